@@ -1,0 +1,75 @@
+#pragma once
+// The program-wide state every window reads. The login window and the main window set it
+// during start-up; afterwards only the few variables noted below change.
+#include "platform/Db.h"
+
+#include <QString>
+#include <QVector>
+
+namespace core {
+
+struct ProgramState {
+    // Set by the login window, on every pass of its start-up sequence.
+    QString mServerName;         // [DATABASE] SERVERNAME, default the program folder
+    QString mDatabaseOwn;        // [DATABASE] DATABASEWEXIL, default "WEXIL"
+    QString mDatabaseContainer;  // [DATABASE] DATABASECONTAINER, default empty = none
+    QString mDatabaseExport;     // [DATABASE] DATABASEEXPORT, default "ZIZEDUVIV"
+    QString mDBFormat;           // [DATABASE] FORMAT upper-cased: "MS SQL", "ORACLE", "MS ACCESS", "SQLITE"
+    bool bWindowsAuth = false;   // [DATABASE] WINDOWS_AUTHENTICATE = "Y"
+    QString mDBUserID;           // [DATABASE] USERID, deciphered
+    QString mDBPassword;         // [DATABASE] PASSWORD, deciphered
+    QString mOracleProvider;     // [DATABASE] ORACLEPROVIDER, default "ORAOLEDB.ORACLE"
+    bool bPrintFobF = false;     // [WEXIL] PRINT_FOBF upper-cased = "Y"
+    bool bSendDcla = false;      // [WEXIL] SENDDCLA = "Y"
+    platform::ConnectionPtr mConnOwn;
+    QString mUserName;           // logged-in user
+    qint16 mScreenWidth = 0;
+
+    // Set by the main window while it loads.
+    QString mAppPath;            // program folder with a trailing separator
+    qint16 mScreenHeight = 0;
+    bool bGetSettingDB = false;        // [EXPORT] GetSettingDB = "Y"
+    bool bZODProj = false;             // [E_CON] SCGPROJ = "Y"
+    QString mUseExportRU2000;          // [E_CON] USEEXPORTRU2000, default "N"
+    QString mCheckLog;                 // [WEXIL] CHECKLOG, default "Y"
+    QString mAutoPDFProgram;           // [EXPORT] AUTOPDF_PROGRAM, default "PDFCreator"
+    QString mFontName1;                // [EXPORT] FONTNAME1, default "Cordia New"
+    bool bCounterService = false;      // [EXPORT] COUNTERSERVICE, not "N"
+    QString mForwardCharge;            // [EXPORT] FORWARD_CHARGE, default "Forwarding"
+    bool bPrintDeclareDate = false;    // [EXPORT] PRINTDECLAREDATE = "Y"
+    QString mPrintInvDate;             // [EXPORT] PRINTINVDATE, default "Y"
+    bool bPrintPermitControl = false;  // [EXPORT] PRINTPERMITCONTROL, not "N"
+    bool bPrintOriPur = false;         // [EXPORT] PRINTORIPUR = "Y"
+    bool bPrintInvNoDetail = false;    // [EXPORT] PRINTINVNODETAIL, not "N"
+    bool bUseEExpress = false;         // [EXPORT] USEEEXPRESS, not "N"
+    qint16 mGetInvoice = 0;            // [EXPORT] GETINVOICE, default "0"
+    platform::ConnectionPtr mConnExport;
+    platform::ConnectionPtr mConnRef;
+    platform::ConnectionPtr mConnGoods;
+    QString mVanName;                  // current VAN
+    bool bSendControl = false;         // 3PL feature (export consedi.SENDCONTROL)
+    QString mExportMark;               // "NO EXPORT" / "OTH"
+
+    // Fixed values set once during start-up.
+    QString mProgramMode;              // "WEXIL"
+    bool bPrintOwnConn = false;        // on
+    QString mGrossWgtMode;             // "GROSSWGT"
+    QString mCustVariant;              // "OTH"
+    QString mCustVariantZAR;           // "ZAR"
+    bool bSkipSchemaCheck = false;
+
+    // Set elsewhere.
+    QString mVanProfile;               // Ref. No. prefix of the current VAN
+    QString mInputText;                // result of the one-line input box
+    platform::ConnectionPtr mConnGoodsJet;
+    bool bUpdScript = false;           // the structure upgrade writes a script
+    bool bFieldsComplete = false;
+    QVector<bool> bMBoxButton = QVector<bool>(4, false);  // custom message box: chosen button
+};
+
+// The one state of the running program.
+ProgramState& state();
+// Replaces the state by a fresh one (tests, and a new start-up pass where the Parts ask).
+void ResetState();
+
+}  // namespace core

@@ -1,0 +1,376 @@
+#include "platform/Db.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace platform {
+namespace {
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("wexil_conn_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+struct Item {
+    QString key;
+    QString value;
+};
+
+QList<Item> splitItems(const QString& connStr)
+{
+    QList<Item> items;
+    for (const QString& part : connStr.split(QLatin1Char(';'))) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        items.append({part.left(eq).trimmed(), part.mid(eq + 1)});
+    }
+    return items;
+}
+
+const QRegularExpression& isoDatePattern()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?)?$"));
+    return re;
+}
+
+// SQLite keeps dates as ISO text; bring them back as dates.
+QVariant fromSqlite(const QVariant& v)
+{
+    if (v.isNull() || v.typeId() != QMetaType::QString)
+        return v;
+    const QString s = v.toString();
+    if (s.size() < 10 || !isoDatePattern().match(s).hasMatch())
+        return v;
+    QDateTime dt = s.size() == 10 ? QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0))
+                                  : QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return dt.isValid() ? QVariant(dt) : v;
+}
+
+// Values bound for SQLite: dates as ISO text, booleans as -1/0 like the other engines.
+QVariant toSqlite(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return v;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return SqliteDateText(v.toDateTime());
+    case QMetaType::QDate: return SqliteDateText(QDateTime(v.toDate(), QTime(0, 0)));
+    case QMetaType::Bool: return v.toBool() ? -1 : 0;
+    default: return v;
+    }
+}
+
+long errorNumber(const QSqlError& e)
+{
+    bool ok = false;
+    const long n = e.nativeErrorCode().toLong(&ok);
+    if (ok && n < 0)
+        return n;
+    return err::DbGenericError;
+}
+
+QString errorText(const QSqlError& e)
+{
+    QString text = e.databaseText();
+    if (text.isEmpty())
+        text = e.driverText();
+    if (text.isEmpty())
+        text = e.text();
+    return text;
+}
+
+}  // namespace
+
+QString ConnectionStringValue(const QString& connectionString, const QString& key)
+{
+    for (const Item& item : splitItems(connectionString))
+        if (item.key.compare(key, Qt::CaseInsensitive) == 0)
+            return item.value;
+    return QString();
+}
+
+QString MaskPassword(const QString& connectionString)
+{
+    static const QRegularExpression re(QStringLiteral("((?:^|;)\\s*(?:Password|PWD)\\s*=)[^;]*"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QString out = connectionString;
+    out.replace(re, QStringLiteral("\\1***"));
+    return out;
+}
+
+DbKind KindOfConnectionString(const QString& connectionString)
+{
+    const QString provider = ConnectionStringValue(connectionString, QStringLiteral("Provider")).trimmed().toUpper();
+    if (provider == QLatin1String("SQLITE"))
+        return DbKind::Sqlite;
+    if (provider.startsWith(QLatin1String("SQLOLEDB")))
+        return DbKind::SqlServer;
+    if (provider.startsWith(QLatin1String("MSDASQL")) || provider.startsWith(QLatin1String("MICROSOFT.JET")))
+        return DbKind::Access;
+    if (provider.contains(QLatin1String("ORA")))
+        return DbKind::Oracle;
+    return DbKind::Unknown;
+}
+
+QString SqliteDateText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection() : mName(nextConnectionName()) {}
+
+Connection::~Connection() { Close(); }
+
+void Connection::fail(long number, const QString& description)
+{
+    mErrors.append({number, description});
+    throw Error(number, description);
+}
+
+void Connection::Open(const QString& connectionString, const QString& userId, const QString& password)
+{
+    Close();
+    mErrors.clear();
+    mConnStr = connectionString;
+    mKind = KindOfConnectionString(connectionString);
+    auto value = [&](const char* key) { return ConnectionStringValue(connectionString, QLatin1String(key)); };
+    QSqlDatabase db;
+    switch (mKind) {
+    case DbKind::Sqlite: {
+        const QString file = value("Data Source");
+        if (file.isEmpty() || !QFileInfo::exists(file))
+            fail(err::DbGenericError, QStringLiteral("Database file not found: %1").arg(file));
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
+        db.setDatabaseName(file);
+        break;
+    }
+    case DbKind::SqlServer: {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
+        QString odbc = QStringLiteral("DRIVER={ODBC Driver 17 for SQL Server};SERVER=%1;DATABASE=%2;")
+                           .arg(value("Data Source"), value("Initial Catalog"));
+        if (value("Integrated Security").compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0)
+            odbc += QStringLiteral("Trusted_Connection=yes;");
+        else
+            odbc += QStringLiteral("UID=%1;PWD=%2;").arg(value("User ID"), value("Password"));
+        db.setDatabaseName(odbc);
+        break;
+    }
+    case DbKind::Access: {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
+        QString file = value("DBQ");
+        if (file.isEmpty())
+            file = value("Data Source");
+        if (!file.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+            file += QStringLiteral(".MDB");
+        db.setDatabaseName(QStringLiteral("DRIVER={Microsoft Access Driver (*.mdb)};DBQ=%1;").arg(file));
+        break;
+    }
+    case DbKind::Oracle: {
+        const bool oci = QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI"));
+        db = QSqlDatabase::addDatabase(oci ? QStringLiteral("QOCI") : QStringLiteral("QODBC"), mName);
+        if (oci) {
+            db.setDatabaseName(value("Data Source"));
+            db.setUserName(value("User ID"));
+            db.setPassword(value("Password"));
+        } else {
+            db.setDatabaseName(QStringLiteral("DRIVER={Oracle};DBQ=%1;UID=%2;PWD=%3;")
+                                   .arg(value("Data Source"), value("User ID"), value("Password")));
+        }
+        break;
+    }
+    case DbKind::Unknown:
+        fail(err::DbGenericError, QStringLiteral("Provider cannot be found. It may not be properly installed."));
+    }
+    if (!userId.isEmpty())
+        db.setUserName(userId);
+    if (!password.isEmpty())
+        db.setPassword(password);
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(mName);
+        fail(errorNumber(e), errorText(e));
+    }
+    if (mKind == DbKind::Sqlite) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        q.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+    }
+}
+
+void Connection::Close()
+{
+    if (!QSqlDatabase::contains(mName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(mName, false);
+        if (mInTrans)
+            db.rollback();
+        db.close();
+    }
+    mInTrans = false;
+    QSqlDatabase::removeDatabase(mName);
+}
+
+bool Connection::IsOpen() const
+{
+    return QSqlDatabase::contains(mName) && QSqlDatabase::database(mName, false).isOpen();
+}
+
+QSqlDatabase Connection::Database() const { return QSqlDatabase::database(mName, false); }
+
+int Connection::Execute(const QString& sql, const QVariantList& params)
+{
+    mErrors.clear();
+    if (!IsOpen())
+        fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    QSqlQuery q(Database());
+    if (!q.prepare(sql))
+        fail(errorNumber(q.lastError()) == err::DbGenericError ? err::DbErrorsInCommand : errorNumber(q.lastError()),
+             errorText(q.lastError()));
+    for (const QVariant& p : params)
+        q.addBindValue(mKind == DbKind::Sqlite ? toSqlite(p) : p);
+    if (!q.exec())
+        fail(errorNumber(q.lastError()), errorText(q.lastError()));
+    return q.numRowsAffected();
+}
+
+Recordset Connection::Query(const QString& sql, const QVariantList& params)
+{
+    mErrors.clear();
+    if (!IsOpen())
+        fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    QSqlQuery q(Database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(errorNumber(q.lastError()) == err::DbGenericError ? err::DbErrorsInCommand : errorNumber(q.lastError()),
+             errorText(q.lastError()));
+    for (const QVariant& p : params)
+        q.addBindValue(mKind == DbKind::Sqlite ? toSqlite(p) : p);
+    if (!q.exec())
+        fail(errorNumber(q.lastError()), errorText(q.lastError()));
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    QVector<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i) {
+            const QVariant v = q.value(i);
+            row << (mKind == DbKind::Sqlite ? fromSqlite(v) : v);
+        }
+        rows << row;
+    }
+    if (q.lastError().isValid())
+        fail(errorNumber(q.lastError()), errorText(q.lastError()));
+    return Recordset(names, rows);
+}
+
+void Connection::BeginTrans()
+{
+    mErrors.clear();
+    if (!Database().transaction())
+        fail(errorNumber(Database().lastError()), errorText(Database().lastError()));
+    mInTrans = true;
+}
+
+void Connection::CommitTrans()
+{
+    mErrors.clear();
+    if (!Database().commit())
+        fail(errorNumber(Database().lastError()), errorText(Database().lastError()));
+    mInTrans = false;
+}
+
+void Connection::RollbackTrans()
+{
+    mErrors.clear();
+    mInTrans = false;
+    if (!Database().rollback())
+        fail(errorNumber(Database().lastError()), errorText(Database().lastError()));
+}
+
+QStringList Connection::Tables()
+{
+    return Database().tables(QSql::Tables);
+}
+
+QStringList Connection::Columns(const QString& table)
+{
+    QStringList names;
+    const QSqlRecord rec = Database().record(table);
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    return names;
+}
+
+bool Connection::HasColumn(const QString& table, const QString& column)
+{
+    for (const QString& c : Columns(table))
+        if (c.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset(QStringList names, QVector<QVariantList> rows)
+    : mNames(std::move(names)), mRows(std::move(rows)) {}
+
+int Recordset::indexOf(const QString& name) const
+{
+    for (int i = 0; i < mNames.size(); ++i)
+        if (mNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Recordset::Field(const QString& name) const
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        throw Error(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    return Field(i);
+}
+
+QVariant Recordset::Field(int index) const
+{
+    if (index < 0 || index >= mNames.size())
+        throw Error(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    if (mPos < 0 || mPos >= mRows.size())
+        throw Error(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
+    return mRows.at(mPos).at(index);
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Connection& conn) : mConn(conn) { mConn.BeginTrans(); }
+
+Transaction::~Transaction()
+{
+    if (!mDone) {
+        try {
+            mConn.RollbackTrans();
+        } catch (const Error&) {
+            // Nothing more can be done while unwinding.
+        }
+    }
+}
+
+void Transaction::Commit()
+{
+    mConn.CommitTrans();
+    mDone = true;
+}
+
+}  // namespace platform

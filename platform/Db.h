@@ -1,0 +1,145 @@
+#pragma once
+// Database access over Qt SQL, in the shape the program's code expects of an ADO connection:
+// a Connection opened from an ADO-style connection string, statements, recordsets with fields
+// by name, Null, end of file and movement, the connection's error list, transactions.
+//
+// Connection strings keep their ADO forms; the provider selects the Qt driver:
+//   Provider=SQLite;Data Source=<folder>/<name>.db          -> QSQLITE (the embedded kind)
+//   Provider=SQLOLEDB;Data Source=..;Initial Catalog=..      -> QODBC, SQL Server ODBC driver
+//   Provider=MSDASQL.1;...;DBQ=<folder>\<name>;...            -> QODBC, Access ODBC driver
+//   Provider=Microsoft.Jet.OLEDB.4.0;Data Source=<file>       -> QODBC, Access ODBC driver
+//   Provider=<Oracle provider>;Data Source=..;User ID=..      -> QOCI, or QODBC when missing
+//
+// Every failure throws platform::Error (number, description); the failure is also appended
+// to the connection's error list, which the next statement clears.
+#include "platform/Error.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace platform {
+
+enum class DbKind { Unknown, SqlServer, Oracle, Access, Sqlite };
+
+struct DbErrorEntry {
+    long number = 0;
+    QString description;
+};
+
+// Splits "Key=Value;Key=Value;" into pairs (keys compared without case).
+QString ConnectionStringValue(const QString& connectionString, const QString& key);
+// The connection string with its password item blanked ("Password=***"), for messages.
+QString MaskPassword(const QString& connectionString);
+// The kind a connection string names by its provider.
+DbKind KindOfConnectionString(const QString& connectionString);
+
+// A field value: Null is an invalid (default-constructed) QVariant.
+inline bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+class Recordset;
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the database a connection string names. Throws Error on failure.
+    void Open(const QString& connectionString, const QString& userId = QString(),
+              const QString& password = QString());
+    void Close();
+    bool IsOpen() const;
+    QString ConnectionString() const { return mConnStr; }
+    DbKind Kind() const { return mKind; }
+
+    // Runs a statement; returns the number of rows it touched. Values in params bind to "?".
+    int Execute(const QString& sql, const QVariantList& params = {});
+    // Runs a query and returns its rows (a static, fully read recordset).
+    Recordset Query(const QString& sql, const QVariantList& params = {});
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return mInTrans; }
+
+    // The errors of the last failed call (number and description); empty after a success.
+    const QList<DbErrorEntry>& Errors() const { return mErrors; }
+
+    // Names of the tables and of the columns of a table (catalog look-ups).
+    QStringList Tables();
+    QStringList Columns(const QString& table);
+    bool HasColumn(const QString& table, const QString& column);
+
+    QSqlDatabase Database() const;
+
+private:
+    [[noreturn]] void fail(long number, const QString& description);
+    QString mName;  // Qt connection name
+    QString mConnStr;
+    DbKind mKind = DbKind::Unknown;
+    bool mInTrans = false;
+    QList<DbErrorEntry> mErrors;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Rows of a query held in memory, with a current row.
+class Recordset {
+public:
+    Recordset() = default;
+
+    bool IsEOF() const { return mPos >= mRows.size() || mRows.isEmpty(); }
+    bool IsBOF() const { return mPos < 0 || mRows.isEmpty(); }
+    bool IsEmpty() const { return mRows.isEmpty(); }
+    int RecordCount() const { return int(mRows.size()); }
+    int AbsolutePosition() const { return mPos; }  // 0-based
+    void MoveFirst() { mPos = 0; }
+    void MoveLast() { mPos = int(mRows.size()) - 1; }
+    void MoveNext() { if (mPos < mRows.size()) ++mPos; }
+    void MovePrevious() { if (mPos >= 0) --mPos; }
+    void Move(int index) { mPos = index; }
+
+    int FieldCount() const { return int(mNames.size()); }
+    QString FieldName(int i) const { return mNames.value(i); }
+    bool HasField(const QString& name) const { return indexOf(name) >= 0; }
+    // Field of the current row by name (without case) or index. Throws Error when the name is
+    // unknown or there is no current row. SQLite dates come back as QDateTime.
+    QVariant Field(const QString& name) const;
+    QVariant Field(int index) const;
+    QVariant operator[](const QString& name) const { return Field(name); }
+
+    // Builds a recordset from names and rows (the database layer and tests).
+    Recordset(QStringList names, QVector<QVariantList> rows);
+
+private:
+    int indexOf(const QString& name) const;
+    QStringList mNames;
+    QVector<QVariantList> mRows;
+    int mPos = 0;
+};
+
+// Writes that belong together: commit explicitly; leaving the scope without Commit rolls back.
+class Transaction {
+public:
+    explicit Transaction(Connection& conn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+
+private:
+    Connection& mConn;
+    bool mDone = false;
+};
+
+// Texts stored in SQLite for dates: "yyyy-MM-dd hh:mm:ss".
+QString SqliteDateText(const QDateTime& dt);
+
+}  // namespace platform

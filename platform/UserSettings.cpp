@@ -1,0 +1,33 @@
+#include "platform/UserSettings.h"
+
+#include <QSettings>
+
+namespace platform {
+namespace {
+constexpr auto kOrganisation = "VB and VBA Program Settings";
+
+QString path(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+}  // namespace
+
+QString GetSetting(const QString& appName, const QString& section, const QString& key,
+                   const QString& defaultValue)
+{
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(kOrganisation), appName);
+    return s.value(path(section, key), defaultValue).toString();
+}
+
+void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
+{
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(kOrganisation), appName);
+    s.setValue(path(section, key), value);
+    s.sync();
+}
+
+void DeleteSetting(const QString& appName, const QString& section, const QString& key)
+{
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(kOrganisation), appName);
+    s.remove(path(section, key));
+    s.sync();
+}
+
+}  // namespace platform

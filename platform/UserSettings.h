@@ -1,0 +1,15 @@
+#pragma once
+// Per-user settings store: application, section, key, string value.
+// On Windows this is the registry branch "VB and VBA Program Settings"; elsewhere an INI file
+// in the user's configuration folder (tests point it at a temporary folder).
+#include <QString>
+
+namespace platform {
+
+QString GetSetting(const QString& appName, const QString& section, const QString& key,
+                   const QString& defaultValue = QString());
+void SaveSetting(const QString& appName, const QString& section, const QString& key,
+                 const QString& value);
+void DeleteSetting(const QString& appName, const QString& section, const QString& key);
+
+}  // namespace platform

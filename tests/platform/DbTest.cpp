@@ -1,0 +1,81 @@
+#include "platform/Db.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+
+using platform::Connection;
+
+namespace {
+
+class DbTest : public testing_support::TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        QFile f(path("t.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + path("t.db"));
+        conn.Execute("create table t (k text collate nocase primary key, n numeric, d datetime)");
+    }
+    Connection conn;
+};
+
+TEST_F(DbTest, FieldsByNameWithoutCaseNullAndDatesRoundTrip)
+{
+    conn.Execute("insert into t (k, n, d) values (?, ?, ?)",
+                 {QStringLiteral("ก1"), 4.045, QDateTime(QDate(2024, 3, 15), QTime(8, 5, 1))});
+    conn.Execute("insert into t (k) values (?)", {QStringLiteral("b")});
+    platform::Recordset rs = conn.Query("select * from t order by k");
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Field("K").toString(), "b");
+    EXPECT_TRUE(platform::IsNull(rs["n"]));
+    rs.MoveNext();
+    EXPECT_DOUBLE_EQ(rs["N"].toDouble(), 4.045);
+    EXPECT_EQ(rs["d"].toDateTime(), QDateTime(QDate(2024, 3, 15), QTime(8, 5, 1)));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_THROW(rs.Field("k"), platform::Error);
+}
+
+TEST_F(DbTest, KeyComparesWithoutCase)
+{
+    conn.Execute("insert into t (k) values ('abc')");
+    EXPECT_THROW(conn.Execute("insert into t (k) values ('ABC')"), platform::Error);
+    EXPECT_EQ(conn.Errors().size(), 1);
+    EXPECT_EQ(conn.Query("select * from t where k='ABC'").RecordCount(), 1);
+}
+
+TEST_F(DbTest, TransactionRollsBackUnlessCommitted)
+{
+    {
+        platform::Transaction tx(conn);
+        conn.Execute("insert into t (k) values ('x')");
+    }
+    EXPECT_EQ(conn.Query("select * from t").RecordCount(), 0);
+    {
+        platform::Transaction tx(conn);
+        conn.Execute("insert into t (k) values ('y')");
+        tx.Commit();
+    }
+    EXPECT_EQ(conn.Query("select * from t").RecordCount(), 1);
+}
+
+TEST_F(DbTest, BadStatementAndMissingFileThrow)
+{
+    EXPECT_THROW(conn.Execute("selec nonsense"), platform::Error);
+    Connection other;
+    EXPECT_THROW(other.Open(QStringLiteral("Provider=SQLite;Data Source=") + path("missing.db")), platform::Error);
+    EXPECT_FALSE(other.IsOpen());
+}
+
+TEST(ConnectionString, PasswordIsMaskedAndKindFollowsProvider)
+{
+    EXPECT_EQ(platform::MaskPassword("Provider=SQLOLEDB;Data Source=s;User ID=sa;Password=secret;"),
+              "Provider=SQLOLEDB;Data Source=s;User ID=sa;Password=***;");
+    EXPECT_EQ(platform::KindOfConnectionString("Provider=SQLite;Data Source=/x/WEXIL.db"), platform::DbKind::Sqlite);
+    EXPECT_EQ(platform::KindOfConnectionString("Provider=MSDASQL.1;DSN=MS Access Database;"), platform::DbKind::Access);
+    EXPECT_EQ(platform::KindOfConnectionString("Provider=ORAOLEDB.ORACLE;Data Source=x"), platform::DbKind::Oracle);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// Per-test environment: a temporary program folder (WEXIL_HOME), HOME and the per-user
+// settings store inside it, the scripted prompter, a frozen clock and an exit hook that
+// throws platform::ProgramExit instead of ending the test run.
+#include "support/ScriptedPrompter.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testing_support {
+
+class TestEnv : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The temporary program folder (no trailing separator).
+    QString folder() const { return mDir->path(); }
+    QString path(const QString& name) const { return folder() + QLatin1Char('/') + name; }
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& name) const;
+
+    std::shared_ptr<ScriptedPrompter> prompter;
+    // The clock stands at this moment unless a test sets another.
+    static QDateTime defaultNow() { return QDateTime(QDate(2026, 12, 12), QTime(10, 30, 15)); }
+
+private:
+    std::unique_ptr<QTemporaryDir> mDir;
+    QByteArray mOldHome, mOldWexilHome, mOldXdg;
+};
+
+}  // namespace testing_support
