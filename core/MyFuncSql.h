@@ -1,0 +1,3 @@
+#pragma once
+namespace MyFunc {
+}  // namespace MyFunc
