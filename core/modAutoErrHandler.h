@@ -9,6 +9,9 @@ namespace modAutoErrHandler {
 
 // The report text for an error (number, procedure text, line, description).
 QString ReportText(long number, const QString& procText, int line, const QString& description);
+// The version as the report writes it: "v" major "." minor (two digits) " (Build " revision ")";
+// a major version of 0 writes no digit. VersionText(4, 0, 46) == "v4.00 (Build 46)".
+QString VersionText(int major, int minor, int revision);
 
 // Shows the report (title "Error", critical icon, OK and Cancel, OK default). OK returns to the
 // caller; Cancel ends the program at once through platform::EndProgram.

@@ -9,6 +9,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 namespace platform {
 namespace {
@@ -43,7 +46,7 @@ const QRegularExpression& isoDatePattern()
     return re;
 }
 
-// SQLite keeps dates as ISO text; bring them back as dates.
+// SQLite keeps dates as ISO text; a column declared DATE or DATETIME comes back as a date.
 QVariant fromSqlite(const QVariant& v)
 {
     if (v.isNull() || v.typeId() != QMetaType::QString)
@@ -54,6 +57,26 @@ QVariant fromSqlite(const QVariant& v)
     QDateTime dt = s.size() == 10 ? QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0))
                                   : QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     return dt.isValid() ? QVariant(dt) : v;
+}
+
+// Which result columns of an executed SQLite statement are declared as dates.
+QVector<bool> sqliteDateColumns(const QSqlQuery& q, int count)
+{
+    QVector<bool> dates(count, false);
+    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return dates;
+    sqlite3_stmt* stmt = *static_cast<sqlite3_stmt* const*>(handle.data());
+    if (!stmt)
+        return dates;
+    for (int i = 0; i < count && i < sqlite3_column_count(stmt); ++i) {
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        if (!decl)
+            continue;
+        const QByteArray type = QByteArray(decl).trimmed().toUpper();
+        dates[i] = type == "DATE" || type == "DATETIME" || type == "TIMESTAMP";
+    }
+    return dates;
 }
 
 // Values bound for SQLite: dates as ISO text, booleans as -1/0 like the other engines.
@@ -121,7 +144,14 @@ DbKind KindOfConnectionString(const QString& connectionString)
     return DbKind::Unknown;
 }
 
-QString SqliteDateText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
+QString SqliteDateText(const QDateTime& dt)
+{
+    // A date without time of day is stored as the plain date, so that it equals the date
+    // literal 'yyyy-mm-dd' and a range ending on that day includes it, as on the other engines.
+    if (dt.time() == QTime(0, 0))
+        return dt.toString(QStringLiteral("yyyy-MM-dd"));
+    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
 
 // ---------------------------------------------------------------- Connection
 
@@ -258,6 +288,8 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params)
     if (!q.exec())
         fail(errorNumber(q.lastError()), errorText(q.lastError()));
     const QSqlRecord rec = q.record();
+    const QVector<bool> dateColumns =
+        mKind == DbKind::Sqlite ? sqliteDateColumns(q, rec.count()) : QVector<bool>(rec.count(), false);
     QStringList names;
     for (int i = 0; i < rec.count(); ++i)
         names << rec.fieldName(i);
@@ -267,7 +299,7 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params)
         row.reserve(rec.count());
         for (int i = 0; i < rec.count(); ++i) {
             const QVariant v = q.value(i);
-            row << (mKind == DbKind::Sqlite ? fromSqlite(v) : v);
+            row << (dateColumns.at(i) ? fromSqlite(v) : v);
         }
         rows << row;
     }

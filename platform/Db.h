@@ -110,7 +110,8 @@ public:
     QString FieldName(int i) const { return mNames.value(i); }
     bool HasField(const QString& name) const { return indexOf(name) >= 0; }
     // Field of the current row by name (without case) or index. Throws Error when the name is
-    // unknown or there is no current row. SQLite dates come back as QDateTime.
+    // unknown or there is no current row. SQLite columns declared DATE or DATETIME come
+    // back as QDateTime.
     QVariant Field(const QString& name) const;
     QVariant Field(int index) const;
     QVariant operator[](const QString& name) const { return Field(name); }
@@ -139,7 +140,7 @@ private:
     bool mDone = false;
 };
 
-// Texts stored in SQLite for dates: "yyyy-MM-dd hh:mm:ss".
+// Texts stored in SQLite for dates: "yyyy-MM-dd hh:mm:ss", or "yyyy-MM-dd" at midnight.
 QString SqliteDateText(const QDateTime& dt);
 
 }  // namespace platform

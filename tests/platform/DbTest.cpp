@@ -16,7 +16,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
         conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + path("t.db"));
-        conn.Execute("create table t (k text collate nocase primary key, n numeric, d datetime)");
+        conn.Execute("create table t (k text collate nocase primary key, n numeric, d datetime, s text)");
     }
     Connection conn;
 };
@@ -36,6 +36,18 @@ TEST_F(DbTest, FieldsByNameWithoutCaseNullAndDatesRoundTrip)
     rs.MoveNext();
     EXPECT_TRUE(rs.IsEOF());
     EXPECT_THROW(rs.Field("k"), platform::Error);
+}
+
+TEST_F(DbTest, OnlyDateColumnsReadBackAsDatesAndMidnightEqualsTheDateLiteral)
+{
+    conn.Execute("insert into t (k, d, s) values (?, ?, ?)",
+                 {QStringLiteral("a"), QDate(2024, 3, 15), QStringLiteral("2024-03-15 08:00:00")});
+    platform::Recordset rs = conn.Query("select d, s, d as alias_d from t");
+    EXPECT_EQ(rs["d"].toDateTime(), QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+    EXPECT_EQ(rs["s"].typeId(), QMetaType::QString);
+    EXPECT_EQ(rs["s"].toString(), "2024-03-15 08:00:00");
+    EXPECT_EQ(conn.Query("select k from t where d='2024-03-15'").RecordCount(), 1);
+    EXPECT_EQ(conn.Query("select k from t where d between '2024-03-01' and '2024-03-15'").RecordCount(), 1);
 }
 
 TEST_F(DbTest, KeyComparesWithoutCase)

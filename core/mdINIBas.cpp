@@ -1,0 +1,255 @@
+#include "core/mdINIBas.h"
+
+#include "core/modAutoErrHandler.h"
+#include "platform/Codec874.h"
+#include "platform/Error.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace mdINIBas {
+namespace {
+
+const QLatin1Char kSpace(' ');
+
+// Removes blanks (spaces only; tabs stay) at both ends.
+QString TrimSpaces(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == kSpace)
+        ++begin;
+    while (end > begin && text.at(end - 1) == kSpace)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool HasLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+QString Header(const QString& section) { return QLatin1Char('[') + section + QLatin1Char(']'); }
+
+// Finds the section's header and, from there, the key's line. slot is the key's line when true.
+bool FindKey(IniLines& table, const QString& section, const QString& key, int& slot)
+{
+    slot = 0;
+    if (!table.FindLine(slot, Header(section), false))
+        return false;
+    return table.FindLine(slot, key + QLatin1Char('='), true);
+}
+
+void Report(const QString& procText, long number, const QString& description, int line)
+{
+    modAutoErrHandler::ProjectErrorHandler(procText, number, description, line);
+}
+
+}  // namespace
+
+bool ValidStr(const QString& name)
+{
+    return !name.contains(QLatin1Char('[')) && !name.contains(QLatin1Char(']')) && !name.contains(QLatin1Char('='));
+}
+
+QString ResolvePath(const QString& file)
+{
+    if (QFileInfo(file).isAbsolute())
+        return file;
+    return QDir(platform::ProgramFolder()).filePath(file);
+}
+
+bool IniLines::hasText() const
+{
+    for (const QString& l : mLines)
+        if (!l.isEmpty())
+            return true;
+    return false;
+}
+
+bool IniLines::OpenINIFile(const QString& file)
+{
+    mLines.clear();
+    QFile in(ResolvePath(file));
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        mLines.clear();
+        return false;
+    }
+
+    // Lines end at CR LF, CR or LF.
+    auto take = [this](const QByteArray& raw) {
+        if (raw.isEmpty())
+            return;
+        const QString text = platform::FromAnsi(raw);
+        if (text.startsWith(QLatin1Char('[')))
+            mLines.append(QString());
+        mLines.append(text);
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        take(bytes.mid(start, i - start));
+        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+        if (mLines.size() > kMaxLines)
+            break;
+    }
+    if (start < bytes.size())
+        take(bytes.mid(start));
+
+    if (mLines.size() > kMaxLines) {
+        mLines.clear();
+        return false;
+    }
+    return true;
+}
+
+bool IniLines::SaveINIFile(const QString& file) const
+{
+    const QString proc = QStringLiteral("(Module) mdINIBas::Sub SaveINIFile");
+    const QString path = ResolvePath(file);
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        const bool folderMissing = !QFileInfo(QFileInfo(path).absolutePath()).isDir();
+        Report(proc, folderMissing ? platform::err::PathNotFound : platform::err::PermissionDenied,
+               out.errorString(), 10100);
+        return false;
+    }
+
+    QByteArray bytes;
+    for (const QString& l : mLines) {
+        bytes += platform::ToAnsi(TrimSpaces(l));
+        bytes += "\r\n";
+    }
+    if (out.write(bytes) != bytes.size()) {
+        Report(proc, platform::err::DiskFull, out.errorString(), 10105);
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) {
+        Report(proc, platform::err::PermissionDenied, out.errorString(), 10110);
+        return false;
+    }
+    return true;
+}
+
+bool IniLines::FindLine(int& slot, const QString& text, bool stopAtSection)
+{
+    const int count = GetLineCnt();
+    int lastNonEmpty = 0;
+    bool found = false;
+    bool stopped = false;
+    for (int i = slot + 1; i <= count; ++i) {
+        const QString& l = mLines.at(i - 1);
+        if (!l.isEmpty())
+            lastNonEmpty = i;
+        if (stopAtSection && l.startsWith(QLatin1Char('['))) {
+            stopped = true;
+            break;
+        }
+        if (l.startsWith(text, Qt::CaseInsensitive)) {
+            found = stopped = true;
+            break;
+        }
+    }
+    if (!stopped)
+        mLines.append(QString());
+    slot = lastNonEmpty;
+    return found;
+}
+
+void IniLines::AddLine(const QString& text, int slot)
+{
+    if (slot < 0 || slot > GetLineCnt() + 1) {
+        Report(QStringLiteral("(Module) mdINIBas::Sub AddLine"), platform::err::SubscriptOutOfRange,
+               QStringLiteral("Subscript out of range"), 10200);
+        return;
+    }
+    if (slot == 0)
+        mLines.append(text);
+    else
+        mLines.insert(slot - 1, text);
+}
+
+void IniLines::RemoveLines(int first, int last)
+{
+    if (last == 0)
+        last = first;
+    if (first < 1 || last < first || last > GetLineCnt()) {
+        Report(QStringLiteral("(Module) mdINIBas::Sub RemoveLines"), platform::err::SubscriptOutOfRange,
+               QStringLiteral("Subscript out of range"), 10250);
+        return;
+    }
+    mLines.remove(first - 1, last - first + 1);
+}
+
+QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
+                                const QString& file)
+{
+    if (!ValidStr(section) || !ValidStr(key))
+        return def;
+    IniLines table;
+    table.OpenINIFile(file);
+    int slot = 0;
+    if (!FindKey(table, section, key, slot))
+        return def;
+    const QString l = table.line(slot);
+    return l.mid(l.indexOf(QLatin1Char('=')) + 1);
+}
+
+void WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& file)
+{
+    // A line break would split the entry and change the file's structure.
+    if (!ValidStr(section) || !ValidStr(key) || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return;
+    IniLines table;
+    if (!table.OpenINIFile(file))
+        return;
+
+    const QString entry = key + QLatin1Char('=') + value;
+    int slot = 0;
+    if (!table.FindLine(slot, Header(section), false)) {
+        if (!table.hasText())
+            return;  // missing or empty file: nothing is created
+        // The failed search left one empty slot at the end; a second one makes two empty lines.
+        table.AddLine(QString());
+        table.AddLine(Header(section));
+        table.AddLine(entry);
+    } else {
+        const int header = slot;
+        if (table.FindLine(slot, key + QLatin1Char('='), true))
+            table.setLine(slot, entry);
+        else
+            table.AddLine(entry, header + 1);
+    }
+    if (table.GetLineCnt() > kMaxLines)
+        return;
+    table.SaveINIFile(file);
+}
+
+void RemovePrivateProfileString(const QString& section, const QString& key, const QString& file)
+{
+    if (!ValidStr(section) || !ValidStr(key))
+        return;
+    IniLines table;
+    if (!table.OpenINIFile(file))
+        return;
+    int slot = 0;
+    if (!FindKey(table, section, key, slot))
+        return;
+    table.RemoveLines(slot);
+    table.SaveINIFile(file);
+}
+
+}  // namespace mdINIBas

@@ -1,0 +1,140 @@
+#include "schema/EmbeddedSchema.h"
+
+#include "platform/Db.h"
+#include "platform/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace EmbeddedSchema {
+namespace {
+
+constexpr long kFileAlreadyExists = 58;
+
+QString fileOf(Which which)
+{
+    switch (which) {
+    case Which::Own: return QStringLiteral("own.sql");
+    case Which::Export: return QStringLiteral("export.sql");
+    case Which::CustRef: return QStringLiteral("custref.sql");
+    case Which::Goods: return QStringLiteral("goods.sql");
+    }
+    return QString();
+}
+
+void refuseExisting(const QString& file)
+{
+    if (QFileInfo::exists(file))
+        throw platform::Error(kFileAlreadyExists, QStringLiteral("File already exists: %1").arg(file));
+}
+
+}  // namespace
+
+QString ResourcePath(Which which) { return QStringLiteral(":/schema/") + fileOf(which); }
+
+QString Script(Which which)
+{
+    QFile f(ResourcePath(which));
+    if (!f.open(QIODevice::ReadOnly))
+        throw platform::Error(platform::err::FileNotFound,
+                              QStringLiteral("File not found: %1").arg(ResourcePath(which)));
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList SplitStatements(const QString& script)
+{
+    QStringList statements;
+    QString current;
+    const qsizetype n = script.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = script.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // A quoted text or name runs to its closing quote; a doubled quote stands for one.
+            current += c;
+            for (++i; i < n; ++i) {
+                current += script.at(i);
+                if (script.at(i) == c) {
+                    if (i + 1 < n && script.at(i + 1) == c)
+                        current += script.at(++i);
+                    else
+                        break;
+                }
+            }
+        } else if (c == QLatin1Char('-') && i + 1 < n && script.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && script.at(i) != QLatin1Char('\n'))
+                ++i;
+            current += QLatin1Char('\n');
+        } else if (c == QLatin1Char(';')) {
+            const QString s = current.trimmed();
+            if (!s.isEmpty())
+                statements.append(s);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    const QString rest = current.trimmed();
+    if (!rest.isEmpty())
+        statements.append(rest);
+    return statements;
+}
+
+QString DatabaseFile(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + name + QStringLiteral(".db");
+}
+
+void CreateDatabase(Which which, const QString& file)
+{
+    const QStringList statements = SplitStatements(Script(which));
+    refuseExisting(file);
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw platform::Error(platform::err::PathNotFound,
+                                  QStringLiteral("Cannot create %1: %2").arg(file, f.errorString()));
+    }
+    try {
+        platform::Connection conn;
+        conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+        platform::Transaction tx(conn);
+        for (const QString& sql : statements)
+            conn.Execute(sql);
+        tx.Commit();
+    } catch (...) {
+        QFile::remove(file);
+        throw;
+    }
+}
+
+void CreateAll(const QString& folder, const QString& ownName, const QString& exportName,
+               const QString& goodsName)
+{
+    struct Target {
+        Which which;
+        QString file;
+    };
+    QList<Target> targets{{Which::Own, DatabaseFile(folder, ownName)},
+                          {Which::Export, DatabaseFile(folder, exportName)},
+                          {Which::CustRef, DatabaseFile(folder, kCustRefName)}};
+    if (!goodsName.isEmpty())
+        targets.append({Which::Goods, DatabaseFile(folder, goodsName)});
+    for (const Target& t : targets)
+        refuseExisting(t.file);
+    if (!QDir().mkpath(folder))
+        throw platform::Error(platform::err::PathNotFound, QStringLiteral("Path not found: %1").arg(folder));
+    QStringList created;
+    try {
+        for (const Target& t : targets) {
+            CreateDatabase(t.which, t.file);
+            created.append(t.file);
+        }
+    } catch (...) {
+        for (const QString& f : created)
+            QFile::remove(f);
+        throw;
+    }
+}
+
+}  // namespace EmbeddedSchema

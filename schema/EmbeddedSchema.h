@@ -1,0 +1,34 @@
+#pragma once
+// The four embedded (SQLite) databases at the current structure version: their DDL and seed rows
+// live in schema/*.sql, compiled into the resources as ":/schema/<file>". A database is the file
+// <folder>/<database name>.db.
+#include <QString>
+#include <QStringList>
+
+namespace EmbeddedSchema {
+
+enum class Which { Own, Export, CustRef, Goods };
+
+// Structure version of the own tables that the DDL creates.
+inline constexpr double kStructureVersion = 4.045;
+// Fixed name of the customs reference database.
+inline const QString kCustRefName = QStringLiteral("CUST_REF");
+
+// The resource that holds the DDL of a database, e.g. ":/schema/own.sql".
+QString ResourcePath(Which which);
+// The DDL and seed rows of a database (UTF-8 text). Throws platform::Error when the resource is missing.
+QString Script(Which which);
+// Splits a script into its statements: ";" ends a statement outside quotes; "--" comments are dropped.
+QStringList SplitStatements(const QString& script);
+// <folder>/<name>.db
+QString DatabaseFile(const QString& folder, const QString& name);
+
+// Creates the database file from its DDL, in one transaction. Refuses (platform::Error) when the
+// file already exists; a failed creation leaves no file behind.
+void CreateDatabase(Which which, const QString& file);
+// Creates the folder when needed and in it the own, export, reference ("CUST_REF") and
+// goods-control-list databases; no goods-control-list database when goodsName is empty.
+void CreateAll(const QString& folder, const QString& ownName, const QString& exportName,
+               const QString& goodsName);
+
+}  // namespace EmbeddedSchema

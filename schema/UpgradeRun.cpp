@@ -1,0 +1,230 @@
+#include "schema/UpgradeRun.h"
+
+#include "core/MyFunc.h"
+#include "core/ProgramState.h"
+#include "core/mdINIBas.h"
+#include "core/modAutoErrHandler.h"
+#include "platform/Db.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Prompter.h"
+#include "schema/UpgradeScript.h"
+#include "schema/UpgradeStepRunner.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace UpgradeRun {
+namespace {
+
+namespace mb = platform::mb;
+
+const QString kProc = QStringLiteral("(Form) MDIForm1::Sub mnuUpdDB_Click");
+const QString kProcActivate = QStringLiteral("(Form) MDIForm1::Sub MDIForm_Activate");
+const QString kProcAdoError = QStringLiteral("(Form) MDIForm1::Sub ShowADOError");
+constexpr int kLineVersion = 10000;
+constexpr int kLineScriptFiles = 10005;
+constexpr int kLineSteps = 10010;
+constexpr int kLineRelease = 10015;
+constexpr int kLineActivateRead = 10020;
+constexpr int kLineActivateRun = 10025;
+constexpr int kLineAdoError = 10030;
+
+const QString kAskScript = QStringLiteral("ต้องการ บันทึกไฟล์ script เพื่อใช้ทำการ update database หรือไม่?");
+const QString kLocked =
+    QStringLiteral("ยังไม่สามารถทำการ Update database ได้ มีอีกเครื่องกำลังทำ Update database อยู่แล้ว");
+const QString kDone = QStringLiteral("Update database structure OK.");
+const QString kDoneScript = QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว");
+const QString kFailed = QStringLiteral("Update database structure มีปัญหายังไม่เสร็จสมบูรณ์");
+
+void call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+platform::Connection& own()
+{
+    if (!core::state().mConnOwn)
+        throw platform::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    return *core::state().mConnOwn;
+}
+
+// The main window stays disabled from the lock on until the run ends, however it ends.
+class MainWindowDisabled {
+public:
+    explicit MainWindowDisabled(const WindowHooks& hooks) : mHooks(hooks)
+    {
+        if (mHooks.setMainWindowEnabled)
+            mHooks.setMainWindowEnabled(false);
+    }
+    ~MainWindowDisabled()
+    {
+        if (mHooks.setMainWindowEnabled)
+            mHooks.setMainWindowEnabled(true);
+        call(mHooks.focusMainWindow);
+    }
+
+private:
+    const WindowHooks& mHooks;
+};
+
+// bUpdScript holds only while a run works.
+struct ScriptFlagReset {
+    ~ScriptFlagReset() { core::state().bUpdScript = false; }
+};
+
+QString lockQuery() { return QStringLiteral("select * from username where uname='%1'").arg(UpgradeLockUserName()); }
+
+void deleteScriptFile(const QString& fileName)
+{
+    Step(kProc, kLineScriptFiles, [&] {
+        const QString path = ScriptFilePath(fileName);
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            throw platform::Error(platform::err::PermissionDenied, QStringLiteral("Permission denied"));
+    });
+}
+
+// Runs the steps above the current version. False when one failed (after its report).
+bool runSteps(const WindowHooks& hooks, int currentMilli)
+{
+    try {
+        call(hooks.closeGeneralRecordset);
+        const auto kind = UpgradeSteps::KindOf(core::state().mDBFormat);
+        if (!kind)
+            throw platform::Error(platform::err::InvalidProcedureCall,
+                                  QStringLiteral("Invalid procedure call or argument"));
+        StepContext ctx;
+        ctx.kind = *kind;
+        ctx.script = core::state().bUpdScript;
+        ctx.closeGeneralRecordset = hooks.closeGeneralRecordset;
+        ctx.versionMilli = currentMilli;
+        for (const UpgradeSteps::Step& step : UpgradeSteps::Steps(*kind))
+            if (ctx.versionMilli < step.milli)
+                RunStep(step, ctx);
+        return true;
+    } catch (const platform::Error& e) {
+        modAutoErrHandler::ProjectErrorHandler(kProc, e, kLineSteps);
+        call(hooks.unloadWait);
+        platform::MsgBox(kFailed, mb::OKOnly | mb::Critical);
+        return false;
+    }
+}
+
+// The whole run; errors after the steps (releasing the lock) reach the caller.
+void run(const WindowHooks& hooks, double programVersion)
+{
+    core::ProgramState& st = core::state();
+    ScriptFlagReset scriptFlagReset;
+
+    // Asking: a failure is reported and the run goes on from version 0.
+    double current = 0;
+    Step(kProc, kLineVersion, [&] {
+        const platform::Recordset rs = own().Query(QStringLiteral("select version from consedi"));
+        current = MyFunc::SRound(MyFunc::dfNumber(rs.Field(QStringLiteral("version"))), 3);
+    });
+    st.bUpdScript = false;
+    const QString question = QStringLiteral("Update database structure version ") + FormatVersion(current)
+        + QStringLiteral(" to ") + FormatVersion(programVersion) + QStringLiteral("?");
+    if (platform::MsgBox(question, mb::YesNo | mb::Information) != mb::Yes) {
+        if (platform::MsgBox(kAskScript, mb::YesNo) != mb::Yes)
+            return;
+        st.bUpdScript = true;
+        deleteScriptFile(OwnScriptFileName());
+        deleteScriptFile(ExportScriptFileName());
+    }
+
+    // The lock: a lock query that fails counts as a lock held.
+    bool locked = true;
+    try {
+        locked = !own().Query(lockQuery()).IsEOF();
+    } catch (const platform::Error&) {
+    }
+    if (locked) {
+        platform::MsgBox(kLocked, mb::OKOnly | mb::Critical);
+        return;
+    }
+    MainWindowDisabled disabled(hooks);
+    call(hooks.showWait);
+    try {
+        own().Execute(QStringLiteral("insert into username (uname,Password) values (?,?)"),
+                      {UpgradeLockUserName(), UpgradeLockPassword()});
+    } catch (const platform::Error&) {
+    }
+
+    if (runSteps(hooks, UpgradeSteps::VersionMilli(current))) {
+        call(hooks.unloadWait);
+        if (st.bUpdScript)
+            platform::MsgBox(kDoneScript, mb::OKOnly);
+        else
+            platform::MsgBox(kDone, mb::OKOnly | mb::Information);
+        st.bUpdScript = false;
+    }
+
+    // Releasing the lock, directly in the database in both modes.
+    own().Execute(QStringLiteral("delete from username where uname='%1'").arg(UpgradeLockUserName()));
+}
+
+}  // namespace
+
+QString UpgradeLockUserName() { return QStringLiteral("YSYIHRFD"); }
+
+QString UpgradeLockPassword()
+{
+    const QString defaultPassword = QStringLiteral("KBRM");
+    const QString password = mdINIBas::GetPrivateProfileString(
+        QStringLiteral("DATABASE"), QStringLiteral("UPGRADELOCKPASSWORD"), defaultPassword,
+        platform::ProgramFolder() + QStringLiteral("/mirkav.ini"));
+    return password.isEmpty() ? defaultPassword : password;
+}
+
+void mnuUpdDB_Click(const WindowHooks& hooks, double programVersion)
+{
+    Step(kProc, kLineRelease, [&] { run(hooks, programVersion); });
+}
+
+void UpgradeAtFirstActivation(const WindowHooks& hooks, double programVersion)
+{
+    bool start = true;
+    Step(kProcActivate, kLineActivateRead, [&] {
+        const platform::Recordset rs = own().Query(QStringLiteral("select version from consedi"));
+        start = NeedsUpgrade(rs.Field(QStringLiteral("version")), programVersion);
+    });
+    if (start)
+        Step(kProcActivate, kLineActivateRun, [&] { run(hooks, programVersion); });
+}
+
+bool NeedsUpgrade(const QVariant& storedVersion, double programVersion)
+{
+    if (platform::IsNull(storedVersion))
+        return false;
+    bool ok = false;
+    const double v = storedVersion.toDouble(&ok);
+    return !ok || v < programVersion;
+}
+
+QString FormatVersion(double version)
+{
+    QString text = QString::number(version, 'f', 3);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return text;
+}
+
+void ShowADOError(long currentNumber, const QString& currentDescription)
+{
+    Step(kProcAdoError, kLineAdoError, [&] {
+        QString text;
+        if (core::state().mConnOwn)
+            for (const platform::DbErrorEntry& e : core::state().mConnOwn->Errors())
+                text += QString::number(e.number) + QStringLiteral(" - ") + e.description + QStringLiteral("\r\n");
+        constexpr long kOperationCanceled = -2147217842;  // 0x80040E4E
+        if (text.isEmpty() && currentNumber != kOperationCanceled)
+            text = QString::number(currentNumber) + QStringLiteral(" - ") + currentDescription;
+        if (!text.isEmpty())
+            platform::MsgBox(text, mb::OKOnly);
+    });
+}
+
+}  // namespace UpgradeRun

@@ -1,0 +1,54 @@
+#pragma once
+// The structure upgrade run: brings the own database (and the export database's customer table)
+// from its stored structure version (consedi.version) to the program's, step by step, or writes
+// the statements into two script files instead. It works on the program-wide state (connections,
+// database kind) and asks and reports through platform::MsgBox, so it runs without a window;
+// the main window passes what it must do to itself as hooks.
+#include "schema/UpgradeSteps.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace UpgradeRun {
+
+// What the run asks of the main window; any member may be left empty.
+struct WindowHooks {
+    std::function<void(bool)> setMainWindowEnabled;  // false before the steps, true at the end
+    std::function<void()> focusMainWindow;           // after enabling it again
+    std::function<void()> showWait;                  // frmWait, modeless
+    std::function<void()> unloadWait;
+    std::function<void()> closeGeneralRecordset;     // the main window's general-purpose recordset
+};
+
+// The user name of the lock row in the own database's username table, present while a run
+// works. The login refuses this name whatever password is typed.
+QString UpgradeLockUserName();
+// The password stored in the lock row: [DATABASE] UPGRADELOCKPASSWORD of mirkav.ini, "KBRM" when
+// the file, the key or its value is missing. Nothing checks it; the row is found by its name.
+QString UpgradeLockPassword();
+
+// The run of the menu item "Update database structure" (mnuUpdDB). Asks before it changes
+// anything, takes the lock row, runs the steps or writes the script files, and reports. It
+// reports every error itself and throws nothing but platform::ProgramExit (when a report's Cancel
+// ends the program under a test's exit hook).
+void mnuUpdDB_Click(const WindowHooks& hooks = {},
+                    double programVersion = UpgradeSteps::kStructureVersion);
+
+// The main window's first activation: reads consedi.version and starts the run when it is below
+// the program's version. A Null version starts nothing; a version that cannot be read is reported
+// under "(Form) MDIForm1::Sub MDIForm_Activate" and the run starts all the same.
+void UpgradeAtFirstActivation(const WindowHooks& hooks = {},
+                              double programVersion = UpgradeSteps::kStructureVersion);
+
+// True when a stored version (a consedi.version value) asks for the run: not Null and below.
+bool NeedsUpgrade(const QVariant& storedVersion, double programVersion = UpgradeSteps::kStructureVersion);
+
+// A version as the questions show it (format "#.000"): 4.045 -> "4.045", 0 -> ".000".
+QString FormatVersion(double version);
+
+// Shows the errors of the own connection's last failure (number " - " description per line), or
+// else the given current error unless it is 0x80040E4E; nothing when there is no text.
+void ShowADOError(long currentNumber, const QString& currentDescription);
+
+}  // namespace UpgradeRun

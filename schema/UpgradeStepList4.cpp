@@ -1,0 +1,156 @@
+#include "schema/UpgradeStepBuilder.h"
+
+#include "schema/AccessTables.h"
+
+namespace UpgradeSteps {
+namespace {
+
+// 4.0: net weight and its unit on the header, gross weight on the lines.
+Step step4000(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4"), 4000);
+    switch (k) {
+    case Kind::Oracle:
+        b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD TOTNETW NUMBER(18,5)"))
+            .sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD TOTNETWUNIT VARCHAR2(3)"))
+            .sql(QStringLiteral("ALTER TABLE SHORT_DET ADD GROSSD_WGT NUMBER(18,5)"));
+        break;
+    case Kind::Access:
+        b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD TOTNETW DOUBLE"))
+            .sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD TOTNETWUNIT TEXT(3)"))
+            .sql(QStringLiteral("ALTER TABLE SHORT_DET ADD GROSSD_WGT DOUBLE"));
+        break;
+    case Kind::MsSql:
+        b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD TOTNETW NUMERIC(18,5)"))
+            .sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD TOTNETWUNIT NVARCHAR(3)"))
+            .sql(QStringLiteral("ALTER TABLE SHORT_DET ADD GROSSD_WGT NUMERIC(18,5)"));
+        break;
+    case Kind::Sqlite:
+        b.addColumn("SHORT_HDR", "TOTNETW", kNum).addColumn("SHORT_HDR", "TOTNETWUNIT", kText)
+            .addColumn("SHORT_DET", "GROSSD_WGT", kNum);
+        break;
+    }
+    return b.version().take();
+}
+
+// 4.01: document type on the header.
+Step step4010(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.01"), 4010);
+    switch (k) {
+    case Kind::Oracle: b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD DOCTYPE VARCHAR2(1)")); break;
+    case Kind::Access: b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD DOCTYPE TEXT(1)")); break;
+    case Kind::MsSql: b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)")); break;
+    case Kind::Sqlite: b.addColumn("SHORT_HDR", "DOCTYPE", kText); break;
+    }
+    return b.version().take();
+}
+
+// 4.012: edit-reason table LOG1, then the net weight of the lines.
+Step step4012(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.012"), 4012);
+    switch (k) {
+    case Kind::MsSql: {
+        const QString c = DialectOf(k).collation;
+        b.sql("CREATE TABLE [dbo].[LOG1] (" + QStringLiteral("[TRANSNO] [nvarchar] (13)") + c + " NOT NULL ,"
+              + "[ITEM] [NUMERIC] (4,0) NOT NULL ," + "[DESCR] [nvarchar] (255)" + c + " NULL ,"
+              + "[USERNAME] [nvarchar] (10)" + c + " NULL ," + "[UPDDATE] [datetime] NULL ,"
+              + "[UPDTIME] [nvarchar] (10)" + c + " NULL ," + ") ON [PRIMARY]");
+        b.sql(QStringLiteral("ALTER TABLE [dbo].[LOG1] WITH NOCHECK ADD")
+              + " CONSTRAINT [PK_LOG1] PRIMARY KEY  NONCLUSTERED" + " ([TRANSNO],[ITEM])  ON [PRIMARY]");
+        break;
+    }
+    case Kind::Oracle:
+        b.sql(QStringLiteral("CREATE TABLE LOG1(") + "TRANSNO varchar2(13) NOT NULL ," + "ITEM NUMBER(4,0) NOT NULL ,"
+              + "DESCR varchar2(255) NULL ," + "USERNAME varchar2(10) NULL ," + "UPDDATE date NULL ,"
+              + "UPDTIME varchar2(10) NULL ," + "PRIMARY KEY(TRANSNO,ITEM))");
+        break;
+    case Kind::Access: b.catalog(AccessTables::Log1Table().name, Db::Own); break;
+    case Kind::Sqlite: b.sql(EmbeddedCreateTableSql(false, AccessTables::Log1Table().name)); break;
+    }
+    if (b.is(Kind::Sqlite))
+        b.addColumn("SHORT_DET", "WEIGHT1", kNum);
+    else
+        b.sql("alter table SHORT_DET add WEIGHT1 " + DialectOf(k).qtyType + " null");
+    return b.version().take();
+}
+
+// 4.013: EDI user id widened to 35 (the embedded engine keeps no widths).
+Step step4013(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.013"), 4013);
+    if (!b.is(Kind::Sqlite)) {
+        const Dialect d = DialectOf(k);
+        b.sql("alter table VORNA " + d.retype + " EDI_USERID " + d.textType + "(35)" + d.collation)
+            .sql("alter table SHORT_HDR " + d.retype + " EDI_USERID " + d.textType + "(35)" + d.collation);
+    }
+    return b.version().take();
+}
+
+// 4.016: send switches and folders of the customer (export database).
+Step step4016(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.016"), 4016);
+    if (b.is(Kind::Sqlite)) {
+        b.addColumn("COMPANY", "SENDDECL", kInt, Db::Export).addColumn("COMPANY", "PATHXML", kText, Db::Export)
+            .addColumn("COMPANY", "PATHRECV", kText, Db::Export).addColumn("COMPANY", "PATHPDF", kText, Db::Export);
+    } else {
+        const Dialect d = DialectOf(k);
+        b.sql("alter table COMPANY add SENDDECL " + d.flagType + " null", Db::Export)
+            .sql("alter table COMPANY add PATHXML " + d.textType + "(50)" + d.collation + " null", Db::Export)
+            .sql("alter table COMPANY add PATHRECV " + d.textType + "(50)" + d.collation + " null", Db::Export)
+            .sql("alter table COMPANY add PATHPDF " + d.textType + "(50)" + d.collation + " null", Db::Export);
+    }
+    return b.version().take();
+}
+
+// 4.023: final numeric types of nine line columns (the embedded engine keeps no types to change).
+Step step4023(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.023"), 4023);
+    struct Col { const char* name; const char* precision; };
+    static const Col cols[] = {{"FOB_VB", "18,2"},  {"FOB_VF", "18,2"},  {"WEIGHT", "18,3"},
+                               {"QTY", "18,3"},     {"QTY1", "18,3"},    {"FOB1_VB", "18,2"},
+                               {"FOB1_VF", "18,2"}, {"EXCH", "18,7"},    {"NUM_PACK", "10,0"}};
+    if (b.is(Kind::Oracle)) {
+        for (const Col& c : cols)
+            for (const QString& s : UpdOra2(QStringLiteral("SHORT_DET"), QLatin1String(c.name),
+                                            QStringLiteral("NUMBER(%1)").arg(QLatin1String(c.precision))))
+                b.retype(s);
+    } else if (!b.is(Kind::Sqlite)) {
+        static const char* drops[] = {"FOB_VB", "FOB_VF", "WEIGHT", "QTY", "QTY1", "FOB1_VF", "FOB1_VB", "EXCH", "NUM_PACK"};
+        for (const char* col : drops)
+            b.quiet(QStringLiteral("ALTER TABLE SHORT_DET DROP DF_SHORT_DET_%1").arg(QLatin1String(col)));
+        const Dialect d = DialectOf(k);
+        for (const Col& c : cols)
+            b.sql("alter table SHORT_DET " + d.retype + " " + QLatin1String(c.name) + " NUMERIC("
+                  + QLatin1String(c.precision) + ")");
+    }
+    return b.version().take();
+}
+
+// 4.045: control-document folder of the VAN, 3PL code and division on the header.
+Step step4045(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.045"), 4045);
+    if (b.is(Kind::Sqlite)) {
+        b.addColumn("VORNA", "CONTROLPATH", kText).addColumn("SHORT_HDR", "M3PL_CODE", kText)
+            .addColumn("SHORT_HDR", "DIVISION", kText);
+    } else {
+        const Dialect d = DialectOf(k);
+        b.sql("alter table VORNA ADD CONTROLPATH " + d.textType + "(50)" + d.collation + " null")
+            .sql("alter table SHORT_HDR ADD M3PL_CODE " + d.textType + "(20)" + d.collation + " null")
+            .sql("alter table SHORT_HDR ADD DIVISION " + d.textType + "(17)" + d.collation + " null");
+    }
+    return b.version().take();
+}
+
+}  // namespace
+
+QVector<Step> Steps4(Kind kind)
+{
+    return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind), step4023(kind), step4045(kind)};
+}
+
+}  // namespace UpgradeSteps

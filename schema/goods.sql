@@ -1,0 +1,38 @@
+-- Goods-control-list database (the name set by DATABASECONTAINER). Conventions as in own.sql.
+
+-- Goods-transport documents (container and vehicle load lists).
+CREATE TABLE cont_hdr (
+    transno     TEXT COLLATE NOCASE,
+    goodsno     TEXT COLLATE NOCASE,
+    conttype    INTEGER,
+    contno      TEXT COLLATE NOCASE,
+    contcode    TEXT COLLATE NOCASE,
+    TRANTYPE    TEXT COLLATE NOCASE,
+    flightno    TEXT COLLATE NOCASE,
+    carlicense  TEXT COLLATE NOCASE,
+    carprovince TEXT COLLATE NOCASE,
+    CARFLAG     TEXT COLLATE NOCASE,
+    cartype     TEXT COLLATE NOCASE,
+    vessel      TEXT COLLATE NOCASE,
+    voy         TEXT COLLATE NOCASE,
+    load_port   TEXT COLLATE NOCASE,
+    status      TEXT COLLATE NOCASE,
+    DEPARDATE   DATE
+);
+
+-- Declarations of a goods-transport document.
+CREATE TABLE cont_det (
+    transno   TEXT COLLATE NOCASE,
+    decno     TEXT COLLATE NOCASE,
+    REFNO     TEXT COLLATE NOCASE,
+    EDISTATUS TEXT COLLATE NOCASE,
+    WEIGHT_U  TEXT COLLATE NOCASE
+);
+
+-- Settings row: structure version of the goods-control-list database (3 or higher).
+CREATE TABLE consedi (
+    Version NUMERIC
+);
+
+-- Seed rows of a new database.
+INSERT INTO consedi (Version) VALUES (3);

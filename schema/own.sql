@@ -1,0 +1,208 @@
+-- Own database (default name "WEXIL") at structure version 4.045.
+--
+-- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
+-- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
+-- other database kinds (passwords excepted: they compare exactly); widths are not enforced here. Every
+-- statement ends with ";".
+
+-- Short declarations: one row per Ref. No. (4-character VAN profile + 9 digits).
+-- STATUS: N/empty not sent, O Outbox, W sent, E rejected, A accepted, U sub gate, X cancelled, D deleted.
+-- USEMANUAL: 0 paperless, -1 filed by hand. The columns after DOCTYPE are read by the reports and
+-- container documents only.
+CREATE TABLE short_hdr (
+    TRANSNO       TEXT NOT NULL COLLATE NOCASE,
+    DECNO         TEXT COLLATE NOCASE,
+    CMCODE        TEXT COLLATE NOCASE,
+    COMPTAX       TEXT COLLATE NOCASE,
+    COMPBRCH      INTEGER,
+    DIVISION      TEXT COLLATE NOCASE,
+    BROKERTAX     TEXT COLLATE NOCASE,
+    BROKERBRCH    INTEGER,
+    GOODSNO       TEXT COLLATE NOCASE,
+    CONTNO        TEXT COLLATE NOCASE,
+    CONTCODE      TEXT COLLATE NOCASE,
+    CONTTYPE      INTEGER,
+    VESSEL        TEXT COLLATE NOCASE,
+    VOY           TEXT COLLATE NOCASE,
+    CARLICENSE    TEXT COLLATE NOCASE,
+    CARPROVINCE   TEXT COLLATE NOCASE,
+    CARTYPE       TEXT COLLATE NOCASE,
+    CARFLAG       TEXT COLLATE NOCASE,
+    FLIGHTNO      TEXT COLLATE NOCASE,
+    TRANTYPE      TEXT COLLATE NOCASE,
+    LOAD_PORT     TEXT COLLATE NOCASE,
+    TOTNUMPACK    NUMERIC,
+    TOTUNITPACK   TEXT COLLATE NOCASE,
+    GROSSWGT      NUMERIC,
+    GROWU         TEXT COLLATE NOCASE,
+    TOTNETW       NUMERIC,
+    TOTNETWUNIT   TEXT COLLATE NOCASE,
+    M3PL_CODE     TEXT COLLATE NOCASE,
+    SENDDATE      DATETIME,
+    SENDTIME      TEXT COLLATE NOCASE,
+    RCVDATE       DATE,
+    RCVTIME       TEXT COLLATE NOCASE,
+    STATUS        TEXT COLLATE NOCASE,
+    USEMANUAL     INTEGER DEFAULT 0,
+    USERNAME      TEXT COLLATE NOCASE,
+    EDI_USERID    TEXT COLLATE NOCASE,
+    DOCTYPE       TEXT COLLATE NOCASE,
+    DEPARDATE     DATE,
+    compname      TEXT COLLATE NOCASE,
+    cont_by       TEXT COLLATE NOCASE,
+    cont_tel      TEXT COLLATE NOCASE,
+    addrl1        TEXT COLLATE NOCASE,
+    addrl2        TEXT COLLATE NOCASE,
+    addrl3        TEXT COLLATE NOCASE,
+    city          TEXT COLLATE NOCASE,
+    zipcode       TEXT COLLATE NOCASE,
+    DISCHARGEPORT TEXT COLLATE NOCASE,
+    PRIMARY KEY (TRANSNO)
+);
+
+-- Lines of a short declaration; DECLINE is the item number of the export declaration.
+-- QTY1, FOB1_VF, FOB1_VB, WEIGHT1 hold the declared figures. The columns after WEIGHT1 are read by
+-- the e-container report and the container documents only.
+CREATE TABLE short_det (
+    TRANSNO       TEXT NOT NULL COLLATE NOCASE,
+    DECLINE       INTEGER NOT NULL,
+    TARCL         TEXT COLLATE NOCASE,
+    TARST         TEXT COLLATE NOCASE,
+    QTY           NUMERIC,
+    QTY_U         TEXT COLLATE NOCASE,
+    DECL_QTY      NUMERIC,
+    DECL_QTYU     TEXT COLLATE NOCASE,
+    NUM_PACK      INTEGER,
+    UNIT_PACK     TEXT COLLATE NOCASE,
+    WEIGHT        NUMERIC,
+    WEIGHTU       TEXT COLLATE NOCASE,
+    FOB_VF        NUMERIC,
+    FOB_VB        NUMERIC,
+    GROSSD_WGT    NUMERIC,
+    INVNO         TEXT COLLATE NOCASE,
+    INVDATE       DATE,
+    QTY1          NUMERIC,
+    FOB1_VF       NUMERIC,
+    FOB1_VB       NUMERIC,
+    EXCH          NUMERIC,
+    WEIGHT1       NUMERIC,
+    refno         TEXT COLLATE NOCASE,
+    edistatus     TEXT COLLATE NOCASE,
+    WEIGHT_U      TEXT COLLATE NOCASE,
+    item          INTEGER,
+    port_l        TEXT COLLATE NOCASE,
+    decno         TEXT COLLATE NOCASE,
+    EXPORTERTAXNO TEXT COLLATE NOCASE,
+    EXPORTERBRCH  TEXT COLLATE NOCASE,
+    cmcode        TEXT COLLATE NOCASE,
+    PRIMARY KEY (TRANSNO, DECLINE)
+);
+
+-- VAN settings: row 1 "CQFDZ/PDR", row 2 "VORNA/TRADESIAM", row 3 "VORNA/NETBAY".
+CREATE TABLE vorna (
+    REC_NO      INTEGER NOT NULL PRIMARY KEY,
+    PROFILE     TEXT COLLATE NOCASE,
+    RUNNO       INTEGER DEFAULT 0,
+    EDI_USERID  TEXT COLLATE NOCASE,
+    OUT_PATH    TEXT COLLATE NOCASE,
+    IN_PATH     TEXT COLLATE NOCASE,
+    LOG_PATH    TEXT COLLATE NOCASE,
+    CONTROLPATH TEXT COLLATE NOCASE,
+    SEND_RCV    TEXT COLLATE NOCASE,
+    FILE_RES    TEXT COLLATE NOCASE,
+    RTCTEST     TEXT COLLATE NOCASE,
+    RTCPROD     TEXT COLLATE NOCASE,
+    RATE        NUMERIC,
+    START_DATE  DATE,
+    END_DATE    DATE,
+    USEVAN      INTEGER,
+    FILE_CONT   TEXT COLLATE NOCASE,
+    TEST_CMD    TEXT COLLATE NOCASE
+);
+
+-- Settings row: structure version and the VAN in use.
+CREATE TABLE consedi (
+    version   NUMERIC,
+    VANCODE   TEXT COLLATE NOCASE,
+    TAX_NO    TEXT COLLATE NOCASE,
+    BRANCH    INTEGER,
+    USEBROKER INTEGER,
+    SUB_NAME  TEXT COLLATE NOCASE
+);
+
+-- Users. A Null Password admits any password at login.
+CREATE TABLE username (
+    uname     TEXT NOT NULL COLLATE NOCASE,
+    Password  TEXT,
+    ulevel    TEXT COLLATE NOCASE,
+    UserColor INTEGER,
+    p12       INTEGER,
+    PRIMARY KEY (uname)
+);
+
+-- Send log: one row per send or manual filing.
+CREATE TABLE tblLogSent (
+    TRANSNO  TEXT NOT NULL COLLATE NOCASE,
+    ITEM     INTEGER NOT NULL,
+    FILENAME TEXT COLLATE NOCASE,
+    SENDDATE DATETIME,
+    USERNAME TEXT COLLATE NOCASE,
+    DECNO    TEXT COLLATE NOCASE,
+    CMCODE   TEXT COLLATE NOCASE,
+    REMARK   TEXT COLLATE NOCASE,
+    PRIMARY KEY (TRANSNO, ITEM)
+);
+
+-- Reasons recorded for editing a sent short declaration.
+CREATE TABLE LOG1 (
+    TRANSNO  TEXT NOT NULL COLLATE NOCASE,
+    ITEM     INTEGER NOT NULL,
+    DESCR    TEXT COLLATE NOCASE,
+    USERNAME TEXT COLLATE NOCASE,
+    UPDDATE  DATETIME,
+    UPDTIME  TEXT COLLATE NOCASE,
+    PRIMARY KEY (TRANSNO, ITEM)
+);
+
+-- Customs messages about short declarations.
+CREATE TABLE response (
+    REFNO     TEXT NOT NULL COLLATE NOCASE,
+    ITEM      INTEGER NOT NULL,
+    MSGTYPE   TEXT COLLATE NOCASE,
+    CONTNO    TEXT COLLATE NOCASE,
+    GOODSNO   TEXT COLLATE NOCASE,
+    DECNO     TEXT COLLATE NOCASE,
+    MESSAGE   TEXT COLLATE NOCASE,
+    ERRORCODE TEXT COLLATE NOCASE,
+    SENDID    TEXT COLLATE NOCASE,
+    SENDDATE  DATE,
+    SENDTIME  TEXT COLLATE NOCASE,
+    AUDITTIME TEXT COLLATE NOCASE,
+    PRIMARY KEY (REFNO, ITEM)
+);
+
+-- Automatic print requests.
+CREATE TABLE printauto (
+    refno        TEXT COLLATE NOCASE,
+    cmcode       TEXT COLLATE NOCASE,
+    pathfile     TEXT COLLATE NOCASE,
+    refno_status TEXT COLLATE NOCASE,
+    print_status TEXT COLLATE NOCASE,
+    create_time  DATETIME
+);
+
+-- Vessel, voyage and export port changes of a short declaration.
+CREATE TABLE cont_chg (
+    transno   TEXT COLLATE NOCASE,
+    vessel    TEXT COLLATE NOCASE,
+    voy       TEXT COLLATE NOCASE,
+    load_port TEXT COLLATE NOCASE
+);
+
+-- Seed rows of a new database.
+INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
+    VALUES (4.045, 'CQFDZ/PDR', NULL, 0, 0, NULL);
+INSERT INTO vorna (REC_NO, RUNNO) VALUES (1, 0);
+INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (2, '*.xml', 0);
+INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (3, '*.xml', 0);
+INSERT INTO username (uname, Password) VALUES ('ADMIN', NULL);

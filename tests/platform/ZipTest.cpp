@@ -1,0 +1,159 @@
+#include "platform/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using platform::ZipWriter;
+
+namespace {
+
+class ZipTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QDir(dir.path()).mkpath(QFileInfo(path(name)).path());
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList folderEntries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+};
+
+TEST_F(ZipTest, WritesFilesAndDataThatReadBackWithSizesAndNames)
+{
+    QByteArray big;
+    for (int i = 0; i < 100000; ++i)
+        big.append(char('A' + i % 26));
+    write(QStringLiteral("Src/WEXIL.db"), big);
+    {
+        ZipWriter w(path(QStringLiteral("Backup.zip")));
+        w.AddFile(path(QStringLiteral("Src/WEXIL.db")), QStringLiteral("WEXIL.db"));
+        w.AddData(QStringLiteral("ข้อมูล/หมายเหตุ.txt"), QByteArray("\xe0\xb8\x81 note"));
+        w.Commit();
+    }
+    const auto entries = platform::ZipList(path(QStringLiteral("Backup.zip")));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].name, QStringLiteral("WEXIL.db"));
+    EXPECT_EQ(entries[0].size, big.size());
+    EXPECT_TRUE(entries[0].modified.isValid());
+    EXPECT_EQ(entries[1].name, QStringLiteral("ข้อมูล/หมายเหตุ.txt"));
+    EXPECT_EQ(platform::ZipReadEntry(path(QStringLiteral("Backup.zip")), QStringLiteral("WEXIL.db")), big);
+    // Deflated: the archive is much smaller than the repetitive file.
+    EXPECT_LT(QFileInfo(path(QStringLiteral("Backup.zip"))).size(), big.size() / 10);
+    // Nothing but the archive and the source folder's file is left behind.
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Backup.zip")});
+}
+
+TEST_F(ZipTest, ExistingArchiveIsReplacedOnlyByCommit)
+{
+    write(QStringLiteral("old.zip"), "previous archive");
+    write(QStringLiteral("a.txt"), "new content");
+    {
+        ZipWriter w(path(QStringLiteral("old.zip")));
+        w.AddFile(path(QStringLiteral("a.txt")), QStringLiteral("a.txt"));
+        EXPECT_EQ(read(QStringLiteral("old.zip")), QByteArray("previous archive"));
+        // Dropped without Commit: the target stays and the temporary file goes.
+    }
+    EXPECT_EQ(read(QStringLiteral("old.zip")), QByteArray("previous archive"));
+    EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("old.zip")}));
+
+    ZipWriter w(path(QStringLiteral("old.zip")));
+    w.AddFile(path(QStringLiteral("a.txt")), QStringLiteral("a.txt"));
+    w.Commit();
+    EXPECT_EQ(platform::ZipReadEntry(path(QStringLiteral("old.zip")), QStringLiteral("a.txt")), QByteArray("new content"));
+    EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("old.zip")}));
+}
+
+TEST_F(ZipTest, FailuresCarryANonZeroCodeAndText)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const QList<Case> cases = {
+        {"missing source file",
+         [&] {
+             ZipWriter w(path(QStringLiteral("x.zip")));
+             w.AddFile(path(QStringLiteral("nothere.db")), QStringLiteral("nothere.db"));
+         }},
+        {"archive folder missing", [&] { ZipWriter w(path(QStringLiteral("no/such/folder/x.zip"))); }},
+        {"not an archive",
+         [&] {
+             write(QStringLiteral("plain.zip"), "this is not a zip archive at all");
+             platform::ZipList(path(QStringLiteral("plain.zip")));
+         }},
+        {"missing archive", [&] { platform::ZipList(path(QStringLiteral("absent.zip"))); }},
+        {"missing entry",
+         [&] {
+             ZipWriter w(path(QStringLiteral("one.zip")));
+             w.AddData(QStringLiteral("a"), "1");
+             w.Commit();
+             platform::ZipReadEntry(path(QStringLiteral("one.zip")), QStringLiteral("b"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.run();
+            ADD_FAILURE() << "no error";
+        } catch (const platform::Error& e) {
+            EXPECT_NE(e.number(), 0);
+            EXPECT_FALSE(e.description().isEmpty());
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("x.zip"))));
+}
+
+TEST_F(ZipTest, EmptyArchiveIsValid)
+{
+    ZipWriter w(path(QStringLiteral("empty.zip")));
+    w.Commit();
+    EXPECT_TRUE(platform::ZipList(path(QStringLiteral("empty.zip"))).isEmpty());
+}
+
+TEST_F(ZipTest, ExtractWritesEntriesWithTheirFolders)
+{
+    {
+        ZipWriter w(path(QStringLiteral("ref.zip")));
+        w.AddData(QStringLiteral("RFUNT.TXT"), "units");
+        w.AddData(QStringLiteral("sub/"), QByteArray());
+        w.AddData(QStringLiteral("sub/RFPKG.TXT"), "packages");
+        w.Commit();
+    }
+    const QStringList written = platform::ZipExtract(path(QStringLiteral("ref.zip")), path(QStringLiteral("out")));
+    EXPECT_EQ(written, (QStringList{QDir::cleanPath(path(QStringLiteral("out/RFUNT.TXT"))),
+                                    QDir::cleanPath(path(QStringLiteral("out/sub/RFPKG.TXT")))}));
+    EXPECT_EQ(read(QStringLiteral("out/RFUNT.TXT")), QByteArray("units"));
+    EXPECT_EQ(read(QStringLiteral("out/sub/RFPKG.TXT")), QByteArray("packages"));
+}
+
+TEST_F(ZipTest, ExtractRefusesEntriesLeavingTheFolderBeforeWritingAnything)
+{
+    for (const QString& bad : {QStringLiteral("../evil.txt"), QStringLiteral("/abs.txt"),
+                               QStringLiteral("a/../../evil.txt"), QStringLiteral("C:/evil.txt"),
+                               QStringLiteral("..\\evil.txt")}) {
+        SCOPED_TRACE(bad.toStdString());
+        const QString zip = path(QStringLiteral("bad.zip"));
+        {
+            ZipWriter w(zip);
+            w.AddData(QStringLiteral("good.txt"), "fine");
+            w.AddData(bad, "bad");
+            w.Commit();
+        }
+        EXPECT_THROW(platform::ZipExtract(zip, path(QStringLiteral("out"))), platform::Error);
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/good.txt"))));
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("evil.txt"))));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The upgrade run: its questions, the lock row, the window hooks, the completion messages, and the
+// first-activation trigger.
+#include "UpgradeTestEnv.h"
+#include "platform/ExitHook.h"
+#include "platform/ProgramFolder.h"
+
+using namespace upgrade_test;
+namespace mb = platform::mb;
+
+namespace {
+
+const QString kAskScript = QStringLiteral("ต้องการ บันทึกไฟล์ script เพื่อใช้ทำการ update database หรือไม่?");
+const QString kLocked =
+    QStringLiteral("ยังไม่สามารถทำการ Update database ได้ มีอีกเครื่องกำลังทำ Update database อยู่แล้ว");
+const QString kDoneScript = QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว");
+
+class UpgradeRunTest : public UpgradeTest {
+protected:
+    void SetUp() override
+    {
+        UpgradeTest::SetUp();
+        useOldDatabases();
+    }
+    void takeLock() { own().Execute("insert into username (uname, Password) values ('YSYIHRFD', 'OTHR')"); }
+    void writeScriptFiles()
+    {
+        writeFile(UpgradeRun::OwnScriptFileName(), "old own\r\n");
+        writeFile(UpgradeRun::ExportScriptFileName(), "old export\r\n");
+    }
+};
+
+TEST_F(UpgradeRunTest, QuestionShowsStoredAndTargetVersion)
+{
+    struct Case {
+        QVariant stored;
+        const char* shown;
+    };
+    const Case cases[] = {{QVariant(), ".000"},  {3.05, "3.050"},    {4.0449, "4.045"},
+                          {4.045, "4.045"},      {4.1, "4.100"},     {QStringLiteral("3.0"), "3.000"}};
+    for (const Case& c : cases) {
+        setVersion(c.stored);
+        prompter->clear();
+        prompter->answer(mb::No);
+        prompter->answer(mb::No);
+        UpgradeRun::mnuUpdDB_Click(hooks);
+        ASSERT_EQ(prompter->prompts.size(), 2);
+        EXPECT_EQ(prompter->prompts[0].text,
+                  QStringLiteral("Update database structure version %1 to 4.045?").arg(QLatin1String(c.shown)));
+        EXPECT_EQ(prompter->prompts[0].style, mb::YesNo | mb::Information);
+        EXPECT_EQ(prompter->prompts[0].title, platform::ProgramTitle());
+        EXPECT_EQ(prompter->prompts[1].text, kAskScript);
+        EXPECT_EQ(prompter->prompts[1].style, mb::YesNo);
+    }
+}
+
+TEST_F(UpgradeRunTest, NoToBothQuestionsChangesNothing)
+{
+    writeScriptFiles();
+    prompter->answer(mb::No);
+    prompter->answer(mb::No);
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    EXPECT_EQ(prompter->prompts.size(), 2);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(readFile(UpgradeRun::OwnScriptFileName()), "old own\r\n");
+    EXPECT_EQ(readFile(UpgradeRun::ExportScriptFileName()), "old export\r\n");
+    EXPECT_FALSE(own().HasColumn("short_det", "INVNO"));
+    EXPECT_EQ(lockRows(), 0);
+    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 3.0);
+}
+
+TEST_F(UpgradeRunTest, LockHeldElsewhereRefusesBeforeAnyChange)
+{
+    takeLock();
+    prompter->answer(mb::Yes);
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    ASSERT_EQ(prompter->prompts.size(), 2);
+    EXPECT_EQ(prompter->prompts[1].text, kLocked);
+    EXPECT_EQ(prompter->prompts[1].style, mb::OKOnly | mb::Critical);
+    EXPECT_TRUE(events.isEmpty());  // the main window was never disabled
+    EXPECT_FALSE(own().HasColumn("short_det", "INVNO"));
+    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 3.0);
+    EXPECT_EQ(lockRows(), 1);  // the other workstation's row stays
+}
+
+TEST_F(UpgradeRunTest, LockHeldElsewhereInScriptModeAfterDeletingTodaysFiles)
+{
+    takeLock();
+    writeScriptFiles();
+    answerScriptMode();
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    EXPECT_EQ(prompter->lastText(), kLocked);
+    EXPECT_FALSE(QFile::exists(ownScriptPath()));
+    EXPECT_FALSE(QFile::exists(exportScriptPath()));
+    EXPECT_FALSE(core::state().bUpdScript);
+}
+
+TEST_F(UpgradeRunTest, LockRowLivesWhileTheStepsRun)
+{
+    int lockSeen = -1;
+    QString passwordSeen;
+    hooks.showWait = [&] { events << "wait"; };
+    hooks.closeGeneralRecordset = [&] {
+        events << "closeRs";
+        if (lockSeen < 0) {
+            const platform::Recordset rs = own().Query("select * from username where uname='YSYIHRFD'");
+            lockSeen = rs.RecordCount();
+            passwordSeen = rs.IsEOF() ? QString() : rs["Password"].toString();
+        }
+    };
+    prompter->answer(mb::Yes);
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    EXPECT_EQ(lockSeen, 1);
+    EXPECT_EQ(passwordSeen, "KBRM");
+    EXPECT_EQ(lockRows(), 0);
+    EXPECT_EQ(prompter->lastText(), "Update database structure OK.");
+    EXPECT_EQ(prompter->prompts.last().style, mb::OKOnly | mb::Information);
+    // Disabled with the wait window shown, the recordset closed before the steps and at step 3.067,
+    // the wait window gone before the message, then enabled with the focus.
+    EXPECT_EQ(events, QStringList({"disable", "wait", "closeRs", "closeRs", "unwait", "enable", "focus"}));
+}
+
+TEST_F(UpgradeRunTest, LockPasswordComesFromTheSettingsFile)
+{
+    EXPECT_EQ(UpgradeRun::UpgradeLockUserName(), "YSYIHRFD");
+    EXPECT_EQ(UpgradeRun::UpgradeLockPassword(), "KBRM");
+    writeFile("mirkav.ini", "[DATABASE]\r\nFORMAT=SQLITE\r\nUPGRADELOCKPASSWORD=ZQXW\r\n");
+    EXPECT_EQ(UpgradeRun::UpgradeLockPassword(), "ZQXW");
+    writeFile("mirkav.ini", "[DATABASE]\r\nUPGRADELOCKPASSWORD=\r\n");
+    EXPECT_EQ(UpgradeRun::UpgradeLockPassword(), "KBRM");
+}
+
+TEST_F(UpgradeRunTest, AtCurrentVersionYesTakesAndReleasesTheLockOnly)
+{
+    setVersion(4.045);
+    const QStringList columnsBefore = own().Columns("short_hdr");
+    prompter->answer(mb::Yes);
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 4.045 to 4.045?",
+                                              "Update database structure OK."}));
+    EXPECT_EQ(own().Columns("short_hdr"), columnsBefore);
+    EXPECT_EQ(lockRows(), 0);
+    EXPECT_EQ(events, QStringList({"disable", "wait", "closeRs", "unwait", "enable", "focus"}));
+}
+
+TEST_F(UpgradeRunTest, ScriptModeAtCurrentVersionDeletesTodaysFilesAndWritesNone)
+{
+    setVersion(4.045);
+    writeScriptFiles();
+    writeFile("WEXIL_SQLSCRIPT_20261211.sql", "yesterday\r\n");
+    answerScriptMode();
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    EXPECT_EQ(prompter->lastText(), kDoneScript);
+    EXPECT_EQ(prompter->prompts.last().style, mb::OKOnly);
+    EXPECT_FALSE(QFile::exists(ownScriptPath()));
+    EXPECT_FALSE(QFile::exists(exportScriptPath()));
+    EXPECT_TRUE(QFile::exists(path("WEXIL_SQLSCRIPT_20261211.sql")));
+    EXPECT_FALSE(core::state().bUpdScript);
+}
+
+TEST_F(UpgradeRunTest, UnreadableVersionIsReportedAndCountsAsZero)
+{
+    own().Execute("delete from consedi");
+    prompter->answer(mb::OK);  // the error report
+    prompter->answer(mb::No);
+    prompter->answer(mb::No);
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    ASSERT_EQ(prompter->prompts.size(), 3);
+    EXPECT_EQ(prompter->prompts[0].title, "Error");
+    EXPECT_TRUE(prompter->prompts[0].text.contains("(Form) MDIForm1::Sub mnuUpdDB_Click"));
+    EXPECT_EQ(prompter->prompts[1].text, "Update database structure version .000 to 4.045?");
+}
+
+TEST_F(UpgradeRunTest, CancelInTheVersionReportEndsTheProgram)
+{
+    own().Execute("drop table consedi");
+    prompter->answer(mb::Cancel);
+    EXPECT_THROW(UpgradeRun::mnuUpdDB_Click(hooks), platform::ProgramExit);
+    EXPECT_EQ(prompter->prompts.size(), 1);
+}
+
+TEST_F(UpgradeRunTest, NeedsUpgradeComparesTheStoredValue)
+{
+    EXPECT_FALSE(UpgradeRun::NeedsUpgrade(QVariant()));
+    EXPECT_FALSE(UpgradeRun::NeedsUpgrade(4.045));
+    EXPECT_FALSE(UpgradeRun::NeedsUpgrade(4.1));
+    EXPECT_TRUE(UpgradeRun::NeedsUpgrade(4.0449));  // rounds to 4.045, starts all the same
+    EXPECT_TRUE(UpgradeRun::NeedsUpgrade(3.0));
+    EXPECT_TRUE(UpgradeRun::NeedsUpgrade(0));
+    EXPECT_EQ(UpgradeRun::FormatVersion(0), ".000");
+    EXPECT_EQ(UpgradeRun::FormatVersion(4), "4.000");
+    EXPECT_EQ(UpgradeRun::FormatVersion(12.5), "12.500");
+}
+
+TEST_F(UpgradeRunTest, FirstActivationStartsOnlyBelowTheProgramVersion)
+{
+    struct Case {
+        QVariant stored;
+        bool asks;
+    };
+    const Case cases[] = {{QVariant(), false}, {4.045, false}, {4.0449, true}, {3.0, true}};
+    for (const Case& c : cases) {
+        setVersion(c.stored);
+        prompter->clear();
+        prompter->answer(mb::No);
+        prompter->answer(mb::No);
+        UpgradeRun::UpgradeAtFirstActivation(hooks);
+        EXPECT_EQ(prompter->prompts.size(), c.asks ? 2 : 0) << c.stored.toString().toStdString();
+    }
+}
+
+TEST_F(UpgradeRunTest, FirstActivationReportsAnUnreadableVersionThenRuns)
+{
+    own().Execute("delete from consedi");
+    prompter->answer(mb::OK);  // activation's report
+    prompter->answer(mb::OK);  // the run's own report of the same read
+    prompter->answer(mb::No);
+    prompter->answer(mb::No);
+    UpgradeRun::UpgradeAtFirstActivation(hooks);
+    ASSERT_EQ(prompter->prompts.size(), 4);
+    EXPECT_TRUE(prompter->prompts[0].text.contains("(Form) MDIForm1::Sub MDIForm_Activate"));
+    EXPECT_TRUE(prompter->prompts[1].text.contains("(Form) MDIForm1::Sub mnuUpdDB_Click"));
+    EXPECT_EQ(prompter->prompts[2].text, "Update database structure version .000 to 4.045?");
+}
+
+TEST_F(UpgradeRunTest, AdoErrorListShowsTheConnectionsErrors)
+{
+    EXPECT_THROW(own().Execute("select * from no_such_table"), platform::Error);
+    UpgradeRun::ShowADOError(0, QString());
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_TRUE(prompter->lastText().startsWith(QString::number(own().Errors().first().number) + " - "));
+    EXPECT_TRUE(prompter->lastText().contains("no such table"));
+    EXPECT_EQ(prompter->prompts.last().style, mb::OKOnly);
+
+    own().Execute("select 1");  // clears the connection's errors
+    UpgradeRun::ShowADOError(13, "Type mismatch");
+    EXPECT_EQ(prompter->lastText(), "13 - Type mismatch");
+    prompter->clear();
+    UpgradeRun::ShowADOError(-2147217842, "Operation canceled");
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The statements of every version step per database kind, as script mode writes them, compared
+// with the expected script files in tests/fixtures/upgrade. Set WEXIL_UPDATE_FIXTURES=1 to write
+// the files anew from the program's output (then review the difference before committing it).
+#include "schema/UpgradeSteps.h"
+#include "UpgradeTestEnv.h"
+
+#include <QDir>
+
+using namespace upgrade_test;
+namespace mb = platform::mb;
+using UpgradeSteps::Kind;
+
+namespace {
+
+struct KindCase {
+    const char* format;
+    const char* fixtureStem;
+};
+
+class UpgradeStatementsTest : public UpgradeTest, public testing::WithParamInterface<KindCase> {
+protected:
+    void compareWithFixture(const QString& actualPath, const QString& fixture)
+    {
+        const QByteArray actual = ReadBytes(actualPath);
+        if (qEnvironmentVariableIntValue("WEXIL_UPDATE_FIXTURES") == 1) {
+            QFile out(FixturePath(fixture));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(actual);
+        }
+        const QByteArray expected = ReadBytes(FixturePath(fixture));
+        ASSERT_FALSE(expected.isEmpty()) << fixture.toStdString();
+        EXPECT_EQ(QString::fromLatin1(actual).toStdString(), QString::fromLatin1(expected).toStdString())
+            << "differs from " << fixture.toStdString();
+    }
+};
+
+// Script mode from a Null version writes every step; the database keeps its structure.
+TEST_P(UpgradeStatementsTest, ScriptFromNullVersionMatchesFixture)
+{
+    const KindCase kc = GetParam();
+    useOldDatabases(QLatin1String(kc.format));
+    setVersion(QVariant());
+    const QStringList ownColumnsBefore = own().Columns(QStringLiteral("short_hdr"));
+    const QStringList tablesBefore = own().Tables();
+    answerScriptMode();
+
+    UpgradeRun::mnuUpdDB_Click(hooks);
+
+    EXPECT_EQ(prompter->texts(),
+              QStringList({QStringLiteral("Update database structure version .000 to 4.045?"),
+                           QStringLiteral("ต้องการ บันทึกไฟล์ script เพื่อใช้ทำการ update database หรือไม่?"),
+                           QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว")}));
+    compareWithFixture(ownScriptPath(), QLatin1String(kc.fixtureStem) + QStringLiteral("_own.sql"));
+    compareWithFixture(exportScriptPath(), QLatin1String(kc.fixtureStem) + QStringLiteral("_export.sql"));
+    // Nothing but the lock row changed, and the lock row is gone again.
+    EXPECT_EQ(own().Columns(QStringLiteral("short_hdr")), ownColumnsBefore);
+    EXPECT_EQ(own().Tables(), tablesBefore);
+    EXPECT_EQ(exp().Columns(QStringLiteral("company")).size(), 5);
+    EXPECT_TRUE(platform::IsNull(storedVersion()));
+    EXPECT_EQ(lockRows(), 0);
+    EXPECT_FALSE(core::state().bUpdScript);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UpgradeStatementsTest,
+                         testing::Values(KindCase{"MS SQL", "mssql"}, KindCase{"ORACLE", "oracle"},
+                                         KindCase{"MS ACCESS", "access"}, KindCase{"SQLITE", "sqlite"}),
+                         [](const testing::TestParamInfo<KindCase>& info) {
+                             return std::string(info.param.fixtureStem);
+                         });
+
+class UpgradeScriptScopeTest : public UpgradeTest {};
+
+// From 4.016 on ORACLE: six statements per retyped column, then the last step; no export file.
+TEST_F(UpgradeScriptScopeTest, OracleFrom4016WritesRetypesAndLastStep)
+{
+    useOldDatabases(QStringLiteral("ORACLE"));
+    setVersion(4.016);
+    answerScriptMode();
+    UpgradeRun::mnuUpdDB_Click(hooks);
+
+    const QStringList lines = scriptLines(ownScriptPath());
+    ASSERT_EQ(lines.size(), 9 * 6 + 1 + 3 + 1);
+    EXPECT_EQ(lines.first(), "alter table SHORT_DET add (FOB_VBNEW NUMBER(18,2))");
+    EXPECT_EQ(lines.at(1), "update SHORT_DET set FOB_VBNEW=round(FOB_VB,2)");
+    EXPECT_EQ(lines.at(8 * 6 + 1), "update SHORT_DET set NUM_PACKNEW=round(NUM_PACK,0)");
+    EXPECT_EQ(lines.at(54), "update consedi set version=4.023");
+    EXPECT_EQ(lines.last(), "update consedi set version=4.045");
+    EXPECT_FALSE(QFile::exists(exportScriptPath()));
+}
+
+// A version between steps starts at the next step; the step numbers are written without trailing zeros.
+TEST_F(UpgradeScriptScopeTest, StepsChosenByStoredVersion)
+{
+    struct Case {
+        double stored;
+        const char* firstLine;
+        int versionUpdates;
+    };
+    const Case cases[] = {
+        {3.05, "alter table SHORT_HDR add CONTNO nvarchar(17) COLLATE Thai_CI_AS ", 15},
+        {3.0, "alter table SHORT_DET add INVNO nvarchar(35) COLLATE Thai_CI_AS ", 19},
+        {3.9999, "ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)", 6},  // rounds to 4.000: step 4 is done
+        {4.0449, nullptr, 0},                                        // rounds to 4.045
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        core::state().mConnOwn.reset();
+        core::state().mConnExport.reset();
+        QFile::remove(path("WEXIL.db"));
+        QFile::remove(path("ZIZEDUVIV.db"));
+        useOldDatabases(QStringLiteral("MS SQL"));
+        setVersion(c.stored);
+        QFile::remove(ownScriptPath());
+        prompter->clear();
+        answerScriptMode();
+        UpgradeRun::mnuUpdDB_Click(hooks);
+        const QStringList lines = scriptLines(ownScriptPath());
+        if (!c.firstLine) {
+            EXPECT_FALSE(QFile::exists(ownScriptPath()));
+            EXPECT_EQ(prompter->prompts.first().text, "Update database structure version 4.045 to 4.045?");
+            continue;
+        }
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.first(), QLatin1String(c.firstLine));
+        EXPECT_EQ(lines.filter(QStringLiteral("update consedi set version=")).size(), c.versionUpdates);
+        EXPECT_EQ(lines.contains("update consedi set version=4"), c.versionUpdates >= 7);
+    }
+}
+
+TEST(UpgradeStepsText, OracleRetypeOfOneColumn)
+{
+    EXPECT_EQ(UpgradeSteps::UpdOra2("SHORT_DET", "exch", "NUMBER(18,7)"),
+              QStringList({"alter table SHORT_DET add (EXCHNEW NUMBER(18,7))",
+                           "update SHORT_DET set EXCHNEW=round(EXCH,7)", "update SHORT_DET set EXCH=null",
+                           "alter table SHORT_DET modify (EXCH NUMBER(18,7))", "UPDATE SHORT_DET set EXCH=EXCHNEW",
+                           "alter table SHORT_DET drop column EXCHNEW"}));
+    // A type without a scale has no rounding copy.
+    EXPECT_EQ(UpgradeSteps::UpdOra2("T", "C", "DATE").size(), 5);
+}
+
+TEST(UpgradeStepsText, ToleratedErrorTexts)
+{
+    struct Case {
+        const char* description;
+        Kind kind;
+        bool tolerated;
+    };
+    const Case cases[] = {
+        {"Column names in each table must be unique. Column name 'INVNO' in table 'SHORT_DET' is specified more than once.",
+         Kind::MsSql, true},
+        {"There is already an object named 'LOG1' in the database.", Kind::MsSql, true},
+        {"Table 'SHORT_DET' already has a primary key defined on it.", Kind::MsSql, true},
+        {"ORA-00955: name is already used by an existing object", Kind::Oracle, true},
+        {"ORA-01430: column being added already exists in table", Kind::Oracle, true},
+        {"ORA-01440: column to be modified must be empty to decrease precision or scale", Kind::Oracle, true},
+        {"ORA-02441: Cannot drop nonexistent primary key", Kind::Oracle, true},
+        {"'DF_SHORT_DET_QTY' is not a constraint.", Kind::MsSql, true},
+        {"duplicate column name: INVNO", Kind::Sqlite, true},
+        {"table LOG1 already exists", Kind::Sqlite, true},
+        {"duplicate column name: INVNO", Kind::MsSql, false},
+        {"no such table: SHORT_HDR", Kind::Sqlite, false},
+        {"Invalid object name 'SHORT_HDR'.", Kind::MsSql, false},
+        {"ORA-00942: table or view does not exist", Kind::Oracle, false},
+        {"column names in each table must be unique", Kind::MsSql, false},  // compared as written
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpgradeSteps::IsToleratedError(QLatin1String(c.description), c.kind), c.tolerated) << c.description;
+}
+
+TEST(UpgradeStepsText, StepNumbersAndKinds)
+{
+    QStringList numbers;
+    for (const UpgradeSteps::Step& s : UpgradeSteps::Steps(Kind::MsSql))
+        numbers << s.number;
+    EXPECT_EQ(numbers, QStringList({"3.03", "3.04", "3.041", "3.044", "3.051", "3.059", "3.062", "3.063", "3.067",
+                                    "3.069", "3.072", "3.076", "4", "4.01", "4.012", "4.013", "4.016", "4.023",
+                                    "4.045"}));
+    EXPECT_EQ(UpgradeSteps::KindOf("MS SQL"), Kind::MsSql);
+    EXPECT_EQ(UpgradeSteps::KindOf("SQLITE"), Kind::Sqlite);
+    EXPECT_FALSE(UpgradeSteps::KindOf("ms sql").has_value());
+    EXPECT_EQ(UpgradeSteps::VersionMilli(4.045), 4045);
+    EXPECT_EQ(UpgradeSteps::VersionMilli(3.0449999), 3045);
+}
+
+}  // namespace

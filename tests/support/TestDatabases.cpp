@@ -1,0 +1,92 @@
+#include "support/TestDatabases.h"
+
+#include "core/ProgramState.h"
+#include "schema/DemoData.h"
+#include "schema/EmbeddedSchema.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace testing_support {
+namespace {
+
+QStringList databaseNames()
+{
+    return {DemoData::kOwnName, DemoData::kExportName, EmbeddedSchema::kCustRefName, DemoData::kGoodsName};
+}
+
+// The four databases created from the schema once per test run; each test gets copies.
+const QString& templateFolder()
+{
+    static QTemporaryDir dir;
+    static bool created = false;
+    if (!created) {
+        EmbeddedSchema::CreateAll(dir.path(), DemoData::kOwnName, DemoData::kExportName, DemoData::kGoodsName);
+        created = true;
+    }
+    static const QString path = dir.path();
+    return path;
+}
+
+platform::ConnectionPtr open(const QString& folder, const QString& name)
+{
+    auto conn = std::make_shared<platform::Connection>();
+    conn->Open(QStringLiteral("Provider=SQLite;Data Source=") + EmbeddedSchema::DatabaseFile(folder, name));
+    return conn;
+}
+
+}  // namespace
+
+void CreateTestDatabases(const QString& folder)
+{
+    DemoData::WriteSettingsFile(folder);
+    const QString& from = templateFolder();
+    for (const QString& name : databaseNames()) {
+        const QString target = EmbeddedSchema::DatabaseFile(folder, name);
+        QFile::remove(target);
+        if (!QFile::copy(EmbeddedSchema::DatabaseFile(from, name), target))
+            throw platform::Error(platform::err::PathNotFound, QStringLiteral("Cannot create %1").arg(target));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+void OpenTestDatabases(const QString& folder)
+{
+    core::ResetState();
+    core::ProgramState& s = core::state();
+    s.mDBFormat = QStringLiteral("SQLITE");
+    s.mServerName = folder;
+    s.mDatabaseOwn = DemoData::kOwnName;
+    s.mDatabaseExport = DemoData::kExportName;
+    s.mDatabaseContainer = DemoData::kGoodsName;
+    s.mUserName = QStringLiteral("ADMIN");
+    s.mAppPath = folder + QLatin1Char('/');
+    s.mConnOwn = open(folder, DemoData::kOwnName);
+    s.mConnExport = open(folder, DemoData::kExportName);
+    s.mConnRef = open(folder, EmbeddedSchema::kCustRefName);
+    s.mConnGoods = open(folder, DemoData::kGoodsName);
+}
+
+void CloseTestDatabases() { core::ResetState(); }
+
+void DbEnv::SetUp()
+{
+    TestEnv::SetUp();
+    ASSERT_NO_THROW({
+        CreateTestDatabases(folder());
+        OpenTestDatabases(folder());
+    });
+}
+
+void DbEnv::TearDown()
+{
+    CloseTestDatabases();
+    TestEnv::TearDown();
+}
+
+platform::Connection& DbEnv::own() { return *core::state().mConnOwn; }
+platform::Connection& DbEnv::exportDb() { return *core::state().mConnExport; }
+platform::Connection& DbEnv::ref() { return *core::state().mConnRef; }
+platform::Connection& DbEnv::goods() { return *core::state().mConnGoods; }
+
+}  // namespace testing_support

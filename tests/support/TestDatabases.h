@@ -1,0 +1,33 @@
+#pragma once
+// Per-test databases: in the TestEnv program folder, "mirkav.ini" with FORMAT=SQLITE and the four
+// embedded databases created from schema/ (seed rows only), opened into core::state() as they are
+// after a login and the main window's load:
+//   mDBFormat "SQLITE", mServerName = the folder, mDatabaseOwn "WEXIL", mDatabaseExport "ZIZEDUVIV",
+//   mDatabaseContainer "GOODSCTL", mUserName "ADMIN", mAppPath = the folder with a trailing "/",
+//   mConnOwn, mConnExport, mConnRef ("CUST_REF"), mConnGoods open.
+// Tests add the rows they need through own(), exportDb(), ref() and goods().
+#include "platform/Db.h"
+#include "support/TestEnv.h"
+
+namespace testing_support {
+
+// Writes mirkav.ini and creates the four databases in folder (the database files are copied from
+// a set created once per test run).
+void CreateTestDatabases(const QString& folder);
+// Resets core::state() and fills it as described above, opening the four connections on folder.
+void OpenTestDatabases(const QString& folder);
+// Releases the connections (core::ResetState()).
+void CloseTestDatabases();
+
+class DbEnv : public TestEnv {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    platform::Connection& own();
+    platform::Connection& exportDb();
+    platform::Connection& ref();
+    platform::Connection& goods();
+};
+
+}  // namespace testing_support
