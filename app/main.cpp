@@ -1,7 +1,66 @@
+#include "platform/Error.h"
+#include "platform/ProgramFolder.h"
+#include "schema/DemoData.h"
+#include "shell/LoadedWindows.h"
+#include "shell/MDIForm1.h"
+#include "shell/frmGetFileName.h"
+#include "shortdecl/frmShort.h"
+#include "shell/frmSplash.h"
+
 #include <QApplication>
+#include <QFont>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+// "--create-demo <folder>": creates a demo program folder and ends.
+int createDemo(const QString& folder)
+{
+    try {
+        DemoData::CreateDemoFolder(folder);
+    } catch (const platform::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(QStringLiteral("Demo program folder created: ") + folder));
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    // The demo folder needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) != QLatin1String("--create-demo"))
+            continue;
+        QCoreApplication core(argc, argv);
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "usage: %s --create-demo <folder>\n", qPrintable(platform::ExeName()));
+            return 2;
+        }
+        return createDemo(QString::fromLocal8Bit(argv[i + 1]));
+    }
+
     QApplication app(argc, argv);
-    return 0;
+
+    // A face with Thai letters; the fontconfig alias file maps it where the Windows face is absent.
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(10);
+    QApplication::setFont(font);
+
+    // The shell reaches the editor and the editor the shell's pickers through these hooks.
+    MDIForm1::EditorOpener = [](QMdiArea* area) { frmShort::OpenEditor(area); };
+    frmShort::Windows().workbookPicker = [](FileNameResult& r) {
+        frmGetFileName picker;
+        picker.mForm = &r;
+        picker.ShowModal();
+    };
+
+    shell::WatchLoadedWindows();
+    auto* splash = new frmSplash;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "core/frmAddText.h"
 
+#include "platform/ModalDialog.h"
 #include "core/ProgramState.h"
 
 #include <QLabel>
@@ -71,7 +72,7 @@ void frmAddText::ShowModally()
     if (showModalFunction())
         showModalFunction()(*this);
     else
-        exec();
+        platform::ExecDialog(*this);
 }
 
 frmAddText::ShowModalFunction frmAddText::SetShowModalFunction(ShowModalFunction show)

@@ -92,12 +92,16 @@ QVariant toSqlite(const QVariant& v)
     }
 }
 
-long errorNumber(const QSqlError& e)
+long errorNumber(const QSqlError& e, DbKind kind)
 {
     bool ok = false;
     const long n = e.nativeErrorCode().toLong(&ok);
     if (ok && n < 0)
         return n;
+    // SQLite's key and constraint failures are the integrity violation the other providers
+    // report for a duplicate key; an abort raised by a trigger is not.
+    if (ok && kind == DbKind::Sqlite && (n & 0xFF) == SQLITE_CONSTRAINT && n != SQLITE_CONSTRAINT_TRIGGER)
+        return err::DbIntegrityViolation;
     return err::DbGenericError;
 }
 
@@ -227,7 +231,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         const QSqlError e = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(mName);
-        fail(errorNumber(e), errorText(e));
+        fail(errorNumber(e, mKind), errorText(e));
     }
     if (mKind == DbKind::Sqlite) {
         QSqlQuery q(db);
@@ -264,12 +268,12 @@ int Connection::Execute(const QString& sql, const QVariantList& params)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     QSqlQuery q(Database());
     if (!q.prepare(sql))
-        fail(errorNumber(q.lastError()) == err::DbGenericError ? err::DbErrorsInCommand : errorNumber(q.lastError()),
+        fail(errorNumber(q.lastError(), mKind) == err::DbGenericError ? err::DbErrorsInCommand : errorNumber(q.lastError(), mKind),
              errorText(q.lastError()));
     for (const QVariant& p : params)
         q.addBindValue(mKind == DbKind::Sqlite ? toSqlite(p) : p);
     if (!q.exec())
-        fail(errorNumber(q.lastError()), errorText(q.lastError()));
+        fail(errorNumber(q.lastError(), mKind), errorText(q.lastError()));
     return q.numRowsAffected();
 }
 
@@ -281,12 +285,12 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params)
     QSqlQuery q(Database());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        fail(errorNumber(q.lastError()) == err::DbGenericError ? err::DbErrorsInCommand : errorNumber(q.lastError()),
+        fail(errorNumber(q.lastError(), mKind) == err::DbGenericError ? err::DbErrorsInCommand : errorNumber(q.lastError(), mKind),
              errorText(q.lastError()));
     for (const QVariant& p : params)
         q.addBindValue(mKind == DbKind::Sqlite ? toSqlite(p) : p);
     if (!q.exec())
-        fail(errorNumber(q.lastError()), errorText(q.lastError()));
+        fail(errorNumber(q.lastError(), mKind), errorText(q.lastError()));
     const QSqlRecord rec = q.record();
     const QVector<bool> dateColumns =
         mKind == DbKind::Sqlite ? sqliteDateColumns(q, rec.count()) : QVector<bool>(rec.count(), false);
@@ -304,7 +308,7 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params)
         rows << row;
     }
     if (q.lastError().isValid())
-        fail(errorNumber(q.lastError()), errorText(q.lastError()));
+        fail(errorNumber(q.lastError(), mKind), errorText(q.lastError()));
     return Recordset(names, rows);
 }
 
@@ -312,7 +316,7 @@ void Connection::BeginTrans()
 {
     mErrors.clear();
     if (!Database().transaction())
-        fail(errorNumber(Database().lastError()), errorText(Database().lastError()));
+        fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
     mInTrans = true;
 }
 
@@ -320,7 +324,7 @@ void Connection::CommitTrans()
 {
     mErrors.clear();
     if (!Database().commit())
-        fail(errorNumber(Database().lastError()), errorText(Database().lastError()));
+        fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
     mInTrans = false;
 }
 
@@ -329,7 +333,7 @@ void Connection::RollbackTrans()
     mErrors.clear();
     mInTrans = false;
     if (!Database().rollback())
-        fail(errorNumber(Database().lastError()), errorText(Database().lastError()));
+        fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
 }
 
 QStringList Connection::Tables()

@@ -33,6 +33,7 @@ constexpr long DiskFull = 61;
 constexpr long ObjectRequired = 424;
 constexpr long DbErrorsInCommand = -2147217900;  // DB_E_ERRORSINCOMMAND
 constexpr long DbGenericError = -2147467259;     // E_FAIL, what providers report for most failures
+constexpr long DbIntegrityViolation = -2147217873;  // DB_E_INTEGRITYVIOLATION (duplicate key)
 }  // namespace err
 
 }  // namespace platform

@@ -53,9 +53,26 @@ TEST_F(DbTest, OnlyDateColumnsReadBackAsDatesAndMidnightEqualsTheDateLiteral)
 TEST_F(DbTest, KeyComparesWithoutCase)
 {
     conn.Execute("insert into t (k) values ('abc')");
-    EXPECT_THROW(conn.Execute("insert into t (k) values ('ABC')"), platform::Error);
+    try {
+        conn.Execute("insert into t (k) values ('ABC')");
+        FAIL() << "duplicate key accepted";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), platform::err::DbIntegrityViolation);
+    }
     EXPECT_EQ(conn.Errors().size(), 1);
     EXPECT_EQ(conn.Query("select * from t where k='ABC'").RecordCount(), 1);
+}
+
+TEST_F(DbTest, TriggerAbortIsNoIntegrityViolation)
+{
+    conn.Execute("create trigger no_x before insert on t begin select raise(abort, 'refused'); end");
+    try {
+        conn.Execute("insert into t (k) values ('x')");
+        FAIL() << "insert accepted";
+    } catch (const platform::Error& e) {
+        EXPECT_NE(e.number(), platform::err::DbIntegrityViolation);
+        EXPECT_TRUE(e.description().contains("refused"));
+    }
 }
 
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted)

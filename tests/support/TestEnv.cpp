@@ -2,7 +2,9 @@
 
 #include "platform/Clock.h"
 #include "platform/ExitHook.h"
+#include "platform/ModalDialog.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -26,10 +28,15 @@ void TestEnv::SetUp()
     platform::SetPrompter(prompter);
     platform::Clock::set(defaultNow());
     platform::SetExitHook([](int code) { throw platform::ProgramExit(code); });
+    platform::SetModalHook([this](QDialog& d) {
+        shownDialogs << d.objectName();
+        return int(QDialog::Rejected);
+    });
 }
 
 void TestEnv::TearDown()
 {
+    platform::SetModalHook({});
     platform::SetExitHook({});
     platform::Clock::reset();
     platform::SetPrompter(nullptr);

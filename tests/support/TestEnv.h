@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,6 +24,9 @@ protected:
     QByteArray readFile(const QString& name) const;
 
     std::shared_ptr<ScriptedPrompter> prompter;
+    // objectNames of the modal windows of our own that were run; none blocks: each is closed
+    // at once with Rejected unless a test installs its own platform::SetModalHook.
+    QStringList shownDialogs;
     // The clock stands at this moment unless a test sets another.
     static QDateTime defaultNow() { return QDateTime(QDate(2026, 12, 12), QTime(10, 30, 15)); }
 

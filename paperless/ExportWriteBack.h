@@ -1,0 +1,40 @@
+#pragma once
+// Writing the shipped figures of an accepted (or hand-filed) short declaration back into the
+// export declaration it amends: hdec, inv_hdr, ddec and inv_det of the export database. Every
+// declared value is kept once in the column of the same name ending in "1" (filled only while it
+// is Null); the header's FOB totals are recomputed from all its items.
+#include <QString>
+#include <QVariant>
+
+namespace ExportWriteBack {
+
+// The write-back behind frmSend's UpdExportDec. Reads the short declaration mRefno and its lines
+// on mConnOwn and writes into mConnExport in one transaction: either every row is amended or,
+// after a failure (reported under "(Form) frmSend::Sub UpdExportDec"), none is. A Ref. No. that
+// short_hdr does not hold, a declaration without lines, or a DECNO that hdec does not hold writes
+// nothing. bFlag false also sets hdec.useshort to 1; true leaves it alone.
+void UpdExportDec(const QString& mRefno, bool bFlag);
+
+// ---- the arithmetic ------------------------------------------------------------------------
+
+// The value rounded to `decimals` places, an exact half (taken at 15 significant digits) to the
+// even digit: 0.125 -> 0.12, 0.375 -> 0.38, 2.625 -> 2.62.
+double RoundHalfEven(double value, int decimals);
+
+// A line's FOB amount as written into ddec: Null stays Null, any other value RoundHalfEven to 2.
+QVariant LineFob(const QVariant& shipped);
+
+// The value a declared ("1") column takes: its own value once filled, else the current value.
+QVariant Kept(const QVariant& declared, const QVariant& current);
+
+// The header totals written into hdec.fob_vb and hdec.fob_vf. sumVb and sumVf are the sums of the
+// items' fob_vb and fob_vf (Null counts 0). With items in more than one currency and a non-zero
+// exchange rate, fob_vf is SRound(sumVb / exchR, 2); otherwise it is sumVf. Both are taken at 15
+// significant digits, as a decimal text of them would carry.
+struct FobTotals {
+    double fobVb = 0;
+    double fobVf = 0;
+};
+FobTotals HeaderFobTotals(const QVariant& sumVb, const QVariant& sumVf, int currencyCount, const QVariant& exchR);
+
+}  // namespace ExportWriteBack

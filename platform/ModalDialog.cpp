@@ -1,0 +1,28 @@
+#include "platform/ModalDialog.h"
+
+#include <QDialog>
+
+namespace platform {
+namespace {
+ModalHook& current()
+{
+    static ModalHook hook;
+    return hook;
+}
+}  // namespace
+
+int ExecDialog(QDialog& dialog)
+{
+    if (current())
+        return current()(dialog);
+    return dialog.exec();
+}
+
+ModalHook SetModalHook(ModalHook hook)
+{
+    ModalHook old = std::move(current());
+    current() = std::move(hook);
+    return old;
+}
+
+}  // namespace platform

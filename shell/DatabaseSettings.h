@@ -1,0 +1,39 @@
+#pragma once
+// What the database settings dialog frmSetup reads when it opens and writes when it is
+// confirmed: section [DATABASE] of "mirkav.ini" in the program folder (shell::SettingsFilePath)
+// and the per-user server.
+#include <QString>
+
+namespace core {
+struct ProgramState;
+}
+
+namespace shell {
+
+// The database kinds the dialog offers, numbered as its option buttons.
+enum class DbKindOption { None = 0, MsSql = 1, Oracle = 2, MsAccess = 3, Sqlite = 4 };
+
+// The FORMAT value of a kind ("MS SQL", "ORACLE", "MS ACCESS", "SQLITE"); empty for None.
+QString FormatOfOption(DbKindOption kind);
+// The kind of a FORMAT value as the program holds it (upper case); None for any other text.
+DbKindOption OptionOfFormat(const QString& dbFormat);
+// The server field's label for a kind; "Server name" for None.
+QString ServerLabelOf(DbKindOption kind);
+
+// The server text the dialog shows when it opens: the per-user server when the program-wide
+// server name is empty, else SERVERNAME read afresh from the settings file (empty when missing).
+QString InitialServerText(const core::ProgramState& state);
+
+struct DatabaseSettings {
+    QString server;
+    DbKindOption kind = DbKindOption::None;
+    QString userId;
+    QString password;
+};
+
+// Keeps the server in the per-user settings, removes SERVERNAME, FORMAT, USERID and PASSWORD
+// from [DATABASE] and writes them again: FORMAT only for a chosen kind, USERID and PASSWORD
+// enciphered and only when not empty. A missing settings file stays missing.
+void WriteDatabaseSettings(const DatabaseSettings& settings);
+
+}  // namespace shell

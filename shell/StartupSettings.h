@@ -1,0 +1,42 @@
+#pragma once
+// Reading the settings file "mirkav.ini" and the per-user settings into the program-wide state
+// during start-up: the login window's part and the main window's part.
+#include <QString>
+
+namespace shell {
+
+// The settings file in the program folder.
+QString SettingsFilePath();
+
+// The numeric value of the leading numeric part of a text (blanks ignored, "" and letters give
+// 0), rounded half to even to a 16-bit integer. Throws platform::Error (Overflow) when the value
+// does not fit.
+qint16 LeadingNumberToInt16(const QString& text);
+
+// A settings switch that is on only for exactly "Y", and one that is on unless exactly "N".
+inline bool SwitchIsY(const QString& value) { return value == QLatin1String("Y"); }
+inline bool SwitchNotN(const QString& value) { return value != QLatin1String("N"); }
+
+// The login window's reading: the fixed values mProgramMode and bPrintOwnConn, then the
+// [DATABASE] and [WEXIL] keys in their order, the user id and password deciphered.
+void LoadDatabaseSettings(const QString& iniPath);
+
+// The main window's reading of [EXPORT], [E_CON] and [WEXIL] (after bSkipSchemaCheck := off).
+// Throws platform::Error when a value does not fit its variable.
+void LoadMainSettings(const QString& iniPath);
+
+// The current VAN for a stored per-user value: the three known names as they stand, anything else
+// (empty included) the first VAN.
+QString VanNameFromSetting(const QString& stored);
+// The current VAN from the per-user value ZAZIDADI / EDI / NEWVAN.
+QString StoredVanName();
+
+// The provisional screen width: the stored value ZAZIDADI / SCREEN / RESOLUTION when it is not
+// empty, otherwise the screen's width in pixels.
+qint16 ScreenWidthFromSetting(const QString& stored, int screenPixels);
+
+// The connection question of the login window for a database kind (empty for a kind that has
+// no text of its own).
+QString LoginConnectionQuestion(const QString& dbFormat);
+
+}  // namespace shell
