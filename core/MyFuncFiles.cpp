@@ -28,17 +28,6 @@ bool isProgramWindow(const QWidget* w)
     return w->isWindow() || qobject_cast<const QMdiSubWindow*>(w->parentWidget()) != nullptr;
 }
 
-// VB's Trim: blanks only, not tabs or line breaks.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 // Capitals character by character, so that positions in the copy match the text.
 QString upperSameLength(const QString& s)
 {
@@ -244,7 +233,7 @@ void ChkSpecialCode(RecordRow& row)
         case adType::DBTimeStamp:
             break;
         case adType::VarChar: case adType::VarWChar:
-            field.value = trimBlanks(RemoveControlCode(field.value));
+            field.value = TrimBlanks(RemoveControlCode(field.value));
             break;
         default:
             if (!takesNoText(field.type)) {
@@ -266,7 +255,7 @@ ExcelHeaderMap SetFieldExcel(const platform::Workbook& book)
 {
     ExcelHeaderMap map;
     for (int col = 1; col <= 256; ++col) {
-        const QString header = trimBlanks(book.TextRC(1, col));
+        const QString header = TrimBlanks(book.TextRC(1, col));
         if (header.isEmpty())
             break;
         map.append({header.toUpper(), col});
@@ -279,7 +268,7 @@ ExcelHeaderMap SetFieldExcel(const platform::Workbook& book, const QStringList& 
     ExcelHeaderMap map;
     for (const ExcelField& f : SetFieldExcel(book)) {
         for (const QString& known : knownColumns) {
-            if (trimBlanks(known).toUpper() == f.name) {
+            if (TrimBlanks(known).toUpper() == f.name) {
                 map.append(f);
                 break;
             }
@@ -290,7 +279,7 @@ ExcelHeaderMap SetFieldExcel(const platform::Workbook& book, const QStringList& 
 
 int FindExcelField(const ExcelHeaderMap& map, const QString& fieldName)
 {
-    const QString name = trimBlanks(fieldName).toUpper();
+    const QString name = TrimBlanks(fieldName).toUpper();
     for (const ExcelField& f : map)
         if (f.name == name)
             return f.column;

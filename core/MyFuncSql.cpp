@@ -20,17 +20,6 @@ void report(const char* function, long number, const char* description, int line
 const char* const kInvalidProcedureCall = "Invalid procedure call or argument";
 const char* const kTypeMismatch = "Type mismatch";
 
-// Blanks only, as the fixed-width readers expect (tabs and other white space stay).
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
 // Two-digit years: 00..94 are 2000..2094, 95..99 are 1995..1999.
 int fullYear(const QString& twoDigits)
 {
@@ -108,7 +97,7 @@ QString MidQ(const QString& text, int start, int length)
         report("MidQ", platform::err::InvalidProcedureCall, kInvalidProcedureCall, 10000);
         return QString();
     }
-    return trimBlanks(ConvQuot(text.mid(start - 1, length)));
+    return TrimBlanks(ConvQuot(text.mid(start - 1, length)));
 }
 
 QString CStrDateBrit(const QString& dateText, bool withSeparator)
@@ -205,6 +194,16 @@ QVariant dfNumber(const QVariant& value)
     if (platform::IsNull(value))
         return QVariant::fromValue<qint16>(0);
     return value;
+}
+
+QString TrimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && s.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return s.mid(b, e - b);
 }
 
 }  // namespace MyFunc

@@ -48,6 +48,9 @@ QString dfVntToTrimStr(const QVariant& value);
 // The same as dfVntToTrimStr.
 QString dfStr(const QVariant& value);
 
+// The text without leading and trailing blanks (spaces only; tabs and line breaks stay).
+QString TrimBlanks(const QString& text);
+
 // Null gives the 16-bit integer 0; any other value comes back unchanged, of its own type.
 QVariant dfNumber(const QVariant& value);
 

@@ -261,36 +261,33 @@ bool Connection::IsOpen() const
 
 QSqlDatabase Connection::Database() const { return QSqlDatabase::database(mName, false); }
 
-int Connection::Execute(const QString& sql, const QVariantList& params)
+QSqlQuery Connection::run(const QString& sql, const QVariantList& params, bool forwardOnly)
 {
     mErrors.clear();
     if (!IsOpen())
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     QSqlQuery q(Database());
-    if (!q.prepare(sql))
-        fail(errorNumber(q.lastError(), mKind) == err::DbGenericError ? err::DbErrorsInCommand : errorNumber(q.lastError(), mKind),
-             errorText(q.lastError()));
+    q.setForwardOnly(forwardOnly);
+    if (!q.prepare(sql)) {
+        const long n = errorNumber(q.lastError(), mKind);
+        fail(n == err::DbGenericError ? err::DbErrorsInCommand : n, errorText(q.lastError()));
+    }
     for (const QVariant& p : params)
         q.addBindValue(mKind == DbKind::Sqlite ? toSqlite(p) : p);
     if (!q.exec())
         fail(errorNumber(q.lastError(), mKind), errorText(q.lastError()));
+    return q;
+}
+
+int Connection::Execute(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = run(sql, params, false);
     return q.numRowsAffected();
 }
 
 Recordset Connection::Query(const QString& sql, const QVariantList& params)
 {
-    mErrors.clear();
-    if (!IsOpen())
-        fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
-    QSqlQuery q(Database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        fail(errorNumber(q.lastError(), mKind) == err::DbGenericError ? err::DbErrorsInCommand : errorNumber(q.lastError(), mKind),
-             errorText(q.lastError()));
-    for (const QVariant& p : params)
-        q.addBindValue(mKind == DbKind::Sqlite ? toSqlite(p) : p);
-    if (!q.exec())
-        fail(errorNumber(q.lastError(), mKind), errorText(q.lastError()));
+    QSqlQuery q = run(sql, params, true);
     const QSqlRecord rec = q.record();
     const QVector<bool> dateColumns =
         mKind == DbKind::Sqlite ? sqliteDateColumns(q, rec.count()) : QVector<bool>(rec.count(), false);

@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -81,6 +82,8 @@ public:
 
 private:
     [[noreturn]] void fail(long number, const QString& description);
+    // Prepares, binds and executes a statement; throws on failure.
+    QSqlQuery run(const QString& sql, const QVariantList& params, bool forwardOnly);
     QString mName;  // Qt connection name
     QString mConnStr;
     DbKind mKind = DbKind::Unknown;
