@@ -4,6 +4,9 @@
 #include "shell/LoadedWindows.h"
 #include "shell/MDIForm1.h"
 #include "shell/frmGetFileName.h"
+#include "shortdecl/ImportWorkbook.h"
+#include "shortdecl/frmDecData.h"
+#include "shortdecl/frmGetExport.h"
 #include "shortdecl/frmShort.h"
 #include "shell/frmSplash.h"
 
@@ -19,6 +22,7 @@ int createDemo(const QString& folder)
 {
     try {
         DemoData::CreateDemoFolder(folder);
+        shortdecl::ImportWorkbook::WriteSampleWorkbook(folder + QStringLiteral("/sample-import.xlsx"));
     } catch (const platform::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;
@@ -56,6 +60,14 @@ int main(int argc, char** argv)
         frmGetFileName picker;
         picker.mForm = &r;
         picker.ShowModal();
+    };
+    frmShort::Windows().exportPicker = [](frmShort& e) {
+        frmGetExport picker(&e);
+        picker.mForm = &e;
+        picker.ShowModal();
+    };
+    frmShort::Windows().exportLines = [](frmShort& e, const QString& ref, const QString& decno) {
+        frmDecData::Open(ref, decno, &e);
     };
 
     shell::WatchLoadedWindows();

@@ -206,11 +206,11 @@ void fillExport(platform::Connection& c, const QString& folder)
         const QString statusTime = d.decDate.addDays(1).toString(u"yyyy-MM-dd"_s) + u" 09:12:30"_s;
         insert(c, u"hdec"_s,
                u"refno dec_no cmcode prefix_th thaidescr engdescr addrl1 addrl2 city zipcode TEL fax cpny_level "
-               "comp_tax comp_branc Cancel decl tran_mode ves_name voy depar_date rele_port load_port pur_co des_co "
+               "comp_tax comp_branc broker_tax broker_brh Cancel decl tran_mode ves_name voy depar_date rele_port load_port pur_co des_co "
                "status_code status_date status_time dec_date eximdate GROSSWGT fob_vf fob_vb CURR_CODE EXCH_R "
                "total_tax deposit duty_amt useshort printshipping ccardid cscardid"_s,
                {d.refno, d.decno, d.cmcode, u"บริษัท"_s, k->thai, k->eng, k->addr1, k->addr2, k->city, k->zip, k->tel,
-                k->fax, k->level, k->tax, k->branch, 0, u"0"_s, d.tranMode, d.vessel,
+                k->fax, k->level, k->tax, k->branch, QString(), 0, 0, u"0"_s, d.tranMode, d.vessel,
                 d.voy.isEmpty() ? Null : QVariant(d.voy), d.depDate, d.port, d.port, d.country, d.country,
                 u"0409"_s, d.decDate.addDays(1), statusTime, d.decDate, d.decDate, gross, money(fobF), money(fobB),
                 d.curr, d.exch, 0, 0, 0, 0, 0, u"N/A"_s, u"N/A"_s});

@@ -1,0 +1,81 @@
+#pragma once
+// The editor's import of lines from a workbook (GetFile): the file is read and checked as a
+// whole first; then each data row becomes a short_det line of the record open in the editor (a
+// single-declaration file) or, declaration number by declaration number, of a new record that
+// the editor fills from the export declaration, completes with the workbook's header totals and
+// saves (a several-declaration file). Each line takes the shipped figures from the workbook and
+// the declared ones from the export declaration line; shipped FOB values and weight that are 0
+// or empty are worked out from the declared ones.
+//
+// Lines are read and written on core::state().mConnOwn (short_det, short_hdr) and the export
+// declaration read on core::state().mConnExport (hdec, ddec, inv_det); every value is bound as a
+// parameter. Each line is stored by its own statement. All outcomes are told in message boxes.
+#include "shortdecl/ImportWorkbook.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace platform {
+class Connection;
+class Workbook;
+}  // namespace platform
+
+namespace shortdecl::ImportLines {
+
+// What the import needs of the editor it runs in.
+class Editor {
+public:
+    virtual ~Editor() = default;
+    virtual bool Changed() const = 0;                 // the changed flag
+    virtual void SetChanged(bool changed) = 0;
+    virtual bool SaveRecord() = 0;                    // true when the record was stored
+    virtual void NewRecord() = 0;                     // the New command
+    virtual QString Transno() const = 0;              // Ref. No. of the open record, "New" unsaved
+    virtual void SetTransno(const QString& transno) = 0;
+    virtual QString ExportRef() const = 0;            // refno of the export declaration behind it
+    virtual QString DecnoText() const = 0;            // the declaration number field
+    // Puts a declaration number into its field as the number last taken (no check runs on it).
+    virtual void SetDecno(const QString& decno) = 0;
+    virtual void SetRefno(const QVariant& refno) = 0; // the export declaration to copy
+    // Fills the header from the export declaration set by SetRefno (nothing when it is empty);
+    // false when the declaration was refused.
+    virtual bool GetExpData() = 0;
+    virtual void SetHeaderTotals(const ImportWorkbook::HeaderTotals& totals) = 0;
+    virtual void ShowLines() = 0;                     // reload the grid from short_det
+    virtual void ShowTransno(const QString& transno) = 0;
+    // The run is under way: the window is disabled and the wait cursor shown (true), or back to
+    // normal (false).
+    virtual void SetBusy(bool busy) = 0;
+    // Shows the progress line and lets the window repaint, taking no user input meanwhile.
+    virtual void ShowProgress(const QString& text) = 0;
+    virtual void HideProgress() = 0;
+};
+
+// Runs the import of the workbook at `path` in the editor; does nothing for an empty path.
+// Returns the import summary (one line per record filled) that the completion message showed.
+QString GetFile(Editor& editor, const QString& path);
+
+// The values of one short_det line by column name in capitals.
+using LineValues = QHash<QString, QVariant>;
+
+// Works out the shipped FOB values and the net weight that are 0 or empty from the declared ones
+// (QTY1, FOB1_VF, FOB1_VB, EXCH, WEIGHT1) and the shipped quantity QTY.
+void ComputeShipped(LineValues& line);
+
+// Writes the line of one data row under `transno`: passed over (false) when the export
+// declaration `exportRef` has no line of the row's DECLINE; otherwise the short_det line of that
+// number is updated, or added. `columns` are the columns of short_det. Throws platform::Error.
+bool WriteLine(platform::Connection& own, platform::Connection& exportDb, const platform::Workbook& book,
+               const ImportWorkbook::Layout& layout, int row, const QStringList& columns, const QString& transno,
+               const QString& exportRef);
+
+// A workbook cell as the value of a short_det column: its text for a text column; for a number
+// column the number the text stands for (grouping commas allowed); for INVDATE the date of a date
+// cell or of a text dd/mm/yyyy, yyyy-mm-dd or yyyy/mm/dd. Nothing when the column does not take
+// the cell (an empty cell included), and the column then keeps its value.
+std::optional<QVariant> CellForColumn(const platform::Workbook& book, int row, int col, const QString& column);
+
+}  // namespace shortdecl::ImportLines

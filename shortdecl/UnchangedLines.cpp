@@ -1,0 +1,91 @@
+#include "shortdecl/UnchangedLines.h"
+
+#include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "core/modAutoErrHandler.h"
+#include "platform/Db.h"
+#include "platform/Prompter.h"
+
+namespace UnchangedLines {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+platform::Connection& exportConn()
+{
+    const platform::ConnectionPtr& c = core::state().mConnExport;
+    if (!c)
+        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
+    return *c;
+}
+
+}  // namespace
+
+QString RefSql(const QString& decno)
+{
+    return QStringLiteral("select refno from hdec where dec_no=") + MyFunc::MakeStr(decno)
+           + QStringLiteral(" and (cancel=0 or cancel is null)");
+}
+
+QString LineSql(const QString& refno, double item)
+{
+    return QStringLiteral("select d.* from ddec d where d.refno=") + MyFunc::MakeStr(refno)
+           + QStringLiteral(" and d.item=") + QString::number(item, 'g', 15);
+}
+
+QString FindRef(platform::Connection& exportDb, const QString& decno)
+{
+    const platform::Recordset rs = exportDb.Query(RefSql(decno));
+    return rs.IsEOF() ? QString() : MyFunc::dfStr(rs.Field(QStringLiteral("refno")));
+}
+
+QString WarningText(platform::Connection& exportDb, const QString& refno, const QVector<shortdecl::ShortLine>& lines)
+{
+    QString text;
+    auto add = [&](const QString& line) {
+        if (!text.isEmpty())
+            text += kCrLf;
+        text += line;
+    };
+    for (const shortdecl::ShortLine& line : lines) {
+        const QVariant item = line.value(shortdecl::kDecline);
+        double itemNo = 0;
+        if (!shortdecl::ReadCellNumber(item, &itemNo))
+            continue;
+        const platform::Recordset d = exportDb.Query(LineSql(refno, itemNo));
+        if (d.IsEOF())
+            continue;  // no declared figures to compare with
+        const QString head = QStringLiteral(u"ลำดับที่ใบขน ") + MyFunc::dfStr(item);
+        if (shortdecl::CellValue(line.value(shortdecl::kQty)) == shortdecl::CellValue(d.Field(QStringLiteral("invqty"))))
+            add(head + QStringLiteral(u" ยังไม่มีการแก้ไขค่าปริมาณตาม Invoice"));
+        if (shortdecl::CellValue(line.value(shortdecl::kDeclQty)) == shortdecl::CellValue(d.Field(QStringLiteral("qty"))))
+            add(head + QStringLiteral(u" ยังไม่มีการแก้ไขค่าปริมาณตาม ใบขนฯ"));
+    }
+    return text;
+}
+
+bool GetRef(const QString& decno, QString& expRefno)
+{
+    QString refno;
+    const bool read = Step(QStringLiteral("(Form) frmShort::Sub GetRef"), 10000,
+                           [&] { refno = FindRef(exportConn(), decno); });
+    expRefno = refno;  // "" also when it could not be read: no stale reference stays
+    return read;
+}
+
+void GetInvDec(const QString& decno, QString& expRefno, const QVector<shortdecl::ShortLine>& lines)
+{
+    if (decno.isEmpty())
+        return;
+    GetRef(decno, expRefno);
+    if (expRefno.isEmpty())
+        return;
+    QString text;
+    if (!Step(QStringLiteral("(Form) frmShort::Sub GetInvDec"), 10005,
+              [&] { text = WarningText(exportConn(), expRefno, lines); }))
+        return;
+    if (!text.isEmpty())
+        platform::MsgBox(text, platform::mb::OKOnly | platform::mb::Exclamation);
+}
+
+}  // namespace UnchangedLines

@@ -1,0 +1,67 @@
+#pragma once
+// The edit-reason dialog (caption "แก้ไข"): before a queued, sent or accepted short declaration
+// may be edited, the user types their own password and a reason; the reason is recorded in LOG1
+// and the caller's mRetse becomes "Y". Cancel or the close box record nothing and answer nothing.
+//
+// The caller follows the dialog result protocol:
+//     class frmShort : public QWidget, public EditReasonResult { ... };
+//     mRetse.clear();
+//     frmChangeTran dlg(this);
+//     dlg.mForm = this;
+//     dlg.exec();
+//     if (mRetse == "Y") ... unlock ...
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// What the dialog reads and writes of its caller.
+class EditReasonResult {
+public:
+    QString mRetse;  // "Y" after a recorded reason; left as it was otherwise
+    // The Ref. No. of the record on screen (the caller's mTransno).
+    virtual QString EditReasonTransno() const = 0;
+
+protected:
+    ~EditReasonResult() = default;
+};
+
+class frmChangeTran : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmChangeTran(QWidget* parent = nullptr);
+
+    EditReasonResult* mForm = nullptr;  // the calling editor, set before the dialog is shown
+
+    QLineEdit* txtPassword = nullptr;  // "รหัสผ่าน", masked, at most 10 characters
+    QLineEdit* Text1 = nullptr;        // "สาเหตุที่แก้ไข", at most 200 characters
+    QTableWidget* TDBGrid1 = nullptr;  // earlier reasons of the Ref. No., newest first
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    // Lists the reasons of the caller's Ref. No.; runs when the dialog is first shown.
+    void Form_Load();
+    // The password test; shows "รหัสผ่านไม่ถูกต้อง" when it fails.
+    bool Chkpass();
+    // Typed text raised to capitals (a to z only).
+    void txtPassword_KeyPress();
+    void txtPassword_GotFocus();
+    // Leaving the password box: the password test; a failure keeps the focus there.
+    void txtPassword_Validate(bool& Cancel);
+    void OKButton_Click();
+    void CancelButton_Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Runs the check of leaving the password box when the focus is still there; false keeps it.
+    bool leavePasswordBox();
+    bool mLoaded = false;
+    bool mInPassword = true;  // the password box holds the focus (it has it when the dialog opens)
+};

@@ -1,0 +1,636 @@
+// The import of lines from a workbook: the header and row rules of the file, its checks before
+// anything is written, and the lines written from single- and several-declaration files (.xlsx
+// made here, .xls from tests/fixtures/import).
+#include "EditorFixture.h"
+#include "core/MyFuncFormat.h"
+#include "core/ProgramState.h"
+#include "platform/Workbook.h"
+#include "shortdecl/ImportLines.h"
+#include "shortdecl/ImportWorkbook.h"
+#include "shortdecl/ShortRecord.h"
+#include "support/TestDatabases.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+using namespace shortdecl;
+using ImportLines::LineValues;
+namespace mb = platform::mb;
+
+namespace {
+
+const QString kDone = QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว");
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Writes an .xlsx whose first row holds the headers: QString cells as text, numbers as numbers,
+// QDate as date cells, Null cells left empty.
+void writeXlsx(const QString& file, const QList<QVariantList>& rows)
+{
+    lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
+    ASSERT_NE(wb, nullptr);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Lines");
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "dd/mm/yyyy");
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant& v = rows[r][c];
+            if (platform::IsNull(v))
+                continue;
+            if (v.typeId() == QMetaType::QString) {
+                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
+            } else if (v.typeId() == QMetaType::QDate) {
+                const QDate d = v.toDate();
+                lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0};
+                worksheet_write_datetime(ws, lxw_row_t(r), lxw_col_t(c), &dt, date);
+            } else {
+                worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
+            }
+        }
+    }
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+}
+
+// The editor as the import sees it, over the test databases: saving inserts a short_hdr row with
+// the header totals; GetExpData takes the export declaration unless another short declaration
+// (status other than D) already holds its number.
+class FakeEditor : public ImportLines::Editor {
+public:
+    explicit FakeEditor(platform::Connection& own) : mOwn(own) {}
+
+    bool changed = false;
+    QString transno = QStringLiteral("New");
+    QString exportRef;
+    QString decno;
+    QVariant refno;
+    bool saveWorks = true;
+    bool busy = false;
+    bool progressShown = false;
+    QStringList progress;
+    QStringList log;
+    ImportWorkbook::HeaderTotals totals;
+
+    bool Changed() const override { return changed; }
+    void SetChanged(bool c) override { changed = c; }
+    bool SaveRecord() override
+    {
+        log << QStringLiteral("Save");
+        if (!saveWorks)
+            return false;
+        if (transno == QLatin1String("New")) {
+            transno = QStringLiteral("TEST%1").arg(++mCounter, 9, 10, QLatin1Char('0'));
+            mOwn.Execute(
+                "insert into short_hdr (TRANSNO, DECNO, STATUS, TOTNUMPACK, TOTUNITPACK, TOTNETW, TOTNETWUNIT, "
+                "GROSSWGT, GROWU) values (?, ?, 'N', ?, ?, ?, ?, ?, ?)",
+                {transno, decno, totals.numPack, totals.unitPack, totals.netW, totals.netWUnit, totals.grossW,
+                 totals.grossWUnit});
+        }
+        changed = false;
+        return true;
+    }
+    void NewRecord() override
+    {
+        log << QStringLiteral("New");
+        transno = QStringLiteral("New");
+        exportRef.clear();
+        decno.clear();
+        totals = {};
+        changed = false;
+    }
+    QString Transno() const override { return transno; }
+    void SetTransno(const QString& t) override { transno = t; }
+    QString ExportRef() const override { return exportRef; }
+    QString DecnoText() const override { return decno; }
+    void SetDecno(const QString& d) override { decno = d; }
+    void SetRefno(const QVariant& r) override { refno = r; }
+    bool GetExpData() override
+    {
+        log << QStringLiteral("GetExpData ") + refno.toString();
+        if (refno.toString().isEmpty())
+            return true;
+        if (!mOwn.Query("select transno from short_hdr where DECNO=? and status<>'D'", {decno}).IsEOF())
+            return false;
+        exportRef = refno.toString();
+        return true;
+    }
+    void SetHeaderTotals(const ImportWorkbook::HeaderTotals& t) override { totals = t; }
+    void ShowLines() override { log << QStringLiteral("ShowLines"); }
+    void ShowTransno(const QString& t) override { log << QStringLiteral("Label ") + t; }
+    void SetBusy(bool b) override { busy = b; }
+    void ShowProgress(const QString& text) override
+    {
+        progressShown = true;
+        progress << text;
+    }
+    void HideProgress() override { progressShown = false; }
+
+private:
+    platform::Connection& mOwn;
+    int mCounter = 0;
+};
+
+class ImportTest : public testing_support::DbEnv {
+protected:
+    void SetUp() override
+    {
+        DbEnv::SetUp();
+        exportDb().Execute("insert into hdec (refno, dec_no) values ('R1', 'D1')");
+        exportDb().Execute("insert into hdec (refno, dec_no) values ('R2', 'D2')");
+        for (int item : {1, 2, 3})
+            exportDb().Execute(
+                "insert into ddec (refno, item, tar_cl, tar_st, invqty, fob_vf, fob_vb, exch_r, Weight) "
+                "values ('R1', ?, 'T1' || ?, '001', 200, 20, 600, 30, 50)",
+                {item, item});
+        exportDb().Execute(
+            "insert into ddec (refno, item, tar_cl, invqty, fob_vf, fob_vb, exch_r, Weight) "
+            "values ('R2', 1, 'T21', 10, 100, 3500, 35, 8)");
+        exportDb().Execute("insert into inv_det (refno, decl, invno, invdate) values ('R1', 1, 'INV-B', '2024-03-16')");
+        exportDb().Execute("insert into inv_det (refno, decl, invno, invdate) values ('R1', 1, 'INV-A', '2024-03-15')");
+    }
+
+    // The editor on a saved record of D1.
+    FakeEditor onRecord()
+    {
+        FakeEditor ed(own());
+        ed.transno = QStringLiteral("ABCD000000001");
+        ed.decno = QStringLiteral("D1");
+        ed.exportRef = QStringLiteral("R1");
+        own().Execute("insert into short_hdr (TRANSNO, DECNO, STATUS) values ('ABCD000000001', 'D1', 'N')");
+        return ed;
+    }
+
+    LineValues line(const QString& transno, int decline)
+    {
+        const platform::Recordset rs =
+            own().Query("select * from short_det where transno=? and decline=?", {transno, decline});
+        LineValues v;
+        if (rs.IsEOF())
+            return v;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            v.insert(rs.FieldName(i).toUpper(), rs.Field(i));
+        return v;
+    }
+
+    int lineCount() { return own().Query("select count(*) as n from short_det").Field(0).toInt(); }
+
+    QString xlsx(const char* name, const QList<QVariantList>& rows)
+    {
+        const QString file = path(QLatin1String(name));
+        writeXlsx(file, rows);
+        return file;
+    }
+};
+
+double n(const LineValues& v, const char* column) { return CellValue(v.value(QLatin1String(column))); }
+
+TEST(ImportArithmetic, ShippedFobAndWeightFromTheDeclaredFigures)
+{
+    struct Case {
+        const char* what;
+        QVariant qty, fobVf, fobVb, weight;  // shipped values before (Null: empty)
+        double fobVfAfter, fobVbAfter;
+        QVariant weightAfter;
+    };
+    // Declared: QTY1 200, FOB1_VF 20, FOB1_VB 600, EXCH 30, WEIGHT1 50.
+    const Case cases[] = {
+        {"all shipped", 200.0, {}, {}, {}, 20, 600, 50.0},
+        {"half shipped", 100.0, {}, {}, {}, 10, 300, 25.0},
+        {"a third", 66.0, {}, {}, {}, 6.6, 198, 16.5},
+        {"nothing shipped", 0.0, {}, {}, {}, 0, 0, 0.0},
+        {"baht given", 0.0, {}, 450.0, {}, 15, 450, 0.0},
+        {"foreign given", 100.0, 12.5, {}, {}, 12.5, 375, 25.0},
+        {"both given", 100.0, 1.0, 2.0, 3.0, 1, 2, 3.0},
+        {"weight 0 given", 100.0, {}, {}, 0.0, 10, 300, 25.0},
+        {"all shipped, foreign differs", 200.0, 19.0, {}, {}, 19, 570, 50.0},
+        {"empty quantity", {}, {}, {}, {}, 0, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineValues v{{"QTY", c.qty},       {"FOB_VF", c.fobVf}, {"FOB_VB", c.fobVb}, {"WEIGHT", c.weight},
+                     {"QTY1", 200.0},      {"FOB1_VF", 20.0},   {"FOB1_VB", 600.0},  {"EXCH", 30.0},
+                     {"WEIGHT1", 50.0}};
+        ImportLines::ComputeShipped(v);
+        EXPECT_DOUBLE_EQ(n(v, "FOB_VF"), c.fobVfAfter);
+        EXPECT_DOUBLE_EQ(n(v, "FOB_VB"), c.fobVbAfter);
+        EXPECT_EQ(platform::IsNull(v.value("WEIGHT")), platform::IsNull(c.weightAfter));
+        EXPECT_DOUBLE_EQ(n(v, "WEIGHT"), CellValue(c.weightAfter));
+    }
+}
+
+TEST(ImportArithmetic, WithoutDeclaredFiguresNothingIsComputed)
+{
+    LineValues v{{"QTY", 5.0}, {"QTY1", 0}, {"FOB1_VF", 0}, {"FOB1_VB", 0}, {"EXCH", 0}, {"WEIGHT1", 0}};
+    ImportLines::ComputeShipped(v);
+    EXPECT_DOUBLE_EQ(n(v, "FOB_VF"), 0);
+    EXPECT_DOUBLE_EQ(n(v, "FOB_VB"), 0);
+    EXPECT_TRUE(platform::IsNull(v.value("WEIGHT")));
+}
+
+TEST_F(ImportTest, HeaderRowRules)
+{
+    const QStringList columns = own().Columns("short_det");
+    platform::Workbook book;
+    book.Read(xlsx("h1.xlsx", {{QStringLiteral(" decline "), QStringLiteral("qty"), QStringLiteral("QTY"),
+                                QStringLiteral("TRANSNO"), QStringLiteral("TotNetW"), QStringLiteral("NOTE"),
+                                QStringLiteral(""), QStringLiteral("DECNO")}}));
+    const ImportWorkbook::Layout l = ImportWorkbook::ReadLayout(book, columns);
+    EXPECT_EQ(l.decline, 1);
+    EXPECT_EQ(MyFunc::FindExcelField(l.header, "QTY"), 2) << "of two equal headers the left one";
+    EXPECT_EQ(MyFunc::FindExcelField(l.header, "TRANSNO"), 0) << "never read";
+    EXPECT_EQ(MyFunc::FindExcelField(l.header, "NOTE"), 0);
+    EXPECT_EQ(l.totNetW, 5);
+    EXPECT_EQ(l.decno, 0) << "right of the first blank header";
+    EXPECT_FALSE(l.several());
+
+    book.Read(xlsx("h2.xlsx", {{QStringLiteral("QTY"), QVariant(), QStringLiteral("DECLINE")}}));
+    EXPECT_EQ(ImportWorkbook::ReadLayout(book, columns).decline, 0);
+}
+
+TEST_F(ImportTest, SeveralDeclarationRowsAreTakenByNumberThenLine)
+{
+    platform::Workbook book;
+    book.Read(xlsx("order.xlsx", {{QStringLiteral("DECLINE"), QStringLiteral("DECNO")},
+                                  {3, QStringLiteral("B")},
+                                  {2, QStringLiteral(" A")},
+                                  {1, QStringLiteral("B")},
+                                  {10, QStringLiteral("A ")},
+                                  {1, QStringLiteral("A")}}));
+    const ImportWorkbook::Layout l = ImportWorkbook::ReadLayout(book, own().Columns("short_det"));
+    EXPECT_EQ(ImportWorkbook::RowOrder(book, l, 6), (QVector<int>{6, 3, 5, 4, 2}));
+}
+
+struct FileCase {
+    const char* what;
+    QList<QVariantList> rows;  // empty: a file that is no workbook
+    QString message;           // "%1" stands for the path; empty: no message before the completion
+    int style;
+};
+
+TEST_F(ImportTest, FileChecksRefuseTheWholeFileBeforeAnythingIsWritten)
+{
+    own().Execute("insert into short_hdr (TRANSNO, DECNO, STATUS) values ('ACPT000000001', 'D9', 'A')");
+    const QString decline = QStringLiteral("DECLINE"), decno = QStringLiteral("DECNO"), qty = QStringLiteral("QTY");
+    const FileCase cases[] = {
+        {"not a workbook", {}, QStringLiteral(u"Format ของ file ไม่ถูกต้อง File : %1"), mb::OKOnly},
+        {"no DECLINE", {{qty, QVariant(), decline}, {1, QVariant(), 1}},
+         QStringLiteral(u"ไม่พบ field : DECLINE ใน File : %1"), mb::Critical},
+        {"DECLINE 0 in the last row", {{decline, qty}, {1, 5}, {2, 5}, {0, 5}},
+         QStringLiteral(u"File : %1 Row : 4 ไม่มีค่าลำดับที่ในใบขน DECLINE "), mb::Critical},
+        {"blank column 1, empty DECLINE", {{qty, decline}, {5, 1}, {QStringLiteral(" "), QVariant()}},
+         QStringLiteral(u"File : %1 Row : 3 ไม่มีค่าลำดับที่ในใบขน DECLINE "), mb::Critical},
+        {"DECLINE not a number", {{decline}, {QStringLiteral("x")}},
+         QStringLiteral(u"File : %1 Row : 2 ไม่มีค่าลำดับที่ในใบขน DECLINE "), mb::Critical},
+        {"empty DECNO", {{decline, decno}, {1, QStringLiteral("D1")}, {2, QStringLiteral("  ")}},
+         QStringLiteral(u"File : %1 Row : 3 ไม่มีเลขที่ใบขน"), mb::Critical},
+        {"accepted number", {{decline, decno}, {1, QStringLiteral("D1")}, {1, QStringLiteral("D9")}, {2, QStringLiteral("D9")}},
+         QStringLiteral(u"File : %1 Row : 3 ใบขน : D9 ได้ทำรายการ Short ไปแล้วที่ ref.no. : ACPT000000001 "
+                        u"และได้รับผล Accept แล้วจะทำซ้ำไม่ได้"),
+         mb::Critical},
+        {"no data rows", {{decline, qty}, {QVariant(), 5}}, QString(), 0},
+    };
+    int i = 0;
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter->clear();
+        const QString file = path(QStringLiteral("check%1.xlsx").arg(++i));
+        if (c.rows.isEmpty())
+            writeFile(QStringLiteral("check%1.xlsx").arg(i), "DECLINE;QTY\r\n1;5\r\n");
+        else
+            writeXlsx(file, c.rows);
+        FakeEditor ed = onRecord();
+        own().Execute("delete from short_hdr where TRANSNO='ABCD000000001'");
+        const QString summary = ImportLines::GetFile(ed, file);
+        QStringList expected;
+        if (!c.message.isEmpty())
+            expected << c.message.arg(file);
+        expected << kDone + kCrLf;
+        EXPECT_EQ(prompter->texts(), expected);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(prompter->prompts.first().style, c.style);
+        }
+        EXPECT_TRUE(summary.isEmpty());
+        EXPECT_EQ(lineCount(), 0);
+        EXPECT_FALSE(ed.busy);
+        EXPECT_FALSE(ed.log.contains(QStringLiteral("ShowLines")));
+    }
+}
+
+TEST_F(ImportTest, NothingHappensWithoutAFile)
+{
+    FakeEditor ed = onRecord();
+    EXPECT_TRUE(ImportLines::GetFile(ed, QString()).isEmpty());
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
+TEST_F(ImportTest, SingleDeclarationFileNeedsASavedRecordWithItsExportDeclaration)
+{
+    const QString file =
+        xlsx("single.xlsx", {{QStringLiteral("DECLINE"), QStringLiteral("QTY")}, {1, 100}});
+    struct Case {
+        const char* what;
+        QString transno, decno, exportRef;
+        QString message;
+        int style;
+    };
+    const Case cases[] = {
+        {"no export declaration", QStringLiteral("ABCD000000001"), QStringLiteral("D1"), QString(),
+         QStringLiteral(u"ต้องใส่เลขที่ใบขนก่อน"), mb::Critical},
+        {"no number", QStringLiteral("ABCD000000001"), QString(), QStringLiteral("R1"),
+         QStringLiteral(u"ต้องใส่เลขที่ใบขนก่อน"), mb::Critical},
+        {"unsaved", QStringLiteral("New"), QStringLiteral("D1"), QStringLiteral("R1"),
+         QStringLiteral(u"ยังไม่มี Ref. no.\r\nให้บันทึกข้อมูลหน้า header และ กดบันทึกก่อน"), mb::Information},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter->clear();
+        FakeEditor ed(own());
+        ed.transno = c.transno;
+        ed.decno = c.decno;
+        ed.exportRef = c.exportRef;
+        ImportLines::GetFile(ed, file);
+        EXPECT_EQ(prompter->texts(), (QStringList{c.message, kDone + kCrLf}));
+        EXPECT_EQ(prompter->prompts.first().style, c.style);
+        EXPECT_EQ(lineCount(), 0);
+    }
+
+    // Unsaved changes that cannot be saved stop the run too.
+    prompter->clear();
+    FakeEditor ed = onRecord();
+    ed.changed = true;
+    ed.saveWorks = false;
+    ImportLines::GetFile(ed, file);
+    EXPECT_EQ(prompter->texts(), QStringList{kDone + kCrLf});
+    EXPECT_EQ(lineCount(), 0);
+}
+
+TEST_F(ImportTest, SingleDeclarationFileUpdatesAndAddsLinesOfTheOpenRecord)
+{
+    FakeEditor ed = onRecord();
+    // Line 1 exists with a shipped foreign FOB of its own; line 3 is not in the file.
+    own().Execute(
+        "insert into short_det (TRANSNO, DECLINE, QTY, FOB_VF, FOB_VB, WEIGHT, INVNO) "
+        "values ('ABCD000000001', 1, 150, 15, 0, 40, 'OLD')");
+    own().Execute("insert into short_det (TRANSNO, DECLINE, QTY, TARCL) values ('ABCD000000001', 3, 7, 'KEEP')");
+    const QString file = xlsx(
+        "single.xlsx",
+        {{QStringLiteral("decline"), QStringLiteral("QTY"), QStringLiteral("WEIGHT"), QStringLiteral("TARCL"),
+          QStringLiteral("QTY1"), QStringLiteral("TOTNUMPACK"), QStringLiteral("INVNO"), QStringLiteral("QTY"),
+          QStringLiteral("GROSSD_WGT"), QStringLiteral("TRANSNO")},
+         {1, 100, QVariant(), QStringLiteral("99"), 1, 500, QStringLiteral(" W-1 "), 1, QStringLiteral("abc"),
+          QStringLiteral("ZZZZ000000009")},
+         {2, 200, QStringLiteral(""), QStringLiteral("99"), 1, 500, QStringLiteral("W-2"), 1, QStringLiteral("1,250.5"),
+          QStringLiteral("ZZZZ000000009")},
+         {9, 200, 1, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}});
+
+    const QString summary = ImportLines::GetFile(ed, file);
+    EXPECT_EQ(summary, QStringLiteral(u"Ref.no. : ABCD000000001 เลขที่ใบขน : D1"));
+    EXPECT_EQ(prompter->texts(), QStringList{kDone + kCrLf + summary});
+    EXPECT_EQ(ed.log, (QStringList{QStringLiteral("ShowLines")}));
+    EXPECT_EQ(ed.progress.size(), 3);
+    EXPECT_EQ(ed.progress.last(), QStringLiteral(u"File : ") + file + QStringLiteral(u" กำลังรับข้อมูล 3 records"));
+    EXPECT_FALSE(ed.progressShown);
+    EXPECT_FALSE(ed.busy);
+
+    const LineValues l1 = line("ABCD000000001", 1);
+    EXPECT_DOUBLE_EQ(n(l1, "QTY"), 100) << "the left QTY column";
+    EXPECT_DOUBLE_EQ(n(l1, "FOB_VF"), 15) << "a stored value other than 0 stays";
+    EXPECT_DOUBLE_EQ(n(l1, "FOB_VB"), 450);
+    EXPECT_DOUBLE_EQ(n(l1, "WEIGHT"), 40);
+    EXPECT_EQ(l1.value("TARCL").toString(), QStringLiteral("T11")) << "always from the export declaration";
+    EXPECT_DOUBLE_EQ(n(l1, "QTY1"), 200);
+    EXPECT_DOUBLE_EQ(n(l1, "EXCH"), 30);
+    EXPECT_DOUBLE_EQ(n(l1, "WEIGHT1"), 50);
+    EXPECT_EQ(l1.value("INVNO").toString(), QStringLiteral("INV-A")) << "the first invoice line by number";
+    EXPECT_EQ(l1.value("INVDATE").toDate(), QDate(2024, 3, 15));
+    EXPECT_TRUE(platform::IsNull(l1.value("GROSSD_WGT"))) << "a text the column does not take";
+
+    const LineValues l2 = line("ABCD000000001", 2);
+    ASSERT_FALSE(l2.isEmpty());
+    EXPECT_DOUBLE_EQ(n(l2, "FOB_VF"), 20);
+    EXPECT_DOUBLE_EQ(n(l2, "FOB_VB"), 600);
+    EXPECT_DOUBLE_EQ(n(l2, "WEIGHT"), 50) << "all shipped: the declared weight";
+    EXPECT_DOUBLE_EQ(n(l2, "GROSSD_WGT"), 1250.5);
+    EXPECT_EQ(l2.value("INVNO").toString(), QStringLiteral("W-2")) << "no invoice line: the workbook's value";
+    EXPECT_EQ(l2.value("TRANSNO").toString(), QStringLiteral("ABCD000000001"));
+
+    EXPECT_EQ(line("ABCD000000001", 3).value("TARCL").toString(), QStringLiteral("KEEP"));
+    EXPECT_TRUE(line("ABCD000000001", 9).isEmpty()) << "no such export declaration line: passed over";
+    EXPECT_EQ(lineCount(), 3);
+    EXPECT_TRUE(own().Query("select * from short_det where transno like 'ZZZZ%'").IsEOF());
+
+    // A second run updates the same lines and recomputes nothing that is no longer 0.
+    own().Execute("update short_det set FOB1_VF=0 where decline=2");
+    ImportLines::GetFile(ed, file);
+    EXPECT_EQ(lineCount(), 3);
+    EXPECT_DOUBLE_EQ(n(line("ABCD000000001", 2), "FOB_VF"), 20);
+    EXPECT_DOUBLE_EQ(n(line("ABCD000000001", 2), "FOB1_VF"), 20);
+}
+
+TEST_F(ImportTest, SeveralDeclarationXlsFileFillsOneRecordPerNumber)
+{
+    const QString file = QStringLiteral(WEXIL_TEST_FIXTURES "/import/several.xls");
+    FakeEditor ed(own());
+    const QString summary = ImportLines::GetFile(ed, file);
+    EXPECT_EQ(summary, QStringLiteral(u"Ref.no. : TEST000000001 เลขที่ใบขน : D1\r\nRef.no. : TEST000000002 เลขที่ใบขน : D2"));
+    EXPECT_EQ(prompter->texts(), QStringList{kDone + kCrLf + summary});
+    EXPECT_EQ(ed.log, (QStringList{"New", "GetExpData R1", "Save", "Label TEST000000001", "New", "GetExpData R2",
+                                   "Save", "Label TEST000000002", "ShowLines"}));
+
+    // Header totals from the row of the lowest line number of each declaration.
+    const platform::Recordset h = own().Query(
+        "select TRANSNO, DECNO, TOTNUMPACK, TOTUNITPACK, TOTNETW, TOTNETWUNIT, GROSSWGT, GROWU from short_hdr "
+        "order by TRANSNO");
+    ASSERT_EQ(h.RecordCount(), 2);
+    EXPECT_EQ(h.Field("DECNO").toString(), QStringLiteral("D1"));
+    EXPECT_DOUBLE_EQ(CellValue(h.Field("TOTNUMPACK")), 30);
+    EXPECT_EQ(h.Field("TOTUNITPACK").toString(), QStringLiteral("BG"));
+    EXPECT_DOUBLE_EQ(CellValue(h.Field("TOTNETW")), 90.5);
+    EXPECT_DOUBLE_EQ(CellValue(h.Field("GROSSWGT")), 95);
+
+    const LineValues a1 = line("TEST000000001", 1), a2 = line("TEST000000001", 2);
+    EXPECT_DOUBLE_EQ(n(a1, "FOB_VF"), 20);
+    EXPECT_DOUBLE_EQ(n(a1, "FOB_VB"), 600);
+    EXPECT_DOUBLE_EQ(n(a1, "WEIGHT"), 50);
+    EXPECT_EQ(a1.value("TARCL").toString(), QStringLiteral("T11"));
+    EXPECT_DOUBLE_EQ(n(a2, "FOB_VF"), 10);
+    EXPECT_DOUBLE_EQ(n(a2, "FOB_VB"), 300);
+    EXPECT_DOUBLE_EQ(n(a2, "WEIGHT"), 25);
+    EXPECT_TRUE(platform::IsNull(a2.value("INVDATE")));
+    EXPECT_EQ(a2.value("DECNO").toString(), QStringLiteral("D1")) << "DECNO is also a short_det column";
+
+    const LineValues b1 = line("TEST000000002", 1);
+    EXPECT_DOUBLE_EQ(n(b1, "FOB_VF"), 50);
+    EXPECT_DOUBLE_EQ(n(b1, "FOB_VB"), 1750);
+    EXPECT_DOUBLE_EQ(n(b1, "WEIGHT"), 4);
+    EXPECT_EQ(b1.value("INVDATE").toDate(), QDate(2024, 1, 31)) << "a date cell keeps its date";
+    EXPECT_EQ(lineCount(), 3) << "line 2 of D2 is not in its export declaration";
+    EXPECT_TRUE(own().Query("select * from short_det where transno like 'ZZZZ%'").IsEOF());
+}
+
+TEST_F(ImportTest, SeveralDeclarationFileContinuesTheOpenRecordAndPassesOverARefusedNumber)
+{
+    FakeEditor ed = onRecord();
+    own().Execute("insert into short_hdr (TRANSNO, DECNO, STATUS) values ('OTHR000000001', 'D2', 'N')");
+    const QString file = xlsx("several.xlsx", {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY"),
+                                                QStringLiteral("TOTNUMPACK")},
+                                               {QStringLiteral("D2"), 1, 5, 3},
+                                               {QStringLiteral("D1"), 2, 100, 9},
+                                               {QStringLiteral("D3"), 1, 1, 4},
+                                               {QStringLiteral("D1"), 1, 200, 9}});
+    const QString summary = ImportLines::GetFile(ed, file);
+    EXPECT_EQ(summary,
+              QStringLiteral(u"Ref.no. : New เลขที่ใบขน : D2\r\nRef.no. : TEST000000001 เลขที่ใบขน : D3"));
+    EXPECT_EQ(ed.log, (QStringList{"New", "GetExpData R2", "Label New", "New", "GetExpData ", "Save",
+                                   "Label TEST000000001", "ShowLines"}));
+    EXPECT_DOUBLE_EQ(n(line("ABCD000000001", 1), "QTY"), 200) << "D1 continues the open record";
+    EXPECT_DOUBLE_EQ(n(line("ABCD000000001", 2), "QTY"), 100);
+    EXPECT_TRUE(line("OTHR000000001", 1).isEmpty());
+    EXPECT_TRUE(own().Query("select * from short_hdr where TRANSNO='ABCD000000001' and TOTNUMPACK is not null").IsEOF())
+        << "no header totals for the open record";
+    EXPECT_DOUBLE_EQ(CellValue(own().Query("select TOTNUMPACK from short_hdr where TRANSNO='TEST000000001'").Field(0)), 4)
+        << "a number missing from hdec is saved with its totals alone";
+    EXPECT_EQ(lineCount(), 2);
+}
+
+TEST_F(ImportTest, DataBeyondTheRowLimitEndWithTheFileError)
+{
+    const QString file = path("long.xlsx");
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(file).constData(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    worksheet_write_string(ws, 0, 0, "DECLINE", nullptr);
+    for (lxw_row_t r = 1; r < 32768; ++r)
+        worksheet_write_number(ws, r, 0, 1, nullptr);
+    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    FakeEditor ed = onRecord();
+    ImportLines::GetFile(ed, file);
+    EXPECT_EQ(prompter->texts(), (QStringList{QStringLiteral("Error File : ") + file, kDone + kCrLf}));
+    EXPECT_EQ(lineCount(), 0);
+}
+
+TEST_F(ImportTest, CellsBecomeColumnValuesOrAreRefused)
+{
+    platform::Workbook book;
+    book.Read(xlsx("cells.xlsx", {{QStringLiteral("A")},
+                                  {12.5},
+                                  {QStringLiteral(" 1,234.5 ")},
+                                  {QStringLiteral("abc")},
+                                  {QDate(2024, 2, 29)},
+                                  {QStringLiteral("29/02/2024")},
+                                  {QStringLiteral("2024-02-29")},
+                                  {QStringLiteral("29/02/24")},
+                                  {QStringLiteral("")}}));
+    struct Case {
+        int row;
+        const char* column;
+        QVariant expected;  // Null: refused
+    };
+    const Case cases[] = {
+        {2, "QTY", 12.5},          {3, "QTY", 1234.5},
+        {4, "QTY", {}},            {9, "QTY", {}},
+        {2, "TARCL", QStringLiteral("12.5")}, {4, "tarcl", QStringLiteral("abc")},
+        {5, "INVDATE", QDate(2024, 2, 29)},   {6, "INVDATE", QDate(2024, 2, 29)},
+        {7, "INVDATE", QDate(2024, 2, 29)},   {8, "INVDATE", {}},
+        {4, "INVDATE", {}},        {9, "INVDATE", {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QVariant> v = ImportLines::CellForColumn(book, c.row, 1, QLatin1String(c.column));
+        EXPECT_EQ(v.has_value(), !platform::IsNull(c.expected)) << c.row << c.column;
+        if (v) {
+            EXPECT_EQ(*v, c.expected) << c.row << c.column;
+        }
+    }
+}
+
+TEST_F(ImportTest, SampleWorkbookIsASeveralDeclarationFile)
+{
+    const QString file = path("sample.xlsx");
+    ImportWorkbook::WriteSampleWorkbook(file);
+    platform::Workbook book;
+    book.Read(file);
+    const ImportWorkbook::Layout l = ImportWorkbook::ReadLayout(book, own().Columns("short_det"));
+    EXPECT_TRUE(l.several());
+    const ImportWorkbook::Check c = ImportWorkbook::CheckFile(book, l, file, own());
+    EXPECT_EQ(c.kind, ImportWorkbook::Check::Ok);
+    EXPECT_EQ(c.lastRow, 4);
+    EXPECT_EQ(ImportWorkbook::RowOrder(book, l, c.lastRow), (QVector<int>{3, 4, 2}));
+    EXPECT_DOUBLE_EQ(ImportWorkbook::TotalsOfRow(book, l, 4).numPack.toDouble(), 540);
+}
+
+// The import through the editor window: its import button, its save, New and export declaration
+// copy, the grid shown afterwards.
+class EditorImportTest : public editor_test::EditorEnv {
+protected:
+    void SetUp() override
+    {
+        EditorEnv::SetUp();
+        exportDb().Execute("update hdec set tran_mode='1', voy='V1', GROSSWGT=10, comp_tax='0105551234567', "
+                           "comp_branc=0, broker_brh=0 where refno='R1'");
+        exportDb().Execute("insert into inv_hdr (refno, cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, "
+                           "rele_port, vesname1) values ('R1', 'C001', '0', 1, 'CT', 'KGM', 8, 'KGM', '2801', 'SEA STAR')");
+        exportDb().Execute("update ddec set tar_cl='01012100', tar_st='000', invqty_u='PCE', qty_u='KGM', Weight=8, "
+                           "weight_u='KGM', num_pack=1, unit_pack='CT', fob_vf=100, fob_vb=3500, exch_r=35 "
+                           "where refno='R1'");
+    }
+
+    void TearDown() override
+    {
+        frmShort::Windows() = frmShort::OtherWindows{};
+        EditorEnv::TearDown();
+    }
+
+    // The import button with the file chosen in the picker.
+    void importFile(frmShort& e, const QString& file)
+    {
+        frmShort::Windows().workbookPicker = [file](FileNameResult& r) { r.ExcelFileName = file; };
+        e.SSCommand14_Click();
+    }
+};
+
+TEST_F(EditorImportTest, SingleDeclarationFileIntoTheOpenRecord)
+{
+    addShort(QStringLiteral("ABCD000000001"), QStringLiteral("N"));
+    addLine(QStringLiteral("ABCD000000001"), 1, 10);
+    frmShort& e = open();
+    e.mTransno = QStringLiteral("ABCD000000001");
+    e.GetData();
+    e.mChanged = false;
+    prompter->clear();
+    const QString file = path(QStringLiteral("single.xlsx"));
+    writeXlsx(file, {{QStringLiteral("DECLINE"), QStringLiteral("QTY"), QStringLiteral("FOB_VF")}, {1, 6, 0}});
+    importFile(e, file);
+    EXPECT_EQ(prompter->texts(), QStringList{kDone + kCrLf + QStringLiteral(u"Ref.no. : ABCD000000001 เลขที่ใบขน : A0011234567890")});
+    ASSERT_EQ(e.arShortDet.size(), 1);
+    EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kQty]), 6);
+    EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kFobVf]), 60) << "100 declared for 10, 6 shipped";
+    EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kFobVb]), 3500) << "a stored baht value other than 0 stays";
+    EXPECT_EQ(e.lbl_SumInv->text(), QStringLiteral("6.00"));
+    EXPECT_TRUE(e.isEnabled());
+    EXPECT_TRUE(e.Label12->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(EditorImportTest, SeveralDeclarationFileStartsAndSavesARecordPerNumber)
+{
+    frmShort& e = open();
+    const QString file = path(QStringLiteral("several.xlsx"));
+    writeXlsx(file, {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY"),
+                      QStringLiteral("TOTNUMPACK"), QStringLiteral("TOTUNITPACK")},
+                     {QStringLiteral("A0011234567890"), 1, 4, 3, QStringLiteral("CT")}});
+    importFile(e, file);
+    const QString summary = QStringLiteral(u"Ref.no. : ABCD000000042 เลขที่ใบขน : A0011234567890");
+    EXPECT_EQ(prompter->lastText(), kDone + kCrLf + summary);
+    EXPECT_EQ(e.mTransno, QStringLiteral("ABCD000000042"));
+    EXPECT_EQ(e.LABEL1->text(), QStringLiteral("ABCD000000042"));
+    EXPECT_DOUBLE_EQ(CellValue(own().Query("select TOTNUMPACK from short_hdr where TRANSNO='ABCD000000042'").Field(0)), 3);
+    ASSERT_EQ(e.arShortDet.size(), 1);
+    EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kFobVf]), 40);
+    EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kFobVb]), 1400);
+    EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kWeight]), 3.2);
+    EXPECT_TRUE(e.isEnabled());
+}
+
+}  // namespace
