@@ -1,5 +1,6 @@
 #include "schema/DemoData.h"
 
+#include "platform/Clock.h"
 #include "platform/Codec874.h"
 #include "platform/Db.h"
 #include "platform/Error.h"
@@ -22,6 +23,10 @@ constexpr long kFileAlreadyExists = 58;
 constexpr long kBadFileName = 52;
 
 const QVariant Null;
+
+// The demo's dates lie around the day it is created: its declarations left a few days ago, so the
+// export-declaration picker lists them by default whenever the demo is made.
+QDate daysFromToday(int days) { return platform::Clock::today().addDays(days); }
 
 double money(double v) { return std::round(v * 100.0) / 100.0; }
 double weight(double v) { return std::round(v * 1000.0) / 1000.0; }
@@ -83,14 +88,14 @@ QVector<Decl> declarations()
 {
     return {
         {u"EX26120001"_s, u"A2801691200011"_s, u"SIAMRICE"_s, u"1"_s, u"SIAM STAR"_s, u"2612E"_s, u"2801"_s, u"JP"_s,
-         u"USD"_s, 33.825, u"SR-2612/001"_s, QDate(2026, 12, 3), QDate(2026, 12, 8), u"BG"_s, u"LCBTYO2612001"_s,
+         u"USD"_s, 33.825, u"SR-2612/001"_s, daysFromToday(-9), daysFromToday(-4), u"BG"_s, u"LCBTYO2612001"_s,
          QString(), u"TLOG01"_s, u"J2612-001"_s,
          {{u"10063099"_s, u"ข้าวหอมมะลิไทย 100% ชั้นดี"_s, u"THAI HOM MALI RICE 100% PREMIUM GRADE"_s, u"KGM"_s,
            20000, 20000, 400, 20160, 19000, u"GOLDEN SIAM"_s},
           {u"10064090"_s, u"ปลายข้าวหอมมะลิ เอวันเลิศ"_s, u"THAI HOM MALI BROKEN RICE A1 SUPER"_s, u"KGM"_s,
            10000, 10000, 200, 10080, 6200, u"GOLDEN SIAM"_s}}},
         {u"EX26120002"_s, u"A2801691200012"_s, u"LANNAFOOD"_s, u"1"_s, u"ANDAMAN PEARL"_s, u"0412W"_s, u"2801"_s,
-         u"US"_s, u"USD"_s, 33.825, u"LF-2612/015"_s, QDate(2026, 12, 4), QDate(2026, 12, 9), u"CT"_s,
+         u"US"_s, u"USD"_s, 33.825, u"LF-2612/015"_s, daysFromToday(-8), daysFromToday(-3), u"CT"_s,
          u"LCBLAX2612007"_s, QString(), u"TLOG01"_s, u"J2612-002"_s,
          {{u"20082010"_s, u"สับปะรดในน้ำเชื่อมบรรจุกระป๋อง"_s, u"CANNED PINEAPPLE SLICES IN SYRUP 20 OZ"_s, u"KGM"_s,
            14400, 14400, 1200, 15600, 16800, u"LANNA GOLD"_s},
@@ -99,7 +104,7 @@ QVector<Decl> declarations()
           {u"08134090"_s, u"มะม่วงอบแห้ง"_s, u"DRIED MANGO 200 G"_s, u"KGM"_s, 1500, 1500, 300, 1800, 9750,
            u"LANNA GOLD"_s}}},
         {u"EX26120003"_s, u"A2701691200005"_s, u"ANDAMANRUBBER"_s, u"4"_s, u"TG920"_s, QString(), u"2701"_s,
-         u"DE"_s, u"EUR"_s, 36.912, u"AR-2612/088"_s, QDate(2026, 12, 7), QDate(2026, 12, 10), u"CT"_s,
+         u"DE"_s, u"EUR"_s, 36.912, u"AR-2612/088"_s, daysFromToday(-5), daysFromToday(-2), u"CT"_s,
          u"HAWB2612-0031"_s, u"217-12345675"_s, u"SKYFREIGHT"_s, u"J2612-003"_s,
          {{u"40151900"_s, u"ถุงมือยางธรรมชาติสำหรับการตรวจโรค"_s, u"NATURAL RUBBER EXAMINATION GLOVES SIZE M"_s,
            u"PCE"_s, 200000, 1000, 200, 1150, 14000, u"ANDAMAN CARE"_s}}},
@@ -144,12 +149,12 @@ void fillReference(platform::Connection& c)
     const QList<QPair<QString, int>> factors{{u"USD"_s, 1}, {u"EUR"_s, 1}, {u"JPY"_s, 100}, {u"IDR"_s, 1000}};
     for (const auto& f : factors)
         insert(c, u"rfecu"_s, u"curr_code str_date fin_date factor"_s,
-               {f.first, QDate(2026, 1, 1), QDate(2027, 12, 31), f.second});
+               {f.first, daysFromToday(-345), daysFromToday(384), f.second});
     const QList<QPair<QString, double>> rates{
         {u"USD"_s, 33.825}, {u"EUR"_s, 36.912}, {u"JPY"_s, 22.451}, {u"GBP"_s, 43.1025}, {u"CNY"_s, 4.6875}};
     for (const auto& r : rates)
         insert(c, u"rficu"_s, u"curr_code str_date fin_date exch_r"_s,
-               {r.first, QDate(2026, 12, 1), QDate(2026, 12, 31), r.second});
+               {r.first, daysFromToday(-11), daysFromToday(19), r.second});
     const QList<QPair<QString, QString>> countries{{u"JP"_s, u"JAPAN"_s}, {u"US"_s, u"UNITED STATES"_s},
                                                   {u"DE"_s, u"GERMANY"_s}, {u"CN"_s, u"CHINA"_s},
                                                   {u"SG"_s, u"SINGAPORE"_s}, {u"TH"_s, u"THAILAND"_s}};
@@ -172,7 +177,7 @@ void fillExport(platform::Connection& c, const QString& folder)
                "CPNY_TYPE CPNY_STAT CPNY_LEVEL CPNY_19BIS EXTRA_NO SENDDECL SENDPDF BACKUPPATH print_product_idx"_s,
                {k.code, u"บริษัท"_s, k.thai, k.eng, k.tax, k.branch, k.addr1, k.addr2, k.city, k.zip, k.tel, k.fax, 0,
                 u"E"_s, u"CO"_s, k.level, 0, 0, 0, 0, native(folder, u"backup"_s), 0});
-    const QDate upd(2026, 12, 1);
+    const QDate upd = daysFromToday(-11);
     insert(c, u"M3PL"_s, u"M3PL_CODE M3PL_NAME M3PL_TAXID M3PL_BRANCH USERNAME UPDDATE"_s,
            {u"TLOG01"_s, u"บริษัท ไทยโลจิสติกส์ เซอร์วิส จำกัด"_s, u"0105551098765"_s, 0, u"ADMIN"_s, upd});
     insert(c, u"M3PL"_s, u"M3PL_CODE M3PL_NAME M3PL_TAXID M3PL_BRANCH USERNAME UPDDATE"_s,
@@ -248,10 +253,10 @@ void fillGoods(platform::Connection& c)
                             "cartype vessel voy load_port status DEPARDATE"_s;
     insert(c, u"cont_hdr"_s, hdrCols,
            {u"GCL6912000001"_s, u"LCB26120000451"_s, 1, u"SITU1234567"_s, u"22G1"_s, u"1"_s, u"70-1234"_s, u"20"_s,
-            u"1"_s, u"รถหัวลากพ่วง"_s, u"SIAM STAR"_s, u"2612E"_s, u"2801"_s, u"A"_s, QDate(2026, 12, 8)});
+            u"1"_s, u"รถหัวลากพ่วง"_s, u"SIAM STAR"_s, u"2612E"_s, u"2801"_s, u"A"_s, daysFromToday(-4)});
     insert(c, u"cont_hdr"_s, hdrCols,
            {u"GCL6912000002"_s, u"LCB26120000452"_s, 2, u"TGHU7654321"_s, u"45G1"_s, u"1"_s, u"71-5678"_s, u"11"_s,
-            u"1"_s, u"รถบรรทุก 10 ล้อ"_s, u"ANDAMAN PEARL"_s, u"0412W"_s, u"2801"_s, u"A"_s, QDate(2026, 12, 9)});
+            u"1"_s, u"รถบรรทุก 10 ล้อ"_s, u"ANDAMAN PEARL"_s, u"0412W"_s, u"2801"_s, u"A"_s, daysFromToday(-3)});
     const QString detCols = u"transno decno REFNO EDISTATUS WEIGHT_U"_s;
     insert(c, u"cont_det"_s, detCols, {u"GCL6912000001"_s, u"A2801691200011"_s, u"EX26120001"_s, u"A"_s, u"KGM"_s});
     insert(c, u"cont_det"_s, detCols, {u"GCL6912000002"_s, u"A2801691200012"_s, u"EX26120002"_s, u"A"_s, u"KGM"_s});
@@ -263,8 +268,8 @@ void fillOwn(platform::Connection& c, const QString& folder)
     c.Execute(u"update vorna set PROFILE=?, EDI_USERID=?, OUT_PATH=?, IN_PATH=?, LOG_PATH=?, CONTROLPATH=?, "
               "FILE_RES=?, START_DATE=?, END_DATE=?, USEVAN=1, RUNNO=1 where REC_NO=1"_s,
               {u"DEMO"_s, u"DEMOUSER"_s, native(folder, u"van/out"_s), native(folder, u"van/in"_s),
-               native(folder, u"van/log"_s), native(folder, u"van/control"_s), u"*.xml"_s, QDate(2026, 1, 1),
-               QDate(2027, 12, 31)});
+               native(folder, u"van/log"_s), native(folder, u"van/control"_s), u"*.xml"_s, daysFromToday(-345),
+               daysFromToday(384)});
     c.Execute(u"update vorna set PROFILE='DMTS', USEVAN=0 where REC_NO=2"_s);
     c.Execute(u"update vorna set PROFILE='DMNB', USEVAN=0 where REC_NO=3"_s);
     c.Execute(u"update username set ulevel='ADMIN', p12=1 where uname='ADMIN'"_s);

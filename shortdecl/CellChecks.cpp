@@ -7,8 +7,6 @@
 #include "platform/Prompter.h"
 #include "shortdecl/FormShortSupport.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <cmath>
 
 namespace shortdecl::CellChecks {
@@ -38,17 +36,6 @@ bool isNumberType(const QVariant& v)
     default:
         return false;
     }
-}
-
-QVariant dateValue(const QVariant& v)
-{
-    if (platform::IsNull(v))
-        return QVariant();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate)
-        return v;
-    return CellDate(v);
 }
 
 void refuse(const QString& text, int style = mb::OKOnly | mb::Critical) { platform::MsgBox(text, style); }
@@ -151,11 +138,21 @@ QString InputPattern(int column)
         return QStringLiteral("^[0-9]{0,4}$");
     if (IsNumberColumn(column))
         return QStringLiteral("^-?[0-9,]*\\.?[0-9]*$");
+    if (column == kInvdate)
+        return QStringLiteral("^[0-9/]{0,10}$");
     return QString();
 }
 
 std::optional<QVariant> TypedValue(int column, const QVariant& typed)
 {
+    if (column == kInvdate && !platform::IsNull(typed)) {
+        if (typed.typeId() == QMetaType::QString && typed.toString().trimmed().isEmpty())
+            return QVariant();
+        const QVariant date = CellDate(typed);
+        if (platform::IsNull(date))
+            return std::nullopt;
+        return date;
+    }
     if (!IsNumberColumn(column) || platform::IsNull(typed) || typed.typeId() != QMetaType::QString)
         return typed;
     QString text = typed.toString().trimmed();
@@ -255,7 +252,7 @@ bool LineRefill(ShortLine& row, double lineNo, const QString& lineText, const QS
                 return;
             const QVariant gross = MyFunc::dfNumber(rs.Field(QStringLiteral("gross_wgt")));
             const QVariant invno = MyFunc::dfStr(rs.Field(QStringLiteral("invno")));
-            const QVariant invdate = dateValue(rs.Field(QStringLiteral("invdate")));
+            const QVariant invdate = CellDate(rs.Field(QStringLiteral("invdate")));
             row[kGrossdWgt] = gross;
             row[kInvno] = invno;
             row[kInvdate] = invdate;

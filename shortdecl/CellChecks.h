@@ -30,12 +30,16 @@ bool IsNumberColumn(int column);
 
 // What may be typed into a grid column, as a regular expression for the cell editor: column 0 at
 // most 4 digits; the other number columns digits with grouping commas, one decimal point and a
-// leading minus; "" (anything) for the text columns.
+// leading minus; the invoice date (15) digits and "/", at most 10; "" (anything) for the text
+// columns.
 QString InputPattern(int column);
 
 // The typed text of a number column as the number it stands for (grouping commas allowed, blanks
 // around it ignored); Null for an empty text; nothing (an invalid optional) for a text that is no
-// number. Values that are already numbers come back unchanged; text columns keep the text.
+// number. The typed text of the invoice date (15) as its date when written "dd/mm/yyyy"; Null for
+// an empty text; nothing for any other text, a two-digit year included (its century is not
+// guessed). Values that are already numbers or dates come back unchanged (a date time as its
+// date); text columns keep the text.
 std::optional<QVariant> TypedValue(int column, const QVariant& typed);
 
 // The editor state the checks read and change.
@@ -54,8 +58,9 @@ struct GridState {
 //   column 8 not in RFPKG       "ไม่พบรหัสหน่วยหีบห่อ" (critical)
 //   column 9 below 0            "น้ำหนักสุทธิเป็นลบไม่ได้" (critical)
 //   column 10 not exactly KGM, TNE, GRM or CTM  "รหัสหน่วยน้ำหนักไม่ถูกต้อง" (critical)
-// A text typed into a number column that is no number is refused without a message (the cell
-// editor's input pattern normally keeps such text out).
+// A text typed into a number column that is no number, or into the invoice date that is no date
+// with a four-digit year, is refused without a message (the cell editor's input pattern keeps
+// most such text out).
 bool BeforeColUpdate(ShortLine& row, int column, QVariant& value, const GridState& state);
 
 // The FOB proration of a new shipped quantity (column 3) on a row: columns 11 and 12 from the

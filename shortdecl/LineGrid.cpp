@@ -1,5 +1,6 @@
 #include "shortdecl/LineGrid.h"
 
+#include "core/MyFuncFormat.h"
 #include "core/MyFuncSql.h"
 #include "platform/Db.h"
 #include "shortdecl/EditorInputs.h"
@@ -39,6 +40,10 @@ QString GridDisplayText(int column, const QVariant& value)
 {
     if (platform::IsNull(value))
         return QString();
+    if (column == kInvdate) {
+        const QVariant date = CellDate(value);
+        return platform::IsNull(date) ? MyFunc::dfStr(value) : MyFunc::FormatDate32(date);
+    }
     const int decimals = decimalsOf(column);
     if (decimals == -1)
         return MyFunc::dfStr(value);
@@ -51,6 +56,16 @@ QString GridDisplayText(int column, const QVariant& value)
     if (column == kDecline)
         return QString::number(qint64(d));
     return FormatGrouped(d, decimals);
+}
+
+QString GridEditText(int column, const QVariant& value)
+{
+    if (column == kInvdate) {
+        const QVariant date = CellDate(value);
+        if (!platform::IsNull(date))
+            return date.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return MyFunc::dfStr(value);
 }
 
 LineGridModel::LineGridModel(QVector<ShortLine>* lines, QObject* parent) : QAbstractTableModel(parent), mLines(lines) {}
@@ -67,7 +82,7 @@ QVariant LineGridModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole)
         return GridDisplayText(index.column(), cell);
     if (role == Qt::EditRole)
-        return MyFunc::dfStr(cell);
+        return GridEditText(index.column(), cell);
     if (role == Qt::TextAlignmentRole && decimalsOf(index.column()) != -1)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return QVariant();
@@ -94,12 +109,13 @@ bool LineGridModel::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (!index.isValid() || role != Qt::EditRole || !AllowUpdate || index.row() >= mLines->size())
         return false;
-    if (beforeColUpdate && !beforeColUpdate(index.row(), index.column(), value))
+    QVariant stored = value;
+    if (beforeColUpdate && !beforeColUpdate(index.row(), index.column(), stored))
         return false;
     ShortLine& line = (*mLines)[index.row()];
     if (line.size() < kLineColumnCount)
         line.resize(kLineColumnCount);
-    line[index.column()] = value;
+    line[index.column()] = stored;
     emit dataChanged(index, index);
     if (edited)
         edited();

@@ -18,8 +18,12 @@ QString GridCaption(int column);
 bool GridColumnHidden(int column);
 // Width of a grid column in pixels (the twips of the layout at 15 twips a pixel).
 int GridColumnWidth(int column);
-// A cell's value as the grid displays it (numbers in their column's format).
+// A cell's value as the grid displays it (numbers in their column's format, the invoice date of
+// column 15 as "dd/mm/yy").
 QString GridDisplayText(int column, const QVariant& value);
+// A cell's value as its cell editor starts with it: the text of the value, the invoice date as
+// "dd/mm/yyyy" (a date is typed back with its four-digit year).
+QString GridEditText(int column, const QVariant& value);
 
 class LineGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -44,8 +48,9 @@ public:
     // The array was replaced or refilled: show it again.
     void Rebind();
 
-    // Runs before an edited cell is accepted: false refuses the edit (the cell keeps its value).
-    std::function<bool(int row, int column, const QVariant& value)> beforeColUpdate;
+    // Runs before an edited cell is accepted: false refuses the edit (the cell keeps its value);
+    // otherwise `value` is what the cell stores (the check may turn typed text into its value).
+    std::function<bool(int row, int column, QVariant& value)> beforeColUpdate;
     // Runs after a cell was changed or a row added or removed through the grid.
     std::function<void()> edited;
 

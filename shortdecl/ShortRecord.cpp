@@ -130,17 +130,13 @@ QVariant CellDate(const QVariant& cell)
     if (cell.typeId() != QMetaType::QString)
         return QVariant();
     const QString text = cell.toString().trimmed();
-    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
+    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{4})$"));
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})"));
     QDate date;
-    if (const auto m = dayFirst.match(text); m.hasMatch()) {
-        int year = m.captured(3).toInt();
-        if (m.captured(3).size() == 2)
-            year += year < 30 ? 2000 : 1900;
-        date = QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
-    } else if (const auto m2 = iso.match(text); m2.hasMatch()) {
+    if (const auto m = dayFirst.match(text); m.hasMatch())
+        date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    else if (const auto m2 = iso.match(text); m2.hasMatch())
         date = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());
-    }
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
@@ -269,7 +265,7 @@ ShortLine LineFromRow(const platform::Recordset& row)
     for (int col = 0; col < kLineColumnCount; ++col) {
         const QVariant v = row.Field(names.at(col));
         if (col == kInvdate)
-            line[col] = platform::IsNull(v) ? QVariant() : QVariant(MyFunc::FormatDate32(v));
+            line[col] = CellDate(v);
         else if (isNumberColumn(col))
             line[col] = MyFunc::dfNumber(v);
         else

@@ -35,7 +35,7 @@ enum LineColumn : int {
     kFobVb,        // FOB_VB     shipped FOB, baht
     kGrossdWgt,    // GROSSD_WGT gross weight of the line
     kInvno,        // INVNO      invoice number
-    kInvdate,      // INVDATE    invoice date, held as text "dd/mm/yy"
+    kInvdate,      // INVDATE    invoice date, held as a date value (QDate); Null when none
     kQty1,         // QTY1       declared quantity
     kFob1Vf,       // FOB1_VF    declared FOB, foreign currency
     kFob1Vb,       // FOB1_VB    declared FOB, baht
@@ -144,8 +144,9 @@ QVariant CellNumber(const QVariant& cell);
 bool ReadCellNumber(const QVariant& cell, double* out);
 // The cell as a number for sums and comparisons: Null, blank or no number gives 0.
 double CellValue(const QVariant& cell);
-// The date of an invoice date cell: a date value, or a text "dd/mm/yy", "dd/mm/yyyy" or
-// "yyyy-mm-dd" (two-digit years 00-29 are 20xx, 30-99 19xx); Null for anything else.
+// The date of an invoice date cell: a date value (a QDateTime gives its date), or a text with a
+// four-digit year written "dd/mm/yyyy" (day and month of one or two digits) or "yyyy-mm-dd";
+// Null for anything else. A text with a two-digit year gives Null: its century is not guessed.
 QVariant CellDate(const QVariant& cell);
 
 // Loading: the record's values from its short_hdr row (texts "" for Null, numbers 0 for Null,
@@ -154,7 +155,7 @@ QVariant CellDate(const QVariant& cell);
 // touched.
 void FillHeaderFromRow(ShortRecord& rec, const platform::Recordset& row);
 // A line of arShortDet from the current short_det row: numbers 0 for Null, texts "" for Null,
-// the invoice date as "dd/mm/yy" (Null stays Null).
+// the invoice date as its date value (QDate; Null stays Null).
 ShortLine LineFromRow(const platform::Recordset& row);
 
 }  // namespace shortdecl

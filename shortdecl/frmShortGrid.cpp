@@ -85,10 +85,9 @@ void frmShort::wireLineGrid(QWidget* host)
         return ListRows(column == kUnitPack ? QStringLiteral("TDataRFPKG") : QStringLiteral("adodc1"));
     };
     TDBGrid1->setItemDelegate(gridDelegate);
-    gridModel->beforeColUpdate = [this](int row, int column, const QVariant& value) {
-        QVariant v = value;
+    gridModel->beforeColUpdate = [this](int row, int column, QVariant& value) {
         bool cancel = false;
-        TDBGrid1_BeforeColUpdate(row, column, v, cancel);
+        TDBGrid1_BeforeColUpdate(row, column, value, cancel);
         return !cancel;
     };
     connect(gridDelegate, &LineGridDelegate::buttonClicked, this, [this](int column) { TDBGrid1_ButtonClick(column); });

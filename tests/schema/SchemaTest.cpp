@@ -2,6 +2,7 @@
 // folder and the per-test database fixture.
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
+#include "platform/Clock.h"
 #include "platform/Codec874.h"
 #include "platform/Db.h"
 #include "schema/DemoData.h"
@@ -510,6 +511,36 @@ TEST_F(DemoFolderTest, HoldsConsistentRowsToWalkTheMainRoad)
     }
     EXPECT_EQ(count(goods, "select count(*) from cont_det where decno='A2801691200011'"), 1);
     EXPECT_EQ(own.Query("select version from consedi").Field(0).toDouble(), 4.045);
+}
+
+TEST_F(DemoFolderTest, DatesLieAroundTheDayTheDemoIsMade)
+{
+    const QDate today(2028, 3, 1);
+    platform::Clock::set(QDateTime(today, QTime(9, 0)));
+    const QString demo = path("demo");
+    DemoData::CreateDemoFolder(demo);
+    testing_support::OpenTestDatabases(demo);
+    Connection& ex = *core::state().mConnExport;
+    auto day = [](const QVariant& v) { return v.toDateTime().date(); };
+
+    // Every declaration left in the last days: within the two months an export-declaration list
+    // shows by default.
+    platform::Recordset hdec = ex.Query("select dec_date, depar_date from hdec order by depar_date");
+    ASSERT_EQ(hdec.RecordCount(), 3);
+    EXPECT_EQ(day(hdec["depar_date"]), today.addDays(-4));
+    EXPECT_EQ(day(hdec["dec_date"]), today.addDays(-9));
+    hdec.MoveLast();
+    EXPECT_EQ(day(hdec["depar_date"]), today.addDays(-2));
+    // Exchange rates, VAN settings and goods documents are valid around those days.
+    platform::Recordset rate = core::state().mConnRef->Query("select str_date, fin_date from rficu where curr_code='USD'");
+    EXPECT_EQ(day(rate["str_date"]), today.addDays(-11));
+    EXPECT_EQ(day(rate["fin_date"]), today.addDays(19));
+    platform::Recordset van = core::state().mConnOwn->Query("select START_DATE, END_DATE from vorna where rec_no=1");
+    EXPECT_LE(day(van["START_DATE"]), today.addDays(-9));
+    EXPECT_GE(day(van["END_DATE"]), today.addYears(1));
+    EXPECT_EQ(day(core::state().mConnGoods->Query("select DEPARDATE from cont_hdr order by DEPARDATE limit 1").Field(0)), today.addDays(-4));
+    EXPECT_EQ(day(core::state().mConnOwn->Query("select INVDATE from short_det where DECLINE=1").Field(0)),
+              today.addDays(-9));  // the day before its declaration
 }
 
 TEST_F(DemoFolderTest, RefusesAFolderThatHoldsASettingsFile)

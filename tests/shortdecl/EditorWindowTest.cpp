@@ -125,7 +125,8 @@ TEST_F(EditorWindowTest, LoadFillsTheFieldsAndTheLines)
     ASSERT_EQ(e.arShortDet.size(), 2);
     EXPECT_EQ(e.arShortDet[0][shortdecl::kDecline].toInt(), 1);
     EXPECT_TRUE(platform::IsNull(e.arShortDet[0][shortdecl::kInvdate]));
-    EXPECT_EQ(e.arShortDet[1][shortdecl::kInvdate].toString(), "15/03/26");
+    EXPECT_EQ(e.arShortDet[1][shortdecl::kInvdate], QVariant(QDate(2026, 3, 15)));
+    EXPECT_EQ(e.TDBGrid1->model()->data(e.TDBGrid1->model()->index(1, 15)).toString(), "15/03/26");
     EXPECT_EQ(e.lbl_SumInv->text(), "12.00");
     EXPECT_EQ(e.lbl_Sumpack->text(), "2.00");
     EXPECT_EQ(e.lbl_SumFOB->text(), "200.00");

@@ -125,9 +125,8 @@ protected:
         LinePickTest::SetUp();
         lines = {row(1)};
         model = std::make_unique<LineGridModel>(&lines);
-        model->beforeColUpdate = [this](int r, int column, const QVariant& value) {
-            QVariant v = value;
-            return CellChecks::BeforeColUpdate(lines[r], column, v, {QString(), &changed});
+        model->beforeColUpdate = [this](int r, int column, QVariant& value) {
+            return CellChecks::BeforeColUpdate(lines[r], column, value, {QString(), &changed});
         };
         view = std::make_unique<QTableView>();
         view->setModel(model.get());
@@ -150,6 +149,8 @@ protected:
         auto* combo = qobject_cast<QComboBox*>(editor);
         QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor);
         edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
         QCoreApplication::processEvents();  // the grid stores an edit after the key
@@ -181,6 +182,32 @@ TEST_F(GridEditingTest, UnitCodesAreCapitalisedAsTypedAndNumbersFollowTheirPatte
     EXPECT_EQ(lines[0][kDecline].toLongLong(), 1234) << "at most 4 digits";
     type(kDeclQty, QStringLiteral("1,5x00.5"));
     EXPECT_DOUBLE_EQ(CellValue(lines[0][kDeclQty]), 1500.5);
+}
+
+TEST_F(GridEditingTest, TypedInvoiceDateBecomesADate)
+{
+    lines[0][kInvdate] = QDate(1925, 5, 1);
+    const QModelIndex cell = model->index(0, kInvdate);
+    EXPECT_EQ(model->data(cell, Qt::DisplayRole).toString(), QStringLiteral("01/05/25"));
+    EXPECT_EQ(model->data(cell, Qt::EditRole).toString(), QStringLiteral("01/05/1925")) << "edited with its century";
+
+    struct Case {
+        const char* typed;
+        QVariant stored;  // what the cell holds after the edit
+    };
+    const Case cases[] = {
+        {"02/06/1926", QDate(1926, 6, 2)},
+        {"3/7/2024", QDate(2024, 7, 3)},
+        {"15/03/24", QDate(2024, 7, 3)},    // a two-digit year is refused: the cell keeps its date
+        {"31/02/2024", QDate(2024, 7, 3)},  // no such day
+        {"15-03-2024", QDate(2024, 7, 3)},  // "-" cannot be typed: "15032024" is no date
+        {"", QVariant()},                   // emptied
+    };
+    for (const Case& c : cases) {
+        type(kInvdate, QString::fromLatin1(c.typed));
+        EXPECT_EQ(lines[0][kInvdate], c.stored) << c.typed;
+    }
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << "a refused date shows no message";
 }
 
 TEST_F(GridEditingTest, OnlyTheLineNumberColumnHasAButton)

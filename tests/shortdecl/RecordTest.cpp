@@ -6,6 +6,7 @@
 #include "shortdecl/ShortRecord.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 using namespace shortdecl;
@@ -64,11 +65,14 @@ TEST(ShortRecord, CellConversions)
         QVariant expected;
     };
     const DateCase dates[] = {
-        {QStringLiteral("15/03/24"), QDate(2024, 3, 15)},
-        {QStringLiteral("01/12/99"), QDate(1999, 12, 1)},
+        {QStringLiteral("15/03/2024"), QDate(2024, 3, 15)},
+        {QStringLiteral("01/05/1925"), QDate(1925, 5, 1)},
         {QStringLiteral("5/1/2025"), QDate(2025, 1, 5)},
         {QStringLiteral("2024-03-15"), QDate(2024, 3, 15)},
         {QDate(2023, 7, 9), QDate(2023, 7, 9)},
+        {QDateTime(QDate(1925, 5, 1), QTime(0, 0)), QDate(1925, 5, 1)},
+        {QStringLiteral("15/03/24"), QVariant()},  // a two-digit year: no century is guessed
+        {QStringLiteral("01/12/99"), QVariant()},
         {QStringLiteral("31/02/24"), QVariant()},
         {QStringLiteral("INV-1"), QVariant()},
         {QStringLiteral(""), QVariant()},
@@ -129,8 +133,8 @@ TEST(ShortRecord, LineRowConvertsTheCells)
     EXPECT_TRUE(platform::IsNull(fieldOf(row, QStringLiteral("NUM_PACK"))));
     EXPECT_DOUBLE_EQ(fieldOf(row, QStringLiteral("WEIGHT1")).toDouble(), 9.5);
 
-    line[kInvdate] = QStringLiteral("15/03/24");
-    EXPECT_EQ(fieldOf(LineRow(QStringLiteral("X"), line), QStringLiteral("INVDATE")), QVariant(QDate(2024, 3, 15)));
+    line[kInvdate] = QDate(1925, 3, 15);
+    EXPECT_EQ(fieldOf(LineRow(QStringLiteral("X"), line), QStringLiteral("INVDATE")), QVariant(QDate(1925, 3, 15)));
 
     line[kFobVf] = QStringLiteral("ten");
     EXPECT_THROW(LineRow(QStringLiteral("X"), line), platform::Error);
@@ -180,13 +184,13 @@ TEST(ShortRecord, LoadReadsHeaderAndLineRows)
         cells << QVariant();
     cells[kDecline] = 4;
     cells[kTarcl] = QStringLiteral("0101");
-    cells[kInvdate] = QDateTime(QDate(2024, 3, 15), QTime(0, 0));
+    cells[kInvdate] = QDateTime(QDate(1925, 3, 15), QTime(0, 0));
     const ShortLine line = LineFromRow(platform::Recordset(LineColumnNames(), {cells}));
     EXPECT_EQ(line.at(kDecline), QVariant(4));
     EXPECT_EQ(line.at(kTarcl), QVariant(QStringLiteral("0101")));
     EXPECT_EQ(line.at(kTarst), QVariant(QString()));
     EXPECT_EQ(MyFunc::dfNumber(line.at(kQty)).toInt(), 0);
-    EXPECT_EQ(line.at(kInvdate), QVariant(QStringLiteral("15/03/24")));
+    EXPECT_EQ(line.at(kInvdate), QVariant(QDate(1925, 3, 15)));  // the date itself, not its text
     cells[kInvdate] = QVariant();
     EXPECT_TRUE(platform::IsNull(LineFromRow(platform::Recordset(LineColumnNames(), {cells})).at(kInvdate)));
 }

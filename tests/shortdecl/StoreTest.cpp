@@ -50,7 +50,7 @@ protected:
         l[kWeightU] = QStringLiteral("KGM");
         l[kGrossdWgt] = gross;
         l[kInvno] = QStringLiteral(" INV1 ");
-        l[kInvdate] = QStringLiteral("15/03/24");
+        l[kInvdate] = QDate(2024, 3, 15);
         l[kWeight1] = 10 * decline;
         return l;
     }
