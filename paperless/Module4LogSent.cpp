@@ -85,7 +85,8 @@ QDateTime SendLogDate()
 
 QString PaperlessRemark(const QString& dbFormat)
 {
-    return dbFormat == QLatin1String("MS ACCESS") ? QStringLiteral("Paperless") : QString();
+    // The empty text, not Null: the send report picks paperless rows by remark = '' on these kinds.
+    return dbFormat == QLatin1String("MS ACCESS") ? QStringLiteral("Paperless") : QStringLiteral("");
 }
 
 QString VanLogPath(const QString& logFolder, const QDate& day)

@@ -163,6 +163,8 @@ TEST_F(LogSentTest, OneRowPerSendFileLineOfTheDocument)
     for (int item : {5, 6}) {
         EXPECT_EQ(rs.Field(QStringLiteral("ITEM")).toInt(), item);
         EXPECT_EQ(rs.Field(QStringLiteral("FILENAME")).toString(), kDoc);
+        // A paperless row holds the empty text, not Null.
+        EXPECT_FALSE(platform::IsNull(rs.Field(QStringLiteral("REMARK"))));
         EXPECT_EQ(rs.Field(QStringLiteral("REMARK")).toString(), QString());
         EXPECT_EQ(rs.Field(QStringLiteral("USERNAME")).toString(), QStringLiteral("ADMIN"));
         EXPECT_EQ(rs.Field(QStringLiteral("DECNO")).toString(), QStringLiteral("A0011690000123"));

@@ -126,6 +126,8 @@ TEST_F(StoreTest, NewRecordIsNumberedAndStored)
     EXPECT_EQ(h.Field("COMPTAX").toString(), QStringLiteral("0105500000001"));
     EXPECT_EQ(h.Field("DIVISION").toString(), QStringLiteral("DIV"));
     EXPECT_EQ(h.Field("BROKERTAX").toString(), QString());  // broker mode off
+    for (const char* empty : {"BROKERTAX", "VOY", "M3PL_CODE", "RCVTIME"})
+        EXPECT_FALSE(platform::IsNull(h.Field(QLatin1String(empty)))) << empty;  // "" rather than Null
     EXPECT_EQ(h.Field("BROKERBRCH").toInt(), 0);
     EXPECT_EQ(h.Field("CARFLAG").toString(), QStringLiteral("0"));
     // Net total: lines 2 and 3 of the export declaration (20 + 30) plus the line's 8.
