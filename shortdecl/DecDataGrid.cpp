@@ -4,6 +4,7 @@
 #include "platform/Db.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QStandardItemModel>
 
 namespace shortdecl {
@@ -161,14 +162,20 @@ void DecUnitDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
 
 void DecUnitDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    auto* combo = qobject_cast<QComboBox*>(editor);
-    if (!combo) {
+    QString text;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const int chosen = combo->findText(combo->currentText());
+        text = chosen >= 0 ? combo->itemData(chosen).toString() : combo->currentText();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        text = edit->text();
+    } else {
         QStyledItemDelegate::setModelData(editor, model, index);
         return;
     }
-    const QString text = combo->currentText();
-    const int chosen = combo->findText(text);
-    model->setData(index, chosen >= 0 ? combo->itemData(chosen).toString() : text, Qt::EditRole);
+    // A cell left as it was is no edit: it is not checked, marks nothing changed and adds no row.
+    if (text == index.data(Qt::EditRole).toString())
+        return;
+    model->setData(index, text, Qt::EditRole);
 }
 
 }  // namespace shortdecl

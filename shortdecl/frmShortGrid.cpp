@@ -96,6 +96,14 @@ void frmShort::wireLineGrid(QWidget* host)
     connect(TDBGrid1, &QTableView::clicked, this, [this] { TDBGrid1_Click(); });
     TDBGrid1->installEventFilter(new GridKeys(this));
 
+    // The heading over all the grid's columns.
+    auto* heading = new QLabel(QStringLiteral(u"ส่งออกจริง"), host);
+    heading->setObjectName(QStringLiteral("TDBGrid1Caption"));
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setFrameShape(QFrame::StyledPanel);
+    if (auto* box = qobject_cast<QBoxLayout*>(host->layout()))
+        box->insertWidget(box->indexOf(TDBGrid1), heading);
+
     Label12 = new QLabel(host);
     Label12->setObjectName(QStringLiteral("Label12"));
     Label12->hide();

@@ -7,11 +7,15 @@
 #include "shortdecl/frmDecData.h"
 #include "support/TestDatabases.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -261,6 +265,39 @@ TEST_F(DecDataTest, ClosingAsksOnlyAfterEdits)
         EXPECT_EQ(prompter->prompts.size(), c.answer ? (c.lineless ? 2 : 1) : 0);
         EXPECT_EQ(count("select * from ddec where refno='R1' and item=1 and Weight=4"), c.written);
     }
+}
+
+TEST_F(DecDataTest, CellEditorLeftUnchangedIsNoEdit)
+{
+    auto w = open("R1");
+    QAbstractItemDelegate* delegate = w->TDBGrid1->itemDelegate();
+    // Opens the cell editor of a cell, types `typed` (or nothing) and closes it as the grid does.
+    auto editCell = [&](int row, int column, const QString* typed) {
+        const QModelIndex index = w->gridModel->index(row, column);
+        std::unique_ptr<QWidget> editor(delegate->createEditor(w->TDBGrid1->viewport(), QStyleOptionViewItem(), index));
+        delegate->setEditorData(editor.get(), index);
+        if (typed) {
+            if (auto* combo = qobject_cast<QComboBox*>(editor.get()))
+                combo->setEditText(*typed);
+            else
+                qobject_cast<QLineEdit*>(editor.get())->setText(*typed);
+        }
+        delegate->setModelData(editor.get(), w->gridModel, index);
+    };
+    const int rows = int(w->Items().size());
+    for (int column : {int(kWeight), int(kInvQtyU), int(kExchR)}) {
+        SCOPED_TRACE(column);
+        editCell(1, column, nullptr);     // a loaded cell
+        editCell(rows, column, nullptr);  // the new-row line
+    }
+    EXPECT_FALSE(w->Changed());
+    EXPECT_EQ(w->Items().size(), rows);
+    EXPECT_TRUE(prompter->prompts.isEmpty());  // no unit check ran
+
+    const QString typed = QStringLiteral("7");
+    editCell(1, kWeight, &typed);
+    EXPECT_TRUE(w->Changed());
+    EXPECT_DOUBLE_EQ(w->Items().at(1).cells.at(kWeight).toDouble(), 7);
 }
 
 TEST_F(DecDataTest, EnterKeyAndListErrors)

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -268,6 +269,10 @@ TEST_F(EditorGridTest, CellEditsGoThroughTheChecks)
     EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kFobVb]), 1750);
     EXPECT_TRUE(e.mChanged);
     EXPECT_EQ(e.lbl_SumFOB->text(), QStringLiteral("100.00")) << "the sums keep the loaded lines";
+
+    const auto* heading = e.findChild<QLabel*>(QStringLiteral("TDBGrid1Caption"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), QString::fromUtf16(u"ส่งออกจริง"));
 }
 
 TEST_F(EditorGridTest, LinePickOpensTheLineWindowAndRefillsTheRow)
