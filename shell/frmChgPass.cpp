@@ -117,6 +117,16 @@ bool frmChgPass::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void frmChgPass::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes nothing: only Cancel leaves the window without storing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool frmChgPass::keyDown(QLineEdit* box)
 {
     if (box->text().size() <= kMaxNewPasswordLength - 1)

@@ -184,6 +184,11 @@ void frmUser::keyPressEvent(QKeyEvent* event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Form_KeyPress(13))
         return;
+    // Escape does not close the window: a pending change is never dropped by a stray key.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -124,6 +124,21 @@ TEST_F(PasswordColourTest, CancelStoresNothing)
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
 
+TEST_F(PasswordColourTest, EnterAndEscapeCloseNothing)
+{
+    frmChgPass w(QStringLiteral("ANN"));
+    w.show();
+    type(w.txtNew, QStringLiteral("ab"));
+    type(w.txtConfirm, QStringLiteral("ab"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(int(key));
+        QTest::keyClick(w.txtConfirm, key);
+        EXPECT_TRUE(w.isVisible());
+    }
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+    EXPECT_EQ(column(QStringLiteral("Password"), QStringLiteral("ANN")).toString(), QStringLiteral("OLD"));
+}
+
 // ---- colour ----------------------------------------------------------------------------------
 
 TEST_F(PasswordColourTest, ColourIsStoredAsRedPlus256GreenPlus65536Blue)

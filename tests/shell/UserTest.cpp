@@ -337,4 +337,15 @@ TEST_F(UserTest, EnterMovesToTheNextField)
     EXPECT_FALSE(w->Form_KeyPress(65));
 }
 
+TEST_F(UserTest, EscapeKeepsTheWindowAndItsPendingChange)
+{
+    w->show();
+    typeCode(QStringLiteral("ANN"));
+    type(w->Text9, QStringLiteral("L4"));
+    QTest::keyClick(w->Text9, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isChanged());
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
 }  // namespace
