@@ -2,6 +2,7 @@
 // warning, the one transaction around it all, Manual mode.
 #include "core/ProgramState.h"
 #include "shortdecl/ShortStore.h"
+#include "shortdecl/LineFixture.h"
 #include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
@@ -36,18 +37,7 @@ protected:
 
     static ShortLine line(int decline, double weight, int packs, double gross)
     {
-        ShortLine l = EmptyLine();
-        l[kDecline] = decline;
-        l[kTarcl] = QStringLiteral("01012100");
-        l[kTarst] = QStringLiteral("000");
-        l[kQty] = 5;
-        l[kQtyU] = QStringLiteral("PCE");
-        l[kDeclQty] = 5;
-        l[kDeclQtyU] = QStringLiteral("KGM");
-        l[kNumPack] = packs;
-        l[kUnitPack] = QStringLiteral("CT");
-        l[kWeight] = weight;
-        l[kWeightU] = QStringLiteral("KGM");
+        ShortLine l = testing_support::BasicLine(decline, weight, packs);
         l[kGrossdWgt] = gross;
         l[kInvno] = QStringLiteral(" INV1 ");
         l[kInvdate] = QDate(2024, 3, 15);

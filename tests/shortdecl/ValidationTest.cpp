@@ -1,6 +1,7 @@
 // The checks before a save: every header and line fault in its list, in order, and the boxes
 // that show the lists.
 #include "shortdecl/SaveValidation.h"
+#include "shortdecl/LineFixture.h"
 #include "support/TestDatabases.h"
 
 #include <functional>
@@ -28,19 +29,7 @@ protected:
 
     static ShortLine goodLine(int decline)
     {
-        ShortLine l = EmptyLine();
-        l[kDecline] = decline;
-        l[kTarcl] = QStringLiteral("01012100");
-        l[kTarst] = QStringLiteral("000");
-        l[kQty] = 5;
-        l[kQtyU] = QStringLiteral("PCE");
-        l[kDeclQty] = 5;
-        l[kDeclQtyU] = QStringLiteral("KGM");
-        l[kNumPack] = 1;
-        l[kUnitPack] = QStringLiteral("CT");
-        l[kWeight] = 8;
-        l[kWeightU] = QStringLiteral("KGM");
-        return l;
+        return testing_support::BasicLine(decline, 8, 1);
     }
 
     static ShortRecord goodRecord()
