@@ -1,14 +1,15 @@
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
 #include "schema/DemoData.h"
-#include "shell/LoadedWindows.h"
+#include "ui/LoadedWindows.h"
 #include "shell/MDIForm1.h"
-#include "shell/frmGetFileName.h"
+#include "ui/frmGetFileName.h"
 #include "shortdecl/ImportWorkbook.h"
 #include "shortdecl/frmDecData.h"
 #include "shortdecl/frmGetExport.h"
 #include "shortdecl/frmShort.h"
 #include "shell/frmSplash.h"
+#include "ui/QtPrompter.h"
 
 #include <QApplication>
 #include <QFont>
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    platform::SetPrompter(std::make_shared<ui::QtPrompter>());
 
     // A face with Thai letters; the fontconfig alias file maps it where the Windows face is absent.
     QFont font(QStringLiteral("Tahoma"));
@@ -70,7 +72,7 @@ int main(int argc, char** argv)
         frmDecData::Open(ref, decno, &e);
     };
 
-    shell::WatchLoadedWindows();
+    ui::WatchLoadedWindows();
     auto* splash = new frmSplash;
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();

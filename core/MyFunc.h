@@ -6,4 +6,3 @@
 #include "core/MyFuncWords.h"   // amount in English words
 #include "core/MyFuncFiles.h"   // text, file and workbook helpers
 #include "core/MyFuncRef.h"     // reference lookups
-#include "core/MyFuncInput.h"   // one-line input box

@@ -6,13 +6,10 @@
 #include "platform/Db.h"
 #include "platform/Workbook.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QHash>
-#include <QMdiSubWindow>
 #include <QRegularExpression>
-#include <QWidget>
 
 namespace MyFunc {
 namespace {
@@ -23,10 +20,6 @@ constexpr int kLineChkSpecialCode = 10000;
 // Error number the database layer gives when a field refuses a value.
 constexpr long kFieldRefusedValue = -2147217887;  // DB_E_ERRORSOCCURRED
 
-bool isProgramWindow(const QWidget* w)
-{
-    return w->isWindow() || qobject_cast<const QMdiSubWindow*>(w->parentWidget()) != nullptr;
-}
 
 // Capitals character by character, so that positions in the copy match the text.
 QString upperSameLength(const QString& s)
@@ -98,31 +91,6 @@ bool takesNoText(int type)
 }
 
 }  // namespace
-
-bool isLoaded(const QWidget* window)
-{
-    if (!window)
-        return false;
-    const QWidgetList all = QApplication::allWidgets();
-    for (const QWidget* w : all)
-        if (w == window)
-            return isProgramWindow(w);
-    return false;
-}
-
-QWidget* LoadedWindow(const QString& name)
-{
-    if (name.isEmpty())
-        return nullptr;
-    const QWidgetList all = QApplication::allWidgets();
-    for (QWidget* w : all) {
-        if (!isProgramWindow(w))
-            continue;
-        if (QLatin1String(w->metaObject()->className()) == name || w->objectName() == name)
-            return w;
-    }
-    return nullptr;
-}
 
 QStringList ListFiles(const QString& pathPattern)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// Text, file and workbook helpers: loaded windows, file lists, the text splitter, path parts,
+// Text, file and workbook helpers: file lists, the text splitter, path parts,
 // removal of control characters, the cleaning of a row before it is saved, and the column
 // lookup of an imported workbook by the names in its first row.
 #include <QString>
@@ -7,20 +7,11 @@
 #include <QVariant>
 #include <QVector>
 
-class QWidget;
 namespace platform {
 class Workbook;
 }
 
 namespace MyFunc {
-
-// True when that very window object (compared by identity) is among the program's loaded
-// windows: the top-level windows and the windows inside an MDI area. A null pointer (a window
-// never created, or a QPointer to one that was destroyed) gives false. Asking never creates a
-// window.
-bool isLoaded(const QWidget* window);
-// The loaded window whose class name or object name is `name` ("frmShort"), or nullptr.
-QWidget* LoadedWindow(const QString& name);
 
 // Names (without folder) of the files that match a path ending in a file-name pattern
 // ("<folder>/*.xml"; "\" separates folders as well as "/"). "*" and "?" are the wildcards,

@@ -13,13 +13,13 @@
 #include "platform/Prompter.h"
 #include "platform/ProgramFolder.h"
 #include "schema/UpgradeRun.h"
-#include "shell/LoadedWindows.h"
+#include "ui/LoadedWindows.h"
 #include "shell/MainWindowChecks.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupSettings.h"
 #include "shell/frmLogin.h"
 #include "shell/frmSetup.h"
-#include "shell/frmWait.h"
+#include "ui/frmWait.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -178,7 +178,7 @@ void MDIForm1::ShowChild(QWidget* child)
 {
     QMdiSubWindow* frame = mdiArea->addSubWindow(child);
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    shell::AddLoadedWindow(frame);
+    ui::AddLoadedWindow(frame);
     child->show();
 }
 
@@ -377,13 +377,13 @@ void MDIForm1::MDIForm_QueryUnload(bool& /*cancel*/, int /*unloadMode*/)
 
 QString MDIForm1::sfFormsUnload(QWidget* keep)
 {
-    const QString keepName = shell::WindowName(keep).toUpper();
+    const QString keepName = ui::WindowName(keep).toUpper();
     try {
-        const QList<QWidget*> loaded = shell::LoadedWindows();
+        const QList<QWidget*> loaded = ui::LoadedWindows();
         for (auto it = loaded.crbegin(); it != loaded.crend(); ++it) {
-            if (shell::WindowName(*it).toUpper() == keepName)
+            if (ui::WindowName(*it).toUpper() == keepName)
                 continue;
-            shell::UnloadWindow(*it);  // a window that refuses stays loaded
+            ui::UnloadWindow(*it);  // a window that refuses stays loaded
         }
     } catch (const platform::Error& e) {
         return QString::number(e.number()) + QLatin1Char(' ') + e.description();
@@ -466,7 +466,7 @@ MDIForm1* MainWindow() { return sMain.data(); }
 
 void ShowMainWindow()
 {
-    shell::WatchLoadedWindows();
+    ui::WatchLoadedWindows();
     auto* main = MainWindow() ? MainWindow() : new MDIForm1;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->MDIForm_Load();

@@ -1,8 +1,8 @@
 #include "shell/frmBackup.h"
 
-#include "platform/ModalDialog.h"
+#include "ui/ModalDialog.h"
 #include "platform/Prompter.h"
-#include "shell/frmGetDirName.h"
+#include "ui/frmGetDirName.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -84,7 +84,7 @@ frmBackup::frmBackup(QWidget* parent) : QDialog(parent)
 void frmBackup::ShowModal(QWidget* parent)
 {
     frmBackup w(parent);
-    platform::ExecDialog(w);
+    ui::ExecDialog(w);
 }
 
 void frmBackup::Command1_Click() { backup(Text1, Backup::Which::Own); }

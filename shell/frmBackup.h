@@ -2,7 +2,7 @@
 // The backup window: one row per database (own database, customs reference database), each with
 // its archive path, Browse and Backup. Shown modally by the main window (ShowModal).
 #include "shell/Backup.h"
-#include "shell/DialogResult.h"
+#include "ui/DialogResult.h"
 
 #include <QDialog>
 

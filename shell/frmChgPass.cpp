@@ -1,6 +1,6 @@
 #include "shell/frmChgPass.h"
 
-#include "platform/ModalDialog.h"
+#include "ui/ModalDialog.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Prompter.h"
@@ -77,7 +77,7 @@ frmChgPass::frmChgPass(const QString& userName, QWidget* parent) : QDialog(paren
 void frmChgPass::ShowModal(const QString& userName, QWidget* parent)
 {
     frmChgPass w(userName, parent);
-    platform::ExecDialog(w);
+    ui::ExecDialog(w);
 }
 
 void frmChgPass::Form_Load()

@@ -1,6 +1,6 @@
 #include "shell/frmSetup.h"
 
-#include "platform/ModalDialog.h"
+#include "ui/ModalDialog.h"
 #include "core/ProgramState.h"
 
 #include <QGridLayout>
@@ -101,7 +101,7 @@ void frmSetup::ShowModal(QWidget* parent)
         showHook()(dialog);
         return;
     }
-    platform::ExecDialog(dialog);
+    ui::ExecDialog(dialog);
 }
 
 frmSetup::ShowHook frmSetup::SetShowHook(ShowHook hook)

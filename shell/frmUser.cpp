@@ -1,13 +1,13 @@
 #include "shell/frmUser.h"
 
-#include "platform/ModalDialog.h"
+#include "ui/ModalDialog.h"
 #include "core/MyFuncConn.h"
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Prompter.h"
-#include "shell/MFormDeluxe.h"
-#include "shell/Module1.h"
+#include "ui/MFormDeluxe.h"
+#include "ui/Module1.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -56,7 +56,7 @@ void frmUser::ShowModal(QWidget* parent)
 {
     frmUser w(parent);
     if (w.Form_Load())
-        platform::ExecDialog(w);
+        ui::ExecDialog(w);
 }
 
 void frmUser::buildControls()

@@ -11,7 +11,7 @@
 // core::state().mConnRef, values bound as parameters. A failing read is reported under
 // "(Form) frmShort::Sub TDBGrid1_BeforeColUpdate" (or the caller's procedure text for the refill)
 // and the check goes on with its next step.
-#include "shortdecl/ShortRecord.h"
+#include "decl/ShortRecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "platform/Db.h"
 #include "platform/Prompter.h"
 #include "shortdecl/EditorInputs.h"
-#include "shortdecl/ShortRecord.h"
+#include "decl/ShortRecord.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // copy of every declaration line (ddec) into short_det with the declared figures in both the
 // declared and the shipped columns. The editor frmShort runs these from ReadExport1 and
 // GetExpData; values reach SQL only through MakeStr or bound parameters.
-#include "shortdecl/ShortRecord.h"
+#include "decl/ShortRecord.h"
 
 #include <QString>
 #include <QVariant>

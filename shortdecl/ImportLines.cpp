@@ -7,7 +7,7 @@
 #include "platform/Prompter.h"
 #include "platform/Workbook.h"
 #include "shortdecl/FormShortSupport.h"
-#include "shortdecl/ShortRecord.h"
+#include "decl/ShortRecord.h"
 
 #include <QDate>
 #include <QDateTime>

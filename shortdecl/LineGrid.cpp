@@ -4,7 +4,7 @@
 #include "core/MyFuncSql.h"
 #include "platform/Db.h"
 #include "shortdecl/EditorInputs.h"
-#include "shortdecl/QueueRules.h"
+#include "decl/QueueRules.h"
 
 #include <QLocale>
 

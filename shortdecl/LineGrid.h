@@ -3,7 +3,7 @@
 // number of the line array arShortDet (column 20, the declared weight, has no grid column;
 // columns 16 to 18 are hidden). The grid shows and edits the array directly. Whether rows may
 // be added, deleted or updated follows the record's lock (the grid's three permissions).
-#include "shortdecl/ShortRecord.h"
+#include "decl/ShortRecord.h"
 
 #include <QAbstractTableModel>
 #include <functional>

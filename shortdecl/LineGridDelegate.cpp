@@ -2,7 +2,7 @@
 
 #include "shortdecl/CellChecks.h"
 #include "shortdecl/LinePick.h"
-#include "shortdecl/ShortRecord.h"
+#include "decl/ShortRecord.h"
 
 #include <QApplication>
 #include <QComboBox>

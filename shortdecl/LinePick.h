@@ -3,7 +3,7 @@
 // of the line-number column opens the export declaration's line window, and when that window has
 // closed the current row is filled again from the export declaration line of its number. Typed
 // goods and package unit codes turn to capitals; the weight unit is left as typed.
-#include "shortdecl/ShortRecord.h"
+#include "decl/ShortRecord.h"
 
 #include <QString>
 

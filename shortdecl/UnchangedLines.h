@@ -2,7 +2,7 @@
 // The export declaration behind a short declaration's number (GetRef) and the warning on lines
 // whose shipped quantity still equals the declared one (GetInvDec). The warning only informs:
 // one message box with the exclamation icon and OK, and its caller goes on.
-#include "shortdecl/ShortRecord.h"
+#include "decl/ShortRecord.h"
 
 #include <QString>
 #include <QVector>

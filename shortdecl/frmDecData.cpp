@@ -1,6 +1,6 @@
 #include "shortdecl/frmDecData.h"
 
-#include "platform/ModalDialog.h"
+#include "ui/ModalDialog.h"
 #include "core/MyFuncConn.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
@@ -320,7 +320,7 @@ void frmDecData::unload()
 void frmDecData::ShowModal()
 {
     if (!mUnloaded)
-        platform::ExecDialog(*this);
+        ui::ExecDialog(*this);
 }
 
 void frmDecData::showEvent(QShowEvent* event)

@@ -1,6 +1,6 @@
 #include "shortdecl/frmGetExport.h"
 
-#include "platform/ModalDialog.h"
+#include "ui/ModalDialog.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Clock.h"
@@ -118,7 +118,7 @@ void frmGetExport::buildControls()
 void frmGetExport::ShowModal()
 {
     if (!mUnloaded)
-        platform::ExecDialog(*this);
+        ui::ExecDialog(*this);
 }
 
 void frmGetExport::Form_Load()

@@ -1,10 +1,10 @@
 #include "shortdecl/frmRefNo.h"
 
 #include "core/modAutoErrHandler.h"
-#include "paperless/Module4.h"
+#include "decl/Module4.h"
 #include "platform/Error.h"
 #include "platform/Prompter.h"
-#include "shortdecl/RefNoChange.h"
+#include "decl/RefNoChange.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

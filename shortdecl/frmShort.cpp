@@ -1,13 +1,13 @@
 #include "shortdecl/frmShort.h"
 
-#include "platform/ModalDialog.h"
+#include "ui/ModalDialog.h"
 #include "core/MyFuncConn.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
 #include "shortdecl/EditorInputs.h"
-#include "shortdecl/EditorQueries.h"
+#include "decl/EditorQueries.h"
 #include "shortdecl/FormShortSupport.h"
 #include "shortdecl/HeaderFields.h"
 #include "shortdecl/LineGrid.h"
@@ -51,7 +51,7 @@ void installDialogs()
         frmShort::ShowEditReason = [](frmShort& editor) {
             frmChangeTran dlg(&editor);
             dlg.mForm = &editor;
-            platform::ExecDialog(dlg);
+            ui::ExecDialog(dlg);
         };
     }
     if (!frmShort::ShowRefNoDialog) {

@@ -10,10 +10,10 @@
 //
 // Event handlers are public members named Control_Event; tests call them directly and read the
 // controls by objectName. Validate handlers take the cancel flag by reference.
-#include "shell/DialogResult.h"
+#include "ui/DialogResult.h"
 #include "shortdecl/frmChangeTran.h"
 #include "shortdecl/frmGetExport.h"
-#include "shortdecl/ShortRecord.h"
+#include "decl/ShortRecord.h"
 
 #include <QPointer>
 #include <QString>

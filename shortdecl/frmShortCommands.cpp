@@ -3,16 +3,16 @@
 
 #include "core/MyFuncSql.h"
 #include "core/modAutoErrHandler.h"
-#include "paperless/Module4.h"
+#include "decl/Module4.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
-#include "shortdecl/EditorCopy.h"
+#include "decl/EditorCopy.h"
 #include "shortdecl/EditorInputs.h"
-#include "shortdecl/EditorQueries.h"
+#include "decl/EditorQueries.h"
 #include "shortdecl/FormShortSupport.h"
 #include "shortdecl/LineGrid.h"
-#include "shortdecl/QueueRules.h"
-#include "shortdecl/ShortStore.h"
+#include "decl/QueueRules.h"
+#include "decl/ShortStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>

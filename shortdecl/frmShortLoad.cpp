@@ -8,10 +8,10 @@
 #include "platform/Db.h"
 #include "platform/Prompter.h"
 #include "shortdecl/EditorInputs.h"
-#include "shortdecl/EditorQueries.h"
+#include "decl/EditorQueries.h"
 #include "shortdecl/FormShortSupport.h"
 #include "shortdecl/LineGrid.h"
-#include "shortdecl/QueueRules.h"
+#include "decl/QueueRules.h"
 
 #include <QCheckBox>
 #include <QComboBox>

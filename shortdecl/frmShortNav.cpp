@@ -4,7 +4,7 @@
 #include "core/modAutoErrHandler.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
-#include "shortdecl/EditorQueries.h"
+#include "decl/EditorQueries.h"
 #include "shortdecl/FormShortSupport.h"
 
 #include <QComboBox>

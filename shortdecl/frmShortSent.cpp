@@ -3,13 +3,13 @@
 
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
-#include "paperless/Module4.h"
+#include "decl/Module4.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
-#include "shortdecl/EditorQueries.h"
+#include "decl/EditorQueries.h"
 #include "shortdecl/FormShortSupport.h"
 #include "shortdecl/LineGrid.h"
-#include "shortdecl/QueueRules.h"
+#include "decl/QueueRules.h"
 #include "shortdecl/frmRefNo.h"
 
 #include <QComboBox>

@@ -4,14 +4,14 @@
 #include "platform/Clock.h"
 #include "platform/ExitHook.h"
 #include "platform/UserSettings.h"
-#include "shell/LoadedWindows.h"
+#include "ui/LoadedWindows.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainWindowChecks.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupSettings.h"
 #include "shell/frmLogin.h"
 #include "shell/frmSetup.h"
-#include "shell/frmWait.h"
+#include "ui/frmWait.h"
 #include "support/TestDatabases.h"
 
 #include <QAction>
@@ -622,16 +622,16 @@ TEST_F(MainWindowTest, ClosingUnloadsTheOtherWindowsNewestFirst)
     window->ShowChild(new RecordingChild(QStringLiteral("frmShort"), closed));
     window->ShowChild(new RecordingChild(QStringLiteral("frmSend"), closed, /*refuse=*/true));
     auto* modeless = new RecordingChild(QStringLiteral("frmCompany"), closed);
-    shell::AddLoadedWindow(modeless);
-    shell::AddLoadedWindow(window.get());
+    ui::AddLoadedWindow(modeless);
+    ui::AddLoadedWindow(window.get());
 
     bool cancel = false;
     window->MDIForm_QueryUnload(cancel, 0);
     EXPECT_EQ(closed, QStringList({"frmCompany", "frmSend", "frmShort"}));
     // The send window refused and stays; the main window was not unloaded by its own visit.
     QStringList left;
-    for (QWidget* w : shell::LoadedWindows())
-        left << shell::WindowName(w);
+    for (QWidget* w : ui::LoadedWindows())
+        left << ui::WindowName(w);
     EXPECT_TRUE(left.contains("frmSend"));
     EXPECT_TRUE(left.contains("MDIForm1"));
     EXPECT_FALSE(left.contains("frmCompany"));

@@ -1,7 +1,7 @@
 // The users window: typing and picking codes, saving, the save question, deleting and its refusals.
 #include "core/ProgramState.h"
-#include "shell/MFormDeluxe.h"
-#include "shell/Module1.h"
+#include "ui/MFormDeluxe.h"
+#include "ui/Module1.h"
 #include "shell/UserMaintenance.h"
 #include "shell/frmUser.h"
 #include "support/TestDatabases.h"

@@ -3,7 +3,7 @@
 #include "EditorFixture.h"
 
 #include "shortdecl/LineGrid.h"
-#include "shortdecl/QueueRules.h"
+#include "decl/QueueRules.h"
 #include "shortdecl/frmRefNo.h"
 
 #include <QCoreApplication>

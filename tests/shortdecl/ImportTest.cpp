@@ -7,7 +7,7 @@
 #include "platform/Workbook.h"
 #include "shortdecl/ImportLines.h"
 #include "shortdecl/ImportWorkbook.h"
-#include "shortdecl/ShortRecord.h"
+#include "decl/ShortRecord.h"
 #include "support/TestDatabases.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // A line of arShortDet that passes the save checks against the units the tests seed
 // (rfunt PCE and KGM, rfpkg CT).
-#include "shortdecl/ShortRecord.h"
+#include "decl/ShortRecord.h"
 
 namespace testing_support {
 

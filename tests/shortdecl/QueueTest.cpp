@@ -2,8 +2,8 @@
 // change refusals and the filing by hand.
 #include "EditorFixture.h"
 
-#include "shortdecl/QueueRules.h"
-#include "shortdecl/ShortRecord.h"
+#include "decl/QueueRules.h"
+#include "decl/ShortRecord.h"
 #include "shortdecl/frmChangeTran.h"
 
 using namespace editor_test;

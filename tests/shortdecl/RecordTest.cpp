@@ -3,7 +3,7 @@
 #include "core/MyFuncSql.h"
 #include "platform/Db.h"
 #include "platform/Error.h"
-#include "shortdecl/ShortRecord.h"
+#include "decl/ShortRecord.h"
 
 #include <QDate>
 #include <QDateTime>

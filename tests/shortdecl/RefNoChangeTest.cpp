@@ -1,5 +1,5 @@
 // The Ref. No. change dialog: presets, the counter choice, the checks of a chosen number.
-#include "shortdecl/RefNoChange.h"
+#include "decl/RefNoChange.h"
 #include "shortdecl/frmRefNo.h"
 #include "support/TestDatabases.h"
 

@@ -2,7 +2,7 @@
 // statements per database kind.
 #include "EditorFixture.h"
 
-#include "shortdecl/EditorQueries.h"
+#include "decl/EditorQueries.h"
 
 using namespace editor_test;
 namespace mb = platform::mb;

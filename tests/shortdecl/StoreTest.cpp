@@ -1,7 +1,7 @@
 // Saving: numbering from the VAN counter, the header and line rows, the net total and the totals
 // warning, the one transaction around it all, Manual mode.
 #include "core/ProgramState.h"
-#include "shortdecl/ShortStore.h"
+#include "decl/ShortStore.h"
 #include "shortdecl/LineFixture.h"
 #include "support/TestDatabases.h"
 

@@ -1,6 +1,6 @@
 // The checks before a save: every header and line fault in its list, in order, and the boxes
 // that show the lists.
-#include "shortdecl/SaveValidation.h"
+#include "decl/SaveValidation.h"
 #include "shortdecl/LineFixture.h"
 #include "support/TestDatabases.h"
 

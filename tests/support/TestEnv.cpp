@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/ExitHook.h"
-#include "platform/ModalDialog.h"
+#include "ui/ModalDialog.h"
 
 #include <QDialog>
 #include <QDir>
@@ -28,7 +28,7 @@ void TestEnv::SetUp()
     platform::SetPrompter(prompter);
     platform::Clock::set(defaultNow());
     platform::SetExitHook([](int code) { throw platform::ProgramExit(code); });
-    platform::SetModalHook([this](QDialog& d) {
+    ui::SetModalHook([this](QDialog& d) {
         shownDialogs << d.objectName();
         return int(QDialog::Rejected);
     });
@@ -36,7 +36,7 @@ void TestEnv::SetUp()
 
 void TestEnv::TearDown()
 {
-    platform::SetModalHook({});
+    ui::SetModalHook({});
     platform::SetExitHook({});
     platform::Clock::reset();
     platform::SetPrompter(nullptr);

@@ -25,7 +25,7 @@ protected:
 
     std::shared_ptr<ScriptedPrompter> prompter;
     // objectNames of the modal windows of our own that were run; none blocks: each is closed
-    // at once with Rejected unless a test installs its own platform::SetModalHook.
+    // at once with Rejected unless a test installs its own ui::SetModalHook.
     QStringList shownDialogs;
     // The clock stands at this moment unless a test sets another.
     static QDateTime defaultNow() { return QDateTime(QDate(2026, 12, 12), QTime(10, 30, 15)); }

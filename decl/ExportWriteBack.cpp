@@ -1,0 +1,184 @@
+// The write-back of a short declaration's shipped figures into the export declaration.
+#include "decl/ExportWriteBack.h"
+
+#include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "core/modAutoErrHandler.h"
+#include "platform/Db.h"
+
+namespace ExportWriteBack {
+namespace {
+
+const QString kProc = QStringLiteral("(Form) frmSend::Sub UpdExportDec");
+
+constexpr int kLineReadShort = 10000;
+constexpr int kLineBegin = 10005;
+constexpr int kLineHdec = 10010;
+constexpr int kLineInvHdr = 10015;
+constexpr int kLineDdec = 10020;
+constexpr int kLineInvDet = 10025;
+constexpr int kLineSums = 10030;
+constexpr int kLineCurrencies = 10035;
+constexpr int kLineTotals = 10040;
+constexpr int kLineCommit = 10045;
+
+platform::Connection& Open(const platform::ConnectionPtr& conn)
+{
+    if (!conn || !conn->IsOpen())
+        throw platform::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    return *conn;
+}
+
+// hdec: the declared gross weight kept, the shipped one written. Returns the row's refno, or ""
+// when hdec holds no such declaration number.
+QString WriteHeader(platform::Connection& exp, const platform::Recordset& shortRow)
+{
+    const platform::Recordset hdec = exp.Query(QStringLiteral("select * from hdec where dec_no=")
+                                               + MyFunc::MakeStr(shortRow.Field(QStringLiteral("HDR_DECNO"))));
+    if (hdec.IsEOF())
+        return QString();
+    const QString refno = MyFunc::dfStr(hdec.Field(QStringLiteral("refno")));
+    exp.Execute(QStringLiteral("update hdec set grosswgt1=?,GROSSWGT=? where refno=?"),
+                {Kept(hdec.Field(QStringLiteral("grosswgt1")), hdec.Field(QStringLiteral("GROSSWGT"))),
+                 shortRow.Field(QStringLiteral("GROSSWGT")), refno});
+    return refno;
+}
+
+// inv_hdr: net weight always; packages only while TOTPACK1 is Null and the shipped total is not 0.
+void WriteInvoiceHeader(platform::Connection& exp, const QString& refno, const platform::Recordset& shortRow)
+{
+    const platform::Recordset inv =
+        exp.Query(QStringLiteral("select totnetw,totnetw1,totpack,totpack1 from inv_hdr where refno = ?"), {refno});
+    if (inv.IsEOF())
+        return;
+    const QVariant totNetw1 = Kept(inv.Field(QStringLiteral("totnetw1")), inv.Field(QStringLiteral("totnetw")));
+    const QVariant shippedPack = shortRow.Field(QStringLiteral("TOTNUMPACK"));
+    if (platform::IsNull(inv.Field(QStringLiteral("TOTPACK1"))) && MyFunc::dfNumber(shippedPack).toDouble() != 0) {
+        exp.Execute(QStringLiteral("update inv_hdr set totnetw1=?,totnetw=?,TOTPACK1=?,TOTPACK=? where refno=?"),
+                    {totNetw1, shortRow.Field(QStringLiteral("TOTNETW")), inv.Field(QStringLiteral("totpack")),
+                     shippedPack, refno});
+    } else {
+        exp.Execute(QStringLiteral("update inv_hdr set totnetw1=?,totnetw=? where refno=?"),
+                    {totNetw1, shortRow.Field(QStringLiteral("TOTNETW")), refno});
+    }
+}
+
+// ddec: the ten column pairs of one item; qty and qty_u only when the line carries them.
+void WriteItem(platform::Connection& exp, const QString& refno, const platform::Recordset& line)
+{
+    const QVariant item = line.Field(QStringLiteral("DECLINE"));
+    const platform::Recordset d =
+        exp.Query(QStringLiteral("select * from ddec where refno=? and item=?"), {refno, item});
+    if (d.IsEOF())
+        return;
+    auto f = [&](const char* name) { return d.Field(QLatin1String(name)); };
+    auto s = [&](const char* name) { return line.Field(QLatin1String(name)); };
+    QStringList sets;
+    QVariantList values;
+    auto set = [&](const char* column, const QVariant& value) {
+        sets << QLatin1String(column) + QStringLiteral("=?");
+        values << value;
+    };
+    set("fob_vb1", Kept(f("fob_vb1"), f("fob_vb")));
+    set("fob_vb", LineFob(s("FOB_VB")));
+    set("fob_vf1", Kept(f("fob_vf1"), f("fob_vf")));
+    set("fob_vf", LineFob(s("FOB_VF")));
+    set("num_pack1", Kept(f("num_pack1"), f("num_pack")));
+    set("num_pack", s("NUM_PACK"));
+    set("unit_pack1", Kept(f("unit_pack1"), f("unit_pack")));
+    set("unit_pack", s("UNIT_PACK"));
+    set("Weight1", Kept(f("Weight1"), f("Weight")));
+    set("Weight", s("WEIGHT"));
+    set("WEIGHT_U1", Kept(f("WEIGHT_U1"), f("weight_u")));
+    set("weight_u", s("WEIGHTU"));
+    set("INVQTY1", Kept(f("INVQTY1"), f("invqty")));
+    set("invqty", s("QTY"));
+    set("invqty_u1", Kept(f("invqty_u1"), f("invqty_u")));
+    set("invqty_u", s("QTY_U"));
+    set("QTY1", Kept(f("QTY1"), f("qty")));
+    if (!platform::IsNull(s("DECL_QTY")))
+        set("qty", s("DECL_QTY"));
+    set("qty_u1", Kept(f("qty_u1"), f("qty_u")));
+    if (!platform::IsNull(s("DECL_QTYU")))
+        set("qty_u", s("DECL_QTYU"));
+    values << refno << item;
+    exp.Execute(QStringLiteral("update ddec set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where refno=? and item=?"),
+                values);
+}
+
+// inv_det: the line's gross weight, the declared one kept first (per row: the table has no key).
+void WriteInvoiceItem(platform::Connection& exp, const QString& refno, const platform::Recordset& line)
+{
+    const QVariant item = line.Field(QStringLiteral("DECLINE"));
+    exp.Execute(QStringLiteral("update inv_det set gross_wgt1=gross_wgt where refno=? and item=? and gross_wgt1 is null"),
+                {refno, item});
+    exp.Execute(QStringLiteral("update inv_det set gross_wgt=? where refno=? and item=?"),
+                {line.Field(QStringLiteral("GROSSD_WGT")), refno, item});
+}
+
+}  // namespace
+
+void UpdExportDec(const QString& mRefno, bool bFlag)
+{
+    core::ProgramState& s = core::state();
+    platform::Recordset lines;
+    if (!Step(kProc, kLineReadShort, [&] {
+            lines = Open(s.mConnOwn).Query(
+                QStringLiteral("select d.DECLINE,d.FOB_VB,d.FOB_VF,d.NUM_PACK,d.UNIT_PACK,d.WEIGHT,d.WEIGHTU,d.QTY,"
+                               "d.QTY_U,d.DECL_QTY,d.DECL_QTYU,d.GROSSD_WGT,h.DECNO as HDR_DECNO,h.GROSSWGT,"
+                               "h.TOTNETW,h.TOTNUMPACK from short_det d, short_hdr h where h.transno=d.transno "
+                               "and h.transno=? order by d.decline"),
+                {mRefno});
+        }))
+        return;
+    if (lines.IsEOF())
+        return;
+
+    int line = kLineBegin;
+    try {
+        platform::Connection& exp = Open(s.mConnExport);
+        platform::Transaction trans(exp);
+
+        line = kLineHdec;
+        lines.MoveFirst();
+        const QString refno = WriteHeader(exp, lines);
+        if (refno.isEmpty())
+            return;  // nothing written; the transaction ends empty
+        line = kLineInvHdr;
+        WriteInvoiceHeader(exp, refno, lines);
+
+        for (lines.MoveFirst(); !lines.IsEOF(); lines.MoveNext()) {
+            line = kLineDdec;
+            WriteItem(exp, refno, lines);
+            line = kLineInvDet;
+            WriteInvoiceItem(exp, refno, lines);
+        }
+
+        line = kLineSums;
+        const platform::Recordset sums = exp.Query(
+            QStringLiteral("select sum(fob_vb) as sumvb,sum(fob_vf) as sumvf from ddec where refno=?"), {refno});
+        const QVariant sumVb = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvb"));
+        const QVariant sumVf = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvf"));
+        line = kLineCurrencies;
+        const int currencies =
+            exp.Query(QStringLiteral("select curr_code from ddec where refno=? group by curr_code"), {refno}).RecordCount();
+        QVariant exchR;
+        if (currencies > 1) {
+            const platform::Recordset h = exp.Query(QStringLiteral("select EXCH_R from hdec where refno=?"), {refno});
+            if (!h.IsEOF())
+                exchR = h.Field(QStringLiteral("EXCH_R"));
+        }
+        const FobTotals totals = HeaderFobTotals(sumVb, sumVf, currencies, exchR);
+
+        line = kLineTotals;
+        exp.Execute(bFlag ? QStringLiteral("update hdec set fob_vf=?,fob_vb=? where refno=?")
+                          : QStringLiteral("update hdec set fob_vf=?,fob_vb=? ,useshort=1 where refno=?"),
+                    {totals.fobVf, totals.fobVb, refno});
+        line = kLineCommit;
+        trans.Commit();
+    } catch (const platform::Error& e) {
+        modAutoErrHandler::ProjectErrorHandler(kProc, e, line);
+    }
+}
+
+}  // namespace ExportWriteBack

@@ -1,0 +1,114 @@
+// Renumbering of an unsent short declaration.
+#include "decl/Module4.h"
+#include "decl/VanSettings.h"
+
+#include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "platform/Prompter.h"
+
+#include <cmath>
+#include <optional>
+
+namespace Module4 {
+namespace {
+
+constexpr long kIntegrityViolation = -2147217873;  // 80040E2F
+constexpr long kErrorsInCommand = -2147217900;     // 80040E14
+
+QString MsgExists(const QString& refNo)
+{
+    return QStringLiteral("Ref.no. : ") + refNo + QStringLiteral(u" มีอยู่แล้ว เปลี่ยนไม่ได้");
+}
+
+// A text in the form "000000000": a number padded with zeros, anything else as it stands.
+QString NineDigits(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (t.isEmpty() || !ok || !std::isfinite(v))
+        return text;
+    const qint64 n = std::llround(v);
+    const QString digits = QString::number(n < 0 ? -n : n).rightJustified(9, QLatin1Char('0'));
+    return n < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+bool RefNoTaken(platform::Connection& conn, const QString& refNo)
+{
+    return !conn.Query(QStringLiteral("select transno from short_hdr where transno=?"), {refNo}).IsEOF();
+}
+
+}  // namespace
+
+QString RunNoText(qint64 n) { return NineDigits(QString::number(n)); }
+
+QString NormaliseRefNo(const QString& refNo) { return refNo.left(4) + NineDigits(refNo.mid(4, 9)); }
+
+QString CopyRefNo(const QString& target, const QString& current, bool automatic)
+{
+    if (target == QLatin1String("New"))
+        return QString();
+
+    platform::Connection& conn = *core::state().mConnOwn;
+    QString newRefNo;
+    std::optional<platform::Transaction> trans;
+    try {
+        VanSettings::ReloadVanName();
+        trans.emplace(conn);
+        const int recNo = VanSettings::VanRecNo(core::state().mVanName);
+        if (recNo == 0)
+            throw platform::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+        const platform::Recordset van = conn.Query(QStringLiteral("select * from vorna where rec_no=%1").arg(recNo));
+        const QString profile = MyFunc::dfStr(van.Field(QStringLiteral("PROFILE")));
+        if (profile.isEmpty()) {
+            trans.reset();
+            platform::MsgBox(QStringLiteral(u"ต้องใส่รหัสนำหน้า Ref. no. ใน PAPERLESS SETUP ก่อน"), platform::mb::Critical);
+            return QString();
+        }
+
+        if (automatic) {
+            qint64 n = MyFunc::dfNumber(van.Field(QStringLiteral("RUNNO"))).toLongLong() + 1;
+            QString candidate = profile + RunNoText(n);
+            while (RefNoTaken(conn, candidate))
+                candidate = profile + RunNoText(++n);
+            conn.Execute(QStringLiteral("update vorna set RUNNO=? where rec_no=%1").arg(recNo), {n});
+            newRefNo = candidate;
+        } else {
+            newRefNo = NormaliseRefNo(target);
+            if (NormaliseRefNo(current) == newRefNo) {
+                trans.reset();
+                platform::MsgBox(MsgExists(newRefNo), platform::mb::Information);
+                return QString();
+            }
+            // A number another declaration holds is refused as the key would refuse it.
+            if (RefNoTaken(conn, newRefNo))
+                throw platform::Error(kIntegrityViolation,
+                                      QStringLiteral("The Ref. No. %1 is already held by another declaration.").arg(newRefNo));
+        }
+
+        const int changed = conn.Execute(
+            QStringLiteral("update short_hdr set transno=?,senddate=null,sendtime=null,status='N',rcvdate=null,"
+                           "rcvtime=null where transno=? and (status='N' or status='' or status is null)"),
+            {newRefNo, current});
+        if (changed < 1)
+            throw platform::Error(3021, QStringLiteral("The short declaration %1 is not an unsent declaration (status N); "
+                                                       "its Ref. No. was not changed.")
+                                            .arg(current));
+        conn.Execute(QStringLiteral("update short_det set transno=? where transno=?"), {newRefNo, current});
+        trans->Commit();
+    } catch (const platform::Error& e) {
+        const QList<platform::DbErrorEntry> errors = conn.Errors();
+        trans.reset();
+        if (e.number() == kIntegrityViolation || e.number() == kErrorsInCommand)
+            platform::MsgBox(MsgExists(newRefNo), platform::mb::Information);
+        else
+            ShowADOError(e, errors);
+        return QString();
+    }
+    trans.reset();
+    platform::MsgBox(QStringLiteral(u"เปลี่ยน Ref.no. ไปเป็น ") + newRefNo + QStringLiteral(u" เรียบร้อยแล้ว"),
+                     platform::mb::Information);
+    return newRefNo;
+}
+
+}  // namespace Module4

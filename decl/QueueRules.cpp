@@ -1,0 +1,118 @@
+#include "decl/QueueRules.h"
+
+#include "platform/Db.h"
+
+#include <QStringList>
+
+namespace QueueRules {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool isBlank(const QVariant& v) { return platform::IsNull(v) || v.toString().trimmed().isEmpty(); }
+
+double number(const QVariant& v)
+{
+    if (platform::IsNull(v))
+        return 0;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? d : 0;
+}
+
+}  // namespace
+
+StatusView ForStatus(const QString& status)
+{
+    struct Row {
+        const char16_t* letter;
+        const char16_t* caption;
+        bool outbox, readOnly, edit;
+    };
+    static const Row rows[] = {
+        {u"N", u"ยังไม่ส่ง", true, false, false},
+        {u"O", u"Outbox", true, true, true},
+        {u"W", u"รอรับผล", true, true, true},
+        {u"E", u"มีข้อผิดพลาด", true, false, false},
+        {u"A", u"FINISHED", false, true, true},
+        {u"U", u"SUB GATE", false, true, false},
+        {u"X", u"CANCEL", false, true, false},
+        {u"D", u"ลบข้อมูล", false, true, false},
+    };
+    for (const Row& r : rows) {
+        if (status == QStringView(r.letter))
+            return {true, QString::fromUtf16(r.caption), r.outbox, r.readOnly, r.edit};
+    }
+    return {};
+}
+
+bool DeleteEnabled(const QString& status, bool sendDateIsNull)
+{
+    return status == QLatin1String("N") && sendDateIsNull;
+}
+
+QString LineCaption(int column)
+{
+    static const QStringList captions = {
+        QStringLiteral(u"ลำดับรายการในใบขนฯ"), QStringLiteral(u"พิกัดศุลกากร"), QStringLiteral(u"รหัสสถิติ"),
+        QStringLiteral(u"ปริมาณตาม Invoice"), QStringLiteral(u"หน่วยปริมาณ"), QStringLiteral(u"ปริมาณตามใบขนฯ"),
+        QStringLiteral(u"หน่วยปริมาณ"), QStringLiteral(u"จำนวนหีบห่อ"), QStringLiteral(u"หน่วยหีบห่อ"),
+        QStringLiteral(u"น.น.สุทธิ"), QStringLiteral(u"หน่วยน้ำหนัก"), QStringLiteral(u"ราคา FOB เงินต่างประเทศ"),
+        QStringLiteral(u"ราคา FOB เงินบาท"), QStringLiteral("Gross Weight (ACDD)"), QStringLiteral("Invoice no."),
+        QStringLiteral("Inv.date"), QString(), QString(), QString(), QStringLiteral("Exch.rate"),
+    };
+    return captions.value(column);
+}
+
+QString OutboxLineFaults(int rowCount, const std::function<QVariant(int row, int column)>& cell)
+{
+    QString text;
+    auto add = [&](const QString& line) {
+        if (!text.isEmpty())
+            text += kCrLf;
+        text += line;
+    };
+    for (int r = 0; r < rowCount; ++r) {
+        const QVariant line = cell(r, 0);
+        if (isBlank(line) || number(line) == 0) {
+            add(QStringLiteral(u"ต้องใส่ลำดับที่ในใบขนด้วย"));
+            continue;
+        }
+        auto fault = [&](int column) {
+            add(QStringLiteral(u"ลำดับที่ใบขน ") + line.toString() + QStringLiteral(u" ต้องใส่") + LineCaption(column)
+                + QStringLiteral(u"ด้วย"));
+        };
+        for (int c : {1, 2}) {
+            if (isBlank(cell(r, c)))
+                fault(c);
+        }
+        if (number(cell(r, 3)) < 0)
+            fault(3);
+        for (int c : {4, 6, 8}) {
+            if (isBlank(cell(r, c)))
+                fault(c);
+        }
+        if (number(cell(r, 9)) < 0)
+            fault(9);
+        if (isBlank(cell(r, 10)))
+            fault(10);
+    }
+    return text;
+}
+
+QString WrongProfileText(const QString& transno)
+{
+    return QStringLiteral("Profile:") + transno.left(4) + QStringLiteral(u" ไม่ถูกต้อง ไม่ตรงกับใน Paperless Setup");
+}
+
+QString NoLinesText() { return QStringLiteral(u"คุณยังไม่ได้ใส่ลำดับรายการในใบขนฯ ต้องการกลับไปใส่หรือไม่ ?"); }
+QString ConfirmOutboxText() { return QStringLiteral(u"ต้องการส่ง Short declaration ไป Outbox ?"); }
+QString ResendText()
+{
+    return QStringLiteral(u"รายการที่แก้ไขจะต้องส่งไปกรมศุลอีกครั้ง ต้องการส่งไป Outbox หรือไม่?");
+}
+QString AlreadyEditingText() { return QStringLiteral(u"กำลังแก้ไขข้อมูลอยู่แล้ว"); }
+QString CannotEditText() { return QStringLiteral(u"แก้ไขไม่ได้"); }
+QString AlreadySentText() { return QStringLiteral(u"Ref.no. นี้ได้ถูกส่งแล้ว จะเปลี่ยนไม่ได้"); }
+
+}  // namespace QueueRules

@@ -1,0 +1,417 @@
+#include "decl/ShortStore.h"
+
+#include "core/MyFuncFiles.h"
+#include "core/MyFuncFormat.h"
+#include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "core/modAutoErrHandler.h"
+#include "decl/ExportWriteBack.h"
+#include "decl/Module4.h"
+#include "decl/VanSettings.h"
+#include "platform/Db.h"
+#include "platform/Prompter.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace shortdecl::ShortStore {
+namespace {
+
+using MyFunc::RecordField;
+using MyFunc::RecordRow;
+using platform::Connection;
+namespace ad = MyFunc::adType;
+
+constexpr int kLineConsedi = 10000;
+constexpr int kLineNumbering = 10005;
+constexpr int kLineHeader = 10010;
+constexpr int kLineLines = 10015;
+constexpr int kLineTotals = 10020;
+constexpr int kLineNetTotal = 10025;
+constexpr int kLineCommit = 10030;
+
+// How many Ref. Nos. a save tries when the key of short_hdr refuses the one it formed.
+constexpr int kNumberAttempts = 5;
+
+const QString kNew = QStringLiteral("New");
+const QString kCrLf = QStringLiteral("\r\n");
+
+Connection& connection(const platform::ConnectionPtr& conn)
+{
+    if (!conn)
+        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
+    return *conn;
+}
+
+bool differs(double a, double b) { return std::llround((a - b) * 1e5) != 0; }
+
+void insertRow(Connection& conn, const QString& table, const RecordRow& row)
+{
+    QStringList cols, marks;
+    QVariantList values;
+    for (const RecordField& f : row) {
+        cols << f.name;
+        marks << QStringLiteral("?");
+        values << f.value;
+    }
+    conn.Execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
+                     + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                 values);
+}
+
+void updateRow(Connection& conn, const QString& table, const RecordRow& row, const QString& where,
+               const QVariantList& whereValues)
+{
+    QStringList sets;
+    QVariantList values;
+    for (const RecordField& f : row) {
+        sets << f.name + QStringLiteral("=?");
+        values << f.value;
+    }
+    conn.Execute(QStringLiteral("update ") + table + QStringLiteral(" set ") + sets.join(QLatin1Char(','))
+                     + QStringLiteral(" where ") + where,
+                 values + whereValues);
+}
+
+// The settings row of the own database: the VAN in use and broker mode.
+struct Settings {
+    QString vanName = VanSettings::kVanCat;
+    bool broker = false;
+};
+
+Settings readSettings(Connection& own)
+{
+    Settings s;
+    const platform::Recordset rs = own.Query(QStringLiteral("select * from consedi"));
+    if (!rs.IsEOF()) {
+        s.vanName = VanSettings::VanNameOfCode(rs.Field(QStringLiteral("VANCODE")));
+        const QVariant broker = rs.Field(QStringLiteral("useBroker"));
+        s.broker = !platform::IsNull(broker) && CellValue(broker) != 0;
+    }
+    return s;
+}
+
+// The VAN settings row of a VAN name: 2 and 3 for their names, 1 for any other.
+int vanRow(const QString& vanName)
+{
+    const int n = VanSettings::VanRecNo(vanName);
+    return n == 0 ? 1 : n;
+}
+
+struct Numbering {
+    bool missingProfile = false;
+    int recNo = 1;
+    QString profile;
+    qint64 counter = 0;
+    QString transno;
+    QString ediUserId;
+};
+
+// The first counter from `counter` on whose Ref. No. short_hdr does not hold.
+void takeFirstFree(Connection& own, Numbering& n)
+{
+    for (;;) {
+        n.transno = MakeTransno(n.profile, n.counter);
+        const platform::Recordset rs =
+            own.Query(QStringLiteral("select transno from short_hdr where transno=") + MyFunc::MakeStr(n.transno));
+        if (rs.IsEOF())
+            return;
+        ++n.counter;
+    }
+}
+
+// Locks the VAN row, reads its profile and counter and forms the first free Ref. No.
+Numbering number(Connection& own, int recNo)
+{
+    Numbering n;
+    n.recNo = recNo;
+    const QString row = QString::number(recNo);
+    own.Execute(QStringLiteral("update vorna set RUNNO=RUNNO where REC_NO=") + row);
+    const platform::Recordset rs = own.Query(QStringLiteral("select * from vorna where rec_no=") + row);
+    if (rs.IsEOF() || MyFunc::dfStr(rs.Field(QStringLiteral("PROFILE"))).trimmed().isEmpty()) {
+        n.missingProfile = true;
+        return n;
+    }
+    n.profile = MyFunc::dfStr(rs.Field(QStringLiteral("PROFILE")));
+    n.counter = qint64(CellValue(rs.Field(QStringLiteral("RUNNO")))) + 1;
+    n.ediUserId = MyFunc::dfStr(rs.Field(QStringLiteral("EDI_USERID")));
+    takeFirstFree(own, n);
+    return n;
+}
+
+// The header row as the save writes it, cleaned.
+RecordRow headerRow(const ShortRecord& rec, const QString& status, const QString& ediUserId, bool broker,
+                    const QString& docType)
+{
+    RecordRow row = HeaderFieldRow(rec);
+    auto text = [](const char* name, const QString& value) {
+        return RecordField{QLatin1String(name), ad::VarWChar, value};
+    };
+    row << text("STATUS", status)
+        << RecordField{QStringLiteral("USEMANUAL"), ad::Numeric, rec.USEMANUAL ? -1 : 0}
+        << text("USERNAME", core::state().mUserName)
+        << text("COMPTAX", MyFunc::dfStr(rec.mCompTax))
+        << RecordField{QStringLiteral("COMPBRCH"), ad::Integer, MyFunc::dfNumber(rec.mCompBrch)}
+        << text("DIVISION", rec.mDivision)
+        << text("BROKERTAX", broker ? rec.mBrokerTax : QString())
+        << RecordField{QStringLiteral("BROKERBRCH"), ad::Integer, broker ? rec.mBrokerBrch : qint16(0)}
+        << text("EDI_USERID", ediUserId)
+        << text("DOCTYPE", docType);
+    MyFunc::ChkSpecialCode(row);
+    return row;
+}
+
+// The EDI user id of the VAN row of mVanName, when that row has one.
+QString vanEdiUserId(Connection& own, const QString& fallback)
+{
+    const platform::Recordset rs = own.Query(QStringLiteral("select EDI_USERID from vorna where rec_no=")
+                                             + QString::number(vanRow(core::state().mVanName)));
+    if (!rs.IsEOF() && !platform::IsNull(rs.Field(0)))
+        return MyFunc::dfStr(rs.Field(0));
+    return fallback;
+}
+
+struct Sums {
+    double packages = 0;
+    double net = 0;
+    double gross = 0;
+    QStringList declines;
+};
+
+// Deletes the stored lines and writes the line array; two lines with one number end as one row
+// holding the later line.
+Sums writeLines(Connection& own, const ShortRecord& rec, const QString& transno)
+{
+    Sums sums;
+    own.Execute(QStringLiteral("delete from short_det where TRANSNO=?"), {transno});
+    for (const ShortLine& line : rec.arShortDet) {
+        RecordRow row = LineRow(transno, line);
+        MyFunc::ChkSpecialCode(row);
+        const QVariant decline = row.at(1 + kDecline).value;
+        const platform::Recordset rs =
+            own.Query(QStringLiteral("select DECLINE from short_det where TRANSNO=? and DECLINE=?"), {transno, decline});
+        if (rs.IsEOF())
+            insertRow(own, QStringLiteral("short_det"), row);
+        else
+            updateRow(own, QStringLiteral("short_det"), row.mid(1 + kTarcl), QStringLiteral("TRANSNO=? and DECLINE=?"),
+                      {transno, decline});
+        sums.declines << MyFunc::dfStr(decline);
+        sums.packages += CellValue(row.at(1 + kNumPack).value);
+        sums.net += CellValue(line.value(kWeight));
+        sums.gross += CellValue(row.at(1 + kGrossdWgt).value);
+    }
+    return sums;
+}
+
+struct Totals {
+    double netTotal = 0;
+    QString grossWarning;
+};
+
+// The total net weight (the user's, or the remaining export lines plus the lines) and the gross
+// weight comparison; adds the export declaration's remaining packages to the sums when the total
+// is recomputed.
+Totals settleTotals(const ShortRecord& rec, Sums& sums)
+{
+    Connection& exp = connection(core::state().mConnExport);
+    Totals t;
+    const platform::Recordset ref =
+        exp.Query(QStringLiteral("select refno from hdec where dec_no=") + MyFunc::MakeStr(rec.DECNO));
+    const QString refno = ref.IsEOF() ? QString() : MyFunc::dfStr(ref.Field(0));
+    const QString list = sums.declines.join(QLatin1Char(','));
+
+    const double field = CellValue(rec.TOTNETW);
+    if (differs(MyFunc::SRound(field, 3), MyFunc::SRound(CellValue(rec.mTotNetW), 3))) {
+        t.netTotal = field;
+    } else {
+        QString sql = QStringLiteral("select sum(d.weight) as SumWeight ,sum(d.NUM_PACK) as sumpkg from hdec h,ddec d "
+                                     "where h.refno=d.refno and h.refno=")
+                      + MyFunc::MakeStr(refno);
+        if (!list.isEmpty())
+            sql += QStringLiteral(" and d.item not in (") + list + QLatin1Char(')');
+        const platform::Recordset rs = exp.Query(sql);
+        const double rest = rs.IsEOF() ? 0 : CellValue(rs.Field(QStringLiteral("SumWeight")));
+        t.netTotal = MyFunc::SRound(rest + sums.net, 5);
+        if (!rs.IsEOF())
+            sums.packages += CellValue(rs.Field(QStringLiteral("sumpkg")));
+    }
+
+    const double grossField = CellValue(rec.GROSSWGT);
+    if (grossField == 0) {
+        QString sql = QStringLiteral("select sum(gross_wgt) as sumgrosswgt from inv_det where refno=") + MyFunc::MakeStr(refno);
+        if (!list.isEmpty())
+            sql += QStringLiteral(" and decl not in (") + list + QLatin1Char(')');
+        const platform::Recordset rs = exp.Query(sql);
+        const double total = sums.gross + (rs.IsEOF() ? 0 : CellValue(rs.Field(0)));
+        if (differs(total, grossField))
+            t.grossWarning = QStringLiteral(u"Gross Weight รวม ") + FormatWeight(grossField)
+                             + QStringLiteral(u" ไม่เท่ากับยอดรวมจากรายการ ") + FormatWeight(total);
+    }
+    return t;
+}
+
+// Manual mode: the send-log row and the shipped figures written into the export declaration.
+// Both report their own failures.
+void fileByHand(const QString& transno)
+{
+    Module4::CheckLogSent2(transno);
+    core::state().bFieldsComplete = !Module4::CheckFieldMiss();
+    ExportWriteBack::UpdExportDec(transno, core::state().bFieldsComplete);
+}
+
+// What the transaction wrote.
+struct Written {
+    bool missingProfile = false;
+    QString transno;
+    QString status;
+    Sums sums;
+    Totals totals;
+};
+
+// Header row of a newly numbered record: inserted only, never over another record's row; a Ref.
+// No. that the key refuses is passed over for the next free one.
+void insertNumbered(Connection& own, Numbering& n, const RecordRow& values, int& line)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            RecordRow row = values;
+            row.prepend(RecordField{QStringLiteral("TRANSNO"), ad::VarWChar, n.transno});
+            insertRow(own, QStringLiteral("short_hdr"), row);
+            return;
+        } catch (const platform::Error&) {
+            if (attempt >= kNumberAttempts)
+                throw;
+        }
+        line = kLineNumbering;
+        ++n.counter;
+        takeFirstFree(own, n);
+        line = kLineHeader;
+    }
+}
+
+// Numbering, header, lines and net total in one transaction. `line` follows the step under way.
+Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
+{
+    Written w;
+    w.transno = rec.mTransno;
+    Connection& own = connection(core::state().mConnOwn);
+    line = kLineConsedi;
+    const Settings settings = readSettings(own);
+    platform::Transaction tx(own);
+    if (w.transno == kNew) {
+        line = kLineNumbering;
+        Numbering n = number(own, vanRow(settings.vanName));
+        core::state().mVanName = settings.vanName;
+        if (n.missingProfile) {
+            w.missingProfile = true;
+            return w;  // rolls back: nothing was written
+        }
+        line = kLineHeader;
+        w.status = rec.USEMANUAL ? status::Finished : status::NotSent;
+        const RecordRow values = headerRow(rec, w.status, vanEdiUserId(own, n.ediUserId), settings.broker, docType);
+        insertNumbered(own, n, values, line);
+        own.Execute(QStringLiteral("update vorna set RUNNO=? where REC_NO=?"), {n.counter, n.recNo});
+        w.transno = n.transno;
+    } else {
+        line = kLineHeader;
+        own.Execute(QStringLiteral("update short_hdr set STATUS=STATUS where TRANSNO=?"), {w.transno});
+        const platform::Recordset rs =
+            own.Query(QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {w.transno});
+        const bool exists = !rs.IsEOF();
+        w.status = exists ? MyFunc::dfStr(rs.Field(0)) : QString();
+        if (w.status.trimmed().isEmpty())
+            w.status = status::NotSent;
+        if (rec.USEMANUAL)
+            w.status = status::Finished;
+        RecordRow row = headerRow(rec, w.status, vanEdiUserId(own, QString()), settings.broker, docType);
+        if (exists) {
+            updateRow(own, QStringLiteral("short_hdr"), row, QStringLiteral("TRANSNO=?"), {w.transno});
+        } else {
+            row.prepend(RecordField{QStringLiteral("TRANSNO"), ad::VarWChar, w.transno});
+            insertRow(own, QStringLiteral("short_hdr"), row);
+        }
+    }
+    line = kLineLines;
+    w.sums = writeLines(own, rec, w.transno);
+    line = kLineTotals;
+    w.totals = settleTotals(rec, w.sums);
+    line = kLineNetTotal;
+    own.Execute(QStringLiteral("update short_hdr set TOTNETW=? where TRANSNO=?"), {w.totals.netTotal, w.transno});
+    line = kLineCommit;
+    tx.Commit();
+    return w;
+}
+
+QString formatNumber(double value, int decimals)
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(MyFunc::SRound(value, decimals), 'f', decimals);
+}
+
+}  // namespace
+
+QString FormatWeight(double value) { return formatNumber(value, 3); }
+QString FormatCount(double value) { return formatNumber(value, 0); }
+
+SaveResult Save(ShortRecord& rec, const SaveContext& ctx)
+{
+    SaveResult result;
+    result.transno = rec.mTransno;
+    if (rec.mLocked)
+        return result;
+    const SaveValidation::ValidationResult checks = SaveValidation::CheckRecord(rec);
+    if (!checks.ok()) {
+        result.messages << (checks.mMsgCritical.isEmpty() ? checks.mMsgExclaim : checks.mMsgCritical);
+        SaveValidation::ShowValidationLists(checks);
+        return result;
+    }
+    if (ctx.unchangedLinesWarning)
+        ctx.unchangedLinesWarning();
+    return Store(rec, checks.docType);
+}
+
+SaveResult Store(ShortRecord& rec, const QString& docType)
+{
+    SaveResult result;
+    result.transno = rec.mTransno;
+    int line = kLineConsedi;
+    Written w;
+    try {
+        w = writeRecord(rec, docType, line);
+    } catch (const platform::Error& e) {
+        modAutoErrHandler::ProjectErrorHandler(SaveValidation::SaveProcText(), e, line);
+        return result;
+    }
+    if (w.missingProfile) {
+        const QString text = QStringLiteral(u"ต้องใส่รหัสนำหน้า Ref. no. ใน PAPERLESS SETUP ก่อน");
+        result.messages << text;
+        platform::MsgBox(text, platform::mb::OKOnly | platform::mb::Exclamation);
+        return result;
+    }
+    rec.mTransno = w.transno;
+    rec.TOTNETW = w.totals.netTotal;
+    rec.mTotNetW = MyFunc::SDouble(w.totals.netTotal, 3);
+    if (rec.USEMANUAL)
+        fileByHand(w.transno);
+
+    QStringList warning;
+    if (!w.totals.grossWarning.isEmpty())
+        warning << w.totals.grossWarning;
+    const double packField = CellValue(rec.TOTNUMPACK);
+    if (differs(w.sums.packages, packField))
+        warning << QStringLiteral(u"จำนวนหีบห่อรวม ") + FormatCount(packField)
+                       + QStringLiteral(u" ไม่เท่ากับยอดรวมจากรายการ ") + FormatCount(w.sums.packages);
+    if (!warning.isEmpty()) {
+        const QString text = QStringLiteral(u"คำเตือน") + kCrLf + warning.join(kCrLf);
+        result.messages << text;
+        platform::MsgBox(text, platform::mb::OKOnly);
+    }
+    rec.mChanged = false;
+    result.ok = true;
+    result.transno = w.transno;
+    result.status = w.status;
+    result.totNetW = w.totals.netTotal;
+    return result;
+}
+
+}  // namespace shortdecl::ShortStore

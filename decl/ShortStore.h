@@ -1,0 +1,60 @@
+#pragma once
+// Saving a short declaration: the checks (SaveValidation), the numbering of a new record from
+// the counter of the current VAN's settings row (vorna), the header row of short_hdr, the lines
+// of short_det, the total net weight, the totals warning and, in Manual mode, the filing by hand
+// (status A, a send-log row, the shipped figures written into the export declaration).
+//
+// The counter, the header row, the lines and the net total are written in one transaction on
+// core::state().mConnOwn: stored together or not at all. The first statement of the transaction
+// takes the write lock of the row it will change (the VAN row for a new record, the header row
+// otherwise), so two workstations number one after the other; a Ref. No. that the key of
+// short_hdr refuses is passed over and the next free one taken.
+#include "decl/SaveValidation.h"
+#include "decl/ShortRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace shortdecl::ShortStore {
+
+struct SaveContext {
+    // The editor's unchanged-lines warning (GetInvDec), run once after the checks have passed
+    // and before anything is written. Optional.
+    std::function<void()> unchangedLinesWarning;
+};
+
+struct SaveResult {
+    bool ok = false;           // the record was stored
+    QString transno;           // its Ref. No. (also in rec.mTransno)
+    QString status;            // the STATUS stored ("N", "A", or the status it kept)
+    QVariant totNetW;          // the TOTNETW stored (also in rec.TOTNETW and rec.mTotNetW)
+    QStringList messages;      // the message texts the save showed, in order
+};
+
+// The editor's save (SaveRecord) on a record:
+//  - a locked record (rec.mLocked): False, nothing shown, nothing stored;
+//  - the checks: a fault shows its list (errors before warnings) and answers False;
+//  - the unchanged-lines warning of the context;
+//  - numbering, header, lines and net total in one transaction; a missing VAN profile shows
+//    "ต้องใส่รหัสนำหน้า Ref. no. ใน PAPERLESS SETUP ก่อน" (exclamation) and answers False; a
+//    failure is reported ("(Form) frmShort::Function SaveRecord"), nothing stays stored, False;
+//  - Manual mode: the send-log row (Module4::CheckLogSent2), core::state().bFieldsComplete set
+//    to !Module4::CheckFieldMiss(), the write-back into the export declaration;
+//  - the totals warning ("คำเตือน" and its lines, OK, no icon) when gross weight or packages
+//    disagree; the record stays stored.
+// On success rec.mTransno holds the Ref. No., rec.TOTNETW and rec.mTotNetW the stored total,
+// rec.mChanged is cleared, and core::state().mVanName was reloaded when a number was given.
+// On failure rec is unchanged.
+SaveResult Save(ShortRecord& rec, const SaveContext& ctx = {});
+
+// The writing part alone (numbering to totals warning), for a record that passed the checks;
+// docType is the export declaration's document type found by the checks.
+SaveResult Store(ShortRecord& rec, const QString& docType);
+
+// "#,##0.000" and "#,##0" of the totals warning.
+QString FormatWeight(double value);
+QString FormatCount(double value);
+
+}  // namespace shortdecl::ShortStore

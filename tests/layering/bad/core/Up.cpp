@@ -1,0 +1,3 @@
+#include "core/Fine.h"
+#include "platform/Db.h"
+#include "shell/MDIForm1.h"

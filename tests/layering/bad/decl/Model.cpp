@@ -1,0 +1,3 @@
+#include "decl/Fine.h"
+#include <QtWidgets/QDialog>
+#include <QSqlQuery>

@@ -1,0 +1,181 @@
+// The folder and file pickers and the dialog result protocol.
+#include "platform/UserSettings.h"
+#include "ui/DialogResult.h"
+#include "ui/frmGetDirName.h"
+#include "ui/frmGetFileName.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QWidget>
+
+namespace {
+
+using testing_support::Prompt;
+
+// A calling window as the system's windows are: a widget offering the picker results.
+class CallerWindow : public QWidget, public FileNameResult {};
+
+class PickerTest : public testing_support::TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        QDir(folder()).mkpath(QStringLiteral("data/sub"));
+        writeFile(QStringLiteral("data/lines.xlsx"), "x");
+    }
+    QString native(const QString& name) const { return QDir::toNativeSeparators(path(name)); }
+    QString storedFolder() const
+    {
+        return platform::GetSetting(QStringLiteral("VIZADAROD"), QStringLiteral("ZUVUVA"),
+                                    QStringLiteral("DATAEXPORTPATH"));
+    }
+
+    CallerWindow caller;
+};
+
+// ---- folder picker -------------------------------------------------------------------------
+
+TEST_F(PickerTest, FolderPickerWritesAnExistingFolder)
+{
+    prompter->answerPath(path(QStringLiteral("data/sub")));
+    frmGetDirName picker;
+    picker.mForm = &caller;
+    picker.ShowModal();
+    EXPECT_EQ(caller.DirName, native(QStringLiteral("data/sub")));
+    EXPECT_FALSE(picker.IsLoaded());
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->prompts.first().kind, Prompt::Folder);
+}
+
+TEST_F(PickerTest, FolderPickerRefusesAMissingFolderAndStaysOpen)
+{
+    const QString missing = path(QStringLiteral("nowhere"));
+    prompter->answerPath(missing);
+    prompter->answerPath(path(QStringLiteral("data")));
+    frmGetDirName picker;
+    picker.mForm = &caller;
+    picker.ShowModal();
+    ASSERT_EQ(prompter->prompts.size(), 3);  // folder, message, folder again
+    EXPECT_EQ(prompter->prompts[1].kind, Prompt::Message);
+    EXPECT_EQ(prompter->prompts[1].text, QStringLiteral(u"ไม่พบ Directory ") + QDir::toNativeSeparators(missing));
+    EXPECT_EQ(prompter->prompts[1].style, platform::mb::OKOnly);
+    EXPECT_EQ(caller.DirName, native(QStringLiteral("data")));
+}
+
+TEST_F(PickerTest, FolderPickerCancelEmptiesDirNameThatHeldAFolder)
+{
+    caller.DirName = QStringLiteral("/old/folder");
+    frmGetDirName picker;
+    picker.mForm = &caller;
+    picker.ShowModal();  // no answer queued: the user cancels
+    EXPECT_EQ(caller.DirName, QString());
+    EXPECT_FALSE(picker.IsLoaded());
+}
+
+TEST_F(PickerTest, FolderPickerHandlersDirectly)
+{
+    frmGetDirName picker;
+    picker.mForm = &caller;
+    picker.Dir1.Path = native(QStringLiteral("data/lines.xlsx"));  // a file is no folder
+    picker.Command1_Click();
+    EXPECT_EQ(caller.DirName, QString());
+    EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่พบ Directory ") + native(QStringLiteral("data/lines.xlsx")));
+    picker.Dir1.Path = native(QStringLiteral("data"));
+    picker.Command1_Click();
+    EXPECT_EQ(picker.fn, native(QStringLiteral("data")));
+    EXPECT_EQ(caller.DirName, native(QStringLiteral("data")));
+}
+
+// ---- file picker ---------------------------------------------------------------------------
+
+TEST_F(PickerTest, FilePickerWritesFolderNameAndPathAndRemembersTheFolder)
+{
+    prompter->answerPath(path(QStringLiteral("data/lines.xlsx")));
+    frmGetFileName picker;
+    picker.mForm = &caller;
+    picker.ShowModal();
+    EXPECT_EQ(caller.DirName, native(QStringLiteral("data")));
+    EXPECT_EQ(caller.FileName, QStringLiteral("lines.xlsx"));
+    EXPECT_EQ(caller.ExcelFileName, native(QStringLiteral("data/lines.xlsx")));
+    EXPECT_EQ(storedFolder(), native(QStringLiteral("data")));
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->prompts.first().kind, Prompt::OpenFile);
+    EXPECT_EQ(prompter->prompts.first().title, QStringLiteral(u"รับข้อมูลจาก Excel file"));
+
+    // The next picker, in this run or after a restart, starts in that folder.
+    frmGetFileName next;
+    EXPECT_EQ(next.Dir1.Path, native(QStringLiteral("data")));
+}
+
+TEST_F(PickerTest, FilePickerCancelClearsOnlyExcelFileName)
+{
+    caller.DirName = QStringLiteral("/old");
+    caller.FileName = QStringLiteral("old.xls");
+    caller.ExcelFileName = QStringLiteral("/old/old.xls");
+    frmGetFileName picker;
+    picker.mForm = &caller;
+    picker.ShowModal();
+    EXPECT_EQ(caller.ExcelFileName, QString());
+    EXPECT_EQ(caller.DirName, QStringLiteral("/old"));
+    EXPECT_EQ(caller.FileName, QStringLiteral("old.xls"));
+    EXPECT_EQ(storedFolder(), QString());
+}
+
+TEST_F(PickerTest, FilePickerRefusesAMissingFileAndStaysOpen)
+{
+    const struct {
+        const char* name;
+        QString folder, file, shownPath;
+    } cases[] = {
+        {"missing file", native(QStringLiteral("data")), QStringLiteral("gone.xlsx"),
+         native(QStringLiteral("data/gone.xlsx"))},
+        {"no file highlighted", native(QStringLiteral("data")), QString(), native(QStringLiteral("data")) + QDir::separator()},
+        {"a folder", native(QStringLiteral("data")), QStringLiteral("sub"), native(QStringLiteral("data/sub"))},
+    };
+    for (const auto& c : cases) {
+        prompter->clear();
+        frmGetFileName picker;
+        picker.mForm = &caller;
+        picker.Dir1.Path = c.folder;
+        picker.File1.FileName = c.file;
+        picker.Command1_Click();
+        EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่พบแฟ้ม ") + c.shownPath) << c.name;
+        EXPECT_EQ(prompter->prompts.last().style, platform::mb::OKOnly) << c.name;
+        EXPECT_EQ(caller.ExcelFileName, QString()) << c.name;
+        EXPECT_EQ(storedFolder(), QString()) << c.name;
+    }
+}
+
+TEST_F(PickerTest, FilePickerJoinsAFolderEndingInASeparatorWithoutASecondOne)
+{
+    frmGetFileName picker;
+    picker.mForm = &caller;
+    picker.Dir1.Path = native(QStringLiteral("data")) + QDir::separator();
+    picker.File1.FileName = QStringLiteral("lines.xlsx");
+    picker.File1_DblClick();
+    EXPECT_EQ(picker.fn, native(QStringLiteral("data/lines.xlsx")));
+    EXPECT_EQ(caller.ExcelFileName, native(QStringLiteral("data/lines.xlsx")));
+    EXPECT_FALSE(prompter->prompts.size() > 0);
+}
+
+TEST_F(PickerTest, FilePickerIgnoresARememberedFolderThatIsGone)
+{
+    platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("ZUVUVA"), QStringLiteral("DATAEXPORTPATH"),
+                          path(QStringLiteral("removed")));
+    frmGetFileName picker;
+    EXPECT_EQ(picker.Dir1.Path, QDir::toNativeSeparators(QDir::currentPath()));
+}
+
+TEST_F(PickerTest, FilePickerRetriesAfterAMissingFile)
+{
+    prompter->answerPath(path(QStringLiteral("data/gone.xlsx")));
+    prompter->answerPath(path(QStringLiteral("data/lines.xlsx")));
+    frmGetFileName picker;
+    picker.mForm = &caller;
+    picker.ShowModal();
+    EXPECT_EQ(prompter->texts().at(1), QStringLiteral(u"ไม่พบแฟ้ม ") + native(QStringLiteral("data/gone.xlsx")));
+    EXPECT_EQ(caller.ExcelFileName, native(QStringLiteral("data/lines.xlsx")));
+    EXPECT_FALSE(picker.IsLoaded());
+}
+
+}  // namespace

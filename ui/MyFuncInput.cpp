@@ -1,0 +1,24 @@
+#include "ui/MyFuncInput.h"
+
+#include "core/ProgramState.h"
+#include "ui/frmAddText.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace MyFunc {
+
+QString MyInputBox(const QString& prompt, const QString& defaultText)
+{
+    // The window is loaded afresh for each question and unloaded when it returns.
+    frmAddText window(QApplication::activeWindow());
+    window.setWindowTitle(prompt);
+    window.LABEL1->setText(prompt);
+    window.Text1->setText(defaultText);
+    core::state().mInputText = defaultText;
+    window.ShowModally();
+    return core::state().mInputText;
+}
+
+}  // namespace MyFunc

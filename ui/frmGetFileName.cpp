@@ -1,0 +1,78 @@
+#include "ui/frmGetFileName.h"
+
+#include "platform/Prompter.h"
+#include "platform/UserSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// Where the folder of the file chosen last is kept.
+const QString kApp = QStringLiteral("VIZADAROD");
+const QString kSection = QStringLiteral("ZUVUVA");
+const QString kKey = QStringLiteral("DATAEXPORTPATH");
+
+bool endsWithSeparator(const QString& path)
+{
+    return path.endsWith(QLatin1Char('/')) || path.endsWith(QDir::separator());
+}
+}  // namespace
+
+frmGetFileName::frmGetFileName()
+{
+    Dir1.Path = QDir::toNativeSeparators(QDir::currentPath());
+    Form_Load();
+}
+
+QString frmGetFileName::Caption() { return QStringLiteral(u"รับข้อมูลจาก Excel file"); }
+
+void frmGetFileName::Form_Load()
+{
+    const QString stored = platform::GetSetting(kApp, kSection, kKey);
+    if (stored.isEmpty())
+        return;
+    if (QFileInfo(stored).isDir())
+        Dir1.Path = QDir::toNativeSeparators(stored);
+}
+
+void frmGetFileName::ShowModal()
+{
+    mLoaded = true;
+    while (mLoaded) {
+        const QString chosen = platform::prompter().openFile(Caption(), Dir1.Path, {});
+        if (chosen.isEmpty()) {
+            Command2_Click();
+            break;
+        }
+        const QFileInfo info(chosen);
+        Dir1.Path = QDir::toNativeSeparators(info.absolutePath());
+        File1.FileName = info.fileName();
+        Command1_Click();
+    }
+}
+
+void frmGetFileName::Command1_Click()
+{
+    const QString folder = Dir1.Path;
+    fn = folder + (endsWithSeparator(folder) ? QString() : QString(QDir::separator())) + File1.FileName;
+    if (!QFileInfo(fn).isFile()) {
+        platform::MsgBox(QStringLiteral(u"ไม่พบแฟ้ม ") + fn, platform::mb::OKOnly);
+        return;
+    }
+    if (mForm) {
+        mForm->DirName = folder;
+        mForm->FileName = File1.FileName;
+        mForm->ExcelFileName = fn;
+    }
+    platform::SaveSetting(kApp, kSection, kKey, folder);
+    mLoaded = false;
+}
+
+void frmGetFileName::File1_DblClick() { Command1_Click(); }
+
+void frmGetFileName::Command2_Click()
+{
+    if (mForm)
+        mForm->ExcelFileName.clear();
+    mLoaded = false;
+}
