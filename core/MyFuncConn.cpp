@@ -13,10 +13,7 @@
 namespace MyFunc {
 namespace {
 
-const QString kMsSql = QStringLiteral("MS SQL");
-const QString kOracle = QStringLiteral("ORACLE");
-const QString kAccess = QStringLiteral("MS ACCESS");
-const QString kSqlite = QStringLiteral("SQLITE");
+using platform::DbKind;
 
 const QString kAccessStart = QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;DSN=MS Access Database;DBQ=");
 const QString kAccessEnding = QStringLiteral(";DriverId=25;FIL=MS Access;MaxBufferSize=2048;PageTimeout=5;UID=admin;");
@@ -41,7 +38,7 @@ QString configuredServer()
                                 QStringLiteral("SERVER_NAME"));
 }
 
-bool needsServer(const QString& kind) { return kind == kMsSql || kind == kOracle; }
+bool needsServer(DbKind kind) { return kind == DbKind::MsSql || kind == DbKind::Oracle; }
 
 void showServerMissing()
 {
@@ -79,8 +76,8 @@ QString build(const Form& form)
 {
     const QString server = GetServerName();
     const core::ProgramState& s = core::state();
-    const QString& kind = s.mDBFormat;
-    if (kind == kMsSql) {
+    const DbKind kind = core::dialect().kind();
+    if (kind == DbKind::MsSql) {
         if (server.isEmpty())
             return QString();
         if (form.honourWindowsAuth && s.bWindowsAuth)
@@ -88,15 +85,15 @@ QString build(const Form& form)
                    + form.database + QStringLiteral(";Integrated Security=SSPI;");
         return sqlServerForm(server, form.database);
     }
-    if (kind == kAccess)
+    if (kind == DbKind::Access)
         return accessForm(server, form.database, form.accessPasswordItem);
-    if (kind == kOracle) {
+    if (kind == DbKind::Oracle) {
         const QString provider = form.oracleProvider.isEmpty() ? s.mOracleProvider : form.oracleProvider;
         return QStringLiteral("Provider=") + provider + QStringLiteral(";Persist Security Info=False;Data Source=")
                + server + QStringLiteral(";User ID=") + form.oracleUser + QStringLiteral(";Password=")
                + s.mDBPassword + QLatin1Char(';');
     }
-    if (kind == kSqlite)
+    if (kind == DbKind::Sqlite)
         return sqliteForm(server, form.database);
     return QString();
 }
@@ -106,7 +103,7 @@ QString build(const Form& form)
 QString GetServerName()
 {
     const QString server = configuredServer();
-    if (server.isEmpty() && needsServer(core::state().mDBFormat)) {
+    if (server.isEmpty() && needsServer(core::dialect().kind())) {
         showServerMissing();
         return QString();
     }
@@ -158,10 +155,10 @@ void OpenDataBase()
     core::ProgramState& s = core::state();
     try {
         const QString folder = configuredServer();
-        if (folder.isEmpty() && needsServer(s.mDBFormat))
+        if (folder.isEmpty() && needsServer(core::dialect().kind()))
             showServerMissing();
         QString connStr;
-        if (s.mDBFormat == kSqlite)
+        if (core::dialect().is(DbKind::Sqlite))
             connStr = sqliteForm(folder, s.mDatabaseContainer);
         else
             connStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + folder + QLatin1Char('\\')

@@ -107,19 +107,14 @@ QString ExchRateSql(const QString& currCode, const QVariant& date)
 {
     const QString code = MakeStr(currCode);
     const QString d = FmtDate2(date);
-    const QString kind = core::state().mDBFormat;
-    if (kind == QLatin1String("ORACLE"))
-        return QStringLiteral("select * from (select * from rfecu where curr_code=") + code + QStringLiteral(" and ")
-               + QStringLiteral("str_date <= ") + d + QStringLiteral(" and fin_date >= ") + d
-               + QStringLiteral(" order by str_date desc) where ROWNUM < 2");
-    if (kind == QLatin1String("SQLITE"))
-        // Stored dates may carry a time; compare their days.
-        return QStringLiteral("select * from rfecu where curr_code=") + code + QStringLiteral(" and ")
-               + QStringLiteral("date(str_date) <= ") + d + QStringLiteral(" and date(fin_date) >= ") + d
-               + QStringLiteral(" order by str_date desc limit 1");
-    return QStringLiteral("select top 1 * from rfecu where curr_code=") + code + QStringLiteral(" and ")
-           + QStringLiteral("str_date <= ") + d + QStringLiteral(" and fin_date >= ") + d
-           + QStringLiteral(" order by str_date desc");
+    const platform::Dialect dialect = core::dialect();
+    // Stored dates may carry a time; the embedded kind compares their days.
+    return dialect.FirstRow(QStringLiteral("*"),
+                            QStringLiteral(" from rfecu where curr_code=") + code + QStringLiteral(" and ")
+                                + dialect.DateOf(QStringLiteral("str_date")) + QStringLiteral(" <= ") + d
+                                + QStringLiteral(" and ") + dialect.DateOf(QStringLiteral("fin_date"))
+                                + QStringLiteral(" >= ") + d + QStringLiteral(" order by str_date desc"),
+                            QStringLiteral("ROWNUM"));
 }
 
 namespace {

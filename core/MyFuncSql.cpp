@@ -86,9 +86,7 @@ QString ConvQuot(const QString& text)
 QString MakeStr(const QVariant& value)
 {
     const QString body = ConvQuot(dfStr(value));
-    if (core::state().mDBFormat == QLatin1String("MS SQL"))
-        return QStringLiteral("N'") + body + QLatin1Char('\'');
-    return QLatin1Char('\'') + body + QLatin1Char('\'');
+    return core::dialect().TextLiteral(body);
 }
 
 QString MidQ(const QString& text, int start, int length)
@@ -132,17 +130,8 @@ QString FmtDate(const QString& dateText)
         text = text.left(4) + QLatin1Char('/') + text.mid(4, 2) + QLatin1Char('/') + text.mid(6, 2);
     if (!readDateText(text, &day))
         return QStringLiteral("Null");
-    const QString& kind = core::state().mDBFormat;
-    if (kind == QLatin1String("SQLITE"))
-        return QLatin1Char('\'') + day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
-    const QString d = CStrDateBrit(text, true);
-    if (kind == QLatin1String("MS SQL"))
-        return QStringLiteral("CONVERT(DATETIME,'") + d + QStringLiteral("',111)");
-    if (kind == QLatin1String("MS ACCESS"))
-        return QLatin1Char('#') + d + QLatin1Char('#');
-    if (kind == QLatin1String("ORACLE"))
-        return QStringLiteral("TO_DATE('") + d + QStringLiteral("','YYYY/MM/DD')");
-    return QString();
+    const platform::Dialect dialect = core::dialect();
+    return dialect.DateLiteral(day, dialect.is(platform::DbKind::Sqlite) ? QString() : CStrDateBrit(text, true));
 }
 
 QString FmtDate2(const QVariant& date)

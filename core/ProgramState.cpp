@@ -11,6 +11,8 @@ ProgramState*& instance()
 
 ProgramState& state() { return *instance(); }
 
+platform::Dialect dialect() { return platform::Dialect(instance()->mDBFormat); }
+
 void ResetState()
 {
     delete instance();

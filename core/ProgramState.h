@@ -69,6 +69,8 @@ struct ProgramState {
 
 // The one state of the running program.
 ProgramState& state();
+// The SQL pieces of the program's database kind (mDBFormat), the kind its connections are of.
+platform::Dialect dialect();
 // Replaces the state by a fresh one (tests, and a new start-up pass where the Parts ask).
 void ResetState();
 

@@ -56,7 +56,7 @@ CopyOutcome CopyRecord(platform::Connection& own, const QString& source)
 {
     CopyOutcome out;
     core::ProgramState& s = core::state();
-    const bool sqlServer = s.mDBFormat == QLatin1String("MS SQL");
+    const bool sqlServer = core::dialect().is(platform::DbKind::MsSql);
     std::optional<platform::Transaction> tx;
     try {
         tx.emplace(own);

@@ -11,33 +11,12 @@ using MyFunc::MakeStr;
 namespace EditorQueries {
 namespace {
 
-enum class Dialect { Oracle, Sqlite, Top };
-
-Dialect dialect()
-{
-    const QString& kind = core::state().mDBFormat;
-    if (kind == QLatin1String("ORACLE"))
-        return Dialect::Oracle;
-    if (kind == QLatin1String("SQLITE"))
-        return Dialect::Sqlite;
-    return Dialect::Top;
-}
-
 // The first row of "select transno from short_hdr<tail> order by transno<dir>", written the way
 // the database kind takes a first row. `tail` starts with " where " or is empty.
 QString firstTransno(const QString& tail, bool descending)
 {
     const QString order = descending ? QStringLiteral(" order by transno desc") : QStringLiteral(" order by transno");
-    switch (dialect()) {
-    case Dialect::Oracle:
-        return QStringLiteral("select transno from (select transno from short_hdr") + tail + order
-               + QStringLiteral(")") + QStringLiteral(" where rownum < 2");
-    case Dialect::Sqlite:
-        return QStringLiteral("select transno from short_hdr") + tail + order + QStringLiteral(" limit 1");
-    case Dialect::Top:
-        break;
-    }
-    return QStringLiteral("select top 1 transno from short_hdr") + tail + order;
+    return core::dialect().FirstRow(QStringLiteral("transno"), QStringLiteral(" from short_hdr") + tail + order);
 }
 
 QString likeValue(const QString& value) { return MakeStr(value + QLatin1Char('%')); }
@@ -84,14 +63,14 @@ QString SearchNextSql(const QString& after, const QString& column, const QString
 
 QString PreviousSql(const QString& transno)
 {
-    const QString cmp = dialect() == Dialect::Oracle ? QStringLiteral(" where transno < ")
+    const QString cmp = core::dialect().is(platform::DbKind::Oracle) ? QStringLiteral(" where transno < ")
                                                      : QStringLiteral(" where transno<");
     return firstTransno(cmp + MakeStr(transno), true);
 }
 
 QString NextSql(const QString& transno)
 {
-    const QString cmp = dialect() == Dialect::Oracle ? QStringLiteral(" where transno > ")
+    const QString cmp = core::dialect().is(platform::DbKind::Oracle) ? QStringLiteral(" where transno > ")
                                                      : QStringLiteral(" where transno>");
     return firstTransno(cmp + MakeStr(transno), false);
 }

@@ -67,7 +67,7 @@ void AddSendLogRow(const QString& transno, const QVariant& fileName, const QStri
 
 QDateTime SendLogDateOf(const QString& dbFormat, const QDateTime& serverNow, const QDate& today)
 {
-    if (dbFormat == QLatin1String("MS SQL"))
+    if (platform::Dialect(dbFormat).ServerClock())
         return QDateTime(serverNow.date(), QTime(12, 12, 12));
     return QDateTime(today, QTime(0, 0));
 }
@@ -76,8 +76,9 @@ QDateTime SendLogDate()
 {
     const QString& format = core::state().mDBFormat;
     QDateTime serverNow;
-    if (format == QLatin1String("MS SQL")) {
-        const platform::Recordset rs = core::state().mConnOwn->Query(QStringLiteral("select getdate() as sysdate"));
+    const platform::Dialect dialect(format);
+    if (dialect.ServerClock()) {
+        const platform::Recordset rs = core::state().mConnOwn->Query(dialect.ServerNowSql());
         serverNow = rs.Field(QStringLiteral("sysdate")).toDateTime();
     }
     return SendLogDateOf(format, serverNow, platform::Clock::today());
@@ -86,7 +87,7 @@ QDateTime SendLogDate()
 QString PaperlessRemark(const QString& dbFormat)
 {
     // The empty text, not Null: the send report picks paperless rows by remark = '' on these kinds.
-    return dbFormat == QLatin1String("MS ACCESS") ? QStringLiteral("Paperless") : QStringLiteral("");
+    return platform::Dialect(dbFormat).is(platform::DbKind::Access) ? QStringLiteral("Paperless") : QStringLiteral("");
 }
 
 QString VanLogPath(const QString& logFolder, const QDate& day)

@@ -61,11 +61,7 @@ QString GetVanProfile()
 
 QString FieldMissSql(const QString& dbFormat)
 {
-    if (dbFormat == QLatin1String("ORACLE"))
-        return QStringLiteral("select useshort from hdec where rownum = 1");
-    if (dbFormat == QLatin1String("SQLITE"))
-        return QStringLiteral("select useshort from hdec limit 1");
-    return QStringLiteral("select top 1 useshort from hdec");
+    return platform::Dialect(dbFormat).AnyRow(QStringLiteral("useshort"), QStringLiteral("hdec"));
 }
 
 bool CheckFieldMiss()

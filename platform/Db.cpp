@@ -140,7 +140,7 @@ DbKind KindOfConnectionString(const QString& connectionString)
     if (provider == QLatin1String("SQLITE"))
         return DbKind::Sqlite;
     if (provider.startsWith(QLatin1String("SQLOLEDB")))
-        return DbKind::SqlServer;
+        return DbKind::MsSql;
     if (provider.startsWith(QLatin1String("MSDASQL")) || provider.startsWith(QLatin1String("MICROSOFT.JET")))
         return DbKind::Access;
     if (provider.contains(QLatin1String("ORA")))
@@ -186,7 +186,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         db.setDatabaseName(file);
         break;
     }
-    case DbKind::SqlServer: {
+    case DbKind::MsSql: {
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
         QString odbc = QStringLiteral("DRIVER={ODBC Driver 17 for SQL Server};SERVER=%1;DATABASE=%2;")
                            .arg(value("Data Source"), value("Initial Catalog"));

@@ -12,6 +12,7 @@
 //
 // Every failure throws platform::Error (number, description); the failure is also appended
 // to the connection's error list, which the next statement clears.
+#include "platform/Dialect.h"
 #include "platform/Error.h"
 
 #include <QDateTime>
@@ -25,8 +26,6 @@
 #include <memory>
 
 namespace platform {
-
-enum class DbKind { Unknown, SqlServer, Oracle, Access, Sqlite };
 
 struct DbErrorEntry {
     long number = 0;
@@ -59,6 +58,8 @@ public:
     bool IsOpen() const;
     QString ConnectionString() const { return mConnStr; }
     DbKind Kind() const { return mKind; }
+    // The SQL pieces of this connection's own kind.
+    Dialect dialect() const { return Dialect(mKind); }
 
     // Runs a statement; returns the number of rows it touched. Values in params bind to "?".
     int Execute(const QString& sql, const QVariantList& params = {});

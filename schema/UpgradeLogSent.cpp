@@ -28,6 +28,8 @@ QStringList CreateStatements(UpgradeSteps::Kind kind)
                 + "PRIMARY KEY(TRANSNO,ITEM))"};
     case Kind::Sqlite:
         return {UpgradeSteps::EmbeddedCreateTableSql(false, QStringLiteral("tblLogSent"))};
+    case Kind::Unknown:
+        break;
     }
     return {};
 }

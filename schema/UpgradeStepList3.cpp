@@ -60,6 +60,8 @@ Step step3044(Kind k)
     case Kind::MsSql: b.sql(QStringLiteral("alter table SHORT_DET add EXCH NUMERIC(18,7)")); break;
     case Kind::Oracle: b.sql(QStringLiteral("alter table SHORT_DET add EXCH NUMBER(18,7)")); break;
     case Kind::Sqlite: b.addColumn("SHORT_DET", "EXCH", kNum); break;
+    case Kind::Unknown:
+        break;
     }
     return b.version().take();
 }
@@ -97,6 +99,8 @@ Step step3059(Kind k)
     case Kind::Access: b.sql(QStringLiteral("alter table SHORT_HDR add USEMANUAL int")); break;
     case Kind::MsSql: b.sql(QStringLiteral("alter table SHORT_HDR add USEMANUAL NUMERIC(1,0)")); break;
     case Kind::Sqlite: b.addColumn("SHORT_HDR", "USEMANUAL", kInt + " DEFAULT 0"); break;
+    case Kind::Unknown:
+        break;
     }
     b.version();
     b.sql(QStringLiteral("update short_hdr set usemanual=0"));
@@ -134,6 +138,8 @@ Step step3063(Kind k)
     case Kind::Sqlite:
         b.addColumn("SHORT_DET", "DECL_QTY", kNum).addColumn("SHORT_DET", "DECL_QTYU", kText);
         break;
+    case Kind::Unknown:
+        break;
     }
     return b.version().take();
 }
@@ -162,6 +168,8 @@ Step step3067(Kind k)
     case Kind::Sqlite:
         b.addColumn("CONSEDI", "VANCODE", kText).addColumn("VORNA", "PROFILE", kText)
             .addColumn("VORNA", "USEVAN", kInt);
+        break;
+    case Kind::Unknown:
         break;
     }
     b.action(Action::FillVanCode).version().action(Action::FillVanProfile);
@@ -197,6 +205,8 @@ Step step3072(Kind k)
     case Kind::Sqlite:
         b.addColumn("SHORT_HDR", "GROSSWGT", kNum).addColumn("SHORT_HDR", "GROWU", kText);
         break;
+    case Kind::Unknown:
+        break;
     }
     return b.version().take();
 }
@@ -210,6 +220,8 @@ Step step3076(Kind k)
     case Kind::Access: b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ALTER COLUMN GOODSNO text (14)")); break;
     case Kind::MsSql: b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ALTER COLUMN GOODSNO NVARCHAR(14)")); break;
     case Kind::Sqlite: break;
+    case Kind::Unknown:
+        break;
     }
     return b.version().take();
 }

@@ -29,6 +29,8 @@ Step step4000(Kind k)
         b.addColumn("SHORT_HDR", "TOTNETW", kNum).addColumn("SHORT_HDR", "TOTNETWUNIT", kText)
             .addColumn("SHORT_DET", "GROSSD_WGT", kNum);
         break;
+    case Kind::Unknown:
+        break;
     }
     return b.version().take();
 }
@@ -42,6 +44,8 @@ Step step4010(Kind k)
     case Kind::Access: b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD DOCTYPE TEXT(1)")); break;
     case Kind::MsSql: b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)")); break;
     case Kind::Sqlite: b.addColumn("SHORT_HDR", "DOCTYPE", kText); break;
+    case Kind::Unknown:
+        break;
     }
     return b.version().take();
 }
@@ -68,6 +72,8 @@ Step step4012(Kind k)
         break;
     case Kind::Access: b.catalog(AccessTables::Log1Table().name, Db::Own); break;
     case Kind::Sqlite: b.sql(EmbeddedCreateTableSql(false, AccessTables::Log1Table().name)); break;
+    case Kind::Unknown:
+        break;
     }
     if (b.is(Kind::Sqlite))
         b.addColumn("SHORT_DET", "WEIGHT1", kNum);

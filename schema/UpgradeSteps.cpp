@@ -11,15 +11,10 @@ namespace UpgradeSteps {
 
 std::optional<Kind> KindOf(const QString& dbFormat)
 {
-    if (dbFormat == QLatin1String("MS SQL"))
-        return Kind::MsSql;
-    if (dbFormat == QLatin1String("ORACLE"))
-        return Kind::Oracle;
-    if (dbFormat == QLatin1String("MS ACCESS"))
-        return Kind::Access;
-    if (dbFormat == QLatin1String("SQLITE"))
-        return Kind::Sqlite;
-    return std::nullopt;
+    const Kind kind = platform::KindOfFormat(dbFormat);
+    if (kind == Kind::Unknown)
+        return std::nullopt;
+    return kind;
 }
 
 Dialect DialectOf(Kind kind)
@@ -32,6 +27,8 @@ Dialect DialectOf(Kind kind)
     case Kind::Oracle:
         return {"varchar2", "", "NUMBER(18,3)", "NUMBER(18,5)", "NUMBER(1,0)", "modify"};
     case Kind::Sqlite:
+        break;
+    case Kind::Unknown:
         break;
     }
     return {};

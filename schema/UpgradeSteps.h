@@ -2,6 +2,8 @@
 // The versioned structure changes of the own database (and of the export database's customer
 // table) from version 3.03 up to 4.045, as the statements and actions each database kind needs.
 // The upgrade run (UpgradeRun.h) carries them out in order; nothing here touches a database.
+#include "platform/Dialect.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -9,7 +11,8 @@
 
 namespace UpgradeSteps {
 
-enum class Kind { MsSql, Oracle, Access, Sqlite };
+// The database kinds; a step list is made for a known kind only.
+using Kind = platform::DbKind;
 
 // The kind a database format names: "MS SQL", "ORACLE", "MS ACCESS", "SQLITE"; nothing otherwise.
 std::optional<Kind> KindOf(const QString& dbFormat);

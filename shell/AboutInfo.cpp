@@ -15,12 +15,12 @@ DatabaseLines DatabaseLinesFor(const QString& kind, const QString& server, const
                                const QString& exportName, const QString& containerName)
 {
     DatabaseLines l;
-    if (kind == QLatin1String("MS ACCESS")) {
+    if (platform::KindOfFormat(kind) == platform::DbKind::Access) {
         const QString folder = server + QLatin1Char('\\');
         l.Label3 = QStringLiteral("Database : ") + folder + ownName + QStringLiteral(".MDB");
         l.Label6 = QStringLiteral("Goods Control List Database  : ") + folder + containerName + QStringLiteral(".MDB");
         l.Label7 = QStringLiteral("Export Database : ") + folder + exportName + QStringLiteral(".MDB");
-    } else if (kind == QLatin1String("SQLITE")) {
+    } else if (platform::KindOfFormat(kind) == platform::DbKind::Sqlite) {
         // The files the connection strings open: <folder>/<name>.db, the program folder when no
         // server folder is configured.
         const QString folder = server.isEmpty() ? platform::ProgramFolder() : server;
@@ -30,8 +30,8 @@ DatabaseLines DatabaseLinesFor(const QString& kind, const QString& server, const
         l.Label3 = QStringLiteral("Database : ") + file(ownName);
         l.Label6 = QStringLiteral("Goods Control List Database  : ") + file(containerName);
         l.Label7 = QStringLiteral("Export Database : ") + file(exportName);
-    } else if (kind == QLatin1String("MS SQL") || kind == QLatin1String("ORACLE")) {
-        l.Label3 = (kind == QLatin1String("MS SQL") ? QStringLiteral("SQL Server name : ")
+    } else if (platform::KindOfFormat(kind) == platform::DbKind::MsSql || platform::KindOfFormat(kind) == platform::DbKind::Oracle) {
+        l.Label3 = (platform::KindOfFormat(kind) == platform::DbKind::MsSql ? QStringLiteral("SQL Server name : ")
                                                      : QStringLiteral("DataSource name : "))
                    + server;
         l.Label4 = QStringLiteral("Database name : ") + ownName;

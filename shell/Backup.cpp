@@ -63,7 +63,7 @@ Source SourceOf(const QString& kind, const QString& folder, const QString& name)
 {
     const QString base = folder.isEmpty() ? platform::ProgramFolder() : folder;
     Source s;
-    if (kind == QLatin1String("SQLITE")) {
+    if (platform::KindOfFormat(kind) == platform::DbKind::Sqlite) {
         s.file = EmbeddedSchema::DatabaseFile(base, name);
         s.entryName = name + QStringLiteral(".db");
         s.embedded = true;

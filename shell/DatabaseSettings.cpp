@@ -17,36 +17,18 @@ const QString kPassword = QStringLiteral("PASSWORD");
 QString perUserServer() { return platform::GetSetting(QStringLiteral("ZAZIDADI"), kSection, QStringLiteral("SERVER_NAME")); }
 }  // namespace
 
-QString FormatOfOption(DbKindOption kind)
+QString FormatOfOption(platform::DbKind kind) { return platform::FormatOfKind(kind); }
+
+platform::DbKind OptionOfFormat(const QString& dbFormat) { return platform::KindOfFormat(dbFormat); }
+
+QString ServerLabelOf(platform::DbKind kind)
 {
     switch (kind) {
-    case DbKindOption::MsSql: return QStringLiteral("MS SQL");
-    case DbKindOption::Oracle: return QStringLiteral("ORACLE");
-    case DbKindOption::MsAccess: return QStringLiteral("MS ACCESS");
-    case DbKindOption::Sqlite: return QStringLiteral("SQLITE");
-    case DbKindOption::None: break;
-    }
-    return QString();
-}
-
-DbKindOption OptionOfFormat(const QString& dbFormat)
-{
-    for (DbKindOption kind : {DbKindOption::MsSql, DbKindOption::MsAccess, DbKindOption::Oracle,
-                              DbKindOption::Sqlite}) {
-        if (dbFormat == FormatOfOption(kind))
-            return kind;
-    }
-    return DbKindOption::None;
-}
-
-QString ServerLabelOf(DbKindOption kind)
-{
-    switch (kind) {
-    case DbKindOption::Oracle: return QStringLiteral("Service name");
-    case DbKindOption::MsAccess: return QStringLiteral(u"ชื่อ directory ที่เก็บไฟล์ .MDB");
-    case DbKindOption::Sqlite: return QStringLiteral(u"ชื่อ directory ที่เก็บไฟล์ .db");
-    case DbKindOption::MsSql:
-    case DbKindOption::None: break;
+    case platform::DbKind::Oracle: return QStringLiteral("Service name");
+    case platform::DbKind::Access: return QStringLiteral(u"ชื่อ directory ที่เก็บไฟล์ .MDB");
+    case platform::DbKind::Sqlite: return QStringLiteral(u"ชื่อ directory ที่เก็บไฟล์ .db");
+    case platform::DbKind::MsSql:
+    case platform::DbKind::Unknown: break;
     }
     return QStringLiteral("Server name");
 }

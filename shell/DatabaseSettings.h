@@ -2,6 +2,8 @@
 // What the database settings dialog frmSetup reads when it opens and writes when it is
 // confirmed: section [DATABASE] of "mirkav.ini" in the program folder (shell::SettingsFilePath)
 // and the per-user server.
+#include "platform/Dialect.h"
+
 #include <QString>
 
 namespace core {
@@ -10,15 +12,12 @@ struct ProgramState;
 
 namespace shell {
 
-// The database kinds the dialog offers, numbered as its option buttons.
-enum class DbKindOption { None = 0, MsSql = 1, Oracle = 2, MsAccess = 3, Sqlite = 4 };
-
 // The FORMAT value of a kind ("MS SQL", "ORACLE", "MS ACCESS", "SQLITE"); empty for None.
-QString FormatOfOption(DbKindOption kind);
+QString FormatOfOption(platform::DbKind kind);
 // The kind of a FORMAT value as the program holds it (upper case); None for any other text.
-DbKindOption OptionOfFormat(const QString& dbFormat);
+platform::DbKind OptionOfFormat(const QString& dbFormat);
 // The server field's label for a kind; "Server name" for None.
-QString ServerLabelOf(DbKindOption kind);
+QString ServerLabelOf(platform::DbKind kind);
 
 // The server text the dialog shows when it opens: the per-user server when the program-wide
 // server name is empty, else SERVERNAME read afresh from the settings file (empty when missing).
@@ -26,7 +25,7 @@ QString InitialServerText(const core::ProgramState& state);
 
 struct DatabaseSettings {
     QString server;
-    DbKindOption kind = DbKindOption::None;
+    platform::DbKind kind = platform::DbKind::Unknown;
     QString userId;
     QString password;
 };

@@ -227,7 +227,7 @@ MDIForm1::LoadEnd MDIForm1::loadOnce()
         return LoadEnd::Restart;
     }
 
-    if (s.mDBFormat == QLatin1String("MS SQL") && s.mConnOwn
+    if (platform::KindOfFormat(s.mDBFormat) == platform::DbKind::MsSql && s.mConnOwn
         && shell::SqlServerHasDatabase(*s.mConnOwn, s.mDatabaseExport))
         s.mExportMark = QStringLiteral("OTH");
 

@@ -11,9 +11,9 @@ namespace shell {
 QString ExportDatabaseFile(const QString& dbFormat, const QString& serverName, const QString& exportName)
 {
     QString suffix;
-    if (dbFormat == QLatin1String("MS ACCESS"))
+    if (platform::KindOfFormat(dbFormat) == platform::DbKind::Access)
         suffix = QStringLiteral(".MDB");
-    else if (dbFormat == QLatin1String("SQLITE"))
+    else if (platform::KindOfFormat(dbFormat) == platform::DbKind::Sqlite)
         suffix = QStringLiteral(".db");
     else
         return QString();
@@ -22,7 +22,7 @@ QString ExportDatabaseFile(const QString& dbFormat, const QString& serverName, c
 
 bool ExportDatabaseFilePresent(const QString& dbFormat, const QString& serverName, const QString& exportName)
 {
-    if (dbFormat == QLatin1String("ORACLE"))
+    if (platform::KindOfFormat(dbFormat) == platform::DbKind::Oracle)
         return true;
     const QString file = ExportDatabaseFile(dbFormat, serverName, exportName);
     if (file.isEmpty())
@@ -30,7 +30,7 @@ bool ExportDatabaseFilePresent(const QString& dbFormat, const QString& serverNam
     if (QFileInfo(file).isFile())
         return true;
     // Access files copied from Windows often carry the extension in lower case.
-    if (dbFormat == QLatin1String("MS ACCESS")) {
+    if (platform::KindOfFormat(dbFormat) == platform::DbKind::Access) {
         QString lower = file;
         lower.replace(lower.size() - 4, 4, QStringLiteral(".mdb"));
         return QFileInfo(lower).isFile();
@@ -77,14 +77,14 @@ bool SqlServerHasDatabase(platform::Connection& own, const QString& exportName)
 
 QString MissingExportMessage(const QString& dbFormat, const QString& serverName, const QString& exportName)
 {
-    if (dbFormat == QLatin1String("MS SQL"))
+    if (platform::KindOfFormat(dbFormat) == platform::DbKind::MsSql)
         return QStringLiteral("ไม่พบ SQL database '") + exportName + QStringLiteral("' บน server ") + serverName
                + QStringLiteral(" ไม่สามารถทำงานต่อไปได้");
-    if (dbFormat == QLatin1String("MS ACCESS"))
+    if (platform::KindOfFormat(dbFormat) == platform::DbKind::Access)
         return QStringLiteral("ไม่พบ ACCESS database : ")
                + QDir::toNativeSeparators(QDir::fromNativeSeparators(serverName) + QLatin1Char('/') + exportName)
                + QStringLiteral(" ไม่สามารถทำงานต่อไปได้");
-    if (dbFormat == QLatin1String("SQLITE"))
+    if (platform::KindOfFormat(dbFormat) == platform::DbKind::Sqlite)
         return QStringLiteral("ไม่พบ SQLite database : ")
                + QDir::toNativeSeparators(ExportDatabaseFile(dbFormat, serverName, exportName))
                + QStringLiteral(" ไม่สามารถทำงานต่อไปได้");
@@ -93,7 +93,7 @@ QString MissingExportMessage(const QString& dbFormat, const QString& serverName,
 
 bool BackupMenuShown(const QString& dbFormat)
 {
-    return dbFormat != QLatin1String("MS SQL") && dbFormat != QLatin1String("ORACLE");
+    return platform::KindOfFormat(dbFormat) != platform::DbKind::MsSql && platform::KindOfFormat(dbFormat) != platform::DbKind::Oracle;
 }
 
 bool GoodsListVersionOk(platform::Connection& goods)

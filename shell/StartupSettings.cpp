@@ -105,12 +105,12 @@ qint16 ScreenWidthFromSetting(const QString& stored, int screenPixels)
 
 QString LoginConnectionQuestion(const QString& dbFormat)
 {
-    if (dbFormat == QLatin1String("MS SQL"))
+    if (platform::KindOfFormat(dbFormat) == platform::DbKind::MsSql)
         return QStringLiteral("ไม่สามารถติดต่อ SQL Server ได้, กรุณาใส่ Server name ที่ถูกต้องด้วย");
-    if (dbFormat == QLatin1String("MS ACCESS"))
+    if (platform::KindOfFormat(dbFormat) == platform::DbKind::Access)
         return QStringLiteral(
             "ไม่สามารถติดต่อ MS Access database ได้, กรุณาใส่ชื่อ directory ที่เก็บ database ที่ถูกต้องด้วย");
-    if (dbFormat == QLatin1String("SQLITE"))
+    if (platform::KindOfFormat(dbFormat) == platform::DbKind::Sqlite)
         return QStringLiteral(
             "ไม่สามารถติดต่อ SQLite database ได้, กรุณาใส่ชื่อ directory ที่เก็บ database ที่ถูกต้องด้วย");
     return QString();

@@ -152,7 +152,7 @@ void frmAbout::Form_Load()
     Label4->setText(lines.Label4);
     Label6->setText(lines.Label6);
     Label7->setText(lines.Label7);
-    if (st.mDBFormat == QLatin1String("ORACLE")) {
+    if (platform::KindOfFormat(st.mDBFormat) == platform::DbKind::Oracle) {
         Step(proc, 10010, [&] {
             platform::Recordset rows = own().Query(QStringLiteral("select * from nls_database_parameters"));
             Label5->setText(AboutInfo::LanguageLine(rows));

@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-using shell::DbKindOption;
+using platform::DbKind;
 
 namespace {
 frmSetup::ShowHook& showHook()
@@ -116,32 +116,32 @@ void frmSetup::Form_Load()
     const core::ProgramState& s = core::state();
     txtServer_name->setText(shell::InitialServerText(s));
     switch (shell::OptionOfFormat(s.mDBFormat)) {
-    case DbKindOption::MsSql: Option1->setChecked(true); break;
-    case DbKindOption::MsAccess: Option3->setChecked(true); break;
-    case DbKindOption::Oracle: Option2->setChecked(true); break;
-    case DbKindOption::Sqlite: Option4->setChecked(true); break;
-    case DbKindOption::None: break;
+    case DbKind::MsSql: Option1->setChecked(true); break;
+    case DbKind::Access: Option3->setChecked(true); break;
+    case DbKind::Oracle: Option2->setChecked(true); break;
+    case DbKind::Sqlite: Option4->setChecked(true); break;
+    case DbKind::Unknown: break;
     }
     Text1->clear();
     Text2->clear();
 }
 
-void frmSetup::Option1_Click() { LABEL1->setText(shell::ServerLabelOf(DbKindOption::MsSql)); }
-void frmSetup::Option2_Click() { LABEL1->setText(shell::ServerLabelOf(DbKindOption::Oracle)); }
-void frmSetup::Option3_Click() { LABEL1->setText(shell::ServerLabelOf(DbKindOption::MsAccess)); }
-void frmSetup::Option4_Click() { LABEL1->setText(shell::ServerLabelOf(DbKindOption::Sqlite)); }
+void frmSetup::Option1_Click() { LABEL1->setText(shell::ServerLabelOf(DbKind::MsSql)); }
+void frmSetup::Option2_Click() { LABEL1->setText(shell::ServerLabelOf(DbKind::Oracle)); }
+void frmSetup::Option3_Click() { LABEL1->setText(shell::ServerLabelOf(DbKind::Access)); }
+void frmSetup::Option4_Click() { LABEL1->setText(shell::ServerLabelOf(DbKind::Sqlite)); }
 
-DbKindOption frmSetup::selectedKind() const
+platform::DbKind frmSetup::selectedKind() const
 {
     if (Option1->isChecked())
-        return DbKindOption::MsSql;
+        return DbKind::MsSql;
     if (Option2->isChecked())
-        return DbKindOption::Oracle;
+        return DbKind::Oracle;
     if (Option3->isChecked())
-        return DbKindOption::MsAccess;
+        return DbKind::Access;
     if (Option4->isChecked())
-        return DbKindOption::Sqlite;
-    return DbKindOption::None;
+        return DbKind::Sqlite;
+    return DbKind::Unknown;
 }
 
 void frmSetup::Command1_Click()

@@ -47,7 +47,7 @@ public:
     void Command1_Click();
 
     // The kind whose option is selected; None when no option is.
-    shell::DbKindOption selectedKind() const;
+    platform::DbKind selectedKind() const;
 
 private:
     void buildControls();

@@ -64,8 +64,9 @@ QVector<ReasonRow> ReadReasons(const QString& transno)
 
 Moment TakeMoment()
 {
-    if (core::state().mDBFormat == QLatin1String("MS SQL")) {
-        const platform::Recordset rs = own().Query(QStringLiteral("select getdate() as sysdate"));
+    const platform::Dialect dialect = core::dialect();
+    if (dialect.ServerClock()) {
+        const platform::Recordset rs = own().Query(dialect.ServerNowSql());
         const QDateTime server = rs.Field(QStringLiteral("sysdate")).toDateTime();
         return {server, timeText(server.time())};
     }

@@ -34,7 +34,7 @@ QString ListSql(const QDate& from)
         return QStringLiteral("select dclno as EXDECNO,exptrcode as CMCODE,vslname as VES_NAME,"
                               "exdate as DEPAR_DATE,jobno as REFNO from HEXENT where dclno<>'' and dclno is not null "
                               "order by exdate desc,vslname");
-    if (st.mDBFormat == QLatin1String("ORACLE"))
+    if (core::dialect().is(platform::DbKind::Oracle))
         return QStringLiteral("select dec_no as EXDECNO,CMCODE,VES_NAME,"
                               "DEPAR_DATE,REFNO from hdec where (dec_no >= '0' and dec_no is not null) and "
                               "(cancel=0 or cancel is null) and depar_date >= to_date('")

@@ -93,7 +93,7 @@ QString PackageUnitListSql() { return QStringLiteral("SELECT G_UNITC,G_UNITN FRO
 
 QString VesselListSql()
 {
-    if (core::state().mDBFormat == QLatin1String("MS ACCESS"))
+    if (core::dialect().is(platform::DbKind::Access))
         return QStringLiteral("select VES_NAME,VES_REG from rfvsl order by ves_name");
     return QStringLiteral("select distinct  ves_name as VES_NAME,ves_reg as VES_REG from rfvsl order by ves_name");
 }

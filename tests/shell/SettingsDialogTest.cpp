@@ -15,7 +15,7 @@
 
 namespace {
 
-using shell::DbKindOption;
+using platform::DbKind;
 
 const QByteArray kIni =
     "[DATABASE]\r\n"

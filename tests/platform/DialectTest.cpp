@@ -1,0 +1,89 @@
+#include "platform/Db.h"
+#include "platform/Dialect.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::DbKind;
+using platform::Dialect;
+
+namespace {
+
+struct KindCase {
+    const char* format;
+    DbKind kind;
+    const char* text;
+    const char* date;
+    const char* firstRow;
+    const char* anyRow;
+    const char* dateOf;
+    const char* equals;
+    const char* concat;
+};
+
+const KindCase kCases[] = {
+    {"MS SQL", DbKind::MsSql, "N'a''b'", "CONVERT(DATETIME,'2024/03/05',111)",
+     "select top 1 transno from short_hdr order by transno", "select top 1 useshort from hdec", "str_date",
+     "cmcode = 'x'", "a + b"},
+    {"ORACLE", DbKind::Oracle, "'a''b'", "TO_DATE('2024/03/05','YYYY/MM/DD')",
+     "select transno from (select transno from short_hdr order by transno) where rownum < 2",
+     "select useshort from hdec where rownum = 1", "str_date", "upper(cmcode) = upper('x')", "a || b"},
+    {"MS ACCESS", DbKind::Access, "'a''b'", "#2024/03/05#", "select top 1 transno from short_hdr order by transno",
+     "select top 1 useshort from hdec", "str_date", "cmcode = 'x'", "a & b"},
+    {"SQLITE", DbKind::Sqlite, "'a''b'", "'2024-03-05'", "select transno from short_hdr order by transno limit 1",
+     "select useshort from hdec limit 1", "date(str_date)", "upper(cmcode) = upper('x')", "a || b"},
+};
+
+TEST(DialectTest, EachKindWritesItsOwnPieces)
+{
+    for (const KindCase& c : kCases) {
+        SCOPED_TRACE(c.format);
+        const Dialect d{QString::fromLatin1(c.format)};
+        EXPECT_EQ(d.kind(), c.kind);
+        EXPECT_EQ(platform::FormatOfKind(c.kind), QLatin1String(c.format));
+        EXPECT_EQ(d.TextLiteral(QStringLiteral("a''b")), QLatin1String(c.text));
+        EXPECT_EQ(d.DateLiteral(QDate(2024, 3, 5)), QLatin1String(c.date));
+        EXPECT_EQ(d.FirstRow(QStringLiteral("transno"), QStringLiteral(" from short_hdr order by transno")),
+                  QLatin1String(c.firstRow));
+        EXPECT_EQ(d.AnyRow(QStringLiteral("useshort"), QStringLiteral("hdec")), QLatin1String(c.anyRow));
+        EXPECT_EQ(d.DateOf(QStringLiteral("str_date")), QLatin1String(c.dateOf));
+        EXPECT_EQ(d.EqualsIgnoringCase(QStringLiteral("cmcode"), QStringLiteral("'x'")), QLatin1String(c.equals));
+        EXPECT_EQ(d.Concat(QStringLiteral("a"), QStringLiteral("b")), QLatin1String(c.concat));
+        EXPECT_EQ(d.ServerClock(), c.kind == DbKind::MsSql);
+        EXPECT_EQ(d.ServerNowSql().isEmpty(), c.kind != DbKind::MsSql);
+    }
+}
+
+TEST(DialectTest, UnknownKindsGiveNoLiteralAndTheTopForm)
+{
+    for (const char* format : {"", "sqlite", "DB2", "MS  SQL"}) {
+        SCOPED_TRACE(format);
+        const Dialect d{QString::fromLatin1(format)};
+        EXPECT_EQ(d.kind(), DbKind::Unknown);
+        EXPECT_EQ(d.DateLiteral(QDate(2024, 3, 5)), QString());
+        EXPECT_EQ(d.TextLiteral(QStringLiteral("x")), QStringLiteral("'x'"));
+    }
+    EXPECT_EQ(platform::FormatOfKind(DbKind::Unknown), QString());
+}
+
+TEST(DialectTest, OracleKeepsTheSpellingOfTheRowNumberColumn)
+{
+    EXPECT_EQ(Dialect(DbKind::Oracle).FirstRow(QStringLiteral("*"), QStringLiteral(" from rfecu"), QStringLiteral("ROWNUM")),
+              QStringLiteral("select * from (select * from rfecu) where ROWNUM < 2"));
+}
+
+TEST(DialectTest, AConnectionAnswersWithItsOwnKind)
+{
+    QTemporaryDir dir;
+    platform::Connection conn;
+    EXPECT_EQ(conn.dialect().kind(), DbKind::Unknown);
+    const QString file = dir.path() + QStringLiteral("/x.db");
+    QFile(file).open(QIODevice::WriteOnly);  // an empty file is an empty database
+    conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+    EXPECT_EQ(conn.dialect().kind(), DbKind::Sqlite);
+    EXPECT_EQ(platform::KindOfConnectionString(QStringLiteral("Provider=SQLOLEDB;Data Source=s;Initial Catalog=d")),
+              DbKind::MsSql);
+}
+
+}  // namespace
