@@ -69,6 +69,14 @@ struct ProgramState {
 
 // The one state of the running program.
 ProgramState& state();
+// The program's connections. Each throws platform::Error 424 "Object required" when its
+// connection was never created (before the login, or a database the settings leave out).
+platform::Connection& OwnConn();
+platform::Connection& ExportConn();
+platform::Connection& RefConn();
+platform::Connection& GoodsConn();
+platform::Connection& GoodsJetConn();
+
 // The SQL pieces of the program's database kind (mDBFormat), the kind its connections are of.
 platform::Dialect dialect();
 // Replaces the state by a fresh one (tests, and a new start-up pass where the Parts ask).

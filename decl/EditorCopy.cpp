@@ -1,4 +1,5 @@
 #include "decl/EditorCopy.h"
+#include "decl/RefNoAllocator.h"
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
@@ -65,22 +66,12 @@ CopyOutcome CopyRecord(platform::Connection& own, const QString& source)
         int recNo = VanSettings::VanRecNo(s.mVanName);
         if (recNo == 0)
             recNo = 1;
-        const QString row = QString::number(recNo);
-        // The first statement takes the write lock of the VAN row, so that two workstations
-        // number one after the other.
-        own.Execute(QStringLiteral("update vorna set runno=runno where rec_no=") + row);
-        platform::Recordset van = own.Query(QStringLiteral("select * from vorna where rec_no=") + row);
-        const QString profile = van.IsEOF() ? QString() : MyFunc::dfStr(van.Field(QStringLiteral("Profile")));
-        if (profile.isEmpty()) {
+        const shortdecl::RefNoAllocator::Allocation number = shortdecl::RefNoAllocator::Allocate(own, recNo);
+        if (number.missingProfile) {
             out.kind = CopyOutcome::NoProfile;
             return out;  // the transaction rolls back: nothing was written
         }
-        qint64 n = qint64(shortdecl::CellValue(van.Field(QStringLiteral("runno")))) + 1;
-        QString candidate = shortdecl::MakeTransno(profile, n);
-        while (!own.Query(QStringLiteral("select transno from short_hdr where transno=") + MakeStr(candidate)).IsEOF())
-            candidate = shortdecl::MakeTransno(profile, ++n);
-        own.Execute(QStringLiteral("update vorna set runno=") + QString::number(n) + QStringLiteral(" where rec_no=")
-                    + row);
+        const QString candidate = number.transno;
         if (sqlServer) {
             for (const QString& sql : SqlServerCopyStatements(source, candidate))
                 own.Execute(sql);
@@ -105,7 +96,7 @@ CopyOutcome CopyRecord(platform::Connection& own, const QString& source)
         out.kind = CopyOutcome::Copied;
         out.newTransno = candidate;
     } catch (const platform::Error& e) {
-        out.errors = own.Errors();
+        out.errors = e.providerErrors();
         out.failure = e;
         out.kind = CopyOutcome::Failed;
         tx.reset();

@@ -68,10 +68,10 @@ QString FieldMissSql(const QString& dbFormat);
 // by CR LF); without errors "number - description" of the failure itself, unless its number is
 // that of a cancelled operation (-2147217842), which gives "".
 QString ADOErrorText(const QList<platform::DbErrorEntry>& errors, long number, const QString& description);
-// Shows the errors of mConnOwn (or, without any, the failure) in a message box with OK only and
-// no icon; shows nothing when the text is empty.
+// Shows the provider's errors the failure carries (or, without any, the failure) in a message
+// box with OK only and no icon; shows nothing when the text is empty.
 void ShowADOError(const platform::Error& failure);
-// The same with the connection errors taken beforehand (a rollback clears the connection's list).
+// The same with a given error list.
 void ShowADOError(const platform::Error& failure, const QList<platform::DbErrorEntry>& errors);
 
 // Writes the line and a line break into a new file at the path (replacing one), in the Thai code

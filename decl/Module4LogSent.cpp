@@ -47,7 +47,7 @@ QStringList ReadLogLines(const QString& path)
 void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark,
                    const QDateTime& sendDate, bool onlyFirst)
 {
-    platform::Connection& conn = *core::state().mConnOwn;
+    platform::Connection& conn = core::OwnConn();
     const platform::Recordset hdr =
         conn.Query(QStringLiteral("select * from short_hdr where transno=?"), {transno});
     if (hdr.IsEOF())
@@ -78,7 +78,7 @@ QDateTime SendLogDate()
     QDateTime serverNow;
     const platform::Dialect dialect(format);
     if (dialect.ServerClock()) {
-        const platform::Recordset rs = core::state().mConnOwn->Query(dialect.ServerNowSql());
+        const platform::Recordset rs = core::OwnConn().Query(dialect.ServerNowSql());
         serverNow = rs.Field(QStringLiteral("sysdate")).toDateTime();
     }
     return SendLogDateOf(format, serverNow, platform::Clock::today());
@@ -111,7 +111,7 @@ void CheckLogSent(const QString& fileName)
             if (recNo == 0)
                 recNo = 1;
             const platform::Recordset rs =
-                s.mConnOwn->Query(QStringLiteral("select * from vorna where rec_no=%1").arg(recNo));
+                core::OwnConn().Query(QStringLiteral("select * from vorna where rec_no=%1").arg(recNo));
             if (rs.IsEOF())
                 return;
             haveRow = true;

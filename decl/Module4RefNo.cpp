@@ -1,5 +1,6 @@
 // Renumbering of an unsent short declaration.
 #include "decl/Module4.h"
+#include "decl/RefNoAllocator.h"
 #include "decl/VanSettings.h"
 
 #include "core/MyFuncSql.h"
@@ -49,7 +50,7 @@ QString CopyRefNo(const QString& target, const QString& current, bool automatic)
     if (target == QLatin1String("New"))
         return QString();
 
-    platform::Connection& conn = *core::state().mConnOwn;
+    platform::Connection& conn = core::OwnConn();
     QString newRefNo;
     std::optional<platform::Transaction> trans;
     try {
@@ -58,21 +59,20 @@ QString CopyRefNo(const QString& target, const QString& current, bool automatic)
         const int recNo = VanSettings::VanRecNo(core::state().mVanName);
         if (recNo == 0)
             throw platform::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
-        const platform::Recordset van = conn.Query(QStringLiteral("select * from vorna where rec_no=%1").arg(recNo));
-        const QString profile = MyFunc::dfStr(van.Field(QStringLiteral("PROFILE")));
-        if (profile.isEmpty()) {
+        // The allocator takes the write lock of the VAN row first, whether a number is taken or chosen.
+        const shortdecl::RefNoAllocator::Allocation number = shortdecl::RefNoAllocator::Reserve(conn, recNo);
+        if (number.missingRow)
+            throw platform::Error(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                                       "Requested operation requires a current record."));
+        if (number.missingProfile) {
             trans.reset();
             platform::MsgBox(QStringLiteral(u"ต้องใส่รหัสนำหน้า Ref. no. ใน PAPERLESS SETUP ก่อน"), platform::mb::Critical);
             return QString();
         }
 
         if (automatic) {
-            qint64 n = MyFunc::dfNumber(van.Field(QStringLiteral("RUNNO"))).toLongLong() + 1;
-            QString candidate = profile + RunNoText(n);
-            while (RefNoTaken(conn, candidate))
-                candidate = profile + RunNoText(++n);
-            conn.Execute(QStringLiteral("update vorna set RUNNO=? where rec_no=%1").arg(recNo), {n});
-            newRefNo = candidate;
+            shortdecl::RefNoAllocator::Take(conn, number);
+            newRefNo = number.transno;
         } else {
             newRefNo = NormaliseRefNo(target);
             if (NormaliseRefNo(current) == newRefNo) {
@@ -97,12 +97,11 @@ QString CopyRefNo(const QString& target, const QString& current, bool automatic)
         conn.Execute(QStringLiteral("update short_det set transno=? where transno=?"), {newRefNo, current});
         trans->Commit();
     } catch (const platform::Error& e) {
-        const QList<platform::DbErrorEntry> errors = conn.Errors();
         trans.reset();
         if (e.number() == kIntegrityViolation || e.number() == kErrorsInCommand)
             platform::MsgBox(MsgExists(newRefNo), platform::mb::Information);
         else
-            ShowADOError(e, errors);
+            ShowADOError(e);
         return QString();
     }
     trans.reset();

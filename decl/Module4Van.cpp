@@ -27,7 +27,7 @@ QString ProfileOfVan(const QString& vanName)
     if (recNo == 0)
         return QString();
     const platform::Recordset rs =
-        core::state().mConnOwn->Query(QStringLiteral("select * from vorna where rec_no = %1").arg(recNo));
+        core::OwnConn().Query(QStringLiteral("select * from vorna where rec_no = %1").arg(recNo));
     if (rs.IsEOF())
         return QString();
     return MyFunc::dfStr(rs.Field(QStringLiteral("PROFILE")));
@@ -49,7 +49,7 @@ bool CheckVan(const QString& refNo, const QString& vanName)
 QString GetVanProfile()
 {
     try {
-        const platform::Recordset rs = core::state().mConnOwn->Query(QStringLiteral("select * from consedi"));
+        const platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from consedi"));
         const QString vanName = rs.IsEOF() ? QString() : MyFunc::dfStr(rs.Field(QStringLiteral("VANCODE")));
         if (vanName.isEmpty())
             return QString();
@@ -97,8 +97,7 @@ void ShowADOError(const platform::Error& failure, const QList<platform::DbErrorE
 
 void ShowADOError(const platform::Error& failure)
 {
-    const platform::ConnectionPtr& conn = core::state().mConnOwn;
-    ShowADOError(failure, conn ? conn->Errors() : QList<platform::DbErrorEntry>());
+    ShowADOError(failure, failure.providerErrors());
 }
 
 bool create_File(const QString& path, const QString& line)

@@ -37,10 +37,8 @@ ChosenCheck CheckChosen(const QString& profileText, const QString& numberText)
         return c;
     }
     const QString profile = profileText.trimmed();
-    if (!core::state().mConnOwn)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
     const platform::Recordset rs =
-        core::state().mConnOwn->Query(QStringLiteral("select * from vorna where profile=") + MyFunc::MakeStr(profile));
+        core::OwnConn().Query(QStringLiteral("select * from vorna where profile=") + MyFunc::MakeStr(profile));
     if (rs.IsEOF()) {
         c.message = QStringLiteral("Profile:") + profile + QStringLiteral(u" ไม่ถูกต้อง ไม่พบใน Paperless Setup");
         return c;

@@ -1,4 +1,5 @@
 #include "decl/ShortStore.h"
+#include "decl/RefNoAllocator.h"
 
 #include "core/MyFuncFiles.h"
 #include "core/MyFuncFormat.h"
@@ -35,13 +36,6 @@ constexpr int kNumberAttempts = 5;
 
 const QString kNew = QStringLiteral("New");
 const QString kCrLf = QStringLiteral("\r\n");
-
-Connection& connection(const platform::ConnectionPtr& conn)
-{
-    if (!conn)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *conn;
-}
 
 bool differs(double a, double b) { return std::llround((a - b) * 1e5) != 0; }
 
@@ -98,46 +92,7 @@ int vanRow(const QString& vanName)
     return n == 0 ? 1 : n;
 }
 
-struct Numbering {
-    bool missingProfile = false;
-    int recNo = 1;
-    QString profile;
-    qint64 counter = 0;
-    QString transno;
-    QString ediUserId;
-};
-
-// The first counter from `counter` on whose Ref. No. short_hdr does not hold.
-void takeFirstFree(Connection& own, Numbering& n)
-{
-    for (;;) {
-        n.transno = MakeTransno(n.profile, n.counter);
-        const platform::Recordset rs =
-            own.Query(QStringLiteral("select transno from short_hdr where transno=") + MyFunc::MakeStr(n.transno));
-        if (rs.IsEOF())
-            return;
-        ++n.counter;
-    }
-}
-
-// Locks the VAN row, reads its profile and counter and forms the first free Ref. No.
-Numbering number(Connection& own, int recNo)
-{
-    Numbering n;
-    n.recNo = recNo;
-    const QString row = QString::number(recNo);
-    own.Execute(QStringLiteral("update vorna set RUNNO=RUNNO where REC_NO=") + row);
-    const platform::Recordset rs = own.Query(QStringLiteral("select * from vorna where rec_no=") + row);
-    if (rs.IsEOF() || MyFunc::dfStr(rs.Field(QStringLiteral("PROFILE"))).trimmed().isEmpty()) {
-        n.missingProfile = true;
-        return n;
-    }
-    n.profile = MyFunc::dfStr(rs.Field(QStringLiteral("PROFILE")));
-    n.counter = qint64(CellValue(rs.Field(QStringLiteral("RUNNO")))) + 1;
-    n.ediUserId = MyFunc::dfStr(rs.Field(QStringLiteral("EDI_USERID")));
-    takeFirstFree(own, n);
-    return n;
-}
+using Numbering = RefNoAllocator::Allocation;
 
 // The header row as the save writes it, cleaned.
 RecordRow headerRow(const ShortRecord& rec, const QString& status, const QString& ediUserId, bool broker,
@@ -213,7 +168,7 @@ struct Totals {
 // is recomputed.
 Totals settleTotals(const ShortRecord& rec, Sums& sums)
 {
-    Connection& exp = connection(core::state().mConnExport);
+    Connection& exp = core::ExportConn();
     Totals t;
     const platform::Recordset ref =
         exp.Query(QStringLiteral("select refno from hdec where dec_no=") + MyFunc::MakeStr(rec.DECNO));
@@ -283,8 +238,7 @@ void insertNumbered(Connection& own, Numbering& n, const RecordRow& values, int&
                 throw;
         }
         line = kLineNumbering;
-        ++n.counter;
-        takeFirstFree(own, n);
+        RefNoAllocator::Next(own, n);
         line = kLineHeader;
     }
 }
@@ -294,13 +248,13 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
 {
     Written w;
     w.transno = rec.mTransno;
-    Connection& own = connection(core::state().mConnOwn);
+    Connection& own = core::OwnConn();
     line = kLineConsedi;
     const Settings settings = readSettings(own);
     platform::Transaction tx(own);
     if (w.transno == kNew) {
         line = kLineNumbering;
-        Numbering n = number(own, vanRow(settings.vanName));
+        Numbering n = RefNoAllocator::Reserve(own, vanRow(settings.vanName));
         core::state().mVanName = settings.vanName;
         if (n.missingProfile) {
             w.missingProfile = true;
@@ -310,7 +264,7 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
         w.status = rec.USEMANUAL ? status::Finished : status::NotSent;
         const RecordRow values = headerRow(rec, w.status, vanEdiUserId(own, n.ediUserId), settings.broker, docType);
         insertNumbered(own, n, values, line);
-        own.Execute(QStringLiteral("update vorna set RUNNO=? where REC_NO=?"), {n.counter, n.recNo});
+        RefNoAllocator::Take(own, n);
         w.transno = n.transno;
     } else {
         line = kLineHeader;

@@ -43,7 +43,7 @@ QString VanNameOfCode(const QVariant& vanCode)
 
 bool ReloadVanName()
 {
-    platform::Recordset rs = core::state().mConnOwn->Query(QStringLiteral("select * from consedi"));
+    platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from consedi"));
     if (rs.IsEOF())
         return false;
     core::state().mVanName = VanNameOfCode(rs.Field(QStringLiteral("VANCODE")));
@@ -52,7 +52,7 @@ bool ReloadVanName()
 
 void CreateMissingVanRows()
 {
-    platform::Connection& conn = *core::state().mConnOwn;
+    platform::Connection& conn = core::OwnConn();
     for (int recNo = 1; recNo <= 3; ++recNo) {
         const platform::Recordset rs = conn.Query(QStringLiteral("select * from vorna where rec_no=%1").arg(recNo));
         if (!rs.IsEOF())

@@ -166,7 +166,7 @@ Connection::~Connection() { Close(); }
 void Connection::fail(long number, const QString& description)
 {
     mErrors.append({number, description});
-    throw Error(number, description);
+    throw Error(number, description, mErrors);
 }
 
 void Connection::Open(const QString& connectionString, const QString& userId, const QString& password)

@@ -27,11 +27,6 @@
 
 namespace platform {
 
-struct DbErrorEntry {
-    long number = 0;
-    QString description;
-};
-
 // Splits "Key=Value;Key=Value;" into pairs (keys compared without case).
 QString ConnectionStringValue(const QString& connectionString, const QString& key);
 // The connection string with its password item blanked ("Password=***"), for messages.

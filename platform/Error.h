@@ -1,21 +1,33 @@
 #pragma once
 // Run-time failure carried by the database layer, the file layer and the parsers:
 // a number (database provider errors keep their negative numbers) and a description.
+#include <QList>
 #include <QString>
 #include <stdexcept>
 
 namespace platform {
 
+// One error of a database provider's list: number and description.
+struct DbErrorEntry {
+    long number = 0;
+    QString description;
+};
+
 class Error : public std::runtime_error {
 public:
-    Error(long number, const QString& description)
-        : std::runtime_error(description.toStdString()), mNumber(number), mDescription(description) {}
+    Error(long number, const QString& description, QList<DbErrorEntry> providerErrors = {})
+        : std::runtime_error(description.toStdString()), mNumber(number), mDescription(description),
+          mProviderErrors(std::move(providerErrors)) {}
     long number() const { return mNumber; }
     QString description() const { return mDescription; }
+    // The connection's error list at the failure (empty for failures that are not the
+    // provider's). It travels with the exception, so a rollback cannot clear it first.
+    const QList<DbErrorEntry>& providerErrors() const { return mProviderErrors; }
 
 private:
     long mNumber;
     QString mDescription;
+    QList<DbErrorEntry> mProviderErrors;
 };
 
 // Numbers of the run-time errors the program raises itself, as the runtime numbers them.

@@ -311,10 +311,7 @@ void MDIForm1::MDIForm_Activate()
         // again itself and would only fail the same way.
         bool below = false;
         Step(proc(QStringLiteral("MDIForm_Activate")), 10100, [&] {
-            auto& s = core::state();
-            if (!s.mConnOwn)
-                throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-            rsGeneral = s.mConnOwn->Query(QStringLiteral("select version from consedi"));
+            rsGeneral = core::OwnConn().Query(QStringLiteral("select version from consedi"));
             below = UpgradeRun::NeedsUpgrade(rsGeneral->Field(QStringLiteral("version")), StructureVersion);
         });
         rsGeneral.reset();

@@ -15,13 +15,7 @@ QVariant nullIfEmpty(const QVariant& v)
 
 }  // namespace
 
-platform::Connection& OwnConnection()
-{
-    const platform::ConnectionPtr& c = core::state().mConnOwn;
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
+platform::Connection& OwnConnection() { return core::OwnConn(); }
 
 QString LockRowName() { return UpgradeRun::UpgradeLockUserName(); }
 

@@ -24,13 +24,7 @@ namespace {
 
 QString sub(const char* name) { return QStringLiteral("(Form) frmAbout::Sub ") + QLatin1String(name); }
 
-platform::Connection& own()
-{
-    const platform::ConnectionPtr& c = core::state().mConnOwn;
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
+platform::Connection& own() { return core::OwnConn(); }
 
 QPointer<frmAbout>& openAbout()
 {

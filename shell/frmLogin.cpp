@@ -183,10 +183,7 @@ bool frmLogin::CheckUser()
     }
     bool passes = false;
     const bool looked = Step(proc("Function CheckUser"), 10025, [&] {
-        auto& s = core::state();
-        if (!s.mConnOwn)
-            throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-        passes = shell::UserPasswordPasses(*s.mConnOwn, txtUserName->text(), txtPassword->text());
+        passes = shell::UserPasswordPasses(core::OwnConn(), txtUserName->text(), txtPassword->text());
     });
     if (!looked || !passes)
         return false;

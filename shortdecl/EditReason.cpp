@@ -13,12 +13,7 @@ constexpr int kLinePassword = 10000;
 constexpr int kLineMoment = 10005;
 constexpr int kLineInsert = 10010;
 
-platform::Connection& own()
-{
-    if (!core::state().mConnOwn)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *core::state().mConnOwn;
-}
+platform::Connection& own() { return core::OwnConn(); }
 
 QString timeText(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
 

@@ -18,13 +18,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kProc = QStringLiteral("(Form) frmShort::Sub GetExpData");
 
-platform::Connection& connOf(const platform::ConnectionPtr& c)
-{
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
-
 // A number of the database as SQL text.
 QString numberText(const QVariant& v) { return MyFunc::dfStr(MyFunc::dfNumber(v)); }
 
@@ -163,14 +156,14 @@ ExpData FillFromExport(shortdecl::ShortRecord& rec, const QString& refno)
         return ExpData::NoRefno;
     const core::ProgramState& st = core::state();
     std::optional<ExportHeader> found;
-    if (!Step(kProc, 10000, [&] { found = readHeader(connOf(st.mConnExport), refno, st.bSendControl); }) || !found)
+    if (!Step(kProc, 10000, [&] { found = readHeader(core::ExportConn(), refno, st.bSendControl); }) || !found)
         return ExpData::NoHeader;
     const ExportHeader& h = *found;
 
     // Checked with the number as the record will hold it (without surrounding blanks).
     const QString decno = MyFunc::dfStr(h.dec_no).trimmed();
     std::optional<QString> coveredBy;
-    Step(kProc, 10005, [&] { coveredBy = CoveredBy(connOf(st.mConnOwn), rec.mTransno, decno); });
+    Step(kProc, 10005, [&] { coveredBy = CoveredBy(core::OwnConn(), rec.mTransno, decno); });
     if (coveredBy) {
         platform::MsgBox(CoveredText(*coveredBy), platform::mb::OKOnly | platform::mb::Critical);
         return ExpData::Refused;
@@ -196,7 +189,7 @@ ExpData FillFromExport(shortdecl::ShortRecord& rec, const QString& refno)
 
     bool unitKnown = true;
     if (Step(kProc, 10015,
-             [&] { unitKnown = HeaderFields::PackageUnitExists(connOf(st.mConnRef), rec.TOTUNITPACK); })
+             [&] { unitKnown = HeaderFields::PackageUnitExists(core::RefConn(), rec.TOTUNITPACK); })
         && !unitKnown)
         rec.TOTUNITPACK.clear();
 
@@ -219,7 +212,7 @@ std::optional<QString> GoodsNumber(const QString& decno)
         return std::nullopt;
     std::optional<QString> goodsno;
     Step(kProc, 10020, [&] {
-        const platform::Recordset rs = connOf(st.mConnGoods).Query(GoodsNoSql(decno));
+        const platform::Recordset rs = core::GoodsConn().Query(GoodsNoSql(decno));
         if (!rs.IsEOF())
             goodsno = MyFunc::dfStr(rs.Field(QStringLiteral("goodsno")));
     });

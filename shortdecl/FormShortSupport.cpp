@@ -4,24 +4,13 @@
 #include "platform/Db.h"
 
 namespace FormShortSupport {
-namespace {
-
-platform::Connection& connOf(const platform::ConnectionPtr& c)
-{
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
-
-}  // namespace
-
 QString Proc(const char* name) { return QStringLiteral("(Form) frmShort::Sub ") + QLatin1String(name); }
 QString Func(const char* name) { return QStringLiteral("(Form) frmShort::Function ") + QLatin1String(name); }
 
-platform::Connection& OwnConn() { return connOf(core::state().mConnOwn); }
-platform::Connection& ExportConn() { return connOf(core::state().mConnExport); }
-platform::Connection& RefConn() { return connOf(core::state().mConnRef); }
-platform::Connection& GoodsConn() { return connOf(core::state().mConnGoods); }
+platform::Connection& OwnConn() { return core::OwnConn(); }
+platform::Connection& ExportConn() { return core::ExportConn(); }
+platform::Connection& RefConn() { return core::RefConn(); }
+platform::Connection& GoodsConn() { return core::GoodsConn(); }
 
 QStringList ListColumns(const QString& dataControl)
 {

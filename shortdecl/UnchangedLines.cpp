@@ -11,13 +11,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-platform::Connection& exportConn()
-{
-    const platform::ConnectionPtr& c = core::state().mConnExport;
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
+platform::Connection& exportConn() { return core::ExportConn(); }
 
 }  // namespace
 

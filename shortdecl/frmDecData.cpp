@@ -26,13 +26,6 @@ namespace {
 
 QString proc(const char* name) { return QStringLiteral("(Form) frmDecData::Sub ") + QLatin1String(name); }
 
-platform::Connection& connOf(const platform::ConnectionPtr& c)
-{
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
-
 const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
@@ -134,7 +127,7 @@ void frmDecData::fillList(QStandardItemModel* list, const QString& sql, void (fr
 {
     list->removeRows(0, list->rowCount());
     try {
-        for (const QStringList& row : ReadUnitList(connOf(core::state().mConnRef), sql))
+        for (const QStringList& row : ReadUnitList(core::RefConn(), sql))
             list->appendRow({new QStandardItem(row.value(0)), new QStandardItem(row.value(1))});
     } catch (const platform::Error& e) {
         (this->*onError)(e.description());
@@ -187,12 +180,12 @@ void frmDecData::Form_Activate()
 void frmDecData::GetData()
 {
     QVector<DecRow> rows;
-    Step(proc("GetData"), 10000, [&] { rows = LoadItems(connOf(core::state().mConnExport), mRef); });
+    Step(proc("GetData"), 10000, [&] { rows = LoadItems(core::ExportConn(), mRef); });
     mItems = rows;
     gridModel->Rebind();
     TDBGrid1->resizeColumnsToContents();
     bool readOnly = false;
-    Step(proc("GetData"), 10005, [&] { readOnly = IsReadOnly(connOf(core::state().mConnExport), mRef); });
+    Step(proc("GetData"), 10005, [&] { readOnly = IsReadOnly(core::ExportConn(), mRef); });
     if (readOnly)
         setReadOnly(true);
 }
@@ -212,7 +205,7 @@ void frmDecData::TDBGrid1_BeforeColUpdate(int ColIndex, QVariant& value, bool& C
     if (!table.isEmpty()) {
         std::optional<QString> code;
         if (!Step(proc("TDBGrid1_BeforeColUpdate"), 10010,
-                  [&] { code = FindUnit(connOf(core::state().mConnRef), table, value.toString()); })) {
+                  [&] { code = FindUnit(core::RefConn(), table, value.toString()); })) {
             Cancel = true;  // an unchecked code is not taken
             return;
         }
@@ -286,7 +279,7 @@ SaveResult frmDecData::SaveRecord()
 {
     commitGridEdit();
     Sheet sheet{mRef, Text1->text(), mDecno, mItems};
-    const SaveResult result = Save(connOf(core::state().mConnExport), sheet);
+    const SaveResult result = Save(core::ExportConn(), sheet);
     if (result != SaveResult::Saved)
         return result;
     mRef = sheet.mRef;

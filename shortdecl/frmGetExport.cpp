@@ -22,13 +22,7 @@ namespace {
 
 QString proc(const char* name) { return QStringLiteral("(Form) frmGetExport::Sub ") + QLatin1String(name); }
 
-platform::Connection& exportConn()
-{
-    const platform::ConnectionPtr& c = core::state().mConnExport;
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
+platform::Connection& exportConn() { return core::ExportConn(); }
 
 QString dateText(const QVariant& v)
 {
