@@ -169,6 +169,64 @@ void Connection::fail(long number, const QString& description)
     throw Error(number, description, mErrors);
 }
 
+OdbcDrivers DefaultOdbcDrivers()
+{
+#ifdef Q_OS_WIN
+    const QString sqlServer = QStringLiteral("ODBC Driver 17 for SQL Server");
+#else
+    const QString sqlServer = QStringLiteral("FreeTDS");
+#endif
+    return {sqlServer, QStringLiteral("Microsoft Access Driver (*.mdb)"), QStringLiteral("Oracle")};
+}
+
+namespace {
+OdbcDrivers& odbcDrivers()
+{
+    static OdbcDrivers drivers = DefaultOdbcDrivers();
+    return drivers;
+}
+}  // namespace
+
+const OdbcDrivers& CurrentOdbcDrivers() { return odbcDrivers(); }
+
+void SetOdbcDrivers(const OdbcDrivers& drivers)
+{
+    const OdbcDrivers defaults = DefaultOdbcDrivers();
+    odbcDrivers() = {drivers.sqlServer.trimmed().isEmpty() ? defaults.sqlServer : drivers.sqlServer.trimmed(),
+                     drivers.access.trimmed().isEmpty() ? defaults.access : drivers.access.trimmed(),
+                     drivers.oracle.trimmed().isEmpty() ? defaults.oracle : drivers.oracle.trimmed()};
+}
+
+QString OdbcConnectionText(const QString& connectionString, const OdbcDrivers& drivers)
+{
+    auto value = [&](const char* key) { return ConnectionStringValue(connectionString, QLatin1String(key)); };
+    switch (KindOfConnectionString(connectionString)) {
+    case DbKind::MsSql: {
+        QString odbc = QStringLiteral("DRIVER={%1};SERVER=%2;DATABASE=%3;")
+                           .arg(drivers.sqlServer, value("Data Source"), value("Initial Catalog"));
+        if (value("Integrated Security").compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0)
+            odbc += QStringLiteral("Trusted_Connection=yes;");
+        else
+            odbc += QStringLiteral("UID=%1;PWD=%2;").arg(value("User ID"), value("Password"));
+        return odbc;
+    }
+    case DbKind::Access: {
+        QString file = value("DBQ");
+        if (file.isEmpty())
+            file = value("Data Source");
+        if (!file.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
+            file += QStringLiteral(".MDB");
+        return QStringLiteral("DRIVER={%1};DBQ=%2;").arg(drivers.access, file);
+    }
+    case DbKind::Oracle:
+        return QStringLiteral("DRIVER={%1};DBQ=%2;UID=%3;PWD=%4;")
+            .arg(drivers.oracle, value("Data Source"), value("User ID"), value("Password"));
+    default:
+        break;
+    }
+    return QString();
+}
+
 void Connection::Open(const QString& connectionString, const QString& userId, const QString& password)
 {
     Close();
@@ -186,27 +244,11 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         db.setDatabaseName(file);
         break;
     }
-    case DbKind::MsSql: {
+    case DbKind::MsSql:
+    case DbKind::Access:
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
-        QString odbc = QStringLiteral("DRIVER={ODBC Driver 17 for SQL Server};SERVER=%1;DATABASE=%2;")
-                           .arg(value("Data Source"), value("Initial Catalog"));
-        if (value("Integrated Security").compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0)
-            odbc += QStringLiteral("Trusted_Connection=yes;");
-        else
-            odbc += QStringLiteral("UID=%1;PWD=%2;").arg(value("User ID"), value("Password"));
-        db.setDatabaseName(odbc);
+        db.setDatabaseName(OdbcConnectionText(connectionString, CurrentOdbcDrivers()));
         break;
-    }
-    case DbKind::Access: {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
-        QString file = value("DBQ");
-        if (file.isEmpty())
-            file = value("Data Source");
-        if (!file.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
-            file += QStringLiteral(".MDB");
-        db.setDatabaseName(QStringLiteral("DRIVER={Microsoft Access Driver (*.mdb)};DBQ=%1;").arg(file));
-        break;
-    }
     case DbKind::Oracle: {
         const bool oci = QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI"));
         db = QSqlDatabase::addDatabase(oci ? QStringLiteral("QOCI") : QStringLiteral("QODBC"), mName);
@@ -215,8 +257,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
             db.setUserName(value("User ID"));
             db.setPassword(value("Password"));
         } else {
-            db.setDatabaseName(QStringLiteral("DRIVER={Oracle};DBQ=%1;UID=%2;PWD=%3;")
-                                   .arg(value("Data Source"), value("User ID"), value("Password")));
+            db.setDatabaseName(OdbcConnectionText(connectionString, CurrentOdbcDrivers()));
         }
         break;
     }

@@ -34,6 +34,22 @@ QString MaskPassword(const QString& connectionString);
 // The kind a connection string names by its provider.
 DbKind KindOfConnectionString(const QString& connectionString);
 
+// The ODBC drivers the server kinds open through ([DATABASE] ODBCDRIVER, ACCESSODBCDRIVER and
+// ORACLEODBCDRIVER of the settings file).
+struct OdbcDrivers {
+    QString sqlServer;  // "ODBC Driver 17 for SQL Server" on Windows, "FreeTDS" elsewhere
+    QString access;     // "Microsoft Access Driver (*.mdb)"
+    QString oracle;     // "Oracle"
+};
+// The defaults of this operating system.
+OdbcDrivers DefaultOdbcDrivers();
+// The drivers Connection::Open uses (the defaults until set; an empty name keeps the default).
+const OdbcDrivers& CurrentOdbcDrivers();
+void SetOdbcDrivers(const OdbcDrivers& drivers);
+// The ODBC connection text of an ADO connection string of a server kind (MS SQL, MS ACCESS,
+// ORACLE through ODBC); "" for the other kinds.
+QString OdbcConnectionText(const QString& connectionString, const OdbcDrivers& drivers);
+
 // A field value: Null is an invalid (default-constructed) QVariant.
 inline bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 

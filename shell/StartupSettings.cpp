@@ -58,6 +58,9 @@ void LoadDatabaseSettings(const QString& iniPath)
     s.mDBUserID = modAES::Decrypt(storedUser, modAES::CredentialPassPhrase());
     s.mDBPassword = modAES::Decrypt(storedPassword, modAES::CredentialPassPhrase());
     s.mOracleProvider = ini(iniPath, "DATABASE", "ORACLEPROVIDER", QStringLiteral("ORAOLEDB.ORACLE"));
+    platform::SetOdbcDrivers({ini(iniPath, "DATABASE", "ODBCDRIVER", QString()),
+                              ini(iniPath, "DATABASE", "ACCESSODBCDRIVER", QString()),
+                              ini(iniPath, "DATABASE", "ORACLEODBCDRIVER", QString())});
     s.bPrintFobF = ini(iniPath, "WEXIL", "PRINT_FOBF", QStringLiteral("N")).toUpper() == QLatin1String("Y");
     s.bSendDcla = SwitchIsY(ini(iniPath, "WEXIL", "SENDDCLA", QStringLiteral("N")));
 }
