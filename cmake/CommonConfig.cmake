@@ -6,11 +6,29 @@ if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE RelWithDebInfo)
 endif()
 
+option(WEXIL_WARNINGS_AS_ERRORS "Treat warnings of the program's own libraries as errors" ON)
+
+# Every target, the tests included.
 add_library(wexil_common INTERFACE)
 target_compile_options(wexil_common INTERFACE
-  $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:-Wall -Wextra -Wno-missing-field-initializers>)
+  $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:-Wall -Wextra -Wno-missing-field-initializers>
+  $<$<COMPILE_LANG_AND_ID:CXX,MSVC>:/utf-8 /W4 /permissive->
+  $<$<COMPILE_LANG_AND_ID:C,MSVC>:/utf-8>)
 target_compile_definitions(wexil_common INTERFACE
   QT_NO_CAST_TO_ASCII
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_NO_FOREACH
   QT_DISABLE_DEPRECATED_BEFORE=0x060000)
+
+# The program's own libraries and executable (linked PRIVATE, so the tests do not inherit it):
+# pedantic, shadowing and narrowing warnings, and warnings as errors. -Wsign-conversion stays off: Qt's signed sizes against the C libraries' unsigned ones
+# would need a cast on every call without catching faults.
+add_library(wexil_strict INTERFACE)
+target_compile_options(wexil_strict INTERFACE
+  $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>:-Wpedantic -Wshadow -Wconversion>
+  $<$<AND:$<BOOL:${WEXIL_WARNINGS_AS_ERRORS}>,$<COMPILE_LANG_AND_ID:CXX,GNU,Clang>>:-Werror>
+  $<$<AND:$<BOOL:${WEXIL_WARNINGS_AS_ERRORS}>,$<COMPILE_LANG_AND_ID:CXX,MSVC>>:/WX>)
+# No implicit QString from char*, for every library but the structure upgrade's tables of
+# statements (schema/), which are written as plain literals.
+add_library(wexil_no_ascii_cast INTERFACE)
+target_compile_definitions(wexil_no_ascii_cast INTERFACE QT_NO_CAST_FROM_ASCII)

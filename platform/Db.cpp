@@ -31,7 +31,7 @@ QList<Item> splitItems(const QString& connStr)
 {
     QList<Item> items;
     for (const QString& part : connStr.split(QLatin1Char(';'))) {
-        const int eq = part.indexOf(QLatin1Char('='));
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
         if (eq < 0)
             continue;
         items.append({part.left(eq).trimmed(), part.mid(eq + 1)});

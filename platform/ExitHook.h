@@ -8,7 +8,7 @@ namespace platform {
 
 // Thrown by the hook that tests install.
 struct ProgramExit : std::runtime_error {
-    explicit ProgramExit(int code) : std::runtime_error("program ended"), code(code) {}
+    explicit ProgramExit(int exitCode) : std::runtime_error("program ended"), code(exitCode) {}
     int code;
 };
 

@@ -85,7 +85,7 @@ void failXml(const QString& path, const QString& part, const QXmlStreamReader& x
 
 QString folderOf(const QString& part)
 {
-    const int slash = part.lastIndexOf(QLatin1Char('/'));
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : part.left(slash);
 }
 

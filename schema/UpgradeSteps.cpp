@@ -68,7 +68,7 @@ QStringList UpdOra2(const QString& table, const QString& column, const QString& 
     const QString col = column.toUpper();
     QStringList out;
     out << "alter table " + table + " add (" + col + "NEW " + type + ")";
-    const int comma = type.indexOf(QLatin1Char(','));
+    const qsizetype comma = type.indexOf(QLatin1Char(','));
     if (comma >= 0)
         out << "update " + table + " set " + col + "NEW=round(" + col + type.mid(comma);
     out << "update " + table + " set " + col + "=null";
