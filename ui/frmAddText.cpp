@@ -9,11 +9,6 @@
 
 namespace {
 
-frmAddText::ShowModalFunction& showModalFunction()
-{
-    static frmAddText::ShowModalFunction show;
-    return show;
-}
 
 // Positions are kept in twips, 15 to a pixel.
 int px(int twips)
@@ -69,15 +64,5 @@ void frmAddText::CancelButton_Click()
 
 void frmAddText::ShowModally()
 {
-    if (showModalFunction())
-        showModalFunction()(*this);
-    else
-        ui::ExecDialog(*this);
-}
-
-frmAddText::ShowModalFunction frmAddText::SetShowModalFunction(ShowModalFunction show)
-{
-    ShowModalFunction previous = std::move(showModalFunction());
-    showModalFunction() = std::move(show);
-    return previous;
+    ui::ExecDialog(*this);
 }

@@ -2,7 +2,6 @@
 // The one-line input window: a caption, a label, one text box, OK and Cancel. The answer goes
 // to core::state().mInputText; MyFunc::MyInputBox shows it.
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -23,11 +22,7 @@ public:
     // Cancel: the answer is an empty text; the window closes.
     void CancelButton_Click();
 
-    // Shows the window modally and returns when it has closed. The program runs exec(); tests
-    // put in place a function that drives the window's handlers instead.
+    // Shows the window modally through the one modal seam (ui::ExecDialog), where tests
+    // stand in for the user, and returns when it has closed.
     void ShowModally();
-    using ShowModalFunction = std::function<void(frmAddText&)>;
-    // Replaces how ShowModally shows the window; an empty function restores exec(). Returns the
-    // function that was in place.
-    static ShowModalFunction SetShowModalFunction(ShowModalFunction show);
 };

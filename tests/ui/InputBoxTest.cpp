@@ -1,6 +1,7 @@
 #include "ui/MyFuncWindows.h"
 #include "ui/MyFuncInput.h"
 #include "core/ProgramState.h"
+#include "ui/ModalDialog.h"
 #include "ui/frmAddText.h"
 #include "support/TestEnv.h"
 
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override
     {
-        frmAddText::SetShowModalFunction({});
+        ui::SetModalHook({});
         core::ResetState();
         TestEnv::TearDown();
     }
@@ -61,7 +62,8 @@ TEST_F(InputBoxTest, AnswerDependsOnHowTheWindowCloses)
         SCOPED_TRACE(c.answer.toStdString());
         QString caption, label, shown;
         bool wasVisible = true;
-        frmAddText::SetShowModalFunction([&](frmAddText& w) {
+        ui::SetModalHook([&](QDialog& dialog) {
+            auto& w = static_cast<frmAddText&>(dialog);
             w.show();
             caption = w.windowTitle();
             label = w.LABEL1->text();
@@ -74,6 +76,7 @@ TEST_F(InputBoxTest, AnswerDependsOnHowTheWindowCloses)
             case CloseBox: w.close(); break;
             }
             wasVisible = w.isVisible();
+            return dialog.result();
         });
         core::state().mInputText = QStringLiteral("left over");
         EXPECT_EQ(MyInputBox(QStringLiteral(u"พิมพ์ข้อความ"), QStringLiteral(u"ข้อความเดิม")), c.answer);
@@ -88,11 +91,13 @@ TEST_F(InputBoxTest, AnswerDependsOnHowTheWindowCloses)
 TEST_F(InputBoxTest, EachQuestionLoadsTheWindowAfresh)
 {
     QList<frmAddText*> seen;
-    frmAddText::SetShowModalFunction([&](frmAddText& w) {
+    ui::SetModalHook([&](QDialog& dialog) {
+        auto& w = static_cast<frmAddText&>(dialog);
         seen << &w;
         EXPECT_EQ(w.Text1->text(), "second");  // nothing typed before shows again
         w.Text1->setText("typed " + QString::number(seen.size()));
         w.OKButton_Click();
+        return dialog.result();
     });
     EXPECT_EQ(MyInputBox("a", "second"), "typed 1");
     EXPECT_EQ(MyInputBox("b", "second"), "typed 2");
