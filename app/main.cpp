@@ -57,7 +57,6 @@ int main(int argc, char** argv)
     QApplication::setFont(font);
 
     // The shell reaches the editor and the editor the shell's pickers through these hooks.
-    MDIForm1::EditorOpener = [](QMdiArea* area) { frmShort::OpenEditor(area); };
     frmShort::Windows().workbookPicker = [](FileNameResult& r) {
         frmGetFileName picker;
         picker.mForm = &r;

@@ -1,4 +1,5 @@
 #include "shell/MDIForm1.h"
+#include "shortdecl/frmShort.h"
 
 #include "shell/frmAbout.h"
 #include "shell/frmBackup.h"
@@ -71,10 +72,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(mdiArea);
     buildMenus();
     buildToolbar();
-    showEditor = [this] {
-        if (EditorOpener)
-            EditorOpener(mdiArea);
-    };
+    showEditor = [this] { frmShort::OpenEditor(mdiArea); };
 }
 
 MDIForm1::~MDIForm1()
@@ -457,7 +455,6 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key)
 
 // ------------------------------------------------------------------------------- access
 
-std::function<void(QMdiArea*)> MDIForm1::EditorOpener;
 
 MDIForm1* MainWindow() { return sMain.data(); }
 

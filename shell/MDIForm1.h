@@ -94,9 +94,8 @@ public:
     void ShowChild(QWidget* child);
 
     // The short declaration editor, opened by the first activation as the first child window.
-    // It calls EditorOpener, which the program sets where the editor is linked.
+    // It opens frmShort in the MDI area (tests may put a stand-in in its place).
     std::function<void()> showEditor;
-    static std::function<void(QMdiArea*)> EditorOpener;
 
     // The wait window of the structure upgrade.
     void ShowWait();

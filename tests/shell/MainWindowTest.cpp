@@ -11,6 +11,7 @@
 #include "shell/StartupSettings.h"
 #include "shell/frmLogin.h"
 #include "shell/frmSetup.h"
+#include "shortdecl/frmShort.h"
 #include "ui/frmWait.h"
 #include "support/TestDatabases.h"
 
@@ -569,14 +570,13 @@ TEST_F(MainWindowTest, EditorBackupAndAboutOpenFromTheirCommands)
     window->Toolbar1_ButtonClick(QStringLiteral("B1"));
     EXPECT_EQ(editorShown, before + 1);
 
-    // A new frame's editor command goes to the opener the program installs.
-    int editorOpened = 0;
-    const auto old = MDIForm1::EditorOpener;
-    MDIForm1::EditorOpener = [&](QMdiArea*) { ++editorOpened; };
-    MDIForm1 other;
-    other.showEditor();
-    MDIForm1::EditorOpener = old;
-    EXPECT_EQ(editorOpened, 1);
+    // A new frame's editor command opens the editor in its MDI area.
+    {
+        MDIForm1 other;
+        other.showEditor();
+        ASSERT_NE(frmShort::Loaded(), nullptr);
+        EXPECT_EQ(other.mdiArea->subWindowList().size(), 1);
+    }
 
     window->mnuBackup->trigger();
     EXPECT_EQ(shownDialogs, QStringList{QStringLiteral("frmBackup")});
