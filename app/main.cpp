@@ -3,11 +3,7 @@
 #include "schema/DemoData.h"
 #include "ui/LoadedWindows.h"
 #include "shell/MDIForm1.h"
-#include "ui/frmGetFileName.h"
 #include "shortdecl/ImportWorkbook.h"
-#include "shortdecl/frmDecData.h"
-#include "shortdecl/frmGetExport.h"
-#include "shortdecl/frmShort.h"
 #include "shell/frmSplash.h"
 #include "ui/QtPrompter.h"
 
@@ -55,21 +51,6 @@ int main(int argc, char** argv)
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(10);
     QApplication::setFont(font);
-
-    // The shell reaches the editor and the editor the shell's pickers through these hooks.
-    frmShort::Windows().workbookPicker = [](FileNameResult& r) {
-        frmGetFileName picker;
-        picker.mForm = &r;
-        picker.ShowModal();
-    };
-    frmShort::Windows().exportPicker = [](frmShort& e) {
-        frmGetExport picker(&e);
-        picker.mForm = &e;
-        picker.ShowModal();
-    };
-    frmShort::Windows().exportLines = [](frmShort& e, const QString& ref, const QString& decno) {
-        frmDecData::Open(ref, decno, &e);
-    };
 
     ui::WatchLoadedWindows();
     auto* splash = new frmSplash;

@@ -135,12 +135,6 @@ frmShort* frmShort::OpenEditor(QMdiArea* area)
     return editor;
 }
 
-frmShort::OtherWindows& frmShort::Windows()
-{
-    static OtherWindows windows;
-    return windows;
-}
-
 void frmShort::connectControls()
 {
     // Commands: the field that has the focus is validated first; a refusal keeps the focus there

@@ -52,17 +52,6 @@ public:
     // brings it to the front; returns it.
     static frmShort* OpenEditor(QMdiArea* area);
 
-    // Windows of other parts of the program that the editor opens. Each is empty until its
-    // window exists; an empty one opens nothing.
-    struct OtherWindows {
-        std::function<void(frmShort&)> exportPicker;   // frmGetExport, modal: writes mRefno, mRet1
-        std::function<void(frmShort&, const QString& ref, const QString& decno)> exportLines;  // frmDecData, modal
-        std::function<void()> paperlessSetup;           // frmPaperlessSetup, modeless
-        std::function<void(FileNameResult&)> workbookPicker;  // frmGetFileName, modal
-        std::function<void(const QString& transno)> saveXml;    // frmSaveXml, modeless
-        std::function<void(const QString& transno)> printForm;  // frmPrnDoc3, modeless
-    };
-    static OtherWindows& Windows();
     // Shows the edit-reason dialog frmChangeTran modally over the editor (replaced by tests,
     // which drive the dialog through its handlers).
     inline static std::function<void(frmShort&)> ShowEditReason;

@@ -1,5 +1,8 @@
 // New, save, delete and copy, and the commands that open other windows.
 #include "shortdecl/frmShort.h"
+#include "shortdecl/frmGetExport.h"
+#include "ui/frmGetFileName.h"
+#include "shortdecl/frmDecData.h"
 
 #include "core/MyFuncSql.h"
 #include "core/modAutoErrHandler.h"
@@ -183,8 +186,9 @@ void frmShort::Image3_Click()
 {
     mRefno = QString();
     mRet1 = 0;
-    if (Windows().exportPicker)
-        Windows().exportPicker(*this);
+    frmGetExport picker(this);
+    picker.mForm = this;
+    picker.ShowModal();
     if (mRet1 == 0)
         return;
     ReadExport1();
@@ -194,8 +198,7 @@ void frmShort::Command1_Click()
 {
     if (mChanged && !mLocked && !SaveRecord())
         return;
-    if (Windows().printForm)
-        Windows().printForm(LABEL1->text());
+    // The print window frmPrnDoc3 opens here for LABEL1's Ref. No. once it is built.
 }
 
 void frmShort::Command2_Click()
@@ -204,22 +207,17 @@ void frmShort::Command2_Click()
         platform::MsgBox(QStringLiteral(u"ต้องใส่เลขที่ใบขนขาออกด้วย"), mb::OKOnly | mb::Critical);
         return;
     }
-    if (Windows().exportLines)
-        Windows().exportLines(*this, mExpRefno, Text1->text());
+    frmDecData::Open(mExpRefno, Text1->text(), this);
 }
 
 void frmShort::Command3_Click()
 {
-    if (Windows().paperlessSetup)
-        Windows().paperlessSetup();
+    // The paperless settings window frmPaperlessSetup opens here once it is built.
 }
 
 void frmShort::SSCommand9_Click()
 {
-    if (mTransno.size() < 13)
-        return;
-    if (Windows().saveXml)
-        Windows().saveXml(mTransno);
+    // The XML window frmSaveXml opens here for a saved Ref. No. (13 characters) once it is built.
 }
 
 void frmShort::SSCommand14_Click()
@@ -227,8 +225,9 @@ void frmShort::SSCommand14_Click()
     ExcelFileName.clear();
     DirName.clear();
     FileName.clear();
-    if (Windows().workbookPicker)
-        Windows().workbookPicker(*this);
+    frmGetFileName picker;
+    picker.mForm = this;
+    picker.ShowModal();
     mImportBatch = false;
     GetFile();
 }

@@ -2,6 +2,7 @@
 // button that opens the export declaration's lines, the click, change and key events, and the
 // keys that add a line under the last one or delete the selected lines.
 #include "shortdecl/frmShort.h"
+#include "shortdecl/frmDecData.h"
 
 #include "shortdecl/CellChecks.h"
 #include "shortdecl/LineGrid.h"
@@ -126,8 +127,7 @@ void frmShort::TDBGrid1_ButtonClick(int ColIndex)
     if (!LinePick::OpensLineWindow(mExpRefno, ColIndex))
         return;
     // The line window of the export declaration, modal; it lives for this pick only.
-    if (Windows().exportLines)
-        Windows().exportLines(*this, mExpRefno, Text1->text());
+    frmDecData::Open(mExpRefno, Text1->text(), this);
     mLastDecno.clear();
     bool cancel = false;
     Text1_Validate(cancel);

@@ -186,25 +186,21 @@ TEST_F(EditorWindowTest, CloseAsksOnlyWhenChanged)
 TEST_F(EditorWindowTest, CommandsToOtherWindows)
 {
     frmShort& e = open();
-    // Nothing opens while the Ref. No. is new or no declaration number is given.
-    QString xml;
-    frmShort::Windows().saveXml = [&](const QString& t) { xml = t; };
-    e.SSCommand9_Click();
-    EXPECT_TRUE(xml.isEmpty());
+    // The line window does not open while no declaration number is given.
     e.Command2_Click();
     EXPECT_EQ(prompter->lastText(), QString::fromUtf16(u"ต้องใส่เลขที่ใบขนขาออกด้วย"));
+    EXPECT_TRUE(shownDialogs.isEmpty());
     // A cancelled picker changes nothing.
     e.Image3_Click();
+    EXPECT_EQ(shownDialogs, QStringList{QStringLiteral("frmGetExport")});
     EXPECT_EQ(e.mRet1, 0);
     EXPECT_TRUE(e.mRefno.toString().isEmpty());
     e.SSCommand14_Click();
+    EXPECT_EQ(prompter->prompts.last().kind, testing_support::Prompt::OpenFile);
     EXPECT_TRUE(e.ExcelFileName.isEmpty());
-    addShort("ABCD000000001", "N");
-    e.mTransno = "ABCD000000001";
-    e.GetData();
-    e.SSCommand9_Click();
-    EXPECT_EQ(xml, "ABCD000000001");
-    frmShort::Windows() = frmShort::OtherWindows{};
+    e.Text1->setText(QStringLiteral("A0011234567890"));
+    e.Command2_Click();
+    EXPECT_EQ(shownDialogs.last(), QStringLiteral("frmDecData"));
     // Manual enables the receive date and time, Paperless disables them.
     e.PMOption2_Click();
     EXPECT_TRUE(e.Frame3->isEnabled());

@@ -1,6 +1,7 @@
 // Filling a short declaration from an export declaration: the header, the refusal of a declaration
 // that another short declaration covers, the goods-transport number and the copy of the lines.
 #include "EditorFixture.h"
+#include "ui/ModalDialog.h"
 
 #include "core/ProgramState.h"
 #include "shortdecl/ExportCopy.h"
@@ -287,21 +288,17 @@ protected:
                            "40, 1400)");
     }
 
-    void TearDown() override
-    {
-        frmShort::Windows() = frmShort::OtherWindows{};
-        EditorEnv::TearDown();
-    }
-
     // The picker as the user works it: types a number and presses a take button.
     static void pickWith(void (frmGetExport::*button)())
     {
-        frmShort::Windows().exportPicker = [button](frmShort& e) {
-            frmGetExport picker(&e);
-            picker.mForm = &e;
-            picker.Text1->setText(QStringLiteral("A001"));
-            (picker.*button)();
-        };
+        ui::SetModalHook([button](QDialog& d) {
+            auto* picker = qobject_cast<frmGetExport*>(&d);
+            if (!picker)
+                return int(QDialog::Rejected);
+            picker->Text1->setText(QStringLiteral("A001"));
+            (picker->*button)();
+            return picker->result();
+        });
     }
 
     int stored(const char* table) { return own().Query(QStringLiteral("select * from ") + table).RecordCount(); }

@@ -576,17 +576,16 @@ protected:
                            "where refno='R1'");
     }
 
-    void TearDown() override
-    {
-        frmShort::Windows() = frmShort::OtherWindows{};
-        EditorEnv::TearDown();
-    }
-
-    // The import button with the file chosen in the picker.
+    // The import button with the file chosen in the picker (the prompter's open-file dialog,
+    // which is then taken out of the prompts so that they hold the import's own messages).
     void importFile(frmShort& e, const QString& file)
     {
-        frmShort::Windows().workbookPicker = [file](FileNameResult& r) { r.ExcelFileName = file; };
+        const qsizetype before = prompter->prompts.size();
+        prompter->answerPath(file);
         e.SSCommand14_Click();
+        ASSERT_GT(prompter->prompts.size(), before);
+        ASSERT_EQ(prompter->prompts[before].kind, testing_support::Prompt::OpenFile);
+        prompter->prompts.removeAt(before);
     }
 };
 

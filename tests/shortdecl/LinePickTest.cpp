@@ -6,6 +6,8 @@
 #include "shortdecl/LineGrid.h"
 #include "shortdecl/LineGridDelegate.h"
 #include "shortdecl/LinePick.h"
+#include "shortdecl/frmDecData.h"
+#include "ui/ModalDialog.h"
 #include "support/TestDatabases.h"
 
 #include <QComboBox>
@@ -226,12 +228,6 @@ TEST_F(GridEditingTest, OnlyTheLineNumberColumnHasAButton)
 // The grid of the editor window: its cell checks, line pick, click and keys.
 class EditorGridTest : public editor_test::EditorEnv {
 protected:
-    void TearDown() override
-    {
-        frmShort::Windows().exportLines = nullptr;
-        EditorEnv::TearDown();
-    }
-
     // The editor on a stored record of the declaration A0011234567890 (export declaration R1).
     frmShort& onRecord()
     {
@@ -279,9 +275,11 @@ TEST_F(EditorGridTest, LinePickOpensTheLineWindowAndRefillsTheRow)
 {
     frmShort& e = onRecord();
     QStringList opened;
-    frmShort::Windows().exportLines = [&](frmShort&, const QString& ref, const QString& decno) {
-        opened << ref + QLatin1Char(' ') + decno;
-    };
+    ui::SetModalHook([&](QDialog& d) {
+        if (auto* lines = qobject_cast<frmDecData*>(&d))
+            opened << lines->mRef + QLatin1Char(' ') + lines->mDecno;
+        return int(QDialog::Rejected);
+    });
     e.TDBGrid1->setCurrentIndex(e.gridModel->index(0, kDecline));
     e.TDBGrid1_ButtonClick(kWeightU);
     EXPECT_TRUE(opened.isEmpty()) << "only the line-number button opens it";

@@ -7,6 +7,7 @@
 
 #include "shortdecl/frmChangeTran.h"
 #include "shortdecl/frmGetExport.h"
+#include "ui/ModalDialog.h"
 #include "shortdecl/frmRefNo.h"
 
 #include <QCoreApplication>
@@ -42,18 +43,16 @@ protected:
         goods().Execute("insert into cont_det (transno, decno, REFNO) values ('GCL000000002', ?, 'R2')", {kDecno2});
 
         // The picker answered as a user does: the declaration number typed, header and every line.
-        frmShort::Windows().exportPicker = [this](frmShort& editor) {
-            frmGetExport picker(&editor);
-            picker.mForm = &editor;
-            picker.Text1->setText(mPickDecno);
-            picker.Command3_Click();
-        };
-    }
-
-    void TearDown() override
-    {
-        frmShort::Windows() = frmShort::OtherWindows{};
-        EditorEnv::TearDown();
+        ui::SetModalHook([this](QDialog& d) {
+            auto* picker = qobject_cast<frmGetExport*>(&d);
+            if (!picker) {
+                shownDialogs << d.objectName();
+                return int(QDialog::Rejected);
+            }
+            picker->Text1->setText(mPickDecno);
+            picker->Command3_Click();
+            return picker->result();
+        });
     }
 
     // A declaration that left four days ago: two lines of 10 and 5 pieces, FOB 200 and 100 USD at
