@@ -47,20 +47,6 @@ QPointer<QMdiArea> sArea;  // where the editor opened last
 // The dialogs the editor opens, unless a test installed its own.
 void installDialogs()
 {
-    if (!frmShort::ShowEditReason) {
-        frmShort::ShowEditReason = [](frmShort& editor) {
-            frmChangeTran dlg(&editor);
-            dlg.mForm = &editor;
-            ui::ExecDialog(dlg);
-        };
-    }
-    if (!frmShort::ShowRefNoDialog) {
-        frmShort::ShowRefNoDialog = [](const QString& transno) {
-            auto* dlg = new frmRefNo;
-            dlg->mTransno = transno;
-            dlg->show();
-        };
-    }
     if (!frmRefNo::ShowInEditor) {
         frmRefNo::ShowInEditor = [](const QString& newTransno) {
             frmShort* editor = frmShort::Loaded();

@@ -52,11 +52,6 @@ public:
     // brings it to the front; returns it.
     static frmShort* OpenEditor(QMdiArea* area);
 
-    // Shows the edit-reason dialog frmChangeTran modally over the editor (replaced by tests,
-    // which drive the dialog through its handlers).
-    inline static std::function<void(frmShort&)> ShowEditReason;
-    // Shows the Ref. No. change dialog frmRefNo, modeless, for a Ref. No. (replaced by tests).
-    inline static std::function<void(const QString& transno)> ShowRefNoDialog;
 
     // ---- public variables
     QString mTransno;      // Ref. No. shown; "Open" until the first activation, "New" unsaved

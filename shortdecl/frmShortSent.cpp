@@ -1,5 +1,8 @@
 // Queueing into the Outbox, editing a sent declaration and changing the Ref. No.
 #include "shortdecl/frmShort.h"
+#include "shortdecl/frmChangeTran.h"
+#include "shortdecl/frmRefNo.h"
+#include "ui/ModalDialog.h"
 
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
@@ -61,8 +64,11 @@ void frmShort::SSCommand13_Click()
         return;
     }
     mRetse.clear();
-    if (ShowEditReason)
-        ShowEditReason(*this);
+    {
+        frmChangeTran dlg(this);
+        dlg.mForm = this;
+        ui::ExecDialog(dlg);
+    }
     if (mRetse != QLatin1String("Y"))
         return;
     unlockControls();
@@ -92,6 +98,7 @@ void frmShort::SSCommand10_Click()
         platform::MsgBox(QueueRules::AlreadySentText(), mb::OKOnly | mb::Critical);
         return;
     }
-    if (ShowRefNoDialog)
-        ShowRefNoDialog(mTransno);
+    auto* dlg = new frmRefNo;  // modeless, deletes itself when closed
+    dlg->mTransno = mTransno;
+    dlg->show();
 }

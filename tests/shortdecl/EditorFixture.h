@@ -5,9 +5,11 @@
 #include "core/ProgramState.h"
 #include "shortdecl/EditorInputs.h"
 #include "shortdecl/LineGrid.h"
+#include "shortdecl/frmRefNo.h"
 #include "shortdecl/frmShort.h"
 #include "support/TestDatabases.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -54,13 +56,32 @@ protected:
             "'', 'AB123', '10', '1', 'TRUCK', 'SEA STAR', 'V1', '2801')");
     }
 
+    // The Ref. No. change dialogs the editor opened (modeless windows of their own).
+    static QList<frmRefNo*> refNoDialogs()
+    {
+        QList<frmRefNo*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<frmRefNo*>(w))
+                out << dlg;
+        return out;
+    }
+    // The Ref. No.s of the open change dialogs; closes them.
+    static QStringList takeRefNoDialogs()
+    {
+        QStringList asked;
+        for (frmRefNo* dlg : refNoDialogs()) {
+            asked << dlg->mTransno;
+            delete dlg;
+        }
+        return asked;
+    }
+
     void TearDown() override
     {
         for (const QPointer<frmShort>& e : mEditors)
             delete e.data();
         delete frmShort::Loaded();
-        frmShort::ShowEditReason = nullptr;
-        frmShort::ShowRefNoDialog = nullptr;
+        qDeleteAll(refNoDialogs());
         DbEnv::TearDown();
     }
 

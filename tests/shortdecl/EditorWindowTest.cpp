@@ -252,13 +252,11 @@ TEST_F(EditorWindowTest, NewSaveCopyRenumberAndDelete)
     EXPECT_EQ(own().Query("select RUNNO from vorna where REC_NO=1").Field(0).toInt(), 44);
 
     // Change the Ref. No. of the unsent copy to a chosen free number.
-    QString asked;
-    frmShort::ShowRefNoDialog = [&](const QString& t) { asked = t; };
     e.SSCommand10_Click();
-    ASSERT_EQ(asked, "ABCD000000044");
-    auto* dlg = new frmRefNo;
-    dlg->mTransno = asked;
-    dlg->Form_Load();
+    const QList<frmRefNo*> dialogs = refNoDialogs();
+    ASSERT_EQ(dialogs.size(), 1);
+    frmRefNo* dlg = dialogs.first();
+    ASSERT_EQ(dlg->mTransno, "ABCD000000044");
     dlg->Option2->setChecked(true);
     dlg->Text3->setText("ABCD");
     dlg->Text4->setText("40");

@@ -244,18 +244,19 @@ TEST_F(MainRoadTest, FromNewToAManualFiling)
 
     // ---- Its Ref. No. changed to a free number below the counter.
     const QString renumbered = QStringLiteral("SHRT000000003");
-    frmShort::ShowRefNoDialog = [](const QString& transno) {
-        auto* dlg = new frmRefNo;
-        dlg->mTransno = transno;
-        dlg->Form_Load();
+    prompter->clear();
+    e.SSCommand10_Click();
+    {
+        const QList<frmRefNo*> dialogs = refNoDialogs();
+        ASSERT_EQ(dialogs.size(), 1);
+        frmRefNo* dlg = dialogs.first();
+        EXPECT_EQ(dlg->mTransno, copy);
         EXPECT_FALSE(dlg->Option1->isEnabled()) << "the number carries the current profile";
         dlg->Option2->setChecked(true);
         dlg->Text3->setText(QStringLiteral("SHRT"));
         dlg->Text4->setText(QStringLiteral("3"));
         dlg->Command1_Click();
-    };
-    prompter->clear();
-    e.SSCommand10_Click();
+    }
     EXPECT_EQ(prompter->texts(), QStringList{QString::fromUtf16(u"เปลี่ยน Ref.no. ไปเป็น SHRT000000003 เรียบร้อยแล้ว")});
     EXPECT_EQ(e.mTransno, renumbered);
     EXPECT_EQ(e.LABEL1->text(), renumbered);
@@ -299,17 +300,21 @@ TEST_F(MainRoadTest, FromNewToAManualFiling)
 
     // ---- Edited after sending: the password is checked, the reason recorded in LOG1.
     const QString reason = QString::fromUtf16(u"แก้ปริมาณส่งออกจริง");
-    frmShort::ShowEditReason = [reason](frmShort& editor) {
-        frmChangeTran dlg(&editor);
-        dlg.mForm = &editor;
-        dlg.Form_Load();
-        dlg.txtPassword->setText(QStringLiteral("wrong"));
-        dlg.Text1->setText(reason);
-        dlg.OKButton_Click();  // refused: the password of ADMIN is SECRET
-        dlg.txtPassword->setText(QStringLiteral("secret"));
-        dlg.txtPassword_KeyPress();
-        dlg.OKButton_Click();
-    };
+    // The reason dialog answered here; the picker as before.
+    ui::ModalHook picker = ui::SetModalHook({});
+    ui::SetModalHook([reason, picker](QDialog& d) {
+        auto* dlg = qobject_cast<frmChangeTran*>(&d);
+        if (!dlg)
+            return picker(d);
+        dlg->Form_Load();
+        dlg->txtPassword->setText(QStringLiteral("wrong"));
+        dlg->Text1->setText(reason);
+        dlg->OKButton_Click();  // refused: the password of ADMIN is SECRET
+        dlg->txtPassword->setText(QStringLiteral("secret"));
+        dlg->txtPassword_KeyPress();
+        dlg->OKButton_Click();
+        return dlg->result();
+    });
     prompter->clear();
     e.SSCommand13_Click();
     EXPECT_EQ(prompter->texts(), QStringList{QString::fromUtf16(u"รหัสผ่านไม่ถูกต้อง")});

@@ -5,6 +5,7 @@
 #include "decl/QueueRules.h"
 #include "decl/ShortRecord.h"
 #include "shortdecl/frmChangeTran.h"
+#include "ui/ModalDialog.h"
 
 using namespace editor_test;
 using namespace shortdecl;
@@ -26,13 +27,15 @@ protected:
     // The edit-reason dialog answered with the user's (empty) password and a reason.
     void reasonGiven(const QString& reason)
     {
-        frmShort::ShowEditReason = [reason](frmShort& editor) {
-            frmChangeTran dlg(&editor);
-            dlg.mForm = &editor;
-            dlg.Form_Load();
-            dlg.Text1->setText(reason);
-            dlg.OKButton_Click();
-        };
+        ui::SetModalHook([reason](QDialog& d) {
+            auto* dlg = qobject_cast<frmChangeTran*>(&d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->Form_Load();
+            dlg->Text1->setText(reason);
+            dlg->OKButton_Click();
+            return dlg->result();
+        });
     }
     static ShortLine line(int decline)
     {
@@ -166,7 +169,7 @@ TEST_F(QueueTest, EditAfterSendingWithAReason)
     ASSERT_TRUE(e.mLocked);
 
     // A cancelled dialog leaves everything locked.
-    frmShort::ShowEditReason = [](frmShort&) {};
+    // (the environment's stand-in closes the dialog at once, as Cancel does)
     e.SSCommand13_Click();
     EXPECT_TRUE(e.mLocked);
     EXPECT_FALSE(e.mEditSent);
@@ -235,8 +238,6 @@ TEST_F(QueueTest, EditOfAnAcceptedRecordKeepsTheNumberLocked)
 
 TEST_F(QueueTest, ChangeRefNoOnlyForUnsentRecords)
 {
-    QStringList asked;
-    frmShort::ShowRefNoDialog = [&](const QString& t) { asked << t; };
     frmShort& e = open();
     e.SSCommand10_Click();
     EXPECT_TRUE(prompter->prompts.isEmpty());
@@ -249,11 +250,11 @@ TEST_F(QueueTest, ChangeRefNoOnlyForUnsentRecords)
         EXPECT_EQ(prompter->lastText(), QString::fromUtf16(u"Ref.no. นี้ได้ถูกส่งแล้ว จะเปลี่ยนไม่ได้"));
         EXPECT_EQ(prompter->prompts.last().icon(), mb::Critical);
     }
-    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(refNoDialogs().isEmpty());
     own().Execute("update short_hdr set STATUS='N'");
     frmShort& n = openAt("ABCD000000001");
     n.SSCommand10_Click();
-    EXPECT_EQ(asked, QStringList{"ABCD000000001"});
+    EXPECT_EQ(takeRefNoDialogs(), QStringList{"ABCD000000001"});
 }
 
 TEST_F(QueueTest, ManualFilingShowsTheRecordAsStored)
