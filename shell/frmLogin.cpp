@@ -102,8 +102,6 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent)
     connect(SSCommand3, &QPushButton::clicked, this, &frmLogin::SSCommand3_Click);
 
     showMainWindow = [] { ShowMainWindow(); };
-    showChangePassword = [this] { frmChgPass::ShowModal(core::state().mUserName, this); };
-    showChooseColor = [this] { frmChooseColor::ShowModal(txtUserName->text(), this); };
 }
 
 frmLogin::~frmLogin()
@@ -239,14 +237,13 @@ void frmLogin::SSCommand1_Click()
     }
     const QString question =
         QStringLiteral("ต้องการเปลี่ยนรหัสผ่านของผู้ใช้ ") + core::state().mUserName + QStringLiteral(" ?");
-    if (MsgBox(question, mb::OKCancel) == mb::OK && showChangePassword)
-        showChangePassword();
+    if (MsgBox(question, mb::OKCancel) == mb::OK)
+        frmChgPass::ShowModal(core::state().mUserName, this);
 }
 
 void frmLogin::SSCommand2_Click()
 {
-    if (showChooseColor)
-        showChooseColor();
+    frmChooseColor::ShowModal(txtUserName->text(), this);
 }
 
 void frmLogin::SSCommand3_Click()

@@ -40,10 +40,8 @@ public:
     void SSCommand2_Click();
     void SSCommand3_Click();
 
-    // Windows opened from here; tests put stand-ins in their place.
+    // The main window, opened after a good login; tests put a stand-in in its place.
     std::function<void()> showMainWindow;      // the main window
-    std::function<void()> showChangePassword;  // password change, modal
-    std::function<void()> showChooseColor;     // colour choice, modal
 
     // The login window that is loaded, or nullptr.
     static frmLogin* Loaded();

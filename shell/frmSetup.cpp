@@ -16,11 +16,6 @@
 using platform::DbKind;
 
 namespace {
-frmSetup::ShowHook& showHook()
-{
-    static frmSetup::ShowHook hook;
-    return hook;
-}
 
 template <class W>
 W* named(W* w, const QString& name)
@@ -28,6 +23,7 @@ W* named(W* w, const QString& name)
     w->setObjectName(name);
     return w;
 }
+
 }  // namespace
 
 frmSetup::frmSetup(QWidget* parent) : QDialog(parent)
@@ -97,18 +93,7 @@ void frmSetup::buildControls()
 void frmSetup::ShowModal(QWidget* parent)
 {
     frmSetup dialog(parent);
-    if (showHook()) {
-        showHook()(dialog);
-        return;
-    }
     ui::ExecDialog(dialog);
-}
-
-frmSetup::ShowHook frmSetup::SetShowHook(ShowHook hook)
-{
-    ShowHook old = std::move(showHook());
-    showHook() = std::move(hook);
-    return old;
 }
 
 void frmSetup::Form_Load()

@@ -21,11 +21,6 @@ public:
 
     // Opens the dialog modally over parent and returns when it has closed.
     static void ShowModal(QWidget* parent = nullptr);
-    // Stands in for the user while set: ShowModal hands the loaded dialog to the hook instead of
-    // showing it (the hook may fill the fields and call Command1_Click). Returns the previous
-    // hook; an empty hook shows the dialog again.
-    using ShowHook = std::function<void(frmSetup&)>;
-    static ShowHook SetShowHook(ShowHook hook);
 
     QGroupBox* Frame1 = nullptr;
     QRadioButton* Option1 = nullptr;  // "MS SQL "

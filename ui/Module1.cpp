@@ -16,12 +16,6 @@ namespace {
 const QString kProcMBox = QStringLiteral("(Module) Module1::Sub MBox");
 constexpr long kIndexOutOfBounds = 35600;
 
-MBoxAnswerHook& answerHook()
-{
-    static MBoxAnswerHook hook;
-    return hook;
-}
-
 void colour(QWidget* w, const QColor& background, const QColor& foreground)
 {
     QPalette pal = w->palette();
@@ -89,14 +83,6 @@ void MBox(MFormDeluxe& frm, const QString& message, const QString& caption0, con
     frm.setFrameColours(c.light, c.dark);
 
     frm.setResult(QDialog::Rejected);
-    if (answerHook()) {
-        const int index = answerHook()(frm);
-        if (index >= 0)
-            frm.pic1_Click(index);
-        else if (frm.result() != QDialog::Accepted)  // not already closed by a click
-            frm.reject();
-        return;
-    }
     ui::ExecDialog(frm);
 }
 
@@ -106,13 +92,6 @@ std::array<int, 2> CentreOver(const QWidget& caller)
                                       : QRect(caller.mapToGlobal(QPoint(0, 0)), caller.size());
     return ui::MBoxPositionOver(ui::TwipsFromPixels(r.left()), ui::TwipsFromPixels(r.top()),
                                    ui::TwipsFromPixels(r.width()), ui::TwipsFromPixels(r.height()));
-}
-
-MBoxAnswerHook SetMBoxAnswerHook(MBoxAnswerHook hook)
-{
-    MBoxAnswerHook old = std::move(answerHook());
-    answerHook() = std::move(hook);
-    return old;
 }
 
 }  // namespace Module1

@@ -21,10 +21,4 @@ void MBox(MFormDeluxe& frm, const QString& message, const QString& caption0, con
 // Left and top (twips) that centre the box, at its design size, over a caller's window.
 std::array<int, 2> CentreOver(const QWidget& caller);
 
-// Stands in for the user while set: MBox hands the prepared box to the hook instead of showing
-// it, then clicks the button whose index (0 to 2) the hook returns; -1 closes the box without
-// a click. Returns the previous hook; an empty hook shows the box again.
-using MBoxAnswerHook = std::function<int(MFormDeluxe& box)>;
-MBoxAnswerHook SetMBoxAnswerHook(MBoxAnswerHook hook);
-
 }  // namespace Module1

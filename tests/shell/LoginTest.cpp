@@ -10,9 +10,11 @@
 #include "shell/SingleInstance.h"
 #include "shell/StartupSettings.h"
 #include "shell/frmLogin.h"
+#include "shell/frmChgPass.h"
 #include "shell/frmSetup.h"
 #include "shell/frmSplash.h"
 #include "support/TestDatabases.h"
+#include "ui/ModalDialog.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -40,13 +42,20 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        frmSetup::SetShowHook([this](frmSetup& dialog) {
+        // The settings dialog and the password change are counted, not shown.
+        ui::SetModalHook([this](QDialog& d) {
+            if (qobject_cast<frmChgPass*>(&d))
+                ++changePasswordShown;
+            auto* dialog = qobject_cast<frmSetup*>(&d);
+            if (!dialog)
+                return int(QDialog::Rejected);
             ++setupShown;
             if (fixSettingsInDialog) {
-                dialog.Option4->setChecked(true);
-                dialog.txtServer_name->setText(folder());
-                dialog.Command1_Click();
+                dialog->Option4->setChecked(true);
+                dialog->txtServer_name->setText(folder());
+                dialog->Command1_Click();
             }
+            return dialog->result();
         });
         own().Execute(QStringLiteral("insert into username (uname, Password) values ('CLERK', 'PW1')"));
         own().Execute(QStringLiteral("insert into username (uname, Password) values ('O''NEIL', 'X')"));
@@ -55,7 +64,6 @@ protected:
     }
     void TearDown() override
     {
-        frmSetup::SetShowHook({});
         shell::ReleaseInstanceLock();
         DbEnv::TearDown();
     }
@@ -66,7 +74,6 @@ protected:
         auto* login = new frmLogin;
         login->setAttribute(Qt::WA_DeleteOnClose, false);
         login->showMainWindow = [this] { ++mainShown; };
-        login->showChangePassword = [this] { ++changePasswordShown; };
         owned.append(login);
         return login;
     }

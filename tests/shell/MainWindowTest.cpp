@@ -14,6 +14,7 @@
 #include "shortdecl/frmShort.h"
 #include "ui/frmWait.h"
 #include "support/TestDatabases.h"
+#include "ui/ModalDialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -41,10 +42,16 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        frmSetup::SetShowHook([this](frmSetup&) {
+        // The settings dialog is counted; the other modal windows are noted and closed at once.
+        ui::SetModalHook([this](QDialog& d) {
+            if (!qobject_cast<frmSetup*>(&d)) {
+                shownDialogs << d.objectName();
+                return int(QDialog::Rejected);
+            }
             ++setupShown;
             if (onSetup)
                 onSetup();
+            return d.result();
         });
         window = std::make_unique<MDIForm1>();
         window->showEditor = [this] { ++editorShown; };
@@ -52,7 +59,6 @@ protected:
     void TearDown() override
     {
         window.reset();
-        frmSetup::SetShowHook({});
         shell::ReleaseInstanceLock();
         DbEnv::TearDown();
     }

@@ -5,6 +5,7 @@
 #include "shell/frmChooseColor.h"
 #include "shell/frmSetup.h"
 #include "support/TestDatabases.h"
+#include "support/ModalStandIn.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -191,7 +192,7 @@ TEST_F(PasswordColourTest, ColourForANameNotInTheTableIsNotReportedAsSaved)
 TEST_F(PasswordColourTest, WithoutAConnectionStringTheSettingsDialogIsOffered)
 {
     int setupShown = 0;
-    const auto previous = frmSetup::SetShowHook([&](frmSetup&) {
+    testing_support::StandInFor<frmSetup>([&](frmSetup&) {
         ++setupShown;
         if (setupShown == 2)
             core::state().mDBFormat = QStringLiteral("SQLITE");  // the second visit mends the settings
@@ -216,7 +217,6 @@ TEST_F(PasswordColourTest, WithoutAConnectionStringTheSettingsDialogIsOffered)
     EXPECT_EQ(setupShown, 2);
     EXPECT_EQ(prompter->texts(), (QStringList{QString(), kNoServer, kNoServer, kColourSaved}));
     EXPECT_EQ(column(QStringLiteral("UserColor"), QStringLiteral("ANN")).toLongLong(), 16711680);
-    frmSetup::SetShowHook(previous);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "shell/DatabaseSettings.h"
 #include "shell/frmSetup.h"
 #include "support/TestEnv.h"
+#include "support/ModalStandIn.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -38,11 +39,6 @@ protected:
         core::state().mServerName = QStringLiteral("SRV1");
         core::state().mDBFormat = QStringLiteral("MS SQL");
         writeFile(QStringLiteral("mirkav.ini"), kIni);
-    }
-    void TearDown() override
-    {
-        frmSetup::SetShowHook({});
-        TestEnv::TearDown();
     }
 
     static QString perUserServer()
@@ -202,10 +198,10 @@ TEST_F(SettingsDialogTest, OpeningShowsTheServerButNeverTheCredentials)
     }
 }
 
-TEST_F(SettingsDialogTest, ShowModalHandsTheLoadedDialogToTheHook)
+TEST_F(SettingsDialogTest, ShowModalRunsTheLoadedDialogThroughTheModalSeam)
 {
     int shown = 0;
-    frmSetup::SetShowHook([&](frmSetup& d) {
+    testing_support::StandInFor<frmSetup>([&](frmSetup& d) {
         ++shown;
         EXPECT_EQ(d.txtServer_name->text(), QStringLiteral("SRV1"));
         d.Option3->click();
@@ -219,7 +215,7 @@ TEST_F(SettingsDialogTest, ShowModalHandsTheLoadedDialogToTheHook)
 
     // Closed without OK: nothing is written.
     writeFile(QStringLiteral("mirkav.ini"), kIni);
-    frmSetup::SetShowHook([](frmSetup& d) { d.reject(); });
+    testing_support::StandInFor<frmSetup>([](frmSetup& d) { d.reject(); });
     frmSetup::ShowModal();
     EXPECT_EQ(readFile(QStringLiteral("mirkav.ini")), kIni);
 }

@@ -5,6 +5,7 @@
 #include "shell/UserMaintenance.h"
 #include "shell/frmUser.h"
 #include "support/TestDatabases.h"
+#include "support/ModalStandIn.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,7 +30,7 @@ protected:
         DbEnv::SetUp();
         own().Execute(QStringLiteral("insert into username (uname, Password, ulevel) values ('ANN', 'PW1', 'L1')"));
         own().Execute(QStringLiteral("insert into username (uname, Password, ulevel) values ('CAT', NULL, NULL)"));
-        Module1::SetMBoxAnswerHook([this](MFormDeluxe& box) {
+        testing_support::AnswerMBox([this](MFormDeluxe& box) {
             boxes << box.Label2->text() + QLatin1Char('|') + box.Label3->text();
             return mboxAnswer;
         });
@@ -39,7 +40,6 @@ protected:
     void TearDown() override
     {
         w.reset();
-        Module1::SetMBoxAnswerHook({});
         DbEnv::TearDown();
     }
 

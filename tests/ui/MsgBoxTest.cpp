@@ -4,6 +4,7 @@
 #include "ui/MFormDeluxe.h"
 #include "ui/Module1.h"
 #include "support/TestEnv.h"
+#include "support/ModalStandIn.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -119,16 +120,10 @@ protected:
         TestEnv::SetUp();
         core::ResetState();
     }
-    void TearDown() override
-    {
-        Module1::SetMBoxAnswerHook({});
-        TestEnv::TearDown();
-    }
-
     // Calls MBox as the record windows do, answering with the given button index.
     void ask(MFormDeluxe& box, int answer, const QString& caption2 = kBack, int icon = 5)
     {
-        Module1::SetMBoxAnswerHook([answer](MFormDeluxe&) { return answer; });
+        testing_support::AnswerMBox([answer](MFormDeluxe&) { return answer; });
         Module1::MBox(box, kMessage, kSave, kDiscard, caption2, icon, QStringLiteral(u"แฟ้มลูกค้า"),
                       625, 192, 0, kFont, kFont, 1500, 3000);
     }
@@ -155,7 +150,7 @@ TEST_F(MsgBoxTest, FlagsAreClearedBeforeTheBoxIsShown)
 {
     core::state().bMBoxButton.fill(true);
     QVector<bool> whileShown;
-    Module1::SetMBoxAnswerHook([&](MFormDeluxe&) {
+    testing_support::AnswerMBox([&](MFormDeluxe&) {
         whileShown = flags();
         return 0;
     });
@@ -168,7 +163,7 @@ TEST_F(MsgBoxTest, BoxIsPreparedFromTheArguments)
 {
     MFormDeluxe box;
     bool seen = false;
-    Module1::SetMBoxAnswerHook([&](MFormDeluxe& b) {
+    testing_support::AnswerMBox([&](MFormDeluxe& b) {
         seen = true;
         EXPECT_EQ(b.Label2->text(), kMessage);
         EXPECT_EQ(b.Label3->text(), QStringLiteral(u"   แฟ้ม3PLผ่านพิธีการ"));
@@ -213,7 +208,7 @@ TEST_F(MsgBoxTest, LongMessageGrowsTheWindow)
 
 TEST_F(MsgBoxTest, ClickingAButtonFlagsItAndClosesTheBox)
 {
-    Module1::SetMBoxAnswerHook([](MFormDeluxe& b) {
+    testing_support::AnswerMBox([](MFormDeluxe& b) {
         b.pic1[1]->click();
         return -1;  // the box is already closed by the click
     });
