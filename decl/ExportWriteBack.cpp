@@ -9,7 +9,6 @@
 namespace ExportWriteBack {
 namespace {
 
-const QString kProc = QStringLiteral("(Form) frmSend::Sub UpdExportDec");
 
 constexpr int kLineReadShort = 10000;
 constexpr int kLineBegin = 10005;
@@ -118,11 +117,11 @@ void WriteInvoiceItem(platform::Connection& exp, const QString& refno, const pla
 
 }  // namespace
 
-void UpdExportDec(const QString& mRefno, bool bFlag)
+void UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc)
 {
     core::ProgramState& s = core::state();
     platform::Recordset lines;
-    if (!Step(kProc, kLineReadShort, [&] {
+    if (!Step(proc, kLineReadShort, [&] {
             lines = Open(s.mConnOwn).Query(
                 QStringLiteral("select d.DECLINE,d.FOB_VB,d.FOB_VF,d.NUM_PACK,d.UNIT_PACK,d.WEIGHT,d.WEIGHTU,d.QTY,"
                                "d.QTY_U,d.DECL_QTY,d.DECL_QTYU,d.GROSSD_WGT,h.DECNO as HDR_DECNO,h.GROSSWGT,"
@@ -177,7 +176,7 @@ void UpdExportDec(const QString& mRefno, bool bFlag)
         line = kLineCommit;
         trans.Commit();
     } catch (const platform::Error& e) {
-        modAutoErrHandler::ProjectErrorHandler(kProc, e, line);
+        modAutoErrHandler::ProjectErrorHandler(proc, e, line);
     }
 }
 

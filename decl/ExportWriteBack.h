@@ -10,10 +10,10 @@ namespace ExportWriteBack {
 
 // The write-back behind frmSend's UpdExportDec. Reads the short declaration mRefno and its lines
 // on mConnOwn and writes into mConnExport in one transaction: either every row is amended or,
-// after a failure (reported under "(Form) frmSend::Sub UpdExportDec"), none is. A Ref. No. that
+// after a failure (reported under the caller's procedure text proc), none is. A Ref. No. that
 // short_hdr does not hold, a declaration without lines, or a DECNO that hdec does not hold writes
 // nothing. bFlag false also sets hdec.useshort to 1; true leaves it alone.
-void UpdExportDec(const QString& mRefno, bool bFlag);
+void UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc);
 
 // ---- the arithmetic ------------------------------------------------------------------------
 

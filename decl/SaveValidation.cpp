@@ -27,31 +27,32 @@ void append(QString& list, const QString& message)
 bool isBlank(const QVariant& v) { return MyFunc::dfStr(v).trimmed().isEmpty(); }
 
 // Runs a query; a failure is reported and gives nothing.
-std::optional<platform::Recordset> query(const platform::ConnectionPtr& conn, const QString& sql, int line)
+std::optional<platform::Recordset> query(const platform::ConnectionPtr& conn, const QString& sql, int line,
+                                         const QString& proc)
 {
     try {
         if (!conn)
             throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
         return conn->Query(sql);
     } catch (const platform::Error& e) {
-        modAutoErrHandler::ProjectErrorHandler(SaveProcText(), e, line);
+        modAutoErrHandler::ProjectErrorHandler(proc, e, line);
         return std::nullopt;
     }
 }
 
 // Whether a unit code is in a code list: true or false, nothing when the lookup failed.
-std::optional<bool> unitExists(const QString& table, const QString& code)
+std::optional<bool> unitExists(const QString& table, const QString& code, const QString& proc)
 {
     const auto rs = query(core::state().mConnRef,
                           QStringLiteral("select G_UNITC,G_UNITN ,G_UNITN_S from ") + table
                               + QStringLiteral(" where g_unitc=") + MyFunc::MakeStr(code),
-                          kLineUnitLookup);
+                          kLineUnitLookup, proc);
     if (!rs)
         return std::nullopt;
     return !rs->IsEOF();
 }
 
-void checkHeader(const ShortRecord& rec, ValidationResult& r)
+void checkHeader(const ShortRecord& rec, ValidationResult& r, const QString& proc)
 {
     if (rec.DECNO.trimmed().isEmpty())
         append(r.mMsgExclaim, QStringLiteral(u"ต้องใส่เลขที่ใบขนสินค้าขาออกด้วย"));
@@ -59,7 +60,7 @@ void checkHeader(const ShortRecord& rec, ValidationResult& r)
         append(r.mMsgExclaim, QStringLiteral(u"ต้องใส่รหัสบริษัทด้วย"));
     } else if (const auto rs = query(core::state().mConnExport,
                                      QStringLiteral("select * from company where cmcode=") + MyFunc::MakeStr(rec.CMCODE),
-                                     kLineExporter)) {
+                                     kLineExporter, proc)) {
         if (!rs->IsEOF()) {
             if (isBlank(rs->Field(QStringLiteral("tax_id"))))
                 append(r.mMsgCritical, QStringLiteral(u" ต้องใส่เลขประจำตัวผู้เสียภาษีของบริษัทผู้ส่งออกด้วย"));
@@ -80,7 +81,7 @@ void checkHeader(const ShortRecord& rec, ValidationResult& r)
                           QStringLiteral("select h.grosswgt,inv.growu,inv.totnetw,inv.netwu,inv.doctype from inv_hdr inv,hdec h "
                                          "where h.refno = inv.refno and h.dec_no = ")
                               + MyFunc::MakeStr(rec.DECNO),
-                          kLineExportDecl);
+                          kLineExportDecl, proc);
     if (rs && !rs->IsEOF()) {
         r.exportFound = true;
         r.docType = MyFunc::dfStr(rs->Field(QStringLiteral("doctype")));
@@ -92,7 +93,7 @@ void checkHeader(const ShortRecord& rec, ValidationResult& r)
 }
 
 // A unit cell: the row message when empty, the not-found message when the list lacks it.
-void checkUnit(const ShortLine& line, int col, const QString& table, ValidationResult& r)
+void checkUnit(const ShortLine& line, int col, const QString& table, ValidationResult& r, const QString& proc)
 {
     const QVariant lineNo = line.value(kDecline);
     const QVariant cell = line.value(col);
@@ -100,12 +101,12 @@ void checkUnit(const ShortLine& line, int col, const QString& table, ValidationR
         append(r.mMsgCritical, RowMessage(lineNo, col));
         return;
     }
-    const std::optional<bool> found = unitExists(table, MyFunc::dfStr(cell).trimmed());
+    const std::optional<bool> found = unitExists(table, MyFunc::dfStr(cell).trimmed(), proc);
     if (found && !*found)
         append(r.mMsgCritical, NotFoundMessage(lineNo, col));
 }
 
-void checkLine(const ShortLine& line, ValidationResult& r)
+void checkLine(const ShortLine& line, ValidationResult& r, const QString& proc)
 {
     const QVariant lineNo = line.value(kDecline);
     double number = 0;
@@ -120,9 +121,9 @@ void checkLine(const ShortLine& line, ValidationResult& r)
         append(r.mMsgExclaim, RowMessage(lineNo, kTarst));
     if (CellValue(line.value(kQty)) < 0)
         append(r.mMsgExclaim, RowMessage(lineNo, kQty));
-    checkUnit(line, kQtyU, QStringLiteral("RFUNT"), r);
-    checkUnit(line, kDeclQtyU, QStringLiteral("RFUNT"), r);
-    checkUnit(line, kUnitPack, QStringLiteral("RFPKG"), r);
+    checkUnit(line, kQtyU, QStringLiteral("RFUNT"), r, proc);
+    checkUnit(line, kDeclQtyU, QStringLiteral("RFUNT"), r, proc);
+    checkUnit(line, kUnitPack, QStringLiteral("RFPKG"), r, proc);
     if (CellValue(line.value(kWeight)) < 0)
         append(r.mMsgExclaim, RowMessage(lineNo, kWeight));
     if (isBlank(line.value(kWeightU)))
@@ -130,8 +131,6 @@ void checkLine(const ShortLine& line, ValidationResult& r)
 }
 
 }  // namespace
-
-QString SaveProcText() { return QStringLiteral("(Form) frmShort::Function SaveRecord"); }
 
 QString LineCaption(int column)
 {
@@ -159,12 +158,12 @@ QString NotFoundMessage(const QVariant& lineNo, int column)
     return QStringLiteral(u"ลำดับที่ใบขน ") + MyFunc::dfStr(lineNo) + QStringLiteral(u"  ไม่พบ") + LineCaption(column);
 }
 
-ValidationResult CheckRecord(const ShortRecord& rec)
+ValidationResult CheckRecord(const ShortRecord& rec, const QString& proc)
 {
     ValidationResult r;
-    checkHeader(rec, r);
+    checkHeader(rec, r, proc);
     for (const ShortLine& line : rec.arShortDet)
-        checkLine(line, r);
+        checkLine(line, r, proc);
     return r;
 }
 

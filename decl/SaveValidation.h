@@ -31,15 +31,13 @@ QString LineCaption(int column);
 QString RowMessage(const QVariant& lineNo, int column);
 QString NotFoundMessage(const QVariant& lineNo, int column);
 
-// Runs every header and line check in order and returns both lists.
-ValidationResult CheckRecord(const ShortRecord& rec);
+// Runs every header and line check in order and returns both lists. A failed lookup is
+// reported under the caller's procedure text proc and the check passes.
+ValidationResult CheckRecord(const ShortRecord& rec, const QString& proc);
 
 // Shows the lists: the errors in one box with the critical icon; only when there are none, the
 // warnings in one box with the exclamation icon (OK button, the program's title). Returns true
 // when both lists are empty and nothing was shown.
 bool ShowValidationLists(const ValidationResult& result);
-
-// The procedure text and first line number the save reports its failures under.
-QString SaveProcText();
 
 }  // namespace shortdecl::SaveValidation

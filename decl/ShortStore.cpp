@@ -207,11 +207,11 @@ Totals settleTotals(const ShortRecord& rec, Sums& sums)
 
 // Manual mode: the send-log row and the shipped figures written into the export declaration.
 // Both report their own failures.
-void fileByHand(const QString& transno)
+void fileByHand(const QString& transno, const QString& writeBackProc)
 {
     Module4::CheckLogSent2(transno);
     core::state().bFieldsComplete = !Module4::CheckFieldMiss();
-    ExportWriteBack::UpdExportDec(transno, core::state().bFieldsComplete);
+    ExportWriteBack::UpdExportDec(transno, core::state().bFieldsComplete, writeBackProc);
 }
 
 // What the transaction wrote.
@@ -307,13 +307,13 @@ QString formatNumber(double value, int decimals)
 QString FormatWeight(double value) { return formatNumber(value, 3); }
 QString FormatCount(double value) { return formatNumber(value, 0); }
 
-SaveResult Save(ShortRecord& rec, const SaveContext& ctx)
+SaveResult Save(ShortRecord& rec, const ReportNames& names, const SaveContext& ctx)
 {
     SaveResult result;
     result.transno = rec.mTransno;
     if (rec.mLocked)
         return result;
-    const SaveValidation::ValidationResult checks = SaveValidation::CheckRecord(rec);
+    const SaveValidation::ValidationResult checks = SaveValidation::CheckRecord(rec, names.save);
     if (!checks.ok()) {
         result.messages << (checks.mMsgCritical.isEmpty() ? checks.mMsgExclaim : checks.mMsgCritical);
         SaveValidation::ShowValidationLists(checks);
@@ -321,10 +321,10 @@ SaveResult Save(ShortRecord& rec, const SaveContext& ctx)
     }
     if (ctx.unchangedLinesWarning)
         ctx.unchangedLinesWarning();
-    return Store(rec, checks.docType);
+    return Store(rec, checks.docType, names);
 }
 
-SaveResult Store(ShortRecord& rec, const QString& docType)
+SaveResult Store(ShortRecord& rec, const QString& docType, const ReportNames& names)
 {
     SaveResult result;
     result.transno = rec.mTransno;
@@ -333,7 +333,7 @@ SaveResult Store(ShortRecord& rec, const QString& docType)
     try {
         w = writeRecord(rec, docType, line);
     } catch (const platform::Error& e) {
-        modAutoErrHandler::ProjectErrorHandler(SaveValidation::SaveProcText(), e, line);
+        modAutoErrHandler::ProjectErrorHandler(names.save, e, line);
         return result;
     }
     if (w.missingProfile) {
@@ -346,7 +346,7 @@ SaveResult Store(ShortRecord& rec, const QString& docType)
     rec.TOTNETW = w.totals.netTotal;
     rec.mTotNetW = MyFunc::SDouble(w.totals.netTotal, 3);
     if (rec.USEMANUAL)
-        fileByHand(w.transno);
+        fileByHand(w.transno, names.writeBack);
 
     QStringList warning;
     if (!w.totals.grossWarning.isEmpty())

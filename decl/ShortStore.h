@@ -19,6 +19,13 @@
 
 namespace shortdecl::ShortStore {
 
+// The procedure texts the save reports its failures under (the calling window's): the save
+// itself and the write-back into the export declaration of a Manual filing.
+struct ReportNames {
+    QString save;
+    QString writeBack;
+};
+
 struct SaveContext {
     // The editor's unchanged-lines warning (GetInvDec), run once after the checks have passed
     // and before anything is written. Optional.
@@ -39,7 +46,7 @@ struct SaveResult {
 //  - the unchanged-lines warning of the context;
 //  - numbering, header, lines and net total in one transaction; a missing VAN profile shows
 //    "ต้องใส่รหัสนำหน้า Ref. no. ใน PAPERLESS SETUP ก่อน" (exclamation) and answers False; a
-//    failure is reported ("(Form) frmShort::Function SaveRecord"), nothing stays stored, False;
+//    failure is reported under names.save, nothing stays stored, False;
 //  - Manual mode: the send-log row (Module4::CheckLogSent2), core::state().bFieldsComplete set
 //    to !Module4::CheckFieldMiss(), the write-back into the export declaration;
 //  - the totals warning ("คำเตือน" and its lines, OK, no icon) when gross weight or packages
@@ -47,11 +54,11 @@ struct SaveResult {
 // On success rec.mTransno holds the Ref. No., rec.TOTNETW and rec.mTotNetW the stored total,
 // rec.mChanged is cleared, and core::state().mVanName was reloaded when a number was given.
 // On failure rec is unchanged.
-SaveResult Save(ShortRecord& rec, const SaveContext& ctx = {});
+SaveResult Save(ShortRecord& rec, const ReportNames& names, const SaveContext& ctx = {});
 
 // The writing part alone (numbering to totals warning), for a record that passed the checks;
 // docType is the export declaration's document type found by the checks.
-SaveResult Store(ShortRecord& rec, const QString& docType);
+SaveResult Store(ShortRecord& rec, const QString& docType, const ReportNames& names);
 
 // "#,##0.000" and "#,##0" of the totals warning.
 QString FormatWeight(double value);

@@ -45,7 +45,9 @@ bool frmShort::SaveRecord()
     ShortRecord rec = recordFromScreen();
     ShortStore::SaveContext ctx;
     ctx.unchangedLinesWarning = [this] { GetInvDec(); };
-    const ShortStore::SaveResult result = ShortStore::Save(rec, ctx);
+    // Failures are reported under the save's procedure and the send window's write-back.
+    const ShortStore::ReportNames names{Func("SaveRecord"), QStringLiteral("(Form) frmSend::Sub UpdExportDec")};
+    const ShortStore::SaveResult result = ShortStore::Save(rec, names, ctx);
     if (!result.ok)
         return false;
     mTransno = rec.mTransno;

@@ -9,6 +9,8 @@
 
 namespace {
 
+const QString kProc = QStringLiteral("(Form) frmSend::Sub UpdExportDec");
+
 using ExportWriteBack::FobTotals;
 using ExportWriteBack::HeaderFobTotals;
 using ExportWriteBack::RoundHalfEven;
@@ -150,7 +152,7 @@ protected:
 
 TEST_F(WriteBackTest, FirstWriteBackKeepsTheDeclaredFiguresAndWritesTheShippedOnes)
 {
-    UpdExportDec(kRef, false);
+    UpdExportDec(kRef, false, kProc);
     EXPECT_TRUE(prompter->prompts.isEmpty());
 
     // Header: gross weight, FOB totals over all three items (one currency), useshort.
@@ -203,10 +205,10 @@ TEST_F(WriteBackTest, FirstWriteBackKeepsTheDeclaredFiguresAndWritesTheShippedOn
 
 TEST_F(WriteBackTest, SecondWriteBackKeepsTheFirstDeclaredValues)
 {
-    UpdExportDec(kRef, false);
+    UpdExportDec(kRef, false, kProc);
     own().Execute(QStringLiteral("update short_hdr set GROSSWGT=880, TOTNETW=780, TOTNUMPACK=28"));
     own().Execute(QStringLiteral("update short_det set FOB_VB=10.375, NUM_PACK=9, GROSSD_WGT=440 where DECLINE=1"));
-    UpdExportDec(kRef, false);
+    UpdExportDec(kRef, false, kProc);
 
     EXPECT_EQ(value("hdec", "grosswgt1").toDouble(), 1000);
     EXPECT_EQ(value("hdec", "GROSSWGT").toDouble(), 880);
@@ -228,7 +230,7 @@ TEST_F(WriteBackTest, NoShippedPackagesLeavesThePackageTotals)
     for (const QVariant& packs : {QVariant(0), QVariant()}) {
         exportDb().Execute(QStringLiteral("update inv_hdr set totpack=40, TOTPACK1=null"));
         own().Execute(QStringLiteral("update short_hdr set TOTNUMPACK=?"), {packs});
-        UpdExportDec(kRef, false);
+        UpdExportDec(kRef, false, kProc);
         EXPECT_EQ(value("inv_hdr", "totpack").toDouble(), 40);
         EXPECT_TRUE(platform::IsNull(value("inv_hdr", "TOTPACK1")));
         EXPECT_EQ(value("inv_hdr", "TOTNETW").toDouble(), 800);
@@ -237,7 +239,7 @@ TEST_F(WriteBackTest, NoShippedPackagesLeavesThePackageTotals)
 
 TEST_F(WriteBackTest, FlagTrueLeavesUseshortAlone)
 {
-    UpdExportDec(kRef, true);
+    UpdExportDec(kRef, true, kProc);
     EXPECT_EQ(value("hdec", "useshort").toInt(), 0);
     EXPECT_DOUBLE_EQ(value("hdec", "fob_vb").toDouble(), 10.12 + 2000 + 3250);
 }
@@ -245,24 +247,24 @@ TEST_F(WriteBackTest, FlagTrueLeavesUseshortAlone)
 TEST_F(WriteBackTest, MixedCurrenciesTakeTheForeignTotalFromTheBahtSum)
 {
     exportDb().Execute(QStringLiteral("update ddec set curr_code='EUR' where item=3"));
-    UpdExportDec(kRef, false);
+    UpdExportDec(kRef, false, kProc);
     const double baht = 10.12 + 2000 + 3250;
     EXPECT_DOUBLE_EQ(value("hdec", "fob_vb").toDouble(), baht);
     EXPECT_EQ(value("hdec", "fob_vf").toDouble(), 161.85);  // SRound(5260.12 / 32.5, 2)
 
     exportDb().Execute(QStringLiteral("update hdec set EXCH_R=null"));
-    UpdExportDec(kRef, false);
+    UpdExportDec(kRef, false, kProc);
     EXPECT_DOUBLE_EQ(value("hdec", "fob_vf").toDouble(), 0.38 + 61.5 + 100);
 }
 
 TEST_F(WriteBackTest, NothingIsWrittenWithoutDeclarationLinesOrExportRow)
 {
     const QString before = snapshot();
-    UpdExportDec(QStringLiteral("ABCD000000999"), false);  // unknown Ref. No.
+    UpdExportDec(QStringLiteral("ABCD000000999"), false, kProc);  // unknown Ref. No.
     own().Execute(QStringLiteral("insert into short_hdr (TRANSNO, DECNO) values ('ABCD000000002', ?)"), {kDecNo});
-    UpdExportDec(QStringLiteral("ABCD000000002"), false);  // no lines
+    UpdExportDec(QStringLiteral("ABCD000000002"), false, kProc);  // no lines
     own().Execute(QStringLiteral("update short_hdr set DECNO='A0019999999999' where transno=?"), {kRef});
-    UpdExportDec(kRef, false);  // hdec does not hold the number
+    UpdExportDec(kRef, false, kProc);  // hdec does not hold the number
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
@@ -270,7 +272,7 @@ TEST_F(WriteBackTest, NothingIsWrittenWithoutDeclarationLinesOrExportRow)
 TEST_F(WriteBackTest, OnlyTheFirstOfSeveralHeadersWithTheNumberIsAmended)
 {
     Insert(exportDb(), "hdec", {{"refno", "R2"}, {"dec_no", kDecNo}, {"GROSSWGT", 1000}});
-    UpdExportDec(kRef, false);
+    UpdExportDec(kRef, false, kProc);
     EXPECT_EQ(exportDb().Query(QStringLiteral("select * from hdec where GROSSWGT=900")).RecordCount(), 1);
 }
 
@@ -279,7 +281,7 @@ TEST_F(WriteBackTest, AFailureInTheMiddleLeavesTheExportDeclarationAsItWas)
     exportDb().Execute(QStringLiteral("create trigger fail_inv_det before update on inv_det "
                                       "begin select raise(abort, 'inv_det is locked'); end"));
     const QString before = snapshot();
-    UpdExportDec(kRef, false);
+    UpdExportDec(kRef, false, kProc);
     EXPECT_EQ(snapshot(), before);
     ASSERT_EQ(prompter->prompts.size(), 1);
     const QString text = prompter->prompts[0].text;
@@ -291,7 +293,7 @@ TEST_F(WriteBackTest, AFailingOwnDatabaseReadIsReported)
 {
     own().Execute(QStringLiteral("drop table short_det"));
     const QString before = snapshot();
-    UpdExportDec(kRef, false);
+    UpdExportDec(kRef, false, kProc);
     EXPECT_EQ(snapshot(), before);
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral("in (Form) frmSend::Sub UpdExportDec (Line #: 10000)")));

@@ -12,6 +12,10 @@ using namespace shortdecl::ShortStore;
 
 namespace {
 
+// The editor's procedure texts for the save's reports.
+const shortdecl::ShortStore::ReportNames kNames{QStringLiteral("(Form) frmShort::Function SaveRecord"),
+                                                QStringLiteral("(Form) frmSend::Sub UpdExportDec")};
+
 const QString kDecNo = QStringLiteral("A0011234567890");
 
 class StoreTest : public testing_support::DbEnv {
@@ -96,7 +100,7 @@ protected:
 TEST_F(StoreTest, NewRecordIsNumberedAndStored)
 {
     ShortRecord rec = newRecord();
-    const SaveResult r = Save(rec);
+    const SaveResult r = Save(rec, kNames);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.transno, QStringLiteral("ABCD000000042"));
     EXPECT_EQ(rec.mTransno, r.transno);
@@ -138,7 +142,7 @@ TEST_F(StoreTest, NumberingPassesOverTakenNumbers)
     addHeader("ABCD000000042");
     addHeader("ABCD000000043");
     ShortRecord rec = newRecord();
-    ASSERT_TRUE(Save(rec).ok);
+    ASSERT_TRUE(Save(rec, kNames).ok);
     EXPECT_EQ(rec.mTransno, QStringLiteral("ABCD000000044"));
     EXPECT_EQ(runno(), 44);
 }
@@ -159,7 +163,7 @@ TEST_F(StoreTest, VanRowFollowsConsedi)
     for (const Case& c : cases) {
         own().Execute("update consedi set VANCODE=?", {c.vancode});
         ShortRecord rec = newRecord();
-        ASSERT_TRUE(Save(rec).ok);
+        ASSERT_TRUE(Save(rec, kNames).ok);
         EXPECT_TRUE(rec.mTransno.startsWith(c.prefix)) << rec.mTransno.toStdString();
         EXPECT_EQ(core::state().mVanName, c.vanName);
         EXPECT_EQ(ownValue("select EDI_USERID from short_hdr where TRANSNO=?", {rec.mTransno}).toString(),
@@ -172,7 +176,7 @@ TEST_F(StoreTest, MissingProfileStoresNothing)
 {
     own().Execute("update vorna set PROFILE=NULL where REC_NO=1");
     ShortRecord rec = newRecord();
-    const SaveResult r = Save(rec);
+    const SaveResult r = Save(rec, kNames);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(rec.mTransno, QStringLiteral("New"));
     ASSERT_EQ(prompter->prompts.size(), 1);
@@ -211,7 +215,7 @@ TEST_F(StoreTest, AFailureInTheMiddleLeavesNothingStored)
         ShortRecord rec = newRecord();
         c.arrange(own(), rec);
         prompter->clear();
-        const SaveResult r = Save(rec);
+        const SaveResult r = Save(rec, kNames);
         if (c.cleanup)
             own().Execute(QString::fromLatin1(c.cleanup));
         EXPECT_FALSE(r.ok) << c.name;
@@ -229,7 +233,7 @@ TEST_F(StoreTest, AFailureInTheMiddleLeavesNothingStored)
     ShortRecord rec = newRecord();
     rec.mTransno = "ABCD000000010";
     rec.arShortDet[0][kQty] = "many";
-    EXPECT_FALSE(Save(rec).ok);
+    EXPECT_FALSE(Save(rec, kNames).ok);
     EXPECT_DOUBLE_EQ(ownValue("select WEIGHT from short_det where TRANSNO='ABCD000000010'").toDouble(), 3.0);
 }
 
@@ -239,7 +243,7 @@ TEST_F(StoreTest, ARefusedNumberIsPassedOver)
     own().Execute("create trigger taken before insert on short_hdr when NEW.TRANSNO='ABCD000000042' "
                   "begin select raise(abort, 'UNIQUE constraint failed: short_hdr.TRANSNO'); end");
     ShortRecord rec = newRecord();
-    ASSERT_TRUE(Save(rec).ok);
+    ASSERT_TRUE(Save(rec, kNames).ok);
     EXPECT_EQ(rec.mTransno, QStringLiteral("ABCD000000043"));
     EXPECT_EQ(runno(), 43);
     EXPECT_EQ(errorReports(), 0);
@@ -247,7 +251,7 @@ TEST_F(StoreTest, ARefusedNumberIsPassedOver)
     // A header insert that always fails ends after a bounded number of tries, with one report.
     own().Execute("create trigger refuse_all before insert on short_hdr begin select raise(abort, 'refused'); end");
     ShortRecord again = newRecord();
-    EXPECT_FALSE(Save(again).ok);
+    EXPECT_FALSE(Save(again, kNames).ok);
     EXPECT_EQ(errorReports(), 1);
     EXPECT_EQ(runno(), 43);
     EXPECT_EQ(count("short_hdr"), 1);
@@ -267,7 +271,7 @@ TEST_F(StoreTest, ExistingRecordKeepsNumberAndStatus)
         own().Execute("insert into short_det (TRANSNO, DECLINE) values (?, 3)", {transno});
         ShortRecord rec = newRecord();
         rec.mTransno = transno;
-        const SaveResult r = Save(rec);
+        const SaveResult r = Save(rec, kNames);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.status, c.expected);
         EXPECT_EQ(ownValue("select STATUS from short_hdr where TRANSNO=?", {transno}).toString(), c.expected);
@@ -279,7 +283,7 @@ TEST_F(StoreTest, ExistingRecordKeepsNumberAndStatus)
     // A Ref. No. whose row has gone is stored again under it, status N.
     ShortRecord gone = newRecord();
     gone.mTransno = "ABCD000000099";
-    ASSERT_TRUE(Save(gone).ok);
+    ASSERT_TRUE(Save(gone, kNames).ok);
     EXPECT_EQ(ownValue("select STATUS from short_hdr where TRANSNO='ABCD000000099'").toString(), QStringLiteral("N"));
     EXPECT_EQ(runno(), 41);
 }
@@ -289,7 +293,7 @@ TEST_F(StoreTest, DuplicateLineNumbersEndAsOneRow)
     ShortRecord rec = newRecord();
     rec.arShortDet = {line(1, 8, 1, 11), line(1, 9, 2, 11)};
     rec.TOTNUMPACK = 8;  // both rows counted: 1 + 2 + the rest 5
-    ASSERT_TRUE(Save(rec).ok);
+    ASSERT_TRUE(Save(rec, kNames).ok);
     EXPECT_EQ(count("short_det"), 1);
     EXPECT_DOUBLE_EQ(ownValue("select WEIGHT from short_det").toDouble(), 9.0);
     EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->lastText().toStdString();
@@ -301,7 +305,7 @@ TEST_F(StoreTest, TotalsWarningAndUserTotal)
     rec.GROSSWGT = 0;
     rec.TOTNUMPACK = 1000;
     rec.TOTNETW = 12.3456;  // differs from mTotNetW: set by the user, kept
-    const SaveResult r = Save(rec);
+    const SaveResult r = Save(rec, kNames);
     ASSERT_TRUE(r.ok);
     EXPECT_DOUBLE_EQ(ownValue("select TOTNETW from short_hdr").toDouble(), 12.3456);
     ASSERT_EQ(prompter->prompts.size(), 1);
@@ -319,7 +323,7 @@ TEST_F(StoreTest, BrokerModeWritesTheAgent)
 {
     own().Execute("update consedi set USEBROKER=-1");
     ShortRecord rec = newRecord();
-    ASSERT_TRUE(Save(rec).ok);
+    ASSERT_TRUE(Save(rec, kNames).ok);
     EXPECT_EQ(ownValue("select BROKERTAX from short_hdr").toString(), QStringLiteral("0105599999999"));
     EXPECT_EQ(ownValue("select BROKERBRCH from short_hdr").toInt(), 2);
 }
@@ -328,13 +332,13 @@ TEST_F(StoreTest, LockedOrFaultyRecordsAreNotStored)
 {
     ShortRecord locked = newRecord();
     locked.mLocked = true;
-    EXPECT_FALSE(Save(locked).ok);
+    EXPECT_FALSE(Save(locked, kNames).ok);
     EXPECT_TRUE(prompter->prompts.isEmpty());
 
     ShortRecord faulty = newRecord();
     faulty.LOAD_PORT.clear();
     bool warned = false;
-    const SaveResult r = Save(faulty, {[&] { warned = true; }});
+    const SaveResult r = Save(faulty, kNames, {[&] { warned = true; }});
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(warned);
     EXPECT_EQ(r.messages, QStringList{QStringLiteral(u"ต้องใส่บรรทุกท่า/ส่งออกที่ ด้วย")});
@@ -342,7 +346,7 @@ TEST_F(StoreTest, LockedOrFaultyRecordsAreNotStored)
     EXPECT_EQ(runno(), 41);
 
     ShortRecord good = newRecord();
-    ASSERT_TRUE(Save(good, {[&] { warned = true; }}).ok);
+    ASSERT_TRUE(Save(good, kNames, {[&] { warned = true; }}).ok);
     EXPECT_TRUE(warned);
 }
 
@@ -350,7 +354,7 @@ TEST_F(StoreTest, ManualModeFilesByHand)
 {
     ShortRecord rec = newRecord();
     rec.USEMANUAL = true;
-    const SaveResult r = Save(rec);
+    const SaveResult r = Save(rec, kNames);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.status, QStringLiteral("A"));
     EXPECT_EQ(ownValue("select STATUS from short_hdr").toString(), QStringLiteral("A"));
@@ -367,7 +371,7 @@ TEST_F(StoreTest, ManualModeFilesByHand)
 
     // An existing record in Paperless mode keeps its status A; Manual sets A on every save.
     rec.USEMANUAL = false;
-    ASSERT_TRUE(Save(rec).ok);
+    ASSERT_TRUE(Save(rec, kNames).ok);
     EXPECT_EQ(ownValue("select STATUS from short_hdr").toString(), QStringLiteral("A"));
     EXPECT_EQ(ownValue("select USEMANUAL from short_hdr").toInt(), 0);
 }

@@ -12,6 +12,8 @@ using namespace shortdecl::SaveValidation;
 
 namespace {
 
+const QString kSaveProc = QStringLiteral("(Form) frmShort::Function SaveRecord");
+
 class ValidationTest : public testing_support::DbEnv {
 protected:
     void SetUp() override
@@ -131,7 +133,7 @@ TEST_F(ValidationTest, ListsEveryFaultInItsList)
     for (const Case& c : cases) {
         ShortRecord rec = goodRecord();
         c.change(rec);
-        const ValidationResult r = CheckRecord(rec);
+        const ValidationResult r = CheckRecord(rec, kSaveProc);
         EXPECT_EQ(r.mMsgCritical, lines(c.critical)) << c.name;
         EXPECT_EQ(r.mMsgExclaim, lines(c.exclaim)) << c.name;
     }
@@ -140,12 +142,12 @@ TEST_F(ValidationTest, ListsEveryFaultInItsList)
 
 TEST_F(ValidationTest, FindsTheDocumentType)
 {
-    ValidationResult r = CheckRecord(goodRecord());
+    ValidationResult r = CheckRecord(goodRecord(), kSaveProc);
     EXPECT_TRUE(r.exportFound);
     EXPECT_EQ(r.docType, QStringLiteral("1"));
     ShortRecord other = goodRecord();
     other.DECNO = QStringLiteral("NONE");
-    r = CheckRecord(other);
+    r = CheckRecord(other, kSaveProc);
     EXPECT_FALSE(r.exportFound);
     EXPECT_EQ(r.docType, QString());
 }
@@ -155,27 +157,27 @@ TEST_F(ValidationTest, ErrorsHideWarningsUntilMended)
     ShortRecord rec = goodRecord();
     rec.DECNO.clear();       // warning
     rec.TRANTYPE.clear();    // error
-    EXPECT_FALSE(ShowValidationLists(CheckRecord(rec)));
+    EXPECT_FALSE(ShowValidationLists(CheckRecord(rec, kSaveProc)));
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_EQ(prompter->prompts[0].text, QStringLiteral(u"ต้องใส่ประเภทการขนส่ง ด้วย"));
     EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
     EXPECT_EQ(prompter->prompts[0].buttons(), platform::mb::OKOnly);
 
     rec.TRANTYPE = QStringLiteral("1");
-    EXPECT_FALSE(ShowValidationLists(CheckRecord(rec)));
+    EXPECT_FALSE(ShowValidationLists(CheckRecord(rec, kSaveProc)));
     ASSERT_EQ(prompter->prompts.size(), 2);
     EXPECT_EQ(prompter->prompts[1].text, QStringLiteral(u"ต้องใส่เลขที่ใบขนสินค้าขาออกด้วย"));
     EXPECT_EQ(prompter->prompts[1].icon(), platform::mb::Exclamation);
 
     rec.DECNO = QStringLiteral("A0011234567890");
-    EXPECT_TRUE(ShowValidationLists(CheckRecord(rec)));
+    EXPECT_TRUE(ShowValidationLists(CheckRecord(rec, kSaveProc)));
     EXPECT_EQ(prompter->prompts.size(), 2);
 }
 
 TEST_F(ValidationTest, AFailedLookupIsReportedAndPasses)
 {
     ref().Execute("drop table rfpkg");
-    const ValidationResult r = CheckRecord(goodRecord());
+    const ValidationResult r = CheckRecord(goodRecord(), kSaveProc);
     EXPECT_TRUE(r.ok());
     ASSERT_EQ(prompter->prompts.size(), 2);  // one report per line's package unit lookup
     EXPECT_EQ(prompter->prompts[0].title, QStringLiteral("Error"));
