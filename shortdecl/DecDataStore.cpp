@@ -219,7 +219,7 @@ std::optional<QVariant> NumberFromText(const QString& text)
     return QVariant(d);
 }
 
-SaveResult Save(platform::Connection& exportDb, Sheet& sheet)
+SaveResult Save(platform::Connection& exportDb, Sheet& sheet, const QString& proc)
 {
     if (sheet.refText.isEmpty()) {
         platform::MsgBox(NoRefText(), platform::mb::OKOnly);
@@ -234,7 +234,7 @@ SaveResult Save(platform::Connection& exportDb, Sheet& sheet)
     const QString ref = newDeclaration ? sheet.refText : sheet.mRef;
     bool refused = false;
     QVariantList keys;
-    const bool written = Step(QStringLiteral("(Form) frmDecData::Sub SaveRecord"), 10000, [&] {
+    const bool written = Step(proc, 10000, [&] {
         platform::Transaction trans(exportDb);
         if (newDeclaration) {
             if (!exportDb.Query(QStringLiteral("select refno from hdec where refno=?"), {ref}).IsEOF()) {

@@ -98,11 +98,11 @@ struct Sheet {
 enum class SaveResult {
     Stopped,   // a check stopped the save (message shown); nothing written
     Refused,   // the new Ref. No. is already in hdec (critical message); nothing written
-    Failed,    // a write failed (reported under "(Form) frmDecData::Sub SaveRecord"); rolled back
+    Failed,    // a write failed (reported under the caller's procedure text); rolled back
     Saved,     // everything written: mRef is the Ref. No., every row is loaded under its line number
 };
 
 // SaveRecord of the line window on its state (the grid's open edit already committed).
-SaveResult Save(platform::Connection& exportDb, Sheet& sheet);
+SaveResult Save(platform::Connection& exportDb, Sheet& sheet, const QString& proc);
 
 }  // namespace DecDataStore

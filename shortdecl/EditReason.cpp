@@ -30,7 +30,7 @@ QString UpperAscii(const QString& text)
     return out;
 }
 
-bool PasswordMatches(const QString& typed)
+bool PasswordMatches(const QString& typed, const QString& proc)
 {
     try {
         const platform::Recordset rs = own().Query(QStringLiteral("select * from username where uname=")
@@ -39,8 +39,7 @@ bool PasswordMatches(const QString& typed)
             return false;
         return MyFunc::dfStr(rs.Field(QStringLiteral("Password"))) == typed;
     } catch (const platform::Error& e) {
-        modAutoErrHandler::ProjectErrorHandler(QStringLiteral("(Form) frmChangeTran::Function Chkpass"), e,
-                                               kLinePassword);
+        modAutoErrHandler::ProjectErrorHandler(proc, e, kLinePassword);
         return false;
     }
 }
@@ -78,9 +77,8 @@ int NextItem(const QString& transno)
     return MyFunc::dfNumber(rs.Field(QStringLiteral("ITEM"))).toInt() + 1;
 }
 
-bool RecordReason(const QString& transno, const QString& reason)
+bool RecordReason(const QString& transno, const QString& reason, const QString& proc)
 {
-    const QString proc = QStringLiteral("(Form) frmChangeTran::Sub OKButton_Click");
     Moment moment;
     try {
         moment = TakeMoment();

@@ -17,8 +17,8 @@ QString UpperAscii(const QString& text);
 
 // Whether the typed password equals the Password of mUserName's row of username on mConnOwn
 // (Null read as ""), exactly. No row gives false. A failing query is reported under
-// "(Form) frmChangeTran::Function Chkpass" and gives false.
-bool PasswordMatches(const QString& typed);
+// the caller's procedure text proc and gives false.
+bool PasswordMatches(const QString& typed, const QString& proc);
 
 // One recorded reason as the dialog lists it.
 struct ReasonRow {
@@ -44,7 +44,7 @@ int NextItem(const QString& transno);
 
 // Records a reason: a LOG1 row with the next ITEM, DESCR the prefix and the reason without
 // surrounding blanks, USERNAME mUserName, UPDDATE and UPDTIME the moment. True when the row is
-// stored; a failure is reported under "(Form) frmChangeTran::Sub OKButton_Click" and gives false.
-bool RecordReason(const QString& transno, const QString& reason);
+// stored; a failure is reported under the caller's procedure text proc and gives false.
+bool RecordReason(const QString& transno, const QString& reason, const QString& proc);
 
 }  // namespace shortdecl::EditReason

@@ -16,7 +16,6 @@ namespace ExportCopy {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kProc = QStringLiteral("(Form) frmShort::Sub GetExpData");
 
 // A number of the database as SQL text.
 QString numberText(const QVariant& v) { return MyFunc::dfStr(MyFunc::dfNumber(v)); }
@@ -150,20 +149,20 @@ std::optional<QString> CoveredBy(platform::Connection& own, const QString& trans
     return MyFunc::dfStr(rs.Field(QStringLiteral("transno")));
 }
 
-ExpData FillFromExport(shortdecl::ShortRecord& rec, const QString& refno)
+ExpData FillFromExport(shortdecl::ShortRecord& rec, const QString& refno, const QString& proc)
 {
     if (refno.isEmpty())
         return ExpData::NoRefno;
     const core::ProgramState& st = core::state();
     std::optional<ExportHeader> found;
-    if (!Step(kProc, 10000, [&] { found = readHeader(core::ExportConn(), refno, st.bSendControl); }) || !found)
+    if (!Step(proc, 10000, [&] { found = readHeader(core::ExportConn(), refno, st.bSendControl); }) || !found)
         return ExpData::NoHeader;
     const ExportHeader& h = *found;
 
     // Checked with the number as the record will hold it (without surrounding blanks).
     const QString decno = MyFunc::dfStr(h.dec_no).trimmed();
     std::optional<QString> coveredBy;
-    Step(kProc, 10005, [&] { coveredBy = CoveredBy(core::OwnConn(), rec.mTransno, decno); });
+    Step(proc, 10005, [&] { coveredBy = CoveredBy(core::OwnConn(), rec.mTransno, decno); });
     if (coveredBy) {
         platform::MsgBox(CoveredText(*coveredBy), platform::mb::OKOnly | platform::mb::Critical);
         return ExpData::Refused;
@@ -185,10 +184,10 @@ ExpData FillFromExport(shortdecl::ShortRecord& rec, const QString& refno)
     rec.mCompTax = MyFunc::dfStr(h.comp_tax);
     rec.mCompBrch = MyFunc::dfStr(h.comp_branc);
     rec.mBrokerTax = MyFunc::dfStr(h.broker_tax);
-    Step(kProc, 10010, [&] { rec.mBrokerBrch = WholeNumber16(h.broker_brh); });
+    Step(proc, 10010, [&] { rec.mBrokerBrch = WholeNumber16(h.broker_brh); });
 
     bool unitKnown = true;
-    if (Step(kProc, 10015,
+    if (Step(proc, 10015,
              [&] { unitKnown = HeaderFields::PackageUnitExists(core::RefConn(), rec.TOTUNITPACK); })
         && !unitKnown)
         rec.TOTUNITPACK.clear();
@@ -205,13 +204,13 @@ ExpData FillFromExport(shortdecl::ShortRecord& rec, const QString& refno)
     return ExpData::Filled;
 }
 
-std::optional<QString> GoodsNumber(const QString& decno)
+std::optional<QString> GoodsNumber(const QString& decno, const QString& proc)
 {
     const core::ProgramState& st = core::state();
     if (st.mDatabaseContainer.isEmpty())
         return std::nullopt;
     std::optional<QString> goodsno;
-    Step(kProc, 10020, [&] {
+    Step(proc, 10020, [&] {
         const platform::Recordset rs = core::GoodsConn().Query(GoodsNoSql(decno));
         if (!rs.IsEOF())
             goodsno = MyFunc::dfStr(rs.Field(QStringLiteral("goodsno")));

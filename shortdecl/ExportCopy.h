@@ -63,15 +63,15 @@ enum class ExpData {
 //    TOTNETW (3 decimals), GROWU, TOTNETWUNIT, mCompTax, mCompBrch, mBrokerTax, mBrokerBrch,
 //    mTotNetW are set; for transport mode "4" GOODSNO (the declaration number) and FLIGHTNO (the
 //    first 10 characters of the vessel); with core::state().bSendControl M3PL_CODE.
-// Failures are reported under "(Form) frmShort::Sub GetExpData"; a broker branch that is no
+// Failures are reported under the caller's procedure text proc; a broker branch that is no
 // 16-bit whole number is reported and mBrokerBrch keeps its value; a covering check that could
 // not run refuses nothing.
-ExpData FillFromExport(shortdecl::ShortRecord& rec, const QString& refno);
+ExpData FillFromExport(shortdecl::ShortRecord& rec, const QString& refno, const QString& proc);
 
 // The goods-transport document number of a declaration number from the goods-control list
 // (core::state().mConnGoods), when one is configured (mDatabaseContainer) and names one. A failure
-// is reported under "(Form) frmShort::Sub GetExpData" and gives nothing.
-std::optional<QString> GoodsNumber(const QString& decno);
+// is reported under the caller's procedure text proc and gives nothing.
+std::optional<QString> GoodsNumber(const QString& decno, const QString& proc);
 
 // ---------------------------------------------------------------- the lines
 // Copies every line of the export declaration refno into short_det of transno, in item order:

@@ -58,24 +58,25 @@ QString WarningText(platform::Connection& exportDb, const QString& refno, const 
     return text;
 }
 
-bool GetRef(const QString& decno, QString& expRefno)
+bool GetRef(const QString& decno, QString& expRefno, const QString& proc)
 {
     QString refno;
-    const bool read = Step(QStringLiteral("(Form) frmShort::Sub GetRef"), 10000,
+    const bool read = Step(proc, 10000,
                            [&] { refno = FindRef(exportConn(), decno); });
     expRefno = refno;  // "" also when it could not be read: no stale reference stays
     return read;
 }
 
-void GetInvDec(const QString& decno, QString& expRefno, const QVector<shortdecl::ShortLine>& lines)
+void GetInvDec(const QString& decno, QString& expRefno, const QVector<shortdecl::ShortLine>& lines,
+               const Procs& procs)
 {
     if (decno.isEmpty())
         return;
-    GetRef(decno, expRefno);
+    GetRef(decno, expRefno, procs.getRef);
     if (expRefno.isEmpty())
         return;
     QString text;
-    if (!Step(QStringLiteral("(Form) frmShort::Sub GetInvDec"), 10005,
+    if (!Step(procs.getInvDec, 10005,
               [&] { text = WarningText(exportConn(), expRefno, lines); }))
         return;
     if (!text.isEmpty())

@@ -30,13 +30,20 @@ QString FindRef(platform::Connection& exportDb, const QString& decno);
 QString WarningText(platform::Connection& exportDb, const QString& refno, const QVector<shortdecl::ShortLine>& lines);
 
 // GetRef of the editor: expRefno becomes the refno of decno (read on core::state().mConnExport),
-// "" when there is none or it could not be read (reported under "(Form) frmShort::Sub GetRef").
-// Returns false when it could not be read.
-bool GetRef(const QString& decno, QString& expRefno);
+// "" when there is none or it could not be read (reported under the caller's procedure text
+// proc). Returns false when it could not be read.
+bool GetRef(const QString& decno, QString& expRefno, const QString& proc);
+
+// The caller's procedure texts for GetInvDec's reports: its own and its GetRef's.
+struct Procs {
+    QString getInvDec;
+    QString getRef;
+};
 
 // GetInvDec of the editor: with a declaration number that hdec holds (GetRef sets expRefno), shows
-// the warning text of the lines when it is not empty. Failures are reported under
-// "(Form) frmShort::Sub GetInvDec" and show no warning.
-void GetInvDec(const QString& decno, QString& expRefno, const QVector<shortdecl::ShortLine>& lines);
+// the warning text of the lines when it is not empty. Failures are reported under procs and
+// show no warning.
+void GetInvDec(const QString& decno, QString& expRefno, const QVector<shortdecl::ShortLine>& lines,
+               const Procs& procs);
 
 }  // namespace UnchangedLines

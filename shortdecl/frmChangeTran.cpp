@@ -115,7 +115,8 @@ void frmChangeTran::Form_Load()
 
 bool frmChangeTran::Chkpass()
 {
-    const bool ok = shortdecl::EditReason::PasswordMatches(txtPassword->text());
+    const bool ok = shortdecl::EditReason::PasswordMatches(txtPassword->text(),
+                                                                  QStringLiteral("(Form) frmChangeTran::Function Chkpass"));
     if (!ok)
         platform::MsgBox(QStringLiteral(u"รหัสผ่านไม่ถูกต้อง"), platform::mb::OKOnly);
     return ok;
@@ -179,7 +180,8 @@ void frmChangeTran::OKButton_Click()
     }
     if (!mForm)
         return;
-    if (!shortdecl::EditReason::RecordReason(mForm->EditReasonTransno(), Text1->text()))
+    if (!shortdecl::EditReason::RecordReason(mForm->EditReasonTransno(), Text1->text(),
+                                             QStringLiteral("(Form) frmChangeTran::Sub OKButton_Click")))
         return;
     mForm->mRetse = QStringLiteral("Y");
     accept();

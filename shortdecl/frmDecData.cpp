@@ -279,7 +279,7 @@ SaveResult frmDecData::SaveRecord()
 {
     commitGridEdit();
     Sheet sheet{mRef, Text1->text(), mDecno, mItems};
-    const SaveResult result = Save(core::ExportConn(), sheet);
+    const SaveResult result = Save(core::ExportConn(), sheet, QStringLiteral("(Form) frmDecData::Sub SaveRecord"));
     if (result != SaveResult::Saved)
         return result;
     mRef = sheet.mRef;

@@ -17,9 +17,12 @@ using namespace shortdecl;
 using namespace FormShortSupport;
 namespace mb = platform::mb;
 
-bool frmShort::GetRef() { return UnchangedLines::GetRef(Text1->text(), mExpRefno); }
+bool frmShort::GetRef() { return UnchangedLines::GetRef(Text1->text(), mExpRefno, Proc("GetRef")); }
 
-void frmShort::GetInvDec() { UnchangedLines::GetInvDec(Text1->text(), mExpRefno, arShortDet); }
+void frmShort::GetInvDec()
+{
+    UnchangedLines::GetInvDec(Text1->text(), mExpRefno, arShortDet, {Proc("GetInvDec"), Proc("GetRef")});
+}
 
 void frmShort::ReadExport1()
 {
@@ -41,7 +44,7 @@ void frmShort::ReadExport1()
 bool frmShort::GetExpData()
 {
     ShortRecord rec = recordFromScreen();
-    const ExportCopy::ExpData filled = ExportCopy::FillFromExport(rec, MyFunc::dfStr(mRefno));
+    const ExportCopy::ExpData filled = ExportCopy::FillFromExport(rec, MyFunc::dfStr(mRefno), Proc("GetExpData"));
     if (filled == ExportCopy::ExpData::Refused)
         return false;
     if (filled == ExportCopy::ExpData::NoRefno)
@@ -59,7 +62,7 @@ bool frmShort::GetExpData()
         mTotNetW = rec.mTotNetW;
     }
     bool cancel = false;
-    if (const std::optional<QString> goodsno = ExportCopy::GoodsNumber(Text1->text())) {
+    if (const std::optional<QString> goodsno = ExportCopy::GoodsNumber(Text1->text(), Proc("GetExpData"))) {
         Text3a->setText(*goodsno);
         Text3a_Validate(cancel);
     }

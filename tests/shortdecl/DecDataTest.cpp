@@ -19,6 +19,8 @@
 
 namespace {
 
+const QString kSaveProc = QStringLiteral("(Form) frmDecData::Sub SaveRecord");
+
 using namespace DecDataStore;
 namespace mb = platform::mb;
 
@@ -140,7 +142,7 @@ TEST_F(DecDataTest, EditedItemIsUpdatedInPlace)
     Sheet sheet{"R1", "R1", "D1", LoadItems(exportDb(), "R1")};
     sheet.rows[0].cells[kItem] = 7;
     sheet.rows[0].cells[kWeight] = 3;
-    EXPECT_EQ(Save(exportDb(), sheet), SaveResult::Saved);
+    EXPECT_EQ(Save(exportDb(), sheet, kSaveProc), SaveResult::Saved);
     EXPECT_EQ(count("select * from ddec where refno='R1'"), 2);
     EXPECT_EQ(count("select * from ddec where refno='R1' and item=1 and Weight=3"), 1);
 }
@@ -185,7 +187,7 @@ TEST_F(DecDataTest, SaveChecksWriteNothing)
     for (int i : {0, 2, 3})
         sheet.rows[i].cells[kItem] = i + 1;
     sheet.rows[4].cells[kItem] = 0;
-    EXPECT_EQ(Save(exportDb(), sheet), SaveResult::Stopped);
+    EXPECT_EQ(Save(exportDb(), sheet, kSaveProc), SaveResult::Stopped);
     EXPECT_EQ(prompter->lastText(), QString::fromUtf16(u"บรรทัดที่ 2 ยังไม่มีลำดับที่\r\nบรรทัดที่ 5 ยังไม่มีลำดับที่"));
 
     // A new Ref. No. that hdec already holds.
@@ -193,7 +195,7 @@ TEST_F(DecDataTest, SaveChecksWriteNothing)
     Sheet taken{"", "R1", "D1", LoadItems(exportDb(), "R1")};
     taken.rows[0].loadedItem = QVariant();
     taken.rows[0].cells[kItem] = 9;
-    EXPECT_EQ(Save(exportDb(), taken), SaveResult::Refused);
+    EXPECT_EQ(Save(exportDb(), taken, kSaveProc), SaveResult::Refused);
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_EQ(prompter->prompts[0].text, QString::fromUtf16(u"Ref. no. R1 มีอยู่แล้วจะเขียนทับไม่ได้"));
     EXPECT_EQ(prompter->prompts[0].style, mb::OKOnly | mb::Critical);
@@ -204,7 +206,7 @@ TEST_F(DecDataTest, SaveChecksWriteNothing)
     // A Ref. No. with no hdec row: the items only, no header.
     Sheet noHeader{"R8", "R8", "D8", QVector<DecRow>(1)};
     noHeader.rows[0].cells[kItem] = 1;
-    EXPECT_EQ(Save(exportDb(), noHeader), SaveResult::Saved);
+    EXPECT_EQ(Save(exportDb(), noHeader, kSaveProc), SaveResult::Saved);
     EXPECT_EQ(count("select * from hdec where refno='R8'"), 0);
     EXPECT_EQ(count("select * from ddec where refno='R8'"), 1);
 }

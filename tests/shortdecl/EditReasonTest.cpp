@@ -13,6 +13,8 @@ using namespace shortdecl;
 
 namespace {
 
+const QString kChkpass = QStringLiteral("(Form) frmChangeTran::Function Chkpass");
+
 const QString kRef = QStringLiteral("ABCD000000042");
 const QString kWrong = QStringLiteral(u"รหัสผ่านไม่ถูกต้อง");
 
@@ -122,12 +124,12 @@ TEST_F(EditReasonTest, BlankReasonIsStoredAsThePrefix)
 TEST_F(EditReasonTest, UserWithoutPasswordPassesOnlyWithAnEmptyBox)
 {
     own().Execute("update username set Password=NULL where uname='ADMIN'");
-    EXPECT_FALSE(EditReason::PasswordMatches("X"));
-    EXPECT_TRUE(EditReason::PasswordMatches(""));
+    EXPECT_FALSE(EditReason::PasswordMatches("X", kChkpass));
+    EXPECT_TRUE(EditReason::PasswordMatches("", kChkpass));
     core::state().mUserName = "NOBODY";
-    EXPECT_FALSE(EditReason::PasswordMatches(""));
+    EXPECT_FALSE(EditReason::PasswordMatches("", kChkpass));
     core::state().mUserName = "A'B";  // quoted safely: no row, no failure
-    EXPECT_FALSE(EditReason::PasswordMatches(""));
+    EXPECT_FALSE(EditReason::PasswordMatches("", kChkpass));
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
 

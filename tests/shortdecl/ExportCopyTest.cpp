@@ -11,6 +11,8 @@
 
 namespace {
 
+const QString kGetExpData = QStringLiteral("(Form) frmShort::Sub GetExpData");
+
 using ExportCopy::ExpData;
 using shortdecl::ShortRecord;
 
@@ -63,7 +65,7 @@ protected:
 TEST_F(ExportCopyTest, FillsTheHeader)
 {
     ShortRecord rec = openRecord("New");
-    EXPECT_EQ(ExportCopy::FillFromExport(rec, "R1"), ExpData::Filled);
+    EXPECT_EQ(ExportCopy::FillFromExport(rec, "R1", kGetExpData), ExpData::Filled);
     EXPECT_TRUE(prompter->prompts.isEmpty());
     EXPECT_TRUE(rec.arShortDet.isEmpty());
     EXPECT_EQ(rec.DECNO, "A0011234567890");
@@ -92,7 +94,7 @@ TEST_F(ExportCopyTest, FillsTheHeader)
 
     core::state().bSendControl = true;
     ShortRecord with3pl = openRecord("New");
-    ExportCopy::FillFromExport(with3pl, "R1");
+    ExportCopy::FillFromExport(with3pl, "R1", kGetExpData);
     EXPECT_EQ(with3pl.M3PL_CODE, "P1");
 }
 
@@ -101,7 +103,7 @@ TEST_F(ExportCopyTest, AirModeUnknownUnitAndBadBrokerBranch)
     exportDb().Execute("update hdec set tran_mode='4', broker_brh=NULL where refno='R1'");
     exportDb().Execute("update inv_hdr set packu='ZZ' where refno='R1'");
     ShortRecord rec = openRecord("New");
-    EXPECT_EQ(ExportCopy::FillFromExport(rec, "R1"), ExpData::Filled);
+    EXPECT_EQ(ExportCopy::FillFromExport(rec, "R1", kGetExpData), ExpData::Filled);
     EXPECT_EQ(rec.GOODSNO, " A0011234567890 ");  // the declaration number as stored
     EXPECT_EQ(rec.FLIGHTNO, "OCEAN QUEE");
     EXPECT_EQ(rec.TOTUNITPACK, "");
@@ -130,7 +132,7 @@ TEST_F(ExportCopyTest, CoveredDeclarationIsRefusedBeforeAnythingChanges)
         addShort("ABCD000000001", c.status);
         prompter->clear();
         ShortRecord rec = openRecord(QLatin1String(c.openTransno));
-        const ExpData result = ExportCopy::FillFromExport(rec, "R1");
+        const ExpData result = ExportCopy::FillFromExport(rec, "R1", kGetExpData);
         if (c.refused) {
             EXPECT_EQ(result, ExpData::Refused);
             ASSERT_EQ(prompter->prompts.size(), 1);
@@ -157,7 +159,7 @@ TEST_F(ExportCopyTest, NothingFilledWithoutAHeaderRow)
         {"", ExpData::NoRefno}, {"R2", ExpData::NoHeader}, {"R3", ExpData::NoHeader}, {"R9", ExpData::NoHeader}};
     for (const auto& [refno, expected] : cases) {
         ShortRecord rec = openRecord("New");
-        EXPECT_EQ(ExportCopy::FillFromExport(rec, QLatin1String(refno)), expected) << refno;
+        EXPECT_EQ(ExportCopy::FillFromExport(rec, QLatin1String(refno), kGetExpData), expected) << refno;
         EXPECT_EQ(rec.arShortDet.size(), 1);
         EXPECT_EQ(rec.DECNO, "OLD");
     }
@@ -171,10 +173,10 @@ TEST_F(ExportCopyTest, GoodsNumberIsTheNewestDocument)
     goods().Execute("insert into cont_hdr (transno, goodsno) values ('T3', '')");
     for (const char* t : {"T1", "T2", "T3"})
         goods().Execute("insert into cont_det (transno, decno) values (?, 'A001')", {t});
-    EXPECT_EQ(ExportCopy::GoodsNumber("A001"), std::optional<QString>("G-NEW"));
-    EXPECT_EQ(ExportCopy::GoodsNumber("A999"), std::nullopt);
+    EXPECT_EQ(ExportCopy::GoodsNumber("A001", kGetExpData), std::optional<QString>("G-NEW"));
+    EXPECT_EQ(ExportCopy::GoodsNumber("A999", kGetExpData), std::nullopt);
     core::state().mDatabaseContainer.clear();
-    EXPECT_EQ(ExportCopy::GoodsNumber("A001"), std::nullopt);
+    EXPECT_EQ(ExportCopy::GoodsNumber("A001", kGetExpData), std::nullopt);
 }
 
 TEST_F(ExportCopyTest, CopiesLinesWithDeclaredFiguresInBothColumns)

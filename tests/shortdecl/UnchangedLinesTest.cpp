@@ -10,6 +10,9 @@
 
 namespace {
 
+const UnchangedLines::Procs kProcs{QStringLiteral("(Form) frmShort::Sub GetInvDec"),
+                                   QStringLiteral("(Form) frmShort::Sub GetRef")};
+
 using shortdecl::ShortLine;
 
 class UnchangedLinesTest : public testing_support::DbEnv {
@@ -86,7 +89,7 @@ TEST_F(UnchangedLinesTest, GetInvDecShowsOneWarning)
         SCOPED_TRACE(c.decno);
         prompter->clear();
         QString expRefno = "BEFORE";
-        UnchangedLines::GetInvDec(QLatin1String(c.decno), expRefno, c.lines);
+        UnchangedLines::GetInvDec(QLatin1String(c.decno), expRefno, c.lines, kProcs);
         EXPECT_EQ(expRefno, QLatin1String(c.expRefno));
         if (c.message.isEmpty()) {
             EXPECT_TRUE(prompter->prompts.isEmpty());
@@ -102,12 +105,12 @@ TEST_F(UnchangedLinesTest, UnreadableExportDatabase)
 {
     core::state().mConnExport.reset();
     QString expRefno = "R-OLD";
-    EXPECT_FALSE(UnchangedLines::GetRef("D1", expRefno));
+    EXPECT_FALSE(UnchangedLines::GetRef("D1", expRefno, kProcs.getRef));
     EXPECT_EQ(expRefno, "");
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_TRUE(prompter->prompts[0].text.contains("(Form) frmShort::Sub GetRef"));
     prompter->clear();
-    UnchangedLines::GetInvDec("D1", expRefno, {line(1, 10, 5)});
+    UnchangedLines::GetInvDec("D1", expRefno, {line(1, 10, 5)}, kProcs);
     ASSERT_EQ(prompter->prompts.size(), 1);  // the failed look-up only; no warning
     EXPECT_TRUE(prompter->prompts[0].text.contains("(Form) frmShort::Sub GetRef"));
 }
