@@ -6,6 +6,7 @@
 #include "platform/Db.h"
 #include "platform/Prompter.h"
 
+#include <QHash>
 #include <optional>
 
 namespace shortdecl::SaveValidation {
@@ -39,15 +40,20 @@ std::optional<platform::Recordset> query(const platform::ConnectionPtr& conn, co
     }
 }
 
-// Whether a unit code is in a code list: true or false, nothing when the lookup failed.
-std::optional<bool> unitExists(const QString& table, const QString& code)
+// Whether a unit code is in a code list: true or false, nothing when the lookup failed. A code is
+// looked up once per check of a record (`known`, by table and code).
+std::optional<bool> unitExists(const QString& table, const QString& code, QHash<QString, bool>& known)
 {
+    const QString key = table + QLatin1Char('\n') + code;
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
     const auto rs = query(core::state().mConnRef,
                           QStringLiteral("select G_UNITC,G_UNITN ,G_UNITN_S from ") + table
                               + QStringLiteral(" where g_unitc=") + MyFunc::MakeStr(code),
                           kLineUnitLookup);
     if (!rs)
         return std::nullopt;
+    known.insert(key, !rs->IsEOF());
     return !rs->IsEOF();
 }
 
@@ -92,7 +98,7 @@ void checkHeader(const ShortRecord& rec, ValidationResult& r)
 }
 
 // A unit cell: the row message when empty, the not-found message when the list lacks it.
-void checkUnit(const ShortLine& line, int col, const QString& table, ValidationResult& r)
+void checkUnit(const ShortLine& line, int col, const QString& table, ValidationResult& r, QHash<QString, bool>& known)
 {
     const QVariant lineNo = line.value(kDecline);
     const QVariant cell = line.value(col);
@@ -100,12 +106,12 @@ void checkUnit(const ShortLine& line, int col, const QString& table, ValidationR
         append(r.mMsgCritical, RowMessage(lineNo, col));
         return;
     }
-    const std::optional<bool> found = unitExists(table, MyFunc::dfStr(cell).trimmed());
+    const std::optional<bool> found = unitExists(table, MyFunc::dfStr(cell).trimmed(), known);
     if (found && !*found)
         append(r.mMsgCritical, NotFoundMessage(lineNo, col));
 }
 
-void checkLine(const ShortLine& line, ValidationResult& r)
+void checkLine(const ShortLine& line, ValidationResult& r, QHash<QString, bool>& known)
 {
     const QVariant lineNo = line.value(kDecline);
     double number = 0;
@@ -120,9 +126,9 @@ void checkLine(const ShortLine& line, ValidationResult& r)
         append(r.mMsgExclaim, RowMessage(lineNo, kTarst));
     if (CellValue(line.value(kQty)) < 0)
         append(r.mMsgExclaim, RowMessage(lineNo, kQty));
-    checkUnit(line, kQtyU, QStringLiteral("RFUNT"), r);
-    checkUnit(line, kDeclQtyU, QStringLiteral("RFUNT"), r);
-    checkUnit(line, kUnitPack, QStringLiteral("RFPKG"), r);
+    checkUnit(line, kQtyU, QStringLiteral("RFUNT"), r, known);
+    checkUnit(line, kDeclQtyU, QStringLiteral("RFUNT"), r, known);
+    checkUnit(line, kUnitPack, QStringLiteral("RFPKG"), r, known);
     if (CellValue(line.value(kWeight)) < 0)
         append(r.mMsgExclaim, RowMessage(lineNo, kWeight));
     if (isBlank(line.value(kWeightU)))
@@ -163,8 +169,9 @@ ValidationResult CheckRecord(const ShortRecord& rec)
 {
     ValidationResult r;
     checkHeader(rec, r);
+    QHash<QString, bool> known;
     for (const ShortLine& line : rec.arShortDet)
-        checkLine(line, r);
+        checkLine(line, r, known);
     return r;
 }
 

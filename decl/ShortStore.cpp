@@ -13,6 +13,7 @@
 #include "platform/Prompter.h"
 
 #include <QLocale>
+#include <QSet>
 #include <cmath>
 
 namespace shortdecl::ShortStore {
@@ -139,17 +140,20 @@ Sums writeLines(Connection& own, const ShortRecord& rec, const QString& transno)
 {
     Sums sums;
     own.Execute(QStringLiteral("delete from short_det where TRANSNO=?"), {transno});
+    // The stored lines are gone: a line number is stored already only when an earlier line of
+    // the array had it.
+    QSet<double> written;
     for (const ShortLine& line : rec.arShortDet) {
         RecordRow row = LineRow(transno, line);
         MyFunc::ChkSpecialCode(row);
         const QVariant decline = row.at(1 + kDecline).value;
-        const platform::Recordset rs =
-            own.Query(QStringLiteral("select DECLINE from short_det where TRANSNO=? and DECLINE=?"), {transno, decline});
-        if (rs.IsEOF())
+        if (!written.contains(CellValue(decline))) {
+            written.insert(CellValue(decline));
             insertRow(own, QStringLiteral("short_det"), row);
-        else
+        } else {
             updateRow(own, QStringLiteral("short_det"), row.mid(1 + kTarcl), QStringLiteral("TRANSNO=? and DECLINE=?"),
                       {transno, decline});
+        }
         sums.declines << MyFunc::dfStr(decline);
         sums.packages += CellValue(row.at(1 + kNumPack).value);
         sums.net += CellValue(line.value(kWeight));

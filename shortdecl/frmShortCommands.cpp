@@ -76,6 +76,8 @@ void frmShort::SSCommand2_Click()
         Frame1->setEnabled(false);
     Text2->clear();
     GetData();
+    // Showing the stored record again is no edit: the next move or New must not save it again.
+    mChanged = false;
     if (!manual)
         SSCommand12->setEnabled(true);
 }
