@@ -60,7 +60,8 @@ void fillOwn(Connection& own, int n)
 
 void addExportDeclaration(Connection& exp, const QString& refno, const QString& decno, int lines)
 {
-    exp.Execute("insert into hdec (refno, dec_no, cmcode, Cancel, grosswgt) values (?, ?, 'C001', 0, ?)",
+    exp.Execute("insert into hdec (refno, dec_no, cmcode, Cancel, grosswgt, tran_mode, voy, comp_tax, comp_branc, "
+                "broker_brh) values (?, ?, 'C001', 0, ?, '1', 'V1', '0105551234567', 0, 0)",
                 {refno, decno, 11 * lines});
     exp.Execute("insert into inv_hdr (refno, cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, rele_port, "
                 "vesname1) values (?, 'C001', '0', ?, 'CT', 'KGM', ?, 'KGM', '2801', 'SEA STAR')",
@@ -282,8 +283,13 @@ void runSize(int n, int runs)
     report(n, "save 20 lines",
            medianMs(runs, [&] { load(kSmallTransno); e->mChanged = true; }, [&] { e->SaveRecord(); }), save20Floor);
     const double save999Floor = medianMs(runs, {}, [&] { floorWriteLines(floor, kBigTransno, kBigLines); });
+    bool saved = false;
     report(n, "save 999 lines",
-           medianMs(runs, [&] { load(kBigTransno); e->mChanged = true; }, [&] { e->SaveRecord(); }), save999Floor);
+           medianMs(runs, [&] { load(kBigTransno); e->mChanged = true; }, [&] { saved = e->SaveRecord(); }),
+           save999Floor);
+    if (!saved)
+        std::printf("%8d  (the 999-line save failed: %s)\n", n,
+                    prompter->texts().join(QStringLiteral(" | ")).left(200).toUtf8().constData());
 
     // The copy of the 999 lines of an export declaration into a record without lines.
     report(n, "copy 999 lines from export decl.",
@@ -340,6 +346,14 @@ void runSize(int n, int runs)
                     },
                     [&] { e->GetFile(); }),
            severalFloor);
+    // What the runs did: the lines the last import stored, and the last message it showed.
+    const int imported = own.Query("select count(*) from short_det d, short_hdr h where d.TRANSNO=h.TRANSNO "
+                                   "and h.DECNO like 'BIG%' and h.TRANSNO<>?",
+                                   {kBigTransno})
+                             .Field(0)
+                             .toInt();
+    std::printf("%8d  (the 5-declaration import stored %d lines; it showed: %s)\n", n, imported,
+                prompter->texts().join(QStringLiteral(" | ")).left(200).toUtf8().constData());
     delete e;
     platform::SetPrompter(nullptr);
     testing_support::CloseTestDatabases();
