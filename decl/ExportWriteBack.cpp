@@ -118,7 +118,7 @@ void WriteInvoiceItem(platform::Connection& exp, const QString& refno, const pla
 
 }  // namespace
 
-void UpdExportDec(const QString& mRefno, bool bFlag)
+bool UpdExportDec(const QString& mRefno, bool bFlag)
 {
     core::ProgramState& s = core::state();
     platform::Recordset lines;
@@ -130,9 +130,9 @@ void UpdExportDec(const QString& mRefno, bool bFlag)
                                "and h.transno=? order by d.decline"),
                 {mRefno});
         }))
-        return;
+        return false;
     if (lines.IsEOF())
-        return;
+        return true;
 
     int line = kLineBegin;
     try {
@@ -143,7 +143,7 @@ void UpdExportDec(const QString& mRefno, bool bFlag)
         lines.MoveFirst();
         const QString refno = WriteHeader(exp, lines);
         if (refno.isEmpty())
-            return;  // nothing written; the transaction ends empty
+            return true;  // nothing written; the transaction ends empty
         line = kLineInvHdr;
         WriteInvoiceHeader(exp, refno, lines);
 
@@ -176,8 +176,10 @@ void UpdExportDec(const QString& mRefno, bool bFlag)
                     {totals.fobVf, totals.fobVb, refno});
         line = kLineCommit;
         trans.Commit();
+        return true;
     } catch (const platform::Error& e) {
         modAutoErrHandler::ProjectErrorHandler(kProc, e, line);
+        return false;
     }
 }
 

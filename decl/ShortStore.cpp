@@ -31,6 +31,8 @@ constexpr int kLineLines = 10015;
 constexpr int kLineTotals = 10020;
 constexpr int kLineNetTotal = 10025;
 constexpr int kLineCommit = 10030;
+constexpr int kLinePending = 10035;
+constexpr int kLineCompletion = 10040;
 
 // How many Ref. Nos. a save tries when the key of short_hdr refuses the one it formed.
 constexpr int kNumberAttempts = 5;
@@ -209,13 +211,18 @@ Totals settleTotals(const ShortRecord& rec, Sums& sums)
     return t;
 }
 
-// Manual mode: the send-log row and the shipped figures written into the export declaration.
-// Both report their own failures.
-void fileByHand(const QString& transno)
+// Manual mode, after the save's transaction stored the record (status A) without its send-log
+// row: the shipped figures go into the export declaration (one transaction there; run again it
+// writes the same), and only once they are in, the send-log row. A filed record without a send-log
+// row is thus one whose write-back may be missing, and PendingFilingsSql finds it for the next
+// start. False when the write-back failed (reported by it).
+bool fileByHand(const QString& transno)
 {
-    Module4::CheckLogSent2(transno);
     core::state().bFieldsComplete = !Module4::CheckFieldMiss();
-    ExportWriteBack::UpdExportDec(transno, core::state().bFieldsComplete);
+    if (!ExportWriteBack::UpdExportDec(transno, core::state().bFieldsComplete))
+        return false;
+    Module4::CheckLogSent2(transno);
+    return true;
 }
 
 // What the transaction wrote.
@@ -295,6 +302,15 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
     w.totals = settleTotals(rec, w.sums);
     line = kLineNetTotal;
     own.Execute(QStringLiteral("update short_hdr set TOTNETW=? where TRANSNO=?"), {w.totals.netTotal, w.transno});
+    if (rec.USEMANUAL) {
+        // Filed again: its Manual send-log row comes back only after the new figures are written
+        // into the export declaration (unless the record has rows of paperless sends as well).
+        line = kLinePending;
+        own.Execute(QStringLiteral("delete from tblLogSent where TRANSNO=? and REMARK='Manual' and not exists "
+                                   "(select * from tblLogSent l where l.TRANSNO=? and (l.REMARK is null or "
+                                   "l.REMARK<>'Manual'))"),
+                    {w.transno, w.transno});
+    }
     line = kLineCommit;
     tx.Commit();
     return w;
@@ -307,6 +323,26 @@ QString formatNumber(double value, int decimals)
 }
 
 }  // namespace
+
+QString PendingFilingsSql()
+{
+    return QStringLiteral("select h.TRANSNO from short_hdr h where h.STATUS='A' and h.USEMANUAL<>0 and not exists "
+                          "(select * from tblLogSent l where l.TRANSNO=h.TRANSNO) order by h.TRANSNO");
+}
+
+int CompletePendingFilings()
+{
+    QStringList pending;
+    if (!Step(SaveValidation::SaveProcText(), kLineCompletion, [&] {
+            for (platform::Recordset rs = core::OwnConn().Query(PendingFilingsSql()); !rs.IsEOF(); rs.MoveNext())
+                pending << MyFunc::dfStr(rs.Field(0));
+        }))
+        return 0;
+    int completed = 0;
+    for (const QString& transno : pending)
+        completed += fileByHand(transno) ? 1 : 0;
+    return completed;
+}
 
 QString FormatWeight(double value) { return formatNumber(value, 3); }
 QString FormatCount(double value) { return formatNumber(value, 0); }
