@@ -51,14 +51,7 @@ void seed(platform::Connection& own, platform::Connection& exp, platform::Connec
 // A new record of declaration i filed by hand, its two lines shipped at 4 pieces.
 ShortRecord manualRecord(int i)
 {
-    ShortRecord r;
-    r.DECNO = decnoOf(i);
-    r.CMCODE = QStringLiteral("CM1");
-    r.TOTUNITPACK = QStringLiteral("CT");
-    r.TRANTYPE = QStringLiteral("1");
-    r.LOAD_PORT = QStringLiteral("2801");
-    r.GROWU = QStringLiteral("KGM");
-    r.TOTNETWUNIT = QStringLiteral("KGM");
+    ShortRecord r = testing_support::BasicRecord(decnoOf(i));
     r.TOTNUMPACK = 2;
     r.GROSSWGT = 22;
     r.TOTNETW = 8.0;

@@ -302,6 +302,19 @@ protected:
     }
 
     int stored(const char* table) { return own().Query(QStringLiteral("select * from ") + table).RecordCount(); }
+
+    // A new record in Manual mode, with its receipt date and time, taking header and lines of R1.
+    frmShort& pickManually()
+    {
+        frmShort& e = open();
+        e.PMOption2->setChecked(true);
+        e.PMOption2_Click();
+        e.TDBDate1->setText(QStringLiteral("11/12/2026"));
+        e.Text6->setText(QStringLiteral("14:20"));
+        pickWith(&frmGetExport::Command3_Click);
+        e.Image3_Click();
+        return e;
+    }
 };
 
 TEST_F(EditorPickTest, HeaderOnly)
@@ -378,13 +391,7 @@ namespace {
 
 TEST_F(EditorPickTest, ManualHeaderAndLinesThatFailTheChecksStayOnScreenUnsaved)
 {
-    frmShort& e = open();
-    e.PMOption2->setChecked(true);
-    e.PMOption2_Click();
-    e.TDBDate1->setText(QStringLiteral("11/12/2026"));
-    e.Text6->setText(QStringLiteral("14:20"));
-    pickWith(&frmGetExport::Command3_Click);
-    e.Image3_Click();  // line 2 has no package unit
+    frmShort& e = pickManually();  // line 2 has no package unit
     EXPECT_EQ(e.mTransno, "New");
     EXPECT_EQ(e.arShortDet.size(), 2);
     EXPECT_TRUE(e.mChanged);
@@ -396,13 +403,7 @@ TEST_F(EditorPickTest, ManualHeaderAndLinesThatFailTheChecksStayOnScreenUnsaved)
 TEST_F(EditorPickTest, ManualHeaderAndLinesAreFiledOnceWithTheirLines)
 {
     exportDb().Execute("update ddec set num_pack=1, unit_pack='CT' where refno='R1' and item=2");
-    frmShort& e = open();
-    e.PMOption2->setChecked(true);
-    e.PMOption2_Click();
-    e.TDBDate1->setText(QStringLiteral("11/12/2026"));
-    e.Text6->setText(QStringLiteral("14:20"));
-    pickWith(&frmGetExport::Command3_Click);
-    e.Image3_Click();
+    frmShort& e = pickManually();
     ASSERT_NE(e.mTransno, "New") << prompter->texts().join(" | ").toStdString();
     EXPECT_EQ(status(e.mTransno), "A");
     EXPECT_EQ(stored("short_hdr"), 1);

@@ -49,14 +49,7 @@ protected:
     // unless 0: here the lines' 11 plus the rest 55 is compared), net recomputed.
     static ShortRecord newRecord()
     {
-        ShortRecord r;
-        r.DECNO = kDecNo;
-        r.CMCODE = QStringLiteral("CM1");
-        r.TOTUNITPACK = QStringLiteral("CT");
-        r.TRANTYPE = QStringLiteral("1");
-        r.LOAD_PORT = QStringLiteral("2801");
-        r.GROWU = QStringLiteral("KGM");
-        r.TOTNETWUNIT = QStringLiteral("KGM");
+        ShortRecord r = testing_support::BasicRecord(kDecNo);
         r.TOTNUMPACK = 6;
         r.GROSSWGT = 66;
         r.TOTNETW = 0.0;
