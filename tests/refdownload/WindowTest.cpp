@@ -90,6 +90,11 @@ TEST_F(WindowTest, OpeningReadsItsSettings)
     for (QCheckBox* hidden : {w->SSCheck4, w->SSCheck1, w->SSCheck6})
         EXPECT_TRUE(hidden->isHidden());
     EXPECT_EQ(w->Label2.size(), 19);
+    // Fits the smallest screens.
+    EXPECT_LE(w->minimumSizeHint().width(), 1024);
+    EXPECT_LE(w->minimumSizeHint().height(), 740);
+    EXPECT_LE(w->size().width(), 1024);
+    EXPECT_LE(w->size().height(), 740);
     delete w.data();
 
     writeFile(s("download.ini"), "[WEBSITE]\r\nDOWNLOAD=http://site/x/\r\nInetAccessType=2\r\nProxy=proxy:3128\r\n");
