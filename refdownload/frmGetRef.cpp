@@ -144,19 +144,20 @@ void frmGetRef::buildControls()
         frameLayout->addWidget(Label2[rows[r].second], r, 1);
         shown.append(rows[r].second);
     }
-    // Status labels of files without a box of their own (the further importers).
-    int r = int(rows.size());
+    // The status labels of files without a box of their own (the further importers, which the
+    // window does not run) take no room.
     for (int i = 0; i <= 18; ++i) {
         if (!shown.contains(i))
-            frameLayout->addWidget(Label2[i], r++, 1);
+            Label2[i]->setVisible(false);
     }
     frameLayout->setColumnStretch(1, 1);
     for (QCheckBox* off : {Check5, Check8, Check9, Check11})
         off->setEnabled(false);
-    for (QCheckBox* hidden : {SSCheck4, SSCheck1, SSCheck6}) {
+    for (QCheckBox* hidden : {SSCheck4, SSCheck1, SSCheck6})
         hidden->setVisible(false);
-        hidden->setProperty("hiddenAtStart", true);
-    }
+    Label2[17]->setVisible(false);
+    Label2[4]->setVisible(false);
+    Label2[12]->setVisible(false);
 
     for (int i = 0; i < 2; ++i) {
         auto* l = new QLabel(this);
@@ -194,7 +195,8 @@ void frmGetRef::buildControls()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSFrame1);
     layout->addLayout(grid);
-    resize(900, 560);
+    layout->addStretch(1);
+    resize(880, sizeHint().height());
 
     connect(Text2, &QLineEdit::textChanged, this, &frmGetRef::Text2_Change);
     connect(SSCommand1, &QPushButton::clicked, this, &frmGetRef::SSCommand1_Click);
