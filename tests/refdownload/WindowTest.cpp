@@ -340,3 +340,18 @@ TEST_F(WindowTest, DemoSiteEndToEnd)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, HostileLinkNameIsRefused)
+{
+    listing("<a href=\"rfunt:..\\evil\">x</a>");
+    open();
+    w->Check4->setChecked(true);
+    w->SSCommand4_Click();
+    EXPECT_EQ(server.requests, QStringList{s("/Download/File/?M=D")});
+    EXPECT_TRUE(prompter->lastText().contains(s("rfunt:..\\evil: ไม่รับชื่อ file นี้"))) << prompter->lastText().toStdString();
+    EXPECT_EQ(QDir(rf).entryList(QDir::Files), QStringList{s("INDEX.HTM")});
+}
+
+}  // namespace
