@@ -195,13 +195,13 @@ void ImportRficuLine(platform::Connection& ref, const QString& line, LineCounts&
     ++counts.rows;
 }
 
-QString DeleteOneVesselCallSql(platform::DbKind kind)
+QString DeleteOneVesselCallSql(const platform::Dialect& dialect)
 {
     const QString match = QStringLiteral("vslnme=? and voynum=? and callsign=? and dtearv=?");
-    switch (kind) {
+    switch (dialect.kind()) {
     case platform::DbKind::Sqlite:
         return QStringLiteral("delete from cvvsl where rowid=(select rowid from cvvsl where %1 limit 1)").arg(match);
-    case platform::DbKind::SqlServer:
+    case platform::DbKind::MsSql:
         return QStringLiteral("delete top (1) from cvvsl where %1").arg(match);
     case platform::DbKind::Oracle:
         return QStringLiteral("delete from cvvsl where rowid=(select rowid from cvvsl where %1 and rownum=1)").arg(match);
@@ -221,7 +221,7 @@ void ImportCvvslLine(platform::Connection& ref, const QString& line, LineCounts&
                               number(Field(line, 125, 7), "netreg"), number(Field(line, 132, 15), "wgtgrt"),
                               Field(line, 147, 3), number(Field(line, 150, 15), "wgtded"), Field(line, 165, 35)};
     if (exists(ref, QStringLiteral("select * from cvvsl where vslnme=? and voynum=? and callsign=? and dtearv=?"), key))
-        ref.Execute(DeleteOneVesselCallSql(ref.Kind()), key);
+        ref.Execute(DeleteOneVesselCallSql(ref.dialect()), key);
     ref.Execute(QStringLiteral("insert into cvvsl (vslnme,voynum,callsign,dtearv,dteshd,natcty,ctyogn,shpcde,potfir,potdis,"
                                "potlas,potldg,numbno,npk,untpck,totctr,netreg,wgtgrt,wgtunt,wgtded,nmecap) "
                                "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),

@@ -3,6 +3,7 @@
 // database, one line at a time. Every value of a line reaches SQL as a bound parameter; dates go
 // in as dates (Null for a text that is no date).
 #include "platform/Db.h"
+#include "platform/Dialect.h"
 
 #include <QString>
 #include <QVariant>
@@ -47,6 +48,6 @@ void ImportCvvslLine(platform::Connection& ref, const QString& line, LineCounts&
 double ExchangeRate(const QString& currCode, const QString& rateField);
 
 // The statement that deletes the first stored row of a vessel call (one row only).
-QString DeleteOneVesselCallSql(platform::DbKind kind);
+QString DeleteOneVesselCallSql(const platform::Dialect& dialect);
 
 }  // namespace refdownload

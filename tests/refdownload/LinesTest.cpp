@@ -47,10 +47,10 @@ TEST(ExchangeRate, ScaledPerCurrency)
 
 TEST(VesselDelete, OneRowPerKind)
 {
-    EXPECT_EQ(DeleteOneVesselCallSql(platform::DbKind::SqlServer),
+    EXPECT_EQ(DeleteOneVesselCallSql(platform::Dialect(platform::DbKind::MsSql)),
               s("delete top (1) from cvvsl where vslnme=? and voynum=? and callsign=? and dtearv=?"));
-    EXPECT_TRUE(DeleteOneVesselCallSql(platform::DbKind::Oracle).contains(s("rownum=1")));
-    EXPECT_TRUE(DeleteOneVesselCallSql(platform::DbKind::Sqlite).contains(s("limit 1")));
+    EXPECT_TRUE(DeleteOneVesselCallSql(platform::Dialect(platform::DbKind::Oracle)).contains(s("rownum=1")));
+    EXPECT_TRUE(DeleteOneVesselCallSql(platform::Dialect(platform::DbKind::Sqlite)).contains(s("limit 1")));
 }
 
 class LinesTest : public testing_support::DbEnv {
