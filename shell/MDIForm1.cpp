@@ -403,7 +403,15 @@ void MDIForm1::mnuTransReport_Click() {}
 void MDIForm1::mnuBackup_Click() { frmBackup::ShowModal(this); }
 
 // The reference download window, modeless and without owner; created on first use.
-void MDIForm1::mnuDownloadCust_Click() { frmGetRef::Open(); }
+void MDIForm1::mnuDownloadCust_Click()
+{
+    // A goods-unit import changes the editor's unit list: refresh it when the editor is open.
+    frmGetRef::GoodsUnitsImported = [] {
+        if (frmShort* editor = frmShort::Loaded())
+            editor->SetAdodc1();
+    };
+    frmGetRef::Open();
+}
 
 void MDIForm1::mnuAbout_Click() { frmAbout::ShowAbout(this); }
 
