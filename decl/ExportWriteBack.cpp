@@ -117,7 +117,7 @@ void WriteInvoiceItem(platform::Connection& exp, const QString& refno, const pla
 
 }  // namespace
 
-void UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc)
+bool UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc)
 {
     core::ProgramState& s = core::state();
     platform::Recordset lines;
@@ -129,9 +129,9 @@ void UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc)
                                "and h.transno=? order by d.decline"),
                 {mRefno});
         }))
-        return;
+        return false;
     if (lines.IsEOF())
-        return;
+        return true;
 
     int line = kLineBegin;
     try {
@@ -142,7 +142,7 @@ void UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc)
         lines.MoveFirst();
         const QString refno = WriteHeader(exp, lines);
         if (refno.isEmpty())
-            return;  // nothing written; the transaction ends empty
+            return true;  // nothing written; the transaction ends empty
         line = kLineInvHdr;
         WriteInvoiceHeader(exp, refno, lines);
 
@@ -175,8 +175,10 @@ void UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc)
                     {totals.fobVf, totals.fobVb, refno});
         line = kLineCommit;
         trans.Commit();
+        return true;
     } catch (const platform::Error& e) {
         modAutoErrHandler::ProjectErrorHandler(proc, e, line);
+        return false;
     }
 }
 

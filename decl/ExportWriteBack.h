@@ -12,8 +12,10 @@ namespace ExportWriteBack {
 // on mConnOwn and writes into mConnExport in one transaction: either every row is amended or,
 // after a failure (reported under the caller's procedure text proc), none is. A Ref. No. that
 // short_hdr does not hold, a declaration without lines, or a DECNO that hdec does not hold writes
-// nothing. bFlag false also sets hdec.useshort to 1; true leaves it alone.
-void UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc);
+// nothing. bFlag false also sets hdec.useshort to 1; true leaves it alone. Run again it writes the
+// same values (the declared ones stay as first kept). False after a reported failure, true when
+// the rows were amended or there was nothing to write.
+bool UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc);
 
 // ---- the arithmetic ------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "platform/Db.h"
 #include "platform/Prompter.h"
 
+#include <QHash>
 #include <optional>
 
 namespace shortdecl::SaveValidation {
@@ -40,15 +41,21 @@ std::optional<platform::Recordset> query(const platform::ConnectionPtr& conn, co
     }
 }
 
-// Whether a unit code is in a code list: true or false, nothing when the lookup failed.
-std::optional<bool> unitExists(const QString& table, const QString& code, const QString& proc)
+// Whether a unit code is in a code list: true or false, nothing when the lookup failed. A code is
+// looked up once per check of a record (`known`, by table and code).
+std::optional<bool> unitExists(const QString& table, const QString& code, QHash<QString, bool>& known,
+                               const QString& proc)
 {
+    const QString key = table + QLatin1Char('\n') + code;
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
     const auto rs = query(core::state().mConnRef,
                           QStringLiteral("select G_UNITC,G_UNITN ,G_UNITN_S from ") + table
                               + QStringLiteral(" where g_unitc=") + MyFunc::MakeStr(code),
                           kLineUnitLookup, proc);
     if (!rs)
         return std::nullopt;
+    known.insert(key, !rs->IsEOF());
     return !rs->IsEOF();
 }
 
@@ -93,7 +100,8 @@ void checkHeader(const ShortRecord& rec, ValidationResult& r, const QString& pro
 }
 
 // A unit cell: the row message when empty, the not-found message when the list lacks it.
-void checkUnit(const ShortLine& line, int col, const QString& table, ValidationResult& r, const QString& proc)
+void checkUnit(const ShortLine& line, int col, const QString& table, ValidationResult& r,
+               QHash<QString, bool>& known, const QString& proc)
 {
     const QVariant lineNo = line.value(kDecline);
     const QVariant cell = line.value(col);
@@ -101,12 +109,12 @@ void checkUnit(const ShortLine& line, int col, const QString& table, ValidationR
         append(r.mMsgCritical, RowMessage(lineNo, col));
         return;
     }
-    const std::optional<bool> found = unitExists(table, MyFunc::dfStr(cell).trimmed(), proc);
+    const std::optional<bool> found = unitExists(table, MyFunc::dfStr(cell).trimmed(), known, proc);
     if (found && !*found)
         append(r.mMsgCritical, NotFoundMessage(lineNo, col));
 }
 
-void checkLine(const ShortLine& line, ValidationResult& r, const QString& proc)
+void checkLine(const ShortLine& line, ValidationResult& r, QHash<QString, bool>& known, const QString& proc)
 {
     const QVariant lineNo = line.value(kDecline);
     double number = 0;
@@ -121,9 +129,9 @@ void checkLine(const ShortLine& line, ValidationResult& r, const QString& proc)
         append(r.mMsgExclaim, RowMessage(lineNo, kTarst));
     if (CellValue(line.value(kQty)) < 0)
         append(r.mMsgExclaim, RowMessage(lineNo, kQty));
-    checkUnit(line, kQtyU, QStringLiteral("RFUNT"), r, proc);
-    checkUnit(line, kDeclQtyU, QStringLiteral("RFUNT"), r, proc);
-    checkUnit(line, kUnitPack, QStringLiteral("RFPKG"), r, proc);
+    checkUnit(line, kQtyU, QStringLiteral("RFUNT"), r, known, proc);
+    checkUnit(line, kDeclQtyU, QStringLiteral("RFUNT"), r, known, proc);
+    checkUnit(line, kUnitPack, QStringLiteral("RFPKG"), r, known, proc);
     if (CellValue(line.value(kWeight)) < 0)
         append(r.mMsgExclaim, RowMessage(lineNo, kWeight));
     if (isBlank(line.value(kWeightU)))
@@ -162,8 +170,9 @@ ValidationResult CheckRecord(const ShortRecord& rec, const QString& proc)
 {
     ValidationResult r;
     checkHeader(rec, r, proc);
+    QHash<QString, bool> known;
     for (const ShortLine& line : rec.arShortDet)
-        checkLine(line, r, proc);
+        checkLine(line, r, known, proc);
     return r;
 }
 

@@ -61,6 +61,20 @@ bool isNumberColumn(int col)
 
 ShortLine EmptyLine() { return ShortLine(kLineColumnCount); }
 
+int LineTextWidth(int column)
+{
+    switch (column) {
+    case kTarcl: return 12;
+    case kTarst: return 3;
+    case kQtyU:
+    case kDeclQtyU:
+    case kUnitPack:
+    case kWeightU: return 3;
+    case kInvno: return 35;
+    default: return 0;
+    }
+}
+
 const QStringList& LineColumnNames()
 {
     static const QStringList names = {

@@ -51,6 +51,10 @@ ShortLine EmptyLine();
 // The short_det column of each line column, in line column order ("DECLINE" .. "WEIGHT1").
 const QStringList& LineColumnNames();
 
+// The width in characters of a text line column (TARCL 12, TARST 3, the units 3, INVNO 35); 0
+// for a number or date column.
+int LineTextWidth(int column);
+
 // Status letters of short_hdr.STATUS.
 namespace status {
 inline const QString NotSent = QStringLiteral("N");

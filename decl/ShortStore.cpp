@@ -13,6 +13,7 @@
 #include "platform/Prompter.h"
 
 #include <QLocale>
+#include <QSet>
 #include <cmath>
 
 namespace shortdecl::ShortStore {
@@ -30,6 +31,8 @@ constexpr int kLineLines = 10015;
 constexpr int kLineTotals = 10020;
 constexpr int kLineNetTotal = 10025;
 constexpr int kLineCommit = 10030;
+constexpr int kLinePending = 10035;
+constexpr int kLineCompletion = 10040;
 
 // How many Ref. Nos. a save tries when the key of short_hdr refuses the one it formed.
 constexpr int kNumberAttempts = 5;
@@ -139,17 +142,20 @@ Sums writeLines(Connection& own, const ShortRecord& rec, const QString& transno)
 {
     Sums sums;
     own.Execute(QStringLiteral("delete from short_det where TRANSNO=?"), {transno});
+    // The stored lines are gone: a line number is stored already only when an earlier line of
+    // the array had it.
+    QSet<double> written;
     for (const ShortLine& line : rec.arShortDet) {
         RecordRow row = LineRow(transno, line);
         MyFunc::ChkSpecialCode(row);
         const QVariant decline = row.at(1 + kDecline).value;
-        const platform::Recordset rs =
-            own.Query(QStringLiteral("select DECLINE from short_det where TRANSNO=? and DECLINE=?"), {transno, decline});
-        if (rs.IsEOF())
+        if (!written.contains(CellValue(decline))) {
+            written.insert(CellValue(decline));
             insertRow(own, QStringLiteral("short_det"), row);
-        else
+        } else {
             updateRow(own, QStringLiteral("short_det"), row.mid(1 + kTarcl), QStringLiteral("TRANSNO=? and DECLINE=?"),
                       {transno, decline});
+        }
         sums.declines << MyFunc::dfStr(decline);
         sums.packages += CellValue(row.at(1 + kNumPack).value);
         sums.net += CellValue(line.value(kWeight));
@@ -205,13 +211,18 @@ Totals settleTotals(const ShortRecord& rec, Sums& sums)
     return t;
 }
 
-// Manual mode: the send-log row and the shipped figures written into the export declaration.
-// Both report their own failures.
-void fileByHand(const QString& transno, const QString& writeBackProc)
+// Manual mode, after the save's transaction stored the record (status A) without its send-log
+// row: the shipped figures go into the export declaration (one transaction there; run again it
+// writes the same), and only once they are in, the send-log row. A filed record without a send-log
+// row is thus one whose write-back may be missing, and PendingFilingsSql finds it for the next
+// start. False when the write-back failed (reported by it).
+bool fileByHand(const QString& transno, const QString& writeBackProc)
 {
-    Module4::CheckLogSent2(transno);
     core::state().bFieldsComplete = !Module4::CheckFieldMiss();
-    ExportWriteBack::UpdExportDec(transno, core::state().bFieldsComplete, writeBackProc);
+    if (!ExportWriteBack::UpdExportDec(transno, core::state().bFieldsComplete, writeBackProc))
+        return false;
+    Module4::CheckLogSent2(transno);
+    return true;
 }
 
 // What the transaction wrote.
@@ -291,6 +302,15 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
     w.totals = settleTotals(rec, w.sums);
     line = kLineNetTotal;
     own.Execute(QStringLiteral("update short_hdr set TOTNETW=? where TRANSNO=?"), {w.totals.netTotal, w.transno});
+    if (rec.USEMANUAL) {
+        // Filed again: its Manual send-log row comes back only after the new figures are written
+        // into the export declaration (unless the record has rows of paperless sends as well).
+        line = kLinePending;
+        own.Execute(QStringLiteral("delete from tblLogSent where TRANSNO=? and REMARK='Manual' and not exists "
+                                   "(select * from tblLogSent l where l.TRANSNO=? and (l.REMARK is null or "
+                                   "l.REMARK<>'Manual'))"),
+                    {w.transno, w.transno});
+    }
     line = kLineCommit;
     tx.Commit();
     return w;
@@ -303,6 +323,26 @@ QString formatNumber(double value, int decimals)
 }
 
 }  // namespace
+
+QString PendingFilingsSql()
+{
+    return QStringLiteral("select h.TRANSNO from short_hdr h where h.STATUS='A' and h.USEMANUAL<>0 and not exists "
+                          "(select * from tblLogSent l where l.TRANSNO=h.TRANSNO) order by h.TRANSNO");
+}
+
+int CompletePendingFilings(const ReportNames& names)
+{
+    QStringList pending;
+    if (!Step(names.save, kLineCompletion, [&] {
+            for (platform::Recordset rs = core::OwnConn().Query(PendingFilingsSql()); !rs.IsEOF(); rs.MoveNext())
+                pending << MyFunc::dfStr(rs.Field(0));
+        }))
+        return 0;
+    int completed = 0;
+    for (const QString& transno : pending)
+        completed += fileByHand(transno, names.writeBack) ? 1 : 0;
+    return completed;
+}
 
 QString FormatWeight(double value) { return formatNumber(value, 3); }
 QString FormatCount(double value) { return formatNumber(value, 0); }

@@ -47,8 +47,9 @@ struct SaveResult {
 //  - numbering, header, lines and net total in one transaction; a missing VAN profile shows
 //    "ต้องใส่รหัสนำหน้า Ref. no. ใน PAPERLESS SETUP ก่อน" (exclamation) and answers False; a
 //    failure is reported under names.save, nothing stays stored, False;
-//  - Manual mode: the send-log row (Module4::CheckLogSent2), core::state().bFieldsComplete set
-//    to !Module4::CheckFieldMiss(), the write-back into the export declaration;
+//  - Manual mode: core::state().bFieldsComplete set to !Module4::CheckFieldMiss(), the write-back
+//    into the export declaration, then (when it was written) the send-log row
+//    (Module4::CheckLogSent2), in this order (see CompletePendingFilings);
 //  - the totals warning ("คำเตือน" and its lines, OK, no icon) when gross weight or packages
 //    disagree; the record stays stored.
 // On success rec.mTransno holds the Ref. No., rec.TOTNETW and rec.mTotNetW the stored total,
@@ -59,6 +60,16 @@ SaveResult Save(ShortRecord& rec, const ReportNames& names, const SaveContext& c
 // The writing part alone (numbering to totals warning), for a record that passed the checks;
 // docType is the export declaration's document type found by the checks.
 SaveResult Store(ShortRecord& rec, const QString& docType, const ReportNames& names);
+
+// Filing by hand is ordered so that a crash at any point leaves a state the next start completes:
+// the save's transaction stores the record with status A and without its Manual send-log row;
+// then the shipped figures are written into the export declaration (its own transaction, and the
+// same figures again when run again); only then the send-log row is added. The filed records
+// without any send-log row (PendingFilingsSql) are completed by CompletePendingFilings, which
+// the editor runs when it loads: write-back, then the send-log row. Returns how many it completed;
+// failures are reported and the record stays pending.
+QString PendingFilingsSql();
+int CompletePendingFilings(const ReportNames& names);
 
 // "#,##0.000" and "#,##0" of the totals warning.
 QString FormatWeight(double value);

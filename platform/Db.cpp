@@ -283,6 +283,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
 
 void Connection::Close()
 {
+    mPrepared.clear();
     if (!QSqlDatabase::contains(mName))
         return;
     {
@@ -302,33 +303,51 @@ bool Connection::IsOpen() const
 
 QSqlDatabase Connection::Database() const { return QSqlDatabase::database(mName, false); }
 
-QSqlQuery Connection::run(const QString& sql, const QVariantList& params, bool forwardOnly)
+QSqlQuery& Connection::prepared(const QString& sql)
 {
-    mErrors.clear();
-    if (!IsOpen())
-        fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    const auto found = mPrepared.find(sql);
+    if (found != mPrepared.end())
+        return *found;
+    if (mPrepared.size() >= kPreparedLimit)
+        mPrepared.clear();
     QSqlQuery q(Database());
-    q.setForwardOnly(forwardOnly);
+    q.setForwardOnly(true);
+    ++mPrepareCount;
     if (!q.prepare(sql)) {
         const long n = errorNumber(q.lastError(), mKind);
         fail(n == err::DbGenericError ? err::DbErrorsInCommand : n, errorText(q.lastError()));
     }
-    for (const QVariant& p : params)
-        q.addBindValue(mKind == DbKind::Sqlite ? toSqlite(p) : p);
-    if (!q.exec())
-        fail(errorNumber(q.lastError(), mKind), errorText(q.lastError()));
+    return *mPrepared.insert(sql, q);
+}
+
+QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
+{
+    mErrors.clear();
+    if (!IsOpen())
+        fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    QSqlQuery& q = prepared(sql);
+    ++mRunCount;
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, mKind == DbKind::Sqlite ? toSqlite(params.at(i)) : params.at(i));
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        q.finish();
+        fail(errorNumber(e, mKind), errorText(e));
+    }
     return q;
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = run(sql, params, false);
-    return q.numRowsAffected();
+    QSqlQuery& q = run(sql, params);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
 }
 
 Recordset Connection::Query(const QString& sql, const QVariantList& params)
 {
-    QSqlQuery q = run(sql, params, true);
+    QSqlQuery& q = run(sql, params);
     const QSqlRecord rec = q.record();
     const QVector<bool> dateColumns =
         mKind == DbKind::Sqlite ? sqliteDateColumns(q, rec.count()) : QVector<bool>(rec.count(), false);
@@ -345,8 +364,10 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params)
         }
         rows << row;
     }
-    if (q.lastError().isValid())
-        fail(errorNumber(q.lastError(), mKind), errorText(q.lastError()));
+    const QSqlError e = q.lastError();
+    q.finish();  // the statement stays prepared, its reading ends
+    if (e.isValid())
+        fail(errorNumber(e, mKind), errorText(e));
     return Recordset(names, rows);
 }
 

@@ -12,10 +12,14 @@
 //
 // Every failure throws platform::Error (number, description); the failure is also appended
 // to the connection's error list, which the next statement clears.
+//
+// A connection keeps its prepared statements by SQL text (up to kPreparedLimit of them), so a
+// statement run again with other bound values is not prepared again.
 #include "platform/Dialect.h"
 #include "platform/Error.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -92,10 +96,23 @@ public:
 
     QSqlDatabase Database() const;
 
+    // How many prepared statements a connection keeps; beyond it the kept ones are dropped.
+    static constexpr int kPreparedLimit = 200;
+    // How many statements the connection holds prepared, how many times a statement was
+    // prepared and how many were run (tests and benchmarks).
+    int PreparedCount() const { return int(mPrepared.size()); }
+    long long PrepareCount() const { return mPrepareCount; }
+    long long RunCount() const { return mRunCount; }  // statements run since it opened
+
 private:
     [[noreturn]] void fail(long number, const QString& description);
     // Prepares, binds and executes a statement; throws on failure.
-    QSqlQuery run(const QString& sql, const QVariantList& params, bool forwardOnly);
+    QSqlQuery& run(const QString& sql, const QVariantList& params);
+    // The kept prepared statement of a text, prepared now when there is none.
+    QSqlQuery& prepared(const QString& sql);
+    QHash<QString, QSqlQuery> mPrepared;
+    long long mPrepareCount = 0;
+    long long mRunCount = 0;
     QString mName;  // Qt connection name
     QString mConnStr;
     DbKind mKind = DbKind::Unknown;

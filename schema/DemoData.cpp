@@ -4,6 +4,7 @@
 #include "platform/Codec874.h"
 #include "platform/Db.h"
 #include "platform/Error.h"
+#include "schema/DemoRefSite.h"
 #include "schema/EmbeddedSchema.h"
 
 #include <QDate>
@@ -361,6 +362,7 @@ void CreateDemoFolder(const QString& folderIn)
             if (!QDir(folder).mkpath(sub))
                 throw platform::Error(platform::err::PathNotFound, u"Path not found: %1"_s.arg(native(folder, sub)));
         }
+        DemoRefSite::WriteDemoSite(folder);
         WriteSettingsFile(folder);
     } catch (...) {
         for (const QString& f : files)

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace EmbeddedSchema {
 namespace {
@@ -78,6 +79,38 @@ QStringList SplitStatements(const QString& script)
     if (!rest.isEmpty())
         statements.append(rest);
     return statements;
+}
+
+QStringList IndexStatements(Which which)
+{
+    QStringList indexes;
+    for (const QString& sql : SplitStatements(Script(which)))
+        if (sql.startsWith(QLatin1String("CREATE INDEX"), Qt::CaseInsensitive))
+            indexes.append(sql);
+    return indexes;
+}
+
+void AddIndexes(platform::Connection& conn, Which which)
+{
+    static const QRegularExpression on(QStringLiteral("\\bON\\s+(\\w+)\\s*\\(([^)]*)\\)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList statements;
+    for (const QString& sql : IndexStatements(which)) {
+        // A database of an older structure may lack the table or a column: that index waits.
+        const QRegularExpressionMatch m = on.match(sql);
+        bool present = m.hasMatch();
+        if (present) {
+            const QStringList columns = conn.Columns(m.captured(1));
+            for (const QString& c : m.captured(2).split(QLatin1Char(',')))
+                present = present && columns.contains(c.trimmed(), Qt::CaseInsensitive);
+        }
+        if (present)
+            statements.append(sql);
+    }
+    platform::Transaction tx(conn);
+    for (const QString& sql : statements)
+        conn.Execute(sql);
+    tx.Commit();
 }
 
 QString DatabaseFile(const QString& folder, const QString& name)

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace platform {
+class Connection;
+}
+
 namespace EmbeddedSchema {
 
 enum class Which { Own, Export, CustRef, Goods };
@@ -20,6 +24,13 @@ QString ResourcePath(Which which);
 QString Script(Which which);
 // Splits a script into its statements: ";" ends a statement outside quotes; "--" comments are dropped.
 QStringList SplitStatements(const QString& script);
+// The CREATE INDEX statements of a database's DDL (each "IF NOT EXISTS").
+QStringList IndexStatements(Which which);
+// Adds the indexes of the DDL that an existing SQLite database lacks, in one transaction;
+// indexes already there are left as they are, and an index of a table or column the database
+// does not have (yet) is passed over. Throws platform::Error.
+void AddIndexes(platform::Connection& conn, Which which);
+
 // <folder>/<name>.db
 QString DatabaseFile(const QString& folder, const QString& name);
 

@@ -7,6 +7,7 @@
 #include "platform/Db.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
+#include "schema/EmbeddedSchema.h"
 #include "schema/UpgradeScript.h"
 #include "schema/UpgradeStepRunner.h"
 
@@ -28,6 +29,7 @@ constexpr int kLineRelease = 10015;
 constexpr int kLineActivateRead = 10020;
 constexpr int kLineActivateRun = 10025;
 constexpr int kLineAdoError = 10030;
+constexpr int kLineIndexes = 10035;
 
 const QString kAskScript = QStringLiteral("ต้องการ บันทึกไฟล์ script เพื่อใช้ทำการ update database หรือไม่?");
 const QString kLocked =
@@ -82,6 +84,21 @@ void deleteScriptFile(const QString& fileName)
         if (QFileInfo::exists(path) && !QFile::remove(path))
             throw platform::Error(platform::err::PermissionDenied, QStringLiteral("Permission denied"));
     });
+}
+
+// The embedded kind: the indexes of the schema that the open database files lack. The statements
+// keep what is there, so this runs at every start.
+void addIndexes(const QString& procText)
+{
+    if (UpgradeSteps::KindOf(core::state().mDBFormat) != UpgradeSteps::Kind::Sqlite)
+        return;
+    using EmbeddedSchema::Which;
+    const std::pair<platform::ConnectionPtr, Which> targets[] = {{core::state().mConnOwn, Which::Own},
+                                                                {core::state().mConnExport, Which::Export},
+                                                                {core::state().mConnGoods, Which::Goods}};
+    for (const auto& [conn, which] : targets)
+        if (conn && conn->IsOpen() && conn->Kind() == platform::DbKind::Sqlite)
+            Step(procText, kLineIndexes, [&] { EmbeddedSchema::AddIndexes(*conn, which); });
 }
 
 // Runs the steps above the current version. False when one failed (after its report).
@@ -152,6 +169,8 @@ void run(const WindowHooks& hooks, double programVersion)
     }
 
     if (runSteps(hooks, UpgradeSteps::VersionMilli(current))) {
+        if (!st.bUpdScript)
+            addIndexes(kProc);
         call(hooks.unloadWait);
         if (st.bUpdScript)
             platform::MsgBox(kDoneScript, mb::OKOnly);
@@ -191,6 +210,8 @@ void UpgradeAtFirstActivation(const WindowHooks& hooks, double programVersion)
     });
     if (start)
         Step(kProcActivate, kLineActivateRun, [&] { run(hooks, programVersion); });
+    else
+        addIndexes(kProcActivate);
 }
 
 bool NeedsUpgrade(const QVariant& storedVersion, double programVersion)

@@ -534,5 +534,13 @@ CREATE TABLE dectype (
     PRIMARY KEY (dectypecode)
 );
 
+-- Indexes of the columns the program looks rows up by (beside the keys). "IF NOT EXISTS": the
+-- structure upgrade runs these statements on existing files as well.
+CREATE INDEX IF NOT EXISTS ix_hdec_dec_no ON hdec (dec_no);
+CREATE INDEX IF NOT EXISTS ix_hdec_cmcode ON hdec (cmcode);
+CREATE INDEX IF NOT EXISTS ix_inv_det_refno_decl ON inv_det (refno, decl);
+CREATE INDEX IF NOT EXISTS ix_inv_det_refno_item ON inv_det (refno, item);
+CREATE INDEX IF NOT EXISTS ix_invoice_refno ON invoice (refno);
+
 -- Seed rows of a new database.
 INSERT INTO consedi (SENDCONTROL, ref_no, usebroker, offsetx, offsety) VALUES (0, '0', 0, 0, 0);

@@ -34,5 +34,12 @@ CREATE TABLE consedi (
     Version NUMERIC
 );
 
+-- Indexes of the columns the program looks rows up by. "IF NOT EXISTS": the structure upgrade
+-- runs these statements on existing files as well.
+CREATE INDEX IF NOT EXISTS ix_cont_hdr_transno ON cont_hdr (transno);
+CREATE INDEX IF NOT EXISTS ix_cont_hdr_goodsno ON cont_hdr (goodsno);
+CREATE INDEX IF NOT EXISTS ix_cont_det_transno ON cont_det (transno);
+CREATE INDEX IF NOT EXISTS ix_cont_det_decno ON cont_det (decno);
+
 -- Seed rows of a new database.
 INSERT INTO consedi (Version) VALUES (3);

@@ -199,6 +199,13 @@ CREATE TABLE cont_chg (
     load_port TEXT COLLATE NOCASE
 );
 
+-- Indexes of the columns the program looks rows up by (beside the keys). "IF NOT EXISTS": the
+-- structure upgrade runs these statements on existing files as well.
+CREATE INDEX IF NOT EXISTS ix_short_hdr_decno ON short_hdr (DECNO);
+CREATE INDEX IF NOT EXISTS ix_short_hdr_cmcode ON short_hdr (CMCODE);
+CREATE INDEX IF NOT EXISTS ix_short_hdr_status ON short_hdr (STATUS);
+CREATE INDEX IF NOT EXISTS ix_cont_chg_transno ON cont_chg (transno);
+
 -- Seed rows of a new database.
 INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
     VALUES (4.045, 'CQFDZ/PDR', NULL, 0, 0, NULL);

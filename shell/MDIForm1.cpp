@@ -4,6 +4,7 @@
 #include "shell/frmAbout.h"
 #include "shell/frmBackup.h"
 #include "shell/frmUser.h"
+#include "refdownload/frmGetRef.h"
 
 #include "core/MyFuncConn.h"
 #include "core/MyFuncRef.h"
@@ -398,9 +399,19 @@ void MDIForm1::mnuRfunt_Click() {}
 void MDIForm1::mnuRfPKG_Click() {}
 void MDIForm1::mnuECont_Click() {}
 void MDIForm1::mnuTransReport_Click() {}
-void MDIForm1::mnuDownloadCust_Click() {}
 
 void MDIForm1::mnuBackup_Click() { frmBackup::ShowModal(this); }
+
+// The reference download window, modeless and without owner; created on first use.
+void MDIForm1::mnuDownloadCust_Click()
+{
+    // A goods-unit import changes the editor's unit list: refresh it when the editor is open.
+    frmGetRef::GoodsUnitsImported = [] {
+        if (frmShort* editor = frmShort::Loaded())
+            editor->SetAdodc1();
+    };
+    frmGetRef::Open();
+}
 
 void MDIForm1::mnuAbout_Click() { frmAbout::ShowAbout(this); }
 

@@ -245,14 +245,19 @@ bool LineRefill(ShortLine& row, double lineNo, const QString& lineText, const QS
     }
     if (found) {
         Step(procText, 10010, [&] {
+            // The invoice line the copy from the export declaration takes: the gross weight of
+            // the first by invoice number and item, the invoice of the first by number and date.
             const platform::Recordset rs = ExportConn().Query(
-                QStringLiteral("select i.gross_wgt,i.invno,i.invdate from inv_det i where i.refno=? and i.decl=?"),
+                QStringLiteral("select i.gross_wgt from inv_det i where i.refno=? and i.decl=? order by i.invno,i.item"),
                 {exportRef, keyValue(lineNo)});
             if (rs.IsEOF())
                 return;
+            const platform::Recordset inv = ExportConn().Query(
+                QStringLiteral("select i.invno,i.invdate from inv_det i where i.refno=? and i.decl=? order by i.invno,i.invdate"),
+                {exportRef, keyValue(lineNo)});
             const QVariant gross = MyFunc::dfNumber(rs.Field(QStringLiteral("gross_wgt")));
-            const QVariant invno = MyFunc::dfStr(rs.Field(QStringLiteral("invno")));
-            const QVariant invdate = CellDate(rs.Field(QStringLiteral("invdate")));
+            const QVariant invno = MyFunc::dfStr(inv.Field(QStringLiteral("invno")));
+            const QVariant invdate = CellDate(inv.Field(QStringLiteral("invdate")));
             row[kGrossdWgt] = gross;
             row[kInvno] = invno;
             row[kInvdate] = invdate;

@@ -9,6 +9,8 @@
 #include "platform/Prompter.h"
 #include "shortdecl/HeaderFields.h"
 
+#include <QHash>
+#include <QSet>
 #include <cmath>
 #include <limits>
 
@@ -220,56 +222,99 @@ std::optional<QString> GoodsNumber(const QString& decno, const QString& proc)
 
 // ------------------------------------------------------------------------------ the lines
 
+QVector<CopiedLine> LinesOf(platform::Connection& exportDb, const QString& refno)
+{
+    using namespace shortdecl;
+    // The first invoice line of each line number: its gross weight by invoice number and item,
+    // its invoice by number and date. Read once for the declaration.
+    QHash<qint64, QVariant> grossOf;
+    for (platform::Recordset g = exportDb.Query(
+             QStringLiteral("select decl,GROSS_WGT from inv_det where refno=? order by decl,invno,item"), {refno});
+         !g.IsEOF(); g.MoveNext()) {
+        const qint64 decl = g.Field(0).toLongLong();
+        if (!grossOf.contains(decl))
+            grossOf.insert(decl, g.Field(1));
+    }
+    QHash<qint64, std::pair<QVariant, QVariant>> invoiceOf;
+    for (platform::Recordset i = exportDb.Query(
+             QStringLiteral("select decl,invno,invdate from inv_det where refno=? order by decl,invno,invdate"), {refno});
+         !i.IsEOF(); i.MoveNext()) {
+        const qint64 decl = i.Field(0).toLongLong();
+        if (!invoiceOf.contains(decl))
+            invoiceOf.insert(decl, {i.Field(1), i.Field(2)});
+    }
+    QVector<CopiedLine> lines;
+    for (platform::Recordset d = exportDb.Query(
+             QStringLiteral("select d.* from ddec d where d.refno=? order by item"), {refno});
+         !d.IsEOF(); d.MoveNext()) {
+        auto f = [&](const char* name) { return d.Field(QLatin1String(name)); };
+        CopiedLine c;
+        c.line = EmptyLine();
+        ShortLine& l = c.line;
+        const QVariant item = f("item");
+        l[kDecline] = item;
+        l[kTarcl] = MyFunc::dfStr(f("tar_cl"));
+        l[kTarst] = MyFunc::dfStr(f("tar_st"));
+        l[kFob1Vf] = l[kFobVf] = MyFunc::dfNumber(f("fob_vf"));
+        l[kFob1Vb] = l[kFobVb] = MyFunc::dfNumber(f("fob_vb"));
+        l[kQty1] = l[kQty] = MyFunc::dfNumber(f("invqty"));
+        l[kQtyU] = MyFunc::dfStr(f("invqty_u"));
+        l[kDeclQty] = MyFunc::dfNumber(f("qty"));
+        l[kDeclQtyU] = MyFunc::dfStr(f("qty_u"));
+        l[kExch] = MyFunc::dfNumber(f("exch_r"));
+        l[kWeight1] = l[kWeight] = MyFunc::dfNumber(f("Weight"));
+        l[kWeightU] = f("weight_u");
+        const auto gross = grossOf.constFind(item.toLongLong());
+        l[kGrossdWgt] = gross == grossOf.constEnd() ? QVariant(0) : *gross;
+        l[kNumPack] = f("num_pack");
+        l[kUnitPack] = f("unit_pack");
+        const auto invoice = invoiceOf.constFind(item.toLongLong());
+        c.hasInvoice = invoice != invoiceOf.constEnd();
+        if (c.hasInvoice) {
+            l[kInvno] = invoice->first;
+            l[kInvdate] = invoice->second;
+        }
+        lines << c;
+    }
+    return lines;
+}
+
 int CopyLines(platform::Connection& exportDb, platform::Connection& own, const QString& refno, const QString& transno)
 {
+    using namespace shortdecl;
+    const QVector<CopiedLine> lines = LinesOf(exportDb, refno);
+    QSet<qint64> stored;
+    for (platform::Recordset rs = own.Query(QStringLiteral("select DECLINE from short_det where TRANSNO=?"), {transno});
+         !rs.IsEOF(); rs.MoveNext())
+        stored.insert(rs.Field(0).toLongLong());
+    // The columns the copy writes, by line column; the invoice's only when the line has one.
+    static const int columns[] = {kTarcl, kTarst, kFob1Vf, kFobVf, kFob1Vb, kFobVb, kQty1, kQty, kQtyU,
+                                  kDeclQty, kDeclQtyU, kExch, kWeight1, kWeight, kWeightU, kGrossdWgt,
+                                  kNumPack, kUnitPack, kInvno, kInvdate};
     platform::Transaction trans(own);
-    int copied = 0;
-    for (platform::Recordset d = exportDb.Query(LinesSql(refno)); !d.IsEOF(); d.MoveNext()) {
-        auto f = [&](const char* name) { return d.Field(QLatin1String(name)); };
-        const QVariant item = f("item");
-        const QVariant fobVf = MyFunc::dfNumber(f("fob_vf"));
-        const QVariant fobVb = MyFunc::dfNumber(f("fob_vb"));
-        const QVariant invQty = MyFunc::dfNumber(f("invqty"));
-        const QVariant weight = MyFunc::dfNumber(f("Weight"));
-        QStringList cols = {QStringLiteral("TARCL"), QStringLiteral("TARST"), QStringLiteral("FOB1_VF"),
-                            QStringLiteral("FOB_VF"), QStringLiteral("FOB1_VB"), QStringLiteral("FOB_VB"),
-                            QStringLiteral("QTY1"), QStringLiteral("QTY"), QStringLiteral("QTY_U"),
-                            QStringLiteral("DECL_QTY"), QStringLiteral("DECL_QTYU"), QStringLiteral("EXCH"),
-                            QStringLiteral("WEIGHT1"), QStringLiteral("WEIGHT"), QStringLiteral("WEIGHTU"),
-                            QStringLiteral("GROSSD_WGT"), QStringLiteral("NUM_PACK"), QStringLiteral("UNIT_PACK")};
-        QVariantList values = {MyFunc::dfStr(f("tar_cl")), MyFunc::dfStr(f("tar_st")), fobVf, fobVf, fobVb, fobVb,
-                               invQty, invQty, MyFunc::dfStr(f("invqty_u")), MyFunc::dfNumber(f("qty")),
-                               MyFunc::dfStr(f("qty_u")), MyFunc::dfNumber(f("exch_r")), weight, weight,
-                               f("weight_u")};
-
-        const platform::Recordset gross = exportDb.Query(GrossWeightSql(refno, item));
-        values << (gross.IsEOF() ? QVariant(0) : gross.Field(QStringLiteral("GROSS_WGT")));
-        values << f("num_pack") << f("unit_pack");
-
-        const platform::Recordset invoice = exportDb.Query(InvoiceSql(refno, item));
-        if (!invoice.IsEOF()) {
-            cols << QStringLiteral("INVNO") << QStringLiteral("INVDATE");
-            values << invoice.Field(QStringLiteral("invno")) << invoice.Field(QStringLiteral("invdate"));
+    for (const CopiedLine& c : lines) {
+        QStringList cols;
+        QVariantList values;
+        for (int col : columns) {
+            if ((col == kInvno || col == kInvdate) && !c.hasInvoice)
+                continue;
+            cols << LineColumnNames().at(col);
+            values << c.line.at(col);
         }
-
-        const platform::Recordset existing = own.Query(
-            QStringLiteral("select DECLINE from short_det where TRANSNO=? and DECLINE=?"), {transno, item});
-        if (existing.IsEOF()) {
-            QStringList marks;
-            for (qsizetype i = 0; i < cols.size() + 2; ++i)
-                marks << QStringLiteral("?");
+        const QVariant item = c.line.at(kDecline);
+        if (!stored.contains(item.toLongLong())) {
             own.Execute(QStringLiteral("insert into short_det (TRANSNO,DECLINE,") + cols.join(QLatin1Char(','))
-                            + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                            + QStringLiteral(") values (")
+                            + QStringList(cols.size() + 2, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
                         QVariantList{transno, item} + values);
         } else {
             own.Execute(QStringLiteral("update short_det set ") + cols.join(QStringLiteral("=?,"))
                             + QStringLiteral("=? where TRANSNO=? and DECLINE=?"),
                         values + QVariantList{transno, item});
         }
-        ++copied;
     }
     trans.Commit();
-    return copied;
+    return int(lines.size());
 }
 
 }  // namespace ExportCopy

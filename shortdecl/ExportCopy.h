@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <optional>
 
 namespace platform {
@@ -80,6 +81,15 @@ std::optional<QString> GoodsNumber(const QString& decno, const QString& proc);
 // the line's first invoice (number and date, the date as a date) and gross weight from inv_det
 // (gross weight 0 when the line has no invoice line). One transaction on own: every line or
 // none. Returns the number of lines copied. Throws platform::Error.
+// The lines CopyLines writes, as line-array rows (the invoice's columns Null and hasInvoice false
+// when the line has no invoice line). The export declaration is read by three statements,
+// whatever its number of lines. Throws platform::Error.
+struct CopiedLine {
+    shortdecl::ShortLine line;
+    bool hasInvoice = false;
+};
+QVector<CopiedLine> LinesOf(platform::Connection& exportDb, const QString& refno);
+
 int CopyLines(platform::Connection& exportDb, platform::Connection& own, const QString& refno,
               const QString& transno);
 

@@ -7,6 +7,11 @@ namespace FormShortSupport {
 QString Proc(const char* name) { return QStringLiteral("(Form) frmShort::Sub ") + QLatin1String(name); }
 QString Func(const char* name) { return QStringLiteral("(Form) frmShort::Function ") + QLatin1String(name); }
 
+shortdecl::ShortStore::ReportNames SaveReportNames()
+{
+    return {Func("SaveRecord"), QStringLiteral("(Form) frmSend::Sub UpdExportDec")};
+}
+
 platform::Connection& OwnConn() { return core::OwnConn(); }
 platform::Connection& ExportConn() { return core::ExportConn(); }
 platform::Connection& RefConn() { return core::RefConn(); }

@@ -2,6 +2,8 @@
 // Small helpers shared by the editor's source files: its procedure texts for the error reporter,
 // the program-wide connections (a missing one fails as "Object required"), the columns its data
 // controls read and the message of a data control that cannot read its list.
+#include "decl/ShortStore.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,8 @@ namespace FormShortSupport {
 // "(Form) frmShort::Sub " + name and "(Form) frmShort::Function " + name.
 QString Proc(const char* name);
 QString Func(const char* name);
+// The save reports under its own procedure and the write-back under the send window's.
+shortdecl::ShortStore::ReportNames SaveReportNames();
 
 platform::Connection& OwnConn();
 platform::Connection& ExportConn();

@@ -60,40 +60,145 @@ QVariant dateOfText(const QString& text)
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
-// Stores the line: every column but TRANSNO and DECLINE, cleaned, by insert or update.
-void storeLine(platform::Connection& own, const QStringList& columns, const LineValues& v, bool isNew,
-               const QString& transno, const QVariant& key)
-{
-    MyFunc::RecordRow row;
-    for (const QString& c : columns) {
-        const QString name = c.toUpper();
-        if (name == QLatin1String("TRANSNO") || name == QLatin1String("DECLINE"))
-            continue;
-        const Kind k = kindOf(name);
-        row.append({c, k == Kind::Number ? ad::Numeric : k == Kind::Date ? ad::DBTimeStamp : ad::VarWChar,
-                    v.value(name)});
+// A line number as a hash key.
+double keyOf(const QVariant& v) { return CellValue(v); }
+
+// One declaration's share of the run: what it reads once (the export declaration's lines and
+// first invoices by line number, the record's stored lines) and the lines it will write.
+class DeclarationLines {
+public:
+    DeclarationLines(platform::Connection& own, platform::Connection& exportDb, QString transno, QString exportRef)
+        : mOwn(own), mTransno(std::move(transno)), mExportRef(std::move(exportRef))
+    {
+        platform::Recordset d = exportDb.Query(
+            QStringLiteral("select item,tar_cl,tar_st,fob_vf,fob_vb,invqty,exch_r,Weight from ddec where refno=?"),
+            {mExportRef});
+        for (; !d.IsEOF(); d.MoveNext()) {
+            auto text = [&](const char* name) { return QVariant(MyFunc::dfStr(d.Field(QLatin1String(name)))); };
+            auto number = [&](const char* name) { return MyFunc::dfNumber(d.Field(QLatin1String(name))); };
+            mDeclared.insert(keyOf(d.Field(QStringLiteral("item"))),
+                             LineValues{{QStringLiteral("TARCL"), text("tar_cl")},
+                                        {QStringLiteral("TARST"), text("tar_st")},
+                                        {QStringLiteral("FOB1_VF"), number("fob_vf")},
+                                        {QStringLiteral("FOB1_VB"), number("fob_vb")},
+                                        {QStringLiteral("QTY1"), number("invqty")},
+                                        {QStringLiteral("EXCH"), number("exch_r")},
+                                        {QStringLiteral("WEIGHT1"), number("Weight")}});
+        }
+        // The first invoice line of each line number, by invoice number and date.
+        platform::Recordset inv = exportDb.Query(
+            QStringLiteral("select decl,invno,invdate from inv_det where refno=? order by decl,invno,invdate"),
+            {mExportRef});
+        for (; !inv.IsEOF(); inv.MoveNext()) {
+            const double decl = keyOf(inv.Field(QStringLiteral("decl")));
+            if (!mInvoices.contains(decl))
+                mInvoices.insert(decl, {inv.Field(QStringLiteral("invno")), inv.Field(QStringLiteral("invdate"))});
+        }
+        platform::Recordset stored = own.Query(QStringLiteral("select * from short_det where transno=?"), {mTransno});
+        for (; !stored.IsEOF(); stored.MoveNext()) {
+            LineValues v;
+            for (const QString& c : LineColumnNames())
+                v.insert(c, stored.Field(c));
+            mStored.insert(keyOf(v.value(QStringLiteral("DECLINE"))), v);
+        }
     }
-    MyFunc::ChkSpecialCode(row);
-    QStringList names;
-    QVariantList values;
-    for (const MyFunc::RecordField& f : row) {
-        names.append(f.name);
-        values.append(f.value);
+
+    const QString& Transno() const { return mTransno; }
+    const QString& ExportRef() const { return mExportRef; }
+
+    // Takes the line of one data row: passed over (false) when the export declaration has no
+    // line of the row's DECLINE. `cut` counts the texts cut to their column's width.
+    bool Take(const platform::Workbook& book, const Layout& layout, int row, int& cut)
+    {
+        const double number = book.NumberRC(row, layout.decline);
+        const auto declared = mDeclared.constFind(number);
+        if (declared == mDeclared.constEnd())
+            return false;
+        const QVariant key = keyValue(number);
+        const auto stored = mStored.constFind(number);
+        const bool isNew = stored == mStored.constEnd();
+        LineValues v = isNew ? LineValues() : *stored;
+        const QStringList& names = LineColumnNames();
+        for (int c = 0; c < names.size(); ++c) {
+            const int col = MyFunc::FindExcelField(layout.header, names.at(c));
+            if (col == 0)
+                continue;
+            std::optional<QVariant> value = CellForColumn(book, row, col, names.at(c));
+            if (!value)
+                continue;
+            const int width = LineTextWidth(c);
+            if (width > 0 && value->toString().size() > width) {
+                *value = value->toString().left(width);
+                ++cut;
+            }
+            v.insert(names.at(c), *value);
+        }
+        // The line is stored under the number it was looked up by.
+        v.insert(QStringLiteral("DECLINE"), key);
+        for (auto it = declared->constBegin(); it != declared->constEnd(); ++it)
+            v.insert(it.key(), it.value());
+        ComputeShipped(v);
+        const auto invoice = mInvoices.constFind(number);
+        if (invoice != mInvoices.constEnd()) {
+            v.insert(QStringLiteral("INVNO"), invoice->first);
+            v.insert(QStringLiteral("INVDATE"), invoice->second);
+        }
+        mStored.insert(number, v);
+        mWrites.append({isNew, v});
+        return true;
     }
-    if (isNew) {
-        QStringList marks(names.size() + 2, QStringLiteral("?"));
-        own.Execute(QStringLiteral("insert into short_det (TRANSNO,DECLINE,") + names.join(QLatin1Char(','))
-                        + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                    QVariantList{transno, v.value(QStringLiteral("DECLINE"))} + values);
-    } else {
+
+    // Writes the lines taken so far in one transaction. Throws platform::Error (nothing written).
+    void Write()
+    {
+        if (mWrites.isEmpty())
+            return;
+        const QStringList& names = LineColumnNames();
         QStringList sets;
-        for (const QString& n : names)
-            sets.append(n + QStringLiteral("=?"));
-        own.Execute(QStringLiteral("update short_det set ") + sets.join(QLatin1Char(','))
-                        + QStringLiteral(" where transno=? and decline=?"),
-                    values + QVariantList{transno, key});
+        for (int c = 1; c < names.size(); ++c)
+            sets.append(names.at(c) + QStringLiteral("=?"));
+        const QString insertSql = QStringLiteral("insert into short_det (TRANSNO,") + names.join(QLatin1Char(','))
+                                  + QStringLiteral(") values (") + QStringList(names.size() + 1, QStringLiteral("?")).join(QLatin1Char(','))
+                                  + QLatin1Char(')');
+        const QString updateSql = QStringLiteral("update short_det set ") + sets.join(QLatin1Char(','))
+                                  + QStringLiteral(" where transno=? and decline=?");
+        platform::Transaction tx(mOwn);
+        for (const Pending& p : mWrites) {
+            MyFunc::RecordRow row;
+            for (int c = 1; c < names.size(); ++c) {
+                const Kind k = kindOf(names.at(c));
+                row.append({names.at(c), k == Kind::Number ? ad::Numeric : k == Kind::Date ? ad::DBTimeStamp : ad::VarWChar,
+                            p.values.value(names.at(c))});
+            }
+            MyFunc::ChkSpecialCode(row);
+            QVariantList values;
+            values.reserve(row.size() + 2);
+            const QVariant decline = p.values.value(QStringLiteral("DECLINE"));
+            if (p.isNew)
+                values << mTransno << decline;
+            for (const MyFunc::RecordField& f : row)
+                values.append(f.value);
+            if (!p.isNew)
+                values << mTransno << decline;
+            mOwn.Execute(p.isNew ? insertSql : updateSql, values);
+        }
+        tx.Commit();
+        mWrites.clear();
     }
-}
+
+private:
+    struct Pending {
+        bool isNew = true;
+        LineValues values;
+    };
+    platform::Connection& mOwn;
+    QString mTransno;
+    QString mExportRef;
+    QHash<double, LineValues> mDeclared;
+    QHash<double, std::pair<QVariant, QVariant>> mInvoices;
+    QHash<double, LineValues> mStored;
+    QList<Pending> mWrites;
+};
 
 // Starts the record of a declaration number of a several-declaration file.
 void startDeclaration(Editor& ed, platform::Connection& exportDb, const platform::Workbook& book, const Layout& layout,
@@ -125,8 +230,7 @@ void run(Editor& ed, platform::Workbook& book, const QString& path, QString& sum
     platform::Connection& own = FormShortSupport::OwnConn();
     platform::Connection& exportDb = FormShortSupport::ExportConn();
     book.SetSheet(1);
-    const QStringList columns = own.Columns(QStringLiteral("short_det"));
-    const Layout layout = ImportWorkbook::ReadLayout(book, columns);
+    const Layout layout = ImportWorkbook::ReadLayout(book, own.Columns(QStringLiteral("short_det")));
 
     const ImportWorkbook::Check check = ImportWorkbook::CheckFile(book, layout, path, own);
     if (check.kind == ImportWorkbook::Check::NoData)
@@ -153,20 +257,33 @@ void run(Editor& ed, platform::Workbook& book, const QString& path, QString& sum
     QString curDecno = ed.DecnoText();
     if (!layout.several())
         summary = ImportWorkbook::SummaryLine(ed.Transno(), ed.DecnoText());
+    int cut = 0;
+    std::optional<DeclarationLines> lines;
     for (int i = 0; i < order.size(); ++i) {
         const int row = order.at(i);
         ed.ShowProgress(ImportWorkbook::ProgressText(path, i + 2));
         if (layout.several()) {
             const QString decno = ImportWorkbook::DecnoOf(book, layout, row);
             if (decno != curDecno) {
+                if (lines)
+                    lines->Write();
                 curDecno = decno;
                 startDeclaration(ed, exportDb, book, layout, row, decno, summary);
             }
         }
         if (ed.Transno() == kNew)
             continue;
-        WriteLine(own, exportDb, book, layout, row, columns, ed.Transno(), ed.ExportRef());
+        if (!lines || lines->Transno() != ed.Transno() || lines->ExportRef() != ed.ExportRef()) {
+            if (lines)
+                lines->Write();
+            lines.emplace(own, exportDb, ed.Transno(), ed.ExportRef());
+        }
+        lines->Take(book, layout, row, cut);
     }
+    if (lines)
+        lines->Write();
+    if (cut > 0)
+        summary += (summary.isEmpty() ? QString() : FormShortSupport::kCrLf) + ImportWorkbook::CutTextsLine(cut);
     ed.ShowLines();
 }
 
@@ -180,7 +297,13 @@ std::optional<QVariant> CellForColumn(const platform::Workbook& book, int row, i
         return QVariant(text);
     case Kind::Number: {
         QString t = text.trimmed();
-        t.remove(u',');
+        // A comma only as a thousands separator: "1,234.5", not "1,5" or "12,34".
+        static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
+        if (t.contains(u',')) {
+            if (!grouped.match(t).hasMatch())
+                return std::nullopt;
+            t.remove(u',');
+        }
         bool ok = false;
         const double d = t.toDouble(&ok);
         if (t.isEmpty() || !ok || !std::isfinite(d))
@@ -228,57 +351,6 @@ void ComputeShipped(LineValues& v)
         v[WEIGHT] = v.value(QStringLiteral("WEIGHT1"));
     if (num(v, "WEIGHT") == 0 && num(v, "WEIGHT1") != 0 && num(v, "QTY1") != 0)
         v[WEIGHT] = MyFunc::SRound(num(v, "WEIGHT1") / num(v, "QTY1") * num(v, "QTY"), 3);
-}
-
-bool WriteLine(platform::Connection& own, platform::Connection& exportDb, const platform::Workbook& book,
-               const Layout& layout, int row, const QStringList& columns, const QString& transno,
-               const QString& exportRef)
-{
-    const QVariant key = keyValue(book.NumberRC(row, layout.decline));
-    const platform::Recordset d =
-        exportDb.Query(QStringLiteral("select d.* from ddec d where d.refno=? and d.item=?"), {exportRef, key});
-    if (d.IsEOF())
-        return false;
-    const platform::Recordset s =
-        own.Query(QStringLiteral("select * from short_det where transno=? and decline=?"), {transno, key});
-    const bool isNew = s.IsEOF();
-
-    LineValues v;
-    for (const QString& c : columns)
-        v.insert(c.toUpper(), isNew ? QVariant() : s.Field(c));
-    v.insert(QStringLiteral("TRANSNO"), transno);
-    for (const QString& c : columns) {
-        if (c.compare(QLatin1String("TRANSNO"), Qt::CaseInsensitive) == 0)
-            continue;
-        const int col = MyFunc::FindExcelField(layout.header, c);
-        if (col == 0)
-            continue;
-        if (const std::optional<QVariant> value = CellForColumn(book, row, col, c))
-            v.insert(c.toUpper(), *value);
-    }
-    // The line is stored under the number it was looked up by.
-    v.insert(QStringLiteral("DECLINE"), key);
-
-    auto text = [&](const char* name) { return QVariant(MyFunc::dfStr(d.Field(QLatin1String(name)))); };
-    auto number = [&](const char* name) { return MyFunc::dfNumber(d.Field(QLatin1String(name))); };
-    v.insert(QStringLiteral("TARCL"), text("tar_cl"));
-    v.insert(QStringLiteral("TARST"), text("tar_st"));
-    v.insert(QStringLiteral("FOB1_VF"), number("fob_vf"));
-    v.insert(QStringLiteral("FOB1_VB"), number("fob_vb"));
-    v.insert(QStringLiteral("QTY1"), number("invqty"));
-    v.insert(QStringLiteral("EXCH"), number("exch_r"));
-    v.insert(QStringLiteral("WEIGHT1"), number("Weight"));
-    ComputeShipped(v);
-
-    const platform::Recordset inv = exportDb.Query(
-        QStringLiteral("select invno,invdate from inv_det where refno=? and decl=? order by invno,invdate"),
-        {exportRef, key});
-    if (!inv.IsEOF()) {
-        v.insert(QStringLiteral("INVNO"), inv.Field(QStringLiteral("invno")));
-        v.insert(QStringLiteral("INVDATE"), inv.Field(QStringLiteral("invdate")));
-    }
-    storeLine(own, columns, v, isNew, transno, key);
-    return true;
 }
 
 QString GetFile(Editor& ed, const QString& path)

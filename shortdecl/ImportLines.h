@@ -9,7 +9,11 @@
 //
 // Lines are read and written on core::state().mConnOwn (short_det, short_hdr) and the export
 // declaration read on core::state().mConnExport (hdec, ddec, inv_det); every value is bound as a
-// parameter. Each line is stored by its own statement. All outcomes are told in message boxes.
+// parameter. The export declaration's lines and invoices and the record's stored lines are read
+// once per declaration; a declaration's lines are written together in one transaction by one
+// prepared insert and one prepared update. The workbook fills the line columns only (DECLINE to
+// WEIGHT1); a text longer than its column is cut to the column's width and the cut values are
+// counted in the summary. All outcomes are told in message boxes.
 #include "shortdecl/ImportWorkbook.h"
 
 #include <QHash>
@@ -65,15 +69,9 @@ using LineValues = QHash<QString, QVariant>;
 // (QTY1, FOB1_VF, FOB1_VB, EXCH, WEIGHT1) and the shipped quantity QTY.
 void ComputeShipped(LineValues& line);
 
-// Writes the line of one data row under `transno`: passed over (false) when the export
-// declaration `exportRef` has no line of the row's DECLINE; otherwise the short_det line of that
-// number is updated, or added. `columns` are the columns of short_det. Throws platform::Error.
-bool WriteLine(platform::Connection& own, platform::Connection& exportDb, const platform::Workbook& book,
-               const ImportWorkbook::Layout& layout, int row, const QStringList& columns, const QString& transno,
-               const QString& exportRef);
-
 // A workbook cell as the value of a short_det column: its text for a text column; for a number
-// column the number the text stands for (grouping commas allowed); for INVDATE the date of a date
+// column the number the text stands for (a comma only as a thousands separator: "1,234.5" is
+// read, "1,5" refused); for INVDATE the date of a date
 // cell or of a text dd/mm/yyyy, yyyy-mm-dd or yyyy/mm/dd. Nothing when the column does not take
 // the cell (an empty cell included), and the column then keeps its value.
 std::optional<QVariant> CellForColumn(const platform::Workbook& book, int row, int col, const QString& column);

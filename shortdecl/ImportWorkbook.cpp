@@ -1,5 +1,6 @@
 #include "shortdecl/ImportWorkbook.h"
 
+#include "decl/ShortRecord.h"
 #include "platform/Db.h"
 #include "platform/Error.h"
 #include "platform/Workbook.h"
@@ -15,7 +16,6 @@ namespace {
 
 const QString kDecline = QStringLiteral("DECLINE");
 const QString kDecno = QStringLiteral("DECNO");
-const QString kTransno = QStringLiteral("TRANSNO");
 const QStringList kTotals = {QStringLiteral("TOTNUMPACK"), QStringLiteral("TOTUNITPACK"), QStringLiteral("TOTNETW"),
                              QStringLiteral("TOTNETWUNITCODE"), QStringLiteral("TOTGROSSW"),
                              QStringLiteral("TOTGROSSWUNITCODE")};
@@ -51,7 +51,7 @@ QStringList KnownColumns(const QStringList& shortDetColumns)
     QStringList known = {kDecline, kDecno};
     known += kTotals;
     for (const QString& c : shortDetColumns)
-        if (c.trimmed().compare(kTransno, Qt::CaseInsensitive) != 0)
+        if (LineColumnNames().contains(c.trimmed(), Qt::CaseInsensitive))
             known.append(c);
     return known;
 }
@@ -180,7 +180,21 @@ QString SummaryLine(const QString& transno, const QString& decno)
 {
     return QStringLiteral("Ref.no. : ") + transno + QStringLiteral(u" เลขที่ใบขน : ") + decno;
 }
-QString CompletionText(const QString& summary) { return QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว") + kCrLf + summary; }
+QString CompletionText(const QString& summary)
+{
+    QStringList lines = summary.split(kCrLf);
+    if (lines.size() > kSummaryLines) {
+        const qsizetype more = lines.size() - (kSummaryLines - 1);
+        lines.resize(kSummaryLines - 1);
+        lines << QStringLiteral(u"... และอีก ") + QString::number(more) + QStringLiteral(u" รายการ");
+    }
+    return QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว") + kCrLf + lines.join(kCrLf);
+}
+QString CutTextsLine(int count)
+{
+    return QStringLiteral(u"ข้อความที่ยาวเกินช่องถูกตัดให้พอดีช่อง : ") + QString::number(count)
+           + QStringLiteral(u" ค่า");
+}
 
 void WriteSampleWorkbook(const QString& path)
 {

@@ -9,7 +9,9 @@
 //                file whose rows are taken grouped by declaration number, in line order
 //   TOTNUMPACK, TOTUNITPACK, TOTNETW, TOTNETWUNITCODE, TOTGROSSW, TOTGROSSWUNITCODE
 //                optional header totals of a several-declaration file
-//   any other short_det column (TRANSNO excepted) the value of that column of the line
+//   a line column of short_det (DECLINE to WEIGHT1) the value of that column of the line; the
+//                other short_det columns (edistatus, refno, item, the exporter's, TRANSNO) are
+//                not the workbook's to fill
 // Headers that name none of these are never looked at.
 #include "core/MyFuncFiles.h"
 
@@ -38,8 +40,9 @@ struct Layout {
     bool several() const { return decno != 0; }
 };
 
-// The names the import reads: DECLINE, DECNO, the six totals and the given short_det columns,
-// TRANSNO left out (a workbook must not move lines to another Ref. No.).
+// The names the import reads: DECLINE, DECNO, the six totals and those of the given short_det
+// columns that are line columns (LineColumnNames): a workbook neither moves lines to another
+// Ref. No. nor writes the columns the program keeps for itself.
 QStringList KnownColumns(const QStringList& shortDetColumns);
 // The layout of the workbook's current sheet.
 Layout ReadLayout(const platform::Workbook& book, const QStringList& shortDetColumns);
@@ -82,7 +85,12 @@ QString NoRefNoText();                           // "ยังไม่มี Re
 QString ProgressText(const QString& path, int row);
 QString ErrorFileText(const QString& path);      // "Error File : " + path
 QString SummaryLine(const QString& transno, const QString& decno);
-QString CompletionText(const QString& summary);  // "รับข้อมูลเรียบร้อยแล้ว" CR LF summary
+// "รับข้อมูลเรียบร้อยแล้ว" CR LF summary; a summary of more than kSummaryLines lines shows its
+// first kSummaryLines - 1 lines and a line telling how many more there are.
+QString CompletionText(const QString& summary);
+constexpr int kSummaryLines = 20;
+// The summary line counting the texts cut to their column's width.
+QString CutTextsLine(int count);
 
 // Writes the demo's sample import workbook (.xlsx): a several-declaration file over the demo's
 // export declarations A2801691200011 (lines 1 and 2) and A2701691200005 (line 1), with shipped

@@ -6,6 +6,8 @@
 #include "platform/Db.h"
 #include "platform/Prompter.h"
 
+#include <QHash>
+
 namespace UnchangedLines {
 namespace {
 
@@ -41,18 +43,25 @@ QString WarningText(platform::Connection& exportDb, const QString& refno, const 
             text += kCrLf;
         text += line;
     };
+    // The declared quantities of every line of the declaration, read once.
+    QHash<double, std::pair<double, double>> declared;  // item -> invqty, qty
+    for (platform::Recordset d = exportDb.Query(
+             QStringLiteral("select item,invqty,qty from ddec where refno=?"), {refno});
+         !d.IsEOF(); d.MoveNext())
+        declared.insert(shortdecl::CellValue(d.Field(0)),
+                        {shortdecl::CellValue(d.Field(1)), shortdecl::CellValue(d.Field(2))});
     for (const shortdecl::ShortLine& line : lines) {
         const QVariant item = line.value(shortdecl::kDecline);
         double itemNo = 0;
         if (!shortdecl::ReadCellNumber(item, &itemNo))
             continue;
-        const platform::Recordset d = exportDb.Query(LineSql(refno, itemNo));
-        if (d.IsEOF())
+        const auto d = declared.constFind(itemNo);
+        if (d == declared.constEnd())
             continue;  // no declared figures to compare with
         const QString head = QStringLiteral(u"ลำดับที่ใบขน ") + MyFunc::dfStr(item);
-        if (shortdecl::CellValue(line.value(shortdecl::kQty)) == shortdecl::CellValue(d.Field(QStringLiteral("invqty"))))
+        if (shortdecl::CellValue(line.value(shortdecl::kQty)) == d->first)
             add(head + QStringLiteral(u" ยังไม่มีการแก้ไขค่าปริมาณตาม Invoice"));
-        if (shortdecl::CellValue(line.value(shortdecl::kDeclQty)) == shortdecl::CellValue(d.Field(QStringLiteral("qty"))))
+        if (shortdecl::CellValue(line.value(shortdecl::kDeclQty)) == d->second)
             add(head + QStringLiteral(u" ยังไม่มีการแก้ไขค่าปริมาณตาม ใบขนฯ"));
     }
     return text;

@@ -1,5 +1,7 @@
 #include "shortdecl/frmShort.h"
 
+#include "decl/ShortStore.h"
+
 #include "ui/ModalDialog.h"
 #include "core/MyFuncConn.h"
 #include "core/ProgramState.h"
@@ -254,6 +256,8 @@ void frmShort::TDBGrid1_LostFocus() { mGridFocus = false; }
 
 void frmShort::Form_Load()
 {
+    // A filing by hand that a crash or a failed write-back left unfinished is finished first.
+    ShortStore::CompletePendingFilings(FormShortSupport::SaveReportNames());
     const core::ProgramState& s = core::state();
     if (s.mScreenWidth > 0)
         resize(s.mScreenWidth, height());

@@ -46,7 +46,7 @@ bool frmShort::SaveRecord()
     ShortStore::SaveContext ctx;
     ctx.unchangedLinesWarning = [this] { GetInvDec(); };
     // Failures are reported under the save's procedure and the send window's write-back.
-    const ShortStore::ReportNames names{Func("SaveRecord"), QStringLiteral("(Form) frmSend::Sub UpdExportDec")};
+    const ShortStore::ReportNames names = SaveReportNames();
     const ShortStore::SaveResult result = ShortStore::Save(rec, names, ctx);
     if (!result.ok)
         return false;
@@ -78,6 +78,8 @@ void frmShort::SSCommand2_Click()
         Frame1->setEnabled(false);
     Text2->clear();
     GetData();
+    // Showing the stored record again is no edit: the next move or New must not save it again.
+    mChanged = false;
     if (!manual)
         SSCommand12->setEnabled(true);
 }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -64,7 +65,12 @@ void frmShort::GetFile()
         {
             e.Label12->setText(text);
             e.Label12->show();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            // Repainting takes longer than a line: the window is brought up to date a few times
+            // a second.
+            if (!mRepainted.isValid() || mRepainted.elapsed() >= 100) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                mRepainted.start();
+            }
         }
         void HideProgress() override
         {
@@ -74,6 +80,7 @@ void frmShort::GetFile()
 
     private:
         frmShort& e;
+        QElapsedTimer mRepainted;
     };
 
     if (ExcelFileName.isEmpty())

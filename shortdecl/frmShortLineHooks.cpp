@@ -12,6 +12,7 @@
 #include "shortdecl/UnchangedLines.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 
 using namespace shortdecl;
 using namespace FormShortSupport;
@@ -32,6 +33,21 @@ void frmShort::ReadExport1()
         return;  // refused: the pick ends
     if (mRet1 != 2)
         return;  // the header only, not yet saved
+    if (PMOption2->isChecked()) {
+        // Filed by hand: its save files and locks the record, so header and lines go on screen
+        // first and are saved together, once. A save that fails leaves both on screen.
+        QVector<ShortLine> lines;
+        if (!Step(Proc("ReadExport1"), 10515, [&] {
+                for (const ExportCopy::CopiedLine& c : ExportCopy::LinesOf(ExportConn(), MyFunc::dfStr(mRefno)))
+                    lines << c.line;
+            }))
+            return;
+        arShortDet = lines;
+        rebindGrid();
+        mChanged = true;
+        SaveRecord();
+        return;
+    }
     if (!SaveRecord()) {
         platform::MsgBox(ExportCopy::HeaderNotSavedText(), mb::OKOnly);
         return;

@@ -236,6 +236,9 @@ void frmShort::unlockControls()
 
 void frmShort::setGridPermissions(bool allowed)
 {
+    // The grid was filled by the load; it is filled again only when what it allows changes.
+    if (gridModel->AllowAddNew == allowed && gridModel->AllowDelete == allowed && gridModel->AllowUpdate == allowed)
+        return;
     gridModel->AllowAddNew = allowed;
     gridModel->AllowDelete = allowed;
     gridModel->AllowUpdate = allowed;

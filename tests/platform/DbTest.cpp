@@ -108,3 +108,50 @@ TEST(ConnectionString, PasswordIsMaskedAndKindFollowsProvider)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DbTest, AStatementRunAgainIsNotPreparedAgain)
+{
+    const long long before = conn.PrepareCount();
+    for (int i = 0; i < 50; ++i)
+        conn.Execute("insert into t (k, n) values (?, ?)", {QStringLiteral("k%1").arg(i), i});
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(conn.Query("select n from t where k=?", {QStringLiteral("K%1").arg(i)}).Field(0).toInt(), i);
+    EXPECT_EQ(conn.PrepareCount() - before, 2);
+    EXPECT_EQ(conn.Query("select count(*) from t").Field(0).toInt(), 50);
+}
+
+TEST_F(DbTest, KeptStatementsLeaveTransactionsAndFailuresAsTheyWere)
+{
+    conn.Execute("insert into t (k, n) values ('a', 1)");
+    {
+        platform::Transaction tx(conn);
+        conn.Query("select n from t where k=?", {QStringLiteral("a")});
+        conn.Execute("update t set n=? where k=?", {2, QStringLiteral("a")});
+        tx.Commit();  // a kept reading statement does not hold the commit up
+    }
+    {
+        platform::Transaction tx(conn);
+        conn.Execute("update t set n=? where k=?", {3, QStringLiteral("a")});
+    }  // rolled back
+    EXPECT_EQ(conn.Query("select n from t where k=?", {QStringLiteral("a")}).Field(0).toInt(), 2);
+    // A failing run of a kept statement throws and the next run works.
+    EXPECT_THROW(conn.Execute("insert into t (k, n) values (?, ?)", {QStringLiteral("a"), 9}), platform::Error);
+    EXPECT_EQ(conn.Execute("insert into t (k, n) values (?, ?)", {QStringLiteral("b"), 9}), 1);
+    // Another connection can write the file once this one's statements are done.
+    Connection other;
+    other.Open(conn.ConnectionString());
+    EXPECT_EQ(other.Execute("update t set n=5 where k='b'"), 1);
+}
+
+TEST_F(DbTest, KeptStatementsStayBelowTheLimitAndGoWithTheConnection)
+{
+    for (int i = 0; i < Connection::kPreparedLimit + 20; ++i)
+        conn.Query(QStringLiteral("select %1 as n").arg(i));
+    EXPECT_LE(conn.PreparedCount(), Connection::kPreparedLimit);
+    conn.Close();
+    EXPECT_EQ(conn.PreparedCount(), 0);
+}
+
+}  // namespace

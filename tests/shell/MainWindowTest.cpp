@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/ExitHook.h"
 #include "platform/UserSettings.h"
+#include "refdownload/frmGetRef.h"
 #include "ui/LoadedWindows.h"
 #include "shell/MDIForm1.h"
 #include "shell/MainWindowChecks.h"
@@ -651,6 +652,22 @@ TEST_F(MainWindowTest, ExitEndsAtOnceWithoutUnloading)
     window->ShowChild(new RecordingChild(QStringLiteral("frmShort"), closed));
     EXPECT_THROW(window->mnuExit_Click(), ProgramExit);
     EXPECT_TRUE(closed.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, DownloadMenuOpensTheReferenceDownloadOnce)
+{
+    window->mnuDownloadCust->trigger();
+    QPointer<frmGetRef> first = frmGetRef::Loaded();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->parentWidget(), nullptr);
+    window->mnuDownloadCust_Click();
+    EXPECT_EQ(frmGetRef::Loaded(), first.data());
+    delete first.data();
 }
 
 }  // namespace

@@ -234,3 +234,22 @@ TEST(CellChecksReading, InputPatterns)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CellChecksTest, RefillTakesTheInvoiceLineTheCopyTakes)
+{
+    // Stored out of order: the copy takes the first by invoice number, whatever the row order.
+    exportDb().Execute("insert into inv_det (refno, decl, item, invno, invdate, gross_wgt) "
+                       "values ('R1', 2, 1, 'INV-9', '2024-05-01', 1)");
+    exportDb().Execute("insert into inv_det (refno, decl, item, invno, invdate, gross_wgt) "
+                       "values ('R1', 2, 2, 'INV-2', '2024-04-01', 2)");
+    ShortLine row = startRow();
+    bool changed = false;
+    ASSERT_TRUE(check(row, kDecline, QStringLiteral("2"), QStringLiteral("R1"), changed));
+    EXPECT_EQ(row[kInvno], QVariant(QStringLiteral("INV-2")));
+    EXPECT_EQ(row[kInvdate], QVariant(QDate(2024, 4, 1)));
+    EXPECT_DOUBLE_EQ(CellValue(row[kGrossdWgt]), 2);
+}
+
+}  // namespace

@@ -304,6 +304,19 @@ protected:
     }
 
     int stored(const char* table) { return own().Query(QStringLiteral("select * from ") + table).RecordCount(); }
+
+    // A new record in Manual mode, with its receipt date and time, taking header and lines of R1.
+    frmShort& pickManually()
+    {
+        frmShort& e = open();
+        e.PMOption2->setChecked(true);
+        e.PMOption2_Click();
+        e.TDBDate1->setText(QStringLiteral("11/12/2026"));
+        e.Text6->setText(QStringLiteral("14:20"));
+        pickWith(&frmGetExport::Command3_Click);
+        e.Image3_Click();
+        return e;
+    }
 };
 
 TEST_F(EditorPickTest, HeaderOnly)
@@ -372,6 +385,36 @@ TEST_F(EditorPickTest, CoveredDeclarationLeavesTheScreen)
     e.Image3_Click();
     EXPECT_EQ(prompter->prompts.size(), 1);
     EXPECT_EQ(e.arShortDet.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorPickTest, ManualHeaderAndLinesThatFailTheChecksStayOnScreenUnsaved)
+{
+    frmShort& e = pickManually();  // line 2 has no package unit
+    EXPECT_EQ(e.mTransno, "New");
+    EXPECT_EQ(e.arShortDet.size(), 2);
+    EXPECT_TRUE(e.mChanged);
+    EXPECT_EQ(stored("short_hdr"), 0) << "no filed record without its lines";
+    EXPECT_EQ(stored("short_det"), 0);
+    EXPECT_FALSE(prompter->texts().contains(ExportCopy::HeaderNotSavedText()));
+}
+
+TEST_F(EditorPickTest, ManualHeaderAndLinesAreFiledOnceWithTheirLines)
+{
+    exportDb().Execute("update ddec set num_pack=1, unit_pack='CT' where refno='R1' and item=2");
+    frmShort& e = pickManually();
+    ASSERT_NE(e.mTransno, "New") << prompter->texts().join(" | ").toStdString();
+    EXPECT_EQ(status(e.mTransno), "A");
+    EXPECT_EQ(stored("short_hdr"), 1);
+    EXPECT_EQ(stored("short_det"), 2);
+    EXPECT_EQ(e.arShortDet.size(), 2);
+    EXPECT_EQ(own().Query("select * from tblLogSent where TRANSNO=?", {e.mTransno}).RecordCount(), 1);
+    // The write-back saw the lines: the declared figures were kept beside the shipped ones.
+    EXPECT_DOUBLE_EQ(exportDb().Query("select INVQTY1 from ddec where refno='R1' and item=2").Field(0).toDouble(), 4);
+    EXPECT_TRUE(e.mLocked);
 }
 
 }  // namespace

@@ -458,7 +458,7 @@ TEST_F(ImportTest, SeveralDeclarationXlsFileFillsOneRecordPerNumber)
     EXPECT_DOUBLE_EQ(n(a2, "FOB_VB"), 300);
     EXPECT_DOUBLE_EQ(n(a2, "WEIGHT"), 25);
     EXPECT_TRUE(platform::IsNull(a2.value("INVDATE")));
-    EXPECT_EQ(a2.value("DECNO").toString(), QStringLiteral("D1")) << "DECNO is also a short_det column";
+    EXPECT_TRUE(platform::IsNull(a2.value("DECNO"))) << "not a line column: the workbook's DECNO stays the header's";
 
     const LineValues b1 = line("TEST000000002", 1);
     EXPECT_DOUBLE_EQ(n(b1, "FOB_VF"), 50);
@@ -522,7 +522,12 @@ TEST_F(ImportTest, CellsBecomeColumnValuesOrAreRefused)
                                   {QStringLiteral("29/02/2024")},
                                   {QStringLiteral("2024-02-29")},
                                   {QStringLiteral("29/02/24")},
-                                  {QStringLiteral("")}}));
+                                  {QStringLiteral("")},
+                                  {QStringLiteral("1,5")},
+                                  {QStringLiteral("12,34")},
+                                  {QStringLiteral("1,234,567")},
+                                  {QStringLiteral("1234,567.5")},
+                                  {QStringLiteral("-1,234")}}));
     struct Case {
         int row;
         const char* column;
@@ -535,6 +540,9 @@ TEST_F(ImportTest, CellsBecomeColumnValuesOrAreRefused)
         {5, "INVDATE", QDate(2024, 2, 29)},   {6, "INVDATE", QDate(2024, 2, 29)},
         {7, "INVDATE", QDate(2024, 2, 29)},   {8, "INVDATE", {}},
         {4, "INVDATE", {}},        {9, "INVDATE", {}},
+        {10, "QTY", {}},           {11, "QTY", {}},
+        {12, "QTY", 1234567.0},    {13, "QTY", {}},
+        {14, "QTY", -1234.0},
     };
     for (const Case& c : cases) {
         const std::optional<QVariant> v = ImportLines::CellForColumn(book, c.row, 1, QLatin1String(c.column));
@@ -630,6 +638,92 @@ TEST_F(EditorImportTest, SeveralDeclarationFileStartsAndSavesARecordPerNumber)
     EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kFobVb]), 1400);
     EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kWeight]), 3.2);
     EXPECT_TRUE(e.isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImportTest, TextsLongerThanTheirColumnAreCutAndCountedInTheSummary)
+{
+    FakeEditor ed = onRecord();
+    const QString longInvoice = QString(40, QLatin1Char('I'));
+    const QString file = xlsx("long.xlsx", {{QStringLiteral("DECLINE"), QStringLiteral("QTY_U"), QStringLiteral("INVNO"),
+                                             QStringLiteral("UNIT_PACK")},
+                                            {2, QStringLiteral("KGMX"), longInvoice, QStringLiteral("CT")},
+                                            {3, QStringLiteral("KGM"), QStringLiteral("I-3"), QStringLiteral("CTNS")}});
+    const QString summary = ImportLines::GetFile(ed, file);
+    EXPECT_EQ(summary, QStringLiteral(u"Ref.no. : ABCD000000001 เลขที่ใบขน : D1") + kCrLf
+                           + ImportWorkbook::CutTextsLine(3));
+    EXPECT_EQ(line("ABCD000000001", 2).value("QTY_U").toString(), QStringLiteral("KGM"));
+    EXPECT_EQ(line("ABCD000000001", 2).value("INVNO").toString(), QString(35, QLatin1Char('I')));
+    EXPECT_EQ(line("ABCD000000001", 3).value("UNIT_PACK").toString(), QStringLiteral("CTN"));
+    EXPECT_EQ(line("ABCD000000001", 3).value("QTY_U").toString(), QStringLiteral("KGM"));
+}
+
+TEST_F(ImportTest, TheWorkbookFillsTheLineColumnsOnly)
+{
+    FakeEditor ed = onRecord();
+    own().Execute("insert into short_det (TRANSNO, DECLINE, edistatus, refno, item) "
+                  "values ('ABCD000000001', 1, 'S', 'R1', 1)");
+    const QStringList others = {"edistatus", "refno", "item", "EXPORTERTAXNO", "EXPORTERBRCH", "cmcode",
+                                "port_l", "WEIGHT_U"};
+    QVariantList header{QStringLiteral("DECLINE"), QStringLiteral("QTY")};
+    QVariantList row1{1, 5}, row2{2, 6};
+    for (const QString& c : others) {
+        header << c;
+        row1 << QStringLiteral("7");
+        row2 << QStringLiteral("7");
+    }
+    ImportLines::GetFile(ed, xlsx("others.xlsx", {header, row1, row2}));
+    const LineValues l1 = line("ABCD000000001", 1), l2 = line("ABCD000000001", 2);
+    EXPECT_DOUBLE_EQ(n(l1, "QTY"), 5);
+    EXPECT_DOUBLE_EQ(n(l2, "QTY"), 6);
+    EXPECT_EQ(l1.value("EDISTATUS").toString(), QStringLiteral("S")) << "the stored value stays";
+    EXPECT_EQ(l1.value("REFNO").toString(), QStringLiteral("R1"));
+    EXPECT_EQ(l1.value("ITEM").toInt(), 1);
+    for (const QString& c : others)
+        EXPECT_TRUE(platform::IsNull(l2.value(c.toUpper()))) << c.toStdString();
+}
+
+TEST(ImportMessages, TheCompletionMessageKeepsALongSummaryReadable)
+{
+    QStringList lines;
+    for (int i = 1; i <= 50; ++i)
+        lines << ImportWorkbook::SummaryLine(QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')), QStringLiteral("D%1").arg(i));
+    const QStringList shown = ImportWorkbook::CompletionText(lines.join(kCrLf)).split(kCrLf);
+    ASSERT_EQ(shown.size(), 1 + ImportWorkbook::kSummaryLines);
+    EXPECT_EQ(shown.at(1), lines.first());
+    EXPECT_EQ(shown.at(ImportWorkbook::kSummaryLines - 1), lines.at(ImportWorkbook::kSummaryLines - 2));
+    EXPECT_EQ(shown.last(), QStringLiteral(u"... และอีก 31 รายการ"));
+    // A short summary is shown whole.
+    EXPECT_EQ(ImportWorkbook::CompletionText(lines.first()), kDone + kCrLf + lines.first());
+}
+
+TEST_F(ImportTest, LookUpsArePerDeclarationAndTheLinesAreWrittenTogether)
+{
+    FakeEditor ed = onRecord();
+    for (int item = 4; item <= 300; ++item)
+        exportDb().Execute("insert into ddec (refno, item, invqty, fob_vf, exch_r, Weight) values ('R1', ?, 10, 5, 30, 2)",
+                           {item});
+    QList<QVariantList> rows{{QStringLiteral("DECLINE"), QStringLiteral("QTY")}};
+    for (int item = 1; item <= 300; ++item)
+        rows << QVariantList{item, 5};
+    const QString file = xlsx("many.xlsx", rows);
+    const long long exportRuns = exportDb().RunCount(), ownRuns = own().RunCount(), ownPrepares = own().PrepareCount();
+    ImportLines::GetFile(ed, file);
+    EXPECT_EQ(lineCount(), 300);
+    EXPECT_LE(exportDb().RunCount() - exportRuns, 3) << "the export declaration is read once";
+    EXPECT_LE(own().RunCount() - ownRuns, 300 + 3) << "one statement per line and the stored lines read once";
+    EXPECT_LE(own().PrepareCount() - ownPrepares, 4) << "one prepared insert for all lines";
+
+    // A failing line leaves none of the declaration's lines written.
+    own().Execute("delete from short_det");
+    own().Execute("create trigger refuse_150 before insert on short_det when new.DECLINE=150 "
+                  "begin select raise(abort, 'refused'); end");
+    ImportLines::GetFile(ed, file);
+    EXPECT_EQ(prompter->texts().at(prompter->texts().size() - 2), QStringLiteral("Error File : ") + file);
+    EXPECT_EQ(lineCount(), 0);
 }
 
 }  // namespace

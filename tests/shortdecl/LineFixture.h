@@ -23,4 +23,18 @@ inline shortdecl::ShortLine BasicLine(int decline, const QVariant& weight, int p
     return l;
 }
 
+// A header that passes the save checks for exporter CM1 and the units the tests seed.
+inline shortdecl::ShortRecord BasicRecord(const QString& decno)
+{
+    shortdecl::ShortRecord r;
+    r.DECNO = decno;
+    r.CMCODE = QStringLiteral("CM1");
+    r.TOTUNITPACK = QStringLiteral("CT");
+    r.TRANTYPE = QStringLiteral("1");
+    r.LOAD_PORT = QStringLiteral("2801");
+    r.GROWU = QStringLiteral("KGM");
+    r.TOTNETWUNIT = QStringLiteral("KGM");
+    return r;
+}
+
 }  // namespace testing_support

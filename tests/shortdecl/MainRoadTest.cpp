@@ -201,11 +201,11 @@ TEST_F(MainRoadTest, FromNewToAManualFiling)
     EXPECT_EQ(own().Query("select count(*) from short_hdr").Field(0).toInt(), 2);
 
     // ---- Found again by search, and by previous and next.
-    // The reload after the save left the record marked changed: New saves it again first, without
-    // asking, and the warning comes again.
+    // The reload after the save leaves the record unchanged: New neither saves it again nor
+    // repeats the warning.
     prompter->clear();
     e.SSCommand5_Click();
-    EXPECT_EQ(prompter->texts(), QStringList{kLine1Changed});
+    EXPECT_EQ(prompter->texts(), QStringList{});
     ASSERT_EQ(e.mTransno, "New");
     EXPECT_EQ(status(first), "N");
     prompter->clear();

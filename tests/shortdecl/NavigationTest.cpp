@@ -146,3 +146,25 @@ TEST_F(NavigationTest, StatementsPerDatabaseKind)
     core::state().mDBFormat = "SQLITE";
     EXPECT_EQ(EditorQueries::NextSql("A'B"), "select transno from short_hdr where transno>'A''B' order by transno limit 1");
 }
+
+namespace {
+
+TEST_F(NavigationTest, AfterSaveTheReloadedRecordIsUnchangedAndAMoveDoesNotSaveItAgain)
+{
+    addFour();
+    addLine("ABCD000000001", 1);
+    frmShort& e = openAt("ABCD000000001");
+    e.Text4->setText("VOY9");
+    e.SSCommand2_Click();
+    EXPECT_EQ(own().Query("select VOY from short_hdr where TRANSNO='ABCD000000001'").Field(0).toString(), "VOY9");
+    EXPECT_FALSE(e.mChanged);
+    // Whatever the save showed, a move shows nothing more and writes nothing.
+    const qsizetype shown = prompter->prompts.size();
+    own().Execute("update short_hdr set VOY='OTHER' where TRANSNO='ABCD000000001'");
+    e.SSCommand4_Click();
+    EXPECT_EQ(e.mTransno, "ABCD000000002");
+    EXPECT_EQ(prompter->prompts.size(), shown) << prompter->texts().join(" / ").toStdString();
+    EXPECT_EQ(own().Query("select VOY from short_hdr where TRANSNO='ABCD000000001'").Field(0).toString(), "OTHER");
+}
+
+}  // namespace

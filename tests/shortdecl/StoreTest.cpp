@@ -53,14 +53,7 @@ protected:
     // unless 0: here the lines' 11 plus the rest 55 is compared), net recomputed.
     static ShortRecord newRecord()
     {
-        ShortRecord r;
-        r.DECNO = kDecNo;
-        r.CMCODE = QStringLiteral("CM1");
-        r.TOTUNITPACK = QStringLiteral("CT");
-        r.TRANTYPE = QStringLiteral("1");
-        r.LOAD_PORT = QStringLiteral("2801");
-        r.GROWU = QStringLiteral("KGM");
-        r.TOTNETWUNIT = QStringLiteral("KGM");
+        ShortRecord r = testing_support::BasicRecord(kDecNo);
         r.TOTNUMPACK = 6;
         r.GROSSWGT = 66;
         r.TOTNETW = 0.0;
@@ -375,3 +368,24 @@ TEST_F(StoreTest, ManualModeFilesByHand)
     EXPECT_EQ(ownValue("select STATUS from short_hdr").toString(), QStringLiteral("A"));
     EXPECT_EQ(ownValue("select USEMANUAL from short_hdr").toInt(), 0);
 }
+
+namespace {
+
+TEST_F(StoreTest, ASaveLooksUpPerRecordAndWritesOneStatementPerLine)
+{
+    ShortRecord r = newRecord();
+    r.arShortDet.clear();
+    for (int i = 1; i <= 200; ++i)
+        r.arShortDet << line(i, 1, 1, 1);
+    r.arShortDet << line(7, 2, 1, 1);  // a repeated line number: one row, the later line
+    const long long refRuns = ref().RunCount(), ownRuns = own().RunCount(), exportRuns = exportDb().RunCount();
+    const SaveResult result = Save(r, kNames);
+    ASSERT_TRUE(result.ok) << result.messages.join(" | ").toStdString();
+    EXPECT_LE(ref().RunCount() - refRuns, 3) << "each unit looked up once";
+    EXPECT_LE(exportDb().RunCount() - exportRuns, 6);
+    EXPECT_LE(own().RunCount() - ownRuns, 200 + 12);
+    EXPECT_EQ(count("short_det"), 200);
+    EXPECT_DOUBLE_EQ(ownValue("select WEIGHT from short_det where DECLINE=7").toDouble(), 2);
+}
+
+}  // namespace

@@ -36,14 +36,7 @@ protected:
 
     static ShortRecord goodRecord()
     {
-        ShortRecord r;
-        r.DECNO = QStringLiteral("A0011234567890");
-        r.CMCODE = QStringLiteral("CM1");
-        r.TOTUNITPACK = QStringLiteral("CT");
-        r.TRANTYPE = QStringLiteral("1");
-        r.LOAD_PORT = QStringLiteral("2801");
-        r.GROWU = QStringLiteral("KGM");
-        r.TOTNETWUNIT = QStringLiteral("KGM");
+        ShortRecord r = testing_support::BasicRecord(QStringLiteral("A0011234567890"));
         r.arShortDet = {goodLine(1), goodLine(2)};
         return r;
     }

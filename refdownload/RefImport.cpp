@@ -1,0 +1,241 @@
+#include "refdownload/RefImport.h"
+
+#include "core/modAutoErrHandler.h"
+#include "platform/Codec874.h"
+#include "platform/Zip.h"
+#include "refdownload/RefFiles.h"
+#include "refdownload/RefLines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace refdownload {
+
+struct RefImporter::Spec {
+    QString fixedName;
+    int number;
+    int label;
+    QString proc;
+    std::function<bool(const QString&)> counts;  // false for a line that is skipped
+    std::function<void(platform::Connection&, const QString&, LineCounts&)> import;
+};
+
+namespace {
+
+QString proc(const char* name) { return QStringLiteral("(Form) frmGetRef::Sub ") + QLatin1String(name); }
+
+// The lines of a text file as the system reads them: CR LF or LF ends a line, an end of line at
+// the end of the file adds no empty line.
+QStringList linesOf(const QByteArray& bytes)
+{
+    QStringList lines = platform::FromAnsi(bytes).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& l : lines) {
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    }
+    return lines;
+}
+
+// The bare name of an archive entry, or nothing when the entry may not be extracted.
+std::optional<QString> entryBaseName(const QString& entry)
+{
+    QString path = entry;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.startsWith(QLatin1Char('/')) || (path.size() > 1 && path[1] == QLatin1Char(':')))
+        return std::nullopt;
+    for (const QString& part : path.split(QLatin1Char('/'))) {
+        if (part == QLatin1String(".."))
+            return std::nullopt;
+    }
+    return CleanRemoteName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+}
+
+}  // namespace
+
+QString MissingFileText() { return QStringLiteral("ไม่พบ file "); }
+QString NoFileInArchiveText() { return QStringLiteral("ไม่พบ file"); }
+QString RecordsText(int lines) { return QString::number(lines) + QStringLiteral(" records"); }
+
+RefImporter::RefImporter(platform::Connection& ref, const QString& refDir, ImportHooks hooks)
+    : mRef(ref), mRefDir(refDir), mHooks(std::move(hooks))
+{
+}
+
+bool RefImporter::ZipExtract(QString& sFile, QStringList* refused)
+{
+    const QString archive = FindFileNoCase(mRefDir, sFile + QStringLiteral(".zip"));
+    bool extracted = false;
+    try {
+        for (const platform::ZipEntry& e : platform::ZipList(archive)) {
+            if (e.isFolder())
+                continue;
+            const auto name = entryBaseName(e.name);
+            if (!name) {
+                if (refused)
+                    refused->append(e.name);
+                continue;
+            }
+            const QByteArray data = platform::ZipReadEntry(archive, e.name);
+            QSaveFile out(QDir(mRefDir).filePath(*name));
+            if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+                throw platform::Error(platform::err::PermissionDenied,
+                                      QStringLiteral("Cannot write %1: %2").arg(out.fileName(), out.errorString()));
+            sFile = *name;
+            mRefFile = sFile;
+            extracted = true;
+        }
+        return extracted && !FindFileNoCase(mRefDir, sFile).isEmpty();
+    } catch (const platform::Error& e) {
+        modAutoErrHandler::ProjectErrorHandler(QStringLiteral("(Form) frmGetRef::Function ZipExtract"), e, 10000);
+        return false;
+    }
+}
+
+ImportReport RefImporter::run(const Spec& spec)
+{
+    ImportReport r;
+    r.file = spec.fixedName;
+    auto status = [&](const QString& text) {
+        if (mHooks.setStatus)
+            mHooks.setStatus(spec.label, text);
+    };
+    // Presence under the fixed base name.
+    if (FindFileNoCase(mRefDir, spec.fixedName + QStringLiteral(".txt")).isEmpty()
+        && FindFileNoCase(mRefDir, spec.fixedName + QStringLiteral(".zip")).isEmpty()) {
+        status(MissingFileText());
+        return r;
+    }
+    // The configured base name.
+    const auto configured = GetDefFn(spec.number, spec.fixedName);
+    if (!configured) {
+        r.outcome = ImportReport::Unreadable;
+        r.error = QStringLiteral("FILE%1 of download.ini is no file name").arg(spec.number);
+        status(NoFileInArchiveText());
+        return r;
+    }
+    mRefFile = *configured;
+    if (!FindFileNoCase(mRefDir, mRefFile + QStringLiteral(".zip")).isEmpty()) {
+        QString name = mRefFile;
+        if (!ZipExtract(name, &r.refused)) {
+            r.outcome = ImportReport::NoFileInArchive;
+            status(NoFileInArchiveText());
+            return r;
+        }
+        mRefFile = name;
+    } else {
+        mRefFile += QStringLiteral(".txt");
+    }
+    // The whole file is read first: a file that cannot be opened or read imports nothing.
+    const QString path = FindFileNoCase(mRefDir, mRefFile);
+    QFile file(path.isEmpty() ? QDir(mRefDir).filePath(mRefFile) : path);
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly) || (bytes = file.readAll(), file.error() != QFileDevice::NoError)) {
+        r.outcome = ImportReport::Unreadable;
+        r.error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+        status(NoFileInArchiveText());
+        modAutoErrHandler::ProjectErrorHandler(spec.proc, platform::err::FileNotFound, r.error, 10005);
+        return r;
+    }
+    file.close();
+
+    LineCounts counts;
+    platform::Transaction tx(mRef);
+    for (const QString& line : linesOf(bytes)) {
+        if (spec.counts && !spec.counts(line))
+            continue;
+        ++r.lines;
+        status(RecordsText(r.lines));
+        if (mHooks.cancelRequested && mHooks.cancelRequested()) {
+            // Lines imported before the cancel stay.
+            tx.Commit();
+            r.outcome = ImportReport::Cancelled;
+            r.rows = counts.rows;
+            r.cut = counts.cut;
+            return r;
+        }
+        try {
+            spec.import(mRef, line, counts);
+        } catch (const platform::Error& e) {
+            // The whole file is undone: the table stays as it was before the file.
+            r.outcome = ImportReport::Failed;
+            r.error = QStringLiteral("line %1: %2").arg(r.lines).arg(e.description());
+            modAutoErrHandler::ProjectErrorHandler(spec.proc, e, 10010);
+            return r;
+        }
+    }
+    try {
+        tx.Commit();
+    } catch (const platform::Error& e) {
+        r.outcome = ImportReport::Failed;
+        r.error = e.description();
+        modAutoErrHandler::ProjectErrorHandler(spec.proc, e, 10015);
+        return r;
+    }
+    r.outcome = ImportReport::Imported;
+    r.rows = counts.rows;
+    r.cut = counts.cut;
+    if (mHooks.markDone)
+        mHooks.markDone(spec.label);
+    return r;
+}
+
+ImportReport RefImporter::GetRFUNT()
+{
+    return run({QStringLiteral("rfunt"), 10, 8, proc("GetRFUNT"), {}, ImportRfuntLine});
+}
+
+ImportReport RefImporter::GetRFPKG()
+{
+    return run({QStringLiteral("refpkg"), 30, 11, proc("GetRFPKG"), IsRfpkgLine, ImportRfpkgLine});
+}
+
+ImportReport RefImporter::GetRFICU()
+{
+    return run({QStringLiteral("rficu"), 1, 0, proc("GetRFICU"), {}, ImportRficuLine});
+}
+
+ImportReport RefImporter::GetRFTRS()
+{
+    return run({QStringLiteral("rftrs"), 3, 2, proc("GetRFTRS"), {}, ImportRftrsLine});
+}
+
+ImportReport RefImporter::GetRFTRC()
+{
+    return run({QStringLiteral("rftrc"), 4, 3, proc("GetRFTRC"), {}, ImportRftrcLine});
+}
+
+ImportReport RefImporter::GetRFPMG()
+{
+    return run({QStringLiteral("rfpmg"), 19, 18, proc("GetRFPMG"), {}, ImportRfpmgLine});
+}
+
+ImportReport RefImporter::GetCVVSL()
+{
+    return run({QStringLiteral("cvvsl"), 17, 16, proc("GetCVVSL"), {}, ImportCvvslLine});
+}
+
+QString ReportLine(const ImportReport& r)
+{
+    QString line = r.file + QStringLiteral(": ");
+    switch (r.outcome) {
+    case ImportReport::Imported:
+        line += QStringLiteral("รับข้อมูล %1 รายการ").arg(r.rows);
+        if (r.cut > 0)
+            line += QStringLiteral(" (ตัดชื่อที่ยาวเกิน %1 รายการ)").arg(r.cut);
+        break;
+    case ImportReport::Missing: line += QStringLiteral("ไม่พบ file"); break;
+    case ImportReport::NoFileInArchive: line += QStringLiteral("ไม่พบ file ใน zip"); break;
+    case ImportReport::Unreadable: line += QStringLiteral("อ่าน file ไม่ได้ ") + r.error; break;
+    case ImportReport::Failed: line += QStringLiteral("รับข้อมูลไม่สำเร็จ ไม่มีการเปลี่ยนแปลงข้อมูล (") + r.error + u')'; break;
+    case ImportReport::Cancelled: line += QStringLiteral("ยกเลิก หลังรับข้อมูล %1 รายการ").arg(r.rows); break;
+    }
+    if (!r.refused.isEmpty())
+        line += QStringLiteral(" ไม่รับ file ใน zip: ") + r.refused.join(QStringLiteral(", "));
+    return line;
+}
+
+}  // namespace refdownload

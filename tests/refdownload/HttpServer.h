@@ -1,0 +1,46 @@
+#pragma once
+// A small HTTP server on 127.0.0.1 for the download tests: fixed answers by request path, a
+// folder served from disk, slow answers and dropped connections. It also answers requests sent
+// to it as a proxy (absolute addresses). Runs in the test's thread: the transfer's own event loop
+// serves it.
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+
+namespace testing_support {
+
+struct HttpAnswer {
+    int status = 200;
+    QByteArray body;
+    int delayMs = 0;      // wait before answering
+    bool drop = false;    // send the headers and half the body, then close the connection
+};
+
+class HttpServer : public QObject {
+    Q_OBJECT
+public:
+    HttpServer();
+    quint16 port() const { return mServer.serverPort(); }
+    // "http://127.0.0.1:<port>"
+    QString root() const;
+
+    // Answer for a request target ("/Download/File/?M=D"); without an exact entry the target's
+    // path without query is looked up, then the served folder; anything else is a 404 page.
+    void set(const QString& target, const HttpAnswer& answer) { mAnswers.insert(target, answer); }
+    void serveFolder(const QString& folder) { mFolder = folder; }
+
+    // The request targets received, in order (as sent: absolute for proxy requests).
+    QStringList requests;
+
+private:
+    void onConnection();
+    void answer(class QTcpSocket* socket, const QString& target);
+    QTcpServer mServer;
+    QHash<QString, HttpAnswer> mAnswers;
+    QString mFolder;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,185 @@
+// The importer frame: presence test, configured name, archives, reading, one transaction per file,
+// cancel and the status texts.
+#include "LineBuilder.h"
+#include "platform/Codec874.h"
+#include "platform/Zip.h"
+#include "refdownload/RefImport.h"
+#include "support/TestDatabases.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace refdownload;
+using testing_support::FixedLine;
+
+namespace {
+
+QString s(const char* t) { return QString::fromUtf8(t); }
+
+class ImporterTest : public testing_support::DbEnv {
+protected:
+    void SetUp() override
+    {
+        DbEnv::SetUp();
+        QDir(folder()).mkpath(s("rf"));
+        rf = path(s("rf"));
+        hooks.setStatus = [this](int label, const QString& text) { labels[label] = text; };
+        hooks.markDone = [this](int label) { done.append(label); };
+        hooks.cancelRequested = [this] { return ++polls >= cancelAt && cancelAt > 0; };
+        ref().Execute(s("delete from rfunt"));
+        ref().Execute(s("delete from rfpkg"));
+    }
+    void writeAnsi(const QString& name, const QStringList& lines)
+    {
+        writeFile(s("rf/") + name, platform::ToAnsi(lines.join(s("\r\n")) + s("\r\n")));
+    }
+    int count(const QString& table) { return ref().Query(s("select count(*) as n from ") + table).Field(s("n")).toInt(); }
+
+    QString rf;
+    ImportHooks hooks;
+    QMap<int, QString> labels;
+    QList<int> done;
+    int polls = 0;
+    int cancelAt = 0;
+};
+
+QString unit(const QString& code, const QString& name) { return FixedLine({{1, code}, {4, name}, {39, s("0101255631122599AB    ")}}); }
+
+TEST_F(ImporterTest, MissingFileLeavesTheTableAlone)
+{
+    RefImporter importer(ref(), rf, hooks);
+    const ImportReport r = importer.GetRFTRS();
+    EXPECT_EQ(r.outcome, ImportReport::Missing);
+    EXPECT_EQ(labels.value(2), s("ไม่พบ file "));
+    EXPECT_TRUE(done.isEmpty());
+    EXPECT_EQ(ReportLine(r), s("rftrs: ไม่พบ file"));
+}
+
+TEST_F(ImporterTest, TextFileInCodePage874WhateverItsLetterCase)
+{
+    writeAnsi(s("RFUNT.TXT"), {unit(s("KGM"), s("กิโลกรัม")), unit(s("C62"), s("ชิ้น"))});
+    RefImporter importer(ref(), rf, hooks);
+    const ImportReport r = importer.GetRFUNT();
+    EXPECT_EQ(r.outcome, ImportReport::Imported) << r.error.toStdString();
+    EXPECT_EQ(r.rows, 2);
+    EXPECT_EQ(labels.value(8), s("2 records"));
+    EXPECT_EQ(done, QList<int>{8});
+    EXPECT_EQ(ref().Query(s("select * from rfunt where g_unitc='KGM'")).Field(s("G_UNITN")).toString(), s("กิโลกรัม"));
+    EXPECT_EQ(ReportLine(r), s("rfunt: รับข้อมูล 2 รายการ"));
+}
+
+TEST_F(ImporterTest, BlankPackageLinesAreNotCounted)
+{
+    writeAnsi(s("refpkg.txt"), {s("BXBOX"), QString(), s("  NO CODE"), s("CTCARTON")});
+    RefImporter importer(ref(), rf, hooks);
+    const ImportReport r = importer.GetRFPKG();
+    EXPECT_EQ(r.outcome, ImportReport::Imported);
+    EXPECT_EQ(labels.value(11), s("2 records"));
+    EXPECT_EQ(count(s("rfpkg")), 2);
+}
+
+TEST_F(ImporterTest, ArchiveIsExtractedByBaseNameAndHostileEntriesRefused)
+{
+    writeAnsi(s("refpkg.txt"), {s("ZZIGNORED")});
+    {
+        platform::ZipWriter zip(path(s("rf/REFPKG.ZIP")));
+        zip.AddData(s("../evil.txt"), "BXEVIL\r\n");
+        zip.AddData(s("data/REFPKG.TXT"), platform::ToAnsi(s("BXกล่อง\r\nCTCARTON\r\n")));
+        zip.Commit();
+    }
+    RefImporter importer(ref(), rf, hooks);
+    const ImportReport r = importer.GetRFPKG();
+    EXPECT_EQ(r.outcome, ImportReport::Imported) << r.error.toStdString();
+    EXPECT_EQ(importer.mRefFile, s("REFPKG.TXT"));
+    EXPECT_EQ(r.refused, QStringList{s("../evil.txt")});
+    EXPECT_FALSE(QFile::exists(path(s("evil.txt"))));
+    EXPECT_FALSE(QFile::exists(path(s("rf/evil.txt"))));
+    EXPECT_FALSE(QDir(rf).exists(s("data")));
+    EXPECT_EQ(count(s("rfpkg")), 2);
+    EXPECT_EQ(ref().Query(s("select * from rfpkg where g_unitc='BX'")).Field(s("G_UNITN")).toString(), s("กล่อง"));
+    EXPECT_TRUE(ReportLine(r).contains(s("../evil.txt")));
+}
+
+TEST_F(ImporterTest, ArchiveWithoutUsableEntry)
+{
+    {
+        platform::ZipWriter zip(path(s("rf/rfunt.zip")));
+        zip.AddData(s("/abs/rfunt.txt"), "x");
+        zip.Commit();
+    }
+    RefImporter importer(ref(), rf, hooks);
+    const ImportReport r = importer.GetRFUNT();
+    EXPECT_EQ(r.outcome, ImportReport::NoFileInArchive);
+    EXPECT_EQ(labels.value(8), s("ไม่พบ file"));
+}
+
+TEST_F(ImporterTest, FailingLineUndoesTheWholeFile)
+{
+    const QString good = FixedLine({{1, s("SHIP")}, {105, s("   1       1   ")}, {120, s("    1      1              1")},
+                                    {150, s("              1")}});
+    const QString bad = FixedLine({{1, s("SHIP2")}, {105, s("   X")}}, 199);
+    writeAnsi(s("cvvsl.txt"), {good, good, bad, good});
+    prompter->answer(platform::mb::OK);
+    RefImporter importer(ref(), rf, hooks);
+    const ImportReport r = importer.GetCVVSL();
+    EXPECT_EQ(r.outcome, ImportReport::Failed);
+    EXPECT_TRUE(r.error.startsWith(s("line 3:"))) << r.error.toStdString();
+    EXPECT_EQ(count(s("cvvsl")), 0);
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_TRUE(prompter->prompts[0].text.contains(s("(Form) frmGetRef::Sub GetCVVSL")));
+    EXPECT_TRUE(done.isEmpty());
+}
+
+TEST_F(ImporterTest, CancelKeepsTheLinesBeforeIt)
+{
+    writeAnsi(s("rfunt.txt"), {unit(s("AAA"), s("A")), unit(s("BBB"), s("B")), unit(s("CCC"), s("C"))});
+    cancelAt = 2;
+    RefImporter importer(ref(), rf, hooks);
+    const ImportReport r = importer.GetRFUNT();
+    EXPECT_EQ(r.outcome, ImportReport::Cancelled);
+    EXPECT_EQ(labels.value(8), s("2 records"));
+    EXPECT_EQ(count(s("rfunt")), 1);
+    EXPECT_TRUE(done.isEmpty());
+}
+
+TEST_F(ImporterTest, ConfiguredNameThatIsNotThere)
+{
+    writeFile(s("download.ini"), "[FILE]\r\nFILE10=rfunt2\r\n");
+    writeAnsi(s("rfunt.txt"), {unit(s("AAA"), s("A"))});
+    prompter->answer(platform::mb::OK);
+    RefImporter importer(ref(), rf, hooks);
+    const ImportReport r = importer.GetRFUNT();
+    EXPECT_EQ(r.outcome, ImportReport::Unreadable);
+    EXPECT_EQ(count(s("rfunt")), 0);
+    EXPECT_EQ(prompter->prompts.size(), 1);
+}
+
+TEST_F(ImporterTest, EmptyFileIsDoneWithoutLines)
+{
+    writeFile(s("rf/rftrc.txt"), QByteArray());
+    labels[3] = s("earlier");
+    RefImporter importer(ref(), rf, hooks);
+    const ImportReport r = importer.GetRFTRC();
+    EXPECT_EQ(r.outcome, ImportReport::Imported);
+    EXPECT_EQ(labels.value(3), s("earlier"));
+    EXPECT_EQ(done, QList<int>{3});
+}
+
+TEST_F(ImporterTest, FurtherImportersUseTheirOwnFilesAndLabels)
+{
+    writeAnsi(s("rficu.txt"), {FixedLine({{1, s("USD")}, {4, s("0101255631122556      32.50CRE001")}})});
+    writeAnsi(s("rfpmg.txt"), {FixedLine({{1, s("0101100")}}, 262)});
+    writeAnsi(s("rftrs.txt"), {FixedLine({{1, s("0101100001")}}, 335)});
+    RefImporter importer(ref(), rf, hooks);
+    EXPECT_EQ(importer.GetRFICU().rows, 1);
+    EXPECT_EQ(importer.GetRFPMG().rows, 1);
+    EXPECT_EQ(importer.GetRFTRS().rows, 1);
+    EXPECT_EQ(importer.GetCVVSL().outcome, ImportReport::Missing);
+    EXPECT_EQ(labels.value(0), s("1 records"));
+    EXPECT_EQ(labels.value(18), s("1 records"));
+    EXPECT_EQ(labels.value(2), s("1 records"));
+    EXPECT_EQ(labels.value(16), s("ไม่พบ file "));
+}
+
+}  // namespace
