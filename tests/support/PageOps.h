@@ -38,3 +38,9 @@ QVector<platform::RectOp> PageRects(const platform::PageDocument& doc, int page)
 bool SmokePng(const platform::PageDocument& doc, int page, const QString& name);
 
 }  // namespace testing_support
+
+// Readable QString values in test failures.
+#include <ostream>
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
