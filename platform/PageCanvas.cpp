@@ -40,14 +40,18 @@ void BoxLayout::ensure() const
     t.replace(QLatin1Char('\t'), QLatin1Char(' '));
     const QStringList paragraphs = t.split(QLatin1Char('\n'));
     for (const QString& p : paragraphs) {
-        if (mWrap)
-            mLines += mMeasurer->wrap(p, mFont, mWidth);
-        else
-            mLines << p;
+        const double adv = mMeasurer->advance(p, mFont);
+        if (mWrap && adv > mWidth) {
+            const QStringList lines = mMeasurer->wrap(p, mFont, mWidth);
+            for (const QString& l : lines) {
+                mLines << l;
+                mWidths << mMeasurer->advance(l, mFont);
+            }
+        } else {
+            mLines << p;  // a paragraph that fits is one line
+            mWidths << adv;
+        }
     }
-    mWidths.reserve(mLines.size());
-    for (const QString& l : std::as_const(mLines))
-        mWidths << mMeasurer->advance(l, mFont);
 }
 
 const QStringList& BoxLayout::lines() const { ensure(); return mLines; }

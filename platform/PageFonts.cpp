@@ -35,6 +35,12 @@ Substitute substitute(const QString& face)
 
 QFont resolve(const QString& face, double points, bool bold, bool strike)
 {
+    // Fonts are asked for thousands of times per document; each kind is built once.
+    static QHash<QString, QFont> built;
+    const QString key = face + QLatin1Char('|') + QString::number(points) + (bold ? u'B' : u'-') + (strike ? u'S' : u'-');
+    const auto it = built.constFind(key);
+    if (it != built.constEnd())
+        return *it;
     const Substitute sub = substitute(face);
     QFont font(sub.family);
     font.setPixelSize(std::max(1, qRound(points * 20.0 * sub.factor)));
@@ -43,6 +49,7 @@ QFont resolve(const QString& face, double points, bool bold, bool strike)
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferOutline);
     font.setKerning(true);
+    built.insert(key, font);
     return font;
 }
 

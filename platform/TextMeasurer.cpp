@@ -1,6 +1,7 @@
 #include "platform/TextMeasurer.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextLayout>
 
 namespace platform {
@@ -13,21 +14,33 @@ QString ChopBlanks(QString s)
     return s;
 }
 
+// The metrics of a page font, built once per font.
+const QFontMetricsF& Metrics(const PageFontSpec& font)
+{
+    static QHash<QString, std::shared_ptr<QFontMetricsF>> known;
+    const QString key = font.face + QLatin1Char('|') + QString::number(font.points) + (font.bold ? u'B' : u'-')
+        + (font.strike ? u'S' : u'-');
+    auto it = known.constFind(key);
+    if (it == known.constEnd())
+        it = known.insert(key, std::make_shared<QFontMetricsF>(PageFonts::resolve(font)));
+    return **it;
+}
+
 }  // namespace
 
 double QtTextMeasurer::advance(const QString& text, const PageFontSpec& font) const
 {
-    return QFontMetricsF(PageFonts::resolve(font)).horizontalAdvance(text);
+    return Metrics(font).horizontalAdvance(text);
 }
 
 double QtTextMeasurer::lineHeight(const PageFontSpec& font) const
 {
-    return QFontMetricsF(PageFonts::resolve(font)).height();
+    return Metrics(font).height();
 }
 
 double QtTextMeasurer::ascent(const PageFontSpec& font) const
 {
-    return QFontMetricsF(PageFonts::resolve(font)).ascent();
+    return Metrics(font).ascent();
 }
 
 QStringList QtTextMeasurer::wrap(const QString& paragraph, const PageFontSpec& font, double width) const
