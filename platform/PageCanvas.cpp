@@ -169,7 +169,7 @@ void PageCanvas::setMargins(PageLength left, PageLength top, PageLength right, P
     mMarginB = bottom.cm();
 }
 
-double PageCanvas::pageWidthCm() const
+QSizeF PageCanvas::paperSizeCm() const
 {
     double w = 21.0, h = 29.7;
     if (mPaper == paper::Fanfold) {
@@ -179,21 +179,12 @@ double PageCanvas::pageWidthCm() const
         w = TwipsToCm(mUserW);
         h = TwipsToCm(mUserH);
     }
-    return mOrientation == Orientation::Landscape ? std::max(w, h) : std::min(w, h);
+    const double shortSide = std::min(w, h), longSide = std::max(w, h);
+    return mOrientation == Orientation::Landscape ? QSizeF(longSide, shortSide) : QSizeF(shortSide, longSide);
 }
 
-double PageCanvas::pageHeightCm() const
-{
-    double w = 21.0, h = 29.7;
-    if (mPaper == paper::Fanfold) {
-        w = 8.5 * 2.54;
-        h = 12 * 2.54;
-    } else if (mPaper == paper::User) {
-        w = TwipsToCm(mUserW);
-        h = TwipsToCm(mUserH);
-    }
-    return mOrientation == Orientation::Landscape ? std::min(w, h) : std::max(w, h);
-}
+double PageCanvas::pageWidthCm() const { return paperSizeCm().width(); }
+double PageCanvas::pageHeightCm() const { return paperSizeCm().height(); }
 
 Page* PageCanvas::drawingPage()
 {

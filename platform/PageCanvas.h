@@ -16,6 +16,7 @@
 #include "platform/TextMeasurer.h"
 
 #include <QHash>
+#include <QSizeF>
 #include <functional>
 #include <memory>
 
@@ -109,6 +110,7 @@ public:
     std::function<void()> onEndDoc;
 
 private:
+    QSizeF paperSizeCm() const;
     Page* drawingPage();  // the current page, created on first use; nullptr = discard
     std::shared_ptr<const BoxLayout> layoutFor(const QString& text, double widthTwips, bool wrap);
     double pictureLength(const PageLength& len, int naturalPx) const;

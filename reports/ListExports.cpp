@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "platform/Codec874.h"
 #include "platform/Error.h"
+#include "reports/ReportFormat.h"
 #include "reports/XlsxOut.h"
 
 #include <QDir>
@@ -17,18 +18,6 @@ platform::Connection& Own() { return *core::state().mConnOwn; }
 QString Str(const QVariant& v) { return MyFunc::dfStr(v); }
 QString Trim(const QVariant& v) { return MyFunc::TrimBlanks(Str(v)); }
 QString NumText(const QVariant& v) { return Str(MyFunc::dfNumber(v)); }
-
-QString DateText(const QVariant& v, const QString& fmt)
-{
-    if (platform::IsNull(v))
-        return QString();
-    QDate d = v.toDateTime().date();
-    if (!d.isValid())
-        d = v.toDate();
-    if (!d.isValid())
-        d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? d.toString(fmt) : QString();
-}
 
 QString FolderFile(const QString& folder, const QString& name)
 {
@@ -55,7 +44,7 @@ QVector<ListRow> DeclListRows()
     for (; !rs.IsEOF(); rs.MoveNext())
         out << ListRow{Str(rs.Field(QStringLiteral("transno"))), Str(rs.Field(QStringLiteral("decno"))),
                        Str(rs.Field(QStringLiteral("cmcode"))), MyFunc::dfNumber(rs.Field(QStringLiteral("totnumpack"))),
-                       DateText(rs.Field(QStringLiteral("senddate")), QStringLiteral("dd/MM/yy")), false};
+                       DayText(rs.Field(QStringLiteral("senddate")), QStringLiteral("dd/MM/yy")), false};
     return out;
 }
 
@@ -150,7 +139,7 @@ QVector<ListRow> GoodsListRows()
     platform::Recordset rs = Own().Query(QStringLiteral("select * from short_hdr order by transno desc"));
     for (; !rs.IsEOF(); rs.MoveNext())
         out << ListRow{Str(rs.Field(QStringLiteral("transno"))), Str(rs.Field(QStringLiteral("contno"))),
-                       Str(rs.Field(QStringLiteral("vessel"))), DateText(rs.Field(QStringLiteral("senddate")), QStringLiteral("dd/MM/yy")),
+                       Str(rs.Field(QStringLiteral("vessel"))), DayText(rs.Field(QStringLiteral("senddate")), QStringLiteral("dd/MM/yy")),
                        Str(rs.Field(QStringLiteral("goodsno"))), false};
     return out;
 }
@@ -189,13 +178,13 @@ std::optional<QByteArray> GoodsControlText(const QString& refNo)
         {QStringLiteral("Car Province"), H("carprovince")},
         {QStringLiteral("Vessel Name"), H("vessel")},
         {QStringLiteral("Voyage"), H("voy")},
-        {QStringLiteral("Departure Date"), DateText(h.Field(QStringLiteral("depardate")), QStringLiteral("yyyy-MM-dd"))},
+        {QStringLiteral("Departure Date"), DayText(h.Field(QStringLiteral("depardate")), QStringLiteral("yyyy-MM-dd"))},
         {QStringLiteral("Loaded Port"), H("load_port")},
         {QStringLiteral("Container Type"), conttype},
         {QStringLiteral("Container Code"), H("contcode")},
         {QStringLiteral("Transport Mode"), H("trantype")},
         {QStringLiteral("UID Transmit"), H("edi_userid")},
-        {QStringLiteral("Date Transmit"), DateText(h.Field(QStringLiteral("senddate")), QStringLiteral("yyyy-MM-dd"))},
+        {QStringLiteral("Date Transmit"), DayText(h.Field(QStringLiteral("senddate")), QStringLiteral("yyyy-MM-dd"))},
         {QStringLiteral("Time Transmit"), H("sendtime")},
         {QStringLiteral("Detail Line"), QString::number(lines.RecordCount())},
         {QStringLiteral("Goods Control List No"), H("goodsno")},

@@ -8,6 +8,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -141,6 +143,26 @@ void PreviewShell::placeAt(QWidget* w, int left, int top, int width, int height)
 QString PreviewShell::proc(const char* name) const
 {
     return QStringLiteral("(Form) %1::Sub %2").arg(mOptions.formName, QLatin1String(name));
+}
+
+void PreviewShell::RunModal(PreviewShell& window, QWidget* parent, const std::function<void()>& ready)
+{
+    QDialog host(parent);
+    host.setObjectName(window.objectName() + QStringLiteral("Host"));
+    host.setWindowTitle(window.windowTitle());
+    auto* lay = new QVBoxLayout(&host);
+    lay->setContentsMargins(0, 0, 0, 0);
+    QWidget* oldParent = window.parentWidget();
+    window.setParent(&host);
+    window.setWindowFlag(Qt::Window, false);
+    lay->addWidget(&window);
+    connect(window.cmdClose, &QPushButton::clicked, &host, &QDialog::accept);
+    host.resize(1000, 700);
+    host.setWindowState(Qt::WindowMaximized);
+    if (ready)
+        ready();
+    ui::ExecDialog(host);
+    window.setParent(oldParent);
 }
 
 QPrinter& PreviewShell::printer()

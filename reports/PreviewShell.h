@@ -8,6 +8,7 @@
 #include "platform/PageCanvas.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class PageView;
@@ -79,6 +80,10 @@ public:
     void vp_EndDoc() {}
     void vp_Error(long code);
     void vp_NewTableCell(qint32 row);
+
+    // Shows a print window modally inside a dialog host (through the modal seam); `ready` runs
+    // once the window sits in the host, before the host is shown.
+    static void RunModal(PreviewShell& window, QWidget* parent, const std::function<void()>& ready = {});
 
     QPrinter& printer();
     // The caption of the printing-progress window of the last print.

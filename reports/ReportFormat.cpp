@@ -43,6 +43,23 @@ QString WeightText(double value)
     return std::trunc(value) == value ? FormatNumber(value, 0, 0) : FormatNumber(value, 3, 3);
 }
 
+QDate DayOf(const QVariant& v)
+{
+    if (platform::IsNull(v))
+        return {};
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString DayText(const QVariant& v, const QString& format)
+{
+    const QDate d = DayOf(v);
+    return d.isValid() ? d.toString(format) : QString();
+}
+
 double Num(const QVariant& v)
 {
     if (platform::IsNull(v))

@@ -16,21 +16,6 @@ QString Str(const QVariant& v) { return MyFunc::dfStr(v); }
 QString Trim(const QVariant& v) { return Str(v).trimmed(); }
 QString Money(double v) { return FormatNumber(v, 2, 2); }
 
-QString DateText(const QVariant& v, const QString& format)
-{
-    if (platform::IsNull(v))
-        return QString();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().toString(format);
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate().toString(format);
-    const QString s = v.toString();
-    QDateTime dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime(QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    return dt.isValid() ? dt.toString(format) : s;
-}
-
 QHash<QString, QVariant> RowOf(const platform::Recordset& rs)
 {
     QHash<QString, QVariant> row;
@@ -70,23 +55,6 @@ struct ShortShipmentForm::Frame {
 };
 
 ShortShipmentForm::ShortShipmentForm(platform::PageCanvas& canvas) : vp(canvas) {}
-
-QString ShortShipmentForm::SetX(double v) const
-{
-    return platform::CmText(v + double(mPrinter && mPrintPreForm ? offsetX2 : offsetX));
-}
-
-QString ShortShipmentForm::SetY(double v) const
-{
-    return platform::CmText(v + double(mPrinter && mPrintPreForm ? offsetY2 : offsetY));
-}
-
-void ShortShipmentForm::textAt(double x, double y, const QString& s)
-{
-    vp.setCurrentX(SetX(x));
-    vp.setCurrentY(SetY(y));
-    vp.text(s);
-}
 
 void ShortShipmentForm::rule(double x1, double x2, double y)
 {
@@ -321,9 +289,9 @@ void ShortShipmentForm::loadFrame()
             return;
         const QString fmt = QStringLiteral("dd/MM/yyyy");
         f->footer = true;
-        f->sendRecord = QStringLiteral("Send Time ") + DateText(sd, fmt) + QLatin1Char(' ') + Str(s.Field(QStringLiteral("sendtime")))
-            + QStringLiteral(" Receive Time ") + DateText(rd, fmt) + QLatin1Char(' ') + Str(s.Field(QStringLiteral("rcvtime")));
-        f->sendDate = DateText(sd, fmt);
+        f->sendRecord = QStringLiteral("Send Time ") + DayText(sd, fmt) + QLatin1Char(' ') + Str(s.Field(QStringLiteral("sendtime")))
+            + QStringLiteral(" Receive Time ") + DayText(rd, fmt) + QLatin1Char(' ') + Str(s.Field(QStringLiteral("rcvtime")));
+        f->sendDate = DayText(sd, fmt);
     });
     mFrame = f;
 }
@@ -532,7 +500,7 @@ void ShortShipmentForm::DoDocument()
                     mInvNoList += (mInvNoList.isEmpty() ? QString() : QStringLiteral(",")) + inv;
                 const QVariant d = r.Field(QStringLiteral("invdate"));
                 if (!platform::IsNull(d))
-                    mInvDateList += (mInvDateList.isEmpty() ? QString() : QStringLiteral(",")) + DateText(d, QStringLiteral("dd/MM/yy"));
+                    mInvDateList += (mInvDateList.isEmpty() ? QString() : QStringLiteral(",")) + DayText(d, QStringLiteral("dd/MM/yy"));
             }
         });
     }

@@ -5,6 +5,7 @@
 // page. The window frmPrnDoc3 holds one and runs its passes.
 #include "platform/Db.h"
 #include "platform/PageCanvas.h"
+#include "reports/DocumentPositions.h"
 
 #include <QHash>
 #include <QMap>
@@ -19,7 +20,7 @@ struct UnitTotal {
     double notExported = 0;
 };
 
-class ShortShipmentForm {
+class ShortShipmentForm : public DocumentPositions {
 public:
     static QString title() { return QStringLiteral(u"แบบแสดงรายการสินค้าที่ส่งออกไม่ครบตามจำนวนที่สำแดง"); }
 
@@ -31,9 +32,6 @@ public:
     bool chkfob_vf = false;  // foreign amounts in the not-exported FOB column
     qint16 TPage = 0;
     qint16 mCountedPages = 0;
-    bool mPrinter = false;
-    bool mPrintPreForm = false;
-    float offsetX = 0.8f, offsetY = 0, offsetX2 = 0, offsetY2 = 0;
     // The counting pass stores no operations unless asked (tests read its labels).
     bool keepCountingPass = false;
 
@@ -48,8 +46,6 @@ public:
     void PrnHdr();
     void PrnSum();
     void DispLine(const QVariant& text, double x1, double y, double x2);
-    QString SetX(double v) const;
-    QString SetY(double v) const;
 
     // ---- state the composition leaves
     QString mCurrency;
@@ -65,7 +61,7 @@ private:
     struct Frame;
     void loadFrame();
     void refreshTransport();
-    void textAt(double x, double y, const QString& s);
+    void textAt(double x, double y, const QString& s) { DocumentPositions::textAt(vp, x, y, s); }
     void rule(double x1, double x2, double y);
     void box(const QString& s, double x, double y, const QString& w, const QString& h, bool wrap = false);
     bool foreignCurrency() const;

@@ -3,6 +3,7 @@
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
 #include "platform/Clock.h"
+#include "reports/ReportFormat.h"
 #include "reports/TransReportSql.h"
 #include "reports/XlsxOut.h"
 
@@ -37,9 +38,7 @@ QVector<QStringList> TransWorkbookRows(platform::DbKind kind, const QString& exp
         const QString transno = MyFunc::dfStr(rs.Field(QStringLiteral("transno")));
         const QString remark = MyFunc::dfStr(rs.Field(QStringLiteral("remark")));
         const QVariant sent = rs.Field(QStringLiteral("senddate"));
-        QDate day = sent.toDateTime().date();
-        if (!day.isValid())
-            day = QDate::fromString(sent.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate day = DayOf(sent);
         const SqlText cnt = WorkbookSendCount(kind, transno, exporter, day);
         const platform::Recordset c = own.Query(cnt.text, cnt.params);
         const qint64 sends = c.IsEOF() ? 0 : MyFunc::dfNumber(c.Field(0)).toLongLong();

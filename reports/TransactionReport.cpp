@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/PageLength.h"
+#include "reports/ReportFormat.h"
 #include "reports/TransReportSql.h"
 
 #include <QHash>
@@ -19,35 +20,9 @@ constexpr int kLineRow = 10020;
 
 platform::Connection& Own() { return *core::state().mConnOwn; }
 
-QDate DayOf(const QVariant& v)
-{
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
 }  // namespace
 
 TransactionReport::TransactionReport(platform::PageCanvas& canvas) : vp(canvas) {}
-
-QString TransactionReport::SetX(double v) const
-{
-    return platform::CmText(v + double(mPrinter && mPrintPreForm ? offsetX2 : offsetX));
-}
-
-QString TransactionReport::SetY(double v) const
-{
-    return platform::CmText(v + double(mPrinter && mPrintPreForm ? offsetY2 : offsetY));
-}
-
-void TransactionReport::textAt(double x, double y, const QString& s)
-{
-    vp.setCurrentX(SetX(x));
-    vp.setCurrentY(SetY(y));
-    vp.text(s);
-}
 
 void TransactionReport::Activate()
 {

@@ -3,12 +3,13 @@
 // per Ref. No. and day over a range of send dates, 26 rows to an A4 portrait page, and totals.
 #include "platform/Dialect.h"
 #include "platform/PageCanvas.h"
+#include "reports/DocumentPositions.h"
 
 #include <QDate>
 
 namespace reports {
 
-class TransactionReport {
+class TransactionReport : public DocumentPositions {
 public:
     static QString title() { return QStringLiteral("Transaction Short Report"); }
     static constexpr int kRowsPerPage = 26;
@@ -25,9 +26,6 @@ public:
     // ---- print-window members
     qint16 TPage = 0;
     qint16 CurPage = 0;
-    bool mPrinter = false;
-    bool mPrintPreForm = false;
-    float offsetX = 0.8f, offsetY = 0, offsetX2 = 0, offsetY2 = 0;
     qint16 mFontSize = 8;
     double mTableY = 3.5;
 
@@ -36,8 +34,6 @@ public:
     qint32 RecordCount() const { return mRecordCount; }
     void DoDocument();
     void PrnHdr();
-    QString SetX(double v) const;
-    QString SetY(double v) const;
 
     // What the last composition counted.
     qint64 totalAmount = 0;
@@ -45,7 +41,7 @@ public:
     qint32 manualRows = 0;
 
 private:
-    void textAt(double x, double y, const QString& s);
+    void textAt(double x, double y, const QString& s) { DocumentPositions::textAt(vp, x, y, s); }
     platform::PageCanvas& vp;
     qint32 mRecordCount = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
-#include "ui/ModalDialog.h"
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
 #include "reports/PageView.h"
@@ -10,9 +9,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -178,18 +174,7 @@ void frmPrnDoc3::ShowForm(const QString& transno, QWidget* parent, bool modal)
             return;
     }
     if (modal) {
-        QDialog host(parent);
-        host.setObjectName(QStringLiteral("frmPrnDoc3Host"));
-        host.setWindowTitle(w->windowTitle());
-        auto* lay = new QVBoxLayout(&host);
-        lay->setContentsMargins(0, 0, 0, 0);
-        w->setParent(&host);
-        w->setWindowFlag(Qt::Window, false);
-        lay->addWidget(w);
-        connect(w->cmdClose, &QPushButton::clicked, &host, &QDialog::accept);
-        host.resize(1000, 700);
-        ui::ExecDialog(host);
-        w->setParent(nullptr);
+        RunModal(*w, parent);
         w->Form_Unload();
         w->deleteLater();
         return;

@@ -146,19 +146,7 @@ void frmTransReport::cmdPrintPrev_Click()
             ShowReport(report);
             return;
         }
-        QDialog host(this);
-        host.setObjectName(QStringLiteral("frmPrnDoc1ModHost"));
-        host.setWindowTitle(report.windowTitle());
-        auto* lay = new QVBoxLayout(&host);
-        lay->setContentsMargins(0, 0, 0, 0);
-        report.setParent(&host);
-        report.setWindowFlag(Qt::Window, false);
-        lay->addWidget(&report);
-        connect(report.cmdClose, &QPushButton::clicked, &host, &QDialog::accept);
-        host.setWindowState(Qt::WindowMaximized);
-        report.Form_Activate();
-        ui::ExecDialog(host);
-        report.setParent(nullptr);
+        PreviewShell::RunModal(report, this, [&] { report.Form_Activate(); });
     });
 }
 

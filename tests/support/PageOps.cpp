@@ -73,23 +73,18 @@ bool HasTextAt(const platform::PageDocument& doc, int page, const QString& text,
     return false;
 }
 
-QVector<platform::LineOp> PageLines(const platform::PageDocument& doc, int page)
+template <class Op>
+static QVector<Op> OpsOf(const platform::PageDocument& doc, int page)
 {
-    QVector<platform::LineOp> out;
+    QVector<Op> out;
     for (const platform::PageOp& op : doc.pages.value(page - 1).ops)
-        if (const auto* l = std::get_if<platform::LineOp>(&op))
-            out << *l;
+        if (const auto* o = std::get_if<Op>(&op))
+            out << *o;
     return out;
 }
 
-QVector<platform::RectOp> PageRects(const platform::PageDocument& doc, int page)
-{
-    QVector<platform::RectOp> out;
-    for (const platform::PageOp& op : doc.pages.value(page - 1).ops)
-        if (const auto* r = std::get_if<platform::RectOp>(&op))
-            out << *r;
-    return out;
-}
+QVector<platform::LineOp> PageLines(const platform::PageDocument& doc, int page) { return OpsOf<platform::LineOp>(doc, page); }
+QVector<platform::RectOp> PageRects(const platform::PageDocument& doc, int page) { return OpsOf<platform::RectOp>(doc, page); }
 
 bool SmokePng(const platform::PageDocument& doc, int page, const QString& name)
 {
