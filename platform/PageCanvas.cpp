@@ -70,7 +70,7 @@ double BoxLayout::textHeight() const
     ensure();
     if (mLines.isEmpty())
         return 0;
-    return (mLines.size() - 1) * pitch() + mLineHeight;
+    return double(mLines.size() - 1) * pitch() + mLineHeight;
 }
 
 QVector<QPointF> BoxLinePositions(const TextBoxOp& op)

@@ -71,7 +71,7 @@ QStringList QtTextMeasurer::wrap(const QString& paragraph, const PageFontSpec& f
 
 double FixedTextMeasurer::advance(const QString& text, const PageFontSpec& font) const
 {
-    return text.size() * charWidth(font.points);
+    return double(text.size()) * charWidth(font.points);
 }
 
 QStringList FixedTextMeasurer::wrap(const QString& paragraph, const PageFontSpec& font, double width) const

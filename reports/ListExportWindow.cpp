@@ -23,7 +23,7 @@ ListExportWindow::ListExportWindow(const QString& formName, const QString& capti
 {
     setObjectName(formName);
     setWindowTitle(caption);
-    TDBGrid1 = new QTableWidget(0, headings.size(), this);
+    TDBGrid1 = new QTableWidget(0, int(headings.size()), this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setHorizontalHeaderLabels(headings);
     TDBGrid1->horizontalHeader()->setStretchLastSection(true);
