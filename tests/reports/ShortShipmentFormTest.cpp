@@ -9,10 +9,14 @@
 #include "support/PageOps.h"
 
 #include "core/MyFunc.h"
+#include "platform/PdfOutput.h"
+#include "schema/DemoData.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QComboBox>
 #include <QLabel>
@@ -353,6 +357,33 @@ TEST_F(FormWindowTest, ErrorCodeSevenIsSilent)
     EXPECT_TRUE(prompter->prompts.isEmpty());
     w.vp_Error(12);
     EXPECT_EQ(prompter->lastText(), QStringLiteral("The VSPrinter control raised the Error event with the 12 code."));
+}
+
+}  // namespace
+
+namespace {
+
+// The demo program folder's declaration printed to PDF: Thai text comes out of the file.
+TEST(DemoForm, PrintsToPdfWithThaiText)
+{
+    QTemporaryDir dir;
+    DemoData::CreateDemoFolder(dir.path());
+    testing_support::OpenTestDatabases(dir.path());
+    platform::PageCanvas vp;
+    vp.setFontName(QStringLiteral("Cordia New"));
+    reports::ShortShipmentForm form(vp);
+    form.mTransno = QStringLiteral("DEMO000000001");
+    ASSERT_TRUE(form.LoadDeclaration());
+    form.ComposeBothPasses();
+    const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+    platform::PdfOutput::write(vp.document(), pdf);
+    testing_support::CloseTestDatabases();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Ref. no. : DEMO000000001"))) << qPrintable(text.left(800));
+    EXPECT_TRUE(text.contains(QStringLiteral(u"หมายเลข"))) << qPrintable(text.left(800));
 }
 
 }  // namespace
