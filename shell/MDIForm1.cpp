@@ -1,4 +1,6 @@
 #include "shell/MDIForm1.h"
+#include "reports/frmSaveCSV.h"
+#include "reports/frmTransReport.h"
 #include "shortdecl/frmShort.h"
 
 #include "shell/frmAbout.h"
@@ -394,11 +396,11 @@ QString MDIForm1::sfFormsUnload(QWidget* keep)
 void MDIForm1::mnuCompany_Click() {}
 void MDIForm1::mnu3PL_Click() {}
 void MDIForm1::mnuEDISetup_Click() {}
-void MDIForm1::mnuSaveCSV_Click() {}
+void MDIForm1::mnuSaveCSV_Click() { frmSaveCSV::ShowWindow(this); }
 void MDIForm1::mnuRfunt_Click() {}
 void MDIForm1::mnuRfPKG_Click() {}
 void MDIForm1::mnuECont_Click() {}
-void MDIForm1::mnuTransReport_Click() {}
+void MDIForm1::mnuTransReport_Click() { frmTransReport::ShowModal(this); }
 
 void MDIForm1::mnuBackup_Click() { frmBackup::ShowModal(this); }
 

@@ -3,6 +3,7 @@
 #include "shortdecl/frmGetExport.h"
 #include "ui/frmGetFileName.h"
 #include "shortdecl/frmDecData.h"
+#include "reports/frmPrnDoc3.h"
 
 #include "core/MyFuncSql.h"
 #include "core/modAutoErrHandler.h"
@@ -202,7 +203,7 @@ void frmShort::Command1_Click()
 {
     if (mChanged && !mLocked && !SaveRecord())
         return;
-    // The print window frmPrnDoc3 opens here for LABEL1's Ref. No. once it is built.
+    frmPrnDoc3::ShowForm(LABEL1->text(), nullptr, false);
 }
 
 void frmShort::Command2_Click()

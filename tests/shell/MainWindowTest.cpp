@@ -563,12 +563,25 @@ TEST_F(MainWindowTest, ToolbarAndItemsOfLaterWindowsOpenNothingYet)
 {
     for (const char* key : {"B2", "B3", "B4", "B9"})
         window->Toolbar1_ButtonClick(QLatin1String(key));
-    for (QAction* a : {window->mnuCompany, window->mnu3PL, window->mnuEDISetup, window->mnuSaveCSV,
-                       window->mnuRfunt, window->mnuRfPKG, window->mnuTransReport, window->mnuDownloadCust})
+    for (QAction* a : {window->mnuCompany, window->mnu3PL, window->mnuEDISetup,
+                       window->mnuRfunt, window->mnuRfPKG, window->mnuDownloadCust})
         a->trigger();
     EXPECT_TRUE(prompter->prompts.isEmpty());
     EXPECT_TRUE(shownDialogs.isEmpty());
     EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowTest, ReportAndListExportItemsOpenTheirWindows)
+{
+    window->mnuTransReport->trigger();
+    EXPECT_EQ(shownDialogs, QStringList{QStringLiteral("frmTransReport")});
+    window->mnuSaveCSV->trigger();
+    QWidget* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmSaveCSV") && w->isVisible())
+            list = w;
+    ASSERT_NE(list, nullptr);
+    list->close();
 }
 
 TEST_F(MainWindowTest, EditorBackupAndAboutOpenFromTheirCommands)

@@ -4,6 +4,7 @@
 
 #include "shortdecl/LineGrid.h"
 #include "decl/QueueRules.h"
+#include "reports/frmPrnDoc3.h"
 #include "shortdecl/frmRefNo.h"
 
 #include <QCoreApplication>
@@ -330,3 +331,25 @@ TEST_F(EditorWindowTest, OpensOnceInTheMainWindowArea)
     EXPECT_EQ(frmShort::Loaded(), nullptr);
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
+
+namespace {
+
+class EditorPrintTest : public EditorEnv {};
+
+TEST_F(EditorPrintTest, PrintButtonOpensTheFormOfTheShownRefNo)
+{
+    addShort("ABCD000000001", "N");
+    addLine("ABCD000000001", 1, 5);
+    frmShort& e = open();
+    e.mTransno = "ABCD000000001";
+    ASSERT_TRUE(e.GetData());
+    e.Command1_Click();
+    frmPrnDoc3* form = frmPrnDoc3::Loaded();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->mTransno, "ABCD000000001");
+    EXPECT_GE(form->TPage, 1);
+    EXPECT_TRUE(form->isVisible());
+    delete form;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "platform/PageFonts.h"
+
+#include <QFontDatabase>
+#include <QHash>
+
+namespace platform::PageFonts {
+namespace {
+
+bool Installed(const QString& family)
+{
+    static QHash<QString, bool> known;
+    auto it = known.constFind(family);
+    if (it != known.constEnd())
+        return *it;
+    const bool has = QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    known.insert(family, has);
+    return has;
+}
+
+}  // namespace
+
+Substitute substitute(const QString& face)
+{
+    if (face.isEmpty() || Installed(face))
+        return {face, 1.0};
+    const QString f = face.toLower();
+    if (f == QLatin1String("cordia new") || f == QLatin1String("cordiaupc"))
+        return {QStringLiteral("Garuda"), 0.68};
+    if (f == QLatin1String("angsana new") || f == QLatin1String("angsanaupc"))
+        return {QStringLiteral("Norasi"), 0.67};
+    if (f == QLatin1String("tahoma") || f == QLatin1String("ms sans serif"))
+        return {QStringLiteral("Loma"), 1.0};
+    return {face, 1.0};
+}
+
+QFont resolve(const QString& face, double points, bool bold, bool strike)
+{
+    // Fonts are asked for thousands of times per document; each kind is built once.
+    static QHash<QString, QFont> built;
+    const QString key = face + QLatin1Char('|') + QString::number(points) + (bold ? u'B' : u'-') + (strike ? u'S' : u'-');
+    const auto it = built.constFind(key);
+    if (it != built.constEnd())
+        return *it;
+    const Substitute sub = substitute(face);
+    QFont font(sub.family);
+    font.setPixelSize(std::max(1, qRound(points * 20.0 * sub.factor)));
+    font.setBold(bold);
+    font.setStrikeOut(strike);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setKerning(true);
+    built.insert(key, font);
+    return font;
+}
+
+}  // namespace platform::PageFonts

@@ -1,0 +1,123 @@
+#include "platform/PageRender.h"
+
+#include "platform/Error.h"
+#include "platform/PageLength.h"
+
+#include <QPainter>
+#include <QSaveFile>
+
+namespace platform {
+namespace {
+
+QPen PenOf(const PagePen& p)
+{
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(1.0, CmToTwips(p.widthCm)));
+    pen.setStyle(p.style == 2 ? Qt::DotLine : Qt::SolidLine);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+QPointF Tw(double xCm, double yCm) { return {CmToTwips(xCm), CmToTwips(yCm)}; }
+
+void DrawText(QPainter& p, const TextOp& op)
+{
+    p.setFont(PageFonts::resolve(op.font));
+    p.setPen(Qt::black);
+    if (op.angle == 0) {
+        p.drawText(QPointF(CmToTwips(op.drawXCm), CmToTwips(op.yCm) + op.ascentTwips), op.text);
+        return;
+    }
+    p.save();
+    p.translate(Tw(op.xCm, op.yCm));
+    p.rotate(-op.angle / 10.0);
+    p.drawText(QPointF(0, op.ascentTwips), op.text);
+    p.restore();
+}
+
+void DrawBox(QPainter& p, const TextBoxOp& op)
+{
+    const BoxLayout& l = *op.layout;
+    const QStringList& lines = l.lines();
+    if (lines.isEmpty())
+        return;
+    p.setFont(PageFonts::resolve(op.font));
+    p.setPen(Qt::black);
+    const QVector<QPointF> pos = BoxLinePositions(op);
+    p.save();
+    p.translate(Tw(op.leftCm, op.topCm));
+    if (op.angle != 0)
+        p.rotate(-op.angle / 10.0);
+    for (int i = 0; i < lines.size(); ++i)
+        p.drawText(QPointF(pos[i].x(), pos[i].y() + l.ascent()), lines[i]);
+    p.restore();
+}
+
+void DrawPicture(QPainter& p, const PictureOp& op)
+{
+    const QRectF target(Tw(op.leftCm, op.topCm), Tw(op.leftCm + op.widthCm, op.topCm + op.heightCm));
+    const PagePicture& pic = op.picture;
+    if (pic.kind() == PagePicture::Kind::Image) {
+        p.drawImage(target, pic.image());
+    } else if (pic.kind() == PagePicture::Kind::Modules && pic.naturalWidthPx() > 0 && pic.naturalHeightPx() > 0) {
+        p.fillRect(target, Qt::white);
+        const double sx = target.width() / pic.naturalWidthPx();
+        const double sy = target.height() / pic.naturalHeightPx();
+        for (const QRectF& m : pic.modules())
+            p.fillRect(QRectF(target.left() + m.x() * sx, target.top() + m.y() * sy, m.width() * sx, m.height() * sy), Qt::black);
+    }
+}
+
+}  // namespace
+
+void renderPage(const Page& page, QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const PageOp& any : page.ops) {
+        if (const auto* t = std::get_if<TextOp>(&any)) {
+            DrawText(painter, *t);
+        } else if (const auto* b = std::get_if<TextBoxOp>(&any)) {
+            DrawBox(painter, *b);
+        } else if (const auto* l = std::get_if<LineOp>(&any)) {
+            painter.setPen(PenOf(l->pen));
+            painter.drawLine(Tw(l->x1Cm, l->y1Cm), Tw(l->x2Cm, l->y2Cm));
+        } else if (const auto* r = std::get_if<RectOp>(&any)) {
+            const QRectF rect = QRectF(Tw(r->x1Cm, r->y1Cm), Tw(r->x2Cm, r->y2Cm)).normalized();
+            if (r->fill.style == 0)
+                painter.fillRect(rect, r->fill.color());
+            painter.setPen(PenOf(r->pen));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect);
+        } else if (const auto* pic = std::get_if<PictureOp>(&any)) {
+            DrawPicture(painter, *pic);
+        }
+    }
+}
+
+QImage renderImage(const PageDocument& doc, int page, double dpi)
+{
+    if (page < 1 || page > doc.pageCount())
+        throw Error(err::SubscriptOutOfRange, QStringLiteral("No page %1").arg(page));
+    const Page& pg = doc.pages[page - 1];
+    const double scale = dpi / 1440.0;
+    QImage img(qMax(1, qRound(CmToTwips(pg.widthCm) * scale)), qMax(1, qRound(CmToTwips(pg.heightCm) * scale)),
+               QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(scale, scale);
+    renderPage(pg, p);
+    return img;
+}
+
+void savePng(const PageDocument& doc, int page, const QString& path, double dpi)
+{
+    const QImage img = renderImage(doc, page, dpi);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || !img.save(&f, "PNG") || !f.commit())
+        throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1").arg(path));
+}
+
+}  // namespace platform

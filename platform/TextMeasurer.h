@@ -1,0 +1,49 @@
+#pragma once
+// Text measurement of the page layer, in twips. Lines are broken once, in the model; the back
+// ends only draw them.
+//   QtTextMeasurer     the fonts of PageFonts through QTextLayout: output and layer tests
+//   FixedTextMeasurer  0.2 cm a character and 0.5 cm a line at 12 pt (both scaled by size / 12),
+//                      breaking at blanks: composer tests get exact expectations
+#include "platform/PageFonts.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace platform {
+
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    // Advance of a text on one line (trailing blanks count).
+    virtual double advance(const QString& text, const PageFontSpec& font) const = 0;
+    // Height of one line (ascent + descent) and the ascent.
+    virtual double lineHeight(const PageFontSpec& font) const = 0;
+    virtual double ascent(const PageFontSpec& font) const = 0;
+    // One paragraph (no line breaks inside) broken into lines no wider than `width`: at word
+    // boundaries (Thai included), inside a word only when it alone is too wide. The blanks at
+    // a break are dropped. An empty paragraph gives one empty line.
+    virtual QStringList wrap(const QString& paragraph, const PageFontSpec& font, double width) const = 0;
+};
+
+class QtTextMeasurer : public TextMeasurer {
+public:
+    double advance(const QString& text, const PageFontSpec& font) const override;
+    double lineHeight(const PageFontSpec& font) const override;
+    double ascent(const PageFontSpec& font) const override;
+    QStringList wrap(const QString& paragraph, const PageFontSpec& font, double width) const override;
+};
+
+class FixedTextMeasurer : public TextMeasurer {
+public:
+    static double charWidth(double points) { return 0.2 * 1440.0 / 2.54 * points / 12.0; }
+    static double line(double points) { return 0.5 * 1440.0 / 2.54 * points / 12.0; }
+    double advance(const QString& text, const PageFontSpec& font) const override;
+    double lineHeight(const PageFontSpec& font) const override { return line(font.points); }
+    double ascent(const PageFontSpec& font) const override { return 0.8 * line(font.points); }
+    QStringList wrap(const QString& paragraph, const PageFontSpec& font, double width) const override;
+};
+
+// The measurer a canvas uses unless told otherwise (a shared QtTextMeasurer).
+std::shared_ptr<const TextMeasurer> DefaultTextMeasurer();
+
+}  // namespace platform

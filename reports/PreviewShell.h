@@ -1,0 +1,109 @@
+#pragma once
+// The print-preview shell every print window of the program is built on: the canvas `vp`
+// with its preview, page buttons, page scroll bar and label, zoom percentage and mode, page and
+// printer set-up, printing and closing. A print window derives from it and supplies DoDocument.
+//
+// Commands are disabled while a document is being composed, so a click cannot re-enter the
+// composition or close the window half-way.
+#include "platform/PageCanvas.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class PageView;
+class QComboBox;
+class QLabel;
+class QPrinter;
+class QPushButton;
+class QScrollBar;
+
+class PreviewShell : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QString formName;            // "frmPrnDoc3": object name and error texts
+        QString caption;
+        QString closeName;           // "Command1" / "Command2"
+        bool pictureButtons = false;  // icon buttons in one row (with tooltips)
+        int initialPercentIndex = 3;  // position of cmbPercent at the first activation
+        bool refuseEmpty = false;     // printing refuses a document without rows
+        bool recomposeAfterPrinterSetup = false;
+    };
+    PreviewShell(const Options& options, QWidget* parent = nullptr);
+    ~PreviewShell() override;
+
+    // ---- the print-window interface
+    qint16 TPage = 0;
+    qint16 CurPage = 0;
+    bool mPrinter = false;
+    bool mPrintPreForm = false;
+    platform::PageCanvas vp;
+
+    virtual void DoDocument() = 0;
+    // Rows of the document, for the empty-report refusal.
+    virtual qint32 RecordCount() const { return 1; }
+
+    void GoToPage(int nPage);
+    void UpdateScroller();
+
+    // ---- controls
+    QPushButton* cmdFirst = nullptr;
+    QPushButton* cmdLast = nullptr;
+    QPushButton* cmdPrevious = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QScrollBar* scrlPage = nullptr;
+    QLabel* lblPage = nullptr;
+    QLabel* lbl = nullptr;
+    QComboBox* cmbZoomMode = nullptr;
+    QComboBox* cmbPercent = nullptr;
+    QPushButton* cmdPageSetup = nullptr;
+    QPushButton* cmdPrinterSetup = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdClose = nullptr;  // Command1 or Command2
+    PageView* view = nullptr;         // the preview of vp's document
+
+    // ---- handlers
+    void cmdFirst_Click();
+    void cmdPrevious_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+    void scrlPage_Change();
+    void cmbPercent_Click();
+    void cmbZoomMode_Click();
+    void cmdPageSetup_Click();
+    void cmdPrinterSetup_Click();
+    void cmdPrint_Click();
+    void Close_Click();
+    void Form_Resize();
+    void vp_EndPage();
+    void vp_EndDoc() {}
+    void vp_Error(long code);
+    void vp_NewTableCell(qint32 row);
+
+    // Shows a print window modally inside a dialog host (through the modal seam); `ready` runs
+    // once the window sits in the host, before the host is shown.
+    static void RunModal(PreviewShell& window, QWidget* parent, const std::function<void()>& ready = {});
+
+    QPrinter& printer();
+    // The caption of the printing-progress window of the last print.
+    QString PrintingCaption;
+    bool isComposing() const { return mComposing; }
+
+protected:
+    // Runs DoDocument with the commands disabled, then shows what was composed.
+    void Compose();
+    // The error text "(Form) <name>::Sub <proc>".
+    QString proc(const char* name) const;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    // Controls the window adds to the command row (left, top in twips).
+    void placeAt(QWidget* w, int left, int top, int width, int height);
+    Options mOptions;
+
+private:
+    void setCommandsEnabled(bool on);
+    void showPage(int page);
+    bool mComposing = false;
+    std::unique_ptr<QPrinter> mPrinterDevice;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// The short-shipment form of one short declaration, composed on a PageCanvas without a window:
+// the page frame (titles, declarant, transport, FOB figures, grid, signature and send record),
+// one row per line with the exported and the not-exported figures, and a totals row on every
+// page. The window frmPrnDoc3 holds one and runs its passes.
+#include "platform/Db.h"
+#include "platform/PageCanvas.h"
+#include "reports/DocumentPositions.h"
+
+#include <QHash>
+#include <QMap>
+#include <QVariant>
+#include <QVector>
+
+namespace reports {
+
+struct UnitTotal {
+    QString unit;
+    double exported = 0;
+    double notExported = 0;
+};
+
+class ShortShipmentForm : public DocumentPositions {
+public:
+    static QString title() { return QStringLiteral(u"แบบแสดงรายการสินค้าที่ส่งออกไม่ครบตามจำนวนที่สำแดง"); }
+
+    explicit ShortShipmentForm(platform::PageCanvas& vp);
+
+    // ---- inputs kept by the window
+    QString mTransno;
+    bool Check1 = true;      // free-of-charge lines count in the FOB figures
+    bool chkfob_vf = false;  // foreign amounts in the not-exported FOB column
+    qint16 TPage = 0;
+    qint16 mCountedPages = 0;
+    // The counting pass stores no operations unless asked (tests read its labels).
+    bool keepCountingPass = false;
+
+    // Reads the declaration header (which must have lines); false when there is none.
+    bool LoadDeclaration();
+    // The counting pass and the visible pass of a window's first activation; TPage and
+    // mCountedPages hold the page count afterwards.
+    void ComposeBothPasses();
+
+    // ---- composition
+    void DoDocument();
+    void PrnHdr();
+    void PrnSum();
+    void DispLine(const QVariant& text, double x1, double y, double x2);
+
+    // ---- state the composition leaves
+    QString mCurrency;
+    double mExchRate = 1;
+    QString mLineCurr;
+    QString mInvNoList, mInvDateList;
+    QVector<UnitTotal> mWeightUnits, mQtyUnits, mPackUnits;
+    double mFobExp = 0, mFobExpF = 0, mFobNotExp = 0, mFobNotExpF = 0;
+    // Header values of the declaration (lower-case column names), after the transport refresh.
+    QVariant hdr(const QString& column) const { return mHdr.value(column.toLower()); }
+
+private:
+    struct Frame;
+    void loadFrame();
+    void refreshTransport();
+    void textAt(double x, double y, const QString& s) { DocumentPositions::textAt(vp, x, y, s); }
+    void rule(double x1, double x2, double y);
+    void box(const QString& s, double x, double y, const QString& w, const QString& h, bool wrap = false);
+    bool foreignCurrency() const;
+    QString unitText(const QVector<UnitTotal>& list, bool exported, int decimals) const;
+
+    platform::PageCanvas& vp;
+    QHash<QString, QVariant> mHdr;
+    bool mRefreshDone = false;
+    std::shared_ptr<Frame> mFrame;  // computed once per composition
+    platform::Recordset mLines;
+    QMap<qint64, QHash<QString, QVariant>> mItems;  // export declaration lines by item
+    double mRowY = 11.0, mColX = 1.5, mColWidth = 3.19, mFobShift = 0;
+};
+
+}  // namespace reports

@@ -1,0 +1,25 @@
+#pragma once
+// The transaction report as a workbook: one row per send-log entry (Ref. No., declaration,
+// exporter, send date, number of sends, unit price, amount, remark) under a heading row. The
+// workbook is written to a temporary .xlsx file and opened with the desktop's handler.
+#include "platform/Dialect.h"
+
+#include <QDate>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+namespace reports {
+
+// The rows of the report (8 texts each). Throws platform::Error on a database failure.
+QVector<QStringList> TransWorkbookRows(platform::DbKind kind, const QString& exporter, qint16 option,
+                                       const QDate& from, const QDate& to);
+QStringList TransWorkbookHeadings();
+// Writes the headings and the rows to path (.xlsx). Throws platform::Error.
+void WriteTransWorkbook(const QVector<QStringList>& rows, const QString& path);
+// A new file name for the workbook in the temporary folder.
+QString TransWorkbookTempPath();
+// Opens a written workbook (QDesktopServices unless replaced by tests).
+extern std::function<void(const QString& path)> OpenWorkbookFile;
+
+}  // namespace reports

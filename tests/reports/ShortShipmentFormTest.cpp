@@ -1,0 +1,389 @@
+// The short-shipment form composed without a window: frame, rows, totals, paging, both passes.
+#include "ReportsFixture.h"
+#include "platform/PageCanvas.h"
+#include "reports/ShortShipmentForm.h"
+#include "reports/frmPrnDoc3.h"
+#include "reports/PageView.h"
+#include "reports/ReportFormat.h"
+#include "platform/UserSettings.h"
+#include "support/PageOps.h"
+
+#include "core/MyFunc.h"
+#include "platform/PdfOutput.h"
+#include "schema/DemoData.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QScrollBar>
+#include <QComboBox>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using namespace reports_test;
+using testing_support::FindPageText;
+using testing_support::HasTextAt;
+using testing_support::PageTexts;
+
+namespace {
+
+class FormTest : public ReportsEnv {
+protected:
+    void SetUp() override
+    {
+        ReportsEnv::SetUp();
+        exportDb().Execute(QStringLiteral("insert into company (cmcode, prefix_th, thaidescr, tax_id, addrl1, addrl2, addrl3, "
+                                          "city, zipcode, TEL) values ('C001', 'บริษัท', 'ตัวอย่าง จำกัด', '0105555999999', "
+                                          "'A', '', 'B', '', '12345', '02')"));
+    }
+    platform::PageCanvas vp{std::make_shared<platform::FixedTextMeasurer>()};
+    reports::ShortShipmentForm form{vp};
+    const platform::PageDocument& compose(const QString& transno, bool check1 = true, bool fobVf = false)
+    {
+        form.mTransno = transno;
+        form.Check1 = check1;
+        form.chkfob_vf = fobVf;
+        EXPECT_TRUE(form.LoadDeclaration());
+        form.ComposeBothPasses();
+        return vp.document();
+    }
+    // The text of a box at a column (0..7) and row top y, on a page.
+    QString cell(int page, int k, double y)
+    {
+        for (const auto& t : PageTexts(vp.document(), page))
+            if (t.box && std::abs(t.x - (1.5 + k * 3.19 + 0.8)) < 1e-6 && std::abs(t.y - y) < 1e-6)
+                return t.text;
+        return QStringLiteral("<none>");
+    }
+};
+
+QVector<LineSpec> Lines(int n, double fobB = 1000)
+{
+    QVector<LineSpec> out;
+    for (int i = 1; i <= n; ++i) {
+        LineSpec l;
+        l.decline = i;
+        l.fobB = fobB;
+        l.declFobB = fobB + 100;
+        l.weight = 90;
+        out << l;
+    }
+    return out;
+}
+
+TEST_F(FormTest, ElevenLinesGiveTwoPagesWithTheirLabelsAndCarriedTotals)
+{
+    addDeclaration(QStringLiteral("A001"), QStringLiteral("D1"), QStringLiteral("THB"), 1, Lines(11));
+    form.keepCountingPass = true;
+    form.mTransno = QStringLiteral("A001");
+    ASSERT_TRUE(form.LoadDeclaration());
+    form.TPage = 1;
+    form.mCountedPages = 0;
+    form.DoDocument();
+    EXPECT_EQ(vp.pageCount(), 2);
+    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("2 / 1"), 2));  // counting pass
+    form.TPage = form.mCountedPages = 2;
+    form.DoDocument();
+    const auto& doc = vp.document();
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_TRUE(FindPageText(doc, QStringLiteral("1 / 2"), 1));
+    EXPECT_TRUE(FindPageText(doc, QStringLiteral("2 / 2"), 2));
+    // Ten rows on the first page, one on the second.
+    EXPECT_EQ(cell(1, 3, 11.0), QStringLiteral("1,000.00"));
+    EXPECT_EQ(cell(1, 3, 15.5), QStringLiteral("1,000.00"));
+    EXPECT_EQ(cell(2, 3, 11.0), QStringLiteral("1,000.00"));
+    EXPECT_EQ(cell(2, 3, 11.5), QStringLiteral("<none>"));
+    // Totals row: FOB of the first ten lines on page 1, all eleven on page 2; per-unit totals of
+    // the whole declaration on both.
+    EXPECT_EQ(cell(1, 3, 16.3), QStringLiteral("10,000.00"));
+    EXPECT_EQ(cell(2, 3, 16.3), QStringLiteral("11,000.00"));
+    EXPECT_EQ(cell(1, 0, 16.3), QStringLiteral("990.000 KGM"));
+    EXPECT_EQ(cell(1, 4, 16.3), QStringLiteral("110.000 KGM"));
+    EXPECT_EQ(cell(1, 7, 16.3), QStringLiteral("1,000.00"));
+    EXPECT_EQ(cell(2, 7, 16.3), QStringLiteral("1,100.00"));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Ref. no. : A001"), 0.8, 1.5));
+}
+
+struct TableCase {
+    const char* name;
+    const char* currency;
+    bool check1;
+    bool fobVf;
+    double pitch;
+    const char* exportedFob;    // totals row, column 3
+    const char* notExportedFob;  // totals row, column 7
+    const char* foreignTotal;    // at 16.8 or "<none>"
+};
+
+TEST_F(FormTest, TotalsOverATableOfDeclarations)
+{
+    const TableCase cases[] = {
+        {"baht", "THB", true, false, 0.5, "3,000.00", "300.00", "<none>"},
+        {"baht lower case", "thb", true, false, 0.5, "3,000.00", "300.00", "<none>"},
+        {"foreign", "USD", true, false, 1.0, "3,000.00", "300.00", "(USD 90.00)"},
+        {"FOC left out", "THB", false, false, 0.5, "2,000.00", "300.00", "<none>"},
+        {"FOB switch", "THB", true, true, 0.7, "3,000.00", "300.00", "<none>"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString transno = QStringLiteral("T%1").arg(++n);
+        QVector<LineSpec> lines = Lines(3);
+        for (auto& l : lines) {
+            l.fobF = 30;
+            l.declFobF = 33;
+        }
+        lines[1].freeC = 1;
+        addDeclaration(transno, QStringLiteral("D%1").arg(n), QString::fromLatin1(c.currency), 35, lines);
+        compose(transno, c.check1, c.fobVf);
+        EXPECT_EQ(vp.pageCount(), 1);
+        EXPECT_EQ(cell(1, 3, 16.3), QString::fromLatin1(c.exportedFob));
+        EXPECT_EQ(cell(1, 7, 16.3 + (c.fobVf ? 0.15 : 0)), QString::fromLatin1(c.notExportedFob));
+        EXPECT_EQ(cell(1, 3, 16.8), QString::fromLatin1(c.foreignTotal));
+        // Row pitch: 0.5, 0.7 with the FOB switch, 1.0 in a foreign currency.
+        EXPECT_EQ(cell(1, 3, 11.0 + c.pitch), QStringLiteral("1,000.00"));
+        if (c.fobVf) {
+            EXPECT_EQ(cell(1, 7, 11.0 - 0.15), QStringLiteral("USD  3.00"));
+            EXPECT_EQ(cell(1, 7, 16.3 - 0.15), QStringLiteral("USD  9.00"));
+        }
+    }
+}
+
+TEST_F(FormTest, NumberTextsOfTheRows)
+{
+    QVector<LineSpec> lines = Lines(3);
+    lines[0].weight = 1500;
+    lines[0].declWeight = 1500;
+    lines[1].weight = 1500.25;
+    lines[1].declWeight = 1400;
+    lines[2].pack = 12.6;
+    lines[2].declPack = 12.6;
+    lines[2].hasItem = false;
+    addDeclaration(QStringLiteral("N1"), QStringLiteral("DN"), QString(), 0, lines);
+    compose(QStringLiteral("N1"));
+    EXPECT_EQ(cell(1, 0, 11.0), QStringLiteral("1,500 KGM"));
+    EXPECT_EQ(cell(1, 4, 11.0), QStringLiteral("0 KGM"));
+    EXPECT_EQ(cell(1, 0, 11.5), QStringLiteral("1,500.250 KGM"));
+    EXPECT_EQ(cell(1, 4, 11.5), QStringLiteral("-100.250 KGM"));
+    EXPECT_EQ(cell(1, 2, 12.0), QStringLiteral("13 CT"));
+    EXPECT_EQ(cell(1, 4, 12.0), QStringLiteral("<none>"));  // no export declaration line
+}
+
+TEST_F(FormTest, FrameTextsRateLineAddressAndDeclarant)
+{
+    struct Case { const char* curr; double exch; const char* line; };
+    const Case cases[] = {
+        {"USD", 35.1234, "(1 USD=35.1234 THB)"},
+        {"USD", 0, "(1 USD=1.0000 THB)"},
+        {"JPY", 0.312345, "(100 JPY=31.2345 THB)"},
+        {"IDR", 0.00234567, "(1000 IDR=2.34567 THB)"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.curr);
+        const QString t = QStringLiteral("F%1").arg(++n);
+        addDeclaration(t, QStringLiteral("DF%1").arg(n), QString::fromLatin1(c.curr), c.exch, Lines(1));
+        compose(t);
+        EXPECT_TRUE(HasTextAt(vp.document(), 1, QString::fromLatin1(c.line), 22.8, 8.8));
+        EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral(u"บาท  โดยมีรายการดังต่อไปนี้"), 1));
+    }
+    const auto& doc = vp.document();
+    EXPECT_TRUE(FindPageText(doc, QStringLiteral(u"A  B  12345 โทร. 02"), 1));
+    EXPECT_TRUE(FindPageText(doc, QStringLiteral(u"บริษัท ตัวอย่าง จำกัด"), 1));
+    EXPECT_TRUE(FindPageText(doc, QStringLiteral("0105555000001"), 1));  // comptax wins over tax_id
+    const auto title = FindPageText(doc, QStringLiteral(u"แบบแสดงรายการสินค้าที่ส่งออกไม่ครบตามจำนวนที่แสดงไว้ในใบขนสินค้า"), 1);
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->bold);
+    EXPECT_EQ(title->size, 18);
+    EXPECT_EQ(title->alignment, 1);
+    EXPECT_TRUE(FindPageText(doc, QStringLiteral("INV1"), 1));
+    EXPECT_TRUE(FindPageText(doc, QStringLiteral("01/12/26"), 1));
+}
+
+TEST_F(FormTest, ThaiBahtShowsNoForeignAmountAndNoRateLine)
+{
+    addDeclaration(QStringLiteral("B1"), QStringLiteral("DB"), QStringLiteral("THB"), 1, Lines(1));
+    compose(QStringLiteral("B1"));
+    EXPECT_TRUE(testing_support::PageTextsStarting(vp.document(), QStringLiteral("(1 ")).isEmpty());
+    EXPECT_TRUE(testing_support::PageTextsStarting(vp.document(), QStringLiteral(" (")).isEmpty());
+}
+
+TEST_F(FormTest, TransportRefreshIsWrittenOnceAndOnlyBeforeSending)
+{
+    goods().Execute(QStringLiteral("insert into cont_hdr (goodsno, conttype, contno, TRANTYPE, vessel, voy, load_port) "
+                                   "values ('G1', 1, 'CONT1', '1', 'SHIP', 'V1', '2801')"));
+    ref().Execute(QStringLiteral("insert into rfars (ar_code, ar_name) values ('2801', 'ท่าเรือ')"));
+    for (const char* status : {"N", "A"}) {
+        SCOPED_TRACE(status);
+        const QString t = QStringLiteral("G") + QLatin1String(status);
+        addDeclaration(t, QStringLiteral("DG") + QLatin1String(status), QStringLiteral("THB"), 1, Lines(1), QLatin1String(status));
+        own().Execute(QStringLiteral("update short_hdr set goodsno='G1' where transno=?"), {t});
+        compose(t);
+        // Printed either way.
+        EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("CONT1"), 1));
+        EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("FCL"), 1));
+        EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral(u"ท่าเรือ (2801)"), 1));
+        EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("SHIP"), 1));
+        const platform::Recordset r = own().Query(QStringLiteral("select contno, load_port from short_hdr where transno=?"), {t});
+        EXPECT_EQ(MyFunc::dfStr(r.Field(QStringLiteral("contno"))), QLatin1String(status) == QLatin1String("N") ? QStringLiteral("CONT1") : QString());
+    }
+}
+
+TEST_F(FormTest, SendRecordFollowsStatus)
+{
+    addDeclaration(QStringLiteral("W1"), QStringLiteral("DW"), QStringLiteral("THB"), 1, Lines(1), QStringLiteral("W"));
+    own().Execute(QStringLiteral("update short_hdr set senddate='2026-12-10 00:00:00', sendtime='10:11:12' where transno='W1'"));
+    compose(QStringLiteral("W1"));
+    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("Send Time 10/12/2026 10:11:12 Receive Time  "), 1));
+    addDeclaration(QStringLiteral("N2"), QStringLiteral("DN2"), QStringLiteral("THB"), 1, Lines(1), QStringLiteral("N"));
+    own().Execute(QStringLiteral("update short_hdr set senddate='2026-12-10 00:00:00' where transno='N2'"));
+    compose(QStringLiteral("N2"));
+    EXPECT_TRUE(testing_support::PageTextsStarting(vp.document(), QStringLiteral("Send Time")).isEmpty());
+}
+
+TEST_F(FormTest, DeclarationWithoutLinesIsNotFound)
+{
+    own().Execute(QStringLiteral("insert into short_hdr (transno, status) values ('E1', 'A')"));
+    form.mTransno = QStringLiteral("E1");
+    EXPECT_FALSE(form.LoadDeclaration());
+    form.mTransno = QStringLiteral("NOPE");
+    EXPECT_FALSE(form.LoadDeclaration());
+}
+
+TEST_F(FormTest, ComposingAgainGivesTheSameTotals)
+{
+    addDeclaration(QStringLiteral("R1"), QStringLiteral("DR"), QStringLiteral("THB"), 1, Lines(4));
+    compose(QStringLiteral("R1"));
+    const QString first = cell(1, 3, 16.3);
+    form.DoDocument();
+    form.DoDocument();
+    EXPECT_EQ(cell(1, 3, 16.3), first);
+    EXPECT_EQ(first, QStringLiteral("4,000.00"));
+}
+
+TEST_F(FormTest, SmokePageRendersThai)
+{
+    addDeclaration(QStringLiteral("S1"), QStringLiteral("DS"), QStringLiteral("USD"), 35.5, Lines(3));
+    platform::PageCanvas real;
+    real.setFontName(QStringLiteral("Cordia New"));
+    reports::ShortShipmentForm f(real);
+    f.mTransno = QStringLiteral("S1");
+    ASSERT_TRUE(f.LoadDeclaration());
+    f.ComposeBothPasses();
+    ASSERT_EQ(real.pageCount(), 1);
+    EXPECT_TRUE(testing_support::SmokePng(real.document(), 1, QStringLiteral("short-shipment-form")));
+}
+
+// ---- the window
+
+class FormWindowTest : public FormTest {};
+
+TEST_F(FormWindowTest, OpensComposedWithTheStoredOptionAndNavigates)
+{
+    addDeclaration(QStringLiteral("W11"), QStringLiteral("DW11"), QStringLiteral("USD"), 30, Lines(11));
+    platform::SaveSetting(QStringLiteral("WEXIL_VORNA"), QStringLiteral("FORM1"), QStringLiteral("TOTALFOC"), QStringLiteral("0"));
+    frmPrnDoc3 w;
+    w.Form_Load();
+    EXPECT_FALSE(w.Check1->isChecked());
+    EXPECT_FALSE(w.chkfob_vf->isVisible() && !core::state().bPrintFobF);
+    w.mTransno = QStringLiteral("W11");
+    ASSERT_TRUE(w.Form_Activate());
+    EXPECT_EQ(w.TPage, 3);  // five rows a page in a foreign currency
+    EXPECT_EQ(w.CurPage, 1);
+    EXPECT_EQ(w.cmbPercent->currentText(), QStringLiteral("100%"));
+    EXPECT_TRUE(FindPageText(w.vp.document(), QStringLiteral("3 / 3"), 3));
+    EXPECT_EQ(w.lblPage->text(), QStringLiteral("1 of 3"));
+    w.cmdPrevious_Click();
+    EXPECT_EQ(w.view->pageShown(), 1);
+    w.cmdNext_Click();
+    w.cmdNext_Click();
+    w.cmdNext_Click();
+    EXPECT_EQ(w.view->pageShown(), 3);
+    EXPECT_EQ(w.lblPage->text(), QStringLiteral("3 of 3"));
+    w.cmdFirst_Click();
+    EXPECT_EQ(w.lblPage->text(), QStringLiteral("1 of 3"));
+    w.cmbZoomMode->setCurrentIndex(2);  // TwoPages
+    EXPECT_FALSE(w.cmbPercent->isEnabled());
+    w.scrlPage->setValue(2);
+    EXPECT_EQ(w.lblPage->text(), QStringLiteral("2 - 3 of 3"));
+    w.scrlPage->setValue(3);
+    EXPECT_EQ(w.lblPage->text(), QStringLiteral("3 of 3"));
+    w.cmbZoomMode->setCurrentIndex(0);
+    EXPECT_TRUE(w.cmbPercent->isEnabled());
+    // Activating again composes nothing.
+    const auto* before = &w.vp.document().pages[0];
+    w.Form_Activate();
+    EXPECT_EQ(before, &w.vp.document().pages[0]);
+    // The option is stored and recomposes.
+    w.Check1->setChecked(true);
+    w.Check1_Click();
+    EXPECT_EQ(platform::GetSetting(QStringLiteral("WEXIL_VORNA"), QStringLiteral("FORM1"), QStringLiteral("TOTALFOC")), QStringLiteral("1"));
+    // GoToPage below 1 goes to the first page without composing.
+    w.GoToPage(0);
+    EXPECT_EQ(w.view->pageShown(), 1);
+}
+
+TEST_F(FormWindowTest, PrintsTheComposedPagesWithItsCaption)
+{
+    addDeclaration(QStringLiteral("P1"), QStringLiteral("DP1"), QStringLiteral("THB"), 1, Lines(2));
+    frmPrnDoc3 w;
+    w.Form_Load();
+    w.mTransno = QStringLiteral("P1");
+    ASSERT_TRUE(w.Form_Activate());
+    w.printer().setOutputFormat(QPrinter::PdfFormat);
+    w.printer().setOutputFileName(path(QStringLiteral("printed.pdf")));
+    w.cmdPrint_Click();
+    EXPECT_EQ(w.PrintingCaption, QStringLiteral(u"กำลังพิมพ์หน้าที่ 1"));
+    EXPECT_FALSE(w.mPrinter);
+    EXPECT_GT(QFileInfo(path(QStringLiteral("printed.pdf"))).size(), 1000);
+}
+
+TEST_F(FormWindowTest, MissingDeclarationShowsTheMessage)
+{
+    frmPrnDoc3 w;
+    w.Form_Load();
+    w.mTransno = QStringLiteral("NONE");
+    EXPECT_FALSE(w.Form_Activate());
+    EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่พบข้อมูล แบบแสดงรายการสินค้าที่ส่งออกไม่ครบตามจำนวนที่สำแดง"));
+    EXPECT_EQ(prompter->prompts.last().icon(), platform::mb::Critical);
+}
+
+TEST_F(FormWindowTest, ErrorCodeSevenIsSilent)
+{
+    frmPrnDoc3 w;
+    w.vp_Error(7);
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+    w.vp_Error(12);
+    EXPECT_EQ(prompter->lastText(), QStringLiteral("The VSPrinter control raised the Error event with the 12 code."));
+}
+
+}  // namespace
+
+namespace {
+
+// The demo program folder's declaration printed to PDF: Thai text comes out of the file.
+TEST(DemoForm, PrintsToPdfWithThaiText)
+{
+    QTemporaryDir dir;
+    DemoData::CreateDemoFolder(dir.path());
+    testing_support::OpenTestDatabases(dir.path());
+    platform::PageCanvas vp;
+    vp.setFontName(QStringLiteral("Cordia New"));
+    reports::ShortShipmentForm form(vp);
+    form.mTransno = QStringLiteral("DEMO000000001");
+    ASSERT_TRUE(form.LoadDeclaration());
+    form.ComposeBothPasses();
+    const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+    platform::PdfOutput::write(vp.document(), pdf);
+    testing_support::CloseTestDatabases();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Ref. no. : DEMO000000001"))) << qPrintable(text.left(800));
+    EXPECT_TRUE(text.contains(QStringLiteral(u"หมายเลข"))) << qPrintable(text.left(800));
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The transaction report: SQL per database kind, paging and totals, the workbook and the window.
+#include "ReportsFixture.h"
+#include "platform/Workbook.h"
+#include "reports/TransReportSql.h"
+#include "reports/TransReportWorkbook.h"
+#include "reports/TransactionReport.h"
+#include "reports/frmPrnDoc1Mod.h"
+#include "reports/frmTransReport.h"
+#include "support/PageOps.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace reports;
+using platform::DbKind;
+using testing_support::FindPageText;
+using testing_support::HasTextAt;
+
+namespace {
+
+TEST(TransReportSql, DateBoundsPerKind)
+{
+    const QDate d(2024, 1, 5), e(2024, 1, 31);
+    EXPECT_EQ(DateBound(DbKind::MsSql, d, false), QStringLiteral("'2024-01-05 00:00:00'"));
+    EXPECT_EQ(DateBound(DbKind::MsSql, e, true), QStringLiteral("'2024-01-31 23:59:59'"));
+    EXPECT_EQ(DateBound(DbKind::Access, d, false), QStringLiteral("'05/01/2024'"));
+    EXPECT_EQ(DateBound(DbKind::Oracle, d, false), QStringLiteral("'2024, 01, 05'"));
+    EXPECT_EQ(DateBound(DbKind::Sqlite, d, true), QStringLiteral("'2024-01-05'"));
+}
+
+struct SelCase {
+    DbKind kind;
+    const char* code;
+    qint16 option;
+    const char* text;
+};
+
+TEST(TransReportSql, SelectionTextsPerKindAndOption)
+{
+    const QString B = QStringLiteral("select distinct transno,decno,senddate,cmcode,remark from tblLogSent");
+    const SelCase cases[] = {
+        {DbKind::MsSql, "", 1, " where senddate between '2024-01-05 00:00:00' and '2024-01-31 23:59:59'"},
+        {DbKind::MsSql, "C1", 2, " where cmcode = ? and senddate between '2024-01-05 00:00:00' and '2024-01-31 23:59:59' and (remark = '' or remark is null)"},
+        {DbKind::MsSql, "", 3, " where senddate between '2024-01-05 00:00:00' and '2024-01-31 23:59:59' and remark = 'Manual'"},
+        {DbKind::Oracle, "", 1, " where senddate between to_date('2024, 01, 05', 'yyyy, mm, dd') and to_date('2024, 01, 31', 'yyyy, mm, dd')"},
+        {DbKind::Access, "", 1, " where senddate between datevalue('05/01/2024') and datevalue('31/01/2024')"},
+        {DbKind::Access, "C1", 1, " where cmcode = ? and (senddate between datevalue('05/01/2024') and datevalue('31/01/2024'))"},
+        {DbKind::Access, "", 2, " where (senddate between datevalue('05/01/2024') and datevalue('31/01/2024')) and remark = 'Paperless'"},
+        {DbKind::Access, "C1", 3, " where cmcode = ? and remark = 'Manual' and (senddate between datevalue('05/01/2024') and datevalue('31/01/2024'))"},
+        {DbKind::Sqlite, "", 2, " where date(senddate) between '2024-01-05' and '2024-01-31' and (remark = '' or remark is null)"},
+    };
+    for (const auto& c : cases) {
+        const SqlText q = ReportSelection(c.kind, QString::fromLatin1(c.code), c.option, QDate(2024, 1, 5), QDate(2024, 1, 31));
+        EXPECT_EQ(q.text, B + QString::fromLatin1(c.text));
+        EXPECT_EQ(q.params.size(), QString::fromLatin1(c.code).isEmpty() ? 0 : 1);
+    }
+    const SqlText n = ReportSendCount(DbKind::MsSql, QStringLiteral(" R1 "), QStringLiteral("C1"), QDate(2024, 1, 5));
+    EXPECT_EQ(n.text, QStringLiteral("select count(transno) as NoOfItem from tbllogsent where transno=? and cmcode = ? and "
+                                     "senddate between '2024-01-05 00:00:00' and '2024-01-05 23:59:59'"));
+    EXPECT_EQ(n.params.first().toString(), QStringLiteral("R1"));
+    EXPECT_EQ(ReportSendCount(DbKind::Access, QStringLiteral("R1"), QString(), QDate(2024, 1, 5)).text,
+              QStringLiteral("select count(transno) as NoOfItem from tbllogsent where transno=? and "
+                             "(senddate between datevalue('05/01/2024') and datevalue('05/01/2024'))"));
+    EXPECT_EQ(WorkbookSelection(DbKind::Oracle, QString(), 2, QDate(2024, 1, 5), QDate(2024, 1, 31)).text,
+              QStringLiteral("SELECT distinct transno,decno,senddate,cmcode,remark FROM tblLogSent Where (remark='' or remark is null) "
+                             "and SENDDATE between to_date('2024,01,05', 'yyyy, mm, dd') and to_date('2024,01,31', 'yyyy, mm, dd')"));
+    EXPECT_TRUE(WorkbookSelection(DbKind::Unknown, QString(), 1, QDate(2024, 1, 5), QDate(2024, 1, 5)).text.isEmpty());
+}
+
+class TransTest : public reports_test::ReportsEnv {
+protected:
+    void log(const QString& transno, int item, const QString& date, const QString& remark, const QString& cmcode = QStringLiteral("C1"))
+    {
+        own().Execute(QStringLiteral("insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
+                      {transno, item, date, QStringLiteral("D") + transno, cmcode, remark});
+    }
+    platform::PageCanvas vp{std::make_shared<platform::FixedTextMeasurer>()};
+    TransactionReport report{vp};
+    void run(const QDate& from = QDate(2026, 12, 1), const QDate& to = QDate(2026, 12, 31))
+    {
+        report.DateFrom = from;
+        report.DateTo = to;
+        report.kind = DbKind::Sqlite;
+        report.Activate();
+        report.DoDocument();
+    }
+};
+
+TEST_F(TransTest, PagingAndTotalsOf27Rows)
+{
+    for (int i = 1; i <= 27; ++i)
+        log(QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), 1, QStringLiteral("2026-12-05"), QString());
+    log(QStringLiteral("R001"), 2, QStringLiteral("2026-12-05"), QString());  // a second send that day: same row
+    run();
+    EXPECT_EQ(report.RecordCount(), 27);
+    EXPECT_EQ(report.TPage, 2);
+    EXPECT_EQ(vp.pageCount(), 2);
+    EXPECT_EQ(report.CurPage, 2);
+    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("1 / 2"), 1));
+    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("2 / 2"), 2));
+    EXPECT_EQ(report.totalAmount, 280);
+    const double x = 1 + 0.8;
+    // Second page: one row at the row origin, totals 2 cm below the position after it.
+    EXPECT_TRUE(HasTextAt(vp.document(), 2, QStringLiteral("Total 27 REF."), x, 3.5 + 0.8 + 2));
+    EXPECT_TRUE(HasTextAt(vp.document(), 2, QStringLiteral("Total Amount : 280"), 12.7 + 0.8, 3.5 + 0.8 + 2));
+    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("Total Conditions Paperless 27 REF."), 2));
+    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("Manual 0 REF."), 2));
+    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("20"), 1));  // R001: two sends, amount 20
+    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral(u"รายละเอียดการส่งข้อมูล Short Declaration ระหว่างวันที่ 01/12/2026 ถึงวันที่ 31/12/2026"), 1));
+}
+
+TEST_F(TransTest, FullPageTotalsAtTheFootAndManualRows)
+{
+    for (int i = 1; i <= 25; ++i)
+        log(QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0')), 1, QStringLiteral("2026-12-05"), QString());
+    log(QStringLiteral("M1"), 1, QStringLiteral("2026-12-06"), QStringLiteral("Manual"));
+    run();
+    EXPECT_EQ(report.TPage, 1);
+    EXPECT_TRUE(HasTextAt(vp.document(), 1, QStringLiteral("Total 26 REF."), 1.8, 25.8));
+    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("Manual 1 REF."), 1));
+    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("Total Amount : 250"), 1));
+    EXPECT_EQ(report.manualRows, 1);
+}
+
+TEST_F(TransTest, EmptySelectionComposesOnePage)
+{
+    run();
+    EXPECT_EQ(report.TPage, 0);
+    EXPECT_EQ(vp.pageCount(), 1);
+    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("1 /1 "), 1));
+    EXPECT_TRUE(HasTextAt(vp.document(), 1, QStringLiteral("Total 0 REF."), 1.8, 25.8));
+}
+
+TEST_F(TransTest, ExporterAndOptionFilterRowsAndCounts)
+{
+    log(QStringLiteral("A1"), 1, QStringLiteral("2026-12-05"), QString(), QStringLiteral("C1"));
+    log(QStringLiteral("A1"), 2, QStringLiteral("2026-12-05"), QString(), QStringLiteral("C2"));
+    log(QStringLiteral("B1"), 1, QStringLiteral("2026-12-05"), QStringLiteral("Manual"), QStringLiteral("C1"));
+    report.Export_Code = QStringLiteral("C1");
+    report.SelOpt = PaperlessSends;
+    run();
+    EXPECT_EQ(report.RecordCount(), 1);
+    EXPECT_EQ(report.totalAmount, 10);
+}
+
+TEST_F(TransTest, WorkbookCellsReadBack)
+{
+    log(QStringLiteral("W1"), 1, QStringLiteral("2026-12-05"), QString());
+    log(QStringLiteral("W1"), 2, QStringLiteral("2026-12-05"), QString());
+    log(QStringLiteral("W1"), 3, QStringLiteral("2026-12-05"), QString());
+    log(QStringLiteral("W1"), 4, QStringLiteral("2026-12-06"), QString());
+    log(QStringLiteral("M9"), 1, QStringLiteral("2026-12-06"), QStringLiteral("Manual"));
+    auto rows = TransWorkbookRows(DbKind::Sqlite, QString(), 1, QDate(2026, 12, 1), QDate(2026, 12, 31));
+    std::sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) { return a.join(u'|') < b.join(u'|'); });
+    ASSERT_EQ(rows.size(), 3);
+    const QString file = path(QStringLiteral("t.xlsx"));
+    WriteTransWorkbook(rows, file);
+    const platform::Workbook wb = platform::Workbook::FromFile(file);
+    EXPECT_EQ(wb.TextRC(1, 7), QStringLiteral("Amout(Baht)"));
+    EXPECT_EQ(wb.TextRC(2, 1), QStringLiteral("M9"));
+    EXPECT_EQ(wb.TextRC(2, 4), QString());
+    EXPECT_EQ(wb.TextRC(2, 8), QStringLiteral("Manual"));
+    EXPECT_EQ(wb.TextRC(3, 4), QStringLiteral("05/12/2026"));
+    EXPECT_EQ(wb.TextRC(3, 5), QStringLiteral("3"));
+    EXPECT_EQ(wb.TextRC(3, 6), QStringLiteral("10"));
+    EXPECT_EQ(wb.TextRC(3, 7), QStringLiteral("30"));
+    EXPECT_EQ(wb.TextRC(4, 7), QStringLiteral("10"));
+}
+
+TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)
+{
+    frmTransReport w;
+    w.dtpStart->setDate(QDate(2024, 2, 5));
+    w.dtpEnd->setDate(QDate(2024, 2, 1));
+    bool shown = false;
+    frmTransReport::ShowReport = [&](frmPrnDoc1Mod&) { shown = true; };
+    w.cmdPrintPrev_Click();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(prompter->lastText(), QStringLiteral(u"วันที่เริ่มของ Send Date To: 05/02/2024 ต้องน้อยกว่า  วันที่สิ้นสุด : 01/02/2024"));
+    w.cmdExport_Click();
+    EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่มีข้อมูล Transaction"));
+    EXPECT_EQ(prompter->prompts.last().icon(), platform::mb::Critical);
+
+    log(QStringLiteral("X1"), 1, QStringLiteral("2026-12-12"), QString());
+    w.dtpStart->setDate(QDate(2026, 12, 12));
+    w.dtpEnd->setDate(QDate(2026, 12, 12));
+    QString opened;
+    OpenWorkbookFile = [&](const QString& p) { opened = p; };
+    w.cmdExport_Click();
+    EXPECT_TRUE(QFileInfo::exists(opened));
+    QFile::remove(opened);
+
+    w.optManual->setChecked(true);
+    frmTransReport::ShowReport = [&](frmPrnDoc1Mod& r) {
+        shown = true;
+        r.Form_Activate();
+        EXPECT_EQ(r.SelOpt, 3);
+        EXPECT_EQ(r.Date_From, QStringLiteral("'2026-12-12'"));
+        EXPECT_EQ(r.TPage, 0);
+        EXPECT_EQ(r.cmbPercent->currentText(), QStringLiteral("75%"));
+        r.cmdPrint_Click();  // no rows: refused
+    };
+    w.cmdPrintPrev_Click();
+    frmTransReport::ShowReport = nullptr;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่พบข้อมูล Transaction Short Report"));
+}
+
+TEST_F(TransTest, SmokePage)
+{
+    for (int i = 1; i <= 5; ++i)
+        log(QStringLiteral("S%1").arg(i), 1, QStringLiteral("2026-12-05"), i == 5 ? QStringLiteral("Manual") : QString());
+    platform::PageCanvas real;
+    real.setFontName(QStringLiteral("Tahoma"));
+    TransactionReport r(real);
+    r.DateFrom = QDate(2026, 12, 1);
+    r.DateTo = QDate(2026, 12, 31);
+    r.Activate();
+    r.DoDocument();
+    EXPECT_TRUE(testing_support::SmokePng(real.document(), 1, QStringLiteral("transaction-report")));
+}
+
+}  // namespace
