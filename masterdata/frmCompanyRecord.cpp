@@ -185,9 +185,9 @@ bool frmCompany::SaveRecord()
     const QString proc = QStringLiteral("(Form) frmCompany::Function SaveRecord");
     const auto& s = core::state();
     SaveCheckInput in;
-    // The loaded customer is saved under its own code, also when the question about it comes
-    // from a change of the code field.
-    in.code = mRecord ? mCurCode : txtCmcode->currentText();
+    // The code field must hold a code; the loaded customer is saved under its own code, also
+    // when the question about it comes from a change of the code field.
+    in.code = txtCmcode->currentText();
     in.branch = TDBNumber2->text();
     in.sendDcla = s.bSendDcla;
     in.sendXml = SSCheck22->isChecked();

@@ -322,28 +322,22 @@ TEST_F(CompanyWindowTest, CodeChangeAsksAndCarriesOutTheAnswer)
     EXPECT_FALSE(w->isChanged());
 }
 
-TEST_F(CompanyWindowTest, SaveAnsweredOnAnEmptiedCodeSavesTheLoadedCustomer)
+TEST_F(CompanyWindowTest, SaveAnsweredOnAnEmptiedCodeIsRefusedAndKeepsTheRecord)
 {
     typeCode(QStringLiteral("C1"));
     type(w->Text2, QStringLiteral("Edited"));
     mboxAnswer = SaveIt;
     typeCode(QString());
-    EXPECT_TRUE(prompter->prompts.isEmpty());
-    EXPECT_EQ(stored(QStringLiteral("C1"), QStringLiteral("ENGDESCR")).toString(), QStringLiteral("Edited"));
-    expectEmptyWindow();
-    // A refused save keeps the record and brings its code back.
-    typeCode(QStringLiteral("C1"));
-    type(w->TDBNumber2, QStringLiteral("-1"));
-    typeCode(QString());
-    EXPECT_EQ(prompter->lastText(), QStringLiteral(u"กรุณาใส่ลำดับที่สาขาด้วย"));
+    EXPECT_EQ(prompter->lastText(), QStringLiteral(u"กรุณาใส่รหัสลูกค้าด้วย"));
     EXPECT_EQ(w->txtCmcode->currentText(), QStringLiteral("C1"));
-    EXPECT_EQ(w->TDBNumber2->text(), QStringLiteral("-1"));
+    EXPECT_EQ(w->Text2->text(), QStringLiteral("Edited"));
     EXPECT_TRUE(w->isChanged());
+    EXPECT_EQ(stored(QStringLiteral("C1"), QStringLiteral("ENGDESCR")).toString(), QStringLiteral("One Co"));
     // Don't save on the emptied code empties the window.
     mboxAnswer = DontSave;
     typeCode(QString());
     expectEmptyWindow();
-    EXPECT_EQ(stored(QStringLiteral("C1"), QStringLiteral("BRANCH_NO")).toInt(), 0);
+    EXPECT_EQ(stored(QStringLiteral("C1"), QStringLiteral("ENGDESCR")).toString(), QStringLiteral("One Co"));
 }
 
 TEST_F(CompanyWindowTest, ExitAndCloseAskOnlyWithUnsavedChanges)
