@@ -8,8 +8,8 @@
 #include "core/modAutoErrHandler.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "shell/MFormDeluxe.h"
-#include "shell/Module1.h"
+#include "ui/MFormDeluxe.h"
+#include "ui/Module1.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

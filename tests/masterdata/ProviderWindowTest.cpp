@@ -3,8 +3,8 @@
 #include "core/ProgramState.h"
 #include "masterdata/frm3PL.h"
 #include "masterdata/frm3PLStore.h"
-#include "shell/MFormDeluxe.h"
-#include "shell/Module1.h"
+#include "ui/MFormDeluxe.h"
+#include "ui/Module1.h"
 #include "support/TestDatabases.h"
 
 #include <QComboBox>
