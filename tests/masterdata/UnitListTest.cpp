@@ -2,11 +2,18 @@
 // and the cell values of the date columns.
 #include "core/ProgramState.h"
 #include "masterdata/UnitListStore.h"
+#include "masterdata/frm3PL.h"
+#include "masterdata/frmCompany.h"
 #include "masterdata/frmRFPKG.h"
 #include "masterdata/frmRFUNT.h"
 #include "support/TestDatabases.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -165,6 +172,45 @@ TEST_F(UnitListTest, DeleteAsksAndSkipsTheNewRowLine)
     w.SSCommand4_Click();
     EXPECT_EQ(storedUnit(QStringLiteral("rfunt"), QStringLiteral("KGM")), QStringLiteral("none"));
     EXPECT_EQ(column0(*w.adodc1), QStringList{QStringLiteral("C62")});
+}
+
+}  // namespace
+
+namespace {
+
+// Every master-file window fits a 1024x768 screen with its frame.
+TEST_F(UnitListTest, WindowsFitTheSmallestScreen)
+{
+    core::state().bSendDcla = true;
+    core::state().bSendControl = true;
+    frmCompany company;
+    ASSERT_TRUE(company.Form_Load());
+    frm3PL providers;
+    ASSERT_TRUE(providers.Form_Load());
+    frmRFUNT goods;
+    ASSERT_TRUE(goods.Form_Load());
+    for (QWidget* w : {static_cast<QWidget*>(&company), static_cast<QWidget*>(&providers), static_cast<QWidget*>(&goods)}) {
+        const QSize need = w->minimumSizeHint().expandedTo(w->minimumSize());
+        EXPECT_LE(need.width(), 1000) << w->objectName().toStdString();
+        EXPECT_LE(need.height(), 700) << w->objectName().toStdString();
+        EXPECT_LE(w->width(), 1000) << w->objectName().toStdString();
+        EXPECT_LE(w->height(), 700) << w->objectName().toStdString();
+    }
+}
+
+TEST_F(UnitListTest, EnterMovesTheFocusOnInTheCustomerAndProviderFiles)
+{
+    frm3PL providers;
+    ASSERT_TRUE(providers.Form_Load());
+    providers.show();
+    providers.activateWindow();
+    providers.txtCode->setEditText(QStringLiteral("P9"));
+    providers.TDBNumber1->setFocus();
+    providers.SSFrame1->setEnabled(true);
+    QApplication::setActiveWindow(&providers);
+    providers.TDBNumber1->setFocus();
+    QTest::keyClick(providers.TDBNumber1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), providers.SSCommand1);
 }
 
 }  // namespace
