@@ -1,5 +1,6 @@
 #include "masterdata/UnitListWindow.h"
 
+#include "masterdata/MasterFileWindows.h"
 #include "core/MyFuncConn.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
@@ -20,14 +21,6 @@ namespace {
 const QString kSwitchOn = QStringLiteral(u"ต้องการแก้ไข");
 const QString kSwitchOff = QStringLiteral(u"ไม่ให้แก้ไข");
 
-platform::Connection& refDb()
-{
-    const platform::ConnectionPtr& c = core::state().mConnRef;
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
-
 }  // namespace
 
 UnitListWindow::UnitListWindow(const UnitListStore::ListKind& kind, const QString& formName, QWidget* parent)
@@ -36,12 +29,8 @@ UnitListWindow::UnitListWindow(const UnitListStore::ListKind& kind, const QStrin
     setObjectName(formName);
     setWindowTitle(kind.caption);
     auto button = [&](const char* name, QStyle::StandardPixmap icon, const QString& tip) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setIcon(style()->standardIcon(icon));
-        b->setIconSize(QSize(24, 24));
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
+        QPushButton* b = PictureButton(this, name, icon, tip);
+        b->setFocusPolicy(Qt::StrongFocus);
         return b;
     };
     SSCommand1 = button("SSCommand1", QStyle::SP_DialogCloseButton, QStringLiteral(u"ออก"));
@@ -105,7 +94,7 @@ bool UnitListWindow::Form_Load()
     Step(sub("Form_Load"), 10000, [&] { connStr = MyFunc::GetConnStr3(); });
     if (connStr.isEmpty())
         return false;
-    Step(sub("Form_Load"), 10005, [&] { adodc1->SetRows(UnitListStore::LoadRows(refDb(), mKind)); });
+    Step(sub("Form_Load"), 10005, [&] { adodc1->SetRows(UnitListStore::LoadRows(RefDb(), mKind)); });
     setEditing(false);
     return true;
 }
@@ -139,7 +128,7 @@ bool UnitListWindow::writeEditedRows(const QString& procText)
         if (!adodc1->rows().at(i).dirty)
             continue;
         GridRow row = adodc1->rows().at(i);
-        if (Step(procText, 10015, [&] { UnitListStore::StoreRow(refDb(), mKind, row); }))
+        if (Step(procText, 10015, [&] { UnitListStore::StoreRow(RefDb(), mKind, row); }))
             adodc1->row(i) = row;
         else
             allWritten = false;
@@ -169,7 +158,7 @@ void UnitListWindow::SSCommand4_Click()
     const int row = current.row();
     const QVariant key = adodc1->rows().at(row).key;
     if (!platform::IsNull(key)
-        && !Step(sub("SSCommand4_Click"), 10020, [&] { UnitListStore::DeleteRow(refDb(), mKind, key); }))
+        && !Step(sub("SSCommand4_Click"), 10020, [&] { UnitListStore::DeleteRow(RefDb(), mKind, key); }))
         return;
     adodc1->RemoveRow(row);
 }

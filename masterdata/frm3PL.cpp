@@ -1,5 +1,6 @@
 #include "masterdata/frm3PL.h"
 
+#include "masterdata/MasterFileWindows.h"
 #include "masterdata/frmCompanyStore.h"
 #include "core/MyFuncConn.h"
 #include "core/MyFuncFormat.h"
@@ -8,8 +9,6 @@
 #include "core/modAutoErrHandler.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "ui/MFormDeluxe.h"
-#include "ui/Module1.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,7 +18,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +26,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyle>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,14 +36,6 @@ namespace {
 QPointer<frm3PL> sWindow;
 
 QString sub(const char* name) { return QStringLiteral("(Form) frm3PL::Sub ") + QLatin1String(name); }
-
-platform::Connection& exportDb()
-{
-    const platform::ConnectionPtr& c = core::state().mConnExport;
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
 
 QVariant branchValue(const QString& text)
 {
@@ -66,23 +55,7 @@ frm3PL::frm3PL(QWidget* parent) : QDialog(parent)
 
 frm3PL* frm3PL::Loaded() { return sWindow.data(); }
 
-void frm3PL::ShowWindow(QWidget* parent)
-{
-    frm3PL* w = sWindow;
-    if (!w) {
-        w = new frm3PL(parent);
-        w->setWindowFlag(Qt::Window);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        if (!w->Form_Load()) {
-            delete w;
-            return;
-        }
-        sWindow = w;
-    }
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
+void frm3PL::ShowWindow(QWidget* parent) { masterdata::ShowOnTop(masterdata::SingleInstance(sWindow, parent)); }
 
 void frm3PL::buildControls()
 {
@@ -92,14 +65,7 @@ void frm3PL::buildControls()
         return l;
     };
     auto button = [&](const char* name, QStyle::StandardPixmap icon, const QString& tip) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setIcon(style()->standardIcon(icon));
-        b->setIconSize(QSize(24, 24));
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus (and its checks) where it is
-        return b;
+        return masterdata::PictureButton(this, name, icon, tip);
     };
     SSCommand1 = button("SSCommand1", QStyle::SP_DialogCloseButton, QStringLiteral("Close"));
     SSCommand2 = button("SSCommand2", QStyle::SP_DialogSaveButton, QStringLiteral(u"บันทึก"));
@@ -107,19 +73,8 @@ void frm3PL::buildControls()
     SSCommand4 = button("SSCommand4", QStyle::SP_TrashIcon, QStringLiteral("Erase"));
 
     LABEL1 = label(QStringLiteral(u"รหัส 3PL"), this, QStringLiteral("LABEL1"));
-    txtCode = new QComboBox(this);
-    txtCode->setObjectName(QStringLiteral("txtCode"));
-    txtCode->setEditable(true);
-    txtCode->setInsertPolicy(QComboBox::NoInsert);
-    mList = new QStandardItemModel(0, 2, this);
-    mList->setHorizontalHeaderLabels({QStringLiteral(u"รหัส"), QStringLiteral(u"ชื่อ")});
-    txtCode->setModel(mList);
-    auto* view = new QTableView(txtCode);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    txtCode->setView(view);
+    txtCode = masterdata::CodeCombo(this, "txtCode", {QStringLiteral(u"รหัส"), QStringLiteral(u"ชื่อ")});
+    mList = static_cast<QStandardItemModel*>(txtCode->model());
     auto* completer = new QCompleter(mList, txtCode);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::PopupCompletion);
@@ -229,15 +184,12 @@ bool frm3PL::Form_Load()
 void frm3PL::requeryList(const QString& procText)
 {
     QVector<CompanyStore::LinkRow> rows;
-    if (!Step(procText, 10005, [&] { rows = CompanyStore::ListProviders(exportDb()); }))
+    if (!Step(procText, 10005, [&] { rows = CompanyStore::ListProviders(masterdata::ExportDb()); }))
         return;
-    const QString text = txtCode->currentText();
-    const QSignalBlocker block(txtCode);
-    mList->removeRows(0, mList->rowCount());
+    QVector<QStringList> cells;
     for (const CompanyStore::LinkRow& r : rows)
-        mList->appendRow({new QStandardItem(r.code), new QStandardItem(r.name)});
-    txtCode->setCurrentIndex(-1);
-    txtCode->setEditText(text);
+        cells << QStringList{r.code, r.name};
+    masterdata::FillCodeCombo(txtCode, cells);
 }
 
 void frm3PL::showRow()
@@ -364,7 +316,7 @@ void frm3PL::txtCode_Validate(bool& Cancel)
 void frm3PL::loadCode(const QString& code, bool addWhenMissing, const QString& procText)
 {
     std::optional<ProviderRow> found;
-    const bool read = Step(procText, 10010, [&] { found = FindProvider(exportDb(), code); });
+    const bool read = Step(procText, 10010, [&] { found = FindProvider(masterdata::ExportDb(), code); });
     if (read && !found && addWhenMissing) {
         found = ProviderRow();
         found->code = code;
@@ -396,17 +348,11 @@ bool frm3PL::CheckProd()
 
 bool frm3PL::AskSave()
 {
-    const bool shown = Step(QStringLiteral("(Form) frm3PL::Function AskSave"), 10015, [&] {
-        MFormDeluxe box(this);
-        const std::array<int, 2> at = Module1::CentreOver(*this);
-        Module1::MBox(box, CompanyStore::AskSaveText(), QStringLiteral(u"ต้องการบันทึกข้อมูล"),
-                      QStringLiteral(u"ไม่ต้องการบันทึกข้อมูล"), QString(), 5, AskSaveTitle(), 625, 192, 0,
-                      QStringLiteral("MS Sans Serif"), QStringLiteral("MS Sans Serif"), at[0], at[1]);
-    });
-    const QVector<bool>& answer = core::state().bMBoxButton;
-    if (shown && answer.value(0))
+    const int answer =
+        masterdata::AskSaveBox(*this, AskSaveTitle(), false, QStringLiteral("(Form) frm3PL::Function AskSave"));
+    if (answer == 0)
         return SaveRecord();
-    if (shown && answer.value(1)) {
+    if (answer == 1) {
         mRow = mLoadedRow && mLoadedRow->stored ? mLoadedRow : std::nullopt;
         showRow();
         mChanged = false;
@@ -433,7 +379,7 @@ bool frm3PL::SaveRecord()
     ProviderRow row = *mRow;
     int touched = 0;
     const bool ran = Step(proc, 10020, [&] {
-        touched = StoreProvider(exportDb(), row, core::state().mUserName, platform::Clock::today());
+        touched = StoreProvider(masterdata::ExportDb(), row, core::state().mUserName, platform::Clock::today());
     });
     if (ran && touched == 0)
         modAutoErrHandler::ProjectErrorHandler(proc, platform::err::DbGenericError,
@@ -497,14 +443,14 @@ void frm3PL::SSCommand4_Click()
     if (code.isEmpty())
         return;
     References refs;
-    if (!Step(proc, 10030, [&] { refs = CountReferences(core::state().mConnOwn.get(), exportDb(), code); }))
+    if (!Step(proc, 10030, [&] { refs = CountReferences(core::state().mConnOwn.get(), masterdata::ExportDb(), code); }))
         return;
     const int answer = platform::MsgBox(DeleteQuestion(code, refs),
                                         platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2,
                                         QStringLiteral(u"แฟ้ม 3PL"));
     if (answer != platform::mb::Yes)
         return;
-    if (mRow && mRow->stored && !Step(proc, 10035, [&] { DeleteProvider(exportDb(), mRow->code); }))
+    if (mRow && mRow->stored && !Step(proc, 10035, [&] { DeleteProvider(masterdata::ExportDb(), mRow->code); }))
         return;
     SetDataEof();
     requeryList(proc);

@@ -1,5 +1,6 @@
 #include "masterdata/frm3PLStore.h"
 
+#include "masterdata/frmCompanyStore.h"
 #include "core/MyFuncSql.h"
 
 namespace ProviderStore {
@@ -10,12 +11,6 @@ QVariant nullIfEmpty(const QVariant& v)
     if (platform::IsNull(v) || v.toString().isEmpty())
         return QVariant();
     return v;
-}
-
-int countOf(platform::Connection& conn, const QString& sql, const QString& code)
-{
-    platform::Recordset rs = conn.Query(sql, {code});
-    return rs.IsEOF() ? 0 : rs.Field(0).toInt();
 }
 
 }  // namespace
@@ -66,8 +61,8 @@ References CountReferences(platform::Connection* own, platform::Connection& expo
 {
     References r;
     if (own)
-        r.shortDecls = countOf(*own, QStringLiteral("select count(*) from short_hdr where M3PL_CODE=?"), code);
-    r.links = countOf(exportDb, QStringLiteral("select count(*) from M3PL_RELATION where M3PL_CODE=?"), code);
+        r.shortDecls = CompanyStore::CountRows(*own, QStringLiteral("select count(*) from short_hdr where M3PL_CODE=?"), code);
+    r.links = CompanyStore::CountRows(exportDb, QStringLiteral("select count(*) from M3PL_RELATION where M3PL_CODE=?"), code);
     return r;
 }
 

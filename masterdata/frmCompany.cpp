@@ -3,13 +3,14 @@
 // frmCompany3PL.cpp.
 #include "masterdata/frmCompany.h"
 
+#include "masterdata/MasterFileWindows.h"
 #include "masterdata/MasterGridModel.h"
 #include "core/MyFuncConn.h"
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
-#include "ui/ModalDialog.h"
 #include "platform/Prompter.h"
+#include "ui/ModalDialog.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -42,45 +43,12 @@ QPointer<frmCompany> sInstance;
 
 QString sub(const char* name) { return QStringLiteral("(Form) frmCompany::Sub ") + QLatin1String(name); }
 
-platform::Connection& exportDb()
+QVector<QStringList> codeRows(const QVector<CodeRow>& rows)
 {
-    const platform::ConnectionPtr& c = core::state().mConnExport;
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
-
-QComboBox* codeCombo(QWidget* parent, const char* name, const QStringList& headers)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setCompleter(nullptr);
-    auto* model = new QStandardItemModel(0, int(headers.size()), box);
-    model->setHorizontalHeaderLabels(headers);
-    box->setModel(model);
-    auto* view = new QTableView(box);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setShowGrid(false);
-    box->setView(view);
-    box->setCurrentIndex(-1);
-    return box;
-}
-
-void fillCodeList(QComboBox* box, const QVector<CodeRow>& rows)
-{
-    auto* model = static_cast<QStandardItemModel*>(box->model());
-    const QString text = box->currentText();
-    const QSignalBlocker block(box);
-    model->removeRows(0, model->rowCount());
+    QVector<QStringList> out;
     for (const CodeRow& r : rows)
-        model->appendRow({new QStandardItem(r.code), new QStandardItem(r.description)});
-    box->setCurrentIndex(-1);
-    box->setEditText(text);
+        out << QStringList{r.code, r.description};
+    return out;
 }
 
 }  // namespace
@@ -92,29 +60,9 @@ frmCompany::frmCompany(QWidget* parent) : QDialog(parent)
     buildControls();
 }
 
-frmCompany* frmCompany::Instance(QWidget* parent)
-{
-    if (sInstance)
-        return sInstance;
-    auto* w = new frmCompany(parent);
-    w->setWindowFlag(Qt::Window);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    if (!w->Form_Load()) {
-        delete w;
-        return nullptr;
-    }
-    sInstance = w;
-    return w;
-}
+frmCompany* frmCompany::Instance(QWidget* parent) { return masterdata::SingleInstance(sInstance, parent); }
 
-void frmCompany::ShowModeless(QWidget* parent)
-{
-    if (frmCompany* w = Instance(parent)) {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
-}
+void frmCompany::ShowModeless(QWidget* parent) { masterdata::ShowOnTop(Instance(parent)); }
 
 void frmCompany::ShowModal(QWidget* parent)
 {
@@ -128,7 +76,7 @@ void frmCompany::buildControls()
 {
     LABEL1 = new QLabel(QStringLiteral(u"รหัสบริษัท"), this);
     LABEL1->setObjectName(QStringLiteral("LABEL1"));
-    txtCmcode = codeCombo(this, "txtCmcode", {QStringLiteral(u"รหัสลูกค้า"), QStringLiteral(u"ชื่อลูกค้า")});
+    txtCmcode = masterdata::CodeCombo(this, "txtCmcode", {QStringLiteral(u"รหัสลูกค้า"), QStringLiteral(u"ชื่อลูกค้า")});
     mList = static_cast<QStandardItemModel*>(txtCmcode->model());
     auto* completer = new QCompleter(mList, txtCmcode);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
@@ -137,14 +85,7 @@ void frmCompany::buildControls()
     txtCmcode->setMinimumWidth(220);
 
     auto button = [&](const char* name, QStyle::StandardPixmap icon, const QString& tip) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setIcon(style()->standardIcon(icon));
-        b->setIconSize(QSize(24, 24));
-        b->setToolTip(tip);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus (and its checks) where it is
-        return b;
+        return masterdata::PictureButton(this, name, icon, tip);
     };
     SSCommand1 = button("SSCommand1", QStyle::SP_DialogCloseButton, QStringLiteral(u"ออก"));
     SSCommand2 = button("SSCommand2", QStyle::SP_DialogSaveButton, QStringLiteral(u"บันทึก"));
@@ -234,7 +175,7 @@ QWidget* frmCompany::buildDetailsTab()
     add(QString(), TDBNumber1 = text("TDBNumber1"), 1, Label6[7]);
     ++row;
     auto codeRow = [&](const QString& caption, const char* name, int label) {
-        auto* box = codeCombo(SSFrame1, name, {QStringLiteral("Code"), QStringLiteral("Description")});
+        auto* box = masterdata::CodeCombo(SSFrame1, name, {QStringLiteral("Code"), QStringLiteral("Description")});
         add(caption, box);
         Label5[label] = new QLabel(SSFrame1);
         Label5[label]->setObjectName(QStringLiteral("Label5(%1)").arg(label));
@@ -461,7 +402,7 @@ bool frmCompany::Form_Load()
     showRecord();
     bool offered = false;
     Step(proc, 10010, [&] {
-        platform::Recordset rs = exportDb().Query(QStringLiteral("select * from consedi"));
+        platform::Recordset rs = masterdata::ExportDb().Query(QStringLiteral("select * from consedi"));
         if (!rs.IsEOF())
             offered = RefNoOffersSequence(rs.Field(QStringLiteral("ref_no")));
     });
@@ -471,9 +412,9 @@ bool frmCompany::Form_Load()
     arCpnyType = TypeList();
     arCpnyStat = StatusList();
     arCpnyLevel = LevelList();
-    fillCodeList(TDBCombo1, arCpnyType);
-    fillCodeList(TDBCombo2, arCpnyStat);
-    fillCodeList(TDBCombo3, arCpnyLevel);
+    masterdata::FillCodeCombo(TDBCombo1, codeRows(arCpnyType));
+    masterdata::FillCodeCombo(TDBCombo2, codeRows(arCpnyStat));
+    masterdata::FillCodeCombo(TDBCombo3, codeRows(arCpnyLevel));
     SSActiveTabs1->setTabVisible(1, core::state().bSendDcla);
     SSActiveTabs1->setTabVisible(2, core::state().bSendControl);
     mCurCode.clear();
@@ -485,15 +426,12 @@ bool frmCompany::Form_Load()
 void frmCompany::requeryList(const QString& procText)
 {
     QVector<CompanyListRow> rows;
-    if (!Step(procText, 10015, [&] { rows = ListCompanies(exportDb()); }))
+    if (!Step(procText, 10015, [&] { rows = ListCompanies(masterdata::ExportDb()); }))
         return;
-    const QString text = txtCmcode->currentText();
-    const QSignalBlocker block(txtCmcode);
-    mList->removeRows(0, mList->rowCount());
+    QVector<QStringList> cells;
     for (const CompanyListRow& r : rows)
-        mList->appendRow({new QStandardItem(r.code), new QStandardItem(r.engName)});
-    txtCmcode->setCurrentIndex(-1);
-    txtCmcode->setEditText(text);
+        cells << QStringList{r.code, r.engName};
+    masterdata::FillCodeCombo(txtCmcode, cells);
 }
 
 // ------------------------------------------------------------------ keys, focus, closing

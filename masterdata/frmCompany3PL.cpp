@@ -1,6 +1,7 @@
 // The customer file window: the grid of the customer's 3PL providers.
 #include "masterdata/frmCompany.h"
 
+#include "masterdata/MasterFileWindows.h"
 #include "masterdata/MasterGridModel.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
@@ -11,30 +12,18 @@
 
 using namespace CompanyStore;
 
-namespace {
-
-platform::Connection& exportDb()
-{
-    const platform::ConnectionPtr& c = core::state().mConnExport;
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
-
-}  // namespace
-
 void frmCompany::SetTDBGrid4()
 {
     if (!core::state().bSendControl)
         return;
     ar3PL->SetRows({});
-    const QVector<LinkRow> links = LoadLinks(exportDb(), txtCmcode->currentText());
+    const QVector<LinkRow> links = LoadLinks(masterdata::ExportDb(), txtCmcode->currentText());
     QVector<masterdata::GridRow> rows;
     for (const LinkRow& l : links)
         rows.append({{l.code, l.name}, l.code, false});
     ar3PL->SetRows(rows);
     TDBDropDown1->removeRows(0, TDBDropDown1->rowCount());
-    for (const LinkRow& p : ListProviders(exportDb()))
+    for (const LinkRow& p : ListProviders(masterdata::ExportDb()))
         TDBDropDown1->appendRow({new QStandardItem(p.code), new QStandardItem(p.name)});
     m3PLChanged = false;
 }
@@ -50,7 +39,7 @@ bool frmCompany::TDBGrid4_BeforeColUpdate(int /*row*/, int column, QVariant& val
     }
     std::optional<QString> name;
     if (!Step(QStringLiteral("(Form) frmCompany::Sub TDBGrid4_BeforeColUpdate"), 10200,
-              [&] { name = ProviderName(exportDb(), code); }))
+              [&] { name = ProviderName(masterdata::ExportDb(), code); }))
         return false;
     if (!name) {
         platform::MsgBox(LinkMissingText(code), platform::mb::OKOnly | platform::mb::Critical);

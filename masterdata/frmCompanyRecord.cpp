@@ -2,16 +2,15 @@
 // checks, the save and the delete.
 #include "masterdata/frmCompany.h"
 
+#include "masterdata/MasterFileWindows.h"
 #include "masterdata/MasterGridModel.h"
-#include "ui/MyFuncWindows.h"
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "ui/MFormDeluxe.h"
-#include "ui/Module1.h"
 #include "shortdecl/frmShort.h"
+#include "ui/MyFuncWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,14 +26,6 @@ namespace {
 const QString kTitle = QStringLiteral(u"แฟ้มลูกค้า");
 
 QString sub(const char* name) { return QStringLiteral("(Form) frmCompany::Sub ") + QLatin1String(name); }
-
-platform::Connection& exportDb()
-{
-    const platform::ConnectionPtr& c = core::state().mConnExport;
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
 
 }  // namespace
 
@@ -95,9 +86,9 @@ void frmCompany::loadCustomer(const QString& code, bool addWhenMissing, const QS
 {
     std::optional<CompanyRecord> found;
     const bool read = Step(procText, 10110, [&] {
-        found = FindCompany(exportDb(), code);
+        found = FindCompany(masterdata::ExportDb(), code);
         if (!found && addWhenMissing)
-            found = NewCompany(exportDb(), code);
+            found = NewCompany(masterdata::ExportDb(), code);
     });
     mRecord = read ? found : std::nullopt;
     mLoadedRecord = mRecord;
@@ -131,17 +122,10 @@ bool frmCompany::CheckProd()
 
 bool frmCompany::AskSave()
 {
-    const bool shown = Step(sub("AskSave"), 10115, [&] {
-        MFormDeluxe box(this);
-        const std::array<int, 2> at = Module1::CentreOver(*this);
-        Module1::MBox(box, AskSaveText(), QStringLiteral(u"ต้องการบันทึกข้อมูล"),
-                      QStringLiteral(u"ไม่ต้องการบันทึกข้อมูล"), QStringLiteral(u"กลับไปทำงานต่อ"), 5, kTitle, 625, 192,
-                      0, QStringLiteral("MS Sans Serif"), QStringLiteral("MS Sans Serif"), at[0], at[1]);
-    });
-    const QVector<bool>& answer = core::state().bMBoxButton;
-    if (shown && answer.value(0) && SaveRecord())
+    const int answer = masterdata::AskSaveBox(*this, kTitle, true, sub("AskSave"));
+    if (answer == 0 && SaveRecord())
         return true;
-    if (shown && answer.value(1)) {
+    if (answer == 1) {
         // The pending changes are dropped: the record is as it was read.
         mRecord = mLoadedRecord;
         showRecord();
@@ -214,7 +198,7 @@ bool frmCompany::SaveRecord()
     }
     const bool stored = Step(proc, 10120, [&] {
         CleanRecord(row);
-        StoreCompany(exportDb(), row, links, s.mUserName, platform::Clock::today());
+        StoreCompany(masterdata::ExportDb(), row, links, s.mUserName, platform::Clock::today());
     });
     if (!stored)
         return false;  // reported; the window keeps the record and its edits
@@ -252,7 +236,7 @@ void frmCompany::SSCommand4_Click()
         return;
     const auto& s = core::state();
     References refs;
-    if (!Step(proc, 10130, [&] { refs = CountReferences(s.mConnOwn.get(), exportDb(), code); }))
+    if (!Step(proc, 10130, [&] { refs = CountReferences(s.mConnOwn.get(), masterdata::ExportDb(), code); }))
         return;
     const int answer = platform::MsgBox(DeleteQuestion(code, refs),
                                         platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2,
@@ -260,7 +244,7 @@ void frmCompany::SSCommand4_Click()
     if (answer != platform::mb::Yes)
         return;
     const QString stored = mRecord && mRecord->stored ? mRecord->storedCode : code;
-    if (!Step(proc, 10135, [&] { DeleteCompany(exportDb(), stored, s.bSendControl); }))
+    if (!Step(proc, 10135, [&] { DeleteCompany(masterdata::ExportDb(), stored, s.bSendControl); }))
         return;
     SetDataEof();
     requeryList(proc);

@@ -38,12 +38,6 @@ int fieldTypeOf(const QString& name, const QVariant& value)
     }
 }
 
-int countOf(platform::Connection& conn, const QString& sql, const QString& code)
-{
-    platform::Recordset rs = conn.Query(sql, {code});
-    return rs.IsEOF() ? 0 : rs.Field(0).toInt();
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ code lists
@@ -266,12 +260,18 @@ void DeleteCompany(platform::Connection& conn, const QString& code, bool with3PL
     tx.Commit();
 }
 
+int CountRows(platform::Connection& conn, const QString& sql, const QString& code)
+{
+    platform::Recordset rs = conn.Query(sql, {code});
+    return rs.IsEOF() ? 0 : rs.Field(0).toInt();
+}
+
 References CountReferences(platform::Connection* own, platform::Connection& exportDb, const QString& code)
 {
     References r;
     if (own)
-        r.shortDecls = countOf(*own, QStringLiteral("select count(*) from short_hdr where CMCODE=?"), code);
-    r.links = countOf(exportDb, QStringLiteral("select count(*) from M3PL_RELATION where cmcode=?"), code);
+        r.shortDecls = CountRows(*own, QStringLiteral("select count(*) from short_hdr where CMCODE=?"), code);
+    r.links = CountRows(exportDb, QStringLiteral("select count(*) from M3PL_RELATION where cmcode=?"), code);
     return r;
 }
 

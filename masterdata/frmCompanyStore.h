@@ -99,6 +99,9 @@ void StoreCompany(platform::Connection& conn, CompanyRecord& record, const std::
 // Deletes the customer and, when with3PL, its M3PL_RELATION rows, in one transaction.
 void DeleteCompany(platform::Connection& conn, const QString& code, bool with3PL);
 
+// The count a "select count(*) ... where <column>=?" query gives for a code.
+int CountRows(platform::Connection& conn, const QString& sql, const QString& code);
+
 // Rows that still name a customer: short declarations (own database) and 3PL links (export
 // database).
 struct References {

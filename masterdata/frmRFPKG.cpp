@@ -1,5 +1,6 @@
 #include "masterdata/frmRFPKG.h"
 
+#include "masterdata/MasterFileWindows.h"
 #include "shortdecl/frmShort.h"
 #include "ui/MyFuncWindows.h"
 
@@ -14,23 +15,7 @@ frmRFPKG::frmRFPKG(QWidget* parent)
 
 frmRFPKG* frmRFPKG::Loaded() { return sWindow.data(); }
 
-void frmRFPKG::ShowWindow(QWidget* parent)
-{
-    frmRFPKG* w = sWindow;
-    if (!w) {
-        w = new frmRFPKG(parent);
-        w->setWindowFlag(Qt::Window);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        if (!w->Form_Load()) {
-            delete w;
-            return;
-        }
-        sWindow = w;
-    }
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
+void frmRFPKG::ShowWindow(QWidget* parent) { masterdata::ShowOnTop(masterdata::SingleInstance(sWindow, parent)); }
 
 void frmRFPKG::refreshEditor()
 {

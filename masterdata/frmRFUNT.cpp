@@ -1,5 +1,6 @@
 #include "masterdata/frmRFUNT.h"
 
+#include "masterdata/MasterFileWindows.h"
 #include "shortdecl/frmShort.h"
 #include "ui/MyFuncWindows.h"
 
@@ -14,23 +15,7 @@ frmRFUNT::frmRFUNT(QWidget* parent)
 
 frmRFUNT* frmRFUNT::Loaded() { return sWindow.data(); }
 
-void frmRFUNT::ShowWindow(QWidget* parent)
-{
-    frmRFUNT* w = sWindow;
-    if (!w) {
-        w = new frmRFUNT(parent);
-        w->setWindowFlag(Qt::Window);
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        if (!w->Form_Load()) {
-            delete w;
-            return;
-        }
-        sWindow = w;
-    }
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
+void frmRFUNT::ShowWindow(QWidget* parent) { masterdata::ShowOnTop(masterdata::SingleInstance(sWindow, parent)); }
 
 void frmRFUNT::refreshEditor()
 {
