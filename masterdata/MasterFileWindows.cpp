@@ -13,19 +13,6 @@
 #include <QTableView>
 
 namespace masterdata {
-namespace {
-
-platform::Connection& required(const platform::ConnectionPtr& c)
-{
-    if (!c)
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
-
-}  // namespace
-
-platform::Connection& ExportDb() { return required(core::state().mConnExport); }
-platform::Connection& RefDb() { return required(core::state().mConnRef); }
 
 void ShowOnTop(QWidget* window)
 {

@@ -1,8 +1,6 @@
 #pragma once
 // What the master-file windows share: the connections they work on, their single instances,
 // picture buttons, two-column code combos and the question about unsaved changes.
-#include "platform/Db.h"
-
 #include <QPointer>
 #include <QStringList>
 #include <QStyle>
@@ -13,10 +11,6 @@ class QPushButton;
 class QWidget;
 
 namespace masterdata {
-
-// The program's export and reference connections; error 424 when there is none.
-platform::Connection& ExportDb();
-platform::Connection& RefDb();
 
 // Shows a window's single instance: the open one, or a new one (a window of its own, unloaded
 // when closed) once its Form_Load succeeded. Returns it, or nullptr when it could not load.

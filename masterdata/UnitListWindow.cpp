@@ -94,7 +94,7 @@ bool UnitListWindow::Form_Load()
     Step(sub("Form_Load"), 10000, [&] { connStr = MyFunc::GetConnStr3(); });
     if (connStr.isEmpty())
         return false;
-    Step(sub("Form_Load"), 10005, [&] { adodc1->SetRows(UnitListStore::LoadRows(RefDb(), mKind)); });
+    Step(sub("Form_Load"), 10005, [&] { adodc1->SetRows(UnitListStore::LoadRows(core::RefConn(), mKind)); });
     setEditing(false);
     return true;
 }
@@ -128,7 +128,7 @@ bool UnitListWindow::writeEditedRows(const QString& procText)
         if (!adodc1->rows().at(i).dirty)
             continue;
         GridRow row = adodc1->rows().at(i);
-        if (Step(procText, 10015, [&] { UnitListStore::StoreRow(RefDb(), mKind, row); }))
+        if (Step(procText, 10015, [&] { UnitListStore::StoreRow(core::RefConn(), mKind, row); }))
             adodc1->row(i) = row;
         else
             allWritten = false;
@@ -158,7 +158,7 @@ void UnitListWindow::SSCommand4_Click()
     const int row = current.row();
     const QVariant key = adodc1->rows().at(row).key;
     if (!platform::IsNull(key)
-        && !Step(sub("SSCommand4_Click"), 10020, [&] { UnitListStore::DeleteRow(RefDb(), mKind, key); }))
+        && !Step(sub("SSCommand4_Click"), 10020, [&] { UnitListStore::DeleteRow(core::RefConn(), mKind, key); }))
         return;
     adodc1->RemoveRow(row);
 }

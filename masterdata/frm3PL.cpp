@@ -184,7 +184,7 @@ bool frm3PL::Form_Load()
 void frm3PL::requeryList(const QString& procText)
 {
     QVector<CompanyStore::LinkRow> rows;
-    if (!Step(procText, 10005, [&] { rows = CompanyStore::ListProviders(masterdata::ExportDb()); }))
+    if (!Step(procText, 10005, [&] { rows = CompanyStore::ListProviders(core::ExportConn()); }))
         return;
     QVector<QStringList> cells;
     for (const CompanyStore::LinkRow& r : rows)
@@ -316,7 +316,7 @@ void frm3PL::txtCode_Validate(bool& Cancel)
 void frm3PL::loadCode(const QString& code, bool addWhenMissing, const QString& procText)
 {
     std::optional<ProviderRow> found;
-    const bool read = Step(procText, 10010, [&] { found = FindProvider(masterdata::ExportDb(), code); });
+    const bool read = Step(procText, 10010, [&] { found = FindProvider(core::ExportConn(), code); });
     if (read && !found && addWhenMissing) {
         found = ProviderRow();
         found->code = code;
@@ -379,7 +379,7 @@ bool frm3PL::SaveRecord()
     ProviderRow row = *mRow;
     int touched = 0;
     const bool ran = Step(proc, 10020, [&] {
-        touched = StoreProvider(masterdata::ExportDb(), row, core::state().mUserName, platform::Clock::today());
+        touched = StoreProvider(core::ExportConn(), row, core::state().mUserName, platform::Clock::today());
     });
     if (ran && touched == 0)
         modAutoErrHandler::ProjectErrorHandler(proc, platform::err::DbGenericError,
@@ -443,14 +443,14 @@ void frm3PL::SSCommand4_Click()
     if (code.isEmpty())
         return;
     References refs;
-    if (!Step(proc, 10030, [&] { refs = CountReferences(core::state().mConnOwn.get(), masterdata::ExportDb(), code); }))
+    if (!Step(proc, 10030, [&] { refs = CountReferences(core::state().mConnOwn.get(), core::ExportConn(), code); }))
         return;
     const int answer = platform::MsgBox(DeleteQuestion(code, refs),
                                         platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2,
                                         QStringLiteral(u"แฟ้ม 3PL"));
     if (answer != platform::mb::Yes)
         return;
-    if (mRow && mRow->stored && !Step(proc, 10035, [&] { DeleteProvider(masterdata::ExportDb(), mRow->code); }))
+    if (mRow && mRow->stored && !Step(proc, 10035, [&] { DeleteProvider(core::ExportConn(), mRow->code); }))
         return;
     SetDataEof();
     requeryList(proc);

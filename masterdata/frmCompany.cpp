@@ -402,7 +402,7 @@ bool frmCompany::Form_Load()
     showRecord();
     bool offered = false;
     Step(proc, 10010, [&] {
-        platform::Recordset rs = masterdata::ExportDb().Query(QStringLiteral("select * from consedi"));
+        platform::Recordset rs = core::ExportConn().Query(QStringLiteral("select * from consedi"));
         if (!rs.IsEOF())
             offered = RefNoOffersSequence(rs.Field(QStringLiteral("ref_no")));
     });
@@ -426,7 +426,7 @@ bool frmCompany::Form_Load()
 void frmCompany::requeryList(const QString& procText)
 {
     QVector<CompanyListRow> rows;
-    if (!Step(procText, 10015, [&] { rows = ListCompanies(masterdata::ExportDb()); }))
+    if (!Step(procText, 10015, [&] { rows = ListCompanies(core::ExportConn()); }))
         return;
     QVector<QStringList> cells;
     for (const CompanyListRow& r : rows)

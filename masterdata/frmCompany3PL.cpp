@@ -17,13 +17,13 @@ void frmCompany::SetTDBGrid4()
     if (!core::state().bSendControl)
         return;
     ar3PL->SetRows({});
-    const QVector<LinkRow> links = LoadLinks(masterdata::ExportDb(), txtCmcode->currentText());
+    const QVector<LinkRow> links = LoadLinks(core::ExportConn(), txtCmcode->currentText());
     QVector<masterdata::GridRow> rows;
     for (const LinkRow& l : links)
         rows.append({{l.code, l.name}, l.code, false});
     ar3PL->SetRows(rows);
     TDBDropDown1->removeRows(0, TDBDropDown1->rowCount());
-    for (const LinkRow& p : ListProviders(masterdata::ExportDb()))
+    for (const LinkRow& p : ListProviders(core::ExportConn()))
         TDBDropDown1->appendRow({new QStandardItem(p.code), new QStandardItem(p.name)});
     m3PLChanged = false;
 }
@@ -39,7 +39,7 @@ bool frmCompany::TDBGrid4_BeforeColUpdate(int /*row*/, int column, QVariant& val
     }
     std::optional<QString> name;
     if (!Step(QStringLiteral("(Form) frmCompany::Sub TDBGrid4_BeforeColUpdate"), 10200,
-              [&] { name = ProviderName(masterdata::ExportDb(), code); }))
+              [&] { name = ProviderName(core::ExportConn(), code); }))
         return false;
     if (!name) {
         platform::MsgBox(LinkMissingText(code), platform::mb::OKOnly | platform::mb::Critical);

@@ -86,9 +86,9 @@ void frmCompany::loadCustomer(const QString& code, bool addWhenMissing, const QS
 {
     std::optional<CompanyRecord> found;
     const bool read = Step(procText, 10110, [&] {
-        found = FindCompany(masterdata::ExportDb(), code);
+        found = FindCompany(core::ExportConn(), code);
         if (!found && addWhenMissing)
-            found = NewCompany(masterdata::ExportDb(), code);
+            found = NewCompany(core::ExportConn(), code);
     });
     mRecord = read ? found : std::nullopt;
     mLoadedRecord = mRecord;
@@ -198,7 +198,7 @@ bool frmCompany::SaveRecord()
     }
     const bool stored = Step(proc, 10120, [&] {
         CleanRecord(row);
-        StoreCompany(masterdata::ExportDb(), row, links, s.mUserName, platform::Clock::today());
+        StoreCompany(core::ExportConn(), row, links, s.mUserName, platform::Clock::today());
     });
     if (!stored)
         return false;  // reported; the window keeps the record and its edits
@@ -236,7 +236,7 @@ void frmCompany::SSCommand4_Click()
         return;
     const auto& s = core::state();
     References refs;
-    if (!Step(proc, 10130, [&] { refs = CountReferences(s.mConnOwn.get(), masterdata::ExportDb(), code); }))
+    if (!Step(proc, 10130, [&] { refs = CountReferences(s.mConnOwn.get(), core::ExportConn(), code); }))
         return;
     const int answer = platform::MsgBox(DeleteQuestion(code, refs),
                                         platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2,
@@ -244,7 +244,7 @@ void frmCompany::SSCommand4_Click()
     if (answer != platform::mb::Yes)
         return;
     const QString stored = mRecord && mRecord->stored ? mRecord->storedCode : code;
-    if (!Step(proc, 10135, [&] { DeleteCompany(masterdata::ExportDb(), stored, s.bSendControl); }))
+    if (!Step(proc, 10135, [&] { DeleteCompany(core::ExportConn(), stored, s.bSendControl); }))
         return;
     SetDataEof();
     requeryList(proc);
