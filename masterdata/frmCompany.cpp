@@ -174,7 +174,7 @@ QWidget* frmCompany::buildDetailsTab()
     Label6[7] = new QLabel(QStringLiteral(u"เป็นลูกค้าลำดับที่"), SSFrame1);
     add(QString(), TDBNumber1 = text("TDBNumber1"), 1, Label6[7]);
     ++row;
-    auto codeRow = [&](const QString& caption, const char* name, int label) {
+    auto codeRow = [&](const QString& caption, const char* name, std::size_t label) {
         auto* box = masterdata::CodeCombo(SSFrame1, name, {QStringLiteral("Code"), QStringLiteral("Description")});
         add(caption, box);
         Label5[label] = new QLabel(SSFrame1);

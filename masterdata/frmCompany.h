@@ -138,7 +138,7 @@ private:
     void showRecord();
     void loadCustomer(const QString& code, bool addWhenMissing, const QString& procText);
     void requeryList(const QString& procText);
-    void validateCode(QComboBox* box, const QVector<CompanyStore::CodeRow>& list, int label,
+    void validateCode(QComboBox* box, const QVector<CompanyStore::CodeRow>& list, std::size_t label,
                       const QString& message, bool& Cancel);
     bool takePendingCode();
 

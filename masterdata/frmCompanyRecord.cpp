@@ -139,7 +139,7 @@ bool frmCompany::AskSave()
 
 // ------------------------------------------------------------------ code lists
 
-void frmCompany::validateCode(QComboBox* box, const QVector<CodeRow>& list, int label, const QString& message,
+void frmCompany::validateCode(QComboBox* box, const QVector<CodeRow>& list, std::size_t label, const QString& message,
                               bool& Cancel)
 {
     if (box->currentText().isEmpty()) {
