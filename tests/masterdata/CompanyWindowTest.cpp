@@ -4,7 +4,7 @@
 #include "masterdata/MasterGridModel.h"
 #include "masterdata/frmCompany.h"
 #include "ui/MFormDeluxe.h"
-#include "ui/Module1.h"
+#include "support/ModalStandIn.h"
 #include "support/TestDatabases.h"
 
 #include <QCheckBox>
@@ -37,7 +37,7 @@ protected:
         exportDb().Execute(QStringLiteral("insert into M3PL (M3PL_CODE, M3PL_NAME) values ('P1', 'Provider one')"));
         exportDb().Execute(QStringLiteral("insert into M3PL (M3PL_CODE, M3PL_NAME) values ('P2', 'Provider two')"));
         exportDb().Execute(QStringLiteral("insert into M3PL_RELATION (cmcode, M3PL_CODE) values ('C1', 'P1')"));
-        Module1::SetMBoxAnswerHook([this](MFormDeluxe& box) {
+        testing_support::AnswerMBox([this](MFormDeluxe& box) {
             boxes << box.Label2->text() + QLatin1Char('|') + box.Label3->text();
             return mboxAnswer;
         });
@@ -46,7 +46,6 @@ protected:
     void TearDown() override
     {
         w.reset();
-        Module1::SetMBoxAnswerHook({});
         DbEnv::TearDown();
     }
     void open()

@@ -4,7 +4,7 @@
 #include "masterdata/frm3PL.h"
 #include "masterdata/frm3PLStore.h"
 #include "ui/MFormDeluxe.h"
-#include "ui/Module1.h"
+#include "support/ModalStandIn.h"
 #include "support/TestDatabases.h"
 
 #include <QComboBox>
@@ -27,7 +27,7 @@ protected:
         exportDb().Execute(QStringLiteral(
             "insert into M3PL (M3PL_CODE, M3PL_NAME, M3PL_TAXID, M3PL_BRANCH, USERNAME, UPDDATE) "
             "values ('P1', 'One', '0105', 3, 'BOB', '2026-01-02')"));
-        Module1::SetMBoxAnswerHook([this](MFormDeluxe& box) {
+        testing_support::AnswerMBox([this](MFormDeluxe& box) {
             boxes << box.Label2->text() + QLatin1Char('|') + box.Label3->text() + QLatin1Char('|')
                          + QString::number(box.pic1[1]->isHidden()) + QString::number(box.pic1[2]->isHidden());
             return mboxAnswer;
@@ -38,7 +38,6 @@ protected:
     void TearDown() override
     {
         w.reset();
-        Module1::SetMBoxAnswerHook({});
         DbEnv::TearDown();
     }
     bool typeCode(const QString& code)
