@@ -8,6 +8,11 @@
 #include "shell/frmUser.h"
 #include "refdownload/frmGetRef.h"
 
+#include "masterdata/frm3PL.h"
+#include "masterdata/frmCompany.h"
+#include "masterdata/frmRFPKG.h"
+#include "masterdata/frmRFUNT.h"
+
 #include "core/MyFuncConn.h"
 #include "core/MyFuncRef.h"
 #include "core/ProgramState.h"
@@ -393,12 +398,8 @@ QString MDIForm1::sfFormsUnload(QWidget* keep)
 
 // The windows of the following items and buttons arrive with their own subsystems; until then
 // the items are there with their captions and rules and open nothing.
-void MDIForm1::mnuCompany_Click() {}
-void MDIForm1::mnu3PL_Click() {}
 void MDIForm1::mnuEDISetup_Click() {}
 void MDIForm1::mnuSaveCSV_Click() { frmSaveCSV::ShowWindow(this); }
-void MDIForm1::mnuRfunt_Click() {}
-void MDIForm1::mnuRfPKG_Click() {}
 void MDIForm1::mnuECont_Click() {}
 void MDIForm1::mnuTransReport_Click() { frmTransReport::ShowModal(this); }
 
@@ -416,6 +417,14 @@ void MDIForm1::mnuDownloadCust_Click()
 }
 
 void MDIForm1::mnuAbout_Click() { frmAbout::ShowAbout(this); }
+
+void MDIForm1::mnuCompany_Click() { frmCompany::ShowModeless(this); }
+
+void MDIForm1::mnu3PL_Click() { frm3PL::ShowWindow(this); }
+
+void MDIForm1::mnuRfunt_Click() { frmRFUNT::ShowWindow(this); }
+
+void MDIForm1::mnuRfPKG_Click() { frmRFPKG::ShowWindow(this); }
 
 void MDIForm1::mnuUsername_Click()
 {
@@ -462,7 +471,7 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key)
     } else if (key == QLatin1String("B3")) {
         // The status browser is unloaded when loaded, then opens anew.
     } else if (key == QLatin1String("B4")) {
-        // The customer file opens modally.
+        frmCompany::ShowModal(this);
     }
 }
 

@@ -7,6 +7,10 @@
 #include "refdownload/frmGetRef.h"
 #include "ui/LoadedWindows.h"
 #include "shell/MDIForm1.h"
+#include "masterdata/frm3PL.h"
+#include "masterdata/frmCompany.h"
+#include "masterdata/frmRFPKG.h"
+#include "masterdata/frmRFUNT.h"
 #include "shell/MainWindowChecks.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupSettings.h"
@@ -561,10 +565,9 @@ TEST_F(MainWindowTest, OnlyAdminOpensTheUserFile)
 
 TEST_F(MainWindowTest, ToolbarAndItemsOfLaterWindowsOpenNothingYet)
 {
-    for (const char* key : {"B2", "B3", "B4", "B9"})
+    for (const char* key : {"B2", "B3", "B9"})
         window->Toolbar1_ButtonClick(QLatin1String(key));
-    for (QAction* a : {window->mnuCompany, window->mnu3PL, window->mnuEDISetup,
-                       window->mnuRfunt, window->mnuRfPKG, window->mnuDownloadCust})
+    for (QAction* a : {window->mnuEDISetup, window->mnuDownloadCust})
         a->trigger();
     EXPECT_TRUE(prompter->prompts.isEmpty());
     EXPECT_TRUE(shownDialogs.isEmpty());
@@ -582,6 +585,29 @@ TEST_F(MainWindowTest, ReportAndListExportItemsOpenTheirWindows)
             list = w;
     ASSERT_NE(list, nullptr);
     list->close();
+}
+
+TEST_F(MainWindowTest, MasterFilesOpenFromTheirCommands)
+{
+    // B4 runs the customer file modally, the menu item shows the same window modeless.
+    window->Toolbar1_ButtonClick(QStringLiteral("B4"));
+    EXPECT_EQ(shownDialogs, QStringList{QStringLiteral("frmCompany")});
+    window->mnuCompany->trigger();
+    auto* company = window->findChild<frmCompany*>(QStringLiteral("frmCompany"));
+    ASSERT_NE(company, nullptr);
+    EXPECT_TRUE(company->isVisible());
+    EXPECT_EQ(window->findChildren<frmCompany*>().size(), 1);
+    window->mnu3PL->trigger();
+    window->mnu3PL->trigger();
+    ASSERT_NE(frm3PL::Loaded(), nullptr);
+    EXPECT_TRUE(frm3PL::Loaded()->isVisible());
+    EXPECT_EQ(window->findChildren<frm3PL*>().size(), 1);
+    window->mnuRfunt->trigger();
+    window->mnuRfPKG->trigger();
+    ASSERT_NE(frmRFUNT::Loaded(), nullptr);
+    ASSERT_NE(frmRFPKG::Loaded(), nullptr);
+    EXPECT_EQ(frmRFUNT::Loaded()->windowTitle(), QStringLiteral(u"แฟ้มรหัสหน่วยสินค้า"));
+    EXPECT_TRUE(prompter->prompts.isEmpty());
 }
 
 TEST_F(MainWindowTest, EditorBackupAndAboutOpenFromTheirCommands)
