@@ -8,19 +8,14 @@
 
 namespace ResponseTable {
 
-QString HighestItemSql(const QString& dbFormat)
+QString HighestItemSql(const platform::Dialect& dialect)
 {
-    if (dbFormat == QLatin1String("ORACLE"))
-        return QStringLiteral("select item from (select item from response where refno=? order by item desc)"
-                              " where rownum < 2");
-    if (dbFormat == QLatin1String("SQLITE"))
-        return QStringLiteral("select item from response where refno=? order by item desc limit 1");
-    return QStringLiteral("select top 1 item from response where refno=? order by item desc");
+    return dialect.FirstRow(QStringLiteral("item"), QStringLiteral(" from response where refno=? order by item desc"));
 }
 
 int NextItem(platform::Connection& conn, const QString& refno)
 {
-    const platform::Recordset rs = conn.Query(HighestItemSql(core::state().mDBFormat), {refno});
+    const platform::Recordset rs = conn.Query(HighestItemSql(core::dialect()), {refno});
     return rs.IsEOF() ? 1 : MyFunc::dfNumber(rs.Field(QStringLiteral("item"))).toInt() + 1;
 }
 

@@ -3,6 +3,7 @@
 // ITEM. The response reader and the schema-error recording add rows; the status browser lists
 // them. Values from response files reach SQL only as bound parameters.
 #include "platform/Db.h"
+#include "platform/Dialect.h"
 
 #include <QList>
 #include <QPair>
@@ -14,9 +15,8 @@ namespace ResponseTable {
 // Longest MESSAGE kept.
 constexpr int kMessageLength = 255;
 
-// The statement that reads the highest ITEM of one REFNO (bound as its only parameter), for a
-// database kind ("MS SQL", "ORACLE", "MS ACCESS", "SQLITE").
-QString HighestItemSql(const QString& dbFormat);
+// The statement that reads the highest ITEM of one REFNO (bound as its only parameter).
+QString HighestItemSql(const platform::Dialect& dialect);
 
 // One more than the highest ITEM of refno so far; 1 for the first. Run it inside the transaction
 // that adds the row, after that transaction has written (and so locked) something, so that two

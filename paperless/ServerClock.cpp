@@ -5,19 +5,12 @@
 
 namespace ServerClock {
 
-QString ServerNowSql(const QString& dbFormat)
-{
-    if (dbFormat == QLatin1String("MS SQL"))
-        return QStringLiteral("select getdate() as sysdate");
-    return QString();
-}
-
 QDateTime ServerNow(platform::Connection& conn)
 {
-    const QString sql = ServerNowSql(core::state().mDBFormat);
-    if (sql.isEmpty())
+    const platform::Dialect dialect = core::dialect();
+    if (!dialect.ServerClock())
         return platform::Clock::now();
-    const platform::Recordset rs = conn.Query(sql);
+    const platform::Recordset rs = conn.Query(dialect.ServerNowSql());
     if (rs.IsEOF())
         throw platform::Error(platform::err::DbGenericError, QStringLiteral("No server time"));
     return rs.Field(QStringLiteral("sysdate")).toDateTime();

@@ -1,18 +1,13 @@
 #pragma once
-// The date and time a row is stamped with where the database server's clock is asked for: on
-// "MS SQL" the server's ("select getdate() as sysdate"), on every other kind the program clock.
+// The moment a row is stamped with where the database server's clock is asked for: the server's
+// on the kinds whose Dialect reads it (MS SQL), the program clock on the others.
 #include "platform/Db.h"
 
 #include <QDateTime>
-#include <QString>
 
 namespace ServerClock {
 
-// The statement that reads the server's clock for a database kind; "" where the program clock is
-// used instead.
-QString ServerNowSql(const QString& dbFormat);
-// The moment, read on conn for the current kind. Throws platform::Error when the server's clock
-// cannot be read.
+// Reads the moment on conn. Throws platform::Error when the server's clock cannot be read.
 QDateTime ServerNow(platform::Connection& conn);
 
 }  // namespace ServerClock

@@ -12,12 +12,12 @@ using namespace responses_test;
 
 TEST(ResponseTableSql, HighestItemPerKind)
 {
-    EXPECT_EQ(ResponseTable::HighestItemSql(QStringLiteral("ORACLE")),
+    EXPECT_EQ(ResponseTable::HighestItemSql(platform::Dialect(QStringLiteral("ORACLE"))),
               QStringLiteral("select item from (select item from response where refno=? order by item desc) where rownum < 2"));
     for (const char* kind : {"MS SQL", "MS ACCESS"})
-        EXPECT_EQ(ResponseTable::HighestItemSql(QLatin1String(kind)),
+        EXPECT_EQ(ResponseTable::HighestItemSql(platform::Dialect(QLatin1String(kind))),
                   QStringLiteral("select top 1 item from response where refno=? order by item desc"));
-    EXPECT_EQ(ResponseTable::HighestItemSql(QStringLiteral("SQLITE")),
+    EXPECT_EQ(ResponseTable::HighestItemSql(platform::Dialect(QStringLiteral("SQLITE"))),
               QStringLiteral("select item from response where refno=? order by item desc limit 1"));
 }
 
