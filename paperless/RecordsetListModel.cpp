@@ -1,6 +1,7 @@
 #include "paperless/RecordsetListModel.h"
 
 #include "core/MyFuncSql.h"
+#include "paperless/EContainerReport.h"
 #include "paperless/StatusBrowser.h"
 
 #include <QDateTime>
@@ -59,6 +60,8 @@ QVariant RecordsetListModel::data(const QModelIndex& index, int role) const
         return platform::IsNull(v) ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yy"));
     case Display::Status:
         return StatusBrowser::StatusText(MyFunc::dfStr(v));
+    case Display::Weight:
+        return EContainerReport::WeightText(v);
     case Display::Plain:
         break;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // A read-only list of query rows for a grid: chosen columns with headings, shown as text, dates
-// as "dd/MM/yy" and status letters as their status texts.
+// as "dd/MM/yy", status letters as their status texts and weights as "#,###,##0.000".
 #include "platform/Db.h"
 
 #include <QAbstractTableModel>
@@ -9,7 +9,7 @@
 class RecordsetListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum class Display { Plain, Date, Status };
+    enum class Display { Plain, Date, Status, Weight };
     struct Column {
         QString heading;
         QString field;
