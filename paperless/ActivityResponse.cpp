@@ -1,5 +1,6 @@
 // Appending an activity row to tblActivityResponse.
 #include "paperless/ActivityResponse.h"
+#include "paperless/ConnectionOf.h"
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
@@ -19,13 +20,6 @@ void Quietly(F&& f)
         f();
     } catch (const platform::Error&) {
     }
-}
-
-platform::Connection& Conn(const platform::ConnectionPtr& c)
-{
-    if (!c || !c->IsOpen())
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
 }
 
 }  // namespace
@@ -71,18 +65,18 @@ void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatu
 
     Quietly([&] {
         const platform::Recordset rs =
-            Conn(s.mConnOwn).Query(QStringLiteral("select DECNO from SHORT_HDR where TRANSNO=?"), {ActRefNo});
+            ConnectionOf(s.mConnOwn).Query(QStringLiteral("select DECNO from SHORT_HDR where TRANSNO=?"), {ActRefNo});
         if (!rs.IsEOF())
             decNo = MyFunc::dfStr(rs.Field(QStringLiteral("DECNO")));
     });
     Quietly([&] {
         const platform::Recordset rs =
-            Conn(s.mConnExport).Query(QStringLiteral("select REFNO from HDEC where DEC_NO=?"), {decNo});
+            ConnectionOf(s.mConnExport).Query(QStringLiteral("select REFNO from HDEC where DEC_NO=?"), {decNo});
         if (!rs.IsEOF())
             key = MyFunc::dfStr(rs.Field(QStringLiteral("REFNO")));
     });
     Quietly([&] {
-        const platform::Recordset rs = Conn(s.mConnExport).Query(
+        const platform::Recordset rs = ConnectionOf(s.mConnExport).Query(
             QStringLiteral("select sum(QTY) as sumQty,sum(WEIGHT) as sumWeight,sum(NUM_PACK) as sumNum_pack "
                            "from DDEC where REFNO=?"),
             {key});
@@ -103,7 +97,7 @@ void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatu
     } units[] = {{"QTY_U", &qtyUnit}, {"WEIGHT_U", &weightUnit}, {"UNIT_PACK", &packUnit}};
     for (const auto& u : units) {
         Quietly([&] {
-            platform::Recordset rs = Conn(s.mConnExport)
+            platform::Recordset rs = ConnectionOf(s.mConnExport)
                                          .Query(QStringLiteral("select UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"), {key});
             QStringList values;
             for (; !rs.IsEOF(); rs.MoveNext())
@@ -134,7 +128,7 @@ void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatu
             add("PackUnit", packUnit);
         const QDateTime now = platform::Clock::now();
         add("StatDatetime", QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
-        Conn(s.mConnExport)
+        ConnectionOf(s.mConnExport)
             .Execute(QStringLiteral("insert into tblActivityResponse (%1) values (?%2)")
                          .arg(names.join(QLatin1Char(',')), QStringLiteral(",?").repeated(names.size() - 1)),
                      values);

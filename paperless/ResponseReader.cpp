@@ -1,5 +1,6 @@
 // Reading, recording and filing the customs response files of the VAN inbound folders.
 #include "paperless/ResponseReader.h"
+#include "paperless/ConnectionOf.h"
 
 #include "core/MyFuncFiles.h"
 #include "core/MyFuncSql.h"
@@ -35,13 +36,6 @@ constexpr int kLineRecord = 10010;
 constexpr int kLineCompany = 10015;
 constexpr int kLineCommit = 10020;
 constexpr int kLinePdf = 10025;
-
-platform::Connection& Conn(const platform::ConnectionPtr& c)
-{
-    if (!c || !c->IsOpen())
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
 
 QString Str(const platform::Recordset& rs, const char* name) { return MyFunc::dfStr(rs.Field(QLatin1String(name))); }
 bool Flag(const platform::Recordset& rs, const char* name)
@@ -83,8 +77,8 @@ struct FileRecord {
 void Record(const ResponseReader::Response& r, bool writeBackFlag, FileRecord& file)
 {
     const core::ProgramState& s = core::state();
-    platform::Connection& own = Conn(s.mConnOwn);
-    platform::Connection& exp = Conn(s.mConnExport);
+    platform::Connection& own = ConnectionOf(s.mConnOwn);
+    platform::Connection& exp = ConnectionOf(s.mConnExport);
     const bool accepted = r.msgType == QLatin1String("SDCA");
     const ResponseReader::ReceiveTime rcv = ResponseReader::ReceiveTimeOf(r.timestamp);
 
@@ -155,7 +149,7 @@ CustomerFolders FoldersOf(const QString& cmcode)
 {
     CustomerFolders f;
     const platform::Recordset rs =
-        Conn(core::state().mConnExport).Query(QStringLiteral("select * from company where cmcode=?"), {cmcode});
+        ConnectionOf(core::state().mConnExport).Query(QStringLiteral("select * from company where cmcode=?"), {cmcode});
     if (rs.IsEOF())
         return f;
     f.backup = Str(rs, "backuppath").trimmed();
@@ -190,8 +184,8 @@ bool CopyInto(const QString& fullPath, const QString& folder, const QString& nam
 void RequestPdf(const ResponseReader::Response& last, const CustomerFolders& folders, ResponseReaderHost& host)
 {
     const core::ProgramState& s = core::state();
-    const QDateTime at = ServerClock::ServerNow(Conn(s.mConnOwn));
-    const platform::Recordset hdec = Conn(s.mConnExport)
+    const QDateTime at = ServerClock::ServerNow(ConnectionOf(s.mConnOwn));
+    const platform::Recordset hdec = ConnectionOf(s.mConnExport)
                                          .Query(QStringLiteral("select refno,status_code from hdec where dec_no=?"),
                                                 {last.declarationNumber});
     if (hdec.IsEOF() || Str(hdec, "refno").isEmpty())
@@ -279,7 +273,7 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
     mWriteBackFlag = !Module4::CheckFieldMiss();
     QVector<QPair<QString, QString>> rows;  // IN_PATH, FILE_RES
     if (!Step(kProc, kLineVorna, [&] {
-            for (platform::Recordset rs = Conn(core::state().mConnOwn).Query(QStringLiteral("select * from vorna"));
+            for (platform::Recordset rs = ConnectionOf(core::state().mConnOwn).Query(QStringLiteral("select * from vorna"));
                  !rs.IsEOF(); rs.MoveNext())
                 rows.append({Str(rs, "IN_PATH"), Str(rs, "FILE_RES")});
         }))
@@ -331,8 +325,8 @@ void ResponseReader::readFile(const QString& folder, const QString& name, Respon
 
     int line = kLineRecord;
     try {
-        platform::Connection& own = Conn(s.mConnOwn);
-        platform::Connection& exp = Conn(s.mConnExport);
+        platform::Connection& own = ConnectionOf(s.mConnOwn);
+        platform::Connection& exp = ConnectionOf(s.mConnExport);
         platform::Transaction ownTrans(own);
         platform::Transaction expTrans(exp);
 

@@ -1,5 +1,6 @@
 // Recording the errors of a schema-error file against their declarations.
 #include "paperless/SchemaErrors.h"
+#include "paperless/ConnectionOf.h"
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
@@ -18,14 +19,6 @@ namespace {
 
 const QString kUpdateStat = QStringLiteral("(Form) frmViewError::Function UpdateStat");
 const QString kCommand1 = QStringLiteral("(Form) frmViewError::Sub Command1_Click");
-
-platform::Connection& Own()
-{
-    const platform::ConnectionPtr& c = core::state().mConnOwn;
-    if (!c || !c->IsOpen())
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
 
 // The day of characters 1-10, year first ("yyyy-mm-dd" or "yyyy/mm/dd").
 QDate DayOf(const QString& errorDate)
@@ -70,7 +63,7 @@ QVector<ErrorRecord> ReadErrors(const XmlTree& tree)
 
 bool UpdateStat(const XmlTree& tree)
 {
-    platform::Connection& own = Own();
+    platform::Connection& own = ConnectionOf(core::state().mConnOwn);
     bool updated = false;
     for (const ErrorRecord& r : ReadErrors(tree)) {
         const platform::Recordset hdr = own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {r.refNo});
@@ -101,7 +94,7 @@ MoveResult RecordAndMove(const XmlTree& tree, const QString& file)
 {
     int line = 10005;
     try {
-        platform::Connection& own = Own();
+        platform::Connection& own = ConnectionOf(core::state().mConnOwn);
         platform::Transaction trans(own);
         if (!UpdateStat(tree))
             return MoveResult::NotSchemaError;

@@ -1,4 +1,5 @@
 #include "paperless/frmBrCont.h"
+#include "paperless/ConnectionOf.h"
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
@@ -22,14 +23,6 @@ namespace {
 QString proc(const char* name) { return QStringLiteral("(Form) frmBrCont::Sub ") + QLatin1String(name); }
 
 int Pixels(int twips) { return twips / 15; }
-
-platform::Connection& Own()
-{
-    const platform::ConnectionPtr& c = core::state().mConnOwn;
-    if (!c || !c->IsOpen())
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
 
 using Display = RecordsetListModel::Display;
 
@@ -172,7 +165,7 @@ void frmBrCont::SetTdata1()
 {
     SSCommand6->setEnabled(true);
     mRecordSource1 = StatusBrowser::ListSql(SelectedFilter(), mOrder.expression, mOrder.direction);
-    TData1->SetRows(Own().Query(mRecordSource1));
+    TData1->SetRows(ConnectionOf(core::state().mConnOwn).Query(mRecordSource1));
     if (TData1->rowCount() > 0)
         TDBGrid1->setCurrentIndex(TData1->index(0, 0));
     SetTData2();
@@ -191,7 +184,7 @@ void frmBrCont::SetTData2()
         TData2->SetRows(platform::Recordset());
         return;
     }
-    TData2->SetRows(Own().Query(ResponseTable::ListSql(), {TData1->Field(row, QStringLiteral("transno"))}));
+    TData2->SetRows(ConnectionOf(core::state().mConnOwn).Query(ResponseTable::ListSql(), {TData1->Field(row, QStringLiteral("transno"))}));
 }
 
 void frmBrCont::TDBGrid1_HeadClick(int column)

@@ -1,4 +1,5 @@
 #include "paperless/frmRptECont.h"
+#include "paperless/ConnectionOf.h"
 
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
@@ -16,15 +17,7 @@ namespace {
 QString proc(const char* name) { return QStringLiteral("(Form) frmRptECont::Sub ") + QLatin1String(name); }
 int Pixels(int twips) { return twips / 15; }
 
-platform::Connection& Own()
-{
-    const platform::ConnectionPtr& c = core::state().mConnOwn;
-    if (!c || !c->IsOpen())
-        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *c;
-}
-
-void Run(RecordsetListModel& list, const EContainerReport::Query& q) { list.SetRows(Own().Query(q.sql, q.params)); }
+void Run(RecordsetListModel& list, const EContainerReport::Query& q) { list.SetRows(ConnectionOf(core::state().mConnOwn).Query(q.sql, q.params)); }
 
 }  // namespace
 
@@ -80,7 +73,7 @@ void frmRptECont::Command3_Click()
 void frmRptECont::Command2_Click()
 {
     Step(proc("Command2_Click"), 10000, [this] {
-        PageHeaderText = EContainerReport::PageHeader(EContainerReport::ReportUserId(Own()));
+        PageHeaderText = EContainerReport::PageHeader(EContainerReport::ReportUserId(ConnectionOf(core::state().mConnOwn)));
         PageFooterText = EContainerReport::PageFooter();
         // The printed list (landscape A4, the column widths above, headings on every page) is
         // composed by the page layer, which this window does not use yet.
