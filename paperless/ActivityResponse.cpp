@@ -1,6 +1,5 @@
 // Appending an activity row to tblActivityResponse.
 #include "paperless/ActivityResponse.h"
-#include "paperless/ConnectionOf.h"
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
@@ -58,25 +57,24 @@ QString ActivityStatus(const QString& shortStatus, const QString& message, const
 void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatus, int Citem)
 {
     Q_UNUSED(Citem);
-    const core::ProgramState& s = core::state();
     QString decNo, key;
     double qty = 0, weight = 0, pack = 0;
     QString qtyUnit, weightUnit, packUnit;
 
     Quietly([&] {
         const platform::Recordset rs =
-            ConnectionOf(s.mConnOwn).Query(QStringLiteral("select DECNO from SHORT_HDR where TRANSNO=?"), {ActRefNo});
+            core::OwnConn().Query(QStringLiteral("select DECNO from SHORT_HDR where TRANSNO=?"), {ActRefNo});
         if (!rs.IsEOF())
             decNo = MyFunc::dfStr(rs.Field(QStringLiteral("DECNO")));
     });
     Quietly([&] {
         const platform::Recordset rs =
-            ConnectionOf(s.mConnExport).Query(QStringLiteral("select REFNO from HDEC where DEC_NO=?"), {decNo});
+            core::ExportConn().Query(QStringLiteral("select REFNO from HDEC where DEC_NO=?"), {decNo});
         if (!rs.IsEOF())
             key = MyFunc::dfStr(rs.Field(QStringLiteral("REFNO")));
     });
     Quietly([&] {
-        const platform::Recordset rs = ConnectionOf(s.mConnExport).Query(
+        const platform::Recordset rs = core::ExportConn().Query(
             QStringLiteral("select sum(QTY) as sumQty,sum(WEIGHT) as sumWeight,sum(NUM_PACK) as sumNum_pack "
                            "from DDEC where REFNO=?"),
             {key});
@@ -97,7 +95,7 @@ void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatu
     } units[] = {{"QTY_U", &qtyUnit}, {"WEIGHT_U", &weightUnit}, {"UNIT_PACK", &packUnit}};
     for (const auto& u : units) {
         Quietly([&] {
-            platform::Recordset rs = ConnectionOf(s.mConnExport)
+            platform::Recordset rs = core::ExportConn()
                                          .Query(QStringLiteral("select UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"), {key});
             QStringList values;
             for (; !rs.IsEOF(); rs.MoveNext())
@@ -128,7 +126,7 @@ void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatu
             add("PackUnit", packUnit);
         const QDateTime now = platform::Clock::now();
         add("StatDatetime", QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
-        ConnectionOf(s.mConnExport)
+        core::ExportConn()
             .Execute(QStringLiteral("insert into tblActivityResponse (%1) values (?%2)")
                          .arg(names.join(QLatin1Char(',')), QStringLiteral(",?").repeated(names.size() - 1)),
                      values);

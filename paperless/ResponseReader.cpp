@@ -1,6 +1,5 @@
 // Reading, recording and filing the customs response files of the VAN inbound folders.
 #include "paperless/ResponseReader.h"
-#include "paperless/ConnectionOf.h"
 
 #include "core/MyFuncFiles.h"
 #include "core/MyFuncSql.h"
@@ -77,8 +76,8 @@ struct FileRecord {
 void Record(const ResponseReader::Response& r, bool writeBackFlag, FileRecord& file)
 {
     const core::ProgramState& s = core::state();
-    platform::Connection& own = ConnectionOf(s.mConnOwn);
-    platform::Connection& exp = ConnectionOf(s.mConnExport);
+    platform::Connection& own = core::OwnConn();
+    platform::Connection& exp = core::ExportConn();
     const bool accepted = r.msgType == QLatin1String("SDCA");
     const ResponseReader::ReceiveTime rcv = ResponseReader::ReceiveTimeOf(r.timestamp);
 
@@ -149,7 +148,7 @@ CustomerFolders FoldersOf(const QString& cmcode)
 {
     CustomerFolders f;
     const platform::Recordset rs =
-        ConnectionOf(core::state().mConnExport).Query(QStringLiteral("select * from company where cmcode=?"), {cmcode});
+        core::ExportConn().Query(QStringLiteral("select * from company where cmcode=?"), {cmcode});
     if (rs.IsEOF())
         return f;
     f.backup = Str(rs, "backuppath").trimmed();
@@ -183,9 +182,8 @@ bool CopyInto(const QString& fullPath, const QString& folder, const QString& nam
 
 void RequestPdf(const ResponseReader::Response& last, const CustomerFolders& folders, ResponseReaderHost& host)
 {
-    const core::ProgramState& s = core::state();
-    const QDateTime at = ServerClock::ServerNow(ConnectionOf(s.mConnOwn));
-    const platform::Recordset hdec = ConnectionOf(s.mConnExport)
+    const QDateTime at = ServerClock::ServerNow(core::OwnConn());
+    const platform::Recordset hdec = core::ExportConn()
                                          .Query(QStringLiteral("select refno,status_code from hdec where dec_no=?"),
                                                 {last.declarationNumber});
     if (hdec.IsEOF() || Str(hdec, "refno").isEmpty())
@@ -273,7 +271,7 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
     mWriteBackFlag = !Module4::CheckFieldMiss();
     QVector<QPair<QString, QString>> rows;  // IN_PATH, FILE_RES
     if (!Step(kProc, kLineVorna, [&] {
-            for (platform::Recordset rs = ConnectionOf(core::state().mConnOwn).Query(QStringLiteral("select * from vorna"));
+            for (platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from vorna"));
                  !rs.IsEOF(); rs.MoveNext())
                 rows.append({Str(rs, "IN_PATH"), Str(rs, "FILE_RES")});
         }))
@@ -305,7 +303,6 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
 
 void ResponseReader::readFile(const QString& folder, const QString& name, ResponseReaderHost& host)
 {
-    const core::ProgramState& s = core::state();
     const QString fullPath = ResponseFiles::JoinPath(folder, name);
 
     XmlTree tree;
@@ -325,8 +322,8 @@ void ResponseReader::readFile(const QString& folder, const QString& name, Respon
 
     int line = kLineRecord;
     try {
-        platform::Connection& own = ConnectionOf(s.mConnOwn);
-        platform::Connection& exp = ConnectionOf(s.mConnExport);
+        platform::Connection& own = core::OwnConn();
+        platform::Connection& exp = core::ExportConn();
         platform::Transaction ownTrans(own);
         platform::Transaction expTrans(exp);
 

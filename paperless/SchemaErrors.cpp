@@ -1,6 +1,5 @@
 // Recording the errors of a schema-error file against their declarations.
 #include "paperless/SchemaErrors.h"
-#include "paperless/ConnectionOf.h"
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
@@ -63,7 +62,7 @@ QVector<ErrorRecord> ReadErrors(const XmlTree& tree)
 
 bool UpdateStat(const XmlTree& tree)
 {
-    platform::Connection& own = ConnectionOf(core::state().mConnOwn);
+    platform::Connection& own = core::OwnConn();
     bool updated = false;
     for (const ErrorRecord& r : ReadErrors(tree)) {
         const platform::Recordset hdr = own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {r.refNo});
@@ -94,7 +93,7 @@ MoveResult RecordAndMove(const XmlTree& tree, const QString& file)
 {
     int line = 10005;
     try {
-        platform::Connection& own = ConnectionOf(core::state().mConnOwn);
+        platform::Connection& own = core::OwnConn();
         platform::Transaction trans(own);
         if (!UpdateStat(tree))
             return MoveResult::NotSchemaError;

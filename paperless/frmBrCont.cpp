@@ -1,5 +1,4 @@
 #include "paperless/frmBrCont.h"
-#include "paperless/ConnectionOf.h"
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
@@ -165,7 +164,7 @@ void frmBrCont::SetTdata1()
 {
     SSCommand6->setEnabled(true);
     mRecordSource1 = StatusBrowser::ListSql(SelectedFilter(), mOrder.expression, mOrder.direction);
-    TData1->SetRows(ConnectionOf(core::state().mConnOwn).Query(mRecordSource1));
+    TData1->SetRows(core::OwnConn().Query(mRecordSource1));
     if (TData1->rowCount() > 0)
         TDBGrid1->setCurrentIndex(TData1->index(0, 0));
     SetTData2();
@@ -184,7 +183,7 @@ void frmBrCont::SetTData2()
         TData2->SetRows(platform::Recordset());
         return;
     }
-    TData2->SetRows(ConnectionOf(core::state().mConnOwn).Query(ResponseTable::ListSql(), {TData1->Field(row, QStringLiteral("transno"))}));
+    TData2->SetRows(core::OwnConn().Query(ResponseTable::ListSql(), {TData1->Field(row, QStringLiteral("transno"))}));
 }
 
 void frmBrCont::TDBGrid1_HeadClick(int column)

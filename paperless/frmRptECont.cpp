@@ -1,5 +1,4 @@
 #include "paperless/frmRptECont.h"
-#include "paperless/ConnectionOf.h"
 
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
@@ -17,7 +16,7 @@ namespace {
 QString proc(const char* name) { return QStringLiteral("(Form) frmRptECont::Sub ") + QLatin1String(name); }
 int Pixels(int twips) { return twips / 15; }
 
-void Run(RecordsetListModel& list, const EContainerReport::Query& q) { list.SetRows(ConnectionOf(core::state().mConnOwn).Query(q.sql, q.params)); }
+void Run(RecordsetListModel& list, const EContainerReport::Query& q) { list.SetRows(core::OwnConn().Query(q.sql, q.params)); }
 
 }  // namespace
 
@@ -73,7 +72,7 @@ void frmRptECont::Command3_Click()
 void frmRptECont::Command2_Click()
 {
     Step(proc("Command2_Click"), 10000, [this] {
-        PageHeaderText = EContainerReport::PageHeader(EContainerReport::ReportUserId(ConnectionOf(core::state().mConnOwn)));
+        PageHeaderText = EContainerReport::PageHeader(EContainerReport::ReportUserId(core::OwnConn()));
         PageFooterText = EContainerReport::PageFooter();
         // The printed list (landscape A4, the column widths above, headings on every page) is
         // composed by the page layer, which this window does not use yet.

@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLockFile>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QLabel>
@@ -560,7 +561,7 @@ TEST_F(MainWindowTest, OnlyAdminOpensTheUserFile)
 
 TEST_F(MainWindowTest, ToolbarAndItemsOfLaterWindowsOpenNothingYet)
 {
-    for (const char* key : {"B2", "B3", "B4", "B9"})
+    for (const char* key : {"B2", "B4", "B9"})
         window->Toolbar1_ButtonClick(QLatin1String(key));
     for (QAction* a : {window->mnuCompany, window->mnu3PL, window->mnuEDISetup, window->mnuSaveCSV,
                        window->mnuRfunt, window->mnuRfPKG, window->mnuTransReport, window->mnuDownloadCust})
@@ -568,6 +569,20 @@ TEST_F(MainWindowTest, ToolbarAndItemsOfLaterWindowsOpenNothingYet)
     EXPECT_TRUE(prompter->prompts.isEmpty());
     EXPECT_TRUE(shownDialogs.isEmpty());
     EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowTest, StatusBrowserOpensAnewFromB3)
+{
+    window->Toolbar1_ButtonClick(QStringLiteral("B3"));
+    ASSERT_EQ(window->mdiArea->subWindowList().size(), 1);
+    auto* first = window->mdiArea->subWindowList().first()->widget();
+    EXPECT_EQ(first->objectName(), QStringLiteral("frmBrCont"));
+    QPointer<QWidget> firstAlive = first;
+    window->Toolbar1_ButtonClick(QStringLiteral("B3"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(firstAlive.isNull());
+    ASSERT_EQ(window->mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(window->mdiArea->subWindowList().first()->widget()->objectName(), QStringLiteral("frmBrCont"));
 }
 
 TEST_F(MainWindowTest, EditorBackupAndAboutOpenFromTheirCommands)
