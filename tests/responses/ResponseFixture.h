@@ -4,26 +4,10 @@
 #include "support/TestDatabases.h"
 
 #include <QDir>
-#include <initializer_list>
-#include <utility>
 
 namespace responses_test {
 
-using Columns = std::initializer_list<std::pair<const char*, QVariant>>;
-
-inline void Insert(platform::Connection& conn, const char* table, Columns columns)
-{
-    QStringList names, marks;
-    QVariantList values;
-    for (const auto& [name, value] : columns) {
-        names << QLatin1String(name);
-        marks << QStringLiteral("?");
-        values << value;
-    }
-    conn.Execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                     .arg(QLatin1String(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                 values);
-}
+using testing_support::Insert;
 
 inline QVariant Value(platform::Connection& conn, const QString& sql, const QVariantList& params = {})
 {
