@@ -4,8 +4,6 @@
 #include "decl/ExportWriteBack.h"
 #include "support/TestDatabases.h"
 
-#include <initializer_list>
-#include <utility>
 
 namespace {
 
