@@ -4,7 +4,6 @@
 #include "decl/ExportWriteBack.h"
 #include "support/TestDatabases.h"
 
-
 namespace {
 
 const QString kProc = QStringLiteral("(Form) frmSend::Sub UpdExportDec");
