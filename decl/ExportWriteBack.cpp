@@ -9,7 +9,6 @@
 namespace ExportWriteBack {
 namespace {
 
-
 constexpr int kLineReadShort = 10000;
 constexpr int kLineBegin = 10005;
 constexpr int kLineHdec = 10010;
