@@ -9,7 +9,6 @@
 namespace ExportWriteBack {
 namespace {
 
-
 constexpr int kLineReadShort = 10000;
 constexpr int kLineBegin = 10005;
 constexpr int kLineHdec = 10010;
@@ -115,20 +114,63 @@ void WriteInvoiceItem(platform::Connection& exp, const QString& refno, const pla
                 {line.Field(QStringLiteral("GROSSD_WGT")), refno, item});
 }
 
+platform::Recordset ReadLines(platform::Connection& own, const QString& mRefno)
+{
+    return own.Query(
+        QStringLiteral("select d.DECLINE,d.FOB_VB,d.FOB_VF,d.NUM_PACK,d.UNIT_PACK,d.WEIGHT,d.WEIGHTU,d.QTY,"
+                       "d.QTY_U,d.DECL_QTY,d.DECL_QTYU,d.GROSSD_WGT,h.DECNO as HDR_DECNO,h.GROSSWGT,"
+                       "h.TOTNETW,h.TOTNUMPACK from short_det d, short_hdr h where h.transno=d.transno "
+                       "and h.transno=? order by d.decline"),
+        {mRefno});
+}
+
+// Every write of one declaration's lines; `line` follows the step being run.
+void WriteAll(platform::Connection& exp, platform::Recordset& lines, bool bFlag, int& line)
+{
+    line = kLineHdec;
+    lines.MoveFirst();
+    const QString refno = WriteHeader(exp, lines);
+    if (refno.isEmpty())
+        return;
+    line = kLineInvHdr;
+    WriteInvoiceHeader(exp, refno, lines);
+
+    for (lines.MoveFirst(); !lines.IsEOF(); lines.MoveNext()) {
+        line = kLineDdec;
+        WriteItem(exp, refno, lines);
+        line = kLineInvDet;
+        WriteInvoiceItem(exp, refno, lines);
+    }
+
+    line = kLineSums;
+    const platform::Recordset sums = exp.Query(
+        QStringLiteral("select sum(fob_vb) as sumvb,sum(fob_vf) as sumvf from ddec where refno=?"), {refno});
+    const QVariant sumVb = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvb"));
+    const QVariant sumVf = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvf"));
+    line = kLineCurrencies;
+    const int currencies =
+        exp.Query(QStringLiteral("select curr_code from ddec where refno=? group by curr_code"), {refno}).RecordCount();
+    QVariant exchR;
+    if (currencies > 1) {
+        const platform::Recordset h = exp.Query(QStringLiteral("select EXCH_R from hdec where refno=?"), {refno});
+        if (!h.IsEOF())
+            exchR = h.Field(QStringLiteral("EXCH_R"));
+    }
+    const FobTotals totals = HeaderFobTotals(sumVb, sumVf, currencies, exchR);
+
+    line = kLineTotals;
+    exp.Execute(bFlag ? QStringLiteral("update hdec set fob_vf=?,fob_vb=? where refno=?")
+                      : QStringLiteral("update hdec set fob_vf=?,fob_vb=? ,useshort=1 where refno=?"),
+                {totals.fobVf, totals.fobVb, refno});
+}
+
 }  // namespace
 
 bool UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc)
 {
     core::ProgramState& s = core::state();
     platform::Recordset lines;
-    if (!Step(proc, kLineReadShort, [&] {
-            lines = Open(s.mConnOwn).Query(
-                QStringLiteral("select d.DECLINE,d.FOB_VB,d.FOB_VF,d.NUM_PACK,d.UNIT_PACK,d.WEIGHT,d.WEIGHTU,d.QTY,"
-                               "d.QTY_U,d.DECL_QTY,d.DECL_QTYU,d.GROSSD_WGT,h.DECNO as HDR_DECNO,h.GROSSWGT,"
-                               "h.TOTNETW,h.TOTNUMPACK from short_det d, short_hdr h where h.transno=d.transno "
-                               "and h.transno=? order by d.decline"),
-                {mRefno});
-        }))
+    if (!Step(proc, kLineReadShort, [&] { lines = ReadLines(Open(s.mConnOwn), mRefno); }))
         return false;
     if (lines.IsEOF())
         return true;
@@ -137,42 +179,7 @@ bool UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc)
     try {
         platform::Connection& exp = Open(s.mConnExport);
         platform::Transaction trans(exp);
-
-        line = kLineHdec;
-        lines.MoveFirst();
-        const QString refno = WriteHeader(exp, lines);
-        if (refno.isEmpty())
-            return true;  // nothing written; the transaction ends empty
-        line = kLineInvHdr;
-        WriteInvoiceHeader(exp, refno, lines);
-
-        for (lines.MoveFirst(); !lines.IsEOF(); lines.MoveNext()) {
-            line = kLineDdec;
-            WriteItem(exp, refno, lines);
-            line = kLineInvDet;
-            WriteInvoiceItem(exp, refno, lines);
-        }
-
-        line = kLineSums;
-        const platform::Recordset sums = exp.Query(
-            QStringLiteral("select sum(fob_vb) as sumvb,sum(fob_vf) as sumvf from ddec where refno=?"), {refno});
-        const QVariant sumVb = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvb"));
-        const QVariant sumVf = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvf"));
-        line = kLineCurrencies;
-        const int currencies =
-            exp.Query(QStringLiteral("select curr_code from ddec where refno=? group by curr_code"), {refno}).RecordCount();
-        QVariant exchR;
-        if (currencies > 1) {
-            const platform::Recordset h = exp.Query(QStringLiteral("select EXCH_R from hdec where refno=?"), {refno});
-            if (!h.IsEOF())
-                exchR = h.Field(QStringLiteral("EXCH_R"));
-        }
-        const FobTotals totals = HeaderFobTotals(sumVb, sumVf, currencies, exchR);
-
-        line = kLineTotals;
-        exp.Execute(bFlag ? QStringLiteral("update hdec set fob_vf=?,fob_vb=? where refno=?")
-                          : QStringLiteral("update hdec set fob_vf=?,fob_vb=? ,useshort=1 where refno=?"),
-                    {totals.fobVf, totals.fobVb, refno});
+        WriteAll(exp, lines, bFlag, line);
         line = kLineCommit;
         trans.Commit();
         return true;
@@ -180,6 +187,15 @@ bool UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc)
         modAutoErrHandler::ProjectErrorHandler(proc, e, line);
         return false;
     }
+}
+
+void WriteBackInTransaction(platform::Connection& own, platform::Connection& exp, const QString& mRefno, bool bFlag)
+{
+    platform::Recordset lines = ReadLines(own, mRefno);
+    if (lines.IsEOF())
+        return;
+    int line = kLineBegin;
+    WriteAll(exp, lines, bFlag, line);
 }
 
 }  // namespace ExportWriteBack

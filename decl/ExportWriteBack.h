@@ -3,6 +3,8 @@
 // export declaration it amends: hdec, inv_hdr, ddec and inv_det of the export database. Every
 // declared value is kept once in the column of the same name ending in "1" (filled only while it
 // is Null); the header's FOB totals are recomputed from all its items.
+#include "platform/Db.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -16,6 +18,11 @@ namespace ExportWriteBack {
 // same values (the declared ones stay as first kept). False after a reported failure, true when
 // the rows were amended or there was nothing to write.
 bool UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc);
+
+// The same writes inside transactions the caller holds on own and exp (the response reader
+// records a whole response file in one): nothing is reported or committed here, a failure
+// throws platform::Error.
+void WriteBackInTransaction(platform::Connection& own, platform::Connection& exp, const QString& mRefno, bool bFlag);
 
 // ---- the arithmetic ------------------------------------------------------------------------
 

@@ -13,6 +13,8 @@
 #include "masterdata/frmRFPKG.h"
 #include "masterdata/frmRFUNT.h"
 
+#include "paperless/frmBrCont.h"
+
 #include "core/MyFuncConn.h"
 #include "core/MyFuncRef.h"
 #include "core/ProgramState.h"
@@ -470,6 +472,12 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key)
         // The send window opens, not modal.
     } else if (key == QLatin1String("B3")) {
         // The status browser is unloaded when loaded, then opens anew.
+        for (QMdiSubWindow* frame : mdiArea->subWindowList())
+            if (frame->widget() && frame->widget()->objectName() == QLatin1String("frmBrCont"))
+                ui::UnloadWindow(frame);
+        auto* browser = new frmBrCont;
+        browser->Form_Load();
+        ShowChild(browser);
     } else if (key == QLatin1String("B4")) {
         frmCompany::ShowModal(this);
     }

@@ -4,9 +4,6 @@
 #include "decl/ExportWriteBack.h"
 #include "support/TestDatabases.h"
 
-#include <initializer_list>
-#include <utility>
-
 namespace {
 
 const QString kProc = QStringLiteral("(Form) frmSend::Sub UpdExportDec");
@@ -19,21 +16,7 @@ using testing_support::DbEnv;
 
 const QString kRef = QStringLiteral("ABCD000000001");
 const QString kDecNo = QStringLiteral("A0011690000123");
-using Columns = std::initializer_list<std::pair<const char*, QVariant>>;
-
-void Insert(platform::Connection& conn, const char* table, Columns columns)
-{
-    QStringList names, marks;
-    QVariantList values;
-    for (const auto& [name, value] : columns) {
-        names << QLatin1String(name);
-        marks << QStringLiteral("?");
-        values << value;
-    }
-    conn.Execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                     .arg(QLatin1String(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                 values);
-}
+using testing_support::Insert;
 
 // ---- arithmetic ----------------------------------------------------------------------------
 

@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLockFile>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QLabel>
@@ -565,7 +566,7 @@ TEST_F(MainWindowTest, OnlyAdminOpensTheUserFile)
 
 TEST_F(MainWindowTest, ToolbarAndItemsOfLaterWindowsOpenNothingYet)
 {
-    for (const char* key : {"B2", "B3", "B9"})
+    for (const char* key : {"B2", "B9"})
         window->Toolbar1_ButtonClick(QLatin1String(key));
     for (QAction* a : {window->mnuEDISetup, window->mnuDownloadCust})
         a->trigger();
@@ -608,6 +609,20 @@ TEST_F(MainWindowTest, MasterFilesOpenFromTheirCommands)
     ASSERT_NE(frmRFPKG::Loaded(), nullptr);
     EXPECT_EQ(frmRFUNT::Loaded()->windowTitle(), QStringLiteral(u"แฟ้มรหัสหน่วยสินค้า"));
     EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
+TEST_F(MainWindowTest, StatusBrowserOpensAnewFromB3)
+{
+    window->Toolbar1_ButtonClick(QStringLiteral("B3"));
+    ASSERT_EQ(window->mdiArea->subWindowList().size(), 1);
+    auto* first = window->mdiArea->subWindowList().first()->widget();
+    EXPECT_EQ(first->objectName(), QStringLiteral("frmBrCont"));
+    QPointer<QWidget> firstAlive = first;
+    window->Toolbar1_ButtonClick(QStringLiteral("B3"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(firstAlive.isNull());
+    ASSERT_EQ(window->mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(window->mdiArea->subWindowList().first()->widget()->objectName(), QStringLiteral("frmBrCont"));
 }
 
 TEST_F(MainWindowTest, EditorBackupAndAboutOpenFromTheirCommands)

@@ -69,6 +69,20 @@ void OpenTestDatabases(const QString& folder)
 
 void CloseTestDatabases() { core::ResetState(); }
 
+void Insert(platform::Connection& conn, const char* table, Columns columns)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (const auto& [name, value] : columns) {
+        names << QLatin1String(name);
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    conn.Execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                     .arg(QLatin1String(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                 values);
+}
+
 void DbEnv::SetUp()
 {
     TestEnv::SetUp();

@@ -9,6 +9,9 @@
 #include "platform/Db.h"
 #include "support/TestEnv.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace testing_support {
 
 // Writes mirkav.ini and creates the four databases in folder (the database files are copied from
@@ -18,6 +21,10 @@ void CreateTestDatabases(const QString& folder);
 void OpenTestDatabases(const QString& folder);
 // Releases the connections (core::ResetState()).
 void CloseTestDatabases();
+
+// Adds one row: Insert(own(), "short_hdr", {{"TRANSNO", ref}, {"STATUS", "W"}}) (values bound).
+using Columns = std::initializer_list<std::pair<const char*, QVariant>>;
+void Insert(platform::Connection& conn, const char* table, Columns columns);
 
 class DbEnv : public TestEnv {
 protected:

@@ -1,0 +1,136 @@
+// Appending an activity row to tblActivityResponse.
+#include "paperless/ActivityResponse.h"
+
+#include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "platform/Clock.h"
+#include "platform/Db.h"
+
+#include <QVariantList>
+
+namespace ActivityResponse {
+namespace {
+
+// Runs one statement of the procedure; a failure leaves what it was to give at its start value.
+template <class F>
+void Quietly(F&& f)
+{
+    try {
+        f();
+    } catch (const platform::Error&) {
+    }
+}
+
+}  // namespace
+
+QString CommonUnit(const QStringList& units)
+{
+    if (units.size() <= 1)
+        return units.value(0);
+    for (qsizetype i = 0; i + 1 < units.size(); ++i)
+        if (units.at(i) != units.at(i + 1))
+            return QStringLiteral("C62");
+    return units.first();
+}
+
+QString ActivityStatus(const QString& shortStatus, const QString& message, const QString& msgType)
+{
+    QString status;
+    if (shortStatus == QLatin1String("A")) {
+        if (message.isEmpty())
+            return QString();
+        status = QStringLiteral("NONE");
+        if (message == QLatin1String("SHORT DECLARATION ACCEPTED"))
+            status = QStringLiteral("9809");
+    } else if (shortStatus == QLatin1String("E")) {
+        if (msgType.isEmpty())
+            return QString();
+        status = QStringLiteral("NONE");
+    } else {
+        return QString();
+    }
+    if (msgType == QLatin1String("SDCR"))
+        status = QStringLiteral("9801");
+    return status;
+}
+
+void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatus, int Citem)
+{
+    Q_UNUSED(Citem);
+    QString decNo, key;
+    double qty = 0, weight = 0, pack = 0;
+    QString qtyUnit, weightUnit, packUnit;
+
+    Quietly([&] {
+        const platform::Recordset rs =
+            core::OwnConn().Query(QStringLiteral("select DECNO from SHORT_HDR where TRANSNO=?"), {ActRefNo});
+        if (!rs.IsEOF())
+            decNo = MyFunc::dfStr(rs.Field(QStringLiteral("DECNO")));
+    });
+    Quietly([&] {
+        const platform::Recordset rs =
+            core::ExportConn().Query(QStringLiteral("select REFNO from HDEC where DEC_NO=?"), {decNo});
+        if (!rs.IsEOF())
+            key = MyFunc::dfStr(rs.Field(QStringLiteral("REFNO")));
+    });
+    Quietly([&] {
+        const platform::Recordset rs = core::ExportConn().Query(
+            QStringLiteral("select sum(QTY) as sumQty,sum(WEIGHT) as sumWeight,sum(NUM_PACK) as sumNum_pack "
+                           "from DDEC where REFNO=?"),
+            {key});
+        if (rs.IsEOF())
+            return;
+        auto sum = [&](const char* name, double& total) {
+            const QVariant v = rs.Field(QLatin1String(name));
+            if (!platform::IsNull(v))
+                total = v.toDouble();
+        };
+        sum("sumQty", qty);
+        sum("sumWeight", weight);
+        sum("sumNum_pack", pack);
+    });
+    const struct {
+        const char* column;
+        QString* unit;
+    } units[] = {{"QTY_U", &qtyUnit}, {"WEIGHT_U", &weightUnit}, {"UNIT_PACK", &packUnit}};
+    for (const auto& u : units) {
+        Quietly([&] {
+            platform::Recordset rs = core::ExportConn()
+                                         .Query(QStringLiteral("select UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"), {key});
+            QStringList values;
+            for (; !rs.IsEOF(); rs.MoveNext())
+                values << MyFunc::dfStr(rs.Field(QLatin1String(u.column)));
+            *u.unit = CommonUnit(values);
+        });
+    }
+
+    Quietly([&] {
+        QStringList names{QStringLiteral("ReferenceNo")};
+        QVariantList values{ActRefNo};
+        auto add = [&](const char* name, const QVariant& value) {
+            names << QLatin1String(name);
+            values << value;
+        };
+        if (!ActStatus.isEmpty())
+            add("Status", ActStatus);
+        if (!decNo.isEmpty())
+            add("EntryNo", decNo);
+        add("Qty", qty);
+        if (!qtyUnit.isEmpty())
+            add("QtyUnit", qtyUnit);
+        add("Weight", weight);
+        if (!weightUnit.isEmpty())
+            add("WeightUnit", weightUnit);
+        add("Pack", pack);
+        if (!packUnit.isEmpty())
+            add("PackUnit", packUnit);
+        const QDateTime now = platform::Clock::now();
+        add("StatDatetime", QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
+        core::ExportConn()
+            .Execute(QStringLiteral("insert into tblActivityResponse (%1) values (?%2)")
+                         .arg(names.join(QLatin1Char(',')), QStringLiteral(",?").repeated(names.size() - 1)),
+                     values);
+    });
+}
+
+}  // namespace ActivityResponse

@@ -1,0 +1,122 @@
+// Names, retries and safe copies of response files.
+#include "paperless/ResponseFiles.h"
+
+#include "core/MyFuncFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+
+namespace ResponseFiles {
+namespace {
+
+std::function<void()>& RetryWait()
+{
+    static std::function<void()> wait;
+    return wait;
+}
+
+}  // namespace
+
+QString FileStamp(const QString& fileName)
+{
+    const QStringList fields = MyFunc::Split(fileName, QStringLiteral("_"), -1, MyFunc::vbBinaryCompare);
+    if (fields.size() != 8)
+        return QString();
+    const QString s = fields.at(6);
+    return s.mid(0, 4) + QLatin1Char('-') + s.mid(4, 2) + QLatin1Char('-') + s.mid(6, 2) + QLatin1Char('T')
+           + s.mid(8, 2) + QLatin1Char(':') + s.mid(10, 2) + QLatin1Char(':') + s.mid(12, 2);
+}
+
+QString CleanFileName(const QString& name)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    QString clean;
+    clean.reserve(name.size());
+    for (QChar c : name)
+        if (c.unicode() >= 32 && !forbidden.contains(c))
+            clean += c;
+    bool onlyDots = true;
+    for (QChar c : clean)
+        onlyDots = onlyDots && c == QLatin1Char('.');
+    return onlyDots ? QStringLiteral("_") : clean;
+}
+
+QString BackupName(const QString& fileName, const QString& extension)
+{
+    QString ext = extension.trimmed();
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    if (ext.isEmpty())
+        return CleanFileName(fileName);
+    const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
+    return CleanFileName(dot < 0 ? fileName + QLatin1Char('.') + ext : fileName.left(dot + 1) + ext);
+}
+
+QString PdfFileName(const QString& refno, const QString& decNo, const QString& taxId, const QDateTime& at,
+                    const QString& statusCode)
+{
+    return CleanFileName(refno.trimmed() + QLatin1Char('_') + decNo.trimmed() + QLatin1Char('_') + taxId
+                         + QLatin1Char('_') + at.toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('_')
+                         + statusCode.left(2));
+}
+
+QString DropTrailingSeparator(const QString& folder)
+{
+    if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
+        return folder.left(folder.size() - 1);
+    return folder;
+}
+
+QString JoinPath(const QString& folder, const QString& name) { return folder + QLatin1Char('/') + name; }
+
+bool Retry(const std::function<bool()>& op)
+{
+    for (int i = 1; i <= kTries; ++i) {
+        if (op())
+            return true;
+        if (i < kTries) {
+            if (RetryWait())
+                RetryWait()();
+            else
+                QThread::msleep(2000);
+        }
+    }
+    return false;
+}
+
+void SetRetryWait(std::function<void()> wait) { RetryWait() = std::move(wait); }
+
+bool CopyReplacing(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    QSaveFile out(target);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+bool MoveToErrorFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString errorFolder = JoinPath(info.absolutePath(), QStringLiteral("error"));
+    if (!QFileInfo(errorFolder).isDir() && !QDir().mkdir(errorFolder))
+        return false;
+    if (!CopyReplacing(path, JoinPath(errorFolder, CleanFileName(info.fileName()))))
+        return false;
+    return QFile::remove(path);
+}
+
+}  // namespace ResponseFiles

@@ -1,0 +1,51 @@
+#pragma once
+// File names and file handling of the customs response files: the time stamp a response file's
+// name carries, the names of backup copies and declaration PDFs, cleaning of names taken from
+// outside, retried copies and deletions, and the move into an inbound folder's "error" folder.
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace ResponseFiles {
+
+// The time stamp of a response file's name: when the name, split at every "_", has exactly
+// eight fields, the seventh read as yyyymmddhhmmss and written yyyy-mm-ddThh:mm:ss; otherwise "".
+QString FileStamp(const QString& fileName);
+
+// The name without the characters a file name may not hold (path separators, ":*?"<>|" and
+// control characters); "_" when nothing (or only dots) is left.
+QString CleanFileName(const QString& name);
+
+// Name of the backup copy of a response file: with a non-empty extension (blanks trimmed, one
+// leading "." dropped) the name up to and including its first "." followed by the extension, or
+// the name, "." and the extension for a name without "."; otherwise the name. Cleaned.
+QString BackupName(const QString& fileName, const QString& extension);
+
+// Name (without ".PDF") of the PDF of an amended export declaration: refno and declaration
+// number trimmed, the tax id, the moment as yyyymmddhhmmss and the first two characters of the
+// status code, joined by "_". Cleaned.
+QString PdfFileName(const QString& refno, const QString& decNo, const QString& taxId, const QDateTime& at,
+                    const QString& statusCode);
+
+// The folder without one trailing "\" or "/".
+QString DropTrailingSeparator(const QString& folder);
+// folder + "/" + name.
+QString JoinPath(const QString& folder, const QString& name);
+
+// Runs op up to 11 times until it succeeds, waiting between tries (2 seconds, blocking); true
+// when a try succeeded.
+constexpr int kTries = 11;
+bool Retry(const std::function<bool()>& op);
+// Replaces the wait between tries (tests); an empty function restores the 2-second wait.
+void SetRetryWait(std::function<void()> wait);
+
+// Copies source to target through a temporary file in the target's folder that is renamed over
+// target (an existing target is replaced). False when anything fails; target is then unchanged.
+bool CopyReplacing(const QString& source, const QString& target);
+
+// Moves a file into the sub-folder "error" of its folder (created when missing) under its
+// cleaned name, replacing a file of that name: the original is removed only after the copy
+// exists. False when the copy or the removal failed.
+bool MoveToErrorFolder(const QString& path);
+
+}  // namespace ResponseFiles

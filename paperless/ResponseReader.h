@@ -1,0 +1,80 @@
+#pragma once
+// The reading of what the customs sent back through the VAN, at the end of each Send/Receive
+// cycle: schema-error files are handed to the user through the XML error viewer; each customs
+// response file in a VAN inbound folder is parsed into an XmlTree and its responses recorded
+// ("SDCA" puts the short declaration into status A and writes the shipped figures back into the
+// export declaration, "SDCR" into status E; each gets a response row and, with SCGPROJ, an
+// activity row); the file is then copied to the customer's backup (and receive) folder and
+// deleted.
+//
+// One response file is recorded in one transaction on each database, committed only after its
+// backup copies exist; a file that is not filed (unknown Ref. No., a failed copy or statement)
+// leaves nothing recorded and stays for the next run. A file that does not parse is reported and
+// moved into the folder's "error" sub-folder; the files after it are still read.
+//
+// Needs no window: what the send window shows or opens goes through ResponseReaderHost.
+#include "paperless/XmlTree.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+// What the send window does for the reader.
+class ResponseReaderHost {
+public:
+    virtual ~ResponseReaderHost() = default;
+    // The send window is enabled while the schema-error message and viewer are shown.
+    virtual void SetSendWindowEnabled(bool enabled) { Q_UNUSED(enabled); }
+    // A response document was parsed and expanded: the send window's tree mirrors it.
+    virtual void ShowDocument(const XmlTree& tree) { Q_UNUSED(tree); }
+    // Opens the XML error viewer modally on an inbound folder holding schema-error files.
+    virtual void OpenErrorViewer(const QString& folder) { Q_UNUSED(folder); }
+    // Writes the short declaration document of refno into folder (the send window's SaveXMLFile).
+    virtual void SaveXMLFile(const QString& folder, const QString& refno) { Q_UNUSED(folder); Q_UNUSED(refno); }
+    // The progress window of the PDF output: shown with a text, then closed.
+    virtual void ShowPdfProgress(const QString& text) { Q_UNUSED(text); }
+    virtual void HidePdfProgress() {}
+};
+
+class ResponseReader {
+public:
+    // Reads the inbound folder of every VAN settings row (the send run passes nVan 1 and an
+    // empty sInPath; the two arguments have no other use).
+    void RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReaderHost& host);
+
+    // The customer XML folder of the latest acceptance recorded with SENDDCLA on ("" when that
+    // customer has none); the next send run reads it.
+    QString CustomerXmlFolder;
+    // The last parsed document.
+    XmlTree XMLDoc;
+
+    // One response of a document, as read from its tree.
+    struct Response {
+        QString key;          // key of the DocumentControl node
+        QString refNo;        // ReferenceNumber
+        QString msgType;      // MessageType
+        QString timestamp;    // the last non-empty Timestamp, else the file stamp
+        QString declarationNumber;
+        QString message;
+        QString containerNo;  // ContainerNo or ContrainerNo
+        QString errorCode;
+        QString auditTime;
+    };
+    // The responses of an expanded tree, in node order. "SDCA" responses take the last value of
+    // each element anywhere in the document; "SDCR" responses only the children of the
+    // ShortDeclarationReject element whose grandparent is their DocumentControl.
+    static QVector<Response> ReadResponses(const XmlTree& tree, const QString& fileStamp);
+
+    // The receive date and time a response's time stamp gives (characters 1-10 and 12-19); the
+    // program clock's when the stamp holds no date.
+    struct ReceiveTime {
+        QDate date;
+        QString time;
+    };
+    static ReceiveTime ReceiveTimeOf(const QString& timestamp);
+
+private:
+    bool mWriteBackFlag = false;  // taken once per run
+    void readFolder(const QString& inPath, const QString& pattern, ResponseReaderHost& host);
+    void readFile(const QString& folder, const QString& name, ResponseReaderHost& host);
+};

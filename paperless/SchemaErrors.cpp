@@ -1,0 +1,116 @@
+// Recording the errors of a schema-error file against their declarations.
+#include "paperless/SchemaErrors.h"
+
+#include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "core/modAutoErrHandler.h"
+#include "paperless/ResponseFiles.h"
+#include "paperless/ResponseTable.h"
+#include "platform/Db.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace SchemaErrors {
+namespace {
+
+const QString kUpdateStat = QStringLiteral("(Form) frmViewError::Function UpdateStat");
+const QString kCommand1 = QStringLiteral("(Form) frmViewError::Sub Command1_Click");
+
+// The day of characters 1-10, year first ("yyyy-mm-dd" or "yyyy/mm/dd").
+QDate DayOf(const QString& errorDate)
+{
+    const QString d = errorDate.left(10);
+    if (d.size() != 10)
+        return QDate();
+    bool y = false, m = false, dd = false;
+    const QDate day(d.mid(0, 4).toInt(&y), d.mid(5, 2).toInt(&m), d.mid(8, 2).toInt(&dd));
+    return y && m && dd ? day : QDate();
+}
+
+}  // namespace
+
+QVector<ErrorRecord> ReadErrors(const XmlTree& tree)
+{
+    QVector<ErrorRecord> records;
+    for (int i = 1; i <= tree.Count(); ++i)
+        if (tree.Text(i) == QLatin1String("DocumentDetails"))
+            records.append({tree.Key(i), {}, {}, {}});
+    for (int i = 1; i <= tree.Count(); ++i) {
+        const QString& name = tree.At(i).text;
+        QString ErrorRecord::*field = nullptr;
+        if (name == QLatin1String("ReferenceNo"))
+            field = &ErrorRecord::refNo;
+        else if (name == QLatin1String("ErrorDescription"))
+            field = &ErrorRecord::description;
+        else if (name == QLatin1String("ErrorDate"))
+            field = &ErrorRecord::date;
+        const int parent = tree.Parent(i);
+        if (!field || parent == 0)
+            continue;
+        for (ErrorRecord& r : records) {
+            if (r.key == tree.Key(parent)) {
+                r.*field = tree.ValueOf(i);
+                break;
+            }
+        }
+    }
+    return records;
+}
+
+bool UpdateStat(const XmlTree& tree)
+{
+    platform::Connection& own = core::OwnConn();
+    bool updated = false;
+    for (const ErrorRecord& r : ReadErrors(tree)) {
+        const platform::Recordset hdr = own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {r.refNo});
+        if (hdr.IsEOF())
+            continue;
+        const QString status = MyFunc::dfStr(hdr.Field(QStringLiteral("STATUS")));
+        if (status == QLatin1String("A") || status == QLatin1String("U"))
+            continue;
+        const QDate day = DayOf(r.date);
+        if (!day.isValid()) {
+            modAutoErrHandler::ProjectErrorHandler(kUpdateStat, platform::err::TypeMismatch, QStringLiteral("Type mismatch"), 10000);
+            continue;
+        }
+        const QString time = r.date.mid(11, 8).trimmed();
+        own.Execute(QStringLiteral("update short_hdr set status='E',rcvdate=?,rcvtime=? where transno=?"), {day, time, r.refNo});
+        const int item = ResponseTable::NextItem(own, r.refNo);
+        ResponseTable::Store(own, r.refNo, item,
+                             {{QStringLiteral("MESSAGE"), ResponseTable::CutMessage(r.description)},
+                              {QStringLiteral("SENDID"), QString(QLatin1String(""))},
+                              {QStringLiteral("SENDDATE"), day},
+                              {QStringLiteral("SENDTIME"), time}});
+        updated = true;
+    }
+    return updated;
+}
+
+MoveResult RecordAndMove(const XmlTree& tree, const QString& file)
+{
+    int line = 10005;
+    try {
+        platform::Connection& own = core::OwnConn();
+        platform::Transaction trans(own);
+        if (!UpdateStat(tree))
+            return MoveResult::NotSchemaError;
+        line = 10010;
+        const QFileInfo info(file);
+        const QString errorFolder = ResponseFiles::JoinPath(info.absolutePath(), QStringLiteral("error"));
+        if (!QFileInfo(errorFolder).isDir())
+            QDir().mkdir(errorFolder);
+        if (!ResponseFiles::CopyReplacing(file, ResponseFiles::JoinPath(errorFolder, ResponseFiles::CleanFileName(info.fileName()))))
+            return MoveResult::CopyFailed;
+        line = 10015;
+        trans.Commit();
+    } catch (const platform::Error& e) {
+        modAutoErrHandler::ProjectErrorHandler(line == 10005 ? kUpdateStat : kCommand1, e, line);
+        return MoveResult::Failed;
+    }
+    return QFile::remove(file) ? MoveResult::Moved : MoveResult::RemoveFailed;
+}
+
+}  // namespace SchemaErrors

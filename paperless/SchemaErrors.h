@@ -1,0 +1,38 @@
+#pragma once
+// Recording a schema-error file: each DocumentDetails block names a short declaration
+// (ReferenceNo), the error (ErrorDescription) and its moment (ErrorDate, "yyyy-mm-dd hh:mm:ss",
+// anything after character 19 ignored). A declaration that exists and is neither accepted (A) nor
+// in sub gate (U) goes to status E with the error's date and time and gets a response row.
+#include "paperless/XmlTree.h"
+
+#include <QString>
+#include <QVector>
+
+namespace SchemaErrors {
+
+struct ErrorRecord {
+    QString key;  // key of the DocumentDetails node
+    QString refNo;
+    QString description;
+    QString date;
+};
+// One record per DocumentDetails node, in node order, with the values of its direct children.
+QVector<ErrorRecord> ReadErrors(const XmlTree& tree);
+
+// Records the errors of the tree on mConnOwn, inside the transaction the caller holds. True when
+// at least one declaration was updated. A block whose date is no date is reported under
+// "(Form) frmViewError::Function UpdateStat" and skipped; a failing statement throws.
+bool UpdateStat(const XmlTree& tree);
+
+enum class MoveResult {
+    NotSchemaError,  // nothing recorded, nothing moved
+    Moved,           // recorded, copied into "error" and removed from the folder
+    CopyFailed,      // nothing recorded, the file stays
+    RemoveFailed,    // recorded and copied, but the original is still there
+    Failed,          // a statement failed (reported); nothing recorded, nothing moved
+};
+// Records the errors of the tree and moves file into the "error" sub-folder of its folder: the
+// records are committed only once the copy exists, and the file is removed only after that.
+MoveResult RecordAndMove(const XmlTree& tree, const QString& file);
+
+}  // namespace SchemaErrors

@@ -1,0 +1,86 @@
+#include "paperless/StatusBrowser.h"
+
+#include "core/ProgramState.h"
+#include "decl/Module4.h"
+#include "platform/Db.h"
+#include "platform/Prompter.h"
+
+#include <QHash>
+
+namespace StatusBrowser {
+
+QString FilterCondition(Filter filter)
+{
+    switch (filter) {
+    case Filter::NotSent: return QStringLiteral("(h.STATUS='N' or h.STATUS is null or h.status='')");
+    case Filter::Outbox: return QStringLiteral("(h.STATUS='O')");
+    case Filter::Waiting: return QStringLiteral("(h.STATUS='W')");
+    case Filter::Errors: return QStringLiteral("(h.STATUS='E')");
+    case Filter::Paperless: return QStringLiteral("(h.STATUS='A' and h.USEMANUAL=0)");
+    case Filter::Manual: return QStringLiteral("(h.STATUS='A' and h.USEMANUAL=-1)");
+    case Filter::All: break;
+    }
+    return QString();
+}
+
+QString ListSql(Filter filter, const QString& sortExpression, const QString& sortDirection)
+{
+    const QString order = QStringLiteral(" order by ") + sortExpression + QLatin1Char(' ') + sortDirection;
+    if (filter == Filter::All)
+        return QStringLiteral("select h.* from short_hdr h") + order;
+    return QStringLiteral("select h.* from short_hdr h where ") + FilterCondition(filter) + order;
+}
+
+Order HeadClick(const Order& current, const QString& clicked)
+{
+    if (clicked.isEmpty())
+        return current;
+    Order next = current;
+    if (clicked == current.expression) {
+        next.direction = current.direction == QLatin1String("desc") ? QStringLiteral("asc") : QStringLiteral("desc");
+    } else {
+        next.expression = clicked;
+        if (clicked.compare(QLatin1String("h.TRANSNO"), Qt::CaseInsensitive) == 0)
+            next.direction = QStringLiteral("desc");
+    }
+    return next;
+}
+
+QString StatusText(const QString& letter)
+{
+    static const QHash<QString, QString> texts = {
+        {QStringLiteral("N"), QStringLiteral("ยังไม่ส่ง")},    {QStringLiteral("O"), QStringLiteral("Outbox")},
+        {QStringLiteral("W"), QStringLiteral("รอรับผล")},      {QStringLiteral("E"), QStringLiteral("มีข้อผิดพลาด")},
+        {QStringLiteral("A"), QStringLiteral("FINISHED")},     {QStringLiteral("U"), QStringLiteral("SUB GATE")},
+        {QStringLiteral("X"), QStringLiteral("CANCEL")},       {QStringLiteral("D"), QStringLiteral("ลบข้อมูล")},
+    };
+    return texts.value(letter);
+}
+
+QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* icon)
+{
+    namespace mb = platform::mb;
+    const core::ProgramState& s = core::state();
+    if (refNo.isEmpty()) {
+        *icon = mb::Exclamation;
+        return QStringLiteral("ไม่มีข้อมูลจะส่งไป OUTBOX");
+    }
+    if (!Module4::CheckVan(refNo, s.mVanName)) {
+        *icon = mb::Information;
+        return QStringLiteral("Profile:") + refNo.left(4) + QStringLiteral(" ไม่ถูกต้อง ไม่ตรงกับใน Paperless Setup");
+    }
+    if (!s.mConnOwn)
+        throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
+    if (s.mConnOwn->Query(QStringLiteral("select TRANSNO from short_det where transno=?"), {refNo}).IsEOF()) {
+        *icon = mb::Information;
+        return QStringLiteral("คุณยังไม่ได้ใส่ลำดับรายการในใบขนฯ กรุณาใส่ข้อมูลด้วยค่ะ");
+    }
+    if (storedStatus == QLatin1String("X")) {
+        *icon = mb::Critical;
+        return QStringLiteral("ยกเลิกแล้วจะส่ง Paperless อีกไม่ได้");
+    }
+    s.mConnOwn->Execute(QStringLiteral("update short_hdr set STATUS='O' where TRANSNO=?"), {refNo});
+    return QString();
+}
+
+}  // namespace StatusBrowser

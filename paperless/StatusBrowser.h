@@ -1,0 +1,36 @@
+#pragma once
+// The rules of the status browser: the list query for a status filter and an order, the order a
+// column-heading click gives, the shown text of a status letter, and putting a declaration into
+// the Outbox.
+#include <QString>
+
+namespace StatusBrowser {
+
+// The seven filters, left to right.
+enum class Filter { NotSent, Outbox, Waiting, Errors, Paperless, Manual, All };
+
+// The condition a filter puts into the list query; "" for All.
+QString FilterCondition(Filter filter);
+// "select h.* from short_hdr h [where <condition>] order by <expression> <direction>".
+QString ListSql(Filter filter, const QString& sortExpression, const QString& sortDirection);
+
+struct Order {
+    QString expression = QStringLiteral("h.TRANSNO");
+    QString direction = QStringLiteral("desc");
+};
+// The order after a click on a heading whose sort expression is `clicked` ("" for a column
+// without one, which changes nothing): the same column turns the direction over ("desc" to
+// "asc", anything else to "desc"); another column becomes the order, descending for the Ref. No.
+// and otherwise in the direction already chosen.
+Order HeadClick(const Order& current, const QString& clicked);
+
+// The text shown for a status letter ("" for an unknown one).
+QString StatusText(const QString& letter);
+
+// Puts the declaration into the Outbox (status O). Returns "" when done; otherwise the message
+// of the first check that failed, with its icon in *icon: an empty list (refNo ""), a profile that
+// is not the current VAN's, a declaration without lines, a cancelled declaration (status X).
+// Throws platform::Error when a statement fails.
+QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* icon);
+
+}  // namespace StatusBrowser

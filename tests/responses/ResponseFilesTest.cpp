@@ -1,0 +1,96 @@
+// Names of backups and PDFs, the file stamp, cleaning, retries and safe copies.
+#include "paperless/ResponseFiles.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using namespace ResponseFiles;
+
+TEST(ResponseFileNames, FileStamp)
+{
+    const struct {
+        const char* name;
+        const char* stamp;
+    } cases[] = {
+        {"a_b_c_d_e_f_20240115093000_h.xml", "2024-01-15T09:30:00"},
+        {"RES_SDCA_X_1_2_3_20241231235959_9.xml", "2024-12-31T23:59:59"},
+        {"a_b_c_d.xml", ""},
+        {"a_b_c_d_e_f_g_h_i.xml", ""},
+        {"plain.xml", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileStamp(QLatin1String(c.name)), QLatin1String(c.stamp)) << c.name;
+}
+
+TEST(ResponseFileNames, BackupName)
+{
+    const struct {
+        const char* name;
+        const char* ext;
+        const char* backup;
+    } cases[] = {
+        {"resp.xml", ".bak", "resp.bak"}, {"resp.xml", "bak", "resp.bak"},   {"resp.xml", " bak ", "resp.bak"},
+        {"a.b.xml", "bak", "a.bak"},      {"noext", "bak", "noext.bak"},     {"resp.xml", "", "resp.xml"},
+        {"resp.xml", ".", "resp.xml"},    {"re:sp.xml", "", "resp.xml"},     {"resp.xml", "b/a\\k", "resp.bak"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BackupName(QLatin1String(c.name), QLatin1String(c.ext)), QLatin1String(c.backup)) << c.name << c.ext;
+}
+
+TEST(ResponseFileNames, PdfNameAndCleaning)
+{
+    EXPECT_EQ(PdfFileName(QStringLiteral(" R1 "), QStringLiteral("D1 "), QStringLiteral("T1"),
+                          QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), QStringLiteral("0409")),
+              QStringLiteral("R1_D1_T1_20240305140709_04"));
+    // Values from outside cannot climb out of the folder or name a device.
+    EXPECT_EQ(PdfFileName(QStringLiteral("../../x"), QStringLiteral("a\\b"), QStringLiteral("c:d"),
+                          QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)), QStringLiteral("?*")),
+              QStringLiteral("....x_ab_cd_20240305000000_"));
+    EXPECT_EQ(CleanFileName(QStringLiteral("..")), QStringLiteral("_"));
+    EXPECT_EQ(CleanFileName(QStringLiteral("a\tb\"<>|.xml")), QStringLiteral("ab.xml"));
+}
+
+TEST(ResponseFileRetry, TriesElevenTimesWithTenWaits)
+{
+    int waits = 0;
+    SetRetryWait([&] { ++waits; });
+    for (int succeedAt : {1, 2, 11, 12}) {
+        waits = 0;
+        int tries = 0;
+        const bool ok = Retry([&] { return ++tries >= succeedAt; });
+        EXPECT_EQ(ok, succeedAt <= 11) << succeedAt;
+        EXPECT_EQ(tries, std::min(succeedAt, 11)) << succeedAt;
+        EXPECT_EQ(waits, std::min(succeedAt, 11) - 1) << succeedAt;
+    }
+    SetRetryWait({});
+}
+
+class ResponseFileMoves : public testing_support::TestEnv {};
+
+TEST_F(ResponseFileMoves, CopyReplacesAndMoveKeepsTheFileUntilTheCopyExists)
+{
+    writeFile(QStringLiteral("a.xml"), "new");
+    writeFile(QStringLiteral("b.xml"), "old");
+    EXPECT_TRUE(CopyReplacing(path(QStringLiteral("a.xml")), path(QStringLiteral("b.xml"))));
+    EXPECT_EQ(readFile(QStringLiteral("b.xml")), QByteArray("new"));
+    EXPECT_FALSE(CopyReplacing(path(QStringLiteral("missing.xml")), path(QStringLiteral("b.xml"))));
+    EXPECT_EQ(readFile(QStringLiteral("b.xml")), QByteArray("new"));
+
+    QDir(folder()).mkdir(QStringLiteral("in"));
+    writeFile(QStringLiteral("in/bad.xml"), "<x");
+    EXPECT_TRUE(MoveToErrorFolder(path(QStringLiteral("in/bad.xml"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("in/bad.xml"))));
+    EXPECT_EQ(readFile(QStringLiteral("in/error/bad.xml")), QByteArray("<x"));
+
+    // "error" cannot be made a folder: the file stays.
+    QDir(folder()).mkdir(QStringLiteral("in2"));
+    writeFile(QStringLiteral("in2/error"), "a file");
+    writeFile(QStringLiteral("in2/bad.xml"), "<x");
+    EXPECT_FALSE(MoveToErrorFolder(path(QStringLiteral("in2/bad.xml"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("in2/bad.xml"))));
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+// The response reader over response files in a VAN inbound folder.
+#include "ResponseFixture.h"
+
+#include "core/ProgramState.h"
+#include "paperless/ResponseFiles.h"
+#include "paperless/ResponseReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using namespace responses_test;
+
+struct RecordingHost : ResponseReaderHost {
+    QStringList calls;
+    void SetSendWindowEnabled(bool enabled) override { calls << QStringLiteral("enabled=%1").arg(enabled); }
+    void ShowDocument(const XmlTree& tree) override { calls << QStringLiteral("tree:") + tree.Text(tree.Count()); }
+    void OpenErrorViewer(const QString& folder) override { calls << QStringLiteral("viewer:") + folder; }
+    void SaveXMLFile(const QString& folder, const QString& refno) override { calls << QStringLiteral("xml:") + folder + QLatin1Char(',') + refno; }
+    void ShowPdfProgress(const QString& text) override { calls << QStringLiteral("pdf:") + text; }
+    void HidePdfProgress() override { calls << QStringLiteral("pdf done"); }
+    QStringList only(const QString& prefix) const
+    {
+        QStringList out;
+        for (const QString& c : calls)
+            if (c.startsWith(prefix))
+                out << c;
+        return out;
+    }
+};
+
+class ResponseReading : public ResponseDb {
+protected:
+    void SetUp() override
+    {
+        ResponseDb::SetUp();
+        ResponseFiles::SetRetryWait([] {});
+        exportDb().Execute(QStringLiteral("update company set BACKUPPATH=?, BACKUPEXT='bak'"), {path(QStringLiteral("backup"))});
+    }
+    void TearDown() override
+    {
+        ResponseFiles::SetRetryWait({});
+        ResponseDb::TearDown();
+    }
+    void place(const char* fixture, const QString& name = QString())
+    {
+        const QString target = ResponseFiles::JoinPath(inbound(), name.isEmpty() ? QLatin1String(fixture) : name);
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(WEXIL_TEST_FIXTURES "/responses/") + QLatin1String(fixture), target));
+    }
+    bool inInbound(const QString& name) const { return QFileInfo::exists(ResponseFiles::JoinPath(inbound(), name)); }
+    void run()
+    {
+        reader.RecvCusres_Short(1, QString(), host);
+    }
+    QVariant response(const QString& ref, int item, const char* column)
+    {
+        return ownValue(QStringLiteral("select %1 from response where REFNO=? and ITEM=?").arg(QLatin1String(column)), {ref, item});
+    }
+    QVariant hdr(const QString& ref, const char* column)
+    {
+        return ownValue(QStringLiteral("select %1 from short_hdr where TRANSNO=?").arg(QLatin1String(column)), {ref});
+    }
+    ResponseReader reader;
+    RecordingHost host;
+};
+
+// One file per case, each in a fresh inbound folder.
+TEST_F(ResponseReading, TableOfResponseFiles)
+{
+    const struct {
+        const char* fixture;
+        const char* status1;
+        const char* status2;
+        int rows1, rows2;
+        bool filed;
+    } cases[] = {
+        {"accepted.xml", "A", "W", 1, 0, true},
+        {"rejected.xml", "W", "E", 0, 1, true},
+        {"two-accepted.xml", "A", "A", 1, 1, true},
+        {"two-rejected.xml", "E", "E", 1, 1, true},
+        {"unknown-last.xml", "W", "W", 0, 0, false},
+        {"malformed.xml", "W", "W", 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        own().Execute(QStringLiteral("delete from response"));
+        own().Execute(QStringLiteral("update short_hdr set STATUS='W'"));
+        QDir(path(QStringLiteral("backup"))).removeRecursively();
+        place(c.fixture);
+        run();
+        EXPECT_EQ(status(kRef1), QLatin1String(c.status1));
+        EXPECT_EQ(status(kRef2), QLatin1String(c.status2));
+        EXPECT_EQ(responses(kRef1), c.rows1);
+        EXPECT_EQ(responses(kRef2), c.rows2);
+        EXPECT_EQ(inInbound(QLatin1String(c.fixture)), !c.filed && QLatin1String(c.fixture) != QLatin1String("malformed.xml"));
+        EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("backup/")) + QString::fromLatin1(c.fixture).section(QLatin1Char('.'), 0, 0) + QStringLiteral(".bak")),
+                  c.filed);
+        QFile::remove(ResponseFiles::JoinPath(inbound(), QLatin1String(c.fixture)));
+    }
+}
+
+TEST_F(ResponseReading, AcceptanceRecordsStatusRowAndWriteBack)
+{
+    own().Execute(QStringLiteral("update short_hdr set STATUS='U' where TRANSNO=?"), {kRef1});
+    place("accepted.xml");
+    run();
+    EXPECT_EQ(status(kRef1), QStringLiteral("A"));
+    EXPECT_EQ(hdr(kRef1, "RCVDATE").toDateTime().date(), QDate(2024, 1, 15));
+    EXPECT_EQ(hdr(kRef1, "RCVTIME").toString(), QStringLiteral("09:30:00"));
+    EXPECT_EQ(response(kRef1, 1, "MSGTYPE").toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(response(kRef1, 1, "DECNO").toString(), kDec1);
+    EXPECT_EQ(response(kRef1, 1, "MESSAGE").toString(), QStringLiteral("SHORT DECLARATION ACCEPTED"));
+    EXPECT_EQ(response(kRef1, 1, "CONTNO").toString(), QStringLiteral("TGHU1234567"));
+    EXPECT_EQ(response(kRef1, 1, "AUDITTIME").toString(), QStringLiteral("2024-01-15 09:31:02"));
+    EXPECT_EQ(response(kRef1, 1, "GOODSNO").toString(), QString());
+    EXPECT_EQ(response(kRef1, 1, "SENDDATE").toDateTime().date(), QDate(2024, 1, 15));
+    EXPECT_EQ(response(kRef1, 1, "SENDTIME").toString(), QStringLiteral("09:30:00"));
+    // The shipped figures are in the export declaration.
+    EXPECT_EQ(exportValue(QStringLiteral("select GROSSWGT from hdec where refno='E1'")).toDouble(), 900);
+    EXPECT_EQ(exportValue(QStringLiteral("select grosswgt1 from hdec where refno='E1'")).toDouble(), 1000);
+    EXPECT_EQ(exportValue(QStringLiteral("select num_pack from ddec where refno='E1' and item=2")).toInt(), 20);
+    EXPECT_EQ(host.only(QStringLiteral("tree:")).size(), 1);
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(QLatin1Char('\n')).toStdString();
+
+    // The declaration's second response gets item 2.
+    place("accepted.xml", QStringLiteral("again.xml"));
+    run();
+    EXPECT_EQ(response(kRef1, 2, "MSGTYPE").toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(readFile(QStringLiteral("backup/again.bak")).size(), QFileInfo(QStringLiteral(WEXIL_TEST_FIXTURES "/responses/accepted.xml")).size());
+}
+
+TEST_F(ResponseReading, ResponsesInOneFile)
+{
+    place("two-accepted.xml");
+    run();
+    for (const QString& ref : {kRef1, kRef2}) {
+        // Acceptances take the last values of the whole file.
+        EXPECT_EQ(response(ref, 1, "DECNO").toString(), kDec2);
+        EXPECT_EQ(response(ref, 1, "MESSAGE").toString(), QStringLiteral("SECOND"));
+        EXPECT_EQ(hdr(ref, "RCVDATE").toDateTime().date(), QDate(2024, 1, 16));
+    }
+    place("two-rejected.xml");
+    run();
+    // Rejections take only their own block.
+    EXPECT_EQ(response(kRef1, 2, "MESSAGE").toString(), QStringLiteral("INVALID NET WEIGHT"));
+    EXPECT_EQ(response(kRef1, 2, "ERRORCODE").toString(), QStringLiteral("E101"));
+    EXPECT_EQ(response(kRef2, 2, "MESSAGE").toString(), QStringLiteral("UNKNOWN PACKAGE UNIT"));
+    EXPECT_EQ(response(kRef2, 2, "ERRORCODE").toString(), QStringLiteral("E202"));
+    EXPECT_EQ(hdr(kRef2, "RCVTIME").toString(), QStringLiteral("01:02:03"));
+    EXPECT_EQ(status(kRef1), QStringLiteral("E"));
+}
+
+TEST_F(ResponseReading, RejectionIgnoresTheTimestampBesideItsControl)
+{
+    place("rejected.xml");
+    run();
+    EXPECT_EQ(hdr(kRef2, "RCVDATE").toDateTime().date(), QDate(2024, 2, 2));
+    EXPECT_EQ(hdr(kRef2, "RCVTIME").toString(), QStringLiteral("11:12:13"));
+    EXPECT_EQ(response(kRef2, 1, "DECNO").toString(), kDec2);
+    // No write-back for a rejection.
+    EXPECT_TRUE(platform::IsNull(exportValue(QStringLiteral("select grosswgt1 from hdec where refno='E2'"))));
+}
+
+TEST_F(ResponseReading, TheFileNameGivesTheTimeWhenTheDocumentHasNone)
+{
+    place("accepted-without-timestamp.xml", QStringLiteral("RES_SDCA_A_B_C_D_20240115093000_1.xml"));
+    run();
+    EXPECT_EQ(hdr(kRef1, "RCVDATE").toDateTime().date(), QDate(2024, 1, 15));
+    EXPECT_EQ(hdr(kRef1, "RCVTIME").toString(), QStringLiteral("09:30:00"));
+    // Neither a stamp nor a Timestamp: the moment of reading.
+    place("accepted-without-timestamp.xml", QStringLiteral("plain.xml"));
+    run();
+    EXPECT_EQ(response(kRef1, 2, "SENDTIME").toString(), QStringLiteral("10:30:15"));
+}
+
+TEST_F(ResponseReading, AFileWithAnUnknownLastRefNoRecordsNothingUntilItCanBeFiled)
+{
+    place("unknown-last.xml");
+    run();
+    run();
+    EXPECT_EQ(responses(kRef1), 0);
+    EXPECT_EQ(status(kRef1), QStringLiteral("W"));
+    EXPECT_TRUE(platform::IsNull(exportValue(QStringLiteral("select grosswgt1 from hdec where refno='E1'"))));
+    EXPECT_TRUE(inInbound(QStringLiteral("unknown-last.xml")));
+    // Once the declaration exists the file is recorded once and filed.
+    Insert(own(), "short_hdr", {{"TRANSNO", "ZZZZ000000009"}, {"CMCODE", "C001"}, {"STATUS", "W"}});
+    run();
+    EXPECT_EQ(responses(kRef1), 1);
+    EXPECT_EQ(responses(QStringLiteral("ZZZZ000000009")), 1);
+    EXPECT_FALSE(inInbound(QStringLiteral("unknown-last.xml")));
+}
+
+TEST_F(ResponseReading, AMalformedFileIsReportedOnceMovedAsideAndTheNextFileIsRead)
+{
+    place("malformed.xml", QStringLiteral("a-malformed.xml"));
+    place("accepted.xml", QStringLiteral("b-accepted.xml"));
+    run();
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->prompts[0].title, QStringLiteral("XML Parse Error"));
+    EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Exclamation);
+    EXPECT_TRUE(prompter->prompts[0].text.startsWith(QStringLiteral("Error occured when parsing the XML file : ")));
+    EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral("Line Number: 6")));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("in/error/a-malformed.xml"))));
+    EXPECT_FALSE(inInbound(QStringLiteral("a-malformed.xml")));
+    EXPECT_EQ(status(kRef1), QStringLiteral("A"));
+    run();
+    EXPECT_EQ(prompter->prompts.size(), 1);
+}
+
+TEST_F(ResponseReading, AFailedBackupCopyKeepsTheFileAndRecordsNothing)
+{
+    writeFile(QStringLiteral("backup"), "a file where the folder should be");
+    place("accepted.xml");
+    run();
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral("มีปัญหา ไม่สามารถคัดลอกไฟล์ ")));
+    EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
+    EXPECT_TRUE(inInbound(QStringLiteral("accepted.xml")));
+    EXPECT_EQ(status(kRef1), QStringLiteral("W"));
+    EXPECT_EQ(responses(kRef1), 0);
+    EXPECT_TRUE(platform::IsNull(exportValue(QStringLiteral("select grosswgt1 from hdec where refno='E1'"))));
+    // The next run files it and records it once.
+    QFile::remove(path(QStringLiteral("backup")));
+    run();
+    EXPECT_EQ(responses(kRef1), 1);
+    EXPECT_FALSE(inInbound(QStringLiteral("accepted.xml")));
+}
+
+TEST_F(ResponseReading, SchemaErrorFilesOpenTheViewerOncePerFolder)
+{
+    place("schema-error.txt");
+    place("schema-error.txt", QStringLiteral("second.txt"));
+    run();
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->lastText(), QStringLiteral("มี Schema Error จากกรมศุล โปรดดู file .txt ใน ") + inbound()
+                                        + QStringLiteral("\r\nหลังจากดูแล้วให้ย้าย file .txt ออกจาก directory นี้ด้วย"));
+    EXPECT_EQ(prompter->prompts[0].icon(), 0);
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("enabled=1"), QStringLiteral("viewer:") + inbound(),
+                                       QStringLiteral("enabled=0")}));
+}
+
+TEST_F(ResponseReading, CustomerCopiesWithSendDcla)
+{
+    core::state().bSendDcla = true;
+    QDir(folder()).mkdir(QStringLiteral("xml"));
+    QDir(folder()).mkdir(QStringLiteral("recv"));
+    exportDb().Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?, PATHRECV=?, SENDPDF=1, PATHPDF=?"),
+                       {path(QStringLiteral("xml")) + QLatin1Char('/'), path(QStringLiteral("recv")), path(QStringLiteral("pdf"))});
+    place("accepted.xml");
+    run();
+    EXPECT_EQ(host.only(QStringLiteral("xml:")), QStringList{QStringLiteral("xml:") + path(QStringLiteral("xml")) + QLatin1Char(',') + kRef1});
+    EXPECT_EQ(reader.CustomerXmlFolder, path(QStringLiteral("xml")));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("recv/accepted.xml"))));
+    EXPECT_EQ(host.only(QStringLiteral("pdf")), (QStringList{QStringLiteral("pdf:กำลัง save PDF file , Ref.no. : E1"), QStringLiteral("pdf done")}));
+
+    // A missing XML folder is told, the response is recorded all the same; a rejection makes no copies.
+    exportDb().Execute(QStringLiteral("update company set PATHXML=?"), {path(QStringLiteral("nowhere"))});
+    place("accepted.xml");
+    place("rejected.xml");
+    run();
+    EXPECT_TRUE(prompter->texts().contains(QStringLiteral("Ref.no. ") + kRef1 + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ") + path(QStringLiteral("nowhere"))));
+    EXPECT_EQ(responses(kRef1), 2);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("recv/rejected.xml"))));
+
+    // SENDDCLA off: no XML copy, no receive copy, no PDF.
+    core::state().bSendDcla = false;
+    host.calls.clear();
+    place("accepted.xml", QStringLiteral("third.xml"));
+    run();
+    EXPECT_TRUE(host.only(QStringLiteral("xml:")).isEmpty());
+    EXPECT_TRUE(host.only(QStringLiteral("pdf")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("recv/third.xml"))));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("backup/third.bak"))));
+}
+
+TEST_F(ResponseReading, ActivityRowsWithScgProj)
+{
+    core::state().bZODProj = true;
+    place("accepted.xml");
+    run();
+    place("rejected.xml");
+    run();
+    const platform::Recordset rs = exportDb().Query(QStringLiteral("select * from tblActivityResponse order by Id"));
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Field(QStringLiteral("ReferenceNo")).toString(), kRef1);
+    EXPECT_EQ(rs.Field(QStringLiteral("Status")).toString(), QStringLiteral("9809"));
+    // Totals after the write-back, over every item of the export declaration.
+    EXPECT_DOUBLE_EQ(rs.Field(QStringLiteral("Pack")).toDouble(), 10 + 20 + 40);
+    platform::Recordset second = rs;
+    second.MoveNext();
+    EXPECT_EQ(second.Field(QStringLiteral("ReferenceNo")).toString(), kRef2);
+    EXPECT_EQ(second.Field(QStringLiteral("Status")).toString(), QStringLiteral("9801"));
+}
+
+TEST_F(ResponseReading, AMessageIsKeptToItsFirst255Characters)
+{
+    const QByteArray xml = "<R><DocumentControl><ReferenceNumber>" + kRef1.toLatin1() + "</ReferenceNumber><MessageType>SDCA</MessageType>"
+          "<Timestamp>2024-01-15T09:30:00</Timestamp></DocumentControl><Message>" + QByteArray(300, 'm') + "</Message></R>";
+    writeFile(QStringLiteral("in/long.xml"), xml);
+    run();
+    EXPECT_EQ(response(kRef1, 1, "MESSAGE").toString(), QString(255, QLatin1Char('m')));
+}
+
+}  // namespace

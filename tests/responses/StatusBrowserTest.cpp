@@ -1,0 +1,160 @@
+// The status browser: list queries, heading sorts, the responses list and the Outbox action.
+#include "ResponseFixture.h"
+
+#include "core/ProgramState.h"
+#include "paperless/frmBrCont.h"
+
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+
+using namespace responses_test;
+using StatusBrowser::Filter;
+using StatusBrowser::Order;
+namespace mb = platform::mb;
+
+TEST(StatusBrowserRules, ListQueries)
+{
+    EXPECT_EQ(StatusBrowser::ListSql(Filter::NotSent, QStringLiteral("h.TRANSNO"), QStringLiteral("desc")),
+              QStringLiteral("select h.* from short_hdr h where (h.STATUS='N' or h.STATUS is null or h.status='') "
+                             "order by h.TRANSNO desc"));
+    EXPECT_EQ(StatusBrowser::ListSql(Filter::All, QStringLiteral("H.DECNO"), QStringLiteral("asc")),
+              QStringLiteral("select h.* from short_hdr h order by H.DECNO asc"));
+    EXPECT_EQ(StatusBrowser::FilterCondition(Filter::Manual), QStringLiteral("(h.STATUS='A' and h.USEMANUAL=-1)"));
+}
+
+TEST(StatusBrowserRules, HeadingClicks)
+{
+    const struct {
+        Order from;
+        const char* clicked;
+        Order to;
+    } cases[] = {
+        {{"h.TRANSNO", "desc"}, "h.TRANSNO", {"h.TRANSNO", "asc"}},
+        {{"h.TRANSNO", "asc"}, "h.TRANSNO", {"h.TRANSNO", "desc"}},
+        {{"H.DECNO", "asc"}, "h.TRANSNO", {"h.TRANSNO", "desc"}},
+        {{"H.DECNO", "asc"}, "h.CMCODE", {"h.CMCODE", "asc"}},
+        {{"H.DECNO", "desc"}, "h.CMCODE", {"h.CMCODE", "desc"}},
+        {{"H.DECNO", "asc"}, "", {"H.DECNO", "asc"}},
+    };
+    for (const auto& c : cases) {
+        const Order o = StatusBrowser::HeadClick(c.from, QLatin1String(c.clicked));
+        EXPECT_EQ(o.expression, c.to.expression) << c.clicked;
+        EXPECT_EQ(o.direction, c.to.direction) << c.clicked;
+    }
+    EXPECT_EQ(StatusBrowser::StatusText(QStringLiteral("A")), QStringLiteral("FINISHED"));
+    EXPECT_EQ(StatusBrowser::StatusText(QStringLiteral("U")), QStringLiteral("SUB GATE"));
+}
+
+class StatusBrowserWindow : public ResponseDb {
+protected:
+    void SetUp() override
+    {
+        ResponseDb::SetUp();
+        // kRef1 and kRef2 are in status W; more declarations of every kind.
+        const struct {
+            const char* ref;
+            QVariant status;
+            QVariant manual;
+        } rows[] = {
+            {"ABCD000000003", "N", 0},  {"ABCD000000004", QVariant(), 0}, {"ABCD000000005", "", 0},
+            {"ABCD000000006", "A", 0},  {"ABCD000000007", "A", -1},       {"ABCD000000008", "A", QVariant()},
+            {"ABCD000000009", "X", 0},  {"ABCD000000010", "D", 0},
+        };
+        for (const auto& r : rows)
+            Insert(own(), "short_hdr", {{"TRANSNO", r.ref}, {"STATUS", r.status}, {"USEMANUAL", r.manual}});
+        own().Execute(QStringLiteral("update vorna set PROFILE='ABCD' where REC_NO=1"));
+        core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+        window.Form_Load();
+    }
+    QStringList listed()
+    {
+        QStringList refs;
+        for (int r = 0; r < window.TData1->rowCount(); ++r)
+            refs << window.TData1->Field(r, QStringLiteral("TRANSNO")).toString().right(2);
+        return refs;
+    }
+    void select(const QString& ref)
+    {
+        for (int r = 0; r < window.TData1->rowCount(); ++r)
+            if (window.TData1->Field(r, QStringLiteral("TRANSNO")).toString() == ref)
+                window.TDBGrid1->setCurrentIndex(window.TData1->index(r, 0));
+    }
+    frmBrCont window;
+};
+
+TEST_F(StatusBrowserWindow, FiltersAndOrder)
+{
+    EXPECT_TRUE(window.Option1->isChecked());
+    EXPECT_EQ(listed(), (QStringList{"05", "04", "03"}));
+    const struct {
+        QRadioButton* option;
+        QStringList refs;
+    } cases[] = {
+        {window.Option2, {"02", "01"}},
+        {window.Option4, {"06"}},
+        {window.Option7, {"07"}},
+        {window.Option6, {}},
+        {window.Option5, {"10", "09", "08", "07", "06", "05", "04", "03", "02", "01"}},
+    };
+    for (const auto& c : cases) {
+        c.option->setChecked(true);
+        EXPECT_EQ(listed(), c.refs) << c.option->objectName().toStdString();
+    }
+    window.TDBGrid1_HeadClick(0);  // REF.NO. again: ascending
+    EXPECT_EQ(listed().first(), QStringLiteral("01"));
+    window.TDBGrid1_HeadClick(9);  // USER NAME: nothing
+    EXPECT_EQ(window.Order().direction, QStringLiteral("asc"));
+    EXPECT_EQ(window.TData1->data(window.TData1->index(0, 4), Qt::DisplayRole).toString(), QStringLiteral("รอรับผล"));
+}
+
+TEST_F(StatusBrowserWindow, ResponsesFollowTheCurrentDeclarationNewestFirst)
+{
+    Insert(own(), "response", {{"REFNO", kRef1}, {"ITEM", 1}, {"MESSAGE", "old"}, {"SENDDATE", QDate(2024, 1, 1)}, {"SENDTIME", "08:00:00"}});
+    Insert(own(), "response", {{"REFNO", kRef1}, {"ITEM", 2}, {"MESSAGE", "new"}, {"SENDDATE", QDate(2024, 1, 2)}, {"SENDTIME", "08:00:00"}});
+    window.Option2->setChecked(true);
+    select(kRef1);
+    ASSERT_EQ(window.TData2->rowCount(), 2);
+    EXPECT_EQ(window.TData2->data(window.TData2->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("new"));
+    EXPECT_EQ(window.TData2->data(window.TData2->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("02/01/24"));
+    select(kRef2);
+    EXPECT_EQ(window.TData2->rowCount(), 0);
+    window.Option6->setChecked(true);  // empty list: empty responses
+    EXPECT_EQ(window.TData2->rowCount(), 0);
+}
+
+TEST_F(StatusBrowserWindow, OutboxAction)
+{
+    window.Option6->setChecked(true);
+    window.SSCommand6_Click();
+    EXPECT_EQ(prompter->lastText(), QStringLiteral("ไม่มีข้อมูลจะส่งไป OUTBOX"));
+    EXPECT_EQ(prompter->prompts.last().icon(), mb::Exclamation);
+
+    window.Option5->setChecked(true);
+    select(QStringLiteral("ABCD000000009"));  // cancelled, without lines
+    window.SSCommand6_Click();
+    EXPECT_EQ(prompter->lastText(), QStringLiteral("คุณยังไม่ได้ใส่ลำดับรายการในใบขนฯ กรุณาใส่ข้อมูลด้วยค่ะ"));
+    Insert(own(), "short_det", {{"TRANSNO", "ABCD000000009"}, {"DECLINE", 1}});
+    window.SSCommand6_Click();
+    EXPECT_EQ(prompter->lastText(), QStringLiteral("ยกเลิกแล้วจะส่ง Paperless อีกไม่ได้"));
+    EXPECT_EQ(prompter->prompts.last().icon(), mb::Critical);
+
+    select(kRef1);
+    core::state().mVanName = QStringLiteral("VORNA/NETBAY");
+    window.SSCommand6_Click();
+    EXPECT_EQ(prompter->lastText(), QStringLiteral("Profile:ABCD ไม่ถูกต้อง ไม่ตรงกับใน Paperless Setup"));
+    EXPECT_EQ(prompter->prompts.last().icon(), mb::Information);
+    EXPECT_EQ(status(kRef1), QStringLiteral("W"));
+
+    core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+    const qsizetype shown = prompter->prompts.size();
+    window.SSCommand6_Click();
+    EXPECT_EQ(prompter->prompts.size(), shown);
+    EXPECT_EQ(status(kRef1), QStringLiteral("O"));
+    // The list shows the new status until it is queried again.
+    const int row = window.TDBGrid1->currentIndex().row();
+    EXPECT_EQ(window.TData1->data(window.TData1->index(row, 4), Qt::DisplayRole).toString(), QStringLiteral("Outbox"));
+}
+
+}  // namespace
