@@ -1,4 +1,5 @@
 #include "paperless/frmBrCont.h"
+#include "reports/frmPrnDoc3.h"
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
@@ -230,7 +231,6 @@ void frmBrCont::SSCommand9_Click()
 
 void frmBrCont::ShowPrintWindow(const QString& transno)
 {
-    // The short-shipment form's print window arrives with the printed forms; until then the
-    // button has nothing to show.
-    Q_UNUSED(transno);
+    // The short-shipment form of the current row, modal; the browser goes on when it closes.
+    frmPrnDoc3::ShowForm(transno, this, true);
 }

@@ -3,6 +3,11 @@
 
 #include "core/ProgramState.h"
 #include "paperless/frmBrCont.h"
+#include "reports/frmPrnDoc3.h"
+#include "ui/ModalDialog.h"
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 
 #include <QRadioButton>
 #include <QTableView>
@@ -158,3 +163,25 @@ TEST_F(StatusBrowserWindow, OutboxAction)
 }
 
 }  // namespace
+
+TEST_F(StatusBrowserWindow, PrintShowsTheFormOfTheCurrentRowModally)
+{
+    QString shownFor;
+    QString host;
+    const ui::ModalHook previous = ui::SetModalHook([&](QDialog& d) {
+        host = d.objectName();
+        if (frmPrnDoc3* form = frmPrnDoc3::Loaded())
+            shownFor = form->mTransno;
+        return int(QDialog::Rejected);
+    });
+    Insert(own(), "short_det", {{"TRANSNO", "ABCD000000006"}, {"DECLINE", 1}});
+    window.Option5->setChecked(true);
+    select(QStringLiteral("ABCD000000006"));
+    window.SSCommand9_Click();
+    ui::SetModalHook(previous);
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+    EXPECT_EQ(host, QStringLiteral("frmPrnDoc3Host"));
+    EXPECT_EQ(shownFor, QStringLiteral("ABCD000000006"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmPrnDoc3::Loaded(), nullptr) << "the browser lets go of the window when it closes";
+}
