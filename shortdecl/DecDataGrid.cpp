@@ -11,107 +11,37 @@ namespace shortdecl {
 
 using namespace DecDataStore;
 
-DecDataModel::DecDataModel(QVector<DecRow>* rows, QObject* parent) : QAbstractTableModel(parent), mRows(rows) {}
-
-int DecDataModel::rowCount(const QModelIndex& parent) const
+namespace {
+QVector<ui::GridColumn> decColumns()
 {
-    return parent.isValid() ? 0 : int(mRows->size()) + (AllowAddNew ? 1 : 0);
+    QVector<ui::GridColumn> columns;
+    for (int c = 0; c < kColumnCount; ++c)
+        columns.append({Caption(c), IsNumberColumn(c), false});
+    return columns;
+}
+}  // namespace
+
+DecDataModel::DecDataModel(QVector<DecRow>* rows, QObject* parent)
+    : ui::EditableGridModel(decColumns(), parent), mRows(rows)
+{
+    SetNewRowLine(true);
 }
 
-int DecDataModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
+QVariant DecDataModel::displayText(int column, const QVariant& value) const { return DisplayText(column, value); }
 
-bool DecDataModel::IsNewRowLine(int row) const { return AllowAddNew && row == mRows->size(); }
+QVariant DecDataModel::editText(int, const QVariant& value) const { return MyFunc::dfStr(value); }
 
-QVariant DecDataModel::data(const QModelIndex& index, int role) const
+std::optional<QVariant> DecDataModel::fromEdit(int column, const QVariant& typed) const
 {
-    if (!index.isValid() || index.row() >= mRows->size())
-        return QVariant();
-    const QVariant cell = mRows->at(index.row()).cells.value(index.column());
-    if (role == Qt::DisplayRole)
-        return DisplayText(index.column(), cell);
-    if (role == Qt::EditRole)
-        return MyFunc::dfStr(cell);
-    if (role == Qt::TextAlignmentRole && IsNumberColumn(index.column()))
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    return QVariant();
+    if (IsNumberColumn(column))
+        return NumberFromText(MyFunc::dfStr(typed));  // blank text is empty, other text a number
+    return QVariant(MyFunc::dfStr(typed));
 }
 
-QVariant DecDataModel::headerData(int section, Qt::Orientation orientation, int role) const
+bool DecDataModel::cellEditable(int row, int column) const
 {
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Horizontal)
-        return Caption(section);
-    return IsNewRowLine(section) ? QStringLiteral("*") : QString::number(section + 1);
-}
-
-Qt::ItemFlags DecDataModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (!index.isValid())
-        return f;
-    if (IsNewRowLine(index.row()))
-        return f | Qt::ItemIsEditable;
-    if (!AllowUpdate)
-        return f;
-    if (index.column() == kItem && !platform::IsNull(mRows->at(index.row()).loadedItem))
-        return f;  // written back under the number it was loaded with
-    return f | Qt::ItemIsEditable;
-}
-
-bool DecDataModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
-        return false;
-    const int column = index.column();
-    QVariant cell = value;
-    if (IsNumberColumn(column)) {
-        const std::optional<QVariant> number = NumberFromText(MyFunc::dfStr(value));
-        if (!number)
-            return false;
-        cell = *number;
-    } else {
-        cell = MyFunc::dfStr(value);
-    }
-    const bool adding = IsNewRowLine(index.row());
-    if (beforeColUpdate && !beforeColUpdate(index.row(), column, cell))
-        return false;
-    int row = index.row();
-    if (adding) {
-        beginInsertRows(QModelIndex(), row + 1, row + 1);  // a new new-row line below the added row
-        mRows->append(DecRow());
-        endInsertRows();
-    }
-    (*mRows)[row].cells[column] = cell;
-    emit dataChanged(this->index(row, 0), this->index(row, kColumnCount - 1));
-    if (cellEdited)
-        cellEdited();
-    return true;
-}
-
-bool DecDataModel::removeRows(int row, int count, const QModelIndex& parent)
-{
-    if (parent.isValid() || !AllowDelete || row < 0 || count <= 0 || row + count > mRows->size())
-        return false;
-    beginRemoveRows(parent, row, row + count - 1);
-    mRows->remove(row, count);
-    endRemoveRows();
-    return true;
-}
-
-void DecDataModel::SetPermissions(bool allowed)
-{
-    beginResetModel();
-    AllowAddNew = allowed;
-    AllowDelete = allowed;
-    AllowUpdate = allowed;
-    endResetModel();
-}
-
-void DecDataModel::Rebind()
-{
-    beginResetModel();
-    endResetModel();
+    // The item number of a row loaded from ddec is written back under the number it was loaded with.
+    return !(column == kItem && !platform::IsNull(mRows->at(row).loadedItem));
 }
 
 // --------------------------------------------------------------------------- delegate

@@ -8,7 +8,8 @@
 //    the edit (the cell keeps its value).
 #include "shortdecl/DecDataStore.h"
 
-#include <QAbstractTableModel>
+#include "ui/EditableGridModel.h"
+
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -16,33 +17,21 @@ class QStandardItemModel;
 
 namespace shortdecl {
 
-class DecDataModel : public QAbstractTableModel {
+class DecDataModel : public ui::EditableGridModel {
     Q_OBJECT
 public:
     explicit DecDataModel(QVector<DecDataStore::DecRow>* rows, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
-
-    // The grid's three permissions.
-    bool AllowAddNew = true;
-    bool AllowDelete = true;
-    bool AllowUpdate = true;
-    void SetPermissions(bool allowed);
-
-    // The array was replaced or refilled: show it again.
-    void Rebind();
-    // Whether a row index is the new-row line.
-    bool IsNewRowLine(int row) const;
-
-    std::function<bool(int row, int column, QVariant& value)> beforeColUpdate;
-    // Runs after an accepted cell edit.
-    std::function<void()> cellEdited;
+protected:
+    int storedRowCount() const override { return int(mRows->size()); }
+    QVariant cell(int row, int column) const override { return mRows->at(row).cells.value(column); }
+    void setCell(int row, int column, const QVariant& value) override { (*mRows)[row].cells[column] = value; }
+    void appendRow() override { mRows->append(DecDataStore::DecRow()); }
+    void removeStoredRows(int row, int count) override { mRows->remove(row, count); }
+    QVariant displayText(int column, const QVariant& value) const override;
+    QVariant editText(int column, const QVariant& value) const override;
+    std::optional<QVariant> fromEdit(int column, const QVariant& typed) const override;
+    bool cellEditable(int row, int column) const override;
 
 private:
     QVector<DecDataStore::DecRow>* mRows;

@@ -68,89 +68,30 @@ QString GridEditText(int column, const QVariant& value)
     return MyFunc::dfStr(value);
 }
 
-LineGridModel::LineGridModel(QVector<ShortLine>* lines, QObject* parent) : QAbstractTableModel(parent), mLines(lines) {}
-
-int LineGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(mLines->size()); }
-
-int LineGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kGridColumnCount; }
-
-QVariant LineGridModel::data(const QModelIndex& index, int role) const
+namespace {
+QVector<ui::GridColumn> lineColumns()
 {
-    if (!index.isValid() || index.row() >= mLines->size())
-        return QVariant();
-    const QVariant cell = mLines->at(index.row()).value(index.column());
-    if (role == Qt::DisplayRole)
-        return GridDisplayText(index.column(), cell);
-    if (role == Qt::EditRole)
-        return GridEditText(index.column(), cell);
-    if (role == Qt::TextAlignmentRole && decimalsOf(index.column()) != -1)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    return QVariant();
+    QVector<ui::GridColumn> columns;
+    for (int c = 0; c < kGridColumnCount; ++c)
+        columns.append({GridCaption(c), decimalsOf(c) != -1, false});
+    return columns;
+}
+}  // namespace
+
+LineGridModel::LineGridModel(QVector<ShortLine>* lines, QObject* parent)
+    : ui::EditableGridModel(lineColumns(), parent), mLines(lines)
+{
+    SetRowChangesAreEdits(true);
 }
 
-QVariant LineGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+void LineGridModel::setCell(int row, int column, const QVariant& value)
 {
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Horizontal)
-        return GridCaption(section);
-    return QVariant();
-}
-
-Qt::ItemFlags LineGridModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (AllowUpdate)
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool LineGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole || !AllowUpdate || index.row() >= mLines->size())
-        return false;
-    QVariant stored = value;
-    if (beforeColUpdate && !beforeColUpdate(index.row(), index.column(), stored))
-        return false;
-    ShortLine& line = (*mLines)[index.row()];
+    ShortLine& line = (*mLines)[row];
     if (line.size() < kLineColumnCount)
         line.resize(kLineColumnCount);
-    line[index.column()] = stored;
-    emit dataChanged(index, index);
-    if (edited)
-        edited();
-    return true;
+    line[column] = value;
 }
 
-bool LineGridModel::removeRows(int row, int count, const QModelIndex& parent)
-{
-    if (parent.isValid() || !AllowDelete || row < 0 || count <= 0 || row + count > mLines->size())
-        return false;
-    beginRemoveRows(parent, row, row + count - 1);
-    mLines->remove(row, count);
-    endRemoveRows();
-    if (edited)
-        edited();
-    return true;
-}
-
-bool LineGridModel::AddLine()
-{
-    if (!AllowAddNew)
-        return false;
-    const int row = int(mLines->size());
-    beginInsertRows(QModelIndex(), row, row);
-    mLines->append(EmptyLine());
-    endInsertRows();
-    if (edited)
-        edited();
-    return true;
-}
-
-void LineGridModel::Rebind()
-{
-    beginResetModel();
-    endResetModel();
-}
+void LineGridModel::appendRow() { mLines->append(EmptyLine()); }
 
 }  // namespace shortdecl

@@ -5,8 +5,7 @@
 // be added, deleted or updated follows the record's lock (the grid's three permissions).
 #include "decl/ShortRecord.h"
 
-#include <QAbstractTableModel>
-#include <functional>
+#include "ui/EditableGridModel.h"
 
 namespace shortdecl {
 
@@ -25,34 +24,23 @@ QString GridDisplayText(int column, const QVariant& value);
 // "dd/mm/yyyy" (a date is typed back with its four-digit year).
 QString GridEditText(int column, const QVariant& value);
 
-class LineGridModel : public QAbstractTableModel {
+// The rows are the lines themselves; every edit, added and removed row runs edited.
+class LineGridModel : public ui::EditableGridModel {
     Q_OBJECT
 public:
     explicit LineGridModel(QVector<ShortLine>* lines, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
-
-    // The three permissions of the grid.
-    bool AllowAddNew = true;
-    bool AllowDelete = true;
-    bool AllowUpdate = true;
-
     // Appends an empty line (the grid's new-row line); false when adding is not allowed.
-    bool AddLine();
-    // The array was replaced or refilled: show it again.
-    void Rebind();
+    bool AddLine() { return AddRow(); }
 
-    // Runs before an edited cell is accepted: false refuses the edit (the cell keeps its value);
-    // otherwise `value` is what the cell stores (the check may turn typed text into its value).
-    std::function<bool(int row, int column, QVariant& value)> beforeColUpdate;
-    // Runs after a cell was changed or a row added or removed through the grid.
-    std::function<void()> edited;
+protected:
+    int storedRowCount() const override { return int(mLines->size()); }
+    QVariant cell(int row, int column) const override { return mLines->at(row).value(column); }
+    void setCell(int row, int column, const QVariant& value) override;
+    void appendRow() override;
+    void removeStoredRows(int row, int count) override { mLines->remove(row, count); }
+    QVariant displayText(int column, const QVariant& value) const override { return GridDisplayText(column, value); }
+    QVariant editText(int column, const QVariant& value) const override { return GridEditText(column, value); }
 
 private:
     QVector<ShortLine>* mLines;
