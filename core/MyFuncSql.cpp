@@ -85,8 +85,10 @@ QString ConvQuot(const QString& text)
 
 QString MakeStr(const QVariant& value)
 {
-    const QString body = ConvQuot(dfStr(value));
-    return core::dialect().TextLiteral(body);
+    // A NUL ends the statement text in the engines' C interfaces: it never reaches SQL.
+    QString text = dfStr(value);
+    text.remove(QChar(u'\0'));
+    return core::dialect().TextLiteral(ConvQuot(text));
 }
 
 QString MidQ(const QString& text, int start, int length)

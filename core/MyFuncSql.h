@@ -8,7 +8,7 @@
 namespace MyFunc {
 
 // The value as an SQL text literal: its text (dfStr, Null gives ""), every single quote doubled,
-// nothing trimmed; N'...' on "MS SQL", '...' on every other kind.
+// nothing trimmed, NUL characters dropped; N'...' on "MS SQL", '...' on every other kind.
 QString MakeStr(const QVariant& value);
 
 // The text with every single quote doubled.

@@ -34,9 +34,9 @@ std::optional<QString> firstOf(platform::Connection& conn, const QString& sql)
 const QList<SearchField>& SearchFields()
 {
     static const QList<SearchField> fields = {
-        {QStringLiteral("Ref. no."), QStringLiteral("TRANSNO")},
-        {QStringLiteral(u"เลขที่ใบขนสินค้า"), QStringLiteral("DECNO")},
-        {QStringLiteral(u"รหัสบริษัท"), QStringLiteral("CMCODE")},
+        {QStringLiteral("Ref. no."), QStringLiteral("TRANSNO"), 13},
+        {QStringLiteral(u"เลขที่ใบขนสินค้า"), QStringLiteral("DECNO"), 14},
+        {QStringLiteral(u"รหัสบริษัท"), QStringLiteral("CMCODE"), 17},
     };
     return fields;
 }
@@ -50,15 +50,25 @@ std::optional<QString> SearchColumn(const QString& caption)
     return std::nullopt;
 }
 
+QString SearchValue(const QString& column, const QString& value)
+{
+    for (const SearchField& f : SearchFields()) {
+        if (f.column.compare(column, Qt::CaseInsensitive) == 0)
+            return value.left(f.width);
+    }
+    return value;
+}
+
 QString SearchFirstSql(const QString& column, const QString& value)
 {
-    return firstTransno(QStringLiteral(" where ") + column + QStringLiteral(" like ") + likeValue(value), false);
+    return firstTransno(QStringLiteral(" where ") + column + QStringLiteral(" like ")
+                            + likeValue(SearchValue(column, value)), false);
 }
 
 QString SearchNextSql(const QString& after, const QString& column, const QString& value)
 {
     return firstTransno(QStringLiteral(" where transno > ") + MakeStr(after) + QStringLiteral(" and ") + column
-                            + QStringLiteral(" like ") + likeValue(value), false);
+                            + QStringLiteral(" like ") + likeValue(SearchValue(column, value)), false);
 }
 
 QString PreviousSql(const QString& transno)

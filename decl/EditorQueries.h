@@ -16,12 +16,15 @@ namespace EditorQueries {
 struct SearchField {
     QString caption;
     QString column;
+    int width = 0;  // characters the column holds
 };
 // "Ref. no." TRANSNO, "เลขที่ใบขนสินค้า" DECNO, "รหัสบริษัท" CMCODE.
 const QList<SearchField>& SearchFields();
 // The column of the row whose caption equals the text exactly; nothing when none does.
 std::optional<QString> SearchColumn(const QString& caption);
 
+// The searched text as it is compared: cut to the width of the column (no stored value is longer).
+QString SearchValue(const QString& column, const QString& value);
 // First Ref. No. (text order) whose column begins with value.
 QString SearchFirstSql(const QString& column, const QString& value);
 // First Ref. No. above `after` whose column begins with value.

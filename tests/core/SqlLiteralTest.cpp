@@ -36,6 +36,7 @@ TEST_F(SqlLiteralTest, MakeStrQuotesPerKindAndKeepsTheTextWhole)
         {QStringLiteral("say \"hi\" \\ ''"), "N'say \"hi\" \\ '''''", "'say \"hi\" \\ '''''"},
         {QStringLiteral("ก'ข"), "N'ก''ข'", "'ก''ข'"},
         {12.5, "N'12.5'", "'12.5'"},
+        {QString(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b'") + QChar(u'\0')), "N'ab'''", "'ab'''"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.value.toString()));

@@ -140,3 +140,25 @@ TEST_F(SearchTest, StatementsPerDatabaseKind)
     EXPECT_EQ(EditorQueries::SearchColumn(QString::fromUtf16(u"รหัสบริษัท")), std::optional<QString>("CMCODE"));
     EXPECT_FALSE(EditorQueries::SearchColumn("ref. no."));
 }
+
+TEST_F(SearchTest, TextLongerThanTheColumnIsCutToItsWidth)
+{
+    const struct {
+        const char* column;
+        const char* typed;
+        const char* compared;
+    } cases[] = {
+        {"TRANSNO", "ABCD0000000012345", "ABCD000000001"},
+        {"DECNO", "A0011234567890XYZ", "A0011234567890"},
+        {"CMCODE", "C001C001C001C001C001", "C001C001C001C001C"},
+        {"DECNO", "A001", "A001"},
+    };
+    core::state().mDBFormat = QStringLiteral("SQLITE");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(EditorQueries::SearchValue(c.column, c.typed), QLatin1String(c.compared));
+        EXPECT_EQ(EditorQueries::SearchFirstSql(c.column, c.typed),
+                  QStringLiteral("select transno from short_hdr where %1 like '%2%' order by transno limit 1")
+                      .arg(QLatin1String(c.column), QLatin1String(c.compared)));
+    }
+}
