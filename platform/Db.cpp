@@ -127,8 +127,11 @@ QString ConnectionStringValue(const QString& connectionString, const QString& ke
 
 QString MaskPassword(const QString& connectionString)
 {
-    static const QRegularExpression re(QStringLiteral("((?:^|;)\\s*(?:Password|PWD)\\s*=)[^;]*"),
-                                       QRegularExpression::CaseInsensitiveOption);
+    // A value in double or single quotes (a doubled quote stands for itself) may hold ';': the
+    // whole quoted value is masked, not only what stands before its first ';'.
+    static const QRegularExpression re(
+        QStringLiteral("((?:^|;)\\s*(?:Password|PWD)\\s*=)(?:\\s*\"(?:[^\"]|\"\")*\"|\\s*'(?:[^']|'')*'|[^;]*)"),
+        QRegularExpression::CaseInsensitiveOption);
     QString out = connectionString;
     out.replace(re, QStringLiteral("\\1***"));
     return out;
