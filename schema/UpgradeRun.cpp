@@ -75,6 +75,16 @@ struct ScriptFlagReset {
     ~ScriptFlagReset() { core::state().bUpdScript = false; }
 };
 
+bool sRunning = false;
+
+// Set while this program holds the lock row.
+struct RunningFlag {
+    RunningFlag() { sRunning = true; }
+    ~RunningFlag() { sRunning = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+};
+
 QString lockQuery() { return QStringLiteral("select * from username where uname='%1'").arg(UpgradeLockUserName()); }
 
 void deleteScriptFile(const QString& fileName)
@@ -162,11 +172,18 @@ void run(const WindowHooks& hooks, double programVersion)
     }
     MainWindowDisabled disabled(hooks);
     call(hooks.showWait);
+    // The key of username lets one workstation only insert the row: when the insert fails,
+    // another one took the lock between the test above and here (or the table refuses writes),
+    // and this run stops without touching that workstation's lock.
     try {
         own().Execute(QStringLiteral("insert into username (uname,Password) values (?,?)"),
                       {UpgradeLockUserName(), UpgradeLockPassword()});
     } catch (const platform::Error&) {
+        call(hooks.unloadWait);
+        platform::MsgBox(kLocked, mb::OKOnly | mb::Critical);
+        return;
     }
+    const RunningFlag running;
 
     if (runSteps(hooks, UpgradeSteps::VersionMilli(current))) {
         if (!st.bUpdScript)
@@ -186,6 +203,13 @@ void run(const WindowHooks& hooks, double programVersion)
 }  // namespace
 
 QString UpgradeLockUserName() { return QStringLiteral("YSYIHRFD"); }
+
+bool IsUpgradeLockUser(const QString& userName)
+{
+    return userName.trimmed().compare(UpgradeLockUserName(), Qt::CaseInsensitive) == 0;
+}
+
+bool Running() { return sRunning; }
 
 QString UpgradeLockPassword()
 {

@@ -24,6 +24,11 @@ struct WindowHooks {
 // The user name of the lock row in the own database's username table, present while a run
 // works. The login refuses this name whatever password is typed.
 QString UpgradeLockUserName();
+// True when a user name names the lock row as the database finds it: blanks around it and letter
+// case do not matter (MS SQL ignores trailing blanks in "=", the embedded kind ignores case).
+bool IsUpgradeLockUser(const QString& userName);
+// True while a run of this program holds the lock row (from its insert until its release).
+bool Running();
 // The password stored in the lock row: [DATABASE] UPGRADELOCKPASSWORD of mirkav.ini, "KBRM" when
 // the file, the key or its value is missing. Nothing checks it; the row is found by its name.
 QString UpgradeLockPassword();

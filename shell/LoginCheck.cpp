@@ -6,7 +6,7 @@ namespace shell {
 
 bool UserPasswordPasses(platform::Connection& own, const QString& userName, const QString& password)
 {
-    if (userName.compare(UpgradeRun::UpgradeLockUserName(), Qt::CaseInsensitive) == 0)
+    if (UpgradeRun::IsUpgradeLockUser(userName))
         return false;
     auto rs = own.Query(QStringLiteral("select * from username where uname=?"), {userName});
     if (rs.IsEOF())

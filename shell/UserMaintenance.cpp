@@ -63,9 +63,23 @@ DeleteRefusal DeleteRefusalFor(const QString& code, const QString& loggedInUser)
         return DeleteRefusal::Admin;
     if (!loggedInUser.isEmpty() && code.compare(loggedInUser, Qt::CaseInsensitive) == 0)
         return DeleteRefusal::LoggedIn;
-    if (code.compare(LockRowName(), Qt::CaseInsensitive) == 0)
+    // A lock row left by a run that was cancelled or ended by a crash can only be cleared here:
+    // by ADMIN, and not while a run of this program holds it.
+    if (UpgradeRun::IsUpgradeLockUser(code)
+        && (UpgradeRun::Running() || loggedInUser.compare(kAdmin, Qt::CaseInsensitive) != 0))
         return DeleteRefusal::LockRow;
     return DeleteRefusal::None;
+}
+
+bool IsLockRow(const QString& code) { return UpgradeRun::IsUpgradeLockUser(code); }
+
+QString DeleteLockRowQuestion(const QString& code)
+{
+    return QStringLiteral(u"รหัส ") + code
+           + QStringLiteral(u" ไม่ใช่ผู้ใช้โปรแกรม แต่เป็นรายการล็อกที่การ Update database structure สร้างไว้ระหว่างทำงาน "
+                            u"เพื่อไม่ให้เครื่องอื่นทำ Update database พร้อมกัน รายการนี้ค้างอยู่เมื่อการ Update "
+                            u"ถูกยกเลิกหรือโปรแกรมหยุดทำงานกลางคัน\n"
+                            u"ถ้าไม่มีเครื่องใดกำลังทำ Update database อยู่ ต้องการลบรายการล็อกนี้หรือไม่ ?");
 }
 
 QString DeleteRefusalText(DeleteRefusal refusal, const QString& code)

@@ -15,7 +15,7 @@ namespace UserMaintenance {
 
 // The only user who may maintain users; it cannot be deleted.
 inline const QString kAdmin = QStringLiteral("ADMIN");
-// The row the structure upgrade keeps in the table while it runs; it cannot be deleted.
+// The row the structure upgrade keeps in the table while it runs.
 QString LockRowName();
 
 constexpr int kMaxCodeLength = 10;         // uname
@@ -45,9 +45,14 @@ int StoreUser(platform::Connection& conn, const UserRow& row);
 // Deletes a user; returns the number of rows deleted.
 int DeleteUser(platform::Connection& conn, const QString& code);
 
-// Why a user may not be deleted.
+// Why a user may not be deleted. The structure upgrade's lock row may be deleted by ADMIN only,
+// and not while a run of this program holds it (a row left by a cancelled or crashed run).
 enum class DeleteRefusal { None, Admin, LoggedIn, LockRow };
 DeleteRefusal DeleteRefusalFor(const QString& code, const QString& loggedInUser);
+// True for the code of the structure upgrade's lock row.
+bool IsLockRow(const QString& code);
+// The question before the lock row is deleted: what the row is and when it may go.
+QString DeleteLockRowQuestion(const QString& code);
 // The message that refuses the deletion ("" for None).
 QString DeleteRefusalText(DeleteRefusal refusal, const QString& code);
 

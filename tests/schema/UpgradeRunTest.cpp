@@ -94,6 +94,45 @@ TEST_F(UpgradeRunTest, LockHeldElsewhereInScriptModeAfterDeletingTodaysFiles)
     EXPECT_FALSE(core::state().bUpdScript);
 }
 
+TEST_F(UpgradeRunTest, LockTakenElsewhereBetweenTestAndInsertStopsTheRun)
+{
+    // Another workstation inserts its row after this run found none.
+    hooks.showWait = [&] {
+        events << "wait";
+        takeLock();
+    };
+    prompter->answer(mb::Yes);
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 3.000 to 4.045?", kLocked}));
+    EXPECT_EQ(prompter->prompts.last().style, mb::OKOnly | mb::Critical);
+    EXPECT_EQ(events, QStringList({"disable", "wait", "unwait", "enable", "focus"}));  // no step ran
+    EXPECT_FALSE(own().HasColumn("short_det", "INVNO"));
+    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 3.0);
+    // The other workstation's row is left alone.
+    EXPECT_EQ(own().Query("select Password from username where uname='YSYIHRFD'").Field(0).toString(), "OTHR");
+    EXPECT_FALSE(UpgradeRun::Running());
+}
+
+TEST_F(UpgradeRunTest, RunningHoldsFromTheLockToItsRelease)
+{
+    QList<bool> seen;
+    hooks.closeGeneralRecordset = [&] { seen << UpgradeRun::Running(); };
+    EXPECT_FALSE(UpgradeRun::Running());
+    prompter->answer(mb::Yes);
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(seen.first());
+    EXPECT_FALSE(UpgradeRun::Running());
+}
+
+TEST(UpgradeLockUser, ComparedTrimmedAndWithoutCase)
+{
+    for (const char* name : {"YSYIHRFD", "ysyihrfd", "YSYIHRFD ", " YsYiHrFd  ", "YSYIHRFD\t"})
+        EXPECT_TRUE(UpgradeRun::IsUpgradeLockUser(QLatin1String(name))) << name;
+    for (const char* name : {"", "YSYIHRF", "YSYIHRFDX", "Y SYIHRFD"})
+        EXPECT_FALSE(UpgradeRun::IsUpgradeLockUser(QLatin1String(name))) << name;
+}
+
 TEST_F(UpgradeRunTest, LockRowLivesWhileTheStepsRun)
 {
     int lockSeen = -1;

@@ -322,6 +322,8 @@ TEST_F(LoginTest, UserCheckAcceptsAndRefuses)
         {"O'NEIL' OR ''='", "", false},
         {lock, "KBRM", false},         // the upgrade's lock row never logs in
         {lock.toLower(), "KBRM", false},
+        {lock + "  ", "KBRM", false},  // MS SQL's "=" ignores the trailing blanks
+        {" " + lock.toLower(), "KBRM", false},
     };
     frmLogin* login = loadLogin();
     for (const auto& c : cases) {
@@ -354,6 +356,30 @@ TEST_F(LoginTest, FailedLookupIsReportedAndRefused)
     EXPECT_EQ(prompter->prompts[0].title, "Error");
     EXPECT_TRUE(prompter->prompts[0].text.contains("(Form) frmLogin::Function CheckUser"));
     EXPECT_EQ(core::state().mUserName, "");
+}
+
+TEST_F(LoginTest, BrokenDatabaseFileShowsItsErrorAndNothingAboutThePassword)
+{
+    for (const QByteArray& content : {QByteArray(), QByteArray("this is no database, just some text\n")}) {
+        SCOPED_TRACE(content.size());
+        core::ResetState();
+        writeFile(QStringLiteral("WEXIL.db"), content);
+        frmLogin* login = newLogin();
+        login->Form_Load();
+        for (int button = 0; button < 2; ++button) {
+            prompter->clear();
+            login->txtUserName->setText(QStringLiteral("CLERK"));
+            login->txtPassword->setText(QStringLiteral("PW1"));
+            if (button == 0)
+                login->cmdOK_Click();
+            else
+                login->SSCommand1_Click();
+            ASSERT_EQ(prompter->prompts.size(), 1);
+            EXPECT_EQ(prompter->prompts[0].title, "Error");
+            EXPECT_TRUE(login->UserCheckFailed());
+            EXPECT_EQ(mainShown, 0);
+        }
+    }
 }
 
 TEST_F(LoginTest, OkWithWrongPasswordRetriesWithTheTextSelected)

@@ -4,6 +4,7 @@
 #include "ui/Module1.h"
 #include "shell/UserMaintenance.h"
 #include "shell/frmUser.h"
+#include "schema/UpgradeRun.h"
 #include "support/TestDatabases.h"
 #include "support/ModalStandIn.h"
 
@@ -284,6 +285,55 @@ TEST_F(UserTest, AdminTheLoggedInUserAndTheLockRowCannotBeDeleted)
         EXPECT_EQ(prompter->prompts[0].title, kTitle);
         EXPECT_NE(stored(c.code), QStringLiteral("none"));
     }
+}
+
+TEST_F(UserTest, AdminClearsAStaleUpgradeLockAfterAQuestionSayingWhatItIs)
+{
+    const QString lock = UserMaintenance::LockRowName();
+    own().Execute(QStringLiteral("insert into username (uname, Password) values (?, 'KBRM')"), {lock});
+    core::state().mUserName = QStringLiteral("ADMIN");
+    ASSERT_TRUE(w->Form_Load());
+    const QString question = UserMaintenance::DeleteLockRowQuestion(lock);
+    EXPECT_TRUE(question.contains(QStringLiteral("Update database structure")));
+
+    // No keeps the row.
+    typeCode(lock);
+    prompter->answer(platform::mb::No);
+    w->SSCommand4_Click();
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->lastText(), question);
+    EXPECT_EQ(prompter->prompts[0].style, YesNo | Question | DefaultButton2);
+    EXPECT_EQ(stored(lock), QStringLiteral("KBRM/-"));
+
+    // Yes deletes it: the next upgrade can run.
+    prompter->clear();
+    typeCode(lock);
+    prompter->answer(platform::mb::Yes);
+    w->SSCommand4_Click();
+    EXPECT_EQ(prompter->texts(), QStringList{question});
+    EXPECT_EQ(stored(lock), QStringLiteral("none"));
+    EXPECT_FALSE(listed().contains(lock));
+}
+
+TEST_F(UserTest, LockRowOfARunningUpgradeIsNotDeleted)
+{
+    core::state().mUserName = QStringLiteral("ADMIN");
+    UpgradeRun::WindowHooks hooks;
+    QString during;
+    hooks.closeGeneralRecordset = [&] {
+        if (!during.isEmpty())
+            return;
+        ASSERT_TRUE(w->Form_Load());
+        typeCode(UserMaintenance::LockRowName());
+        prompter->answer(platform::mb::Yes);  // would confirm, were the question asked
+        w->SSCommand4_Click();
+        during = stored(UserMaintenance::LockRowName());
+    };
+    prompter->answer(platform::mb::Yes);  // the upgrade's question
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    EXPECT_NE(during, QStringLiteral("none"));
+    EXPECT_TRUE(prompter->texts().contains(UserMaintenance::DeleteRefusalText(UserMaintenance::DeleteRefusal::LockRow,
+                                                                              UserMaintenance::LockRowName())));
 }
 
 TEST_F(UserTest, ChangeThatTouchesNoRowIsNotReportedAsSaved)
