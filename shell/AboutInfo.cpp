@@ -6,6 +6,7 @@
 #include "schema/UpgradeRun.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -43,6 +44,12 @@ DatabaseLines DatabaseLinesFor(const QString& kind, const QString& server, const
 
 QString ProgramFilePath()
 {
+    // The running program's own file: the program folder may be set apart from it (WEXIL_HOME).
+    if (QCoreApplication::instance()) {
+        const QString running = QCoreApplication::applicationFilePath();
+        if (!running.isEmpty())
+            return running;
+    }
 #ifdef Q_OS_WIN
     const QString extension = QStringLiteral(".exe");
 #else
@@ -51,13 +58,15 @@ QString ProgramFilePath()
     return platform::ProgramFolder() + QLatin1Char('/') + platform::ExeName() + extension;
 }
 
-QDateTime BuildDate()
+QDateTime FileDateOrNow(const QString& path)
 {
-    const QFileInfo file(ProgramFilePath());
+    const QFileInfo file(path);
     if (file.isFile())
         return file.lastModified();
     return platform::Clock::now();
 }
+
+QDateTime BuildDate() { return FileDateOrNow(ProgramFilePath()); }
 
 QString BuildDateText(const QDateTime& moment)
 {

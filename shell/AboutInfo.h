@@ -16,9 +16,12 @@ struct DatabaseLines {
 DatabaseLines DatabaseLinesFor(const QString& kind, const QString& server, const QString& ownName,
                                const QString& exportName, const QString& containerName);
 
-// The program's own executable file in the program folder.
+// The running program's own file (without an application object: the executable's name in the
+// program folder).
 QString ProgramFilePath();
-// The executable's last-modified moment, or the clock's now when it is not there.
+// A file's last-modified moment, or the clock's now when it is not there.
+QDateTime FileDateOrNow(const QString& path);
+// The program file's last-modified moment (FileDateOrNow of ProgramFilePath).
 QDateTime BuildDate();
 // dd/mm/yyyy hh:mm:ss on the 12-hour clock followed by the system's morning or afternoon text.
 QString BuildDateText(const QDateTime& moment);

@@ -1,5 +1,6 @@
 // The about box: version line, database lines per kind, the language line and System Info.
 #include "core/ProgramState.h"
+#include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "shell/AboutInfo.h"
 #include "shell/frmAbout.h"
@@ -81,9 +82,11 @@ TEST_F(AboutTest, FillsTheWindowForTheEmbeddedKind)
     frmAbout w;
     w.Form_Load();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("About ") + platform::ProgramTitle());
-    // No program file under its name in the program folder: the build date is the moment of opening.
-    EXPECT_EQ(w.lblVersion->text(), QStringLiteral("Version 4.0.0.46     (build date 12/12/2026 10:30:15 ") + am()
+    // The build date is the running program file's, not the moment of opening.
+    EXPECT_EQ(w.lblVersion->text(), QStringLiteral("Version 4.0.0.46     (build date ")
+                                        + AboutInfo::BuildDateText(QFileInfo(QCoreApplication::applicationFilePath()).lastModified())
                                         + QStringLiteral(")     (DBVersion 4.045)"));
+    EXPECT_FALSE(w.lblVersion->text().contains(QStringLiteral("12/12/2026 10:30:15")));
     EXPECT_EQ(w.Label1->text(), QStringLiteral("For SQLITE"));
     EXPECT_EQ(w.Label3->text(), QStringLiteral("Database : ") + QDir::toNativeSeparators(path(QStringLiteral("WEXIL.db"))));
     EXPECT_EQ(w.Label4->text(), QString());
@@ -95,15 +98,27 @@ TEST_F(AboutTest, FillsTheWindowForTheEmbeddedKind)
 
 TEST_F(AboutTest, BuildDateIsTheProgramFileDateAndNullVersionShowsPointZero)
 {
-    writeFile(QFileInfo(AboutInfo::ProgramFilePath()).fileName(), "program");
-    QFile program(AboutInfo::ProgramFilePath());
+    // The running program's file, wherever the program folder is.
+    const QString running = QCoreApplication::applicationFilePath();
+    EXPECT_EQ(AboutInfo::ProgramFilePath(), running);
+    ASSERT_NE(QFileInfo(running).absolutePath(), QFileInfo(folder()).absoluteFilePath());
+    platform::Clock::set(QDateTime(QDate(2031, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(AboutInfo::BuildDate(), QFileInfo(running).lastModified());
+
+    writeFile(QStringLiteral("program"), "program");
+    QFile program(path(QStringLiteral("program")));
     ASSERT_TRUE(program.open(QIODevice::ReadWrite));
     ASSERT_TRUE(program.setFileTime(QDateTime(QDate(2020, 3, 3), QTime(14, 5, 9)), QFileDevice::FileModificationTime));
     program.close();
+    EXPECT_EQ(AboutInfo::BuildDateText(AboutInfo::FileDateOrNow(program.fileName())),
+              QStringLiteral("03/03/2020 02:05:09 ") + pm());
+    EXPECT_EQ(AboutInfo::FileDateOrNow(path(QStringLiteral("missing"))), platform::Clock::now());
+
     own().Execute(QStringLiteral("update consedi set version=NULL"));
     frmAbout w;
     w.Form_Load();
-    EXPECT_EQ(w.lblVersion->text(), QStringLiteral("Version 4.0.0.46     (build date 03/03/2020 02:05:09 ") + pm()
+    EXPECT_EQ(w.lblVersion->text(), QStringLiteral("Version 4.0.0.46     (build date ")
+                                        + AboutInfo::BuildDateText(QFileInfo(running).lastModified())
                                         + QStringLiteral(")     (DBVersion .000)"));
 }
 
