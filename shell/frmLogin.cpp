@@ -179,10 +179,12 @@ bool frmLogin::CheckUser()
         MsgBox(shell::EmptyUserNameMessage(), mb::OKOnly);
         return false;
     }
+    mUserCheckFailed = false;
     bool passes = false;
     const bool looked = Step(proc("Function CheckUser"), 10025, [&] {
         passes = shell::UserPasswordPasses(core::OwnConn(), txtUserName->text(), txtPassword->text());
     });
+    mUserCheckFailed = !looked;
     if (!looked || !passes)
         return false;
     core::state().mUserName = txtUserName->text();
@@ -224,14 +226,17 @@ void frmLogin::cmdOK_Click()
         loggedIn();
         return;
     }
-    MsgBox(shell::WrongPasswordMessage(), mb::OKOnly, QStringLiteral("Login"));
+    // After a database error (reported already) nothing is known about the password.
+    if (!mUserCheckFailed)
+        MsgBox(shell::WrongPasswordMessage(), mb::OKOnly, QStringLiteral("Login"));
     focusPasswordSelected();
 }
 
 void frmLogin::SSCommand1_Click()
 {
     if (!CheckUser()) {
-        MsgBox(shell::InvalidPasswordMessage(), mb::OKOnly, QStringLiteral("Login"));
+        if (!mUserCheckFailed)
+            MsgBox(shell::InvalidPasswordMessage(), mb::OKOnly, QStringLiteral("Login"));
         focusPasswordSelected();
         return;
     }

@@ -23,12 +23,18 @@ public:
 
     bool bUserChecked = false;  // name and password verified when the focus left the password
     qint16 nFailedOpens = 0;    // failed opens of the own database retried silently (at most 2)
+private:
+    bool mUserCheckFailed = false;  // the last CheckUser failed on a database error
+public:
 
     // The start-up sequence. Returns when the own database is open and the window may be shown;
     // every other way ends the program.
     void Form_Load();
     void Form_Activate();
+    // False when the name or password does not pass, or the look-up failed (reported then, and
+    // UserCheckFailed() is true).
     bool CheckUser();
+    bool UserCheckFailed() const { return mUserCheckFailed; }
     void CheckScr();
 
     void txtUserName_GotFocus();
