@@ -207,21 +207,22 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
     return l.mid(l.indexOf(QLatin1Char('=')) + 1);
 }
 
-void WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& file)
+namespace {
+
+bool WritableEntry(const QString& section, const QString& key, const QString& value)
 {
     // A line break would split the entry and change the file's structure.
-    if (!ValidStr(section) || !ValidStr(key) || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
-        return;
-    IniLines table;
-    if (!table.OpenINIFile(file))
-        return;
+    return ValidStr(section) && ValidStr(key) && !HasLineBreak(section) && !HasLineBreak(key) && !HasLineBreak(value);
+}
 
+// Sets the key in the table; false when nothing changed (an empty table gets no section).
+bool WriteEntry(IniLines& table, const QString& section, const QString& key, const QString& value)
+{
     const QString entry = key + QLatin1Char('=') + value;
     int slot = 0;
     if (!table.FindLine(slot, Header(section), false)) {
         if (!table.hasText())
-            return;  // missing or empty file: nothing is created
+            return false;  // missing or empty file: nothing is created
         // The failed search left one empty slot at the end; a second one makes two empty lines.
         table.AddLine(QString());
         table.AddLine(Header(section));
@@ -233,6 +234,47 @@ void WritePrivateProfileString(const QString& section, const QString& key, const
         else
             table.AddLine(entry, header + 1);
     }
+    return true;
+}
+
+// Deletes the key's first line in the section; false when there is none.
+bool RemoveEntry(IniLines& table, const QString& section, const QString& key)
+{
+    int slot = 0;
+    if (!FindKey(table, section, key, slot))
+        return false;
+    table.RemoveLines(slot);
+    return true;
+}
+
+}  // namespace
+
+void IniLines::Reread()
+{
+    // What SaveINIFile writes and OpenINIFile reads back: lines trimmed of spaces, empty lines
+    // dropped, an empty slot before every header.
+    const QStringList written = mLines;
+    mLines.clear();
+    for (const QString& l : written) {
+        const QString text = TrimSpaces(l);
+        if (text.isEmpty())
+            continue;
+        if (text.startsWith(QLatin1Char('[')))
+            mLines.append(QString());
+        mLines.append(text);
+    }
+}
+
+void WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                               const QString& file)
+{
+    if (!WritableEntry(section, key, value))
+        return;
+    IniLines table;
+    if (!table.OpenINIFile(file))
+        return;
+    if (!WriteEntry(table, section, key, value))
+        return;
     if (table.GetLineCnt() > kMaxLines)
         return;
     table.SaveINIFile(file);
@@ -245,11 +287,44 @@ void RemovePrivateProfileString(const QString& section, const QString& key, cons
     IniLines table;
     if (!table.OpenINIFile(file))
         return;
-    int slot = 0;
-    if (!FindKey(table, section, key, slot))
+    if (!RemoveEntry(table, section, key))
         return;
-    table.RemoveLines(slot);
     table.SaveINIFile(file);
+}
+
+bool ReplacePrivateProfileKeys(const QString& section, const QStringList& removeKeys,
+                               const QList<QPair<QString, QString>>& writeEntries, const QString& file)
+{
+    if (!ValidStr(section))
+        return false;
+    for (const QString& key : removeKeys)
+        if (!ValidStr(key))
+            return false;
+    for (const auto& [key, value] : writeEntries)
+        if (!WritableEntry(section, key, value))
+            return false;
+    IniLines table;
+    if (!table.OpenINIFile(file) || !table.hasText())
+        return false;
+    // The same steps as the single calls, each on the table as the file would read after the
+    // step before it.
+    bool first = true;
+    auto next = [&] {
+        if (!first)
+            table.Reread();
+        first = false;
+    };
+    for (const QString& key : removeKeys) {
+        next();
+        RemoveEntry(table, section, key);
+    }
+    for (const auto& [key, value] : writeEntries) {
+        next();
+        WriteEntry(table, section, key, value);
+    }
+    if (table.GetLineCnt() > kMaxLines)
+        return false;
+    return table.SaveINIFile(file);
 }
 
 }  // namespace mdINIBas

@@ -14,6 +14,8 @@
 // failed write leaves the old file as it was. A relative file name is taken relative to the
 // program folder (platform::ProgramFolder()); the process's current folder is never changed.
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 namespace mdINIBas {
@@ -30,6 +32,13 @@ void WritePrivateProfileString(const QString& section, const QString& key, const
 // Deletes the key's first line in the section and rewrites the file; nothing happens when the
 // section or the key is missing.
 void RemovePrivateProfileString(const QString& section, const QString& key, const QString& file);
+
+// Removes the keys and then writes the entries (in their order) within one section, as the
+// single calls would one after the other, and rewrites the file once: a crash leaves the old
+// file or the new one, never a part. Nothing is changed, and false returned, when a name is
+// invalid, a value holds a line break, or the file is missing or empty.
+bool ReplacePrivateProfileKeys(const QString& section, const QStringList& removeKeys,
+                               const QList<QPair<QString, QString>>& writeEntries, const QString& file);
 
 // Most lines (slots) a settings file may hold, the empty slot before each header included. A file
 // beyond it is treated as unreadable, and a change that would grow a file beyond it is not made.
@@ -63,6 +72,8 @@ public:
     QString line(int slot) const { return mLines.value(slot - 1); }
     void setLine(int slot, const QString& text) { mLines[slot - 1] = text; }
     bool hasText() const;
+    // The table as the file would read after SaveINIFile.
+    void Reread();
 
 private:
     QStringList mLines;

@@ -40,26 +40,40 @@ QString InitialServerText(const core::ProgramState& state)
     return mdINIBas::GetPrivateProfileString(kSection, kServerName, QString(), SettingsFilePath());
 }
 
-void WriteDatabaseSettings(const DatabaseSettings& settings)
+bool HasLineBreak(const DatabaseSettings& settings)
 {
+    for (const QString* v : {&settings.server, &settings.userId, &settings.password})
+        if (v->contains(QLatin1Char('\r')) || v->contains(QLatin1Char('\n')))
+            return true;
+    return false;
+}
+
+QString LineBreakMessage()
+{
+    return QStringLiteral(u"ชื่อ Server, User ID และ Password ต้องไม่มีการขึ้นบรรทัดใหม่ ข้อมูลไม่ได้ถูกบันทึก");
+}
+
+bool WriteDatabaseSettings(const DatabaseSettings& settings)
+{
+    if (HasLineBreak(settings))
+        return false;
     const QString file = SettingsFilePath();
     platform::SaveSetting(QStringLiteral("ZAZIDADI"), kSection, QStringLiteral("SERVER_NAME"), settings.server);
 
-    for (const QString& key : {kServerName, kFormat, kUserId, kPassword})
-        mdINIBas::RemovePrivateProfileString(kSection, key, file);
-
-    mdINIBas::WritePrivateProfileString(kSection, kServerName, settings.server, file);
+    // The four keys go out and come back in one rewrite of the file.
+    QList<QPair<QString, QString>> entries{{kServerName, settings.server}};
     const QString format = FormatOfOption(settings.kind);
     if (!format.isEmpty())
-        mdINIBas::WritePrivateProfileString(kSection, kFormat, format, file);
-
+        entries.append({kFormat, format});
     const QString passPhrase = modAES::CredentialPassPhrase();
     const QString userId = modAES::Encrypt(settings.userId, passPhrase);
     if (!userId.isEmpty())
-        mdINIBas::WritePrivateProfileString(kSection, kUserId, userId, file);
+        entries.append({kUserId, userId});
     const QString password = modAES::Encrypt(settings.password, passPhrase);
     if (!password.isEmpty())
-        mdINIBas::WritePrivateProfileString(kSection, kPassword, password, file);
+        entries.append({kPassword, password});
+    mdINIBas::ReplacePrivateProfileKeys(kSection, {kServerName, kFormat, kUserId, kPassword}, entries, file);
+    return true;
 }
 
 }  // namespace shell

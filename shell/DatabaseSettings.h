@@ -30,9 +30,15 @@ struct DatabaseSettings {
     QString password;
 };
 
+// True when the server, user id or password holds a line break (which the file cannot keep).
+bool HasLineBreak(const DatabaseSettings& settings);
+// The message that refuses such a value.
+QString LineBreakMessage();
+
 // Keeps the server in the per-user settings, removes SERVERNAME, FORMAT, USERID and PASSWORD
-// from [DATABASE] and writes them again: FORMAT only for a chosen kind, USERID and PASSWORD
-// enciphered and only when not empty. A missing settings file stays missing.
-void WriteDatabaseSettings(const DatabaseSettings& settings);
+// from [DATABASE] and writes them again, all in one rewrite of the file: FORMAT only for a chosen
+// kind, USERID and PASSWORD enciphered and only when not empty. A missing settings file stays
+// missing. Settings with a line break are refused (false) and nothing is written.
+bool WriteDatabaseSettings(const DatabaseSettings& settings);
 
 }  // namespace shell

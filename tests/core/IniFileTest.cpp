@@ -244,3 +244,50 @@ TEST_F(IniFileTest, FilesBeyond32767LinesAreNotRead)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IniFileTest, ReplacingKeysInOneRewriteEqualsTheSingleCalls)
+{
+    const QString file = path(QStringLiteral("mirkav.ini"));
+    const QStringList keys = {QStringLiteral("SERVERNAME"), QStringLiteral("FORMAT"), QStringLiteral("USERID"),
+                              QStringLiteral("PASSWORD")};
+    const QList<QList<QPair<QString, QString>>> writes = {
+        {{QStringLiteral("SERVERNAME"), QStringLiteral("SRV")}, {QStringLiteral("FORMAT"), QStringLiteral("MS SQL")},
+         {QStringLiteral("USERID"), QStringLiteral("00AB")}, {QStringLiteral("PASSWORD"), QStringLiteral("00CD")}},
+        {{QStringLiteral("SERVERNAME"), QString()}},
+    };
+    const QList<QByteArray> files = {kMessy, "[DATABASE]\r\nSERVERNAME=A\r\n", "[OTHER]\r\nX=1\r\n",
+                                     "[DATABASE]\r\nDATABASEWEXIL=W\r\nFORMAT=MS ACCESS\r\n[WEXIL]\r\nCHECKLOG=Y\r\n"};
+    for (const QByteArray& start : files) {
+        for (const auto& entries : writes) {
+            SCOPED_TRACE(start.constData());
+            writeFile(QStringLiteral("mirkav.ini"), start);
+            for (const QString& key : keys)
+                RemovePrivateProfileString(QStringLiteral("DATABASE"), key, file);
+            for (const auto& [key, value] : entries)
+                WritePrivateProfileString(QStringLiteral("DATABASE"), key, value, file);
+            const QByteArray oneByOne = readFile(QStringLiteral("mirkav.ini"));
+            writeFile(QStringLiteral("mirkav.ini"), start);
+            EXPECT_TRUE(ReplacePrivateProfileKeys(QStringLiteral("DATABASE"), keys, entries, file));
+            EXPECT_EQ(readFile(QStringLiteral("mirkav.ini")), oneByOne);
+        }
+    }
+}
+
+TEST_F(IniFileTest, ReplacingKeysRefusesALineBreakAndChangesNothing)
+{
+    const QString file = path(QStringLiteral("mirkav.ini"));
+    writeFile(QStringLiteral("mirkav.ini"), kMessy);
+    for (const QString& bad : {QStringLiteral("A\nFORMAT=X"), QStringLiteral("A\r"), QStringLiteral("\r\n")}) {
+        EXPECT_FALSE(ReplacePrivateProfileKeys(QStringLiteral("DATABASE"), {QStringLiteral("SERVERNAME")},
+                                               {{QStringLiteral("SERVERNAME"), bad}}, file));
+        EXPECT_EQ(readFile(QStringLiteral("mirkav.ini")), kMessy);
+    }
+    EXPECT_FALSE(ReplacePrivateProfileKeys(QStringLiteral("DATABASE"), {QStringLiteral("A=B")}, {}, file));
+    EXPECT_FALSE(ReplacePrivateProfileKeys(QStringLiteral("DATABASE"), {}, {}, path(QStringLiteral("missing.ini"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing.ini"))));
+    EXPECT_EQ(readFile(QStringLiteral("mirkav.ini")), kMessy);
+}
+
+}  // namespace

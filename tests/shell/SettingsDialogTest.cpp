@@ -4,6 +4,7 @@
 #include "platform/UserSettings.h"
 #include "shell/DatabaseSettings.h"
 #include "shell/frmSetup.h"
+#include "support/KillRun.h"
 #include "support/TestEnv.h"
 #include "support/ModalStandIn.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cstdio>
 
 namespace {
 
@@ -234,6 +236,75 @@ TEST_F(SettingsDialogTest, ControlsCarryTheirNamesAndTexts)
     EXPECT_EQ(dialog.Label2[0]->text(), QStringLiteral("User id."));
     EXPECT_EQ(dialog.Label2[1]->text(), QStringLiteral("Password"));
     EXPECT_EQ(dialog.Label2[2]->text(), QStringLiteral("Enter User id. and Password to log on to Database server "));
+}
+
+}  // namespace
+
+namespace {
+
+// The two settings the kill test's child writes in turn.
+const shell::DatabaseSettings kFirst{QStringLiteral("SERVER-ONE"), DbKind::MsSql, QStringLiteral("sa"), QStringLiteral("pw1")};
+const shell::DatabaseSettings kSecond{QStringLiteral("/data/two"), DbKind::Sqlite, QString(), QString()};
+
+}  // namespace
+
+KILL_CHILD(SettingsDialogWrites)
+{
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (unsigned n = 0;; ++n)
+        shell::WriteDatabaseSettings(n % 2 ? kSecond : kFirst);
+}
+
+namespace {
+
+TEST_F(SettingsDialogTest, KilledWhileWritingLeavesTheOldOrTheNewFileWhole)
+{
+    // What the file reads after each of the two writes.
+    writeFile(QStringLiteral("mirkav.ini"), kIni);
+    shell::WriteDatabaseSettings(kFirst);
+    const QByteArray first = readFile(QStringLiteral("mirkav.ini"));
+    shell::WriteDatabaseSettings(kSecond);
+    const QByteArray second = readFile(QStringLiteral("mirkav.ini"));
+    ASSERT_NE(first, second);
+
+    writeFile(QStringLiteral("mirkav.ini"), kIni);
+    int seenFirst = 0, seenSecond = 0;
+    testing_support::RunKillRounds("SettingsDialogWrites", folder(), 25, 40, [&](int) {
+        const QByteArray now = readFile(QStringLiteral("mirkav.ini"));
+        EXPECT_TRUE(now == kIni || now == first || now == second) << now.constData();
+        seenFirst += now == first;
+        seenSecond += now == second;
+    });
+    EXPECT_GT(seenFirst + seenSecond, 0);
+}
+
+TEST_F(SettingsDialogTest, LineBreakInAValueIsRefusedWithAMessage)
+{
+    const struct {
+        QString server, user, password;
+    } cases[] = {
+        {QStringLiteral("SRV\nFORMAT=MS ACCESS"), QString(), QString()},
+        {QStringLiteral("SRV\r"), QString(), QString()},
+        {QStringLiteral("SRV"), QStringLiteral("sa\r\nX"), QString()},
+        {QStringLiteral("SRV"), QString(), QStringLiteral("p\nw")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server.toStdString() + "/" + c.user.toStdString());
+        prompter->clear();
+        frmSetup dialog;
+        dialog.Option1->click();
+        dialog.txtServer_name->setText(c.server);
+        dialog.Text1->setText(c.user);
+        dialog.Text2->setText(c.password);
+        dialog.Command1_Click();
+        ASSERT_EQ(prompter->prompts.size(), 1);
+        EXPECT_EQ(prompter->lastText(), shell::LineBreakMessage());
+        EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);  // the dialog stays open
+        EXPECT_EQ(readFile(QStringLiteral("mirkav.ini")), kIni);
+        EXPECT_EQ(perUserServer(), QString());
+    }
 }
 
 }  // namespace

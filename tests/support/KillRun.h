@@ -1,0 +1,37 @@
+#pragma once
+// Kill tests: the test executable starts a copy of itself as a child that repeats one write
+// without end, kills it with SIGKILL at random moments and checks what the write left.
+//
+// A child is a function registered under a name; the test executable's main() runs it instead of
+// the tests when the environment names it (WEXIL_KILL_CHILD), with WEXIL_KILL_FOLDER as its work
+// folder (its program folder and home). It writes "ready" on its standard output once it is set
+// up, then loops until killed.
+#include <QString>
+#include <functional>
+
+namespace testing_support {
+
+using KillChild = std::function<void(const QString& folder)>;
+
+// Registers a child under a name (at static initialisation: see KILL_CHILD below).
+bool RegisterKillChild(const char* name, KillChild child);
+// Runs the child that the environment names and returns the process's exit code; -1 when the
+// environment names none (main() then runs the tests).
+int RunKillChildFromEnvironment();
+
+// Starts the child `name` on `folder` `rounds` times; each run is killed with SIGKILL after a
+// random delay of up to maxDelayMs once it is ready, and `check` is called after each kill with
+// the round's number. Fails the current test when a child cannot start or ends by itself.
+void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs,
+                   const std::function<void(int round)>& check);
+
+}  // namespace testing_support
+
+#define WEXIL_KILL_CHILD_CAT2(a, b) a##b
+#define WEXIL_KILL_CHILD_CAT(a, b) WEXIL_KILL_CHILD_CAT2(a, b)
+// KILL_CHILD(name) { body using `folder` } defines and registers a child.
+#define KILL_CHILD(name)                                                                             \
+    static void WEXIL_KILL_CHILD_CAT(killChild_, name)(const QString& folder);                      \
+    [[maybe_unused]] static const bool WEXIL_KILL_CHILD_CAT(killChildRegistered_, name) =            \
+        ::testing_support::RegisterKillChild(#name, &WEXIL_KILL_CHILD_CAT(killChild_, name));       \
+    static void WEXIL_KILL_CHILD_CAT(killChild_, name)([[maybe_unused]] const QString& folder)
