@@ -135,11 +135,12 @@ struct ZipWriter::Impl {
     QList<QByteArray> buffers;
 };
 
-ZipWriter::ZipWriter(const QString& archivePath) : d(std::make_unique<Impl>()), mTarget(archivePath)
+ZipWriter::ZipWriter(const QString& archivePath, const QString& tempFolder)
+    : d(std::make_unique<Impl>()), mTarget(archivePath)
 {
     const QFileInfo target(archivePath);
-    d->temp = std::make_unique<QTemporaryFile>(target.absolutePath() + QLatin1Char('/') + target.fileName()
-                                               + QStringLiteral(".XXXXXX"));
+    const QString folder = tempFolder.isEmpty() ? target.absolutePath() : tempFolder;
+    d->temp = std::make_unique<QTemporaryFile>(folder + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!d->temp->open())
         fail(ZIP_ER_TMPOPEN, archivePath);
     d->temp->close();

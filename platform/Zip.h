@@ -27,7 +27,9 @@ struct ZipEntry {
 // target untouched and removes the temporary file.
 class ZipWriter {
 public:
-    explicit ZipWriter(const QString& archivePath);
+    // tempFolder: where the archive is built (beside the target when empty); it must lie on the
+    // target's file system, as the finished archive is renamed over the target.
+    explicit ZipWriter(const QString& archivePath, const QString& tempFolder = QString());
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;

@@ -8,8 +8,10 @@
 #include "schema/EmbeddedSchema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 
 namespace Backup {
 namespace {
@@ -81,33 +83,100 @@ Source SourceFor(Which which)
     return SourceOf(st.mDBFormat, MyFunc::GetServerName(), name);
 }
 
+QStringList ProgramFiles()
+{
+    const core::ProgramState& st = core::state();
+    const QString folder = MyFunc::GetServerName();
+    QStringList files;
+    for (const QString& name : {st.mDatabaseOwn, st.mDatabaseExport, EmbeddedSchema::kCustRefName, st.mDatabaseContainer}) {
+        if (name.isEmpty())
+            continue;
+        const Source s = SourceOf(st.mDBFormat, folder, name);
+        files << s.file;
+        if (s.embedded)
+            files << s.file + QStringLiteral("-journal") << s.file + QStringLiteral("-wal") << s.file + QStringLiteral("-shm");
+    }
+    const QString program = platform::ProgramFolder();
+    files << program + QStringLiteral("/mirkav.ini") << program + QStringLiteral("/download.ini");
+    return files;
+}
+
+bool IsProgramFile(const QString& archivePath, const QStringList& programFiles)
+{
+    const QFileInfo target(archivePath);
+    if (!target.exists())
+        return false;  // nothing there to lose
+    const QString canonical = target.canonicalFilePath();
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    for (const QString& f : programFiles) {
+        const QFileInfo file(f);
+        if (file.exists() && file.canonicalFilePath().compare(canonical, cs) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString ProgramFileRefusal(const QString& archivePath)
+{
+    return QStringLiteral(u"ไม่สามารถสำรองข้อมูลลงไฟล์ ") + QDir::toNativeSeparators(archivePath)
+           + QStringLiteral(u" ได้ เพราะเป็นไฟล์ฐานข้อมูลหรือไฟล์ตั้งค่าของโปรแกรม");
+}
+
+bool IsPlainFileName(const QString& name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QStringLiteral(".."));
+}
+
+QString FileNameRefusal() { return QStringLiteral(u"ชื่อ zip file ต้องเป็นชื่อไฟล์เท่านั้น ห้ามมี / \\ หรือ .."); }
+
+int RemoveLeftovers(const QString& folder)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    const QStringList work =
+        dir.entryList({kWorkFolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : work) {
+        if (QDir(dir.filePath(name)).removeRecursively())
+            ++removed;
+    }
+    return removed;
+}
+
 void WriteArchive(const Source& source, const QString& archivePath)
 {
     const QString folder = QFileInfo(archivePath).absolutePath();
     if (!QFileInfo(folder).isDir())
         throw platform::Error(platform::err::PathNotFound,
                               QStringLiteral("Path not found: ") + QDir::toNativeSeparators(folder));
-    if (!source.embedded) {
-        platform::ZipWriter zip(archivePath);
-        zip.AddFile(source.file, source.entryName);
-        zip.Commit();
-        return;
-    }
-    // The copy lives beside the archive until the archive is written.
-    QTemporaryDir work(folder + QStringLiteral("/backup-XXXXXX"));
+    // What a backup killed half-way left here: its work folder with the database copy and the
+    // unfinished archive.
+    RemoveLeftovers(folder);
+    // Everything of this backup stays in one work folder beside the archive until the archive is
+    // complete; then the archive replaces its target in one rename.
+    QTemporaryDir work(folder + QLatin1Char('/') + kWorkFolderPrefix + QStringLiteral("XXXXXX"));
     if (!work.isValid())
         throw platform::Error(platform::err::PermissionDenied,
                               QStringLiteral("Permission denied: ") + QDir::toNativeSeparators(folder));
-    const QString copy = work.filePath(source.entryName);
-    copyDatabase(source.file, copy);
-    platform::ZipWriter zip(archivePath);
-    zip.AddFile(copy, source.entryName);
+    QString file = source.file;
+    if (source.embedded) {
+        file = work.filePath(source.entryName);
+        copyDatabase(source.file, file);
+    }
+    platform::ZipWriter zip(archivePath, work.path());
+    zip.AddFile(file, source.entryName);
     zip.Commit();
 }
 
 Result Run(Which which, const QString& archivePath)
 {
     try {
+        if (IsProgramFile(archivePath, ProgramFiles()))
+            throw platform::Error(platform::err::PermissionDenied, ProgramFileRefusal(archivePath));
         WriteArchive(SourceFor(which), archivePath);
         return {};
     } catch (const platform::Error& e) {

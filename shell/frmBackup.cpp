@@ -105,6 +105,10 @@ void frmBackup::browse(QLineEdit* box, Backup::Which which)
         platform::prompter().inputBox(QStringLiteral(u"ชื่อ zip file"), QString(), Backup::DefaultArchiveName(which));
     if (!name || name->isEmpty())
         return;
+    if (!Backup::IsPlainFileName(*name)) {
+        platform::MsgBox(Backup::FileNameRefusal(), platform::mb::Critical);
+        return;
+    }
     box->setText(Backup::ArchivePathInFolder(DirName, *name));
 }
 
@@ -117,6 +121,11 @@ void frmBackup::backup(QLineEdit* box, Backup::Which which)
     }
     box->setText(Backup::CompletedArchiveText(box->text()));
     const QString archive = Backup::ArchivePathOf(box->text());
+    if (Backup::IsProgramFile(archive, Backup::ProgramFiles())) {
+        platform::MsgBox(Backup::ProgramFileRefusal(archive), platform::mb::Critical);
+        box->setFocus();
+        return;
+    }
     if (QFileInfo::exists(archive)) {
         const int answer = platform::MsgBox(
             QStringLiteral(u"มี Zip file ") + archive + QStringLiteral(u" อยู่แล้ว ต้องการบันทึกทับหรือไม่ ?"),

@@ -3,11 +3,14 @@
 #include "platform/Zip.h"
 #include "shell/Backup.h"
 #include "shell/frmBackup.h"
+#include "support/KillRun.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <cstdio>
 
 namespace {
 
@@ -205,6 +208,108 @@ TEST_F(BackupTest, BrowseComposesTheArchivePath)
     w.Command5_Click();
     EXPECT_EQ(w.Text2->text(), QString());
     EXPECT_EQ(w.DirName, saveFolder());
+}
+
+TEST_F(BackupTest, ProgramDatabaseAndSettingsFilesAreNeverTheTarget)
+{
+    const QByteArray iniBefore = readFile(QStringLiteral("mirkav.ini"));
+    QStringList targets = {
+        path(QStringLiteral("WEXIL.db")),
+        path(QStringLiteral("CUST_REF.db")),
+        path(QStringLiteral("ZIZEDUVIV.db")),
+        path(QStringLiteral("mirkav.ini")),
+        saveFolder() + QStringLiteral("/../WEXIL.db"),
+    };
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("WEXIL.db")), saveFolder() + QStringLiteral("/link.db")));
+    targets << saveFolder() + QStringLiteral("/link.db");
+    for (const QString& target : targets) {
+        SCOPED_TRACE(target.toStdString());
+        prompter->clear();
+        prompter->answer(platform::mb::Yes);  // would replace it, were the question asked
+        w.Text1->setText(target);
+        w.Command1_Click();
+        ASSERT_EQ(prompter->prompts.size(), 1);
+        EXPECT_EQ(prompter->lastText(), Backup::ProgramFileRefusal(target));
+        EXPECT_EQ(prompter->prompts[0].icon(), Critical);
+        EXPECT_EQ(Backup::Run(Backup::Which::CustRef, target).code, platform::err::PermissionDenied);
+    }
+    // The databases are still databases with their rows, the settings file unchanged.
+    EXPECT_EQ(own().Query(QStringLiteral("pragma integrity_check")).Field(0).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from username where uname='ZED'")).Field(0).toInt(), 1);
+    EXPECT_EQ(ref().Query(QStringLiteral("select count(*) from rfunt")).Field(0).toInt(), 1);
+    EXPECT_EQ(readFile(QStringLiteral("mirkav.ini")), iniBefore);
+    EXPECT_TRUE(Backup::IsProgramFile(path(QStringLiteral("WEXIL.db")), Backup::ProgramFiles()));
+    EXPECT_FALSE(Backup::IsProgramFile(saveFolder() + QStringLiteral("/WEXIL.db"), Backup::ProgramFiles()));
+}
+
+TEST_F(BackupTest, TypedNameWithAFolderPartIsRefused)
+{
+    for (const QString& name : {QStringLiteral("../WEXIL.db"), QStringLiteral("sub/a.zip"), QStringLiteral("sub\\a.zip"),
+                                QStringLiteral(".."), QStringLiteral("a..zip")}) {
+        SCOPED_TRACE(name.toStdString());
+        prompter->clear();
+        prompter->answerPath(saveFolder());
+        prompter->answerInput(name);
+        w.Command4_Click();
+        ASSERT_EQ(prompter->prompts.size(), 3);
+        EXPECT_EQ(prompter->lastText(), Backup::FileNameRefusal());
+        EXPECT_EQ(prompter->prompts[2].icon(), Critical);
+        EXPECT_EQ(w.Text1->text(), QString());
+    }
+    EXPECT_TRUE(Backup::IsPlainFileName(QStringLiteral("WEXIL.ZIP")));
+}
+
+TEST_F(BackupTest, LeftoversOfAnInterruptedBackupGoAtTheNextBackup)
+{
+    const QString left = saveFolder() + QLatin1Char('/') + Backup::kWorkFolderPrefix + QStringLiteral("a1B2c3");
+    QDir().mkpath(left);
+    QFile::copy(path(QStringLiteral("WEXIL.db")), left + QStringLiteral("/WEXIL.db"));
+    QFile part(left + QStringLiteral("/archive.zip.Xy12Zq"));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("PK half");
+    part.close();
+    w.Text1->setText(saveFolder() + QStringLiteral("/own.zip"));
+    w.Command1_Click();
+    EXPECT_EQ(prompter->texts(), QStringList{kDone});
+    EXPECT_EQ(QDir(saveFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("own.zip")});
+}
+
+}  // namespace
+
+KILL_CHILD(BackupWrites)
+{
+    testing_support::OpenTestDatabases(folder);
+    const QString archive = folder + QStringLiteral("/Save Here/own.zip");
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        Backup::Run(Backup::Which::Own, archive);
+}
+
+namespace {
+
+TEST_F(BackupTest, KilledWhileBackingUpLeavesTheArchiveWholeOrAbsentAndTheDatabaseIntact)
+{
+    for (int i = 0; i < 200; ++i)
+        own().Execute(QStringLiteral("insert into username (uname, Password) values (?, 'PW')"),
+                      {QStringLiteral("U%1").arg(i)});
+    const QString archive = saveFolder() + QStringLiteral("/own.zip");
+    testing_support::RunKillRounds("BackupWrites", folder(), 20, 150, [&](int) {
+        EXPECT_EQ(own().Query(QStringLiteral("pragma integrity_check")).Field(0).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(own().Query(QStringLiteral("select count(*) from username")).Field(0).toInt(), 202);
+        if (QFileInfo::exists(archive)) {
+            EXPECT_EQ(countInArchive(archive, QStringLiteral("WEXIL.db"), QStringLiteral("select count(*) from username")), 202);
+        }
+    });
+    // The next backup clears what the killed ones left.
+    w.Text1->setText(archive);
+    prompter->answer(platform::mb::Yes);
+    w.Command1_Click();
+    EXPECT_EQ(prompter->lastText(), kDone);
+    EXPECT_EQ(QDir(saveFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("own.zip")});
+    EXPECT_EQ(countInArchive(archive, QStringLiteral("WEXIL.db"), QStringLiteral("select count(*) from username")), 202);
 }
 
 }  // namespace
