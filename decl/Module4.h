@@ -57,6 +57,10 @@ bool CheckVan(const QString& refNo, const QString& vanName);
 // PROFILE of the VAN named in consedi.VANCODE; "" when VANCODE is empty or Null or names none of
 // the three VANs, when the row is missing, and on any failure (silently).
 QString GetVanProfile();
+// PROFILE of the VAN whose counter the renumbering (CopyRefNo) takes: the VAN of consedi.VANCODE
+// as VanSettings::VanNameOfCode reads it (Null or "" is row 1), mVanName when consedi has no row;
+// "" when that row is missing, and on any failure (silently).
+QString RenumberVanProfile();
 
 // True when the export database's hdec answers a query of its column useshort with a row; false
 // when the column is missing, hdec is empty, or the query fails (silently).

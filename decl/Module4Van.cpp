@@ -59,6 +59,18 @@ QString GetVanProfile()
     }
 }
 
+QString RenumberVanProfile()
+{
+    try {
+        const platform::Recordset rs = core::state().mConnOwn->Query(QStringLiteral("select * from consedi"));
+        const QString vanName =
+            rs.IsEOF() ? core::state().mVanName : VanSettings::VanNameOfCode(rs.Field(QStringLiteral("VANCODE")));
+        return ProfileOfVan(vanName);
+    } catch (const platform::Error&) {
+        return QString();
+    }
+}
+
 QString FieldMissSql(const QString& dbFormat)
 {
     return platform::Dialect(dbFormat).AnyRow(QStringLiteral("useshort"), QStringLiteral("hdec"));

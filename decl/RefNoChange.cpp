@@ -14,7 +14,8 @@ Presets LoadPresets(const QString& refNo)
 {
     Presets p;
     p.refNo = refNo;
-    p.profile = Module4::GetVanProfile();
+    // The profile the renumbering will use, also when consedi names no VAN.
+    p.profile = Module4::RenumberVanProfile();
     p.number = refNo.mid(4, 9);
     p.counterChoice = refNo.left(4) != p.profile;
     return p;

@@ -82,6 +82,27 @@ TEST_F(RefNoChangeTest, PresetsFollowTheCurrentProfile)
     EXPECT_TRUE(none.counterChoice);
 }
 
+TEST_F(RefNoChangeTest, NullVanCodeShowsTheProfileTheRenumberingUses)
+{
+    for (const char* code : {"NULL", "''"}) {
+        SCOPED_TRACE(code);
+        own().Execute(QStringLiteral("update consedi set VANCODE=%1").arg(QLatin1String(code)));
+        frmRefNo* d = open("EFGH000000007");
+        EXPECT_EQ(d->Text2->text(), QStringLiteral("ABCD"));  // row 1, the counter taken below
+        EXPECT_TRUE(d->Option1->isChecked());
+        d->Command1_Click();
+        ASSERT_EQ(shownInEditor.size(), 1);
+        EXPECT_EQ(shownInEditor.first().left(4), QStringLiteral("ABCD"));
+        own().Execute("update short_hdr set TRANSNO='EFGH000000007' where TRANSNO=?", {shownInEditor.first()});
+        own().Execute("update short_det set TRANSNO='EFGH000000007' where TRANSNO=?", {shownInEditor.first()});
+        shownInEditor.clear();
+        closed();
+    }
+    // A Ref. No. that already carries that profile offers no counter choice.
+    own().Execute("update consedi set VANCODE=NULL");
+    EXPECT_FALSE(RefNoChange::LoadPresets("ABCD000000007").counterChoice);
+}
+
 TEST_F(RefNoChangeTest, CounterChoiceTakesTheNextNumber)
 {
     open("EFGH000000007")->Command1_Click();
