@@ -6,9 +6,9 @@
 #include "shortdecl/ImportWorkbook.h"
 #include "shell/frmSplash.h"
 #include "ui/QtPrompter.h"
+#include "ui/WindowFit.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -47,10 +47,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::SetPrompter(std::make_shared<ui::QtPrompter>());
 
-    // A face with Thai letters; the fontconfig alias file maps it where the Windows face is absent.
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(10);
-    QApplication::setFont(font);
+    ui::SetProgramLook(app);
 
     ui::WatchLoadedWindows();
     auto* splash = new frmSplash;

@@ -30,6 +30,7 @@
 #include "shell/StartupSettings.h"
 #include "shell/frmLogin.h"
 #include "shell/frmSetup.h"
+#include "ui/WindowFit.h"
 #include "ui/frmWait.h"
 
 #include <QCloseEvent>
@@ -76,6 +77,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("SHORT DECLARATION"));
+    setWindowIcon(ui::ProgramIcon());
     sMain = this;
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));

@@ -1,5 +1,7 @@
 #include "shell/frmAbout.h"
 
+#include "ui/WindowFit.h"
+
 #include "core/MyFuncConn.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
@@ -52,6 +54,7 @@ frmAbout* frmAbout::ShowAbout(QWidget* parent)
         window = new frmAbout(parent);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->Form_Load();
+        ui::PlaceOnParent(*window);
         window->show();
     }
     window->raise();
@@ -67,9 +70,7 @@ void frmAbout::buildControls()
         return l;
     };
     picIcon = label("picIcon");
-    const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_MessageBoxInformation)
-                                                           : QApplication::windowIcon();
-    picIcon->setPixmap(icon.pixmap(32, 32));
+    picIcon->setPixmap(ui::ProgramIcon().pixmap(32, 32));
     lblTitle = label("lblTitle", QStringLiteral("Daviruz Uderorovoz - Evova Zorozozovez Edizevidu Rarizo"));
     lblDescription = label("lblDescription",
                            QStringLiteral(u"ส่งข้อมูลในรูปแบบ XML ไปกรมศุลกากร เพื่อความรวดเร็วในการส่งออกสินค้า"));

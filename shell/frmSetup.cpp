@@ -1,7 +1,8 @@
 #include "shell/frmSetup.h"
 
-#include "ui/ModalDialog.h"
 #include "core/ProgramState.h"
+#include "platform/Prompter.h"
+#include "ui/ModalDialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -62,6 +63,7 @@ void frmSetup::buildControls()
     Command1 = named(new QPushButton(this), QStringLiteral("Command1"));
     Command1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     Command1->setIconSize(QSize(32, 32));
+    Command1->setToolTip(QStringLiteral("OK"));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &frmSetup::Command1_Click);
 
@@ -131,6 +133,11 @@ platform::DbKind frmSetup::selectedKind() const
 
 void frmSetup::Command1_Click()
 {
-    shell::WriteDatabaseSettings({txtServer_name->text(), selectedKind(), Text1->text(), Text2->text()});
+    const shell::DatabaseSettings settings{txtServer_name->text(), selectedKind(), Text1->text(), Text2->text()};
+    if (shell::HasLineBreak(settings)) {
+        platform::MsgBox(shell::LineBreakMessage(), platform::mb::OKOnly | platform::mb::Critical);
+        return;
+    }
+    shell::WriteDatabaseSettings(settings);
     accept();
 }

@@ -120,6 +120,11 @@ void frmUser::buildControls()
     SSCommand2 = button("SSCommand2", QStyle::SP_DialogSaveButton);
     SSCommand3 = button("SSCommand3", QStyle::SP_FileIcon);
     SSCommand4 = button("SSCommand4", QStyle::SP_TrashIcon);
+    // Picture buttons name their commands in their tooltips.
+    SSCommand1->setToolTip(QStringLiteral(u"ปิด (Close)"));
+    SSCommand2->setToolTip(QStringLiteral(u"บันทึก (Save)"));
+    SSCommand3->setToolTip(QStringLiteral(u"เพิ่มผู้ใช้ใหม่ (New)"));
+    SSCommand4->setToolTip(QStringLiteral(u"ลบผู้ใช้ (Delete)"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(LABEL1);
@@ -434,7 +439,10 @@ void frmUser::SSCommand4_Click()
         platform::MsgBox(DeleteRefusalText(refusal, code), platform::mb::Critical, kTitle);
         return;
     }
-    const int answer = platform::MsgBox(QStringLiteral(u"ต้องการลบข้อมูลรหัสผู้ใช้ ") + code,
+    const QString question = UserMaintenance::IsLockRow(code)
+        ? UserMaintenance::DeleteLockRowQuestion(code)
+        : QStringLiteral(u"ต้องการลบข้อมูลรหัสผู้ใช้ ") + code;
+    const int answer = platform::MsgBox(question,
                                         platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2,
                                         kTitle);
     if (answer != platform::mb::Yes)

@@ -29,6 +29,8 @@ frmChangeTran::frmChangeTran(QWidget* parent) : QDialog(parent)
 
     auto* note1 = new QLabel(QStringLiteral(u"* * * รายการนี้ได้ถูกส่งไปกรมศุลแล้ว"), this);
     auto* note2 = new QLabel(QStringLiteral(u"* * * ถ้าจะแก้ไข จะต้องส่งไปกรมศุลอีกคร้้งด้วย"), this);
+    note1->setObjectName(QStringLiteral("Label1"));
+    note2->setObjectName(QStringLiteral("Label2"));
 
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
@@ -44,8 +46,20 @@ frmChangeTran::frmChangeTran(QWidget* parent) : QDialog(parent)
                                          QStringLiteral(u"เวลา"), QStringLiteral(u"ผู้ใช้โปรแกรม")});
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The reason takes what the date, time and user leave; the dialog is wide enough for the notes,
+    // a reason of some sixty characters and the other three columns.
     TDBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < 4; ++c)
+        TDBGrid1->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     TDBGrid1->verticalHeader()->hide();
+    const QFontMetrics fm(font());
+    TDBGrid1->horizontalHeader()->setMinimumSectionSize(fm.horizontalAdvance(QStringLiteral("00/00/00")) + 12);
+    const int reasonWidth = fm.averageCharWidth() * 60;
+    int others = 0;
+    for (int c = 1; c < 4; ++c)
+        others += TDBGrid1->horizontalHeader()->sectionSizeHint(c) + 12;
+    TDBGrid1->setMinimumWidth(reasonWidth + others + 4);
+    Text1->setMinimumWidth(fm.averageCharWidth() * 60);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -67,6 +81,7 @@ frmChangeTran::frmChangeTran(QWidget* parent) : QDialog(parent)
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(note1);
     layout->addWidget(note2);
     layout->addLayout(fields);

@@ -42,11 +42,12 @@ frmDecData::~frmDecData() = default;
 
 QString frmDecData::Caption() { return QStringLiteral(u"ข้อมูลใบขนขาออก"); }
 
-void frmDecData::Open(const QString& ref, const QString& decno, QWidget* parent)
+void frmDecData::Open(const QString& ref, const QString& decno, QWidget* parent, bool viewOnly)
 {
     frmDecData window(parent);
     window.mRef = ref;
     window.mDecno = decno;
+    window.mViewOnly = viewOnly;
     window.ShowModal();
 }
 
@@ -173,6 +174,10 @@ void frmDecData::Form_Activate()
     } else {
         GetData();
         Text1->setEnabled(false);
+    }
+    if (mViewOnly) {
+        Text1->setEnabled(false);
+        setReadOnly(true);
     }
     mShown = true;
 }

@@ -32,11 +32,13 @@ public:
 
     static QString Caption();  // "ข้อมูลใบขนขาออก"
     // Creates the window, sets mRef and mDecno, shows it modally and releases it.
-    static void Open(const QString& ref, const QString& decno, QWidget* parent = nullptr);
+    // viewOnly opens it read-only whatever the declaration's record status.
+    static void Open(const QString& ref, const QString& decno, QWidget* parent = nullptr, bool viewOnly = false);
 
     // ---- public variables, set before the window is shown
     QString mDecno;  // the export declaration number
     QString mRef;    // refno of the declaration; "" starts without one
+    bool mViewOnly = false;  // the caller's record is locked: the window shows the items only
 
     // Shows the window modally (first activation included); returns when it has closed.
     void ShowModal();

@@ -3,6 +3,7 @@
 #include "decl/ShortStore.h"
 
 #include "ui/ModalDialog.h"
+#include "ui/WindowFit.h"
 #include "core/MyFuncConn.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"

@@ -30,6 +30,7 @@ class QLineEdit;
 class QMdiArea;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QStandardItemModel;
 class QTableView;
 
@@ -122,6 +123,7 @@ public:
     QComboBox* TDBCombo2 = nullptr;               // search field
     QLineEdit* Text2 = nullptr;                   // search value
     QTableView* TDBGrid1 = nullptr;
+    QScrollArea* mScroll = nullptr;  // header, grid and sums, scrolled when the frame is small
     shortdecl::LineGridModel* gridModel = nullptr;
     shortdecl::LineGridDelegate* gridDelegate = nullptr;  // cell editors and the line-number button
     QLabel* Label12 = nullptr;                            // progress of a workbook import
@@ -298,5 +300,5 @@ private:
     QStandardItemModel* m3PLModel = nullptr;
     bool mValidating = false;
     bool mLastSaveManual = false;
-    int mGridDesignHeight = 200;
+    int mGridDesignHeight = 150;
 };

@@ -126,8 +126,11 @@ void frmShort::TDBGrid1_ButtonClick(int ColIndex)
 {
     if (!LinePick::OpensLineWindow(mExpRefno, ColIndex))
         return;
-    // The line window of the export declaration, modal; it lives for this pick only.
-    frmDecData::Open(mExpRefno, Text1->text(), this);
+    // The line window of the export declaration, modal; it lives for this pick only. A locked
+    // record (sent, queued, filed) only shows it: nothing of the line is taken over.
+    frmDecData::Open(mExpRefno, Text1->text(), this, mLocked);
+    if (mLocked)
+        return;
     mLastDecno.clear();
     bool cancel = false;
     Text1_Validate(cancel);

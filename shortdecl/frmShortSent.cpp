@@ -3,6 +3,7 @@
 #include "shortdecl/frmChangeTran.h"
 #include "shortdecl/frmRefNo.h"
 #include "ui/ModalDialog.h"
+#include "ui/WindowFit.h"
 
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
@@ -98,7 +99,8 @@ void frmShort::SSCommand10_Click()
         platform::MsgBox(QueueRules::AlreadySentText(), mb::OKOnly | mb::Critical);
         return;
     }
-    auto* dlg = new frmRefNo;  // modeless, deletes itself when closed
+    auto* dlg = new frmRefNo(this);  // a modeless window of its own over the editor; deletes itself when closed
     dlg->mTransno = mTransno;
+    ui::PlaceOnParent(*dlg);
     dlg->show();
 }

@@ -1,5 +1,7 @@
 #include "ui/ModalDialog.h"
 
+#include "ui/WindowFit.h"
+
 #include <QDialog>
 
 namespace ui {
@@ -15,6 +17,7 @@ int ExecDialog(QDialog& dialog)
 {
     if (current())
         return current()(dialog);
+    PlaceOnParent(dialog);
     return dialog.exec();
 }
 

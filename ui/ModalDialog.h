@@ -9,7 +9,8 @@ namespace ui {
 
 using ModalHook = std::function<int(QDialog&)>;
 
-// Runs the dialog modally and returns its result (QDialog::Accepted / Rejected or done()'s code).
+// Runs the dialog modally, centred on its parent's window and no larger than the screen
+// (ui::PlaceOnParent), and returns its result (QDialog::Accepted / Rejected or done()'s code).
 int ExecDialog(QDialog& dialog);
 // Installs a stand-in for exec(); returns the previous one. An empty hook restores exec().
 ModalHook SetModalHook(ModalHook hook);

@@ -95,6 +95,22 @@ TEST_F(DecDataTest, RecordStatusMakesItReadOnly)
     EXPECT_TRUE(w->IsUnloaded());
 }
 
+TEST_F(DecDataTest, ViewOnlyOpensItReadOnly)
+{
+    auto w = std::make_unique<frmDecData>();
+    w->mRef = QStringLiteral("R1");
+    w->mDecno = QStringLiteral("D1");
+    w->mViewOnly = true;
+    w->Form_Activate();
+    EXPECT_TRUE(w->ReadOnly());
+    EXPECT_FALSE(w->SSCommand2->isEnabled());
+    EXPECT_FALSE(edit(*w, 0, kWeight, "1"));
+    EXPECT_EQ(w->Items().size(), 2);
+    w->SSCommand1_Click();
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+    EXPECT_EQ(count("select * from ddec where refno='R1' and Weight=1"), 0);
+}
+
 TEST_F(DecDataTest, UnitCodesAreChecked)
 {
     auto w = open("R1");

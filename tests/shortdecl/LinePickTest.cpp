@@ -277,7 +277,10 @@ TEST_F(EditorGridTest, LinePickOpensTheLineWindowAndRefillsTheRow)
     QStringList opened;
     ui::SetModalHook([&](QDialog& d) {
         if (auto* lines = qobject_cast<frmDecData*>(&d))
+        {
             opened << lines->mRef + QLatin1Char(' ') + lines->mDecno;
+            EXPECT_FALSE(lines->mViewOnly);
+        }
         return int(QDialog::Rejected);
     });
     e.TDBGrid1->setCurrentIndex(e.gridModel->index(0, kDecline));
@@ -292,6 +295,39 @@ TEST_F(EditorGridTest, LinePickOpensTheLineWindowAndRefillsTheRow)
     e.mExpRefno.clear();
     e.TDBGrid1_ButtonClick(kDecline);
     EXPECT_EQ(opened.size(), 1) << "no export declaration known: nothing opens";
+}
+
+TEST_F(EditorGridTest, LinePickOnALockedRecordOnlyShowsTheLineWindow)
+{
+    for (const char* status : {"W", "O", "A"}) {
+        SCOPED_TRACE(status);
+        own().Execute("delete from short_det");
+        own().Execute("delete from short_hdr");
+        frmShort& e = onRecord();
+        own().Execute("update short_hdr set STATUS=? where TRANSNO='ABCD000000001'", {QString::fromLatin1(status)});
+        e.GetData();
+        e.mChanged = false;
+        prompter->clear();
+        ASSERT_TRUE(e.mLocked);
+        QList<bool> readOnly;
+        ui::SetModalHook([&](QDialog& d) {
+            if (auto* lines = qobject_cast<frmDecData*>(&d)) {
+                lines->Form_Activate();
+                readOnly << (lines->mViewOnly && lines->ReadOnly());
+            }
+            return int(QDialog::Rejected);
+        });
+        const auto before = e.arShortDet;
+        e.TDBGrid1->setCurrentIndex(e.gridModel->index(0, kDecline));
+        prompter->answer(platform::mb::No);  // were a refill offered
+        e.TDBGrid1_ButtonClick(kDecline);
+        EXPECT_EQ(readOnly, QList<bool>{true});
+        EXPECT_EQ(e.arShortDet, before) << "nothing refilled";
+        EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kQty]), 4);
+        EXPECT_FALSE(e.mChanged);
+        EXPECT_TRUE(prompter->prompts.isEmpty());
+        EXPECT_EQ(own().Query("select QTY from short_det where TRANSNO='ABCD000000001'").Field(0).toDouble(), 4.0);
+    }
 }
 
 TEST_F(EditorGridTest, ClickKeysAndUnitCapitals)

@@ -1,0 +1,298 @@
+// Windows that fit and explain themselves: the editor in the main window at 1280x800 and
+// 1024x768, every window within a 1024x768 screen, tooltips of the picture buttons, the program's
+// icon, read-only fields, grid headings, the edit-reason dialog and where dialogs open.
+#include "core/ProgramState.h"
+#include "shell/MDIForm1.h"
+#include "shell/frmAbout.h"
+#include "shell/frmBackup.h"
+#include "shell/frmChgPass.h"
+#include "shell/frmChooseColor.h"
+#include "shell/frmLogin.h"
+#include "shell/frmSetup.h"
+#include "shell/frmUser.h"
+#include "shortdecl/EditorInputs.h"
+#include "shortdecl/frmChangeTran.h"
+#include "shortdecl/frmDecData.h"
+#include "shortdecl/frmGetExport.h"
+#include "shortdecl/frmRefNo.h"
+#include "shortdecl/frmShort.h"
+#include "support/TestDatabases.h"
+#include "ui/MFormDeluxe.h"
+#include "ui/WindowFit.h"
+#include "ui/frmAddText.h"
+#include "ui/frmWait.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The main window maximized on a screen: the screen less a task bar (40 pixels) and the window's
+// title bar (30).
+QSize mainWindowOn(int screenWidth, int screenHeight) { return {screenWidth, screenHeight - 70}; }
+
+class WindowFitTest : public testing_support::DbEnv {
+protected:
+    void SetUp() override
+    {
+        DbEnv::SetUp();
+        mFont = QApplication::font();
+        QApplication::setFont(ui::ProgramFont());
+    }
+    void TearDown() override
+    {
+        delete frmShort::Loaded();
+        mMain.reset();
+        QApplication::setFont(mFont);
+        DbEnv::TearDown();
+    }
+
+    // The editor opened in a main window of the given size.
+    frmShort* editorIn(const QSize& mainSize)
+    {
+        delete frmShort::Loaded();
+        mMain = std::make_unique<MDIForm1>();
+        mMain->resize(mainSize);
+        mMain->show();
+        frmShort* e = frmShort::OpenEditor(mMain->mdiArea);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(mMain->size(), mainSize);
+        return e;
+    }
+
+    // True when the whole of w lies inside the part of the editor that is visible: inside the
+    // editor and, for a control of the scrolled part, inside the scroll area's viewport.
+    static bool inView(frmShort& e, QWidget* w)
+    {
+        if (!w->isVisibleTo(&e))
+            return false;
+        const QRect inEditor(w->mapTo(&e, QPoint(0, 0)), w->size());
+        if (!e.rect().contains(inEditor))
+            return false;
+        QWidget* viewport = e.mScroll->viewport();
+        if (!viewport->isAncestorOf(w))
+            return true;
+        return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
+    }
+
+    // The command buttons; the Edit button shows for sent records only, here it is shown too.
+    static QList<QWidget*> commandButtons(frmShort& e)
+    {
+        e.SSCommand13->show();
+        QApplication::processEvents();
+        return {e.SSCommand5, e.SSCommand2, e.SSCommand6, e.SSCommand7, e.SSCommand3, e.SSCommand4,
+                e.SSCommand12, e.SSCommand13, e.SSCommand10, e.Command1, e.Command2, e.Command3,
+                e.SSCommand9, e.SSCommand14, e.SSCommand1};
+    }
+    static QList<QWidget*> reportedFields(frmShort& e)
+    {
+        return {static_cast<QWidget*>(e.TDBNumber5), e.TDBComboNetWUnit, e.Option3, e.Check1};
+    }
+
+    std::unique_ptr<MDIForm1> mMain;
+    QFont mFont;
+};
+
+TEST_F(WindowFitTest, EditorShowsEverythingAt1280x800)
+{
+    frmShort* e = editorIn(mainWindowOn(1280, 800));
+    ASSERT_NE(e, nullptr);
+    EXPECT_FALSE(e->mScroll->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(e->mScroll->horizontalScrollBar()->isVisible());
+    for (QWidget* w : commandButtons(*e) + reportedFields(*e))
+        EXPECT_TRUE(inView(*e, w)) << w->objectName().toStdString();
+    // Every other header field as well.
+    for (QWidget* w : e->mScroll->widget()->findChildren<QWidget*>()) {
+        if (w->isVisibleTo(e) && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) && !w->objectName().isEmpty()) {
+            EXPECT_TRUE(inView(*e, w)) << w->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(WindowFitTest, EditorAt1024x768KeepsItsCommandsInViewAndScrollsBelow)
+{
+    frmShort* e = editorIn(mainWindowOn(1024, 768));
+    ASSERT_NE(e, nullptr);
+    for (QWidget* w : commandButtons(*e) + reportedFields(*e))
+        EXPECT_TRUE(inView(*e, w)) << w->objectName().toStdString();
+
+    // A smaller frame: the header and grid scroll, the commands stay in view, and every field can
+    // be brought into view.
+    e = editorIn(QSize(800, 520));
+    EXPECT_TRUE(e->mScroll->verticalScrollBar()->isVisible() || e->mScroll->horizontalScrollBar()->isVisible());
+    for (QWidget* w : commandButtons(*e))
+        EXPECT_TRUE(inView(*e, w)) << w->objectName().toStdString();
+    for (QWidget* w : reportedFields(*e)) {
+        QApplication::processEvents();
+        ui::ScrollIntoView(*e->mScroll, *w);
+        QApplication::processEvents();
+        EXPECT_TRUE(inView(*e, w)) << w->objectName().toStdString();
+    }
+}
+
+TEST_F(WindowFitTest, PictureButtonsNameTheirCommands)
+{
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.emplace_back(std::make_unique<MDIForm1>());
+    auto* editor = new frmShort;
+    editor->Form_Load();
+    windows.emplace_back(editor);
+    windows.emplace_back(std::make_unique<frmUser>());
+    windows.emplace_back(std::make_unique<frmSetup>());
+    windows.emplace_back(std::make_unique<frmBackup>());
+    windows.emplace_back(std::make_unique<frmAbout>());
+    windows.emplace_back(std::make_unique<frmChgPass>(QStringLiteral("ADMIN")));
+    windows.emplace_back(std::make_unique<frmChooseColor>(QStringLiteral("ADMIN")));
+    windows.emplace_back(std::make_unique<frmDecData>());
+    windows.emplace_back(std::make_unique<frmGetExport>());
+    windows.emplace_back(std::make_unique<frmChangeTran>());
+    windows.emplace_back(std::make_unique<frmAddText>());
+    auto* refNo = new frmRefNo;
+    refNo->setAttribute(Qt::WA_DeleteOnClose, false);
+    windows.emplace_back(refNo);
+    int pictures = 0;
+    for (const auto& w : windows) {
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            // Qt's own parts (the toolbar's extension button) carry names beginning with "qt_".
+            if (!b->text().isEmpty() || b->icon().isNull() || b->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            ++pictures;
+            EXPECT_FALSE(b->toolTip().isEmpty()) << w->objectName().toStdString() << "." << b->objectName().toStdString();
+        }
+    }
+    EXPECT_GE(pictures, 16);
+    EXPECT_EQ(editor->SSCommand2->toolTip(), QStringLiteral(u"บันทึก (Save)"));
+    EXPECT_EQ(editor->SSCommand12->toolTip(), QStringLiteral(u"ส่งไป Outbox"));
+}
+
+TEST_F(WindowFitTest, EveryWindowFitsA1024x768Screen)
+{
+    const QSize screen = mainWindowOn(1024, 768);
+    const QList<std::function<QWidget*()>> makers = {
+        [] { return new frmUser; },
+        [] { return new frmSetup; },
+        [] { return new frmBackup; },
+        [] { return new frmAbout; },
+        [] { return new frmChgPass(QStringLiteral("ADMIN")); },
+        [] { return new frmChooseColor(QStringLiteral("ADMIN")); },
+        [] { return new frmDecData; },
+        [] { return new frmGetExport; },
+        [] { return new frmChangeTran; },
+        [] { return new frmAddText; },
+        [] { return new frmWait; },
+        [] { return new frmLogin; },
+        [] {
+            auto* w = new frmRefNo;
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            return w;
+        },
+    };
+    for (const auto& make : makers) {
+        std::unique_ptr<QWidget> w(make());
+        SCOPED_TRACE(w->objectName().toStdString());
+        const QSize needed = w->minimumSizeHint().expandedTo(w->minimumSize());
+        EXPECT_LE(needed.width(), screen.width());
+        EXPECT_LE(needed.height(), screen.height());
+        // Placed on such a screen it lies wholly inside it.
+        const QRect placed = ui::PlacedGeometry(w->sizeHint(), QRect(), QRect(QPoint(0, 0), screen));
+        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(placed));
+    }
+}
+
+TEST_F(WindowFitTest, DialogsOpenCentredOnTheirParent)
+{
+    // The geometry rule.
+    const QRect screen(0, 0, 1024, 728);
+    EXPECT_EQ(ui::PlacedGeometry({200, 100}, QRect(100, 100, 600, 400), screen), QRect(300, 250, 200, 100));
+    EXPECT_EQ(ui::PlacedGeometry({200, 100}, QRect(), screen).center(), screen.center());
+    EXPECT_EQ(ui::PlacedGeometry({400, 300}, QRect(800, 600, 200, 100), screen), QRect(624, 428, 400, 300));
+    EXPECT_EQ(ui::PlacedGeometry({2000, 1000}, QRect(), screen), screen);
+
+    // A dialog over its parent window.
+    QWidget owner;
+    owner.setGeometry(QRect(50, 60, 700, 500));
+    owner.show();
+    frmBackup dialog(&owner);
+    ui::PlaceOnParent(dialog);
+    const QPoint centre = dialog.geometry().center();
+    const QPoint ownerCentre = owner.frameGeometry().center();
+    EXPECT_LE(std::abs(centre.x() - ownerCentre.x()), 2);
+    EXPECT_LE(std::abs(centre.y() - ownerCentre.y()), 2);
+}
+
+TEST_F(WindowFitTest, ProgramHasItsOwnIcon)
+{
+    const QIcon icon = ui::ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(64, 64)));
+    const QImage picture = icon.pixmap(32, 32).toImage();
+    EXPECT_EQ(picture.size(), QSize(32, 32));
+    EXPECT_EQ(QColor(picture.pixel(16, 5)).rgb(), QColor(24, 64, 140).rgb());  // our blue tile
+    MDIForm1 main;
+    EXPECT_EQ(main.windowIcon().pixmap(32, 32).toImage(), picture);
+}
+
+TEST_F(WindowFitTest, ReadOnlyFieldsLookReadOnly)
+{
+    QLineEdit edit;
+    edit.ensurePolished();
+    const QColor editing = edit.palette().color(QPalette::Base);
+    edit.setReadOnly(true);
+    EXPECT_EQ(edit.palette().color(QPalette::Base), edit.palette().color(QPalette::Window));
+    EXPECT_NE(edit.palette().color(QPalette::Base), editing);
+    edit.setReadOnly(false);
+    EXPECT_EQ(edit.palette().color(QPalette::Base), editing);
+
+    // A field of the Ref. No. change dialog that only shows.
+    frmRefNo refNo;
+    refNo.setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(refNo.Text1->palette().color(QPalette::Base), refNo.Text1->palette().color(QPalette::Window));
+    EXPECT_EQ(refNo.Text3->palette().color(QPalette::Base), editing);
+}
+
+TEST_F(WindowFitTest, GridHeadingsAreNotCut)
+{
+    frmShort editor;
+    editor.Form_Load();
+    QHeaderView* header = editor.TDBGrid1->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+        if (!editor.TDBGrid1->isColumnHidden(c)) {
+            EXPECT_GE(editor.TDBGrid1->columnWidth(c), header->sectionSizeHint(c)) << c;
+        }
+    }
+}
+
+TEST_F(WindowFitTest, EditReasonDialogIsWideEnoughForItsNoteAndList)
+{
+    frmChangeTran dialog;
+    dialog.show();
+    QApplication::processEvents();
+    for (QLabel* note : dialog.findChildren<QLabel*>())
+        EXPECT_LE(note->sizeHint().width(), note->width()) << note->text().toStdString();
+    QHeaderView* header = dialog.TDBGrid1->horizontalHeader();
+    for (int c = 1; c < 4; ++c)
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << c;
+    EXPECT_GE(header->sectionSize(0), dialog.fontMetrics().averageCharWidth() * 40);
+    EXPECT_GE(dialog.Text1->width(), dialog.fontMetrics().averageCharWidth() * 50);
+    EXPECT_LE(dialog.width(), 1024);
+}
+
+}  // namespace

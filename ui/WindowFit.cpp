@@ -1,0 +1,159 @@
+#include "ui/WindowFit.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTableView>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace ui {
+namespace {
+
+bool isReadOnly(const QWidget* w)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->isReadOnly();
+    if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w))
+        return s->isReadOnly();
+    if (const auto* t = qobject_cast<const QTextEdit*>(w))
+        return t->isReadOnly();
+    if (const auto* p = qobject_cast<const QPlainTextEdit*>(w))
+        return p->isReadOnly();
+    return false;
+}
+
+bool isEditor(const QObject* o)
+{
+    return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o)
+           || qobject_cast<const QTextEdit*>(o) || qobject_cast<const QPlainTextEdit*>(o);
+}
+
+// Gives read-only editors the window colour as their background.
+class ReadOnlyLook : public QObject {
+public:
+    using QObject::QObject;
+
+    // Read-only: the window colour, the editing colour kept aside; editable again: the colour kept.
+    static void apply(QWidget* w)
+    {
+        static const char* const kKept = "wexilEditingBase";
+        QPalette p = w->palette();
+        if (isReadOnly(w)) {
+            if (w->property(kKept).isValid())
+                return;
+            w->setProperty(kKept, QVariant::fromValue(p));
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                p.setColor(g, QPalette::Base, p.color(g, QPalette::Window));
+            w->setPalette(p);
+        } else if (w->property(kKept).isValid()) {
+            w->setPalette(w->property(kKept).value<QPalette>());
+            w->setProperty(kKept, QVariant());
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::ReadOnlyChange || event->type() == QEvent::Polish) && isEditor(watched))
+            apply(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/wexil/icons/wexil-32.png"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/wexil/icons/wexil-64.png"), QSize(64, 64));
+    return icon;
+}
+
+QRect PlacedGeometry(const QSize& size, const QRect& over, const QRect& available)
+{
+    QRect r(QPoint(0, 0), size.boundedTo(available.size()));
+    r.moveCenter((over.isValid() ? over : available).center());
+    if (r.right() > available.right())
+        r.moveRight(available.right());
+    if (r.bottom() > available.bottom())
+        r.moveBottom(available.bottom());
+    if (r.left() < available.left())
+        r.moveLeft(available.left());
+    if (r.top() < available.top())
+        r.moveTop(available.top());
+    return r;
+}
+
+void PlaceOnParent(QWidget& window)
+{
+    QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : QApplication::activeWindow();
+    if (owner == &window)
+        owner = nullptr;
+    QScreen* screen = owner ? owner->screen() : window.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (!available.isValid())
+        return;
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
+    const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
+    const QRect placed = PlacedGeometry(window.size(), over, available);
+    if (placed.size() != window.size())
+        window.resize(placed.size());
+    if (!window.testAttribute(Qt::WA_Moved))
+        window.move(placed.topLeft());
+}
+
+void WidenColumnsToHeadings(QTableView& view)
+{
+    QHeaderView* header = view.horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+        if (view.isColumnHidden(c))
+            continue;
+        const int needed = header->sectionSizeHint(c);
+        if (view.columnWidth(c) < needed)
+            view.setColumnWidth(c, needed);
+    }
+}
+
+void ScrollIntoView(QScrollArea& area, QWidget& widget)
+{
+    QWidget* content = area.widget();
+    if (!content || !content->isAncestorOf(&widget))
+        return;
+    const QPoint centre = widget.mapTo(content, widget.rect().center());
+    area.ensureVisible(centre.x(), centre.y(), widget.width() / 2 + 4, widget.height() / 2 + 4);
+}
+
+void InstallReadOnlyLook(QApplication& app)
+{
+    static ReadOnlyLook* look = nullptr;
+    if (!look) {
+        look = new ReadOnlyLook(&app);
+        app.installEventFilter(look);
+    }
+}
+
+QFont ProgramFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(10);
+    return font;
+}
+
+void SetProgramLook(QApplication& app)
+{
+    QApplication::setFont(ProgramFont());
+    QApplication::setWindowIcon(ProgramIcon());
+    InstallReadOnlyLook(app);
+}
+
+}  // namespace ui

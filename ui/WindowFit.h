@@ -1,0 +1,45 @@
+#pragma once
+// How the program's windows sit on the screen: a window opens centred on the window it belongs
+// to and no larger than the screen's usable area, read-only fields look read-only, and every
+// window carries the program's own icon.
+#include <QFont>
+#include <QIcon>
+#include <QRect>
+
+class QApplication;
+class QScrollArea;
+class QTableView;
+class QWidget;
+
+namespace ui {
+
+// The program's icon (the picture in the resource :/wexil/icons, in 32 and 64 pixels).
+QIcon ProgramIcon();
+
+// The geometry a top-level window of the given size takes: no larger than `available` (the
+// screen's usable area), centred on `over` (the window it belongs to; the usable area when
+// empty), and moved back inside `available` where it would stick out.
+QRect PlacedGeometry(const QSize& size, const QRect& over, const QRect& available);
+// Places a top-level window that way before it is shown: over the window of its parent (or the
+// application's active window), on that window's screen. A window positioned by its own code
+// (Qt::WA_Moved) keeps its place and is only made to fit.
+void PlaceOnParent(QWidget& window);
+
+// Widens every visible column of a table whose width is below what its heading needs, so that
+// no heading is cut.
+void WidenColumnsToHeadings(QTableView& view);
+
+// Scrolls the area so that the whole of a widget inside it shows (where the viewport is large
+// enough); QScrollArea::ensureWidgetVisible shows only the text cursor of an editable field.
+void ScrollIntoView(QScrollArea& area, QWidget& widget);
+
+// From now on a line edit, spin box or text edit that is read-only shows the window colour
+// instead of the editing colour, and gets it back when it is editable again.
+void InstallReadOnlyLook(QApplication& app);
+
+// The program's font (a face with Thai letters; the fontconfig alias file maps it where the
+// Windows face is absent), its window icon and the read-only look.
+QFont ProgramFont();
+void SetProgramLook(QApplication& app);
+
+}  // namespace ui
