@@ -62,7 +62,7 @@ QString GetVanProfile()
 QString RenumberVanProfile()
 {
     try {
-        const platform::Recordset rs = core::state().mConnOwn->Query(QStringLiteral("select * from consedi"));
+        const platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from consedi"));
         const QString vanName =
             rs.IsEOF() ? core::state().mVanName : VanSettings::VanNameOfCode(rs.Field(QStringLiteral("VANCODE")));
         return ProfileOfVan(vanName);

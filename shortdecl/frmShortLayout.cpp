@@ -102,7 +102,7 @@ void frmShort::buildHeader(QWidget* host)
     };
     const QFontMetrics fm(font());
     // A field as wide as `chars` characters between the average and the widest.
-    auto width = [&fm](QWidget* w, int chars) {
+    auto fieldWidth = [&fm](QWidget* w, int chars) {
         w->setFixedWidth((fm.horizontalAdvance(QLatin1Char('W')) + fm.averageCharWidth()) * chars / 2 + 16);
     };
     auto comboWidth = [](QComboBox* c, int chars) {
@@ -146,7 +146,7 @@ void frmShort::buildHeader(QWidget* host)
     row({label(QStringLiteral("Ref. no.")), LABEL1, Label4, Frame1});
 
     Text1 = makeText("Text1", 14, host);
-    width(Text1, 14);
+    fieldWidth(Text1, 14);
     Image3 = new QPushButton(host);
     Image3->setObjectName(QStringLiteral("Image3"));
     Image3->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -159,7 +159,7 @@ void frmShort::buildHeader(QWidget* host)
         Label5);
 
     Text3a = makeText("Text3a", 14, host);
-    width(Text3a, 14);
+    fieldWidth(Text3a, 14);
     TDBCombo9 = makeCombo("TDBCombo9", {QStringLiteral(u"รหัส"), QStringLiteral(u"ประเภทการขนส่ง")}, host);
     comboWidth(TDBCombo9, 2);
     Label9 = named("Label9");
@@ -173,29 +173,29 @@ void frmShort::buildHeader(QWidget* host)
     TDBCombo7 = makeCombo("TDBCombo7", {QStringLiteral(u"ชื่อเรือ"), QStringLiteral(u"เลขทะเบียน")}, host);
     comboWidth(TDBCombo7, 24);
     Text4 = makeText("Text4", 12, host);
-    width(Text4, 12);
+    fieldWidth(Text4, 12);
     Text11 = makeText("Text11", 10, host);
-    width(Text11, 10);
+    fieldWidth(Text11, 10);
     row({label(QStringLiteral(u"ชื่อเรือ")), TDBCombo7, label(QStringLiteral(u"เที่ยวเรือ")), Text4,
          label(QStringLiteral("Flight no.")), Text11});
 
     Text3 = makeText("Text3", 10, host);
-    width(Text3, 10);
+    fieldWidth(Text3, 10);
     TDBCombo6 = makeCombo("TDBCombo6", {QStringLiteral(u"รหัส"), QStringLiteral(u"ชื่อจังหวัด")}, host);
     comboWidth(TDBCombo6, 3);
     Label8 = named("Label8");
     Label8->setMinimumWidth(140);
     Text12 = makeText("Text12", 30, host);
-    width(Text12, 16);
+    fieldWidth(Text12, 16);
     Check1 = new QCheckBox(QStringLiteral(u" รถยนต์"), host);
     Check1->setObjectName(QStringLiteral("Check1"));
     row({label(QStringLiteral(u"เลขทะเบียนรถยนต์")), Text3, label(QStringLiteral(u"รหัสจังหวัดของทะเบียนรถยนต์")), TDBCombo6,
          Label8, label(QStringLiteral(u"ประเภทรถ")), Text12, Check1});
 
     Text5 = makeText("Text5", 17, host);
-    width(Text5, 17);
+    fieldWidth(Text5, 17);
     Text7 = makeText("Text7", 4, host);
-    width(Text7, 5);
+    fieldWidth(Text7, 5);
     Frame2 = new QGroupBox(host);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Option0 = new QRadioButton(QStringLiteral("None"), Frame2);
@@ -213,17 +213,17 @@ void frmShort::buildHeader(QWidget* host)
 
     TDBNumber36 = new NumberBox(0, host);
     TDBNumber36->setObjectName(QStringLiteral("TDBNumber36"));
-    width(TDBNumber36, 9);
+    fieldWidth(TDBNumber36, 9);
     TDBCombo37 = makeCombo("TDBCombo37", {QStringLiteral(u"รหัสหน่วย"), QStringLiteral(u"ชื่อหน่วย")}, host);
     comboWidth(TDBCombo37, 3);
     TDBNumber2 = new NumberBox(3, host);
     TDBNumber2->setObjectName(QStringLiteral("TDBNumber2"));
-    width(TDBNumber2, 13);
+    fieldWidth(TDBNumber2, 13);
     TDBComboGWUnit = makeCombo("TDBComboGWUnit", {QStringLiteral(u"หน่วยน้ำหนัก")}, host);
     comboWidth(TDBComboGWUnit, 3);
     TDBNumber5 = new NumberBox(3, host);
     TDBNumber5->setObjectName(QStringLiteral("TDBNumber5"));
-    width(TDBNumber5, 13);
+    fieldWidth(TDBNumber5, 13);
     TDBComboNetWUnit = makeCombo("TDBComboNetWUnit", {QStringLiteral(u"หน่วยน้ำหนัก")}, host);
     comboWidth(TDBComboNetWUnit, 3);
     row({label(QStringLiteral(u"จำนวนหีบห่อรวม")), TDBNumber36, TDBCombo37, label(QStringLiteral("Gross Weight")), TDBNumber2,
@@ -236,14 +236,14 @@ void frmShort::buildHeader(QWidget* host)
     Label50->setObjectName(QStringLiteral("Label50"));
     TDBDate2 = new DateBox(host);
     TDBDate2->setObjectName(QStringLiteral("TDBDate2"));
-    width(TDBDate2, 10);
+    fieldWidth(TDBDate2, 10);
     Frame3 = new QGroupBox(host);
     Frame3->setObjectName(QStringLiteral("Frame3"));
     TDBDate1 = new DateBox(Frame3);
     TDBDate1->setObjectName(QStringLiteral("TDBDate1"));
-    width(TDBDate1, 10);
+    fieldWidth(TDBDate1, 10);
     Text6 = makeText("Text6", 8, Frame3);
-    width(Text6, 8);
+    fieldWidth(Text6, 8);
     auto* f3 = new QHBoxLayout(Frame3);
     flat(Frame3, f3);
     f3->addWidget(new QLabel(QStringLiteral(u"วันที่ update"), Frame3));
@@ -255,7 +255,7 @@ void frmShort::buildHeader(QWidget* host)
     TDBCombo2 = makeCombo("TDBCombo2", {QStringLiteral(u"ค้นหาโดย"), QString()}, host);
     comboWidth(TDBCombo2, 14);
     Text2 = makeText("Text2", 0, host);
-    width(Text2, 17);
+    fieldWidth(Text2, 17);
     SSCommand8 = new QPushButton(QStringLiteral(u"ค้นหา"), host);
     SSCommand11 = new QPushButton(QStringLiteral(u"ค้นหาต่อ"), host);
     SSCommand8->setObjectName(QStringLiteral("SSCommand8"));
