@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 namespace Module4 {
@@ -27,6 +28,16 @@ void CheckLogSent(const QString& fileName);
 // Writes nothing when short_hdr has no such row or the declaration already has any send-log row.
 // Failures are reported under "(Module) Module4::Sub CheckLogSent2".
 void CheckLogSent2(const QString& transno);
+
+// The lines of a VAN log file (Thai code page), each trimmed of blanks at both ends. Throws
+// platform::Error when the file cannot be read.
+QStringList ReadLogLines(const QString& path);
+
+// Adds one send-log row for a declaration that short_hdr holds (none otherwise): ITEM one above
+// the highest of its Ref. No., USERNAME mUserName, DECNO and CMCODE of its short_hdr row. With
+// onlyFirst the row is added only when the declaration has none yet. Throws platform::Error.
+void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark,
+                   const QDateTime& sendDate, bool onlyFirst);
 
 // The SENDDATE of a send-log row for a database kind: on "MS SQL" the server's date with the time
 // of day 12:12:12; on every other kind the workstation's date at midnight.

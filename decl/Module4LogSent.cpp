@@ -27,7 +27,8 @@ constexpr int kLineManualRow = 10025;
 
 QVariant NullText() { return QVariant(QMetaType(QMetaType::QString)); }
 
-// The lines of a log file, each trimmed. Throws platform::Error when it cannot be read.
+}  // namespace
+
 QStringList ReadLogLines(const QString& path)
 {
     QFile file(path);
@@ -42,8 +43,7 @@ QStringList ReadLogLines(const QString& path)
     return lines;
 }
 
-// Adds one send-log row for a declaration that short_hdr holds, ITEM one above the highest of its
-// Ref. No. With onlyFirst the row is added only when the declaration has none yet.
+
 void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark,
                    const QDateTime& sendDate, bool onlyFirst)
 {
@@ -62,8 +62,6 @@ void AddSendLogRow(const QString& transno, const QVariant& fileName, const QStri
                  {transno, item, fileName, sendDate, core::state().mUserName, hdr.Field(QStringLiteral("DECNO")),
                   hdr.Field(QStringLiteral("CMCODE")), remark});
 }
-
-}  // namespace
 
 QDateTime SendLogDateOf(const QString& dbFormat, const QDateTime& serverNow, const QDate& today)
 {

@@ -1,0 +1,49 @@
+#include "paperless/OutboxRows.h"
+
+#include "core/MyFuncSql.h"
+
+#include <algorithm>
+
+namespace OutboxRows {
+namespace {
+
+QVector<Row> rowsOf(platform::Connection& own, const QString& where)
+{
+    platform::Recordset rs =
+        own.Query(QStringLiteral("select TRANSNO, DECNO, CMCODE, TOTNUMPACK from short_hdr where ") + where
+                  + QStringLiteral(" order by transno"));
+    QVector<Row> rows;
+    rows.reserve(rs.RecordCount());
+    for (; !rs.IsEOF(); rs.MoveNext())
+        rows.push_back({MyFunc::dfStr(rs.Field(0)), MyFunc::dfStr(rs.Field(1)), MyFunc::dfStr(rs.Field(2)),
+                        MyFunc::dfNumber(rs.Field(3)).toDouble()});
+    return rows;
+}
+
+}  // namespace
+
+QVector<Row> Queued(platform::Connection& own) { return rowsOf(own, QStringLiteral("status='O'")); }
+
+QVector<Row> NotQueued(platform::Connection& own)
+{
+    return rowsOf(own, QStringLiteral("(status is null or status='N')"));
+}
+
+void SetStatus(platform::Connection& own, const QString& transno, const QString& status)
+{
+    own.Execute(QStringLiteral("update short_hdr set status=? where transno=?"), {status, transno});
+}
+
+void InsertSorted(QVector<Row>& rows, const Row& row)
+{
+    const auto at = std::upper_bound(rows.begin(), rows.end(), row,
+                                     [](const Row& a, const Row& b) { return a.transno < b.transno; });
+    rows.insert(at, row);
+}
+
+QString ProfileRefusal(const QString& transno)
+{
+    return QStringLiteral("Profile:") + transno.left(4) + QStringLiteral(u" ไม่ถูกต้อง ไม่ตรงกับใน Paperless Setup");
+}
+
+}  // namespace OutboxRows

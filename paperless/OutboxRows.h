@@ -1,0 +1,32 @@
+#pragma once
+// The rows of the Outbox window's two lists: short declarations queued for sending (status O) and
+// those not queued yet (status Null or N), each in Ref. No. order.
+#include "platform/Db.h"
+
+#include <QString>
+#include <QVector>
+
+namespace OutboxRows {
+
+struct Row {
+    QString transno;
+    QString decno;
+    QString cmcode;
+    double totnumpack = 0;
+};
+
+// Status O, in Ref. No. order.
+QVector<Row> Queued(platform::Connection& own);
+// Status Null or N, in Ref. No. order.
+QVector<Row> NotQueued(platform::Connection& own);
+
+// Sets a declaration's status ("N" or "O"). Throws platform::Error.
+void SetStatus(platform::Connection& own, const QString& transno, const QString& status);
+
+// Puts a row into a list, which stays in ascending Ref. No. order.
+void InsertSorted(QVector<Row>& rows, const Row& row);
+
+// The message when a Ref. No.'s prefix is not the current VAN's profile.
+QString ProfileRefusal(const QString& transno);
+
+}  // namespace OutboxRows

@@ -1,0 +1,476 @@
+#include "paperless/SendRun.h"
+
+#include "core/MyFuncFiles.h"
+#include "core/MyFuncRef.h"
+#include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "core/modAutoErrHandler.h"
+#include "paperless/ControlDocument.h"
+#include "paperless/Module2.h"
+#include "decl/Module4.h"
+#include "decl/VanSettings.h"
+#include "platform/Clock.h"
+#include "platform/Prompter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace SendRun {
+namespace {
+
+namespace mb = platform::mb;
+using platform::Recordset;
+
+const QString kProc = QStringLiteral("(Form) frmSend::Sub SSCommand2_Click");
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kStop = mb::OKOnly | mb::Critical;
+
+constexpr int kLineSendControl = 10000;
+constexpr int kLineConsedi = 10005;
+constexpr int kLineControlPath = 10010;
+constexpr int kLineVanRow = 10015;
+constexpr int kLineStamp = 10020;
+constexpr int kLineWrite = 10025;
+constexpr int kLineControl = 10030;
+constexpr int kLineArchive = 10035;
+constexpr int kLineReadLog = 10040;
+constexpr int kLineJudge = 10045;
+constexpr int kLineDelete = 10050;
+constexpr int kLineResponses = 10055;
+
+QString nativePath(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+void removeFile(const QString& path)
+{
+    if (!path.isEmpty())
+        QFile::remove(nativePath(path));
+}
+
+void addFailure(QString& failures, const QString& text)
+{
+    if (!failures.isEmpty())
+        failures += kCrLf;
+    failures += text;
+}
+
+// The statement and refusal of a VAN name's settings row.
+struct VanChoice {
+    QString sql;
+    QString missing;
+    bool named;
+};
+VanChoice ChoiceOf(const QString& vanName)
+{
+    const int recNo = VanSettings::VanRecNo(vanName);
+    if (recNo == 0)
+        return {QStringLiteral("select * from vorna"), QStringLiteral(u"ไม่มีข้อมูลใน Table : VORNA"), false};
+    return {QStringLiteral("select * from vorna where rec_no=%1").arg(recNo),
+            QStringLiteral(u"ไม่มีข้อมูล VAN %1 ใน Table : VORNA").arg(vanName), true};
+}
+
+// The run once its checks have passed.
+class Runner {
+public:
+    Runner(const QStringList& outbox, const QString& archiveFolder, const WindowHooks& hooks)
+        : mOutbox(outbox), mArchiveFolder(archiveFolder), mHooks(hooks)
+    {
+    }
+    void run();
+
+private:
+    bool check();
+    void screenProfiles();
+    void writeDocuments();
+    void archiveCopy(WrittenDoc& doc);
+    bool runProgram();
+    void judge(bool launched);
+    void markSent(const WrittenDoc& doc, int logRows);
+
+    const QStringList& mOutbox;
+    QString mArchiveFolder;
+    const WindowHooks& mHooks;
+    core::ProgramState& s = core::state();
+
+    bool m3pl = false;
+    QString mControlFolder;
+    VanRow mVan;
+    SendStamp mStamp;
+    QString mLogPath;
+    QString mFailures;
+    QVector<WrittenDoc> mDocs;
+    QStringList mLogLines;
+    bool mLogRead = false;
+    bool mArchiveWarned = false;
+};
+
+bool Runner::check()
+{
+    Step(kProc, kLineSendControl, [&] { m3pl = s.mConnExport && MyFunc::GetSendControl(*s.mConnExport) != 0; });
+
+    bool stop = false;
+    Step(kProc, kLineConsedi, [&] {
+        const Recordset rs = s.mConnOwn->Query(QStringLiteral("select * from consedi"));
+        if (rs.IsEOF()) {
+            platform::MsgBox(QStringLiteral(u"ไม่มีข้อมูลใน Table : CONSEDI"), kStop);
+            stop = true;
+            return;
+        }
+        const QVariant code = rs.Field(QStringLiteral("VANCODE"));
+        if (!platform::IsNull(code))
+            s.mVanName = MyFunc::dfStr(code);
+    });
+    if (stop)
+        return false;
+
+    if (m3pl) {
+        bool ok = true;
+        if (!Step(kProc, kLineControlPath, [&] {
+                const Recordset rs = s.mConnOwn->Query(QStringLiteral("select CONTROLPATH from vorna where rec_no=1"));
+                if (rs.IsEOF())
+                    return;
+                mControlFolder = MyFunc::dfStr(rs.Field(QStringLiteral("CONTROLPATH"))).trimmed();
+                if (mControlFolder.isEmpty()) {
+                    platform::MsgBox(QStringLiteral(u"ยังไม่ได้กำหนด Path ที่เก็บข้อมูล Control Outbound"));
+                    ok = false;
+                } else if (!ShortDocument::FolderExists(mControlFolder)) {
+                    platform::MsgBox(QStringLiteral(u"Path ที่เก็บข้อมูล Control Outbound ไม่ถูกต้อง : ") + mControlFolder);
+                    ok = false;
+                }
+            }))
+            return false;
+        if (!ok)
+            return false;
+    }
+
+    bool haveRow = false;
+    const VanChoice choice = ChoiceOf(s.mVanName);
+    if (!Step(kProc, kLineVanRow, [&] {
+            const Recordset rs = s.mConnOwn->Query(choice.sql);
+            if (rs.IsEOF()) {
+                platform::MsgBox(choice.missing, kStop);
+                return;
+            }
+            haveRow = true;
+            mVan.profile = rs.Field(QStringLiteral("Profile"));
+            mVan.inPath = MyFunc::dfStr(rs.Field(QStringLiteral("in_path")));
+            mVan.outPath = MyFunc::dfStr(rs.Field(QStringLiteral("out_path")));
+            mVan.logPath = MyFunc::dfStr(rs.Field(QStringLiteral("log_path")));
+            mVan.sendRcv = MyFunc::dfStr(rs.Field(QStringLiteral("send_rcv")));
+            mVan.ediUserId = rs.Field(QStringLiteral("edi_userid"));
+        })
+        || !haveRow)
+        return false;
+    if (choice.named && !platform::IsNull(mVan.profile))
+        s.mVanProfile = MyFunc::dfStr(mVan.profile);
+
+    if (s.mVanProfile.isEmpty())
+        s.mVanProfile = Module4::GetVanProfile();
+    if (s.mVanProfile.isEmpty()) {
+        platform::MsgBox(QStringLiteral(u"ไม่สามารถตรวจสอบ VAN ได้ กรุณาตรวจสอบ Paperless Setup?"));
+        return false;
+    }
+
+    struct FolderCheck {
+        const QString& folder;
+        QString text;
+        bool asked;
+    };
+    const FolderCheck folders[] = {
+        {mVan.inPath, QStringLiteral(u"Path ที่เก็บข้อมูล Paperless Inbound ไม่ถูกต้อง : "), true},
+        {mVan.outPath, QStringLiteral(u"Path ที่เก็บข้อมูล Paperless Outbound ไม่ถูกต้อง : "), true},
+        {mVan.logPath, QStringLiteral(u"Path ที่เก็บ Log ไม่ถูกต้อง : "), s.mCheckLog == QLatin1String("Y")},
+    };
+    for (const FolderCheck& f : folders) {
+        if (!f.asked || ShortDocument::FolderExists(f.folder.trimmed()))
+            continue;
+        platform::MsgBox(f.text + f.folder + kCrLf + QStringLiteral(u"ให้ไปกำหนดใน Paperless Setup ให้ถูกต้อง"), kStop);
+        return false;
+    }
+    return true;
+}
+
+void Runner::screenProfiles()
+{
+    const QStringList foreign = ForeignRefNos(mOutbox, s.mVanProfile);
+    if (foreign.isEmpty())
+        return;
+    QString text = QStringLiteral(u"มี Ref.no. อยู่ใน Outbox ที่จะส่งไม่ได้ เพราะไม่ตรงกับรหัส Profile:") + s.mVanProfile;
+    for (const QString& ref : foreign)
+        text += kCrLf + ref;
+    platform::MsgBox(text, kStop);
+}
+
+void Runner::writeDocuments()
+{
+    const QString outFolder = mVan.outPath.trimmed();
+    for (const QString& refNo : mOutbox) {
+        if (refNo.left(4) != s.mVanProfile)
+            continue;
+        ShortDocument::Result r;
+        if (!Step(kProc, kLineWrite, [&] {
+                r = ShortDocument::Write(*s.mConnOwn, outFolder, refNo, mVan.ediUserId, false, platform::Clock::now());
+            }))
+            continue;
+        if (r.outcome == ShortDocument::Result::FolderMissing) {
+            platform::MsgBox(QStringLiteral(u"Path สำหรับ XML file : ") + outFolder + QStringLiteral(u" ไม่ถูกต้อง"), kStop);
+            continue;
+        }
+        if (r.outcome == ShortDocument::Result::Failed) {
+            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
+            continue;
+        }
+        WrittenDoc doc{refNo, r.fileName, r.path, QString(), false};
+        if (m3pl && !mControlFolder.isEmpty()) {
+            QString why;
+            try {
+                ControlDocument::SaveCtrlFile(*s.mConnOwn, *s.mConnExport, mControlFolder, r.fileName, refNo);
+            } catch (const platform::Error& e) {
+                why = e.description();
+            }
+            if (!why.isEmpty()) {
+                // A document does not go without its control document.
+                removeFile(r.path);
+                addFailure(mFailures, QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, why));
+                continue;
+            }
+        }
+        if (!mArchiveFolder.isEmpty())
+            archiveCopy(doc);
+        mDocs.push_back(doc);
+    }
+}
+
+void Runner::archiveCopy(WrittenDoc& doc)
+{
+    // The copy goes into the XML folder of the declaration's own customer.
+    QString folder;
+    Step(kProc, kLineArchive, [&] {
+        const Recordset hdr =
+            s.mConnOwn->Query(QStringLiteral("select CMCODE from short_hdr where transno=?"), {doc.refNo});
+        if (hdr.IsEOF() || !s.mConnExport)
+            return;
+        const Recordset company = s.mConnExport->Query(QStringLiteral("select pathxml from company where cmcode=?"),
+                                                       {hdr.Field(QStringLiteral("CMCODE"))});
+        if (!company.IsEOF())
+            folder = MyFunc::dfStr(company.Field(QStringLiteral("pathxml"))).trimmed();
+    });
+    while (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    if (mArchiveWarned)
+        return;
+    if (!ShortDocument::FolderExists(folder)) {
+        mArchiveWarned = true;
+        platform::MsgBox(QStringLiteral(u"ไม่พบ Path : ") + folder + kCrLf + QStringLiteral(u"โปรดตรวจสอบและแก้ไข"), kStop);
+        return;
+    }
+    const QString target = ShortDocument::JoinPath(folder, doc.fileName);
+    QFile::remove(nativePath(target));
+    if (QFile::copy(nativePath(doc.path), nativePath(target))) {
+        doc.archivePath = target;
+        return;
+    }
+    mArchiveWarned = true;
+    platform::MsgBox(QStringLiteral(u"มีปัญหา บันทึกไฟล์ : ") + folder + QLatin1Char('\\') + doc.fileName
+                         + QStringLiteral(u" ไม่สำเร็จ") + kCrLf + QStringLiteral(u"โปรดตรวจสอบและแก้ไข"),
+                     kStop);
+}
+
+bool Runner::runProgram()
+{
+    const QString program = mVan.sendRcv.trimmed();
+    const bool launched = Module2::LaunchAppSyncCmdLine(program, QString(), MyFunc::ExtractPathName(program));
+    if (!launched) {
+        const QString text = QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN") + kCrLf + program;
+        platform::MsgBox(text);
+        addFailure(mFailures, text);
+    }
+    return launched;
+}
+
+void Runner::judge(bool launched)
+{
+    const bool checkLog = s.mCheckLog == QLatin1String("Y");
+    const bool logExists = QFileInfo(nativePath(mLogPath)).isFile();
+    if (launched && checkLog && !logExists)
+        platform::MsgBox(QStringLiteral(u"ไม่พบ Log file : ") + mLogPath, kStop);
+    if (mDocs.isEmpty())
+        return;
+    if (logExists)
+        mLogRead = Step(kProc, kLineReadLog, [&] { mLogLines = Module4::ReadLogLines(nativePath(mLogPath)); });
+    if (launched && checkLog && mLogRead) {
+        const QString failures = JudgeLog(mLogLines, mDocs);
+        if (!failures.isEmpty())
+            addFailure(mFailures, failures);
+    }
+    const QHash<QString, int> logRows = mLogRead ? SendFileLineCounts(mLogLines, mDocs) : QHash<QString, int>();
+    for (const WrittenDoc& doc : mDocs) {
+        // A program that did not start sent nothing; with log checking only a logged send counts.
+        if (!launched || (checkLog && !doc.sent)) {
+            Step(kProc, kLineDelete, [&] {
+                removeFile(doc.path);
+                removeFile(doc.archivePath);
+            });
+            continue;
+        }
+        Step(kProc, kLineJudge, [&] { markSent(doc, logRows.value(doc.fileName.toLower())); });
+    }
+}
+
+void Runner::markSent(const WrittenDoc& doc, int logRows)
+{
+    platform::Connection& conn = *s.mConnOwn;
+    const QDateTime logDate = Module4::SendLogDateOf(s.mDBFormat, mStamp.date, mStamp.date.date());
+    const QString remark = Module4::PaperlessRemark(s.mDBFormat);
+    platform::Transaction t(conn);
+    const int changed = conn.Execute(QStringLiteral("update short_hdr set status='W', senddate=?, sendtime=? where transno=?"),
+                                     {mStamp.date, mStamp.time, doc.refNo});
+    if (changed == 0)
+        return;
+    for (int i = 0; i < logRows; ++i)
+        Module4::AddSendLogRow(doc.refNo, doc.fileName, remark, logDate, false);
+    t.Commit();
+}
+
+void Runner::run()
+{
+    if (!check())
+        return;
+    if (!Step(kProc, kLineStamp, [&] { mStamp = ReadSendStamp(); }))
+        return;
+    mLogPath = ShortDocument::JoinPath(mVan.logPath.trimmed(), mStamp.date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
+
+    if (mHooks.setRunning)
+        mHooks.setRunning(true);
+    if (mHooks.setVanEdiUserId)
+        mHooks.setVanEdiUserId(mVan.ediUserId);
+    struct End {
+        const WindowHooks& h;
+        ~End()
+        {
+            if (h.setVanEdiUserId)
+                h.setVanEdiUserId(std::nullopt);
+            if (h.setRunning)
+                h.setRunning(false);
+        }
+    } end{mHooks};
+
+    screenProfiles();
+    writeDocuments();
+    if (!mVan.sendRcv.trimmed().isEmpty()) {
+        const bool launched = runProgram();
+        judge(launched);
+        if (!mFailures.isEmpty())
+            platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
+    } else if (!mFailures.isEmpty()) {
+        platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
+    }
+    if (mHooks.receiveResponses)
+        Step(kProc, kLineResponses, [&] { mHooks.receiveResponses(); });
+    platform::MsgBox(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
+    if (mHooks.reload)
+        mHooks.reload();
+}
+
+}  // namespace
+
+QString JudgeLog(const QStringList& lines, QVector<WrittenDoc>& docs)
+{
+    // Documents by file name, grouped by the length of their names.
+    QHash<QString, QVector<int>> byName;
+    QSet<int> lengths;
+    for (int i = 0; i < docs.size(); ++i) {
+        byName[docs[i].fileName].push_back(i);
+        lengths.insert(int(docs[i].fileName.size()));
+    }
+    QString failures;
+    for (const QString& line : lines) {
+        const qsizetype p = line.indexOf(QLatin1String("ebxml"));
+        if (p < 0)
+            continue;
+        const QStringView step = QStringView(line).mid(11);
+        const bool failed = line.endsWith(QLatin1String("Failed"));
+        const bool success = line.endsWith(QLatin1String("Success"));
+        for (const int length : lengths) {
+            const auto it = byName.constFind(line.mid(p, length));
+            if (it == byName.constEnd())
+                continue;
+            for (const int i : *it) {
+                WrittenDoc& doc = docs[i];
+                if (step.startsWith(QLatin1String("Sign file")) && failed)
+                    addFailure(failures, QStringLiteral(u"การลงลายเซ็นต์ล้มเหลว ให้ทำการส่ง Ref No. ") + doc.refNo
+                                             + QStringLiteral(u" อีกครั้ง"));
+                else if (step.startsWith(QLatin1String("Compressed")) && failed)
+                    addFailure(failures, QStringLiteral(u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. ")
+                                             + doc.refNo + QStringLiteral(u" อีกครั้ง"));
+                else if (step.startsWith(QLatin1String("SendFile")) && failed)
+                    addFailure(failures, QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ") + doc.refNo
+                                             + QStringLiteral(u" อีกครั้ง"));
+                else if (step.startsWith(QLatin1String("SendFile")) && success)
+                    doc.sent = true;
+            }
+        }
+    }
+    return failures;
+}
+
+QHash<QString, int> SendFileLineCounts(const QStringList& lines, const QVector<WrittenDoc>& docs)
+{
+    QHash<QString, int> counts;
+    QSet<int> lengths;
+    for (const WrittenDoc& doc : docs) {
+        counts.insert(doc.fileName.toLower(), 0);
+        lengths.insert(int(doc.fileName.size()));
+    }
+    for (const QString& line : lines) {
+        if (!line.contains(QLatin1String("SendFile"), Qt::CaseInsensitive))
+            continue;
+        const QString lower = line.toLower();
+        // Every place a name could start: document names begin with "ebxml".
+        QSet<QString> named;
+        for (qsizetype p = lower.indexOf(QLatin1String("ebxml")); p >= 0; p = lower.indexOf(QLatin1String("ebxml"), p + 1))
+            for (const int length : lengths) {
+                const QString candidate = lower.mid(p, length);
+                if (counts.contains(candidate))
+                    named.insert(candidate);
+            }
+        for (const QString& name : named)
+            ++counts[name];
+    }
+    return counts;
+}
+
+QStringList ForeignRefNos(const QStringList& outbox, const QString& profile)
+{
+    QStringList foreign;
+    for (const QString& ref : outbox)
+        if (ref.left(4) != profile)
+            foreign << ref;
+    return foreign;
+}
+
+SendStamp ReadSendStamp()
+{
+    SendStamp stamp;
+    if (core::state().mDBFormat == QLatin1String("MS SQL")) {
+        const Recordset rs = core::state().mConnOwn->Query(QStringLiteral("select getdate() as sysdate"));
+        stamp.date = rs.Field(QStringLiteral("sysdate")).toDateTime();
+        stamp.time = stamp.date.time().toString(QStringLiteral("hh:mm:ss"));
+    } else {
+        const QDateTime now = platform::Clock::now();
+        stamp.date = QDateTime(now.date(), QTime(0, 0));
+        stamp.time = now.time().toString(QStringLiteral("hh:mm:ss"));
+    }
+    return stamp;
+}
+
+void Run(const QStringList& outbox, const QString& archiveFolder, const WindowHooks& hooks)
+{
+    Runner(outbox, archiveFolder, hooks).run();
+}
+
+}  // namespace SendRun

@@ -1,0 +1,69 @@
+#pragma once
+// The send-and-receive run of the Outbox window: checks of the current VAN's settings, the
+// short declaration documents (and control documents with the 3PL feature) of the Outbox rows
+// that carry the VAN's profile, the VAN's send/receive program, the judging of each document
+// against the VAN's day log, status W with the send date and time and the send-log rows, the
+// responses, and the refill of the window's lists.
+#include "paperless/ShortDocument.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+namespace SendRun {
+
+// One document written in a run.
+struct WrittenDoc {
+    QString refNo;
+    QString fileName;     // without folder
+    QString path;         // full path
+    QString archivePath;  // the archive copy, "" when none was made
+    bool sent = false;
+};
+
+// Judges the trimmed lines of a VAN day log: a line concerns a document when, from its first
+// "ebxml", it holds the document's file name (case-sensitive); the step is read from character 12
+// ("Sign file", "Compressed", "SendFile") and the result from the line's end. "SendFile" ending in
+// "Success" marks the document sent; a step ending in "Failed" adds its failure text (one line per
+// failing log line, CR LF between them). Returns the failure text.
+QString JudgeLog(const QStringList& lines, QVector<WrittenDoc>& docs);
+
+// For each written document (by its file name in lower case), the number of log lines that hold
+// "SendFile" and the file name, both without regard to case: the send-log rows it gets.
+QHash<QString, int> SendFileLineCounts(const QStringList& lines, const QVector<WrittenDoc>& docs);
+
+// The Ref. Nos. whose first four characters are not the profile (exact), in list order.
+QStringList ForeignRefNos(const QStringList& outbox, const QString& profile);
+
+// The VAN settings row the run works with.
+struct VanRow {
+    QVariant profile;
+    QString inPath, outPath, logPath, sendRcv;
+    QVariant ediUserId;
+};
+
+// The send date and time of a run: on "MS SQL" the server's clock (date and time of day); on the
+// other kinds the workstation's date without a time of day. The time is "hh:mm:ss".
+struct SendStamp {
+    QDateTime date;
+    QString time;
+};
+SendStamp ReadSendStamp();
+
+// What the run needs of its window.
+struct WindowHooks {
+    std::function<void(bool running)> setRunning;  // run flag, window and both buttons
+    std::function<void()> receiveResponses;        // RecvCusres_Short(1, "")
+    std::function<void()> reload;                  // SetData
+    std::function<void(const std::optional<QVariant>&)> setVanEdiUserId;  // the open VAN row's id
+};
+
+// One complete run over the Outbox rows (Ref. Nos. in list order). archiveFolder: the window's
+// archive folder (empty: no archive copies). Messages go through the prompter.
+void Run(const QStringList& outbox, const QString& archiveFolder, const WindowHooks& hooks);
+
+}  // namespace SendRun

@@ -1,0 +1,52 @@
+#pragma once
+// The short declaration document: the ebXML file "ebxml_SHORTDCL_<Ref. No.>_<yyyymmddhhmmss>.xml"
+// in which one short declaration travels to the customs (root CustomsShortDeclaration, schema
+// version 4.00), written line by line through ModXml from short_hdr and short_det.
+//
+// The file is written to a temporary name and renamed when complete, so a document that could
+// not be written whole never appears in the folder.
+#include "platform/Db.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace ShortDocument {
+
+// The customs namespace of the document and its schema file.
+inline const QString kNamespace =
+    QStringLiteral("http://www.customs.go.th/XMLSchema/CustomsShortDeclaration_4_00");
+inline const QString kSchemaFile = QStringLiteral("CustomsShortDeclaration_4_00.xsd");
+
+// "ebxml_SHORTDCL_" + the Ref. No. without surrounding blanks + "_" + yyyyMMdd + hhmmss + ".xml".
+QString DocumentFileName(const QString& refNo, const QDateTime& now);
+// The root's start tag with its four attributes.
+QString RootStartTag();
+// A folder and a file name joined by one separator ("\" and "/" both end a folder).
+QString JoinPath(const QString& folder, const QString& fileName);
+
+// Writes the document of a header row and its lines (in order) to the current ModXml output.
+// registrationId is the EDI user id the document carries (RegistrationID, trimmed).
+void WriteDocument(const platform::Recordset& header, platform::Recordset lines, const QVariant& registrationId);
+
+struct Result {
+    enum Outcome { Written, FolderMissing, Failed };
+    Outcome outcome = Failed;
+    QString fileName;  // without folder
+    QString path;      // full path
+    int lineCount = 0;
+    QString failure;   // why the document was not written (Failed)
+};
+
+// Writes the document of a Ref. No. into a folder, which must exist. With a VAN EDI user id, it
+// is copied into short_hdr.EDI_USERID (trimmed when trimUserId) and the document carries it;
+// without one, the stored EDI_USERID is used. The header row is stored after the lines, before
+// the file is put in place. On a failure nothing is left in the folder.
+Result Write(platform::Connection& own, const QString& folder, const QString& refNo,
+             const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now);
+
+// Whether a folder exists as a directory ("\" read as a separator); an empty text is no folder.
+bool FolderExists(const QString& folder);
+
+}  // namespace ShortDocument

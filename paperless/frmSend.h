@@ -1,0 +1,86 @@
+#pragma once
+// The send window (caption "รับ/ส่ง ข้อมูล"): the Outbox (status O) and the declarations not
+// queued yet, the moves between the two lists, and the Send/Receive run. It is also the home of
+// the paperless road's public procedures (SaveXMLFile, RecvCusres_Short).
+//
+//     frmSend::Open(area);         // toolbar button B2: loads when needed and shows
+//     frmSend::Instance()->...     // loads without showing (a public procedure's caller)
+#include "paperless/OutboxRows.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QMdiArea;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+
+class frmSend : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSend(QWidget* parent = nullptr);
+    ~frmSend() override;
+
+    // The loaded window, or nullptr.
+    static frmSend* Loaded();
+    // The loaded window, loading it (hidden) when needed.
+    static frmSend* Instance();
+    // Loads when needed, shows (in the MDI area when one is given) and brings it to the front.
+    static frmSend* Open(QMdiArea* area);
+
+    // Writes the short declaration document of a Ref. No. into a folder with the EDI user id of
+    // the VAN row of the running send (the stored one outside a run). False when the folder does
+    // not exist (after the message) or the document could not be written whole; the last
+    // document's name, path and line count are kept below.
+    bool SaveXMLFile(const QString& sPath, const QString& mRefnoSave);
+    QString mXmlFileName;
+    QString mXmlFilePath;
+    int mLineCount = 0;
+
+    // Reads the customs responses of the VAN inbound folders.
+    void RecvCusres_Short(qint16 nVan, const QString& sInPath);
+
+    // The archive folder the response reader leaves for the next send run.
+    QString mArchiveFolder;
+    // Set while a send run works; the window then refuses to close.
+    bool mRunning = false;
+
+    // ---- controls
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTableWidget* TDBGrid1 = nullptr;  // Outbox
+    QTableWidget* TDBGrid2 = nullptr;  // not queued
+    QPushButton* SSCommand1 = nullptr;  // close
+    QPushButton* SSCommand2 = nullptr;  // send/receive
+    QTreeWidget* tvwXMLDoc = nullptr;
+
+    // ---- handlers
+    void Form_Load();
+    void Form_Activate();
+    void SetData();
+    void TDBGrid1_ButtonClick(int colIndex);
+    void TDBGrid2_ButtonClick(int colIndex);
+    void SSCommand1_Click();
+    void SSCommand2_Click();
+
+    // The two lists as the grids show them.
+    const QVector<OutboxRows::Row>& OutboxArray() const { return mOutbox; }
+    const QVector<OutboxRows::Row>& NotSentArray() const { return mNotSent; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, const QString& buttonText, bool queued);
+    void setRunning(bool running);
+
+    QVector<OutboxRows::Row> mOutbox;
+    QVector<OutboxRows::Row> mNotSent;
+    bool mActivated = false;
+    std::optional<QVariant> mVanEdiUserId;
+};

@@ -1,0 +1,187 @@
+// Stand-in for a VAN's send/receive program, used by the demo and the tests.
+//
+// It is started with an empty command line in its own folder and reads "van-client.ini" there
+// (KEY=VALUE lines):
+//   OUT_PATH   outbound folder: every "*.xml" in it is "sent"
+//   LOG_PATH   folder of the day log "yyyymmdd.log"
+//   IN_PATH    inbound folder for customs responses
+//   SENT_PATH  where sent documents go (default OUT_PATH/sent)
+//   LOG_DATE   yyyymmdd of the log to append to (default: today)
+//   MODE       success (default) | fail-send | fail-sign | fail-compress | no-log
+//   FAIL_REFS  comma-separated Ref. Nos. that MODE applies to (default: every document)
+//   RESPONSE   none (default) | SDCA | SDCR | schema-error: what comes back per sent document
+//   DELAY_MS   milliseconds to wait before ending
+//   EXIT_CODE  the exit code
+//
+// Per document it appends "hh:mm:ss - Sign file  <name> Success", "hh:mm:ss - Compressed <name>
+// Success" and "hh:mm:ss - SendFile <name> Success" (or "Failed" at the failing step, after which
+// the document stays in the outbound folder).
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string trim(const std::string& s)
+{
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos)
+        return {};
+    const auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+std::map<std::string, std::string> readIni(const fs::path& file)
+{
+    std::map<std::string, std::string> values;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = trim(line);
+        const auto eq = line.find('=');
+        if (line.empty() || line[0] == '#' || line[0] == ';' || eq == std::string::npos)
+            continue;
+        values[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+    }
+    return values;
+}
+
+std::string stamp(const char* format)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, format, &local);
+    return buffer;
+}
+
+// The Ref. No. inside "ebxml_SHORTDCL_<Ref. No.>_<stamp>.xml".
+std::string refNoOf(const std::string& name)
+{
+    const std::string prefix = "ebxml_SHORTDCL_";
+    if (name.rfind(prefix, 0) != 0)
+        return {};
+    const auto end = name.find('_', prefix.size());
+    return name.substr(prefix.size(), end == std::string::npos ? std::string::npos : end - prefix.size());
+}
+
+bool writeFile(const fs::path& path, const std::string& text)
+{
+    const fs::path temp = path.string() + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out)
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    return !ec;
+}
+
+void respond(const std::string& kind, const fs::path& inPath, const std::string& refNo)
+{
+    if (kind.empty() || kind == "none" || inPath.empty())
+        return;
+    const std::string now = stamp("%Y%m%d%H%M%S");
+    const std::string iso = stamp("%Y-%m-%dT%H:%M:%S");
+    if (kind == "schema-error") {
+        writeFile(inPath / ("SchemaError_" + refNo + "_" + now + ".txt"),
+                  "<DocumentDetails>\r\n\t<ReferenceNumber>" + refNo +
+                      "</ReferenceNumber>\r\n\t<ErrorDescription>cvc-complex-type.2.4.a: Invalid content"
+                      "</ErrorDescription>\r\n</DocumentDetails>\r\n");
+        return;
+    }
+    std::ostringstream xml;
+    xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CustomsResponse>\r\n\t<DocumentControl>\r\n"
+        << "\t\t<ReferenceNumber>" << refNo << "</ReferenceNumber>\r\n"
+        << "\t\t<MessageType>" << kind << "</MessageType>\r\n";
+    if (kind == "SDCR") {
+        xml << "\t\t<ResponseDetail>\r\n\t\t\t<ShortDeclarationReject>\r\n"
+            << "\t\t\t\t<Timestamp>" << iso << "</Timestamp>\r\n"
+            << "\t\t\t\t<ErrorCode>SD0001</ErrorCode>\r\n"
+            << "\t\t\t\t<Message>SHORT DECLARATION REJECTED</Message>\r\n"
+            << "\t\t\t</ShortDeclarationReject>\r\n\t\t</ResponseDetail>\r\n";
+    } else {
+        xml << "\t\t<Timestamp>" << iso << "</Timestamp>\r\n"
+            << "\t\t<Message>SHORT DECLARATION ACCEPTED</Message>\r\n";
+    }
+    xml << "\t</DocumentControl>\r\n</CustomsResponse>\r\n";
+    writeFile(inPath / ("ebxml_SHORTDCLRES_" + refNo + "_" + kind + "_VAN_01_" + now + "_1.xml"), xml.str());
+}
+
+}  // namespace
+
+int main()
+{
+    auto ini = readIni(fs::current_path() / "van-client.ini");
+    const fs::path outPath = ini["OUT_PATH"];
+    const fs::path logPath = ini["LOG_PATH"];
+    const fs::path inPath = ini["IN_PATH"];
+    const fs::path sentPath = ini["SENT_PATH"].empty() ? outPath / "sent" : fs::path(ini["SENT_PATH"]);
+    const std::string mode = ini["MODE"].empty() ? "success" : ini["MODE"];
+    const std::string logDate = ini["LOG_DATE"].empty() ? stamp("%Y%m%d") : ini["LOG_DATE"];
+
+    std::set<std::string> failRefs;
+    {
+        std::istringstream refs(ini["FAIL_REFS"]);
+        std::string ref;
+        while (std::getline(refs, ref, ','))
+            if (!trim(ref).empty())
+                failRefs.insert(trim(ref));
+    }
+
+    std::vector<fs::path> documents;
+    std::error_code ec;
+    if (!outPath.empty() && fs::is_directory(outPath, ec))
+        for (const auto& entry : fs::directory_iterator(outPath, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".xml")
+                documents.push_back(entry.path());
+
+    std::string log;
+    for (const fs::path& doc : documents) {
+        const std::string name = doc.filename().string();
+        const std::string refNo = refNoOf(name);
+        const bool hit = failRefs.empty() || failRefs.count(refNo) > 0;
+        const std::string time = stamp("%H:%M:%S");
+        const bool failSign = hit && mode == "fail-sign";
+        const bool failCompress = hit && mode == "fail-compress";
+        const bool failSend = hit && mode == "fail-send";
+        log += time + " - Sign file  " + name + (failSign ? " Failed" : " Success") + "\r\n";
+        if (failSign)
+            continue;
+        log += time + " - Compressed " + name + (failCompress ? " Failed" : " Success") + "\r\n";
+        if (failCompress)
+            continue;
+        log += time + " - SendFile " + name + (failSend ? " Failed" : " Success") + "\r\n";
+        if (failSend)
+            continue;
+        fs::create_directories(sentPath, ec);
+        fs::rename(doc, sentPath / doc.filename(), ec);
+        respond(ini["RESPONSE"], inPath, refNo);
+    }
+
+    if (mode != "no-log" && !logPath.empty()) {
+        fs::create_directories(logPath, ec);
+        std::ofstream out(logPath / (logDate + ".log"), std::ios::binary | std::ios::app);
+        out << log;
+    }
+    if (!ini["DELAY_MS"].empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stol(ini["DELAY_MS"])));
+    return ini["EXIT_CODE"].empty() ? 0 : std::stoi(ini["EXIT_CODE"]);
+}
