@@ -14,11 +14,21 @@
 
 namespace {
 
+// The stand-in VAN send/receive program built beside the program.
+QString VanClientProgram()
+{
+#ifdef Q_OS_WIN
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/wexil-van-client.exe");
+#else
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/wexil-van-client");
+#endif
+}
+
 // "--create-demo <folder>": creates a demo program folder and ends.
 int createDemo(const QString& folder)
 {
     try {
-        DemoData::CreateDemoFolder(folder);
+        DemoData::CreateDemoFolder(folder, VanClientProgram());
         shortdecl::ImportWorkbook::WriteSampleWorkbook(folder + QStringLiteral("/sample-import.xlsx"));
     } catch (const platform::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));

@@ -342,7 +342,27 @@ void WriteSettingsFile(const QString& folder)
         throw platform::Error(platform::err::PermissionDenied, u"Cannot write %1: %2"_s.arg(file, f.errorString()));
 }
 
-void CreateDemoFolder(const QString& folderIn)
+QString InstallVanClient(const QString& folderIn, const QString& program)
+{
+    const QString folder = QDir::cleanPath(QDir(folderIn).absolutePath());
+    const QString clientFolder = folder + u"/van/client"_s;
+    if (!QDir().mkpath(clientFolder))
+        throw platform::Error(platform::err::PathNotFound, u"Path not found: %1"_s.arg(clientFolder));
+    const QString target = clientFolder + u'/' + QFileInfo(program).fileName();
+    QFile::remove(target);
+    if (!QFile::copy(program, target))
+        throw platform::Error(platform::err::FileNotFound, u"Cannot copy %1 to %2"_s.arg(program, target));
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    const QString ini = u"OUT_PATH=%1\r\nLOG_PATH=%2\r\nIN_PATH=%3\r\nSENT_PATH=%4\r\nMODE=success\r\nRESPONSE=SDCA\r\n"_s.arg(
+        native(folder, u"van/out"_s), native(folder, u"van/log"_s), native(folder, u"van/in"_s),
+        native(folder, u"van/sent"_s));
+    QSaveFile f(clientFolder + u"/van-client.ini"_s);
+    if (!f.open(QIODevice::WriteOnly) || f.write(ini.toUtf8()) < 0 || !f.commit())
+        throw platform::Error(platform::err::PermissionDenied, u"Cannot write %1"_s.arg(f.fileName()));
+    return QDir::toNativeSeparators(target);
+}
+
+void CreateDemoFolder(const QString& folderIn, const QString& vanClientProgram)
 {
     const QString folder = QDir::cleanPath(QDir(folderIn).absolutePath());
     const QString ini = folder + u"/mirkav.ini"_s;
@@ -363,6 +383,12 @@ void CreateDemoFolder(const QString& folderIn)
                 throw platform::Error(platform::err::PathNotFound, u"Path not found: %1"_s.arg(native(folder, sub)));
         }
         DemoRefSite::WriteDemoSite(folder);
+        if (!vanClientProgram.isEmpty()) {
+            const QString client = InstallVanClient(folder, vanClientProgram);
+            platform::Connection c;
+            c.Open(u"Provider=SQLite;Data Source=%1"_s.arg(files[0]));
+            c.Execute(u"update vorna set SEND_RCV=? where REC_NO=1"_s, {client});
+        }
         WriteSettingsFile(folder);
     } catch (...) {
         for (const QString& f : files)

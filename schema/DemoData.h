@@ -21,6 +21,14 @@ void WriteSettingsFile(const QString& folder);
 // Creates the folder when needed, the four databases with the demo rows, the VAN and backup
 // folders the rows name, and mirkav.ini last. Refuses (platform::Error) a folder that already holds
 // mirkav.ini or one of the database files; a failed creation removes the databases it created.
-void CreateDemoFolder(const QString& folder);
+// With a VAN client program (the stand-in built beside the program), a copy of it is installed in
+// <folder>/van/client with its settings and row 1 of vorna names it as the VAN's send/receive
+// program.
+void CreateDemoFolder(const QString& folder, const QString& vanClientProgram = QString());
+
+// Copies the stand-in VAN client program into <folder>/van/client and writes its "van-client.ini"
+// for the demo's VAN folders (responses: acceptances). Returns the installed program's path.
+// Throws platform::Error when it cannot be installed.
+QString InstallVanClient(const QString& folder, const QString& program);
 
 }  // namespace DemoData

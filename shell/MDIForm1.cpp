@@ -16,6 +16,8 @@
 #include "paperless/frmBrCont.h"
 
 #include "core/MyFuncConn.h"
+#include "paperless/frmEDISetup.h"
+#include "paperless/frmSend.h"
 #include "core/MyFuncRef.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
@@ -402,10 +404,11 @@ QString MDIForm1::sfFormsUnload(QWidget* keep)
 
 // The windows of the following items and buttons arrive with their own subsystems; until then
 // the items are there with their captions and rules and open nothing.
-void MDIForm1::mnuEDISetup_Click() {}
 void MDIForm1::mnuSaveCSV_Click() { frmSaveCSV::ShowWindow(this); }
 void MDIForm1::mnuECont_Click() {}
 void MDIForm1::mnuTransReport_Click() { frmTransReport::ShowModal(this); }
+
+void MDIForm1::mnuEDISetup_Click() { frmEDISetup::Open(this); }
 
 void MDIForm1::mnuBackup_Click() { frmBackup::ShowModal(this); }
 
@@ -472,6 +475,7 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key)
             showEditor();
     } else if (key == QLatin1String("B2")) {
         // The send window opens, not modal.
+        frmSend::Open(mdiArea);
     } else if (key == QLatin1String("B3")) {
         // The status browser is unloaded when loaded, then opens anew.
         for (QMdiSubWindow* frame : mdiArea->subWindowList())

@@ -345,6 +345,7 @@ void frmShort::buildButtons(QWidget* host)
     button(others, Command1, "Command1", QString(), QStyle::SP_FileDialogDetailedView, QStringLiteral(u"พิมพ์ (Print)"));
     button(others, Command2, "Command2", QStringLiteral(u"ข้อมูลใบขนขาออก"), none, QString());
     button(others, Command3, "Command3", QString(), QStyle::SP_ComputerIcon, QStringLiteral("Paperless Setup"));
+    Command3->hide();  // opens the VAN choice window, which no user action reaches
     button(others, SSCommand9, "SSCommand9", QStringLiteral("XML"), none, QString());
     button(others, SSCommand14, "SSCommand14", QStringLiteral(u"รับข้อมูลจาก Excel file"), none, QString());
     others->addStretch(1);

@@ -1,0 +1,145 @@
+// The short declaration document: byte for byte, its file name and its refusals.
+#include "PaperlessFixture.h"
+#include "paperless/ShortDocument.h"
+#include "platform/Clock.h"
+
+#include <QFile>
+
+namespace {
+
+using paperless_test::PaperlessEnv;
+using ShortDocument::Result;
+
+const QString kRef = QStringLiteral("ABCD000000001");
+
+class ShortDocumentTest : public PaperlessEnv {
+protected:
+    // The awkward declaration: Null and empty values, Thai text, markup characters, several lines.
+    void addAwkwardDeclaration()
+    {
+        addDeclaration(kRef, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                              {QStringLiteral("COMPTAX"), QStringLiteral("0105548012345")},
+                              {QStringLiteral("COMPBRCH"), QVariant()},
+                              {QStringLiteral("BROKERTAX"), QStringLiteral("   ")},
+                              {QStringLiteral("BROKERBRCH"), 3},
+                              {QStringLiteral("TOTNUMPACK"), 12.5},
+                              {QStringLiteral("TOTUNITPACK"), QStringLiteral(" CT ")},
+                              {QStringLiteral("TOTNETW"), QVariant()},
+                              {QStringLiteral("TOTNETWUNIT"), QStringLiteral("KGM")},
+                              {QStringLiteral("GROSSWGT"), 1234.5678},
+                              {QStringLiteral("GROWU"), QVariant()},
+                              {QStringLiteral("EDI_USERID"), QStringLiteral("OLDUSER")}});
+        addLine(kRef, 5, {{QStringLiteral("TARCL"), QStringLiteral("8471.30.90")},
+                          {QStringLiteral("TARST"), QStringLiteral("000")},
+                          {QStringLiteral("NUM_PACK"), 0},
+                          {QStringLiteral("WEIGHT"), 10},
+                          {QStringLiteral("WEIGHTU"), QStringLiteral("KGM")},
+                          {QStringLiteral("GROSSD_WGT"), -1},
+                          {QStringLiteral("DECL_QTY"), QVariant()},
+                          {QStringLiteral("DECL_QTYU"), QStringLiteral(u"ชิ้น & <ชุด>")},
+                          {QStringLiteral("FOB_VF"), 100.005},
+                          {QStringLiteral("FOB_VB"), QVariant()}});
+        addLine(kRef, 1, {{QStringLiteral("TARCL"), QStringLiteral(u"ผ้า \"ไหม\"\r\n'ไทย'")},
+                          {QStringLiteral("TARST"), QVariant()},
+                          {QStringLiteral("NUM_PACK"), 7},
+                          {QStringLiteral("UNIT_PACK"), QVariant()},
+                          {QStringLiteral("WEIGHT"), -0.0004},
+                          {QStringLiteral("WEIGHTU"), QString()},
+                          {QStringLiteral("GROSSD_WGT"), 2.25},
+                          {QStringLiteral("DECL_QTY"), 3},
+                          {QStringLiteral("DECL_QTYU"), QStringLiteral("PCE")},
+                          {QStringLiteral("FOB_VF"), 1500},
+                          {QStringLiteral("FOB_VB"), 52500.5}});
+        addLine(kRef, 2, {{QStringLiteral("TARCL"), QStringLiteral(u"€…“•–")},
+                          {QStringLiteral("NUM_PACK"), 1},
+                          {QStringLiteral("UNIT_PACK"), QStringLiteral("BX")},
+                          {QStringLiteral("WEIGHT"), 0.1235},
+                          {QStringLiteral("FOB_VF"), 0},
+                          {QStringLiteral("FOB_VB"), -2.5}});
+    }
+    Result write(const QString& folder, const std::optional<QVariant>& id = QVariant(QStringLiteral(" VANUSER ")),
+                 bool trim = false)
+    {
+        return ShortDocument::Write(own(), folder, kRef, id, trim, platform::Clock::now());
+    }
+};
+
+TEST(ShortDocumentName, StampAndTrimmedRefNo)
+{
+    const QDateTime at(QDate(2026, 1, 2), QTime(3, 4, 5));
+    EXPECT_EQ(ShortDocument::DocumentFileName(QStringLiteral(" ABCD000000001  "), at),
+              QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20260102030405.xml"));
+    EXPECT_EQ(ShortDocument::JoinPath(QStringLiteral("C:\\a\\"), QStringLiteral("f")), QStringLiteral("C:\\a\\f"));
+    EXPECT_EQ(ShortDocument::JoinPath(QStringLiteral("/a/"), QStringLiteral("f")), QStringLiteral("/a/f"));
+    EXPECT_EQ(ShortDocument::JoinPath(QStringLiteral("/a"), QStringLiteral("f")), QStringLiteral("/a/f"));
+}
+
+TEST_F(ShortDocumentTest, AwkwardDeclarationByteForByte)
+{
+    addAwkwardDeclaration();
+    const QString out = makeDir(QStringLiteral("out"));
+    const Result r = write(out + QLatin1Char('/'));
+    ASSERT_EQ(r.outcome, Result::Written) << r.failure.toStdString();
+    EXPECT_EQ(r.fileName, QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261212103015.xml"));
+    EXPECT_EQ(r.lineCount, 3);
+    QFile expected(QStringLiteral(WEXIL_TEST_FIXTURES "/paperless/ebxml_SHORTDCL_awkward.xml"));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readFile(QStringLiteral("out/") + r.fileName).toStdString(), expected.readAll().toStdString());
+    // The VAN's EDI user id is stored as it stands; the document carries it trimmed.
+    EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral(" VANUSER "));
+    EXPECT_EQ(filesIn(QStringLiteral("out")), QStringList{r.fileName});  // no temporary file left
+}
+
+TEST_F(ShortDocumentTest, WithoutLinesAndWithoutVanRowKeepsStoredUserId)
+{
+    addDeclaration(kRef, {{QStringLiteral("BROKERTAX"), QString()}, {QStringLiteral("EDI_USERID"), QStringLiteral(" OLD ")}});
+    const Result r = write(makeDir(QStringLiteral("out")), std::nullopt);
+    ASSERT_EQ(r.outcome, Result::Written);
+    const QByteArray doc = readFile(QStringLiteral("out/") + r.fileName);
+    EXPECT_FALSE(doc.contains("GoodsShipment"));
+    EXPECT_FALSE(doc.contains("<Agent>"));
+    EXPECT_TRUE(doc.contains("\t\t<RegistrationID>OLD</RegistrationID>\r\n\t</DocumentControl>\r\n</CustomsShortDeclaration>\r\n"));
+    EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral(" OLD "));
+}
+
+TEST_F(ShortDocumentTest, TrimmedUserIdAndSecondWriteReplacesTheFile)
+{
+    addDeclaration(kRef);
+    const QString out = makeDir(QStringLiteral("out"));
+    ASSERT_EQ(write(out, QVariant(QStringLiteral(" ID "))).outcome, Result::Written);
+    const Result again = write(out, QVariant(QStringLiteral(" ID ")), true);
+    ASSERT_EQ(again.outcome, Result::Written);
+    EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral("ID"));
+    EXPECT_EQ(filesIn(QStringLiteral("out")).size(), 1);
+}
+
+TEST_F(ShortDocumentTest, MissingFolderWritesNothing)
+{
+    addDeclaration(kRef, {{QStringLiteral("EDI_USERID"), QStringLiteral("OLD")}});
+    for (const QString& folder : {path(QStringLiteral("nowhere")), QString(), QStringLiteral("  ")}) {
+        const Result r = write(folder);
+        EXPECT_EQ(r.outcome, Result::FolderMissing);
+    }
+    EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral("OLD"));
+}
+
+TEST_F(ShortDocumentTest, FailedWritingLeavesNoFile)
+{
+    addDeclaration(kRef);
+    makeDir(QStringLiteral("out"));
+    // A folder standing where the document would go: the rename at the end fails.
+    const QString name = ShortDocument::DocumentFileName(kRef, platform::Clock::now());
+    makeDir(QStringLiteral("out/") + name);
+    const Result r = write(path(QStringLiteral("out")));
+    EXPECT_EQ(r.outcome, Result::Failed);
+    EXPECT_FALSE(r.failure.isEmpty());
+    EXPECT_TRUE(filesIn(QStringLiteral("out")).isEmpty());
+    // A Ref. No. short_hdr does not hold is no document either.
+    EXPECT_EQ(ShortDocument::Write(own(), path(QStringLiteral("out")), QStringLiteral("NONE000000001"), std::nullopt,
+                                   false, platform::Clock::now().addSecs(5))
+                  .outcome,
+              Result::Failed);
+    EXPECT_TRUE(filesIn(QStringLiteral("out")).isEmpty());
+}
+
+}  // namespace
