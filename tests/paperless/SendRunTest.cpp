@@ -1,0 +1,322 @@
+// The send run: log judging, profile screening, folder refusals, and whole runs with the stand-in
+// VAN client program.
+#include "PaperlessFixture.h"
+#include "core/ProgramState.h"
+#include "paperless/SendRun.h"
+#include "schema/DemoData.h"
+
+#include <QFile>
+
+namespace {
+
+using paperless_test::PaperlessEnv;
+using SendRun::WrittenDoc;
+
+const QString kDoc1 = QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261212103015.xml");
+const QString kDoc2 = QStringLiteral("ebxml_SHORTDCL_ABCD000000002_20261212103015.xml");
+
+QString line(const QString& step, const QString& doc, const QString& result)
+{
+    return QStringLiteral("10:30:00 - ") + step + QLatin1Char(' ') + doc + QLatin1Char(' ') + result;
+}
+
+// ---- log judging ---------------------------------------------------------------------------
+
+TEST(JudgeLog, TableOfLogs)
+{
+    const QString sendFail1 = QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ABCD000000001 อีกครั้ง");
+    struct Case {
+        const char* what;
+        QStringList lines;
+        bool sent1, sent2;
+        QString failures;
+    };
+    const Case cases[] = {
+        {"both sent", {line("Sign file ", kDoc1, "Success"), line("SendFile", kDoc1, "Success"), line("SendFile", kDoc2, "Success")},
+         true, true, QString()},
+        {"no line", {}, false, false, QString()},
+        {"failed then sent", {line("SendFile", kDoc1, "Failed"), line("SendFile", kDoc1, "Success")}, true, false, sendFail1},
+        {"sign and compress failures",
+         {line("Sign file ", kDoc1, "Failed"), line("Compressed", kDoc2, "Failed")},
+         false, false,
+         QStringLiteral(u"การลงลายเซ็นต์ล้มเหลว ให้ทำการส่ง Ref No. ABCD000000001 อีกครั้ง\r\n"
+                        u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. ABCD000000002 อีกครั้ง")},
+        {"two failures name one document twice", {line("SendFile", kDoc1, "Failed"), line("SendFile", kDoc1, "Failed")},
+         false, false, sendFail1 + QStringLiteral("\r\n") + sendFail1},
+        {"case counts", {line("sendfile", kDoc1, "Success"), line("SendFile", kDoc2.toUpper(), "Success")}, false, false, QString()},
+        {"step not at character 12", {QStringLiteral("10:30 - SendFile ") + kDoc1 + QStringLiteral(" Success")}, false, false, QString()},
+        {"sent stays sent", {line("SendFile", kDoc1, "Success"), line("SendFile", kDoc1, "Failed")}, true, false, sendFail1},
+        {"other steps and endings", {line("Connect", kDoc1, "Failed"), line("SendFile", kDoc1, "Pending")}, false, false, QString()},
+    };
+    for (const Case& c : cases) {
+        QVector<WrittenDoc> docs{{QStringLiteral("ABCD000000001"), kDoc1, {}, {}, false},
+                                 {QStringLiteral("ABCD000000002"), kDoc2, {}, {}, false}};
+        EXPECT_EQ(SendRun::JudgeLog(c.lines, docs), c.failures) << c.what;
+        EXPECT_EQ(docs[0].sent, c.sent1) << c.what;
+        EXPECT_EQ(docs[1].sent, c.sent2) << c.what;
+    }
+}
+
+TEST(JudgeLog, SendLogRowsCountEverySendFileLineWithoutCase)
+{
+    const QVector<WrittenDoc> docs{{QStringLiteral("ABCD000000001"), kDoc1, {}, {}, false},
+                                   {QStringLiteral("ABCD000000002"), kDoc2, {}, {}, false}};
+    const QStringList lines{line("Sign file ", kDoc1, "Success"), line("SendFile", kDoc1, "Failed"),
+                            QStringLiteral("x sendfile ") + kDoc1.toUpper() + QStringLiteral(" Success")};
+    const QHash<QString, int> counts = SendRun::SendFileLineCounts(lines, docs);
+    EXPECT_EQ(counts.value(kDoc1.toLower()), 2);
+    EXPECT_EQ(counts.value(kDoc2.toLower()), 0);
+}
+
+TEST(ProfileScreening, ForeignRefNosInOrder)
+{
+    const QStringList outbox{QStringLiteral("ABCD000000001"), QStringLiteral("XYZW000000001"), QStringLiteral("abcd000000002"),
+                             QStringLiteral("ABCD000000003")};
+    EXPECT_EQ(SendRun::ForeignRefNos(outbox, QStringLiteral("ABCD")),
+              (QStringList{QStringLiteral("XYZW000000001"), QStringLiteral("abcd000000002")}));
+    EXPECT_EQ(SendRun::ForeignRefNos(outbox, QStringLiteral("ABC")).size(), 4);
+}
+
+// ---- whole runs ----------------------------------------------------------------------------
+
+class SendRunTest : public PaperlessEnv {
+protected:
+    void SetUp() override
+    {
+        PaperlessEnv::SetUp();
+        for (const char* sub : {"van/out", "van/in", "van/log", "van/control"})
+            makeDir(QLatin1String(sub));
+        mClient = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
+        setClient({});
+        own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
+        own().Execute(QStringLiteral("update vorna set PROFILE='ABCD', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, "
+                                     "LOG_PATH=?, CONTROLPATH=?, SEND_RCV=? where rec_no=1"),
+                      {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")),
+                       path(QStringLiteral("van/control")), mClient});
+        core::state().mCheckLog = QStringLiteral("Y");
+        core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+        for (const char* ref : {"ABCD000000001", "ABCD000000002"}) {
+            addDeclaration(QLatin1String(ref), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                                                 {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
+            addLine(QLatin1String(ref), 1, {{QStringLiteral("WEIGHT"), 1}});
+        }
+    }
+    // The stand-in's settings for the next run, over the test's folders and day.
+    void setClient(const QStringList& extra)
+    {
+        QStringList lines{QStringLiteral("OUT_PATH=") + path(QStringLiteral("van/out")),
+                          QStringLiteral("LOG_PATH=") + path(QStringLiteral("van/log")),
+                          QStringLiteral("IN_PATH=") + path(QStringLiteral("van/in")),
+                          QStringLiteral("SENT_PATH=") + path(QStringLiteral("van/sent")),
+                          QStringLiteral("LOG_DATE=20261212")};
+        lines << extra;
+        writeFile(QStringLiteral("van/client/van-client.ini"), lines.join(QStringLiteral("\r\n")).toUtf8());
+    }
+    void run(const QStringList& outbox = {QStringLiteral("ABCD000000001"), QStringLiteral("ABCD000000002")},
+             const QString& archive = QString())
+    {
+        SendRun::WindowHooks hooks;
+        hooks.setRunning = [this](bool on) { running << on; };
+        hooks.receiveResponses = [this] { ++responses; };
+        hooks.reload = [this] { ++reloads; };
+        SendRun::Run(outbox, archive, hooks);
+    }
+    QString status(const QString& ref) { return hdr(ref, QStringLiteral("STATUS")).toString(); }
+    int logRows(const QString& ref)
+    {
+        return own().Query(QStringLiteral("select * from tblLogSent where transno=?"), {ref}).RecordCount();
+    }
+
+    QString mClient;
+    QList<bool> running;
+    int responses = 0;
+    int reloads = 0;
+};
+
+TEST_F(SendRunTest, AllSucceed)
+{
+    run();
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
+    EXPECT_EQ(hdr(QStringLiteral("ABCD000000001"), QStringLiteral("SENDTIME")).toString(), QStringLiteral("10:30:15"));
+    EXPECT_EQ(hdr(QStringLiteral("ABCD000000001"), QStringLiteral("SENDDATE")).toDateTime(),
+              QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
+    EXPECT_EQ(hdr(QStringLiteral("ABCD000000001"), QStringLiteral("EDI_USERID")).toString(), QStringLiteral("EDIUSER"));
+    EXPECT_EQ(logRows(QStringLiteral("ABCD000000001")), 1);
+    EXPECT_EQ(logRows(QStringLiteral("ABCD000000002")), 1);
+    const platform::Recordset log = own().Query(QStringLiteral("select * from tblLogSent where transno='ABCD000000001'"));
+    EXPECT_EQ(log.Field(QStringLiteral("FILENAME")).toString(), kDoc1);
+    EXPECT_EQ(log.Field(QStringLiteral("REMARK")).toString(), QString());
+    EXPECT_EQ(filesIn(QStringLiteral("van/sent")), (QStringList{kDoc1, kDoc2}));
+    EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty());
+    EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
+    EXPECT_EQ(running, (QList<bool>{true, false}));
+    EXPECT_EQ(responses, 1);
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(SendRunTest, OneFailsAndStaysInTheOutbox)
+{
+    setClient({QStringLiteral("MODE=fail-send"), QStringLiteral("FAIL_REFS=ABCD000000002")});
+    run();
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("O"));
+    EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty());  // the unsent document is removed
+    EXPECT_EQ(logRows(QStringLiteral("ABCD000000002")), 0);
+    ASSERT_EQ(prompter->prompts.size(), 2);
+    EXPECT_EQ(prompter->prompts[0].text, QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้\r\n"
+                                                        u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ABCD000000002 อีกครั้ง"));
+    EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
+}
+
+TEST_F(SendRunTest, NoLogWithCheckingOnSendsNothing)
+{
+    setClient({QStringLiteral("MODE=no-log")});
+    run();
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("O"));
+    EXPECT_EQ(prompter->prompts.first().text, QStringLiteral(u"ไม่พบ Log file : ") + path(QStringLiteral("van/log/20261212.log")));
+}
+
+TEST_F(SendRunTest, NoLogWithCheckingOffSendsAllWithoutLogRows)
+{
+    core::state().mCheckLog = QStringLiteral("N");
+    setClient({QStringLiteral("MODE=no-log")});
+    run();
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
+    EXPECT_EQ(logRows(QStringLiteral("ABCD000000001")), 0);
+}
+
+TEST_F(SendRunTest, ProgramThatCannotStartSendsNothingWhateverTheSwitch)
+{
+    for (const char* checkLog : {"Y", "N"}) {
+        core::state().mCheckLog = QLatin1String(checkLog);
+        own().Execute(QStringLiteral("update vorna set SEND_RCV=? where rec_no=1"), {path(QStringLiteral("van/none/send"))});
+        prompter->clear();
+        run();
+        EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O")) << checkLog;
+        EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty()) << checkLog;
+        EXPECT_EQ(prompter->prompts.first().text, QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN\r\n")
+                                                      + path(QStringLiteral("van/none/send")));
+        EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
+    }
+}
+
+TEST_F(SendRunTest, WithoutProgramDocumentsStayAndNothingChanges)
+{
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL where rec_no=1"));
+    run();
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
+    EXPECT_EQ(filesIn(QStringLiteral("van/out")), (QStringList{kDoc1, kDoc2}));
+    EXPECT_EQ(responses, 1);
+}
+
+TEST_F(SendRunTest, ForeignProfileNamedOnceAndKept)
+{
+    addDeclaration(QStringLiteral("XYZW000000001"));
+    run({QStringLiteral("ABCD000000001"), QStringLiteral("XYZW000000001")});
+    EXPECT_EQ(prompter->prompts.first().text,
+              QStringLiteral(u"มี Ref.no. อยู่ใน Outbox ที่จะส่งไม่ได้ เพราะไม่ตรงกับรหัส Profile:ABCD\r\nXYZW000000001"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    EXPECT_EQ(status(QStringLiteral("XYZW000000001")), QStringLiteral("O"));
+}
+
+TEST_F(SendRunTest, FolderRefusals)
+{
+    struct Case {
+        const char* column;
+        QString text;
+    };
+    const Case cases[] = {
+        {"IN_PATH", QStringLiteral(u"Path ที่เก็บข้อมูล Paperless Inbound ไม่ถูกต้อง : ")},
+        {"OUT_PATH", QStringLiteral(u"Path ที่เก็บข้อมูล Paperless Outbound ไม่ถูกต้อง : ")},
+        {"LOG_PATH", QStringLiteral(u"Path ที่เก็บ Log ไม่ถูกต้อง : ")},
+    };
+    for (const Case& c : cases) {
+        const platform::Recordset keep = own().Query(QStringLiteral("select * from vorna where rec_no=1"));
+        const QVariant old = keep.Field(QLatin1String(c.column));
+        own().Execute(QStringLiteral("update vorna set %1=? where rec_no=1").arg(QLatin1String(c.column)),
+                      {path(QStringLiteral("gone"))});
+        prompter->clear();
+        running.clear();
+        run();
+        ASSERT_EQ(prompter->prompts.size(), 1) << c.column;
+        EXPECT_EQ(prompter->lastText(), c.text + path(QStringLiteral("gone")) + QStringLiteral(u"\r\nให้ไปกำหนดใน Paperless Setup ให้ถูกต้อง"));
+        EXPECT_TRUE(running.isEmpty());
+        EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty());
+        own().Execute(QStringLiteral("update vorna set %1=? where rec_no=1").arg(QLatin1String(c.column)), {old});
+    }
+    // Without log checking the log folder is not asked for.
+    core::state().mCheckLog = QStringLiteral("N");
+    own().Execute(QStringLiteral("update vorna set LOG_PATH=NULL where rec_no=1"));
+    prompter->clear();
+    run();
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+}
+
+TEST_F(SendRunTest, SettingsRefusals)
+{
+    own().Execute(QStringLiteral("update consedi set VANCODE='VORNA/NETBAY'"));
+    own().Execute(QStringLiteral("delete from vorna where rec_no=3"));
+    run();
+    EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่มีข้อมูล VAN VORNA/NETBAY ใน Table : VORNA"));
+    own().Execute(QStringLiteral("delete from consedi"));
+    run();
+    EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่มีข้อมูลใน Table : CONSEDI"));
+    EXPECT_TRUE(running.isEmpty());
+}
+
+TEST_F(SendRunTest, ControlDocumentsWithThe3plSwitch)
+{
+    exportDb().Execute(QStringLiteral("delete from consedi"));
+    exportDb().Execute(QStringLiteral("insert into consedi (SENDCONTROL) values (1)"));
+    run();
+    EXPECT_EQ(filesIn(QStringLiteral("van/control")).size(), 2);
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+
+    own().Execute(QStringLiteral("update vorna set CONTROLPATH='' where rec_no=1"));
+    prompter->clear();
+    running.clear();
+    run();
+    EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ยังไม่ได้กำหนด Path ที่เก็บข้อมูล Control Outbound")});
+    EXPECT_TRUE(running.isEmpty());
+}
+
+TEST_F(SendRunTest, DocumentThatCannotBeWrittenIsNotSent)
+{
+    makeDir(QStringLiteral("van/out/") + kDoc2);  // a folder where the document would go
+    run();
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("O"));
+    ASSERT_EQ(prompter->prompts.size(), 2);
+    EXPECT_TRUE(prompter->prompts[0].text.startsWith(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้\r\nสร้าง XML ไฟล์ของ Ref No. ABCD000000002 ไม่สำเร็จ")));
+}
+
+TEST_F(SendRunTest, StatusAndSendLogRowsTogetherOrNotAtAll)
+{
+    own().Execute(QStringLiteral("drop table tblLogSent"));
+    run();
+    // The send-log rows cannot be written: the status change is rolled back with them.
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
+    EXPECT_TRUE(prompter->texts().join(QLatin1Char('\n')).contains(QStringLiteral("(Form) frmSend::Sub SSCommand2_Click")));
+    EXPECT_EQ(running, (QList<bool>{true, false}));
+}
+
+TEST_F(SendRunTest, ArchiveCopyGoesToTheDeclarationsCustomerOnly)
+{
+    const QString xmlFolder = makeDir(QStringLiteral("cust01xml"));
+    exportDb().Execute(QStringLiteral("insert into company (CMCODE, pathxml) values ('CUST01', ?)"), {xmlFolder});
+    run({QStringLiteral("ABCD000000001")}, path(QStringLiteral("elsewhere")));
+    EXPECT_EQ(filesIn(QStringLiteral("cust01xml")), QStringList{kDoc1});
+
+    // A customer without an existing folder: told once, the run goes on without copies.
+    exportDb().Execute(QStringLiteral("update company set pathxml=? where cmcode='CUST01'"), {path(QStringLiteral("none"))});
+    prompter->clear();
+    run({QStringLiteral("ABCD000000002")}, xmlFolder);
+    EXPECT_EQ(prompter->prompts.size(), 2);
+    EXPECT_EQ(prompter->prompts[0].text, QStringLiteral(u"ไม่พบ Path : ") + path(QStringLiteral("none")) + QStringLiteral(u"\r\nโปรดตรวจสอบและแก้ไข"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
+}
+
+}  // namespace
