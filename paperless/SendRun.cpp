@@ -456,8 +456,9 @@ QStringList ForeignRefNos(const QStringList& outbox, const QString& profile)
 SendStamp ReadSendStamp()
 {
     SendStamp stamp;
-    if (core::state().mDBFormat == QLatin1String("MS SQL")) {
-        const Recordset rs = core::state().mConnOwn->Query(QStringLiteral("select getdate() as sysdate"));
+    const platform::Dialect& dialect = core::dialect();
+    if (dialect.ServerClock()) {
+        const Recordset rs = core::state().mConnOwn->Query(dialect.ServerNowSql());
         stamp.date = rs.Field(QStringLiteral("sysdate")).toDateTime();
         stamp.time = stamp.date.time().toString(QStringLiteral("hh:mm:ss"));
     } else {
