@@ -1,10 +1,10 @@
 #include "paperless/ControlDocument.h"
 
 #include "core/MyFuncSql.h"
+#include "paperless/DocumentFile.h"
 #include "paperless/ModXml.h"
 #include "paperless/ShortDocument.h"
 
-#include <QSaveFile>
 #include <cmath>
 
 namespace ControlDocument {
@@ -47,10 +47,10 @@ void SaveCtrlFile(platform::Connection& own, platform::Connection& exportDb, con
 
     QString path = ShortDocument::JoinPath(controlFolder, ControlFileName(documentName));
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    DocumentFile file(path);
+    if (!file.open())
         throw platform::Error(platform::err::PermissionDenied, file.errorString());
-    ModXml::SetOutput(&file);
+    ModXml::SetOutput(file.device());
     ModXml::StartXml();
     ModXml::OpenTag(QStringLiteral("Control"));
     ModXml::WriteTag(QStringLiteral("ReferenceNumber"), refNo);

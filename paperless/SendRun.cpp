@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "paperless/ControlDocument.h"
+#include "paperless/DocumentFile.h"
 #include "paperless/Module2.h"
 #include "decl/Module4.h"
 #include "decl/VanSettings.h"
@@ -89,6 +90,8 @@ private:
     void archiveCopy(WrittenDoc& doc);
     bool runProgram();
     void judge(bool launched);
+    // Status W, send date and time and the send-log rows of one declaration (inside the caller's
+    // transaction). A declaration short_hdr no longer holds is passed over.
     void markSent(const WrittenDoc& doc, int logRows);
 
     const QStringList& mOutbox;
@@ -208,6 +211,9 @@ void Runner::screenProfiles()
 void Runner::writeDocuments()
 {
     const QString outFolder = mVan.outPath.trimmed();
+    // The EDI user id copies of the headers are stored together when the writing is done.
+    std::optional<platform::Transaction> copies;
+    Step(kProc, kLineWrite, [&] { copies.emplace(*s.mConnOwn); });
     for (const QString& refNo : mOutbox) {
         if (refNo.left(4) != s.mVanProfile)
             continue;
@@ -243,6 +249,8 @@ void Runner::writeDocuments()
             archiveCopy(doc);
         mDocs.push_back(doc);
     }
+    if (copies)
+        Step(kProc, kLineWrite, [&] { copies->Commit(); });
 }
 
 void Runner::archiveCopy(WrittenDoc& doc)
@@ -282,6 +290,9 @@ void Runner::archiveCopy(WrittenDoc& doc)
 
 bool Runner::runProgram()
 {
+    // The documents reach the disk before the VAN client program takes them.
+    if (!mDocs.isEmpty())
+        DocumentFile::SyncFolder(nativePath(mVan.outPath.trimmed()));
     const QString program = mVan.sendRcv.trimmed();
     const bool launched = Module2::LaunchAppSyncCmdLine(program, QString(), MyFunc::ExtractPathName(program));
     if (!launched) {
@@ -308,6 +319,7 @@ void Runner::judge(bool launched)
             addFailure(mFailures, failures);
     }
     const QHash<QString, int> logRows = mLogRead ? SendFileLineCounts(mLogLines, mDocs) : QHash<QString, int>();
+    QVector<const WrittenDoc*> sent;
     for (const WrittenDoc& doc : mDocs) {
         // A program that did not start sent nothing; with log checking only a logged send counts.
         if (!launched || (checkLog && !doc.sent)) {
@@ -317,8 +329,28 @@ void Runner::judge(bool launched)
             });
             continue;
         }
-        Step(kProc, kLineJudge, [&] { markSent(doc, logRows.value(doc.fileName.toLower())); });
+        sent.push_back(&doc);
     }
+    if (sent.isEmpty())
+        return;
+
+    // All sent declarations in one transaction; when one of them fails, each declaration again in
+    // its own transaction, so the others are kept and the failing one is reported and left as it was.
+    platform::Connection& conn = *s.mConnOwn;
+    try {
+        platform::Transaction t(conn);
+        for (const WrittenDoc* doc : sent)
+            markSent(*doc, logRows.value(doc->fileName.toLower()));
+        t.Commit();
+        return;
+    } catch (const platform::Error&) {
+    }
+    for (const WrittenDoc* doc : sent)
+        Step(kProc, kLineJudge, [&] {
+            platform::Transaction t(conn);
+            markSent(*doc, logRows.value(doc->fileName.toLower()));
+            t.Commit();
+        });
 }
 
 void Runner::markSent(const WrittenDoc& doc, int logRows)
@@ -326,14 +358,12 @@ void Runner::markSent(const WrittenDoc& doc, int logRows)
     platform::Connection& conn = *s.mConnOwn;
     const QDateTime logDate = Module4::SendLogDateOf(s.mDBFormat, mStamp.date, mStamp.date.date());
     const QString remark = Module4::PaperlessRemark(s.mDBFormat);
-    platform::Transaction t(conn);
     const int changed = conn.Execute(QStringLiteral("update short_hdr set status='W', senddate=?, sendtime=? where transno=?"),
                                      {mStamp.date, mStamp.time, doc.refNo});
     if (changed == 0)
         return;
     for (int i = 0; i < logRows; ++i)
         Module4::AddSendLogRow(doc.refNo, doc.fileName, remark, logDate, false);
-    t.Commit();
 }
 
 void Runner::run()

@@ -1,10 +1,10 @@
 #include "paperless/ShortDocument.h"
 
 #include "core/MyFuncSql.h"
+#include "paperless/DocumentFile.h"
 #include "paperless/ModXml.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 namespace ShortDocument {
@@ -161,10 +161,10 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
         if (vanEdiUserId)
             userId = trimUserId ? QVariant(MyFunc::dfStr(*vanEdiUserId).trimmed()) : *vanEdiUserId;
 
-        QSaveFile file(nativePath);
-        if (!file.open(QIODevice::WriteOnly))
+        DocumentFile file(nativePath);
+        if (!file.open())
             throw platform::Error(platform::err::PermissionDenied, file.errorString());
-        ModXml::SetOutput(&file);
+        ModXml::SetOutput(file.device());
         WriteDocument(header, lines, userId);
         const bool failed = ModXml::WriteFailed();
         ModXml::SetOutput(nullptr);
@@ -172,9 +172,7 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
         if (vanEdiUserId)
             own.Execute(QStringLiteral("update short_hdr set edi_userid=? where transno=?"), {userId, refNo});
         if (failed || !file.commit()) {
-            const QString why = file.errorString();
-            file.cancelWriting();
-            throw platform::Error(platform::err::DiskFull, why);
+            throw platform::Error(platform::err::DiskFull, file.errorString());
         }
     } catch (const platform::Error& e) {
         ModXml::SetOutput(nullptr);

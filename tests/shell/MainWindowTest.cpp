@@ -1,5 +1,8 @@
 // The main window's load (export database per kind, settings, connections, goods-control-list and
 // calendar checks, 3PL switch), its first activation, its menus and toolbar, and the shutdown.
+#include "paperless/frmEDISetup.h"
+#include "paperless/frmSend.h"
+#include <QMdiSubWindow>
 #include "core/ProgramState.h"
 #include "platform/Clock.h"
 #include "platform/ExitHook.h"
@@ -725,3 +728,20 @@ TEST_F(MainWindowTest, DownloadMenuOpensTheReferenceDownloadOnce)
 }
 
 }  // namespace
+
+TEST_F(MainWindowTest, SendWindowAndPaperlessSetupAreReached)
+{
+    window->Toolbar1_ButtonClick(QStringLiteral("B2"));
+    frmSend* send = frmSend::Loaded();
+    ASSERT_NE(send, nullptr);
+    EXPECT_TRUE(send->isVisible());
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(send->parentWidget()), nullptr);
+    window->Toolbar1_ButtonClick(QStringLiteral("B2"));  // a loaded window is shown again
+    EXPECT_EQ(frmSend::Loaded(), send);
+
+    window->mnuEDISetup_Click();
+    auto* setup = window->findChild<frmEDISetup*>(QStringLiteral("frmEDISetup"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->isVisible());
+    EXPECT_EQ(setup->windowTitle(), QStringLiteral("Paperless Setup"));
+}

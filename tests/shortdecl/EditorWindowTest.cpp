@@ -187,6 +187,8 @@ TEST_F(EditorWindowTest, CloseAsksOnlyWhenChanged)
 TEST_F(EditorWindowTest, CommandsToOtherWindows)
 {
     frmShort& e = open();
+    // The button of the VAN choice window stays hidden.
+    EXPECT_TRUE(e.Command3->isHidden());
     // The line window does not open while no declaration number is given.
     e.Command2_Click();
     EXPECT_EQ(prompter->lastText(), QString::fromUtf16(u"ต้องใส่เลขที่ใบขนขาออกด้วย"));

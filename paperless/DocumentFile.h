@@ -1,0 +1,32 @@
+#pragma once
+// A document file written beside its final name ("<name>.part", which no "*.xml" pattern lists)
+// and put in place by a rename when complete: a reader, such as the VAN client program, sees the
+// whole document or none. Not committed, the partial file is removed.
+//
+// Unlike QSaveFile it does not flush every file to the disk; the send run writes many documents
+// and flushes them together (SyncFolder) before the VAN client program takes them.
+#include <QFile>
+#include <QString>
+
+class DocumentFile {
+public:
+    explicit DocumentFile(const QString& path);
+    ~DocumentFile();
+    DocumentFile(const DocumentFile&) = delete;
+    DocumentFile& operator=(const DocumentFile&) = delete;
+
+    bool open();
+    QIODevice* device() { return &mTemp; }
+    // Closes the partial file and renames it to the final name, replacing a file of that name.
+    bool commit();
+    QString errorString() const { return mError.isEmpty() ? mTemp.errorString() : mError; }
+
+    // Flushes what was written into a folder's file system to the disk (where the system allows).
+    static void SyncFolder(const QString& folder);
+
+private:
+    QString mPath;
+    QFile mTemp;
+    QString mError;
+    bool mDone = false;
+};
