@@ -320,3 +320,4 @@ TEST_F(SendRunTest, ArchiveCopyGoesToTheDeclarationsCustomerOnly)
 }
 
 }  // namespace
+

@@ -1,0 +1,49 @@
+// The demo sends end to end: the queued demo declaration goes through the stand-in VAN client.
+#include "core/ProgramState.h"
+#include "paperless/SendRun.h"
+#include "schema/DemoData.h"
+#include "support/TestDatabases.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class DemoSendTest : public testing_support::TestEnv {
+protected:
+    void TearDown() override
+    {
+        testing_support::CloseTestDatabases();
+        TestEnv::TearDown();
+    }
+};
+
+TEST_F(DemoSendTest, QueuedDemoDeclarationBecomesSent)
+{
+    const QString demo = path(QStringLiteral("demo"));
+    DemoData::CreateDemoFolder(demo, QStringLiteral(WEXIL_VAN_CLIENT));
+    // The stand-in logs under the test's frozen day.
+    QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("LOG_DATE=20261212\r\n");
+    ini.close();
+
+    testing_support::OpenTestDatabases(demo);
+    core::ProgramState& s = core::state();
+    s.mCheckLog = QStringLiteral("Y");
+    s.mVanName = QStringLiteral("CQFDZ/PDR");
+    s.mConnOwn->Execute(QStringLiteral("update short_hdr set status='O' where transno='DEMO000000001'"));
+
+    SendRun::Run({QStringLiteral("DEMO000000001")}, QString(), {});
+
+    EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
+    const platform::Recordset hdr =
+        s.mConnOwn->Query(QStringLiteral("select * from short_hdr where transno='DEMO000000001'"));
+    EXPECT_EQ(hdr.Field(QStringLiteral("STATUS")).toString(), QStringLiteral("W"));
+    EXPECT_EQ(s.mConnOwn->Query(QStringLiteral("select * from tblLogSent")).RecordCount(), 1);
+    EXPECT_EQ(QDir(demo + QStringLiteral("/van/sent")).entryList(QDir::Files).size(), 1);
+    // The stand-in placed the customs' acceptance for the response reader.
+    EXPECT_EQ(QDir(demo + QStringLiteral("/van/in")).entryList({QStringLiteral("*.xml")}, QDir::Files).size(), 1);
+}
+
+}  // namespace
