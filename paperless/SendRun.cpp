@@ -113,11 +113,11 @@ private:
 
 bool Runner::check()
 {
-    Step(kProc, kLineSendControl, [&] { m3pl = s.mConnExport && MyFunc::GetSendControl(*s.mConnExport) != 0; });
+    Step(kProc, kLineSendControl, [&] { m3pl = MyFunc::GetSendControl(core::ExportConn()) != 0; });
 
     bool stop = false;
     Step(kProc, kLineConsedi, [&] {
-        const Recordset rs = s.mConnOwn->Query(QStringLiteral("select * from consedi"));
+        const Recordset rs = core::OwnConn().Query(QStringLiteral("select * from consedi"));
         if (rs.IsEOF()) {
             platform::MsgBox(QStringLiteral(u"ไม่มีข้อมูลใน Table : CONSEDI"), kStop);
             stop = true;
@@ -133,7 +133,7 @@ bool Runner::check()
     if (m3pl) {
         bool ok = true;
         if (!Step(kProc, kLineControlPath, [&] {
-                const Recordset rs = s.mConnOwn->Query(QStringLiteral("select CONTROLPATH from vorna where rec_no=1"));
+                const Recordset rs = core::OwnConn().Query(QStringLiteral("select CONTROLPATH from vorna where rec_no=1"));
                 if (rs.IsEOF())
                     return;
                 mControlFolder = MyFunc::dfStr(rs.Field(QStringLiteral("CONTROLPATH"))).trimmed();
@@ -153,7 +153,7 @@ bool Runner::check()
     bool haveRow = false;
     const VanChoice choice = ChoiceOf(s.mVanName);
     if (!Step(kProc, kLineVanRow, [&] {
-            const Recordset rs = s.mConnOwn->Query(choice.sql);
+            const Recordset rs = core::OwnConn().Query(choice.sql);
             if (rs.IsEOF()) {
                 platform::MsgBox(choice.missing, kStop);
                 return;
@@ -213,13 +213,13 @@ void Runner::writeDocuments()
     const QString outFolder = mVan.outPath.trimmed();
     // The EDI user id copies of the headers are stored together when the writing is done.
     std::optional<platform::Transaction> copies;
-    Step(kProc, kLineWrite, [&] { copies.emplace(*s.mConnOwn); });
+    Step(kProc, kLineWrite, [&] { copies.emplace(core::OwnConn()); });
     for (const QString& refNo : mOutbox) {
         if (refNo.left(4) != s.mVanProfile)
             continue;
         ShortDocument::Result r;
         if (!Step(kProc, kLineWrite, [&] {
-                r = ShortDocument::Write(*s.mConnOwn, outFolder, refNo, mVan.ediUserId, false, platform::Clock::now());
+                r = ShortDocument::Write(core::OwnConn(), outFolder, refNo, mVan.ediUserId, false, platform::Clock::now());
             }))
             continue;
         if (r.outcome == ShortDocument::Result::FolderMissing) {
@@ -234,7 +234,7 @@ void Runner::writeDocuments()
         if (m3pl && !mControlFolder.isEmpty()) {
             QString why;
             try {
-                ControlDocument::SaveCtrlFile(*s.mConnOwn, *s.mConnExport, mControlFolder, r.fileName, refNo);
+                ControlDocument::SaveCtrlFile(core::OwnConn(), core::ExportConn(), mControlFolder, r.fileName, refNo);
             } catch (const platform::Error& e) {
                 why = e.description();
             }
@@ -259,10 +259,10 @@ void Runner::archiveCopy(WrittenDoc& doc)
     QString folder;
     Step(kProc, kLineArchive, [&] {
         const Recordset hdr =
-            s.mConnOwn->Query(QStringLiteral("select CMCODE from short_hdr where transno=?"), {doc.refNo});
-        if (hdr.IsEOF() || !s.mConnExport)
+            core::OwnConn().Query(QStringLiteral("select CMCODE from short_hdr where transno=?"), {doc.refNo});
+        if (hdr.IsEOF())
             return;
-        const Recordset company = s.mConnExport->Query(QStringLiteral("select pathxml from company where cmcode=?"),
+        const Recordset company = core::ExportConn().Query(QStringLiteral("select pathxml from company where cmcode=?"),
                                                        {hdr.Field(QStringLiteral("CMCODE"))});
         if (!company.IsEOF())
             folder = MyFunc::dfStr(company.Field(QStringLiteral("pathxml"))).trimmed();
@@ -336,7 +336,7 @@ void Runner::judge(bool launched)
 
     // All sent declarations in one transaction; when one of them fails, each declaration again in
     // its own transaction, so the others are kept and the failing one is reported and left as it was.
-    platform::Connection& conn = *s.mConnOwn;
+    platform::Connection& conn = core::OwnConn();
     try {
         platform::Transaction t(conn);
         for (const WrittenDoc* doc : sent)
@@ -355,7 +355,7 @@ void Runner::judge(bool launched)
 
 void Runner::markSent(const WrittenDoc& doc, int logRows)
 {
-    platform::Connection& conn = *s.mConnOwn;
+    platform::Connection& conn = core::OwnConn();
     const QDateTime logDate = Module4::SendLogDateOf(s.mDBFormat, mStamp.date, mStamp.date.date());
     const QString remark = Module4::PaperlessRemark(s.mDBFormat);
     const int changed = conn.Execute(QStringLiteral("update short_hdr set status='W', senddate=?, sendtime=? where transno=?"),
@@ -488,7 +488,7 @@ SendStamp ReadSendStamp()
     SendStamp stamp;
     const platform::Dialect& dialect = core::dialect();
     if (dialect.ServerClock()) {
-        const Recordset rs = core::state().mConnOwn->Query(dialect.ServerNowSql());
+        const Recordset rs = core::OwnConn().Query(dialect.ServerNowSql());
         stamp.date = rs.Field(QStringLiteral("sysdate")).toDateTime();
         stamp.time = stamp.date.time().toString(QStringLiteral("hh:mm:ss"));
     } else {

@@ -1,4 +1,5 @@
 #include "paperless/frmEDISetup.h"
+#include "paperless/VanChoice.h"
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
@@ -185,7 +186,7 @@ frmEDISetup* frmEDISetup::Open(QWidget* parent)
 
 void frmEDISetup::Form_Load()
 {
-    logStep("frmEDISetup.Form_Load", [&] { mLoaded = Load(*core::state().mConnOwn); });
+    logStep("frmEDISetup.Form_Load", [&] { mLoaded = Load(core::OwnConn()); });
     TDBCombo2->blockSignals(true);
     TDBCombo2->clear();
     TDBCombo2->addItems({VanSettings::kVanCat, VanSettings::kVanTradeSiam, VanSettings::kVanNetBay});
@@ -221,30 +222,15 @@ void frmEDISetup::Form_Activate()
 {
     QVariant code;
     logStep("frmEDISetup.Form_Activate", [&] {
-        const platform::Recordset rs = core::state().mConnOwn->Query(QStringLiteral("select * from consedi"));
+        const platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from consedi"));
         if (rs.IsEOF())
             throw platform::Error(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
         code = rs.Field(QStringLiteral("VANCODE"));
     });
-    const QString text = ActivationVanText(code);
-    if (!ActivationStoresChoice(text)) {
-        const bool blocked = TDBCombo2->blockSignals(true);  // no page is selected
-        TDBCombo2->setCurrentText(VanSettings::kVanCat);
-        TDBCombo2->blockSignals(blocked);
-        return;
-    }
-    TDBCombo2->setCurrentText(text);
-    platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN"),
-                          TDBCombo2->currentText().trimmed());
-    TDBCombo2_Change();
+    VanChoice::ShowOnActivation(*TDBCombo2, *SSTab1, ActivationVanText(code));
 }
 
-void frmEDISetup::TDBCombo2_Change()
-{
-    const int recNo = VanSettings::VanRecNo(TDBCombo2->currentText());
-    if (recNo != 0)
-        SSTab1->setCurrentIndex(recNo - 1);
-}
+void frmEDISetup::TDBCombo2_Change() { VanChoice::SelectPage(*TDBCombo2, *SSTab1); }
 
 EdiSetup::Settings frmEDISetup::edited() const
 {
@@ -274,7 +260,7 @@ void frmEDISetup::OKButton_Click()
     const int recNo = VanSettings::VanRecNo(vanText);
     if (recNo != 0)
         fields[recNo - 1][Profile]->setText(MyFunc::dfStr(s.vans[recNo - 1][Profile]));
-    logStep("frmEDISetup.OKButton_Click", [&] { Save(*core::state().mConnOwn, s, vanText); });
+    logStep("frmEDISetup.OKButton_Click", [&] { Save(core::OwnConn(), s, vanText); });
     const QString name = vanText.trimmed();
     core::state().mVanName = name;
     platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN"), name);

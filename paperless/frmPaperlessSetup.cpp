@@ -1,8 +1,8 @@
 #include "paperless/frmPaperlessSetup.h"
+#include "paperless/VanChoice.h"
 
 #include "core/ProgramState.h"
 #include "decl/VanSettings.h"
-#include "platform/UserSettings.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -93,21 +93,7 @@ void frmPaperlessSetup::Form_Activate()
 {
     if (!core::state().mVanName.isEmpty())
         mVanName = core::state().mVanName;
-    if (mVanName.isEmpty() || mVanName == QLatin1String("VORNA") || mVanName == QLatin1String("CAT")) {
-        const bool blocked = TDBCombo2->blockSignals(true);  // no page is selected
-        TDBCombo2->setCurrentText(VanSettings::kVanCat);
-        TDBCombo2->blockSignals(blocked);
-        return;
-    }
-    TDBCombo2->setCurrentText(mVanName);
-    platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN"),
-                          TDBCombo2->currentText().trimmed());
-    TDBCombo2_Change();
+    VanChoice::ShowOnActivation(*TDBCombo2, *SSTab1, mVanName);
 }
 
-void frmPaperlessSetup::TDBCombo2_Change()
-{
-    const int recNo = VanSettings::VanRecNo(TDBCombo2->currentText());
-    if (recNo != 0)
-        SSTab1->setCurrentIndex(recNo - 1);
-}
+void frmPaperlessSetup::TDBCombo2_Change() { VanChoice::SelectPage(*TDBCombo2, *SSTab1); }

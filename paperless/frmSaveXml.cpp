@@ -128,7 +128,7 @@ void frmSaveXml::btnSave_Click()
     bool stop = false;
     QVariant ediUserId;
     Step(kProcSave, kLineVan, [&] {
-        const platform::Recordset consedi = s.mConnOwn->Query(QStringLiteral("select * from consedi"));
+        const platform::Recordset consedi = core::OwnConn().Query(QStringLiteral("select * from consedi"));
         if (consedi.IsEOF()) {
             platform::MsgBox(QStringLiteral(u"ไม่มีข้อมูลใน Table : CONSEDI"), mb::OKOnly | mb::Critical);
             stop = true;
@@ -138,7 +138,7 @@ void frmSaveXml::btnSave_Click()
         if (!platform::IsNull(code))
             s.mVanName = MyFunc::dfStr(code);
         const int recNo = VanSettings::VanRecNo(s.mVanName);
-        const platform::Recordset van = s.mConnOwn->Query(
+        const platform::Recordset van = core::OwnConn().Query(
             recNo ? QStringLiteral("select * from vorna where rec_no=%1").arg(recNo) : QStringLiteral("select * from vorna"));
         if (van.IsEOF()) {
             platform::MsgBox(QStringLiteral(u"ไม่มีข้อมูลใน Table : VORNA"), mb::OKOnly | mb::Critical);
@@ -152,7 +152,7 @@ void frmSaveXml::btnSave_Click()
 
     ShortDocument::Result r;
     Step(kProcSave, kLineWrite, [&] {
-        r = ShortDocument::Write(*s.mConnOwn, localPath(folder), refNo, ediUserId, true, platform::Clock::now());
+        r = ShortDocument::Write(core::OwnConn(), localPath(folder), refNo, ediUserId, true, platform::Clock::now());
         if (r.outcome == ShortDocument::Result::Failed)
             throw platform::Error(platform::err::PermissionDenied, r.failure);
     });

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -81,7 +82,12 @@ frmSend::frmSend(QWidget* parent) : QWidget(parent)
     auto* top = new QHBoxLayout;
     top->addLayout(lists, 3);
     top->addWidget(tvwXMLDoc, 2);
+    prgRun = new QProgressBar(this);
+    prgRun->setObjectName(QStringLiteral("prgRun"));
+    prgRun->setRange(0, 0);
+    prgRun->setVisible(false);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(prgRun, 1);
     buttons->addStretch();
     buttons->addWidget(SSCommand2);
     buttons->addWidget(SSCommand1);
@@ -159,7 +165,7 @@ void frmSend::closeEvent(QCloseEvent* event)
 void frmSend::SetData()
 {
     Step(Proc("SetData"), kLineSetData, [&] {
-        platform::Connection& own = *core::state().mConnOwn;
+        platform::Connection& own = core::OwnConn();
         mOutbox = OutboxRows::Queued(own);
         mNotSent = OutboxRows::NotQueued(own);
     });
@@ -203,7 +209,7 @@ void frmSend::TDBGrid1_ButtonClick(int colIndex)
         return;
     const OutboxRows::Row row = mOutbox[r];
     Step(Proc("TDBGrid1_ButtonClick"), kLineStatus,
-         [&] { OutboxRows::SetStatus(*core::state().mConnOwn, row.transno, QStringLiteral("N")); });
+         [&] { OutboxRows::SetStatus(core::OwnConn(), row.transno, QStringLiteral("N")); });
     OutboxRows::InsertSorted(mNotSent, row);
     mOutbox.removeAt(r);
     bind(TDBGrid2, mNotSent, QStringLiteral(u"click ส่ง"), false);
@@ -221,7 +227,7 @@ void frmSend::TDBGrid2_ButtonClick(int colIndex)
         return;
     }
     Step(Proc("TDBGrid2_ButtonClick"), kLineStatus,
-         [&] { OutboxRows::SetStatus(*core::state().mConnOwn, row.transno, QStringLiteral("O")); });
+         [&] { OutboxRows::SetStatus(core::OwnConn(), row.transno, QStringLiteral("O")); });
     OutboxRows::InsertSorted(mOutbox, row);
     mNotSent.removeAt(r);
     bind(TDBGrid1, mOutbox, QStringLiteral(u"click ไม่ส่ง"), true);
@@ -235,6 +241,7 @@ void frmSend::setRunning(bool running)
     mRunning = running;
     SSCommand1->setEnabled(!running);
     SSCommand2->setEnabled(!running);
+    prgRun->setVisible(running);
     setEnabled(!running);
 }
 
@@ -256,7 +263,7 @@ void frmSend::SSCommand2_Click()
 
 bool frmSend::SaveXMLFile(const QString& sPath, const QString& mRefnoSave)
 {
-    const ShortDocument::Result r = ShortDocument::Write(*core::state().mConnOwn, sPath, mRefnoSave, mVanEdiUserId,
+    const ShortDocument::Result r = ShortDocument::Write(core::OwnConn(), sPath, mRefnoSave, mVanEdiUserId,
                                                          false, platform::Clock::now());
     mXmlFileName = r.fileName;
     mXmlFilePath = r.path;

@@ -15,6 +15,7 @@
 
 class QLabel;
 class QMdiArea;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTreeWidget;
@@ -57,6 +58,7 @@ public:
     QPushButton* SSCommand1 = nullptr;  // close
     QPushButton* SSCommand2 = nullptr;  // send/receive
     QTreeWidget* tvwXMLDoc = nullptr;
+    QProgressBar* prgRun = nullptr;  // busy while a send run works
 
     // ---- handlers
     void Form_Load();

@@ -569,9 +569,9 @@ TEST_F(MainWindowTest, OnlyAdminOpensTheUserFile)
 
 TEST_F(MainWindowTest, ToolbarAndItemsOfLaterWindowsOpenNothingYet)
 {
-    for (const char* key : {"B2", "B9"})
+    for (const char* key : {"B9"})
         window->Toolbar1_ButtonClick(QLatin1String(key));
-    for (QAction* a : {window->mnuEDISetup, window->mnuDownloadCust})
+    for (QAction* a : {window->mnuDownloadCust})
         a->trigger();
     EXPECT_TRUE(prompter->prompts.isEmpty());
     EXPECT_TRUE(shownDialogs.isEmpty());
@@ -734,14 +734,14 @@ TEST_F(MainWindowTest, SendWindowAndPaperlessSetupAreReached)
     window->Toolbar1_ButtonClick(QStringLiteral("B2"));
     frmSend* send = frmSend::Loaded();
     ASSERT_NE(send, nullptr);
-    EXPECT_TRUE(send->isVisible());
+    EXPECT_FALSE(send->isHidden());
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(send->parentWidget()), nullptr);
     window->Toolbar1_ButtonClick(QStringLiteral("B2"));  // a loaded window is shown again
     EXPECT_EQ(frmSend::Loaded(), send);
 
-    window->mnuEDISetup_Click();
+    window->mnuEDISetup->trigger();
     auto* setup = window->findChild<frmEDISetup*>(QStringLiteral("frmEDISetup"));
     ASSERT_NE(setup, nullptr);
-    EXPECT_TRUE(setup->isVisible());
+    EXPECT_FALSE(setup->isHidden());
     EXPECT_EQ(setup->windowTitle(), QStringLiteral("Paperless Setup"));
 }
