@@ -4,6 +4,8 @@
 #include "ui/frmGetFileName.h"
 #include "shortdecl/frmDecData.h"
 #include "reports/frmPrnDoc3.h"
+#include "paperless/frmPaperlessSetup.h"
+#include "paperless/frmSaveXml.h"
 
 #include "core/MyFuncSql.h"
 #include "core/modAutoErrHandler.h"
@@ -217,12 +219,14 @@ void frmShort::Command2_Click()
 
 void frmShort::Command3_Click()
 {
-    // The paperless settings window frmPaperlessSetup opens here once it is built.
+    frmPaperlessSetup::Open();
 }
 
 void frmShort::SSCommand9_Click()
 {
-    // The XML window frmSaveXml opens here for a saved Ref. No. (13 characters) once it is built.
+    if (mTransno.size() < 13)
+        return;
+    frmSaveXml::Open(mTransno);
 }
 
 void frmShort::SSCommand14_Click()

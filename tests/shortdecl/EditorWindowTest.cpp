@@ -1,12 +1,15 @@
 // The editor window: its first activation, the loading of a record with the status rules, the
 // lists, the close question, and the road of one declaration from New to a Manual filing.
 #include "EditorFixture.h"
+#include "paperless/frmSaveXml.h"
 
 #include "shortdecl/LineGrid.h"
 #include "decl/QueueRules.h"
 #include "reports/frmPrnDoc3.h"
 #include "shortdecl/frmRefNo.h"
 
+#include <algorithm>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -189,7 +192,11 @@ TEST_F(EditorWindowTest, CommandsToOtherWindows)
     frmShort& e = open();
     // The button of the VAN choice window stays hidden.
     EXPECT_TRUE(e.Command3->isHidden());
-    // The line window does not open while no declaration number is given.
+    // Nothing opens while the Ref. No. is new or no declaration number is given.
+    e.SSCommand9_Click();
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(tops.begin(), tops.end(),
+                             [](QWidget* w) { return w->objectName() == QLatin1String("frmSaveXml"); }));
     e.Command2_Click();
     EXPECT_EQ(prompter->lastText(), QString::fromUtf16(u"ต้องใส่เลขที่ใบขนขาออกด้วย"));
     EXPECT_TRUE(shownDialogs.isEmpty());
@@ -204,6 +211,16 @@ TEST_F(EditorWindowTest, CommandsToOtherWindows)
     e.Text1->setText(QStringLiteral("A0011234567890"));
     e.Command2_Click();
     EXPECT_EQ(shownDialogs.last(), QStringLiteral("frmDecData"));
+    addShort("ABCD000000001", "N");
+    e.mTransno = "ABCD000000001";
+    e.GetData();
+    e.SSCommand9_Click();
+    const QWidgetList opened = QApplication::topLevelWidgets();
+    const auto saveXml = std::find_if(opened.begin(), opened.end(),
+                                      [](QWidget* w) { return w->objectName() == QLatin1String("frmSaveXml"); });
+    ASSERT_NE(saveXml, opened.end());
+    EXPECT_EQ(static_cast<frmSaveXml*>(*saveXml)->mTransno, "ABCD000000001");
+    (*saveXml)->close();
     // Manual enables the receive date and time, Paperless disables them.
     e.PMOption2_Click();
     EXPECT_TRUE(e.Frame3->isEnabled());
