@@ -223,3 +223,19 @@ TEST_F(SaveXmlWindowTest, EmptySettingsTablesAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VanSettingsWindowTest, WindowsFitTheSmallestScreen)
+{
+    frmEDISetup* setup = open();
+    frmPaperlessSetup choice;
+    frmSaveXml save;
+    for (QWidget* w : std::initializer_list<QWidget*>{setup, &choice, &save}) {
+        const QSize need = w->minimumSizeHint().expandedTo(w->size());
+        EXPECT_LE(need.width(), 1024) << w->objectName().toStdString();
+        EXPECT_LE(need.height(), 700) << w->objectName().toStdString();
+    }
+}
+
+}  // namespace
