@@ -26,13 +26,13 @@ namespace {
 
 QPointer<frmEDISetup> sOpen;
 
-struct FieldSpec {
+struct FieldLayout {
     VanField field;
     const char16_t* label;
     const char* name;
     int maxLength;
 };
-const FieldSpec kFields[] = {
+const FieldLayout kFields[] = {
     {Profile, u"รหัสนำหน้า Ref.no.", "txtProfile", 4},
     {RunNo, u"เลขที่รายการสุดท้าย", "txtRunNo", 9},
     {EdiUserId, u"USER ID:", "txtUserId", 35},
@@ -149,23 +149,23 @@ QWidget* frmEDISetup::buildPage(int page)
 {
     auto* w = new QWidget;
     auto* form = new QFormLayout(w);
-    for (const FieldSpec& spec : kFields) {
-        if (spec.field == ControlPath && page != 0)
+    for (const FieldLayout& entry : kFields) {
+        if (entry.field == ControlPath && page != 0)
             continue;
         auto* edit = new QLineEdit(w);
-        edit->setObjectName(QLatin1String(spec.name) + QString::number(page + 1));
-        edit->setMaxLength(spec.maxLength);
-        if (spec.field == RunNo) {
+        edit->setObjectName(QLatin1String(entry.name) + QString::number(page + 1));
+        edit->setMaxLength(entry.maxLength);
+        if (entry.field == RunNo) {
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
             edit->setReadOnly(true);
-        } else if (spec.field == Rate) {
+        } else if (entry.field == Rate) {
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,2})?")), edit));
-        } else if (isDate(spec.field)) {
+        } else if (isDate(entry.field)) {
             edit->setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
         }
-        fields[page][spec.field] = edit;
-        auto* label = new QLabel(QString::fromUtf16(spec.label), w);
-        if (spec.field == Profile)
+        fields[page][entry.field] = edit;
+        auto* label = new QLabel(QString::fromUtf16(entry.label), w);
+        if (entry.field == Profile)
             lblProfile[page] = label;
         form->addRow(label, edit);
     }
