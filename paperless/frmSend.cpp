@@ -4,6 +4,8 @@
 #include "core/modAutoErrHandler.h"
 #include "decl/Module4.h"
 #include "paperless/SendRun.h"
+#include "paperless/XmlTreeWidget.h"
+#include "paperless/frmViewError.h"
 #include "paperless/ShortDocument.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
@@ -276,9 +278,26 @@ bool frmSend::SaveXMLFile(const QString& sPath, const QString& mRefnoSave)
     return r.outcome == ShortDocument::Result::Written;
 }
 
+namespace {
+
+// What the send window does for the response reader: its tree, the error viewer, the documents.
+class SendWindowHost : public ResponseReaderHost {
+public:
+    explicit SendWindowHost(frmSend& window) : w(window) {}
+    void SetSendWindowEnabled(bool enabled) override { w.setEnabled(enabled); }
+    void ShowDocument(const XmlTree& tree) override { XmlTreeWidget::Mirror(*w.tvwXMLDoc, tree); }
+    void OpenErrorViewer(const QString& folder) override { frmViewError::ShowOn(folder, &w); }
+    void SaveXMLFile(const QString& folder, const QString& refno) override { w.SaveXMLFile(folder, refno); }
+
+private:
+    frmSend& w;
+};
+
+}  // namespace
+
 void frmSend::RecvCusres_Short(qint16 nVan, const QString& sInPath)
 {
-    // The customs responses arrive with their own reader; until then nothing is read.
-    Q_UNUSED(nVan);
-    Q_UNUSED(sInPath);
+    SendWindowHost host(*this);
+    mResponses.RecvCusres_Short(nVan, sInPath, host);
+    mArchiveFolder = mResponses.CustomerXmlFolder;
 }

@@ -6,6 +6,7 @@
 //     frmSend::Open(area);         // toolbar button B2: loads when needed and shows
 //     frmSend::Instance()->...     // loads without showing (a public procedure's caller)
 #include "paperless/OutboxRows.h"
+#include "paperless/ResponseReader.h"
 
 #include <QPointer>
 #include <QString>
@@ -45,6 +46,8 @@ public:
     // Reads the customs responses of the VAN inbound folders.
     void RecvCusres_Short(qint16 nVan, const QString& sInPath);
 
+    // The response reader; it keeps the customer XML folder and the last document between runs.
+    ResponseReader mResponses;
     // The archive folder the response reader leaves for the next send run.
     QString mArchiveFolder;
     // Set while a send run works; the window then refuses to close.

@@ -1,6 +1,7 @@
 // The demo sends end to end: the queued demo declaration goes through the stand-in VAN client.
 #include "core/ProgramState.h"
 #include "paperless/SendRun.h"
+#include "paperless/frmSend.h"
 #include "schema/DemoData.h"
 #include "support/TestDatabases.h"
 
@@ -16,7 +17,40 @@ protected:
         testing_support::CloseTestDatabases();
         TestEnv::TearDown();
     }
+    // The demo folder with its stand-in VAN client logging under the test's frozen day, opened, and
+    // the demo declaration queued.
+    QString OpenQueuedDemo()
+    {
+        const QString demo = path(QStringLiteral("demo"));
+        DemoData::CreateDemoFolder(demo, QStringLiteral(WEXIL_VAN_CLIENT));
+        QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
+        EXPECT_TRUE(ini.open(QIODevice::Append));
+        ini.write("LOG_DATE=20261212\r\n");
+        ini.close();
+        testing_support::OpenTestDatabases(demo);
+        core::ProgramState& s = core::state();
+        s.mCheckLog = QStringLiteral("Y");
+        s.mVanName = QStringLiteral("CQFDZ/PDR");
+        s.mConnOwn->Execute(QStringLiteral("update short_hdr set status='O' where transno='DEMO000000001'"));
+        return demo;
+    }
 };
+
+TEST_F(DemoSendTest, SendReceiveInTheOutboxWindowFilesTheCustomsAcceptance)
+{
+    const QString demo = OpenQueuedDemo();
+    frmSend window;
+    window.Form_Load();
+    window.Form_Activate();
+    window.SSCommand2_Click();
+    const core::ProgramState& s = core::state();
+    const platform::Recordset hdr =
+        s.mConnOwn->Query(QStringLiteral("select * from short_hdr where transno='DEMO000000001'"));
+    EXPECT_EQ(hdr.Field(QStringLiteral("STATUS")).toString(), QStringLiteral("A")) << prompter->texts().join(u'|').toStdString();
+    EXPECT_EQ(s.mConnOwn->Query(QStringLiteral("select * from response where refno='DEMO000000001'")).RecordCount(), 1);
+    EXPECT_TRUE(QDir(demo + QStringLiteral("/van/in")).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty())
+        << "the filed response leaves the inbound folder";
+}
 
 TEST_F(DemoSendTest, QueuedDemoDeclarationBecomesSent)
 {

@@ -93,12 +93,13 @@ protected:
     }
 
     // The command buttons; the Edit button shows for sent records only, here it is shown too.
+    // Command3 (the VAN choice) stays hidden.
     static QList<QWidget*> commandButtons(frmShort& e)
     {
         e.SSCommand13->show();
         QApplication::processEvents();
         return {e.SSCommand5, e.SSCommand2, e.SSCommand6, e.SSCommand7, e.SSCommand3, e.SSCommand4,
-                e.SSCommand12, e.SSCommand13, e.SSCommand10, e.Command1, e.Command2, e.Command3,
+                e.SSCommand12, e.SSCommand13, e.SSCommand10, e.Command1, e.Command2,
                 e.SSCommand9, e.SSCommand14, e.SSCommand1};
     }
     static QList<QWidget*> reportedFields(frmShort& e)
