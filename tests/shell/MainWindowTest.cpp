@@ -567,12 +567,9 @@ TEST_F(MainWindowTest, OnlyAdminOpensTheUserFile)
     EXPECT_EQ(shownDialogs, QStringList{QStringLiteral("frmUser")});
 }
 
-TEST_F(MainWindowTest, ToolbarAndItemsOfLaterWindowsOpenNothingYet)
+TEST_F(MainWindowTest, AToolbarKeyWithoutButtonOpensNothing)
 {
-    for (const char* key : {"B9"})
-        window->Toolbar1_ButtonClick(QLatin1String(key));
-    for (QAction* a : {window->mnuDownloadCust})
-        a->trigger();
+    window->Toolbar1_ButtonClick(QStringLiteral("B9"));
     EXPECT_TRUE(prompter->prompts.isEmpty());
     EXPECT_TRUE(shownDialogs.isEmpty());
     EXPECT_TRUE(window->mdiArea->subWindowList().isEmpty());
