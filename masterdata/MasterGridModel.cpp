@@ -8,47 +8,44 @@
 
 namespace masterdata {
 
+namespace {
+
+QVector<ui::GridColumn> SharedColumns(const QVector<GridColumn>& columns)
+{
+    QVector<ui::GridColumn> shared;
+    for (const GridColumn& c : columns)
+        shared.append({c.caption, false, !c.editable});
+    return shared;
+}
+
+}  // namespace
+
 MasterGridModel::MasterGridModel(QVector<GridColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), mColumns(std::move(columns)) {}
-
-int MasterGridModel::rowCount(const QModelIndex& parent) const
+    : ui::EditableGridModel(SharedColumns(columns), parent), mColumns(std::move(columns))
 {
-    return parent.isValid() ? 0 : int(mRows.size()) + (AllowAddNew ? 1 : 0);
+    SetNewRowLine(true);
+    SetRowChangesAreEdits(true);
+    edited = [this] {
+        if (changed)
+            changed();
+    };
 }
 
-int MasterGridModel::columnCount(const QModelIndex& parent) const
+QVariant MasterGridModel::displayText(int column, const QVariant& value) const
 {
-    return parent.isValid() ? 0 : int(mColumns.size());
+    return cellText ? cellText(column, value) : value.toString();
 }
 
-QVariant MasterGridModel::data(const QModelIndex& index, int role) const
+QVariant MasterGridModel::editText(int column, const QVariant& value) const
 {
-    if (!index.isValid() || index.row() >= mRows.size())
-        return QVariant();
-    const QVariant v = mRows.at(index.row()).values.value(index.column());
-    if (role == Qt::DisplayRole)
-        return displayText ? displayText(index.column(), v) : v.toString();
-    if (role == Qt::EditRole)
-        return editText ? editText(index.column(), v) : (displayText ? displayText(index.column(), v) : v.toString());
-    return QVariant();
+    return cellEditText ? cellEditText(column, value) : displayText(column, value);
 }
 
 QVariant MasterGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Horizontal)
-        return mColumns.value(section).caption;
-    return section < mRows.size() ? QVariant(QString()) : QVariant(QStringLiteral("*"));
-}
-
-Qt::ItemFlags MasterGridModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (!index.isValid() || !mColumns.value(index.column()).editable)
-        return f;
-    const bool allowed = IsNewRowLine(index.row()) ? AllowAddNew : AllowUpdate;
-    return allowed ? f | Qt::ItemIsEditable : f;
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return IsNewRowLine(section) ? QVariant(QStringLiteral("*")) : QVariant(QString());
+    return ui::EditableGridModel::headerData(section, orientation, role);
 }
 
 bool MasterGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
@@ -56,6 +53,12 @@ bool MasterGridModel::setData(const QModelIndex& index, const QVariant& value, i
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     return SetCell(index.row(), index.column(), value);
+}
+
+void MasterGridModel::setCell(int row, int column, const QVariant& value)
+{
+    mRows[row].values[column] = value;
+    mRows[row].dirty = true;
 }
 
 bool MasterGridModel::SetCell(int row, int column, const QVariant& value)
@@ -97,18 +100,6 @@ bool MasterGridModel::SetCell(int row, int column, const QVariant& value)
     return true;
 }
 
-bool MasterGridModel::removeRows(int row, int count, const QModelIndex& parent)
-{
-    if (parent.isValid() || !AllowDelete || row < 0 || count <= 0 || row + count > mRows.size())
-        return false;
-    beginRemoveRows(QModelIndex(), row, row + count - 1);
-    mRows.remove(row, count);
-    endRemoveRows();
-    if (changed)
-        changed();
-    return true;
-}
-
 void MasterGridModel::RemoveRow(int row)
 {
     if (row < 0 || row >= mRows.size())
@@ -128,9 +119,8 @@ void MasterGridModel::SetEditable(bool addNew, bool update)
 
 void MasterGridModel::SetRows(QVector<GridRow> rows)
 {
-    beginResetModel();
     mRows = std::move(rows);
-    endResetModel();
+    Rebind();
 }
 
 // ------------------------------------------------------------------ view

@@ -8,7 +8,8 @@
 //  - changed runs after every accepted change of the rows.
 // The delegate gives each column's cell editor its input width and, where a column has one, a
 // drop-down list whose first column goes into the cell.
-#include <QAbstractTableModel>
+#include "ui/EditableGridModel.h"
+
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVector>
@@ -30,23 +31,16 @@ struct GridRow {
     bool dirty = false;  // edited since read
 };
 
-class MasterGridModel : public QAbstractTableModel {
+// The rows live here; permissions, the new-row line, read-only columns and row removal are the
+// shared editable grid's.
+class MasterGridModel : public ui::EditableGridModel {
     Q_OBJECT
 public:
     explicit MasterGridModel(QVector<GridColumn> columns, QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    // Deletion through the grid: refused unless AllowDelete.
-    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
-    bool AllowAddNew = true;
-    bool AllowUpdate = true;
-    bool AllowDelete = true;
     // Switches adding and updating together (the new-row line appears or goes).
     void SetEditable(bool addNew, bool update);
 
@@ -57,7 +51,6 @@ public:
     void SetRows(QVector<GridRow> rows);
     // Removes a row whatever the permissions (the window's own delete command).
     void RemoveRow(int row);
-    bool IsNewRowLine(int row) const { return AllowAddNew && row == mRows.size(); }
     // Writes a cell as the grid does, through the checks; false when refused.
     bool SetCell(int row, int column, const QVariant& value);
     // Whether the last cell written through the grid was refused by a check.
@@ -67,9 +60,18 @@ public:
     std::function<bool(const QVariantList& rowValues)> beforeUpdate;
     std::function<void()> changed;
     // The text a cell shows; its plain text when unset.
-    std::function<QString(int column, const QVariant& value)> displayText;
+    std::function<QString(int column, const QVariant& value)> cellText;
     // The text a cell's editor starts with; the display text when unset.
-    std::function<QString(int column, const QVariant& value)> editText;
+    std::function<QString(int column, const QVariant& value)> cellEditText;
+
+protected:
+    int storedRowCount() const override { return int(mRows.size()); }
+    QVariant cell(int row, int column) const override { return mRows.at(row).values.value(column); }
+    void setCell(int row, int column, const QVariant& value) override;
+    void appendRow() override { mRows.append({QVariantList(mColumns.size()), QVariant(), true}); }
+    void removeStoredRows(int row, int count) override { mRows.remove(row, count); }
+    QVariant displayText(int column, const QVariant& value) const override;
+    QVariant editText(int column, const QVariant& value) const override;
 
 private:
     QVector<GridColumn> mColumns;

@@ -44,8 +44,8 @@ UnitListWindow::UnitListWindow(const UnitListStore::ListKind& kind, const QStrin
     adodc1 = new MasterGridModel(UnitListStore::Columns(kind), this);
     adodc1->setObjectName(QStringLiteral("adodc1"));
     adodc1->AllowDelete = false;  // rows go only through the delete command
-    adodc1->displayText = [](int column, const QVariant& v) { return UnitListStore::DisplayText(column, v); };
-    adodc1->editText = [](int column, const QVariant& v) { return UnitListStore::EditText(column, v); };
+    adodc1->cellText = [](int column, const QVariant& v) { return UnitListStore::DisplayText(column, v); };
+    adodc1->cellEditText = [](int column, const QVariant& v) { return UnitListStore::EditText(column, v); };
     adodc1->beforeColUpdate = [](int, int column, QVariant& value, QVariantList&) {
         const std::optional<QVariant> v = UnitListStore::CellValue(column, value.toString());
         if (!v)

@@ -49,11 +49,11 @@ QVariant EditableGridModel::headerData(int section, Qt::Orientation orientation,
 Qt::ItemFlags EditableGridModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (!index.isValid())
+    if (!index.isValid() || mColumns.at(index.column()).readOnly)
         return f;
     if (IsNewRowLine(index.row()))
         return f | Qt::ItemIsEditable;
-    if (!AllowUpdate || mColumns.at(index.column()).readOnly || !cellEditable(index.row(), index.column()))
+    if (!AllowUpdate || !cellEditable(index.row(), index.column()))
         return f;
     return f | Qt::ItemIsEditable;
 }

@@ -3,7 +3,8 @@
 // windows' grids. A subclass reaches its rows (storedRowCount, cell, setCell, appendRow,
 // removeStoredRows) and may format cells (displayText, editText), turn typed text into a value
 // (fromEdit) or lock single cells (cellEditable); the rest is here:
-//  - columns: caption, right alignment (numbers), a per-column read-only switch;
+//  - columns: caption, right alignment (numbers), a per-column read-only switch (also on the
+//    new-row line);
 //  - the grid's three permissions AllowAddNew / AllowDelete / AllowUpdate (SetPermissions sets
 //    all three); with a new-row line (SetNewRowLine) the grid ends in an empty line while adding
 //    is allowed, and a cell typed there adds a row;
