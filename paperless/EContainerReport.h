@@ -9,6 +9,10 @@
 #include <QVariantList>
 #include <QVector>
 
+namespace platform {
+class PageCanvas;
+}
+
 namespace EContainerReport {
 
 struct Query {
@@ -34,6 +38,13 @@ QString PageFooter();
 // edi_userid of the first row "select * from vorna" returns on conn ("" when Null). Throws
 // platform::Error (a missing row included).
 QString ReportUserId(platform::Connection& conn);
+
+// Composes the printout of the list on vp: landscape A4 with margins of 700 twips, the page
+// header (16 points) at the top of every page, the column headings under it, the rows, and the
+// page footer at the bottom. The designed column widths are scaled down together when they do
+// not fit across the page. An empty list still gives one page. Returns the page count.
+int ComposePages(platform::PageCanvas& vp, const RecordsetListModel& list, const QString& header,
+                 const QString& footer);
 
 // The list as one HTML table (headings, then the rows as shown).
 QString Html(const RecordsetListModel& list);

@@ -4,7 +4,9 @@
 #include "core/modAutoErrHandler.h"
 #include "paperless/EContainerReport.h"
 #include "platform/Prompter.h"
+#include "reports/PreviewShell.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,40 @@ QString proc(const char* name) { return QStringLiteral("(Form) frmRptECont::Sub 
 int Pixels(int twips) { return twips / 15; }
 
 void Run(RecordsetListModel& list, const EContainerReport::Query& q) { list.SetRows(core::OwnConn().Query(q.sql, q.params)); }
+
+// The print preview of the list: the pages of the list as currently shown.
+class EContainerPreview : public PreviewShell {
+public:
+    EContainerPreview(const RecordsetListModel& list, QString header, QString footer, QWidget* parent)
+        : PreviewShell(ShellOptions(), parent), mList(list), mHeader(std::move(header)), mFooter(std::move(footer))
+    {
+        setObjectName(QStringLiteral("EContainerPreview"));
+    }
+    void Activate()
+    {
+        CurPage = 1;
+        vp.setDocumentName(windowTitle());
+        cmbPercent->setCurrentIndex(-1);
+        cmbPercent->setCurrentIndex(mOptions.initialPercentIndex);
+        cmbZoomMode->setCurrentIndex(-1);
+        cmbZoomMode->setCurrentIndex(0);
+        Compose();
+    }
+    void DoDocument() override { TPage = qint16(EContainerReport::ComposePages(vp, mList, mHeader, mFooter)); }
+
+private:
+    static Options ShellOptions()
+    {
+        Options o;
+        o.formName = QStringLiteral("frmRptECont");
+        o.caption = QStringLiteral("E-Container report");
+        o.closeName = QStringLiteral("Command1");
+        return o;
+    }
+    const RecordsetListModel& mList;
+    QString mHeader;
+    QString mFooter;
+};
 
 }  // namespace
 
@@ -74,8 +110,9 @@ void frmRptECont::Command2_Click()
     Step(proc("Command2_Click"), 10000, [this] {
         PageHeaderText = EContainerReport::PageHeader(EContainerReport::ReportUserId(core::OwnConn()));
         PageFooterText = EContainerReport::PageFooter();
-        // The printed list (landscape A4, the column widths above, headings on every page) is
-        // composed by the page layer, which this window does not use yet.
+        EContainerPreview preview(*TData1, PageHeaderText, PageFooterText, this);
+        preview.setWindowFlag(Qt::Window, true);
+        PreviewShell::RunModal(preview, this, [&] { preview.Activate(); });
     });
 }
 

@@ -3,6 +3,11 @@
 
 #include "paperless/EContainerReport.h"
 #include "paperless/frmRptECont.h"
+#include "reports/PreviewShell.h"
+#include "support/PageOps.h"
+#include "ui/ModalDialog.h"
+
+#include <QDialog>
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -55,8 +60,76 @@ protected:
             out << window.TData1->data(window.TData1->index(r, 0), Qt::DisplayRole).toString();
         return out;
     }
+    // Runs the print preview; the pages it showed.
+    platform::PageDocument preview()
+    {
+        platform::PageDocument doc;
+        int shown = 0;
+        const ui::ModalHook old = ui::SetModalHook([&](QDialog& host) {
+            ++shown;
+            if (auto* shell = host.findChild<PreviewShell*>())
+                doc = shell->vp.document();
+            return int(QDialog::Accepted);
+        });
+        window.Command2_Click();
+        ui::SetModalHook(old);
+        EXPECT_EQ(shown, 1);
+        return doc;
+    }
     frmRptECont window;
 };
+
+TEST_F(EContainerWindow, PreviewShowsHeaderHeadingsRowsAndFooterOnPageOne)
+{
+    const platform::PageDocument doc = preview();
+    ASSERT_EQ(doc.pages.size(), 1);
+    EXPECT_EQ(doc.pages[0].orientation, platform::Orientation::Landscape);
+    EXPECT_EQ(doc.pages[0].paperCode, platform::paper::A4);
+    const auto user = testing_support::FindPageText(doc, QStringLiteral("User : EDI01"), 1);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->size, 16);
+    EXPECT_EQ(user->alignment, platform::align::Left);
+    const auto title = testing_support::FindPageText(doc, QStringLiteral("E-Container report"), 1);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->alignment, platform::align::Center);
+    const auto page = testing_support::FindPageText(doc, QStringLiteral("Page: 1"), 1);
+    ASSERT_TRUE(page);
+    EXPECT_GT(page->y, title->y);
+    for (const char* text : {"Ref. no.", "Container no.", "Weight", "R10", "R2", "1,500.500"})
+        EXPECT_TRUE(testing_support::FindPageText(doc, QLatin1String(text), 1)) << text;
+    // Every text stays inside the page.
+    for (const auto& t : testing_support::PageTexts(doc, 1))
+        EXPECT_LE(t.x + t.width, doc.pages[0].widthCm + 1e-9) << t.text.toStdString();
+
+    window.Text1->setText(QStringLiteral("Z"));  // an empty list still previews one page
+    window.Command3_Click();
+    const platform::PageDocument empty = preview();
+    ASSERT_EQ(empty.pages.size(), 1);
+    EXPECT_TRUE(testing_support::FindPageText(empty, QStringLiteral("Ref. no."), 1));
+    EXPECT_TRUE(testing_support::FindPageText(empty, QStringLiteral("Page: 1"), 1));
+}
+
+TEST_F(EContainerWindow, LongListGoesOnPagesWithHeadingsAndNumbersOnEach)
+{
+    for (int i = 0; i < 60; ++i)
+        Insert(own(), "short_det", {{"TRANSNO", kRef2}, {"DECLINE", 10 + i}, {"edistatus", "A"},
+                                    {"refno", QStringLiteral("R5%1").arg(i, 2, 10, QLatin1Char('0'))}});
+    window.Command3_Click();
+    ASSERT_EQ(window.TData1->rowCount(), 62);
+    const platform::PageDocument doc = preview();
+    ASSERT_EQ(doc.pages.size(), 2);
+    int rows = 0;
+    for (int page = 1; page <= 2; ++page) {
+        EXPECT_TRUE(testing_support::FindPageText(doc, QStringLiteral("User : EDI01"), page)) << page;
+        EXPECT_TRUE(testing_support::FindPageText(doc, QStringLiteral("Ref. no."), page)) << page;
+        EXPECT_TRUE(testing_support::FindPageText(doc, QStringLiteral("Page: %1").arg(page), page)) << page;
+        rows += int(testing_support::PageTextsStarting(doc, QStringLiteral("R"), page).size()) - 1;  // less the heading
+    }
+    EXPECT_EQ(rows, 62);  // each row once
+    EXPECT_TRUE(testing_support::FindPageText(doc, QStringLiteral("R10"), 1));
+    EXPECT_TRUE(testing_support::FindPageText(doc, QStringLiteral("R559"), 2));
+    EXPECT_FALSE(testing_support::FindPageText(doc, QStringLiteral("R559"), 1));
+}
 
 TEST_F(EContainerWindow, EntriesInRefNoOrderAndWithinTheRange)
 {
