@@ -6,7 +6,6 @@
 #include "platform/Prompter.h"
 #include "reports/PreviewShell.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,12 +30,7 @@ public:
     void Activate()
     {
         CurPage = 1;
-        vp.setDocumentName(windowTitle());
-        cmbPercent->setCurrentIndex(-1);
-        cmbPercent->setCurrentIndex(mOptions.initialPercentIndex);
-        cmbZoomMode->setCurrentIndex(-1);
-        cmbZoomMode->setCurrentIndex(0);
-        Compose();
+        ComposeFirst();
     }
     void DoDocument() override { TPage = qint16(EContainerReport::ComposePages(vp, mList, mHeader, mFooter)); }
 

@@ -183,6 +183,16 @@ void PreviewShell::setCommandsEnabled(bool on)
     cmbPercent->setEnabled(on && cmbZoomMode->currentIndex() <= 0);
 }
 
+void PreviewShell::ComposeFirst()
+{
+    vp.setDocumentName(windowTitle());
+    cmbPercent->setCurrentIndex(-1);
+    cmbPercent->setCurrentIndex(mOptions.initialPercentIndex);
+    cmbZoomMode->setCurrentIndex(-1);
+    cmbZoomMode->setCurrentIndex(0);
+    Compose();
+}
+
 void PreviewShell::Compose()
 {
     if (mComposing)

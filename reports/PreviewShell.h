@@ -93,6 +93,9 @@ public:
 protected:
     // Runs DoDocument with the commands disabled, then shows what was composed.
     void Compose();
+    // The first composition of an activation: names the document after the window, sets the
+    // initial zoom and composes.
+    void ComposeFirst();
     // The error text "(Form) <name>::Sub <proc>".
     QString proc(const char* name) const;
     void resizeEvent(QResizeEvent* e) override;

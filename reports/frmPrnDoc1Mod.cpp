@@ -53,12 +53,7 @@ void frmPrnDoc1Mod::Form_Activate()
     report.Activate();
     TPage = report.TPage;
     CurPage = 1;
-    vp.setDocumentName(windowTitle());
-    cmbPercent->setCurrentIndex(-1);
-    cmbPercent->setCurrentIndex(mOptions.initialPercentIndex);
-    cmbZoomMode->setCurrentIndex(-1);
-    cmbZoomMode->setCurrentIndex(0);
-    Compose();
+    ComposeFirst();
 }
 
 void frmPrnDoc1Mod::DoDocument()

@@ -91,12 +91,7 @@ bool frmPrnDoc3::Form_Activate()
     mCountedPages = TPage;
     view->setVisible(true);
     vp.setVisible(true);
-    vp.setDocumentName(windowTitle());
-    cmbPercent->setCurrentIndex(-1);
-    cmbPercent->setCurrentIndex(mOptions.initialPercentIndex);
-    cmbZoomMode->setCurrentIndex(-1);
-    cmbZoomMode->setCurrentIndex(0);
-    Compose();
+    ComposeFirst();
     return true;
 }
 
