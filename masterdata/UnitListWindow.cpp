@@ -1,4 +1,5 @@
 #include "masterdata/UnitListWindow.h"
+#include "ui/RecordWindowKeys.h"
 
 #include "masterdata/MasterFileWindows.h"
 #include "core/MyFuncConn.h"
@@ -173,11 +174,8 @@ void UnitListWindow::closeEvent(QCloseEvent* event)
 
 void UnitListWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {  // a stray Escape does not close the list
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!ui::HandleRecordWindowKey(event, {}))
+        QDialog::keyPressEvent(event);
 }
 
 }  // namespace masterdata

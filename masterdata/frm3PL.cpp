@@ -1,4 +1,5 @@
 #include "masterdata/frm3PL.h"
+#include "ui/RecordWindowKeys.h"
 
 #include "masterdata/MasterFileWindows.h"
 #include "masterdata/frmCompanyStore.h"
@@ -227,13 +228,8 @@ bool frm3PL::eventFilter(QObject* watched, QEvent* event)
 
 void frm3PL::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Form_KeyPress(13))
-        return;
-    if (event->key() == Qt::Key_Escape) {  // closing goes through the close rules only
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!ui::HandleRecordWindowKey(event, [this](int k) { return Form_KeyPress(k); }))
+        QDialog::keyPressEvent(event);
 }
 
 bool frm3PL::Form_KeyPress(int KeyAscii)

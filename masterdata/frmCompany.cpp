@@ -2,6 +2,7 @@
 // The code entry, the save and delete, and the 3PL grid are in frmCompanyRecord.cpp and
 // frmCompany3PL.cpp.
 #include "masterdata/frmCompany.h"
+#include "ui/RecordWindowKeys.h"
 
 #include "masterdata/MasterFileWindows.h"
 #include "masterdata/MasterGridModel.h"
@@ -470,14 +471,8 @@ bool frmCompany::eventFilter(QObject* watched, QEvent* event)
 
 void frmCompany::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Form_KeyPress(13))
-        return;
-    // Escape does not close the window: a pending change is never dropped by a stray key.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!ui::HandleRecordWindowKey(event, [this](int k) { return Form_KeyPress(k); }))
+        QDialog::keyPressEvent(event);
 }
 
 bool frmCompany::Form_KeyPress(int KeyAscii)

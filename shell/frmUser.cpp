@@ -1,4 +1,5 @@
 #include "shell/frmUser.h"
+#include "ui/RecordWindowKeys.h"
 
 #include "ui/ModalDialog.h"
 #include "core/MyFuncConn.h"
@@ -187,14 +188,8 @@ bool frmUser::eventFilter(QObject* watched, QEvent* event)
 
 void frmUser::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && Form_KeyPress(13))
-        return;
-    // Escape does not close the window: a pending change is never dropped by a stray key.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!ui::HandleRecordWindowKey(event, [this](int k) { return Form_KeyPress(k); }))
+        QDialog::keyPressEvent(event);
 }
 
 bool frmUser::Form_KeyPress(int KeyAscii)

@@ -54,20 +54,8 @@ TEST_F(DemoSendTest, SendReceiveInTheOutboxWindowFilesTheCustomsAcceptance)
 
 TEST_F(DemoSendTest, QueuedDemoDeclarationBecomesSent)
 {
-    const QString demo = path(QStringLiteral("demo"));
-    DemoData::CreateDemoFolder(demo, QStringLiteral(WEXIL_VAN_CLIENT));
-    // The stand-in logs under the test's frozen day.
-    QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("LOG_DATE=20261212\r\n");
-    ini.close();
-
-    testing_support::OpenTestDatabases(demo);
-    core::ProgramState& s = core::state();
-    s.mCheckLog = QStringLiteral("Y");
-    s.mVanName = QStringLiteral("CQFDZ/PDR");
-    s.mConnOwn->Execute(QStringLiteral("update short_hdr set status='O' where transno='DEMO000000001'"));
-
+    const QString demo = OpenQueuedDemo();
+    const core::ProgramState& s = core::state();
     SendRun::Run({QStringLiteral("DEMO000000001")}, QString(), {});
 
     EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
