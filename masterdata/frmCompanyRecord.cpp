@@ -1,6 +1,7 @@
 // The customer file window: the code entry, the question about unsaved changes, the code-list
 // checks, the save and the delete.
 #include "masterdata/frmCompany.h"
+#include "ui/CodeEntry.h"
 
 #include "masterdata/MasterFileWindows.h"
 #include "masterdata/MasterGridModel.h"
@@ -38,11 +39,7 @@ void frmCompany::txtCmcode_Validate(bool& Cancel)
     if (mValidating)
         return;
     mValidating = true;
-    const QString upper = txtCmcode->currentText().toUpper();
-    if (upper != txtCmcode->currentText())
-        txtCmcode->setEditText(upper);
-    if (upper.size() > kMaxCodeLength) {
-        platform::MsgBox(CodeTooLongText(), platform::mb::OKOnly | platform::mb::Critical);
+    if (!ui::TakeUpperCaseCode(*txtCmcode, kMaxCodeLength, CodeTooLongText())) {
         Cancel = true;
         mValidating = false;
         return;

@@ -1,4 +1,5 @@
 #include "shell/frmUser.h"
+#include "ui/CodeEntry.h"
 #include "ui/RecordWindowKeys.h"
 
 #include "ui/ModalDialog.h"
@@ -207,11 +208,7 @@ void frmUser::txtCmcode_Validate(bool& Cancel)
     if (mValidating)
         return;
     mValidating = true;
-    const QString upper = txtCmcode->currentText().toUpper();
-    if (upper != txtCmcode->currentText())
-        txtCmcode->setEditText(upper);
-    if (upper.size() > kMaxCodeLength) {
-        platform::MsgBox(QStringLiteral(u"รหัสผู้ใช้ต้องไม่เกิน 10 ตัวอักษร"), platform::mb::Critical);
+    if (!ui::TakeUpperCaseCode(*txtCmcode, kMaxCodeLength, QStringLiteral(u"รหัสผู้ใช้ต้องไม่เกิน 10 ตัวอักษร"))) {
         Cancel = true;
         mValidating = false;
         return;
