@@ -309,12 +309,15 @@ void fillOwn(platform::Connection& c, const QString& folder)
             u"B"_s});
 }
 
-void fill(const QString& file, void (*filler)(platform::Connection&, const QString&), const QString& folder)
+void fill(const QString& file, EmbeddedSchema::Which which,
+          void (*filler)(platform::Connection&, const QString&), const QString& folder)
 {
     platform::Connection c;
     c.Open(u"Provider=SQLite;Data Source="_s + file);
     platform::Transaction tx(c);
     filler(c, folder);
+    for (const QString& sql : EmbeddedSchema::SplitStatements(EmbeddedSchema::DemoScript(which)))
+        c.Execute(sql);
     tx.Commit();
 }
 
@@ -374,10 +377,10 @@ void CreateDemoFolder(const QString& folderIn, const QString& vanClientProgram)
                             EmbeddedSchema::DatabaseFile(folder, EmbeddedSchema::kCustRefName),
                             EmbeddedSchema::DatabaseFile(folder, kGoodsName)};
     try {
-        fill(files[0], fillOwn, folder);
-        fill(files[1], fillExport, folder);
-        fill(files[2], [](platform::Connection& c, const QString&) { fillReference(c); }, folder);
-        fill(files[3], [](platform::Connection& c, const QString&) { fillGoods(c); }, folder);
+        fill(files[0], EmbeddedSchema::Which::Own, fillOwn, folder);
+        fill(files[1], EmbeddedSchema::Which::Export, fillExport, folder);
+        fill(files[2], EmbeddedSchema::Which::CustRef, [](platform::Connection& c, const QString&) { fillReference(c); }, folder);
+        fill(files[3], EmbeddedSchema::Which::Goods, [](platform::Connection& c, const QString&) { fillGoods(c); }, folder);
         for (const QString& sub : {u"van/out"_s, u"van/in"_s, u"van/log"_s, u"van/control"_s, u"backup"_s}) {
             if (!QDir(folder).mkpath(sub))
                 throw platform::Error(platform::err::PathNotFound, u"Path not found: %1"_s.arg(native(folder, sub)));

@@ -34,13 +34,46 @@ void refuseExisting(const QString& file)
 
 QString ResourcePath(Which which) { return QStringLiteral(":/schema/") + fileOf(which); }
 
+namespace {
+
+QString readResource(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw platform::Error(platform::err::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+// The resources ":/schema/<prefix>-*.sql" in name order.
+QStringList partFiles(const QString& prefix)
+{
+    const QStringList names = QDir(QStringLiteral(":/schema")).entryList(
+        {prefix + QStringLiteral("-*.sql")}, QDir::Files, QDir::Name);
+    QStringList paths;
+    for (const QString& n : names)
+        paths.append(QStringLiteral(":/schema/") + n);
+    return paths;
+}
+
+QString baseName(Which which) { return fileOf(which).chopped(4); }
+
+}  // namespace
+
 QString Script(Which which)
 {
-    QFile f(ResourcePath(which));
-    if (!f.open(QIODevice::ReadOnly))
-        throw platform::Error(platform::err::FileNotFound,
-                              QStringLiteral("File not found: %1").arg(ResourcePath(which)));
-    return QString::fromUtf8(f.readAll());
+    // The database's main file, then the files that add tables and columns to it ("export-*.sql").
+    QString script = readResource(ResourcePath(which));
+    for (const QString& part : partFiles(baseName(which)))
+        script += QStringLiteral("\n;\n") + readResource(part);
+    return script;
+}
+
+QString DemoScript(Which which)
+{
+    QString script;
+    for (const QString& part : partFiles(QStringLiteral("demo-") + baseName(which)))
+        script += readResource(part) + QStringLiteral("\n;\n");
+    return script;
 }
 
 QStringList SplitStatements(const QString& script)

@@ -20,8 +20,12 @@ inline const QString kCustRefName = QStringLiteral("CUST_REF");
 
 // The resource that holds the DDL of a database, e.g. ":/schema/own.sql".
 QString ResourcePath(Which which);
-// The DDL and seed rows of a database (UTF-8 text). Throws platform::Error when the resource is missing.
+// The DDL and seed rows of a database (UTF-8 text): "<db>.sql" followed by the files that extend it,
+// ":/schema/<db>-*.sql" in name order. Throws platform::Error when a resource is missing.
 QString Script(Which which);
+// The demo rows kept as SQL for a database: ":/schema/demo-<db>-*.sql" in name order (empty when
+// there are none); run after the demo's own rows.
+QString DemoScript(Which which);
 // Splits a script into its statements: ";" ends a statement outside quotes; "--" comments are dropped.
 QStringList SplitStatements(const QString& script);
 // The CREATE INDEX statements of a database's DDL (each "IF NOT EXISTS").

@@ -1,0 +1,14 @@
+#pragma once
+// The front page of the export declaration and what the continuation pages borrow from it.
+#include "decprint/DecPrintState.h"
+
+namespace decprint {
+
+// Composes page 1 of the loaded declaration on w.vp.
+void DoDocument(DecPrintState& w);
+// The blank continuation sheet of the form (plain A4 paper).
+void PrnForm2(DecPrintState& w);
+// The charge totals of the invoice lines up to `item`, from height y (cm).
+void DispTot2(DecPrintState& w, double y, int item);
+
+}  // namespace decprint

@@ -1,0 +1,26 @@
+#pragma once
+// Where a text of a declaration page goes: positions in centimetres on the ideal form, corrected
+// by the calibration offset of the paper layout, output and sheet, as the texts the page canvas
+// takes ("8.8cm"); and the font fitting that keeps a text left of a right edge.
+#include "decprint/DecPrintState.h"
+
+#include <QString>
+
+namespace decprint {
+
+// The number as a position text: at most 15 significant digits, "." decimal point, then "cm".
+QString Cm(double cm);
+// Horizontal / vertical calibration offset (cm) of the sheet being composed.
+double OffsetX(const DecPrintState& w);
+double OffsetY(const DecPrintState& w);
+// x (y) plus the calibration offset, as a position text.
+QString SetPosX(const DecPrintState& w, double x);
+QString SetPosY(const DecPrintState& w, double y);
+// On plain A4 paper the position without offset, otherwise SetPosX (SetPosY).
+QString XPos(const DecPrintState& w, double x);
+QString YPos(const DecPrintState& w, double y);
+// Lowers the canvas's font size until `text`, printed from (x, y), ends left of rightX; acts only
+// with automatic font size on (Check1) or bForceFit. Returns the size left set on the canvas.
+int AdjFont(DecPrintState& w, double x, double y, const QString& text, double rightX, bool bNoMinimum);
+
+}  // namespace decprint
