@@ -37,12 +37,9 @@ void configureVan(platform::Connection& own, const QString& folder, const QStrin
                 {p("van/out"), p("van/in"), p("van/log"), p("van/control"), client});
 }
 
-bool wholeXml(const QString& file)
+bool wholeXml(const QByteArray& bytes)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QXmlStreamReader xml(&f);
+    QXmlStreamReader xml(bytes);
     while (!xml.atEnd())
         xml.readNext();
     return !xml.hasError();
@@ -114,8 +111,13 @@ TEST_F(SendRunKillTest, AKillLeavesWholeDocumentsAndEachDeclarationSentOrInTheOu
         QDirIterator it(path(QStringLiteral("van")), {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
+            // The stand-in VAN client started by the killed run may still be moving documents
+            // from the outbound folder to the sent folder: a document gone meanwhile is not checked.
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
             ++files;
-            EXPECT_TRUE(wholeXml(file)) << file.toStdString();
+            EXPECT_TRUE(wholeXml(f.readAll())) << file.toStdString();
         }
     });
     std::printf("send run kill test: %d sent declarations and %d document files checked\n", sentSeen, files);
