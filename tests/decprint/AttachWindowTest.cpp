@@ -357,6 +357,22 @@ TEST_F(AttachWindowTest, ThePointerIsTrackedInPageTwipsAndDragsMoveTexts)
     EXPECT_FALSE(w->mDragging);
     EXPECT_EQ(w->sheet.rows.last().posx, px);
     EXPECT_EQ(w->sheet.rows.last().posy, py);
+
+    // Real events on the preview reach the handlers: a double-click on empty paper adds a text.
+    const QPoint empty = PointFor(*w, 9000, 6000);
+    QTest::mouseMove(w->view->viewport(), empty);
+    EXPECT_NEAR(w->mMouseY, 6000, 40);
+    prompter->answerInput(QStringLiteral("BY MOUSE"));
+    QTest::mouseDClick(w->view->viewport(), Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_EQ(w->sheet.rows.last().txt, QStringLiteral("BY MOUSE"));
+    EXPECT_TRUE(FindPageText(w->vp.document(), QStringLiteral("BY MOUSE"), 1));
+
+    // The command row fits a 1024 x 768 screen.
+    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c != w->view && c->isVisibleTo(w.get())) {
+            EXPECT_LE(c->geometry().right(), 1024) << qPrintable(c->objectName());
+            EXPECT_LE(c->geometry().bottom(), 100) << qPrintable(c->objectName());
+        }
     w->close();
 }
 
