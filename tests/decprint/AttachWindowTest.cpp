@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -470,11 +471,23 @@ TEST_F(AttachWindowTest, TouchingTheRangeChoosesItAndCancelPrintsNothing)
     w->cmdNext_Click();
     int jobs = 0;
     w->printSink = [&](const platform::PageDocument&) { ++jobs; };
-    auto hook = testing_support::StandInFor<frmPrnDecEX2>([](frmPrnDecEX2& dlg) { dlg.SSCommand2_Click(); });
-    w->cmdPrint_Click();
+    int shown = 0;
+    auto hook = testing_support::StandInFor<frmPrnDecEX2>([&](frmPrnDecEX2& dlg) {
+        ++shown;
+        dlg.SSCommand2_Click();
+    });
+    w->cmdPrint->click();  // the button opens the dialog and prints nothing by itself
     ui::SetModalHook(hook);
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(jobs, 0);
+    EXPECT_TRUE(w->PrintingCaption.isEmpty());
     EXPECT_EQ(w->CurPage, 2);
+    // The paging buttons page through the sheet.
+    w->cmdFirst->click();
+    EXPECT_EQ(w->CurPage, 1);
+    w->cmdNext->click();
+    EXPECT_EQ(w->CurPage, 2);
+    EXPECT_EQ(w->lblPage->text(), QStringLiteral("2 of 2"));
 }
 
 TEST_F(AttachWindowTest, AFailedPrintStopsTheRunAndIsReported)
