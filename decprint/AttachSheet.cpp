@@ -93,7 +93,8 @@ bool AttachSheet::LoadHeader(platform::Connection& conn)
     platform::Recordset rs = conn.Query(
         QStringLiteral("select dec_no, cscardname, cscardposition, cscardid from hdec where refno=?"), {txtRefNo});
     dec_no = cscardname = cscardposition = cscardid = QVariant();
-    if (rs.IsEOF())
+    mHeaderFound = !rs.IsEOF();
+    if (!mHeaderFound)
         return false;
     dec_no = rs.Field(QStringLiteral("dec_no"));
     cscardname = rs.Field(QStringLiteral("cscardname"));
@@ -230,11 +231,13 @@ void AttachSheet::DoDocument()
         vp.setCurrentY(SetPosY(CmOf(r.posy)));
         vp.text(r.txt);
     }
-    vp.setCurrentX(SetPosX(10.7));
-    vp.setCurrentY(SetPosY(28.7));
-    vp.text(QStringLiteral("(") + MyFunc::dfStr(cscardname) + QStringLiteral(") ") + MyFunc::dfStr(cscardposition));
+    if (mHeaderFound) {
+        vp.setCurrentX(SetPosX(10.7));
+        vp.setCurrentY(SetPosY(28.7));
+        vp.text(QStringLiteral("(") + MyFunc::dfStr(cscardname) + QStringLiteral(") ") + MyFunc::dfStr(cscardposition));
+    }
     const QString cardId = MyFunc::dfStr(cscardid);
-    if (!cardId.isEmpty()) {
+    if (mHeaderFound && !cardId.isEmpty()) {
         vp.setCurrentX(SetPosX(4.8));
         vp.setCurrentY(SetPosY(29.1));
         vp.text(cardId);

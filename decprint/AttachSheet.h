@@ -74,8 +74,10 @@ public:
     QVector<AttachRow> rows;
     int current = -1;
 
-    // The declaration header the page prints (hdec), read by LoadHeader.
+    // The declaration header the page prints (hdec), read by LoadHeader; without a header row
+    // the page prints no number and no signer.
     QVariant dec_no, cscardname, cscardposition, cscardid;
+    bool mHeaderFound = true;
     // The folder of the background picture "expext.gif" (with a trailing separator).
     QString mAppPath;
 

@@ -247,6 +247,10 @@ TEST_F(AttachWindowTest, ASheetWithoutLinesStaysOnItsOnePage)
     EXPECT_EQ(w->CurPage, 1);
     EXPECT_EQ(w->lblPage->text(), QStringLiteral("1 of 1"));
     EXPECT_EQ(w->vp.pageCount(), 1);
+    // Without a header row the page carries only the page number (and the form).
+    const auto texts = PageTexts(w->vp.document(), 1);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0].text, QStringLiteral("1"));
 }
 
 TEST_F(AttachWindowTest, DoubleClicksAddChangeAndDeleteTexts)
