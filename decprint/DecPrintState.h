@@ -201,6 +201,12 @@ struct DecPrintState {
     // --- result of the compositions ---------------------------------------------------------
     QVector<ComposeIssue> issues;    // failed statements, in order
     QStringList warnings;            // values left empty, skipped barcodes and the like
+
+    // --- front ---
+    bool bUnattended = false;        // composed on the unattended road: write nothing back
+    QString mDeliTerm, mDeliPort;    // inv_hdr.deliterm, deli_port (page 1's delivery line)
+    QString mInvDocType;             // inv_hdr.doctype
+    bool bBarcodeDrawn = false;      // page 1 carries the declaration-number barcode
 };
 
 // Runs one statement of a composer: a platform::Error (or std::exception) it throws is collected
