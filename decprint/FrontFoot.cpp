@@ -19,9 +19,8 @@ namespace decprint {
 void FrontUserTexts(DecPrintState& w)
 {
     const QString P = procDoc();
-    if (w.opt.bCustomsLayout)
-        return;
-    if (w.mPrnTextCount > 0) {
+    // user-placed texts: not on the customs layout
+    if (w.mPrnTextCount > 0 && !w.opt.bCustomsLayout) {
         Size(w, w.opt.mFontSize);
         Trap(w, P, [&] {
             for (w.rsPrn.MoveFirst(); !w.rsPrn.IsEOF(); w.rsPrn.MoveNext()) {
@@ -40,7 +39,8 @@ void FrontUserTexts(DecPrintState& w)
             }
         });
     }
-    // memo rows laid out by the memo builder, kept in memory
+    // memo rows laid out by the memo builder, kept in memory; printed on every layout, the
+    // customs layout included (the memo builder counts their pages there too)
     if (w.bMemoRows) {
         Size(w, w.opt.mFontSize);
         for (const MemoRow& m : w.memoRows) {

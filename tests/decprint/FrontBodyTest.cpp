@@ -314,9 +314,11 @@ TEST_F(FrontBodyTest, UserTextsAndMemoRowsOfPageOneOnly)
     EXPECT_FALSE(find(QStringLiteral("STALE"))) << "memo rows come from memory";
     EXPECT_EQ(exportDb().Query(QStringLiteral("select count(*) from dec_prn5")).Field(0).toInt(), 1);
 
+    // customs layout: no user-placed texts, but the memo rows
     w.opt.bCustomsLayout = w.opt.bPaperA4 = true;
     compose(FrontUserTexts);
-    EXPECT_EQ(vp.pageCount(), 0);
+    EXPECT_FALSE(find(QStringLiteral("PLACED")));
+    EXPECT_TRUE(at(QStringLiteral("MEMO1"), 3.5, 20.1));
 }
 
 TEST_F(FrontBodyTest, DeclarationDateAndClosingLines)
