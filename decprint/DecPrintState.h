@@ -201,6 +201,9 @@ struct DecPrintState {
     // --- result of the compositions ---------------------------------------------------------
     QVector<ComposeIssue> issues;    // failed statements, in order
     QStringList warnings;            // values left empty, skipped barcodes and the like
+
+    // --- items ---
+    bool bInvListToMemo = false;     // the invoice list goes into the memo
 };
 
 // Runs one statement of a composer: a platform::Error (or std::exception) it throws is collected
