@@ -1,52 +1,414 @@
 #include "decprint/frmPrnDecBackEX.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPushButton>
+#include "core/modAutoErrHandler.h"
+#include "decprint/PrintWindowActions.h"
+#include "decprint/frmPrintBack.h"
+#include "platform/Prompter.h"
+#include "reports/PageView.h"
+#include "reports/PrintOutput.h"
+#include "ui/ModalDialog.h"
 
-frmPrnDecBackEX::frmPrnDecBackEX(QWidget* parent) : QWidget(parent)
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kLineNav = 22005;
+constexpr int kLineCompose = 22010;
+constexpr int kLineText = 22015;
+
+PreviewShell::Options ShellOptions()
+{
+    PreviewShell::Options o;
+    o.formName = QStringLiteral("frmPrnDecBack");
+    o.caption = QStringLiteral(u"พิมพ์ใบสลักหลัง");
+    o.closeName = QStringLiteral("Command1");
+    o.pictureButtons = true;
+    o.initialPercentIndex = 3;
+    return o;
+}
+
+}  // namespace
+
+frmPrnDecBackEX::frmPrnDecBackEX(QWidget* parent) : PreviewShell(ShellOptions(), parent), mSession(&session)
+{
+    build();
+}
+
+frmPrnDecBackEX::frmPrnDecBackEX(decprint::DecPrintSession& shared, QWidget* parent)
+    : PreviewShell(ShellOptions(), parent), mSession(&shared)
+{
+    build();
+}
+
+frmPrnDecBackEX::~frmPrnDecBackEX()
+{
+    if (mSession->backLoaded() && mActivated)
+        mSession->unloadBack();
+}
+
+void frmPrnDecBackEX::build()
 {
     setObjectName(QStringLiteral("frmPrnDecBackEX"));
-    setWindowTitle(QStringLiteral(u"พิมพ์ใบสลักหลัง"));
-    auto* row = new QHBoxLayout(this);
+    Command1 = cmdClose;
+    cmdPageSetup->setVisible(false);
+    cmdGoto = new QPushButton(QStringLiteral("Go to Page"), this);
+    cmdGoto->setObjectName(QStringLiteral("cmdGoto"));
+    cmdGoto->setAutoDefault(false);
+    placeAt(cmdGoto, 9500, 0, 1395, 375);
+    auto* lblRef = new QLabel(QStringLiteral("Ref. No."), this);
+    placeAt(lblRef, 9500, 480, 700, 348);
     txtRefNo = new QLineEdit(this);
     txtRefNo->setObjectName(QStringLiteral("txtRefNo"));
-    cmbPercent = new QComboBox(this);
-    cmbPercent->setObjectName(QStringLiteral("cmbPercent"));
-    cmbPercent->addItems({QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-                          QStringLiteral("150%"), QStringLiteral("200%"), QStringLiteral("400%")});
-    cmbZoomMode = new QComboBox(this);
-    cmbZoomMode->setObjectName(QStringLiteral("cmbZoomMode"));
-    cmbZoomMode->addItems({QStringLiteral("Percentage"), QStringLiteral("Thumbnail"), QStringLiteral("TwoPages"),
-                           QStringLiteral("WholePage"), QStringLiteral("PageWidth"), QStringLiteral("Stretch")});
-    Command1 = new QPushButton(this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setToolTip(QStringLiteral(u"ปิด"));
-    row->addWidget(txtRefNo);
-    row->addWidget(cmbPercent);
-    row->addWidget(cmbZoomMode);
-    row->addWidget(Command1);
+    txtRefNo->setReadOnly(true);
+    placeAt(txtRefNo, 10250, 480, 1900, 348);
+
+    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast, cmdPrint, cmdPrinterSetup, cmdClose})
+        disconnect(b, &QPushButton::clicked, this, nullptr);
+    disconnect(scrlPage, nullptr, this, nullptr);
+    connect(cmdFirst, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdFirst_Click);
+    connect(cmdPrevious, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdPrevious_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdNext_Click);
+    connect(cmdLast, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdLast_Click);
+    connect(cmdGoto, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdGoto_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdPrint_Click);
+    connect(cmdPrinterSetup, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdPrinterSetup_Click);
     connect(Command1, &QPushButton::clicked, this, &frmPrnDecBackEX::Command1_Click);
-    logic();
+    connect(scrlPage, &QScrollBar::valueChanged, this, &frmPrnDecBackEX::scrlPage_Change);
+
+    decprint::PrnDecBackEX& b = logic();
+    view->setDocument(&b.vp3.document());
+    b.vp3.onEndPage = [this](int) { UpdateScroller(); };
+    view->viewport()->setMouseTracking(true);
+    view->viewport()->installEventFilter(this);
+}
+
+int frmPrnDecBackEX::pageShown() const { return view->pageShown(); }
+
+int frmPrnDecBackEX::pageCount()
+{
+    if (!mSession->backLoaded())
+        return 0;
+    const decprint::BackState& b = logic().b;
+    return b.vp ? b.vp->pageCount() : 0;
 }
 
 void frmPrnDecBackEX::Form_Activate()
 {
     decprint::PrnDecBackEX& b = logic();
-    if (b.b.TPage == 0)
-        b.b.txtRefNo = txtRefNo->text();
+    if (b.b.TPage != 0)
+        return;
+    b.b.txtRefNo = txtRefNo->text();
+    mRendering = true;
+    setEnabled(false);
     b.Form_Activate();
-    if (!b.loaded()) {
+    setEnabled(true);
+    mRendering = false;
+    if (!mSession->backLoaded()) {
         close();
         return;
     }
-    cmbPercent->setCurrentText(QStringLiteral("100%"));
-    cmbZoomMode->setCurrentText(QStringLiteral("PageWidth"));
+    mActivated = true;
+    if (!b.mForm) {
+        cmbPercent->setCurrentText(QStringLiteral("100%"));
+        cmbZoomMode->setCurrentText(QStringLiteral("PageWidth"));
+    }
+    view->documentChanged();
+    UpdateScroller();
+}
+
+void frmPrnDecBackEX::showEvent(QShowEvent* e)
+{
+    PreviewShell::showEvent(e);
+    if (!mActivated)
+        Form_Activate();
 }
 
 void frmPrnDecBackEX::Command1_Click()
 {
-    session.unloadBack();
     close();
+    if (mSession->backLoaded() && !mRendering)
+        mSession->unloadBack();
+}
+
+void frmPrnDecBackEX::closeEvent(QCloseEvent* e)
+{
+    if (mRendering) {
+        e->ignore();
+        return;
+    }
+    PreviewShell::closeEvent(e);
+    if (e->isAccepted() && mSession->backLoaded())
+        mSession->unloadBack();
+}
+
+void frmPrnDecBackEX::DoDocument()
+{
+    decprint::back::DoDocument(logic().b);
+}
+
+void frmPrnDecBackEX::Render()
+{
+    if (mRendering || !mSession->backLoaded())
+        return;
+    const int shown = pageShown();
+    mRendering = true;
+    setEnabled(false);
+    decprint::BackState& b = logic().b;
+    const int before = int(b.issues.size());
+    DoDocument();
+    b.TPage = pageCount();
+    setEnabled(true);
+    mRendering = false;
+    view->documentChanged();
+    if (pageCount() >= shown)
+        view->setPageShown(shown);
+    UpdateScroller();
+    if (b.issues.size() > before) {
+        const decprint::ComposeIssue issue = b.issues[before];
+        modAutoErrHandler::ProjectErrorHandler(issue.section, platform::err::DbGenericError, issue.message, kLineCompose);
+    }
+}
+
+// ---- preview navigation ---------------------------------------------------------------------
+
+void frmPrnDecBackEX::UpdateScroller()
+{
+    scrlPage->blockSignals(true);
+    scrlPage->setMaximum(std::max(1, pageCount()));
+    scrlPage->setValue(pageShown());
+    scrlPage->blockSignals(false);
+    scrlPage_Change();
+}
+
+void frmPrnDecBackEX::scrlPage_Change()
+{
+    const int count = pageCount();
+    const int n = std::max(1, view->pagesShown());
+    scrlPage->setSingleStep(n);
+    scrlPage->setPageStep(n);
+    if (!mRendering && scrlPage->value() != pageShown())
+        view->setPageShown(scrlPage->value());
+    const int shown = pageShown();
+    int last = shown + n - 1;
+    if (last > count)
+        last = count;
+    if (last < shown)
+        last = shown;
+    lblPage->setText(last > shown ? QStringLiteral("%1 - %2 of %3").arg(shown).arg(last).arg(count)
+                                  : QStringLiteral("%1 of %2").arg(shown).arg(count));
+    lblPage->adjustSize();
+}
+
+void frmPrnDecBackEX::GoToPage(int nPage)
+{
+    // Within the document: 1 to its page count.
+    const int count = std::max(1, pageCount());
+    view->setPageShown(std::clamp(nPage, 1, count));
+    scrlPage->setValue(pageShown());
+    scrlPage_Change();
+}
+
+void frmPrnDecBackEX::cmdFirst_Click() { GoToPage(1); }
+
+void frmPrnDecBackEX::cmdPrevious_Click()
+{
+    if (pageShown() <= 1)
+        return;
+    GoToPage(pageShown() - 1);
+}
+
+void frmPrnDecBackEX::cmdNext_Click()
+{
+    if (pageShown() >= pageCount())
+        return;
+    GoToPage(pageShown() + 1);
+}
+
+void frmPrnDecBackEX::cmdLast_Click() { GoToPage(pageCount()); }
+
+void frmPrnDecBackEX::cmdGoto_Click()
+{
+    const std::optional<QString> answer =
+        platform::prompter().inputBox(QStringLiteral("Go to Page"), QString(), QString::number(pageShown()));
+    const double value = decprint::LeadingNumber(answer.value_or(QString()));
+    if (value > pageCount() || value < 0)
+        return;
+    GoToPage(int(std::nearbyint(value)));  // a half goes to the even page
+}
+
+void frmPrnDecBackEX::cmdPrinterSetup_Click()
+{
+    Step(proc("cmdPrinterSetup_Click"), kLineNav, [&] {
+        QPrintDialog dlg(&printer(), this);
+        ui::ExecDialog(dlg);
+    });
+    Render();
+}
+
+void frmPrnDecBackEX::cmdPrint_Click()
+{
+    frmPrintBack dlg(this);
+    dlg.mForm = this;
+    ui::ExecDialog(dlg);
+}
+
+bool frmPrnDecBackEX::PrintPages(int from, int to)
+{
+    const decprint::BackState& b = logic().b;
+    try {
+        if (printSink) {
+            printSink(b.vp->document(), from, to);
+        } else {
+            printer().setDocName(b.vp->documentName());
+            PrintOutput::print(b.vp->document(), printer(), from, to);
+        }
+        return true;
+    } catch (const platform::Error& e) {
+        vp_Error(e.number());
+        return false;
+    }
+}
+
+// ---- free texts -----------------------------------------------------------------------------
+
+std::optional<QPointF> frmPrnDecBackEX::PagePoint(QPoint X)
+{
+    const PageView::Hit hit = view->pageAt(X);
+    if (hit.page == 0 || !mSession->backLoaded())
+        return std::nullopt;
+    const platform::PageCanvas& canvas = *logic().b.vp;
+    const double width = canvas.pageWidthCm() / 2.54 * 1440, height = canvas.pageHeightCm() / 2.54 * 1440;
+    const QPointF p = hit.twips;
+    if (p.x() < 0 || p.y() < 0 || p.x() > width || p.y() > height)
+        return std::nullopt;
+    return p;
+}
+
+void frmPrnDecBackEX::vp_MouseMove(QPoint X)
+{
+    if (mRendering || !mSession->backLoaded() || logic().b.TPage < 0)
+        return;
+    const std::optional<QPointF> p = PagePoint(X);
+    if (!p) {
+        view->viewport()->setToolTip(QStringLiteral("Not on the Page."));
+        bOffPage = true;
+        return;
+    }
+    if (!logic().b.bDragText)
+        view->viewport()->setToolTip(decprint::PositionTipOf(p->x(), p->y()));
+    mMouseX = p->x();
+    mMouseY = p->y();
+    bOffPage = false;
+}
+
+void frmPrnDecBackEX::vp_MouseDown(Qt::MouseButton button, QPoint X)
+{
+    if (mRendering)
+        return;
+    const std::optional<QPointF> p = PagePoint(X);
+    if (!p || button != Qt::LeftButton)
+        return;
+    int row = -1;
+    Step(proc("vp3_MouseDown"), kLineText,
+         [&] { row = decprint::HitBackText(logic().b, p->x(), p->y(), pageShown()); });
+    if (row < 0)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
+    logic().b.bDragText = true;
+    mDragRow = row;
+    mDownX = mMouseX = p->x();
+    mDownY = mMouseY = p->y();
+}
+
+void frmPrnDecBackEX::vp_MouseUp()
+{
+    if (!mSession->backLoaded())
+        return;
+    decprint::BackState& b = logic().b;
+    if (b.bDragText && (mMouseX != mDownX || mMouseY != mDownY)) {
+        const QVector<decprint::PlacedText> rows = decprint::PlacedTexts(b.rsPrn);
+        if (mDragRow >= 0 && mDragRow < rows.size()) {
+            const double nx = float(rows[mDragRow].posx - (mDownX - mMouseX));
+            const double ny = float(rows[mDragRow].posy - (mDownY - mMouseY));
+            const double width = b.vp->pageWidthCm() / 2.54 * 1440, height = b.vp->pageHeightCm() / 2.54 * 1440;
+            if (bOffPage || ny < 0 || ny > height || nx < 0 || nx > width) {
+                platform::MsgBox(decprint::kOffPageMessage, platform::mb::OKOnly);
+            } else {
+                bool moved = false;
+                if (Step(proc("vp3_MouseUp"), kLineText, [&] { moved = decprint::MoveBackText(b, mDragRow, nx, ny); })
+                    && moved)
+                    Render();
+            }
+        }
+    }
+    if (b.bDragText)
+        QGuiApplication::restoreOverrideCursor();
+    b.bDragText = false;
+    mDragRow = -1;
+}
+
+void frmPrnDecBackEX::vp_DblClick()
+{
+    if (mRendering || !mSession->backLoaded())
+        return;
+    decprint::BackState& b = logic().b;
+    const int page = pageShown();
+    int row = -1;
+    if (!Step(proc("vp3_DblClick"), kLineText, [&] { row = decprint::HitBackText(b, mMouseX, mMouseY, page); }))
+        return;
+    bool changed = false;
+    if (row < 0) {
+        const std::optional<QString> answer =
+            platform::prompter().inputBox(QStringLiteral(u"เพิ่มข้อความ"), QStringLiteral(u"ข้อความ"), QString());
+        if (!answer || answer->isEmpty())
+            return;
+        changed = Step(proc("vp3_DblClick"), kLineText,
+                       [&] { decprint::AddBackText(b, page, mMouseX, mMouseY, *answer); });
+    } else {
+        const QString old = decprint::PlacedTexts(b.rsPrn).value(row).txt;
+        const std::optional<QString> answer =
+            platform::prompter().inputBox(QStringLiteral(u"แก้ไขข้อความ"), QStringLiteral(u"ข้อความ"), old);
+        if (!answer || answer->isEmpty())
+            changed = Step(proc("vp3_DblClick"), kLineText, [&] { decprint::DeleteBackText(b, row); });
+        else
+            changed = Step(proc("vp3_DblClick"), kLineText, [&] { decprint::ChangeBackText(b, row, *answer); });
+    }
+    if (changed)
+        Render();
+}
+
+bool frmPrnDecBackEX::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            vp_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+            break;
+        case QEvent::MouseButtonPress: {
+            auto* e = static_cast<QMouseEvent*>(event);
+            vp_MouseDown(e->button(), e->position().toPoint());
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            vp_MouseUp();
+            break;
+        case QEvent::MouseButtonDblClick:
+            vp_DblClick();
+            return true;
+        default:
+            break;
+        }
+    }
+    return PreviewShell::eventFilter(watched, event);
 }
