@@ -4,6 +4,8 @@
 #include "decprint/Placement.h"
 #include "decprint/clsCode128.h"
 
+#include <cmath>
+
 namespace decprint {
 
 QString AirWarehouseCode(const QString& relePort)
@@ -76,6 +78,26 @@ AirFilter AirFilter::ForRefNo(const QString& refno)
     f.conditions << QStringLiteral("h.refno=?");
     f.params << refno;
     return f;
+}
+
+}  // namespace decprint
+
+namespace decprint {
+
+int AirGoToPage(const QString& answer, int pageCount)
+{
+    const QString s = answer.trimmed();
+    qsizetype end = 0;
+    if (end < s.size() && (s[end] == u'+' || s[end] == u'-'))
+        ++end;
+    while (end < s.size() && (s[end].isDigit() || s[end] == u'.'))
+        ++end;
+    bool ok = false;
+    const double v = s.left(end).toDouble(&ok);
+    if (!ok || v > pageCount || v < 1)
+        return 0;
+    const int page = int(std::nearbyint(v));
+    return page >= 1 && page <= pageCount ? page : 0;
 }
 
 }  // namespace decprint

@@ -54,3 +54,12 @@ struct AirFilter {
 };
 
 }  // namespace decprint
+
+namespace decprint {
+
+// "Go to Page" of the air-document windows: the page an answer asks for (its leading number,
+// halves to the even page), or 0 when the shown page stays: an answer above the page count,
+// below 1, or without a number.
+int AirGoToPage(const QString& answer, int pageCount);
+
+}  // namespace decprint
