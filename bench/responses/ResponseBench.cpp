@@ -13,6 +13,7 @@
 #include "platform/Db.h"
 #include "schema/DemoData.h"
 #include "schema/EmbeddedSchema.h"
+#include "support/ResponseDocuments.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
@@ -59,14 +60,7 @@ void fill(platform::Connection& own, platform::Connection& exp, int n, const QSt
     ownTx.Commit();
 }
 
-QByteArray responseFile(int i)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ShortDeclarationResponse>\r\n\t<DocumentControl>\r\n"
-           "\t\t<ReferenceNumber>" + refOf(i).toLatin1() + "</ReferenceNumber>\r\n\t\t<MessageType>SDCA</MessageType>\r\n"
-           "\t\t<Timestamp>2024-01-15T09:30:00</Timestamp>\r\n\t</DocumentControl>\r\n\t<ShortDeclarationAccept>\r\n"
-           "\t\t<DeclarationNumber>" + decOf(i).toLatin1() + "</DeclarationNumber>\r\n"
-           "\t\t<Message>SHORT DECLARATION ACCEPTED</Message>\r\n\t</ShortDeclarationAccept>\r\n</ShortDeclarationResponse>\r\n";
-}
+QByteArray responseFile(int i) { return testing_support::AcceptanceDocument(refOf(i), decOf(i)); }
 
 QString inboundFile(const QString& folder, int i)
 {

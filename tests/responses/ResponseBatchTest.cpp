@@ -8,6 +8,7 @@
 #include "paperless/ResponseReader.h"
 #include "platform/Prompter.h"
 #include "support/KillRun.h"
+#include "support/ResponseDocuments.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDir>
@@ -23,14 +24,7 @@ QString refOf(int i) { return QStringLiteral("BTCH%1").arg(i, 9, 10, QLatin1Char
 QString decOf(int i) { return QStringLiteral("D%1").arg(i, 13, 10, QLatin1Char('0')); }
 QString fileOf(int i) { return QStringLiteral("R_%1.xml").arg(i, 4, 10, QLatin1Char('0')); }
 
-QByteArray acceptance(int i)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ShortDeclarationResponse>\r\n\t<DocumentControl>\r\n"
-           "\t\t<ReferenceNumber>" + refOf(i).toLatin1() + "</ReferenceNumber>\r\n\t\t<MessageType>SDCA</MessageType>\r\n"
-           "\t\t<Timestamp>2024-01-15T09:30:00</Timestamp>\r\n\t</DocumentControl>\r\n\t<ShortDeclarationAccept>\r\n"
-           "\t\t<DeclarationNumber>" + decOf(i).toLatin1() + "</DeclarationNumber>\r\n"
-           "\t\t<Message>SHORT DECLARATION ACCEPTED</Message>\r\n\t</ShortDeclarationAccept>\r\n</ShortDeclarationResponse>\r\n";
-}
+QByteArray acceptance(int i) { return testing_support::AcceptanceDocument(refOf(i), decOf(i)); }
 
 // Thrown by the stage hook: the run stops there as a crash would (what was committed stays).
 struct Stopped {};
