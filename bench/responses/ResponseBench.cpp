@@ -241,6 +241,7 @@ int main(int argc, char** argv)
     std::printf("floor (same statements, one transaction): %.3f s\n", floor);
     std::printf("ratio: %.1fx\n", floor > 0 ? readerSeconds / floor : 0.0);
     std::printf("file work alone (read, backup copy, one flush, delete): %.3f s\n", files);
+    std::printf("ratio to floor + file work: %.1fx\n", floor + files > 0 ? readerSeconds / (floor + files) : 0.0);
     platform::SetPrompter(nullptr);
     return recorded == n && left == 0 ? 0 : 1;
 }
