@@ -35,9 +35,23 @@ Marks Read(platform::Connection& conn)
     return marks;
 }
 
-void Add(platform::Connection& conn, const Mark& mark)
+void Add(platform::Connection& conn, const QVector<Mark>& marks)
 {
-    conn.Execute(QStringLiteral("insert into response_file (FILEPATH,FILEHASH) values (?,?)"), {mark.path, mark.hash});
+    // Full groups through one statement of kGroup rows, the rest one by one: two statement texts.
+    constexpr qsizetype kGroup = 64;
+    static const QString group = QStringLiteral("insert into response_file (FILEPATH,FILEHASH) values (?,?)")
+                                 + QStringLiteral(",(?,?)").repeated(kGroup - 1);
+    qsizetype i = 0;
+    for (; i + kGroup <= marks.size(); i += kGroup) {
+        QVariantList values;
+        values.reserve(2 * kGroup);
+        for (qsizetype k = i; k < i + kGroup; ++k)
+            values << marks.at(k).path << marks.at(k).hash;
+        conn.Execute(group, values);
+    }
+    for (; i < marks.size(); ++i)
+        conn.Execute(QStringLiteral("insert into response_file (FILEPATH,FILEHASH) values (?,?)"),
+                     {marks.at(i).path, marks.at(i).hash});
 }
 
 void Remove(platform::Connection& conn, const Mark& mark)

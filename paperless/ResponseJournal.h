@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <QVector>
 #include <QString>
 
 namespace ResponseJournal {
@@ -36,7 +37,8 @@ bool Prepare(platform::Connection& own, platform::Connection& exp);
 
 // Every mark of a database.
 Marks Read(platform::Connection& conn);
-void Add(platform::Connection& conn, const Mark& mark);
+// Adds marks (many rows per statement).
+void Add(platform::Connection& conn, const QVector<Mark>& marks);
 void Remove(platform::Connection& conn, const Mark& mark);
 // Removes every mark of a database (after Read found them all stale, in the same transaction).
 void RemoveAll(platform::Connection& conn);

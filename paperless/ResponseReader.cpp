@@ -391,6 +391,7 @@ private:
             platform::Transaction ownTrans(own);
             platform::Transaction expTrans(exp);
             ResponseJournal::Marks ownMarks, expMarks;
+            QVector<ResponseJournal::Mark> ownAdded, expAdded;  // written together before the commits
             bool marksDropped = false;
             if (mMarks) {
                 ownMarks = ResponseJournal::Read(own);
@@ -428,14 +429,16 @@ private:
                 if (!copy(f, entry, mode))
                     return failed();
                 if (mMarks) {
-                    ResponseJournal::Add(own, mark);
+                    ownAdded.append(mark);
                     if (!exportDone)
-                        ResponseJournal::Add(exp, mark);
+                        expAdded.append(mark);
                 }
                 filed.append(entry);
             }
             if (filed.isEmpty() && !marksDropped)
                 return {at};
+            ResponseJournal::Add(own, ownAdded);
+            ResponseJournal::Add(exp, expAdded);
             line = kLineCommit;
             for (const QString& folder : std::as_const(mFlushFolders))
                 if (!DocumentFile::SyncFolder(folder)) {

@@ -120,15 +120,15 @@ protected:
     QString mBase;
 };
 
-TEST_F(ResponseBatches, ManyFilesInSmallBatchesAreEachRecordedOnce)
+TEST_F(ResponseBatches, ManyFilesInBatchesAreEachRecordedOnce)
 {
-    ResponseReader::SetBatchFiles(3);
+    ResponseReader::SetBatchFiles(70);
     QStringList stages;
     ResponseReader::SetStageHook([&](const QString& stage) { stages << stage; });
-    declarations(1, 10);
+    declarations(1, 150);
     run();
-    expectRecordedOnce(1, 10);
-    EXPECT_EQ(stages.count(QStringLiteral("recorded")), 4) << "one commit on each database per batch";
+    expectRecordedOnce(1, 150);
+    EXPECT_EQ(stages.count(QStringLiteral("recorded")), 3) << "one commit on each database per batch";
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
 
