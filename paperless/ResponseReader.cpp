@@ -177,9 +177,7 @@ CustomerFolders FoldersOf(const QString& cmcode)
 {
     CustomerFolders f;
     const platform::Recordset rs =
-        core::ExportConn().Query(QStringLiteral("select backuppath,backupext,senddecl,pathrecv,sendpdf,pathpdf,tax_id "
-                                                "from company where cmcode=?"),
-                                 {cmcode});
+        core::ExportConn().Query(QStringLiteral("select * from company where cmcode=?"), {cmcode});
     if (rs.IsEOF())
         return f;
     f.backup = Str(rs, "backuppath").trimmed();
