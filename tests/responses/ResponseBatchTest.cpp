@@ -82,10 +82,14 @@ protected:
     {
         return exportValue(QStringLiteral("select count(*) from tblActivityResponse where ReferenceNo=?"), {refOf(i)}).toInt();
     }
+    // The marks left in both databases (none before a reader made their table).
     int marks()
     {
-        return ownValue(QStringLiteral("select count(*) from response_file")).toInt()
-               + exportValue(QStringLiteral("select count(*) from response_file")).toInt();
+        int count = 0;
+        for (platform::Connection* conn : {&own(), &exportDb()})
+            if (conn->Tables().contains(QStringLiteral("response_file"), Qt::CaseInsensitive))
+                count += Value(*conn, QStringLiteral("select count(*) from response_file")).toInt();
+        return count;
     }
     // What stands of declaration i is whole: its file is waiting and nothing of it is recorded
     // twice, or it is recorded once with its backup copy and its file deleted.
