@@ -136,16 +136,16 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
             }
         }
         ResponseTable::Add(own, r.refNo, item,
-                             {{QStringLiteral("MSGTYPE"), r.msgType},
-                              {QStringLiteral("CONTNO"), r.containerNo},
-                              {QStringLiteral("GOODSNO"), QString(QLatin1String(""))},
-                              {QStringLiteral("DECNO"), r.declarationNumber},
-                              {QStringLiteral("MESSAGE"), ResponseTable::CutMessage(r.message)},
-                              {QStringLiteral("ERRORCODE"), r.errorCode},
-                              {QStringLiteral("SENDID"), QString(QLatin1String(""))},
-                              {QStringLiteral("SENDDATE"), rcv.date},
-                              {QStringLiteral("SENDTIME"), rcv.time},
-                              {QStringLiteral("AUDITTIME"), r.auditTime}});
+                           {{QStringLiteral("MSGTYPE"), r.msgType},
+                            {QStringLiteral("CONTNO"), r.containerNo},
+                            {QStringLiteral("GOODSNO"), QString(QLatin1String(""))},
+                            {QStringLiteral("DECNO"), r.declarationNumber},
+                            {QStringLiteral("MESSAGE"), ResponseTable::CutMessage(r.message)},
+                            {QStringLiteral("ERRORCODE"), r.errorCode},
+                            {QStringLiteral("SENDID"), QString(QLatin1String(""))},
+                            {QStringLiteral("SENDDATE"), rcv.date},
+                            {QStringLiteral("SENDTIME"), rcv.time},
+                            {QStringLiteral("AUDITTIME"), r.auditTime}});
     }
 
     if (s.bZODProj && !exportDone && !hdr.IsEOF()) {
@@ -472,7 +472,6 @@ private:
                 && !ResponseFiles::Retry([&] { return !QFile::exists(fullPath) || QFile::remove(fullPath); }))
                 MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(fullPath), mb::OKOnly | mb::Critical);
         }
-       
         // The deletions reach the disk before the marks of these files are dropped.
         if (mMarks && !filed.isEmpty())
             DocumentFile::SyncFolder(mFolder);
