@@ -21,10 +21,6 @@ constexpr int kLinePacks = 10030;
 constexpr int kLineWeight = 10035;
 constexpr int kLineAddPacks = 10040;
 constexpr int kLineAddWeight = 10045;
-constexpr int kLineProvince = 10050;
-constexpr int kLinePort = 10055;
-constexpr int kLineDischarge = 10060;
-constexpr int kLineChange = 10065;
 
 constexpr int kRowsPerPage = 7;
 constexpr double kRowPitch = 2.0;
@@ -289,105 +285,7 @@ int ContainerDocument::DispTextBox(const QVariant& text, double x, double y, dou
     return 1;
 }
 
-QString ContainerDocument::JoinParts(const QStringList& parts)
-{
-    QString text;
-    for (int i = 0; i < parts.size(); ++i) {
-        if (i > 0 && !text.isEmpty())
-            text += QLatin1Char(' ');
-        text += parts.at(i);
-    }
-    return text;
-}
-
-double ContainerDocument::DrawTable(double top)
-{
-    vp.setFillStyle(0);
-    vp.setPenStyle(0);
-    vp.setFillColor(kWhite);
-    vp.rectangle(SetX(0.2), SetY(top), SetX(19.8), SetY(25.8));
-    vp.line(SetX(0.2), SetY(top + 1), SetX(19.8), SetY(top + 1));
-    vp.line(SetX(1), SetY(top), SetX(1), SetY(25));
-    vp.line(SetX(3.7), SetY(top), SetX(3.7), SetY(25));
-    vp.line(SetX(14), SetY(top), SetX(14), SetY(25.8));
-    vp.line(SetX(16.7), SetY(top), SetX(16.7), SetY(25.8));
-    const double y = top + 0.1;
-    vp.setFontSize(12);
-    vp.setTextAlign(0);
-    textAt(0.3, y, QStringLiteral(u"ลำดับ"));
-    vp.setTextAlign(1);
-    box(QStringLiteral(u"เลขที่ใบขนสินค้า"), 1, y, QStringLiteral("2.7cm"), QStringLiteral("1cm"));
-    box(QStringLiteral(u"ชื่อผู้ส่งออก/ที่อยู่"), 3.7, y, QStringLiteral("9.9cm"), QStringLiteral("1cm"));
-    box(QStringLiteral(u"จำนวนหีบห่อ/หน่วย"), 14, y, QStringLiteral("2.7cm"), QStringLiteral("1cm"));
-    box(QStringLiteral(u"น้ำหนักรวมหีบห่อ/หน่วย"), 16.7, y, QStringLiteral("3.2cm"), QStringLiteral("1cm"));
-    vp.line(SetX(0.2), SetY(25), SetX(19.8), SetY(25));
-    vp.setTextAlign(0);
-    vp.setFontSize(18);
-    vp.setFontBold(true);
-    textAt(11.5, 25.1, QStringLiteral(u"รวม/ยกไป"));
-    return y;
-}
-
-void ContainerDocument::DrawSignature(const QString& signer, double x, int signerLine, double dateX, int dateLine)
-{
-    vp.setFontSize(14);
-    vp.setFontBold(false);
-    textAt(x, 27.5, signer + QString(signerLine, QLatin1Char('_')));
-    textAt(dateX, 28.3, QStringLiteral(u"วันที่ยื่น ") + QString(dateLine, QLatin1Char('_')));
-}
-
-QString ContainerDocument::HeaderAddress(const QString& phonePrefix) const
-{
-    const auto t = [&](const char* c) { return Trim(hdr(QLatin1String(c))); };
-    return JoinParts({t("addrl1"), t("addrl2"), t("addrl3"), t("city"), t("zipcode"), phonePrefix + t("cont_tel")});
-}
-
-// ---- header values
-
-QString ContainerDocument::containerKind() const
-{
-    const QVariant v = MyFunc::dfNumber(hdr(QStringLiteral("conttype")));
-    bool ok = false;
-    const double kind = v.toDouble(&ok);
-    if (!ok)
-        return QString();
-    if (kind == 1)
-        return QStringLiteral("FCL");
-    if (kind == 2)
-        return QStringLiteral("LCL");
-    if (kind == 3)
-        return QStringLiteral("MTY");
-    return QString();
-}
-
-bool ContainerDocument::containerMarked() const
-{
-    bool ok = false;
-    const double kind = MyFunc::dfNumber(hdr(QStringLiteral("conttype"))).toDouble(&ok);
-    return ok && kind != 0;
-}
-
-QString ContainerDocument::vehicleText() const
-{
-    const QString t = hdrStr(QStringLiteral("trantype"));
-    if (t == QLatin1String("1"))
-        return hdrStr(QStringLiteral("vessel"));
-    if (t == QLatin1String("2"))
-        return QStringLiteral(u"รถไฟ");
-    if (t == QLatin1String("3"))
-        return QStringLiteral(u"รถยนต์");
-    if (t == QLatin1String("4"))
-        return QStringLiteral(u"เครื่องบิน");
-    if (t == QLatin1String("5"))
-        return QStringLiteral(u"ไปรษณีย์");
-    return QString();
-}
-
-QString ContainerDocument::voyageText() const
-{
-    const QString voy = hdrStr(QStringLiteral("voy"));
-    return voy.isEmpty() ? hdrStr(QStringLiteral("flightno")) : voy;
-}
+// ---- look-ups
 
 std::optional<Row> ContainerDocument::LookupRow(ConnectionOf conn, const QString& table, const QStringList& keys,
                                                 const QVariantList& values, const char* sub, int line)
@@ -420,54 +318,6 @@ std::optional<Row> ContainerDocument::LookupRow(ConnectionOf conn, const QString
     if (ok)
         mCache.insert(cacheKey, row);
     return row;
-}
-
-std::optional<QString> ContainerDocument::ProvinceName()
-{
-    const auto row = LookupRow(&core::RefConn, QStringLiteral("rfprovince"), {QStringLiteral("province")},
-                               {hdrStr(QStringLiteral("carprovince"))}, "PrnHdr", kLineProvince);
-    if (!row)
-        return std::nullopt;
-    return Str(row->value(QStringLiteral("descr")));
-}
-
-std::optional<QString> ContainerDocument::PortName(const QString& code)
-{
-    const auto row = LookupRow(&core::RefConn, QStringLiteral("rfars"), {QStringLiteral("ar_code")}, {code}, "PrnHdr",
-                               kLinePort);
-    if (!row)
-        return std::nullopt;
-    return Str(row->value(QStringLiteral("ar_name")));
-}
-
-std::optional<QString> ContainerDocument::LoadPortText()
-{
-    const QString code = hdrStr(QStringLiteral("load_port"));
-    if (code.isEmpty())
-        return std::nullopt;
-    const auto name = PortName(code);
-    if (!name)
-        return std::nullopt;
-    return *name + QStringLiteral(" (") + code + QLatin1Char(')');
-}
-
-std::optional<QString> ContainerDocument::DischargePortText()
-{
-    const QString code = hdrStr(QStringLiteral("dischargeport"));
-    if (code.isEmpty())
-        return std::nullopt;
-    const auto row = LookupRow(&core::RefConn, QStringLiteral("rfipc"),
-                               {QStringLiteral("iso_port"), QStringLiteral("coun_code")}, {code.mid(2, 3), code.left(2)},
-                               "PrnHdr", kLineDischarge);
-    if (!row)
-        return std::nullopt;
-    return Str(row->value(QStringLiteral("port_name"))) + QStringLiteral(" (") + code + QLatin1Char(')');
-}
-
-std::optional<Row> ContainerDocument::ChangeRow()
-{
-    return LookupRow(&core::OwnConn, QStringLiteral("cont_chg"), {QStringLiteral("transno")}, {mTransno}, "PrnHdr",
-                     kLineChange);
 }
 
 // ---- composition

@@ -131,6 +131,24 @@ protected:
     // at (dateX, 28.3), each followed by a line of underscores.
     void DrawSignature(const QString& signer, double x, int signerLine, double dateX, int dateLine);
 
+    // ---- rows shared by the page headers (HeaderRows.cpp); y is the row's top
+    // The title box (0, 1), 20 x 1 cm, centred, bold, 18 points; then left, regular, 14 points.
+    void DrawTitle(const QString& title);
+    // "แผ่นที่" at 17 and the page counter at 18, underlined to 19.4.
+    void DrawPageCounter(double y);
+    // "ข้าพเจ้า", the name of a header column at 2.5 and the tax id at 16.5, underlined.
+    void DrawApplicant(double y, const QString& nameColumn);
+    // Check box, "X" for a container, its kind at 4.5 and its number at 11.7.
+    void DrawContainerRow(double y);
+    // Check box, "X" for a car licence, car type, licence and province.
+    void DrawCarRow(double y);
+    // The goods transfer slip number and the load port.
+    void DrawSlipAndPortRow(double y);
+    // "โดยยานพาหนะ", the vehicle to `vehicleEnd`, the voyage caption and the voyage or flight.
+    void DrawVehicleRow(double y, double vehicleEnd, const QString& voyageCaption, double captionX, double voyageX);
+    // "ท่าขนถ่ายสินค้า" and the discharge port.
+    void DrawDischargeRow(double y);
+
     // ---- header values
     QString containerKind() const;  // conttype 1 FCL, 2 LCL, 3 MTY, else ""
     bool containerMarked() const;   // conttype not 0 (Null counts as 0)
