@@ -269,7 +269,7 @@ TEST_F(PreviewTest, OnePageIsPrintedAsComposedAndSetupsRecomposeAsTheyShould)
     EXPECT_EQ(shownDialogs.size(), 2);
 }
 
-TEST_F(PreviewTest, ErrorCodeSevenIsSilent)
+TEST_F(PreviewTest, ErrorCodeSevenIsSilentAndBoldFollowsTheTableRow)
 {
     frmPrnDoc2 w;
     w.vp_Error(7);
@@ -277,6 +277,30 @@ TEST_F(PreviewTest, ErrorCodeSevenIsSilent)
     w.vp_Error(12);
     EXPECT_EQ(prompter->lastText(), QStringLiteral("The VSPrinter control raised the Error event with the 12 code."));
     EXPECT_EQ(prompter->prompts.last().icon(), 0);
+    w.vp_NewTableCell(0);
+    EXPECT_TRUE(w.vp.fontBold());
+    w.vp_NewTableCell(2);
+    EXPECT_FALSE(w.vp.fontBold());
+}
+
+TEST_F(PreviewTest, APrinterFailureIsShownAndThePreviewComesBack)
+{
+    addDeclaration(QStringLiteral("PF"), ContainerHeader(), Lines(8));
+    frmPrnDoc2B w;
+    QList<bool> printing;
+    w.vp.onEndDoc = [&] { printing << w.mPrinter; };
+    w.mTransno = QStringLiteral("PF");
+    ASSERT_TRUE(w.Form_Activate());
+    w.mPrintPreForm = true;
+    w.printer().setOutputFormat(QPrinter::PdfFormat);
+    w.printer().setOutputFileName(path(QStringLiteral("no-such-folder/printed.pdf")));
+    w.cmdPrint_Click();
+    EXPECT_EQ(prompter->lastText(), QStringLiteral("The VSPrinter control raised the Error event with the 482 code."));
+    EXPECT_FALSE(w.mPrinter);
+    EXPECT_FALSE(w.mPrintPreForm);
+    EXPECT_EQ(printing, (QList<bool>{false, true, false}));
+    EXPECT_FALSE(w.view->isHidden());
+    EXPECT_EQ(w.vp.pageCount(), 2);
 }
 
 TEST_F(PreviewTest, ButtonSetsCaptionsAndTooltips)
