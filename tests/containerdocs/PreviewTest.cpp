@@ -115,6 +115,16 @@ TEST_F(PreviewTest, NotFoundAndUncountedLinesCloseWithTheirMessages)
         EXPECT_FALSE(w->Form_Activate());
         EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่พบข้อมูลใบกำกับคอนเทนเนอร์"));
     }
+    {
+        // Shown by a caller: the activation of showing finds nothing and the window closes again.
+        frmPrnDoc2 w;
+        w.mTransno = QStringLiteral("NONE");
+        prompter->clear();
+        w.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(prompter->prompts.size(), 1);
+    }
     own().Execute(QStringLiteral("alter table short_det drop column decno"));
     addDeclaration(QStringLiteral("LC"), ContainerHeader(), {});
     prompter->clear();
