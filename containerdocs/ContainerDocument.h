@@ -99,6 +99,9 @@ protected:
     virtual double EndSpacing() const { return 100; }
     // Columns of short_hdr the header reads.
     virtual QStringList HeaderColumns() const = 0;
+    // The columns every header reads: tax id, address and telephone, container, slip, ports,
+    // transport and voyage.
+    static QStringList CommonHeaderColumns();
     // Reference tables the header reads (rfprovince, rfars, rfipc).
     virtual QStringList ReferenceTables() const = 0;
     // Columns of cont_chg the header reads (none: the table is not read).

@@ -168,6 +168,16 @@ std::optional<Row> ContainerDocument::ChangeRow()
 }
 
 
+QStringList ContainerDocument::CommonHeaderColumns()
+{
+    return {QStringLiteral("comptax"),  QStringLiteral("addrl1"),    QStringLiteral("addrl2"),
+            QStringLiteral("addrl3"),   QStringLiteral("city"),      QStringLiteral("zipcode"),
+            QStringLiteral("cont_tel"), QStringLiteral("conttype"),  QStringLiteral("contno"),
+            QStringLiteral("goodsno"),  QStringLiteral("load_port"), QStringLiteral("trantype"),
+            QStringLiteral("vessel"),   QStringLiteral("voy"),       QStringLiteral("flightno"),
+            QStringLiteral("dischargeport")};
+}
+
 void ContainerDocument::DrawTitle(const QString& title)
 {
     vp.setTextAlign(1);

@@ -6,13 +6,8 @@ namespace containerdocs {
 
 QStringList PortChangeRequest::HeaderColumns() const
 {
-    return {QStringLiteral("compname"),   QStringLiteral("comptax"),    QStringLiteral("addrl1"),
-            QStringLiteral("addrl2"),     QStringLiteral("addrl3"),     QStringLiteral("city"),
-            QStringLiteral("zipcode"),    QStringLiteral("cont_tel"),   QStringLiteral("conttype"),
-            QStringLiteral("contno"),     QStringLiteral("carlicense"), QStringLiteral("cartype"),
-            QStringLiteral("carprovince"), QStringLiteral("goodsno"),   QStringLiteral("load_port"),
-            QStringLiteral("trantype"),   QStringLiteral("vessel"),     QStringLiteral("voy"),
-            QStringLiteral("flightno"),   QStringLiteral("dischargeport")};
+    return CommonHeaderColumns() + QStringList{QStringLiteral("compname"), QStringLiteral("carlicense"),
+                                               QStringLiteral("cartype"), QStringLiteral("carprovince")};
 }
 
 QStringList PortChangeRequest::ReferenceTables() const

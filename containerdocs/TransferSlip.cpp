@@ -5,13 +5,8 @@ namespace containerdocs {
 
 QStringList TransferSlip::HeaderColumns() const
 {
-    return {QStringLiteral("goodsno"),    QStringLiteral("cont_by"),     QStringLiteral("comptax"),
-            QStringLiteral("addrl1"),     QStringLiteral("addrl2"),      QStringLiteral("addrl3"),
-            QStringLiteral("city"),       QStringLiteral("zipcode"),     QStringLiteral("cont_tel"),
-            QStringLiteral("conttype"),   QStringLiteral("contno"),      QStringLiteral("carlicense"),
-            QStringLiteral("cartype"),    QStringLiteral("carprovince"), QStringLiteral("load_port"),
-            QStringLiteral("trantype"),   QStringLiteral("vessel"),      QStringLiteral("voy"),
-            QStringLiteral("flightno"),   QStringLiteral("dischargeport")};
+    return CommonHeaderColumns() + QStringList{QStringLiteral("cont_by"), QStringLiteral("carlicense"),
+                                               QStringLiteral("cartype"), QStringLiteral("carprovince")};
 }
 
 QStringList TransferSlip::ReferenceTables() const

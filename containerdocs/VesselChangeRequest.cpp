@@ -6,12 +6,7 @@ namespace containerdocs {
 
 QStringList VesselChangeRequest::HeaderColumns() const
 {
-    return {QStringLiteral("compname"), QStringLiteral("comptax"),   QStringLiteral("addrl1"),
-            QStringLiteral("addrl2"),   QStringLiteral("addrl3"),    QStringLiteral("city"),
-            QStringLiteral("zipcode"),  QStringLiteral("cont_tel"),  QStringLiteral("conttype"),
-            QStringLiteral("contno"),   QStringLiteral("goodsno"),   QStringLiteral("load_port"),
-            QStringLiteral("trantype"), QStringLiteral("vessel"),    QStringLiteral("voy"),
-            QStringLiteral("flightno"), QStringLiteral("dischargeport")};
+    return CommonHeaderColumns() + QStringList{QStringLiteral("compname")};
 }
 
 QStringList VesselChangeRequest::ReferenceTables() const
