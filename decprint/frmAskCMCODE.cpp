@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decprint/DecPrintState.h"
+#include "decprint/DialogButton.h"
 #include "decprint/PrintSettingsCopy.h"
 #include "platform/Prompter.h"
 
@@ -21,16 +22,6 @@
 namespace {
 
 QString sub(const char* name) { return QStringLiteral("(Form) frmAskCMCODE::Sub ") + QLatin1String(name); }
-
-QPushButton* iconButton(QWidget* owner, const char* name, const QString& caption, QStyle::StandardPixmap icon,
-                        const QString& tip)
-{
-    auto* b = new QPushButton(owner->style()->standardIcon(icon), caption, owner);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -55,9 +46,9 @@ frmAskCMCODE::frmAskCMCODE(QWidget* parent) : QDialog(parent)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setMinimumWidth(480);
     TDBCombo1->setView(view);
-    OKButton = iconButton(this, "OKButton", QStringLiteral("OK"), QStyle::SP_DialogOkButton,
+    OKButton = decprint::DialogButton(this, "OKButton", QStringLiteral("OK"), QStyle::SP_DialogOkButton,
                           QStringLiteral(u"คัดลอกการตั้งค่าไปยังบริษัทนี้ (OK)"));
-    CancelButton = iconButton(this, "CancelButton", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
+    CancelButton = decprint::DialogButton(this, "CancelButton", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
                               QStringLiteral(u"ยกเลิก (Cancel)"));
 
     auto* grid = new QGridLayout(this);

@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decprint/DecPrintOptionsLoad.h"
+#include "decprint/DialogButton.h"
 #include "decprint/PrintSettings.h"
 #include "core/MyFuncSql.h"
 
@@ -316,14 +317,10 @@ void frmPrintDecEXOption::build()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
 
-    OKButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setToolTip(QStringLiteral(u"บันทึก Option การพิมพ์ (OK)"));
-    CancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setToolTip(QStringLiteral(u"ปิดโดยไม่บันทึก (Cancel)"));
-    for (QPushButton* b : {OKButton, CancelButton})
-        b->setAutoDefault(false);
+    OKButton = decprint::DialogButton(this, "OKButton", QStringLiteral("OK"), QStyle::SP_DialogSaveButton,
+                                      QStringLiteral(u"บันทึก Option การพิมพ์ (OK)"));
+    CancelButton = decprint::DialogButton(this, "CancelButton", QStringLiteral("Cancel"),
+                                          QStyle::SP_DialogCancelButton, QStringLiteral(u"ปิดโดยไม่บันทึก (Cancel)"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(OKButton);

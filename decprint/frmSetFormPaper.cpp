@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
+#include "decprint/DialogButton.h"
 #include "decprint/PrintSettings.h"
 #include "decprint/PrinterOffsets.h"
 #include "platform/Prompter.h"
@@ -52,16 +53,6 @@ QGroupBox* sheetFrame(QWidget* parent, const char* name, const QString& caption,
     return frame;
 }
 
-QPushButton* iconButton(QWidget* owner, const char* name, const QString& caption, QStyle::StandardPixmap icon,
-                        const QString& tip)
-{
-    auto* b = new QPushButton(owner->style()->standardIcon(icon), caption, owner);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
 
 frmSetFormPaper::frmSetFormPaper(QWidget* parent) : QDialog(parent), s(decprint::kPrinterSection)
@@ -84,11 +75,11 @@ frmSetFormPaper::frmSetFormPaper(QWidget* parent) : QDialog(parent), s(decprint:
     Frame1 = sheetFrame(this, "Frame1", QStringLiteral(u"ใบขนสินค้าใบต้น"), TDBNumber1, TDBNumber2);
     Frame2 = sheetFrame(this, "Frame2", QStringLiteral(u"ใบขนสินค้าใบต่อ"), TDBNumber3, TDBNumber4);
     Frame3 = sheetFrame(this, "Frame3", QStringLiteral(u"ใบแนบ 19 ทวิ"), TDBNumber5, TDBNumber6);
-    OKButton = iconButton(this, "OKButton", QStringLiteral("OK"), QStyle::SP_DialogSaveButton,
+    OKButton = decprint::DialogButton(this, "OKButton", QStringLiteral("OK"), QStyle::SP_DialogSaveButton,
                           QStringLiteral(u"บันทึกค่าของเครื่องพิมพ์ (OK)"));
-    Command1 = iconButton(this, "Command1", QStringLiteral("Delete"), QStyle::SP_TrashIcon,
+    Command1 = decprint::DialogButton(this, "Command1", QStringLiteral("Delete"), QStyle::SP_TrashIcon,
                           QStringLiteral(u"ลบค่าของเครื่องพิมพ์ (Delete)"));
-    CancelButton = iconButton(this, "CancelButton", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
+    CancelButton = decprint::DialogButton(this, "CancelButton", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
                               QStringLiteral(u"ปิดโดยไม่บันทึก (Cancel)"));
 
     auto* top = new QGridLayout;

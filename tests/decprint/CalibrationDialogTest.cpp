@@ -50,6 +50,12 @@ TEST_F(CalibrationDialogTest, OkAddsThePrintersRowAndTheWindowThenAppliesIt)
     d.mWindow = &w;
     d.s = QStringLiteral("PRINTERDEC");
     EXPECT_EQ(d.windowTitle(), QStringLiteral(u"กำหนดค่าหน้ากระดาษ"));
+    EXPECT_LE(d.sizeHint().width(), 1024);
+    EXPECT_LE(d.sizeHint().height(), 706);
+    for (QPushButton* b : {d.OKButton, d.Command1, d.CancelButton}) {
+        EXPECT_FALSE(b->toolTip().isEmpty());
+        EXPECT_FALSE(b->icon().isNull());
+    }
     EXPECT_FALSE(d.Frame1->isEnabled());
     enter(d, QStringLiteral("  EPSON LQ  "), {15, -3, 5, -6, 7, 8});
     EXPECT_TRUE(d.Frame1->isEnabled());

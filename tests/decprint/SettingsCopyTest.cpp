@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace decprint;
@@ -140,6 +141,8 @@ TEST_F(SettingsCopyTest, TheCodeDialogTakesOnlyCodesOfTheCustomerFile)
     d.mForm = &w;
     EXPECT_EQ(d.windowTitle(), QStringLiteral(u"เลือกรหัสบริษัท"));
     EXPECT_EQ(d.TDBCombo1->count(), 3);
+    EXPECT_LE(d.sizeHint().width(), 1024);
+    EXPECT_FALSE(d.OKButton->toolTip().isEmpty());
     d.OKButton_Click();
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ต้องใส่ รหัสบริษัท ด้วย"));
     EXPECT_NE(d.result(), QDialog::Accepted);
