@@ -30,6 +30,18 @@ double widthCm(platform::PageCanvas& vp, const QString& text)
     return (e.right - e.left) / 1440 * 2.54;
 }
 
+// A new page with its fixed parts, the font size (whole points) and alignment kept.
+void newPageKeepingFont(BackState& b, void (*fixedParts)(BackState&))
+{
+    platform::PageCanvas& vp = *b.vp;
+    const int size = int(vp.fontSize());
+    const int align = vp.textAlign();
+    vp.newPage();
+    fixedParts(b);
+    vp.setFontSize(size);
+    vp.setTextAlign(align);
+}
+
 }  // namespace
 
 QString ConvDateBrit(const QString& text)
@@ -70,14 +82,8 @@ void ChkPage(BackState& b)
 {
     if (!beyond(b.mCurY, b.mMaxY))
         return;
-    platform::PageCanvas& vp = *b.vp;
     PrnBot(b);
-    const int size = int(vp.fontSize());
-    const int align = vp.textAlign();
-    vp.newPage();
-    PrnHdr(b);
-    vp.setFontSize(size);
-    vp.setTextAlign(align);
+    newPageKeepingFont(b, PrnHdr);
     b.mCurY = b.bUseForm2 ? 11.1 : 18.6;
 }
 
@@ -85,15 +91,9 @@ void ChkPage2(BackState& b)
 {
     if (!beyond(b.mCurY, b.mMaxY))
         return;
-    platform::PageCanvas& vp = *b.vp;
-    if (vp.currentPage() != b.mDecBackTotPage)
+    if (b.vp->currentPage() != b.mDecBackTotPage)
         PrnBot2(b);
-    const int size = int(vp.fontSize());
-    const int align = vp.textAlign();
-    vp.newPage();
-    PrnForm2(b);
-    vp.setFontSize(size);
-    vp.setTextAlign(align);
+    newPageKeepingFont(b, PrnForm2);
     b.mCurY = kFirstMemoLine;
 }
 

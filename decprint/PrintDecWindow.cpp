@@ -14,6 +14,15 @@ const QString kProc = QStringLiteral("(Form) frmPrintDec1::Sub ");
 
 QString notFound(const QString& ref) { return QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : ") + ref; }
 
+// Tells the page composers that nothing may be written back (unattended road), where the state
+// has that switch.
+template <class State>
+void markUnattended(State& w, bool on)
+{
+    if constexpr (requires { w.bUnattended = on; })
+        w.bUnattended = on;
+}
+
 }  // namespace
 
 int DecPrintEnv::Say(const QString& text, int style)
@@ -43,6 +52,7 @@ void PrintDecEX::Form_Load()
     const core::ProgramState& s = core::state();
     w = DecPrintState();
     w.vp = &vp;
+    markUnattended(w, mSession.env.unattended);
     vp.setFontName(s.mFontName1.isEmpty() ? QStringLiteral("Cordia New") : s.mFontName1);
     vp.setFontSize(12);
     bConnFailed = false;

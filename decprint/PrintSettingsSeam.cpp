@@ -1,13 +1,14 @@
 #include "decprint/PrintSettingsSeam.h"
 
+#include "decprint/DecPrintOptionsLoad.h"
+#include "decprint/PrinterOffsets.h"
+
 namespace decprint {
 
 void InstallPrintSettings(DecPrintEnv& env)
 {
-    // Until the print settings store is part of the program the options keep their defaults and
-    // no calibration applies.
-    env.getOption1 = nullptr;
-    env.getPrinterCtrl = nullptr;
+    env.getOption1 = [](DecPrintState& w) { GetOption1(w); };
+    env.getPrinterCtrl = [](DecPrintState& w) { GetPrinterCtrl(w); };
 }
 
 }  // namespace decprint
