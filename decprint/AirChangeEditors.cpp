@@ -37,7 +37,46 @@ bool Condition(const AirDeclSearch& s, QString& where, QVariantList& params)
     return true;
 }
 
+// The hdec row of a search with the given columns (refno and tran_mode among them); nothing,
+// after its message, when there is none or it is not an air declaration.
+std::optional<platform::Recordset> AirRow(platform::Connection& c, const QString& columns, const QString& where,
+                                          const QVariantList& params)
+{
+    platform::Recordset h = c.Query(QStringLiteral("select ") + columns + QStringLiteral(" from hdec where ") + where, params);
+    if (h.IsEmpty()) {
+        platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูลใบขน"), platform::mb::OKOnly);
+        return std::nullopt;
+    }
+    if (Str(h.Field(QStringLiteral("tran_mode"))) != u"4") {
+        platform::MsgBox(QStringLiteral(u"Ref. no. นี้ไม่ใช่การส่งทางอากาศยาน"), platform::mb::OKOnly | platform::mb::Information);
+        return std::nullopt;
+    }
+    return h;
+}
+
 QDate DateOf(const QVariant& v) { return platform::IsNull(v) ? QDate() : v.toDateTime().date(); }
+
+// Sets the columns whose value is given (a valid, non-empty value) on the row of a Ref. No.;
+// throws when the row was not updated.
+void UpdateFilled(platform::Connection& c, const char* table, std::initializer_list<std::pair<const char*, QVariant>> columns,
+                  const QString& refno)
+{
+    QStringList sets;
+    QVariantList values;
+    for (const auto& [column, value] : columns) {
+        if (!value.isValid() || value.toString().isEmpty())
+            continue;
+        sets << QLatin1String(column) + QStringLiteral("=?");
+        values << value;
+    }
+    if (sets.isEmpty())
+        return;
+    values << refno;
+    if (c.Execute(QStringLiteral("update %1 set %2 where refno=?").arg(QLatin1String(table), sets.join(QLatin1Char(','))), values)
+        < 1)
+        throw platform::Error(platform::err::DbGenericError,
+                              QStringLiteral("The %1 row of %2 was not updated.").arg(QLatin1String(table), refno));
+}
 
 }  // namespace
 
@@ -53,19 +92,11 @@ bool AirChangeEditor::Search()
     bool found = false;
     Step(proc, 30, [&] {
         platform::Connection& c = core::ExportConn();
-        const platform::Recordset h = c.Query(
-            QStringLiteral("select refno,tran_mode,ves_name,depar_date,rele_port,ves_name1,depar_date1,rele_port1 "
-                           "from hdec where ")
-                + where,
-            params);
-        if (h.IsEmpty()) {
-            platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูลใบขน"), platform::mb::OKOnly);
+        const std::optional<platform::Recordset> row = AirRow(
+            c, QStringLiteral("refno,tran_mode,ves_name,depar_date,rele_port,ves_name1,depar_date1,rele_port1"), where, params);
+        if (!row)
             return;
-        }
-        if (Str(h.Field(QStringLiteral("tran_mode"))) != u"4") {
-            platform::MsgBox(QStringLiteral(u"Ref. no. นี้ไม่ใช่การส่งทางอากาศยาน"), platform::mb::OKOnly | platform::mb::Information);
-            return;
-        }
+        const platform::Recordset& h = *row;
         const QString refno = Str(h.Field(QStringLiteral("refno")));
         const platform::Recordset i =
             c.Query(QStringLiteral("select mawb,fbl_n,mawb1,fbl_n1 from inv_hdr where refno=?"), {refno});
@@ -103,49 +134,16 @@ bool AirChangeEditor::SaveRecord()
             platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูลใบขน Ref.no. : ") + loadedRefNo, platform::mb::OKOnly);
             return;
         }
-        QStringList sets;
-        QVariantList values;
-        if (!fields.Text4.isEmpty()) {
-            sets << QStringLiteral("ves_name1=?");
-            values << fields.Text4;
-        }
-        if (fields.TDBDate2.isValid()) {
-            sets << QStringLiteral("depar_date1=?");
-            values << fields.TDBDate2;
-        }
-        if (!fields.Text10.isEmpty()) {
-            sets << QStringLiteral("rele_port1=?");
-            values << fields.Text10;
-        }
-        if (!sets.isEmpty()) {
-            values << loadedRefNo;
-            if (c.Execute(QStringLiteral("update hdec set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where refno=?"),
-                          values)
-                != 1)
-                throw platform::Error(platform::err::DbGenericError, QStringLiteral("The declaration row was not updated."));
-        }
+        UpdateFilled(c, "hdec",
+                     {{"ves_name1", fields.Text4},
+                      {"depar_date1", fields.TDBDate2.isValid() ? QVariant(fields.TDBDate2) : QVariant()},
+                      {"rele_port1", fields.Text10}},
+                     loadedRefNo);
         if (c.Query(QStringLiteral("select refno from inv_hdr where refno=?"), {loadedRefNo}).IsEmpty()) {
             platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูล Invoice Ref.no. : ") + loadedRefNo, platform::mb::OKOnly);
             return;  // rolled back: the declaration row keeps its values as well
         }
-        sets.clear();
-        values.clear();
-        if (!fields.Text6.isEmpty()) {
-            sets << QStringLiteral("mawb1=?");
-            values << fields.Text6;
-        }
-        if (!fields.Text8.isEmpty()) {
-            sets << QStringLiteral("fbl_n1=?");
-            values << fields.Text8;
-        }
-        if (!sets.isEmpty()) {
-            values << loadedRefNo;
-            if (c.Execute(QStringLiteral("update inv_hdr set ") + sets.join(QLatin1Char(','))
-                              + QStringLiteral(" where refno=?"),
-                          values)
-                < 1)
-                throw platform::Error(platform::err::DbGenericError, QStringLiteral("The invoice header was not updated."));
-        }
+        UpdateFilled(c, "inv_hdr", {{"mawb1", fields.Text6}, {"fbl_n1", fields.Text8}}, loadedRefNo);
         tx.Commit();
         saved = true;
     });
@@ -188,17 +186,11 @@ bool AirRevisionEditor::Search()
     bool found = false;
     Step(proc, 40, [&] {
         platform::Connection& c = core::ExportConn();
-        const platform::Recordset h = c.Query(
-            QStringLiteral("select refno,tran_mode,grosswgt,totpack2,packu2,grosswgt2,growu2 from hdec where ") + where,
-            params);
-        if (h.IsEmpty()) {
-            platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูลใบขน"), platform::mb::OKOnly);
+        const std::optional<platform::Recordset> row =
+            AirRow(c, QStringLiteral("refno,tran_mode,grosswgt,totpack2,packu2,grosswgt2,growu2"), where, params);
+        if (!row)
             return;
-        }
-        if (Str(h.Field(QStringLiteral("tran_mode"))) != u"4") {
-            platform::MsgBox(QStringLiteral(u"Ref. no. นี้ไม่ใช่การส่งทางอากาศยาน"), platform::mb::OKOnly | platform::mb::Information);
-            return;
-        }
+        const platform::Recordset& h = *row;
         loadedRefNo = Str(h.Field(QStringLiteral("refno")));
         const QString packu2 = Str(h.Field(QStringLiteral("packu2")));
         const QString growu2 = Str(h.Field(QStringLiteral("growu2")));

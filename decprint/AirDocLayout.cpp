@@ -1,6 +1,7 @@
 #include "decprint/AirDocLayout.h"
 
 #include "core/MyFuncSql.h"
+#include "core/modAutoErrHandler.h"
 #include "decprint/Placement.h"
 #include "decprint/clsCode128.h"
 
@@ -59,6 +60,22 @@ bool AirPlacer::Barcode(const QString& text, double x, double y, double percent,
     vp->picture(pic, SetPosX(x), SetPosY(y), platform::PageLength::percent(percent),
                 platform::PageLength::percent(percent));
     return true;
+}
+
+void AirPlacer::FormText(const QString& proc, int line, const QString& text, double x, double y, double width,
+                         double size, bool bold, int align) const
+{
+    Step(proc, line, [&] { DispText(text, x, y, width, size, bold, align); });
+}
+
+void AirPlacer::FormRect(const QString& proc, int line, double x1, double y1, double x2, double y2) const
+{
+    Step(proc, line, [&] { vp->rectangle(SetPosX(x1), SetPosY(y1), SetPosX(x2), SetPosY(y2)); });
+}
+
+void AirPlacer::FormLine(const QString& proc, int line, double x1, double y1, double x2, double y2) const
+{
+    Step(proc, line, [&] { vp->line(SetPosX(x1), SetPosY(y1), SetPosX(x2), SetPosY(y2)); });
 }
 
 QString AirFilter::sql() const

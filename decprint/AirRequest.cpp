@@ -20,17 +20,10 @@ QString Dots(int n) { return QString(n, QLatin1Char('.')); }
 
 void AirRequestDocument::PrnForm()
 {
-    AirPlacer& p = place;
     auto caption = [&](int line, const QString& text, double x, double y, double w, double size = 12,
-                       bool bold = false, int align = 0) {
-        Step(kProcForm, line, [&] { p.DispText(text, x, y, w, size, bold, align); });
-    };
-    auto rect = [&](int line, double x1, double y1, double x2, double y2) {
-        Step(kProcForm, line, [&] { vp->rectangle(p.SetPosX(x1), p.SetPosY(y1), p.SetPosX(x2), p.SetPosY(y2)); });
-    };
-    auto rule = [&](int line, double x1, double y1, double x2, double y2) {
-        Step(kProcForm, line, [&] { vp->line(p.SetPosX(x1), p.SetPosY(y1), p.SetPosX(x2), p.SetPosY(y2)); });
-    };
+                       bool bold = false, int align = 0) { place.FormText(kProcForm, line, text, x, y, w, size, bold, align); };
+    auto rect = [&](int line, double x1, double y1, double x2, double y2) { place.FormRect(kProcForm, line, x1, y1, x2, y2); };
+    auto rule = [&](int line, double x1, double y1, double x2, double y2) { place.FormLine(kProcForm, line, x1, y1, x2, y2); };
 
     vp->setFontSize(mFontSize);
     vp->setFillColor(16777215);

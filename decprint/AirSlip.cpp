@@ -34,15 +34,10 @@ int RoundedSize(const QString& text)
 
 void AirSlipDocument::PrnForm()
 {
-    AirPlacer& p = place;
-    auto caption = [&](int line, const QString& text, double x, double y, double w, double size, bool bold,
-                       int align) { Step(kProcForm, line, [&] { p.DispText(text, x, y, w, size, bold, align); }); };
-    auto rect = [&](int line, double x1, double y1, double x2, double y2) {
-        Step(kProcForm, line, [&] { vp->rectangle(p.SetPosX(x1), p.SetPosY(y1), p.SetPosX(x2), p.SetPosY(y2)); });
-    };
-    auto rule = [&](int line, double x1, double y1, double x2, double y2) {
-        Step(kProcForm, line, [&] { vp->line(p.SetPosX(x1), p.SetPosY(y1), p.SetPosX(x2), p.SetPosY(y2)); });
-    };
+    auto caption = [&](int line, const QString& text, double x, double y, double w, double size = 12,
+                       bool bold = false, int align = 0) { place.FormText(kProcForm, line, text, x, y, w, size, bold, align); };
+    auto rect = [&](int line, double x1, double y1, double x2, double y2) { place.FormRect(kProcForm, line, x1, y1, x2, y2); };
+    auto rule = [&](int line, double x1, double y1, double x2, double y2) { place.FormLine(kProcForm, line, x1, y1, x2, y2); };
 
     vp->setFontName(core::state().mFontName1);
     vp->setFontSize(mFontSize);
@@ -113,9 +108,12 @@ bool AirSlipDocument::DoDocument()
         platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูล"), platform::mb::OKOnly);
         return false;
     }
+    // The slips are portrait, also on the pages of a caller's document; its orientation is
+    // given back afterwards.
+    const platform::Orientation callerOrientation = vp->orientation();
+    vp->setOrientation(platform::Orientation::Portrait);
     if (!intoCallerDocument) {
         vp->setPaper(platform::paper::A4);
-        vp->setOrientation(platform::Orientation::Portrait);
         vp->setMargins(0, 0, 0, 0);
         vp->startDoc();
     }
@@ -137,6 +135,8 @@ bool AirSlipDocument::DoDocument()
     }
     if (!intoCallerDocument)
         vp->endDoc();
+    else
+        vp->setOrientation(callerOrientation);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "decprint/frmPrnAirDocEX2.h"
 #include "decprint/frmPrnAirDocEXA.h"
+#include "decprint/AirWidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,10 +29,7 @@ frmChangeAirDoc::frmChangeAirDoc(frmPrnAirDocEXA* form, QWidget* parent)
     gLoaded = this;
 
     auto edit = [this](const char* name, int max, bool locked) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        if (max > 0)
-            e->setMaxLength(max);
+        QLineEdit* e = AirEdit(this, name, max);
         if (locked) {
             e->setReadOnly(true);
             e->setFocusPolicy(Qt::ClickFocus);
@@ -39,15 +37,8 @@ frmChangeAirDoc::frmChangeAirDoc(frmPrnAirDocEXA* form, QWidget* parent)
         }
         return e;
     };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    TDBCombo1 = new QComboBox(this);
-    TDBCombo1->setObjectName(QStringLiteral("TDBCombo1"));
-    TDBCombo1->setEditable(true);
+    auto button = [this](const char* name, const QString& caption) { return AirButton(this, name, caption); };
+    TDBCombo1 = AirCombo(this, "TDBCombo1");
     Text2 = edit("Text2", 14, false);
     Text3 = edit("Text3", 0, true);
     Text4 = edit("Text4", 35, false);
@@ -122,10 +113,8 @@ frmChangeAirDoc* frmChangeAirDoc::Loaded() { return gLoaded.data(); }
 
 void frmChangeAirDoc::Form_Load()
 {
-    TDBCombo1->clear();
     if (mForm)
-        TDBCombo1->addItems(mForm->TData1);
-    TDBCombo1->setCurrentText(QString());
+        mForm->FillRefNoCombo(TDBCombo1);
     editor.loadedRefNo.clear();
     editor.changed = false;
 }

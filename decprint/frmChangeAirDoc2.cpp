@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decprint/frmPrnAirDocEXA.h"
+#include "decprint/AirWidgets.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -24,18 +25,9 @@ frmChangeAirDoc2::frmChangeAirDoc2(frmPrnAirDocEXA* form, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmChangeAirDoc2"));
     setWindowTitle(QStringLiteral(u"แก้ไข จำนวนหีบห่อ / น้ำหนักรวม"));
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    TDBCombo1 = new QComboBox(this);
-    TDBCombo1->setObjectName(QStringLiteral("TDBCombo1"));
-    TDBCombo1->setEditable(true);
-    Text2 = new QLineEdit(this);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setMaxLength(14);
+    auto button = [this](const char* name, const QString& caption) { return AirButton(this, name, caption); };
+    TDBCombo1 = AirCombo(this, "TDBCombo1");
+    Text2 = AirEdit(this, "Text2", 14);
     Frame1 = new QGroupBox(QStringLiteral(u"แก้ไขเป็น"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setEnabled(false);
@@ -98,10 +90,8 @@ frmChangeAirDoc2::frmChangeAirDoc2(frmPrnAirDocEXA* form, QWidget* parent)
 
 void frmChangeAirDoc2::Form_Load()
 {
-    TDBCombo1->clear();
     if (mForm)
-        TDBCombo1->addItems(mForm->TData1);
-    TDBCombo1->setCurrentText(QString());
+        mForm->FillRefNoCombo(TDBCombo1);
     editor.loadedRefNo.clear();
     Step(QStringLiteral("(Form) frmChangeAirDoc2::Sub adodc1_OpenData"), 10, [&] {
         platform::Recordset rs = core::RefConn().Query(QStringLiteral("SELECT G_UNITC,G_UNITN FROM RFPKG ORDER BY G_UNITC"));

@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
+#include "decprint/AirWidgets.h"
 #include "decprint/frmChangeAirDoc.h"
 #include "decprint/frmChangeAirDoc2.h"
 #include "decprint/frmPrnAirDocEX.h"
@@ -36,24 +37,9 @@ frmPrnAirDocEXA::frmPrnAirDocEXA(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral(u"ใบกำกับการขนย้ายสินค้าอากาศยาน"));
     setWindowFlag(Qt::Window, true);
 
-    auto combo = [this](const char* name) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        return c;
-    };
-    auto edit = [this](const char* name, int max) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setMaxLength(max);
-        return e;
-    };
-    auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
+    auto combo = [this](const char* name) { return AirCombo(this, name); };
+    auto edit = [this](const char* name, int max) { return AirEdit(this, name, max); };
+    auto button = [this](const char* name, const QString& caption) { return AirButton(this, name, caption); };
     TDBCombo1 = combo("TDBCombo1");
     TDBCombo2 = combo("TDBCombo2");
     Text3 = edit("Text3", 35);
@@ -144,6 +130,13 @@ void frmPrnAirDocEXA::Form_Load()
             c->setCurrentText(typed);
         }
     });
+}
+
+void frmPrnAirDocEXA::FillRefNoCombo(QComboBox* combo) const
+{
+    combo->clear();
+    combo->addItems(TData1);
+    combo->setCurrentText(QString());
 }
 
 AirSelection frmPrnAirDocEXA::selection() const

@@ -51,6 +51,8 @@ public:
 
     // The Ref. No. list (TData1): numbered, not cancelled air declarations, highest first.
     QStringList TData1;
+    // Fills an editor's Ref. No. combo with the list, leaving it empty.
+    void FillRefNoCombo(QComboBox* combo) const;
     void Form_Load();
     AirSelection selection() const;
 

@@ -222,11 +222,14 @@ TEST_F(AirSlipTest, IntoTheCallersDocumentOnItsCurrentPage)
     vp.setCurrentY(1);
     vp.text(QStringLiteral("declaration page"));
     vp.newPage();
+    vp.setOrientation(platform::Orientation::Landscape);
     slip.intoCallerDocument = true;
     ASSERT_TRUE(compose(QStringLiteral("A001")));
     EXPECT_TRUE(vp.isDocOpen());
+    EXPECT_EQ(vp.orientation(), platform::Orientation::Landscape);  // given back
     vp.endDoc();
     ASSERT_EQ(doc().pageCount(), 2);
+    EXPECT_EQ(doc().pages[1].orientation, platform::Orientation::Portrait);
     EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("declaration page"), 1, 1));
     EXPECT_TRUE(HasTextAt(doc(), 2, QStringLiteral("A001"), 4, 2.4));
 }
