@@ -202,6 +202,12 @@ struct DecPrintState {
     QVector<ComposeIssue> issues;    // failed statements, in order
     QStringList warnings;            // values left empty, skipped barcodes and the like
 
+    // --- front ---
+    bool bUnattended = false;        // composed on the unattended road: write nothing back
+    QString mDeliTerm, mDeliPort;    // inv_hdr.deliterm, deli_port (page 1's delivery line)
+    QString mInvDocType;             // inv_hdr.doctype
+    bool bBarcodeDrawn = false;      // page 1 carries the declaration-number barcode
+
     // --- items ---
     bool bInvListToMemo = false;     // the invoice list goes into the memo
 };
