@@ -2,9 +2,13 @@
 // drawn on plain paper (and behind the values of the pre-printed layout when its background
 // picture is missing).
 #include "decprint/FrontPage.h"
+
+#include "core/ProgramState.h"
 #include "decprint/FrontSections.h"
 #include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
+
+#include <QFileInfo>
 
 using platform::PageLength;
 
@@ -266,15 +270,25 @@ void DrawContinuationSheet(DecPrintState& w, bool customs)
     s.caption(QStringLiteral(u"วันที่ยื่น"), 9.8, 28.1, 10, 8);
 }
 
+namespace {
+// The pre-printed layout has no form on the page when the paper is blank and the picture of the
+// sheet is missing: the drawn sheet stands in for it.
+bool formMissing(const DecPrintState& w, const char* picture)
+{
+    return !w.opt.bPaperA4 && !w.mPrintPreForm &&
+           !QFileInfo::exists(core::state().mAppPath + QString::fromLatin1(picture));
+}
+}  // namespace
+
 void PrnForm(DecPrintState& w)
 {
-    if (w.opt.bPaperA4)
+    if (w.opt.bPaperA4 || formMissing(w, "export.gif"))
         DrawFirstSheet(w, w.opt.bCustomsLayout);
 }
 
 void PrnForm2(DecPrintState& w)
 {
-    if (w.opt.bPaperA4)
+    if (w.opt.bPaperA4 || formMissing(w, "expext.gif"))
         DrawContinuationSheet(w, w.opt.bCustomsLayout);
 }
 

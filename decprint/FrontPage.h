@@ -6,7 +6,8 @@ namespace decprint {
 
 // Composes page 1 of the loaded declaration on w.vp.
 void DoDocument(DecPrintState& w);
-// The blank continuation sheet of the form (plain A4 paper).
+// The blank continuation sheet of the form: on plain A4 paper, and in the pre-printed layout on
+// blank paper when the sheet's picture "expext.gif" is missing.
 void PrnForm2(DecPrintState& w);
 // The charge totals of the invoice lines up to `item`, from height y (cm).
 void DispTot2(DecPrintState& w, double y, int item);

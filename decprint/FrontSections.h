@@ -37,7 +37,8 @@ void FrontUserTexts(DecPrintState& w);
 void FrontSignatory(DecPrintState& w);
 // Delivery term, signing-network mark, factory and the reference line.
 void FrontClosing(DecPrintState& w);
-// The blank first sheet of the form (A4 layouts only).
+// The blank first sheet of the form: on the A4 layouts, and in the pre-printed layout on blank
+// paper when the form's picture "export.gif" is missing.
 void PrnForm(DecPrintState& w);
 
 // The text of a mode-of-transport code.

@@ -20,23 +20,24 @@ INSERT INTO escard (cmcode, escode, esdateb) VALUES ('SIAMRICE', 'K01', '2024-07
 INSERT INTO escard (cmcode, escode, esdateb) VALUES ('LANNAFOOD', 'K01', '2024-07-01');
 INSERT INTO escard (cmcode, escode, esdateb) VALUES ('ANDAMANRUBBER', 'K01', '2024-07-01');
 INSERT INTO permit (refno, invno, item, permitno, permitissue, permitdate)
-    VALUES ('EX26120001', 'SR-2612/001', 1, 'AG-2612-055', 'DFT', '2026-12-01');
+    SELECT 'EX26120001', 'SR-2612/001', 1, 'AG-2612-055', 'DFT', dec_date FROM hdec WHERE refno = 'EX26120001';
 
 -- A declaration of twelve items on three invoices: page 1 carries items 1 to 3, pages 2 and 3
 -- the others; quantities in three units give the totals line of the memo.
-INSERT INTO hdec (refno, dec_no, cmcode, prefix_th, thaidescr, engdescr, tran_mode, ves_name, voy, rele_port,
-    load_port, pur_co, des_co, status_code, status_date, status_time, dec_date, eximdate, date_t, GROSSWGT,
+INSERT INTO hdec (refno, dec_no, cmcode, prefix_th, thaidescr, engdescr, tran_mode, ves_name, voy, depar_date,
+    rele_port, load_port, pur_co, des_co, status_code, status_date, status_time, dec_date, eximdate, date_t, GROSSWGT,
     fob_vf, fob_vb, CURR_CODE, EXCH_R, total_tax, deposit, duty_amt, useshort, printshipping, ccardid, cscardid,
-    cscard, cscardname, cscardposition, cscardexpire)
-    VALUES ('EX26120012', 'A2801691200019', 'LANNAFOOD', 'บริษัท', 'ล้านนาฟู้ดส์ จำกัด', 'LANNA FOODS CO., LTD.',
-    '1', 'ANDAMAN PEARL', '0412W', '2801', '2801', 'US', 'US', '0409', '2026-12-10', '2026-12-10 10:15:00',
-    '2026-12-09', '2026-12-09', '2026-12-09', 9800.5, 41800, 1413885, 'USD', 33.825, 0, 0, 1250, 0, 0, 'N/A',
-    '3-1005-00123-45-6', 'K01', 'นายสมชาย ใจดี', 'ผู้รับมอบอำนาจ', '2028-06-30');
+    cscard, cscardname, cscardposition, cscardexpire, broker_name)
+    SELECT 'EX26120012', 'A2801691200019', cmcode, prefix_th, thaidescr, engdescr, tran_mode, ves_name, voy, depar_date,
+    rele_port, load_port, pur_co, des_co, '0409', status_date, status_time, dec_date, eximdate, dec_date, 9800.5,
+    41800, 1413885, 'USD', 33.825, 0, 0, 1250, 0, 0, 'N/A', '3-1005-00123-45-6', 'K01', 'นายสมชาย ใจดี',
+    'ผู้รับมอบอำนาจ', '2028-06-30', 'บริษัท ชิปปิ้งสยาม จำกัด' FROM hdec WHERE refno = 'EX26120002';
 INSERT INTO inv_hdr (refno, cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, rele_port, vesname1,
     usesignnet, usebroker, usebroker2, gendec, deliterm, fbl_n, jobcode, username, invexch, frich, fricurr,
     friexch, insch, inscurr, insexch, invnoopt, AEO_REFNO_OPTION, eximdate)
-    VALUES ('EX26120012', 'LANNAFOOD', 'B', 1200, 'CT', 'KGM', 9120, 'KGM', '2801', 'ANDAMAN PEARL', 0, 0, 0, 'N',
-    'FOB', 'LCBLAX2612019', 'J2612-012', 'ADMIN', 33.825, 300, 'USD', 33.825, 40, 'EUR', 36.912, 0, 0, '2026-12-09');
+    SELECT 'EX26120012', cmcode, 'B', 1200, 'CT', 'KGM', 9120, 'KGM', rele_port, vesname1, 0, 0, 0, 'N', 'FOB',
+    'LCBLAX2612019', 'J2612-012', 'ADMIN', 33.825, 300, 'USD', 33.825, 40, 'EUR', 36.912, 0, 0, eximdate
+    FROM inv_hdr WHERE refno = 'EX26120002';
 INSERT INTO invoice (refno, invno, invcurr, invexch, fricurr, friexch, inscurr, insexch, forinchgcurr, packchgcurr,
     landingchgcurr, othchgcurr) VALUES ('EX26120012', 'LF-2612/101', 'USD', 33.825, 'USD', 33.825, 'EUR', 36.912,
     'USD', 'USD', 'USD', 'USD');
@@ -53,7 +54,7 @@ INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty,
     'USD', 0, 0, 0, 0, 'LANNAFOOD', 'MADE IN THAILAND', 'C/NO. 1-100', 'LANNA GOLD', 'CANNED PINEAPPLE SLICES IN SYRUP 20 OZ', 'LOT 2612-01', 'สับปะรดในน้ำเชื่อมบรรจุกระป๋อง');
 INSERT INTO inv_det (refno, decl, item, invno, invdate, gross_wgt, invcurr, invexch, amtf, frif, frib, fricurr,
     insf, insb, inscurr, PRIVILEGE, orictry, purcty, remark)
-    VALUES ('EX26120012', 1, 1, 'LF-2612/101', '2026-12-08', 660, 'USD', 33.825, 3150, 25, 845.63, 'USD', 3.33, 122.92,
+    VALUES ('EX26120012', 1, 1, 'LF-2612/101', (SELECT dec_date FROM hdec WHERE refno = 'EX26120002'), 660, 'USD', 33.825, 3150, 25, 845.63, 'USD', 3.33, 122.92,
     'EUR', '000', 'TH', 'US', NULL);
 INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty, invqty_u, qty, qty_u, Weight,
     weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r, curr_code, free_c, duty_rp, duty_srp, duty_amtp,
@@ -62,7 +63,7 @@ INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty,
     'USD', 0, 0, 0, 0, 'LANNAFOOD', 'MADE IN THAILAND', 'C/NO. 2-100', 'LANNA GOLD', 'CANNED LONGAN IN SYRUP 20 OZ', 'LOT 2612-02', 'ลำไยในน้ำเชื่อมบรรจุกระป๋อง');
 INSERT INTO inv_det (refno, decl, item, invno, invdate, gross_wgt, invcurr, invexch, amtf, frif, frib, fricurr,
     insf, insb, inscurr, PRIVILEGE, orictry, purcty, remark)
-    VALUES ('EX26120012', 2, 2, 'LF-2612/101', '2026-12-08', 680, 'USD', 33.825, 3300, 25, 845.63, 'USD', 3.33, 122.92,
+    VALUES ('EX26120012', 2, 2, 'LF-2612/101', (SELECT dec_date FROM hdec WHERE refno = 'EX26120002'), 680, 'USD', 33.825, 3300, 25, 845.63, 'USD', 3.33, 122.92,
     'EUR', '000', 'TH', 'US', NULL);
 INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty, invqty_u, qty, qty_u, Weight,
     weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r, curr_code, free_c, duty_rp, duty_srp, duty_amtp,
@@ -71,7 +72,7 @@ INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty,
     'USD', 0, 0, 0, 0, 'LANNAFOOD', 'MADE IN THAILAND', 'C/NO. 3-100', 'LANNA GOLD', 'DRIED MANGO 200 G', 'LOT 2612-03', 'มะม่วงอบแห้ง');
 INSERT INTO inv_det (refno, decl, item, invno, invdate, gross_wgt, invcurr, invexch, amtf, frif, frib, fricurr,
     insf, insb, inscurr, PRIVILEGE, orictry, purcty, remark)
-    VALUES ('EX26120012', 3, 3, 'LF-2612/101', '2026-12-08', 700, 'USD', 33.825, 3450, 25, 845.63, 'USD', 3.33, 122.92,
+    VALUES ('EX26120012', 3, 3, 'LF-2612/101', (SELECT dec_date FROM hdec WHERE refno = 'EX26120002'), 700, 'USD', 33.825, 3450, 25, 845.63, 'USD', 3.33, 122.92,
     'EUR', '000', 'TH', 'US', NULL);
 INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty, invqty_u, qty, qty_u, Weight,
     weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r, curr_code, free_c, duty_rp, duty_srp, duty_amtp,
@@ -80,7 +81,7 @@ INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty,
     'USD', 0, 0, 0, 0, 'LANNAFOOD', 'MADE IN THAILAND', 'C/NO. 4-100', 'LANNA GOLD', 'MANGO JAM 300 G', 'LOT 2612-04', 'แยมมะม่วง');
 INSERT INTO inv_det (refno, decl, item, invno, invdate, gross_wgt, invcurr, invexch, amtf, frif, frib, fricurr,
     insf, insb, inscurr, PRIVILEGE, orictry, purcty, remark)
-    VALUES ('EX26120012', 4, 4, 'LF-2612/101', '2026-12-08', 720, 'USD', 33.825, 3600, 25, 845.63, 'USD', 3.33, 122.92,
+    VALUES ('EX26120012', 4, 4, 'LF-2612/101', (SELECT dec_date FROM hdec WHERE refno = 'EX26120002'), 720, 'USD', 33.825, 3600, 25, 845.63, 'USD', 3.33, 122.92,
     'EUR', '000', 'TH', 'US', NULL);
 INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty, invqty_u, qty, qty_u, Weight,
     weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r, curr_code, free_c, duty_rp, duty_srp, duty_amtp,
@@ -89,7 +90,7 @@ INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty,
     'USD', 0, 0, 0, 0, 'LANNAFOOD', 'MADE IN THAILAND', 'C/NO. 5-100', 'LANNA GOLD', 'LONGAN JUICE 250 ML', 'LOT 2612-05', 'น้ำลำไย');
 INSERT INTO inv_det (refno, decl, item, invno, invdate, gross_wgt, invcurr, invexch, amtf, frif, frib, fricurr,
     insf, insb, inscurr, PRIVILEGE, orictry, purcty, remark)
-    VALUES ('EX26120012', 5, 5, 'LF-2612/102', '2026-12-08', 740, 'USD', 33.825, 3750, 25, 845.63, 'USD', 3.33, 122.92,
+    VALUES ('EX26120012', 5, 5, 'LF-2612/102', (SELECT dec_date FROM hdec WHERE refno = 'EX26120002'), 740, 'USD', 33.825, 3750, 25, 845.63, 'USD', 3.33, 122.92,
     'EUR', '000', 'TH', 'US', NULL);
 INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty, invqty_u, qty, qty_u, Weight,
     weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r, curr_code, free_c, duty_rp, duty_srp, duty_amtp,
@@ -98,7 +99,7 @@ INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty,
     'USD', -1, 0, 0, 0, 'LANNAFOOD', 'MADE IN THAILAND', 'C/NO. 6-100', 'LANNA GOLD', 'CANNED PALM HEART', 'LOT 2612-06', 'ยอดมะพร้าวกระป๋อง');
 INSERT INTO inv_det (refno, decl, item, invno, invdate, gross_wgt, invcurr, invexch, amtf, frif, frib, fricurr,
     insf, insb, inscurr, PRIVILEGE, orictry, purcty, remark)
-    VALUES ('EX26120012', 6, 6, 'LF-2612/102', '2026-12-08', 760, 'USD', 33.825, 3900, 25, 845.63, 'USD', 3.33, 122.92,
+    VALUES ('EX26120012', 6, 6, 'LF-2612/102', (SELECT dec_date FROM hdec WHERE refno = 'EX26120002'), 760, 'USD', 33.825, 3900, 25, 845.63, 'USD', 3.33, 122.92,
     'EUR', '000', 'TH', 'US', 'SAMPLE, NO COMMERCIAL VALUE');
 INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty, invqty_u, qty, qty_u, Weight,
     weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r, curr_code, free_c, duty_rp, duty_srp, duty_amtp,
@@ -107,7 +108,7 @@ INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty,
     'USD', 0, 0, 0, 0, 'LANNAFOOD', 'MADE IN THAILAND', 'C/NO. 7-100', 'LANNA GOLD', 'FROZEN MANGO CHUNKS', 'LOT 2612-07', 'มะม่วงแช่แข็ง');
 INSERT INTO inv_det (refno, decl, item, invno, invdate, gross_wgt, invcurr, invexch, amtf, frif, frib, fricurr,
     insf, insb, inscurr, PRIVILEGE, orictry, purcty, remark)
-    VALUES ('EX26120012', 7, 7, 'LF-2612/102', '2026-12-08', 780, 'USD', 33.825, 4050, 25, 845.63, 'USD', 3.33, 122.92,
+    VALUES ('EX26120012', 7, 7, 'LF-2612/102', (SELECT dec_date FROM hdec WHERE refno = 'EX26120002'), 780, 'USD', 33.825, 4050, 25, 845.63, 'USD', 3.33, 122.92,
     'EUR', '000', 'TH', 'US', NULL);
 INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty, invqty_u, qty, qty_u, Weight,
     weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r, curr_code, free_c, duty_rp, duty_srp, duty_amtp,
@@ -116,7 +117,7 @@ INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty,
     'USD', 0, 0, 0, 0, 'LANNAFOOD', 'MADE IN THAILAND', 'C/NO. 8-100', 'LANNA GOLD', 'CANDIED TAMARIND', 'LOT 2612-08', 'มะขามแช่อิ่ม');
 INSERT INTO inv_det (refno, decl, item, invno, invdate, gross_wgt, invcurr, invexch, amtf, frif, frib, fricurr,
     insf, insb, inscurr, PRIVILEGE, orictry, purcty, remark)
-    VALUES ('EX26120012', 8, 8, 'LF-2612/102', '2026-12-08', 800, 'USD', 33.825, 4200, 25, 845.63, 'USD', 3.33, 122.92,
+    VALUES ('EX26120012', 8, 8, 'LF-2612/102', (SELECT dec_date FROM hdec WHERE refno = 'EX26120002'), 800, 'USD', 33.825, 4200, 25, 845.63, 'USD', 3.33, 122.92,
     'EUR', '000', 'TH', 'US', NULL);
 INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty, invqty_u, qty, qty_u, Weight,
     weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r, curr_code, free_c, duty_rp, duty_srp, duty_amtp,
@@ -125,7 +126,7 @@ INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty,
     'USD', 0, 0, 0, 0, 'LANNAFOOD', 'MADE IN THAILAND', 'C/NO. 9-100', 'LANNA GOLD', 'COCONUT MILK POWDER', 'LOT 2612-09', 'กะทิผง');
 INSERT INTO inv_det (refno, decl, item, invno, invdate, gross_wgt, invcurr, invexch, amtf, frif, frib, fricurr,
     insf, insb, inscurr, PRIVILEGE, orictry, purcty, remark)
-    VALUES ('EX26120012', 9, 9, 'LF-2612/103', '2026-12-08', 820, 'USD', 33.825, 4350, 25, 845.63, 'USD', 3.33, 122.92,
+    VALUES ('EX26120012', 9, 9, 'LF-2612/103', (SELECT dec_date FROM hdec WHERE refno = 'EX26120002'), 820, 'USD', 33.825, 4350, 25, 845.63, 'USD', 3.33, 122.92,
     'EUR', '000', 'TH', 'US', NULL);
 INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty, invqty_u, qty, qty_u, Weight,
     weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r, curr_code, free_c, duty_rp, duty_srp, duty_amtp,
@@ -134,7 +135,7 @@ INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty,
     'USD', 0, 0, 0, 0, 'LANNAFOOD', 'MADE IN THAILAND', 'C/NO. 10-100', 'LANNA GOLD', 'ROASTED CASHEW NUTS', 'LOT 2612-10', 'เม็ดมะม่วงหิมพานต์อบ');
 INSERT INTO inv_det (refno, decl, item, invno, invdate, gross_wgt, invcurr, invexch, amtf, frif, frib, fricurr,
     insf, insb, inscurr, PRIVILEGE, orictry, purcty, remark)
-    VALUES ('EX26120012', 10, 10, 'LF-2612/103', '2026-12-08', 840, 'USD', 33.825, 4500, 25, 845.63, 'USD', 3.33, 122.92,
+    VALUES ('EX26120012', 10, 10, 'LF-2612/103', (SELECT dec_date FROM hdec WHERE refno = 'EX26120002'), 840, 'USD', 33.825, 4500, 25, 845.63, 'USD', 3.33, 122.92,
     'EUR', '000', 'TH', 'US', NULL);
 INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty, invqty_u, qty, qty_u, Weight,
     weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r, curr_code, free_c, duty_rp, duty_srp, duty_amtp,
@@ -143,7 +144,7 @@ INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty,
     'USD', 0, 0, 0, 0, 'LANNAFOOD', 'MADE IN THAILAND', 'C/NO. 11-100', 'LANNA GOLD', 'RICE CRACKERS', 'LOT 2612-11', 'ข้าวเกรียบ');
 INSERT INTO inv_det (refno, decl, item, invno, invdate, gross_wgt, invcurr, invexch, amtf, frif, frib, fricurr,
     insf, insb, inscurr, PRIVILEGE, orictry, purcty, remark)
-    VALUES ('EX26120012', 11, 11, 'LF-2612/103', '2026-12-08', 860, 'USD', 33.825, 4650, 25, 845.63, 'USD', 3.33, 122.92,
+    VALUES ('EX26120012', 11, 11, 'LF-2612/103', (SELECT dec_date FROM hdec WHERE refno = 'EX26120002'), 860, 'USD', 33.825, 4650, 25, 845.63, 'USD', 3.33, 122.92,
     'EUR', '000', 'TH', 'US', NULL);
 INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty, invqty_u, qty, qty_u, Weight,
     weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r, curr_code, free_c, duty_rp, duty_srp, duty_amtp,
@@ -152,5 +153,5 @@ INSERT INTO ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, tar_se, invqty,
     'USD', 0, 0, 0, 1250, 'LANNAFOOD', 'MADE IN THAILAND', 'C/NO. 12-100', 'LANNA GOLD', 'CURRY PASTE 400 G', 'LOT 2612-12', 'น้ำพริกแกง');
 INSERT INTO inv_det (refno, decl, item, invno, invdate, gross_wgt, invcurr, invexch, amtf, frif, frib, fricurr,
     insf, insb, inscurr, PRIVILEGE, orictry, purcty, remark)
-    VALUES ('EX26120012', 12, 12, 'LF-2612/103', '2026-12-08', 880, 'USD', 33.825, 4800, 25, 845.63, 'USD', 3.33, 122.92,
+    VALUES ('EX26120012', 12, 12, 'LF-2612/103', (SELECT dec_date FROM hdec WHERE refno = 'EX26120002'), 880, 'USD', 33.825, 4800, 25, 845.63, 'USD', 3.33, 122.92,
     'EUR', '000', 'TH', 'US', NULL);

@@ -69,6 +69,7 @@ int main(int argc, char** argv)
     core::state().mGetInvoice = 2;
     platform::Connection& exp = *core::state().mConnExport;
     fill(exp, items);
+    core::state().mConnRef->Execute(QStringLiteral("insert into rfpkg (G_UNITC, G_UNITN, G_UNITN_S) values ('CT', 'CARTON', 'CARTONS')"));
 
     platform::PageCanvas vp;  // the real measurer and font
     vp.setFontName(QStringLiteral("Cordia New"));

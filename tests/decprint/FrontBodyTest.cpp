@@ -371,3 +371,102 @@ TEST_F(FrontBodyTest, AFailingStatementIsCollectedAndTheSectionGoesOn)
     EXPECT_EQ(w.issues.first().section, QStringLiteral("(Form) frmPrintDec1::Sub DoDocument"));
     EXPECT_TRUE(at(QStringLiteral("01-01-2569"), 7.6, 8.75));
 }
+
+TEST_F(FrontBodyTest, FittedBoxesOfTheMiddleRows)
+{
+    insert(ref(), QStringLiteral("rfars"), {{QStringLiteral("ar_code"), QStringLiteral("0100")},
+                                           {QStringLiteral("ar_name"), QStringLiteral(" BANGKOK PORT ")}});
+    reset({{QStringLiteral("ESTABLIS_N"), 100}, {QStringLiteral("permit1_c"), QStringLiteral("PERMIT A")},
+           {QStringLiteral("permit2_c"), QVariant()}, {QStringLiteral("tran_mode"), QStringLiteral("1")}});
+    compose([](DecPrintState& s) {
+        FrontClearance(s);
+        FrontPayment(s);
+    });
+    const auto est = find(QStringLiteral("0100 : BANGKOK PORT"));
+    ASSERT_TRUE(est);
+    EXPECT_DOUBLE_EQ(est->x, 5.2);
+    EXPECT_DOUBLE_EQ(est->y, 5.65);
+    EXPECT_DOUBLE_EQ(est->width, 7.2);
+    EXPECT_FALSE(w.bForceFit);
+    EXPECT_TRUE(find(QStringLiteral("PERMIT A")));
+    const auto mode = find(QStringLiteral(u"เรือ"));
+    ASSERT_TRUE(mode);
+    EXPECT_DOUBLE_EQ(mode->x, 1.5);
+    EXPECT_DOUBLE_EQ(mode->y, 9.8);
+    EXPECT_DOUBLE_EQ(mode->height, 2);
+
+    // customs layout: the broker's tax number and branch, then the name
+    exportDb().Execute(QStringLiteral("update hdec set broker_tax='0105', broker_brh=3, broker_name='BRK'"));
+    load();
+    w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
+    compose(FrontClearance);
+    EXPECT_TRUE(find(QStringLiteral(u"0105 สาขา 000003")));
+    EXPECT_TRUE(find(QStringLiteral("BRK")));
+    EXPECT_FALSE(find(QStringLiteral("PERMIT A")));
+}
+
+TEST_F(FrontBodyTest, TotalLinesFollowTheFreeOfChargeRuleAndTheDeclaredFigures)
+{
+    const auto item = [&](int n, const char* curr, double fob, const QVariant& fob1, double vb, const QVariant& foc) {
+        insert(exportDb(), QStringLiteral("ddec"),
+               {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("item"), n},
+                {QStringLiteral("curr_code"), QString::fromLatin1(curr)}, {QStringLiteral("fob_vf"), fob},
+                {QStringLiteral("fob_vf1"), fob1}, {QStringLiteral("fob_vb"), vb}, {QStringLiteral("duty_amtp"), 0},
+                {QStringLiteral("free_c"), foc}, {QStringLiteral("Weight"), 2.5},
+                {QStringLiteral("weight_u"), QStringLiteral("KGM")}, {QStringLiteral("qty"), 1},
+                {QStringLiteral("qty_u"), QStringLiteral("PCE")}});
+    };
+    item(1, "USD", 800, 1000, 100, QVariant());
+    item(2, "usd", 50, QVariant(), 200, 1);
+    item(3, "EUR", 70, QVariant(), 400, 0);
+    addDeclaration({{QStringLiteral("GROSSWGT"), 12.5}, {QStringLiteral("grosswgt1"), 13}});
+    load();
+    w.nItemsPrinted = 3;
+    w.bAllItemsShown = true;
+    w.mGrowU = QStringLiteral("KGM");
+    w.opt.optTotalFOC = false;  // free-of-charge items leave the currency lines
+    w.sFocFilter = QStringLiteral(" and (free_c=0 or free_c is null)");
+    w.opt.Check2 = 1;
+    compose(FrontTotals);
+    // two currencies: lines from 24.4, 0.4 apart; the Null free_c item counts, item 2 does not
+    const auto eur = find(QStringLiteral("EUR 70.00"));
+    const auto usd = find(QStringLiteral("USD 1,000.00"));
+    ASSERT_TRUE(eur);
+    ASSERT_TRUE(usd);
+    EXPECT_DOUBLE_EQ(eur->y, 24.4);
+    EXPECT_DOUBLE_EQ(usd->y, 24.8);
+    EXPECT_DOUBLE_EQ(usd->x, 14.6 - 0.6);
+    EXPECT_EQ(usd->alignment, 2);
+    // baht and duty follow the second option (on): every item
+    const auto thb = find(QStringLiteral("THB 700.00"));
+    ASSERT_TRUE(thb);
+    EXPECT_DOUBLE_EQ(thb->y, 25.4);
+    EXPECT_TRUE(find(QStringLiteral("13.000 KGM"))) << "declared gross weight";
+    EXPECT_TRUE(find(QStringLiteral("7.500 KGM")));
+    EXPECT_TRUE(find(QStringLiteral("3.000 PCE")));
+    EXPECT_TRUE(w.issues.isEmpty()) << w.issues.value(0).message.toStdString();
+}
+
+TEST_F(FrontBodyTest, ShortUpdateNoteAndSignatoryName)
+{
+    insert(own(), QStringLiteral("short_hdr"),
+           {{QStringLiteral("TRANSNO"), QStringLiteral("T1")}, {QStringLiteral("DECNO"), QStringLiteral("A0011690100123")},
+            {QStringLiteral("STATUS"), QStringLiteral("A")}, {QStringLiteral("RCVDATE"), QDate(2026, 12, 10)},
+            {QStringLiteral("RCVTIME"), QStringLiteral("14:05")}});
+    addDeclaration({{QStringLiteral("cscardname"), QStringLiteral(" SOMCHAI ")}, {QStringLiteral("cscardid"), QStringLiteral("C9")},
+                    {QStringLiteral("cscardstatus"), QStringLiteral("A")}, {QStringLiteral("cscardexpire"), QDate(2027, 1, 2)}});
+    load();
+    w.mDeclNo = QStringLiteral("A0011690100123");
+    w.mShortList = QStringLiteral(u"รายการที่ 2,3");
+    w.opt.optCscard_iss_date = false;
+    compose([](DecPrintState& s) {
+        FrontTotals(s);
+        FrontSignatory(s);
+    });
+    EXPECT_TRUE(find(QStringLiteral("SHORT UPDATE : ")));
+    EXPECT_TRUE(find(QStringLiteral("10/12/26 14:05")));
+    const auto list = find(QStringLiteral(u"รายการที่ 2,3"));
+    ASSERT_TRUE(list);
+    EXPECT_DOUBLE_EQ(list->y, 26.5);
+    EXPECT_TRUE(find(QStringLiteral(u"(SOMCHAI) ผู้รับมอบอำนาจ C9 /  - 02-01-2570")));
+}

@@ -220,12 +220,30 @@ TEST_F(FrontHeaderTest, MessagesDeclarationNumberAndBarcode)
     EXPECT_EQ(no->size, 18);
     EXPECT_EQ(w.mDeclNo, QStringLiteral("A0011690100123"));
     EXPECT_EQ(vp.fontSize(), w.opt.mFontSize);
-    // the picture from the encoder, or no barcode and a warning when there is none
-    if (w.bBarcodeDrawn) {
-        EXPECT_TRUE(at(QStringLiteral("A001 1690100123"), 17.3, 0.8));
-    } else {
-        EXPECT_EQ(w.warnings.size(), 1);
-    }
+    // the barcode: vector bars of the encoder's picture at (17, 0.2), 75 % of its natural size
+    EXPECT_TRUE(w.bBarcodeDrawn);
+    EXPECT_TRUE(at(QStringLiteral("A001 1690100123"), 17.3, 0.8));
+    const platform::PictureOp* bars = nullptr;
+    for (const auto& op : vp.document().pages.at(0).ops)
+        if (const auto* p = std::get_if<platform::PictureOp>(&op))
+            bars = p;
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars->picture.codeKind(), QStringLiteral("Code128"));
+    EXPECT_EQ(bars->picture.encodedText(), QStringLiteral("A0011690100123"));
+    EXPECT_DOUBLE_EQ(bars->leftCm, 17);
+    EXPECT_DOUBLE_EQ(bars->topCm, 0.2);
+    EXPECT_NEAR(bars->heightCm, 32 * 0.75 * 15 / 1440.0 * 2.54, 1e-9);
+    EXPECT_TRUE(w.warnings.isEmpty());
+
+    // a number Code 128 cannot carry: the number, no barcode, one warning
+    exportDb().Execute(QStringLiteral(u"update hdec set dec_no='ก123'"));
+    load();
+    compose(FrontDeclNo);
+    EXPECT_TRUE(find(QStringLiteral(u"ก123")));
+    EXPECT_FALSE(w.bBarcodeDrawn);
+    EXPECT_EQ(w.warnings.size(), 1);
+    for (const auto& op : vp.document().pages.at(0).ops)
+        EXPECT_FALSE(std::holds_alternative<platform::PictureOp>(op));
 
     exportDb().Execute(QStringLiteral("update hdec set dec_no='0'"));
     load();

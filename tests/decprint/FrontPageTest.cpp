@@ -7,6 +7,7 @@
 #include "decprint/FrontSections.h"
 #include "decprint/Placement.h"
 
+#include <QFile>
 #include <QImage>
 
 using namespace decprint;
@@ -138,8 +139,19 @@ TEST_F(FrontPageTest, BlankSheetsDrawOnlyOnA4AndLeaveTheFontAndPenAsSaid)
 {
     w.TPage = 2;
     w.mBackPages = 1;
+    w.mPrintPreForm = true;
     compose([](DecPrintState& s) { PrnForm(s); PrnForm2(s); });
-    EXPECT_EQ(vp.pageCount(), 0) << "pre-printed layout: nothing drawn";
+    EXPECT_EQ(vp.pageCount(), 0) << "pre-printed paper: nothing drawn";
+    w.mPrintPreForm = false;
+    for (const char* picture : {"export.gif", "expext.gif"})
+        writeFile(QString::fromLatin1(picture), "GIF89a");
+    compose([](DecPrintState& s) { PrnForm(s); PrnForm2(s); });
+    EXPECT_EQ(vp.pageCount(), 0) << "blank paper with the pictures: nothing drawn";
+    QFile::remove(path(QStringLiteral("expext.gif")));
+    compose(PrnForm2);
+    EXPECT_TRUE(find(QStringLiteral(u"ใบต่อแผ่นที่....................")))
+        << "blank paper without the sheet's picture: the drawn sheet";
+    QFile::remove(path(QStringLiteral("export.gif")));
 
     struct SheetCase {
         bool customs;
