@@ -46,7 +46,7 @@ void printBackground(DecPrintState& w)
         if (QFileInfo::exists(path))
             vp.picture(platform::PagePicture::fromFile(path), 0, 0, QStringLiteral("8.35in"), QStringLiteral("11.7in"));
         else
-            PrnForm2(w);  // no picture of the sheet: draw the blank sheet behind the values
+            DrawContinuationSheet(w, false);  // no picture of the sheet: the blank sheet behind the values
     });
 }
 
