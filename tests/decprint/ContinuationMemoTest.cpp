@@ -4,6 +4,7 @@
 
 #include "core/ProgramState.h"
 #include "decprint/ContinuationPage.h"
+#include "decprint/FrontPage.h"
 
 #include <gtest/gtest.h>
 
@@ -217,4 +218,28 @@ TEST_F(MemoTest, TheWindowsDocumentIsLeftAlone)
     vp->endDoc();
     EXPECT_EQ(vp->pageCount(), 1);
     EXPECT_EQ(vp->document().pages[0].ops.size(), 1);
+}
+
+TEST_F(MemoTest, OnePageDeclarationPutsTheMemoBelowItsLastItemOnPageOne)
+{
+    QStringList invoices;
+    for (int i = 0; i < 40; ++i)
+        invoices << QStringLiteral("X%1Y").arg(i * 7, 4, 10, QLatin1Char('0'));
+    declaration(2, invoices);
+    w.CurPage = 1;
+    DoDocument(w);  // the front page leaves the top of its invoice box
+    CreatePrnMemo(w);
+    ASSERT_TRUE(w.bInvListToMemo);
+    ASSERT_FALSE(w.memoRows.isEmpty());
+    // Item 2 stands in slot 1 of page 1: its block ends at 10.7 + 4.6 + 4.3 + 0.5.
+    EXPECT_EQ(w.memoRows[0].page_no, 1);
+    EXPECT_NEAR(w.memoRows[0].PosY, 20.1, 1e-5);
+    EXPECT_EQ(w.TPage, 1);
+    // Page 1 composed again prints the rows.
+    w.CurPage = 1;
+    vp->startDoc();
+    DoDocument(w);
+    vp->endDoc();
+    EXPECT_TRUE(testing_support::HasTextAt(vp->document(), 1, w.memoRows[0].txt, 2.1, 20.1));
+    EXPECT_TRUE(w.issues.isEmpty()) << qPrintable(w.issues.value(0).message);
 }

@@ -315,3 +315,17 @@ TEST_F(ItemValuesTest, InvoiceCurrenciesComeFromTheItemsInvoice)
     const auto doc = printItem(1);
     EXPECT_FALSE(PageTextsStarting(doc, QStringLiteral("Handling EUR 7.00=THB 280.00")).isEmpty()) << qPrintable(Dump(doc));
 }
+
+TEST_F(ItemValuesTest, AFailedLayoutQueryIsCollectedAndKeepsTheSideBySideLayout)
+{
+    exportDb().Execute(QStringLiteral("alter table inv_det drop column desprn"));
+    w.opt.gdesLineOption = 7;
+    const auto doc = printItem(1);
+    ASSERT_EQ(w.issues.size(), 1);
+    EXPECT_EQ(w.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Sub DoDDEC"));
+    EXPECT_TRUE(prompter->texts().isEmpty());
+    // Side by side: the English lines in their 4.7 cm box.
+    const auto t = FindPageText(doc, QStringLiteral("GOODS 1"));
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->width, 4.7, 1e-9);
+}
