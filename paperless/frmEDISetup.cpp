@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -122,8 +123,15 @@ frmEDISetup::frmEDISetup(QWidget* parent) : QDialog(parent)
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     const QString captions[3] = {QStringLiteral("VORNA/&CAT"), QStringLiteral("VORNA/&TRADESIAM"),
                                  QStringLiteral("VORNA/&NETBAY")};
-    for (int page = 0; page < 3; ++page)
-        SSTab1->addTab(buildPage(page), captions[page]);
+    for (int page = 0; page < 3; ++page) {
+        // A page of fourteen rows would be taller than a 1024x768 screen in the Thai font: it
+        // scrolls within its tab when the window is kept small.
+        auto* scroller = new QScrollArea;
+        scroller->setWidgetResizable(true);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidget(buildPage(page));
+        SSTab1->addTab(scroller, captions[page]);
+    }
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));

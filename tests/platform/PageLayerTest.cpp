@@ -43,6 +43,18 @@ TEST(PageLength, ParsesTheTextsTheDocumentsUse)
         {"cm", false, 0},
         {"1.2 km", false, 0},
         {"abc", false, 0},
+        {"5.", true, TwipsToCm(5)},
+        {"+3cm", true, 3},
+        {" 2 CM ", true, 2},
+        {"1e+2mm", true, 10},
+        {"-.25In", true, -0.25 * 2.54},
+        {"1e", false, 0},
+        {"1.2.3cm", false, 0},
+        {"-", false, 0},
+        {".", false, 0},
+        {"1 cm x", false, 0},
+        {"1cmm", false, 0},
+        {"--1cm", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -4,10 +4,14 @@
 #include "platform/Codec874.h"
 #include "platform/Zip.h"
 #include "refdownload/RefImport.h"
+#include "core/ProgramState.h"
+#include "support/KillRun.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace refdownload;
@@ -180,6 +184,61 @@ TEST_F(ImporterTest, FurtherImportersUseTheirOwnFilesAndLabels)
     EXPECT_EQ(labels.value(18), s("1 records"));
     EXPECT_EQ(labels.value(2), s("1 records"));
     EXPECT_EQ(labels.value(16), s("ไม่พบ file "));
+}
+
+}  // namespace
+
+// ---- kill test ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kKillUnits = 1500;
+
+// The same unit codes under names that all begin with `mark`.
+void writeUnits(const QString& file, const QString& mark)
+{
+    QStringList lines;
+    for (int i = 0; i < kKillUnits; ++i)
+        lines << unit(QStringLiteral("%1").arg(i, 3, 36, QLatin1Char('0')).toUpper(), mark + QString::number(i));
+    QDir().mkpath(QFileInfo(file).path());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(platform::ToAnsi(lines.join(s("\r\n")) + s("\r\n")));
+}
+
+}  // namespace
+
+KILL_CHILD(RefImportAlternates)
+{
+    testing_support::OpenTestDatabases(folder);
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (;;) {
+        for (const char* sub : {"/rfA", "/rfB"}) {
+            RefImporter importer(*core::state().mConnRef, folder + QLatin1String(sub));
+            importer.GetRFUNT();
+        }
+    }
+}
+
+namespace {
+
+TEST_F(ImporterTest, AKillDuringAnImportLeavesTheTableOfOneWholeFile)
+{
+    writeUnits(path(s("rfA/rfunt.txt")), s("A"));
+    writeUnits(path(s("rfB/rfunt.txt")), s("B"));
+    int filled = 0;
+    testing_support::RunKillRounds("RefImportAlternates", folder(), 15, 400, [&](int) {
+        EXPECT_EQ(ref().Query(s("pragma integrity_check")).Field(0).toString(), s("ok"));
+        const int rows = count(s("rfunt"));
+        if (rows == 0)
+            return;  // killed before the first file was in
+        ++filled;
+        EXPECT_EQ(rows, kKillUnits);
+        EXPECT_EQ(ref().Query(s("select count(distinct substr(G_UNITN, 1, 1)) from rfunt")).Field(0).toInt(), 1)
+            << "names of both files in the table";
+    });
+    EXPECT_GT(filled, 0);
 }
 
 }  // namespace

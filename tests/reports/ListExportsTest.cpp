@@ -7,8 +7,11 @@
 #include "reports/ListExports.h"
 #include "reports/frmSaveCSV.h"
 #include "reports/frmSaveCSVtxt.h"
+#include "support/KillRun.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <cstdio>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -165,6 +168,58 @@ TEST_F(ListTest, GoodsWindowBrowsesAndWritesTheTickedFiles)
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"บันทึกข้อมูล CSV file ไปที่ Path ") + folder() + QStringLiteral(u" เรียบร้อยแล้ว"));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("A0003.txt"))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("A0002.txt"))));
+}
+
+}  // namespace
+
+// ---- kill test ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kKillSheets = 40;
+
+QStringList killRefs()
+{
+    QStringList refs;
+    for (int i = 1; i <= kKillSheets; ++i)
+        refs << QStringLiteral("K%1").arg(i, 4, 10, QLatin1Char('0'));
+    return refs;
+}
+
+}  // namespace
+
+KILL_CHILD(DeclListWorkbookWrites)
+{
+    testing_support::OpenTestDatabases(folder);
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        WriteDeclListWorkbook(folder + QStringLiteral("/out/"), killRefs());
+}
+
+namespace {
+
+TEST_F(ListTest, AKillWhileWritingTheWorkbookLeavesItWholeOrAbsent)
+{
+    for (const QString& ref : killRefs()) {
+        own().Execute(QStringLiteral("insert into short_hdr (transno, status, decno) values (?, 'A', 'D')"), {ref});
+        for (int line = 1; line <= 5; ++line)
+            own().Execute(QStringLiteral("insert into short_det (transno, decline, item, weight) values (?, ?, ?, 1.5)"),
+                          {ref, line, line});
+    }
+    QDir(folder()).mkpath(QStringLiteral("out"));
+    const QString file = folder() + QStringLiteral("/out/WEXIL.xlsx");
+    int whole = 0;
+    testing_support::RunKillRounds("DeclListWorkbookWrites", folder(), 15, 600, [&](int) {
+        // Only the workbook itself may carry its name; what is there opens with every sheet.
+        if (QFileInfo::exists(file)) {
+            ++whole;
+            platform::Workbook wb = platform::Workbook::FromFile(file);
+            EXPECT_EQ(wb.SheetNames(), killRefs());
+        }
+    });
+    std::printf("workbook kill test: %d rounds found the workbook, each whole\n", whole);
+    EXPECT_GT(whole, 0);
 }
 
 }  // namespace
