@@ -14,6 +14,9 @@ UPDATE inv_det SET frif = 120, frib = 4059, fricurr = 'USD', insf = 15, insb = 5
 UPDATE inv_det SET impdecno = 'A0011690100123', impdecl = 2, freezone = 1,
     FORMULAR_C = 'F-2612-0009', FORM19TRANS = 'N/A', MODEL_VER = 1 WHERE refno = 'EX26120002' AND decl = 3;
 UPDATE inv_hdr SET frich = 120, insch = 15 WHERE refno IN ('EX26120002', 'EX26120003');
+-- One signer for the front page, the continuation pages and the attachment sheet of EX26120001
+-- (the front page's rows name another card holder than the attachment sheet's).
+UPDATE hdec SET cscardname = 'นายสมชาย ใจดี', cscardposition = 'ผู้รับมอบอำนาจ' WHERE refno = 'EX26120001';
 
 -- A declaration of twelve items on three invoices: page 1 carries items 1 to 3, pages 2 and 3
 -- the others; quantities in three units give the totals line of the memo.
