@@ -243,3 +243,42 @@ TEST_F(MemoTest, OnePageDeclarationPutsTheMemoBelowItsLastItemOnPageOne)
     EXPECT_TRUE(testing_support::HasTextAt(vp->document(), 1, w.memoRows[0].txt, 2.1, 20.1));
     EXPECT_TRUE(w.issues.isEmpty()) << qPrintable(w.issues.value(0).message);
 }
+
+TEST_F(MemoTest, APhraseWiderThanTheLineStandsAlone)
+{
+    const QString wide = QStringLiteral("W") + QString(120, QLatin1Char('9'));
+    declaration(8, {QStringLiteral("A1"), wide, QStringLiteral("B2")});
+    w.mInvListTop = 4.6;  // nothing fits the box on page 1
+    CreatePrnMemo(w);
+    ASSERT_TRUE(w.bInvListToMemo);
+    // "W999...": one phrase of 101 characters (no blank or comma in it) on its own row.
+    QStringList rows = rowTexts();
+    EXPECT_TRUE(rows.contains(wide.left(101))) << qPrintable(rows.join(QLatin1Char('|')));
+    EXPECT_EQ(rows.join(QString()), w.mInvList);
+}
+
+TEST_F(MemoTest, ThousandsOfInvoicesFillPagesWithoutOverflow)
+{
+    addDeclaration(R, 8);
+    exportDb().Execute(QStringLiteral("delete from inv_det where refno=?"), {R});
+    {
+        platform::Transaction tx(exportDb());
+        for (int i = 0; i < 5000; ++i)
+            exportDb().Execute(QStringLiteral("insert into inv_det (refno, decl, item, invno) values (?, 1, ?, ?)"),
+                               {R, i + 1, QStringLiteral("N%1X").arg(i, 5, 10, QLatin1Char('0'))});
+        tx.Commit();
+    }
+    load(R);
+    w.mInvListTop = 3.8;
+    CreatePrnMemo(w);
+    ASSERT_TRUE(w.bMultiInvoice);
+    const int pages = w.memoRows.back().page_no;
+    EXPECT_GT(pages, 15);  // about 450 rows of 32 a page after the item pages
+    EXPECT_EQ(w.TPage, pages);
+    EXPECT_EQ(rowTexts().join(QString()), w.mInvList);
+    for (const MemoRow& m : w.memoRows) {
+        EXPECT_GE(m.PosY, 5.5 - 1e-9);
+        EXPECT_LE(m.PosY, 24.5 + 1e-9);
+    }
+    EXPECT_TRUE(w.issues.isEmpty());
+}

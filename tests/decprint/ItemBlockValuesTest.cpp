@@ -136,6 +136,20 @@ TEST_F(ItemValuesTest, QuantityLinesByOption)
     w.opt.mFontSize = 10;
     doc = printItem(1);
     EXPECT_EQ(textAt(doc, 11.1, b + 2.15), QStringLiteral("10.000 PCE")) << qPrintable(Dump(doc));
+    // Customs layout: three fixed decimals with the unit below; weight and its unit apart.
+    w.opt.mFontSize = 12;
+    w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
+    w.mItemTop = 11.0;
+    doc = printItem(1);
+    const double a = w.mItemTop;
+    EXPECT_EQ(textAt(doc, 11.2, a + 1.9), QStringLiteral("5.000")) << qPrintable(Dump(doc));
+    EXPECT_EQ(textAt(doc, 11.2, a + 2.2), QStringLiteral("PCE"));
+    EXPECT_EQ(textAt(doc, 11.2, a + 1.0), QStringLiteral("25.500"));
+    EXPECT_EQ(textAt(doc, 11.2, a + 1.3), QStringLiteral("KGM"));
+    EXPECT_EQ(textAt(doc, 13.9, a + 2.2), QStringLiteral("3,500.00"));
+    w.opt.optPrnQty = 2;
+    doc = printItem(1);
+    EXPECT_EQ(textAt(doc, 11.2, a + 1.9), QStringLiteral("10.000"));
 }
 
 TEST_F(ItemValuesTest, DeclaredFiguresByGroup)
