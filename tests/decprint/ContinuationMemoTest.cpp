@@ -282,3 +282,27 @@ TEST_F(MemoTest, ThousandsOfInvoicesFillPagesWithoutOverflow)
     }
     EXPECT_TRUE(w.issues.isEmpty());
 }
+
+TEST_F(MemoTest, SmokeMemoPageRendersThai)
+{
+    QStringList invoices;
+    for (int i = 0; i < 60; ++i)
+        invoices << QStringLiteral("INV-%1/A").arg(i * 3, 4, 10, QLatin1Char('0'));
+    declaration(8, invoices);
+    Insert(own(), "short_hdr", {{"TRANSNO", QStringLiteral("T1")}, {"DECNO", QStringLiteral("A0011670100001")}, {"STATUS", QStringLiteral("A")}});
+    Insert(own(), "short_det", {{"TRANSNO", QStringLiteral("T1")}, {"DECLINE", 4}});
+    w.opt.optPrnShort = true;
+    w.opt.bPaperA4 = true;
+    platform::PageCanvas real;
+    real.setFontName(QStringLiteral("Cordia New"));
+    w.vp = &real;
+    CreatePrnMemo(w);
+    ASSERT_EQ(w.TPage, 3);
+    w.CurPage = 3;
+    w.StartItem = 9;
+    DoDocument2(w);
+    const platform::PageDocument doc = real.takeDocument();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_FALSE(testing_support::PageTextsStarting(doc, QStringLiteral("รายการ Short : ")).isEmpty());
+    EXPECT_TRUE(testing_support::SmokePng(doc, 1, QStringLiteral("declaration-memo")));
+}
