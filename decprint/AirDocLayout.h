@@ -1,0 +1,72 @@
+#pragma once
+// Placing texts and barcodes on the air-transport documents (goods transfer slip, request to
+// change aircraft): positions in centimetres from the sheet's left edge and from the top of the
+// half sheet being drawn, so a document drawn on the lower half moves down by its offset.
+// Also the warehouse code of a release port and the selection both documents compose from.
+#include "platform/PageCanvas.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace decprint {
+
+// The warehouse at an air release port, by the stored port code compared exactly (not
+// trimmed); "" for any other code.
+QString AirWarehouseCode(const QString& relePort);
+
+class AirPlacer {
+public:
+    // `yShift` is added after the half-sheet offset (-0.2 on the request); `wrap` is the word
+    // wrap of DispText's one-centimetre box.
+    AirPlacer(platform::PageCanvas& canvas, double yShift, bool wrap) : vp(&canvas), mYShift(yShift), mWrap(wrap) {}
+
+    platform::PageCanvas* vp;
+    double mYOffset = 0;  // 0 on the upper (or only) document of a sheet
+
+    QString SetPosX(double x) const;
+    QString SetPosY(double y) const;
+    // One text in a box of `width` cm by 1 cm at (x, y) with its own size, bold flag and
+    // alignment; the canvas's size, bold flag and alignment are put back afterwards. Null prints
+    // as the empty text.
+    void DispText(const QVariant& text, double x, double y, double width, double size, bool bold, int align) const;
+    // The Code 128 barcode of `text` (`heightPx` pixels high, one pixel a module) with its top
+    // left corner at (x, y), scaled to `percent` of its size. A text Code 128 cannot carry
+    // (characters above 127) draws nothing; returns whether a barcode was drawn.
+    bool Barcode(const QString& text, double x, double y, double percent, int heightPx) const;
+
+    // Pieces of a drawn form, each under the error trap of `proc` (reported, drawing goes on):
+    // a caption through DispText, a rectangle and a line between two points.
+    void FormText(const QString& proc, int line, const QString& text, double x, double y, double width,
+                  double size = 12, bool bold = false, int align = 0) const;
+    void FormRect(const QString& proc, int line, double x1, double y1, double x2, double y2) const;
+    void FormLine(const QString& proc, int line, double x1, double y1, double x2, double y2) const;
+
+private:
+    double mYShift;
+    bool mWrap;
+};
+
+// Which air export declarations a document is composed for: conditions on the join of hdec
+// (alias h) and inv_hdr (alias i) whose values are bound parameters, never SQL text.
+struct AirFilter {
+    QStringList conditions;  // "h.refno>=?" ...; joined with " and "
+    QVariantList params;     // one value per "?", in order
+    bool airTail = false;    // numbered, not cancelled, transport mode "4", ordered by Ref. No.
+
+    // The condition text after "... where h.refno=i.refno and ".
+    QString sql() const;
+    // One declaration by its Ref. No. (the change-of-aircraft editor's preview and print).
+    static AirFilter ForRefNo(const QString& refno);
+};
+
+}  // namespace decprint
+
+namespace decprint {
+
+// "Go to Page" of the air-document windows: the page an answer asks for (its leading number,
+// halves to the even page), or 0 when the shown page stays: an answer above the page count,
+// below 1, or without a number.
+int AirGoToPage(const QString& answer, int pageCount);
+
+}  // namespace decprint

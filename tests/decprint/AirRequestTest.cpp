@@ -1,0 +1,114 @@
+// The request to change aircraft or flight composed without a window.
+#include "AirDocsFixture.h"
+#include "decprint/AirRequest.h"
+#include "decprint/AirSelection.h"
+
+#include <gtest/gtest.h>
+
+using namespace air_test;
+using decprint::AirRequestDocument;
+using decprint::AirSelection;
+using testing_support::HasTextAt;
+
+namespace {
+
+class AirRequestTest : public AirEnv {
+protected:
+    AirRequestDocument request{vp};
+    bool compose(const QString& from, const QString& to = QString())
+    {
+        request.mQuery = AirSelection{from, to, {}, {}, {}, {}}.Filter();
+        return request.DoDocument();
+    }
+    const platform::PageDocument& doc() const { return vp.document(); }
+    const QString title = QStringLiteral(u"คำร้องขอเปลี่ยนอากาศยาน (เที่ยวบิน)");
+};
+
+}  // namespace
+
+TEST_F(AirRequestTest, DeclaredAndChangedDataSideBySide)
+{
+    addAir(QStringLiteral("A001"), QStringLiteral("A0011234567890"),
+           {{QStringLiteral("ves_name1"), QStringLiteral("TG 642")}, {QStringLiteral("rele_port1"), QStringLiteral("1203")}},
+           {{QStringLiteral("mawb1"), QStringLiteral("21799999999")}});
+    ASSERT_TRUE(compose(QStringLiteral("A001")));
+    ASSERT_EQ(doc().pageCount(), 1);
+    struct Expect {
+        QString text;
+        double x, y;
+        bool wrap;
+        int align;
+    };
+    const Expect items[] = {
+        {QStringLiteral(u"บริษัท ส่งออกทางอากาศ จำกัด"), 2.8, 2.9, false, 0},
+        {QStringLiteral("A0011234567890"), 7.2, 3.5, false, 0},
+        {QStringLiteral("TG 640"), 1.7, 6.8, true, 0},
+        {QStringLiteral("05-03-2568"), 3.6, 6.8, false, 0},
+        {QStringLiteral("21712345675"), 6.7, 6.9, false, 0},
+        {QStringLiteral("HAWB001"), 6.7, 8.1, false, 0},
+        {QStringLiteral("1192 BFS"), 11.6, 6.8, false, 1},
+        {QStringLiteral("TG 642"), 1.7, 9.7, true, 0},
+        {QStringLiteral("21799999999"), 6.7, 9.8, false, 0},
+        {QStringLiteral("1203 DMK"), 11.6, 9.7, false, 1},
+    };
+    for (const Expect& e : items) {
+        const auto t = Text(doc(), e.text);
+        ASSERT_TRUE(t) << e.text.toStdString();
+        EXPECT_NEAR(t->x, e.x, 1e-6) << e.text.toStdString();
+        EXPECT_NEAR(t->y, e.y, 1e-6) << e.text.toStdString();
+        EXPECT_EQ(t->wrap, e.wrap) << e.text.toStdString();
+        EXPECT_EQ(t->alignment, e.align) << e.text.toStdString();
+        EXPECT_EQ(t->size, 12);
+    }
+    // unchanged values repeat the declared ones under "changed to"
+    EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("05-03-2568"), 3.6, 9.7));
+    EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("HAWB001"), 6.7, 11.0));
+    EXPECT_TRUE(HasTextAt(doc(), 1, title, 1, 1.3));
+    EXPECT_TRUE(Text(doc(), title)->bold);
+
+    const QVector<PictureAt> pics = Pictures(doc());
+    ASSERT_EQ(pics.size(), 4);
+    const QStringList texts{QStringLiteral("21712345675"), QStringLiteral("HAWB001"), QStringLiteral("21799999999"),
+                            QStringLiteral("HAWB001")};
+    const double ys[] = {6.25, 7.45, 9.15, 10.35};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(pics[k].kind, u"Code128");
+        EXPECT_EQ(pics[k].text, texts[k]);
+        EXPECT_NEAR(pics[k].x, 5.6, 1e-9);
+        EXPECT_NEAR(pics[k].y, ys[k], 1e-9);
+        EXPECT_NEAR(pics[k].height, 40 * 0.7 * 15 / (1440 / 2.54), 1e-9);
+    }
+}
+
+TEST_F(AirRequestTest, RowsWithoutChangeDataAreSkippedTwoToASheet)
+{
+    const Row change{{QStringLiteral("ves_name1"), QStringLiteral("")}};  // empty text counts as a change
+    addAir(QStringLiteral("A001"), QStringLiteral("A001"), change);
+    addAir(QStringLiteral("A002"), QStringLiteral("A002"));  // no change data
+    addAir(QStringLiteral("A003"), QStringLiteral("A003"), {}, {{QStringLiteral("fbl_n1"), QStringLiteral("H2")}});
+    addAir(QStringLiteral("A004"), QStringLiteral("A004"), {{QStringLiteral("depar_date1"), QDate(2025, 3, 6)}});
+    addAir(QStringLiteral("A005"), QStringLiteral("A005"), change, {}, false);  // no invoice header: not selected
+    ASSERT_TRUE(compose(QStringLiteral("A001"), QStringLiteral("A005")));
+    ASSERT_EQ(doc().pageCount(), 2);
+    EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("A001"), 7.2, 3.5));
+    EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("A003"), 7.2, 3.5 + 14.85));
+    EXPECT_TRUE(HasTextAt(doc(), 1, title, 1, 16.15));
+    EXPECT_TRUE(HasTextAt(doc(), 2, QStringLiteral("A004"), 7.2, 3.5));
+    EXPECT_TRUE(HasTextAt(doc(), 2, QStringLiteral("06-03-2568"), 3.6, 9.7));
+    EXPECT_FALSE(Text(doc(), QStringLiteral("A002")).has_value());
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
+TEST_F(AirRequestTest, NothingToPrintIsReported)
+{
+    addAir(QStringLiteral("A001"), QStringLiteral("A001"));
+    EXPECT_FALSE(compose(QStringLiteral("A001")));
+    EXPECT_EQ(doc().pageCount(), 0);
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ยังไม่ได้บันทึกข้อมูลคำร้องขอเปลี่ยนอากาศยาน"));
+    EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
+
+    prompter->clear();
+    EXPECT_FALSE(compose(QStringLiteral("Z999")));
+    EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ไม่พบข้อมูล")});
+}
