@@ -614,16 +614,28 @@ TEST_F(PrintWindowTest, WindowsFitTheSmallScreens)
 {
     addDeclaration(QStringLiteral("EX1"), 1);
     auto w = open(QStringLiteral("EX1"));
+    frmPrnDecBackEX back;
+    w->show();
     for (const QSize size : {QSize(1024, 768), QSize(1280, 800)}) {
-        w->resize(size.width(), size.height() - 60);
-        for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->text().isEmpty())
-                EXPECT_FALSE(b->toolTip().isEmpty()) << qPrintable(b->objectName());
-        EXPECT_LE(w->view->geometry().right(), size.width());
+        for (QWidget* win : {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(&back)}) {
+            win->resize(size.width(), size.height() - 60);
+            QCoreApplication::processEvents();
+            EXPECT_LE(win->minimumSizeHint().width(), size.width());
+            for (QPushButton* b : win->findChildren<QPushButton*>()) {
+                if (b->text().isEmpty()) {
+                    EXPECT_FALSE(b->toolTip().isEmpty()) << qPrintable(b->objectName());
+                }
+            }
+        }
+        EXPECT_LE(w->view->geometry().right(), w->findChild<QWidget*>(QStringLiteral("panelOptions"))->geometry().left());
+        EXPECT_LE(w->findChild<QWidget*>(QStringLiteral("panelOptions"))->geometry().right(), size.width());
     }
     frmPrnDecEX dlg;
     EXPECT_LE(dlg.sizeHint().width(), 1024);
     EXPECT_LE(dlg.sizeHint().height(), 700);
+    frmPrintBack backDlg;
+    EXPECT_LE(backDlg.sizeHint().width(), 1024);
+    EXPECT_LE(backDlg.sizeHint().height(), 700);
 }
 
 }  // namespace
