@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -636,6 +637,77 @@ TEST_F(PrintWindowTest, WindowsFitTheSmallScreens)
     frmPrintBack backDlg;
     EXPECT_LE(backDlg.sizeHint().width(), 1024);
     EXPECT_LE(backDlg.sizeHint().height(), 700);
+}
+
+}  // namespace
+
+namespace {
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &e);
+}
+
+TEST_F(PrintWindowTest, TheMouseOnThePreviewPlacesAndDragsATextWhereThePageViewSaysItIs)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    auto w = open(QStringLiteral("EX1"));
+    w->resize(1000, 700);
+    w->show();
+    QCoreApplication::processEvents();
+    QWidget* port = w->view->viewport();
+    const QPoint at(port->width() / 3, port->height() / 3);
+    const PageView::Hit hit = w->view->pageAt(at);
+    ASSERT_EQ(hit.page, 1);
+    SendMouse(port, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(port->toolTip(), PositionTipOf(hit.twips.x(), hit.twips.y()));
+    prompter->answerInput(QStringLiteral("MARK"));
+    SendMouse(port, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    platform::Recordset rs = texts();
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_NEAR(rs.Field(QStringLiteral("posx")).toDouble(), hit.twips.x(), 0.5);
+    EXPECT_NEAR(rs.Field(QStringLiteral("posy")).toDouble(), hit.twips.y(), 0.5);
+
+    // Press on the text (drawn at its place plus the sheet's offset), drag, release.
+    DecPrintState& s = w->logic().w;
+    QPoint on;
+    for (int dx = 0; dx < 200 && on.isNull(); ++dx) {
+        const QPoint p(at.x() + dx, at.y() + 4);
+        const PageView::Hit h = w->view->pageAt(p);
+        if (HitFrontText(s, h.twips.x(), h.twips.y()) == 0)
+            on = p;
+    }
+    ASSERT_FALSE(on.isNull()) << "the text is hit somewhere right of where it was placed";
+    SendMouse(port, QEvent::MouseButtonPress, on, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(w->bDragText);
+    const QPoint to = on + QPoint(40, 30);
+    SendMouse(port, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    SendMouse(port, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(w->bDragText);
+    const QPointF moved = w->view->pageAt(to).twips - w->view->pageAt(on).twips;
+    rs = texts();
+    EXPECT_NEAR(rs.Field(QStringLiteral("posx")).toDouble(), hit.twips.x() + moved.x(), 1);
+    EXPECT_NEAR(rs.Field(QStringLiteral("posy")).toDouble(), hit.twips.y() + moved.y(), 1);
+    EXPECT_TRUE(testing_support::FindPageText(w->logic().vp.document(), QStringLiteral("MARK")).has_value());
+}
+
+TEST_F(PrintWindowTest, TheBackPageWindowIsDisabledWhileItComposes)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    frmPrnDecBackEX w;
+    w.txtRefNo->setText(QStringLiteral("EX1"));
+    w.Form_Activate();
+    bool enabled = false;
+    int pages = 0;
+    w.logic().vp3.onEndPage = [&](int) {
+        ++pages;
+        enabled = enabled || w.isEnabled() || w.cmdPrint->isEnabled();
+    };
+    w.Render();
+    EXPECT_GE(pages, 1);
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(w.isEnabled());
 }
 
 }  // namespace
