@@ -21,25 +21,6 @@ namespace {
 // "No current record": the row a change was meant for is not there.
 constexpr long kNoCurrentRecord = 3021;
 
-// Reads the texts of a declaration again: the recordset and its count.
-void reloadFront(DecPrintState& w)
-{
-    w.rsPrn = w.mConnData->Query(QStringLiteral("select * from DEC_PRN where refno=?"),
-                                 {w.rs.Field(QStringLiteral("refno"))});
-    w.mPrnTextCount = w.rsPrn.RecordCount();
-    w.rsPrn.MoveLast();
-    w.rsPrn.MoveNext();
-}
-
-void reloadBack(BackState& b)
-{
-    b.rsPrn = b.conn->Query(QStringLiteral("select * from DEC_PRN3 where refno=?"),
-                            {b.rs.Field(QStringLiteral("refno"))});
-    b.mPrnTextCount = b.rsPrn.RecordCount();
-    b.rsPrn.MoveLast();
-    b.rsPrn.MoveNext();
-}
-
 // The table of the texts: which one, and whether it keeps a status column.
 struct TextTable {
     QString name;
@@ -309,95 +290,103 @@ int HitBackText(BackState& b, double x, double y, int page)
     return hit;
 }
 
-void AddFrontText(DecPrintState& w, int page, double x, double y, const QString& answer)
+namespace {
+
+// The texts of one window: where they live and the window's copy of them.
+struct TextSet {
+    platform::Connection& conn;
+    platform::Recordset& rs;  // rsPrn
+    int& count;               // mPrnTextCount
+    QVariant refno;
+    const TextTable& table;
+};
+
+TextSet frontSet(DecPrintState& w)
 {
-    const QVariant refno = w.rs.Field(QStringLiteral("refno"));
-    PlacedText t;
-    t.page_no = page;
-    t.posx = x;
-    t.posy = y;
-    t.txt = frontText(answer);
+    return {*w.mConnData, w.rsPrn, w.mPrnTextCount, w.rs.Field(QStringLiteral("refno")), kFront};
+}
+
+TextSet backSet(BackState& b)
+{
+    return {*b.conn, b.rsPrn, b.mPrnTextCount, b.rs.Field(QStringLiteral("refno")), kBack};
+}
+
+// Reads the texts of the declaration again: the recordset (left after its last row) and its count.
+void reload(TextSet& t)
+{
+    t.rs = t.conn.Query(QStringLiteral("select * from %1 where refno=?").arg(t.table.name.toUpper()), {t.refno});
+    t.count = t.rs.RecordCount();
+    t.rs.MoveLast();
+    t.rs.MoveNext();
+}
+
+void addText(TextSet t, int page, double x, double y, const QString& txt)
+{
+    PlacedText row;
+    row.page_no = page;
+    row.posx = x;
+    row.posy = y;
+    row.txt = txt;
+    row.status = QString(QLatin1String(""));
     {
-        platform::Transaction tx(*w.mConnData);
-        insertRow(*w.mConnData, kFront, refno, t);
+        platform::Transaction tx(t.conn);
+        insertRow(t.conn, t.table, t.refno, row);
         tx.Commit();
     }
-    reloadFront(w);
+    reload(t);
 }
 
-void ChangeFrontText(DecPrintState& w, int index, const QString& answer)
+void changeText(TextSet t, int index, const QString& txt)
 {
-    const PlacedText old = rowAt(w.rsPrn, index);
+    const PlacedText old = rowAt(t.rs, index);
     PlacedText now = old;
-    now.txt = frontText(answer);
-    replaceRow(*w.mConnData, kFront, w.rs.Field(QStringLiteral("refno")), old, &now);
-    reloadFront(w);
+    now.txt = txt;
+    replaceRow(t.conn, t.table, t.refno, old, &now);
+    reload(t);
 }
 
-void DeleteFrontText(DecPrintState& w, int index)
+void deleteText(TextSet t, int index)
 {
-    replaceRow(*w.mConnData, kFront, w.rs.Field(QStringLiteral("refno")), rowAt(w.rsPrn, index), nullptr);
-    reloadFront(w);
+    replaceRow(t.conn, t.table, t.refno, rowAt(t.rs, index), nullptr);
+    reload(t);
 }
 
-bool MoveFrontText(DecPrintState& w, int index, double newX, double newY)
+bool moveText(TextSet t, int index, double newX, double newY)
 {
-    const PlacedText old = rowAt(w.rsPrn, index);
-    const QVariant refno = w.rs.Field(QStringLiteral("refno"));
-    if (occupied(*w.mConnData, kFront.name, refno, newX, newY, old.page_no))
+    const PlacedText old = rowAt(t.rs, index);
+    if (occupied(t.conn, t.table.name, t.refno, newX, newY, old.page_no))
         return false;
     PlacedText now = old;
     now.posx = newX;
     now.posy = newY;
-    replaceRow(*w.mConnData, kFront, refno, old, &now);
-    reloadFront(w);
+    replaceRow(t.conn, t.table, t.refno, old, &now);
+    reload(t);
     return true;
+}
+
+}  // namespace
+
+void AddFrontText(DecPrintState& w, int page, double x, double y, const QString& answer)
+{
+    addText(frontSet(w), page, x, y, frontText(answer));
+}
+void ChangeFrontText(DecPrintState& w, int index, const QString& answer)
+{
+    changeText(frontSet(w), index, frontText(answer));
+}
+void DeleteFrontText(DecPrintState& w, int index) { deleteText(frontSet(w), index); }
+bool MoveFrontText(DecPrintState& w, int index, double newX, double newY)
+{
+    return moveText(frontSet(w), index, newX, newY);
 }
 
 void AddBackText(BackState& b, int page, double x, double y, const QString& answer)
 {
-    PlacedText t;
-    t.page_no = page;
-    t.posx = x;
-    t.posy = y;
-    t.txt = answer.trimmed();
-    t.status = QString(QLatin1String(""));
-    {
-        platform::Transaction tx(*b.conn);
-        insertRow(*b.conn, kBack, b.rs.Field(QStringLiteral("refno")), t);
-        tx.Commit();
-    }
-    reloadBack(b);
+    addText(backSet(b), page, x, y, answer.trimmed());
 }
-
-void ChangeBackText(BackState& b, int index, const QString& answer)
-{
-    const PlacedText old = rowAt(b.rsPrn, index);
-    PlacedText now = old;
-    now.txt = answer.trimmed();
-    replaceRow(*b.conn, kBack, b.rs.Field(QStringLiteral("refno")), old, &now);
-    reloadBack(b);
-}
-
-void DeleteBackText(BackState& b, int index)
-{
-    replaceRow(*b.conn, kBack, b.rs.Field(QStringLiteral("refno")), rowAt(b.rsPrn, index), nullptr);
-    reloadBack(b);
-}
-
-bool MoveBackText(BackState& b, int index, double newX, double newY)
-{
-    const PlacedText old = rowAt(b.rsPrn, index);
-    const QVariant refno = b.rs.Field(QStringLiteral("refno"));
-    if (occupied(*b.conn, kBack.name, refno, newX, newY, old.page_no))
-        return false;
-    PlacedText now = old;
-    now.posx = newX;
-    now.posy = newY;
-    replaceRow(*b.conn, kBack, refno, old, &now);
-    reloadBack(b);
-    return true;
-}
+void ChangeBackText(BackState& b, int index, const QString& answer) { changeText(backSet(b), index, answer.trimmed()); }
+void DeleteBackText(BackState& b, int index) { deleteText(backSet(b), index); }
+bool MoveBackText(BackState& b, int index, double newX, double newY) { return moveText(backSet(b), index, newX, newY); }
 
 QString PositionTipOf(double xTwips, double yTwips)
 {

@@ -2,6 +2,7 @@
 
 #include "core/modAutoErrHandler.h"
 #include "decprint/PrintSettingsSeam.h"
+#include "decprint/PreviewMouse.h"
 #include "decprint/PrintWindowActions.h"
 #include "decprint/frmPrintDecEX2.h"
 #include "decprint/frmPrnAirDocEXA.h"
@@ -478,26 +479,10 @@ void frmPrintDecEX::closeEvent(QCloseEvent* e)
 bool frmPrintDecEX::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == view->viewport()) {
-        switch (event->type()) {
-        case QEvent::MouseMove: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            vp_MouseMove(e->buttons(), e->position().toPoint());
-            break;
-        }
-        case QEvent::MouseButtonPress: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            vp_MouseDown(e->button(), e->position().toPoint());
-            break;
-        }
-        case QEvent::MouseButtonRelease:
-            vp_MouseUp();
-            break;
-        case QEvent::MouseButtonDblClick:
-            vp_DblClick();
+        if (decprint::DispatchPreviewMouse(event, {[this](QPoint p) { vp_MouseMove(Qt::NoButton, p); },
+                                                   [this](Qt::MouseButton b, QPoint p) { vp_MouseDown(b, p); },
+                                                   [this] { vp_MouseUp(); }, [this] { vp_DblClick(); }}))
             return true;
-        default:
-            break;
-        }
     } else if (event->type() == QEvent::FocusOut) {
         for (int i = 1; i <= 4; ++i)
             if (watched == combo(i)->lineEdit() && session.printLoaded() && logic().w.TPage != 0 && !mRendering

@@ -3,6 +3,7 @@
 #include "core/modAutoErrHandler.h"
 #include "decprint/ContinuationPage.h"
 #include "decprint/PrintSettingsCopy.h"
+#include "decprint/PreviewMouse.h"
 #include "decprint/PrintWindowActions.h"
 #include "decprint/frmPrintDecEX.h"
 #include "decprint/frmPrintDecEX2.h"
@@ -201,32 +202,16 @@ void frmPrintDecEX::SSCommand1_Click()
 
 std::optional<QPointF> frmPrintDecEX::PagePoint(QPoint X)
 {
-    const PageView::Hit hit = view->pageAt(X);
-    if (hit.page == 0 || !session.printLoaded())
+    if (!session.printLoaded())
         return std::nullopt;
-    const platform::PageCanvas& canvas = logic().vp;
-    const double width = canvas.pageWidthCm() / 2.54 * 1440, height = canvas.pageHeightCm() / 2.54 * 1440;
-    const QPointF p = hit.twips;
-    if (p.x() < 0 || p.y() < 0 || p.x() > width || p.y() > height)
-        return std::nullopt;
-    return p;
+    return decprint::PagePointOf(*view, logic().vp, X);
 }
 
 void frmPrintDecEX::vp_MouseMove(Qt::MouseButtons, QPoint X)
 {
     if (mRendering)
         return;
-    const std::optional<QPointF> p = PagePoint(X);
-    if (!p) {
-        view->viewport()->setToolTip(QStringLiteral("Not on the Page."));
-        bOffPage = true;
-        return;
-    }
-    if (!bDragText)
-        view->viewport()->setToolTip(decprint::PositionTipOf(p->x(), p->y()));
-    mMouseX = p->x();
-    mMouseY = p->y();
-    bOffPage = false;
+    decprint::TrackPointer(*view, PagePoint(X), bDragText, mMouseX, mMouseY, bOffPage);
 }
 
 void frmPrintDecEX::vp_MouseDown(Qt::MouseButton button, QPoint X)
@@ -257,9 +242,7 @@ void frmPrintDecEX::vp_MouseUp()
         if (mDragRow >= 0 && mDragRow < rows.size()) {
             const double nx = float(rows[mDragRow].posx - (mDownX - mMouseX));
             const double ny = float(rows[mDragRow].posy - (mDownY - mMouseY));
-            const platform::PageCanvas& canvas = logic().vp;
-            const double width = canvas.pageWidthCm() / 2.54 * 1440, height = canvas.pageHeightCm() / 2.54 * 1440;
-            if (bOffPage || ny < 0 || ny > height || nx < 0 || nx > width) {
+            if (bOffPage || decprint::OffPaper(logic().vp, nx, ny)) {
                 platform::MsgBox(decprint::kOffPageMessage, platform::mb::OKOnly);
             } else {
                 bool moved = false;

@@ -1,6 +1,7 @@
 #include "decprint/frmPrnDecBackEX.h"
 
 #include "core/modAutoErrHandler.h"
+#include "decprint/PreviewMouse.h"
 #include "decprint/PrintWindowActions.h"
 #include "decprint/frmPrintBack.h"
 #include "platform/Prompter.h"
@@ -284,32 +285,17 @@ bool frmPrnDecBackEX::PrintPages(int from, int to)
 
 std::optional<QPointF> frmPrnDecBackEX::PagePoint(QPoint X)
 {
-    const PageView::Hit hit = view->pageAt(X);
-    if (hit.page == 0 || !mSession->backLoaded())
+    if (!mSession->backLoaded())
         return std::nullopt;
-    const platform::PageCanvas& canvas = *logic().b.vp;
-    const double width = canvas.pageWidthCm() / 2.54 * 1440, height = canvas.pageHeightCm() / 2.54 * 1440;
-    const QPointF p = hit.twips;
-    if (p.x() < 0 || p.y() < 0 || p.x() > width || p.y() > height)
-        return std::nullopt;
-    return p;
+    return decprint::PagePointOf(*view, *logic().b.vp, X);
 }
 
 void frmPrnDecBackEX::vp_MouseMove(QPoint X)
 {
+    // Idle while the window composes its first document.
     if (mRendering || !mSession->backLoaded() || logic().b.TPage < 0)
         return;
-    const std::optional<QPointF> p = PagePoint(X);
-    if (!p) {
-        view->viewport()->setToolTip(QStringLiteral("Not on the Page."));
-        bOffPage = true;
-        return;
-    }
-    if (!logic().b.bDragText)
-        view->viewport()->setToolTip(decprint::PositionTipOf(p->x(), p->y()));
-    mMouseX = p->x();
-    mMouseY = p->y();
-    bOffPage = false;
+    decprint::TrackPointer(*view, PagePoint(X), logic().b.bDragText, mMouseX, mMouseY, bOffPage);
 }
 
 void frmPrnDecBackEX::vp_MouseDown(Qt::MouseButton button, QPoint X)
@@ -341,8 +327,7 @@ void frmPrnDecBackEX::vp_MouseUp()
         if (mDragRow >= 0 && mDragRow < rows.size()) {
             const double nx = float(rows[mDragRow].posx - (mDownX - mMouseX));
             const double ny = float(rows[mDragRow].posy - (mDownY - mMouseY));
-            const double width = b.vp->pageWidthCm() / 2.54 * 1440, height = b.vp->pageHeightCm() / 2.54 * 1440;
-            if (bOffPage || ny < 0 || ny > height || nx < 0 || nx > width) {
+            if (bOffPage || decprint::OffPaper(*b.vp, nx, ny)) {
                 platform::MsgBox(decprint::kOffPageMessage, platform::mb::OKOnly);
             } else {
                 bool moved = false;
@@ -390,25 +375,10 @@ void frmPrnDecBackEX::vp_DblClick()
 
 bool frmPrnDecBackEX::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view->viewport()) {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            vp_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
-            break;
-        case QEvent::MouseButtonPress: {
-            auto* e = static_cast<QMouseEvent*>(event);
-            vp_MouseDown(e->button(), e->position().toPoint());
-            break;
-        }
-        case QEvent::MouseButtonRelease:
-            vp_MouseUp();
-            break;
-        case QEvent::MouseButtonDblClick:
-            vp_DblClick();
-            return true;
-        default:
-            break;
-        }
-    }
+    if (watched == view->viewport()
+        && decprint::DispatchPreviewMouse(event, {[this](QPoint p) { vp_MouseMove(p); },
+                                                  [this](Qt::MouseButton b, QPoint p) { vp_MouseDown(b, p); },
+                                                  [this] { vp_MouseUp(); }, [this] { vp_DblClick(); }}))
+        return true;
     return PreviewShell::eventFilter(watched, event);
 }
