@@ -10,7 +10,9 @@
 #include "decprint/frmPrintDecEX2.h"
 #include "decprint/frmPrintDecEXOption.h"
 #include "decprint/frmPrnDecBackEX.h"
+#include "decprint/frmPrnAirDocEXA.h"
 #include "decprint/frmPrnDecEX.h"
+#include "decprint/frmSetFormPaper.h"
 #include "platform/PageLength.h"
 #include "platform/UserSettings.h"
 #include "reports/PageView.h"
@@ -708,6 +710,38 @@ TEST_F(PrintWindowTest, TheBackPageWindowIsDisabledWhileItComposes)
     EXPECT_GE(pages, 1);
     EXPECT_FALSE(enabled);
     EXPECT_TRUE(w.isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintWindowTest, CalibrationAndAirCommandsHandOverPrinterAndRefNo)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    auto w = open(QStringLiteral("EX1"));
+    w->logic().w.mDecPrinterName = QStringLiteral("OKI 5791");
+    QString section, printerName;
+    ui::SetModalHook([&](QDialog& d) {
+        shown << d.objectName();
+        if (auto* c = qobject_cast<frmSetFormPaper*>(&d)) {
+            section = c->s;
+            printerName = c->mPrinterName;
+        }
+        return int(QDialog::Rejected);
+    });
+    bool offsetsRead = false;
+    w->session.env.getPrinterCtrl = [&](DecPrintState&) { offsetsRead = true; };
+    composed = 0;
+    w->Command3_Click();
+    EXPECT_EQ(section, QStringLiteral("PRINTERDEC"));
+    EXPECT_EQ(printerName, QStringLiteral("OKI 5791"));
+    EXPECT_TRUE(offsetsRead) << "read again also after Cancel";
+    EXPECT_EQ(composed, 0) << "the offsets apply from the next page";
+
+    w->Command6_Click();
+    ASSERT_TRUE(w->airWindow);
+    EXPECT_EQ(w->airWindow->TDBCombo1->currentText(), QStringLiteral("EX1"));
 }
 
 }  // namespace
