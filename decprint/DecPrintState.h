@@ -212,6 +212,15 @@ struct DecPrintState {
     QVector<ComposeIssue> issues;    // failed statements, in order
     QStringList warnings;            // values left empty, skipped barcodes and the like
 
+    // --- front ---
+    bool bUnattended = false;        // composed on the unattended road: write nothing back
+    QString mDeliTerm, mDeliPort;    // inv_hdr.deliterm, deli_port (page 1's delivery line)
+    QString mInvDocType;             // inv_hdr.doctype
+    bool bBarcodeDrawn = false;      // page 1 carries the declaration-number barcode
+
+    // --- items ---
+    bool bInvListToMemo = false;     // the invoice list goes into the memo
+
     // --- settings ---
     QString mRet;                    // customer code chosen in frmAskCMCODE (empty = cancelled)
     bool bOk = false;                // the print-options dialog closed with its options stored

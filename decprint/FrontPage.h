@@ -11,4 +11,10 @@ void PrnForm2(DecPrintState& w);
 // The charge totals of the invoice lines up to `item`, from height y (cm).
 void DispTot2(DecPrintState& w, double y, int item);
 
+// The blank first / continuation sheet in the plain A4 (customs = false) or customs variant,
+// whatever the paper layout: the pre-printed layout draws it behind the values when its
+// background picture is missing.
+void DrawFirstSheet(DecPrintState& w, bool customs);
+void DrawContinuationSheet(DecPrintState& w, bool customs);
+
 }  // namespace decprint

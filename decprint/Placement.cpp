@@ -2,13 +2,33 @@
 
 #include "platform/PageCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace decprint {
 
 QString Cm(double cm)
 {
-    return QString::number(cm, 'g', 15) + QStringLiteral("cm");
+    if (!std::isfinite(cm))
+        throw platform::Error(platform::err::TypeMismatch, QStringLiteral("Type mismatch"));
+    if (cm == 0)
+        return QStringLiteral("0cm");
+    // 15 significant digits in fixed notation, trailing zeros dropped.
+    const int intDigits = std::abs(cm) >= 1 ? int(std::floor(std::log10(std::abs(cm)))) + 1 : 0;
+    int decimals = 15 - intDigits;
+    if (std::abs(cm) < 1)
+        decimals = 15 - int(std::floor(std::log10(std::abs(cm)))) - 1;
+    decimals = std::clamp(decimals, 0, 30);
+    QString s = QString::number(cm, 'f', decimals);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s + QStringLiteral("cm");
 }
 
 double OffsetX(const DecPrintState& w)
@@ -38,11 +58,10 @@ int AdjFont(DecPrintState& w, double x, double y, const QString& text, double ri
 {
     platform::PageCanvas& vp = *w.vp;
     if (!w.opt.Check1 && !w.bForceFit) {
-        const int size = int(std::lround(w.opt.mFontSize));
-        vp.setFontSize(size);
-        return size;
+        vp.setFontSize(w.opt.mFontSize);
+        return int(std::nearbyint(w.opt.mFontSize));  // halves to the even neighbour
     }
-    int size = int(std::lround(vp.fontSize()));
+    int size = int(std::nearbyint(vp.fontSize()));
     const double limit = rightX + OffsetX(w);
     while (size >= 8) {
         vp.setFontSize(size);
@@ -53,11 +72,29 @@ int AdjFont(DecPrintState& w, double x, double y, const QString& text, double ri
             break;
         size = size == 14 ? 12 : size - 1;
     }
-    if (!bNoMinimum && size < 8) {
+    if (!bNoMinimum && size < 8)
         size = 8;
-        vp.setFontSize(size);
-    }
     return size;
+}
+
+void DispText(DecPrintState& w, const QString& text, double x, double y, double width, double size,
+              bool bold, int align)
+{
+    platform::PageCanvas& vp = *w.vp;
+    const double oldSize = vp.fontSize();
+    const bool oldBold = vp.fontBold();
+    const int oldAlign = vp.textAlign();
+    Trap(w, QStringLiteral("(Form) frmPrintDec1::Function DispText"), [&] {
+        vp.setFontSize(float(size));
+        vp.setFontBold(bold);
+        vp.setTextAlign(align);
+        vp.textBox(text, platform::PageLength::parse(XPos(w, x)), platform::PageLength::parse(YPos(w, y)),
+                   platform::PageLength::parse(Cm(width)), platform::PageLength::parse(QStringLiteral("1cm")),
+                   false);
+    });
+    vp.setFontSize(oldSize);
+    vp.setFontBold(oldBold);
+    vp.setTextAlign(oldAlign);
 }
 
 }  // namespace decprint

@@ -526,7 +526,7 @@ TEST_F(DemoFolderTest, DatesLieAroundTheDayTheDemoIsMade)
     // Every declaration left in the last days: within the two months an export-declaration list
     // shows by default.
     platform::Recordset hdec = ex.Query("select dec_date, depar_date from hdec order by depar_date");
-    ASSERT_EQ(hdec.RecordCount(), 3);
+    ASSERT_EQ(hdec.RecordCount(), 4);  // three declarations and the long one of the print demo
     EXPECT_EQ(day(hdec["depar_date"]), today.addDays(-4));
     EXPECT_EQ(day(hdec["dec_date"]), today.addDays(-9));
     hdec.MoveLast();

@@ -1,0 +1,49 @@
+#pragma once
+// The sections of the goods-item block, in the order DoDDEC runs them, and what one item's run
+// hands from one section to the next.
+#include "decprint/DecPrintState.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace decprint::itemblock {
+
+inline const QString kProc = QStringLiteral("(Form) frmPrintDec1::Sub DoDDEC");
+
+struct ItemRun {
+    int slot = 0;
+    double pitch = 4.3;       // slot pitch
+    double base = 0;          // item base: mItemTop + slot x pitch
+    double adj = 0;           // layout adjustment
+    QVariant refno;           // hdec.refno
+    QVariant item;            // ddec.item
+    platform::Recordset inv;  // the item's first inv_det row (rsInvLine)
+    bool hasInv = false;
+    bool permitPrinted = false;
+    double yNextLine = 0;     // first free line under the description
+    QString zoneText;
+    QString privSep;
+    double privOffset = 0.8;
+    QString running;          // privilege text, then charge text
+
+    QVariant f(const DecPrintState& w, const QString& column) const { return w.rsItems.Field(column); }
+    QVariant invField(const QString& column) const { return inv.Field(column); }
+    QString label() const { return QStringLiteral("item %1").arg(item.toString()); }
+};
+
+// Item number, marks, packages, brand, origin, permits, invoice number.
+void PrintHead(DecPrintState& w, ItemRun& r);
+// Goods description.
+void PrintDescription(DecPrintState& w, ItemRun& r);
+// Quantities, tariff, value and duty.
+void PrintFigures(DecPrintState& w, ItemRun& r);
+// Purchase-order and import references, privilege box.
+void PrintPrivileges(DecPrintState& w, ItemRun& r);
+// Charges, remark, and the item's lower edge.
+void PrintCharges(DecPrintState& w, ItemRun& r);
+
+// SQL texts of the block with "?" for the Ref. No. and the item (kept apart for their tests).
+QString DesprnSql(const platform::Dialect& d);
+QString SectionRowSql(const platform::Dialect& d);
+
+}  // namespace decprint::itemblock

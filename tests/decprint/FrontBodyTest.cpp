@@ -1,0 +1,373 @@
+// The middle and the foot of the front page: clearance card, permits, vessel, payments, ports,
+// duty amounts, packages, exchange rates, items, totals, charges line, user texts, signatory
+// and closing lines.
+#include "FrontFixture.h"
+
+#include "core/ProgramState.h"
+#include "decprint/FrontPage.h"
+#include "decprint/FrontSections.h"
+
+using namespace decprint;
+using namespace testing_support;
+
+namespace {
+class FrontBodyTest : public FrontFixture {
+protected:
+    void reset(const Row& hdec)
+    {
+        exportDb().Execute(QStringLiteral("delete from hdec"));
+        exportDb().Execute(QStringLiteral("delete from inv_hdr"));
+        addDeclaration(hdec);
+        load();
+    }
+};
+}  // namespace
+
+TEST_F(FrontBodyTest, ClearanceCardText)
+{
+    struct Case {
+        const char* name;
+        QVariant cardName, cardId, expire;
+        bool broker2, custCardId;
+        int prnCCard;
+        const char16_t* text;
+    };
+    const QDate exp(2027, 5, 4);
+    const Case cases[] = {
+        {"both N/A", QStringLiteral("n/a"), QStringLiteral("N/A"), QVariant(), false, true, 0, u"  -"},
+        {"both N/A, print card", QStringLiteral("N/A"), QStringLiteral("n/a"), QVariant(), false, true, 1, u"N/A"},
+        {"name N/A, real number", QStringLiteral("N/A"), QStringLiteral("C12"), exp, false, true, 0, u"N/A C12/04-05-2570"},
+        {"option off", QStringLiteral(" SOMCHAI "), QStringLiteral("C12"), exp, false, false, 0, u"SOMCHAI"},
+        {"broker 2", QStringLiteral("SOMCHAI"), QStringLiteral("C12"), exp, true, true, 0, u"SOMCHAI C12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset({{QStringLiteral("ccardname"), c.cardName}, {QStringLiteral("ccardid"), c.cardId},
+               {QStringLiteral("ccardexpire"), c.expire}});
+        w.bUseBroker2 = c.broker2;
+        w.opt.optCustCardID = c.custCardId;
+        w.opt.mPrnCCard = c.prnCCard;
+        compose(FrontClearance);
+        EXPECT_TRUE(at(QString::fromUtf16(c.text), 1.5, 5.2));
+    }
+}
+
+TEST_F(FrontBodyTest, PermitListVesselAndDepartureDate)
+{
+    const auto permit = [&](const char* no, const char* issuer, const QVariant& date) {
+        insert(exportDb(), QStringLiteral("permit"),
+               {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("permitno"), QString::fromLatin1(no)},
+                {QStringLiteral("permitissue"), QString::fromLatin1(issuer)}, {QStringLiteral("permitdate"), date}});
+    };
+    permit("P2", "DFT", QVariant());
+    permit("P1", "FDA", QDate(2026, 3, 15));
+    permit("P1", "FDA", QDate(2026, 3, 15));
+    reset({{QStringLiteral("ves_name"), QStringLiteral(" SIAM STAR ")},
+           {QStringLiteral("voy"), QStringLiteral(" 12E ")},
+           {QStringLiteral("depar_date"), QDate(2026, 12, 5)}});
+    w.opt.optPrintPermitControl = 2;
+    compose(FrontClearance);
+    const auto list = find(QStringLiteral("  P1 FDA 15-03-2569,  P2 DFT"));
+    ASSERT_TRUE(list);
+    EXPECT_DOUBLE_EQ(list->y, 6.2);
+    EXPECT_DOUBLE_EQ(list->width, 9.8);
+    EXPECT_TRUE(list->wrap);
+    EXPECT_TRUE(at(QStringLiteral("SIAM STAR 12E"), 1.5, 8.75));
+    EXPECT_TRUE(at(QStringLiteral("05-12-2569"), 7.6, 8.75));
+
+    // customs layout: vessel only, moved; no permits
+    w.opt.bPaperA4 = true;
+    w.opt.bCustomsLayout = true;
+    w.mA4OffsetX = 0;
+    w.mA4OffsetY = 0;
+    compose(FrontClearance);
+    EXPECT_TRUE(at(QStringLiteral("SIAM STAR"), 3.3, 7.7));
+    EXPECT_TRUE(starting(QStringLiteral("  P1")).isEmpty());
+    EXPECT_TRUE(at(QStringLiteral(" -"), 1.5, 5.25));
+}
+
+TEST_F(FrontBodyTest, FeeNoticePaymentsAndTransportMode)
+{
+    reset({{QStringLiteral("total_tax"), 10}, {QStringLiteral("PAYFEE1"), 1}, {QStringLiteral("PayFee1Amnt"), 150.5},
+           {QStringLiteral("payment_no"), QStringLiteral(" PAY1 ")}, {QStringLiteral("payment_time"), QStringLiteral("10:00")},
+           {QStringLiteral("payment_d2"), QDate(2026, 1, 2)}, {QStringLiteral("payment_time2"), QStringLiteral("11:00")},
+           {QStringLiteral("tran_mode"), QStringLiteral("4")}});
+    for (const double size : {11.0, 11.5}) {
+        w.opt.mFontSize = size;
+        compose(FrontPayment);
+        const auto fee = find(QStringLiteral(u"ใบขนสินค้าฉบับนี้ส่งชำระค่าธรรมเนียมการผ่านพิธีการศุลกากร 150.5 บาท ทางอิเล็กทรอนิกส์"));
+        ASSERT_TRUE(fee);
+        EXPECT_DOUBLE_EQ(fee->y, size > 11 ? 8.1 : 8.2);
+    }
+    EXPECT_TRUE(at(QStringLiteral("PAY1 /  10:00"), 11.9, 8.75));
+    EXPECT_TRUE(at(QStringLiteral("02-01-2569 11:00"), 16.3, 8.75));
+
+    w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
+    w.mA4OffsetX = w.mA4OffsetY = 0;
+    compose(FrontPayment);
+    EXPECT_TRUE(at(QStringLiteral("PAY1 / "), 11.9, 8.75));
+    EXPECT_TRUE(at(QStringLiteral(u"ยกเว้นอากร"), 12, 8.75));
+
+    const QPair<QString, const char16_t*> modes[] = {
+        {QStringLiteral("4"), u"เครื่องบิน"}, {QStringLiteral("6"), u"ส่งออกทาง ไม่ถูกต้อง"},
+        {QString(), u"ส่งออกทาง ไม่ถูกต้อง"}, {QStringLiteral("9"), u"ทางผู้โดยสารนำพาขึ้นอากาศยาน"}};
+    for (const auto& [code, text] : modes)
+        EXPECT_EQ(TransportModeText(code), QString::fromUtf16(text));
+}
+
+TEST_F(FrontBodyTest, PortsCountriesDutyAndPackages)
+{
+    insert(ref(), QStringLiteral("rfars"), {{QStringLiteral("ar_code"), QStringLiteral("2801")},
+                                           {QStringLiteral("ar_name"), QStringLiteral(" LAEM CHABANG ")}});
+    insert(ref(), QStringLiteral("rficc"), {{QStringLiteral("iso_code"), QStringLiteral("JP")},
+                                           {QStringLiteral("coun_name"), QStringLiteral("JAPAN")}});
+    insert(ref(), QStringLiteral("rfpkg"), {{QStringLiteral("G_UNITC"), QStringLiteral("CT")},
+                                           {QStringLiteral("G_UNITN"), QStringLiteral("CARTON")},
+                                           {QStringLiteral("G_UNITN_S"), QStringLiteral("CARTONS")}});
+    reset({{QStringLiteral("load_port"), QStringLiteral("2801")}, {QStringLiteral("rele_port"), QStringLiteral("2801")},
+           {QStringLiteral("des_co"), QStringLiteral("JP")}, {QStringLiteral("duty_amt"), 1234.5}});
+    w.mPackU = QStringLiteral("CT");
+    w.mTotPack = 1234;
+    compose(FrontPorts);
+    // RELEPORT_PRN unset counts as "Y": both rows
+    EXPECT_TRUE(at(QStringLiteral("2801"), 11.1, 9.65));
+    EXPECT_TRUE(at(QStringLiteral("2801"), 11.1, 10.05));
+    EXPECT_TRUE(at(QStringLiteral("JP"), 20.2, 9.75));
+    EXPECT_TRUE(starting(QStringLiteral("JAPAN")).size() == 1);
+    const auto duty = PageTextsStarting(vp.document(), QStringLiteral("1,234.50"), 1);
+    ASSERT_EQ(duty.size(), 2);
+    EXPECT_DOUBLE_EQ(duty[1].x, 14.45);
+    EXPECT_EQ(duty[0].alignment, 2);
+    EXPECT_TRUE(find(QStringLiteral("0.00")));
+    EXPECT_EQ(w.mPackageText, QStringLiteral("1,234 CARTONS   (ONE THOUSAND TWO HUNDRED THIRTY FOUR CARTONS ONLY)"));
+    const auto pack = find(w.mPackageText);
+    ASSERT_TRUE(pack);
+    EXPECT_EQ(pack->alignment, 6);
+    EXPECT_DOUBLE_EQ(pack->y, 10.4);
+
+    // RELEPORT_PRN "N" with equal codes: one two-line loading box; Null duty: empty boxes, warning
+    writeFile(QStringLiteral("mirkav.ini"), readFile(QStringLiteral("mirkav.ini")) + "\r\n[EXPORT]\r\nRELEPORT_PRN=N\r\n");
+    exportDb().Execute(QStringLiteral("update hdec set duty_amt=null, rele_port='2801'"));
+    load();
+    w.mTotPack = 0;
+    compose(FrontPorts);
+    EXPECT_FALSE(at(QStringLiteral("2801"), 11.1, 10.05));
+    const auto loading = find(QStringLiteral("LAEM CHABANG"));
+    ASSERT_TRUE(loading);
+    EXPECT_DOUBLE_EQ(loading->height, 1.5);
+    EXPECT_TRUE(starting(QStringLiteral("1,234")).isEmpty());
+    EXPECT_EQ(w.warnings.size(), 1);
+    EXPECT_EQ(w.mPackageText, QStringLiteral("0 CARTON   (ZERO CARTON ONLY)"));
+}
+
+TEST_F(FrontBodyTest, ExchangeRatesByExactCurrencyAndJobStamp)
+{
+    core::state().mDBFormat = QStringLiteral("SQLITE");
+    const auto det = [&](const char* curr, double rate) {
+        insert(exportDb(), QStringLiteral("inv_det"),
+               {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("decl"), 1},
+                {QStringLiteral("invcurr"), QString::fromLatin1(curr)}, {QStringLiteral("invexch"), rate}});
+    };
+    det("USD", 33);
+    det("USD", 34);
+    addDeclaration();
+    exportDb().Execute(QStringLiteral("update inv_hdr set fricurr='EUR', friexch=40.5, inscurr='usd', insexch=33"));
+    insert(exportDb(), QStringLiteral("invoice"),
+           {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("invno"), QStringLiteral("I1")},
+            {QStringLiteral("invcurr"), QStringLiteral("SD")}, {QStringLiteral("invexch"), 2}});
+    load();
+    compose(FrontExchange);
+    EXPECT_TRUE(at(QStringLiteral("1 USD=33.0000 THB"), 13.75, 10.8));
+    EXPECT_TRUE(at(QStringLiteral("1 USD=34.0000 THB"), 13.75, 10.5));
+    EXPECT_TRUE(at(QStringLiteral("1 EUR=40.5000 THB"), 13.75, 10.2));
+    EXPECT_TRUE(at(QStringLiteral("1 SD=2.0000 THB"), 13.75, 9.9)) << "SD is not USD";
+    EXPECT_EQ(starting(QStringLiteral("1 ")).size(), 4);
+    const auto stamp = starting(QStringLiteral("JOB7      ")).value(0);
+    EXPECT_EQ(stamp.text, QStringLiteral("JOB7      12/12/26 10:30 ANNA"));
+    EXPECT_EQ(stamp.angle, 900);
+    EXPECT_DOUBLE_EQ(stamp.x, 1);
+    EXPECT_EQ(w.mJobCode, QStringLiteral("JOB7"));
+    EXPECT_EQ(vp.textAngle(), 0);
+}
+
+TEST_F(FrontBodyTest, ItemsOfPageOneAndStatusLines)
+{
+    struct Case {
+        QVector<int> items;
+        int printed;
+        bool all;
+    };
+    const Case cases[] = {{{1, 2, 3}, 3, true}, {{1, 2, 3, 4, 5}, 3, false}, {{1, 2, 7, 8}, 2, true}, {{}, 0, true}};
+    for (const Case& c : cases) {
+        exportDb().Execute(QStringLiteral("delete from ddec"));
+        for (int i : c.items)
+            insert(exportDb(), QStringLiteral("ddec"), {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("item"), i}});
+        reset({{QStringLiteral("status_code"), QStringLiteral("0409")}, {QStringLiteral("status_code1"), QStringLiteral("")},
+               {QStringLiteral("status_date"), QDate(2026, 12, 3)}});
+        compose(FrontItems);
+        EXPECT_EQ(w.nItemsPrinted, c.printed);
+        EXPECT_EQ(w.bAllItemsShown, c.all);
+    }
+    // status_code1 empty but not Null: "STATUS=" alone; empty time: the date
+    EXPECT_TRUE(at(QStringLiteral("STATUS="), 1.4, 24.4));
+    EXPECT_TRUE(at(QStringLiteral("03-12-2569"), 1.4, 24.8));
+    EXPECT_TRUE(w.sFocFilter.isEmpty());
+    w.opt.optReleLoad = 2;
+    w.opt.optTotalFOC = false;
+    compose(FrontItems);
+    EXPECT_TRUE(at(QStringLiteral("STATUS=0409"), 1.4, 24.4));
+    EXPECT_FALSE(w.sFocFilter.isEmpty());
+    w.opt.Check4 = 0;
+    compose(FrontItems);
+    EXPECT_TRUE(starting(QStringLiteral("STATUS")).isEmpty());
+}
+
+TEST_F(FrontBodyTest, ChargesTotalLine)
+{
+    const auto det = [&](int decl, const char* fcur, double f, double b, const char* icur, double i, double ib,
+                         const char* ocur, double o, const QVariant& incr) {
+        insert(exportDb(), QStringLiteral("inv_det"),
+               {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("decl"), decl},
+                {QStringLiteral("fricurr"), QString::fromLatin1(fcur)}, {QStringLiteral("frif"), f},
+                {QStringLiteral("frib"), b}, {QStringLiteral("inscurr"), QString::fromLatin1(icur)},
+                {QStringLiteral("insf"), i}, {QStringLiteral("insb"), ib},
+                {QStringLiteral("forcurr"), QString::fromLatin1(ocur)}, {QStringLiteral("forf"), o},
+                {QStringLiteral("forb"), o}, {QStringLiteral("incrb"), incr}});
+    };
+    det(1, "USD", 1200, 38400, "USD", 50, 1600, "thb", 2000, 500);
+    det(2, "EUR", 100, 3500, "USD", 0, 0, "THB", 0, QVariant());
+    det(9, "GBP", 5, 200, "USD", 0, 0, "THB", 0, QVariant());
+    addDeclaration();
+    load();
+    compose([](DecPrintState& s) { DispTot2(s, 25.3, 2); });
+    const auto line = find(QStringLiteral(u"Total Fri. EUR 100.00=THB 3,500.00,USD 1,200.00=THB 38,400.00, Ins. USD 50.00=THB "
+                                          u"1,600.00, For.thb 2,000.00, เพิ่มราคา THB 500.00"));
+    ASSERT_TRUE(line);
+    EXPECT_DOUBLE_EQ(line->x, 5.1);
+    EXPECT_DOUBLE_EQ(line->y, 25.3);
+    EXPECT_TRUE(line->wrap);
+    EXPECT_EQ(vp.textAlign(), 2);
+
+    w.opt.optFriInsFor = 1;
+    core::state().mForwardCharge = QStringLiteral(" O");
+    compose([](DecPrintState& s) { DispTot2(s, 25.3, 2); });
+    EXPECT_TRUE(find(QStringLiteral(u"Total O.thb 2,000.00, เพิ่มราคา THB 500.00")));
+
+    exportDb().Execute(QStringLiteral("delete from inv_det"));
+    vp.setTextAlign(0);
+    compose([](DecPrintState& s) { DispTot2(s, 25.3, 2); });
+    EXPECT_EQ(vp.pageCount(), 0);
+    EXPECT_EQ(vp.textAlign(), 0);
+}
+
+TEST_F(FrontBodyTest, TotalsCountNullFreeOfChargeAsChargedAndPlaceTheLabels)
+{
+    const auto item = [&](int n, double fobvb, double duty, const QVariant& foc) {
+        insert(exportDb(), QStringLiteral("ddec"),
+               {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("item"), n},
+                {QStringLiteral("curr_code"), QStringLiteral("USD")}, {QStringLiteral("fob_vf"), 10},
+                {QStringLiteral("fob_vb"), fobvb}, {QStringLiteral("duty_amtp"), duty}, {QStringLiteral("free_c"), foc}});
+    };
+    item(1, 100, 0, QVariant());
+    item(2, 200, 0, 1);
+    item(3, 400, 0, 0);
+    addDeclaration({{QStringLiteral("GROSSWGT"), 12.5}});
+    load();
+    w.nItemsPrinted = 3;
+    w.opt.optTotalFOC2 = false;
+    // the baht sum leaves the free-of-charge item out; a Null free_c is charged
+    const platform::Recordset r = exportDb().Query(
+        QStringLiteral("select sum(fob_vb) as s from ddec where refno='EX1' and item<=3 and (free_c=0 or free_c is null)"));
+    EXPECT_EQ(r.Field(0).toDouble(), 500);
+    compose(FrontTotals);
+    EXPECT_TRUE(at(QStringLiteral("Total G.W.:"), 5.1, 24.4));
+    EXPECT_TRUE(at(QStringLiteral("Total N.W.:"), 10, 24.4));
+    EXPECT_TRUE(at(QStringLiteral("Total QTY.:"), 5.1, 24.8));
+    EXPECT_FALSE(starting(QStringLiteral("Total Inv. QTY.:")).isEmpty());
+    EXPECT_TRUE(w.issues.isEmpty()) << w.issues.value(0).message.toStdString();
+
+    w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
+    compose(FrontTotals);
+    EXPECT_TRUE(starting(QStringLiteral("Total")).isEmpty());
+}
+
+TEST_F(FrontBodyTest, UserTextsAndMemoRowsOfPageOneOnly)
+{
+    insert(exportDb(), QStringLiteral("dec_prn5"),
+           {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("page_no"), 1},
+            {QStringLiteral("posx"), 1.0}, {QStringLiteral("posy"), 1.0}, {QStringLiteral("txt"), QStringLiteral("STALE")},
+            {QStringLiteral("rem"), QStringLiteral("DEC")}});
+    addDeclaration();
+    load();
+    w.rsPrn = platform::Recordset({QStringLiteral("page_no"), QStringLiteral("posx"), QStringLiteral("posy"),
+                                   QStringLiteral("txt")},
+                                  {{1, 1440, 2880, QStringLiteral("PLACED")}, {2, 1440, 2880, QStringLiteral("PAGE2")},
+                                   {1, 0, 0, QVariant()}});
+    w.mPrnTextCount = 3;
+    w.bMemoRows = true;
+    w.memoRows = {{1, 3.5, 20.1, QStringLiteral("MEMO1")}, {2, 3.5, 20.1, QStringLiteral("MEMO2")}};
+    compose(FrontUserTexts);
+    EXPECT_TRUE(at(QStringLiteral("PLACED"), 2.54, 5.08));
+    EXPECT_FALSE(find(QStringLiteral("PAGE2")));
+    EXPECT_TRUE(at(QStringLiteral("MEMO1"), 3.5, 20.1));
+    EXPECT_FALSE(find(QStringLiteral("MEMO2")));
+    EXPECT_FALSE(find(QStringLiteral("STALE"))) << "memo rows come from memory";
+    EXPECT_EQ(exportDb().Query(QStringLiteral("select count(*) from dec_prn5")).Field(0).toInt(), 1);
+
+    // customs layout: no user-placed texts, but the memo rows
+    w.opt.bCustomsLayout = w.opt.bPaperA4 = true;
+    compose(FrontUserTexts);
+    EXPECT_FALSE(find(QStringLiteral("PLACED")));
+    EXPECT_TRUE(at(QStringLiteral("MEMO1"), 3.5, 20.1));
+}
+
+TEST_F(FrontBodyTest, DeclarationDateAndClosingLines)
+{
+    insert(exportDb(), QStringLiteral("factory"), {{QStringLiteral("cmcode"), QStringLiteral("CUST1")},
+                                                 {QStringLiteral("factoryno"), QStringLiteral("F'1")},
+                                                 {QStringLiteral("descr"), QStringLiteral("PLANT")}});
+    addDeclaration({{QStringLiteral("dec_date"), QDate(2020, 3, 15)}, {QStringLiteral("factoryno"), QStringLiteral("F'1")},
+                    {QStringLiteral("status_date"), QDate(2024, 3, 5)}});
+    load();
+    for (const auto& [device, y] : {QPair<QString, double>{QStringLiteral("oki ML"), 28.5},
+                                    QPair<QString, double>{QStringLiteral("PDF"), 28.6}}) {
+        vp.setDeviceName(device);
+        compose(FrontSignatory);
+        EXPECT_TRUE(at(QStringLiteral("15-03-2563"), 10.2, y)) << device.toStdString();
+    }
+    w.opt.optPrnDeli_Term = true;
+    w.mDeliTerm = QStringLiteral("FOB");
+    w.mDeliPort = QStringLiteral("BKK");
+    w.mUsesignnet = -1;
+    w.mDeclNo = QStringLiteral("A001");
+    w.mJobCode.clear();
+    w.opt.mPrintBottom1 = true;
+    compose(FrontClosing);
+    const auto deli = find(QStringLiteral("FOB BKK"));
+    ASSERT_TRUE(deli);
+    EXPECT_EQ(deli->alignment, 2);
+    EXPECT_TRUE(at(QStringLiteral("SignNet"), 19.5, 27.6));
+    EXPECT_TRUE(find(QStringLiteral("FAC. \"F'1\" PLANT")));
+    const auto refLine = find(QStringLiteral("A001__05-Mar-2024"));
+    ASSERT_TRUE(refLine);
+    EXPECT_EQ(refLine->size, 12);
+
+    exportDb().Execute(QStringLiteral("update hdec set status_date=null"));
+    load();
+    compose(FrontClosing);
+    EXPECT_TRUE(starting(QStringLiteral("A001_")).isEmpty());
+    EXPECT_EQ(w.warnings.size(), 1);
+    EXPECT_TRUE(w.issues.isEmpty());
+}
+
+TEST_F(FrontBodyTest, AFailingStatementIsCollectedAndTheSectionGoesOn)
+{
+    addDeclaration({{QStringLiteral("depar_date"), QDate(2026, 1, 1)}});
+    // a declaration row without the vessel column
+    w.rs = exportDb().Query(QStringLiteral("select refno,ccardid,ccardname,depar_date,voy,ESTABLIS_N from hdec"));
+    w.opt.optPrintPermitControl = 3;
+    compose(FrontClearance);
+    ASSERT_FALSE(w.issues.isEmpty());
+    EXPECT_EQ(w.issues.first().section, QStringLiteral("(Form) frmPrintDec1::Sub DoDocument"));
+    EXPECT_TRUE(at(QStringLiteral("01-01-2569"), 7.6, 8.75));
+}

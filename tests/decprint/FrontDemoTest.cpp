@@ -1,0 +1,67 @@
+// The demo's export declarations print with every block of the front page filled.
+#include "core/ProgramState.h"
+#include "decprint/FrontPage.h"
+#include "platform/PageCanvas.h"
+#include "schema/DemoData.h"
+#include "support/PageOps.h"
+#include "support/TestDatabases.h"
+
+using namespace decprint;
+using namespace testing_support;
+
+namespace {
+class FrontDemoTest : public TestEnv {
+protected:
+    void TearDown() override
+    {
+        CloseTestDatabases();
+        TestEnv::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(FrontDemoTest, EveryDemoDeclarationFillsTheFrontPage)
+{
+    const QString demo = path(QStringLiteral("demo"));
+    DemoData::CreateDemoFolder(demo);
+    OpenTestDatabases(demo);
+    core::state().mFontName1 = QStringLiteral("Cordia New");
+    core::state().mForwardCharge = QStringLiteral("Forwarding");
+    core::state().bPrintOwnConn = true;
+    for (const char* refno : {"EX26120001", "EX26120002", "EX26120003"}) {
+        SCOPED_TRACE(refno);
+        platform::PageCanvas vp{std::make_shared<platform::FixedTextMeasurer>()};
+        DecPrintState w;
+        w.vp = &vp;
+        w.mConnData = core::state().mConnExport.get();
+        w.mConnOwnDb = core::state().mConnOwn.get();
+        w.mConnRef = core::state().mConnRef.get();
+        w.rs = w.mConnData->Query(QStringLiteral("select * from hdec where refno=?"), {QString::fromLatin1(refno)});
+        w.opt.optPrnDeli_Term = true;
+        w.bUnattended = true;
+        DoDocument(w);
+        EXPECT_TRUE(w.issues.isEmpty()) << w.issues.value(0).message.toStdString();
+        EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.value(0).toStdString();
+        ASSERT_EQ(vp.pageCount(), 1);
+        const auto texts = PageTexts(vp.document(), 1);
+        const auto textAt = [&](double x, double y) {
+            for (const auto& t : texts)
+                if (std::abs(t.x - x) < 1e-6 && std::abs(t.y - y) < 1e-6 && !t.text.trimmed().isEmpty())
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(textAt(1.5, 2.4)) << "exporter";
+        EXPECT_TRUE(textAt(1.3, 0.2)) << "broker";
+        EXPECT_TRUE(textAt(12, 5.15)) << "messages";
+        EXPECT_TRUE(textAt(16.5, 2)) << "declaration number";
+        EXPECT_TRUE(textAt(1.5, 5.2)) << "clearance card";
+        EXPECT_TRUE(textAt(1.5, 8.75)) << "vessel";
+        EXPECT_TRUE(textAt(11.9, 8.75)) << "payment";
+        EXPECT_TRUE(textAt(6.6, 9.65)) << "port";
+        EXPECT_TRUE(textAt(13.75, 10.8)) << "exchange rate";
+        EXPECT_TRUE(textAt(1, 25)) << "job stamp";
+        EXPECT_TRUE(textAt(1.4, 24.4)) << "status";
+        EXPECT_TRUE(textAt(14.6, 27.3)) << "delivery term";
+        EXPECT_FALSE(PageTextsStarting(vp.document(), QStringLiteral("Total "), 1).isEmpty());
+    }
+}
