@@ -122,35 +122,50 @@ QString StatusText(const platform::Recordset& rs)
 
 void PrnForm(BackState& b)
 {
+    // The blank form: four rows of two sections between y 1.8 and 10.2, each caption 0.1 cm below
+    // its row's rule; the assessment and analysis sections with a strip of two cells.
+    enum Kind { Text, Line, Rect };
+    struct Element {
+        Kind kind;
+        const char16_t* text;
+        double x, y, x2, y2;  // texts: x2 is the box width; lines and rectangles: two corners
+    };
+    static const Element form[] = {
+        {Text, u"กศก. 101/1", 18.5, 0.8, 1.5, 0},
+        {Text, u"แผ่นที่ ..............", 18, 1.3, 2, 0},
+        {Rect, nullptr, 1.4, 1.8, 20, 28.4},
+        {Text, u"สำหรับผู้ส่งออกของ", 1.5, 1.9, 5, 0},
+        {Text, u"บันทึกการตรวจสอบพิธีการ", 10.8, 1.9, 5, 0},
+        {Line, nullptr, 1.4, 4.2, 20, 4.2},
+        {Text, u"บันทึกการป้องกันและปราบปราม", 1.5, 4.2 + 0.1, 5, 0},
+        {Text, u"บันทึกการประเมินอากร", 10.8, 4.2 + 0.1, 5, 0},
+        {Line, nullptr, 14.2, 4.2, 14.2, 5},
+        {Line, nullptr, 17, 4.2, 17, 5},
+        {Line, nullptr, 14.2, 5, 20, 5},
+        {Line, nullptr, 1.4, 6.2, 20, 6.2},
+        {Text, u"บันทึกรายการนำส่ง", 1.5, 6.2 + 0.1, 5, 0},
+        {Text, u"บันทึกการวิเคราะห์สินค้า", 10.8, 6.2 + 0.1, 5, 0},
+        {Line, nullptr, 14.2, 6.2, 14.2, 7},
+        {Line, nullptr, 17, 6.2, 17, 7},
+        {Line, nullptr, 14.2, 7, 20, 7},
+        {Line, nullptr, 1.4, 8.2, 20, 8.2},
+        {Text, u"บันทึกการตรวจ", 1.5, 8.2 + 0.1, 5, 0},
+        {Text, u"บันทึกการปล่อย", 10.8, 8.2 + 0.1, 5, 0},
+        {Line, nullptr, 1.4, 10.2, 20, 10.2},
+        {Text, u"บันทึกการรับบรรทุก", 1.5, 10.2 + 0.1, 5, 0},
+        {Line, nullptr, 10.7, 1.8, 10.7, 10.2},
+    };
     const QString proc = kProc + QStringLiteral("PrnForm");
     step(b, proc, [&] { formSettings(b); });
     platform::PageCanvas& vp = *b.vp;
-    auto line = [&](double x1, double y1, double x2, double y2) {
-        step(b, proc, [&] { vp.line(SetPosX(x1), SetPosY(y1), SetPosX(x2), SetPosY(y2)); });
-    };
-    txt(b, proc, QStringLiteral(u"กศก. 101/1"), 18.5, 0.8, 1.5);
-    txt(b, proc, QStringLiteral(u"แผ่นที่ .............."), 18, 1.3, 2);
-    step(b, proc, [&] { vp.rectangle(SetPosX(1.4), SetPosY(1.8), SetPosX(20), SetPosY(28.4)); });
-    txt(b, proc, QStringLiteral(u"สำหรับผู้ส่งออกของ"), 1.5, 1.9, 5);
-    txt(b, proc, QStringLiteral(u"บันทึกการตรวจสอบพิธีการ"), 10.8, 1.9, 5);
-    line(1.4, 4.2, 20, 4.2);
-    txt(b, proc, QStringLiteral(u"บันทึกการป้องกันและปราบปราม"), 1.5, 4.2 + 0.1, 5);
-    txt(b, proc, QStringLiteral(u"บันทึกการประเมินอากร"), 10.8, 4.2 + 0.1, 5);
-    line(14.2, 4.2, 14.2, 5);
-    line(17, 4.2, 17, 5);
-    line(14.2, 5, 20, 5);
-    line(1.4, 6.2, 20, 6.2);
-    txt(b, proc, QStringLiteral(u"บันทึกรายการนำส่ง"), 1.5, 6.2 + 0.1, 5);
-    txt(b, proc, QStringLiteral(u"บันทึกการวิเคราะห์สินค้า"), 10.8, 6.2 + 0.1, 5);
-    line(14.2, 6.2, 14.2, 7);
-    line(17, 6.2, 17, 7);
-    line(14.2, 7, 20, 7);
-    line(1.4, 8.2, 20, 8.2);
-    txt(b, proc, QStringLiteral(u"บันทึกการตรวจ"), 1.5, 8.2 + 0.1, 5);
-    txt(b, proc, QStringLiteral(u"บันทึกการปล่อย"), 10.8, 8.2 + 0.1, 5);
-    line(1.4, 10.2, 20, 10.2);
-    txt(b, proc, QStringLiteral(u"บันทึกการรับบรรทุก"), 1.5, 10.2 + 0.1, 5);
-    line(10.7, 1.8, 10.7, 10.2);
+    for (const Element& e : form) {
+        if (e.kind == Text)
+            txt(b, proc, QString::fromUtf16(e.text), e.x, e.y, e.x2);
+        else if (e.kind == Line)
+            step(b, proc, [&] { vp.line(SetPosX(e.x), SetPosY(e.y), SetPosX(e.x2), SetPosY(e.y2)); });
+        else
+            step(b, proc, [&] { vp.rectangle(SetPosX(e.x), SetPosY(e.y), SetPosX(e.x2), SetPosY(e.y2)); });
+    }
 }
 
 void PrnHdr(BackState& b)

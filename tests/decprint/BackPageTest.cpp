@@ -118,6 +118,8 @@ TEST_F(BackPageTest, HeaderAndBottomBlock)
     const platform::PageDocument& doc = b.vp3.document();
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"กศก. 101/1"), 18.5, 0.8));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"บันทึกการรับบรรทุก"), 1.5, 10.3));
+    EXPECT_EQ(testing_support::PageLines(doc, 1).size(), 11) << "the blank form's rules";
+    EXPECT_EQ(testing_support::PageRects(doc, 1).size(), 1) << "its frame";
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Container No."), 1.5, 10.7));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Yes"), 4.5, 2.5));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("No"), 4.5, 3));
