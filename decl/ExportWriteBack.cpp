@@ -31,8 +31,9 @@ platform::Connection& Open(const platform::ConnectionPtr& conn)
 // when hdec holds no such declaration number.
 QString WriteHeader(platform::Connection& exp, const platform::Recordset& shortRow)
 {
-    const platform::Recordset hdec = exp.Query(QStringLiteral("select * from hdec where dec_no=")
-                                               + MyFunc::MakeStr(shortRow.Field(QStringLiteral("HDR_DECNO"))));
+    // Bound (the text MakeStr would quote), so that one prepared statement serves every declaration.
+    const platform::Recordset hdec = exp.Query(QStringLiteral("select refno,grosswgt1,GROSSWGT from hdec where dec_no=?"),
+                                               {MyFunc::dfStr(shortRow.Field(QStringLiteral("HDR_DECNO"))).remove(QChar(u'\0'))});
     if (hdec.IsEOF())
         return QString();
     const QString refno = MyFunc::dfStr(hdec.Field(QStringLiteral("refno")));
@@ -65,8 +66,11 @@ void WriteInvoiceHeader(platform::Connection& exp, const QString& refno, const p
 void WriteItem(platform::Connection& exp, const QString& refno, const platform::Recordset& line)
 {
     const QVariant item = line.Field(QStringLiteral("DECLINE"));
-    const platform::Recordset d =
-        exp.Query(QStringLiteral("select * from ddec where refno=? and item=?"), {refno, item});
+    const platform::Recordset d = exp.Query(
+        QStringLiteral("select fob_vb1,fob_vb,fob_vf1,fob_vf,num_pack1,num_pack,unit_pack1,unit_pack,Weight1,Weight,"
+                       "WEIGHT_U1,weight_u,INVQTY1,invqty,invqty_u1,invqty_u,QTY1,qty,qty_u1,qty_u from ddec "
+                       "where refno=? and item=?"),
+        {refno, item});
     if (d.IsEOF())
         return;
     auto f = [&](const char* name) { return d.Field(QLatin1String(name)); };

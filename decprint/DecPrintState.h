@@ -116,6 +116,16 @@ struct DecPrintOptions {
     bool optTotalFOC2 = true;
     bool bM19New = true;
     bool mPrintPONODET = false;
+
+    // --- settings ---
+    // texts of the font-size boxes Combo1 (FONTSIZE), Combo2 (FONTSIZE_REM), Combo3
+    // (FONTSIZE_PRODUCT), Combo4 (FONTSIZE_MARKNOS); the sizes above are their numeric values
+    QString Combo1 = QStringLiteral("12");
+    QString Combo2 = QStringLiteral("12");
+    QString Combo3 = QStringLiteral("12");
+    QString Combo4 = QStringLiteral("12");
+    // paper option button chosen: 1 pre-printed form, 2 A4, 3 customs layout (PAPER, per user)
+    int paperOption = 1;
 };
 
 struct DecPrintState {
@@ -210,6 +220,10 @@ struct DecPrintState {
 
     // --- items ---
     bool bInvListToMemo = false;     // the invoice list goes into the memo
+
+    // --- settings ---
+    QString mRet;                    // customer code chosen in frmAskCMCODE (empty = cancelled)
+    bool bOk = false;                // the print-options dialog closed with its options stored
 };
 
 // Runs one statement of a composer: a platform::Error (or std::exception) it throws is collected

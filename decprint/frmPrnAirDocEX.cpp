@@ -5,6 +5,7 @@
 #include "core/modAutoErrHandler.h"
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
+#include "reports/PageView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,6 +16,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
+
+#include <algorithm>
 
 
 namespace decprint {
@@ -48,15 +53,18 @@ frmPrnAirDocEX::frmPrnAirDocEX(QWidget* parent) : AirPreviewWindow(ShellOptions(
     connect(cmdPrint, &QPushButton::clicked, this, &frmPrnAirDocEX::OKButton_Click);
     cmdPageSetup->setVisible(false);
 
-    auto radio = [this](const char* name, const QString& caption) {
-        auto* r = new QRadioButton(caption, this);
+    optionsPanel = new QWidget(this);
+    optionsPanel->setObjectName(QStringLiteral("optionsPanel"));
+    QWidget* panel = optionsPanel;
+    auto radio = [panel](const char* name, const QString& caption) {
+        auto* r = new QRadioButton(caption, panel);
         r->setObjectName(QLatin1String(name));
         return r;
     };
-    auto* perSheet = new QLabel(QStringLiteral(u"จำนวนใบกำกับต่อกระดาษ 1 แผ่น"), this);
+    auto* perSheet = new QLabel(QStringLiteral(u"จำนวนใบกำกับต่อกระดาษ 1 แผ่น"), panel);
     Option1 = radio("Option1", QStringLiteral("1"));
     Option2 = radio("Option2", QStringLiteral("2"));
-    auto* nameLabel = new QLabel(QStringLiteral(u"ชื่อของผู้ส่งออก/ตัวแทน"), this);
+    auto* nameLabel = new QLabel(QStringLiteral(u"ชื่อของผู้ส่งออก/ตัวแทน"), panel);
     Option3 = radio("Option3", QStringLiteral(u"พิมพ์ชื่อตัวแทนออกของ"));
     Option4 = radio("Option4", QStringLiteral(u"พิมพ์ชื่อผู้ส่งออก"));
     auto* g1 = new QButtonGroup(this);
@@ -67,9 +75,9 @@ frmPrnAirDocEX::frmPrnAirDocEX(QWidget* parent) : AirPreviewWindow(ShellOptions(
     g2->addButton(Option4);
     Option2->setChecked(true);
     Option4->setChecked(true);
-    Label4 = new QLabel(QStringLiteral(u"ขนาดตัวอักษร"), this);
+    Label4 = new QLabel(QStringLiteral(u"ขนาดตัวอักษร"), panel);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Combo1 = new QComboBox(this);
+    Combo1 = new QComboBox(panel);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->addItems({QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"),
@@ -77,25 +85,36 @@ frmPrnAirDocEX::frmPrnAirDocEX(QWidget* parent) : AirPreviewWindow(ShellOptions(
     Combo1->setCurrentText(QStringLiteral("12"));
     Combo1->installEventFilter(this);
     Combo1->lineEdit()->installEventFilter(this);
-    Check1 = new QCheckBox(QStringLiteral(u"พิมพ์วันที่ยื่นเอกสาร"), this);
+    Check1 = new QCheckBox(QStringLiteral(u"พิมพ์วันที่ยื่นเอกสาร"), panel);
     Check1->setObjectName(QStringLiteral("Check1"));
-    auto* copiesLabel = new QLabel(QStringLiteral(u"จำนวนชุด"), this);
-    TDBNumber1 = new QSpinBox(this);
+    auto* copiesLabel = new QLabel(QStringLiteral(u"จำนวนชุด"), panel);
+    TDBNumber1 = new QSpinBox(panel);
     TDBNumber1->setObjectName(QStringLiteral("TDBNumber1"));
     TDBNumber1->setRange(1, 99);
     TDBNumber1->setValue(1);
 
-    placeAt(perSheet, 10200, 0, 2600, 300);
-    placeAt(Option1, 12800, 0, 600, 300);
-    placeAt(Option2, 13400, 0, 600, 300);
-    placeAt(nameLabel, 10200, 330, 2600, 300);
-    placeAt(Option3, 10200, 600, 2400, 300);
-    placeAt(Option4, 12600, 600, 2200, 300);
-    placeAt(Label4, 14200, 0, 1300, 300);
-    placeAt(Combo1, 14200, 300, 900, 300);
-    placeAt(Check1, 14900, 600, 2600, 300);
-    placeAt(copiesLabel, 9480, 660, 700, 240);
-    placeAt(TDBNumber1, 15300, 300, 700, 300);
+    // The choices stand in a column right of the preview.
+    auto* lay = new QVBoxLayout(panel);
+    lay->setContentsMargins(4, 0, 4, 0);
+    lay->addWidget(perSheet);
+    auto* perSheetRow = new QHBoxLayout;
+    perSheetRow->addWidget(Option1);
+    perSheetRow->addWidget(Option2);
+    perSheetRow->addStretch();
+    lay->addLayout(perSheetRow);
+    lay->addSpacing(8);
+    lay->addWidget(nameLabel);
+    lay->addWidget(Option3);
+    lay->addWidget(Option4);
+    lay->addSpacing(8);
+    lay->addWidget(Label4);
+    lay->addWidget(Combo1);
+    lay->addSpacing(8);
+    lay->addWidget(Check1);
+    lay->addSpacing(8);
+    lay->addWidget(copiesLabel);
+    lay->addWidget(TDBNumber1);
+    lay->addStretch();
 
     connect(Option1, &QRadioButton::clicked, this, [this] { Option_Click(1); });
     connect(Option2, &QRadioButton::clicked, this, [this] { Option_Click(2); });
@@ -106,6 +125,15 @@ frmPrnAirDocEX::frmPrnAirDocEX(QWidget* parent) : AirPreviewWindow(ShellOptions(
 }
 
 frmPrnAirDocEX::~frmPrnAirDocEX() = default;
+
+void frmPrnAirDocEX::resizeEvent(QResizeEvent* e)
+{
+    AirPreviewWindow::resizeEvent(e);
+    const int panelWidth = 220;
+    const QRect v = view->geometry();
+    view->setGeometry(v.x(), v.y(), std::max(100, width() - panelWidth - v.x() - 8), v.height());
+    optionsPanel->setGeometry(width() - panelWidth, v.y(), panelWidth, std::max(100, height() - v.y()));
+}
 
 void frmPrnAirDocEX::Form_Load()
 {

@@ -37,6 +37,7 @@ public:
     QLabel* Label4 = nullptr;
     QCheckBox* Check1 = nullptr;      // submission date
     QSpinBox* TDBNumber1 = nullptr;   // copies
+    QWidget* optionsPanel = nullptr;  // the choices, right of the preview
 
     void Form_Load();
     void Form_Activate();
@@ -51,6 +52,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -89,20 +89,20 @@ void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatu
         sum("sumWeight", weight);
         sum("sumNum_pack", pack);
     });
-    const struct {
-        const char* column;
-        QString* unit;
-    } units[] = {{"QTY_U", &qtyUnit}, {"WEIGHT_U", &weightUnit}, {"UNIT_PACK", &packUnit}};
-    for (const auto& u : units) {
-        Quietly([&] {
-            platform::Recordset rs = core::ExportConn()
-                                         .Query(QStringLiteral("select UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"), {key});
-            QStringList values;
-            for (; !rs.IsEOF(); rs.MoveNext())
-                values << MyFunc::dfStr(rs.Field(QLatin1String(u.column)));
-            *u.unit = CommonUnit(values);
-        });
-    }
+    Quietly([&] {
+        // The items' units, read once for the three of them.
+        platform::Recordset rs =
+            core::ExportConn().Query(QStringLiteral("select UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"), {key});
+        QStringList packs, weights, qtys;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            packs << MyFunc::dfStr(rs.Field(0));
+            weights << MyFunc::dfStr(rs.Field(1));
+            qtys << MyFunc::dfStr(rs.Field(2));
+        }
+        qtyUnit = CommonUnit(qtys);
+        weightUnit = CommonUnit(weights);
+        packUnit = CommonUnit(packs);
+    });
 
     Quietly([&] {
         QStringList names{QStringLiteral("ReferenceNo")};

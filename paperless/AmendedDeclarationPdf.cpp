@@ -1,14 +1,19 @@
 #include "paperless/AmendedDeclarationPdf.h"
 
+#include "decprint/DeclarationPdf.h"
+
+#include <QDebug>
+
 namespace AmendedDeclarationPdf {
 
 bool SavePDFAuto(const QString& mRefno, const QString& mPath, const QString& optFilename)
 {
-    // The declaration pages arrive with the declaration printing; nothing is written until then.
-    Q_UNUSED(mRefno);
-    Q_UNUSED(mPath);
-    Q_UNUSED(optFilename);
-    return false;
+    const decprint::DeclarationPdfResult r = decprint::SaveDeclarationPdf(mRefno, mPath, optFilename);
+    for (const QString& m : r.messages)
+        qWarning().noquote() << "SavePDFAuto" << mRefno << ":" << m;
+    if (r.ok)
+        qInfo().noquote() << "SavePDFAuto" << mRefno << ":" << r.programLabel << "->" << r.path << r.pages << "pages";
+    return r.ok;
 }
 
 }  // namespace AmendedDeclarationPdf

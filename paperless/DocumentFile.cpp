@@ -36,15 +36,17 @@ bool DocumentFile::commit()
     return true;
 }
 
-void DocumentFile::SyncFolder(const QString& folder)
+bool DocumentFile::SyncFolder(const QString& folder)
 {
 #ifdef Q_OS_LINUX
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::syncfs(fd);
-        ::close(fd);
-    }
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
 #else
     Q_UNUSED(folder);
+    return true;
 #endif
 }

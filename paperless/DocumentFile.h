@@ -21,8 +21,9 @@ public:
     bool commit();
     QString errorString() const { return mError.isEmpty() ? mTemp.errorString() : mError; }
 
-    // Flushes what was written into a folder's file system to the disk (where the system allows).
-    static void SyncFolder(const QString& folder);
+    // Flushes what was written into a folder's file system to the disk (where the system allows;
+    // elsewhere nothing is done). False when the flush failed.
+    static bool SyncFolder(const QString& folder);
 
 private:
     QString mPath;

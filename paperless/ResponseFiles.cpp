@@ -2,12 +2,18 @@
 #include "paperless/ResponseFiles.h"
 
 #include "core/MyFuncFiles.h"
+#include "paperless/DocumentFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace ResponseFiles {
 namespace {
@@ -89,14 +95,10 @@ bool Retry(const std::function<bool()>& op)
 
 void SetRetryWait(std::function<void()> wait) { RetryWait() = std::move(wait); }
 
-bool CopyReplacing(const QString& source, const QString& target)
+namespace {
+
+bool WriteFlushed(const QByteArray& bytes, const QString& target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
@@ -106,6 +108,52 @@ bool CopyReplacing(const QString& source, const QString& target)
         return false;
     }
     return out.commit();
+}
+
+}  // namespace
+
+bool CopyReplacing(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    return WriteFlushed(bytes, target);
+}
+
+bool WriteForFlush(const QByteArray& content, const QString& target)
+{
+#ifdef Q_OS_LINUX
+    DocumentFile out(target);
+    return out.open() && out.device()->write(content) == content.size() && out.commit();
+#else
+    return WriteFlushed(content, target);
+#endif
+}
+
+QVector<bool> RemoveFiles(const QStringList& paths)
+{
+    QVector<char> gone(paths.size(), 0);  // char: each worker writes its own element
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++)
+            gone[i] = !QFile::exists(paths.at(i)) || QFile::remove(paths.at(i));
+    };
+    constexpr qsizetype kFilesPerWorker = 16;
+    constexpr qsizetype kMostWorkers = 8;
+    std::vector<std::thread> workers;
+    for (qsizetype w = 1; w < std::min(kMostWorkers, paths.size() / kFilesPerWorker + 1); ++w)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers)
+        t.join();
+    QVector<bool> result;
+    result.reserve(paths.size());
+    for (char g : gone)
+        result.append(g != 0);
+    return result;
 }
 
 bool MoveToErrorFolder(const QString& path)

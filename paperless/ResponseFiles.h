@@ -4,6 +4,8 @@
 // outside, retried copies and deletions, and the move into an inbound folder's "error" folder.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <functional>
 
 namespace ResponseFiles {
@@ -40,8 +42,17 @@ bool Retry(const std::function<bool()>& op);
 void SetRetryWait(std::function<void()> wait);
 
 // Copies source to target through a temporary file in the target's folder that is renamed over
-// target (an existing target is replaced). False when anything fails; target is then unchanged.
+// target (an existing target is replaced), flushed to the disk. False when anything fails; target
+// is then unchanged.
 bool CopyReplacing(const QString& source, const QString& target);
+// Writes content to target the same way, but without waiting for the disk where
+// DocumentFile::SyncFolder flushes a folder's files together (Linux; elsewhere the file is flushed
+// as CopyReplacing does): the caller syncs the folder before it relies on the file.
+bool WriteForFlush(const QByteArray& content, const QString& target);
+
+// Deletes files, several at a time (a deletion may wait on the disk, freeing the file's blocks);
+// for each, true when it is gone. No retry, no message.
+QVector<bool> RemoveFiles(const QStringList& paths);
 
 // Moves a file into the sub-folder "error" of its folder (created when missing) under its
 // cleaned name, replacing a file of that name: the original is removed only after the copy

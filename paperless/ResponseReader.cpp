@@ -9,7 +9,9 @@
 #include "paperless/AmendedDeclarationPdf.h"
 #include "decl/ExportWriteBack.h"
 #include "decl/Module4.h"
+#include "paperless/DocumentFile.h"
 #include "paperless/ResponseFiles.h"
+#include "paperless/ResponseJournal.h"
 #include "paperless/ResponseTable.h"
 #include "paperless/ServerClock.h"
 #include "platform/Clock.h"
@@ -17,8 +19,10 @@
 #include "platform/Prompter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <optional>
 
 using platform::MsgBox;
@@ -35,6 +39,29 @@ constexpr int kLineRecord = 10010;
 constexpr int kLineCompany = 10015;
 constexpr int kLineCommit = 10020;
 constexpr int kLinePdf = 10025;
+
+constexpr int kDefaultBatchFiles = 1000;
+// A batch takes no further file after this much recording: other workstations wait for its
+// commits to write into the two databases.
+constexpr qint64 kBatchMilliseconds = 1000;
+
+int& BatchFiles()
+{
+    static int files = kDefaultBatchFiles;
+    return files;
+}
+
+std::function<void(const QString&)>& StageHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+void Stage(const char* name)
+{
+    if (StageHook())
+        StageHook()(QLatin1String(name));
+}
 
 QString Str(const platform::Recordset& rs, const char* name) { return MyFunc::dfStr(rs.Field(QLatin1String(name))); }
 bool Flag(const platform::Recordset& rs, const char* name)
@@ -72,8 +99,10 @@ struct FileRecord {
     QVector<QPair<QString, QString>> xmlCopies;  // folder, Ref. No.
 };
 
-// Records one response inside the open transactions.
-void Record(const ResponseReader::Response& r, bool writeBackFlag, FileRecord& file)
+// Records one response inside the open transactions. With exportDone the export database holds
+// this file's write-back and activity rows already (committed by a run that a crash stopped
+// before its own-database commit): only the own database's part is recorded.
+void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDone, FileRecord& file)
 {
     const core::ProgramState& s = core::state();
     platform::Connection& own = core::OwnConn();
@@ -84,7 +113,7 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, FileRecord& f
     // The status update comes first: it takes the write lock before the next ITEM is read.
     own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
                 {accepted ? QStringLiteral("A") : QStringLiteral("E"), rcv.date, rcv.time, r.refNo});
-    if (accepted)
+    if (accepted && !exportDone)
         ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
     const int item = ResponseTable::NextItem(own, r.refNo);
 
@@ -106,20 +135,20 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, FileRecord& f
                 file.xmlCopies.append({*file.xmlFolder, r.refNo});
             }
         }
-        ResponseTable::Store(own, r.refNo, item,
-                             {{QStringLiteral("MSGTYPE"), r.msgType},
-                              {QStringLiteral("CONTNO"), r.containerNo},
-                              {QStringLiteral("GOODSNO"), QString(QLatin1String(""))},
-                              {QStringLiteral("DECNO"), r.declarationNumber},
-                              {QStringLiteral("MESSAGE"), ResponseTable::CutMessage(r.message)},
-                              {QStringLiteral("ERRORCODE"), r.errorCode},
-                              {QStringLiteral("SENDID"), QString(QLatin1String(""))},
-                              {QStringLiteral("SENDDATE"), rcv.date},
-                              {QStringLiteral("SENDTIME"), rcv.time},
-                              {QStringLiteral("AUDITTIME"), r.auditTime}});
+        ResponseTable::Add(own, r.refNo, item,
+                           {{QStringLiteral("MSGTYPE"), r.msgType},
+                            {QStringLiteral("CONTNO"), r.containerNo},
+                            {QStringLiteral("GOODSNO"), QString(QLatin1String(""))},
+                            {QStringLiteral("DECNO"), r.declarationNumber},
+                            {QStringLiteral("MESSAGE"), ResponseTable::CutMessage(r.message)},
+                            {QStringLiteral("ERRORCODE"), r.errorCode},
+                            {QStringLiteral("SENDID"), QString(QLatin1String(""))},
+                            {QStringLiteral("SENDDATE"), rcv.date},
+                            {QStringLiteral("SENDTIME"), rcv.time},
+                            {QStringLiteral("AUDITTIME"), r.auditTime}});
     }
 
-    if (s.bZODProj && !hdr.IsEOF()) {
+    if (s.bZODProj && !exportDone && !hdr.IsEOF()) {
         const QString status = Str(hdr, "STATUS");
         if (status == QLatin1String("A") || status == QLatin1String("E")) {
             const platform::Recordset resp = own.Query(
@@ -196,6 +225,288 @@ void RequestPdf(const ResponseReader::Response& last, const CustomerFolders& fol
     host.HidePdfProgress();
 }
 
+// True when the file will be filed: its last SDCA/SDCR response names a declaration that
+// short_hdr holds (what the recording of its responses finds).
+bool Fileable(const QVector<ResponseReader::Response>& responses)
+{
+    for (auto r = responses.crbegin(); r != responses.crend(); ++r)
+        if (r->msgType == QLatin1String("SDCA") || r->msgType == QLatin1String("SDCR"))
+            return !core::OwnConn().Query(QStringLiteral("select TRANSNO from short_hdr where transno=?"), {r->refNo}).IsEOF();
+    return false;
+}
+
+// A response file read and parsed, waiting to be recorded.
+struct ParsedFile {
+    QString name;
+    QString fullPath;
+    QByteArray content;
+    QVector<ResponseReader::Response> responses;
+};
+
+// A file of a batch whose recording is committed.
+struct FiledFile {
+    const ParsedFile* file = nullptr;
+    bool earlier = false;  // recorded by an earlier run that stopped before deleting it
+    FileRecord record;
+    CustomerFolders folders;
+};
+
+// The response files of one inbound folder, recorded in batches (or one by one without marks).
+class FolderReading {
+public:
+    FolderReading(ResponseReader& reader, ResponseReaderHost& host, const QString& folder, bool writeBackFlag, bool marks)
+        : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mMarks(marks)
+    {
+    }
+
+    void Add(ParsedFile file)
+    {
+        mPending.append(std::move(file));
+        if (!mMarks || mPending.size() >= BatchFiles())
+            Flush();
+    }
+
+    // Records every waiting file: in batches, a failing file on its own.
+    void Flush()
+    {
+        qsizetype pos = 0;
+        qsizetype limit = mPending.size();  // a batch stops before a file that failed in a batch
+        while (pos < mPending.size()) {
+            if (!mMarks || pos == limit) {
+                record(pos, pos + 1, Mode::Alone);
+                ++pos;
+                limit = mPending.size();
+                continue;
+            }
+            const Outcome o = record(pos, limit, Mode::Together);
+            if (o.failed >= 0)
+                limit = o.failed;
+            else
+                pos = o.next;
+        }
+        mPending.clear();
+    }
+
+    // After the last file: the marks of the deleted files go.
+    void Finish()
+    {
+        Flush();
+        if (!mMarks)
+            return;
+        try {
+            for (platform::Connection* conn : {&core::ExportConn(), &core::OwnConn()}) {
+                platform::Transaction t(*conn);
+                ResponseJournal::Marks marks = ResponseJournal::Read(*conn);
+                if (!dropStaleMarks(*conn, marks).isEmpty())
+                    t.Commit();
+            }
+        } catch (const platform::Error&) {
+            // Left for the next run, which drops them the same way.
+        }
+    }
+
+private:
+    enum class Mode {
+        Together,  // a failure rolls the batch back and is not reported (the caller retries)
+        Alone,     // one file, its failure reported and the file left (as the reader always did)
+    };
+    struct Outcome {
+        qsizetype next = 0;     // the first file not taken
+        qsizetype failed = -1;  // a file that failed in a batch; nothing of the batch is kept
+    };
+
+    static ResponseJournal::Marks dropStaleMarks(platform::Connection& conn, ResponseJournal::Marks& marks)
+    {
+        const ResponseJournal::Marks stale = ResponseJournal::Stale(marks);
+        if (!stale.isEmpty() && stale.size() == marks.size()) {
+            ResponseJournal::RemoveAll(conn);
+            marks.clear();
+            return stale;
+        }
+        for (const ResponseJournal::Mark& m : stale) {
+            ResponseJournal::Remove(conn, m);
+            marks.remove(m);
+        }
+        return stale;
+    }
+
+    // The customer's folders, read once per batch.
+    const CustomerFolders& foldersOf(const QString& cmcode)
+    {
+        const auto found = mFolders.constFind(cmcode);
+        if (found != mFolders.constEnd())
+            return *found;
+        return *mFolders.insert(cmcode, FoldersOf(cmcode));
+    }
+
+    // A copy of a batch's file: written without waiting for the disk (the batch's folders are
+    // flushed together before the commits); false without message when it fails.
+    bool copyTogether(const ParsedFile& f, const QString& folder, const QString& name)
+    {
+        if (!mKnownFolders.contains(folder)) {
+            if (!QFileInfo(folder).isDir())
+                return false;
+            mKnownFolders.insert(folder);
+        }
+        if (!ResponseFiles::WriteForFlush(f.content, ResponseFiles::JoinPath(folder, name)))
+            return false;
+        if (!mFlushFolders.contains(folder))
+            mFlushFolders.append(folder);
+        return true;
+    }
+
+    // The backup and receive copies of a file.
+    bool copy(const ParsedFile& f, const FiledFile& filed, Mode mode)
+    {
+        const CustomerFolders& folders = filed.folders;
+        const bool lastAccepted = f.responses.last().msgType == QLatin1String("SDCA");
+        const auto into = [&](const QString& folder, const QString& name) {
+            return mode == Mode::Alone ? CopyInto(f.fullPath, folder, name) : copyTogether(f, folder, name);
+        };
+        if (!folders.backup.isEmpty()) {
+            if (!mKnownFolders.contains(folders.backup) && !QFileInfo(folders.backup).isDir())
+                QDir().mkdir(folders.backup);
+            if (!into(folders.backup, ResponseFiles::BackupName(f.name, folders.extension)))
+                return false;
+        }
+        return folders.receive.isEmpty() || !lastAccepted || into(folders.receive, ResponseFiles::CleanFileName(f.name));
+    }
+
+    // Records files [from, to) of the waiting ones in one transaction on each database.
+    Outcome record(qsizetype from, qsizetype to, Mode mode)
+    {
+        platform::Connection& own = core::OwnConn();
+        platform::Connection& exp = core::ExportConn();
+        QVector<FiledFile> filed;
+        mFolders.clear();
+        mKnownFolders.clear();
+        mFlushFolders.clear();
+        int line = kLineRecord;
+        qsizetype at = from;
+        // A file that cannot be filed: alone it stays for the next run, in a batch it fails it.
+        const auto failed = [&] { return mode == Mode::Alone ? Outcome{at + 1} : Outcome{at, at}; };
+        try {
+            platform::Transaction ownTrans(own);
+            platform::Transaction expTrans(exp);
+            ResponseJournal::Marks ownMarks, expMarks;
+            QVector<ResponseJournal::Mark> ownAdded, expAdded;  // written together before the commits
+            bool marksDropped = false;
+            if (mMarks) {
+                ownMarks = ResponseJournal::Read(own);
+                expMarks = ResponseJournal::Read(exp);
+                marksDropped = !dropStaleMarks(own, ownMarks).isEmpty();
+                marksDropped = !dropStaleMarks(exp, expMarks).isEmpty() || marksDropped;
+            }
+            QElapsedTimer clock;
+            clock.start();
+            for (; at < to; ++at) {
+                if (at > from && clock.elapsed() >= kBatchMilliseconds)
+                    break;
+                const ParsedFile& f = mPending.at(at);
+                const ResponseJournal::Mark mark = mMarks ? ResponseJournal::MarkOf(f.fullPath, f.content) : ResponseJournal::Mark{};
+                if (mMarks && ownMarks.contains(mark)) {
+                    FiledFile done;
+                    done.file = &f;
+                    done.earlier = true;
+                    filed.append(done);
+                    continue;
+                }
+                line = kLineRecord;
+                if (!Fileable(f.responses))
+                    continue;  // nothing of it is kept; it stays for the next run
+                const bool exportDone = mMarks && expMarks.contains(mark);
+                FiledFile entry;
+                entry.file = &f;
+                for (const ResponseReader::Response& r : f.responses)
+                    if (r.msgType == QLatin1String("SDCA") || r.msgType == QLatin1String("SDCR"))
+                        Record(r, mWriteBackFlag, exportDone, entry.record);
+                if (!entry.record.fileIt)
+                    return failed();
+                line = kLineCompany;
+                entry.folders = foldersOf(entry.record.cmcode);
+                if (!copy(f, entry, mode))
+                    return failed();
+                if (mMarks) {
+                    ownAdded.append(mark);
+                    if (!exportDone)
+                        expAdded.append(mark);
+                }
+                filed.append(entry);
+            }
+            if (filed.isEmpty() && !marksDropped)
+                return {at};
+            ResponseJournal::Add(own, ownAdded);
+            ResponseJournal::Add(exp, expAdded);
+            line = kLineCommit;
+            for (const QString& folder : std::as_const(mFlushFolders))
+                if (!DocumentFile::SyncFolder(folder)) {
+                    at = from;
+                    return failed();
+                }
+            expTrans.Commit();
+            Stage("exported");
+            ownTrans.Commit();
+            Stage("recorded");
+        } catch (const platform::Error& e) {
+            if (line == kLineCommit)
+                at = from;  // a batch's commit fails: its first file goes on its own next
+            if (mode == Mode::Alone)
+                modAutoErrHandler::ProjectErrorHandler(kProc, e, line);
+            return failed();
+        }
+        afterCommit(filed);
+        return {at};
+    }
+
+    // Deletes the filed files, then what follows a filing: the customer XML folder, the XML
+    // copies and the PDF.
+    void afterCommit(const QVector<FiledFile>& filed)
+    {
+        QStringList paths;
+        for (const FiledFile& e : filed)
+            paths << e.file->fullPath;
+        const QVector<bool> removed = ResponseFiles::RemoveFiles(paths);
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const QString& fullPath = paths.at(i);
+            if (!removed.at(i)
+                && !ResponseFiles::Retry([&] { return !QFile::exists(fullPath) || QFile::remove(fullPath); }))
+                MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(fullPath), mb::OKOnly | mb::Critical);
+        }
+        // The deletions reach the disk before the marks of these files are dropped.
+        if (mMarks && !filed.isEmpty())
+            DocumentFile::SyncFolder(mFolder);
+        Stage("deleted");
+        for (const FiledFile& e : filed) {
+            if (e.earlier)
+                continue;
+            Step(kProc, kLineCommit, [&] {
+                if (e.record.xmlFolder)
+                    mReader.CustomerXmlFolder = *e.record.xmlFolder;
+                for (const auto& [xmlFolder, refNo] : e.record.xmlCopies) {
+                    if (QFileInfo(xmlFolder).isDir())
+                        mHost.SaveXMLFile(xmlFolder, refNo);
+                    else
+                        MsgBox(QStringLiteral("Ref.no. ") + refNo + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ") + xmlFolder,
+                               mb::OKOnly | mb::Critical);
+                }
+            });
+            const ResponseReader::Response& last = e.file->responses.last();
+            if (!e.folders.pdf.isEmpty() && e.record.pdfWanted && last.msgType == QLatin1String("SDCA"))
+                Step(kProc, kLinePdf, [&] { RequestPdf(last, e.folders, mHost); });
+        }
+    }
+
+    ResponseReader& mReader;
+    ResponseReaderHost& mHost;
+    QString mFolder;
+    bool mWriteBackFlag;
+    bool mMarks;
+    QVector<ParsedFile> mPending;
+    QHash<QString, CustomerFolders> mFolders;  // by customer code, within one batch
+    QSet<QString> mKnownFolders;               // copy folders seen to exist within one batch
+    QStringList mFlushFolders;                 // folders a batch wrote copies into
+};
+
 }  // namespace
 
 QVector<ResponseReader::Response> ResponseReader::ReadResponses(const XmlTree& tree, const QString& fileStamp)
@@ -264,6 +575,10 @@ ResponseReader::ReceiveTime ResponseReader::ReceiveTimeOf(const QString& timesta
     return {date, timestamp.mid(11, 8).trimmed()};
 }
 
+void ResponseReader::SetBatchFiles(int files) { BatchFiles() = files > 0 ? files : kDefaultBatchFiles; }
+
+void ResponseReader::SetStageHook(std::function<void(const QString&)> hook) { StageHook() = std::move(hook); }
+
 void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReaderHost& host)
 {
     Q_UNUSED(nVan);
@@ -294,79 +609,39 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
         host.OpenErrorViewer(folder);
         host.SetSendWindowEnabled(false);
     }
+    bool marks = false;
+    try {
+        marks = ResponseJournal::Prepare(core::OwnConn(), core::ExportConn());
+    } catch (const platform::Error&) {
+        // Without marks every file is recorded on its own.
+    }
+    FolderReading reading(*this, host, folder, mWriteBackFlag, marks);
     for (const QString& name : MyFunc::ListFiles(ResponseFiles::JoinPath(folder, pattern))) {
         if (name.isEmpty())
             break;
-        readFile(folder, name, host);
-    }
-}
-
-void ResponseReader::readFile(const QString& folder, const QString& name, ResponseReaderHost& host)
-{
-    const QString fullPath = ResponseFiles::JoinPath(folder, name);
-
-    XmlTree tree;
-    const XmlLoadResult loaded = tree.Load(fullPath);
-    if (!loaded.ok()) {
-        MsgBox(XmlTree::ParseErrorText(QDir::toNativeSeparators(fullPath), loaded), mb::OKOnly | mb::Exclamation,
-               QStringLiteral("XML Parse Error"));
-        ResponseFiles::MoveToErrorFolder(fullPath);
-        return;
-    }
-    tree.cmdExpandAll_Click();
-    XMLDoc = tree;
-    host.ShowDocument(XMLDoc);
-    const QVector<Response> responses = ReadResponses(XMLDoc, ResponseFiles::FileStamp(name));
-    if (responses.isEmpty())
-        return;
-
-    int line = kLineRecord;
-    try {
-        platform::Connection& own = core::OwnConn();
-        platform::Connection& exp = core::ExportConn();
-        platform::Transaction ownTrans(own);
-        platform::Transaction expTrans(exp);
-
-        FileRecord file;
-        for (const Response& r : responses)
-            if (r.msgType == QLatin1String("SDCA") || r.msgType == QLatin1String("SDCR"))
-                Record(r, mWriteBackFlag, file);
-        if (!file.fileIt)
-            return;  // nothing of this file is kept; it stays for the next run
-
-        line = kLineCompany;
-        const CustomerFolders folders = FoldersOf(file.cmcode);
-        const Response& last = responses.last();
-        const bool lastAccepted = last.msgType == QLatin1String("SDCA");
-        if (!folders.backup.isEmpty()) {
-            if (!QFileInfo(folders.backup).isDir())
-                QDir().mkdir(folders.backup);
-            if (!CopyInto(fullPath, folders.backup, ResponseFiles::BackupName(name, folders.extension)))
-                return;
+        const QString fullPath = ResponseFiles::JoinPath(folder, name);
+        XmlTree tree;
+        QByteArray content;
+        XmlLoadResult loaded;
+        if (QFile file(fullPath); file.open(QIODevice::ReadOnly)) {
+            content = file.readAll();
+            loaded = tree.LoadBytes(content);
+        } else {
+            loaded = tree.Load(fullPath);
         }
-        if (!folders.receive.isEmpty() && lastAccepted
-            && !CopyInto(fullPath, folders.receive, ResponseFiles::CleanFileName(name)))
-            return;
-
-        line = kLineCommit;
-        expTrans.Commit();
-        ownTrans.Commit();
-        if (!ResponseFiles::Retry([&] { return !QFile::exists(fullPath) || QFile::remove(fullPath); }))
-            MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(fullPath), mb::OKOnly | mb::Critical);
-
-        if (file.xmlFolder)
-            CustomerXmlFolder = *file.xmlFolder;
-        for (const auto& [xmlFolder, refNo] : file.xmlCopies) {
-            if (QFileInfo(xmlFolder).isDir())
-                host.SaveXMLFile(xmlFolder, refNo);
-            else
-                MsgBox(QStringLiteral("Ref.no. ") + refNo + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ") + xmlFolder,
-                       mb::OKOnly | mb::Critical);
+        if (!loaded.ok()) {
+            MsgBox(XmlTree::ParseErrorText(QDir::toNativeSeparators(fullPath), loaded), mb::OKOnly | mb::Exclamation,
+                   QStringLiteral("XML Parse Error"));
+            ResponseFiles::MoveToErrorFolder(fullPath);
+            continue;
         }
-        line = kLinePdf;
-        if (!folders.pdf.isEmpty() && file.pdfWanted && lastAccepted)
-            RequestPdf(last, folders, host);
-    } catch (const platform::Error& e) {
-        modAutoErrHandler::ProjectErrorHandler(kProc, e, line);
+        tree.cmdExpandAll_Click();
+        XMLDoc = std::move(tree);
+        host.ShowDocument(XMLDoc);
+        QVector<Response> responses = ReadResponses(XMLDoc, ResponseFiles::FileStamp(name));
+        if (responses.isEmpty())
+            continue;
+        reading.Add({name, fullPath, std::move(content), std::move(responses)});
     }
+    reading.Finish();
 }

@@ -7,10 +7,19 @@
 // activity row); the file is then copied to the customer's backup (and receive) folder and
 // deleted.
 //
-// One response file is recorded in one transaction on each database, committed only after its
-// backup copies exist; a file that is not filed (unknown Ref. No., a failed copy or statement)
-// leaves nothing recorded and stays for the next run. A file that does not parse is reported and
-// moved into the folder's "error" sub-folder; the files after it are still read.
+// A response file is recorded in one transaction on each database, committed only after its
+// backup copies exist on the disk, and deleted after the commits; a file that is not filed
+// (unknown Ref. No., a failed copy or statement) leaves nothing recorded and stays for the next
+// run. A file that does not parse is reported and moved into the folder's "error" sub-folder; the
+// files after it are still read.
+//
+// On the embedded kind many files share the two transactions (a batch, ended after a number of
+// files or about a second of recording); their copies are flushed to the disk together before the
+// commits. When a file of a batch fails, the batch is rolled back, the files before it are
+// recorded again as a batch and the failing file on its own, where its failure is reported as
+// before. Marks of the recorded files in both databases (ResponseJournal) keep a crash between the
+// two commits, or between the commits and the deletions, from recording a file twice: the next
+// run completes what the crash left. The other kinds record one file at a time.
 //
 // Needs no window: what the send window shows or opens goes through ResponseReaderHost.
 #include "paperless/XmlTree.h"
@@ -18,6 +27,7 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 // What the send window does for the reader.
 class ResponseReaderHost {
@@ -73,8 +83,13 @@ public:
     };
     static ReceiveTime ReceiveTimeOf(const QString& timestamp);
 
+    // Tests: the most files one batch records (0 restores the default of 1,000), and a function
+    // called at each stage of a batch's filing: "exported" (the export database committed),
+    // "recorded" (the own database committed) and "deleted" (the batch's files deleted).
+    static void SetBatchFiles(int files);
+    static void SetStageHook(std::function<void(const QString& stage)> hook);
+
 private:
     bool mWriteBackFlag = false;  // taken once per run
     void readFolder(const QString& inPath, const QString& pattern, ResponseReaderHost& host);
-    void readFile(const QString& folder, const QString& name, ResponseReaderHost& host);
 };

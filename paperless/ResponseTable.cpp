@@ -21,22 +21,35 @@ int NextItem(platform::Connection& conn, const QString& refno)
 
 QString CutMessage(const QString& message) { return message.left(kMessageLength); }
 
+void Add(platform::Connection& conn, const QString& refno, int item, const Columns& columns)
+{
+    QStringList names;
+    QVariantList values{refno, item};
+    for (const auto& [name, value] : columns) {
+        names << name;
+        values << value;
+    }
+    conn.Execute(QStringLiteral("insert into response (refno,item%1%2) values (?,?%3)")
+                     .arg(names.isEmpty() ? QString() : QStringLiteral(","), names.join(QLatin1Char(',')),
+                          QStringLiteral(",?").repeated(names.size())),
+                 values);
+}
+
 void Store(platform::Connection& conn, const QString& refno, int item, const Columns& columns)
 {
     const platform::Recordset rs =
         conn.Query(QStringLiteral("select refno from response where refno=? and item=?"), {refno, item});
+    if (rs.IsEOF()) {
+        Add(conn, refno, item, columns);
+        return;
+    }
     QStringList names;
     QVariantList values;
     for (const auto& [name, value] : columns) {
         names << name;
         values << value;
     }
-    if (rs.IsEOF()) {
-        conn.Execute(QStringLiteral("insert into response (refno,item%1%2) values (?,?%3)")
-                         .arg(names.isEmpty() ? QString() : QStringLiteral(","), names.join(QLatin1Char(',')),
-                              QStringLiteral(",?").repeated(names.size())),
-                     QVariantList{refno, item} + values);
-    } else if (!names.isEmpty()) {
+    if (!names.isEmpty()) {
         conn.Execute(QStringLiteral("update response set %1=? where refno=? and item=?")
                          .arg(names.join(QStringLiteral("=?,"))),
                      values + QVariantList{refno, item});

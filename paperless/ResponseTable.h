@@ -30,6 +30,8 @@ QString CutMessage(const QString& message);
 // row that exists already under that key. Throws platform::Error.
 using Columns = QList<QPair<QString, QVariant>>;
 void Store(platform::Connection& conn, const QString& refno, int item, const Columns& columns);
+// Adds the row refno + item, known not to exist (item from NextItem in the same transaction).
+void Add(platform::Connection& conn, const QString& refno, int item, const Columns& columns);
 
 // A declaration's rows, newest first (the Ref. No. is the bound parameter).
 QString ListSql();

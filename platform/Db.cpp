@@ -73,8 +73,10 @@ QVector<bool> sqliteDateColumns(const QSqlQuery& q, int count)
         const char* decl = sqlite3_column_decltype(stmt, i);
         if (!decl)
             continue;
-        const QByteArray type = QByteArray(decl).trimmed().toUpper();
-        dates[i] = type == "DATE" || type == "DATETIME" || type == "TIMESTAMP";
+        // Compared in place: this runs for every column of every query.
+        const QByteArrayView type = QByteArrayView(decl).trimmed();
+        dates[i] = type.compare("DATE", Qt::CaseInsensitive) == 0 || type.compare("DATETIME", Qt::CaseInsensitive) == 0
+                   || type.compare("TIMESTAMP", Qt::CaseInsensitive) == 0;
     }
     return dates;
 }

@@ -99,6 +99,17 @@ PreviewShell::PreviewShell(const Options& options, QWidget* parent)
         placeAt(cmdPrinterSetup, 6240, 0, 1215, 615);
         placeAt(cmdPrint, 7560, 0, 855, 615);
         placeAt(cmdClose, 8520, 0, 855, 615);
+    } else if (options.textButtonsInOneRow) {
+        cmdPageSetup = button("cmdPageSetup", QStringLiteral("Page Setup"), QString());
+        cmdPrinterSetup = button("cmdPrinterSetup", QStringLiteral("Printer Setup"), QString());
+        cmdPrint = button("cmdPrint", QStringLiteral("&Print"), QString());
+        cmdClose = button(closeName.constData(), QStringLiteral("E&xit"), QString());
+        for (QPushButton* b : {cmdPageSetup, cmdPrinterSetup, cmdPrint, cmdClose})
+            b->setFont(small);
+        placeAt(cmdPageSetup, 4680, 0, 1155, 375);
+        placeAt(cmdPrinterSetup, 5880, 0, 1155, 375);
+        placeAt(cmdPrint, 7080, 0, 1170, 348);
+        placeAt(cmdClose, 8280, 0, 1155, 375);
     } else {
         cmdPageSetup = button("cmdPageSetup", QStringLiteral("Page Setup"), QString());
         cmdPrinterSetup = button("cmdPrinterSetup", QStringLiteral("Printer Setup"), QString());
@@ -183,9 +194,14 @@ void PreviewShell::setCommandsEnabled(bool on)
     cmbPercent->setEnabled(on && cmbZoomMode->currentIndex() <= 0);
 }
 
+QString PreviewShell::documentName() const
+{
+    return mOptions.documentName.isEmpty() ? windowTitle() : mOptions.documentName;
+}
+
 void PreviewShell::ComposeFirst()
 {
-    vp.setDocumentName(windowTitle());
+    vp.setDocumentName(documentName());
     cmbPercent->setCurrentIndex(-1);
     cmbPercent->setCurrentIndex(mOptions.initialPercentIndex);
     cmbZoomMode->setCurrentIndex(-1);
@@ -300,15 +316,31 @@ void PreviewShell::vp_EndPage()
 
 void PreviewShell::GoToPage(int nPage)
 {
+    goTo(nPage, nullptr);
+}
+
+void PreviewShell::GoToPage(qint16& nPage)
+{
+    goTo(nPage, mOptions.goToWritesBack ? &nPage : nullptr);
+}
+
+void PreviewShell::goTo(int nPage, qint16* caller)
+{
     Step(proc("GoToPage"), kLineGoTo, [&] {
-        if (nPage < 1)
+        if (nPage < 1) {
             nPage = 1;
+            if (caller)
+                *caller = qint16(nPage);
+        }
         if (nPage == 1) {
             cmdFirst_Click();
             return;
         }
-        if (nPage > TPage)
+        if (nPage > TPage) {
             nPage = TPage;
+            if (caller)
+                *caller = qint16(nPage);
+        }
         CurPage = qint16(nPage);
         Compose();
     });
@@ -370,7 +402,7 @@ void PreviewShell::cmdPrint_Click()
     GoToPage(CurPage);
     PrintingCaption = QStringLiteral(u"กำลังพิมพ์หน้าที่ ") + QString::number(CurPage);
     try {
-        printer().setDocName(windowTitle());
+        printer().setDocName(documentName());
         if (vp.pageCount() > 0)
             PrintOutput::print(vp.document(), printer(), 1, vp.pageCount());
     } catch (const platform::Error& e) {

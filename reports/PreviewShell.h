@@ -29,6 +29,12 @@ public:
         int initialPercentIndex = 3;  // position of cmbPercent at the first activation
         bool refuseEmpty = false;     // printing refuses a document without rows
         bool recomposeAfterPrinterSetup = false;
+        // The name the document is printed under; the caption when empty.
+        QString documentName;
+        // Text buttons in one row (Page Setup, Printer Setup, &Print, E&xit) instead of two.
+        bool textButtonsInOneRow = false;
+        // GoToPage(qint16&) writes the clamped page back into the caller's variable.
+        bool goToWritesBack = false;
     };
     PreviewShell(const Options& options, QWidget* parent = nullptr);
     ~PreviewShell() override;
@@ -44,7 +50,12 @@ public:
     // Rows of the document, for the empty-report refusal.
     virtual qint32 RecordCount() const { return 1; }
 
+    // Shows page 1 for a page below 2; otherwise composes again with CurPage set to the page,
+    // clamped to TPage.
     void GoToPage(int nPage);
+    // The same with the caller's variable: with the option goToWritesBack, the clamped page is
+    // written back into it as it is clamped (before the composition).
+    void GoToPage(qint16& nPage);
     void UpdateScroller();
 
     // ---- controls
@@ -106,6 +117,8 @@ protected:
 
 private:
     void setCommandsEnabled(bool on);
+    void goTo(int nPage, qint16* caller);
+    QString documentName() const;
     void showPage(int page);
     bool mComposing = false;
     std::unique_ptr<QPrinter> mPrinterDevice;

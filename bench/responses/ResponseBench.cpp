@@ -1,14 +1,19 @@
 // Speed of the response reader: N acceptance files (N = 1,000; 20 with --smoke) in a VAN inbound
-// folder, each for its own short declaration with two lines, recorded, written back into the
-// export declaration, copied to the customer's backup folder and deleted. Beside it the floor:
-// the same statements run by SQLite itself through prepared statements, all in one transaction
-// per database. Usage: wexil_bench_responses [--smoke] [--files N] [--wal]
+// folder, each for its own short declaration with two lines, recorded (with its activity row),
+// written back into the export declaration, copied to the customer's backup folder and deleted.
+// The inbound files are on the disk when the reader starts, as the VAN client's files are. Beside
+// it the floor: the same statements run by SQLite itself through prepared statements, all in one
+// transaction per database; and the file work alone (read each file, write its backup copy,
+// flush the copies once, delete the files) on the same disk.
+// Usage: wexil_bench_responses [--smoke] [--files N] [--wal]
 #include "core/ProgramState.h"
+#include "paperless/DocumentFile.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseReader.h"
 #include "platform/Db.h"
 #include "schema/DemoData.h"
 #include "schema/EmbeddedSchema.h"
+#include "support/ResponseDocuments.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
@@ -55,24 +60,43 @@ void fill(platform::Connection& own, platform::Connection& exp, int n, const QSt
     ownTx.Commit();
 }
 
-QByteArray responseFile(int i)
+QByteArray responseFile(int i) { return testing_support::AcceptanceDocument(refOf(i), decOf(i)); }
+
+QString inboundFile(const QString& folder, int i)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ShortDeclarationResponse>\r\n\t<DocumentControl>\r\n"
-           "\t\t<ReferenceNumber>" + refOf(i).toLatin1() + "</ReferenceNumber>\r\n\t\t<MessageType>SDCA</MessageType>\r\n"
-           "\t\t<Timestamp>2024-01-15T09:30:00</Timestamp>\r\n\t</DocumentControl>\r\n\t<ShortDeclarationAccept>\r\n"
-           "\t\t<DeclarationNumber>" + decOf(i).toLatin1() + "</DeclarationNumber>\r\n"
-           "\t\t<Message>SHORT DECLARATION ACCEPTED</Message>\r\n\t</ShortDeclarationAccept>\r\n</ShortDeclarationResponse>\r\n";
+    return folder + QStringLiteral("/in/RES_%1.xml").arg(i, 6, 10, QLatin1Char('0'));
 }
 
+// The response files, on the disk.
 void writeFiles(const QString& folder, int n)
 {
     QDir(folder).mkpath(QStringLiteral("in"));
     QDir(folder).mkpath(QStringLiteral("backup"));
     for (int i = 1; i <= n; ++i) {
-        QFile f(folder + QStringLiteral("/in/RES_%1.xml").arg(i, 6, 10, QLatin1Char('0')));
+        QFile f(inboundFile(folder, i));
         if (f.open(QIODevice::WriteOnly))
             f.write(responseFile(i));
     }
+    DocumentFile::SyncFolder(folder + QStringLiteral("/in"));
+}
+
+// The file work of the reader done alone: read, backup copy, one flush, delete.
+double fileWorkSeconds(const QString& folder, int n)
+{
+    writeFiles(folder, n);
+    QElapsedTimer t;
+    t.start();
+    QStringList paths;
+    for (int i = 1; i <= n; ++i) {
+        QFile f(inboundFile(folder, i));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        ResponseFiles::WriteForFlush(f.readAll(), folder + QStringLiteral("/backup/RES_%1.bak").arg(i, 6, 10, QLatin1Char('0')));
+        paths << f.fileName();
+    }
+    DocumentFile::SyncFolder(folder + QStringLiteral("/backup"));
+    ResponseFiles::RemoveFiles(paths);
+    return double(t.nsecsElapsed()) / 1e9;
 }
 
 // ---- the floor: the reader's statements through SQLite itself ----------------------------
@@ -118,6 +142,14 @@ double floorSeconds(const QString& folder, int n)
         Stmt item(own, "select item from response where refno=? order by item desc limit 1");
         Stmt insert(own, "insert into response (refno,item,MSGTYPE,DECNO,MESSAGE,SENDDATE,SENDTIME) values (?,?,?,?,?,?,?)");
         Stmt company(exp, "select * from company where cmcode=?");
+        Stmt stored(own, "select REFNO,MESSAGE,MSGTYPE from response where refno=? and item=?");
+        Stmt hasLines(own, "select TRANSNO from SHORT_DET where TRANSNO=?");
+        Stmt decno(own, "select DECNO from SHORT_HDR where TRANSNO=?");
+        Stmt exportRef(exp, "select REFNO from HDEC where DEC_NO=?");
+        Stmt totals2(exp, "select sum(QTY),sum(WEIGHT),sum(NUM_PACK) from DDEC where REFNO=?");
+        Stmt units(exp, "select UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?");
+        Stmt activity(exp, "insert into tblActivityResponse (ReferenceNo,Status,EntryNo,Qty,QtyUnit,Weight,WeightUnit,Pack,"
+                           "PackUnit,StatDatetime) values (?,'9809',?,10,'C62',800,'KGM',30,'CT','2024-01-15 09:30:00')");
         for (int i = 1; i <= n; ++i) {
             const QByteArray ref = refOf(i).toLatin1(), dec = decOf(i).toLatin1(), eref = exportRefOf(i).toLatin1();
             status.text(1, "A").text(2, "2024-01-15 00:00:00").text(3, "09:30:00").text(4, ref).run();
@@ -135,6 +167,13 @@ double floorSeconds(const QString& folder, int n)
             insert.text(1, ref).num(2, highest + 1).text(3, "SDCA").text(4, dec).text(5, "SHORT DECLARATION ACCEPTED")
                 .text(6, "2024-01-15 00:00:00").text(7, "09:30:00").run();
             company.text(1, "C001").run();
+            stored.text(1, ref).num(2, highest + 1).run();
+            hasLines.text(1, ref).run();
+            decno.text(1, ref).run();
+            exportRef.text(1, dec).run();
+            totals2.text(1, eref).run();
+            units.text(1, eref).run();
+            activity.text(1, ref).text(2, dec).run();
         }
     }
     sqlite3_exec(exp, "commit", nullptr, nullptr, nullptr);
@@ -178,6 +217,7 @@ int main(int argc, char** argv)
             c->Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
         }
     writeFiles(folder, n);
+    core::state().bZODProj = true;  // with activity rows
     ResponseReader reader;
     ResponseReaderHost host;
     QElapsedTimer t;
@@ -193,11 +233,15 @@ int main(int argc, char** argv)
     const QString floorFolder = prepare(floorDir, n);
     testing_support::CloseTestDatabases();
     const double floor = floorSeconds(floorFolder, n);
+    QTemporaryDir filesDir;
+    const double files = fileWorkSeconds(filesDir.path(), n);
 
     std::printf("response files: %d, recorded: %d, left in the inbound folder: %lld\n", n, recorded, (long long)left);
     std::printf("reader: %.3f s (%.2f ms per file)\n", readerSeconds, readerSeconds * 1000 / n);
     std::printf("floor (same statements, one transaction): %.3f s\n", floor);
     std::printf("ratio: %.1fx\n", floor > 0 ? readerSeconds / floor : 0.0);
+    std::printf("file work alone (read, backup copy, one flush, delete): %.3f s\n", files);
+    std::printf("ratio to floor + file work: %.1fx\n", floor + files > 0 ? readerSeconds / (floor + files) : 0.0);
     platform::SetPrompter(nullptr);
     return recorded == n && left == 0 ? 0 : 1;
 }

@@ -20,6 +20,7 @@ struct PictureAt {
     int page = 0;
     QString kind, text;
     double x = 0, y = 0, width = 0, height = 0;
+    platform::PagePicture picture;
 };
 
 class AirEnv : public testing_support::DbEnv {

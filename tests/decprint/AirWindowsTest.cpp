@@ -314,6 +314,16 @@ TEST_F(AirWindowsTest, WindowsFitTheSmallScreen)
         EXPECT_LE(x->height(), 768) << x->objectName().toStdString();
         EXPECT_LE(x->minimumSizeHint().width(), 1024) << x->objectName().toStdString();
     }
+    // every control of the slip window lies inside it at the size it opens with
+    w.resize(1000, 700);
+    for (QWidget* c : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (c->isHidden())
+            continue;
+        EXPECT_LE(c->geometry().right(), w.width()) << c->objectName().toStdString();
+        EXPECT_LE(c->geometry().bottom(), w.height()) << c->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.rect().contains(w.Check1->mapTo(&w, QPoint(0, 0))));
+    EXPECT_LE(w.optionsPanel->sizeHint().height(), 600);
 }
 
 // One picture of each document, with the installed Thai faces, for a person to look at.

@@ -129,10 +129,15 @@ TEST_F(EBillFormTest, PaymentTextQrBarcodeAndFields)
     EXPECT_NEAR(pics[0].y, 3.5, 1e-9);
     EXPECT_NEAR(pics[0].width, 3.81, 1e-9);
     EXPECT_NEAR(pics[0].height, 3.81, 1e-9);
-    const platform::PagePicture qr = platform::QrCode::encode(payment.toLatin1());
+    const platform::PagePicture& qr = pics[0].picture;
     EXPECT_EQ(payment.size(), 51);
     EXPECT_EQ(platform::QrCode::versionOf(qr), 3);  // 51 bytes at level L
     EXPECT_EQ(qr.naturalWidthPx(), 29 + 6);
+    EXPECT_EQ(qr.modules(), platform::QrCode::encode(payment.toLatin1()).modules());
+    EXPECT_TRUE(platform::QrCode::isDark(qr, 0, 0));   // finder pattern corners
+    EXPECT_TRUE(platform::QrCode::isDark(qr, 28, 0));
+    EXPECT_TRUE(platform::QrCode::isDark(qr, 0, 28));
+    EXPECT_FALSE(platform::QrCode::isDark(qr, 7, 7));  // separator
 
     EXPECT_EQ(pics[1].kind, u"Code128");
     EXPECT_EQ(pics[1].text, payment);

@@ -10,6 +10,7 @@
 //   MODE       success (default) | fail-send | fail-sign | fail-compress | no-log
 //   FAIL_REFS  comma-separated Ref. Nos. that MODE applies to (default: every document)
 //   RESPONSE   none (default) | SDCA | SDCR | schema-error: what comes back per sent document
+//              (an acceptance carries the document's DeclarationNumber)
 //   DELAY_MS   milliseconds to wait before ending
 //   EXIT_CODE  the exit code
 //
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -94,7 +96,21 @@ bool writeFile(const fs::path& path, const std::string& text)
     return !ec;
 }
 
-void respond(const std::string& kind, const fs::path& inPath, const std::string& refNo)
+// The text of the first element `name` of a document ("" when there is none).
+std::string elementOf(const fs::path& doc, const std::string& name)
+{
+    std::ifstream in(doc, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string open = "<" + name + ">";
+    const auto start = text.find(open);
+    if (start == std::string::npos)
+        return std::string();
+    const auto from = start + open.size();
+    const auto end = text.find('<', from);
+    return end == std::string::npos ? std::string() : text.substr(from, end - from);
+}
+
+void respond(const std::string& kind, const fs::path& inPath, const std::string& refNo, const std::string& decNo)
 {
     if (kind.empty() || kind == "none" || inPath.empty())
         return;
@@ -120,6 +136,8 @@ void respond(const std::string& kind, const fs::path& inPath, const std::string&
     } else {
         xml << "\t\t<Timestamp>" << iso << "</Timestamp>\r\n"
             << "\t\t<Message>SHORT DECLARATION ACCEPTED</Message>\r\n";
+        if (!decNo.empty())
+            xml << "\t\t<DeclarationNumber>" << decNo << "</DeclarationNumber>\r\n";
     }
     xml << "\t</DocumentControl>\r\n</CustomsResponse>\r\n";
     writeFile(inPath / ("ebxml_SHORTDCLRES_" + refNo + "_" + kind + "_VAN_01_" + now + "_1.xml"), xml.str());
@@ -171,9 +189,10 @@ int main()
         log += time + " - SendFile " + name + (failSend ? " Failed" : " Success") + "\r\n";
         if (failSend)
             continue;
+        const std::string decNo = elementOf(doc, "DeclarationNumber");
         fs::create_directories(sentPath, ec);
         fs::rename(doc, sentPath / doc.filename(), ec);
-        respond(ini["RESPONSE"], inPath, refNo);
+        respond(ini["RESPONSE"], inPath, refNo, decNo);
     }
 
     if (mode != "no-log" && !logPath.empty()) {

@@ -1,0 +1,270 @@
+// What the page headers of the container documents have in common: header values, their
+// look-ups, the rows, the line table's frame and the signature blocks.
+#include "containerdocs/ContainerDocument.h"
+
+#include "core/MyFunc.h"
+#include "core/ProgramState.h"
+
+namespace containerdocs {
+namespace {
+
+// Line numbers of the look-up steps.
+constexpr int kLineProvince = 10100;
+constexpr int kLinePort = 10105;
+constexpr int kLineDischarge = 10110;
+constexpr int kLineChange = 10115;
+
+QString Str(const QVariant& v) { return MyFunc::dfStr(v); }
+QString Trim(const QVariant& v) { return MyFunc::TrimBlanks(MyFunc::dfStr(v)); }
+
+}  // namespace
+
+QString ContainerDocument::JoinParts(const QStringList& parts)
+{
+    QString text;
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0 && !text.isEmpty())
+            text += QLatin1Char(' ');
+        text += parts.at(i);
+    }
+    return text;
+}
+
+double ContainerDocument::DrawTable(double top)
+{
+    vp.setFillStyle(0);
+    vp.setPenStyle(0);
+    vp.setFillColor(kWhite);
+    vp.rectangle(SetX(0.2), SetY(top), SetX(19.8), SetY(25.8));
+    vp.line(SetX(0.2), SetY(top + 1), SetX(19.8), SetY(top + 1));
+    vp.line(SetX(1), SetY(top), SetX(1), SetY(25));
+    vp.line(SetX(3.7), SetY(top), SetX(3.7), SetY(25));
+    vp.line(SetX(14), SetY(top), SetX(14), SetY(25.8));
+    vp.line(SetX(16.7), SetY(top), SetX(16.7), SetY(25.8));
+    const double y = top + 0.1;
+    vp.setFontSize(12);
+    vp.setTextAlign(0);
+    textAt(0.3, y, QStringLiteral(u"ลำดับ"));
+    vp.setTextAlign(1);
+    box(QStringLiteral(u"เลขที่ใบขนสินค้า"), 1, y, QStringLiteral("2.7cm"), QStringLiteral("1cm"));
+    box(QStringLiteral(u"ชื่อผู้ส่งออก/ที่อยู่"), 3.7, y, QStringLiteral("9.9cm"), QStringLiteral("1cm"));
+    box(QStringLiteral(u"จำนวนหีบห่อ/หน่วย"), 14, y, QStringLiteral("2.7cm"), QStringLiteral("1cm"));
+    box(QStringLiteral(u"น้ำหนักรวมหีบห่อ/หน่วย"), 16.7, y, QStringLiteral("3.2cm"), QStringLiteral("1cm"));
+    vp.line(SetX(0.2), SetY(25), SetX(19.8), SetY(25));
+    vp.setTextAlign(0);
+    vp.setFontSize(18);
+    vp.setFontBold(true);
+    textAt(11.5, 25.1, QStringLiteral(u"รวม/ยกไป"));
+    return y;
+}
+
+void ContainerDocument::DrawSignature(const QString& signer, double x, int signerLine, double dateX, int dateLine)
+{
+    vp.setFontSize(14);
+    vp.setFontBold(false);
+    textAt(x, 27.5, signer + QString(signerLine, QLatin1Char('_')));
+    textAt(dateX, 28.3, QStringLiteral(u"วันที่ยื่น ") + QString(dateLine, QLatin1Char('_')));
+}
+
+QString ContainerDocument::HeaderAddress(const QString& phonePrefix) const
+{
+    const auto t = [&](const char* c) { return Trim(hdr(QLatin1String(c))); };
+    return JoinParts({t("addrl1"), t("addrl2"), t("addrl3"), t("city"), t("zipcode"), phonePrefix + t("cont_tel")});
+}
+
+// ---- header values
+
+QString ContainerDocument::containerKind() const
+{
+    const QVariant v = MyFunc::dfNumber(hdr(QStringLiteral("conttype")));
+    bool ok = false;
+    const double kind = v.toDouble(&ok);
+    if (!ok)
+        return QString();
+    if (kind == 1)
+        return QStringLiteral("FCL");
+    if (kind == 2)
+        return QStringLiteral("LCL");
+    if (kind == 3)
+        return QStringLiteral("MTY");
+    return QString();
+}
+
+bool ContainerDocument::containerMarked() const
+{
+    bool ok = false;
+    const double kind = MyFunc::dfNumber(hdr(QStringLiteral("conttype"))).toDouble(&ok);
+    return ok && kind != 0;
+}
+
+QString ContainerDocument::vehicleText() const
+{
+    const QString t = hdrStr(QStringLiteral("trantype"));
+    if (t == QLatin1String("1"))
+        return hdrStr(QStringLiteral("vessel"));
+    if (t == QLatin1String("2"))
+        return QStringLiteral(u"รถไฟ");
+    if (t == QLatin1String("3"))
+        return QStringLiteral(u"รถยนต์");
+    if (t == QLatin1String("4"))
+        return QStringLiteral(u"เครื่องบิน");
+    if (t == QLatin1String("5"))
+        return QStringLiteral(u"ไปรษณีย์");
+    return QString();
+}
+
+QString ContainerDocument::voyageText() const
+{
+    const QString voy = hdrStr(QStringLiteral("voy"));
+    return voy.isEmpty() ? hdrStr(QStringLiteral("flightno")) : voy;
+}
+
+std::optional<QString> ContainerDocument::ProvinceName()
+{
+    const auto row = LookupRow(&core::RefConn, QStringLiteral("rfprovince"), {QStringLiteral("province")},
+                               {hdrStr(QStringLiteral("carprovince"))}, "PrnHdr", kLineProvince);
+    if (!row)
+        return std::nullopt;
+    return Str(row->value(QStringLiteral("descr")));
+}
+
+std::optional<QString> ContainerDocument::PortName(const QString& code)
+{
+    const auto row = LookupRow(&core::RefConn, QStringLiteral("rfars"), {QStringLiteral("ar_code")}, {code}, "PrnHdr",
+                               kLinePort);
+    if (!row)
+        return std::nullopt;
+    return Str(row->value(QStringLiteral("ar_name")));
+}
+
+std::optional<QString> ContainerDocument::LoadPortText()
+{
+    const QString code = hdrStr(QStringLiteral("load_port"));
+    if (code.isEmpty())
+        return std::nullopt;
+    const auto name = PortName(code);
+    if (!name)
+        return std::nullopt;
+    return *name + QStringLiteral(" (") + code + QLatin1Char(')');
+}
+
+std::optional<QString> ContainerDocument::DischargePortText()
+{
+    const QString code = hdrStr(QStringLiteral("dischargeport"));
+    if (code.isEmpty())
+        return std::nullopt;
+    const auto row = LookupRow(&core::RefConn, QStringLiteral("rfipc"),
+                               {QStringLiteral("iso_port"), QStringLiteral("coun_code")}, {code.mid(2, 3), code.left(2)},
+                               "PrnHdr", kLineDischarge);
+    if (!row)
+        return std::nullopt;
+    return Str(row->value(QStringLiteral("port_name"))) + QStringLiteral(" (") + code + QLatin1Char(')');
+}
+
+std::optional<Row> ContainerDocument::ChangeRow()
+{
+    return LookupRow(&core::OwnConn, QStringLiteral("cont_chg"), {QStringLiteral("transno")}, {mTransno}, "PrnHdr",
+                     kLineChange);
+}
+
+
+QStringList ContainerDocument::CommonHeaderColumns()
+{
+    return {QStringLiteral("comptax"),  QStringLiteral("addrl1"),    QStringLiteral("addrl2"),
+            QStringLiteral("addrl3"),   QStringLiteral("city"),      QStringLiteral("zipcode"),
+            QStringLiteral("cont_tel"), QStringLiteral("conttype"),  QStringLiteral("contno"),
+            QStringLiteral("goodsno"),  QStringLiteral("load_port"), QStringLiteral("trantype"),
+            QStringLiteral("vessel"),   QStringLiteral("voy"),       QStringLiteral("flightno"),
+            QStringLiteral("dischargeport")};
+}
+
+void ContainerDocument::DrawTitle(const QString& title)
+{
+    vp.setTextAlign(1);
+    vp.setFontBold(true);
+    vp.setFontSize(18);
+    box(title, 0, 1, QStringLiteral("20cm"), QStringLiteral("1cm"));
+    vp.setTextAlign(0);
+    vp.setFontBold(false);
+    vp.setFontSize(14);
+}
+
+void ContainerDocument::DrawPageCounter(double y)
+{
+    textAt(17, y, QStringLiteral(u"แผ่นที่"));
+    textAt(18, y, PageCounter(CurPage, TPage));
+    underline(18, 19.4, y);
+}
+
+void ContainerDocument::DrawApplicant(double y, const QString& nameColumn)
+{
+    textAt(1.4, y, QStringLiteral(u"ข้าพเจ้า"));
+    textAt(2.5, y, hdrStr(nameColumn));
+    underline(2.5, 13.2, y);
+    textAt(13.3, y, QStringLiteral(u"เลขประจำตัวผู้เสียภาษี"));
+    textAt(16.5, y, hdrStr(QStringLiteral("comptax")));
+    underline(16.5, 19.6, y);
+}
+
+void ContainerDocument::DrawContainerRow(double y)
+{
+    checkBox(y);
+    if (containerMarked())
+        textAt(1.5, y, QStringLiteral("X"));
+    textAt(1.9, y, QStringLiteral(u"คอนเทนเนอร์ ชนิด"));
+    textAt(4.5, y, containerKind());
+    underline(4.5, 9.8, y);
+    textAt(10.2, y, QStringLiteral(u"หมายเลข"));
+    textAt(11.7, y, hdrStr(QStringLiteral("contno")));
+    underline(11.7, 19.6, y);
+}
+
+void ContainerDocument::DrawCarRow(double y)
+{
+    checkBox(y);
+    if (!hdrStr(QStringLiteral("carlicense")).isEmpty())
+        textAt(1.5, y, QStringLiteral("X"));
+    textAt(1.9, y, QStringLiteral(u"รถยนต์"));
+    textAt(3, y, QStringLiteral(u"ประเภท"));
+    textAt(4.3, y, hdrStr(QStringLiteral("cartype")));
+    underline(4.3, 10.1, y);
+    textAt(10.2, y, QStringLiteral(u"เลขทะเบียน"));
+    textAt(11.9, y, hdrStr(QStringLiteral("carlicense")));
+    underline(11.9, 14, y);
+    textAt(14.1, y, QStringLiteral(u"จังหวัด"));
+    if (const auto province = ProvinceName())
+        textAt(15.2, y, *province);
+    underline(15.2, 19.6, y);
+}
+
+void ContainerDocument::DrawSlipAndPortRow(double y)
+{
+    textAt(0.2, y, QStringLiteral(u"ตามใบกำกับการขนย้ายสินค้าเลขที่"));
+    textAt(5.1, y, hdrStr(QStringLiteral("goodsno")));
+    underline(5.1, 8.2, y);
+    textAt(8.4, y, QStringLiteral(u"เพื่อส่งออกทางท่า"));
+    if (const auto port = LoadPortText())
+        textAt(11, y, *port);
+    underline(11, 19.6, y);
+}
+
+void ContainerDocument::DrawVehicleRow(double y, double vehicleEnd, const QString& voyageCaption, double captionX,
+                                       double voyageX)
+{
+    textAt(0.2, y, QStringLiteral(u"โดยยานพาหนะ"));
+    textAt(2.6, y, vehicleText());
+    underline(2.6, vehicleEnd, y);
+    textAt(captionX, y, voyageCaption);
+    textAt(voyageX, y, voyageText());
+    underline(voyageX, 19.6, y);
+}
+
+void ContainerDocument::DrawDischargeRow(double y)
+{
+    textAt(0.2, y, QStringLiteral(u"ท่าขนถ่ายสินค้า"));
+    if (const auto port = DischargePortText())
+        textAt(2.6, y, *port);
+    underline(2.6, 19.6, y);
+}
+
+}  // namespace containerdocs

@@ -1,0 +1,125 @@
+#pragma once
+// The declaration print window (frmPrintDecEX) and the back-page window (frmPrnDecBackEX) as
+// logic without widgets, and the session that holds them: the two load each other (the print
+// window counts the back pages, the back page counts the front pages), so "loaded" means loaded
+// in one session. The windows of the same names wrap these; the unattended PDF road drives them
+// directly and nothing is ever shown.
+//
+// Messages go through DecPrintEnv::Say: shown through the prompter, or, when the session runs
+// unattended, collected (and never a question: an unattended session answers nothing).
+#include "decprint/BackPageState.h"
+#include "decprint/DecPrintState.h"
+#include "platform/PageCanvas.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace decprint {
+
+class DecPrintSession;
+
+// Front pages of a declaration before memo pages: page 1 carries items 1 to 3, every further
+// page 5 (0 to 3 items give 1, 4 give 2, 9 give 3).
+int FrontPageCount(int items);
+
+struct DecPrintEnv {
+    bool unattended = false;
+    QStringList messages;  // what an unattended session would have shown
+    // The print options of the customer w.mCmcode, and the printer calibration; both leave the
+    // defaults of DecPrintState when not set.
+    std::function<void(DecPrintState&)> getOption1;
+    std::function<void(DecPrintState&)> getPrinterCtrl;
+    // The measurer of the canvases the session creates (the default one when null).
+    std::shared_ptr<const platform::TextMeasurer> measurer;
+
+    // Shows a message box (or collects it when unattended: the answer is then the style's
+    // default button, and a Yes/No question counts as No).
+    int Say(const QString& text, int style);
+};
+
+// frmPrintDecEX without its widgets: loading, activation and the page driver.
+class PrintDecEX {
+public:
+    explicit PrintDecEX(DecPrintSession& session);
+
+    DecPrintState w;
+    platform::PageCanvas vp;
+
+    // Controls the loading and activation set (the window shows them).
+    bool Check3Visible = true;
+    bool Command2Visible = false;
+    bool Command6Visible = false;
+    bool Command7Visible = false;
+    bool SSCommand1Enabled = true;
+    bool settingsLocked = false;  // no right p12: option controls read-only / disabled
+    QString customerLabel;        // element 4 of LABEL1
+    QString cmbPercent, cmbZoomMode;
+
+    bool loaded() const { return mLoaded; }
+    bool connFailed() const { return bConnFailed; }
+
+    void Form_Load();
+    void SetAccess1();
+    void Form_Activate();
+    void GoToPage(int& nPage);
+    void cmdFirst_Click();
+    void ChkDecBack();
+    void SetPaperA4();
+    void Form_Unload();
+
+private:
+    void unloadSelf();
+    DecPrintSession& mSession;
+    bool mLoaded = false;
+    bool bConnFailed = false;
+};
+
+// frmPrnDecBackEX without its widgets: loading and activation; the pages are composed by the
+// back-page composers (BackPage*.cpp) on BackState.
+class PrnDecBackEX {
+public:
+    explicit PrnDecBackEX(DecPrintSession& session);
+
+    BackState b;
+    platform::PageCanvas vp3;
+    PrintDecEX* mForm = nullptr;  // the window whose canvas receives the back pages
+
+    bool loaded() const { return mLoaded; }
+
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void Command1_Click() { Form_Unload(); }
+
+private:
+    DecPrintSession& mSession;
+    bool mLoaded = false;
+};
+
+class DecPrintSession {
+public:
+    DecPrintEnv env;
+
+    // The window of the session, loaded now when it is not (Form_Load runs).
+    PrintDecEX& printWindow();
+    PrnDecBackEX& backWindow();
+    bool printLoaded() const { return mPrint && mPrint->loaded(); }
+    bool backLoaded() const { return mBack && mBack->loaded(); }
+    // Unloads the window when it is loaded (Form_Unload runs); the next use loads a fresh one.
+    void unloadPrint();
+    void unloadBack();
+
+private:
+    friend class PrintDecEX;
+    friend class PrnDecBackEX;
+    std::unique_ptr<PrintDecEX> mPrint;
+    std::unique_ptr<PrnDecBackEX> mBack;
+    // Unloaded windows stay alive until the session ends: a window may unload itself while one of
+    // its own procedures runs.
+    std::vector<std::unique_ptr<PrintDecEX>> mRetiredPrint;
+    std::vector<std::unique_ptr<PrnDecBackEX>> mRetiredBack;
+};
+
+}  // namespace decprint

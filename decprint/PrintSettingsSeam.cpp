@@ -1,0 +1,14 @@
+#include "decprint/PrintSettingsSeam.h"
+
+#include "decprint/DecPrintOptionsLoad.h"
+#include "decprint/PrinterOffsets.h"
+
+namespace decprint {
+
+void InstallPrintSettings(DecPrintEnv& env)
+{
+    env.getOption1 = [](DecPrintState& w) { GetOption1(w); };
+    env.getPrinterCtrl = [](DecPrintState& w) { GetPrinterCtrl(w); };
+}
+
+}  // namespace decprint

@@ -1,0 +1,39 @@
+#pragma once
+// The dialog that asks the customer code for the copy of print settings: a drop-down of the
+// customer file (code and English name) that also takes a typed code; OK writes the code into
+// the print window's mRet, Cancel leaves it empty.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace decprint {
+struct DecPrintState;
+}
+
+class frmAskCMCODE : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAskCMCODE(QWidget* parent = nullptr);
+
+    decprint::DecPrintState* mForm = nullptr;  // receives the code in its mRet
+
+    QComboBox* TDBCombo1 = nullptr;
+    QLabel* LABEL1_2 = nullptr;  // "รหัสบริษัท"
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    void Form_Load();
+    // The code field is left: false (after the message, focus kept) for a code that is not in
+    // the customer file.
+    bool TDBCombo1_Validate();
+    void OKButton_Click();
+    void CancelButton_Click();
+
+    // The code typed or picked, trimmed.
+    QString code() const;
+
+private:
+    bool known(const QString& code);
+};

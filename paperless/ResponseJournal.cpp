@@ -1,0 +1,75 @@
+// Marks of recorded response files in the own and the export database.
+#include "paperless/ResponseJournal.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+namespace ResponseJournal {
+namespace {
+
+QString HashOf(const QByteArray& content)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
+}
+
+}  // namespace
+
+Mark MarkOf(const QString& path, const QByteArray& content) { return {path, HashOf(content)}; }
+
+bool Prepare(platform::Connection& own, platform::Connection& exp)
+{
+    if (own.Kind() != platform::DbKind::Sqlite || exp.Kind() != platform::DbKind::Sqlite)
+        return false;
+    for (platform::Connection* conn : {&own, &exp})
+        conn->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS response_file (FILEPATH TEXT NOT NULL, "
+                                     "FILEHASH TEXT NOT NULL, PRIMARY KEY (FILEPATH, FILEHASH))"));
+    return true;
+}
+
+Marks Read(platform::Connection& conn)
+{
+    Marks marks;
+    for (platform::Recordset rs = conn.Query(QStringLiteral("select FILEPATH,FILEHASH from response_file"));
+         !rs.IsEOF(); rs.MoveNext())
+        marks.insert({rs.Field(0).toString(), rs.Field(1).toString()});
+    return marks;
+}
+
+void Add(platform::Connection& conn, const QVector<Mark>& marks)
+{
+    // Full groups through one statement of kGroup rows, the rest one by one: two statement texts.
+    constexpr qsizetype kGroup = 64;
+    static const QString group = QStringLiteral("insert into response_file (FILEPATH,FILEHASH) values (?,?)")
+                                 + QStringLiteral(",(?,?)").repeated(kGroup - 1);
+    qsizetype i = 0;
+    for (; i + kGroup <= marks.size(); i += kGroup) {
+        QVariantList values;
+        values.reserve(2 * kGroup);
+        for (qsizetype k = i; k < i + kGroup; ++k)
+            values << marks.at(k).path << marks.at(k).hash;
+        conn.Execute(group, values);
+    }
+    for (; i < marks.size(); ++i)
+        conn.Execute(QStringLiteral("insert into response_file (FILEPATH,FILEHASH) values (?,?)"),
+                     {marks.at(i).path, marks.at(i).hash});
+}
+
+void Remove(platform::Connection& conn, const Mark& mark)
+{
+    conn.Execute(QStringLiteral("delete from response_file where FILEPATH=? and FILEHASH=?"), {mark.path, mark.hash});
+}
+
+void RemoveAll(platform::Connection& conn) { conn.Execute(QStringLiteral("delete from response_file")); }
+
+Marks Stale(const Marks& marks)
+{
+    Marks stale;
+    for (const Mark& m : marks) {
+        QFile f(m.path);
+        if (!f.exists() || (f.open(QIODevice::ReadOnly) && HashOf(f.readAll()) != m.hash))
+            stale.insert(m);
+    }
+    return stale;
+}
+
+}  // namespace ResponseJournal

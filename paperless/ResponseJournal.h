@@ -1,0 +1,50 @@
+#pragma once
+// Marks of response files whose recording a database has committed: one row per file (its path and
+// a hash of its content) in table response_file of the own and of the export database, written in
+// the transaction that records the file there and removed once the file is deleted.
+//
+// The response reader commits the export database first and the own database second, then
+// deletes the files. After a crash between those steps the marks tell the next run what is done:
+// a file marked in the own database was recorded in both and only waits for its deletion; a file
+// marked in the export database alone had its write-back and activity rows committed and still
+// needs its own-database part. Without marks a file is recorded as new.
+//
+// Only the embedded kind keeps the marks (the table is added to a database that lacks it); the
+// other kinds record one file at a time without them.
+#include "platform/Db.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QVector>
+#include <QString>
+
+namespace ResponseJournal {
+
+struct Mark {
+    QString path;  // the file's path as the reader lists it
+    QString hash;  // hex SHA-256 of the file's content
+    friend bool operator==(const Mark& a, const Mark& b) { return a.path == b.path && a.hash == b.hash; }
+};
+inline size_t qHash(const Mark& m, size_t seed = 0) { return ::qHash(m.path, seed) ^ ::qHash(m.hash, seed + 1); }
+using Marks = QSet<Mark>;
+
+// The mark of a file of this content.
+Mark MarkOf(const QString& path, const QByteArray& content);
+
+// True when both connections keep marks (the embedded kind); the table is created in a database
+// that lacks it. Throws platform::Error when it cannot be created.
+bool Prepare(platform::Connection& own, platform::Connection& exp);
+
+// Every mark of a database.
+Marks Read(platform::Connection& conn);
+// Adds marks (many rows per statement).
+void Add(platform::Connection& conn, const QVector<Mark>& marks);
+void Remove(platform::Connection& conn, const Mark& mark);
+// Removes every mark of a database (after Read found them all stale, in the same transaction).
+void RemoveAll(platform::Connection& conn);
+
+// The marks that no longer stand for a file waiting in its folder: the file is gone, or holds
+// other content now.
+Marks Stale(const Marks& marks);
+
+}  // namespace ResponseJournal

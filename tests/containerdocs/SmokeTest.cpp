@@ -1,0 +1,83 @@
+// The three forms of the demo's declaration with the program's fonts: one PNG each for a person
+// to look at (smoke/containerdocs-*.png in the build tree), and Thai text that comes out of the
+// PDF as it went in.
+#include "containerdocs/PortChangeRequest.h"
+#include "containerdocs/TransferSlip.h"
+#include "containerdocs/VesselChangeRequest.h"
+#include "platform/PdfOutput.h"
+#include "schema/DemoData.h"
+#include "support/PageOps.h"
+#include "support/TestDatabases.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class SmokeTest : public testing_support::TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        ASSERT_NO_THROW({
+            DemoData::CreateDemoFolder(path(QStringLiteral("demo")));
+            testing_support::OpenTestDatabases(path(QStringLiteral("demo")));
+        });
+    }
+    void TearDown() override
+    {
+        testing_support::CloseTestDatabases();
+        TestEnv::TearDown();
+    }
+    QString pdfText(const platform::PageDocument& doc, const QString& name)
+    {
+        const QString pdf = path(name + QStringLiteral(".pdf"));
+        platform::PdfOutput::write(doc, pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(20000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+TEST_F(SmokeTest, EachFormOfTheDemoDeclarationRendersThai)
+{
+    struct Case {
+        QString png;
+        std::function<std::unique_ptr<containerdocs::ContainerDocument>(platform::PageCanvas&)> make;
+        QStringList texts;  // found in the PDF's text (Thai words without marks above: the
+                            // text extraction drops some of them)
+    };
+    const Case cases[] = {
+        {QStringLiteral("containerdocs-transfer-slip"),
+         [](platform::PageCanvas& c) { return std::make_unique<containerdocs::TransferSlip>(c); },
+         {QStringLiteral(u"หมายเลข"), QStringLiteral("DEMO000000001"), QStringLiteral("TGHU7654321"),
+          QStringLiteral("LOS ANGELES (USLAX)")}},
+        {QStringLiteral("containerdocs-vessel-change"),
+         [](platform::PageCanvas& c) { return std::make_unique<containerdocs::VesselChangeRequest>(c); },
+         {QStringLiteral(u"เรือ"), QStringLiteral("CHAO PHRAYA EXPRESS"), QStringLiteral("0415W")}},
+        {QStringLiteral("containerdocs-port-change"),
+         [](platform::PageCanvas& c) { return std::make_unique<containerdocs::PortChangeRequest>(c); },
+         {QStringLiteral(u"กรุงเทพ"), QStringLiteral("A2801691200012"), QStringLiteral("LANNA FOODS CO., LTD.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.png.toStdString());
+        platform::PageCanvas vp;
+        vp.setFontName(QStringLiteral("CordiaUPC"));
+        vp.setFontSize(10.5);
+        auto doc = c.make(vp);
+        doc->mTransno = QStringLiteral("DEMO000000001");
+        ASSERT_EQ(doc->Load(), containerdocs::ContainerDocument::LoadResult::Loaded);
+        EXPECT_TRUE(doc->Missing().isEmpty());
+        doc->DoDocument();
+        ASSERT_EQ(vp.pageCount(), 1);
+        EXPECT_TRUE(testing_support::SmokePng(vp.document(), 1, c.png));
+        const QString text = pdfText(vp.document(), c.png);
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.left(1500).toStdString();
+    }
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(u'\n').toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The invoice memo of the back page: phrases, lines, memo sheets, page breaks.
+#include "DeclPrintFixture.h"
+
+#include "platform/PageCanvas.h"
+
+#include <cmath>
+
+using namespace decprint;
+using namespace decprint_test;
+using testing_support::HasTextAt;
+using testing_support::PageTexts;
+
+namespace {
+
+class BackPageMemoTest : public DeclPrintDb {
+protected:
+    void SetUp() override
+    {
+        DeclPrintDb::SetUp();
+        addDeclaration(QStringLiteral("EX1"), 1);
+        vp.setFontSize(12);
+        b.vp = &vp;
+        b.conn = &exportDb();
+        b.rs = exportDb().Query(QStringLiteral("select * from hdec where refno='EX1'"));
+        b.bUseForm2 = true;
+    }
+    // The memo of EX1 laid out after one status page whose last row ends at memoY.
+    void layOut(const QString& memo, double memoY)
+    {
+        exportDb().Execute(QStringLiteral("update inv_hdr set INVMEMO=? where refno='EX1'"), {memo});
+        vp.startDoc();
+        vp.textBox(QStringLiteral("STATUS PAGE"), 1, 1, 5, 1);
+        b.mDecBackTotPage = 1;
+        b.mMemoY = memoY;
+        back::CreatePrnMemo(b);
+        vp.endDoc();
+    }
+    // Memo lines (x 2.1) of a page with their y.
+    QVector<QPair<QString, double>> lines(int page)
+    {
+        QVector<QPair<QString, double>> out;
+        for (const auto& t : PageTexts(vp.document(), page))
+            if (t.box && std::abs(t.x - 2.1) < 1e-9 && !t.text.isEmpty())
+                out.append({t.text, t.y});
+        return out;
+    }
+
+    platform::PageCanvas vp{std::make_shared<platform::FixedTextMeasurer>()};
+    BackState b;
+};
+
+TEST(GetPhaseTest, PhrasesKeepTheirDelimiterAndFollowingBlanks)
+{
+    BackState b;
+    const QString s = QStringLiteral("AB, CD  EF,GH");
+    QStringList phrases;
+    while (b.mPhasePos <= s.size())
+        phrases << back::GetPhase(b, s);
+    EXPECT_EQ(phrases, (QStringList{QStringLiteral("AB, "), QStringLiteral("CD  "),
+                                    QStringLiteral("EF,"), QStringLiteral("GH")}));
+
+    // 250 characters without a break: 101, 101 and 48.
+    const QString thai = QString(250, QChar(0x0E01));
+    b.mPhasePos = 1;
+    QList<qsizetype> sizes;
+    while (b.mPhasePos <= thai.size())
+        sizes << back::GetPhase(b, thai).size();
+    EXPECT_EQ(sizes, (QList<qsizetype>{101, 101, 48}));
+}
+
+TEST(ConvDateBritTest, DateAndTimeOfATimeStamp)
+{
+    EXPECT_EQ(back::ConvDateBrit(QStringLiteral("2020/03/05 14:30:00")), QStringLiteral("05-03-2563 14:30:00"));
+    EXPECT_EQ(back::ConvDateBrit(QStringLiteral("abcdefghij 12")), QStringLiteral(" 12"));
+    EXPECT_EQ(back::ConvDateBrit(QString()), QString());
+}
+
+TEST_F(BackPageMemoTest, MemoBelowTheLastStatusRow)
+{
+    layOut(QStringLiteral("ABC\r\nDEF"), 20.0);
+    EXPECT_EQ(vp.pageCount(), 1);
+    const auto rects = testing_support::PageRects(vp.document(), 1);
+    ASSERT_EQ(rects.size(), 1);
+    EXPECT_TRUE(HasTextAt(vp.document(), 1, QStringLiteral(u"โอนสิทธิ BOI และอื่นๆ"), 2.1, 20.1));
+    EXPECT_EQ(lines(1), (QVector<QPair<QString, double>>{{QStringLiteral("ABC"), 20.6}, {QStringLiteral("DEF"), 21.0}}));
+    EXPECT_EQ(b.TPage, 1);
+}
+
+TEST_F(BackPageMemoTest, MemoOnItsOwnSheetWhenTheStatusPageIsFull)
+{
+    layOut(QStringLiteral("ABC\r\nDEF\r\n"), 25.0);
+    EXPECT_EQ(vp.pageCount(), 2);
+    EXPECT_EQ(lines(2), (QVector<QPair<QString, double>>{{QStringLiteral("ABC"), 2.9}, {QStringLiteral("DEF"), 3.3}}));
+    EXPECT_TRUE(HasTextAt(vp.document(), 2, QStringLiteral("1"), 19, 1.3)) << "first attachment sheet";
+    EXPECT_EQ(testing_support::PageTextsStarting(vp.document(), QStringLiteral("STATUS="), 2).size(), 1);
+    EXPECT_EQ(b.TPage, 2);
+}
+
+TEST_F(BackPageMemoTest, TheLastCharacterOfTheMemoIsPrinted)
+{
+    layOut(QStringLiteral("ABC\r\nD"), 20.0);
+    EXPECT_EQ(lines(1), (QVector<QPair<QString, double>>{{QStringLiteral("ABC"), 20.6}, {QStringLiteral("D"), 21.0}}));
+    layOut(QStringLiteral("X"), 20.0);
+    EXPECT_EQ(lines(1), (QVector<QPair<QString, double>>{{QStringLiteral("X"), 20.6}}));
+}
+
+TEST_F(BackPageMemoTest, PageMarkStartsAMemoSheetButNeverAnEmptyOne)
+{
+    layOut(QStringLiteral(".PA\r\nONE\r\n.pa more\r\n.PA\r\nTWO\r\n\r\nTHREE"), 25.0);
+    EXPECT_EQ(vp.pageCount(), 3);
+    EXPECT_EQ(lines(2), (QVector<QPair<QString, double>>{{QStringLiteral("ONE"), 2.9}}));
+    EXPECT_EQ(lines(3), (QVector<QPair<QString, double>>{{QStringLiteral("TWO"), 2.9}, {QStringLiteral("THREE"), 3.7}}));
+}
+
+TEST_F(BackPageMemoTest, LongLinesBreakBetweenPhrasesAndOverflowToAnotherSheet)
+{
+    // 0.2 cm a character: 97 characters fit under 19.4 cm.
+    QString word = QString(60, QLatin1Char('A')) + QLatin1Char(' ');
+    QString memo;
+    for (int i = 0; i < 80; ++i)
+        memo += word;
+    layOut(memo, 25.0);
+    const auto first = lines(2);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.first().first, word);
+    EXPECT_EQ(vp.pageCount(), 3) << "58 lines on a sheet from 2.9 to 25.9 cm";
+    EXPECT_EQ(first.size(), 58);
+    EXPECT_EQ(lines(3).size(), 22);
+}
+
+TEST_F(BackPageMemoTest, NoMemoNoMemoPage)
+{
+    layOut(QString(), 20.0);
+    EXPECT_EQ(vp.pageCount(), 1);
+    EXPECT_TRUE(testing_support::PageRects(vp.document(), 1).isEmpty());
+    EXPECT_EQ(b.TPage, 0);
+}
+
+}  // namespace

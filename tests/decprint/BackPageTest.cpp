@@ -1,0 +1,297 @@
+// The back page: activation, header and bottom blocks, status entries.
+#include "DeclPrintFixture.h"
+
+#include "core/ProgramState.h"
+#include "decprint/frmPrnDecBackEX.h"
+#include "platform/UserSettings.h"
+
+#include <QLineEdit>
+#include <cmath>
+
+using namespace decprint;
+using namespace decprint_test;
+using testing_support::FindPageText;
+using testing_support::HasTextAt;
+using testing_support::PageTexts;
+using testing_support::PageTextsStarting;
+
+namespace {
+
+const QString kTransition = QStringLiteral("GOODS TRANSITION CONTROL ALREADY CHECKED");
+const QString kAccepted = QStringLiteral("DECLARATION ACCEPTED");
+
+class BackPageTest : public DeclPrintDb {
+protected:
+    // The back pages of ref composed in the back-page window's own document.
+    PrnDecBackEX& compose(DecPrintSession& s, const QString& ref)
+    {
+        PrnDecBackEX& b = s.backWindow();
+        b.b.txtRefNo = ref;
+        b.Form_Activate();
+        return b;
+    }
+    // Texts of the item column (x 1.5) below the headings, in order.
+    QStringList rows(const platform::PageDocument& doc, int page = 0)
+    {
+        QStringList out;
+        for (const auto& t : PageTexts(doc, page))
+            if (t.box && std::abs(t.x - 1.5) < 1e-9 && t.y > 11)
+                out << t.text;
+        return out;
+    }
+    QStringList releases(const platform::PageDocument& doc)
+    {
+        QStringList out;
+        for (const auto& t : PageTexts(doc))
+            if (t.box && std::abs(t.x - 13.1) < 1e-9)
+                out << t.text;
+        return out;
+    }
+};
+
+TEST_F(BackPageTest, OptionsAreReadFromTheUserStoreWhenTheWindowLoads)
+{
+    struct Case {
+        const char *cardOpt, *cardId, *rele1, *releLoad;
+        int mCardOpt;
+        bool printCardId, printRele1;
+        int mReleLoad;
+    } cases[] = {{"4", "1", "1", "2", 4, false, true, 2}, {"3", "0", "0", "1", 0, true, false, 1},
+                 {"", "", "", "", 0, true, false, 1}};
+    for (const Case& c : cases) {
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTCSCARDOPT"), QLatin1String(c.cardOpt));
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTCARDID"), QLatin1String(c.cardId));
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTDECBACKRELE1"), QLatin1String(c.rele1));
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTRELELOAD"), QLatin1String(c.releLoad));
+        auto s = session();
+        const BackState& b = s->backWindow().b;
+        EXPECT_EQ(b.mCardOpt, c.mCardOpt) << c.cardOpt;
+        EXPECT_EQ(b.mPrintCardId, c.printCardId);
+        EXPECT_EQ(b.mPrintDecBackRele1, c.printRele1);
+        EXPECT_EQ(b.mPrintReleLoad, c.mReleLoad);
+        EXPECT_EQ(b.TPage, 0);
+        EXPECT_TRUE(b.mPrintMemo);
+    }
+}
+
+TEST_F(BackPageTest, ActivationCountsFrontPagesThroughAnUnseenPrintWindow)
+{
+    addDeclaration(QStringLiteral("EX1"), 9);
+    auto s = session();
+    PrnDecBackEX& b = compose(*s, QStringLiteral("EX1"));
+    EXPECT_EQ(b.b.mDecTotPage, 3);
+    EXPECT_EQ(b.b.mPrintStatus, 1);
+    EXPECT_FALSE(s->printLoaded()) << "the print window it loaded is unloaded again";
+    EXPECT_EQ(b.b.TPage, 1);
+    EXPECT_EQ(b.b.mDecBackTotPage, 1);
+    const platform::PageDocument& doc = b.vp3.document();
+    EXPECT_EQ(doc.name, QStringLiteral("Export Declaration (Back)"));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("4"), 18.9, 1.2)) << "sheet number after three front pages";
+    EXPECT_TRUE(b.b.issues.isEmpty());
+
+    // A second activation composes only after TPage = 0, and does not count again.
+    b.Form_Activate();
+    EXPECT_EQ(b.b.TPage, 1);
+    b.b.TPage = 0;
+    b.b.mDecTotPage = 2;
+    b.Form_Activate();
+    EXPECT_TRUE(HasTextAt(b.vp3.document(), 1, QStringLiteral("3"), 18.9, 1.2));
+}
+
+TEST_F(BackPageTest, MissingDeclarationShowsOneMessageAndUnloads)
+{
+    auto s = session();
+    s->env.getOption1 = nullptr;
+    PrnDecBackEX& b = compose(*s, QStringLiteral("NONE"));
+    EXPECT_FALSE(b.loaded());
+    EXPECT_FALSE(b.b.rsPrnOpen);
+    EXPECT_EQ(b.vp3.pageCount(), 0);
+    EXPECT_EQ(s->env.messages.last(), QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : NONE"));
+}
+
+TEST_F(BackPageTest, HeaderAndBottomBlock)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    exportDb().Execute(QStringLiteral("update hdec set CARGOPACKTYPE='8' where refno='EX1'"));
+    auto s = session();
+    PrnDecBackEX& b = compose(*s, QStringLiteral("EX1"));
+    const platform::PageDocument& doc = b.vp3.document();
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"กศก. 101/1"), 18.5, 0.8));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"บันทึกการรับบรรทุก"), 1.5, 10.3));
+    EXPECT_EQ(testing_support::PageLines(doc, 1).size(), 11) << "the blank form's rules";
+    EXPECT_EQ(testing_support::PageRects(doc, 1).size(), 1) << "its frame";
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Container No."), 1.5, 10.7));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Yes"), 4.5, 2.5));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("No"), 4.5, 3));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("8"), 4.5, 3.5));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"STATUS=0409  14-06-2550 13:45:00"), 2, 26.5));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"เลขที่ใบขน  A0011691200123"), 11, 1.2));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"10-12-2569"), 11.7, 27.8));
+    // Not signed through the network: option 2, broker name empty -> the card holder.
+    EXPECT_EQ(b.b.mCardOpt, 2);
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("SOMCHAI"), 11.7, 27));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("3100000000001"), 11.7, 27.4));
+    EXPECT_EQ(back::CargoPackText(QStringLiteral("4")), QStringLiteral("4 - Palletized"));
+    EXPECT_EQ(back::CargoPackText(QStringLiteral(" 4")), QStringLiteral(" 4"));
+    EXPECT_EQ(back::CargoPackText(QString()), QString());
+}
+
+TEST_F(BackPageTest, PreprintedFormLeavesOutOnlyTheBlankForm)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    auto s = session();
+    PrnDecBackEX& b = s->backWindow();
+    b.b.txtRefNo = QStringLiteral("EX1");
+    b.b.mPrintPreForm = true;
+    b.Form_Activate();
+    const platform::PageDocument& doc = b.vp3.document();
+    EXPECT_FALSE(FindPageText(doc, QStringLiteral(u"กศก. 101/1")));
+    EXPECT_TRUE(FindPageText(doc, QStringLiteral("Container No.")));
+    EXPECT_TRUE(testing_support::PageRects(doc, 1).isEmpty());
+}
+
+TEST_F(BackPageTest, ContainersMakeOneRowEachInContainerOrder)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    const QString ref = QStringLiteral("EX1");
+    addResponse(ref, kAccepted, QString(), QString(), QStringLiteral("280"), QString(), 1);
+    addResponse(ref, QStringLiteral("GOODS LOADED"), QString(), QStringLiteral("2026/12/11 16:00:00"), QString(),
+                QStringLiteral("2801"), 2);
+    addResponse(ref, QStringLiteral("GOODS LOADED"), QString(), QStringLiteral("2026/12/11 17:00:00"), QString(), QString(), 3);
+    addResponse(ref, kTransition, QStringLiteral("CONT3"), QStringLiteral("2026/12/11 09:00:00"), QString(), QString(), 4);
+    addResponse(ref, kTransition, QStringLiteral("CONT1"), QStringLiteral("2026/12/11 08:00:00"), QString(), QString(), 5);
+    addResponse(ref, kTransition, QStringLiteral("CONT1"), QStringLiteral("2026/12/11 08:30:00"), QString(), QString(), 6);
+    addResponse(ref, QStringLiteral("OTHER"), QStringLiteral("CONT2"), QString(), QString(), QString(), 7);
+    addResponse(ref, kAccepted, QStringLiteral("CONT4"), QString(), QStringLiteral("280"), QString(), 8);
+    addResponse(ref, kTransition, QString(), QStringLiteral("2026/12/11 07:00:00"), QString(), QString(), 9);
+    auto s = session();
+    PrnDecBackEX& b = compose(*s, ref);
+    const platform::PageDocument& doc = b.vp3.document();
+    EXPECT_EQ(rows(doc), (QStringList{QStringLiteral("1. CONT1"), QStringLiteral("2. CONT2"), QStringLiteral("3. CONT3")}));
+    const QString blanks(42, QLatin1Char(' '));
+    EXPECT_EQ(releases(doc), (QStringList{QStringLiteral("0280 11-12-2569 08:30:00"), blanks,
+                                          QStringLiteral("0280 11-12-2569 09:00:00")}));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("/ 2801 11-12-2569 16:00:00"), 16.5, 11.1));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("SIAM STAR / 2612E"), 8.5, 11.5));
+    EXPECT_DOUBLE_EQ(b.b.mMemoY, 11.1 + 3 * 0.4 + 0.4);
+}
+
+TEST_F(BackPageTest, AirShipmentPrintsOneRowOnTwoLinesWhenWide)
+{
+    addDeclaration(QStringLiteral("AIR"), 1, QStringLiteral("4"));
+    exportDb().Execute(QStringLiteral("update inv_hdr set mawb='MAWB-12345678901', fbl_n='HAWB-99' where refno='AIR'"));
+    addResponse(QStringLiteral("AIR"), kTransition, QString(), QStringLiteral("2026/12/11 08:00:00"), QString(), QString(), 1);
+    addResponse(QStringLiteral("AIR"), kTransition, QString(), QStringLiteral("2026/12/11 09:00:00"), QString(), QString(), 2);
+    auto s = session();
+    PrnDecBackEX& b = compose(*s, QStringLiteral("AIR"));
+    const platform::PageDocument& doc = b.vp3.document();
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("AWB. No."), 1.5, 10.7));
+    // "1. MAWB-12345678901 / HAWB-99" measures 5.8 cm at 0.2 cm a character: one line.
+    EXPECT_EQ(rows(doc), QStringList{QStringLiteral("1. MAWB-12345678901 / HAWB-99")});
+    EXPECT_DOUBLE_EQ(b.b.mCurY, 11.5);
+
+    exportDb().Execute(QStringLiteral("update inv_hdr set mawb='MAWB-1234567890123456789012345' where refno='AIR'"));
+    auto s2 = session();
+    PrnDecBackEX& b2 = compose(*s2, QStringLiteral("AIR"));
+    EXPECT_EQ(rows(b2.vp3.document()),
+              (QStringList{QStringLiteral("1. MAWB-1234567890123456789012345"), QStringLiteral("   HAWB-99")}));
+    EXPECT_DOUBLE_EQ(b2.b.mCurY, 11.9);
+}
+
+TEST_F(BackPageTest, WithoutResponsesTheFallbackRowTakesTheBillAndTheStatusLoading)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    exportDb().Execute(QStringLiteral("update hdec set status_time='' where refno='EX1'"));
+    auto s = session();
+    PrnDecBackEX& b = compose(*s, QStringLiteral("EX1"));
+    const platform::PageDocument& doc = b.vp3.document();
+    EXPECT_EQ(rows(doc), QStringList{QStringLiteral("1. BL-778")});
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("/ 2801 14-06-2550"), 16.5, 11.1));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(" "), 13.1, 11.1)) << "no release port, no transition time";
+}
+
+TEST_F(BackPageTest, ThirtyNinthRowStartsTheNextBackPage)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    for (int i = 1; i <= 40; ++i)
+        addResponse(QStringLiteral("EX1"), kTransition, QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("2026/12/11 08:00:00"), QString(), QString(), i % 60);
+    auto s = session();
+    PrnDecBackEX& b = compose(*s, QStringLiteral("EX1"));
+    const platform::PageDocument& doc = b.vp3.document();
+    EXPECT_EQ(b.b.TPage, 2);
+    EXPECT_EQ(rows(doc, 1).size(), 38);
+    EXPECT_EQ(rows(doc, 2), (QStringList{QStringLiteral("39. C39"), QStringLiteral("40. C40")}));
+    EXPECT_TRUE(HasTextAt(doc, 2, QStringLiteral("39. C39"), 1.5, 11.1));
+    EXPECT_EQ(PageTextsStarting(doc, QStringLiteral("STATUS="), 1).size(), 1);
+    EXPECT_EQ(PageTextsStarting(doc, QStringLiteral("STATUS="), 2).size(), 1);
+    // Sheet numbers follow the one front page.
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("2"), 18.9, 1.2));
+    EXPECT_TRUE(HasTextAt(doc, 2, QStringLiteral("3"), 18.9, 1.2));
+}
+
+TEST_F(BackPageTest, UserTextsGoToTheirBackPageAlsoAfterFrontPages)
+{
+    addDeclaration(QStringLiteral("EX1"), 9);
+    Insert(exportDb(), "dec_prn3", {{"refno", "EX1"}, {"page_no", 1}, {"posx", 1440}, {"posy", 2880}, {"txt", "MINE"}});
+    Insert(exportDb(), "dec_prn3", {{"refno", "EX1"}, {"page_no", 2}, {"posx", 1440}, {"posy", 2880}, {"txt", "NOPE"}});
+    auto s = session();
+    PrintDecEX& p = s->printWindow();
+    p.w.txtRefNo = QStringLiteral("EX1");
+    p.w.mPrinter = true;
+    p.Form_Activate();
+    p.vp.startDoc();
+    for (int page = 1; page <= p.w.TPage; ++page) {
+        p.vp.textBox(QStringLiteral("FRONT %1").arg(page), 1, 1, 5, 1);
+        p.vp.newPage();
+    }
+    PrnDecBackEX& b = s->backWindow();
+    b.mForm = &p;
+    b.b.txtRefNo = QStringLiteral("EX1");
+    b.b.mPrinter = true;
+    b.Form_Activate();
+    p.vp.endDoc();
+    const platform::PageDocument& doc = p.vp.document();
+    ASSERT_EQ(doc.pages.size(), 4);
+    EXPECT_EQ(b.b.mDecTotPage, 0);
+    EXPECT_EQ(b.b.mDecBackTotPage, 4) << "counts the front pages on a shared canvas";
+    EXPECT_TRUE(HasTextAt(doc, 4, QStringLiteral("4"), 18.9, 1.2));
+    const auto mine = FindPageText(doc, QStringLiteral("MINE"));
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->page, 4);
+    EXPECT_NEAR(mine->x, 2.54, 1e-9);
+    EXPECT_NEAR(mine->y, 5.08, 1e-9);
+    EXPECT_FALSE(FindPageText(doc, QStringLiteral("NOPE")));
+}
+
+TEST_F(BackPageTest, SignerNameByCardOption)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    exportDb().Execute(QStringLiteral("update hdec set prefix_th='  คุณ ', broker_name='BROKER CO' where refno='EX1'"));
+    const std::pair<int, QString> cases[] = {{1, QStringLiteral("SOMCHAI")}, {2, QStringLiteral("BROKER CO")},
+                                             {3, QStringLiteral("SOMCHAI")},
+                                             {4, QStringLiteral(u"คุณ สยามไรซ์ จำกัด")}};
+    for (const auto& [opt, name] : cases) {
+        auto s = session();
+        PrnDecBackEX& b = s->backWindow();
+        b.b.mCardOpt = opt;
+        b.b.txtRefNo = QStringLiteral("EX1");
+        b.Form_Activate();
+        EXPECT_TRUE(HasTextAt(b.vp3.document(), 1, name, 11.7, 27)) << opt;
+        EXPECT_EQ(b.b.mCardOpt, opt);
+    }
+}
+
+TEST_F(BackPageTest, WindowClosesWithCommand1)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    frmPrnDecBackEX window;
+    window.session.env.unattended = true;
+    window.txtRefNo->setText(QStringLiteral("EX1"));
+    window.Form_Activate();
+    EXPECT_EQ(window.logic().b.TPage, 1);
+    window.Command1_Click();
+    EXPECT_FALSE(window.session.backLoaded());
+}
+
+}  // namespace

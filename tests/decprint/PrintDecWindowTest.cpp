@@ -1,0 +1,222 @@
+// Loading, refusals, activation and the page driver of the declaration print window.
+#include "DeclPrintFixture.h"
+
+#include "core/ProgramState.h"
+#include "decprint/frmPrintDecEX.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+using namespace decprint;
+using namespace decprint_test;
+
+namespace {
+
+class PrintDecWindowTest : public DeclPrintDb {
+protected:
+    // Loads and activates the print window of ref in s.
+    PrintDecEX& activate(DecPrintSession& s, const QString& ref, bool printer = false)
+    {
+        PrintDecEX& p = s.printWindow();
+        p.w.txtRefNo = ref;
+        p.w.mPrinter = printer;
+        p.Form_Activate();
+        return p;
+    }
+    QString gendec(const QString& ref)
+    {
+        return exportDb().Query(QStringLiteral("select gendec from inv_hdr where refno=?"), {ref}).Field(0).toString();
+    }
+};
+
+TEST(FrontPageCountTest, ThreeItemsOnPageOneFiveOnEachFurtherPage)
+{
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {3, 1}, {4, 2}, {8, 2}, {9, 3}, {13, 3}, {14, 4}};
+    for (const auto& [items, pages] : cases)
+        EXPECT_EQ(FrontPageCount(items), pages) << items << " items";
+}
+
+TEST_F(PrintDecWindowTest, ActivationLoadsTheDeclarationAndCountsItsFrontPages)
+{
+    addDeclaration(QStringLiteral("EX1"), 9);
+    auto s = session();
+    PrintDecEX& p = activate(*s, QStringLiteral("EX1"));
+    EXPECT_TRUE(p.loaded());
+    EXPECT_EQ(p.w.TRec, 9);
+    EXPECT_EQ(p.w.TPage, 3);
+    EXPECT_EQ(p.w.mItemPages, 3);
+    EXPECT_TRUE(p.w.mRsopen);
+    EXPECT_TRUE(p.w.rsPrnOpen);
+    EXPECT_EQ(p.w.mCmcode, QStringLiteral("C001"));
+    EXPECT_EQ(p.w.mFblN, QStringLiteral("BL-778"));
+    EXPECT_EQ(p.w.mOthChgLabel, QStringLiteral("OTH."));
+    EXPECT_EQ(p.w.opt.Check3, 1) << "printshipping";
+    EXPECT_FALSE(p.SSCommand1Enabled) << "no tax and deposit";
+    EXPECT_FALSE(p.Command6Visible) << "sea transport";
+    EXPECT_TRUE(p.Command2Visible);
+    EXPECT_EQ(p.vp.documentName(), QStringLiteral("Export Declaration "));
+    EXPECT_TRUE(s->env.messages.isEmpty());
+    EXPECT_TRUE(p.w.issues.isEmpty());
+
+    // A second activation changes nothing.
+    p.w.TRec = 99;
+    p.Form_Activate();
+    EXPECT_EQ(p.w.TPage, 3);
+    EXPECT_EQ(p.w.TRec, 99);
+}
+
+TEST_F(PrintDecWindowTest, RefusalsUnloadTheWindowWithTPageZero)
+{
+    addDeclaration(QStringLiteral("NOITEMS"), 0);
+    addDeclaration(QStringLiteral("NOTGEN"), 2);
+    exportDb().Execute(QStringLiteral("update inv_hdr set gendec='n' where refno='NOTGEN'"));
+    exportDb().Execute(QStringLiteral("update hdec set rec_stat='S' where refno='NOTGEN'"));
+    struct Case {
+        QString ref, message;
+    } cases[] = {
+        {QStringLiteral("MISSING"), QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : MISSING")},
+        {QStringLiteral("NOITEMS"), QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : NOITEMS")},
+        {QStringLiteral("NOTGEN"), QStringLiteral(u"ต้องสร้างใบขนก่อน")},
+        {QStringLiteral("X' or '1'='1"), QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : X' or '1'='1")},
+    };
+    for (const Case& c : cases) {
+        auto s = session();
+        PrintDecEX& p = activate(*s, c.ref);
+        EXPECT_FALSE(p.loaded()) << c.ref.toStdString();
+        EXPECT_FALSE(s->printLoaded());
+        EXPECT_EQ(p.w.TPage, 0);
+        EXPECT_EQ(s->env.messages, QStringList{c.message});
+    }
+    // Unattended: no question asked, inv_hdr left as it was.
+    EXPECT_EQ(gendec(QStringLiteral("NOTGEN")), QStringLiteral("n"));
+    EXPECT_TRUE(prompter->texts().isEmpty());
+}
+
+TEST_F(PrintDecWindowTest, AnsweredQuestionMarksTheDeclarationGenerated)
+{
+    addDeclaration(QStringLiteral("SENT"), 1);
+    addDeclaration(QStringLiteral("NOSTAT"), 1);
+    exportDb().Execute(QStringLiteral("update inv_hdr set gendec='N'"));
+    exportDb().Execute(QStringLiteral("update hdec set rec_stat='w' where refno='SENT'"));
+    prompter->answer(platform::mb::Yes);
+    {
+        DecPrintSession s;  // attended: the question goes through the prompter
+        PrintDecEX& p = activate(s, QStringLiteral("SENT"));
+        EXPECT_TRUE(p.loaded());
+        EXPECT_EQ(p.w.TPage, 1);
+    }
+    EXPECT_EQ(gendec(QStringLiteral("SENT")), QStringLiteral("Y"));
+    ASSERT_EQ(prompter->texts().size(), 1);
+    EXPECT_TRUE(prompter->texts().first().startsWith(QStringLiteral(u"รายการนี้ได้ส่งไปกรมศุลฯแล้ว")));
+    {
+        DecPrintSession s;  // an empty status letter refuses without a question
+        PrintDecEX& p = activate(s, QStringLiteral("NOSTAT"));
+        EXPECT_FALSE(p.loaded());
+    }
+    EXPECT_EQ(prompter->texts().last(), QStringLiteral(u"ต้องสร้างใบขนก่อน"));
+    EXPECT_EQ(gendec(QStringLiteral("NOSTAT")), QStringLiteral("N"));
+}
+
+TEST_F(PrintDecWindowTest, GoToPageClampsAndWritesThePageBack)
+{
+    addDeclaration(QStringLiteral("EX1"), 9);
+    auto s = session();
+    PrintDecEX& p = activate(*s, QStringLiteral("EX1"));
+    int n = 0;
+    p.GoToPage(n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(p.w.CurPage, 1);
+    EXPECT_EQ(p.w.StartItem, 1);
+    n = 3;
+    p.GoToPage(n);
+    EXPECT_EQ(p.w.StartItem, 9);
+    n = 2;
+    p.GoToPage(n);
+    EXPECT_EQ(p.w.StartItem, 4);
+    n = p.w.TPage + 2;
+    p.GoToPage(n);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(p.w.CurPage, 3);
+
+    addDeclaration(QStringLiteral("ONE"), 2);
+    auto s1 = session();
+    PrintDecEX& one = activate(*s1, QStringLiteral("ONE"));
+    n = 2;
+    one.GoToPage(n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(one.w.StartItem, -1);
+    EXPECT_EQ(one.w.CurPage, 1);
+}
+
+TEST_F(PrintDecWindowTest, SettingsRightIsTheOwnDatabaseUsersP12)
+{
+    core::ProgramState& st = core::state();
+    st.bGetSettingDB = true;
+    own().Execute(QStringLiteral("delete from username"));
+    Insert(own(), "username", {{"uname", "CLERK"}, {"p12", 0}});
+    Insert(own(), "username", {{"uname", "BOSS"}, {"p12", 1}});
+    // The export database's table says otherwise: it is not the one read.
+    Insert(exportDb(), "username", {{"uname", "CLERK"}, {"p12", 1}});
+    const std::pair<const char*, bool> cases[] = {{"CLERK", true}, {"BOSS", false}, {"NOBODY", true}};
+    for (const auto& [user, locked] : cases) {
+        st.mUserName = QLatin1String(user);
+        auto s = session();
+        PrintDecEX& p = s->printWindow();
+        EXPECT_EQ(p.settingsLocked, locked) << user;
+        EXPECT_EQ(p.Command7Visible, !locked) << user;
+    }
+}
+
+TEST_F(PrintDecWindowTest, CustomsLayoutCountsTheBackPagesThroughAnUnseenBackPageWindow)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    auto s = session();
+    s->env.getOption1 = [](DecPrintState& w) { w.opt.bCustomsLayout = true; };
+    PrintDecEX& p = activate(*s, QStringLiteral("EX1"));
+    EXPECT_EQ(p.w.mBackPages, 1);
+    EXPECT_FALSE(s->backLoaded()) << "unloaded again";
+    EXPECT_TRUE(p.w.issues.isEmpty());
+}
+
+TEST_F(PrintDecWindowTest, WindowShowsWhatActivationLeft)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    exportDb().Execute(QStringLiteral("update consedi set usebroker=1"));
+    frmPrintDecEX window;
+    window.txtRefNo->setText(QStringLiteral("EX1"));
+    window.session.env.unattended = true;
+    window.Form_Activate();
+    EXPECT_EQ(window.logic().w.TPage, 1);
+    EXPECT_FALSE(window.logic().Check3Visible);
+    EXPECT_TRUE(window.Check3->isHidden());
+    EXPECT_TRUE(window.Check3->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintDecWindowTest, UnloadDeletesOnlyTheDeclarationsOwnMemoRows)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    for (const char* rem : {"DEC", "OTHER"}) {
+        Insert(exportDb(), "dec_prn5", {{"refno", "EX1"}, {"page_no", 2}, {"txt", "M"}, {"rem", rem}});
+        Insert(exportDb(), "dec_prn5", {{"refno", "EX2"}, {"page_no", 2}, {"txt", "M"}, {"rem", rem}});
+    }
+    auto count = [&] { return exportDb().Query(QStringLiteral("select count(*) from dec_prn5")).Field(0).toInt(); };
+    {
+        auto s = session();
+        PrintDecEX& p = activate(*s, QStringLiteral("EX1"));
+        s->unloadPrint();  // no memo rows written: nothing deleted
+        EXPECT_FALSE(p.loaded());
+    }
+    EXPECT_EQ(count(), 4);
+    auto s = session();
+    PrintDecEX& p = activate(*s, QStringLiteral("EX1"));
+    p.w.bMemoRows = true;
+    s->unloadPrint();
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(exportDb().Query(QStringLiteral("select count(*) from dec_prn5 where refno='EX1' and rem='DEC'")).Field(0).toInt(), 0);
+}
+
+}  // namespace

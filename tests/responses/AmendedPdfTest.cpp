@@ -1,0 +1,67 @@
+// An accepted short declaration of a customer who takes a PDF: the reader saves the amended
+// export declaration as a PDF in the customer's PDF folder, without a dialog.
+#include "ResponseFixture.h"
+
+#include "core/ProgramState.h"
+#include "paperless/AmendedDeclarationPdf.h"
+#include "paperless/ResponseFiles.h"
+#include "paperless/ResponseReader.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+using namespace responses_test;
+
+class AmendedPdf : public ResponseDb {
+protected:
+    void SetUp() override
+    {
+        ResponseDb::SetUp();
+        ResponseFiles::SetRetryWait([] {});
+        core::ProgramState& s = core::state();
+        s.bSendDcla = true;
+        s.mAutoPDFProgram = QStringLiteral("pdfFactory Pro");
+        s.mFontName1 = QStringLiteral("Cordia New");
+        exportDb().Execute(QStringLiteral("update company set BACKUPPATH=?, BACKUPEXT='bak', SENDPDF=1, PATHPDF=?"),
+                           {path(QStringLiteral("backup")), path(QStringLiteral("pdf"))});
+        Insert(exportDb(), "inv_hdr", {{"refno", "E1"}, {"cmcode", "C001"}, {"gendec", "Y"}, {"fbl_n", "BL-1"}});
+    }
+    void TearDown() override
+    {
+        ResponseFiles::SetRetryWait({});
+        ResponseDb::TearDown();
+    }
+    QStringList pdfs() const { return QDir(path(QStringLiteral("pdf"))).entryList({QStringLiteral("*.PDF")}, QDir::Files); }
+};
+
+TEST_F(AmendedPdf, AcceptanceSavesThePdfOfTheAmendedDeclaration)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WEXIL_TEST_FIXTURES "/responses/accepted.xml"),
+                            ResponseFiles::JoinPath(inbound(), QStringLiteral("accepted.xml"))));
+    ResponseReaderHost host;
+    ResponseReader reader;
+    reader.RecvCusres_Short(1, QString(), host);
+    ASSERT_EQ(pdfs().size(), 1) << prompter->texts().join(u'|').toStdString();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QDir(path(QStringLiteral("pdf"))).filePath(pdfs().first())});
+    ASSERT_TRUE(info.waitForFinished(20000));
+    EXPECT_EQ(info.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\s"))))
+        << "front page and back page";
+    EXPECT_TRUE(prompter->texts().isEmpty());
+}
+
+TEST_F(AmendedPdf, ARefusedDeclarationWritesNoFileAndAsksNothing)
+{
+    exportDb().Execute(QStringLiteral("update inv_hdr set gendec='N' where refno='E1'"));
+    exportDb().Execute(QStringLiteral("update hdec set rec_stat='A' where refno='E1'"));
+    EXPECT_FALSE(AmendedDeclarationPdf::SavePDFAuto(QStringLiteral("E1"), path(QStringLiteral("pdf")), QStringLiteral("E1")));
+    EXPECT_TRUE(pdfs().isEmpty());
+    EXPECT_TRUE(prompter->texts().isEmpty());
+    EXPECT_EQ(exportValue(QStringLiteral("select gendec from inv_hdr where refno='E1'")).toString(), QStringLiteral("N"));
+}
+
+}  // namespace

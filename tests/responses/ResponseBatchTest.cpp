@@ -1,0 +1,261 @@
+// The response reader over many files: files recorded together in batches, a file that fails
+// among them, and what a run stopped between its commits and its deletions leaves for the next
+// run (stopped in process at each stage, and a child process killed at random moments).
+#include "ResponseFixture.h"
+
+#include "core/ProgramState.h"
+#include "paperless/ResponseFiles.h"
+#include "paperless/ResponseReader.h"
+#include "platform/Prompter.h"
+#include "support/KillRun.h"
+#include "support/ResponseDocuments.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+using namespace responses_test;
+
+QString refOf(int i) { return QStringLiteral("BTCH%1").arg(i, 9, 10, QLatin1Char('0')); }
+QString decOf(int i) { return QStringLiteral("D%1").arg(i, 13, 10, QLatin1Char('0')); }
+QString fileOf(int i) { return QStringLiteral("R_%1.xml").arg(i, 4, 10, QLatin1Char('0')); }
+
+QByteArray acceptance(int i) { return testing_support::AcceptanceDocument(refOf(i), decOf(i)); }
+
+// Thrown by the stage hook: the run stops there as a crash would (what was committed stays).
+struct Stopped {};
+
+class ResponseBatches : public ResponseDb {
+protected:
+    void SetUp() override
+    {
+        ResponseDb::SetUp();
+        ResponseFiles::SetRetryWait([] {});
+        core::state().bZODProj = true;
+        useFolder(folder());
+    }
+    void TearDown() override
+    {
+        ResponseReader::SetStageHook({});
+        ResponseReader::SetBatchFiles(0);
+        ResponseFiles::SetRetryWait({});
+        ResponseDb::TearDown();
+    }
+
+    // The databases in use read the inbound folder "in" of base and back up into its "backup".
+    void useFolder(const QString& base)
+    {
+        mBase = base;
+        QDir(base).mkpath(QStringLiteral("in"));
+        QDir(base).mkpath(QStringLiteral("backup"));
+        exportDb().Execute(QStringLiteral("update company set BACKUPPATH=?, BACKUPEXT='bak'"), {base + QStringLiteral("/backup")});
+        own().Execute(QStringLiteral("update vorna set IN_PATH=?, FILE_RES='*.xml' where REC_NO=2"), {base + QStringLiteral("/in")});
+    }
+    QString inFile(int i) const { return mBase + QStringLiteral("/in/") + fileOf(i); }
+    QString backupOf(int i) const { return mBase + QStringLiteral("/backup/") + fileOf(i).replace(QStringLiteral(".xml"), QStringLiteral(".bak")); }
+
+    // Declarations from..to, each with its acceptance in the inbound folder.
+    void declarations(int from, int to)
+    {
+        platform::Transaction ownTrans(own());
+        platform::Transaction expTrans(exportDb());
+        for (int i = from; i <= to; ++i) {
+            addDeclaration(refOf(i), decOf(i), QStringLiteral("X%1").arg(i));
+            QFile f(inFile(i));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(acceptance(i));
+        }
+        expTrans.Commit();
+        ownTrans.Commit();
+    }
+    void run()
+    {
+        ResponseReader reader;
+        ResponseReaderHost host;
+        reader.RecvCusres_Short(1, QString(), host);
+    }
+    int activities(int i)
+    {
+        return exportValue(QStringLiteral("select count(*) from tblActivityResponse where ReferenceNo=?"), {refOf(i)}).toInt();
+    }
+    // The marks left in both databases (none before a reader made their table).
+    int marks()
+    {
+        int count = 0;
+        for (platform::Connection* conn : {&own(), &exportDb()})
+            if (conn->Tables().contains(QStringLiteral("response_file"), Qt::CaseInsensitive))
+                count += Value(*conn, QStringLiteral("select count(*) from response_file")).toInt();
+        return count;
+    }
+    // What stands of declaration i is whole: its file is waiting and nothing of it is recorded
+    // twice, or it is recorded once with its backup copy and its file deleted.
+    void expectWhole(int i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_LE(responses(refOf(i)), 1);
+        EXPECT_LE(activities(i), 1);
+        if (responses(refOf(i)) == 1) {
+            EXPECT_EQ(activities(i), 1) << "the export database commits first";
+        }
+        if (!QFileInfo::exists(inFile(i))) {
+            EXPECT_EQ(responses(refOf(i)), 1) << "a file is deleted only once recorded";
+            EXPECT_TRUE(QFileInfo::exists(backupOf(i))) << "a file is deleted only after its backup copy exists";
+        }
+    }
+    void expectRecordedOnce(int from, int to)
+    {
+        for (int i = from; i <= to; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(responses(refOf(i)), 1);
+            EXPECT_EQ(ownValue(QStringLiteral("select ITEM from response where REFNO=?"), {refOf(i)}).toInt(), 1);
+            EXPECT_EQ(status(refOf(i)), QStringLiteral("A"));
+            EXPECT_EQ(activities(i), 1);
+            EXPECT_EQ(exportValue(QStringLiteral("select grosswgt1 from hdec where refno=?"), {QStringLiteral("X%1").arg(i)}).toInt(), 1000);
+            EXPECT_FALSE(QFileInfo::exists(inFile(i)));
+            EXPECT_TRUE(QFileInfo::exists(backupOf(i)));
+        }
+        EXPECT_EQ(marks(), 0);
+    }
+
+    QString mBase;
+};
+
+TEST_F(ResponseBatches, ManyFilesInBatchesAreEachRecordedOnce)
+{
+    ResponseReader::SetBatchFiles(70);
+    QStringList stages;
+    ResponseReader::SetStageHook([&](const QString& stage) { stages << stage; });
+    declarations(1, 150);
+    run();
+    expectRecordedOnce(1, 150);
+    EXPECT_EQ(stages.count(QStringLiteral("recorded")), 3) << "one commit on each database per batch";
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
+TEST_F(ResponseBatches, AFileThatFailsInABatchIsReportedAloneAndTheOthersAreRecorded)
+{
+    declarations(1, 5);
+    // The customer of declaration 3 backs up into a "folder" that is a file.
+    writeFile(QStringLiteral("not-a-folder"), "x");
+    Insert(exportDb(), "company", {{"CMCODE", "C003"}, {"BACKUPPATH", path(QStringLiteral("not-a-folder"))}});
+    own().Execute(QStringLiteral("update short_hdr set CMCODE='C003' where TRANSNO=?"), {refOf(3)});
+    run();
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral("มีปัญหา ไม่สามารถคัดลอกไฟล์ ")));
+    EXPECT_EQ(responses(refOf(3)), 0);
+    EXPECT_EQ(status(refOf(3)), QStringLiteral("W"));
+    EXPECT_EQ(activities(3), 0);
+    EXPECT_TRUE(QFileInfo::exists(inFile(3)));
+    for (int i : {1, 2, 4, 5}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(responses(refOf(i)), 1);
+        EXPECT_EQ(activities(i), 1);
+        EXPECT_FALSE(QFileInfo::exists(inFile(i)));
+    }
+    // Once the folder can be made the file is recorded, once.
+    QFile::remove(path(QStringLiteral("not-a-folder")));
+    run();
+    EXPECT_EQ(responses(refOf(3)), 1);
+    EXPECT_EQ(activities(3), 1);
+    EXPECT_FALSE(QFileInfo::exists(inFile(3)));
+    EXPECT_EQ(marks(), 0);
+}
+
+TEST_F(ResponseBatches, ARunStoppedAtAnyStageIsCompletedByTheNextOneWithoutRecordingTwice)
+{
+    struct Case {
+        const char* stage;
+        int responses;   // each declaration's rows when the run stopped
+        int activities;
+        bool filesLeft;
+    };
+    const Case cases[] = {
+        {"exported", 0, 1, true},  // the export database committed, the own one not
+        {"recorded", 1, 1, true},  // both committed, no file deleted
+        {"deleted", 1, 1, false},  // the files deleted, their marks not yet removed
+    };
+    int first = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        const int last = first + 3;
+        declarations(first, last);
+        bool stop = true;
+        ResponseReader::SetStageHook([&](const QString& stage) {
+            if (stop && stage == QLatin1String(c.stage)) {
+                stop = false;
+                throw Stopped{};
+            }
+        });
+        EXPECT_THROW(run(), Stopped);
+        for (int i = first; i <= last; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(responses(refOf(i)), c.responses);
+            EXPECT_EQ(activities(i), c.activities);
+            EXPECT_EQ(QFileInfo::exists(inFile(i)), c.filesLeft);
+            expectWhole(i);
+        }
+        EXPECT_GT(marks(), 0);
+        run();
+        expectRecordedOnce(first, last);
+        first = last + 1;
+    }
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
+constexpr int kKillFiles = 30;
+
+// The child of the kill test: reads the inbound folder of the databases in its folder, in batches
+// of five files, then waits to be killed.
+KILL_CHILD(ResponseReaderRun)
+{
+    testing_support::OpenTestDatabases(folder);
+    core::state().bZODProj = true;
+    platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
+    ResponseFiles::SetRetryWait([] {});
+    ResponseReader::SetBatchFiles(5);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    ResponseReader reader;
+    ResponseReaderHost host;
+    reader.RecvCusres_Short(1, QString(), host);
+    for (;;)
+        QThread::sleep(1);
+}
+
+TEST_F(ResponseBatches, AKillAtAnyMomentLeavesEveryFileWholeBeforeOrAfter)
+{
+    const QString kill = path(QStringLiteral("kill"));
+    QDir().mkpath(kill);
+    testing_support::CloseTestDatabases();
+    testing_support::CreateTestDatabases(kill);
+    testing_support::OpenTestDatabases(kill);
+    Insert(exportDb(), "company", {{"CMCODE", "C001"}});
+    useFolder(kill);
+    declarations(1, kKillFiles);
+    testing_support::CloseTestDatabases();
+
+    constexpr int kRounds = 10;
+    int stoppedBetween = 0;  // rounds whose kill left marks: between the commits and the removal of the marks
+    testing_support::RunKillRounds("ResponseReaderRun", kill, kRounds, 700, [&](int round) {
+        testing_support::OpenTestDatabases(kill);
+        core::state().bZODProj = true;
+        const int first = round * kKillFiles + 1;
+        const int last = first + kKillFiles - 1;
+        for (int i = first; i <= last; ++i)
+            expectWhole(i);
+        stoppedBetween += marks() > 0 ? 1 : 0;
+        run();
+        expectRecordedOnce(first, last);
+        declarations(last + 1, last + kKillFiles);
+        testing_support::CloseTestDatabases();
+    });
+    std::printf("kill test: %d of %d kills came between a batch's commits and the removal of its marks\n", stoppedBetween,
+                kRounds);
+    testing_support::OpenTestDatabases(folder());
+}
+
+}  // namespace
