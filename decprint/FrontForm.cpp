@@ -16,6 +16,34 @@ namespace decprint {
 
 namespace {
 
+// The column headings of the goods table: text, x, and per sheet its y (customs / A4 where they
+// differ) and width. All centred, 10 points.
+struct Heading {
+    const char16_t* text;
+    double x;
+    double firstCustoms, firstA4, firstWidth;
+    double contCustoms, contA4, contWidth;
+};
+const Heading kHeadings[] = {
+    {u"ราย", 0.85, 12.1, 12.1, 0.7, 3, 3, 0.7},
+    {u"การ", 0.85, 12.5, 12.5, 0.7, 3.4, 3.4, 0.7},
+    {u"ที่", 0.85, 12.9, 12.9, 0.7, 3.8, 3.8, 0.7},
+    {u"เครื่องหมายหีบห่อ", 1.7, 12.1, 12.1, 6.5, 3, 3, 6.5},
+    {u"จำนวนลักษณะและหีบห่อ", 8.2, 12.1, 12.1, 3.1, 3.1, 3.1, 3},
+    {u"น้ำหนักสุทธิ", 11.3, 12.1, 12.1, 2.7, 3, 3, 2.7},
+    {u"ราคาของ FOB", 14, 12.1, 12.1, 2.9, 2.95, 2.95, 2.9},
+    {u"(เงินต่างประเทศ)", 14, 12.4, 12.4, 2.9, 3.25, 3.25, 2.9},
+    {u"ใช้สิทธิประโยชน์", 16.9, 12.1, 12.1, 3.4, 3, 3, 3.4},
+    {u"ปริมาณ", 11.3, 13.1, 12.85, 2.7, 4, 3.8, 2.7},
+    {u"ชนิดของ", 1.55, 14.1, 13.7, 9.65, 5, 4.6, 9.65},
+    {u"ประเภทพิกัด", 11.3, 14.1, 13.7, 2.7, 5, 4.6, 2.7},
+    {u"รหัสสถิติหน่วย", 11.3, 14.75, 14.75, 2.7, 5.7, 5.7, 2.7},
+    {u"ราคาของ FOB (บาท)", 14, 13.3, 13.3, 2.9, 4.2, 4.2, 2.9},
+    {u"ราคาประเมินอากร", 14, 14.6, 14.6, 2.9, 5.5, 5.5, 2.9},
+    {u"อัตราอากร", 16.9, 14.1, 14.1, 3.4, 4.75, 4.75, 3.4},
+    {u"อากรขาออก", 16.9, 14.8, 14.8, 3.4, 5.7, 5.7, 3.4},
+};
+
 class SheetPen {
 public:
     SheetPen(DecPrintState& state, QString procText) : w(state), proc(std::move(procText)) {}
@@ -89,6 +117,13 @@ public:
                 w.vp->setPenStyle(0);
             });
     }
+    void headings(bool first, bool customs)
+    {
+        for (const Heading& h : kHeadings)
+            caption(QString::fromUtf16(h.text), h.x,
+                    first ? (customs ? h.firstCustoms : h.firstA4) : (customs ? h.contCustoms : h.contA4),
+                    first ? h.firstWidth : h.contWidth, 10, false, 1);
+    }
 
 private:
     DecPrintState& w;
@@ -160,26 +195,7 @@ void DrawFirstSheet(DecPrintState& w, bool customs)
     s.hrule(0.85, 20.3, 12.1);
     // head of the goods table
     s.vrule(1.55, 12.1, 25.6);
-    const auto head = [&](const char16_t* t, double x, double y, double wd) {
-        s.caption(QString::fromUtf16(t), x, y, wd, 10, false, 1);
-    };
-    head(u"ราย", 0.85, 12.1, 0.7);
-    head(u"การ", 0.85, 12.5, 0.7);
-    head(u"ที่", 0.85, 12.9, 0.7);
-    head(u"เครื่องหมายหีบห่อ", 1.7, 12.1, 6.5);
-    head(u"จำนวนลักษณะและหีบห่อ", 8.2, 12.1, 3.1);
-    head(u"น้ำหนักสุทธิ", 11.3, 12.1, 2.7);
-    head(u"ราคาของ FOB", 14, 12.1, 2.9);
-    head(u"(เงินต่างประเทศ)", 14, 12.4, 2.9);
-    head(u"ใช้สิทธิประโยชน์", 16.9, 12.1, 3.4);
-    head(u"ปริมาณ", 11.3, customs ? 13.1 : 12.85, 2.7);
-    head(u"ชนิดของ", 1.55, customs ? 14.1 : 13.7, 9.65);
-    head(u"ประเภทพิกัด", 11.3, customs ? 14.1 : 13.7, 2.7);
-    head(u"รหัสสถิติหน่วย", 11.3, 14.75, 2.7);
-    head(u"ราคาของ FOB (บาท)", 14, 13.3, 2.9);
-    head(u"ราคาประเมินอากร", 14, 14.6, 2.9);
-    head(u"อัตราอากร", 16.9, 14.1, 3.4);
-    head(u"อากรขาออก", 16.9, 14.8, 3.4);
+    s.headings(true, customs);
     // goods bands
     for (double t : {12.1, 16.6, 21.1})
         s.band(t, customs, false);
@@ -225,26 +241,7 @@ void DrawContinuationSheet(DecPrintState& w, bool customs)
         s.caption(QStringLiteral(u"แผ่นที่........................."), 17, 1.5, 3, 10, true, 2);
     else
         s.caption(QStringLiteral(u"ใบต่อแผ่นที่...................."), 17.3, 1.5, 3, 10, true, 2);
-    const auto head = [&](const char16_t* t, double x, double y, double wd) {
-        s.caption(QString::fromUtf16(t), x, y, wd, 10, false, 1);
-    };
-    head(u"ราย", 0.85, 3, 0.7);
-    head(u"การ", 0.85, 3.4, 0.7);
-    head(u"ที่", 0.85, 3.8, 0.7);
-    head(u"เครื่องหมายหีบห่อ", 1.7, 3, 6.5);
-    head(u"จำนวนลักษณะและหีบห่อ", 8.2, 3.1, 3);
-    head(u"น้ำหนักสุทธิ", 11.3, 3, 2.7);
-    head(u"ราคาของ FOB", 14, 2.95, 2.9);
-    head(u"(เงินต่างประเทศ)", 14, 3.25, 2.9);
-    head(u"ใช้สิทธิประโยชน์", 16.9, 3, 3.4);
-    head(u"ปริมาณ", 11.3, customs ? 4 : 3.8, 2.7);
-    head(u"ชนิดของ", 1.55, customs ? 5 : 4.6, 9.65);
-    head(u"ประเภทพิกัด", 11.3, customs ? 5 : 4.6, 2.7);
-    head(u"รหัสสถิติหน่วย", 11.3, 5.7, 2.7);
-    head(u"ราคาของ FOB (บาท)", 14, 4.2, 2.9);
-    head(u"ราคาประเมินอากร", 14, 5.5, 2.9);
-    head(u"อัตราอากร", 16.9, 4.75, 3.4);
-    head(u"อากรขาออก", 16.9, 5.7, 3.4);
+    s.headings(false, customs);
     for (double t : {3.0, 7.5, 12.0, 16.5, 21.0})
         s.band(t, customs, true);
     s.vrule(14.1, 25.5, 26.9);

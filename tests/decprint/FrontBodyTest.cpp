@@ -470,3 +470,50 @@ TEST_F(FrontBodyTest, ShortUpdateNoteAndSignatoryName)
     EXPECT_DOUBLE_EQ(list->y, 26.5);
     EXPECT_TRUE(find(QStringLiteral(u"(SOMCHAI) ผู้รับมอบอำนาจ C9 /  - 02-01-2570")));
 }
+
+TEST_F(FrontBodyTest, EdgeCasesOfPaymentsFactoryAndUnitNames)
+{
+    core::state().bPrintDeclareDate = true;
+    insert(ref(), QStringLiteral("rfpkg"), {{QStringLiteral("G_UNITC"), QStringLiteral("ZZ")}});
+    reset({{QStringLiteral("payment_no2"), QStringLiteral("P2")}, {QStringLiteral("date_t"), QDate(2026, 2, 3)},
+           {QStringLiteral("factoryno"), QStringLiteral("F9")}, {QStringLiteral("pur_co"), QVariant()}});
+    w.mPackU = QStringLiteral("ZZ");
+    w.mTotPack = 1;
+    compose([](DecPrintState& s) {
+        FrontPayment(s);
+        FrontPorts(s);
+        FrontClosing(s);
+    });
+    // only the second payment: neither is printed, the declaration date is
+    EXPECT_TRUE(at(QStringLiteral("03-02-2569"), 12, 8.75));
+    EXPECT_TRUE(starting(QStringLiteral("P2")).isEmpty());
+    // a factory without its row: the quoted number and a trailing blank
+    EXPECT_TRUE(find(QStringLiteral("FAC. \"F9\" ")));
+    // no country sold to: neither name box nor code
+    EXPECT_FALSE(at(QString(), 15.5, 9.75));
+    // a Null unit name: empty, with a warning
+    EXPECT_EQ(w.mPackageText, QStringLiteral("1    (ONE  ONLY)"));
+    EXPECT_EQ(w.warnings.size(), 1);
+}
+
+TEST_F(FrontBodyTest, CustomsLayoutInvoiceColumn)
+{
+    writeFile(QStringLiteral("mirkav.ini"), readFile(QStringLiteral("mirkav.ini")) + "\r\n[EXPORT]\r\nINVNOCENTER_PRN=Y\r\n");
+    reset({{QStringLiteral("EXP_TAX_INCEN_ID"), QStringLiteral("ID1")}, {QStringLiteral("decl"), QStringLiteral("7")}});
+    w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
+    w.mFblN = QStringLiteral("BL1");
+    w.mInvList = QStringLiteral("INV-A");
+    compose(FrontInvoiceRefs);
+    EXPECT_TRUE(at(QStringLiteral("Export Tax Incentives ID : ID1"), 12, 2.9));
+    EXPECT_TRUE(at(QStringLiteral(u"บัญชีราคาสินค้า"), 12, 3.3));
+    const auto inv = find(QStringLiteral("INV-A"));
+    ASSERT_TRUE(inv);
+    EXPECT_DOUBLE_EQ(inv->y, 3.7);
+    EXPECT_EQ(inv->alignment, 0) << "never centred on the customs layout";
+    EXPECT_TRUE(starting(QStringLiteral("B/L")).isEmpty());
+    EXPECT_TRUE(w.warnings.isEmpty()) << "no type lookup on the customs layout";
+
+    w.opt.bPaperA4 = w.opt.bCustomsLayout = false;
+    compose(FrontInvoiceRefs);
+    EXPECT_EQ(find(QStringLiteral("INV-A"))->alignment, 1);
+}

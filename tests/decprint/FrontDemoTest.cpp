@@ -1,4 +1,5 @@
 // The demo's export declarations print with every block of the front page filled.
+#include "core/MyFunc.h"
 #include "core/ProgramState.h"
 #include "decprint/FrontPage.h"
 #include "platform/PageCanvas.h"
@@ -64,4 +65,31 @@ TEST_F(FrontDemoTest, EveryDemoDeclarationFillsTheFrontPage)
         EXPECT_TRUE(textAt(14.6, 27.3)) << "delivery term";
         EXPECT_FALSE(PageTextsStarting(vp.document(), QStringLiteral("Total "), 1).isEmpty());
     }
+}
+
+TEST_F(FrontDemoTest, SmokeFrontPageOfADemoDeclarationWithTheThaiFont)
+{
+    const QString demo = path(QStringLiteral("demo"));
+    DemoData::CreateDemoFolder(demo);
+    OpenTestDatabases(demo);
+    core::state().mFontName1 = QStringLiteral("Cordia New");
+    core::state().mForwardCharge = QStringLiteral("Forwarding");
+    core::state().bPrintOwnConn = true;
+    platform::PageCanvas real;
+    DecPrintState w;
+    w.vp = &real;
+    w.mConnData = core::state().mConnExport.get();
+    w.mConnOwnDb = core::state().mConnOwn.get();
+    w.mConnRef = core::state().mConnRef.get();
+    w.rs = w.mConnData->Query(QStringLiteral("select * from hdec where refno='EX26120001'"));
+    w.mInvList = QStringLiteral("SR-2612/001");
+    w.mCcCode = MyFunc::dfStr(w.rs.Field(QStringLiteral("cc_code")));  // as the window's loading sets it
+    w.opt.bPaperA4 = true;
+    w.opt.optBarCode = true;
+    w.opt.optPrnDeli_Term = true;
+    w.bUnattended = true;
+    DoDocument(w);
+    ASSERT_EQ(real.pageCount(), 1);
+    EXPECT_TRUE(w.issues.isEmpty()) << w.issues.value(0).message.toStdString();
+    EXPECT_TRUE(SmokePng(real.document(), 1, QStringLiteral("declaration-front")));
 }

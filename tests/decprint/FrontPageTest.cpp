@@ -204,22 +204,16 @@ TEST_F(FrontPageTest, BlankSheetsDrawOnlyOnA4AndLeaveTheFontAndPenAsSaid)
     EXPECT_EQ(dotted, 10);
 }
 
-TEST_F(FrontPageTest, SmokeFrontPageAndContinuationSheetWithTheThaiFont)
+TEST_F(FrontPageTest, SmokeBlankContinuationSheetWithTheThaiFont)
 {
-    addDeclaration({{QStringLiteral("ves_name"), QStringLiteral("SIAM STAR")},
-                    {QStringLiteral("cscardname"), QStringLiteral(u"นายสมชาย ใจดี")},
-                    {QStringLiteral("dec_date"), QDate(2026, 12, 1)}});
-    load();
     platform::PageCanvas real;
+    real.setFontName(QStringLiteral("Cordia New"));
     w.vp = &real;
     w.opt.bPaperA4 = true;
-    DoDocument(w);
-    ASSERT_EQ(real.pageCount(), 1);
-    EXPECT_TRUE(SmokePng(real.document(), 1, QStringLiteral("declaration-front")));
-
-    real.startDoc();
     w.CurPage = 2;
+    real.startDoc();
     PrnForm2(w);
     real.endDoc();
-    EXPECT_TRUE(SmokePng(real.document(), 1, QStringLiteral("declaration-continuation")));
+    ASSERT_EQ(real.pageCount(), 1);
+    EXPECT_TRUE(SmokePng(real.document(), 1, QStringLiteral("declaration-blank-continuation")));
 }
