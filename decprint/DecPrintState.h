@@ -212,10 +212,6 @@ struct DecPrintState {
     QVector<ComposeIssue> issues;    // failed statements, in order
     QStringList warnings;            // values left empty, skipped barcodes and the like
 
-    // --- settings ---
-    QString mRet;                    // customer code chosen in frmAskCMCODE (empty = cancelled)
-    bool bOk = false;                // the print-options dialog closed with its options stored
-
     // --- front ---
     bool bUnattended = false;        // composed on the unattended road: write nothing back
     QString mDeliTerm, mDeliPort;    // inv_hdr.deliterm, deli_port (page 1's delivery line)
@@ -224,6 +220,10 @@ struct DecPrintState {
 
     // --- items ---
     bool bInvListToMemo = false;     // the invoice list goes into the memo
+
+    // --- settings ---
+    QString mRet;                    // customer code chosen in frmAskCMCODE (empty = cancelled)
+    bool bOk = false;                // the print-options dialog closed with its options stored
 };
 
 // Runs one statement of a composer: a platform::Error (or std::exception) it throws is collected
