@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -742,6 +743,50 @@ TEST_F(PrintWindowTest, CalibrationAndAirCommandsHandOverPrinterAndRefNo)
     w->Command6_Click();
     ASSERT_TRUE(w->airWindow);
     EXPECT_EQ(w->airWindow->TDBCombo1->currentText(), QStringLiteral("EX1"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrintWindowTest, WithoutThePrintSettingsRightOnlyPaperAndZoomStayOpen)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    core::state().bGetSettingDB = true;
+    core::state().mUserName = QStringLiteral("NORIGHT");  // no row in username: no right
+    auto w = open(QStringLiteral("EX1"));
+    core::state().bGetSettingDB = false;
+    EXPECT_FALSE(w->Check1->isEnabled());
+    EXPECT_FALSE(w->Combo1->isEnabled());
+    EXPECT_FALSE(w->Option4->isEnabled());
+    EXPECT_FALSE(w->cmbZoomMode->isEnabled());
+    EXPECT_TRUE(w->Option1->isEnabled());
+    EXPECT_TRUE(w->Option3->isEnabled());
+    EXPECT_TRUE(w->Command7->isHidden());
+    // Free texts stay open to such a user.
+    w->mMouseX = 1000;
+    w->mMouseY = 1000;
+    prompter->answerInput(QStringLiteral("NOTE"));
+    w->vp_DblClick();
+    EXPECT_EQ(texts().RecordCount(), 1);
+}
+
+TEST_F(PrintWindowTest, LeavingAFontSizeBoxWithABadSizeKeepsTheFocusThere)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    auto w = open(QStringLiteral("EX1"));
+    w->show();
+    w->Combo2->setFocus();
+    {
+        const QSignalBlocker block(w->Combo2);
+        w->Combo2->setEditText(QString());  // cleared, as typing would leave it
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w->Combo2->lineEdit(), &out);
+    ASSERT_FALSE(prompter->prompts.isEmpty());
+    EXPECT_EQ(prompter->lastText(), kFontSizeMessage);
+    EXPECT_EQ(w->logic().w.opt.mFontSizeRem, 12) << "unchanged";
+    EXPECT_TRUE(setting("FONTSIZE_REM").isEmpty());
 }
 
 }  // namespace
