@@ -46,7 +46,7 @@ void printBackground(DecPrintState& w)
         if (QFileInfo::exists(path))
             vp.picture(platform::PagePicture::fromFile(path), 0, 0, QStringLiteral("8.35in"), QStringLiteral("11.7in"));
         else
-            PrnForm2(w);  // no picture of the sheet: draw the blank sheet behind the values
+            DrawContinuationSheet(w, false);  // no picture of the sheet: the blank sheet behind the values
     });
 }
 
@@ -62,13 +62,9 @@ void printHeader(DecPrintState& w)
         vp.setFontBold(false);
     }
     vp.setFontSize(o.mFontSize);
-    vp.setLineSpacing(50);
-    vp.setTextAlign(2);
     Trap(w, kProc, [&] {
-        Box(w, w.mBrokerHead, 0, pick(o, 0.3, 0.9, 0.9), QStringLiteral("20cm"), QStringLiteral("1cm"), true);
+        HalfSpacedBox(w, w.mBrokerHead, 0, pick(o, 0.3, 0.9, 0.9), QStringLiteral("20cm"), QStringLiteral("1cm"), 2);
     });
-    vp.setTextAlign(0);
-    vp.setLineSpacing(100);
     vp.setFontBold(true);
     vp.setFontSize(14);
     Trap(w, kProc, [&] {
@@ -127,13 +123,9 @@ void printRates(DecPrintState& w, const QVariant& refno)
         };
         rateLine("friexch", "fricurr");
         rateLine("insexch", "inscurr");
-        vp.setTextAlign(6);
-        vp.setLineSpacing(50);
         Trap(w, kProc, [&] {
-            Box(w, w.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6), QStringLiteral("10.3 cm"), QStringLiteral("1 cm"), true);
+            HalfSpacedBox(w, w.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6), QStringLiteral("10.3 cm"), QStringLiteral("1 cm"), 6);
         });
-        vp.setTextAlign(0);
-        vp.setLineSpacing(100);
     });
 }
 
@@ -189,6 +181,13 @@ void printStatus(DecPrintState& w)
 
 }  // namespace
 }  // namespace continuation
+
+int ItemPageCount(int items)
+{
+    if (items <= 3)
+        return 1;
+    return (items - 3) / 5 + 1 + ((items - 3) % 5 != 0 ? 1 : 0);
+}
 
 void DoDocument2(DecPrintState& w)
 {

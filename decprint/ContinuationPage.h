@@ -6,6 +6,8 @@
 
 namespace decprint {
 
+// Pages the goods items need: 3 on page 1, then 5 a page.
+int ItemPageCount(int items);
 // Composes continuation page w.CurPage (items from w.StartItem) on w.vp.
 void DoDocument2(DecPrintState& w);
 // Lays out what does not fit page 1 (invoice list, short-shipped items, quantity totals) as memo

@@ -150,30 +150,20 @@ void PrintHead(DecPrintState& w, ItemRun& r)
                 permits += QStringLiteral("  ") + cert.trimmed();
         });
     }
-    if (!permits.isEmpty()) {
-        vp.setTextAlign(2);
-        vp.setLineSpacing(50);
-        Trap(w, kProc, [&] {
-            Box(w, permits, 1, r.base + 4.7, QStringLiteral("10.5cm"), QStringLiteral("1cm"), true);
-        });
-        vp.setLineSpacing(100);
-        vp.setTextAlign(0);
-    }
+    if (!permits.isEmpty())
+        Trap(w, kProc, [&] { HalfSpacedBox(w, permits, 1, r.base + 4.7, QStringLiteral("10.5cm"), QStringLiteral("1cm"), 2); });
 
     // Invoice number.
     const core::ProgramState& g = core::state();
     if (o.mPrintInvnoAlways || (w.bMultiInvoice && (g.bPrintInvNoDetail || g.bUseEExpress))) {
-        vp.setTextAlign(0);
-        vp.setLineSpacing(50);
         if (r.hasInv) {
             Trap(w, kProc, [&] {
                 const QString text = (g.bUseEExpress ? QStringLiteral("HAWB No. ") : QStringLiteral("Inv.no. "))
                                      + Str(r.invField(QStringLiteral("invno")));
-                Box(w, text, 1.5, r.base + (r.permitPrinted ? 4.3 : 4.7), QStringLiteral("10.5cm"),
-                    QStringLiteral("1cm"), true);
+                HalfSpacedBox(w, text, 1.5, r.base + (r.permitPrinted ? 4.3 : 4.7), QStringLiteral("10.5cm"),
+                              QStringLiteral("1cm"), 0);
             });
         }
-        vp.setLineSpacing(100);
     }
     vp.setTextAlign(0);
     vp.setLineSpacing(100);

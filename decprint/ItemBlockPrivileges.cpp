@@ -64,13 +64,8 @@ void PrintPrivileges(DecPrintState& w, ItemRun& r)
                 ref += (o.bPaperA4 ? QStringLiteral("เลขที่ใบขนสินค้าขาเข้า ") : QString()) + imp + QStringLiteral(" รายการที่ ")
                        + line;
             }
-            if (!ref.isEmpty()) {
-                vp.setLineSpacing(50);
-                vp.setTextAlign(2);
-                Box(w, ref, o.bPaperA4 ? 14.8 : 14.6, r.base + 4.2, QStringLiteral("6cm"), QStringLiteral("2cm"), true);
-                vp.setTextAlign(0);
-                vp.setLineSpacing(100);
-            }
+            if (!ref.isEmpty())
+                HalfSpacedBox(w, ref, o.bPaperA4 ? 14.8 : 14.6, r.base + 4.2, QStringLiteral("6cm"), QStringLiteral("2cm"), 2);
         });
     }
 

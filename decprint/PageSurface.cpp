@@ -26,6 +26,16 @@ void Box(DecPrintState& w, const QString& text, double x, double y, const QStrin
                   platform::PageLength::parse(width), platform::PageLength::parse(height), wrap, measureOnly);
 }
 
+void HalfSpacedBox(DecPrintState& w, const QString& text, double x, double y, const QString& width,
+                   const QString& height, int align)
+{
+    w.vp->setTextAlign(align);
+    w.vp->setLineSpacing(50);
+    Box(w, text, x, y, width, height, true);
+    w.vp->setTextAlign(0);
+    w.vp->setLineSpacing(100);
+}
+
 double LastBoxCm(const DecPrintState& w) { return w.vp->lastTextBoxHeight() / 1440.0 * 2.54; }
 
 double Num(const QVariant& v) { return reports::Num(v); }

@@ -7,20 +7,16 @@ UPDATE ddec SET mark3 = 'C/NO. 1-UP', tar_st = '001', tarst_u = 'KGM', typecal =
 UPDATE ddec SET BOIF = 'Y', BOI = '1234(2)/2560', REEXP = 'N', compen = 'Y' WHERE refno = 'EX26120002' AND item = 1;
 UPDATE ddec SET m19 = 'Y' WHERE refno = 'EX26120002' AND item = 3;
 UPDATE inv_det SET orictry = 'TH', purcty = 'JP', prdYear = '2026', PRIVILEGE = '000', remark = 'KEEP DRY',
-    frif = 120, frib = 4059, fricurr = 'USD', insf = 15, insb = 507.38, inscurr = 'USD',
-    PACKCHG_F = 20, PACKCHG_B = 676.5, incrb = 0, pono_det = 'PO-2612-77'
-    WHERE refno IN ('EX26120001', 'EX26120002', 'EX26120003');
+    pono_det = 'PO-2612-77' WHERE refno IN ('EX26120001', 'EX26120002', 'EX26120003');
+-- Charges of the declarations whose charges the front page's demo rows leave empty.
+UPDATE inv_det SET frif = 120, frib = 4059, fricurr = 'USD', insf = 15, insb = 507.38, inscurr = 'USD',
+    PACKCHG_F = 20, PACKCHG_B = 676.5 WHERE refno IN ('EX26120002', 'EX26120003');
 UPDATE inv_det SET impdecno = 'A0011690100123', impdecl = 2, freezone = 1,
     FORMULAR_C = 'F-2612-0009', FORM19TRANS = 'N/A', MODEL_VER = 1 WHERE refno = 'EX26120002' AND decl = 3;
-UPDATE inv_hdr SET frich = 120, forch = 0, insch = 15 WHERE refno IN ('EX26120001', 'EX26120002', 'EX26120003');
-UPDATE hdec SET cscardid = '3-1005-00123-45-6', cscard = 'K01', cscardname = 'นายสมชาย ใจดี',
-    cscardposition = 'ผู้รับมอบอำนาจ', cscardexpire = '2028-06-30', broker_name = 'บริษัท ชิปปิ้งสยาม จำกัด'
-    WHERE refno IN ('EX26120001', 'EX26120002', 'EX26120003');
-INSERT INTO escard (cmcode, escode, esdateb) VALUES ('SIAMRICE', 'K01', '2024-07-01');
-INSERT INTO escard (cmcode, escode, esdateb) VALUES ('LANNAFOOD', 'K01', '2024-07-01');
-INSERT INTO escard (cmcode, escode, esdateb) VALUES ('ANDAMANRUBBER', 'K01', '2024-07-01');
-INSERT INTO permit (refno, invno, item, permitno, permitissue, permitdate)
-    SELECT 'EX26120001', 'SR-2612/001', 1, 'AG-2612-055', 'DFT', dec_date FROM hdec WHERE refno = 'EX26120001';
+UPDATE inv_hdr SET frich = 120, insch = 15 WHERE refno IN ('EX26120002', 'EX26120003');
+-- One signer for the front page, the continuation pages and the attachment sheet of EX26120001
+-- (the front page's rows name another card holder than the attachment sheet's).
+UPDATE hdec SET cscardname = 'นายสมชาย ใจดี', cscardposition = 'ผู้รับมอบอำนาจ' WHERE refno = 'EX26120001';
 
 -- A declaration of twelve items on three invoices: page 1 carries items 1 to 3, pages 2 and 3
 -- the others; quantities in three units give the totals line of the memo.
@@ -30,8 +26,8 @@ INSERT INTO hdec (refno, dec_no, cmcode, prefix_th, thaidescr, engdescr, tran_mo
     cscard, cscardname, cscardposition, cscardexpire, broker_name)
     SELECT 'EX26120012', 'A2801691200019', cmcode, prefix_th, thaidescr, engdescr, tran_mode, ves_name, voy, depar_date,
     rele_port, load_port, pur_co, des_co, '0409', status_date, status_time, dec_date, eximdate, dec_date, 9800.5,
-    41800, 1413885, 'USD', 33.825, 0, 0, 1250, 0, 0, 'N/A', '3-1005-00123-45-6', 'K01', 'นายสมชาย ใจดี',
-    'ผู้รับมอบอำนาจ', '2028-06-30', 'บริษัท ชิปปิ้งสยาม จำกัด' FROM hdec WHERE refno = 'EX26120002';
+    41800, 1413885, 'USD', 33.825, 0, 0, 1250, 0, 0, 'N/A', cscardid, cscard, cscardname, cscardposition,
+    cscardexpire, broker_name FROM hdec WHERE refno = 'EX26120002';
 INSERT INTO inv_hdr (refno, cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, rele_port, vesname1,
     usesignnet, usebroker, usebroker2, gendec, deliterm, fbl_n, jobcode, username, invexch, frich, fricurr,
     friexch, insch, inscurr, insexch, invnoopt, AEO_REFNO_OPTION, eximdate)

@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     w.opt.bPaperA4 = true;
     w.rs = exp.Query(QStringLiteral("select * from hdec where refno=?"), {kRef});
     w.TRec = items;
-    w.mItemPages = items <= 3 ? 1 : (items - 3) / 5 + 1 + ((items - 3) % 5 != 0 ? 1 : 0);
+    w.mItemPages = decprint::ItemPageCount(items);
     w.TPage = w.mItemPages;
     w.mInvListTop = 3.8;
 

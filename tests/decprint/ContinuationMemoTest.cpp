@@ -4,6 +4,7 @@
 
 #include "core/ProgramState.h"
 #include "decprint/ContinuationPage.h"
+#include "decprint/FrontPage.h"
 
 #include <gtest/gtest.h>
 
@@ -217,4 +218,91 @@ TEST_F(MemoTest, TheWindowsDocumentIsLeftAlone)
     vp->endDoc();
     EXPECT_EQ(vp->pageCount(), 1);
     EXPECT_EQ(vp->document().pages[0].ops.size(), 1);
+}
+
+TEST_F(MemoTest, OnePageDeclarationPutsTheMemoBelowItsLastItemOnPageOne)
+{
+    QStringList invoices;
+    for (int i = 0; i < 40; ++i)
+        invoices << QStringLiteral("X%1Y").arg(i * 7, 4, 10, QLatin1Char('0'));
+    declaration(2, invoices);
+    w.CurPage = 1;
+    DoDocument(w);  // the front page leaves the top of its invoice box
+    CreatePrnMemo(w);
+    ASSERT_TRUE(w.bInvListToMemo);
+    ASSERT_FALSE(w.memoRows.isEmpty());
+    // Item 2 stands in slot 1 of page 1: its block ends at 10.7 + 4.6 + 4.3 + 0.5.
+    EXPECT_EQ(w.memoRows[0].page_no, 1);
+    EXPECT_NEAR(w.memoRows[0].PosY, 20.1, 1e-5);
+    EXPECT_EQ(w.TPage, 1);
+    // Page 1 composed again prints the rows.
+    w.CurPage = 1;
+    vp->startDoc();
+    DoDocument(w);
+    vp->endDoc();
+    EXPECT_TRUE(testing_support::HasTextAt(vp->document(), 1, w.memoRows[0].txt, 2.1, 20.1));
+    EXPECT_TRUE(w.issues.isEmpty()) << qPrintable(w.issues.value(0).message);
+}
+
+TEST_F(MemoTest, APhraseWiderThanTheLineStandsAlone)
+{
+    const QString wide = QStringLiteral("W") + QString(120, QLatin1Char('9'));
+    declaration(8, {QStringLiteral("A1"), wide, QStringLiteral("B2")});
+    w.mInvListTop = 4.6;  // nothing fits the box on page 1
+    CreatePrnMemo(w);
+    ASSERT_TRUE(w.bInvListToMemo);
+    // "W999...": one phrase of 101 characters (no blank or comma in it) on its own row.
+    QStringList rows = rowTexts();
+    EXPECT_TRUE(rows.contains(wide.left(101))) << qPrintable(rows.join(QLatin1Char('|')));
+    EXPECT_EQ(rows.join(QString()), w.mInvList);
+}
+
+TEST_F(MemoTest, ThousandsOfInvoicesFillPagesWithoutOverflow)
+{
+    addDeclaration(R, 8);
+    exportDb().Execute(QStringLiteral("delete from inv_det where refno=?"), {R});
+    {
+        platform::Transaction tx(exportDb());
+        for (int i = 0; i < 5000; ++i)
+            exportDb().Execute(QStringLiteral("insert into inv_det (refno, decl, item, invno) values (?, 1, ?, ?)"),
+                               {R, i + 1, QStringLiteral("N%1X").arg(i, 5, 10, QLatin1Char('0'))});
+        tx.Commit();
+    }
+    load(R);
+    w.mInvListTop = 3.8;
+    CreatePrnMemo(w);
+    ASSERT_TRUE(w.bMultiInvoice);
+    const int pages = w.memoRows.back().page_no;
+    EXPECT_GT(pages, 15);  // about 450 rows of 32 a page after the item pages
+    EXPECT_EQ(w.TPage, pages);
+    EXPECT_EQ(rowTexts().join(QString()), w.mInvList);
+    for (const MemoRow& m : w.memoRows) {
+        EXPECT_GE(m.PosY, 5.5 - 1e-9);
+        EXPECT_LE(m.PosY, 24.5 + 1e-9);
+    }
+    EXPECT_TRUE(w.issues.isEmpty());
+}
+
+TEST_F(MemoTest, SmokeMemoPageRendersThai)
+{
+    QStringList invoices;
+    for (int i = 0; i < 60; ++i)
+        invoices << QStringLiteral("INV-%1/A").arg(i * 3, 4, 10, QLatin1Char('0'));
+    declaration(8, invoices);
+    Insert(own(), "short_hdr", {{"TRANSNO", QStringLiteral("T1")}, {"DECNO", QStringLiteral("A0011670100001")}, {"STATUS", QStringLiteral("A")}});
+    Insert(own(), "short_det", {{"TRANSNO", QStringLiteral("T1")}, {"DECLINE", 4}});
+    w.opt.optPrnShort = true;
+    w.opt.bPaperA4 = true;
+    platform::PageCanvas real;
+    real.setFontName(QStringLiteral("Cordia New"));
+    w.vp = &real;
+    CreatePrnMemo(w);
+    ASSERT_EQ(w.TPage, 3);
+    w.CurPage = 3;
+    w.StartItem = 9;
+    DoDocument2(w);
+    const platform::PageDocument doc = real.takeDocument();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_FALSE(testing_support::PageTextsStarting(doc, QStringLiteral("รายการ Short : ")).isEmpty());
+    EXPECT_TRUE(testing_support::SmokePng(doc, 1, QStringLiteral("declaration-memo")));
 }

@@ -6,6 +6,9 @@
 #include "decprint/ContinuationPage.h"
 #include "platform/Clock.h"
 
+#include <QFile>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 using namespace decprint;
@@ -94,6 +97,10 @@ TEST_F(ContinuationTest, ExchangeRatesListEachCurrencyOnce)
     EXPECT_TRUE(at(doc, QStringLiteral("1 EUR=38.2500 THB"), 17.1, 2.7));
     EXPECT_EQ(textsStarting(doc, QStringLiteral("1 USD")).size(), 1);
     EXPECT_TRUE(at(doc, w.mPackageText, 2.2, 2.2));
+    // Membership is exact: "SD" is not taken for the listed "USD".
+    exportDb().Execute(QStringLiteral("update inv_hdr set inscurr='SD' where refno=?"), {R});
+    doc = printPage(2);
+    EXPECT_TRUE(at(doc, QStringLiteral("1 SD=38.2500 THB"), 17.1, 2.7)) << qPrintable(Dump(doc));
 
     // No invoice lines: the freight rate is the first line; a zero or Null rate gives none.
     exportDb().Execute(QStringLiteral("update inv_det set invcurr=null, invexch=null"));
@@ -300,4 +307,38 @@ TEST_F(ContinuationTest, SmokePageRendersThai)
     const platform::PageDocument doc = real.takeDocument();
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_TRUE(testing_support::SmokePng(doc, 1, QStringLiteral("declaration-continuation")));
+}
+
+TEST_F(ContinuationTest, BackgroundPictureOrDrawnSheet)
+{
+    QImage sheet(16, 16, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    ASSERT_TRUE(sheet.save(core::state().mAppPath + QStringLiteral("expext.gif"), "GIF")
+                || sheet.save(core::state().mAppPath + QStringLiteral("expext.gif"), "PNG"));
+    auto pictures = [](const platform::PageDocument& doc) {
+        QVector<platform::PictureOp> out;
+        for (const auto& op : doc.pages.value(0).ops)
+            if (const auto* p = std::get_if<platform::PictureOp>(&op))
+                out << *p;
+        return out;
+    };
+    auto doc = printPage(2);
+    auto pics = pictures(doc);
+    ASSERT_EQ(pics.size(), 1);
+    EXPECT_NEAR(pics[0].leftCm, 0, 1e-9);
+    EXPECT_NEAR(pics[0].widthCm, 8.35 * 2.54, 1e-6);
+    EXPECT_NEAR(pics[0].heightCm, 11.7 * 2.54, 1e-6);
+    // Printing onto sheets that carry the form: no background.
+    w.mPrinter = w.mPrintPreForm = true;
+    vp->startDoc();
+    DoDocument2(w);
+    vp->endDoc();
+    EXPECT_TRUE(pictures(vp->document()).isEmpty());
+    EXPECT_TRUE(testing_support::PageLines(vp->document(), 1).isEmpty());
+    // Without the picture the blank sheet is drawn behind the values.
+    w.mPrinter = w.mPrintPreForm = false;
+    QFile::remove(core::state().mAppPath + QStringLiteral("expext.gif"));
+    doc = printPage(2);
+    EXPECT_TRUE(pictures(doc).isEmpty());
+    EXPECT_FALSE(testing_support::PageLines(doc, 1).isEmpty());
 }

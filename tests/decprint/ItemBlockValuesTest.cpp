@@ -136,6 +136,20 @@ TEST_F(ItemValuesTest, QuantityLinesByOption)
     w.opt.mFontSize = 10;
     doc = printItem(1);
     EXPECT_EQ(textAt(doc, 11.1, b + 2.15), QStringLiteral("10.000 PCE")) << qPrintable(Dump(doc));
+    // Customs layout: three fixed decimals with the unit below; weight and its unit apart.
+    w.opt.mFontSize = 12;
+    w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
+    w.mItemTop = 11.0;
+    doc = printItem(1);
+    const double a = w.mItemTop;
+    EXPECT_EQ(textAt(doc, 11.2, a + 1.9), QStringLiteral("5.000")) << qPrintable(Dump(doc));
+    EXPECT_EQ(textAt(doc, 11.2, a + 2.2), QStringLiteral("PCE"));
+    EXPECT_EQ(textAt(doc, 11.2, a + 1.0), QStringLiteral("25.500"));
+    EXPECT_EQ(textAt(doc, 11.2, a + 1.3), QStringLiteral("KGM"));
+    EXPECT_EQ(textAt(doc, 13.9, a + 2.2), QStringLiteral("3,500.00"));
+    w.opt.optPrnQty = 2;
+    doc = printItem(1);
+    EXPECT_EQ(textAt(doc, 11.2, a + 1.9), QStringLiteral("10.000"));
 }
 
 TEST_F(ItemValuesTest, DeclaredFiguresByGroup)
@@ -314,4 +328,18 @@ TEST_F(ItemValuesTest, InvoiceCurrenciesComeFromTheItemsInvoice)
     w.mOthChgLabel = QStringLiteral("Handling ");
     const auto doc = printItem(1);
     EXPECT_FALSE(PageTextsStarting(doc, QStringLiteral("Handling EUR 7.00=THB 280.00")).isEmpty()) << qPrintable(Dump(doc));
+}
+
+TEST_F(ItemValuesTest, AFailedLayoutQueryIsCollectedAndKeepsTheSideBySideLayout)
+{
+    exportDb().Execute(QStringLiteral("alter table inv_det drop column desprn"));
+    w.opt.gdesLineOption = 7;
+    const auto doc = printItem(1);
+    ASSERT_EQ(w.issues.size(), 1);
+    EXPECT_EQ(w.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Sub DoDDEC"));
+    EXPECT_TRUE(prompter->texts().isEmpty());
+    // Side by side: the English lines in their 4.7 cm box.
+    const auto t = FindPageText(doc, QStringLiteral("GOODS 1"));
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->width, 4.7, 1e-9);
 }

@@ -41,7 +41,7 @@ protected:
     {
         w.rs = w.mConnData->Query(QStringLiteral("select * from hdec where refno=?"), {ref});
         w.TRec = w.mConnData->Query(QStringLiteral("select count(*) from ddec where refno=?"), {ref}).Field(0).toInt();
-        w.mItemPages = w.TRec <= 3 ? 1 : (w.TRec - 3) / 5 + 1 + ((w.TRec - 3) % 5 != 0 ? 1 : 0);
+        w.mItemPages = decprint::ItemPageCount(w.TRec);
         w.TPage = w.mItemPages;
         w.mInvListTop = 3.8;
     }

@@ -71,7 +71,7 @@ void ItemsEnv::load(const QString& ref)
     w.txtRefNo = ref;
     w.rs = exportDb().Query(QStringLiteral("select * from hdec where refno=?"), {ref});
     w.TRec = exportDb().Query(QStringLiteral("select count(item) as n from ddec where refno=?"), {ref}).Field(0).toInt();
-    w.mItemPages = w.TRec <= 3 ? 1 : (w.TRec - 3) / 5 + 1 + ((w.TRec - 3) % 5 != 0 ? 1 : 0);
+    w.mItemPages = decprint::ItemPageCount(w.TRec);
     w.TPage = w.mItemPages;
 }
 
