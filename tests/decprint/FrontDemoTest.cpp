@@ -13,33 +13,44 @@ using namespace testing_support;
 namespace {
 class FrontDemoTest : public TestEnv {
 protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        const QString demo = path(QStringLiteral("demo"));
+        DemoData::CreateDemoFolder(demo);
+        OpenTestDatabases(demo);
+        core::state().mFontName1 = QStringLiteral("Cordia New");
+        core::state().mForwardCharge = QStringLiteral("Forwarding");
+        core::state().bPrintOwnConn = true;
+    }
     void TearDown() override
     {
         CloseTestDatabases();
         TestEnv::TearDown();
+    }
+    // The print state of a demo declaration on the unattended road, as the window loads it.
+    DecPrintState load(platform::PageCanvas& vp, const QString& refno) const
+    {
+        DecPrintState w;
+        w.vp = &vp;
+        w.mConnData = core::state().mConnExport.get();
+        w.mConnOwnDb = core::state().mConnOwn.get();
+        w.mConnRef = core::state().mConnRef.get();
+        w.rs = w.mConnData->Query(QStringLiteral("select * from hdec where refno=?"), {refno});
+        w.mCcCode = MyFunc::dfStr(w.rs.Field(QStringLiteral("cc_code")));
+        w.opt.optPrnDeli_Term = true;
+        w.bUnattended = true;
+        return w;
     }
 };
 }  // namespace
 
 TEST_F(FrontDemoTest, EveryDemoDeclarationFillsTheFrontPage)
 {
-    const QString demo = path(QStringLiteral("demo"));
-    DemoData::CreateDemoFolder(demo);
-    OpenTestDatabases(demo);
-    core::state().mFontName1 = QStringLiteral("Cordia New");
-    core::state().mForwardCharge = QStringLiteral("Forwarding");
-    core::state().bPrintOwnConn = true;
     for (const char* refno : {"EX26120001", "EX26120002", "EX26120003"}) {
         SCOPED_TRACE(refno);
         platform::PageCanvas vp{std::make_shared<platform::FixedTextMeasurer>()};
-        DecPrintState w;
-        w.vp = &vp;
-        w.mConnData = core::state().mConnExport.get();
-        w.mConnOwnDb = core::state().mConnOwn.get();
-        w.mConnRef = core::state().mConnRef.get();
-        w.rs = w.mConnData->Query(QStringLiteral("select * from hdec where refno=?"), {QString::fromLatin1(refno)});
-        w.opt.optPrnDeli_Term = true;
-        w.bUnattended = true;
+        DecPrintState w = load(vp, QString::fromLatin1(refno));
         DoDocument(w);
         EXPECT_TRUE(w.issues.isEmpty()) << w.issues.value(0).message.toStdString();
         EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.value(0).toStdString();
@@ -51,43 +62,26 @@ TEST_F(FrontDemoTest, EveryDemoDeclarationFillsTheFrontPage)
                     return true;
             return false;
         };
-        EXPECT_TRUE(textAt(1.5, 2.4)) << "exporter";
-        EXPECT_TRUE(textAt(1.3, 0.2)) << "broker";
-        EXPECT_TRUE(textAt(12, 5.15)) << "messages";
-        EXPECT_TRUE(textAt(16.5, 2)) << "declaration number";
-        EXPECT_TRUE(textAt(1.5, 5.2)) << "clearance card";
-        EXPECT_TRUE(textAt(1.5, 8.75)) << "vessel";
-        EXPECT_TRUE(textAt(11.9, 8.75)) << "payment";
-        EXPECT_TRUE(textAt(6.6, 9.65)) << "port";
-        EXPECT_TRUE(textAt(13.75, 10.8)) << "exchange rate";
-        EXPECT_TRUE(textAt(1, 25)) << "job stamp";
-        EXPECT_TRUE(textAt(1.4, 24.4)) << "status";
-        EXPECT_TRUE(textAt(14.6, 27.3)) << "delivery term";
+        const struct {
+            double x, y;
+            const char* block;
+        } blocks[] = {{1.5, 2.4, "exporter"},       {1.3, 0.2, "broker"},        {12, 5.15, "messages"},
+                      {16.5, 2, "declaration no."}, {1.5, 5.2, "clearance card"}, {1.5, 8.75, "vessel"},
+                      {11.9, 8.75, "payment"},      {6.6, 9.65, "port"},          {13.75, 10.8, "exchange rate"},
+                      {1, 25, "job stamp"},         {1.4, 24.4, "status"},        {14.6, 27.3, "delivery term"}};
+        for (const auto& b : blocks)
+            EXPECT_TRUE(textAt(b.x, b.y)) << b.block;
         EXPECT_FALSE(PageTextsStarting(vp.document(), QStringLiteral("Total "), 1).isEmpty());
     }
 }
 
 TEST_F(FrontDemoTest, SmokeFrontPageOfADemoDeclarationWithTheThaiFont)
 {
-    const QString demo = path(QStringLiteral("demo"));
-    DemoData::CreateDemoFolder(demo);
-    OpenTestDatabases(demo);
-    core::state().mFontName1 = QStringLiteral("Cordia New");
-    core::state().mForwardCharge = QStringLiteral("Forwarding");
-    core::state().bPrintOwnConn = true;
     platform::PageCanvas real;
-    DecPrintState w;
-    w.vp = &real;
-    w.mConnData = core::state().mConnExport.get();
-    w.mConnOwnDb = core::state().mConnOwn.get();
-    w.mConnRef = core::state().mConnRef.get();
-    w.rs = w.mConnData->Query(QStringLiteral("select * from hdec where refno='EX26120001'"));
+    DecPrintState w = load(real, QStringLiteral("EX26120001"));
     w.mInvList = QStringLiteral("SR-2612/001");
-    w.mCcCode = MyFunc::dfStr(w.rs.Field(QStringLiteral("cc_code")));  // as the window's loading sets it
     w.opt.bPaperA4 = true;
     w.opt.optBarCode = true;
-    w.opt.optPrnDeli_Term = true;
-    w.bUnattended = true;
     DoDocument(w);
     ASSERT_EQ(real.pageCount(), 1);
     EXPECT_TRUE(w.issues.isEmpty()) << w.issues.value(0).message.toStdString();

@@ -67,7 +67,7 @@ TEST_F(ItemBlockTest, DispTextBoxFitsAndGivesTheCallersWholeSizeBack)
         {0, 10, 13, QStringLiteral("ABC"), 13, 10},          // no fitting: the main size
         {1, 14, 12, QStringLiteral("ABCDEFGHIJKLM"), 12, 14},  // 13 chars: 14 pt too wide, 13 skipped, 12 fits
         {1, 12, 12, QString(80, QLatin1Char('X')), 8, 12},     // too wide even at 8: printed at 8
-        {1, 10.5, 12, QStringLiteral("A"), 10, 10},            // fitted from 10 and kept at 10 (half to even)
+        {1, 10.5, 12, QStringLiteral("A"), 10, 10},            // the kept size is a whole number (half to even)
     };
     for (const Case& c : cases) {
         w.opt.Check1 = c.check1;
