@@ -56,10 +56,7 @@ void Fill(platform::Connection& own, platform::Connection& exp, platform::Connec
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
-        qputenv("FONTCONFIG_FILE", WEXIL_FONTCONFIG_FILE);
+    testing_support::UseHeadlessPlatform();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("HOME", dir.path().toUtf8());

@@ -51,10 +51,7 @@ void FillLog(platform::Connection& own, int sends)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
-        qputenv("FONTCONFIG_FILE", WEXIL_FONTCONFIG_FILE);
+    testing_support::UseHeadlessPlatform();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("HOME", dir.path().toUtf8());

@@ -85,10 +85,7 @@ void ContEnv::addDeclaration(const QString& transno, const Columns& header, cons
         cols << c.first;
         values << c.second;
     }
-    QStringList marks;
-    for (int i = 0; i < cols.size(); ++i)
-        marks << QStringLiteral("?");
-    own().Execute(QStringLiteral("insert into short_hdr (%1) values (%2)").arg(cols.join(u','), marks.join(u',')), values);
+    testing_support::InsertRow(own(), QStringLiteral("short_hdr"), cols, values);
     for (const Line& l : lines)
         own().Execute(QStringLiteral("insert into short_det (TRANSNO, DECLINE, item, decno, cmcode, NUM_PACK, UNIT_PACK, "
                                      "WEIGHT, WEIGHT_U) values (?,?,?,?,?,?,?,?,?)"),

@@ -12,14 +12,13 @@ void AirEnv::SetUp()
 
 void AirEnv::insertRow(platform::Connection& c, const QString& table, const Row& row)
 {
-    QStringList names, marks;
+    QStringList names;
     QVariantList values;
     for (const auto& [name, value] : row) {
         names << name;
-        marks << QStringLiteral("?");
         values << value;
     }
-    c.Execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(u','), marks.join(u',')), values);
+    testing_support::InsertRow(c, table, names, values);
 }
 
 void AirEnv::addAir(const QString& refno, const QString& decNo, Row h, Row i, bool withInvoice)

@@ -22,16 +22,13 @@ void FrontFixture::SetUp()
 
 void FrontFixture::insert(platform::Connection& c, const QString& table, const Row& row)
 {
-    QStringList names, marks;
+    QStringList names;
     QVariantList values;
     for (const auto& [name, value] : row) {
         names << name;
-        marks << QStringLiteral("?");
         values << value;
     }
-    c.Execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-              values);
+    testing_support::InsertRow(c, table, names, values);
 }
 
 void FrontFixture::addDeclaration(const Row& hdec, const QString& refno, bool invHdr)

@@ -26,10 +26,7 @@ protected:
     }
     void insert(const QString& table, const QVariantMap& columns)
     {
-        QStringList marks(columns.size(), QStringLiteral("?"));
-        own().Execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                          .arg(table, columns.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                      columns.values());
+        testing_support::InsertRow(own(), table, columns.keys(), columns.values());
     }
     QVariant hdr(const QString& transno, const QString& column)
     {

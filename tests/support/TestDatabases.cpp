@@ -69,18 +69,24 @@ void OpenTestDatabases(const QString& folder)
 
 void CloseTestDatabases() { core::ResetState(); }
 
+void InsertRow(platform::Connection& conn, const QString& table, const QStringList& names,
+               const QVariantList& values)
+{
+    const QStringList marks(names.size(), QStringLiteral("?"));
+    conn.Execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                     .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                 values);
+}
+
 void Insert(platform::Connection& conn, const char* table, Columns columns)
 {
-    QStringList names, marks;
+    QStringList names;
     QVariantList values;
     for (const auto& [name, value] : columns) {
         names << QLatin1String(name);
-        marks << QStringLiteral("?");
         values << value;
     }
-    conn.Execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                     .arg(QLatin1String(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                 values);
+    InsertRow(conn, QLatin1String(table), names, values);
 }
 
 void DbEnv::SetUp()

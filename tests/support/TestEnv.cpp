@@ -61,4 +61,12 @@ QByteArray TestEnv::readFile(const QString& name) const
     return f.readAll();
 }
 
+void UseHeadlessPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", WEXIL_FONTCONFIG_FILE);
+}
+
 }  // namespace testing_support

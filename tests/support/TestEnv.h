@@ -12,6 +12,10 @@
 
 namespace testing_support {
 
+// Before the QApplication of a test or benchmark executable: the offscreen platform and the
+// project's font aliases (Thai faces), unless the environment names others.
+void UseHeadlessPlatform();
+
 class TestEnv : public ::testing::Test {
 protected:
     void SetUp() override;

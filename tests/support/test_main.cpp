@@ -1,6 +1,7 @@
 // Test entry: a QApplication on the offscreen platform with the Thai font aliases; or the write
 // loop of a kill test's child (support/KillRun.h).
 #include "support/KillRun.h"
+#include "support/TestEnv.h"
 #include "ui/WindowFit.h"
 
 #include <QApplication>
@@ -8,10 +9,7 @@
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
-        qputenv("FONTCONFIG_FILE", WEXIL_FONTCONFIG_FILE);
+    testing_support::UseHeadlessPlatform();
     QApplication app(argc, argv);
     // A child of a kill test runs its write loop instead of the tests.
     if (const int code = testing_support::RunKillChildFromEnvironment(); code >= 0)
