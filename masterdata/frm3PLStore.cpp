@@ -4,17 +4,6 @@
 #include "core/MyFuncSql.h"
 
 namespace ProviderStore {
-namespace {
-
-QVariant nullIfEmpty(const QVariant& v)
-{
-    if (platform::IsNull(v) || v.toString().isEmpty())
-        return QVariant();
-    return v;
-}
-
-}  // namespace
-
 std::optional<ProviderRow> FindProvider(platform::Connection& conn, const QString& code)
 {
     platform::Recordset rs = conn.Query(QStringLiteral("select * from M3PL where M3PL_CODE=?"), {code});
@@ -33,7 +22,7 @@ std::optional<ProviderRow> FindProvider(platform::Connection& conn, const QStrin
 
 int StoreProvider(platform::Connection& conn, ProviderRow& row, const QString& userName, const QDate& today)
 {
-    const QVariantList values = {row.name, nullIfEmpty(row.taxId), nullIfEmpty(row.branch), userName, today};
+    const QVariantList values = {row.name, platform::NullIfEmpty(row.taxId), platform::NullIfEmpty(row.branch), userName, today};
     int touched = 0;
     if (row.stored) {
         touched = conn.Execute(QStringLiteral("update M3PL set M3PL_NAME=?, M3PL_TAXID=?, M3PL_BRANCH=?, "

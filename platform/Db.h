@@ -56,6 +56,8 @@ QString OdbcConnectionText(const QString& connectionString, const OdbcDrivers& d
 
 // A field value: Null is an invalid (default-constructed) QVariant.
 inline bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+// Null for a Null or empty text, the value otherwise (a column a blank box leaves Null).
+inline QVariant NullIfEmpty(const QVariant& v) { return IsNull(v) || v.toString().isEmpty() ? QVariant() : v; }
 
 class Recordset;
 

@@ -4,17 +4,6 @@
 #include "schema/UpgradeRun.h"
 
 namespace UserMaintenance {
-namespace {
-
-QVariant nullIfEmpty(const QVariant& v)
-{
-    if (platform::IsNull(v) || v.toString().isEmpty())
-        return QVariant();
-    return v;
-}
-
-}  // namespace
-
 platform::Connection& OwnConnection() { return core::OwnConn(); }
 
 QString LockRowName() { return UpgradeRun::UpgradeLockUserName(); }
@@ -43,8 +32,8 @@ std::optional<UserRow> FindUser(platform::Connection& conn, const QString& code)
 
 int StoreUser(platform::Connection& conn, const UserRow& row)
 {
-    const QVariant password = nullIfEmpty(row.password);
-    const QVariant level = nullIfEmpty(row.ulevel);
+    const QVariant password = platform::NullIfEmpty(row.password);
+    const QVariant level = platform::NullIfEmpty(row.ulevel);
     if (row.stored)
         return conn.Execute(QStringLiteral("update username set Password=?, ulevel=? where uname=?"),
                             {password, level, row.uname});

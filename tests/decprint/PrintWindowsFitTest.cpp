@@ -1,0 +1,94 @@
+// Every window of the declaration print, the attachment sheet, the air documents and the e-payment
+// form: within a 1024x768 and a 1280x800 screen (less the task bar and title bar), and every
+// picture button names its command in a tooltip.
+#include "decprint/DecPrintState.h"
+#include "decprint/frmAskCMCODE.h"
+#include "decprint/frmChangeAirDoc.h"
+#include "decprint/frmChangeAirDoc2.h"
+#include "decprint/frmPrintBack.h"
+#include "decprint/frmPrintDecEX.h"
+#include "decprint/frmPrintDecEX2.h"
+#include "decprint/frmPrintDecEXOption.h"
+#include "decprint/frmPrnAirDocEX.h"
+#include "decprint/frmPrnAirDocEX2.h"
+#include "decprint/frmPrnAirDocEXA.h"
+#include "decprint/frmPrnDecBackEX.h"
+#include "decprint/frmPrnDecEX.h"
+#include "decprint/frmPrnDecEX2.h"
+#include "decprint/frmPrnEBill_EX.h"
+#include "decprint/frmSetFormPaper.h"
+#include "support/TestDatabases.h"
+#include "ui/WindowFit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <functional>
+#include <memory>
+
+using namespace decprint;
+
+namespace {
+
+class PrintWindowsFitTest : public testing_support::DbEnv {
+protected:
+    void SetUp() override
+    {
+        DbEnv::SetUp();
+        mFont = QApplication::font();
+        QApplication::setFont(ui::ProgramFont());
+    }
+    void TearDown() override
+    {
+        QApplication::setFont(mFont);
+        DbEnv::TearDown();
+    }
+    QList<std::function<QWidget*()>> makers()
+    {
+        return {
+            [] { return new frmPrintDecEX; },   [] { return new frmPrnDecBackEX; },
+            [] { return new frmPrnDecEX; },     [] { return new frmPrintBack; },
+            [] { return new frmSetFormPaper; }, [this] { return new frmPrintDecEXOption(mState); },
+            [] { return new frmAskCMCODE; },    [] { return new frmPrintDecEX2; },
+            [] { return new frmPrnDecEX2; },    [] { return new frmPrnAirDocEX; },
+            [] { return new frmPrnAirDocEX2; }, [] { return new frmPrnAirDocEXA; },
+            [this] { return new frmChangeAirDoc(mSelection.get()); },
+            [this] { return new frmChangeAirDoc2(mSelection.get()); },
+            [] { return new frmPrnEBill_EX; },
+        };
+    }
+    QFont mFont;
+    DecPrintState mState;
+    std::unique_ptr<frmPrnAirDocEXA> mSelection = std::make_unique<frmPrnAirDocEXA>();
+};
+
+TEST_F(PrintWindowsFitTest, EachFitsA1024x768And1280x800Screen)
+{
+    for (const QSize& size : {QSize(1024, 768 - 70), QSize(1280, 800 - 70)}) {
+        const QRect screen(QPoint(0, 0), size);
+        for (const auto& make : makers()) {
+            std::unique_ptr<QWidget> w(make());
+            SCOPED_TRACE(w->metaObject()->className());
+            const QSize needed = w->minimumSizeHint().expandedTo(w->minimumSize());
+            EXPECT_LE(needed.width(), screen.width());
+            EXPECT_LE(needed.height(), screen.height());
+            EXPECT_TRUE(screen.contains(ui::PlacedGeometry(w->sizeHint(), QRect(), screen)));
+        }
+    }
+}
+
+TEST_F(PrintWindowsFitTest, PictureButtonsCarryATooltip)
+{
+    int pictures = 0;
+    for (const auto& make : makers()) {
+        std::unique_ptr<QWidget> w(make());
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (!b->text().isEmpty() || b->icon().isNull() || b->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            ++pictures;
+            EXPECT_FALSE(b->toolTip().isEmpty()) << w->metaObject()->className() << "." << b->objectName().toStdString();
+        }
+    }
+    EXPECT_GT(pictures, 0);
+}
+
+}  // namespace
