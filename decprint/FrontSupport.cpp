@@ -5,8 +5,8 @@
 #include "core/mdINIBas.h"
 #include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
+#include "reports/ReportFormat.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 using platform::PageLength;
@@ -99,30 +99,10 @@ void Warn(DecPrintState& w, const QString& text)
         w.warnings.append(text);
 }
 
-namespace {
-QString grouped(double v, int minDec, int maxDec)
-{
-    const double r = MyFunc::SRound(v, maxDec);
-    QString s = QString::number(std::abs(r), 'f', maxDec);
-    while (maxDec > minDec && s.endsWith(QLatin1Char('0'))) {
-        s.chop(1);
-        --maxDec;
-    }
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    const qsizetype dot = s.indexOf(QLatin1Char('.'));
-    QString intPart = dot < 0 ? s : s.left(dot);
-    const QString frac = dot < 0 ? QString() : s.mid(dot);
-    for (qsizetype i = intPart.size() - 3; i > 0; i -= 3)
-        intPart.insert(i, QLatin1Char(','));
-    const bool neg = r < 0 && (intPart != QLatin1String("0") || frac.contains(QRegularExpression(QStringLiteral("[1-9]"))));
-    return (neg ? QStringLiteral("-") : QString()) + intPart + frac;
-}
-}  // namespace
 
-QString FmtMoney(double v) { return grouped(v, 2, 2); }
-QString FmtWeight(double v) { return grouped(v, 3, 5); }
-QString FmtCount(double v) { return grouped(v, 0, 0); }
+QString FmtMoney(double v) { return reports::FormatNumber(v, 2, 2); }
+QString FmtWeight(double v) { return reports::FormatNumber(v, 3, 5); }
+QString FmtCount(double v) { return reports::FormatNumber(v, 0, 0); }
 
 QString PlainNumber(double v)
 {
