@@ -32,3 +32,10 @@ target_compile_options(wexil_strict INTERFACE
 # statements (schema/), which are written as plain literals.
 add_library(wexil_no_ascii_cast INTERFACE)
 target_compile_definitions(wexil_no_ascii_cast INTERFACE QT_NO_CAST_FROM_ASCII)
+
+# The compiler cache, when installed (tools/build shares it between checkouts).
+find_program(WEXIL_CCACHE ccache)
+if(WEXIL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER ${WEXIL_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${WEXIL_CCACHE})
+endif()
