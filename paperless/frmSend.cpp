@@ -287,7 +287,7 @@ public:
     void SetSendWindowEnabled(bool enabled) override { w.setEnabled(enabled); }
     void ShowDocument(const XmlTree& tree) override { XmlTreeWidget::Mirror(*w.tvwXMLDoc, tree); }
     void OpenErrorViewer(const QString& folder) override { frmViewError::ShowOn(folder, &w); }
-    void SaveXMLFile(const QString& folder, const QString& refno) override { w.SaveXMLFile(folder, refno); }
+    bool SaveXMLFile(const QString& folder, const QString& refno) override { return w.SaveXMLFile(folder, refno); }
 
 private:
     frmSend& w;
