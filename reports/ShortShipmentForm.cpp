@@ -279,7 +279,8 @@ void ShortShipmentForm::loadFrame()
             QStringLiteral("select senddate,sendtime,rcvdate,rcvtime,status,usemanual from short_hdr where transno=?"), {mTransno});
         if (s.IsEOF())
             return;
-        const QString status = Str(s.Field(QStringLiteral("status"))).toUpper();
+        // The letter as stored: only "N", "O" and "X" themselves leave the record off.
+        const QString status = Str(s.Field(QStringLiteral("status")));
         if (status == QLatin1String("N") || status == QLatin1String("O") || status == QLatin1String("X"))
             return;
         if (Num(s.Field(QStringLiteral("usemanual"))) == -1)
