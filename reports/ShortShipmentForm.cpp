@@ -15,6 +15,13 @@ const QString kProcHdr = QStringLiteral("(Form) frmPrnDoc3::Sub PrnHdr");
 QString Str(const QVariant& v) { return MyFunc::dfStr(v); }
 QString Trim(const QVariant& v) { return Str(v).trimmed(); }
 QString Money(double v) { return FormatNumber(v, 2, 2); }
+// A column copied as text: Null becomes empty text, which the database stores as such (a null
+// string would be bound as Null).
+QString StoredText(const QVariant& v)
+{
+    const QString s = Str(v);
+    return s.isNull() ? QString(QLatin1String("")) : s;
+}
 
 QHash<QString, QVariant> RowOf(const platform::Recordset& rs)
 {
@@ -140,7 +147,7 @@ void ShortShipmentForm::refreshTransport()
         mHdr[QStringLiteral("conttype")] = platform::IsNull(conttype) ? QVariant(0) : conttype;
         for (const char* c : {"contno", "contcode", "trantype", "flightno", "carlicense", "carprovince", "cartype",
                               "vessel", "voy", "load_port"})
-            mHdr[QLatin1String(c)] = Str(g.Field(QLatin1String(c)));
+            mHdr[QLatin1String(c)] = StoredText(g.Field(QLatin1String(c)));
         mHdr[QStringLiteral("carflag")] = g.Field(QStringLiteral("carflag"));
         // The stored row changes only while the declaration is not yet sent.
         const QString status = Trim(hdr(QStringLiteral("status")));
@@ -267,9 +274,9 @@ void ShortShipmentForm::loadFrame()
     });
     if (foreignCurrency()) {
         int unit = 1;
-        if (mCurrency == QLatin1String("JPY"))
+        if (mCurrency.compare(QLatin1String("JPY"), Qt::CaseInsensitive) == 0)
             unit = 100;
-        else if (mCurrency == QLatin1String("IDR"))
+        else if (mCurrency.compare(QLatin1String("IDR"), Qt::CaseInsensitive) == 0)
             unit = 1000;
         f->rateLine = QStringLiteral("(%1 %2=%3 THB)").arg(unit).arg(mCurrency, FormatNumber(mExchRate * unit, 4, 6));
     }
