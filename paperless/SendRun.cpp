@@ -402,7 +402,7 @@ bool Runner::runProgram()
 void Runner::judge(bool launched)
 {
     const bool checkLog = s.mCheckLog == QLatin1String("Y");
-    const bool logExists = QFileInfo(nativePath(mLogPath)).isFile();
+    const bool logExists = !mLogPath.isEmpty() && QFileInfo(nativePath(mLogPath)).isFile();
     if (launched && checkLog && !logExists)
         platform::MsgBox(QStringLiteral(u"ไม่พบ Log file : ") + mLogPath, kStop);
     if (mDocs.isEmpty())
@@ -484,7 +484,7 @@ void Runner::run()
         return;
     if (!Step(kProc, kLineStamp, [&] { mStamp = ReadSendStamp(); }))
         return;
-    mLogPath = ShortDocument::JoinPath(mVan.logPath.trimmed(), mStamp.date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
+    mLogPath = DayLogPath(mVan.logPath, mStamp.date.date());
 
     if (mHooks.setRunning)
         mHooks.setRunning(true);
@@ -523,6 +523,14 @@ void Runner::run()
 }
 
 }  // namespace
+
+QString DayLogPath(const QString& logFolder, const QDate& day)
+{
+    const QString folder = logFolder.trimmed();
+    if (folder.isEmpty())
+        return QString();
+    return ShortDocument::JoinPath(folder, day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
+}
 
 QString JudgeLog(const QStringList& lines, QVector<WrittenDoc>& docs)
 {

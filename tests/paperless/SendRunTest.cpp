@@ -250,12 +250,20 @@ TEST_F(SendRunTest, FolderRefusals)
         EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty());
         own().Execute(QStringLiteral("update vorna set %1=? where rec_no=1").arg(QLatin1String(c.column)), {old});
     }
-    // Without log checking the log folder is not asked for.
+    // Without log checking the log folder is not asked for; an empty one means no log and no rows.
     core::state().mCheckLog = QStringLiteral("N");
-    own().Execute(QStringLiteral("update vorna set LOG_PATH=NULL where rec_no=1"));
-    prompter->clear();
-    run();
-    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    for (const char* empty : {"NULL", "''", "'   '"}) {
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        own().Execute(QStringLiteral("update vorna set LOG_PATH=%1 where rec_no=1").arg(QLatin1String(empty)));
+        prompter->clear();
+        run();
+        EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W")) << empty;
+        EXPECT_EQ(logRows(QStringLiteral("ABCD000000001")), 0) << empty;
+    }
+    EXPECT_EQ(SendRun::DayLogPath(QString(), QDate(2026, 12, 12)), QString());
+    EXPECT_EQ(SendRun::DayLogPath(QStringLiteral("  "), QDate(2026, 12, 12)), QString());
+    EXPECT_EQ(SendRun::DayLogPath(QStringLiteral(" C:\\LOG "), QDate(2026, 12, 12)), QStringLiteral("C:\\LOG/20261212.log"));
+    EXPECT_EQ(SendRun::DayLogPath(QStringLiteral("/van/log/"), QDate(2026, 1, 2)), QStringLiteral("/van/log/20260102.log"));
 }
 
 TEST_F(SendRunTest, SettingsRefusals)

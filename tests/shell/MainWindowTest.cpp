@@ -145,7 +145,10 @@ TEST_F(MainWindowTest, MainSettingsFollowTheirRules)
              EXPECT_FALSE(s.bUseEExpress);
              EXPECT_EQ(s.mGetInvoice, 0);
              EXPECT_FALSE(s.bSkipSchemaCheck);
+             EXPECT_EQ(s.mCustomsSchemaHost, "www.customs.go.th");
          }},
+        {"customs schema host", "[WEXIL]\r\nCUSTOMSSCHEMAHOST= schemas.example.test \r\n",
+         [](const core::ProgramState& s) { EXPECT_EQ(s.mCustomsSchemaHost, "schemas.example.test"); }},
         {"lower-case n counts as on", "[EXPORT]\r\nCOUNTERSERVICE=n\r\nPRINTPERMITCONTROL=n\r\n",
          [](const core::ProgramState& s) {
              EXPECT_TRUE(s.bCounterService);
