@@ -669,9 +669,12 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
         // Without marks every file is recorded on its own.
     }
     FolderReading reading(*this, host, folder, mWriteBackFlag, marks);
-    for (const QString& name : MyFunc::ListFiles(ResponseFiles::JoinPath(folder, pattern))) {
-        if (name.isEmpty())
-            break;
+    QStringList names = MyFunc::ListFiles(ResponseFiles::JoinPath(folder, pattern));
+    names.removeAll(QString());
+    const int total = int(names.size());
+    int done = 0;
+    for (const QString& name : std::as_const(names)) {
+        host.Progress(++done, total);
         const QString fullPath = ResponseFiles::JoinPath(folder, name);
         XmlTree tree;
         QByteArray content;

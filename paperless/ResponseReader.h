@@ -52,6 +52,12 @@ public:
     virtual void HidePdfProgress() {}
     // The PDF of an accepted declaration was written to path.
     virtual void PdfSaved(const QString& path) { Q_UNUSED(path); }
+    // Counts as the reading goes: `done` of the `total` response files of a folder read.
+    virtual void Progress(int done, int total)
+    {
+        Q_UNUSED(done);
+        Q_UNUSED(total);
+    }
 };
 
 class ResponseReader {
