@@ -51,6 +51,8 @@ InetResponse Inet::OpenURL(const QString& address)
     mReply = mNam->get(request);
     QEventLoop loop;
     QObject::connect(mReply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (OnProgress)
+        QObject::connect(mReply, &QNetworkReply::downloadProgress, &loop, OnProgress);
     loop.exec();
 
     QNetworkReply* reply = mReply;

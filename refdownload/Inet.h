@@ -4,6 +4,7 @@
 // runs, the caller's event loop keeps running (windows stay responsive); Cancel() ends it.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -32,6 +33,8 @@ public:
     QString Proxy;
     // Longest pause without any byte received before a transfer is given up, in milliseconds.
     int TimeoutMs = 60000;
+    // Called as bytes arrive (total is -1 while the size is unknown).
+    std::function<void(qint64 received, qint64 total)> OnProgress;
 
     bool StillExecuting() const { return mReply != nullptr; }
     // Fetches an http or https address and waits for the whole response.

@@ -4,6 +4,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -125,6 +126,15 @@ QString RefDirOf(const QString& folderText)
     if (dir.endsWith(QLatin1Char('\\')) || (dir.endsWith(QLatin1Char('/')) && dir.size() > 1))
         dir.chop(1);
     return dir;
+}
+
+QString DownloadCountText(qint64 received, qint64 total)
+{
+    const QLocale c = QLocale::c();
+    const auto kb = [&](qint64 bytes) { return c.toString((bytes + 1023) / 1024); };
+    if (total > 0)
+        return QStringLiteral("(%1 / %2 KB)").arg(kb(received), kb(total));
+    return QStringLiteral("(%1 KB)").arg(kb(received));
 }
 
 }  // namespace refdownload

@@ -49,5 +49,8 @@ QString FindFileNoCase(const QString& folder, const QString& name);
 bool RemoveFileNoCase(const QString& folder, const QString& name);
 // The folder text of a folder box: trimmed, one trailing "\" or "/" dropped.
 QString RefDirOf(const QString& folderText);
+// The bytes received so far for the status line: "(12 KB)", or "(12 / 40 KB)" once the size is
+// known.
+QString DownloadCountText(qint64 received, qint64 total);
 
 }  // namespace refdownload

@@ -382,7 +382,11 @@ void frmGetRef::GetFile(int number, const QString& defaultName)
         address = name;
     }
     status(QStringLiteral("กำลัง download ") + name);
+    Inet1.OnProgress = [this, name](qint64 received, qint64 total) {
+        status(QStringLiteral("กำลัง download ") + name + QLatin1Char(' ') + refdownload::DownloadCountText(received, total));
+    };
     const FileTransfer t = refdownload::TransferToFolder(Inet1, address, mRefDir);
+    Inet1.OnProgress = nullptr;
     DownloadReport.append(transferLine(name, t));
     status(t.ok() ? QStringLiteral("Download ") + name + QStringLiteral(" completed")
                   : QStringLiteral("Download ") + name + QStringLiteral(" ไม่สำเร็จ"));

@@ -18,6 +18,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
@@ -144,6 +146,44 @@ TEST_F(WindowTest, DownloadRunFetchesListedFilesAndImportsThem)
     EXPECT_EQ(readFile(s("download.ini")), QByteArray("[WEBSITE]\r\nDOWNLOAD=keep\r\n"));
     flushDeletes();
     EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(WindowTest, ASlowDownloadKeepsTheWindowLiveAndCountsItsBytes)
+{
+    writeFile(s("download.ini"), "[WEBSITE]\r\nDOWNLOAD=keep\r\n");
+    listing("<A HREF=\"RFUNT.TXT\">RFUNT.TXT</A>");
+    QByteArray big;
+    for (int i = 0; i < 4000; ++i)
+        big += unitFile();
+    server.set(s("/Download/File/RFUNT.TXT"), {200, big, 300, false});
+    open();
+    w->Check4->setChecked(true);
+    int ticks = 0;
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        ++ticks;
+        const QString text = w->Label3->text();
+        if (seen.isEmpty() || seen.last() != text)
+            seen.append(text);
+    });
+    watch.start(5);
+    w->SSCommand4_Click();
+    watch.stop();
+    EXPECT_GT(ticks, 10) << "events are processed while the site is slow";
+    const QString kb = QLocale::c().toString((big.size() + 1023) / 1024);
+    const QRegularExpression counting(QRegularExpression::escape(s("กำลัง download ") + site + s("RFUNT.TXT ("))
+                                      + s("\\d+ / ") + kb + s(" KB\\)"));
+    EXPECT_GE(seen.indexOf(counting), 0) << "the status line counts the bytes: " << qPrintable(seen.join(u'|'));
+    EXPECT_EQ(rfuntRows(), 2);
+}
+
+TEST(DownloadCount, Texts)
+{
+    EXPECT_EQ(refdownload::DownloadCountText(0, -1), s("(0 KB)"));
+    EXPECT_EQ(refdownload::DownloadCountText(1, -1), s("(1 KB)"));
+    EXPECT_EQ(refdownload::DownloadCountText(2048, 4096), s("(2 / 4 KB)"));
+    EXPECT_EQ(refdownload::DownloadCountText(5000000, 5000000), s("(4883 / 4883 KB)"));
 }
 
 TEST_F(WindowTest, EditedAddressIsStoredAndMissingFilesReported)
