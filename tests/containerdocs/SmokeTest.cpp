@@ -6,6 +6,7 @@
 #include "containerdocs/VesselChangeRequest.h"
 #include "platform/PdfOutput.h"
 #include "schema/DemoData.h"
+#include "support/PageCollisions.h"
 #include "support/PageOps.h"
 #include "support/TestDatabases.h"
 
@@ -73,6 +74,9 @@ TEST_F(SmokeTest, EachFormOfTheDemoDeclarationRendersThai)
         doc->DoDocument();
         ASSERT_EQ(vp.pageCount(), 1);
         EXPECT_TRUE(testing_support::SmokePng(vp.document(), 1, c.png));
+        // No text overlaps another, crosses a rule or leaves the page.
+        const auto found = testing_support::PageCollisions(vp.document(), 1);
+        EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
         const QString text = pdfText(vp.document(), c.png);
         for (const QString& t : c.texts)
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.left(1500).toStdString();
