@@ -23,6 +23,7 @@ public:
     bool Form_Activate();
     void Form_Unload();
     void DoDocument() override;
+    QStringList CompositionWarnings() const override { return mDoc->warnings; }
 
 protected:
     using Composer = std::unique_ptr<containerdocs::ContainerDocument> (*)(platform::PageCanvas& vp);

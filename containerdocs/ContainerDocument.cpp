@@ -1,5 +1,7 @@
 #include "containerdocs/ContainerDocument.h"
 
+#include "platform/TextFit.h"
+
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
@@ -244,6 +246,36 @@ void ContainerDocument::box(const QString& s, double x, double y, const QString&
     vp.textBox(s, SetX(x), SetY(y), width, height, wrap);
 }
 
+void ContainerDocument::checkMark(double y)
+{
+    const double size = vp.fontSize();
+    const int align = vp.textAlign();
+    vp.setFontSize(9);
+    vp.setTextAlign(platform::align::CenterMiddle);
+    vp.textBox(QStringLiteral("X"), SetX(1.4), SetY(y + 0.1), QStringLiteral("0.3cm"), QStringLiteral("0.3cm"));
+    vp.setTextAlign(align);
+    vp.setFontSize(size);
+}
+
+void ContainerDocument::valueAt(double x, double y, const QString& s, double right, bool listCut)
+{
+    const double size = vp.fontSize();
+    QVector<double> sizes{size};
+    for (double k : {12.0, 11.0, 10.0, 9.0, 8.0})
+        if (k < size)
+            sizes << k;
+    const platform::FittedText f = platform::FitText(vp, s, right - x, sizes);
+    if (listCut && f.cut && !warnings.contains(QStringLiteral("value cut to fit its place: ") + s))
+        warnings << QStringLiteral("value cut to fit its place: ") + s;
+    platform::PageFontSpec font = vp.font();
+    const double full = vp.measurer().ascent(font);
+    font.points = f.points;
+    const double drop = platform::TwipsToCm(full - vp.measurer().ascent(font));
+    vp.setFontSize(f.points);
+    textAt(x, y + drop, f.text);
+    vp.setFontSize(size);
+}
+
 void ContainerDocument::underline(double a, double b, double y)
 {
     vp.line(SetX(a), SetY(y + 0.6), SetX(b), SetY(y + 0.6));
@@ -324,6 +356,7 @@ std::optional<Row> ContainerDocument::LookupRow(ConnectionOf conn, const QString
 
 void ContainerDocument::DoDocument()
 {
+    warnings.clear();
     mCache.clear();
     vp.setPaper(platform::paper::A4);
     vp.setOrientation(platform::Orientation::Portrait);

@@ -63,6 +63,8 @@ public:
     QString LineCountMessage() const;
     // What the last Load found missing ("short_hdr.compname", "cont_chg"), in check order.
     const QStringList& Missing() const { return mMissing; }
+    // Values cut to fit their rules in the last composition (one entry per text).
+    QStringList warnings;
 
     // Composes every page from the first.
     void DoDocument();
@@ -120,6 +122,11 @@ protected:
     void box(const QString& s, double x, double y, const QString& width, const QString& height, bool wrap = false);
     // A dotted or solid underline from a to b, 0.6 below y, in the current pen.
     void underline(double a, double b, double y);
+    // A value written at (x, y) on the rule that ends at `right`: a wider one is drawn smaller
+    // (the sizes of AdjFont, down to 8 points) on the same baseline, and cut at 8 points.
+    void valueAt(double x, double y, const QString& s, double right, bool listCut = true);
+    // The "X" of the check box of a row, centred inside the box.
+    void checkMark(double y);
     // The check box of a row: (1.4, y + 0.1) to (1.7, y + 0.4).
     void checkBox(double y);
 
@@ -132,7 +139,7 @@ protected:
     double DrawTable(double top);
     // A signature block (14 points, regular): the signer's caption at (x, 27.5) and "วันที่ยื่น "
     // at (dateX, 28.3), each followed by a line of underscores.
-    void DrawSignature(const QString& signer, double x, int signerLine, double dateX, int dateLine);
+    void DrawSignature(const QString& signer, double x, int signerLine, double dateX, int dateLine, double right = 19.6);
 
     // ---- rows shared by the page headers (HeaderRows.cpp); y is the row's top
     // The title box (0, 1), 20 x 1 cm, centred, bold, 18 points; then left, regular, 14 points.

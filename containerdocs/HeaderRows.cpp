@@ -4,6 +4,9 @@
 
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
+#include "platform/TextFit.h"
+
+#include <algorithm>
 
 namespace containerdocs {
 namespace {
@@ -49,7 +52,14 @@ double ContainerDocument::DrawTable(double top)
     box(QStringLiteral(u"เลขที่ใบขนสินค้า"), 1, y, QStringLiteral("2.7cm"), QStringLiteral("1cm"));
     box(QStringLiteral(u"ชื่อผู้ส่งออก/ที่อยู่"), 3.7, y, QStringLiteral("9.9cm"), QStringLiteral("1cm"));
     box(QStringLiteral(u"จำนวนหีบห่อ/หน่วย"), 14, y, QStringLiteral("2.7cm"), QStringLiteral("1cm"));
-    box(QStringLiteral(u"น้ำหนักรวมหีบห่อ/หน่วย"), 16.7, y, QStringLiteral("3.2cm"), QStringLiteral("1cm"));
+    // The heads keep within their columns (the last one is wider than its column at 12 points).
+    const auto head = [&](const QString& text, double x, double w, double column) {
+        const platform::FittedText f = platform::FitText(vp, text, column - 0.1, platform::StepSizes(12, 8));
+        vp.setFontSize(f.points);
+        box(f.text, x, y, platform::CmText(w), QStringLiteral("1cm"));
+        vp.setFontSize(12);
+    };
+    head(QStringLiteral(u"น้ำหนักรวมหีบห่อ/หน่วย"), 16.7 - (3.2 - 3.1) / 2, 3.2, 3.1);
     vp.line(SetX(0.2), SetY(25), SetX(19.8), SetY(25));
     vp.setTextAlign(0);
     vp.setFontSize(18);
@@ -58,12 +68,23 @@ double ContainerDocument::DrawTable(double top)
     return y;
 }
 
-void ContainerDocument::DrawSignature(const QString& signer, double x, int signerLine, double dateX, int dateLine)
+// The signature and date lines: the blank line after the caption is as long as the Part gives
+// it where that fits before `right`, shorter where it does not.
+void ContainerDocument::DrawSignature(const QString& signer, double x, int signerLine, double dateX, int dateLine,
+                                      double right)
 {
     vp.setFontSize(14);
     vp.setFontBold(false);
-    textAt(x, 27.5, signer + QString(signerLine, QLatin1Char('_')));
-    textAt(dateX, 28.3, QStringLiteral(u"วันที่ยื่น ") + QString(dateLine, QLatin1Char('_')));
+    const auto fitLine = [&](const QString& words, int count, double from) {
+        QString line = words + QString(count, QLatin1Char('_'));
+        while (count > 4 && platform::TwipsToCm(vp.measurer().advance(line, vp.font())) > right - from) {
+            --count;
+            line = words + QString(count, QLatin1Char('_'));
+        }
+        return line;
+    };
+    textAt(x, 27.5, fitLine(signer, signerLine, x));
+    textAt(dateX, 28.3, fitLine(QStringLiteral(u"วันที่ยื่น "), dateLine, dateX));
 }
 
 QString ContainerDocument::HeaderAddress(const QString& phonePrefix) const
@@ -199,10 +220,10 @@ void ContainerDocument::DrawPageCounter(double y)
 void ContainerDocument::DrawApplicant(double y, const QString& nameColumn)
 {
     textAt(1.4, y, QStringLiteral(u"ข้าพเจ้า"));
-    textAt(2.5, y, hdrStr(nameColumn));
+    valueAt(2.5, y, hdrStr(nameColumn), 13.2);
     underline(2.5, 13.2, y);
     textAt(13.3, y, QStringLiteral(u"เลขประจำตัวผู้เสียภาษี"));
-    textAt(16.5, y, hdrStr(QStringLiteral("comptax")));
+    valueAt(16.5, y, hdrStr(QStringLiteral("comptax")), 19.6);
     underline(16.5, 19.6, y);
 }
 
@@ -210,12 +231,12 @@ void ContainerDocument::DrawContainerRow(double y)
 {
     checkBox(y);
     if (containerMarked())
-        textAt(1.5, y, QStringLiteral("X"));
+        checkMark(y);
     textAt(1.9, y, QStringLiteral(u"คอนเทนเนอร์ ชนิด"));
     textAt(4.5, y, containerKind());
     underline(4.5, 9.8, y);
     textAt(10.2, y, QStringLiteral(u"หมายเลข"));
-    textAt(11.7, y, hdrStr(QStringLiteral("contno")));
+    valueAt(11.7, y, hdrStr(QStringLiteral("contno")), 19.6);
     underline(11.7, 19.6, y);
 }
 
@@ -223,28 +244,28 @@ void ContainerDocument::DrawCarRow(double y)
 {
     checkBox(y);
     if (!hdrStr(QStringLiteral("carlicense")).isEmpty())
-        textAt(1.5, y, QStringLiteral("X"));
+        checkMark(y);
     textAt(1.9, y, QStringLiteral(u"รถยนต์"));
     textAt(3, y, QStringLiteral(u"ประเภท"));
-    textAt(4.3, y, hdrStr(QStringLiteral("cartype")));
+    valueAt(4.3, y, hdrStr(QStringLiteral("cartype")), 10.1);
     underline(4.3, 10.1, y);
     textAt(10.2, y, QStringLiteral(u"เลขทะเบียน"));
-    textAt(11.9, y, hdrStr(QStringLiteral("carlicense")));
+    valueAt(11.9, y, hdrStr(QStringLiteral("carlicense")), 14);
     underline(11.9, 14, y);
     textAt(14.1, y, QStringLiteral(u"จังหวัด"));
     if (const auto province = ProvinceName())
-        textAt(15.2, y, *province);
+        valueAt(15.2, y, *province, 19.6);
     underline(15.2, 19.6, y);
 }
 
 void ContainerDocument::DrawSlipAndPortRow(double y)
 {
     textAt(0.2, y, QStringLiteral(u"ตามใบกำกับการขนย้ายสินค้าเลขที่"));
-    textAt(5.1, y, hdrStr(QStringLiteral("goodsno")));
+    valueAt(5.1, y, hdrStr(QStringLiteral("goodsno")), 8.2);
     underline(5.1, 8.2, y);
     textAt(8.4, y, QStringLiteral(u"เพื่อส่งออกทางท่า"));
     if (const auto port = LoadPortText())
-        textAt(11, y, *port);
+        valueAt(11, y, *port, 19.6);
     underline(11, 19.6, y);
 }
 
@@ -252,10 +273,11 @@ void ContainerDocument::DrawVehicleRow(double y, double vehicleEnd, const QStrin
                                        double voyageX)
 {
     textAt(0.2, y, QStringLiteral(u"โดยยานพาหนะ"));
-    textAt(2.6, y, vehicleText());
+    valueAt(2.6, y, vehicleText(), std::min(vehicleEnd, captionX));
     underline(2.6, vehicleEnd, y);
-    textAt(captionX, y, voyageCaption);
-    textAt(voyageX, y, voyageText());
+    // The caption ends before the voyage written at voyageX.
+    valueAt(captionX, y, voyageCaption, voyageX - 0.05, false);
+    valueAt(voyageX, y, voyageText(), 19.6);
     underline(voyageX, 19.6, y);
 }
 
@@ -263,7 +285,7 @@ void ContainerDocument::DrawDischargeRow(double y)
 {
     textAt(0.2, y, QStringLiteral(u"ท่าขนถ่ายสินค้า"));
     if (const auto port = DischargePortText())
-        textAt(2.6, y, *port);
+        valueAt(2.6, y, *port, 19.6);
     underline(2.6, 19.6, y);
 }
 

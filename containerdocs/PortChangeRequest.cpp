@@ -55,7 +55,8 @@ void PortChangeRequest::PrnHdr()
     y += step;
 
     DrawTable(y);
-    DrawSignature(QStringLiteral(u"(ลายมือชื่อผู้ประกอบการทำเนียบท่าเรือ) "), 0.2, 26, 2.2, 27);
+    // The two signatures share the row: the first ends before the second.
+    DrawSignature(QStringLiteral(u"(ลายมือชื่อผู้ประกอบการทำเนียบท่าเรือ) "), 0.2, 26, 2.2, 27, 9.9);
     DrawSignature(QStringLiteral(u"(ลายมือชื่อผู้ส่งของออก/ตัวแทนออกของ) "), 10, 26, 13, 27);
 }
 

@@ -1,5 +1,7 @@
 #include "decprint/AirDocLayout.h"
 
+#include "platform/TextFit.h"
+
 #include "core/MyFuncSql.h"
 #include "core/modAutoErrHandler.h"
 #include "decprint/Placement.h"
@@ -62,10 +64,38 @@ bool AirPlacer::Barcode(const QString& text, double x, double y, double percent,
     return true;
 }
 
+// A caption of the drawn sheet stays on one line of its box: a caption ending in a row of dots
+// (the place a value is written on) is drawn as its words and a dotted rule under the rest of
+// the box, so a value written there stands on the rule instead of on the dots; a caption wider
+// than its box is drawn smaller, by up to 4 points, and then cut.
 void AirPlacer::FormText(const QString& proc, int line, const QString& text, double x, double y, double width,
-                         double size, bool bold, int align) const
+                         double size, bool bold, int align, double wordsRoom) const
 {
-    Step(proc, line, [&] { DispText(text, x, y, width, size, bold, align); });
+    Step(proc, line, [&] {
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1) == QLatin1Char('.'))
+            --end;
+        const bool leader = end < text.size() - 2 && align == 0;
+        const QString words = leader ? text.left(end) : text;
+        const double oldSize = vp->fontSize();
+        const bool oldBold = vp->fontBold();
+        vp->setFontBold(bold);
+        vp->setFontSize(size);
+        const platform::FittedText f = platform::FitText(*vp, words, wordsRoom > 0 ? wordsRoom : width, platform::StepSizes(size, std::max(6.0, size - 4)));
+        platform::PageFontSpec font = vp->font();
+        font.points = f.points;
+        const double advance = platform::TwipsToCm(vp->measurer().advance(f.text, font));
+        const double base = platform::TwipsToCm(vp->measurer().ascent(font));
+        vp->setFontSize(oldSize);
+        vp->setFontBold(oldBold);
+        DispText(f.text, x, y, width, f.points, bold, align);
+        if (leader && advance + 0.1 < width) {
+            const int pen = vp->penStyle();
+            vp->setPenStyle(2);
+            vp->line(SetPosX(x + advance + 0.05), SetPosY(y + base + 0.04), SetPosX(x + width), SetPosY(y + base + 0.04));
+            vp->setPenStyle(pen);
+        }
+    });
 }
 
 void AirPlacer::FormRect(const QString& proc, int line, double x1, double y1, double x2, double y2) const

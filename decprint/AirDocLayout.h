@@ -38,7 +38,7 @@ public:
     // Pieces of a drawn form, each under the error trap of `proc` (reported, drawing goes on):
     // a caption through DispText, a rectangle and a line between two points.
     void FormText(const QString& proc, int line, const QString& text, double x, double y, double width,
-                  double size = 12, bool bold = false, int align = 0) const;
+                  double size = 12, bool bold = false, int align = 0, double wordsRoom = 0) const;
     void FormRect(const QString& proc, int line, double x1, double y1, double x2, double y2) const;
     void FormLine(const QString& proc, int line, double x1, double y1, double x2, double y2) const;
 

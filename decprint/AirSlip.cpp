@@ -35,7 +35,9 @@ int RoundedSize(const QString& text)
 void AirSlipDocument::PrnForm()
 {
     auto caption = [&](int line, const QString& text, double x, double y, double w, double size = 12,
-                       bool bold = false, int align = 0) { place.FormText(kProcForm, line, text, x, y, w, size, bold, align); };
+                       bool bold = false, int align = 0, double room = 0) {
+        place.FormText(kProcForm, line, text, x, y, w, size, bold, align, room);
+    };
     auto rect = [&](int line, double x1, double y1, double x2, double y2) { place.FormRect(kProcForm, line, x1, y1, x2, y2); };
     auto rule = [&](int line, double x1, double y1, double x2, double y2) { place.FormLine(kProcForm, line, x1, y1, x2, y2); };
 
@@ -72,8 +74,9 @@ void AirSlipDocument::PrnForm()
     caption(230, QStringLiteral(u"ห่อ/หน่วย"), 17.2, 6.4, 2.7, 12, false, 7);
     caption(240, QStringLiteral("Master"), 6.6, 7.15, 5, 12, false, 0);
     caption(250, QStringLiteral("House"), 6.6, 8.85, 5, 12, false, 0);
-    caption(260, QStringLiteral(u"(ผู้ส่งของออก/ตัวแทน)") + Dots(106), 1.7, 12, 9.7, 12, false, 0);
-    caption(270, QStringLiteral(u"วันเดือนปีที่ยื่นเอกสาร") + Dots(109), 1.7, 12.8, 9.7, 12, false, 0);
+    // The signer's name is written from x 4.3 and the date from 4.5: the captions end before.
+    caption(260, QStringLiteral(u"(ผู้ส่งของออก/ตัวแทน)") + Dots(106), 1.7, 12, 9.7, 12, false, 0, 4.3 - 1.7 - 0.05);
+    caption(270, QStringLiteral(u"วันเดือนปีที่ยื่นเอกสาร") + Dots(109), 1.7, 12.8, 9.7, 12, false, 0, 4.5 - 1.7 - 0.05);
     rule(280, 1.6, 13.5, 11.9, 13.5);
     caption(290, QStringLiteral(u"หมายเหตุ การแก้ไขจำนวนหีบห่อ ผู้ที่ลงลายมือชื่อกำกับการแก้ไขเป็นผู้รับรองว่าข้อมูลที่"),
             1.7, 13.6, 10.2, 12, false, 0);

@@ -64,6 +64,9 @@ PreviewShell::PreviewShell(const Options& options, QWidget* parent)
     placeAt(scrlPage, 1200, 0, 1170, 255);
     lblPage = new QLabel(QStringLiteral("1 of 1"), this);
     lblPage->setObjectName(QStringLiteral("lblPage"));
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->hide();
     placeAt(lblPage, 1620, 360, 900, 255);
 
     QFont small(QStringLiteral("Tahoma"));
@@ -225,6 +228,11 @@ void PreviewShell::Compose()
     }
     mComposing = false;
     setCommandsEnabled(true);
+    const QStringList warnings = CompositionWarnings();
+    lblStatus->setText(warnings.join(QStringLiteral("; ")));
+    lblStatus->setToolTip(warnings.join(QLatin1Char('\n')));
+    lblStatus->setVisible(!warnings.isEmpty());
+    Form_Resize();
     view->documentChanged();
     UpdateScroller();
 }
@@ -442,10 +450,14 @@ void PreviewShell::Form_Resize()
 {
     const int left = 0, top = 900;
     const int w = width() * 15 - left - 200;
-    const int h = height() * 15 - top - 200;
+    // A status line under the preview while the composition has warnings.
+    const int status = lblStatus && !lblStatus->isHidden() ? 300 : 0;
+    const int h = height() * 15 - top - 200 - status;
     if (w <= 0 || h <= 0)
         return;  // too small: the preview keeps its size
     placeAt(view, left, top, w, h);
+    if (status)
+        placeAt(lblStatus, left + 60, top + h + 20, w - 60, status - 20);
 }
 
 void PreviewShell::resizeEvent(QResizeEvent* e)

@@ -7,6 +7,7 @@
 // composition or close the window half-way.
 #include "platform/PageCanvas.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -49,6 +50,9 @@ public:
     virtual void DoDocument() = 0;
     // Rows of the document, for the empty-report refusal.
     virtual qint32 RecordCount() const { return 1; }
+    // What the last composition could not print as given (values cut to fit): shown on the
+    // status line under the preview.
+    virtual QStringList CompositionWarnings() const { return {}; }
 
     // Shows page 1 for a page below 2; otherwise composes again with CurPage set to the page,
     // clamped to TPage.
@@ -65,6 +69,7 @@ public:
     QPushButton* cmdNext = nullptr;
     QScrollBar* scrlPage = nullptr;
     QLabel* lblPage = nullptr;
+    QLabel* lblStatus = nullptr;  // composition warnings; hidden when there are none
     QLabel* lbl = nullptr;
     QComboBox* cmbZoomMode = nullptr;
     QComboBox* cmbPercent = nullptr;

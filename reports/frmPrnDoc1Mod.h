@@ -26,4 +26,5 @@ public:
     void ComboSize_Click();
     void DoDocument() override;
     qint32 RecordCount() const override { return report.RecordCount(); }
+    QStringList CompositionWarnings() const override { return report.warnings; }
 };

@@ -38,6 +38,7 @@ public:
     void Check1_Click();
     void chkfob_vf_Click();
     void DoDocument() override;
+    QStringList CompositionWarnings() const override { return form.warnings; }
 
 protected:
     void showEvent(QShowEvent* e) override;

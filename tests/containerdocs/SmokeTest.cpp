@@ -2,10 +2,12 @@
 // to look at (smoke/containerdocs-*.png in the build tree), and Thai text that comes out of the
 // PDF as it went in.
 #include "containerdocs/PortChangeRequest.h"
+#include "core/ProgramState.h"
 #include "containerdocs/TransferSlip.h"
 #include "containerdocs/VesselChangeRequest.h"
 #include "platform/PdfOutput.h"
 #include "schema/DemoData.h"
+#include "support/PageCollisions.h"
 #include "support/PageOps.h"
 #include "support/TestDatabases.h"
 
@@ -73,11 +75,40 @@ TEST_F(SmokeTest, EachFormOfTheDemoDeclarationRendersThai)
         doc->DoDocument();
         ASSERT_EQ(vp.pageCount(), 1);
         EXPECT_TRUE(testing_support::SmokePng(vp.document(), 1, c.png));
+        // No text overlaps another, crosses a rule or leaves the page.
+        const auto found = testing_support::PageCollisions(vp.document(), 1);
+        EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
         const QString text = pdfText(vp.document(), c.png);
         for (const QString& t : c.texts)
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.left(1500).toStdString();
     }
     EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(u'\n').toStdString();
+}
+
+// Header values longer than their rules: drawn smaller on the same baseline, cut at 8 points,
+// listed, and never past the rule's end or the next caption.
+TEST_F(SmokeTest, LongHeaderValuesKeepToTheirRules)
+{
+    core::OwnConn().Execute(QStringLiteral("update short_hdr set contno=?, cartype=?, carlicense=?, voy=? where transno='DEMO000000001'"),
+                            {QStringLiteral("TGHU7654321/TGHU7654322/TGHU7654323/TGHU7654324"),
+                             QStringLiteral(u"รถบรรทุกพ่วง 22 ล้อ ห้องเย็นพิเศษ ความยาว 12 เมตร"),
+                             QStringLiteral(u"71-5678 / 72-9999 / 70-1111"), QStringLiteral("0412W-EXTRA-LONG-VOYAGE")});
+    platform::PageCanvas vp;
+    vp.setFontName(QStringLiteral("CordiaUPC"));
+    vp.setFontSize(10.5);
+    containerdocs::TransferSlip doc(vp);
+    doc.mTransno = QStringLiteral("DEMO000000001");
+    ASSERT_EQ(doc.Load(), containerdocs::ContainerDocument::LoadResult::Loaded);
+    doc.DoDocument();
+    ASSERT_EQ(vp.pageCount(), 1);
+    EXPECT_TRUE(testing_support::SmokePng(vp.document(), 1, QStringLiteral("containerdocs-transfer-slip-long")));
+    const auto found = testing_support::PageCollisions(vp.document(), 1);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
+    EXPECT_EQ(doc.warnings, (QStringList{QStringLiteral("value cut to fit its place: 71-5678 / 72-9999 / 70-1111"),
+                                         QStringLiteral("value cut to fit its place: 0412W-EXTRA-LONG-VOYAGE")}));
+    const auto cont = testing_support::PageTextsStarting(vp.document(), QStringLiteral("TGHU7654321/"), 1);
+    ASSERT_EQ(cont.size(), 1);
+    EXPECT_LT(cont[0].size, 14);
 }
 
 }  // namespace

@@ -113,9 +113,9 @@ TEST_F(AirSlipTest, SlipCarriesTheDeclarationItsBarcodesAndInvoices)
     }
     // the frame
     EXPECT_TRUE(HasTextAt(d, 1, QStringLiteral(u"ใบกำกับการขนย้ายสินค้าทางอากาศยาน"), 1, 1.3));
-    EXPECT_TRUE(HasTextAt(d, 1, QStringLiteral(u"หมายเลขอ้างอิง") + QString(81, u'.'), 1.6, 2.6));
+    EXPECT_TRUE(HasTextAt(d, 1, QStringLiteral(u"หมายเลขอ้างอิง"), 1.6, 2.6));
     EXPECT_TRUE(Text(d, QStringLiteral(u"ใบกำกับการขนย้ายสินค้าทางอากาศยาน"))->bold);
-    EXPECT_EQ(Text(d, QStringLiteral(u"เพื่อส่งออกทางท่า") + QString(142, u'.'))->size, 10);
+    EXPECT_EQ(Text(d, QStringLiteral(u"เพื่อส่งออกทางท่า"))->size, 10);
     const auto rects = testing_support::PageRects(d, 1);
     ASSERT_FALSE(rects.isEmpty());
     EXPECT_NEAR(rects[0].x1Cm, 1.4, 1e-9);

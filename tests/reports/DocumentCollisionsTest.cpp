@@ -10,6 +10,8 @@
 #include "support/TestDatabases.h"
 #include "support/TestEnv.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,8 +52,9 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormOfTheDemoDeclaration)
     frmPrnDoc3 w;
     w.Form_Load();
     w.mTransno = QStringLiteral("DEMO000000001");
-    ASSERT_TRUE(w.Form_Activate());
+    ASSERT_TRUE(w.Form_Activate()) << qPrintable(prompter->texts().join(u'\n'));
     check(w.vp.document(), QStringLiteral("collisions-short-shipment-form"));
+    EXPECT_TRUE(w.lblStatus->isHidden());  // nothing was cut
     EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
 }
 
@@ -69,7 +72,7 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormValuesLongerThanTheirPlaces)
     frmPrnDoc3 w;
     w.Form_Load();
     w.mTransno = QStringLiteral("DEMO000000001");
-    ASSERT_TRUE(w.Form_Activate());
+    ASSERT_TRUE(w.Form_Activate()) << qPrintable(prompter->texts().join(u'\n'));
     check(w.vp.document(), QStringLiteral("collisions-short-shipment-form-long"));
     // Shrunk or cut: the container number is drawn below the frame's 14 points.
     bool smaller = false;
@@ -78,6 +81,9 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormValuesLongerThanTheirPlaces)
     EXPECT_TRUE(smaller);
     const QStringList cut = w.form.warnings;
     EXPECT_EQ(cut, QStringList{QStringLiteral("value cut to fit its place: 0412W-EXTRA-LONG-VOYAGE")});
+    // The window says so on its status line.
+    EXPECT_FALSE(w.lblStatus->isHidden());
+    EXPECT_EQ(w.lblStatus->text(), cut.join(QStringLiteral("; ")));
     const auto name = testing_support::FindPageText(w.vp.document(), QStringLiteral(u"บริษัท ") + longName, 1);
     ASSERT_TRUE(name);
     EXPECT_LT(name->size, 14);
@@ -103,6 +109,10 @@ TEST_F(DocumentCollisionsTest, TransactionReportOfTheDemoSends)
     w.Form_Load();
     w.Form_Activate();
     check(w.vp.document(), QStringLiteral("collisions-transaction-report"));
+    // The largest size of the window's list.
+    w.ComboSize->setCurrentText(QStringLiteral("11"));
+    w.ComboSize_Click();
+    check(w.vp.document(), QStringLiteral("collisions-transaction-report-11pt"));
     EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
 }
 

@@ -1,0 +1,91 @@
+// The attachment sheet, the air-transport documents and the e-payment form of the demo data,
+// composed with the faces the program draws: no text overlaps another, crosses a rule of the
+// drawn sheet, sits on a barcode or leaves the page. Each page is also written as a smoke
+// picture for a person to look at.
+#include "core/ProgramState.h"
+#include "decprint/AirRequest.h"
+#include "decprint/AirSelection.h"
+#include "decprint/AirSlip.h"
+#include "decprint/DecPrintState.h"
+#include "decprint/EBillForm.h"
+#include "decprint/frmPrintDecEX2.h"
+#include "schema/DemoData.h"
+#include "support/PageCollisions.h"
+#include "support/PageOps.h"
+#include "support/TestDatabases.h"
+#include "support/TestEnv.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace decprint;
+
+namespace {
+
+using testing_support::DescribeCollisions;
+using testing_support::PageCollisions;
+
+class DocumentCollisionsTest : public testing_support::TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        ASSERT_NO_THROW({
+            DemoData::CreateDemoFolder(path(QStringLiteral("demo")));
+            testing_support::OpenTestDatabases(path(QStringLiteral("demo")));
+        });
+        core::state().mFontName1 = QStringLiteral("Cordia New");  // the settings file's default
+    }
+    void TearDown() override
+    {
+        testing_support::CloseTestDatabases();
+        TestEnv::TearDown();
+    }
+    void check(const platform::PageDocument& doc, const QString& name)
+    {
+        ASSERT_GE(doc.pages.size(), 1);
+        for (int p = 1; p <= int(doc.pages.size()); ++p) {
+            SCOPED_TRACE(p);
+            const auto found = PageCollisions(doc, p);
+            EXPECT_TRUE(found.isEmpty()) << qPrintable(DescribeCollisions(found).join(u'\n'));
+            EXPECT_TRUE(testing_support::SmokePng(doc, p, name));
+        }
+    }
+};
+
+TEST_F(DocumentCollisionsTest, AirTransportDocumentsAndEPaymentForm)
+{
+    platform::PageCanvas canvas;  // what the windows' preview controls hold: the Qt measurer
+    AirSlipDocument slip(canvas);
+    slip.mQuery = AirSelection{u"EX26120003"_qs, {}, {}, {}, {}, {}}.Filter();
+    ASSERT_TRUE(slip.DoDocument());
+    check(canvas.document(), QStringLiteral("collisions-air-slip"));
+
+    AirRequestDocument request(canvas);
+    request.mQuery = AirFilter::ForRefNo(QStringLiteral("EX26120003"));
+    ASSERT_TRUE(request.DoDocument());
+    check(canvas.document(), QStringLiteral("collisions-air-request"));
+
+    platform::PageCanvas payment;
+    EBillForm form(payment);
+    form.mRefno = QStringLiteral("EX26120003");
+    ASSERT_TRUE(form.Load());
+    form.DoDocument();
+    check(payment.document(), QStringLiteral("collisions-e-payment"));
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
+}
+
+TEST_F(DocumentCollisionsTest, AttachmentSheet)
+{
+    frmPrintDecEX2 w;
+    DecPrintState printWindow;
+    printWindow.TPage = 1;
+    w.Form_Load(&printWindow);
+    w.txtRefNo->setText(QStringLiteral("EX26120001"));
+    ASSERT_TRUE(w.Form_Activate());
+    w.GoToPage(1);
+    check(w.vp.document(), QStringLiteral("collisions-attach-sheet"));
+    w.close();
+}
+
+}  // namespace
