@@ -365,8 +365,8 @@ void ShortShipmentForm::loadFrame()
             QStringLiteral("select senddate,sendtime,rcvdate,rcvtime,status,usemanual from short_hdr where transno=?"), {mTransno});
         if (s.IsEOF())
             return;
-        // The letter as stored: only "N", "O" and "X" themselves leave the record off.
-        const QString status = Str(s.Field(QStringLiteral("status")));
+        // Text comparisons of the frame ignore case: "o" is the Outbox letter too.
+        const QString status = Str(s.Field(QStringLiteral("status"))).toUpper();
         if (status == QLatin1String("N") || status == QLatin1String("O") || status == QLatin1String("X"))
             return;
         if (Num(s.Field(QStringLiteral("usemanual"))) == -1)

@@ -278,11 +278,11 @@ TEST_F(FormTest, SendRecordFollowsStatus)
     own().Execute(QStringLiteral("update short_hdr set senddate='2026-12-10 00:00:00' where transno='N2'"));
     compose(QStringLiteral("N2"));
     EXPECT_TRUE(testing_support::PageTextsStarting(vp.document(), QStringLiteral("Send Time")).isEmpty());
-    // The letter is compared as stored: a small "o" is no Outbox letter and the record prints.
+    // The frame compares without case: a small "o" is the Outbox letter and prints no record.
     addDeclaration(QStringLiteral("O3"), QStringLiteral("DO3"), QStringLiteral("THB"), 1, Lines(1), QStringLiteral("o"));
     own().Execute(QStringLiteral("update short_hdr set senddate='2026-12-10 00:00:00', sendtime='09:00:00' where transno='O3'"));
     compose(QStringLiteral("O3"));
-    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("Send Time 10/12/2026 09:00:00 Receive Time  "), 1));
+    EXPECT_TRUE(testing_support::PageTextsStarting(vp.document(), QStringLiteral("Send Time")).isEmpty());
 }
 
 TEST_F(FormTest, DeclarationWithoutLinesIsNotFound)
