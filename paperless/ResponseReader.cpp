@@ -223,10 +223,14 @@ void RequestPdf(const ResponseReader::Response& last, const CustomerFolders& fol
         return;
     const QString refno = Str(hdec, "refno");
     host.ShowPdfProgress(QStringLiteral("กำลัง save PDF file , Ref.no. : ") + refno);
-    AmendedDeclarationPdf::SavePDFAuto(
+    QString written;
+    const bool saved = AmendedDeclarationPdf::SavePDFAuto(
         refno, folders.pdf,
-        ResponseFiles::PdfFileName(refno, last.declarationNumber, folders.taxId, at, Str(hdec, "status_code")));
+        ResponseFiles::PdfFileName(refno, last.declarationNumber, folders.taxId, at, Str(hdec, "status_code")),
+        &written);
     host.HidePdfProgress();
+    if (saved)
+        host.PdfSaved(written);
 }
 
 // Why a file will not be filed, or "" when it will: its last SDCA/SDCR response must name a

@@ -80,7 +80,11 @@ TEST_F(WindowTest, OpeningReadsItsSettings)
 {
     w = new frmGetRef;
     w->Form_Load();
+#ifdef Q_OS_WIN
     EXPECT_EQ(w->Text1->text(), s("C:\\RF"));
+#else
+    EXPECT_EQ(w->Text1->text(), folder() + s("/rf")) << "a folder of the program folder where drives have no letters";
+#endif
     EXPECT_EQ(w->Text2->text(), refdownload::BuiltInDownloadAddress());
     EXPECT_EQ(w->Inet1.AccessType, 1);
     EXPECT_FALSE(w->mAddrChanged);
@@ -131,7 +135,7 @@ TEST_F(WindowTest, DownloadRunFetchesListedFilesAndImportsThem)
     EXPECT_EQ(rfuntRows(), 2);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(prompter->lastText(), s("รับข้อมูลเรียบร้อยแล้ว\n\n") + site + s("RFUNT.TXT: download แล้ว\nrfunt: รับข้อมูล 2 รายการ"));
-    EXPECT_EQ(prompter->prompts.last().icon(), 0);
+    EXPECT_EQ(prompter->prompts.last().icon(), mb::Information) << "a success report is information";
     EXPECT_EQ(w->Label2[8]->text(), s("2 records"));
     EXPECT_TRUE(w->Label2[8]->font().italic());
     EXPECT_FALSE(QFile::exists(path(s("rf/rfunt.zip"))));

@@ -256,6 +256,20 @@ TEST_F(ResponseReading, AMalformedFileIsReportedOnceMovedAsideAndTheNextFileIsRe
     EXPECT_EQ(prompter->prompts.size(), 1);
 }
 
+// A response nested absurdly deep is refused like a malformed one, without building its tree.
+TEST_F(ResponseReading, AnAbsurdlyDeepFileIsReportedAndMovedAside)
+{
+    writeFile(QStringLiteral("in/a-deep.xml"), QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000));
+    place("accepted.xml", QStringLiteral("b-accepted.xml"));
+    run();
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->prompts[0].title, QStringLiteral("XML Parse Error"));
+    EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral("Reason: Elements are nested more than 256 levels deep.")));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("in/error/a-deep.xml"))));
+    EXPECT_FALSE(inInbound(QStringLiteral("a-deep.xml")));
+    EXPECT_EQ(status(kRef1), QStringLiteral("A"));
+}
+
 TEST_F(ResponseReading, AFailedBackupCopyKeepsTheFileAndRecordsNothing)
 {
     writeFile(QStringLiteral("backup"), "a file where the folder should be");
