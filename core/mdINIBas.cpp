@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace mdINIBas {
 namespace {
@@ -50,6 +51,17 @@ void Report(const QString& procText, long number, const QString& description, in
 
 }  // namespace
 
+bool HasSection(const QString& section, const QString& file)
+{
+    if (!ValidStr(section))
+        return false;
+    IniLines table;
+    if (!table.OpenINIFile(file))
+        return false;
+    int slot = 0;
+    return table.FindLine(slot, Header(section), false);
+}
+
 bool ValidStr(const QString& name)
 {
     return !name.contains(QLatin1Char('[')) && !name.contains(QLatin1Char(']')) && !name.contains(QLatin1Char('='));
@@ -82,29 +94,40 @@ bool IniLines::OpenINIFile(const QString& file)
         return false;
     }
 
+    // A file marked with a byte-order mark (saved by an editor as UTF-8 or UTF-16) is read in its
+    // own encoding; any other file in code page 874.
+    QString all;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        all = QString::fromUtf8(bytes.mid(3));
+    else if (bytes.startsWith("\xFF\xFE"))
+        all = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    else if (bytes.startsWith("\xFE\xFF"))
+        all = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    else
+        all = platform::FromAnsi(bytes);
+
     // Lines end at CR LF, CR or LF.
-    auto take = [this](const QByteArray& raw) {
-        if (raw.isEmpty())
+    auto take = [this](const QString& text) {
+        if (text.isEmpty())
             return;
-        const QString text = platform::FromAnsi(raw);
         if (text.startsWith(QLatin1Char('[')))
             mLines.append(QString());
         mLines.append(text);
     };
     qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c != '\r' && c != '\n')
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QChar c = all.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        take(bytes.mid(start, i - start));
-        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+        take(all.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < all.size() && all.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
         if (mLines.size() > kMaxLines)
             break;
     }
-    if (start < bytes.size())
-        take(bytes.mid(start));
+    if (start < all.size())
+        take(all.mid(start));
 
     if (mLines.size() > kMaxLines) {
         mLines.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // Reader and writer of the line-based settings files ("mirkav.ini", "download.ini").
 //
-// Format: ANSI text (code page 874), one entry per line, lines written with CR LF. A section
+// Format: ANSI text (code page 874; a file that begins with a UTF-8 or UTF-16 byte-order mark is
+// read in that encoding), one entry per line, lines written with CR LF. A section
 // header is a line that begins with "["; section "N" is the first line beginning with "[N]"
 // (case-insensitive; anything after "]" is ignored). A key line begins with the key name directly
 // followed by "=" (case-insensitive, no blanks before the name or the "="); its value is everything
@@ -24,6 +25,8 @@ namespace mdINIBas {
 // "[", "]" or "=").
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
                                 const QString& file);
+// True when the file can be read and holds the section's header.
+bool HasSection(const QString& section, const QString& file);
 // Sets the key to value and rewrites the file. A missing section is added at the end of the file.
 // A missing or empty file is left alone (no file is created), as is a call whose names hold
 // "[", "]" or "=" or whose key or value holds a line break.

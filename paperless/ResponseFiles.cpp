@@ -164,13 +164,29 @@ QVector<bool> RemoveFiles(const QStringList& paths)
     return result;
 }
 
+QString FreeNameIn(const QString& folder, const QString& fileName)
+{
+    // An earlier file of the same name stays: a new one takes the first free counter.
+    const QString name = CleanFileName(fileName);
+    QString target = JoinPath(folder, name);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name, ext = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 1; QFileInfo::exists(target); ++n) {
+        if (n > 9999)
+            return QString();
+        target = JoinPath(folder, stem + QStringLiteral("_%1").arg(n) + ext);
+    }
+    return target;
+}
+
 bool MoveToErrorFolder(const QString& path)
 {
     const QFileInfo info(path);
     const QString errorFolder = JoinPath(info.absolutePath(), QStringLiteral("error"));
     if (!QFileInfo(errorFolder).isDir() && !QDir().mkdir(errorFolder))
         return false;
-    if (!CopyReplacing(path, JoinPath(errorFolder, CleanFileName(info.fileName()))))
+    const QString target = FreeNameIn(errorFolder, info.fileName());
+    if (target.isEmpty() || !CopyReplacing(path, target))
         return false;
     return QFile::remove(path);
 }

@@ -54,9 +54,13 @@ bool WriteForFlush(const QByteArray& content, const QString& target);
 // for each, true when it is gone. No retry, no message.
 QVector<bool> RemoveFiles(const QStringList& paths);
 
+// The path in folder for a file of that name, cleaned; when the name is taken, the name with
+// "_1", "_2", ... before its extension. Empty when 9,999 such names are taken.
+QString FreeNameIn(const QString& folder, const QString& fileName);
 // Moves a file into the sub-folder "error" of its folder (created when missing) under its
-// cleaned name, replacing a file of that name: the original is removed only after the copy
-// exists. False when the copy or the removal failed.
+// cleaned name; when that name is taken, under the name with "_1", "_2", ... before its
+// extension, so no earlier file is replaced. The original is removed only after the copy exists.
+// False when the copy or the removal failed.
 bool MoveToErrorFolder(const QString& path);
 
 }  // namespace ResponseFiles

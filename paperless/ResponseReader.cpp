@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <optional>
 
@@ -260,14 +261,26 @@ void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, Resp
     });
 }
 
-// True when the file will be filed: its last SDCA/SDCR response names a declaration that
-// short_hdr holds (what the recording of its responses finds).
-bool Fileable(const QVector<ResponseReader::Response>& responses)
+// Why a file will not be filed, or "" when it will: its last SDCA/SDCR response must name a
+// declaration that short_hdr holds (what the recording of its responses finds).
+QString WaitReason(const QVector<ResponseReader::Response>& responses)
 {
-    for (auto r = responses.crbegin(); r != responses.crend(); ++r)
-        if (r->msgType == QLatin1String("SDCA") || r->msgType == QLatin1String("SDCR"))
-            return !core::OwnConn().Query(QStringLiteral("select TRANSNO from short_hdr where transno=?"), {r->refNo}).IsEOF();
-    return false;
+    if (responses.isEmpty())
+        return QStringLiteral("ไม่พบ DocumentControl");
+    for (auto r = responses.crbegin(); r != responses.crend(); ++r) {
+        if (r->msgType != QLatin1String("SDCA") && r->msgType != QLatin1String("SDCR"))
+            continue;
+        if (r->refNo.trimmed().isEmpty())
+            return QStringLiteral("ไม่มี Ref.no.");
+        if (core::OwnConn().Query(QStringLiteral("select TRANSNO from short_hdr where transno=?"), {r->refNo}).IsEOF())
+            return QStringLiteral("ไม่พบ Ref.no. ") + r->refNo + QStringLiteral(" ในระบบ");
+        return QString();
+    }
+    QStringList types;
+    for (const ResponseReader::Response& r : responses)
+        if (!types.contains(r.msgType))
+            types << r.msgType;
+    return QStringLiteral("ไม่รู้จัก MessageType ") + types.join(QStringLiteral(", "));
 }
 
 // A response file read and parsed, waiting to be recorded.
@@ -294,6 +307,9 @@ public:
         : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mMarks(marks)
     {
     }
+
+    // Files left waiting in the folder, with the reason, by full path.
+    QMap<QString, QString>* Waiting = nullptr;
 
     void Add(ParsedFile file)
     {
@@ -456,8 +472,11 @@ private:
                     continue;
                 }
                 line = kLineRecord;
-                if (!Fileable(f.responses))
+                if (const QString why = WaitReason(f.responses); !why.isEmpty()) {
+                    if (Waiting)
+                        Waiting->insert(f.fullPath, why);
                     continue;  // nothing of it is kept; it stays for the next run
+                }
                 const bool exportDone = mMarks && expMarks.contains(mark);
                 FiledFile entry;
                 entry.file = &f;
@@ -644,10 +663,18 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
                 rows.append({Str(rs, "IN_PATH"), Str(rs, "FILE_RES")});
         }))
         return;
+    mWaiting.clear();
     for (const auto& [inPath, pattern] : rows) {
         if (inPath.trimmed().isEmpty())
             continue;
         readFolder(inPath.trimmed(), pattern, host);
+    }
+    // Files that stay in the inbound folders are named once per run, each with its reason.
+    if (!mWaiting.isEmpty()) {
+        QString text = QStringLiteral("มี file ตอบกลับที่ยังบันทึกไม่ได้ รออยู่ใน Inbound");
+        for (auto w = mWaiting.cbegin(); w != mWaiting.cend(); ++w)
+            text += kCrLf + QDir::toNativeSeparators(w.key()) + QStringLiteral(" : ") + w.value();
+        MsgBox(text, mb::OKOnly | mb::Exclamation);
     }
 }
 
@@ -669,6 +696,7 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
         // Without marks every file is recorded on its own.
     }
     FolderReading reading(*this, host, folder, mWriteBackFlag, marks);
+    reading.Waiting = &mWaiting;
     QStringList names = MyFunc::ListFiles(ResponseFiles::JoinPath(folder, pattern));
     names.removeAll(QString());
     const int total = int(names.size());
@@ -695,8 +723,10 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
         XMLDoc = std::move(tree);
         host.ShowDocument(XMLDoc);
         QVector<Response> responses = ReadResponses(XMLDoc, ResponseFiles::FileStamp(name));
-        if (responses.isEmpty())
+        if (responses.isEmpty()) {
+            mWaiting.insert(fullPath, WaitReason(responses));
             continue;
+        }
         reading.Add({name, fullPath, std::move(content), std::move(responses)});
     }
     reading.Finish();

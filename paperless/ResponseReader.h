@@ -25,6 +25,7 @@
 #include "paperless/XmlTree.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -105,5 +106,6 @@ public:
 
 private:
     bool mWriteBackFlag = false;  // taken once per run
+    QMap<QString, QString> mWaiting;  // files not filed in this run: full path, reason
     void readFolder(const QString& inPath, const QString& pattern, ResponseReaderHost& host);
 };

@@ -102,7 +102,8 @@ MoveResult RecordAndMove(const XmlTree& tree, const QString& file)
         const QString errorFolder = ResponseFiles::JoinPath(info.absolutePath(), QStringLiteral("error"));
         if (!QFileInfo(errorFolder).isDir())
             QDir().mkdir(errorFolder);
-        if (!ResponseFiles::CopyReplacing(file, ResponseFiles::JoinPath(errorFolder, ResponseFiles::CleanFileName(info.fileName()))))
+        const QString target = ResponseFiles::FreeNameIn(errorFolder, info.fileName());
+        if (target.isEmpty() || !ResponseFiles::CopyReplacing(file, target))
             return MoveResult::CopyFailed;
         line = 10015;
         trans.Commit();

@@ -113,6 +113,12 @@ XlsxOut::XlsxOut(const QString& path) : d(std::make_unique<Impl>())
 {
     d->target = path;
     const QFileInfo fi(path);
+    // A write of this workbook that was killed left its hidden temporary: it goes now.
+    const QDir folder(fi.absolutePath());
+    // (".<name>.XXXXXX", and libzip's ".<name>.XXXXXX.XXXXXX" of the width rewrite).
+    const QString stale = QStringLiteral(".") + fi.fileName() + QStringLiteral(".??????*");
+    for (const QString& name : folder.entryList({stale}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(folder.filePath(name));
     QTemporaryFile probe(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!probe.open())
         throw platform::Error(platform::err::PermissionDenied, QStringLiteral("Cannot write %1").arg(path));

@@ -101,20 +101,33 @@ QStringList ProgramFiles()
     return files;
 }
 
+namespace {
+
+// A path as it names a file on the disk: the file's own canonical path when it exists, else its
+// folder's canonical path and its name, so that a name that is free at the moment (a journal
+// SQLite creates and deletes while it writes) compares like one that is taken.
+QString comparablePath(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.exists())
+        return file.canonicalFilePath();
+    const QFileInfo folder(file.absolutePath());
+    return (folder.exists() ? folder.canonicalFilePath() : QDir::cleanPath(file.absolutePath())) + QLatin1Char('/')
+           + file.fileName();
+}
+
+}  // namespace
+
 bool IsProgramFile(const QString& archivePath, const QStringList& programFiles)
 {
-    const QFileInfo target(archivePath);
-    if (!target.exists())
-        return false;  // nothing there to lose
-    const QString canonical = target.canonicalFilePath();
+    const QString target = comparablePath(archivePath);
 #ifdef Q_OS_WIN
     const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
 #else
     const Qt::CaseSensitivity cs = Qt::CaseSensitive;
 #endif
     for (const QString& f : programFiles) {
-        const QFileInfo file(f);
-        if (file.exists() && file.canonicalFilePath().compare(canonical, cs) == 0)
+        if (comparablePath(f).compare(target, cs) == 0)
             return true;
     }
     return false;

@@ -36,8 +36,8 @@ Source SourceFor(Which which);
 // The files an archive may never replace: the database files of the configured databases (with
 // the embedded engine's journal files) and the settings files in the program folder.
 QStringList ProgramFiles();
-// True when the archive path names an existing file of that list (symbolic links and "..",
-// resolved).
+// True when the archive path names a file of that list, whether or not the file exists at the
+// moment (symbolic links and ".." resolved).
 bool IsProgramFile(const QString& archivePath, const QStringList& programFiles);
 // The message that refuses such an archive path.
 QString ProgramFileRefusal(const QString& archivePath);

@@ -5,7 +5,11 @@
 #include "core/modAES.h"
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Prompter.h"
 #include "platform/UserSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QRegularExpression>
 #include <cmath>
@@ -42,9 +46,19 @@ qint16 LeadingNumberToInt16(const QString& text)
     return static_cast<qint16>(rounded);
 }
 
+QString UnreadableSectionText(const QString& iniPath, const QString& section)
+{
+    return QStringLiteral("อ่าน section [") + section + QStringLiteral("] ของ file ") + QDir::toNativeSeparators(iniPath)
+           + QStringLiteral(" ไม่ได้ จะใช้ค่าเริ่มต้นแทน");
+}
+
 void LoadDatabaseSettings(const QString& iniPath)
 {
     auto& s = core::state();
+    // A settings file that is there but whose database section cannot be read is told: the
+    // database kind and names would otherwise fall back without a word.
+    if (QFileInfo::exists(iniPath) && !mdINIBas::HasSection(QStringLiteral("DATABASE"), iniPath))
+        platform::MsgBox(UnreadableSectionText(iniPath, QStringLiteral("DATABASE")), platform::mb::OKOnly | platform::mb::Exclamation);
     s.mProgramMode = QStringLiteral("WEXIL");
     s.bPrintOwnConn = true;
     s.mServerName = ini(iniPath, "DATABASE", "SERVERNAME", platform::ProgramFolder());

@@ -18,8 +18,12 @@ inline bool SwitchIsY(const QString& value) { return value == QLatin1String("Y")
 inline bool SwitchNotN(const QString& value) { return value != QLatin1String("N"); }
 
 // The login window's reading: the fixed values mProgramMode and bPrintOwnConn, then the
-// [DATABASE] and [WEXIL] keys in their order, the user id and password deciphered.
+// [DATABASE] and [WEXIL] keys in their order, the user id and password deciphered. A settings
+// file that exists but whose [DATABASE] section cannot be read (no such header, another encoding)
+// is named in a message; the defaults are used.
 void LoadDatabaseSettings(const QString& iniPath);
+// "อ่าน section [<section>] ของ file <path> ไม่ได้ จะใช้ค่าเริ่มต้นแทน".
+QString UnreadableSectionText(const QString& iniPath, const QString& section);
 
 // The main window's reading of [EXPORT], [E_CON] and [WEXIL] (after bSkipSchemaCheck := off).
 // Throws platform::Error when a value does not fit its variable.

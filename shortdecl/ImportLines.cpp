@@ -224,8 +224,12 @@ void startDeclaration(Editor& ed, platform::Connection& exportDb, const platform
     ed.ShowTransno(ed.Transno());
 }
 
-// The run from the header index on; returns at the first refusal. Throws platform::Error.
-void run(Editor& ed, platform::Workbook& book, const QString& path, QString& summary)
+// How a run ended: every file gets one message that says so.
+enum class Outcome { Done, Refused, NoData };
+
+// The run from the header index on; returns at the first refusal (its message shown). Throws
+// platform::Error.
+Outcome run(Editor& ed, platform::Workbook& book, const QString& path, QString& summary)
 {
     platform::Connection& own = FormShortSupport::OwnConn();
     platform::Connection& exportDb = FormShortSupport::ExportConn();
@@ -234,23 +238,35 @@ void run(Editor& ed, platform::Workbook& book, const QString& path, QString& sum
 
     const ImportWorkbook::Check check = ImportWorkbook::CheckFile(book, layout, path, own);
     if (check.kind == ImportWorkbook::Check::NoData)
-        return;
+        return Outcome::NoData;
     if (check.kind != ImportWorkbook::Check::Ok) {
         platform::MsgBox(check.message, mb::OKOnly | mb::Critical);
-        return;
+        return Outcome::Refused;
+    }
+    // A number no column can hold refuses the file before anything is written.
+    for (int row = 2; row <= check.lastRow; ++row) {
+        for (const MyFunc::ExcelField& f : layout.header) {
+            if (kindOf(f.name) != Kind::Number)
+                continue;
+            const std::optional<QVariant> v = CellForColumn(book, row, f.column, f.name);
+            if (v && !NumberFits(v->toDouble())) {
+                platform::MsgBox(TooLargeText(path, row, f.name), mb::OKOnly | mb::Critical);
+                return Outcome::Refused;
+            }
+        }
     }
     const QVector<int> order = ImportWorkbook::RowOrder(book, layout, check.lastRow);
 
     if (ed.Changed() && !ed.SaveRecord())
-        return;
+        return Outcome::Refused;
     if (!layout.several()) {
         if (ed.ExportRef().isEmpty() || ed.DecnoText().isEmpty()) {
             platform::MsgBox(ImportWorkbook::NeedDecnoText(), mb::OKOnly | mb::Critical);
-            return;
+            return Outcome::Refused;
         }
         if (ed.Transno().isEmpty() || ed.Transno() == kNew) {
             platform::MsgBox(ImportWorkbook::NoRefNoText(), mb::OKOnly | mb::Information);
-            return;
+            return Outcome::Refused;
         }
     }
 
@@ -285,9 +301,29 @@ void run(Editor& ed, platform::Workbook& book, const QString& path, QString& sum
     if (cut > 0)
         summary += (summary.isEmpty() ? QString() : FormShortSupport::kCrLf) + ImportWorkbook::CutTextsLine(cut);
     ed.ShowLines();
+    return Outcome::Done;
 }
 
 }  // namespace
+
+bool NumberFits(double value) { return std::isfinite(value) && std::fabs(value) < kLargestNumber; }
+
+QString TooLargeText(const QString& path, int row, const QString& column)
+{
+    return QStringLiteral("File : ") + path + QStringLiteral(" Row : ") + QString::number(row) + QStringLiteral(u" ค่า ")
+           + column + QStringLiteral(u" เกินกว่าที่เก็บได้ ไม่มีการรับข้อมูล");
+}
+
+QString TooManyRowsText(const QString& path)
+{
+    return QStringLiteral("File : ") + path + QStringLiteral(u" มีข้อมูลเกิน ") + QString::number(ImportWorkbook::kLastRowLimit)
+           + QStringLiteral(u" แถว ไม่มีการรับข้อมูล");
+}
+
+QString NoDataText(const QString& path)
+{
+    return QStringLiteral(u"ไม่พบรายการที่จะรับข้อมูล (ตั้งแต่แถวที่ 2) ใน File : ") + path;
+}
 
 std::optional<QVariant> CellForColumn(const platform::Workbook& book, int row, int col, const QString& column)
 {
@@ -367,16 +403,24 @@ QString GetFile(Editor& ed, const QString& path)
         readable = false;
         platform::MsgBox(ImportWorkbook::FormatText(path), mb::OKOnly);
     }
+    // One message per import says how it ended: the refusal or failure, or the completion.
+    Outcome outcome = Outcome::Refused;
+    QString failure;
     if (readable) {
         try {
-            run(ed, book, path, summary);
-        } catch (const platform::Error&) {
-            platform::MsgBox(ImportWorkbook::ErrorFileText(path), mb::OKOnly);
+            outcome = run(ed, book, path, summary);
+        } catch (const platform::Error& e) {
+            failure = e.number() == platform::err::Overflow ? TooManyRowsText(path) : ImportWorkbook::ErrorFileText(path);
         }
     }
     ed.HideProgress();
     ed.SetBusy(false);
-    platform::MsgBox(ImportWorkbook::CompletionText(summary), mb::OKOnly);
+    if (!failure.isEmpty())
+        platform::MsgBox(failure, mb::OKOnly | mb::Critical);
+    else if (outcome == Outcome::NoData)
+        platform::MsgBox(NoDataText(path), mb::OKOnly | mb::Exclamation);
+    else if (outcome == Outcome::Done)
+        platform::MsgBox(ImportWorkbook::CompletionText(summary), mb::OKOnly);
     return summary;
 }
 

@@ -76,4 +76,13 @@ void ComputeShipped(LineValues& line);
 // the cell (an empty cell included), and the column then keeps its value.
 std::optional<QVariant> CellForColumn(const platform::Workbook& book, int row, int col, const QString& column);
 
+// The largest magnitude a number column of the lines holds (decimal(18,5) on the server kinds):
+// a cell at or beyond it refuses the file.
+constexpr double kLargestNumber = 1e13;
+bool NumberFits(double value);
+// The outcome messages of an import that wrote nothing.
+QString TooLargeText(const QString& path, int row, const QString& column);
+QString TooManyRowsText(const QString& path);
+QString NoDataText(const QString& path);
+
 }  // namespace shortdecl::ImportLines

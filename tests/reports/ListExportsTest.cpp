@@ -218,6 +218,9 @@ TEST_F(ListTest, AKillWhileWritingTheWorkbookLeavesItWholeOrAbsent)
     QDir(folder()).mkpath(QStringLiteral("out"));
     const QString file = folder() + QStringLiteral("/out/WEXIL.xlsx");
     int whole = 0;
+    const auto temporaries = [&] {
+        return QDir(folder() + QStringLiteral("/out")).entryList({QStringLiteral(".WEXIL.xlsx.*")}, QDir::Files | QDir::Hidden);
+    };
     testing_support::RunKillRounds("DeclListWorkbookWrites", folder(), 15, 600, [&](int) {
         // Only the workbook itself may carry its name; what is there opens with every sheet.
         if (QFileInfo::exists(file)) {
@@ -225,9 +228,16 @@ TEST_F(ListTest, AKillWhileWritingTheWorkbookLeavesItWholeOrAbsent)
             platform::Workbook wb = platform::Workbook::FromFile(file);
             EXPECT_EQ(wb.SheetNames(), killRefs());
         }
+        // Each write clears what killed writes left: only the last kill's temporaries stay (the
+        // workbook's and, during the width rewrite, the archive library's of it).
+        EXPECT_LE(temporaries().size(), 2) << temporaries().join(QLatin1Char(' ')).toStdString();
     });
     std::printf("workbook kill test: %d rounds found the workbook, each whole\n", whole);
     EXPECT_GT(whole, 0);
+    // The next write leaves none.
+    WriteDeclListWorkbook(folder() + QStringLiteral("/out/"), killRefs());
+    EXPECT_EQ(temporaries(), QStringList());
+    EXPECT_EQ(platform::Workbook::FromFile(file).SheetNames(), killRefs());
 }
 
 }  // namespace

@@ -96,13 +96,14 @@ TEST_F(ErrorViewer, NoAndNoSelectionChangeNothing)
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("in/err.txt"))));
 }
 
-TEST_F(ErrorViewer, TheErrorFolderIsReusedAndAFileThereReplaced)
+TEST_F(ErrorViewer, TheErrorFolderIsReusedAndAFileThereKept)
 {
     QDir(inbound()).mkdir(QStringLiteral("error"));
     writeFile(QStringLiteral("in/error/err.txt"), "old");
     open(SchemaFile({{kRef1, QStringLiteral("x")}}));
     move();
-    EXPECT_NE(readFile(QStringLiteral("in/error/err.txt")), QByteArray("old"));
+    EXPECT_EQ(readFile(QStringLiteral("in/error/err.txt")), QByteArray("old"));
+    EXPECT_FALSE(readFile(QStringLiteral("in/error/err_1.txt")).isEmpty());
 }
 
 TEST_F(ErrorViewer, AFailedCopyKeepsTheFileAndRecordsNothing)

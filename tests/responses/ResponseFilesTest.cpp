@@ -84,6 +84,19 @@ TEST_F(ResponseFileMoves, CopyReplacesAndMoveKeepsTheFileUntilTheCopyExists)
     EXPECT_TRUE(MoveToErrorFolder(path(QStringLiteral("in/bad.xml"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("in/bad.xml"))));
     EXPECT_EQ(readFile(QStringLiteral("in/error/bad.xml")), QByteArray("<x"));
+    // A later file of the same name keeps the earlier one: it takes the first free counter.
+    for (const char* content : {"<y", "<z"}) {
+        writeFile(QStringLiteral("in/bad.xml"), content);
+        EXPECT_TRUE(MoveToErrorFolder(path(QStringLiteral("in/bad.xml"))));
+    }
+    writeFile(QStringLiteral("in/noext"), "1");
+    EXPECT_TRUE(MoveToErrorFolder(path(QStringLiteral("in/noext"))));
+    writeFile(QStringLiteral("in/noext"), "2");
+    EXPECT_TRUE(MoveToErrorFolder(path(QStringLiteral("in/noext"))));
+    EXPECT_EQ(readFile(QStringLiteral("in/error/bad.xml")), QByteArray("<x"));
+    EXPECT_EQ(readFile(QStringLiteral("in/error/bad_1.xml")), QByteArray("<y"));
+    EXPECT_EQ(readFile(QStringLiteral("in/error/bad_2.xml")), QByteArray("<z"));
+    EXPECT_EQ(readFile(QStringLiteral("in/error/noext_1")), QByteArray("2"));
 
     // "error" cannot be made a folder: the file stays.
     QDir(folder()).mkdir(QStringLiteral("in2"));

@@ -201,6 +201,48 @@ TEST_F(ResponseReading, AFileWithAnUnknownLastRefNoRecordsNothingUntilItCanBeFil
     EXPECT_FALSE(inInbound(QStringLiteral("unknown-last.xml")));
 }
 
+TEST_F(ResponseReading, FilesThatWaitAreNamedOncePerRunWithTheirReason)
+{
+    const auto control = [](const char* ref, const char* type) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R><DocumentControl>") + ref + "<MessageType>" + type
+               + "</MessageType></DocumentControl></R>\n";
+    };
+    const struct {
+        const char* name;
+        QByteArray content;
+        QString reason;
+    } cases[] = {
+        {"a-type.xml", control("<ReferenceNumber>ABCD000000001</ReferenceNumber>", "SDXX"),
+         QStringLiteral("ไม่รู้จัก MessageType SDXX")},
+        {"b-noref.xml", control("", "SDCA"), QStringLiteral("ไม่มี Ref.no.")},
+        {"c-foreign.xml", control("<ReferenceNumber>QQQQ000000001</ReferenceNumber>", "SDCR"),
+         QStringLiteral("ไม่พบ Ref.no. QQQQ000000001 ในระบบ")},
+        {"d-nocontrol.xml", "<?xml version=\"1.0\"?>\n<R><Other>1</Other></R>\n", QStringLiteral("ไม่พบ DocumentControl")},
+    };
+    QString expected = QStringLiteral("มี file ตอบกลับที่ยังบันทึกไม่ได้ รออยู่ใน Inbound");
+    for (const auto& c : cases) {
+        writeFile(QStringLiteral("in/") + QLatin1String(c.name), c.content);
+        expected += QStringLiteral("\r\n") + QDir::toNativeSeparators(ResponseFiles::JoinPath(inbound(), QLatin1String(c.name)))
+                    + QStringLiteral(" : ") + c.reason;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        prompter->clear();
+        run();
+        ASSERT_EQ(prompter->prompts.size(), 1) << pass;
+        EXPECT_EQ(prompter->lastText(), expected);
+        EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Exclamation);
+        for (const auto& c : cases)
+            EXPECT_TRUE(inInbound(QLatin1String(c.name))) << c.name;
+    }
+    // Files that are filed are not named.
+    for (const auto& c : cases)
+        QFile::remove(ResponseFiles::JoinPath(inbound(), QLatin1String(c.name)));
+    place("accepted.xml");
+    prompter->clear();
+    run();
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ResponseReading, AMalformedFileIsReportedOnceMovedAsideAndTheNextFileIsRead)
 {
     place("malformed.xml", QStringLiteral("a-malformed.xml"));

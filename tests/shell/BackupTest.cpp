@@ -219,6 +219,12 @@ TEST_F(BackupTest, ProgramDatabaseAndSettingsFilesAreNeverTheTarget)
         path(QStringLiteral("ZIZEDUVIV.db")),
         path(QStringLiteral("mirkav.ini")),
         saveFolder() + QStringLiteral("/../WEXIL.db"),
+        // The live databases' journals, whether or not SQLite has them at the moment.
+        path(QStringLiteral("WEXIL.db-journal")),
+        path(QStringLiteral("WEXIL.db-wal")),
+        path(QStringLiteral("WEXIL.db-shm")),
+        saveFolder() + QStringLiteral("/../CUST_REF.db-journal"),
+        path(QStringLiteral("download.ini")),
     };
     ASSERT_TRUE(QFile::link(path(QStringLiteral("WEXIL.db")), saveFolder() + QStringLiteral("/link.db")));
     targets << saveFolder() + QStringLiteral("/link.db");

@@ -184,6 +184,39 @@ TEST_F(LoginTest, DatabaseSettingsFollowTheirRules)
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
 
+TEST_F(LoginTest, SettingsFileWithAByteOrderMarkOrWithoutItsSectionIsNamed)
+{
+    const QString text = QStringLiteral("[DATABASE]\r\nFORMAT=SQLITE\r\nDATABASEWEXIL=ฐานข้อมูล\r\n");
+    QByteArray utf16le("\xFF\xFE", 2), utf16be("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } marked[] = {{"UTF-8 with mark", "\xEF\xBB\xBF" + text.toUtf8()}, {"UTF-16 LE", utf16le}, {"UTF-16 BE", utf16be}};
+    for (const auto& c : marked) {
+        SCOPED_TRACE(c.name);
+        core::ResetState();
+        prompter->clear();
+        writeFile(QStringLiteral("mirkav.ini"), c.bytes);
+        shell::LoadDatabaseSettings(shell::SettingsFilePath());
+        EXPECT_EQ(core::state().mDBFormat, "SQLITE");
+        EXPECT_EQ(core::state().mDatabaseOwn, QStringLiteral("ฐานข้อมูล"));
+        EXPECT_TRUE(prompter->prompts.isEmpty());
+    }
+    // A file without its section: the defaults, and the file and section named.
+    core::ResetState();
+    prompter->clear();
+    writeFile(QStringLiteral("mirkav.ini"), "[WEXIL]\r\nSENDDCLA=Y\r\n");
+    shell::LoadDatabaseSettings(shell::SettingsFilePath());
+    EXPECT_EQ(core::state().mDBFormat, "MS ACCESS");
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->lastText(), shell::UnreadableSectionText(shell::SettingsFilePath(), QStringLiteral("DATABASE")));
+    EXPECT_TRUE(prompter->lastText().contains(QStringLiteral("[DATABASE]")));
+}
+
 TEST_F(LoginTest, LeadingNumberRoundsHalfToEven)
 {
     const QList<QPair<QString, int>> cases = {

@@ -288,7 +288,12 @@ TEST_F(ImportTest, FileChecksRefuseTheWholeFileBeforeAnythingIsWritten)
          QStringLiteral(u"File : %1 Row : 3 ใบขน : D9 ได้ทำรายการ Short ไปแล้วที่ ref.no. : ACPT000000001 "
                         u"และได้รับผล Accept แล้วจะทำซ้ำไม่ได้"),
          mb::Critical},
-        {"no data rows", {{decline, qty}, {QVariant(), 5}}, QString(), 0},
+        {"no data rows", {{decline, qty}, {QVariant(), 5}}, QStringLiteral(u"ไม่พบรายการที่จะรับข้อมูล (ตั้งแต่แถวที่ 2) ใน File : %1"),
+         mb::Exclamation},
+        {"a quantity of 1e308", {{decline, qty}, {1, 5}, {2, 1e308}},
+         QStringLiteral(u"File : %1 Row : 3 ค่า QTY เกินกว่าที่เก็บได้ ไม่มีการรับข้อมูล"), mb::Critical},
+        {"a weight of -1e308 as text", {{decline, QStringLiteral("WEIGHT")}, {1, QStringLiteral("-1e308")}},
+         QStringLiteral(u"File : %1 Row : 2 ค่า WEIGHT เกินกว่าที่เก็บได้ ไม่มีการรับข้อมูล"), mb::Critical},
     };
     int i = 0;
     for (const FileCase& c : cases) {
@@ -302,14 +307,10 @@ TEST_F(ImportTest, FileChecksRefuseTheWholeFileBeforeAnythingIsWritten)
         FakeEditor ed = onRecord();
         own().Execute("delete from short_hdr where TRANSNO='ABCD000000001'");
         const QString summary = ImportLines::GetFile(ed, file);
-        QStringList expected;
-        if (!c.message.isEmpty())
-            expected << c.message.arg(file);
-        expected << kDone + kCrLf;
-        EXPECT_EQ(prompter->texts(), expected);
-        if (!c.message.isEmpty()) {
+        // One message: what happened to the file.
+        EXPECT_EQ(prompter->texts(), QStringList{c.message.arg(file)});
+        if (!prompter->prompts.isEmpty())
             EXPECT_EQ(prompter->prompts.first().style, c.style);
-        }
         EXPECT_TRUE(summary.isEmpty());
         EXPECT_EQ(lineCount(), 0);
         EXPECT_FALSE(ed.busy);
@@ -350,7 +351,7 @@ TEST_F(ImportTest, SingleDeclarationFileNeedsASavedRecordWithItsExportDeclaratio
         ed.decno = c.decno;
         ed.exportRef = c.exportRef;
         ImportLines::GetFile(ed, file);
-        EXPECT_EQ(prompter->texts(), (QStringList{c.message, kDone + kCrLf}));
+        EXPECT_EQ(prompter->texts(), (QStringList{c.message}));
         EXPECT_EQ(prompter->prompts.first().style, c.style);
         EXPECT_EQ(lineCount(), 0);
     }
@@ -361,7 +362,7 @@ TEST_F(ImportTest, SingleDeclarationFileNeedsASavedRecordWithItsExportDeclaratio
     ed.changed = true;
     ed.saveWorks = false;
     ImportLines::GetFile(ed, file);
-    EXPECT_EQ(prompter->texts(), QStringList{kDone + kCrLf});
+    EXPECT_EQ(prompter->texts(), QStringList{});  // the save told its own refusal
     EXPECT_EQ(lineCount(), 0);
 }
 
@@ -507,7 +508,8 @@ TEST_F(ImportTest, DataBeyondTheRowLimitEndWithTheFileError)
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
     FakeEditor ed = onRecord();
     ImportLines::GetFile(ed, file);
-    EXPECT_EQ(prompter->texts(), (QStringList{QStringLiteral("Error File : ") + file, kDone + kCrLf}));
+    EXPECT_EQ(prompter->texts(),
+              (QStringList{QStringLiteral("File : ") + file + QStringLiteral(u" มีข้อมูลเกิน 32767 แถว ไม่มีการรับข้อมูล")}));
     EXPECT_EQ(lineCount(), 0);
 }
 
@@ -722,7 +724,7 @@ TEST_F(ImportTest, LookUpsArePerDeclarationAndTheLinesAreWrittenTogether)
     own().Execute("create trigger refuse_150 before insert on short_det when new.DECLINE=150 "
                   "begin select raise(abort, 'refused'); end");
     ImportLines::GetFile(ed, file);
-    EXPECT_EQ(prompter->texts().at(prompter->texts().size() - 2), QStringLiteral("Error File : ") + file);
+    EXPECT_EQ(prompter->lastText(), QStringLiteral("Error File : ") + file);
     EXPECT_EQ(lineCount(), 0);
 }
 
