@@ -309,8 +309,9 @@ TEST_F(ImportTest, FileChecksRefuseTheWholeFileBeforeAnythingIsWritten)
         const QString summary = ImportLines::GetFile(ed, file);
         // One message: what happened to the file.
         EXPECT_EQ(prompter->texts(), QStringList{c.message.arg(file)});
-        if (!prompter->prompts.isEmpty())
+        if (!prompter->prompts.isEmpty()) {
             EXPECT_EQ(prompter->prompts.first().style, c.style);
+        }
         EXPECT_TRUE(summary.isEmpty());
         EXPECT_EQ(lineCount(), 0);
         EXPECT_FALSE(ed.busy);
