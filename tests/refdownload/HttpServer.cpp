@@ -73,6 +73,15 @@ void HttpServer::answer(QTcpSocket* socket, const QString& target)
             socket->abort();
             return;
         }
+        if (a.pauseMs > 0) {
+            socket->write(a.body.left(a.body.size() / 2));
+            socket->flush();
+            QTimer::singleShot(a.pauseMs, socket, [socket, rest = a.body.mid(a.body.size() / 2)] {
+                socket->write(rest);
+                socket->disconnectFromHost();
+            });
+            return;
+        }
         socket->write(a.body);
         socket->disconnectFromHost();
     };

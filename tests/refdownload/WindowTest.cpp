@@ -155,7 +155,7 @@ TEST_F(WindowTest, ASlowDownloadKeepsTheWindowLiveAndCountsItsBytes)
     QByteArray big;
     for (int i = 0; i < 4000; ++i)
         big += unitFile();
-    server.set(s("/Download/File/RFUNT.TXT"), {200, big, 300, false});
+    server.set(s("/Download/File/RFUNT.TXT"), {200, big, 100, false, 400});
     open();
     w->Check4->setChecked(true);
     int ticks = 0;
