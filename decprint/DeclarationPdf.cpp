@@ -132,6 +132,9 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     r.messages += session.env.messages;
     collect(r, print.w.issues);
     collect(r, backIssues);
+    for (const QString& warning : print.w.warnings)
+        if (!r.warnings.contains(refno + QStringLiteral(": ") + warning))
+            r.warnings.append(refno + QStringLiteral(": ") + warning);
     const bool composed = backLoaded && print.w.issues.isEmpty() && backIssues.isEmpty() && r.pages > 0;
     if (composed) {
         try {

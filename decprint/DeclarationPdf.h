@@ -14,6 +14,9 @@ struct DeclarationPdfResult {
     int pages = 0;
     QString programLabel;  // "ใช้โปรแกรม PDFCreator Version 1.72": the PDF program the settings name
     QStringList messages;  // messages the road would have shown, and failed statements
+    // What the composition left out or empty (a Null amount, a unit without a name, a skipped
+    // barcode), each "<Ref. No.>: <warning>"; the file is written all the same.
+    QStringList warnings;
 };
 
 // The file name of a declaration's PDF: the name trimmed and cleaned (no path separators, "..",

@@ -223,13 +223,16 @@ void RequestPdf(const ResponseReader::Response& last, const CustomerFolders& fol
     const QString refno = Str(hdec, "refno");
     host.ShowPdfProgress(QStringLiteral("กำลัง save PDF file , Ref.no. : ") + refno);
     QString written;
+    QStringList warnings;
     const bool saved = AmendedDeclarationPdf::SavePDFAuto(
         refno, folders.pdf,
         ResponseFiles::PdfFileName(refno, last.declarationNumber, folders.taxId, at, Str(hdec, "status_code")),
-        &written);
+        &written, &warnings);
     host.HidePdfProgress();
     if (saved)
         host.PdfSaved(written);
+    if (!warnings.isEmpty())
+        host.PdfWarnings(warnings);
 }
 
 // True when the file will be filed: its last SDCA/SDCR response names a declaration that

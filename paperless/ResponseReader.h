@@ -46,6 +46,8 @@ public:
     virtual void HidePdfProgress() {}
     // The PDF of an accepted declaration was written to path.
     virtual void PdfSaved(const QString& path) { Q_UNUSED(path); }
+    // What the composition of that PDF left empty or out, each "<Ref. No.>: <warning>".
+    virtual void PdfWarnings(const QStringList& warnings) { Q_UNUSED(warnings); }
 };
 
 class ResponseReader {

@@ -281,6 +281,13 @@ void frmSend::PdfSaved(const QString& path)
     lblPdf->setToolTip(mRunPdfs.join(QLatin1Char('\n')));
 }
 
+void frmSend::PdfWarnings(const QStringList& warnings)
+{
+    // The run's summary of PDFs lists what their composition left empty.
+    mRunPdfs << warnings;
+    lblPdf->setToolTip(mRunPdfs.join(QLatin1Char('\n')));
+}
+
 bool frmSend::SaveXMLFile(const QString& sPath, const QString& mRefnoSave)
 {
     const ShortDocument::Result r = ShortDocument::Write(core::OwnConn(), sPath, mRefnoSave, mVanEdiUserId,
@@ -307,6 +314,7 @@ public:
     void OpenErrorViewer(const QString& folder) override { frmViewError::ShowOn(folder, &w); }
     void SaveXMLFile(const QString& folder, const QString& refno) override { w.SaveXMLFile(folder, refno); }
     void PdfSaved(const QString& path) override { w.PdfSaved(path); }
+    void PdfWarnings(const QStringList& warnings) override { w.PdfWarnings(warnings); }
 
 private:
     frmSend& w;

@@ -67,6 +67,7 @@ public:
 
     // Shows where the PDF of an accepted declaration was written (the run's PDFs in the tooltip).
     void PdfSaved(const QString& path);
+    void PdfWarnings(const QStringList& warnings);
 
     // ---- handlers
     void Form_Load();

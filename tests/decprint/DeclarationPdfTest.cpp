@@ -81,6 +81,17 @@ TEST_F(DeclarationPdfTest, LeavesTheSiblingSystemsMemoRowsAlone)
     EXPECT_EQ(exportDb().Query(QStringLiteral("select count(*) from dec_prn5 where refno='EX1'")).Field(0).toInt(), 2);
 }
 
+TEST_F(DeclarationPdfTest, CompositionWarningsComeBackWithTheRefNo)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);  // an item without weights or values
+    const DeclarationPdfResult r = SaveDeclarationPdf(QStringLiteral("EX1"), pdfFolder(), QString());
+    ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+    ASSERT_FALSE(r.warnings.isEmpty());
+    for (const QString& w : r.warnings)
+        EXPECT_TRUE(w.startsWith(QStringLiteral("EX1: "))) << w.toStdString();
+    EXPECT_TRUE(r.warnings.join(u'\n').contains(QStringLiteral("net weight"))) << r.warnings.join(u'\n').toStdString();
+}
+
 TEST_F(DeclarationPdfTest, RefusalsWriteNothing)
 {
     addDeclaration(QStringLiteral("EX1"), 1);
