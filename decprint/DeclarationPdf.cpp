@@ -43,7 +43,8 @@ QString PdfFileNameOf(const QString& nameIn)
     return name + QStringLiteral(".PDF");
 }
 
-DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& folderIn, const QString& optFilename)
+DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& folderIn, const QString& optFilename,
+                                        platform::PageDocument* composed)
 {
     DeclarationPdfResult r;
     const core::ProgramState& s = core::state();
@@ -135,8 +136,10 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     for (const QString& warning : print.w.warnings)
         if (!r.warnings.contains(refno + QStringLiteral(": ") + warning))
             r.warnings.append(refno + QStringLiteral(": ") + warning);
-    const bool composed = backLoaded && print.w.issues.isEmpty() && backIssues.isEmpty() && r.pages > 0;
-    if (composed) {
+    if (composed)
+        *composed = vp.document();
+    const bool whole = backLoaded && print.w.issues.isEmpty() && backIssues.isEmpty() && r.pages > 0;
+    if (whole) {
         try {
             platform::PdfOutput::write(vp.document(), r.path);
             r.ok = true;
