@@ -58,7 +58,7 @@ struct LayoutCase {
 
 TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
 {
-    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 20}, {"2", "a4", 20}, {"3", "customs", 23}};
+    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 19}, {"2", "a4", 19}, {"3", "customs", 23}};
     for (const LayoutCase& l : layouts) {
         platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
                               QString::fromLatin1(l.paper));
@@ -70,6 +70,9 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
             const DeclarationPdfResult r =
                 SaveDeclarationPdf(QString::fromLatin1(refno), path(QStringLiteral("pdf")), QString(), &doc);
             ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+            std::printf("%s %s: %d pages\n", l.name, refno, doc.pageCount());
+            if (std::string(refno) == "EX26120002" && std::string(l.paper) != "3")
+                EXPECT_EQ(doc.pageCount(), 2) << "front page and back page: its one invoice line stays on the front page";
             const auto collisions = PageCollisions(doc);
             total += int(collisions.size());
             for (const QString& c : DescribeCollisions(collisions))
