@@ -132,7 +132,7 @@ void PrnForm(BackState& b)
     };
     static const Element form[] = {
         {Text, u"กศก. 101/1", 18.5, 0.8, 1.5, 0},
-        {Text, u"แผ่นที่ ..............", 18, 1.3, 2, 0},
+        {Text, u"แผ่นที่", 18, 1.3, 0.85, 0},  // the sheet number follows at 18.9
         {Rect, nullptr, 1.4, 1.8, 20, 28.4},
         {Text, u"สำหรับผู้ส่งออกของ", 1.5, 1.9, 5, 0},
         {Text, u"บันทึกการตรวจสอบพิธีการ", 10.8, 1.9, 5, 0},

@@ -258,8 +258,12 @@ void CreatePrnMemo(DecPrintState& w)
         vp.setFontSize(o.mFontSize);
         Box(w, w.mInvList, 12, y0, QStringLiteral("8.8cm"), QStringLiteral("0cm"), true, true);
         const double bottom = MyFunc::SRound(LastBoxCm(w) + y0, 2);
+        // A list of one line stays in its box on page 1: the drawn face's line may be taller
+        // than the one the 4.7 cm limit was set for, and a line does not move for that.
+        const platform::PageCanvas::Extent line = vp.measureText(QStringLiteral("X"));
+        const bool oneLine = vp.lastTextBoxHeight() <= (line.bottom - line.top) + 0.5;
         vp.endDoc();
-        w.bInvListToMemo = bottom > 4.7;
+        w.bInvListToMemo = bottom > 4.7 && !oneLine;
     });
 
     // The list of items shipped short and whether it fits.

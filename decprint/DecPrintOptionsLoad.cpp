@@ -4,6 +4,7 @@
 #include "decprint/PrintSettings.h"
 #include "platform/UserSettings.h"
 
+#include <QFileInfo>
 #include <cfenv>
 #include <cmath>
 #include <limits>
@@ -289,6 +290,11 @@ void GetOption1(DecPrintState& w)
          [&] { texts = ReadPrintSettings(w, kPrintApp, kDeclSection, OptionKeys()); });
     const QString paper = platform::GetSetting(kPrintApp, kDeclSection, QStringLiteral("PAPER"));
     ApplyOptionTexts(w, texts, paper);
+    // The pre-printed layout places its values on the picture of the form. Without that picture
+    // (blank paper, nothing behind the values) the layout whose drawn sheet matches its values is
+    // the plain A4 one: the declaration is composed on it. The choice shown and stored stays.
+    if (!w.opt.bPaperA4 && !QFileInfo::exists(core::state().mAppPath + QStringLiteral("export.gif")))
+        w.opt.bPaperA4 = true;
 }
 
 }  // namespace decprint

@@ -43,7 +43,8 @@ QString PdfFileNameOf(const QString& nameIn)
     return name + QStringLiteral(".PDF");
 }
 
-DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& folderIn, const QString& optFilename)
+DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& folderIn, const QString& optFilename,
+                                        platform::PageDocument* composed)
 {
     DeclarationPdfResult r;
     const core::ProgramState& s = core::state();
@@ -132,8 +133,13 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     r.messages += session.env.messages;
     collect(r, print.w.issues);
     collect(r, backIssues);
-    const bool composed = backLoaded && print.w.issues.isEmpty() && backIssues.isEmpty() && r.pages > 0;
-    if (composed) {
+    for (const QString& warning : print.w.warnings)
+        if (!r.warnings.contains(refno + QStringLiteral(": ") + warning))
+            r.warnings.append(refno + QStringLiteral(": ") + warning);
+    if (composed)
+        *composed = vp.document();
+    const bool whole = backLoaded && print.w.issues.isEmpty() && backIssues.isEmpty() && r.pages > 0;
+    if (whole) {
         try {
             platform::PdfOutput::write(vp.document(), r.path);
             r.ok = true;

@@ -3,6 +3,8 @@
 // pages and their memo sheets, composed unseen by the print and back-page windows into one
 // document and written as one PDF file. Nothing is asked or shown: what the windows would show is
 // collected in the result.
+#include "platform/PageDocument.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,9 @@ struct DeclarationPdfResult {
     int pages = 0;
     QString programLabel;  // "ใช้โปรแกรม PDFCreator Version 1.72": the PDF program the settings name
     QStringList messages;  // messages the road would have shown, and failed statements
+    // What the composition left out or empty (a Null amount, a unit without a name, a skipped
+    // barcode), each "<Ref. No.>: <warning>"; the file is written all the same.
+    QStringList warnings;
 };
 
 // The file name of a declaration's PDF: the name trimmed and cleaned (no path separators, "..",
@@ -26,6 +31,8 @@ QString PdfFileNameOf(const QString& name);
 // cannot be made, the configured PDF program is not one this system serves, the name is empty,
 // the declaration is not loaded (not found, not generated) or any composition step failed. The
 // file is written under a temporary name and renamed.
-DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& folder, const QString& optFilename);
+// The composed pages are handed back in *composed when given.
+DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& folder, const QString& optFilename,
+                                        platform::PageDocument* composed = nullptr);
 
 }  // namespace decprint

@@ -240,7 +240,7 @@ void DrawContinuationSheet(DecPrintState& w, bool customs)
     if (customs)
         s.caption(QStringLiteral(u"แผ่นที่........................."), 17, 1.5, 3, 10, true, 2);
     else
-        s.caption(QStringLiteral(u"ใบต่อแผ่นที่...................."), 17.3, 1.5, 3, 10, true, 2);
+        s.caption(QStringLiteral(u"ใบต่อแผ่นที่"), 16, 1.5, 3.1, 10, true, 2);  // left of the sheet counter
     s.headings(false, customs);
     for (double t : {3.0, 7.5, 12.0, 16.5, 21.0})
         s.band(t, customs, true);

@@ -328,11 +328,8 @@ void PrintDecEX::Form_Unload()
     if (!mLoaded)
         return;
     mLoaded = false;
-    // Memo rows of this declaration (rem "DEC") written by the memo builder go with the window.
-    if (w.bMemoRows && w.mConnData)
-        Trap(w, kProc + QStringLiteral("Form_Unload"), [&] {
-            w.mConnData->Execute(QStringLiteral("delete from dec_prn5 where refno=? AND rem='DEC'"), {w.txtRefNo});
-        });
+    // The memo rows live in memory only: dec_prn5 belongs to the sibling export system and
+    // printing never reads, writes or deletes its rows.
     w.rsPrn = platform::Recordset();
     w.rsPrnOpen = false;
     w.rs = platform::Recordset();

@@ -6,11 +6,16 @@
 
 namespace AmendedDeclarationPdf {
 
-bool SavePDFAuto(const QString& mRefno, const QString& mPath, const QString& optFilename, QString* written)
+bool SavePDFAuto(const QString& mRefno, const QString& mPath, const QString& optFilename, QString* written,
+                 QStringList* warnings)
 {
     const decprint::DeclarationPdfResult r = decprint::SaveDeclarationPdf(mRefno, mPath, optFilename);
     for (const QString& m : r.messages)
         qWarning().noquote() << "SavePDFAuto" << mRefno << ":" << m;
+    for (const QString& m : r.warnings)
+        qWarning().noquote() << "SavePDFAuto warning" << m;
+    if (warnings)
+        *warnings = r.warnings;
     if (r.ok && written)
         *written = r.path;
     if (r.ok)

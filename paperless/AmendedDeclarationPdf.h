@@ -2,12 +2,16 @@
 // The PDF of an amended export declaration that the response reader requests after an
 // acceptance, for customers who take one: written unattended, without any dialog.
 #include <QString>
+#include <QStringList>
 
 namespace AmendedDeclarationPdf {
 
 // Prints the export declaration hdec.refno = mRefno into mPath + "/" + (optFilename, or mRefno
 // when it is empty, cleaned) + ".PDF", creating a missing last folder level; true when the file
 // was written (its path in *written when given). What the road would have shown is logged.
-bool SavePDFAuto(const QString& mRefno, const QString& mPath, const QString& optFilename, QString* written = nullptr);
+// The composition's warnings (each starting with the Ref. No.) are logged and handed back in
+// *warnings when given.
+bool SavePDFAuto(const QString& mRefno, const QString& mPath, const QString& optFilename, QString* written = nullptr,
+                 QStringList* warnings = nullptr);
 
 }  // namespace AmendedDeclarationPdf

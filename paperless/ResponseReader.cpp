@@ -229,12 +229,15 @@ bool RequestPdf(const QString& decNo, const CustomerFolders& folders, ResponseRe
     const QString refno = Str(hdec, "refno");
     host.ShowPdfProgress(QStringLiteral("กำลัง save PDF file , Ref.no. : ") + refno);
     QString written;
+    QStringList warnings;
     const bool saved = AmendedDeclarationPdf::SavePDFAuto(
         refno, folders.pdf, ResponseFiles::PdfFileName(refno, decNo, folders.taxId, at, Str(hdec, "status_code")),
-        &written);
+        &written, &warnings);
     host.HidePdfProgress();
     if (saved)
         host.PdfSaved(written);
+    if (!warnings.isEmpty())
+        host.PdfWarnings(warnings);
     return saved;
 }
 

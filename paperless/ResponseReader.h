@@ -59,6 +59,8 @@ public:
         Q_UNUSED(done);
         Q_UNUSED(total);
     }
+    // What the composition of that PDF left empty or out, each "<Ref. No.>: <warning>".
+    virtual void PdfWarnings(const QStringList& warnings) { Q_UNUSED(warnings); }
 };
 
 class ResponseReader {

@@ -295,6 +295,13 @@ void frmSend::PdfSaved(const QString& path)
     lblPdf->setToolTip(mRunPdfs.join(QLatin1Char('\n')));
 }
 
+void frmSend::PdfWarnings(const QStringList& warnings)
+{
+    // The run's summary of PDFs lists what their composition left empty.
+    mRunPdfs << warnings;
+    lblPdf->setToolTip(mRunPdfs.join(QLatin1Char('\n')));
+}
+
 bool frmSend::SaveXMLFile(const QString& sPath, const QString& mRefnoSave)
 {
     const ShortDocument::Result r = ShortDocument::Write(core::OwnConn(), sPath, mRefnoSave, mVanEdiUserId,
@@ -322,6 +329,7 @@ public:
     bool SaveXMLFile(const QString& folder, const QString& refno) override { return w.SaveXMLFile(folder, refno); }
     void PdfSaved(const QString& path) override { w.PdfSaved(path); }
     void Progress(int done, int total) override { w.showProgress(QStringLiteral(u"ผลตอบกลับ %v / %m"), done, total); }
+    void PdfWarnings(const QStringList& warnings) override { w.PdfWarnings(warnings); }
 
 private:
     frmSend& w;

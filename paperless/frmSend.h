@@ -69,6 +69,7 @@ public:
     void PdfSaved(const QString& path);
     // The counts of a run on the progress bar ("%v", "%m": done and total; total 0: busy).
     void showProgress(const QString& format, int done, int total);
+    void PdfWarnings(const QStringList& warnings);
 
     // ---- handlers
     void Form_Load();

@@ -3,8 +3,13 @@
 #include "platform/Error.h"
 #include "platform/PageLength.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QSaveFile>
+#include <QSet>
+#include <QTextLayout>
 
 namespace platform {
 namespace {
@@ -20,18 +25,97 @@ QPen PenOf(const PagePen& p)
 
 QPointF Tw(double xCm, double yCm) { return {CmToTwips(xCm), CmToTwips(yCm)}; }
 
+bool HasThaiMarks(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x0E31 && c.unicode() <= 0x0E4E)
+            return true;
+    return false;
+}
+
+// The glyphs of a face that draw Thai tone marks (0E48..0E4C and their shifted forms) and the
+// lower vowels (0E38..0E3A and their low forms).
+struct ThaiMarkGlyphs {
+    QSet<quint32> tones, lower;
+};
+
+const ThaiMarkGlyphs& MarkGlyphsOf(const QRawFont& raw)
+{
+    static QHash<QString, ThaiMarkGlyphs> known;
+    const QString key = raw.familyName() + QLatin1Char('|') + raw.styleName();
+    auto it = known.find(key);
+    if (it != known.end())
+        return *it;
+    ThaiMarkGlyphs g;
+    QString tones, lower;
+    for (char16_t u = 0x0E48; u <= 0x0E4C; ++u)
+        tones += QChar(u);
+    for (char16_t u = 0xF705; u <= 0xF70E; ++u)
+        tones += QChar(u);
+    for (char16_t u = 0xF713; u <= 0xF717; ++u)
+        tones += QChar(u);
+    for (char16_t u = 0x0E38; u <= 0x0E3A; ++u)
+        lower += QChar(u);
+    for (char16_t u = 0xF718; u <= 0xF71A; ++u)
+        lower += QChar(u);
+    for (quint32 id : raw.glyphIndexesForString(tones))
+        if (id != 0)
+            g.tones.insert(id);
+    for (quint32 id : raw.glyphIndexesForString(lower))
+        if (id != 0)
+            g.lower.insert(id);
+    return *known.insert(key, g);
+}
+
+// One line of text with its left end and baseline at `origin`. Thai text is drawn glyph run by
+// glyph run: where the face's shaping puts a tone mark before the lower vowel of the same
+// consonant (the reverse of the order they are typed in), the two are drawn in typed order at
+// the same places, so that a PDF's text reads back as the text drawn. The picture is the same.
+void DrawLine(QPainter& p, const QPointF& origin, const QString& text, const QFont& font)
+{
+    if (!HasThaiMarks(text)) {
+        p.drawText(origin, text);
+        return;
+    }
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(false);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setNumColumns(int(text.size()));
+    layout.endLayout();
+    if (!line.isValid()) {
+        p.drawText(origin, text);
+        return;
+    }
+    const QPointF at = origin - QPointF(0, line.ascent());
+    for (QGlyphRun run : layout.glyphRuns()) {
+        QVector<quint32> ids = run.glyphIndexes();
+        QVector<QPointF> pos = run.positions();
+        const ThaiMarkGlyphs& marks = MarkGlyphsOf(run.rawFont());
+        for (int i = 0; i + 1 < ids.size(); ++i)
+            if (marks.tones.contains(ids[i]) && marks.lower.contains(ids[i + 1])) {
+                std::swap(ids[i], ids[i + 1]);
+                std::swap(pos[i], pos[i + 1]);
+                ++i;
+            }
+        run.setGlyphIndexes(ids);
+        run.setPositions(pos);
+        p.drawGlyphRun(at, run);
+    }
+}
+
 void DrawText(QPainter& p, const TextOp& op)
 {
     p.setFont(PageFonts::resolve(op.font));
     p.setPen(Qt::black);
     if (op.angle == 0) {
-        p.drawText(QPointF(CmToTwips(op.drawXCm), CmToTwips(op.yCm) + op.ascentTwips), op.text);
+        DrawLine(p, QPointF(CmToTwips(op.drawXCm), CmToTwips(op.yCm) + op.ascentTwips), op.text, p.font());
         return;
     }
     p.save();
     p.translate(Tw(op.xCm, op.yCm));
     p.rotate(-op.angle / 10.0);
-    p.drawText(QPointF(0, op.ascentTwips), op.text);
+    DrawLine(p, QPointF(0, op.ascentTwips), op.text, p.font());
     p.restore();
 }
 
@@ -49,7 +133,7 @@ void DrawBox(QPainter& p, const TextBoxOp& op)
     if (op.angle != 0)
         p.rotate(-op.angle / 10.0);
     for (int i = 0; i < lines.size(); ++i)
-        p.drawText(QPointF(pos[i].x(), pos[i].y() + l.ascent()), lines[i]);
+        DrawLine(p, QPointF(pos[i].x(), pos[i].y() + l.ascent()), lines[i], p.font());
     p.restore();
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/Error.h"
 #include "platform/PageRender.h"
+#include "platform/PdfTextMap.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -29,8 +31,12 @@ void write(const PageDocument& doc, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // Composed in memory, so that the text layer can be corrected before the file is written.
+    QByteArray bytes;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(1440);
         writer.setTitle(doc.name);
         writer.setCreator(QStringLiteral("WEXIL"));
@@ -47,7 +53,8 @@ void write(const PageDocument& doc, const QString& path)
         }
         painter.end();
     }
-    if (!file.commit())
+    bytes = PdfTextMap::CorrectTextLayer(bytes);
+    if (file.write(bytes) != bytes.size() || !file.commit())
         throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 

@@ -1,3 +1,4 @@
+#include <QFile>
 #include "decprint/DecPrintOptionsLoad.h"
 
 #include "core/ProgramState.h"
@@ -55,6 +56,36 @@ protected:
     DecPrintState w;
 };
 
+TEST_F(OptionsLoadTest, WithoutThePictureOfTheFormThePrePrintedLayoutComposesOnTheDrawnA4Sheet)
+{
+    core::state().bGetSettingDB = false;
+    const struct {
+        const char* paper;
+        bool picture;
+        bool a4, customs;
+    } cases[] = {
+        {"1", true, false, false}, {"1", false, true, false}, {"", false, true, false},
+        {"2", true, true, false},  {"2", false, true, false}, {"3", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.paper) + (c.picture ? " with picture" : " without picture"));
+        const QString gif = core::state().mAppPath + QStringLiteral("export.gif");
+        QFile::remove(gif);
+        if (c.picture) {
+            QFile f(gif);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        platform::SaveSetting(kPrintApp, kDeclSection, QStringLiteral("PAPER"), QString::fromLatin1(c.paper));
+        DecPrintState fresh;
+        fresh.mConnData = &exportDb();
+        fresh.mCmcode = QStringLiteral("C001");
+        GetOption1(fresh);
+        EXPECT_EQ(fresh.opt.bPaperA4, c.a4);
+        EXPECT_EQ(fresh.opt.bCustomsLayout, c.customs);
+        EXPECT_EQ(fresh.opt.paperOption, c.paper[0] == '2' ? 2 : c.paper[0] == '3' ? 3 : 1) << "the choice shown stays";
+    }
+}
+
 TEST_F(OptionsLoadTest, TheTableHoldsTheFiftyOneOptionsOnce)
 {
     EXPECT_EQ(DeclOptions().size(), 51);
@@ -82,6 +113,9 @@ TEST_F(OptionsLoadTest, TheTableHoldsTheFiftyOneOptionsOnce)
 TEST_F(OptionsLoadTest, NothingStoredGivesTheDefaultsOfEveryOption)
 {
     core::state().bGetSettingDB = false;
+    QFile form(core::state().mAppPath + QStringLiteral("export.gif"));  // the pre-printed form's picture
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+    form.close();
     GetOption1(w);
     EXPECT_TRUE(w.issues.isEmpty());
     const QSet<QString> trueFlags{

@@ -70,6 +70,28 @@ TEST_F(DeclarationPdfTest, WritesFrontBackAndMemoPagesAsOneFile)
     EXPECT_TRUE(prompter->texts().isEmpty()) << "nothing is shown";
 }
 
+TEST_F(DeclarationPdfTest, LeavesTheSiblingSystemsMemoRowsAlone)
+{
+    addDeclaration(QStringLiteral("EX1"), 9);
+    exportDb().Execute(QStringLiteral("update inv_hdr set INVMEMO=? where refno='EX1'"), {QStringLiteral("memo")});
+    for (const char* rem : {"DEC", "OTHER"})
+        Insert(exportDb(), "dec_prn5", {{"refno", "EX1"}, {"page_no", 2}, {"txt", "M"}, {"rem", rem}});
+    const DeclarationPdfResult r = SaveDeclarationPdf(QStringLiteral("EX1"), pdfFolder(), QString());
+    ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+    EXPECT_EQ(exportDb().Query(QStringLiteral("select count(*) from dec_prn5 where refno='EX1'")).Field(0).toInt(), 2);
+}
+
+TEST_F(DeclarationPdfTest, CompositionWarningsComeBackWithTheRefNo)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);  // an item without weights or values
+    const DeclarationPdfResult r = SaveDeclarationPdf(QStringLiteral("EX1"), pdfFolder(), QString());
+    ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+    ASSERT_FALSE(r.warnings.isEmpty());
+    for (const QString& w : r.warnings)
+        EXPECT_TRUE(w.startsWith(QStringLiteral("EX1: "))) << w.toStdString();
+    EXPECT_TRUE(r.warnings.join(u'\n').contains(QStringLiteral("net weight"))) << r.warnings.join(u'\n').toStdString();
+}
+
 TEST_F(DeclarationPdfTest, RefusalsWriteNothing)
 {
     addDeclaration(QStringLiteral("EX1"), 1);

@@ -149,7 +149,7 @@ TEST_F(FrontPageTest, BlankSheetsDrawOnlyOnA4AndLeaveTheFontAndPenAsSaid)
     EXPECT_EQ(vp.pageCount(), 0) << "blank paper with the pictures: nothing drawn";
     QFile::remove(path(QStringLiteral("expext.gif")));
     compose(PrnForm2);
-    EXPECT_TRUE(find(QStringLiteral(u"ใบต่อแผ่นที่....................")))
+    EXPECT_TRUE(find(QStringLiteral(u"ใบต่อแผ่นที่")))
         << "blank paper without the sheet's picture: the drawn sheet";
     QFile::remove(path(QStringLiteral("export.gif")));
 
@@ -162,8 +162,8 @@ TEST_F(FrontPageTest, BlankSheetsDrawOnlyOnA4AndLeaveTheFontAndPenAsSaid)
     const SheetCase cases[] = {
         {false, true, u"แบบ ธ.ต.1 วันที่", u"แผ่นที่  1/3"},
         {true, true, u"แผ่นที่  1/3", u"ท่าหรือที่ส่งของออก"},
-        {false, false, u"ใบต่อแผ่นที่....................", u"แผ่นที่........................."},
-        {true, false, u"แผ่นที่.........................", u"ใบต่อแผ่นที่...................."},
+        {false, false, u"ใบต่อแผ่นที่", u"แผ่นที่........................."},
+        {true, false, u"แผ่นที่.........................", u"ใบต่อแผ่นที่"},
     };
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.customs ? "customs" : "A4");

@@ -3,6 +3,7 @@
 #include "platform/PageCanvas.h"
 #include "platform/PageRender.h"
 #include "platform/PdfOutput.h"
+#include "platform/PdfTextMap.h"
 #include "support/PageOps.h"
 
 #include <QFontMetricsF>
@@ -471,6 +472,117 @@ TEST(PageOutput, PdfHoldsThaiTextAndEveryPage)
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral(u"แบบแสดงรายการ")));
     EXPECT_THROW(PdfOutput::write(PageDocument{}, dir.filePath(QStringLiteral("e.pdf"))), Error);
     EXPECT_TRUE(testing_support::SmokePng(vp.document(), 1, QStringLiteral("layer")));
+}
+
+}  // namespace
+
+namespace {
+
+QString PdfText(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.waitForFinished(20000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+int PrivateUseCount(const QString& s)
+{
+    int n = 0;
+    for (const QChar c : s)
+        if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF)
+            ++n;
+    return n;
+}
+
+TEST(PageOutput, ThaiMarksReadBackAsTheCharactersDrawnInEveryFace)
+{
+    ASSERT_TRUE(HavePoppler());
+    // Tone marks over short consonants (the low forms), a tone mark over a lower vowel (drawn
+    // by the faces before the vowel), upper vowels with tone marks, a consonant with its lower
+    // part cut.
+    const QStringList words = {QStringLiteral(u"ใบขนสินค้าขาออก"), QStringLiteral(u"ผู้ส่งของออก"),
+                               QStringLiteral(u"สินค้า"), QStringLiteral(u"ชู้ หรู่ ฎีกา ญาติ"),
+                               QStringLiteral(u"กศก. ใช้สิทธิประโยชน์ อัตราอากร")};
+    for (const char* face : {"Cordia New", "Angsana New", "Tahoma", "Cordia New|B"}) {
+        SCOPED_TRACE(face);
+        const QStringList f = QString::fromLatin1(face).split(QLatin1Char('|'));
+        PageCanvas vp;
+        vp.setFontName(f[0]);
+        vp.setFontBold(f.size() > 1);
+        vp.setFontSize(16);
+        vp.startDoc();
+        double y = 2;
+        for (const QString& w : words) {
+            vp.setCurrentX("2cm");
+            vp.setCurrentY(PageLength(y));
+            vp.text(w);
+            y += 1.5;
+        }
+        vp.endDoc();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("t.pdf"));
+        PdfOutput::write(vp.document(), pdf);
+        const QString text = PdfText(pdf);
+        EXPECT_EQ(PrivateUseCount(text), 0) << qPrintable(text);
+        for (const QString& w : words)
+            EXPECT_TRUE(text.contains(w)) << qPrintable(w) << " in " << qPrintable(text);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        ASSERT_TRUE(info.waitForFinished(20000));
+        EXPECT_EQ(info.exitCode(), 0);
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardError()).isEmpty()) << "the corrected file reads cleanly";
+    }
+}
+
+struct CMapCase {
+    const char* name;
+    QByteArray body;
+    std::vector<std::pair<uint, std::u16string>> expected;  // code -> text it reads as
+};
+
+// The mapping a corrected map gives (bfchar entries, as the correction writes them).
+QMap<uint, QString> ReadBfChars(const QByteArray& cmap)
+{
+    QMap<uint, QString> out;
+    static const QRegularExpression e(QStringLiteral("<([0-9A-F]+)> <([0-9A-F]+)>\\n"));
+    const int b = cmap.indexOf("beginbfchar");
+    for (auto it = e.globalMatch(QString::fromLatin1(cmap.mid(b))); it.hasNext();) {
+        const auto m = it.next();
+        QString s;
+        for (int i = 0; i + 4 <= m.captured(2).size(); i += 4)
+            s += QChar(m.captured(2).mid(i, 4).toUShort(nullptr, 16));
+        out.insert(m.captured(1).toUInt(nullptr, 16), s);
+    }
+    return out;
+}
+
+TEST(PdfTextMap, PresentationFormsMapBackToThaiInEveryRangeForm)
+{
+    const QByteArray head = "/CIDInit /ProcSet findresource begin\nbegincmap\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    const QByteArray tail = "\nendcmap\nend\n";
+    const CMapCase cases[] = {
+        {"array range", "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003> [<0E04> <F70B> <F70A>]\nendbfrange",
+         {{0, std::u16string(1, u'\0')}, {1, u"ค"}, {2, u"\u0E49"}, {3, u"\u0E48"}}},
+        {"linear range across two kinds of form", "1 beginbfrange\n<0010> <0012> <F708>\nendbfrange",
+         {{0x10, u"\u0E4B"}, {0x11, u"\u0E4C"}, {0x12, u"\u0E48"}}},
+        {"single characters", "2 beginbfchar\n<0005> <F711>\n<0006> <F718>\nendbfchar",
+         {{5, u"\u0E4D"}, {6, u"\u0E38"}}},
+        {"both sections", "1 beginbfchar\n<0005> <F700>\nendbfchar\n1 beginbfrange\n<0007> <0008> [<F70F> <0041>]\nendbfrange",
+         {{5, u"ฐ"}, {7, u"ญ"}, {8, u"A"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray fixed = PdfTextMap::CorrectedCMap(head + c.body + tail);
+        EXPECT_TRUE(fixed.startsWith(head));
+        EXPECT_TRUE(fixed.endsWith(tail));
+        QMap<uint, QString> expected;
+        for (const auto& [code, text] : c.expected)
+            expected.insert(code, QString::fromStdU16String(text));
+        EXPECT_EQ(ReadBfChars(fixed), expected) << fixed.constData();
+    }
+    const QByteArray plain = head + "1 beginbfrange\n<0001> <0002> [<0E04> <0E32>]\nendbfrange" + tail;
+    EXPECT_EQ(PdfTextMap::CorrectedCMap(plain), plain) << "a map without presentation forms is kept";
 }
 
 }  // namespace

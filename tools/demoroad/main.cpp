@@ -37,6 +37,11 @@ public:
 class Host : public ResponseReaderHost {
 public:
     void ShowPdfProgress(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void PdfWarnings(const QStringList& warnings) override
+    {
+        for (const QString& w : warnings)
+            std::fprintf(stderr, "[warning] %s\n", qPrintable(w));
+    }
 };
 
 platform::ConnectionPtr open(const QString& connStr)

@@ -1,0 +1,97 @@
+// The demo's declarations on the unattended road, in every paper layout: the pages' texts are
+// counted for collisions (two texts on each other, a text past the 5 mm margin, across a rule
+// of the drawn sheet or over the barcode), the pages are drawn as smoke pictures, and the PDF's
+// text layer reads back.
+#include "core/ProgramState.h"
+#include "decprint/DeclarationPdf.h"
+#include "platform/UserSettings.h"
+#include "schema/DemoData.h"
+#include "support/PageCollisions.h"
+#include "support/PageOps.h"
+#include "support/TestDatabases.h"
+
+#include <QProcess>
+
+using namespace decprint;
+using namespace testing_support;
+
+namespace {
+
+class DeclarationPagesTest : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        const QString demo = path(QStringLiteral("demo"));
+        DemoData::CreateDemoFolder(demo);
+        OpenTestDatabases(demo);
+        core::state().mFontName1 = QStringLiteral("Cordia New");
+        core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+        core::state().bPrintOwnConn = true;
+    }
+    void TearDown() override
+    {
+        CloseTestDatabases();
+        TestEnv::TearDown();
+    }
+};
+
+QString PdfText(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Collisions still on the pages, per layout, at most; the count may only go down. What remains
+// (the test prints the list): the item charge lines ("Fr.USD ... Pack.USD ...") and the
+// re-import declaration line of the goods bands, wrapped across the column rules at the band's
+// foot; the branch number against the rule after the tax id; the invoice-number line on the
+// rule under its box; the back page's title "กศก. 101/1" against the declaration number; the
+// back page's transit line "/ 2801 ..." on its rule; "แผ่นที่ ...." on the memo sheets.
+struct LayoutCase {
+    const char* paper;
+    const char* name;
+    int knownCollisions;
+};
+
+TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
+{
+    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 19}, {"2", "a4", 19}, {"3", "customs", 23}};
+    for (const LayoutCase& l : layouts) {
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
+                              QString::fromLatin1(l.paper));
+        int total = 0;
+        QStringList all;
+        for (const char* refno : {"EX26120001", "EX26120002", "EX26120003"}) {
+            SCOPED_TRACE(std::string(l.name) + " " + refno);
+            platform::PageDocument doc;
+            const DeclarationPdfResult r =
+                SaveDeclarationPdf(QString::fromLatin1(refno), path(QStringLiteral("pdf")), QString(), &doc);
+            ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+            std::printf("%s %s: %d pages\n", l.name, refno, doc.pageCount());
+            if (std::string(refno) == "EX26120002" && std::string(l.paper) != "3")
+                EXPECT_EQ(doc.pageCount(), 2) << "front page and back page: its one invoice line stays on the front page";
+            const auto collisions = PageCollisions(doc);
+            total += int(collisions.size());
+            for (const QString& c : DescribeCollisions(collisions))
+                all << QString::fromLatin1(refno) + QLatin1Char(' ') + c;
+            for (int p = 1; p <= doc.pageCount(); ++p)
+                EXPECT_TRUE(SmokePng(doc, p, QStringLiteral("decl-%1-%2").arg(QString::fromLatin1(l.name), QString::fromLatin1(refno))));
+            if (std::string(refno) == "EX26120002") {
+                const QString text = PdfText(r.path);
+                for (const QString& w : {QStringLiteral(u"ใบขนสินค้าขาออก"), QStringLiteral(u"ผู้ส่งของออก"),
+                                         QStringLiteral(u"สินค้า"), QStringLiteral(u"มะม่วงอบแห้ง"),
+                                         QStringLiteral(u"ท่าเรือแหลมฉบัง")})
+                    EXPECT_TRUE(text.contains(w)) << w.toStdString();
+                for (const QChar c : text)
+                    ASSERT_FALSE(c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) << "private-use code point";
+            }
+        }
+        std::printf("%s: %d collisions\n%s\n", l.name, total, qPrintable(all.join(QLatin1Char('\n'))));
+        EXPECT_LE(total, l.knownCollisions) << l.name;
+    }
+}
+
+}  // namespace
