@@ -9,6 +9,7 @@
 #include "paperless/ShortDocument.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "ui/StatusEvents.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -271,6 +272,7 @@ void frmSend::SSCommand2_Click()
     hooks.reload = [this] { SetData(); };
     hooks.setVanEdiUserId = [this](const std::optional<QVariant>& id) { mVanEdiUserId = id; };
     SendRun::Run(outbox, mArchiveFolder, hooks);
+    ui::StatusEvents::Notify();
 }
 
 void frmSend::PdfSaved(const QString& path)
@@ -319,4 +321,5 @@ void frmSend::RecvCusres_Short(qint16 nVan, const QString& sInPath)
     SendWindowHost host(*this);
     mResponses.RecvCusres_Short(nVan, sInPath, host);
     mArchiveFolder = mResponses.CustomerXmlFolder;
+    ui::StatusEvents::Notify();
 }
