@@ -1,8 +1,9 @@
-// Speed of the unattended declaration PDF: N PDFs (N = 50; 3 with --smoke) of one declaration
-// with 14 goods items, 40 containers with their customs messages and a memo of two attachment
-// sheets, each loaded, composed (front, continuation, back and memo pages) and written. Beside it
-// the floor: the road's queries of one declaration run N times by SQLite itself in one
-// transaction. Usage: wexil_bench_decl_pdf [--smoke] [--files N]
+// Speed of the unattended declaration PDF of a declaration of 1, 14 and 140 goods items, three
+// containers an item with their customs messages and a memo of two attachment sheets, loaded,
+// composed (front, continuation, back and memo pages) and written. Beside it the floor: the
+// statements it ran, captured and replayed by SQLite itself, and the PDF's bytes written
+// (bench/floor). Usage: wexil_bench_decl_pdf [--smoke]
+#include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
 #include "support/ScriptedPrompter.h"
@@ -17,52 +18,26 @@
 
 namespace {
 
-void fill(platform::Connection& exp)
+// A declaration of `items` goods items and as many containers with their customs messages, and a
+// memo of two attachment sheets.
+void fill(platform::Connection& exp, const QString& refno, int items)
 {
     platform::Transaction tx(exp);
     exp.Execute(QStringLiteral("insert into hdec (refno, dec_no, tran_mode, ves_name, voy, status_code, cscardname, cscardid)"
-                               " values ('B1', 'A0011691200123', '1', 'SIAM STAR', '2612E', '0409', 'SOMCHAI', 'N/A')"));
+                               " values (?, 'A0011691200123', '1', 'SIAM STAR', '2612E', '0409', 'SOMCHAI', 'N/A')"),
+                {refno});
     QString memo;
     for (int i = 0; i < 120; ++i)
         memo += QStringLiteral(u"บรรทัดที่ %1 โอนสิทธิ BOI ตามบัตรส่งเสริม\r\n").arg(i);
-    exp.Execute(QStringLiteral("insert into inv_hdr (refno, cmcode, gendec, fbl_n, INVMEMO) values ('B1', 'C001', 'Y', 'BL-1', ?)"),
-                {memo});
-    for (int i = 1; i <= 14; ++i)
-        exp.Execute(QStringLiteral("insert into ddec (refno, item, gdes1) values ('B1', ?, 'RICE')"), {i});
-    for (int i = 1; i <= 40; ++i)
+    exp.Execute(QStringLiteral("insert into inv_hdr (refno, cmcode, gendec, fbl_n, INVMEMO) values (?, 'C001', 'Y', 'BL-1', ?)"),
+                {refno, memo});
+    for (int i = 1; i <= items; ++i)
+        exp.Execute(QStringLiteral("insert into ddec (refno, item, gdes1) values (?, ?, 'RICE')"), {refno, i});
+    for (int i = 1; i <= items * 3; ++i)
         exp.Execute(QStringLiteral("insert into response (refno, mess1, contno, audittime, time_tran) values"
-                                   " ('B1', 'GOODS TRANSITION CONTROL ALREADY CHECKED', ?, '2026/12/11 08:00:00', '10:00:00')"),
-                    {QStringLiteral("CONT%1").arg(i, 3, 10, QLatin1Char('0'))});
+                                   " (?, 'GOODS TRANSITION CONTROL ALREADY CHECKED', ?, '2026/12/11 08:00:00', '10:00:00')"),
+                    {refno, QStringLiteral("CONT%1").arg(i, 3, 10, QLatin1Char('0'))});
     tx.Commit();
-}
-
-double floorMs(const QString& dbFile, int n)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(dbFile.toUtf8().constData(), &db);
-    const char* sql[] = {
-        "select refno from ddec where refno='B1'", "select * from hdec where refno='B1'",
-        "select gendec,usebroker,usebroker2,mawb,fbl_n,packu,totpack,growu,invnoopt,AEO_REFNO_OPTION,cmcode,eximdate,"
-        "DETAIL_OTHCHG from inv_hdr where refno='B1'",
-        "select count(item) as NoOfItem from ddec where refno='B1'", "select * from DEC_PRN where refno='B1'",
-        "select * from DEC_PRN3 where refno='B1'", "select usesignnet,usebroker2,doctype from inv_hdr where refno='B1'",
-        "select * from response where refno='B1' order by contno,date_tran,time_tran",
-        "select invmemo from inv_hdr where refno='B1'"};
-    QElapsedTimer t;
-    t.start();
-    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-    for (int i = 0; i < n; ++i)
-        for (const char* s : sql) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, s, -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-            }
-            sqlite3_finalize(st);
-        }
-    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    sqlite3_close(db);
-    return ms;
 }
 
 }  // namespace
@@ -70,14 +45,8 @@ double floorMs(const QString& dbFile, int n)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    int n = 50;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a = argv[i];
-        if (a == "--smoke")
-            n = 3;
-        else if (a == "--files" && i + 1 < argc)
-            n = QByteArray(argv[++i]).toInt();
-    }
+    const bool smoke = app.arguments().contains(QStringLiteral("--smoke"));
+    const int runs = smoke ? 1 : 5;
     QTemporaryDir dir;
     qputenv("HOME", dir.filePath(QStringLiteral("home")).toUtf8());
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("home/.config")).toUtf8());
@@ -86,24 +55,30 @@ int main(int argc, char** argv)
     testing_support::OpenTestDatabases(dir.path());
     core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
     core::state().mFontName1 = QStringLiteral("Cordia New");
-    fill(*core::state().mConnExport);
-
-    QElapsedTimer t;
-    t.start();
-    int pages = 0;
-    for (int i = 0; i < n; ++i) {
-        const decprint::DeclarationPdfResult r =
-            decprint::SaveDeclarationPdf(QStringLiteral("B1"), dir.filePath(QStringLiteral("pdf")), QStringLiteral("B1_%1").arg(i));
-        if (!r.ok) {
-            std::fprintf(stderr, "failed: %s\n", qPrintable(r.messages.join(u'\n')));
+    const QString out = dir.filePath(QStringLiteral("pdf"));
+    QDir().mkpath(out);
+    const QList<int> sizes = smoke ? QList<int>{1} : QList<int>{1, 14, 140};
+    for (int items : sizes) {
+        const QString refno = QStringLiteral("B%1").arg(items);
+        fill(*core::state().mConnExport, refno, items);
+        int pages = 0;
+        bool ok = true;
+        auto action = [&] {
+            const decprint::DeclarationPdfResult r = decprint::SaveDeclarationPdf(refno, out, refno);
+            ok = ok && r.ok;
+            pages = r.pages;
+        };
+        benchfloor::Recording rec({core::state().mConnOwn.get(), core::state().mConnExport.get()});
+        rec.watchFolder(out);
+        rec.capture(action);
+        if (!ok) {
+            std::fprintf(stderr, "the declaration PDF failed\n");
             return 1;
         }
-        pages = r.pages;
+        const double project = benchfloor::MedianMs(runs, {}, action);
+        benchfloor::Report("declaration PDF", QStringLiteral("%1 pages").arg(pages), project,
+                           benchfloor::MedianReplayMs(rec, runs, {}));
     }
-    const double roadMs = double(t.nsecsElapsed()) / 1e6;
-    const QString exportDb = dir.filePath(QStringLiteral("ZIZEDUVIV.db"));
-    const double floor = floorMs(exportDb, n);
-    std::printf("declaration PDFs: %d of %d pages, %.1f ms each (%.0f ms in all); floor of the queries %.2f ms each\n", n,
-                pages, roadMs / n, roadMs, floor / n);
+    testing_support::CloseTestDatabases();
     return 0;
 }

@@ -1,9 +1,9 @@
-// Speed of the goods-unit import: a file of N lines through the importer (one select and one
-// write per line, the window's event pass per line, one transaction for the file), first into an
-// empty table (inserts), then again (updates). Floor: the same statements run directly on the same
-// connection in one SQLite transaction, without reading the file or passing events.
+// Speed of the goods-unit import: a file of N lines (N = 200, 2,000 and 20,000) through the
+// importer, first into an empty table (inserts), then again (updates). Floor: the statements the
+// import ran, captured and replayed by SQLite itself (bench/floor).
 //
-//   bench_refimport [lines]
+//   bench_refimport [--smoke] [--sizes N,N,...]
+#include "bench/floor/Floor.h"
 #include "platform/Codec874.h"
 #include "platform/Db.h"
 #include "refdownload/RefImport.h"
@@ -31,24 +31,8 @@ QString lineOf(int i)
     return l;
 }
 
-double floorRun(platform::Connection& c, const QStringList& lines)
+void runSize(int n, int runs)
 {
-    QElapsedTimer t;
-    t.start();
-    platform::Transaction tx(c);
-    refdownload::LineCounts counts;
-    for (const QString& l : lines)
-        refdownload::ImportRfuntLine(c, l, counts);
-    tx.Commit();
-    return t.elapsed() / 1000.0;
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20000;
     QTemporaryDir dir;
     const QString db = EmbeddedSchema::DatabaseFile(dir.path(), EmbeddedSchema::kCustRefName);
     EmbeddedSchema::CreateDatabase(EmbeddedSchema::Which::CustRef, db);
@@ -56,12 +40,9 @@ int main(int argc, char** argv)
     c.Open(QStringLiteral("Provider=SQLite;Data Source=") + db);
     c.Execute(QStringLiteral("delete from rfunt"));
 
-    QStringList lines;
     QByteArray bytes;
-    for (int i = 0; i < n; ++i) {
-        lines.append(lineOf(i));
-        bytes += platform::ToAnsi(lines.last()) + "\r\n";
-    }
+    for (int i = 0; i < n; ++i)
+        bytes += platform::ToAnsi(lineOf(i)) + "\r\n";
     QFile f(dir.filePath(QStringLiteral("rfunt.txt")));
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
@@ -72,22 +53,47 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         return false;
     };
-    auto importRun = [&] {
-        QElapsedTimer t;
-        t.start();
+    auto import = [&] {
         refdownload::RefImporter importer(c, dir.path(), hooks);
         const refdownload::ImportReport r = importer.GetRFUNT();
         if (r.rows != n)
             std::fprintf(stderr, "unexpected: %d rows\n", r.rows);
-        return t.elapsed() / 1000.0;
     };
-    const double insertRun = importRun();
-    const double updateRun = importRun();
-    c.Execute(QStringLiteral("delete from rfunt"));
-    const double floorInsert = floorRun(c, lines);
-    const double floorUpdate = floorRun(c, lines);
-    std::printf("goods-unit import, %d lines\n", n);
-    std::printf("  inserts: import %.3f s, floor %.3f s\n", insertRun, floorInsert);
-    std::printf("  updates: import %.3f s, floor %.3f s\n", updateRun, floorUpdate);
+    auto empty = [&] { c.Execute(QStringLiteral("delete from rfunt")); };
+    const QString size = QStringLiteral("%1 lines").arg(n);
+    {
+        benchfloor::Recording rec({&c});
+        empty();
+        rec.capture(import);
+        benchfloor::Report("reference import, inserts", size, benchfloor::MedianMs(runs, empty, import),
+                           benchfloor::MedianReplayMs(rec, runs, empty));
+    }
+    {
+        benchfloor::Recording rec({&c});
+        rec.capture(import);
+        benchfloor::Report("reference import, updates", size, benchfloor::MedianMs(runs, {}, import),
+                           benchfloor::MedianReplayMs(rec, runs, {}));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QList<int> sizes = {200, 2000, 20000};
+    int runs = 3;
+    if (args.contains(QStringLiteral("--smoke"))) {
+        sizes = {50};
+        runs = 1;
+    }
+    if (const qsizetype i = args.indexOf(QStringLiteral("--sizes")); i >= 0 && i + 1 < args.size()) {
+        sizes.clear();
+        for (const QString& v : args.at(i + 1).split(QLatin1Char(',')))
+            sizes << v.toInt();
+    }
+    for (int n : sizes)
+        runSize(n, runs);
     return 0;
 }

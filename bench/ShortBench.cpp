@@ -1,9 +1,10 @@
 // Speed of the short declaration editor over growing databases: with N short declarations in
-// the own database and N export declarations in the export database (N = 1,000 and 10,000;
-// 100,000 with --large), each editor action, the copy of a 999-line export declaration, a
-// 999-line save and the workbook imports are timed (median of several runs) beside their floor:
-// the same rows written (or read) by SQLite itself through one prepared statement in one
-// transaction. Usage: wexil_bench [--large] [--smoke] [--runs R]
+// the own database and N export declarations in the export database (N = 1,000, 10,000 and
+// 100,000), the load, Next and Previous of a 999-line declaration, saves of 1, 10, 100 and 999
+// lines, the copy of a 999-line export declaration and the workbook imports are timed (median
+// of several runs) beside their floor: the statements the action ran, captured and replayed by
+// SQLite itself (bench/floor). Usage: wexil_bench [--smoke] [--runs R] [--sizes N,N,...]
+#include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "platform/Db.h"
 #include "schema/DemoData.h"
@@ -97,9 +98,11 @@ void fillRef(Connection& ref)
     ref.Execute("insert into rfars (ar_code, ar_name) values ('2801', 'PORT')");
 }
 
-// The record of the big export declaration, stored with its 999 lines.
-const QString kBigTransno = QStringLiteral("BNCHBIG000001");
-const QString kSmallTransno = QStringLiteral("BNCHSML000001");
+// Three records of the big export declaration, stored with its 999 lines, next to each other.
+QString bigTransno(int k) { return QStringLiteral("BNCHBIG%1").arg(k, 6, 10, QLatin1Char('0')); }
+// Records saved, one for each number of lines.
+constexpr int kSaveLines[] = {1, 10, 100, 999};
+QString saveTransno(int lines) { return QStringLiteral("BNCHSAV%1").arg(lines, 6, 10, QLatin1Char('0')); }
 
 void addRecord(Connection& own, const QString& transno, const QString& decno, int lines)
 {
@@ -146,91 +149,26 @@ void writeWorkbook(const QString& file, const QList<std::pair<QString, int>>& de
     workbook_close(wb);
 }
 
-// ------------------------------------------------------------------------------ the floor
-
-// SQLite itself on the same file: statements run in one transaction, each prepared once.
-class Floor {
-public:
-    explicit Floor(const QString& file) { sqlite3_open_v2(QFile::encodeName(file).constData(), &mDb, SQLITE_OPEN_READWRITE, nullptr); }
-    ~Floor() { sqlite3_close(mDb); }
-
-    void exec(const char* sql) { sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr); }
-
-    // Runs `sql` rows times with the row number bound by `bind`; reads every result row.
-    void repeat(const char* sql, int rows, const std::function<void(sqlite3_stmt*, int)>& bind)
-    {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(mDb, sql, -1, &st, nullptr);
-        for (int i = 1; i <= rows; ++i) {
-            bind(st, i);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(st); ++c)
-                    sqlite3_column_text(st, c);
-            }
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-    }
-
-private:
-    sqlite3* mDb = nullptr;
-};
-
-void bindText(sqlite3_stmt* st, int index, const QString& text)
-{
-    const QByteArray b = text.toUtf8();
-    sqlite3_bind_text(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-}
-
-const char* kFloorLineInsert =
-    "insert into short_det (TRANSNO, DECLINE, TARCL, TARST, QTY, QTY_U, DECL_QTY, DECL_QTYU, NUM_PACK, UNIT_PACK, "
-    "WEIGHT, WEIGHTU, FOB_VF, FOB_VB, GROSSD_WGT, INVNO, INVDATE, QTY1, FOB1_VF, FOB1_VB, EXCH, WEIGHT1) values "
-    "(?, ?, '01012100', '000', 4, 'PCE', 4, 'KGM', 1, 'CT', 10, 'KGM', 80, 2800, 11, 'INV-1', '2026-12-01', 5, 100, "
-    "3500, 35, 10)";
-
-// Deletes a record's lines and writes `lines` new ones and the header's total, in one transaction.
-void floorWriteLines(Floor& f, const QString& transno, int lines)
-{
-    f.exec("begin");
-    f.repeat("delete from short_det where TRANSNO=?", 1, [&](sqlite3_stmt* st, int) { bindText(st, 1, transno); });
-    f.repeat(kFloorLineInsert, lines, [&](sqlite3_stmt* st, int i) {
-        bindText(st, 1, transno);
-        sqlite3_bind_int(st, 2, i);
-    });
-    f.repeat("update short_hdr set TOTNETW=? where TRANSNO=?", 1, [&](sqlite3_stmt* st, int) {
-        sqlite3_bind_double(st, 1, 10.0 * lines);
-        bindText(st, 2, transno);
-    });
-    f.exec("commit");
-}
-
 // --------------------------------------------------------------------------------- timing
 
-double medianMs(int runs, const std::function<void()>& before, const std::function<void()>& action)
+using benchfloor::MedianMs;
+using benchfloor::Recording;
+
+// Times an action beside its floor: the statements (and files) of one untimed run of it,
+// replayed; `before` puts the databases back before every run of either.
+void measure(const char* road, const QString& size, int runs, const QList<Connection*>& conns,
+             const std::function<void()>& before, const std::function<void()>& action)
 {
-    QVector<double> ms;
-    for (int r = 0; r < runs; ++r) {
-        if (before)
-            before();
-        QElapsedTimer t;
-        t.start();
-        action();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms.at(ms.size() / 2);
+    Recording rec(conns);
+    if (before)
+        before();
+    rec.capture(action);
+    const double project = MedianMs(runs, before, action);
+    const double floor = benchfloor::MedianReplayMs(rec, runs, before);
+    benchfloor::Report(road, size, project, floor);
 }
 
-void report(int n, const char* action, double ms, double floorMs)
-{
-    if (floorMs > 0)
-        std::printf("%8d  %-34s %10.2f ms %10.2f ms %7.1fx\n", n, action, ms, floorMs, ms / floorMs);
-    else
-        std::printf("%8d  %-34s %10.2f ms %10s    %7s\n", n, action, ms, "-", "-");
-    std::fflush(stdout);
-}
-
-void runSize(int n, int runs)
+void runSize(int n, int runs, bool smoke)
 {
     QTemporaryDir dir;
     const QString folder = dir.path();
@@ -245,13 +183,15 @@ void runSize(int n, int runs)
     fillOwn(own, n);
     fillExport(exp, n);
     fillRef(*st.mConnRef);
-    addRecord(own, kBigTransno, bigDecno(0), kBigLines);
-    addRecord(own, kSmallTransno, decnoOf(n / 2) + QStringLiteral("S"), 20);
-    std::printf("%8d  (databases filled in %.1f s)\n", n, fill.elapsed() / 1000.0);
+    for (int k = 1; k <= 3; ++k)
+        addRecord(own, bigTransno(k), bigDecno(0), kBigLines);
+    for (int lines : kSaveLines)
+        addRecord(own, saveTransno(lines), decnoOf(n / 2) + QStringLiteral("S%1").arg(lines), lines);
+    std::fprintf(stderr, "%d stored: databases filled in %.1f s\n", n, fill.elapsed() / 1000.0);
+    const QList<Connection*> conns = {&own, &exp, st.mConnRef.get()};
 
     auto prompter = std::make_shared<testing_support::ScriptedPrompter>();
     platform::SetPrompter(prompter);
-    Floor floor(EmbeddedSchema::DatabaseFile(folder, DemoData::kOwnName));
 
     frmShort* e = new frmShort;
     e->Form_Load();
@@ -262,53 +202,47 @@ void runSize(int n, int runs)
         e->mChanged = false;
         prompter->clear();
     };
-    const QString middle = transnoOf(n / 2);
+    const QString stored = QStringLiteral("N=%1").arg(n);
 
-    // Previous and next from the middle of the table.
-    const double nextFloor = medianMs(runs, {}, [&] {
-        floor.repeat("select transno from short_hdr where transno>? order by transno limit 1", 1,
-                     [&](sqlite3_stmt* s, int) { bindText(s, 1, middle); });
-        floor.repeat("select * from short_hdr where transno=?", 1,
-                     [&](sqlite3_stmt* s, int) { bindText(s, 1, transnoOf(n / 2 + 1)); });
-        floor.repeat("select * from short_det where transno=? order by decline", 1,
-                     [&](sqlite3_stmt* s, int) { bindText(s, 1, transnoOf(n / 2 + 1)); });
-    });
-    report(n, "next", medianMs(runs, [&] { load(middle); }, [&] { e->SSCommand4_Click(); }), nextFloor);
-    report(n, "previous", medianMs(runs, [&] { load(middle); }, [&] { e->SSCommand3_Click(); }), nextFloor);
-    report(n, "new", medianMs(runs, [&] { load(middle); }, [&] { e->SSCommand5_Click(); }), 0);
-    report(n, "load a record (GetData)", medianMs(runs, {}, [&] { load(middle); }), nextFloor);
+    // The 999-line declaration: load, and Next and Previous onto the 999-line one between two others.
+    measure("editor load, 999 lines", stored, runs, conns, {}, [&] { load(bigTransno(2)); });
+    measure("editor Next, 999 lines", stored, runs, conns, [&] { load(bigTransno(1)); }, [&] { e->SSCommand4_Click(); });
+    measure("editor Previous, 999 lines", stored, runs, conns, [&] { load(bigTransno(3)); },
+            [&] { e->SSCommand3_Click(); });
+    if (e->mTransno != bigTransno(2))
+        std::fprintf(stderr, "Previous went to %s\n", qPrintable(e->mTransno));
 
-    // Saves of a stored record: 20 and 999 lines.
-    const double save20Floor = medianMs(runs, {}, [&] { floorWriteLines(floor, kSmallTransno, 20); });
-    report(n, "save 20 lines",
-           medianMs(runs, [&] { load(kSmallTransno); e->mChanged = true; }, [&] { e->SaveRecord(); }), save20Floor);
-    const double save999Floor = medianMs(runs, {}, [&] { floorWriteLines(floor, kBigTransno, kBigLines); });
-    bool saved = false;
-    report(n, "save 999 lines",
-           medianMs(runs, [&] { load(kBigTransno); e->mChanged = true; }, [&] { saved = e->SaveRecord(); }),
-           save999Floor);
-    if (!saved)
-        std::printf("%8d  (the 999-line save failed: %s)\n", n,
-                    prompter->texts().join(QStringLiteral(" | ")).left(200).toUtf8().constData());
+    // Saves of a stored record of 1, 10, 100 and 999 lines.
+    for (int lines : kSaveLines) {
+        bool saved = false;
+        measure("save", QStringLiteral("%1 lines %2").arg(lines).arg(stored), runs, conns,
+                [&] {
+                    load(saveTransno(lines));
+                    e->mChanged = true;
+                },
+                [&] { saved = e->SaveRecord(); });
+        if (!saved)
+            std::fprintf(stderr, "the %d-line save failed: %s\n", lines,
+                         qPrintable(prompter->texts().join(QStringLiteral(" | ")).left(200)));
+    }
 
     // The copy of the 999 lines of an export declaration into a record without lines.
-    report(n, "copy 999 lines from export decl.",
-           medianMs(runs, [&] { own.Execute("delete from short_det where TRANSNO=?", {kBigTransno}); },
-                    [&] { ExportCopy::CopyLines(exp, own, bigRef(0), kBigTransno); }),
-           medianMs(runs, {}, [&] { floorWriteLines(floor, kBigTransno, kBigLines); }));
+    measure("copy 999 lines from export decl.", stored, runs, conns,
+            [&] { own.Execute("delete from short_det where TRANSNO=?", {bigTransno(1)}); },
+            [&] { ExportCopy::CopyLines(exp, own, bigRef(0), bigTransno(1)); });
 
+    if (smoke && n > 50)
+        return;
     // Imports through the editor, the grid included.
     const QString single = folder + QStringLiteral("/single.xlsx");
     writeWorkbook(single, {{bigDecno(0), kBigLines}});
-    report(n, "import 999 lines (one decl.)",
-           medianMs(runs,
-                    [&] {
-                        own.Execute("delete from short_det where TRANSNO=?", {kBigTransno});
-                        load(kBigTransno);
-                        e->ExcelFileName = single;
-                    },
-                    [&] { e->GetFile(); }),
-           save999Floor);
+    measure("workbook import, one decl.", QStringLiteral("999 lines %1").arg(stored), runs, conns,
+            [&] {
+                own.Execute("delete from short_det where TRANSNO=?", {bigTransno(1)});
+                load(bigTransno(1));
+                e->ExcelFileName = single;
+            },
+            [&] { e->GetFile(); });
     const QString several = folder + QStringLiteral("/several.xlsx");
     QList<std::pair<QString, int>> declarations;
     for (int k = 1; k <= kImportDeclarations; ++k)
@@ -321,39 +255,21 @@ void runSize(int n, int runs)
             own.Execute("delete from short_hdr where DECNO=?", {bigDecno(k)});
         }
     };
-    const double severalFloor = medianMs(runs, clearImported, [&] {
-        floor.exec("begin");
-        for (int k = 1; k <= kImportDeclarations; ++k) {
-            const QString transno = QStringLiteral("BNCHIMP%1").arg(k, 6, 10, QLatin1Char('0'));
-            floor.repeat("insert into short_hdr (TRANSNO, DECNO, STATUS) values (?, ?, 'N')", 1,
-                         [&](sqlite3_stmt* s, int) {
-                             bindText(s, 1, transno);
-                             bindText(s, 2, bigDecno(k));
-                         });
-            floor.repeat(kFloorLineInsert, kImportLines, [&](sqlite3_stmt* s, int i) {
-                bindText(s, 1, transno);
-                sqlite3_bind_int(s, 2, i);
-            });
-        }
-        floor.exec("commit");
-    });
-    report(n, "import 5,000 lines (5 decl.)",
-           medianMs(runs,
-                    [&] {
-                        clearImported();
-                        load(middle);
-                        e->ExcelFileName = several;
-                    },
-                    [&] { e->GetFile(); }),
-           severalFloor);
+    measure("workbook import, 5 decl.", QStringLiteral("5,000 lines %1").arg(stored), runs, conns,
+            [&] {
+                clearImported();
+                load(bigTransno(2));
+                e->ExcelFileName = several;
+            },
+            [&] { e->GetFile(); });
     // What the runs did: the lines the last import stored, and the last message it showed.
     const int imported = own.Query("select count(*) from short_det d, short_hdr h where d.TRANSNO=h.TRANSNO "
-                                   "and h.DECNO like 'BIG%' and h.TRANSNO<>?",
-                                   {kBigTransno})
+                                   "and h.DECNO like 'BIG%' and h.DECNO<>?",
+                                   {bigDecno(0)})
                              .Field(0)
                              .toInt();
-    std::printf("%8d  (the 5-declaration import stored %d lines; it showed: %s)\n", n, imported,
-                prompter->texts().join(QStringLiteral(" | ")).left(200).toUtf8().constData());
+    std::fprintf(stderr, "the 5-declaration import stored %d lines; it showed: %s\n", imported,
+                 qPrintable(prompter->texts().join(QStringLiteral(" | ")).left(200)));
     delete e;
     platform::SetPrompter(nullptr);
     testing_support::CloseTestDatabases();
@@ -367,13 +283,17 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    QList<int> sizes = {1000, 10000};
-    int runs = 5;
-    if (args.contains(QStringLiteral("--large")))
-        sizes << 100000;
-    if (args.contains(QStringLiteral("--smoke"))) {
+    QList<int> sizes = {1000, 10000, 100000};
+    int runs = 3;
+    const bool smoke = args.contains(QStringLiteral("--smoke"));
+    if (smoke) {
         sizes = {50};
         runs = 1;
+    }
+    if (const qsizetype i = args.indexOf(QStringLiteral("--sizes")); i >= 0 && i + 1 < args.size()) {
+        sizes.clear();
+        for (const QString& v : args.at(i + 1).split(QLatin1Char(',')))
+            sizes << v.toInt();
     }
     if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i >= 0 && i + 1 < args.size())
         runs = std::max(1, args.at(i + 1).toInt());
@@ -381,8 +301,7 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     qputenv("WEXIL_HOME", home.path().toUtf8());
     ui::SetModalHook([](QDialog&) { return int(QDialog::Rejected); });
-    std::printf("%8s  %-34s %13s %13s %8s\n", "stored", "action", "median", "floor", "ratio");
     for (int n : sizes)
-        runSize(n, runs);
+        runSize(n, runs, smoke);
     return 0;
 }

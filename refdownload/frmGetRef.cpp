@@ -374,6 +374,10 @@ void frmGetRef::GetFile(int number, const QString& defaultName)
         // Links are followed on the download site only.
         DownloadReport.append(name + QStringLiteral(": ไม่ใช่ file ของ Web site ที่กำหนด"));
         return;
+    } else if (!refdownload::LinkInFolder(name, Text2->text().trimmed())) {
+        // Nor does a link leave the listing's folder.
+        DownloadReport.append(name + QStringLiteral(": ไม่รับ link ที่อยู่นอก folder ของ Web site ที่กำหนด"));
+        return;
     } else {
         address = name;
     }

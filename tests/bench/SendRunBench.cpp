@@ -1,8 +1,9 @@
-// Benchmark of the send run: 1,000 queued short declarations of 20 lines each, the stand-in VAN
-// client set to send everything at once. Prints the time per declaration of the whole run and of
-// its parts beside the floor: the same database reads and writes in one SQLite transaction.
+// Benchmark of the send run: 10, 100 and 1,000 queued short declarations of 20 lines each, the
+// stand-in VAN client set to send everything at once. Beside it the floor: the statements the run
+// ran, captured and replayed by SQLite itself, and the documents' bytes written (bench/floor).
 //
-//     bench_send_run [declarations] [lines]
+//     bench_send_run [--smoke] [--sizes N,N,...] [--lines L]
+#include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "paperless/SendRun.h"
 #include "paperless/ShortDocument.h"
@@ -41,54 +42,16 @@ void fill(platform::Connection& own, int declarations, int lines)
     t.Commit();
 }
 
-// The run's database work for every declaration, in one transaction.
-double floorMs(platform::Connection& own, int declarations)
+void runSize(int declarations, int lines, int runs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    platform::Transaction t(own);
-    const QDateTime date(QDate(2026, 12, 12), QTime(0, 0));
-    for (int i = 1; i <= declarations; ++i) {
-        const QString ref = refNo(i);
-        own.Query(QStringLiteral("select * from short_hdr where transno=?"), {ref});
-        own.Query(QStringLiteral("select * from short_det where transno=? order by decline"), {ref});
-        own.Execute(QStringLiteral("update short_hdr set edi_userid=? where transno=?"), {QStringLiteral("EDIUSER"), ref});
-        own.Execute(QStringLiteral("update short_hdr set status='W', senddate=?, sendtime=? where transno=?"),
-                    {date, QStringLiteral("10:30:15"), ref});
-        const platform::Recordset hdr = own.Query(QStringLiteral("select * from short_hdr where transno=?"), {ref});
-        const platform::Recordset log =
-            own.Query(QStringLiteral("select * from tblLogSent where transno=? order by item desc"), {ref});
-        own.Execute(QStringLiteral("insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, DECNO, CMCODE, "
-                                   "REMARK) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {ref, log.IsEOF() ? 1 : log.Field(QStringLiteral("ITEM")).toInt() + 1, ref, date,
-                     QStringLiteral("ADMIN"), hdr.Field(QStringLiteral("DECNO")), hdr.Field(QStringLiteral("CMCODE")),
-                     QString()});
-    }
-    t.Commit();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    const int declarations = argc > 1 ? std::atoi(argv[1]) : 1000;
-    const int lines = argc > 2 ? std::atoi(argv[2]) : 20;
-
     QTemporaryDir dir;
     const QString folder = dir.path();
-    qputenv("HOME", folder.toLocal8Bit());
-    qputenv("WEXIL_HOME", folder.toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/.config")).toLocal8Bit());
-    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 30, 15)));
-    platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
     testing_support::CreateTestDatabases(folder);
     testing_support::OpenTestDatabases(folder);
     core::ProgramState& s = core::state();
     s.mCheckLog = QStringLiteral("Y");
 
-    for (const char* sub : {"van/out", "van/in", "van/log"})
+    for (const char* sub : {"van/out", "van/in", "van/log", "van/sent"})
         QDir(folder).mkpath(QLatin1String(sub));
     const QString client = DemoData::InstallVanClient(folder, QStringLiteral(WEXIL_VAN_CLIENT));
     QFile ini(folder + QStringLiteral("/van/client/van-client.ini"));
@@ -109,37 +72,62 @@ int main(int argc, char** argv)
     QStringList outbox;
     for (int i = 1; i <= declarations; ++i)
         outbox << refNo(i);
+    auto reset = [&] {
+        own.Execute(QStringLiteral("update short_hdr set status='O', senddate=null, sendtime=null"));
+        own.Execute(QStringLiteral("delete from tblLogSent"));
+        for (const char* sub : {"van/out", "van/in", "van/log", "van/sent"}) {
+            QDir(folder + QLatin1Char('/') + QLatin1String(sub)).removeRecursively();
+            QDir(folder).mkpath(QLatin1String(sub));
+        }
+    };
+    auto run = [&] { SendRun::Run(outbox, QString(), {}); };
 
-    QElapsedTimer timer;
-    timer.start();
-    SendRun::Run(outbox, QString(), {});
-    const double runMs = double(timer.nsecsElapsed()) / 1e6;
-
+    benchfloor::Recording rec({&own, s.mConnExport.get(), s.mConnRef.get()});
+    rec.watchFolder(folder + QStringLiteral("/van/out"));
+    rec.watchFolder(folder + QStringLiteral("/van/sent"));
+    reset();
+    rec.capture(run);
     const int sent = own.Query(QStringLiteral("select count(*) from short_hdr where status='W'")).Field(0).toInt();
     const int rows = own.Query(QStringLiteral("select count(*) from tblLogSent")).Field(0).toInt();
-    own.Execute(QStringLiteral("update short_hdr set status='O'"));
-    const double floor = floorMs(own, declarations);
-
-    // The documents alone, written again into a fresh folder.
-    QDir(folder).mkpath(QStringLiteral("docs"));
-    timer.restart();
-    {
-        platform::Transaction t(own);
-        for (const QString& ref : outbox)
-            ShortDocument::Write(own, folder + QStringLiteral("/docs"), ref, QVariant(QStringLiteral("EDIUSER")), false,
-                                 platform::Clock::now());
-        t.Commit();
-    }
-    const double docsMs = double(timer.nsecsElapsed()) / 1e6;
-
-    std::printf("send run: %d declarations x %d lines, %d marked W, %d send-log rows\n", declarations, lines, sent, rows);
-    std::printf("  whole run (documents, VAN program, judging): %9.1f ms  %7.3f ms/declaration\n", runMs,
-                runMs / declarations);
-    std::printf("  floor (same SQL, one transaction):           %9.1f ms  %7.3f ms/declaration\n", floor,
-                floor / declarations);
-    std::printf("  of which the documents alone:                %9.1f ms  %7.3f ms/declaration\n", docsMs,
-                docsMs / declarations);
-    std::printf("  ratio: %.2f\n", runMs / floor);
+    if (sent != declarations || rows != declarations || rec.files().written.size() != declarations)
+        std::fprintf(stderr, "send run: %d marked W, %d send-log rows, %lld documents\n", sent, rows,
+                     (long long)rec.files().written.size());
+    const double project = benchfloor::MedianMs(runs, reset, run);
+    const double floor = benchfloor::MedianReplayMs(rec, runs, reset);
+    benchfloor::Report("send run", QStringLiteral("%1 x %2 lines").arg(declarations).arg(lines), project, floor);
+    std::fprintf(stderr, "send run of %d: %lld statements (%d texts), %lld documents of %lld bytes\n", declarations,
+                 (long long)rec.statements().size(), rec.distinctTexts(), (long long)rec.files().written.size(),
+                 (long long)rec.files().bytes());
     testing_support::CloseTestDatabases();
-    return sent == declarations ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QList<int> sizes = {10, 100, 1000};
+    int lines = 20;
+    int runs = 3;
+    if (args.contains(QStringLiteral("--smoke"))) {
+        sizes = {5};
+        runs = 1;
+    }
+    if (const qsizetype i = args.indexOf(QStringLiteral("--sizes")); i >= 0 && i + 1 < args.size()) {
+        sizes.clear();
+        for (const QString& v : args.at(i + 1).split(QLatin1Char(',')))
+            sizes << v.toInt();
+    }
+    if (const qsizetype i = args.indexOf(QStringLiteral("--lines")); i >= 0 && i + 1 < args.size())
+        lines = args.at(i + 1).toInt();
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("WEXIL_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 30, 15)));
+    platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
+    for (int n : sizes)
+        runSize(n, lines, runs);
+    return 0;
 }

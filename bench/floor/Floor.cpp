@@ -1,0 +1,434 @@
+#include "bench/floor/Floor.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace benchfloor {
+namespace {
+
+int traceHook(unsigned type, void* context, void* p, void* x)
+{
+    if (type != SQLITE_TRACE_STMT)
+        return 0;
+    // A statement run inside a trigger comes as "-- TRIGGER name": the outer one is counted.
+    const char* text = static_cast<const char*>(x);
+    if (text && text[0] == '-' && text[1] == '-')
+        return 0;
+    auto* ctx = static_cast<std::pair<Recording*, int>*>(context);
+    ctx->first->onStatement(ctx->second, p);
+    return 0;
+}
+
+sqlite3* handleOf(platform::Connection& c)
+{
+    const QVariant h = c.Database().driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
+bool isTransactionControl(const QByteArray& sql)
+{
+    const QByteArray word = sql.trimmed().left(9).toUpper();
+    for (const char* w : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"})
+        if (word.startsWith(w))
+            return true;
+    return false;
+}
+
+struct FileState {
+    qint64 size = 0;
+    qint64 modified = 0;
+};
+
+QHash<QString, FileState> snapshot(const QStringList& folders)
+{
+    QHash<QString, FileState> files;
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo fi = it.fileInfo();
+            files.insert(fi.filePath(), {fi.size(), fi.lastModified().toMSecsSinceEpoch()});
+        }
+    }
+    return files;
+}
+
+// Reads the literal at `p` of SQLite's expanded text (NULL, a number, 'text' or x'blob').
+bool readLiteral(const QByteArray& e, qsizetype& p, QVariant* value)
+{
+    if (p >= e.size())
+        return false;
+    if (e.mid(p, 4) == "NULL") {
+        p += 4;
+        *value = QVariant();
+        return true;
+    }
+    if (e.at(p) == '\'') {
+        QByteArray text;
+        for (++p; p < e.size(); ++p) {
+            if (e.at(p) == '\'') {
+                if (p + 1 < e.size() && e.at(p + 1) == '\'') {
+                    text += '\'';
+                    ++p;
+                    continue;
+                }
+                ++p;
+                *value = QString::fromUtf8(text);
+                return true;
+            }
+            text += e.at(p);
+        }
+        return false;
+    }
+    if ((e.at(p) == 'x' || e.at(p) == 'X') && p + 1 < e.size() && e.at(p + 1) == '\'') {
+        const qsizetype end = e.indexOf('\'', p + 2);
+        if (end < 0)
+            return false;
+        *value = QByteArray::fromHex(e.mid(p + 2, end - p - 2));
+        p = end + 1;
+        return true;
+    }
+    const qsizetype start = p;
+    bool real = false;
+    while (p < e.size()) {
+        const char c = e.at(p);
+        if ((c >= '0' && c <= '9') || c == '-' || c == '+') {
+            ++p;
+        } else if (c == '.' || c == 'e' || c == 'E') {
+            real = true;
+            ++p;
+        } else if (e.mid(p, 3) == "Inf") {
+            real = true;
+            p += 3;
+        } else {
+            break;
+        }
+    }
+    if (p == start)
+        return false;
+    const QByteArray number = e.mid(start, p - start);
+    bool ok = false;
+    if (!real) {
+        const qint64 n = number.toLongLong(&ok);
+        if (ok) {
+            *value = n;
+            return true;
+        }
+    }
+    const double d = number.toDouble(&ok);
+    *value = ok ? QVariant(d) : QVariant(number.startsWith('-') ? -1e308 : 1e308);
+    return true;
+}
+
+void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong: sqlite3_bind_int64(st, i, v.toLongLong()); break;
+    case QMetaType::Double: sqlite3_bind_double(st, i, v.toDouble()); break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+// Reads every column of a result row as its own type.
+void readRow(sqlite3_stmt* st)
+{
+    const int n = sqlite3_column_count(st);
+    for (int c = 0; c < n; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER: (void)sqlite3_column_int64(st, c); break;
+        case SQLITE_FLOAT: (void)sqlite3_column_double(st, c); break;
+        case SQLITE_TEXT: (void)sqlite3_column_text(st, c); (void)sqlite3_column_bytes(st, c); break;
+        case SQLITE_BLOB: (void)sqlite3_column_blob(st, c); (void)sqlite3_column_bytes(st, c); break;
+        default: break;
+        }
+    }
+}
+
+}  // namespace
+
+qint64 FileWork::bytes() const
+{
+    qint64 n = 0;
+    for (const QByteArray& b : written)
+        n += b.size();
+    return n;
+}
+
+bool ValuesFromExpanded(const QByteArray& sql, const QByteArray& expanded, QVariantList* values)
+{
+    values->clear();
+    QHash<QByteArray, int> names;
+    qsizetype p = 0;  // in expanded
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const char c = sql.at(i);
+        // Quoted texts, identifiers and comments are copied as they are.
+        char close = 0;
+        if (c == '\'' || c == '"' || c == '`')
+            close = c;
+        else if (c == '[')
+            close = ']';
+        if (close) {
+            const qsizetype end = sql.indexOf(close, i + 1);
+            const qsizetype stop = end < 0 ? sql.size() : end + 1;
+            if (expanded.mid(p, stop - i) != sql.mid(i, stop - i))
+                return false;
+            p += stop - i;
+            i = stop - 1;
+            continue;
+        }
+        // A parameter: "?", "?NNN", or ":name", "@name", "$name" (Qt names its placeholders
+        // ":0", ":1", ...). SQLite numbers them in order; a name used again has its first number.
+        const bool named = (c == ':' || c == '@' || c == '$') && i + 1 < sql.size()
+                           && (std::isalnum(static_cast<unsigned char>(sql.at(i + 1))) || sql.at(i + 1) == '_');
+        if (c == '?' || named) {
+            const qsizetype from = i;
+            while (i + 1 < sql.size()
+                   && (std::isalnum(static_cast<unsigned char>(sql.at(i + 1))) || sql.at(i + 1) == '_'))
+                ++i;
+            const QByteArray name = sql.mid(from, i - from + 1);
+            int index;
+            if (c == '?' && name.size() > 1)
+                index = name.mid(1).toInt();
+            else if (named && names.contains(name))
+                index = names.value(name);
+            else
+                index = int(values->size()) + 1;
+            if (named)
+                names.insert(name, index);
+            QVariant v;
+            if (!readLiteral(expanded, p, &v) || index < 1)
+                return false;
+            while (values->size() < index)
+                values->append(QVariant());
+            (*values)[index - 1] = v;
+            continue;
+        }
+        if (p >= expanded.size() || expanded.at(p) != c)
+            return false;
+        ++p;
+    }
+    return p == expanded.size();
+}
+
+Recording::Recording(QList<platform::Connection*> connections) { setConnections(std::move(connections)); }
+
+void Recording::setConnections(QList<platform::Connection*> connections)
+{
+    mConnections = std::move(connections);
+    mHandles.clear();
+    mContexts.clear();
+    for (platform::Connection* c : mConnections)
+        mHandles.append(c ? handleOf(*c) : nullptr);
+    for (int i = 0; i < mHandles.size(); ++i)
+        mContexts.append({this, i});
+}
+
+Recording::~Recording()
+{
+    for (sqlite3* h : mHandles)
+        if (h)
+            sqlite3_trace_v2(h, 0, nullptr, nullptr);
+}
+
+void Recording::watchFolder(const QString& folder) { mFolders.append(folder); }
+
+int Recording::distinctTexts() const
+{
+    QSet<QByteArray> texts;
+    for (const Statement& s : mStatements)
+        texts.insert(s.sql);
+    return int(texts.size());
+}
+
+void Recording::onStatement(int database, void* p)
+{
+    auto* stmt = static_cast<sqlite3_stmt*>(p);
+    Statement s;
+    s.database = database;
+    s.sql = sqlite3_sql(stmt);
+    if (isTransactionControl(s.sql))
+        return;
+    if (sqlite3_bind_parameter_count(stmt) > 0) {
+        char* expanded = sqlite3_expanded_sql(stmt);
+        const QByteArray text(expanded ? expanded : "");
+        sqlite3_free(expanded);
+        if (!ValuesFromExpanded(s.sql, text, &s.values)) {
+            // Not to be split: the expanded text itself, run as it stands.
+            s.sql = text;
+            s.values.clear();
+        }
+    }
+    mStatements.append(std::move(s));
+}
+
+void Recording::capture(const std::function<void()>& operation)
+{
+    mStatements.clear();
+    mFiles = FileWork();
+    const QHash<QString, FileState> before = snapshot(mFolders);
+    for (int i = 0; i < mHandles.size(); ++i)
+        if (mHandles[i])
+            sqlite3_trace_v2(mHandles[i], SQLITE_TRACE_STMT, traceHook, &mContexts[i]);
+    operation();
+    for (sqlite3* h : mHandles)
+        if (h)
+            sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    const QHash<QString, FileState> after = snapshot(mFolders);
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const auto was = before.find(it.key());
+        if (was != before.end() && was->size == it->size && was->modified == it->modified)
+            continue;
+        QFile f(it.key());
+        if (f.open(QIODevice::ReadOnly))
+            mFiles.written.append(f.readAll());
+    }
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (!after.contains(it.key()))
+            ++mFiles.removed;
+}
+
+double Recording::replayMs()
+{
+    // The files to remove exist before the timing starts.
+    if (!mScratchDir)
+        mScratchDir = std::make_unique<QTemporaryDir>();
+    const QString round = mScratchDir->filePath(QString::number(++mRound));
+    QDir().mkpath(round);
+    QStringList toRemove;
+    for (int i = 0; i < mFiles.removed; ++i) {
+        toRemove << round + QStringLiteral("/old%1").arg(i);
+        QFile f(toRemove.last());
+        f.open(QIODevice::WriteOnly);
+    }
+    mFailures = 0;
+
+    QElapsedTimer t;
+    t.start();
+    QVector<QHash<QByteArray, sqlite3_stmt*>> prepared(mHandles.size());
+    QVector<bool> begun(mHandles.size(), false);
+    for (const Statement& s : mStatements) {
+        sqlite3* db = mHandles.value(s.database);
+        if (!db)
+            continue;
+        if (!begun[s.database]) {
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            begun[s.database] = true;
+        }
+        sqlite3_stmt*& st = prepared[s.database][s.sql];
+        if (!st && sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK) {
+            ++mFailures;
+            continue;
+        }
+        for (int i = 0; i < s.values.size(); ++i)
+            bindValue(st, i + 1, s.values.at(i));
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            readRow(st);
+        if (rc != SQLITE_DONE)
+            ++mFailures;
+        sqlite3_reset(st);
+    }
+    for (int d = 0; d < mHandles.size(); ++d) {
+        for (sqlite3_stmt* st : std::as_const(prepared[d]))
+            sqlite3_finalize(st);
+        if (begun[d])
+            sqlite3_exec(mHandles[d], "COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (!mFiles.written.isEmpty() || mFiles.removed > 0) {
+        int n = 0;
+        for (const QByteArray& bytes : std::as_const(mFiles.written)) {
+            const QByteArray name = QFile::encodeName(round + QStringLiteral("/f%1").arg(n++));
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                qsizetype done = 0;
+                while (done < bytes.size()) {
+                    const ssize_t w = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+                    if (w <= 0)
+                        break;
+                    done += w;
+                }
+                ::close(fd);
+            }
+        }
+        for (const QString& f : std::as_const(toRemove))
+            ::unlink(QFile::encodeName(f).constData());
+        const int dir = ::open(QFile::encodeName(round).constData(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::syncfs(dir);
+            ::close(dir);
+        }
+    }
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    QDir(round).removeRecursively();
+    return ms;
+}
+
+double MedianMs(int runs, const std::function<void()>& before, const std::function<void()>& action)
+{
+    QVector<double> ms;
+    for (int r = 0; r < std::max(1, runs); ++r) {
+        if (before)
+            before();
+        QElapsedTimer t;
+        t.start();
+        action();
+        ms << double(t.nsecsElapsed()) / 1e6;
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms.at(ms.size() / 2);
+}
+
+double MedianReplayMs(Recording& recording, int runs, const std::function<void()>& before)
+{
+    QVector<double> ms;
+    for (int r = 0; r < std::max(1, runs); ++r) {
+        if (before)
+            before();
+        ms << recording.replayMs();
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms.at(ms.size() / 2);
+}
+
+void Report(const char* road, const QString& size, double projectMs, double floorMs)
+{
+    static bool header = false;
+    if (!header) {
+        std::printf("%-36s %14s %12s %12s %8s\n", "road", "size", "project ms", "floor ms", "ratio");
+        header = true;
+    }
+    if (floorMs > 0)
+        std::printf("%-36s %14s %12.2f %12.2f %7.2fx\n", road, size.toUtf8().constData(), projectMs, floorMs,
+                    projectMs / floorMs);
+    else
+        std::printf("%-36s %14s %12.2f %12s %8s\n", road, size.toUtf8().constData(), projectMs, "-", "-");
+    std::fflush(stdout);
+}
+
+}  // namespace benchfloor

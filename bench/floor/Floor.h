@@ -1,0 +1,101 @@
+#pragma once
+// The floor of a benchmark: what SQLite itself and the file system need for the work an
+// operation did. A Recording watches the embedded connections (sqlite3_trace_v2 on each
+// connection's sqlite3 handle) while the operation runs once, and notes every statement it ran
+// with its bound values, and the files it wrote into or removed from the watched folders.
+// Replay runs the same statements through SQLite's C API, one transaction per database, each
+// distinct text prepared once, every result row and column read; then writes the same file
+// bytes into a scratch folder, removes as many files, and flushes the file system once.
+//
+// Statements that only open or end a transaction (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT,
+// RELEASE) are not replayed: the replay brings its own. A replayed statement that fails (a key
+// the replay inserts again) is counted and goes on, as the project's statement would not.
+//
+// Report() prints one line of the common form: road, size, project, floor, ratio.
+#include "platform/Db.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+class QTemporaryDir;
+
+namespace benchfloor {
+
+// One statement run: its text (with "?" placeholders) and the values bound to them.
+struct Statement {
+    int database = 0;  // index of the watched connection
+    QByteArray sql;
+    QVariantList values;  // Null, qint64, double, QString (text) or QByteArray (blob)
+};
+
+// A file the operation wrote (its final bytes) or removed.
+struct FileWork {
+    QList<QByteArray> written;
+    int removed = 0;
+    qint64 bytes() const;
+};
+
+class Recording {
+public:
+    // The connections to watch (SQLite kind); order gives Statement::database.
+    explicit Recording(QList<platform::Connection*> connections);
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+
+    // Watches (and replays on) these connections instead: the same databases opened again, as
+    // a copy of them taken before the operation ran.
+    void setConnections(QList<platform::Connection*> connections);
+
+    // Files written into or removed from a folder (and its subfolders) count in the floor.
+    void watchFolder(const QString& folder);
+
+    // Captures what `operation` does (it runs once, untimed).
+    void capture(const std::function<void()>& operation);
+
+    const QList<Statement>& statements() const { return mStatements; }
+    int distinctTexts() const;
+    const FileWork& files() const { return mFiles; }
+    // Replayed statements that failed on the last replay.
+    int replayFailures() const { return mFailures; }
+
+    // Runs the floor once; returns its milliseconds (statements and files together).
+    double replayMs();
+
+    // Internal: called by the trace hook.
+    void onStatement(int database, void* stmt);
+
+private:
+    QList<platform::Connection*> mConnections;
+    QList<sqlite3*> mHandles;
+    QList<std::pair<Recording*, int>> mContexts;
+    QStringList mFolders;
+    QList<Statement> mStatements;
+    FileWork mFiles;
+    QString mScratch;
+    std::unique_ptr<QTemporaryDir> mScratchDir;
+    int mFailures = 0;
+    int mRound = 0;
+};
+
+// The values of a statement's placeholders read back from SQLite's expanded text of it
+// (`expanded` is `sql` with each parameter replaced by its literal). False when they cannot be.
+bool ValuesFromExpanded(const QByteArray& sql, const QByteArray& expanded, QVariantList* values);
+
+// Median of `runs` timings of `action` (milliseconds); `before` runs untimed before each.
+double MedianMs(int runs, const std::function<void()>& before, const std::function<void()>& action);
+// Median of `runs` replays (the `before` of the project's runs puts the databases back first).
+double MedianReplayMs(Recording& recording, int runs, const std::function<void()>& before);
+
+// Prints "road  size  project ms  floor ms  ratio" (a header first, once per program).
+void Report(const char* road, const QString& size, double projectMs, double floorMs);
+
+}  // namespace benchfloor

@@ -1,0 +1,117 @@
+// The benchmarks' floor: statements captured from a connection are replayed with the same
+// values, transactions of their own dropped, and the files an operation wrote are counted.
+#include "bench/floor/Floor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+using benchfloor::Recording;
+using benchfloor::ValuesFromExpanded;
+
+TEST(FloorTest, ValuesAreReadBackFromTheExpandedText)
+{
+    struct Case {
+        const char* sql;
+        const char* expanded;
+        QVariantList values;
+    };
+    const Case cases[] = {
+        {"select 1", "select 1", {}},
+        {"update t set a=? where b=?", "update t set a=12 where b='x''y'", {qint64(12), QStringLiteral("x'y")}},
+        {"insert into t values (?,?,?)", "insert into t values (NULL,-2.5,x'0aff')",
+         {QVariant(), -2.5, QByteArray("\x0a\xff", 2)}},
+        {"select '?' , ? from t", "select '?' , 'a?b' from t", {QStringLiteral("a?b")}},
+        {"select [a?], ?1 from t", "select [a?], 1e+20 from t", {1e20}},
+        {"select ? from t", "select 'ไทย' from t", {QStringLiteral(u"ไทย")}},
+        {"insert into t (k, a, d) values (?, ?, ?)", "insert into t (k, a, d) values (1, 'v1', '2026-12-01 09:30:00')",
+         {qint64(1), QStringLiteral("v1"), QStringLiteral("2026-12-01 09:30:00")}},
+    };
+    for (const Case& c : cases) {
+        QVariantList values;
+        ASSERT_TRUE(ValuesFromExpanded(c.sql, c.expanded, &values)) << c.sql;
+        ASSERT_EQ(values.size(), c.values.size()) << c.sql;
+        for (int i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(values[i].isNull(), c.values[i].isNull()) << c.sql << " value " << i;
+            EXPECT_EQ(values[i], c.values[i]) << c.sql << " value " << i;
+        }
+    }
+    QVariantList values;
+    EXPECT_FALSE(ValuesFromExpanded("select ? from t", "select  from t", &values));
+    // Qt names its placeholders; a name used twice is one value.
+    ASSERT_TRUE(ValuesFromExpanded("select :0, :a, :0 from t", "select 1, 'x', 1 from t", &values));
+    EXPECT_EQ(values, QVariantList({qint64(1), QStringLiteral("x")}));
+}
+
+class FloorDbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mFile = mDir.filePath(QStringLiteral("t.db"));
+        sqlite3* db = nullptr;
+        sqlite3_open(mFile.toUtf8().constData(), &db);
+        sqlite3_exec(db, "create table t (k integer primary key, a text, d datetime)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        mConn.Open(QStringLiteral("Provider=SQLite;Data Source=") + mFile);
+    }
+    int count(const QString& where = QString())
+    {
+        return mConn.Query(QStringLiteral("select count(*) from t") + where).Field(0).toInt();
+    }
+    QTemporaryDir mDir;
+    QString mFile;
+    platform::Connection mConn;
+};
+
+TEST_F(FloorDbTest, ReplaysTheCapturedStatementsWithTheirValues)
+{
+    Recording rec({&mConn});
+    rec.capture([&] {
+        platform::Transaction tx(mConn);
+        for (int i = 1; i <= 5; ++i)
+            mConn.Execute(QStringLiteral("insert into t (k, a, d) values (?, ?, ?)"),
+                          {i, QStringLiteral("v%1").arg(i), QDateTime(QDate(2026, 12, i), QTime(9, 30))});
+        mConn.Query(QStringLiteral("select * from t where k>?"), {2});
+        tx.Commit();
+    });
+    // The inserts and the select; BEGIN and COMMIT are the replay's own.
+    EXPECT_EQ(rec.statements().size(), 6);
+    EXPECT_EQ(rec.distinctTexts(), 2);
+    mConn.Execute(QStringLiteral("delete from t"));
+    EXPECT_GE(rec.replayMs(), 0.0);
+    EXPECT_EQ(rec.replayFailures(), 0);
+    EXPECT_EQ(count(), 5);
+    EXPECT_EQ(count(QStringLiteral(" where a='v3' and d='2026-12-03 09:30:00'")), 1);
+    // Run again over the rows it wrote, the inserts fail and are counted.
+    rec.replayMs();
+    EXPECT_EQ(rec.replayFailures(), 5);
+}
+
+TEST_F(FloorDbTest, CountsTheFilesWrittenAndRemoved)
+{
+    const QString folder = mDir.filePath(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    QFile old(folder + QStringLiteral("/old.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    Recording rec({&mConn});
+    rec.watchFolder(folder);
+    rec.capture([&] {
+        QFile f(folder + QStringLiteral("/new.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("twelve bytes");
+        f.close();
+        QFile::remove(folder + QStringLiteral("/old.txt"));
+    });
+    ASSERT_EQ(rec.files().written.size(), 1);
+    EXPECT_EQ(rec.files().bytes(), 12);
+    EXPECT_EQ(rec.files().removed, 1);
+    EXPECT_GT(rec.replayMs(), 0.0);
+}
+
+}  // namespace
