@@ -10,6 +10,7 @@
 #include "decl/ExportWriteBack.h"
 #include "decl/Module4.h"
 #include "paperless/DocumentFile.h"
+#include "paperless/ResponseDue.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseJournal.h"
 #include "paperless/ResponseTable.h"
@@ -39,6 +40,7 @@ constexpr int kLineRecord = 10010;
 constexpr int kLineCompany = 10015;
 constexpr int kLineCommit = 10020;
 constexpr int kLinePdf = 10025;
+constexpr int kLineDue = 10030;
 
 constexpr int kDefaultBatchFiles = 1000;
 // A batch takes no further file after this much recording: other workstations wait for its
@@ -212,24 +214,50 @@ bool CopyInto(const QString& fullPath, const QString& folder, const QString& nam
     return ok;
 }
 
-void RequestPdf(const ResponseReader::Response& last, const CustomerFolders& folders, ResponseReaderHost& host)
+// The PDF of the export declaration an acceptance names; false when it could not be written
+// (true when there is none to write).
+bool RequestPdf(const QString& decNo, const CustomerFolders& folders, ResponseReaderHost& host)
 {
+    if (folders.pdf.isEmpty())
+        return true;
     const QDateTime at = ServerClock::ServerNow(core::OwnConn());
     const platform::Recordset hdec = core::ExportConn()
-                                         .Query(QStringLiteral("select refno,status_code from hdec where dec_no=?"),
-                                                {last.declarationNumber});
+                                         .Query(QStringLiteral("select refno,status_code from hdec where dec_no=?"), {decNo});
     if (hdec.IsEOF() || Str(hdec, "refno").isEmpty())
-        return;
+        return true;
     const QString refno = Str(hdec, "refno");
     host.ShowPdfProgress(QStringLiteral("กำลัง save PDF file , Ref.no. : ") + refno);
     QString written;
     const bool saved = AmendedDeclarationPdf::SavePDFAuto(
-        refno, folders.pdf,
-        ResponseFiles::PdfFileName(refno, last.declarationNumber, folders.taxId, at, Str(hdec, "status_code")),
+        refno, folders.pdf, ResponseFiles::PdfFileName(refno, decNo, folders.taxId, at, Str(hdec, "status_code")),
         &written);
     host.HidePdfProgress();
     if (saved)
         host.PdfSaved(written);
+    return saved;
+}
+
+// Writes a due file; true when nothing more is due for it: the file was written, or the
+// customer's XML folder is missing (which is reported).
+bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReaderHost& host)
+{
+    if (due.kind == ResponseDue::Kind::Pdf)
+        return RequestPdf(due.decNo, folders ? *folders : FoldersOf(due.cmcode), host);
+    if (!QFileInfo(due.folder).isDir()) {
+        MsgBox(QStringLiteral("Ref.no. ") + due.refNo + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ") + due.folder,
+               mb::OKOnly | mb::Critical);
+        return true;
+    }
+    return host.SaveXMLFile(due.folder, due.refNo);
+}
+
+// Writes a due file and, once nothing more is due for it, removes its record.
+void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReaderHost& host)
+{
+    Step(kProc, due.kind == ResponseDue::Kind::Pdf ? kLinePdf : kLineCommit, [&] {
+        if (WriteDue(due, folders, host))
+            ResponseDue::Remove(core::OwnConn(), due.refNo, due.kind);
+    });
 }
 
 // True when the file will be filed: its last SDCA/SDCR response names a declaration that
@@ -256,6 +284,7 @@ struct FiledFile {
     bool earlier = false;  // recorded by an earlier run that stopped before deleting it
     FileRecord record;
     CustomerFolders folders;
+    QVector<ResponseDue::Due> dues;  // the XML copies and the PDF its recording makes due
 };
 
 // The response files of one inbound folder, recorded in batches (or one by one without marks).
@@ -446,12 +475,17 @@ private:
                     if (!exportDone)
                         expAdded.append(mark);
                 }
+                addDues(entry);
                 filed.append(entry);
             }
             if (filed.isEmpty() && !marksDropped)
                 return {at};
             ResponseJournal::Add(own, ownAdded);
             ResponseJournal::Add(exp, expAdded);
+            // The files due are recorded with the responses: the next run writes what a stop leaves out.
+            for (const FiledFile& e : std::as_const(filed))
+                for (const ResponseDue::Due& due : e.dues)
+                    ResponseDue::Add(own, due);
             line = kLineCommit;
             for (const QString& folder : std::as_const(mFlushFolders))
                 if (!DocumentFile::SyncFolder(folder)) {
@@ -471,6 +505,15 @@ private:
         }
         afterCommit(filed);
         return {at};
+    }
+
+    static void addDues(FiledFile& entry)
+    {
+        for (const auto& [xmlFolder, refNo] : entry.record.xmlCopies)
+            entry.dues.append({refNo, ResponseDue::Kind::XmlCopy, xmlFolder, QString(), QString()});
+        const ResponseReader::Response& last = entry.file->responses.last();
+        if (!entry.folders.pdf.isEmpty() && entry.record.pdfWanted && last.msgType == QLatin1String("SDCA"))
+            entry.dues.append({last.refNo, ResponseDue::Kind::Pdf, QString(), last.declarationNumber, entry.record.cmcode});
     }
 
     // Deletes the filed files, then what follows a filing: the customer XML folder, the XML
@@ -494,20 +537,10 @@ private:
         for (const FiledFile& e : filed) {
             if (e.earlier)
                 continue;
-            Step(kProc, kLineCommit, [&] {
-                if (e.record.xmlFolder)
-                    mReader.CustomerXmlFolder = *e.record.xmlFolder;
-                for (const auto& [xmlFolder, refNo] : e.record.xmlCopies) {
-                    if (QFileInfo(xmlFolder).isDir())
-                        mHost.SaveXMLFile(xmlFolder, refNo);
-                    else
-                        MsgBox(QStringLiteral("Ref.no. ") + refNo + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ") + xmlFolder,
-                               mb::OKOnly | mb::Critical);
-                }
-            });
-            const ResponseReader::Response& last = e.file->responses.last();
-            if (!e.folders.pdf.isEmpty() && e.record.pdfWanted && last.msgType == QLatin1String("SDCA"))
-                Step(kProc, kLinePdf, [&] { RequestPdf(last, e.folders, mHost); });
+            if (e.record.xmlFolder)
+                mReader.CustomerXmlFolder = *e.record.xmlFolder;
+            for (const ResponseDue::Due& due : e.dues)
+                SettleDue(due, &e.folders, mHost);
         }
     }
 
@@ -599,6 +632,11 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
     Q_UNUSED(nVan);
     Q_UNUSED(sInPath);
     mWriteBackFlag = !Module4::CheckFieldMiss();
+    // What an earlier run recorded but stopped before writing.
+    QVector<ResponseDue::Due> dues;
+    Step(kProc, kLineDue, [&] { dues = ResponseDue::Read(core::OwnConn()); });
+    for (const ResponseDue::Due& due : std::as_const(dues))
+        SettleDue(due, nullptr, host);
     QVector<QPair<QString, QString>> rows;  // IN_PATH, FILE_RES
     if (!Step(kProc, kLineVorna, [&] {
             for (platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from vorna"));
@@ -631,9 +669,12 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
         // Without marks every file is recorded on its own.
     }
     FolderReading reading(*this, host, folder, mWriteBackFlag, marks);
-    for (const QString& name : MyFunc::ListFiles(ResponseFiles::JoinPath(folder, pattern))) {
-        if (name.isEmpty())
-            break;
+    QStringList names = MyFunc::ListFiles(ResponseFiles::JoinPath(folder, pattern));
+    names.removeAll(QString());
+    const int total = int(names.size());
+    int done = 0;
+    for (const QString& name : std::as_const(names)) {
+        host.Progress(++done, total);
         const QString fullPath = ResponseFiles::JoinPath(folder, name);
         XmlTree tree;
         QByteArray content;

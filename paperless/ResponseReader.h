@@ -39,13 +39,25 @@ public:
     virtual void ShowDocument(const XmlTree& tree) { Q_UNUSED(tree); }
     // Opens the XML error viewer modally on an inbound folder holding schema-error files.
     virtual void OpenErrorViewer(const QString& folder) { Q_UNUSED(folder); }
-    // Writes the short declaration document of refno into folder (the send window's SaveXMLFile).
-    virtual void SaveXMLFile(const QString& folder, const QString& refno) { Q_UNUSED(folder); Q_UNUSED(refno); }
+    // Writes the short declaration document of refno into folder (the send window's SaveXMLFile);
+    // true when the document was written.
+    virtual bool SaveXMLFile(const QString& folder, const QString& refno)
+    {
+        Q_UNUSED(folder);
+        Q_UNUSED(refno);
+        return false;
+    }
     // The progress window of the PDF output: shown with a text, then closed.
     virtual void ShowPdfProgress(const QString& text) { Q_UNUSED(text); }
     virtual void HidePdfProgress() {}
     // The PDF of an accepted declaration was written to path.
     virtual void PdfSaved(const QString& path) { Q_UNUSED(path); }
+    // Counts as the reading goes: `done` of the `total` response files of a folder read.
+    virtual void Progress(int done, int total)
+    {
+        Q_UNUSED(done);
+        Q_UNUSED(total);
+    }
 };
 
 class ResponseReader {

@@ -291,9 +291,16 @@ void Runner::writeDocuments()
     Step(kProc, kLineWrite, [&] { copies.emplace(core::OwnConn()); });
     // Names the VAN has logged today, and the documents still waiting, are not taken again.
     QSet<QString> used = SendHandOver::LoggedNames(dayLog(mStamp.date.toString(QStringLiteral("yyyyMMdd"))));
+    const int total = int(mOutbox.size());
+    int done = 0;
+    const auto counted = [&] {
+        if (mHooks.progress)
+            mHooks.progress(++done, total);
+    };
     for (const WrittenDoc& doc : std::as_const(mDocs))
         used.insert(doc.fileName);
     for (const QString& refNo : mOutbox) {
+        counted();
         if (refNo.left(4) != s.mVanProfile || mCarried.contains(refNo) || mSettled.contains(refNo))
             continue;
         // Documents of this declaration without a mark were never handed over (a run stopped
@@ -390,6 +397,8 @@ bool Runner::runProgram()
     if (!mDocs.isEmpty())
         DocumentFile::SyncFolder(nativePath(mVan.outPath.trimmed()));
     const QString program = mVan.sendRcv.trimmed();
+    if (mHooks.progress)
+        mHooks.progress(0, 0);
     const bool launched = Module2::LaunchAppSyncCmdLine(program, QString(), MyFunc::ExtractPathName(program));
     if (!launched) {
         const QString text = QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN") + kCrLf + program;

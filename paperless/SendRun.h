@@ -64,6 +64,9 @@ struct WindowHooks {
     std::function<void()> receiveResponses;        // RecvCusres_Short(1, "")
     std::function<void()> reload;                  // SetData
     std::function<void(const std::optional<QVariant>&)> setVanEdiUserId;  // the open VAN row's id
+    // Counts as the run goes: `done` of `total` documents written (total 0: waiting on the VAN
+    // program). The window shows them and processes its events.
+    std::function<void(int done, int total)> progress;
 };
 
 // One complete run over the Outbox rows (Ref. Nos. in list order). archiveFolder: the window's

@@ -12,6 +12,7 @@
 #include "ui/StatusEvents.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -246,12 +247,24 @@ void frmSend::TDBGrid2_ButtonClick(int colIndex)
 
 void frmSend::SSCommand1_Click() { close(); }
 
+void frmSend::showProgress(const QString& format, int done, int total)
+{
+    prgRun->setRange(0, total);  // 0 of 0: busy
+    prgRun->setValue(done);
+    prgRun->setFormat(format);
+    prgRun->setToolTip(total > 0 ? prgRun->text() : QString());
+    // The window keeps drawing during a long run; its controls are disabled meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void frmSend::setRunning(bool running)
 {
     mRunning = running;
     SSCommand1->setEnabled(!running);
     SSCommand2->setEnabled(!running);
     prgRun->setVisible(running);
+    if (running)
+        prgRun->setRange(0, 0);
     setEnabled(!running);
 }
 
@@ -271,6 +284,7 @@ void frmSend::SSCommand2_Click()
     hooks.receiveResponses = [this] { RecvCusres_Short(1, QString()); };
     hooks.reload = [this] { SetData(); };
     hooks.setVanEdiUserId = [this](const std::optional<QVariant>& id) { mVanEdiUserId = id; };
+    hooks.progress = [this](int done, int total) { showProgress(QStringLiteral(u"XML %v / %m"), done, total); };
     SendRun::Run(outbox, mArchiveFolder, hooks);
     ui::StatusEvents::Notify();
 }
@@ -307,8 +321,9 @@ public:
     void SetSendWindowEnabled(bool enabled) override { w.setEnabled(enabled); }
     void ShowDocument(const XmlTree& tree) override { XmlTreeWidget::Mirror(*w.tvwXMLDoc, tree); }
     void OpenErrorViewer(const QString& folder) override { frmViewError::ShowOn(folder, &w); }
-    void SaveXMLFile(const QString& folder, const QString& refno) override { w.SaveXMLFile(folder, refno); }
+    bool SaveXMLFile(const QString& folder, const QString& refno) override { return w.SaveXMLFile(folder, refno); }
     void PdfSaved(const QString& path) override { w.PdfSaved(path); }
+    void Progress(int done, int total) override { w.showProgress(QStringLiteral(u"ผลตอบกลับ %v / %m"), done, total); }
 
 private:
     frmSend& w;

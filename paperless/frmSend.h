@@ -67,6 +67,8 @@ public:
 
     // Shows where the PDF of an accepted declaration was written (the run's PDFs in the tooltip).
     void PdfSaved(const QString& path);
+    // The counts of a run on the progress bar ("%v", "%m": done and total; total 0: busy).
+    void showProgress(const QString& format, int done, int total);
 
     // ---- handlers
     void Form_Load();

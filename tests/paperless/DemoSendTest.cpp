@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
 
 namespace {
 
@@ -52,6 +54,36 @@ TEST_F(DemoSendTest, SendReceiveInTheOutboxWindowFilesTheCustomsAcceptance)
     EXPECT_EQ(s.mConnOwn->Query(QStringLiteral("select * from response where refno='DEMO000000001'")).RecordCount(), 1);
     EXPECT_TRUE(QDir(demo + QStringLiteral("/van/in")).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty())
         << "the filed response leaves the inbound folder";
+}
+
+// With a slow VAN program the window keeps processing events, and its progress bar counts the
+// documents written and the response files read.
+TEST_F(DemoSendTest, TheWindowCountsAndKeepsProcessingEventsDuringASlowRun)
+{
+    const QString demo = OpenQueuedDemo();
+    QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("DELAY_MS=400\r\n");
+    ini.close();
+    frmSend window;
+    window.Form_Load();
+    window.Form_Activate();
+    QStringList shown;  // "done/total" each time the bar changes while running
+    QObject::connect(window.prgRun, &QProgressBar::valueChanged, [&](int value) {
+        shown << QStringLiteral("%1/%2").arg(value).arg(window.prgRun->maximum());
+    });
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ticks += window.mRunning ? 1 : 0; });
+    timer.start(20);
+    window.SSCommand2_Click();
+    EXPECT_GE(ticks, 5) << "events were processed while the VAN program ran";
+    EXPECT_TRUE(shown.contains(QStringLiteral("1/1"))) << shown.join(u' ').toStdString();  // the one document
+    EXPECT_EQ(shown.count(QStringLiteral("1/1")), 2) << shown.join(u' ').toStdString();    // and its one response
+    EXPECT_EQ(core::state().mConnOwn->Query(QStringLiteral("select STATUS from short_hdr where transno='DEMO000000001'"))
+                  .Field(0)
+                  .toString(),
+              QStringLiteral("A"));
 }
 
 TEST_F(DemoSendTest, SendReceiveInTheDemoEndsInAPdfInTheDemoFolderAndTheWindowSaysWhere)

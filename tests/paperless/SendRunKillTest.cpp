@@ -191,6 +191,7 @@ protected:
                 EXPECT_TRUE(wholeXml(f.readAll())) << file.toStdString();
             }
         });
+        const ClientIdle idle(path(QStringLiteral("van/client")));  // before the folder goes
         std::printf("send run kill test (%d at once): %d sent declarations, %d hand-overs and %d document files checked\n",
                     copies, sentSeen, handedOver, files);
         EXPECT_GT(files, 0) << "the kills all came before the first document";

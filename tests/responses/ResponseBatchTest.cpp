@@ -6,6 +6,8 @@
 #include "core/ProgramState.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseReader.h"
+#include "paperless/ShortDocument.h"
+#include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "support/KillRun.h"
 #include "support/ResponseDocuments.h"
@@ -25,6 +27,24 @@ QString decOf(int i) { return QStringLiteral("D%1").arg(i, 13, 10, QLatin1Char('
 QString fileOf(int i) { return QStringLiteral("R_%1.xml").arg(i, 4, 10, QLatin1Char('0')); }
 
 QByteArray acceptance(int i) { return testing_support::AcceptanceDocument(refOf(i), decOf(i)); }
+
+// Writes the customer's XML copies as the send window does.
+class CopyingHost : public ResponseReaderHost {
+public:
+    bool SaveXMLFile(const QString& folder, const QString& refno) override
+    {
+        return ShortDocument::Write(core::OwnConn(), folder, refno, std::nullopt, false, platform::Clock::now()).outcome
+               == ShortDocument::Result::Written;
+    }
+};
+
+// The customer of the declarations takes an XML copy of each accepted one, into base/xml.
+void WantXmlCopies(platform::Connection& exportDb, const QString& base)
+{
+    core::state().bSendDcla = true;
+    QDir(base).mkpath(QStringLiteral("xml"));
+    exportDb.Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=? where CMCODE='C001'"), {base + QStringLiteral("/xml")});
+}
 
 // Thrown by the stage hook: the run stops there as a crash would (what was committed stays).
 struct Stopped {};
@@ -75,8 +95,21 @@ protected:
     void run()
     {
         ResponseReader reader;
-        ResponseReaderHost host;
+        CopyingHost host;
         reader.RecvCusres_Short(1, QString(), host);
+    }
+    // Declarations from..to have their XML copies and nothing is due any more. (A stop between a
+    // copy and the removal of its record gives a second copy, with a later stamp, of the same
+    // declaration.)
+    void expectCopies(int from, int to)
+    {
+        for (int i = from; i <= to; ++i)
+            EXPECT_GE(QDir(mBase + QStringLiteral("/xml"))
+                          .entryList({QStringLiteral("ebxml_SHORTDCL_") + refOf(i) + QStringLiteral("_*.xml")}, QDir::Files)
+                          .size(),
+                      1)
+                << "no XML copy of " << i;
+        EXPECT_EQ(ownValue(QStringLiteral("select count(*) from RESPONSE_DUE")).toInt(), 0);
     }
     int activities(int i)
     {
@@ -206,6 +239,26 @@ TEST_F(ResponseBatches, ARunStoppedAtAnyStageIsCompletedByTheNextOneWithoutRecor
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
 
+// Stopped after the files were deleted, before the XML copies: the next run writes them.
+TEST_F(ResponseBatches, XmlCopiesARunStoppedBeforeWritingAreWrittenByTheNextRun)
+{
+    WantXmlCopies(exportDb(), folder());
+    declarations(1, 4);
+    ResponseReader::SetStageHook([](const QString& stage) {
+        if (stage == QLatin1String("deleted"))
+            throw Stopped{};
+    });
+    EXPECT_THROW(run(), Stopped);
+    ResponseReader::SetStageHook({});
+    EXPECT_TRUE(QDir(path(QStringLiteral("xml"))).isEmpty());
+    EXPECT_EQ(ownValue(QStringLiteral("select count(*) from RESPONSE_DUE")).toInt(), 4);
+    run();
+    expectRecordedOnce(1, 4);
+    expectCopies(1, 4);
+    EXPECT_EQ(QDir(path(QStringLiteral("xml"))).entryList(QDir::Files).size(), 4);
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
 constexpr int kKillFiles = 30;
 
 // The child of the kill test: reads the inbound folder of the databases in its folder, in batches
@@ -214,13 +267,14 @@ KILL_CHILD(ResponseReaderRun)
 {
     testing_support::OpenTestDatabases(folder);
     core::state().bZODProj = true;
+    core::state().bSendDcla = true;
     platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
     ResponseFiles::SetRetryWait([] {});
     ResponseReader::SetBatchFiles(5);
     std::printf("ready\n");
     std::fflush(stdout);
     ResponseReader reader;
-    ResponseReaderHost host;
+    CopyingHost host;
     reader.RecvCusres_Short(1, QString(), host);
     for (;;)
         QThread::sleep(1);
@@ -235,6 +289,7 @@ TEST_F(ResponseBatches, AKillAtAnyMomentLeavesEveryFileWholeBeforeOrAfter)
     testing_support::OpenTestDatabases(kill);
     Insert(exportDb(), "company", {{"CMCODE", "C001"}});
     useFolder(kill);
+    WantXmlCopies(exportDb(), kill);
     declarations(1, kKillFiles);
     testing_support::CloseTestDatabases();
 
@@ -243,6 +298,7 @@ TEST_F(ResponseBatches, AKillAtAnyMomentLeavesEveryFileWholeBeforeOrAfter)
     testing_support::RunKillRounds("ResponseReaderRun", kill, kRounds, 700, [&](int round) {
         testing_support::OpenTestDatabases(kill);
         core::state().bZODProj = true;
+        core::state().bSendDcla = true;
         const int first = round * kKillFiles + 1;
         const int last = first + kKillFiles - 1;
         for (int i = first; i <= last; ++i)
@@ -250,6 +306,7 @@ TEST_F(ResponseBatches, AKillAtAnyMomentLeavesEveryFileWholeBeforeOrAfter)
         stoppedBetween += marks() > 0 ? 1 : 0;
         run();
         expectRecordedOnce(first, last);
+        expectCopies(first, last);
         declarations(last + 1, last + kKillFiles);
         testing_support::CloseTestDatabases();
     });

@@ -17,7 +17,11 @@ struct RecordingHost : ResponseReaderHost {
     void SetSendWindowEnabled(bool enabled) override { calls << QStringLiteral("enabled=%1").arg(enabled); }
     void ShowDocument(const XmlTree& tree) override { calls << QStringLiteral("tree:") + tree.Text(tree.Count()); }
     void OpenErrorViewer(const QString& folder) override { calls << QStringLiteral("viewer:") + folder; }
-    void SaveXMLFile(const QString& folder, const QString& refno) override { calls << QStringLiteral("xml:") + folder + QLatin1Char(',') + refno; }
+    bool SaveXMLFile(const QString& folder, const QString& refno) override
+    {
+        calls << QStringLiteral("xml:") + folder + QLatin1Char(',') + refno;
+        return true;
+    }
     void ShowPdfProgress(const QString& text) override { calls << QStringLiteral("pdf:") + text; }
     void HidePdfProgress() override { calls << QStringLiteral("pdf done"); }
     QStringList only(const QString& prefix) const
