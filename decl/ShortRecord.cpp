@@ -102,6 +102,12 @@ QString StatusCaption(const QString& s)
     return QString();
 }
 
+QString EffectiveStatus(const QString& s)
+{
+    const QString t = s.trimmed();
+    return t.isEmpty() ? status::NotSent : t;
+}
+
 bool IsLockingStatus(const QString& s)
 {
     return s == status::Waiting || s == status::Outbox || s == status::SubGate || s == status::Cancelled

@@ -70,6 +70,8 @@ inline const QString Deleted = QStringLiteral("D");
 // The caption shown beside the Ref. No. for a status letter ("ยังไม่ส่ง", "Outbox", ...); empty
 // for any other text.
 QString StatusCaption(const QString& status);
+// The status a STATUS text stands for: trimmed, and "N" when empty (a record never sent).
+QString EffectiveStatus(const QString& status);
 // True for the letters that make the record read-only on screen: W, O, U, X, A, D.
 bool IsLockingStatus(const QString& status);
 

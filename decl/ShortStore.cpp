@@ -228,6 +228,7 @@ bool fileByHand(const QString& transno, const QString& writeBackProc)
 // What the transaction wrote.
 struct Written {
     bool missingProfile = false;
+    bool statusChanged = false;  // the stored status is no longer the one the record was loaded with
     QString transno;
     QString status;
     Sums sums;
@@ -284,6 +285,12 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
             own.Query(QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {w.transno});
         const bool exists = !rs.IsEOF();
         w.status = exists ? MyFunc::dfStr(rs.Field(0)) : QString();
+        if (exists && EffectiveStatus(w.status) != EffectiveStatus(rec.mStatus)) {
+            // Sent, answered or queued since it was loaded: never written over.
+            w.statusChanged = true;
+            w.status = EffectiveStatus(w.status);
+            return w;  // rolls back: nothing was written
+        }
         if (w.status.trimmed().isEmpty())
             w.status = status::NotSent;
         if (rec.USEMANUAL)
@@ -376,6 +383,17 @@ SaveResult Store(ShortRecord& rec, const QString& docType, const ReportNames& na
         modAutoErrHandler::ProjectErrorHandler(names.save, e, line);
         return result;
     }
+    if (w.statusChanged) {
+        const QString caption = StatusCaption(w.status);
+        const QString text = QStringLiteral(u"Ref. No. ") + rec.mTransno + QStringLiteral(u" เปลี่ยนสถานะเป็น ")
+                             + (caption.isEmpty() ? w.status : caption)
+                             + QStringLiteral(u" แล้ว ไม่ได้บันทึกการแก้ไข ข้อมูลจะแสดงใหม่ตามที่บันทึกไว้");
+        result.messages << text;
+        result.statusChanged = true;
+        result.status = w.status;
+        platform::MsgBox(text, platform::mb::OKOnly | platform::mb::Exclamation);
+        return result;
+    }
     if (w.missingProfile) {
         const QString text = QStringLiteral(u"ต้องใส่รหัสนำหน้า Ref. no. ใน PAPERLESS SETUP ก่อน");
         result.messages << text;
@@ -383,6 +401,7 @@ SaveResult Store(ShortRecord& rec, const QString& docType, const ReportNames& na
         return result;
     }
     rec.mTransno = w.transno;
+    rec.mStatus = w.status;
     rec.TOTNETW = w.totals.netTotal;
     rec.mTotNetW = MyFunc::SDouble(w.totals.netTotal, 3);
     if (rec.USEMANUAL)

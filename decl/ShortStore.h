@@ -38,6 +38,7 @@ struct SaveResult {
     QString status;            // the STATUS stored ("N", "A", or the status it kept)
     QVariant totNetW;          // the TOTNETW stored (also in rec.TOTNETW and rec.mTotNetW)
     QStringList messages;      // the message texts the save showed, in order
+    bool statusChanged = false;  // refused: the stored status changed since the record was loaded
 };
 
 // The editor's save (SaveRecord) on a record:
@@ -47,12 +48,15 @@ struct SaveResult {
 //  - numbering, header, lines and net total in one transaction; a missing VAN profile shows
 //    "ต้องใส่รหัสนำหน้า Ref. no. ใน PAPERLESS SETUP ก่อน" (exclamation) and answers False; a
 //    failure is reported under names.save, nothing stays stored, False;
+//  - a stored record whose status is no longer rec.mStatus (sent, answered or queued since it
+//    was loaded): nothing is written, the message names its new status (exclamation), False
+//    with statusChanged set;
 //  - Manual mode: core::state().bFieldsComplete set to !Module4::CheckFieldMiss(), the write-back
 //    into the export declaration, then (when it was written) the send-log row
 //    (Module4::CheckLogSent2), in this order (see CompletePendingFilings);
 //  - the totals warning ("คำเตือน" and its lines, OK, no icon) when gross weight or packages
 //    disagree; the record stays stored.
-// On success rec.mTransno holds the Ref. No., rec.TOTNETW and rec.mTotNetW the stored total,
+// On success rec.mTransno holds the Ref. No., rec.mStatus the stored status, rec.TOTNETW and rec.mTotNetW the stored total,
 // rec.mChanged is cleared, and core::state().mVanName was reloaded when a number was given.
 // On failure rec is unchanged.
 SaveResult Save(ShortRecord& rec, const ReportNames& names, const SaveContext& ctx = {});

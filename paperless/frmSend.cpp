@@ -9,6 +9,7 @@
 #include "paperless/ShortDocument.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "ui/StatusEvents.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -285,6 +286,7 @@ void frmSend::SSCommand2_Click()
     hooks.setVanEdiUserId = [this](const std::optional<QVariant>& id) { mVanEdiUserId = id; };
     hooks.progress = [this](int done, int total) { showProgress(QStringLiteral(u"XML %v / %m"), done, total); };
     SendRun::Run(outbox, mArchiveFolder, hooks);
+    ui::StatusEvents::Notify();
 }
 
 void frmSend::PdfSaved(const QString& path)
@@ -342,4 +344,5 @@ void frmSend::RecvCusres_Short(qint16 nVan, const QString& sInPath)
     SendWindowHost host(*this);
     mResponses.RecvCusres_Short(nVan, sInPath, host);
     mArchiveFolder = mResponses.CustomerXmlFolder;
+    ui::StatusEvents::Notify();
 }

@@ -1,6 +1,7 @@
 #include "reports/PreviewShell.h"
 
 #include "core/modAutoErrHandler.h"
+#include "ui/Icons.h"
 #include "ui/ModalDialog.h"
 #include "platform/Prompter.h"
 #include "reports/PageView.h"
@@ -96,7 +97,7 @@ PreviewShell::PreviewShell(const Options& options, QWidget* parent)
         cmdClose = button(closeName.constData(), QString(), QStringLiteral("Close"));
         cmdPageSetup->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
         cmdPrinterSetup->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
-        cmdPrint->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+        cmdPrint->setIcon(ui::PrinterIcon());
         cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
         placeAt(cmdPageSetup, 4560, 0, 1575, 615);
         placeAt(cmdPrinterSetup, 6240, 0, 1215, 615);

@@ -2,12 +2,21 @@
 // Printing the page model on a QPrinter: one job, high resolution, full page, pages from..to
 // (numbered from 1, clamped to the document). A document without pages prints nothing.
 // Copies and one job per page are the caller's loops. Failures throw platform::Error.
+//
+// Where no printer is installed, the built-in PDF writer stands in for one: the pages go into a
+// PDF file the user chooses (the folder chosen last is offered); nothing is printed when the
+// choice is cancelled.
 #include "platform/PageDocument.h"
+
+#include <functional>
 
 class QPrinter;
 
 namespace PrintOutput {
 
 void print(const platform::PageDocument& doc, QPrinter& printer, int from, int to);
+
+// Whether a printer is installed (the system's printer list unless replaced by tests).
+extern std::function<bool()> PrinterInstalled;
 
 }  // namespace PrintOutput

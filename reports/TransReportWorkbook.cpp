@@ -13,8 +13,8 @@
 
 namespace reports {
 
-std::function<void(const QString&)> OpenWorkbookFile = [](const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+std::function<bool(const QString&)> OpenWorkbookFile = [](const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 };
 
 QStringList TransWorkbookHeadings()
@@ -72,10 +72,12 @@ void WriteTransWorkbook(const QVector<QStringList>& rows, const QString& path)
     book.commit();
 }
 
-QString TransWorkbookTempPath()
+QString TransWorkbookFileName()
 {
-    return QDir::temp().filePath(QStringLiteral("WEXIL-Transaction-%1.xlsx")
-                                     .arg(platform::Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))));
+    return QStringLiteral("WEXIL-Transaction-%1.xlsx")
+        .arg(platform::Clock::now().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz")));
 }
+
+QString TransWorkbookTempPath() { return QDir::temp().filePath(TransWorkbookFileName()); }
 
 }  // namespace reports

@@ -1,7 +1,8 @@
 #pragma once
 // The transaction report as a workbook: one row per send-log entry (Ref. No., declaration,
 // exporter, send date, number of sends, unit price, amount, remark) under a heading row. The
-// workbook is written to a temporary .xlsx file and opened with the desktop's handler.
+// workbook is written where the user chooses (the folder chosen last is offered) and opened with
+// the desktop's handler.
 #include "platform/Dialect.h"
 
 #include <QDate>
@@ -19,7 +20,10 @@ QStringList TransWorkbookHeadings();
 void WriteTransWorkbook(const QVector<QStringList>& rows, const QString& path);
 // A new file name for the workbook in the temporary folder.
 QString TransWorkbookTempPath();
-// Opens a written workbook (QDesktopServices unless replaced by tests).
-extern std::function<void(const QString& path)> OpenWorkbookFile;
+// A new file name for the workbook ("WEXIL-Transaction-<date-time>.xlsx"), without a folder.
+QString TransWorkbookFileName();
+// Opens a written workbook (QDesktopServices unless replaced by tests); false when no program
+// could open it.
+extern std::function<bool(const QString& path)> OpenWorkbookFile;
 
 }  // namespace reports

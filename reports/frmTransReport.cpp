@@ -6,6 +6,7 @@
 #include "decl/Module4.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/UserSettings.h"
 #include "reports/TransReportSql.h"
 #include "reports/TransReportWorkbook.h"
 #include "reports/frmPrnDoc1Mod.h"
@@ -13,6 +14,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +27,10 @@
 namespace {
 const QString kProcLoad = QStringLiteral("(Form) frmTransReport::Sub Form_Load");
 const QString kProcPrev = QStringLiteral("(Form) frmTransReport::Sub cmdPrintPrev_Click");
+// The folder the workbook was last written into (per user).
+const QString kSettingsApp = QStringLiteral("WEXIL");
+const QString kSettingsSection = QStringLiteral("TRANSREPORT");
+const QString kExportFolderKey = QStringLiteral("EXPORTDIR");
 }  // namespace
 
 frmTransReport::frmTransReport(QWidget* parent) : QDialog(parent)
@@ -160,9 +167,21 @@ void frmTransReport::cmdExport_Click()
             platform::MsgBox(QStringLiteral(u"ไม่มีข้อมูล Transaction"), platform::mb::OKOnly | platform::mb::Critical);
             return;
         }
-        const QString path = reports::TransWorkbookTempPath();
+        // Written where the user chooses, the folder chosen last offered first.
+        const QString lastFolder = platform::GetSetting(kSettingsApp, kSettingsSection, kExportFolderKey, QDir::homePath());
+        QString path = platform::prompter().saveFile(
+            QStringLiteral("Export To .xls"), QDir(lastFolder).filePath(reports::TransWorkbookFileName()),
+            {{QStringLiteral("Excel Workbook"), QStringLiteral("*.xlsx")}});
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+            path += QStringLiteral(".xlsx");
         reports::WriteTransWorkbook(rows, path);
-        reports::OpenWorkbookFile(path);
+        platform::SaveSetting(kSettingsApp, kSettingsSection, kExportFolderKey,
+                              QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        if (!reports::OpenWorkbookFile(path))
+            platform::MsgBox(QStringLiteral(u"ไม่พบโปรแกรมที่เปิดไฟล์ได้ ไฟล์ถูกบันทึกไว้ที่ : ") + QDir::toNativeSeparators(path),
+                             platform::mb::OKOnly | platform::mb::Information);
     } catch (const platform::Error&) {
         // The export ends at its first failure without a message.
     }

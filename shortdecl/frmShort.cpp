@@ -2,6 +2,7 @@
 
 #include "decl/ShortStore.h"
 
+#include "ui/StatusEvents.h"
 #include "ui/ModalDialog.h"
 #include "ui/WindowFit.h"
 #include "core/MyFuncConn.h"
@@ -74,6 +75,7 @@ frmShort::frmShort(QWidget* parent) : QWidget(parent)
     buildControls();
     connectControls();
     installDialogs();
+    connect(&ui::StatusEvents::instance(), &ui::StatusEvents::statusesChanged, this, &frmShort::StoredStatusChanged);
     sEditor = this;
 }
 

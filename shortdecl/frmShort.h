@@ -161,6 +161,9 @@ public:
     bool GetData();
     // Checks and stores the shown record; false when nothing was stored.
     bool SaveRecord();
+    // The stored record shown was sent, answered or queued elsewhere (a send run, the response
+    // reader): the window shows it again as stored when its status is no longer the one shown.
+    void StoredStatusChanged();
     bool CheckDecLine(const QVariant& lineNo, const QVariant& rowNo);
 
     // ---- lifecycle

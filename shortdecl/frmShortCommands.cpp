@@ -51,8 +51,15 @@ bool frmShort::SaveRecord()
     // Failures are reported under the save's procedure and the send window's write-back.
     const ShortStore::ReportNames names = SaveReportNames();
     const ShortStore::SaveResult result = ShortStore::Save(rec, names, ctx);
+    if (result.statusChanged) {
+        // Sent or answered while it was on screen: shown again as stored.
+        GetData();
+        mChanged = false;
+        return false;
+    }
     if (!result.ok)
         return false;
+    mStatus = result.status;
     mTransno = rec.mTransno;
     LABEL1->setText(mTransno);
     TDBNumber5->setValue(rec.TOTNETW);

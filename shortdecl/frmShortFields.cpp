@@ -116,6 +116,7 @@ void frmShort::TDBCombo9_Validate(bool& Cancel)
         return;
     }
     Label9->setText(check.name);
+    Label9->setToolTip(check.name);
     if (mLocked)
         return;  // a read-only record keeps its fields read-only
     for (const QString& name : check.enable) {

@@ -97,7 +97,7 @@ void frmShort::buildHeader(QWidget* host)
         auto* l = new QLabel(host);
         l->setObjectName(QLatin1String(name));
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        l->setMinimumWidth(60);
+        l->setMinimumWidth(60);  // (kept only by the stretching names: see Label9)
         return l;
     };
     const QFontMetrics fm(font());
@@ -152,7 +152,7 @@ void frmShort::buildHeader(QWidget* host)
     Image3->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     Image3->setFlat(true);
     txtCmcode = makeCombo("txtCmcode", {QStringLiteral(u"รหัสลูกค้า"), QStringLiteral(u"ชื่อลูกค้า")}, host);
-    comboWidth(txtCmcode, 10);
+    comboWidth(txtCmcode, 15);  // the longest customer codes whole
     Label5 = named("Label5");
     row({label(QStringLiteral(u"ใบขนสินค้าขาออกเลขที่")), Text1, Image3, label(QStringLiteral(u"รหัสบริษัท")), txtCmcode,
          label(QStringLiteral(u"ชื่อบริษัท")), Label5},
@@ -163,6 +163,12 @@ void frmShort::buildHeader(QWidget* host)
     TDBCombo9 = makeCombo("TDBCombo9", {QStringLiteral(u"รหัส"), QStringLiteral(u"ประเภทการขนส่ง")}, host);
     comboWidth(TDBCombo9, 2);
     Label9 = named("Label9");
+    // The transport-mode name: the usual ones whole ("รถยนต์, คนเดินทางบก" the widest of them),
+    // a longer one in its tooltip.
+    // (A fixed width and policy: a layout gives a label whose size hint is ignored no room beyond
+    // that hint, whatever its minimum width, and the label is then drawn over its neighbour.)
+    Label9->setFixedWidth(fm.horizontalAdvance(QStringLiteral(u"รถยนต์, คนเดินทางบก")) + 8);
+    Label9->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     TDBCombo24 = makeCombo("TDBCombo24", {QStringLiteral(u"รหัส"), QStringLiteral(u"ชื่อด่าน")}, host);
     comboWidth(TDBCombo24, 5);
     Label7 = named("Label7");
@@ -184,7 +190,8 @@ void frmShort::buildHeader(QWidget* host)
     TDBCombo6 = makeCombo("TDBCombo6", {QStringLiteral(u"รหัส"), QStringLiteral(u"ชื่อจังหวัด")}, host);
     comboWidth(TDBCombo6, 3);
     Label8 = named("Label8");
-    Label8->setMinimumWidth(140);
+    Label8->setFixedWidth(std::max(140, fm.horizontalAdvance(QStringLiteral(u"พระนครศรีอยุธยา")) + 8));
+    Label8->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     Text12 = makeText("Text12", 30, host);
     fieldWidth(Text12, 16);
     Check1 = new QCheckBox(QStringLiteral(u" รถยนต์"), host);

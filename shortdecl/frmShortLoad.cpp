@@ -6,6 +6,7 @@
 #include "core/MyFuncSql.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Db.h"
+#include "platform/Error.h"
 #include "platform/Prompter.h"
 #include "shortdecl/EditorInputs.h"
 #include "decl/EditorQueries.h"
@@ -24,6 +25,22 @@
 
 using namespace shortdecl;
 using namespace FormShortSupport;
+
+void frmShort::StoredStatusChanged()
+{
+    if (mTransno.size() < 13)
+        return;  // nothing stored is shown ("Open", "New")
+    platform::Recordset rs;
+    try {
+        rs = OwnConn().Query(EditorQueries::HeaderSql(mTransno));
+    } catch (const platform::Error&) {
+        return;  // the next save checks the status again
+    }
+    if (rs.IsEOF() || EffectiveStatus(MyFunc::dfStr(rs.Field(QStringLiteral("STATUS")))) == EffectiveStatus(mStatus))
+        return;
+    GetData();
+    mChanged = false;
+}
 
 bool frmShort::GetData()
 {

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -34,11 +35,39 @@ QWidget* parentWindow() { return QApplication::activeWindow(); }
 
 }  // namespace
 
-int QtPrompter::msgBox(const QString& text, int style, const QString& title)
+QString WrappableText(const QString& text)
 {
-    QMessageBox box(parentWindow());
+    constexpr int kLongRun = 30;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int run = 0;
+    for (const QChar c : text) {
+        out += c;
+        run = c.isSpace() ? 0 : run + 1;
+        if (run >= kLongRun / 3 && (c == u'/' || c == u'\\' || c == u'_' || c == u'&' || c == u'?' || c == u'=')) {
+            // Break opportunities only inside a long run: look at the run as written so far and
+            // what follows up to the next space.
+            out += QChar(0x200B);
+        }
+    }
+    // Short runs keep no break mark.
+    QStringList words = out.split(u' ');
+    for (QString& w : words) {
+        QString plain = w;
+        plain.remove(QChar(0x200B));
+        if (plain.size() < kLongRun)
+            w = plain;
+    }
+    return words.join(u' ');
+}
+
+void PrepareMessageBox(QMessageBox& box, const QString& text, int style, const QString& title)
+{
     box.setWindowTitle(title.isEmpty() ? ProgramTitle() : title);
-    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(WrappableText(text));
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setWordWrap(true);
     switch (style & mb::IconMask) {
     case mb::Critical: box.setIcon(QMessageBox::Critical); break;
     case mb::Question: box.setIcon(QMessageBox::Question); break;
@@ -46,6 +75,12 @@ int QtPrompter::msgBox(const QString& text, int style, const QString& title)
     case mb::Information: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
+}
+
+int QtPrompter::msgBox(const QString& text, int style, const QString& title)
+{
+    QMessageBox box(parentWindow());
+    PrepareMessageBox(box, text, style, title);
     const int defaultAnswer = DefaultAnswerOf(style);
     QHash<QAbstractButton*, int> answers;
     for (int answer : ButtonsOf(style)) {

@@ -1,7 +1,16 @@
 #pragma once
 #include "platform/Prompter.h"
 
+class QMessageBox;
+
 namespace ui {
+
+// Fills a message box as msgBox shows it: title, icon and a text that wraps within the box
+// (long paths and addresses may break after a separator). The buttons are msgBox's.
+void PrepareMessageBox(QMessageBox& box, const QString& text, int style, const QString& title);
+// The text with break opportunities (zero-width spaces) after the separators of long runs
+// without spaces: paths and addresses wrap instead of being cut.
+QString WrappableText(const QString& text);
 
 // Shows real Qt dialogs.
 class QtPrompter : public platform::Prompter {

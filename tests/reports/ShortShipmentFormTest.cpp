@@ -3,6 +3,10 @@
 #include "platform/PageCanvas.h"
 #include "reports/ShortShipmentForm.h"
 #include "reports/frmPrnDoc3.h"
+#include "reports/PrintOutput.h"
+#include "ui/Icons.h"
+#include <QPushButton>
+#include <QStyle>
 #include "reports/PageView.h"
 #include "reports/ReportFormat.h"
 #include "platform/UserSettings.h"
@@ -18,6 +22,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QScrollBar>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -380,6 +385,73 @@ TEST_F(FormWindowTest, PrintsTheComposedPagesWithItsCaption)
     EXPECT_EQ(w.PrintingCaption, QStringLiteral(u"กำลังพิมพ์หน้าที่ 1"));
     EXPECT_FALSE(w.mPrinter);
     EXPECT_GT(QFileInfo(path(QStringLiteral("printed.pdf"))).size(), 1000);
+}
+
+// With no printer installed the print button saves the pages as a PDF file the user chooses; its
+// picture is a printer, not the disk of a save button.
+TEST_F(FormWindowTest, WithoutAPrinterPrintingSavesAPdfOfTheUsersChoice)
+{
+    addDeclaration(QStringLiteral("P1"), QStringLiteral("DP1"), QStringLiteral("THB"), 1, Lines(2));
+    const auto installed = PrintOutput::PrinterInstalled;
+    PrintOutput::PrinterInstalled = [] { return false; };
+    frmPrnDoc3 w;
+    w.Form_Load();
+    w.mTransno = QStringLiteral("P1");
+    ASSERT_TRUE(w.Form_Activate());
+    prompter->clear();
+    prompter->answerPath(path(QStringLiteral("form")));
+    w.cmdPrint_Click();
+    ASSERT_EQ(prompter->prompts.size(), 1) << prompter->texts().join(u" | ").toStdString();
+    EXPECT_EQ(prompter->prompts[0].kind, testing_support::Prompt::SaveFile);
+    EXPECT_GT(QFileInfo(path(QStringLiteral("form.pdf"))).size(), 1000);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {path(QStringLiteral("form.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("DP1")));
+    // Cancelled: nothing printed, no error; the next choice offers the folder chosen last.
+    prompter->clear();
+    w.cmdPrint_Click();
+    ASSERT_EQ(prompter->prompts.size(), 1) << prompter->texts().join(u" | ").toStdString();
+    EXPECT_TRUE(prompter->prompts[0].text.startsWith(folder())) << prompter->prompts[0].text.toStdString();
+    PrintOutput::PrinterInstalled = installed;
+
+    const QImage printer = ui::PrinterIcon().pixmap(16).toImage();
+    EXPECT_EQ(w.cmdPrint->icon().pixmap(16).toImage(), printer);
+    EXPECT_NE(w.cmdPrint->icon().pixmap(16).toImage(),
+              w.style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16).toImage());
+    EXPECT_FALSE(w.cmdPrint->toolTip().isEmpty());
+}
+
+// At 100 % the whole page can be brought into view at 1280x800 and 1024x768, and the page number
+// shows whole, over no other control.
+TEST_F(FormWindowTest, AtFullSizeThePageScrollsIntoViewAndItsNumberShows)
+{
+    addDeclaration(QStringLiteral("P1"), QStringLiteral("DP1"), QStringLiteral("THB"), 1, Lines(11));
+    for (const QSize& screen : {QSize(1280, 800), QSize(1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        frmPrnDoc3 w;
+        w.Form_Load();
+        w.mTransno = QStringLiteral("P1");
+        ASSERT_TRUE(w.Form_Activate());
+        w.resize(screen.width(), screen.height() - 70);
+        w.show();
+        w.cmbZoomMode->setCurrentIndex(0);
+        w.cmbPercent->setCurrentText(QStringLiteral("100%"));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(w.rect().contains(w.view->geometry())) << "the preview inside its window";
+        QScrollBar* h = w.view->horizontalScrollBar();
+        const double pageWidthPx = 21.0 / 2.54 * w.view->logicalDpiX();
+        EXPECT_GE(h->maximum() + w.view->viewport()->width(), int(pageWidthPx)) << "the right side can be scrolled to";
+        if (h->maximum() > 0)
+            EXPECT_TRUE(h->isVisible());
+        EXPECT_TRUE(w.lblPage->isVisible());
+        EXPECT_TRUE(w.rect().contains(w.lblPage->geometry()));
+        EXPECT_GE(w.lblPage->width(), w.lblPage->fontMetrics().horizontalAdvance(w.lblPage->text()));
+        for (QWidget* other : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != w.lblPage && other->isVisible())
+                EXPECT_FALSE(other->geometry().intersects(w.lblPage->geometry())) << other->objectName().toStdString();
+    }
 }
 
 TEST_F(FormWindowTest, MissingDeclarationShowsTheMessage)

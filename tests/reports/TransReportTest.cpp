@@ -203,11 +203,37 @@ TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)
     log(QStringLiteral("X1"), 1, QStringLiteral("2026-12-12"), QString());
     w.dtpStart->setDate(QDate(2026, 12, 12));
     w.dtpEnd->setDate(QDate(2026, 12, 12));
+    // The workbook goes where the user chooses; no program opens it: the user is told where it is.
     QString opened;
-    OpenWorkbookFile = [&](const QString& p) { opened = p; };
+    OpenWorkbookFile = [&](const QString& p) {
+        opened = p;
+        return false;
+    };
+    const QString chosen = path(QStringLiteral("exports/transactions"));
+    QDir().mkpath(path(QStringLiteral("exports")));
+    prompter->clear();
+    prompter->answerPath(chosen);
     w.cmdExport_Click();
-    EXPECT_TRUE(QFileInfo::exists(opened));
-    QFile::remove(opened);
+    ASSERT_EQ(prompter->prompts.size(), 2) << prompter->texts().join(u" | ").toStdString();
+    EXPECT_EQ(prompter->prompts[0].kind, testing_support::Prompt::SaveFile);
+    EXPECT_EQ(opened, chosen + QStringLiteral(".xlsx"));
+    EXPECT_TRUE(QFileInfo::exists(chosen + QStringLiteral(".xlsx")));
+    EXPECT_TRUE(prompter->lastText().contains(QDir::toNativeSeparators(chosen + QStringLiteral(".xlsx"))));
+    EXPECT_EQ(prompter->prompts.last().icon(), platform::mb::Information);
+    // The next export offers the folder chosen last; a workbook that opens needs no message.
+    OpenWorkbookFile = [&](const QString& p) {
+        opened = p;
+        return true;
+    };
+    prompter->clear();
+    w.cmdExport_Click();  // the save dialog cancelled: nothing written
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_TRUE(prompter->prompts[0].text.startsWith(path(QStringLiteral("exports")))) << prompter->prompts[0].text.toStdString();
+    prompter->clear();
+    prompter->answerPath(path(QStringLiteral("exports/again.xlsx")));
+    w.cmdExport_Click();
+    EXPECT_EQ(prompter->prompts.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("exports/again.xlsx"))));
 
     w.optManual->setChecked(true);
     frmTransReport::ShowReport = [&](frmPrnDoc1Mod& r) {

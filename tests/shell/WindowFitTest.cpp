@@ -127,6 +127,52 @@ TEST_F(WindowFitTest, EditorShowsEverythingAt1280x800)
     }
 }
 
+// The editor's header filled with the longest values of the demo: the widest customer code, the
+// widest transport-mode name, port and province names. At 1280x800 and 1024x768 no two of its
+// controls overlap, no caption or mode name is cut and the customer code shows whole.
+TEST_F(WindowFitTest, EditorHeaderNeitherOverlapsNorCuts)
+{
+    auto rectText = [](const QWidget* w) {
+        const QRect r = w->geometry();
+        const auto* l = qobject_cast<const QLabel*>(w);
+        return QStringLiteral("(%1,%2 %3x%4%5)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+            .arg(l ? QStringLiteral(" \"") + l->text() + QStringLiteral("\"") : QString()).toStdString();
+    };
+    for (const QSize& screen : {QSize(1280, 800), QSize(1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        frmShort* e = editorIn(mainWindowOn(screen.width(), screen.height()));
+        ASSERT_NE(e, nullptr);
+        e->txtCmcode->setEditText(QStringLiteral("ANDAMANRUBBER"));
+        e->Label5->setText(QStringLiteral(u"อันดามันยางพารา จำกัด (มหาชน)"));
+        e->TDBCombo9->setEditText(QStringLiteral("4"));
+        e->Label9->setText(QStringLiteral(u"เครื่องบิน"));
+        e->TDBCombo24->setEditText(QStringLiteral("2701"));
+        e->Label7->setText(QStringLiteral(u"ท่าอากาศยานสุวรรณภูมิ"));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QWidget* host = e->Label9->parentWidget();
+        QList<QWidget*> shown;
+        for (QWidget* w : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(e) && !w->isWindow())
+                shown << w;
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                    << shown[i]->objectName().toStdString() << " " << rectText(shown[i]) << " overlaps "
+                    << shown[j]->objectName().toStdString() << " " << rectText(shown[j]);
+        for (QWidget* w : shown) {
+            auto* l = qobject_cast<QLabel*>(w);
+            if (!l || l == e->Label5 || l == e->Label7 || l == e->Label8 || l->text().isEmpty())
+                continue;  // the names that take what the row leaves
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+                << "cut: " << l->text().toStdString();
+        }
+        QLineEdit* code = e->txtCmcode->lineEdit();
+        ASSERT_NE(code, nullptr);
+        EXPECT_GE(code->width(), code->fontMetrics().horizontalAdvance(code->text()) + 4) << "customer code cut";
+    }
+}
+
 TEST_F(WindowFitTest, EditorAt1024x768KeepsItsCommandsInViewAndScrollsBelow)
 {
     frmShort* e = editorIn(mainWindowOn(1024, 768));

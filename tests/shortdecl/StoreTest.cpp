@@ -264,6 +264,7 @@ TEST_F(StoreTest, ExistingRecordKeepsNumberAndStatus)
         own().Execute("insert into short_det (TRANSNO, DECLINE) values (?, 3)", {transno});
         ShortRecord rec = newRecord();
         rec.mTransno = transno;
+        rec.mStatus = c.stored.toString();  // as the editor loaded it
         const SaveResult r = Save(rec, kNames);
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.status, c.expected);

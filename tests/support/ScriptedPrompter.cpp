@@ -33,9 +33,9 @@ std::optional<QString> ScriptedPrompter::inputBox(const QString& prompt, const Q
     return a.toString();
 }
 
-QString ScriptedPrompter::takePath(Prompt::Kind kind, const QString& title)
+QString ScriptedPrompter::takePath(Prompt::Kind kind, const QString& title, const QString& shown)
 {
-    prompts.append({kind, QString(), title, 0});
+    prompts.append({kind, shown, title, 0});
     if (mAnswers.isEmpty())
         return QString();
     return mAnswers.dequeue().toString();
@@ -46,9 +46,9 @@ QString ScriptedPrompter::openFile(const QString& title, const QString&, const Q
     return takePath(Prompt::OpenFile, title);
 }
 
-QString ScriptedPrompter::saveFile(const QString& title, const QString&, const QList<platform::FileFilter>&)
+QString ScriptedPrompter::saveFile(const QString& title, const QString& suggested, const QList<platform::FileFilter>&)
 {
-    return takePath(Prompt::SaveFile, title);
+    return takePath(Prompt::SaveFile, title, suggested);
 }
 
 QString ScriptedPrompter::folder(const QString& title, const QString&)

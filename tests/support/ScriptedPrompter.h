@@ -11,7 +11,7 @@ namespace testing_support {
 
 struct Prompt {
     enum Kind { Message, Input, OpenFile, SaveFile, Folder, Colour } kind;
-    QString text;   // message text or input prompt
+    QString text;   // message text or input prompt; the suggested path of a save picker
     QString title;  // as shown (the program's title when none was given)
     int style = 0;  // message boxes: buttons | icon | default
     int buttons() const { return style & platform::mb::ButtonsMask; }
@@ -46,7 +46,8 @@ public:
     std::optional<QColor> colour(const QColor& initial) override;
 
 private:
-    QString takePath(Prompt::Kind kind, const QString& title);
+    // A picker's prompt: its kind, title and the path it offered (the save picker's suggestion).
+    QString takePath(Prompt::Kind kind, const QString& title, const QString& shown = QString());
     QQueue<QVariant> mAnswers;
 };
 

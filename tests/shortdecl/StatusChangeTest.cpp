@@ -1,0 +1,88 @@
+// A short declaration whose status changes underneath the open editor (a send run, the response
+// reader): the editor shows it again as stored, and a save of the stale screen is refused.
+#include "EditorFixture.h"
+
+#include "core/ProgramState.h"
+#include "paperless/frmSend.h"
+#include "schema/DemoData.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace editor_test;
+
+namespace {
+
+class StatusChangeTest : public EditorEnv {};
+
+TEST_F(StatusChangeTest, SaveOfARecordAcceptedUnderneathIsRefusedAndTheRecordShownAgain)
+{
+    addShort(QStringLiteral("ABCD000000050"), QStringLiteral("N"));
+    addLine(QStringLiteral("ABCD000000050"), 1);
+    frmShort& e = open();
+    e.mTransno = QStringLiteral("ABCD000000050");
+    ASSERT_TRUE(e.GetData());
+    ASSERT_FALSE(e.mLocked);
+    e.TDBNumber2->setText(QStringLiteral("12"));
+    e.mChanged = true;
+    // Sent and accepted meanwhile.
+    own().Execute("update short_hdr set STATUS='A' where TRANSNO='ABCD000000050'");
+    prompter->clear();
+    e.SSCommand2_Click();
+    ASSERT_EQ(prompter->prompts.size(), 1) << prompter->texts().join(u" | ").toStdString();
+    EXPECT_TRUE(prompter->lastText().contains(QStringLiteral("ABCD000000050")));
+    EXPECT_TRUE(prompter->lastText().contains(QStringLiteral("FINISHED")));
+    EXPECT_EQ(prompter->prompts.last().icon(), platform::mb::Exclamation);
+    platform::Recordset hdr = own().Query("select STATUS, GROSSWGT from short_hdr where TRANSNO='ABCD000000050'");
+    EXPECT_EQ(hdr["STATUS"].toString(), "A");
+    EXPECT_DOUBLE_EQ(hdr["GROSSWGT"].toDouble(), 10) << "nothing written over the accepted declaration";
+    EXPECT_EQ(e.Label4->text(), QStringLiteral("FINISHED"));
+    EXPECT_TRUE(e.mLocked);
+    EXPECT_FALSE(e.mChanged);
+}
+
+// The open editor shows the demo's queued declaration; Send/Receive in the send window sends it
+// and files the customs' acceptance: the editor shows it accepted and read-only at once.
+class DemoStatusChangeTest : public testing_support::TestEnv {
+protected:
+    void TearDown() override
+    {
+        delete frmShort::Loaded();
+        testing_support::CloseTestDatabases();
+        TestEnv::TearDown();
+    }
+};
+
+TEST_F(DemoStatusChangeTest, SendReceiveRefreshesTheOpenEditor)
+{
+    const QString demo = path(QStringLiteral("demo"));
+    DemoData::CreateDemoFolder(demo, QStringLiteral(WEXIL_VAN_CLIENT));
+    QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("LOG_DATE=20261212\r\n");
+    ini.close();
+    testing_support::OpenTestDatabases(demo);
+    core::ProgramState& s = core::state();
+    s.mCheckLog = QStringLiteral("Y");
+    s.mVanName = QStringLiteral("CQFDZ/PDR");
+    s.mConnOwn->Execute(QStringLiteral("update short_hdr set status='O' where transno='DEMO000000001'"));
+
+    frmShort e;
+    e.Form_Load();
+    e.Form_Activate();
+    e.mTransno = QStringLiteral("DEMO000000001");
+    ASSERT_TRUE(e.GetData());
+    ASSERT_EQ(e.Label4->text(), QStringLiteral("Outbox"));
+
+    frmSend window;
+    window.Form_Load();
+    window.Form_Activate();
+    window.SSCommand2_Click();
+    ASSERT_EQ(s.mConnOwn->Query(QStringLiteral("select STATUS from short_hdr where transno='DEMO000000001'")).Field(0),
+              QStringLiteral("A"));
+    EXPECT_EQ(e.Label4->text(), QStringLiteral("FINISHED"));
+    EXPECT_TRUE(e.mLocked);
+    EXPECT_FALSE(e.SSCommand2->isEnabled() && !e.mLocked);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// Message boxes wrap their text: a report with long addresses and paths stays inside the box
+// and the screen instead of being cut at the right.
+#include "support/TestEnv.h"
+#include "ui/QtPrompter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace {
+
+class MessageBoxWrapTest : public testing_support::TestEnv {};
+
+TEST_F(MessageBoxWrapTest, LongReportWrapsInsideTheBox)
+{
+    QString report = QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว\n\n");
+    for (const char* file : {"RFUNT.TXT", "RFPKG.TXT", "RFARS.TXT", "RFICU.TXT"})
+        report += QStringLiteral("http://127.0.0.1:8874/Download/File/reference/tables/current/") + QLatin1String(file)
+                  + QStringLiteral(u": download แล้ว\n");
+    report += QStringLiteral(u"rfunt: รับข้อมูล 2 รายการ");
+    QMessageBox box;
+    ui::PrepareMessageBox(box, report, platform::mb::OKOnly | platform::mb::Information, QString());
+    box.addButton(QMessageBox::Ok);
+    box.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_LE(box.width(), 1024);
+    EXPECT_TRUE(box.rect().contains(label->geometry()));
+    // Every line fits the label: the longest unbroken piece is narrower than it.
+    QString longest;
+    for (const QString& piece : label->text().split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+"))))
+        if (label->fontMetrics().horizontalAdvance(piece) > label->fontMetrics().horizontalAdvance(longest))
+            longest = piece;
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(longest), label->contentsRect().width()) << longest.toStdString();
+    // What is read is the report itself.
+    QString shown = label->text();
+    shown.remove(QChar(0x200B));
+    EXPECT_EQ(shown, report);
+    box.close();
+    // Short texts are left as they are.
+    EXPECT_EQ(ui::WrappableText(QStringLiteral("C:\\RF\\a.txt")), QStringLiteral("C:\\RF\\a.txt"));
+}
+
+}  // namespace
