@@ -32,6 +32,7 @@ struct ProgramState {
     bool bZODProj = false;             // [E_CON] SCGPROJ = "Y"
     QString mUseExportRU2000;          // [E_CON] USEEXPORTRU2000, default "N"
     QString mCheckLog;                 // [WEXIL] CHECKLOG, default "Y"
+    QString mCustomsSchemaHost = QStringLiteral("www.customs.go.th");  // [WEXIL] CUSTOMSSCHEMAHOST
     QString mAutoPDFProgram;           // [EXPORT] AUTOPDF_PROGRAM, default "PDFCreator"
     QString mFontName1;                // [EXPORT] FONTNAME1, default "Cordia New"
     bool bCounterService = false;      // [EXPORT] COUNTERSERVICE, not "N"

@@ -15,14 +15,6 @@ namespace Module4 {
 
 // ---- send log (tblLogSent) -----------------------------------------------------------------
 
-// Adds the send-log rows of a document the send run judged sent: one row per line of today's VAN
-// log that names "SendFile" and the file name (both without regard to case), whatever the line's
-// result. The VAN row is that of consedi.VANCODE (reloaded into mVanName; any name other than the
-// three uses row 1); a non-Null PROFILE becomes mVanProfile. No consedi or VAN row, no log folder
-// or no log file of today: nothing is written, without a message. Failures are reported under
-// "(Module) Module4::Sub CheckLogSent" and the next line is read.
-void CheckLogSent(const QString& fileName);
-
 // Adds the send-log row of a declaration filed by hand: ITEM 1, REMARK "Manual", FILENAME Null,
 // USERNAME mUserName, DECNO and CMCODE of its short_hdr row, SENDDATE as SendLogDate gives it.
 // Writes nothing when short_hdr has no such row or the declaration already has any send-log row.
@@ -49,14 +41,6 @@ QDateTime SendLogDate();
 // REMARK of a paperless send-log row: "Paperless" on "MS ACCESS", the empty text on every other
 // kind (the send report then selects "(remark = '' or remark is null)").
 QString PaperlessRemark(const QString& dbFormat);
-
-// Path of today's VAN log in a log folder: the folder, a separator and "yyyymmdd.log" ("\" in the
-// folder is read as a separator).
-QString VanLogPath(const QString& logFolder, const QDate& day);
-
-// The Ref. No. inside a document name "ebxml_SHORTDCL_<Ref. No.>_<date><time>.xml": characters
-// 16 to 28.
-QString RefNoOfDocument(const QString& fileName);
 
 // ---- VAN profile check and helpers ---------------------------------------------------------
 

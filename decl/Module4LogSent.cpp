@@ -1,7 +1,6 @@
-// The send log tblLogSent: rows of paperless sends found in the VAN's daily log, and the row of a
-// declaration filed by hand.
+// The send log tblLogSent: the reading of the VAN's daily log and the rows the send run writes from
+// it, and the row of a declaration filed by hand.
 #include "decl/Module4.h"
-#include "decl/VanSettings.h"
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
@@ -10,18 +9,12 @@
 #include "platform/Codec874.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace Module4 {
 namespace {
 
-const QString kProcLogSent = QStringLiteral("(Module) Module4::Sub CheckLogSent");
 const QString kProcLogSent2 = QStringLiteral("(Module) Module4::Sub CheckLogSent2");
 
-constexpr int kLineVanRow = 10000;
-constexpr int kLineLogDate = 10005;
-constexpr int kLineReadLog = 10010;
-constexpr int kLineLogRow = 10015;
 constexpr int kLineManualDate = 10020;
 constexpr int kLineManualRow = 10025;
 
@@ -86,60 +79,6 @@ QString PaperlessRemark(const QString& dbFormat)
 {
     // The empty text, not Null: the send report picks paperless rows by remark = '' on these kinds.
     return platform::Dialect(dbFormat).is(platform::DbKind::Access) ? QStringLiteral("Paperless") : QStringLiteral("");
-}
-
-QString VanLogPath(const QString& logFolder, const QDate& day)
-{
-    QString folder = logFolder;
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return folder + QLatin1Char('/') + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log");
-}
-
-QString RefNoOfDocument(const QString& fileName) { return fileName.mid(15, 13); }
-
-void CheckLogSent(const QString& fileName)
-{
-    core::ProgramState& s = core::state();
-    bool haveRow = false;
-    QString logFolder;
-    if (!Step(kProcLogSent, kLineVanRow, [&] {
-            if (!VanSettings::ReloadVanName())
-                return;
-            int recNo = VanSettings::VanRecNo(s.mVanName);
-            if (recNo == 0)
-                recNo = 1;
-            const platform::Recordset rs =
-                core::OwnConn().Query(QStringLiteral("select * from vorna where rec_no=%1").arg(recNo));
-            if (rs.IsEOF())
-                return;
-            haveRow = true;
-            logFolder = MyFunc::dfStr(rs.Field(QStringLiteral("log_path")));
-            const QVariant profile = rs.Field(QStringLiteral("Profile"));
-            if (!platform::IsNull(profile))
-                s.mVanProfile = MyFunc::dfStr(profile);
-        }))
-        return;
-    if (!haveRow || logFolder.isEmpty())
-        return;
-    const QString path = VanLogPath(logFolder, platform::Clock::today());
-    if (!QFileInfo(path).isFile())
-        return;
-
-    QDateTime sendDate;
-    if (!Step(kProcLogSent, kLineLogDate, [&] { sendDate = SendLogDate(); }))
-        return;
-    QStringList lines;
-    if (!Step(kProcLogSent, kLineReadLog, [&] { lines = ReadLogLines(path); }))
-        return;
-
-    const QString transno = RefNoOfDocument(fileName);
-    const QString remark = PaperlessRemark(s.mDBFormat);
-    for (const QString& line : lines) {
-        if (!line.contains(QLatin1String("SendFile"), Qt::CaseInsensitive)
-            || !line.contains(fileName, Qt::CaseInsensitive))
-            continue;
-        Step(kProcLogSent, kLineLogRow, [&] { AddSendLogRow(transno, fileName, remark, sendDate, false); });
-    }
 }
 
 void CheckLogSent2(const QString& transno)

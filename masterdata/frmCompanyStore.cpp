@@ -93,11 +93,17 @@ QString DeleteQuestionText(const QString& code) { return QStringLiteral(u"ต้
 QStringList SaveCheckLines(const SaveCheckInput& in)
 {
     QStringList lines;
-    if (in.code.isEmpty())
+    // The code is saved trimmed: a code of blanks is no code.
+    if (in.code.trimmed().isEmpty())
         lines << QStringLiteral(u"กรุณาใส่รหัสลูกค้าด้วย");
-    bool ok = false;
-    const qlonglong branch = in.branch.toString().trimmed().toLongLong(&ok);
-    if (ok && branch < 0)
+    // An empty branch counts as 0; anything else must be a whole number of 0 or more.
+    const QString branch = in.branch.toString().trimmed();
+    bool ok = true;
+    for (const QChar c : branch)
+        ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (ok && !branch.isEmpty())
+        branch.toLongLong(&ok);
+    if (!ok)
         lines << QStringLiteral(u"กรุณาใส่ลำดับที่สาขาด้วย");
     if (in.sendDcla) {
         const QString xml = QStringLiteral(u"เลือก ให้มีการส่งไฟล์ XML ต้องใส่ ");

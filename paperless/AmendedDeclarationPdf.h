@@ -7,7 +7,7 @@ namespace AmendedDeclarationPdf {
 
 // Prints the export declaration hdec.refno = mRefno into mPath + "/" + (optFilename, or mRefno
 // when it is empty, cleaned) + ".PDF", creating a missing last folder level; true when the file
-// was written. What the road would have shown is logged.
-bool SavePDFAuto(const QString& mRefno, const QString& mPath, const QString& optFilename);
+// was written (its path in *written when given). What the road would have shown is logged.
+bool SavePDFAuto(const QString& mRefno, const QString& mPath, const QString& optFilename, QString* written = nullptr);
 
 }  // namespace AmendedDeclarationPdf

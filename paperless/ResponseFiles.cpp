@@ -4,6 +4,8 @@
 #include "core/MyFuncFiles.h"
 #include "paperless/DocumentFile.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,10 +86,16 @@ bool Retry(const std::function<bool()>& op)
         if (op())
             return true;
         if (i < kTries) {
-            if (RetryWait())
+            if (RetryWait()) {
                 RetryWait()();
-            else
-                QThread::msleep(2000);
+            } else {
+                // The windows stay responsive through the wait.
+                QDeadlineTimer until(2000);
+                while (!until.hasExpired()) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                    QThread::msleep(std::min<qint64>(20, std::max<qint64>(0, until.remainingTime())));
+                }
+            }
         }
     }
     return false;

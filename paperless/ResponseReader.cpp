@@ -64,6 +64,8 @@ void Stage(const char* name)
 }
 
 QString Str(const platform::Recordset& rs, const char* name) { return MyFunc::dfStr(rs.Field(QLatin1String(name))); }
+// An element that was not read gives the empty text, never a Null.
+QString Text(const QString& value) { return value.isNull() ? QStringLiteral("") : value; }
 bool Flag(const platform::Recordset& rs, const char* name)
 {
     return MyFunc::dfNumber(rs.Field(QLatin1String(name))).toDouble() != 0;
@@ -137,15 +139,15 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
         }
         ResponseTable::Add(own, r.refNo, item,
                            {{QStringLiteral("MSGTYPE"), r.msgType},
-                            {QStringLiteral("CONTNO"), r.containerNo},
+                            {QStringLiteral("CONTNO"), Text(r.containerNo)},
                             {QStringLiteral("GOODSNO"), QString(QLatin1String(""))},
-                            {QStringLiteral("DECNO"), r.declarationNumber},
-                            {QStringLiteral("MESSAGE"), ResponseTable::CutMessage(r.message)},
-                            {QStringLiteral("ERRORCODE"), r.errorCode},
+                            {QStringLiteral("DECNO"), Text(r.declarationNumber)},
+                            {QStringLiteral("MESSAGE"), Text(ResponseTable::CutMessage(r.message))},
+                            {QStringLiteral("ERRORCODE"), Text(r.errorCode)},
                             {QStringLiteral("SENDID"), QString(QLatin1String(""))},
                             {QStringLiteral("SENDDATE"), rcv.date},
                             {QStringLiteral("SENDTIME"), rcv.time},
-                            {QStringLiteral("AUDITTIME"), r.auditTime}});
+                            {QStringLiteral("AUDITTIME"), Text(r.auditTime)}});
     }
 
     if (s.bZODProj && !exportDone && !hdr.IsEOF()) {
@@ -199,8 +201,9 @@ CustomerFolders FoldersOf(const QString& cmcode)
 bool CopyInto(const QString& fullPath, const QString& folder, const QString& name)
 {
     const QString target = ResponseFiles::JoinPath(folder, name);
-    const bool ok = QFileInfo(folder).isDir() && ResponseFiles::Retry([&] {
-        return !QFile::exists(fullPath) || ResponseFiles::CopyReplacing(fullPath, target);
+    // A folder that is not there (a network drive coming back) gets the same tries as a copy.
+    const bool ok = ResponseFiles::Retry([&] {
+        return QFileInfo(folder).isDir() && (!QFile::exists(fullPath) || ResponseFiles::CopyReplacing(fullPath, target));
     });
     if (!ok)
         MsgBox(QStringLiteral("มีปัญหา ไม่สามารถคัดลอกไฟล์ ") + QDir::toNativeSeparators(fullPath) + QStringLiteral(" ไป ")
@@ -219,10 +222,14 @@ void RequestPdf(const ResponseReader::Response& last, const CustomerFolders& fol
         return;
     const QString refno = Str(hdec, "refno");
     host.ShowPdfProgress(QStringLiteral("กำลัง save PDF file , Ref.no. : ") + refno);
-    AmendedDeclarationPdf::SavePDFAuto(
+    QString written;
+    const bool saved = AmendedDeclarationPdf::SavePDFAuto(
         refno, folders.pdf,
-        ResponseFiles::PdfFileName(refno, last.declarationNumber, folders.taxId, at, Str(hdec, "status_code")));
+        ResponseFiles::PdfFileName(refno, last.declarationNumber, folders.taxId, at, Str(hdec, "status_code")),
+        &written);
     host.HidePdfProgress();
+    if (saved)
+        host.PdfSaved(written);
 }
 
 // True when the file will be filed: its last SDCA/SDCR response names a declaration that
@@ -363,13 +370,21 @@ private:
         const auto into = [&](const QString& folder, const QString& name) {
             return mode == Mode::Alone ? CopyInto(f.fullPath, folder, name) : copyTogether(f, folder, name);
         };
+        QString backupCopy;
         if (!folders.backup.isEmpty()) {
             if (!mKnownFolders.contains(folders.backup) && !QFileInfo(folders.backup).isDir())
                 QDir().mkdir(folders.backup);
-            if (!into(folders.backup, ResponseFiles::BackupName(f.name, folders.extension)))
+            const QString name = ResponseFiles::BackupName(f.name, folders.extension);
+            if (!into(folders.backup, name))
                 return false;
+            backupCopy = ResponseFiles::JoinPath(folders.backup, name);
         }
-        return folders.receive.isEmpty() || !lastAccepted || into(folders.receive, ResponseFiles::CleanFileName(f.name));
+        if (folders.receive.isEmpty() || !lastAccepted || into(folders.receive, ResponseFiles::CleanFileName(f.name)))
+            return true;
+        // Nothing of the file is recorded: no backup copy of it stays either.
+        if (!backupCopy.isEmpty())
+            QFile::remove(backupCopy);
+        return false;
     }
 
     // Records files [from, to) of the waiting ones in one transaction on each database.

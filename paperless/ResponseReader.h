@@ -44,6 +44,8 @@ public:
     // The progress window of the PDF output: shown with a text, then closed.
     virtual void ShowPdfProgress(const QString& text) { Q_UNUSED(text); }
     virtual void HidePdfProgress() {}
+    // The PDF of an accepted declaration was written to path.
+    virtual void PdfSaved(const QString& path) { Q_UNUSED(path); }
 };
 
 class ResponseReader {

@@ -8,6 +8,7 @@
 #include "paperless/ControlDocument.h"
 #include "paperless/DocumentFile.h"
 #include "paperless/Module2.h"
+#include "paperless/SendHandOver.h"
 #include "decl/Module4.h"
 #include "decl/VanSettings.h"
 #include "platform/Clock.h"
@@ -39,6 +40,9 @@ constexpr int kLineReadLog = 10040;
 constexpr int kLineJudge = 10045;
 constexpr int kLineDelete = 10050;
 constexpr int kLineResponses = 10055;
+constexpr int kLineLock = 10060;
+constexpr int kLinePending = 10065;
+constexpr int kLinePartial = 10070;
 
 QString nativePath(QString path)
 {
@@ -85,6 +89,12 @@ public:
 
 private:
     bool check();
+    // The send lock; false when this run may not send.
+    bool lock();
+    // Removes the partial documents earlier runs left in the out folder.
+    void removePartials();
+    // Settles the hand-overs an earlier run left pending; false when the marks cannot be read.
+    bool settlePending();
     void screenProfiles();
     void writeDocuments();
     void archiveCopy(WrittenDoc& doc);
@@ -92,7 +102,9 @@ private:
     void judge(bool launched);
     // Status W, send date and time and the send-log rows of one declaration (inside the caller's
     // transaction). A declaration short_hdr no longer holds is passed over.
-    void markSent(const WrittenDoc& doc, int logRows);
+    void markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp);
+    // The lines of the day log of a day (yyyyMMdd), read once; none when there is no such log.
+    const QStringList& dayLog(const QString& day);
 
     const QStringList& mOutbox;
     QString mArchiveFolder;
@@ -109,7 +121,70 @@ private:
     QStringList mLogLines;
     bool mLogRead = false;
     bool mArchiveWarned = false;
+    SendHandOver::Lock mLock;
+    QSet<QString> mCarried;  // declarations whose pending document goes again (not a new one)
+    QSet<QString> mSettled;  // declarations found sent by an earlier run's hand-over
+    QHash<QString, QString> mCarriedDays;  // the day logs of the carried documents, by Ref. No.
+    QHash<QString, QStringList> mDayLogs;
 };
+
+bool Runner::lock()
+{
+    SendHandOver::Lock::State state = SendHandOver::Lock::State::Busy;
+    return Step(kProc, kLineLock, [&] { state = mLock.take(core::OwnConn()); })
+           && state == SendHandOver::Lock::State::Taken;
+}
+
+void Runner::removePartials()
+{
+    Step(kProc, kLinePartial, [&] { SendHandOver::RemovePartialDocuments(nativePath(mVan.outPath.trimmed())); });
+}
+
+const QStringList& Runner::dayLog(const QString& day)
+{
+    auto found = mDayLogs.find(day);
+    if (found != mDayLogs.end())
+        return *found;
+    QStringList lines;
+    const QString path = nativePath(ShortDocument::JoinPath(mVan.logPath.trimmed(), day + QStringLiteral(".log")));
+    if (!day.isEmpty() && QFileInfo(path).isFile())
+        Step(kProc, kLineReadLog, [&] { lines = Module4::ReadLogLines(path); });
+    return *mDayLogs.insert(day, lines);
+}
+
+bool Runner::settlePending()
+{
+    QVector<SendHandOver::Pending> marks;
+    if (!Step(kProc, kLinePending, [&] { marks = SendHandOver::ReadPending(core::OwnConn()); }))
+        return false;
+    const bool checkLog = s.mCheckLog == QLatin1String("Y");
+    const QString outFolder = mVan.outPath.trimmed();
+    for (const SendHandOver::Pending& mark : marks) {
+        const QString path = ShortDocument::JoinPath(outFolder, mark.fileName);
+        QVector<WrittenDoc> one{WrittenDoc{mark.refNo, mark.fileName, path, QString(), false}};
+        const QStringList& lines = dayLog(mark.logDay);
+        JudgeLog(lines, one);  // its failures were reported by the run that handed it over
+        switch (SendHandOver::Judge(one.first().sent, QFileInfo(nativePath(path)).isFile(), checkLog)) {
+        case SendHandOver::Outcome::Sent:
+            Step(kProc, kLinePending, [&] {
+                platform::Transaction t(core::OwnConn());
+                markSent(one.first(), SendFileLineCounts(lines, one).value(mark.fileName.toLower()),
+                         {mark.sendDate, mark.sendTime});
+                t.Commit();
+                mSettled.insert(mark.refNo);
+            });
+            break;
+        case SendHandOver::Outcome::HandOverAgain:
+        case SendHandOver::Outcome::Unknown:
+            // Judged with this run's documents; it is never written anew while its mark stands.
+            mDocs.push_back(one.first());
+            mCarried.insert(mark.refNo);
+            mCarriedDays.insert(mark.refNo, mark.logDay);
+            break;
+        }
+    }
+    return true;
+}
 
 bool Runner::check()
 {
@@ -214,12 +289,24 @@ void Runner::writeDocuments()
     // The EDI user id copies of the headers are stored together when the writing is done.
     std::optional<platform::Transaction> copies;
     Step(kProc, kLineWrite, [&] { copies.emplace(core::OwnConn()); });
+    // Names the VAN has logged today, and the documents still waiting, are not taken again.
+    QSet<QString> used = SendHandOver::LoggedNames(dayLog(mStamp.date.toString(QStringLiteral("yyyyMMdd"))));
+    for (const WrittenDoc& doc : std::as_const(mDocs))
+        used.insert(doc.fileName);
     for (const QString& refNo : mOutbox) {
-        if (refNo.left(4) != s.mVanProfile)
+        if (refNo.left(4) != s.mVanProfile || mCarried.contains(refNo) || mSettled.contains(refNo))
             continue;
+        // Documents of this declaration without a mark were never handed over (a run stopped
+        // before its marks were stored): they would go beside the new one.
+        Step(kProc, kLineWrite, [&] {
+            for (const QString& name : SendHandOver::DocumentsOf(nativePath(outFolder), refNo))
+                removeFile(ShortDocument::JoinPath(outFolder, name));
+        });
         ShortDocument::Result r;
         if (!Step(kProc, kLineWrite, [&] {
-                r = ShortDocument::Write(core::OwnConn(), outFolder, refNo, mVan.ediUserId, false, platform::Clock::now());
+                r = ShortDocument::Write(core::OwnConn(), outFolder, refNo, mVan.ediUserId, false,
+                                         SendHandOver::UnusedStamp(platform::Clock::now(), refNo, used,
+                                                                   ShortDocument::DocumentFileName));
             }))
             continue;
         if (r.outcome == ShortDocument::Result::FolderMissing) {
@@ -244,6 +331,15 @@ void Runner::writeDocuments()
                 addFailure(mFailures, QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, why));
                 continue;
             }
+        }
+        // The hand-over is recorded with the document, before the VAN client can take it.
+        try {
+            SendHandOver::AddPending(core::OwnConn(), {refNo, r.fileName, mStamp.date, mStamp.time,
+                                                       mStamp.date.toString(QStringLiteral("yyyyMMdd"))});
+        } catch (const platform::Error& e) {
+            removeFile(r.path);
+            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, e.description()));
+            continue;
         }
         if (!mArchiveFolder.isEmpty())
             archiveCopy(doc);
@@ -306,13 +402,22 @@ bool Runner::runProgram()
 void Runner::judge(bool launched)
 {
     const bool checkLog = s.mCheckLog == QLatin1String("Y");
-    const bool logExists = QFileInfo(nativePath(mLogPath)).isFile();
+    const bool logExists = !mLogPath.isEmpty() && QFileInfo(nativePath(mLogPath)).isFile();
     if (launched && checkLog && !logExists)
         platform::MsgBox(QStringLiteral(u"ไม่พบ Log file : ") + mLogPath, kStop);
     if (mDocs.isEmpty())
         return;
     if (logExists)
         mLogRead = Step(kProc, kLineReadLog, [&] { mLogLines = Module4::ReadLogLines(nativePath(mLogPath)); });
+    // Documents carried from an earlier day are judged by that day's log as well.
+    mDayLogs.clear();
+    QSet<QString> days;
+    for (const QString& day : std::as_const(mCarriedDays))
+        if (day != mStamp.date.toString(QStringLiteral("yyyyMMdd")) && !days.contains(day)) {
+            days.insert(day);
+            mLogLines += dayLog(day);
+            mLogRead = mLogRead || !dayLog(day).isEmpty();
+        }
     if (launched && checkLog && mLogRead) {
         const QString failures = JudgeLog(mLogLines, mDocs);
         if (!failures.isEmpty())
@@ -326,6 +431,9 @@ void Runner::judge(bool launched)
             Step(kProc, kLineDelete, [&] {
                 removeFile(doc.path);
                 removeFile(doc.archivePath);
+                // The file is gone before its mark: a stop in between leaves a mark the next
+                // run finds neither sent nor waiting.
+                SendHandOver::RemovePending(core::OwnConn(), doc.refNo);
             });
             continue;
         }
@@ -340,7 +448,7 @@ void Runner::judge(bool launched)
     try {
         platform::Transaction t(conn);
         for (const WrittenDoc* doc : sent)
-            markSent(*doc, logRows.value(doc->fileName.toLower()));
+            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp);
         t.Commit();
         return;
     } catch (const platform::Error&) {
@@ -348,18 +456,19 @@ void Runner::judge(bool launched)
     for (const WrittenDoc* doc : sent)
         Step(kProc, kLineJudge, [&] {
             platform::Transaction t(conn);
-            markSent(*doc, logRows.value(doc->fileName.toLower()));
+            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp);
             t.Commit();
         });
 }
 
-void Runner::markSent(const WrittenDoc& doc, int logRows)
+void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp)
 {
     platform::Connection& conn = core::OwnConn();
-    const QDateTime logDate = Module4::SendLogDateOf(s.mDBFormat, mStamp.date, mStamp.date.date());
+    SendHandOver::RemovePending(conn, doc.refNo);
+    const QDateTime logDate = Module4::SendLogDateOf(s.mDBFormat, stamp.date, stamp.date.date());
     const QString remark = Module4::PaperlessRemark(s.mDBFormat);
     const int changed = conn.Execute(QStringLiteral("update short_hdr set status='W', senddate=?, sendtime=? where transno=?"),
-                                     {mStamp.date, mStamp.time, doc.refNo});
+                                     {stamp.date, stamp.time, doc.refNo});
     if (changed == 0)
         return;
     for (int i = 0; i < logRows; ++i)
@@ -370,9 +479,12 @@ void Runner::run()
 {
     if (!check())
         return;
+    // One send run per database at a time: a second workstation is told and stops here.
+    if (!lock())
+        return;
     if (!Step(kProc, kLineStamp, [&] { mStamp = ReadSendStamp(); }))
         return;
-    mLogPath = ShortDocument::JoinPath(mVan.logPath.trimmed(), mStamp.date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
+    mLogPath = DayLogPath(mVan.logPath, mStamp.date.date());
 
     if (mHooks.setRunning)
         mHooks.setRunning(true);
@@ -389,6 +501,9 @@ void Runner::run()
         }
     } end{mHooks};
 
+    removePartials();
+    if (!settlePending())
+        return;
     screenProfiles();
     writeDocuments();
     if (!mVan.sendRcv.trimmed().isEmpty()) {
@@ -401,12 +516,21 @@ void Runner::run()
     }
     if (mHooks.receiveResponses)
         Step(kProc, kLineResponses, [&] { mHooks.receiveResponses(); });
+    mLock.release();
     platform::MsgBox(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
     if (mHooks.reload)
         mHooks.reload();
 }
 
 }  // namespace
+
+QString DayLogPath(const QString& logFolder, const QDate& day)
+{
+    const QString folder = logFolder.trimmed();
+    if (folder.isEmpty())
+        return QString();
+    return ShortDocument::JoinPath(folder, day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
+}
 
 QString JudgeLog(const QStringList& lines, QVector<WrittenDoc>& docs)
 {

@@ -36,6 +36,10 @@ QString JudgeLog(const QStringList& lines, QVector<WrittenDoc>& docs);
 // "SendFile" and the file name, both without regard to case: the send-log rows it gets.
 QHash<QString, int> SendFileLineCounts(const QStringList& lines, const QVector<WrittenDoc>& docs);
 
+// The VAN's day log of a date in its log folder: the folder without surrounding blanks, then
+// "yyyymmdd.log". An empty log folder means no log: the empty path.
+QString DayLogPath(const QString& logFolder, const QDate& day);
+
 // The Ref. Nos. whose first four characters are not the profile (exact), in list order.
 QStringList ForeignRefNos(const QStringList& outbox, const QString& profile);
 

@@ -1,10 +1,12 @@
 #include "paperless/ShortDocument.h"
 
 #include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
 #include "paperless/DocumentFile.h"
 #include "paperless/ModXml.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace ShortDocument {
@@ -41,7 +43,8 @@ QString FourDigits(const QVariant& v)
 }
 
 QString AsStored(const QVariant& v) { return MyFunc::dfStr(v); }
-QString Trimmed(const QVariant& v) { return MyFunc::dfStr(v).trimmed(); }
+// Without leading and trailing blanks; other white space (no-break space, TAB, line ends) stays.
+QString Trimmed(const QVariant& v) { return MyFunc::TrimBlanks(MyFunc::dfStr(v)); }
 QString ZeroWhenNull(const QVariant& v) { return IsNull(v) ? QStringLiteral("0") : MyFunc::dfStr(v); }
 
 void WriteUnit(const char* block, const char* valueTag, const QString& value, const QVariant& unit)
@@ -78,9 +81,19 @@ void WriteLine(const Recordset& line, int position, int lineCount)
 
 QString DocumentFileName(const QString& refNo, const QDateTime& now)
 {
-    return QStringLiteral("ebxml_SHORTDCL_") + refNo.trimmed() + QLatin1Char('_')
+    return QStringLiteral("ebxml_SHORTDCL_") + MyFunc::TrimBlanks(refNo) + QLatin1Char('_')
            + now.date().toString(QStringLiteral("yyyyMMdd")) + now.time().toString(QStringLiteral("hhmmss"))
            + QStringLiteral(".xml");
+}
+
+QString Namespace()
+{
+    QString host = core::state().mCustomsSchemaHost.trimmed();
+    // A host name (with a port at most): anything else would break the document's markup.
+    static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
+    if (!hostName.match(host).hasMatch())
+        host = kDefaultSchemaHost;
+    return QStringLiteral("http://") + host + QStringLiteral("/XMLSchema/CustomsShortDeclaration_4_00");
 }
 
 QString RootStartTag()
@@ -88,7 +101,7 @@ QString RootStartTag()
     return QStringLiteral("CustomsShortDeclaration xsi:schemaLocation=\"%1 %2\" xmlns=\"%1\" "
                           "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" "
                           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"")
-        .arg(kNamespace, kSchemaFile);
+        .arg(Namespace(), kSchemaFile);
 }
 
 QString JoinPath(const QString& folder, const QString& fileName)
@@ -159,7 +172,7 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
         r.lineCount = lines.RecordCount();
         QVariant userId = header.Field(QStringLiteral("edi_userid"));
         if (vanEdiUserId)
-            userId = trimUserId ? QVariant(MyFunc::dfStr(*vanEdiUserId).trimmed()) : *vanEdiUserId;
+            userId = trimUserId ? QVariant(Trimmed(*vanEdiUserId)) : *vanEdiUserId;
 
         DocumentFile file(nativePath);
         if (!file.open())

@@ -14,9 +14,12 @@
 
 namespace ShortDocument {
 
-// The customs namespace of the document and its schema file.
-inline const QString kNamespace =
-    QStringLiteral("http://www.customs.go.th/XMLSchema/CustomsShortDeclaration_4_00");
+// The customs namespace of the document: the customs' schema host of the settings
+// ([WEXIL] CUSTOMSSCHEMAHOST of mirkav.ini; the built-in host when it is empty or no host name)
+// and the schema's path.
+QString Namespace();
+inline const QString kDefaultSchemaHost = QStringLiteral("www.customs.go.th");
+// The schema file the schema location names.
 inline const QString kSchemaFile = QStringLiteral("CustomsShortDeclaration_4_00.xsd");
 
 // "ebxml_SHORTDCL_" + the Ref. No. without surrounding blanks + "_" + yyyyMMdd + hhmmss + ".xml".

@@ -13,6 +13,7 @@ namespace {
 // Codes of the load failures, in the range a DOM parser reports them.
 constexpr qint32 kParseErrorBase = -1072896768;  // 0xC00CE500
 constexpr qint32 kFileNotFound = -2146697210;    // 0x800C0006
+constexpr qint32 kTooDeep = kParseErrorBase - 0x100;
 
 bool IsXmlSpace(const QString& text)
 {
@@ -70,6 +71,7 @@ public:
         mStack.removeLast();
     }
     void text(const QString& t) { mText += t; }
+    int depth() const { return int(mStack.size()) - 1; }
     void flushText()
     {
         if (mText.isEmpty())
@@ -117,7 +119,8 @@ XmlLoadResult Parse(const QByteArray& bytes, QVector<XmlTree::DomNode>& dom)
 
     DomBuilder builder(dom);
     bool sawRoot = false;
-    while (!reader.atEnd()) {
+    bool tooDeep = false;
+    while (!reader.atEnd() && !tooDeep) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartDocument:
             if (hasDeclaration) {
@@ -138,6 +141,10 @@ XmlLoadResult Parse(const QByteArray& bytes, QVector<XmlTree::DomNode>& dom)
         }
         case QXmlStreamReader::StartElement: {
             sawRoot = true;
+            if (builder.depth() >= XmlTree::kMaxDepth) {
+                tooDeep = true;
+                break;
+            }
             XmlTree::DomNode node;
             node.name = reader.qualifiedName().toString();
             const QXmlStreamAttributes attributes = reader.attributes();
@@ -181,7 +188,12 @@ XmlLoadResult Parse(const QByteArray& bytes, QVector<XmlTree::DomNode>& dom)
         }
     }
     XmlLoadResult result;
-    if (reader.hasError()) {
+    if (tooDeep) {
+        result.code = kTooDeep;
+        result.line = reader.lineNumber();
+        result.position = reader.columnNumber() + 1;
+        result.reason = QStringLiteral("Elements are nested more than %1 levels deep.").arg(XmlTree::kMaxDepth);
+    } else if (reader.hasError()) {
         result.code = kParseErrorBase - qint32(reader.error());
         result.line = reader.lineNumber();
         result.position = reader.columnNumber() + 1;
@@ -310,16 +322,15 @@ void XmlTree::tvwXMLDoc_Expand(int index)
 
 void XmlTree::cmdExpandAll_Click()
 {
-    int before = 0;
-    do {
-        before = Count();
-        for (int i = 1; i <= before; ++i) {
-            if (!mTree[i - 1].expanded && !mTree[i - 1].children.isEmpty()) {
-                mTree[i - 1].expanded = true;
-                tvwXMLDoc_Expand(i);
-            }
+    // One pass in index order: the nodes an expansion adds come after it and are reached in the
+    // same pass, in the order level-by-level passes would reach them, and every node is visited
+    // once (its parent, of a lower index, has already added its children).
+    for (int i = 1; i <= Count(); ++i) {
+        if (!mTree[i - 1].expanded && !mTree[i - 1].children.isEmpty()) {
+            mTree[i - 1].expanded = true;
+            tvwXMLDoc_Expand(i);
         }
-    } while (Count() != before);
+    }
 }
 
 void XmlTree::Clear()

@@ -40,6 +40,10 @@ public:
         QVector<int> children; // indexes, in order
     };
 
+    // The deepest nesting of elements a document may have; a deeper one is refused as a parse
+    // error (no reader of responses needs more, and nothing is built for absurd depths).
+    static constexpr int kMaxDepth = 256;
+
     // Loads a file. On a parse error nothing of the tree changes and the result says why;
     // otherwise the tree is replaced by the document's top level and one level below it, and
     // the four counters start again from 0.

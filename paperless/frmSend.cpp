@@ -11,6 +11,7 @@
 #include "platform/Prompter.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -88,9 +89,15 @@ frmSend::frmSend(QWidget* parent) : QWidget(parent)
     prgRun->setObjectName(QStringLiteral("prgRun"));
     prgRun->setRange(0, 0);
     prgRun->setVisible(false);
+    lblPdf = new QLabel(this);
+    lblPdf->setObjectName(QStringLiteral("lblPdf"));
+    lblPdf->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblPdf->setWordWrap(true);
+    lblPdf->setMinimumWidth(0);
+    lblPdf->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(prgRun, 1);
-    buttons->addStretch();
+    buttons->addWidget(lblPdf, 3);
     buttons->addWidget(SSCommand2);
     buttons->addWidget(SSCommand1);
     auto* layout = new QVBoxLayout(this);
@@ -255,12 +262,23 @@ void frmSend::SSCommand2_Click()
     outbox.reserve(mOutbox.size());
     for (const OutboxRows::Row& row : mOutbox)
         outbox << row.transno;
+    mRunPdfs.clear();
+    lblPdf->clear();
+    lblPdf->setToolTip(QString());
     SendRun::WindowHooks hooks;
     hooks.setRunning = [this](bool running) { setRunning(running); };
     hooks.receiveResponses = [this] { RecvCusres_Short(1, QString()); };
     hooks.reload = [this] { SetData(); };
     hooks.setVanEdiUserId = [this](const std::optional<QVariant>& id) { mVanEdiUserId = id; };
     SendRun::Run(outbox, mArchiveFolder, hooks);
+}
+
+void frmSend::PdfSaved(const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    mRunPdfs << shown;
+    lblPdf->setText(QStringLiteral(u"save PDF file แล้ว : ") + shown);
+    lblPdf->setToolTip(mRunPdfs.join(QLatin1Char('\n')));
 }
 
 bool frmSend::SaveXMLFile(const QString& sPath, const QString& mRefnoSave)
@@ -288,6 +306,7 @@ public:
     void ShowDocument(const XmlTree& tree) override { XmlTreeWidget::Mirror(*w.tvwXMLDoc, tree); }
     void OpenErrorViewer(const QString& folder) override { frmViewError::ShowOn(folder, &w); }
     void SaveXMLFile(const QString& folder, const QString& refno) override { w.SaveXMLFile(folder, refno); }
+    void PdfSaved(const QString& path) override { w.PdfSaved(path); }
 
 private:
     frmSend& w;

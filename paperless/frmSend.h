@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <optional>
@@ -62,6 +63,10 @@ public:
     QPushButton* SSCommand2 = nullptr;  // send/receive
     QTreeWidget* tvwXMLDoc = nullptr;
     QProgressBar* prgRun = nullptr;  // busy while a send run works
+    QLabel* lblPdf = nullptr;         // where the last PDF of an accepted declaration was written
+
+    // Shows where the PDF of an accepted declaration was written (the run's PDFs in the tooltip).
+    void PdfSaved(const QString& path);
 
     // ---- handlers
     void Form_Load();
@@ -87,5 +92,6 @@ private:
     QVector<OutboxRows::Row> mOutbox;
     QVector<OutboxRows::Row> mNotSent;
     bool mActivated = false;
+    QStringList mRunPdfs;  // the PDFs written by the running send run
     std::optional<QVariant> mVanEdiUserId;
 };

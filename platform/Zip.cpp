@@ -6,7 +6,9 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <zip.h>
 
@@ -50,63 +52,34 @@ QString zipErrorText(int code)
     throw Error(code, text + QStringLiteral(": ") + QDir::toNativeSeparators(path));
 }
 
-// An archive opened for reading, closed by scope.
-class Reader {
-public:
-    explicit Reader(const QString& path) : mPath(path)
-    {
-        int code = 0;
-        mZip = zip_open(nativeName(path).constData(), ZIP_RDONLY, &code);
-        if (!mZip)
-            fail(code, path);
-    }
-    ~Reader() { zip_discard(mZip); }
-    Reader(const Reader&) = delete;
-    Reader& operator=(const Reader&) = delete;
-
-    zip_int64_t count() const { return zip_get_num_entries(mZip, 0); }
-
-    ZipEntry entry(zip_uint64_t index) const
-    {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(mZip, index, 0, &st) != 0)
-            failArchive(mZip, mPath);
-        ZipEntry e;
-        e.name = QString::fromUtf8(st.name);
-        if (st.valid & ZIP_STAT_SIZE)
-            e.size = qint64(st.size);
-        if (st.valid & ZIP_STAT_MTIME)
-            e.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
-        return e;
-    }
-
-    QByteArray read(zip_uint64_t index) const
-    {
-        zip_file_t* f = zip_fopen_index(mZip, index, 0);
-        if (!f)
-            failArchive(mZip, mPath);
-        QByteArray out;
-        char buffer[65536];
-        for (;;) {
-            const zip_int64_t n = zip_fread(f, buffer, sizeof buffer);
-            if (n < 0) {
-                const int code = zip_error_code_zip(zip_file_get_error(f));
-                zip_fclose(f);
-                fail(code, mPath);
-            }
-            if (n == 0)
-                break;
-            out.append(buffer, qsizetype(n));
+// An entry's kind: a name ending in "/" is a folder; otherwise the file type of the external
+// attributes where the packer recorded one (Unix mode in the high half, the DOS folder bit).
+ZipEntry::Kind kindOf(const QString& name, zip_uint8_t opsys, zip_uint32_t attributes)
+{
+    if (name.endsWith(QLatin1Char('/')))
+        return ZipEntry::Kind::Folder;
+    if (opsys == ZIP_OPSYS_UNIX || opsys == ZIP_OPSYS_OS_X) {
+        const zip_uint32_t mode = attributes >> 16;
+        switch (mode & 0170000u) {
+        case 0: // no type recorded
+        case 0100000u: return ZipEntry::Kind::File;
+        case 0040000u: return ZipEntry::Kind::Folder;
+        case 0120000u: return ZipEntry::Kind::Link;
+        default: return ZipEntry::Kind::Other;
         }
-        zip_fclose(f);
-        return out;
     }
+    if (attributes & 0x10u)
+        return ZipEntry::Kind::Folder;
+    return ZipEntry::Kind::File;
+}
 
-private:
-    QString mPath;
-    zip_t* mZip = nullptr;
-};
+QString megabytes(qint64 bytes) { return QString::number(bytes >> 20) + QStringLiteral(" MB"); }
+
+[[noreturn]] void failEntry(int code, const QString& archive, const QString& entry, const QString& why)
+{
+    throw Error(code, why + QStringLiteral(": ") + QDir::toNativeSeparators(archive) + QStringLiteral(" [") + entry
+                          + QLatin1Char(']'));
+}
 
 // The relative path an entry may be written to, or empty when the name would leave the folder.
 QString safeRelativePath(const QString& name)
@@ -217,37 +190,126 @@ void ZipWriter::Commit()
 
 // ---------------------------------------------------------------- reading
 
+struct ZipReader::Impl {
+    QString path;
+    ZipLimits limits;
+    zip_t* zip = nullptr;
+    qint64 readSoFar = 0;
+};
+
+ZipReader::ZipReader(const QString& archivePath, ZipLimits limits) : d(std::make_unique<Impl>())
+{
+    d->path = archivePath;
+    d->limits = limits;
+    int code = 0;
+    d->zip = zip_open(nativeName(archivePath).constData(), ZIP_RDONLY, &code);
+    if (!d->zip)
+        fail(code, archivePath);
+    const zip_int64_t n = zip_get_num_entries(d->zip, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(d->zip, zip_uint64_t(i), 0, &st) != 0)
+            failArchive(d->zip, archivePath);
+        ZipEntry e;
+        e.name = QString::fromUtf8(st.name);
+        if (st.valid & ZIP_STAT_SIZE)
+            e.size = st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                                 : qint64(st.size);
+        if (st.valid & ZIP_STAT_MTIME)
+            e.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
+        zip_uint8_t opsys = ZIP_OPSYS_DOS;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(d->zip, zip_uint64_t(i), 0, &opsys, &attributes) != 0)
+            failArchive(d->zip, archivePath);
+        e.kind = kindOf(e.name, opsys, attributes);
+        mEntries << e;
+    }
+}
+
+ZipReader::~ZipReader()
+{
+    if (d->zip)
+        zip_discard(d->zip);
+}
+
+QByteArray ZipReader::Read(int index)
+{
+    if (index < 0 || index >= mEntries.size())
+        fail(ZIP_ER_NOENT, d->path);
+    const ZipEntry& e = mEntries[index];
+    if (!e.isFile())
+        failEntry(ZIP_ER_OPNOTSUPP, d->path, e.name, QStringLiteral("Entry is no regular file"));
+    const qint64 entryCap = d->limits.entryBytes;
+    const qint64 totalCap = d->limits.totalBytes - d->readSoFar;
+    auto checkSize = [&](qint64 size) {
+        if (size > entryCap)
+            failEntry(ZIP_ER_MEMORY, d->path, e.name, QStringLiteral("Entry expands beyond ") + megabytes(entryCap));
+        if (size > totalCap)
+            failEntry(ZIP_ER_MEMORY, d->path, e.name,
+                      QStringLiteral("Archive expands beyond ") + megabytes(d->limits.totalBytes));
+    };
+    checkSize(e.size);
+    zip_file_t* f = zip_fopen_index(d->zip, zip_uint64_t(index), 0);
+    if (!f)
+        failArchive(d->zip, d->path);
+    QByteArray out;
+    out.reserve(qsizetype(std::min<qint64>(e.size, qint64(64) << 20)));
+    char buffer[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, buffer, sizeof buffer);
+        if (n < 0) {
+            const int code = zip_error_code_zip(zip_file_get_error(f));
+            zip_fclose(f);
+            fail(code, d->path);
+        }
+        if (n == 0)
+            break;
+        // The declared size is not trusted: the bytes read count.
+        if (qint64(out.size()) + n > std::min(entryCap, totalCap)) {
+            zip_fclose(f);
+            checkSize(qint64(out.size()) + n);
+        }
+        out.append(buffer, qsizetype(n));
+    }
+    zip_fclose(f);
+    d->readSoFar += out.size();
+    return out;
+}
+
 QList<ZipEntry> ZipList(const QString& archivePath)
 {
-    Reader r(archivePath);
-    QList<ZipEntry> out;
-    const zip_int64_t n = r.count();
-    for (zip_int64_t i = 0; i < n; ++i)
-        out << r.entry(zip_uint64_t(i));
-    return out;
+    return ZipReader(archivePath).Entries();
 }
 
 QByteArray ZipReadEntry(const QString& archivePath, const QString& entryName)
 {
-    Reader r(archivePath);
-    const zip_int64_t n = r.count();
-    for (zip_int64_t i = 0; i < n; ++i)
-        if (r.entry(zip_uint64_t(i)).name == entryName)
-            return r.read(zip_uint64_t(i));
+    ZipReader r(archivePath);
+    for (int i = 0; i < r.Entries().size(); ++i)
+        if (r.Entries()[i].name == entryName)
+            return r.Read(i);
     fail(ZIP_ER_NOENT, archivePath + QLatin1Char('/') + entryName);
 }
 
-QStringList ZipExtract(const QString& archivePath, const QString& folder)
+QStringList ZipExtract(const QString& archivePath, const QString& folder, ZipLimits limits)
 {
-    Reader r(archivePath);
-    const zip_int64_t n = r.count();
-    QList<QPair<zip_uint64_t, QString>> plan;
-    for (zip_int64_t i = 0; i < n; ++i) {
-        const ZipEntry e = r.entry(zip_uint64_t(i));
+    ZipReader r(archivePath, limits);
+    QList<QPair<int, QString>> plan;
+    qint64 declared = 0;
+    for (int i = 0; i < r.Entries().size(); ++i) {
+        const ZipEntry& e = r.Entries()[i];
         const QString rel = safeRelativePath(e.name);
         if (rel.isEmpty())
             fail(ZIP_ER_INVAL, archivePath + QStringLiteral(" [") + e.name + QLatin1Char(']'));
-        plan.append({zip_uint64_t(i), rel});
+        if (!e.isFile() && !e.isFolder())
+            failEntry(ZIP_ER_OPNOTSUPP, archivePath, e.name, QStringLiteral("Entry is no regular file"));
+        if (e.isFile() && e.size > limits.entryBytes)
+            failEntry(ZIP_ER_MEMORY, archivePath, e.name, QStringLiteral("Entry expands beyond ") + megabytes(limits.entryBytes));
+        declared += e.size;
+        if (declared > limits.totalBytes)
+            failEntry(ZIP_ER_MEMORY, archivePath, e.name,
+                      QStringLiteral("Archive expands beyond ") + megabytes(limits.totalBytes));
+        plan.append({i, e.isFolder() && !rel.endsWith(QLatin1Char('/')) ? rel + QLatin1Char('/') : rel});
     }
     const QDir base(folder);
     if (!base.mkpath(QStringLiteral(".")))
@@ -262,7 +324,7 @@ QStringList ZipExtract(const QString& archivePath, const QString& folder)
         }
         if (!QFileInfo(target).dir().mkpath(QStringLiteral(".")))
             fail(ZIP_ER_WRITE, target);
-        const QByteArray bytes = r.read(index);
+        const QByteArray bytes = r.Read(index);
         QSaveFile out(target);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
             fail(ZIP_ER_WRITE, target);

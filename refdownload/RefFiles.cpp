@@ -72,6 +72,28 @@ bool SameHost(const QString& link, const QString& siteAddress)
     return !a.isEmpty() && a.compare(QUrl(siteAddress).host(), Qt::CaseInsensitive) == 0;
 }
 
+bool LinkInFolder(const QString& link, const QString& listingAddress)
+{
+    const QUrl url(link);
+    QString rawPath = QUrl::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8());
+    rawPath.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (const QString& segment : rawPath.split(QLatin1Char('/'))) {
+        if (segment == QLatin1String("..") || segment == QLatin1String("."))
+            return false;
+    }
+    const QUrl folder(BaseAddressOf(listingAddress));
+    if (!url.isValid() || !folder.isValid() || url.scheme().compare(folder.scheme(), Qt::CaseInsensitive) != 0
+        || url.host().compare(folder.host(), Qt::CaseInsensitive) != 0
+        || url.port(url.scheme() == QLatin1String("https") ? 443 : 80)
+               != folder.port(folder.scheme() == QLatin1String("https") ? 443 : 80))
+        return false;
+    const QString path = folder.resolved(url).path(QUrl::FullyDecoded);
+    QString base = folder.path(QUrl::FullyDecoded);
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return path.startsWith(base) && path.size() > base.size();
+}
+
 QString FindFileNoCase(const QString& folder, const QString& name)
 {
     if (name.isEmpty())

@@ -36,6 +36,10 @@ QString BaseAddressOf(const QString& address);
 bool IsAbsoluteAddress(const QString& address);
 // True when the link's host is the site's host (letter case not regarded).
 bool SameHost(const QString& link, const QString& siteAddress);
+// True when the link stays in the folder of the listing address: no "." or ".." segment at all
+// (also percent-encoded or with "\\"), and its resolved path lies below the listing's folder on the
+// same scheme, host and port.
+bool LinkInFolder(const QString& link, const QString& listingAddress);
 
 // The path of the file of that name in the folder, letter case not regarded (an exact match
 // first); empty when there is none.

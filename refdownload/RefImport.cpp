@@ -65,31 +65,47 @@ RefImporter::RefImporter(platform::Connection& ref, const QString& refDir, Impor
 {
 }
 
-bool RefImporter::ZipExtract(QString& sFile, QStringList* refused)
+bool RefImporter::ZipExtract(QString& sFile, ArchiveNotes* notes)
 {
+    ArchiveNotes own;
+    ArchiveNotes& n = notes ? *notes : own;
     const QString archive = FindFileNoCase(mRefDir, sFile + QStringLiteral(".zip"));
-    bool extracted = false;
+    const QString wanted = sFile + QStringLiteral(".txt");
     try {
-        for (const platform::ZipEntry& e : platform::ZipList(archive)) {
+        platform::ZipReader zip(archive);
+        int chosen = -1;
+        QString chosenName;
+        for (int i = 0; i < zip.Entries().size(); ++i) {
+            const platform::ZipEntry& e = zip.Entries()[i];
             if (e.isFolder())
                 continue;
             const auto name = entryBaseName(e.name);
             if (!name) {
-                if (refused)
-                    refused->append(e.name);
-                continue;
+                n.refused.append(e.name);
+            } else if (e.kind == platform::ZipEntry::Kind::Link) {
+                n.refused.append(e.name + QStringLiteral(" (link)"));
+            } else if (!e.isFile()) {
+                n.refused.append(e.name + QStringLiteral(" (ไม่ใช่ file)"));
+            } else if (chosen < 0 && name->compare(wanted, Qt::CaseInsensitive) == 0) {
+                chosen = i;
+                chosenName = *name;
+            } else {
+                n.ignored.append(e.name);
             }
-            const QByteArray data = platform::ZipReadEntry(archive, e.name);
-            QSaveFile out(QDir(mRefDir).filePath(*name));
-            if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
-                throw platform::Error(platform::err::PermissionDenied,
-                                      QStringLiteral("Cannot write %1: %2").arg(out.fileName(), out.errorString()));
-            sFile = *name;
-            mRefFile = sFile;
-            extracted = true;
         }
-        return extracted && !FindFileNoCase(mRefDir, sFile).isEmpty();
+        if (chosen < 0)
+            return false;
+        // Only the wanted entry is read and written; the archive's other entries stay in it.
+        const QByteArray data = zip.Read(chosen);
+        QSaveFile out(QDir(mRefDir).filePath(chosenName));
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+            throw platform::Error(platform::err::PermissionDenied,
+                                  QStringLiteral("Cannot write %1: %2").arg(out.fileName(), out.errorString()));
+        sFile = chosenName;
+        mRefFile = sFile;
+        return !FindFileNoCase(mRefDir, sFile).isEmpty();
     } catch (const platform::Error& e) {
+        n.error = e.description();
         modAutoErrHandler::ProjectErrorHandler(QStringLiteral("(Form) frmGetRef::Function ZipExtract"), e, 10000);
         return false;
     }
@@ -120,8 +136,13 @@ ImportReport RefImporter::run(const Spec& spec)
     mRefFile = *configured;
     if (!FindFileNoCase(mRefDir, mRefFile + QStringLiteral(".zip")).isEmpty()) {
         QString name = mRefFile;
-        if (!ZipExtract(name, &r.refused)) {
-            r.outcome = ImportReport::NoFileInArchive;
+        ArchiveNotes notes;
+        const bool extracted = ZipExtract(name, &notes);
+        r.refused = notes.refused;
+        r.ignored = notes.ignored;
+        if (!extracted) {
+            r.outcome = notes.error.isEmpty() ? ImportReport::NoFileInArchive : ImportReport::Unreadable;
+            r.error = notes.error;
             status(NoFileInArchiveText());
             return r;
         }
@@ -235,6 +256,8 @@ QString ReportLine(const ImportReport& r)
     }
     if (!r.refused.isEmpty())
         line += QStringLiteral(" ไม่รับ file ใน zip: ") + r.refused.join(QStringLiteral(", "));
+    if (!r.ignored.isEmpty())
+        line += QStringLiteral(" file อื่นใน zip ที่ไม่ได้รับข้อมูล: ") + r.ignored.join(QStringLiteral(", "));
     return line;
 }
 

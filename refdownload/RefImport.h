@@ -20,8 +20,16 @@ struct ImportReport {
     int lines = 0;             // lines read and counted
     int rows = 0;              // rows written (kept only when imported)
     int cut = 0;               // names cut to their column's width
-    QStringList refused;       // archive entries refused for their names
+    QStringList refused;       // archive entries refused (hostile names, links)
+    QStringList ignored;       // other archive entries, not imported
     QString error;
+};
+
+// What an archive held besides the file imported, and why extraction failed.
+struct ArchiveNotes {
+    QStringList refused;  // entries with names that climb out or hold refused characters, links
+    QStringList ignored;  // regular files of another name
+    QString error;        // the failure that ended the extraction (unreadable, too large)
 };
 
 struct ImportHooks {
@@ -42,11 +50,12 @@ public:
     ImportReport GetRFPMG();   // permit-controlled goods, label 18
     ImportReport GetCVVSL();   // vessel calls, label 16
 
-    // Extracts "<refDir>/<sFile>.zip" into the reference folder, every entry by its bare base name
-    // (an entry whose path climbs out, is absolute or holds a refused character is skipped and
-    // listed in `refused`); sFile becomes the name of the last entry extracted. True when that
-    // file exists afterwards.
-    bool ZipExtract(QString& sFile, QStringList* refused = nullptr);
+    // Extracts from "<refDir>/<sFile>.zip" the regular file entry whose bare base name is
+    // "<sFile>.txt" (letter case not regarded) into the reference folder under that base name,
+    // opening the archive once and reading that entry only. sFile becomes the file's name. Links
+    // and entries whose path climbs out, is absolute or holds a refused character are listed as
+    // refused, other entries as ignored. True when the file exists afterwards.
+    bool ZipExtract(QString& sFile, ArchiveNotes* notes = nullptr);
 
     // The name of the file being imported.
     QString mRefFile;

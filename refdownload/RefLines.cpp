@@ -98,7 +98,12 @@ QVariant DateValue(const QString& dateText)
     return d;
 }
 
-QString Field(const QString& line, int start, int width) { return line.mid(start - 1, width); }
+QString Field(const QString& line, int start, int width)
+{
+    // A line that ends before the field gives an empty text, never a Null.
+    const QString field = line.mid(start - 1, width);
+    return field.isNull() ? QStringLiteral("") : field;
+}
 
 void ImportRfuntLine(platform::Connection& ref, const QString& line, LineCounts& counts)
 {
@@ -175,9 +180,10 @@ void ImportRfpmgLine(platform::Connection& ref, const QString& line, LineCounts&
 double ExchangeRate(const QString& currCode, const QString& rateField)
 {
     const double rate = number(rateField, "exch_r");
-    if (currCode == QLatin1String("JPY"))
+    // The rate table matches its codes without regard to letter case; so does the scale.
+    if (currCode.compare(QLatin1String("JPY"), Qt::CaseInsensitive) == 0)
         return rate / 100.0;
-    if (currCode == QLatin1String("IDR"))
+    if (currCode.compare(QLatin1String("IDR"), Qt::CaseInsensitive) == 0)
         return rate / 1000.0;
     return rate;
 }

@@ -43,7 +43,8 @@ void ImportRficuLine(platform::Connection& ref, const QString& line, LineCounts&
 void ImportCvvslLine(platform::Connection& ref, const QString& line, LineCounts& counts);
 
 // The exchange rate of an rficu line: the 11 rate characters as a number, divided by 100 for
-// "JPY" and by 1000 for "IDR" (codes compared with case). Throws platform::Error for a field that
+// "JPY" and by 1000 for "IDR" (codes compared without regard to letter case, as the rate table
+// compares them). Throws platform::Error for a field that
 // is no number.
 double ExchangeRate(const QString& currCode, const QString& rateField);
 

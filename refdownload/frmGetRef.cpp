@@ -4,6 +4,7 @@
 #include "core/mdINIBas.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Codec874.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
 #include "refdownload/Module3.h"
@@ -208,13 +209,23 @@ void frmGetRef::buildControls()
 
 void frmGetRef::status(const QString& text) { Label3->setText(text); }
 
+QString frmGetRef::DefaultRefFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\RF");
+#else
+    // No drive letters: the reference files go into a folder of the program folder.
+    return QDir::toNativeSeparators(platform::ProgramFolder() + QStringLiteral("/rf"));
+#endif
+}
+
 // ------------------------------------------------------------------------------- opening
 
 void frmGetRef::Form_Load()
 {
     const QString ini = refdownload::DownloadIniPath();
     QString folder = platform::GetSetting(QStringLiteral("VIZADAROD"), QStringLiteral("REFDIR"), QStringLiteral("DIRNAME"));
-    Text1->setText(folder.isEmpty() ? QStringLiteral("C:\\RF") : folder);
+    Text1->setText(folder.isEmpty() ? DefaultRefFolder() : folder);
     Text2->setText(mdINIBas::GetPrivateProfileString(webSite(), QStringLiteral("DOWNLOAD"),
                                                      refdownload::BuiltInDownloadAddress(), ini));
     const QString type = mdINIBas::GetPrivateProfileString(webSite(), QStringLiteral("InetAccessType"), QStringLiteral("1"), ini);
@@ -363,6 +374,10 @@ void frmGetRef::GetFile(int number, const QString& defaultName)
         // Links are followed on the download site only.
         DownloadReport.append(name + QStringLiteral(": ไม่ใช่ file ของ Web site ที่กำหนด"));
         return;
+    } else if (!refdownload::LinkInFolder(name, Text2->text().trimmed())) {
+        // Nor does a link leave the listing's folder.
+        DownloadReport.append(name + QStringLiteral(": ไม่รับ link ที่อยู่นอก folder ของ Web site ที่กำหนด"));
+        return;
     } else {
         address = name;
     }
@@ -449,7 +464,7 @@ void frmGetRef::SSCommand1_Click()
     if (!mCancelImport) {
         bool anyFailure = false;
         const QString text = finalMessage(anyFailure);
-        MsgBox(text, anyFailure ? mb::OKOnly | mb::Exclamation : mb::OKOnly);
+        MsgBox(text, anyFailure ? mb::OKOnly | mb::Exclamation : mb::OKOnly | mb::Information);
     }
     if (self) {
         ready();

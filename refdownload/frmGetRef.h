@@ -34,6 +34,9 @@ public:
     static frmGetRef* Loaded();
     // Creates the window on first use (running Form_Load) and shows it modeless.
     static frmGetRef* Open();
+    // The folder box's start when no folder was chosen before: "C:\\RF" where drives have letters,
+    // else the folder "rf" of the program folder.
+    static QString DefaultRefFolder();
 
     // Set where the editor is linked: refreshes the editor's goods-unit list after the goods-unit
     // import (when the editor is loaded).

@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "reports/ReportFormat.h"
+#include "platform/TextFit.h"
 
 namespace reports {
 namespace {
@@ -15,6 +16,13 @@ const QString kProcHdr = QStringLiteral("(Form) frmPrnDoc3::Sub PrnHdr");
 QString Str(const QVariant& v) { return MyFunc::dfStr(v); }
 QString Trim(const QVariant& v) { return Str(v).trimmed(); }
 QString Money(double v) { return FormatNumber(v, 2, 2); }
+// A column copied as text: Null becomes empty text, which the database stores as such (a null
+// string would be bound as Null).
+QString StoredText(const QVariant& v)
+{
+    const QString s = Str(v);
+    return s.isNull() ? QString(QLatin1String("")) : s;
+}
 
 QHash<QString, QVariant> RowOf(const platform::Recordset& rs)
 {
@@ -61,6 +69,19 @@ void ShortShipmentForm::rule(double x1, double x2, double y)
     vp.line(SetX(x1), SetY(y + 0.6), SetX(x2), SetY(y + 0.6));
 }
 
+// The "X" of a check box (1.4, y + 0.1)-(1.7, y + 0.4): centred in the box at a size whose
+// letter stays inside its edges.
+void ShortShipmentForm::checkMark(double y)
+{
+    const double size = vp.fontSize();
+    const int align = vp.textAlign();
+    vp.setFontSize(9);
+    vp.setTextAlign(platform::align::CenterMiddle);
+    vp.textBox(QStringLiteral("X"), SetX(1.4), SetY(y + 0.1), QStringLiteral("0.3cm"), QStringLiteral("0.3cm"));
+    vp.setTextAlign(align);
+    vp.setFontSize(size);
+}
+
 void ShortShipmentForm::box(const QString& s, double x, double y, const QString& w, const QString& h, bool wrap)
 {
     vp.textBox(s, SetX(x), SetY(y), w, h, wrap);
@@ -71,12 +92,77 @@ bool ShortShipmentForm::foreignCurrency() const
     return !mCurrency.trimmed().isEmpty() && mCurrency.compare(QStringLiteral("THB"), Qt::CaseInsensitive) != 0;
 }
 
+// The sizes a value steps down through when it is wider than its place: those of the windows'
+// fitting function (14, 12, 11, 10, 9 and 8 points) below the size in use.
+QVector<double> ShortShipmentForm::fitSizes() const
+{
+    QVector<double> out{vp.fontSize()};
+    for (double s : {12.0, 11.0, 10.0, 9.0, 8.0})
+        if (s < vp.fontSize())
+            out << s;
+    return out;
+}
+
+QString ShortShipmentForm::fitted(const QString& text, double widthCm, double& points)
+{
+    const platform::FittedText f = platform::FitText(vp, text, widthCm, fitSizes());
+    points = f.points;
+    if (f.cut && !warnings.contains(text))
+        warnings << QStringLiteral("value cut to fit its place: ") + text;
+    return f.text;
+}
+
+// How far a line drawn at `points` moves down to stand on the baseline of the size in use.
+double ShortShipmentForm::baselineDrop(double points) const
+{
+    platform::PageFontSpec font = vp.font();
+    const double full = vp.measurer().ascent(font);
+    font.points = points;
+    return platform::TwipsToCm(full - vp.measurer().ascent(font));
+}
+
+void ShortShipmentForm::fitAt(double x, double y, const QString& s, double right)
+{
+    const double size = vp.fontSize();
+    double points = size;
+    const QString t = fitted(s, right - x, points);
+    const double drop = baselineDrop(points);
+    vp.setFontSize(points);
+    textAt(x, y + drop, t);
+    vp.setFontSize(size);
+}
+
+void ShortShipmentForm::fitBox(const QString& s, double x, double y, double widthCm, const QString& h, double room)
+{
+    const double size = vp.fontSize();
+    double points = size;
+    const QString t = fitted(s, room > 0 ? room : widthCm, points);
+    const double drop = baselineDrop(points);
+    vp.setFontSize(points);
+    vp.textBox(t, SetX(x), SetY(y + drop), platform::CmText(widthCm), h);
+    vp.setFontSize(size);
+}
+
 void ShortShipmentForm::DispLine(const QVariant& text, double x1, double y, double x2)
+{
+    DispLine(text, x1, y, x2, x2);
+}
+
+// A value on a dotted rule from x1 to x2. The value keeps to one line left of `room` (the next
+// text of the row; x2 when nothing follows): a wider one is drawn smaller, and cut at the
+// smallest size.
+void ShortShipmentForm::DispLine(const QVariant& text, double x1, double y, double x2, double room)
 {
     vp.setPenStyle(2);
     vp.line(SetX(x1), SetY(y + 0.5), SetX(x2), SetY(y + 0.5));
     vp.setLineSpacing(50);
-    vp.textBox(Str(text), SetX(x1), SetY(y), platform::CmText(x2 - x1), "2cm", true);
+    const double size = vp.fontSize();
+    double points = size;
+    const QString t = x2 > x1 ? fitted(Str(text), room - x1, points) : Str(text);
+    const double drop = baselineDrop(points);
+    vp.setFontSize(points);
+    vp.textBox(t, SetX(x1), SetY(y + drop), platform::CmText(x2 - x1), "2cm", true);
+    vp.setFontSize(size);
     vp.setLineSpacing(100);
 }
 
@@ -140,7 +226,7 @@ void ShortShipmentForm::refreshTransport()
         mHdr[QStringLiteral("conttype")] = platform::IsNull(conttype) ? QVariant(0) : conttype;
         for (const char* c : {"contno", "contcode", "trantype", "flightno", "carlicense", "carprovince", "cartype",
                               "vessel", "voy", "load_port"})
-            mHdr[QLatin1String(c)] = Str(g.Field(QLatin1String(c)));
+            mHdr[QLatin1String(c)] = StoredText(g.Field(QLatin1String(c)));
         mHdr[QStringLiteral("carflag")] = g.Field(QStringLiteral("carflag"));
         // The stored row changes only while the declaration is not yet sent.
         const QString status = Trim(hdr(QStringLiteral("status")));
@@ -267,9 +353,9 @@ void ShortShipmentForm::loadFrame()
     });
     if (foreignCurrency()) {
         int unit = 1;
-        if (mCurrency == QLatin1String("JPY"))
+        if (mCurrency.compare(QLatin1String("JPY"), Qt::CaseInsensitive) == 0)
             unit = 100;
-        else if (mCurrency == QLatin1String("IDR"))
+        else if (mCurrency.compare(QLatin1String("IDR"), Qt::CaseInsensitive) == 0)
             unit = 1000;
         f->rateLine = QStringLiteral("(%1 %2=%3 THB)").arg(unit).arg(mCurrency, FormatNumber(mExchRate * unit, 4, 6));
     }
@@ -279,7 +365,8 @@ void ShortShipmentForm::loadFrame()
             QStringLiteral("select senddate,sendtime,rcvdate,rcvtime,status,usemanual from short_hdr where transno=?"), {mTransno});
         if (s.IsEOF())
             return;
-        const QString status = Str(s.Field(QStringLiteral("status"))).toUpper();
+        // The letter as stored: only "N", "O" and "X" themselves leave the record off.
+        const QString status = Str(s.Field(QStringLiteral("status")));
         if (status == QLatin1String("N") || status == QLatin1String("O") || status == QLatin1String("X"))
             return;
         if (Num(s.Field(QStringLiteral("usemanual"))) == -1)
@@ -342,7 +429,7 @@ void ShortShipmentForm::PrnHdr()
     vp.rectangle(SetX(1.4), SetY(y + 0.1), SetX(1.7), SetY(y + 0.4));
     const qint64 conttype = qint64(Num(hdr(QStringLiteral("conttype"))));
     if (conttype != 0)
-        textAt(1.5, y, QStringLiteral("X"));
+        checkMark(y);
     textAt(1.9, y, QStringLiteral(u"คอนเทนเนอร์ ชนิด"));
     if (conttype == 1)
         textAt(4.5, y, QStringLiteral("FCL"));
@@ -352,7 +439,7 @@ void ShortShipmentForm::PrnHdr()
         textAt(4.5, y, QStringLiteral("MTY"));
     rule(4.5, 9.8, y);
     textAt(10.2, y, QStringLiteral(u"หมายเลข"));
-    textAt(11.7, y, Str(hdr(QStringLiteral("contno"))));
+    fitAt(11.7, y, Str(hdr(QStringLiteral("contno"))), 18);
     rule(11.7, 18, y);
     textAt(18.2, y, QStringLiteral(u"ตามใบกำกับการขนย้ายสินค้า เลขที่"));
     DispLine(hdr(QStringLiteral("goodsno")), 23.2, y, 27);
@@ -360,31 +447,31 @@ void ShortShipmentForm::PrnHdr()
     y = 7.0;
     vp.rectangle(SetX(1.4), SetY(y + 0.1), SetX(1.7), SetY(y + 0.4));
     if (!Str(hdr(QStringLiteral("carlicense"))).isEmpty() || Str(hdr(QStringLiteral("carflag"))) == QLatin1String("1"))
-        textAt(1.5, y, QStringLiteral("X"));
+        checkMark(y);
     textAt(1.9, y, QStringLiteral(u"รถยนต์"));
     textAt(3, y, QStringLiteral(u"ประเภท"));
-    textAt(4.3, y, Str(hdr(QStringLiteral("cartype"))));
+    fitAt(4.3, y, Str(hdr(QStringLiteral("cartype"))), 10.1);
     rule(4.3, 10.1, y);
     textAt(10.2, y, QStringLiteral(u"เลขทะเบียน"));
-    textAt(11.9, y, Str(hdr(QStringLiteral("carlicense"))));
+    fitAt(11.9, y, Str(hdr(QStringLiteral("carlicense"))), 15);
     rule(11.9, 15, y);
     textAt(15.1, y, QStringLiteral(u"จังหวัด"));
     if (!f.province.isEmpty())
-        textAt(16.2, y, f.province);
+        fitAt(16.2, y, f.province, 20.6);
     rule(16.2, 20.6, y);
 
     y = 7.7;
     textAt(0, y, QStringLiteral(u"เพื่อส่งออกทางท่า"));
     if (!f.port.isEmpty())
-        textAt(2.6, y, f.port);
+        fitAt(2.6, y, f.port, 12.5);
     rule(2.6, 12.5, y);
     textAt(12.7, y, QStringLiteral(u"โดยยานพาหนะ"));
     if (!f.transport.isEmpty())
-        textAt(15.1, y, f.transport);
+        fitAt(15.1, y, f.transport, 22.3);
     rule(15.1, 22.3, y);
     textAt(22.5, y, QStringLiteral(u"เที่ยวเรือ/บิน"));
     const QString voy = Str(hdr(QStringLiteral("voy")));
-    textAt(24.3, y, voy.isEmpty() ? Str(hdr(QStringLiteral("flightno"))) : voy);
+    fitAt(24.3, y, voy.isEmpty() ? Str(hdr(QStringLiteral("flightno"))) : voy, 27);
     rule(24.3, 27, y);
 
     y = 8.4;
@@ -392,9 +479,10 @@ void ShortShipmentForm::PrnHdr()
     DispLine(FormatNumber(Num(hdr(QStringLiteral("totnumpack"))), 0, 0) + QLatin1Char(' ') + Str(hdr(QStringLiteral("totunitpack"))), 4.6, y, 10);
     textAt(10.2, y, QStringLiteral(u"รวมเป็นมูลค่าการส่งออกจริง ราคา FOB"));
     if (f.hdecFound) {
-        DispLine(f.fobText, 15.9, y, 22);
+        // The foreign amount stands at 18.5 on the same rule and the next caption at 22.
+        DispLine(f.fobText, 15.9, y, 22, f.foreignText.isEmpty() ? 22 : 18.5);
         if (!f.foreignText.isEmpty())
-            box(f.foreignText, 18.5, y, QStringLiteral("4 cm"), QStringLiteral("1cm"));
+            fitBox(f.foreignText, 18.5, y, 4, QStringLiteral("1cm"), 22 - 18.5);
         box(QStringLiteral(u"บาท  โดยมีรายการดังต่อไปนี้"), 22, y, QStringLiteral("4 cm"), QStringLiteral("1cm"));
     }
     if (!f.rateLine.isEmpty())
@@ -452,17 +540,17 @@ void ShortShipmentForm::PrnSum()
             box(unitText(*lists[k], true, k == 2 ? 0 : 3), col(k), 16.3, w, QStringLiteral("3cm"), true);
             vp.setLineSpacing(100);
         }
-        box(Money(mFobExp), col(3), 16.3, w, QStringLiteral("1cm"));
+        fitBox(Money(mFobExp), col(3), 16.3, mColWidth, QStringLiteral("1cm"));
         if (foreignCurrency() && mExchRate != 0 && mFobExp != 0)
-            box(QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(mFobExpF) + QLatin1Char(')'), col(3), 16.8, w, QStringLiteral("1cm"));
+            fitBox(QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(mFobExpF) + QLatin1Char(')'), col(3), 16.8, mColWidth, QStringLiteral("1cm"));
         for (int k = 0; k < 3; ++k) {
             vp.setLineSpacing(50);
             box(unitText(*lists[k], false, k == 2 ? 0 : 3), col(4 + k), 16.3, w, QStringLiteral("3cm"), k != 2);
             vp.setLineSpacing(100);
         }
         if (chkfob_vf)
-            box(mLineCurr + QStringLiteral("  ") + Money(mFobNotExpF), col(7), 16.3 - 0.15, w, QStringLiteral("3cm"));
-        box(Money(mFobNotExp), col(7), 16.3 + mFobShift, w, QStringLiteral("1cm"));
+            fitBox(mLineCurr + QStringLiteral("  ") + Money(mFobNotExpF), col(7), 16.3 - 0.15, mColWidth, QStringLiteral("3cm"));
+        fitBox(Money(mFobNotExp), col(7), 16.3 + mFobShift, mColWidth, QStringLiteral("1cm"));
     });
 }
 
@@ -474,6 +562,7 @@ void ShortShipmentForm::DoDocument()
     vp.setMargins(0, 0, 0, 0);
     vp.startDoc(mCountedPages == 0 && !keepCountingPass ? platform::PageCanvas::CountOnly : platform::PageCanvas::Mode::Normal);
     mFrame.reset();
+    warnings.clear();
     const bool counting = mCountedPages == 0;
     // The lines and their export declaration lines, read once per composition.
     mLines = platform::Recordset();
@@ -550,13 +639,13 @@ void ShortShipmentForm::DoDocument()
             const double wt = Num(L("weight")), qty = Num(L("decl_qty")), pk = Num(L("num_pack"));
             const double fb = Num(L("fob_vb")), ff = Num(L("fob_vf"));
             const QString wu = Str(L("weightu")), qu = Trim(L("decl_qtyu")), pu = Trim(L("unit_pack"));
-            box(WeightText(wt) + QLatin1Char(' ') + wu, col(0), mRowY, w, QStringLiteral("1cm"));
-            box(WeightText(qty) + QLatin1Char(' ') + qu, col(1), mRowY, w, QStringLiteral("1cm"));
-            box(FormatNumber(pk, 0, 0) + QLatin1Char(' ') + pu, col(2), mRowY, w, QStringLiteral("1cm"));
-            box(Money(fb), col(3), mRowY, w, QStringLiteral("1cm"));
+            fitBox(WeightText(wt) + QLatin1Char(' ') + wu, col(0), mRowY, mColWidth, QStringLiteral("1cm"));
+            fitBox(WeightText(qty) + QLatin1Char(' ') + qu, col(1), mRowY, mColWidth, QStringLiteral("1cm"));
+            fitBox(FormatNumber(pk, 0, 0) + QLatin1Char(' ') + pu, col(2), mRowY, mColWidth, QStringLiteral("1cm"));
+            fitBox(Money(fb), col(3), mRowY, mColWidth, QStringLiteral("1cm"));
             const bool foreign = foreignCurrency();
             if (foreign)
-                box(QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(ff) + QLatin1Char(')'), col(3), mRowY + 0.5, w, QStringLiteral("1cm"));
+                fitBox(QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(ff) + QLatin1Char(')'), col(3), mRowY + 0.5, mColWidth, QStringLiteral("1cm"));
             int freeFlag = 0;
             const auto it = mItems.constFind(qint64(Num(L("decline"))));
             if (it != mItems.constEnd()) {
@@ -572,9 +661,9 @@ void ShortShipmentForm::DoDocument()
                 const double nP = declared("num_pack1", "num_pack") - pk;
                 const double nB = declared("fob_vb1", "fob_vb") - fb;
                 const double nF = Num(d.value(fobOne ? QStringLiteral("fob_vf1") : QStringLiteral("fob_vf"))) - ff;
-                box(WeightText(nW) + QLatin1Char(' ') + wu, col(4), mRowY, w, QStringLiteral("1cm"));
-                box(WeightText(nQ) + QLatin1Char(' ') + qu, col(5), mRowY, w, QStringLiteral("1cm"));
-                box(FormatNumber(nP, 0, 0) + QLatin1Char(' ') + pu, col(6), mRowY, w, QStringLiteral("1cm"));
+                fitBox(WeightText(nW) + QLatin1Char(' ') + wu, col(4), mRowY, mColWidth, QStringLiteral("1cm"));
+                fitBox(WeightText(nQ) + QLatin1Char(' ') + qu, col(5), mRowY, mColWidth, QStringLiteral("1cm"));
+                fitBox(FormatNumber(nP, 0, 0) + QLatin1Char(' ') + pu, col(6), mRowY, mColWidth, QStringLiteral("1cm"));
                 if (counting) {
                     addUnit(mWeightUnits, Str(L("weightu")), wt, nW);
                     addUnit(mQtyUnits, Str(L("decl_qtyu")), qty, nQ);
@@ -582,9 +671,9 @@ void ShortShipmentForm::DoDocument()
                 }
                 if (chkfob_vf) {
                     mLineCurr = Str(d.value(QStringLiteral("curr_code")));
-                    box(mLineCurr + QStringLiteral("  ") + Money(nF), col(7), mRowY - mFobShift, w, QStringLiteral("3cm"));
+                    fitBox(mLineCurr + QStringLiteral("  ") + Money(nF), col(7), mRowY - mFobShift, mColWidth, QStringLiteral("3cm"));
                 }
-                box(Money(nB), col(7), mRowY + mFobShift, w, QStringLiteral("1cm"));
+                fitBox(Money(nB), col(7), mRowY + mFobShift, mColWidth, QStringLiteral("1cm"));
                 mFobNotExp += nB;
                 mFobNotExpF += nF;
             }

@@ -46,6 +46,9 @@ public:
     void PrnHdr();
     void PrnSum();
     void DispLine(const QVariant& text, double x1, double y, double x2);
+    void DispLine(const QVariant& text, double x1, double y, double x2, double room);
+    // Values cut to fit their place, in the order met (one entry per text).
+    QStringList warnings;
 
     // ---- state the composition leaves
     QString mCurrency;
@@ -63,6 +66,12 @@ private:
     void refreshTransport();
     void textAt(double x, double y, const QString& s) { DocumentPositions::textAt(vp, x, y, s); }
     void rule(double x1, double x2, double y);
+    void checkMark(double y);
+    QVector<double> fitSizes() const;
+    double baselineDrop(double points) const;
+    QString fitted(const QString& text, double widthCm, double& points);
+    void fitAt(double x, double y, const QString& s, double right);
+    void fitBox(const QString& s, double x, double y, double widthCm, const QString& h, double room = 0);
     void box(const QString& s, double x, double y, const QString& w, const QString& h, bool wrap = false);
     bool foreignCurrency() const;
     QString unitText(const QVector<UnitTotal>& list, bool exported, int decimals) const;

@@ -60,9 +60,15 @@ void WriteTransWorkbook(const QVector<QStringList>& rows, const QString& path)
     const QStringList heads = TransWorkbookHeadings();
     for (int c = 0; c < heads.size(); ++c)
         book.text(1, c + 1, heads[c]);
+    // The figures (number of sends, unit price, amount) are number cells, so they can be summed;
+    // the codes and the send date stay texts.
     for (int i = 0; i < rows.size(); ++i)
-        for (int c = 0; c < rows[i].size(); ++c)
-            book.text(i + 2, c + 1, rows[i][c]);
+        for (int c = 0; c < rows[i].size(); ++c) {
+            if (c >= 4 && c <= 6)
+                book.typed(i + 2, c + 1, rows[i][c]);
+            else
+                book.text(i + 2, c + 1, rows[i][c]);
+        }
     book.commit();
 }
 

@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/PageLength.h"
+#include "platform/TextFit.h"
 #include "reports/ReportFormat.h"
 #include "reports/TransReportSql.h"
 
@@ -56,7 +57,10 @@ void TransactionReport::PrnHdr()
     vp.setTextAlign(0);
     vp.setFontBold(false);
     vp.setFontSize(9);
-    vp.line(SetX(17.8), SetY(y - 0.7), SetX(18.8), SetY(y - 0.7));
+    // The dotted underline of the sheet number runs under the number's letters (at 1.1 cm it
+    // would cross their feet).
+    const double under = std::max(y - 0.7, 0.8 + platform::TwipsToCm(vp.measurer().ascent(vp.font())) + 0.03);
+    vp.line(SetX(17.8), SetY(under), SetX(18.8), SetY(under));
     textAt(17, y - 1, QStringLiteral(u"แผ่นที่"));
     textAt(17.9, 0.8, TPage == 0 ? QStringLiteral("1 /1 ") : QStringLiteral("%1 / %2").arg(CurPage).arg(TPage));
     y += 1.7;
@@ -83,6 +87,7 @@ void TransactionReport::DoDocument()
     vp.setOrientation(platform::Orientation::Portrait);
     vp.setMargins(0, 0, 0, 0);
     vp.startDoc();
+    warnings.clear();
     CurPage = 1;
     PrnHdr();
     double Y = mTableY;
@@ -134,8 +139,17 @@ void TransactionReport::DoDocument()
             }
             vp.setFontSize(mFontSize);
             vp.setTextAlign(1);
-            for (int i = 0; i < 8; ++i)
-                vp.textBox(cells[i], SetX(xs[i]), SetY(Y + 1.4), widths[i], "0.5cm", true);
+            // A cell keeps to one line of its box: a wider text is drawn smaller, down to
+            // 6 points, and cut at that size.
+            for (int i = 0; i < 8; ++i) {
+                const platform::FittedText f = platform::FitText(vp, cells[i], platform::PageLength(widths[i]).cm(),
+                                                                 platform::StepSizes(mFontSize, 6));
+                if (f.cut && !warnings.contains(cells[i]))
+                    warnings << QStringLiteral("value cut to fit its place: ") + cells[i];
+                vp.setFontSize(f.points);
+                vp.textBox(f.text, SetX(xs[i]), SetY(Y + 1.4), widths[i], "0.5cm", true);
+            }
+            vp.setFontSize(mFontSize);
             vp.setTextAlign(0);
             for (double x : {0.2, 2.7, 5.5, 8.0, 10.1, 12.2, 14.1, 16.7, 19.2})
                 vp.line(SetX(x), SetY(Y + 1), SetX(x), SetY(Y + 2));

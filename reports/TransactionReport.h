@@ -25,6 +25,8 @@ public:
 
     // ---- print-window members
     qint16 TPage = 0;
+    // Values cut to fit their cells in the last composition (one entry per text).
+    QStringList warnings;
     qint16 CurPage = 0;
     qint16 mFontSize = 8;
     double mTableY = 3.5;

@@ -33,6 +33,9 @@ PreviewShell::Options ShellOptions()
 
 frmPrnDoc3::frmPrnDoc3(QWidget* parent) : PreviewShell(ShellOptions(), parent), form(vp)
 {
+    // The form is laid out for the narrow Thai face of the customs forms: its 14-point rows lie
+    // 0.7 cm apart and its captions sit a short way before their values.
+    vp.setFontName(QStringLiteral("Cordia New"));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

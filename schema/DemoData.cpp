@@ -178,6 +178,8 @@ void fillExport(platform::Connection& c, const QString& folder)
                "CPNY_TYPE CPNY_STAT CPNY_LEVEL CPNY_19BIS EXTRA_NO SENDDECL SENDPDF BACKUPPATH print_product_idx"_s,
                {k.code, u"บริษัท"_s, k.thai, k.eng, k.tax, k.branch, k.addr1, k.addr2, k.city, k.zip, k.tel, k.fax, 0,
                 u"E"_s, u"CO"_s, k.level, 0, 0, 0, 0, native(folder, u"backup"_s), 0});
+    // Every demo customer takes the PDF of its accepted declarations, saved into the demo's "pdf".
+    c.Execute(u"update company set SENDPDF=1, PATHPDF=?"_s, {native(folder, u"pdf"_s)});
     const QDate upd = daysFromToday(-11);
     insert(c, u"M3PL"_s, u"M3PL_CODE M3PL_NAME M3PL_TAXID M3PL_BRANCH USERNAME UPDDATE"_s,
            {u"TLOG01"_s, u"บริษัท ไทยโลจิสติกส์ เซอร์วิส จำกัด"_s, u"0105551098765"_s, 0, u"ADMIN"_s, upd});
@@ -323,7 +325,9 @@ void fill(const QString& file, EmbeddedSchema::Which which,
 
 }  // namespace
 
-void WriteSettingsFile(const QString& folder)
+namespace {
+
+void writeSettings(const QString& folder, const QStringList& more)
 {
     const QString server = QDir::toNativeSeparators(QDir::cleanPath(QDir(folder).absolutePath()));
     const QByteArray serverAnsi = platform::ToAnsi(server);
@@ -336,14 +340,19 @@ void WriteSettingsFile(const QString& folder)
                             u"DATABASEWEXIL="_s + kOwnName,
                             u"DATABASEEXPORT="_s + kExportName,
                             u"DATABASECONTAINER="_s + kGoodsName};
+    const QStringList all = lines + more;
     QByteArray bytes;
-    for (const QString& l : lines)
+    for (const QString& l : all)
         bytes += platform::ToAnsi(l) + "\r\n";
     const QString file = folder + u"/mirkav.ini"_s;
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw platform::Error(platform::err::PermissionDenied, u"Cannot write %1: %2"_s.arg(file, f.errorString()));
 }
+
+}  // namespace
+
+void WriteSettingsFile(const QString& folder) { writeSettings(folder, {}); }
 
 QString InstallVanClient(const QString& folderIn, const QString& program)
 {
@@ -381,7 +390,7 @@ void CreateDemoFolder(const QString& folderIn, const QString& vanClientProgram)
         fill(files[1], EmbeddedSchema::Which::Export, fillExport, folder);
         fill(files[2], EmbeddedSchema::Which::CustRef, [](platform::Connection& c, const QString&) { fillReference(c); }, folder);
         fill(files[3], EmbeddedSchema::Which::Goods, [](platform::Connection& c, const QString&) { fillGoods(c); }, folder);
-        for (const QString& sub : {u"van/out"_s, u"van/in"_s, u"van/log"_s, u"van/control"_s, u"backup"_s}) {
+        for (const QString& sub : {u"van/out"_s, u"van/in"_s, u"van/log"_s, u"van/control"_s, u"backup"_s, u"pdf"_s}) {
             if (!QDir(folder).mkpath(sub))
                 throw platform::Error(platform::err::PathNotFound, u"Path not found: %1"_s.arg(native(folder, sub)));
         }
@@ -392,7 +401,9 @@ void CreateDemoFolder(const QString& folderIn, const QString& vanClientProgram)
             c.Open(u"Provider=SQLite;Data Source=%1"_s.arg(files[0]));
             c.Execute(u"update vorna set SEND_RCV=? where REC_NO=1"_s, {client});
         }
-        WriteSettingsFile(folder);
+        // The accepted declarations go back to the customers with their PDF (the customer file's
+        // tab of these settings shows).
+        writeSettings(folder, {QString(), u"[WEXIL]"_s, u"SENDDCLA=Y"_s});
     } catch (...) {
         for (const QString& f : files)
             QFile::remove(f);

@@ -152,11 +152,83 @@ Step step4045(Kind k)
     return b.version().take();
 }
 
+// A column of a table that a step creates on every kind.
+struct NewColumn {
+    const char* name;
+    enum Type { Text, Date, Int } type;
+    int width;  // texts
+    bool key;   // part of the primary key (not null)
+};
+
+QString columnType(Kind k, const NewColumn& c)
+{
+    switch (c.type) {
+    case NewColumn::Text:
+        switch (k) {
+        case Kind::MsSql: return QStringLiteral("[nvarchar] (%1)").arg(c.width) + DialectOf(k).collation;
+        case Kind::Oracle: return QStringLiteral("varchar2(%1)").arg(c.width);
+        default: return QStringLiteral("TEXT(%1)").arg(c.width);
+        }
+    case NewColumn::Date:
+        return k == Kind::MsSql ? QStringLiteral("[datetime]") : k == Kind::Oracle ? QStringLiteral("date") : QStringLiteral("DATETIME");
+    case NewColumn::Int:
+        return k == Kind::MsSql ? QStringLiteral("[int]") : k == Kind::Oracle ? QStringLiteral("NUMBER(10,0)") : QStringLiteral("LONG");
+    }
+    return QString();
+}
+
+// CREATE TABLE of a table with its primary key, in the words of a kind other than the embedded one
+// (which takes the statement of its schema file).
+QString createTableSql(Kind k, const QString& table, std::initializer_list<NewColumn> columns)
+{
+    const bool ms = k == Kind::MsSql;
+    QStringList defs, keys;
+    for (const NewColumn& c : columns) {
+        const QString name = QLatin1String(c.name);
+        defs << (ms ? "[" + name + "] " : name + " ") + columnType(k, c) + (c.key ? " NOT NULL" : " NULL");
+        if (c.key)
+            keys << (ms ? "[" + name + "]" : name);
+    }
+    defs << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(table, keys.join(QLatin1Char(',')));
+    return (ms ? "CREATE TABLE [dbo].[" + table + "] (" : "CREATE TABLE " + table + " (") + defs.join(QStringLiteral(" ,"))
+           + (ms ? QStringLiteral(") ON [PRIMARY]") : QStringLiteral(")"));
+}
+
+// 4.046: the send run's hand-over marks and lock, the files due after a recorded response.
+Step step4046(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.046"), 4046);
+    using C = NewColumn;
+    struct Table {
+        const char* name;
+        std::initializer_list<NewColumn> columns;
+    };
+    const Table tables[] = {
+        {"SEND_PENDING",
+         {{"TRANSNO", C::Text, 13, true}, {"FILENAME", C::Text, 100, false}, {"SENDDATE", C::Date, 0, false},
+          {"SENDTIME", C::Text, 10, false}, {"LOGDAY", C::Text, 8, false}}},
+        {"SEND_LOCK",
+         {{"LOCKNAME", C::Text, 20, true}, {"WORKSTATION", C::Text, 100, false}, {"PID", C::Int, 0, false},
+          {"STARTED", C::Date, 0, false}}},
+        {"RESPONSE_DUE",
+         {{"REFNO", C::Text, 13, true}, {"KIND", C::Text, 1, true}, {"FOLDER", C::Text, 255, false},
+          {"DECNO", C::Text, 20, false}, {"CMCODE", C::Text, 20, false}}},
+    };
+    for (const Table& t : tables) {
+        if (b.is(Kind::Sqlite))
+            b.sql(EmbeddedCreateTableSql(false, QLatin1String(t.name)));
+        else if (!b.is(Kind::Unknown))
+            b.sql(createTableSql(k, QLatin1String(t.name), t.columns));
+    }
+    return b.version().take();
+}
+
 }  // namespace
 
 QVector<Step> Steps4(Kind kind)
 {
-    return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind), step4023(kind), step4045(kind)};
+    return {step4000(kind), step4010(kind), step4012(kind), step4013(kind),
+            step4016(kind), step4023(kind), step4045(kind), step4046(kind)};
 }
 
 }  // namespace UpgradeSteps

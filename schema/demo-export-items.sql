@@ -20,20 +20,22 @@ UPDATE hdec SET cscardname = 'นายสมชาย ใจดี', cscardposi
 
 -- A declaration of twelve items on three invoices: page 1 carries items 1 to 3, pages 2 and 3
 -- the others; quantities in three units give the totals line of the memo.
-INSERT INTO hdec (refno, dec_no, cmcode, prefix_th, thaidescr, engdescr, tran_mode, ves_name, voy, depar_date,
-    rele_port, load_port, pur_co, des_co, status_code, status_date, status_time, dec_date, eximdate, date_t, GROSSWGT,
-    fob_vf, fob_vb, CURR_CODE, EXCH_R, total_tax, deposit, duty_amt, useshort, printshipping, ccardid, cscardid,
-    cscard, cscardname, cscardposition, cscardexpire, broker_name)
-    SELECT 'EX26120012', 'A2801691200019', cmcode, prefix_th, thaidescr, engdescr, tran_mode, ves_name, voy, depar_date,
-    rele_port, load_port, pur_co, des_co, '0409', status_date, status_time, dec_date, eximdate, dec_date, 9800.5,
-    41800, 1413885, 'USD', 33.825, 0, 0, 1250, 0, 0, 'N/A', cscardid, cscard, cscardname, cscardposition,
-    cscardexpire, broker_name FROM hdec WHERE refno = 'EX26120002';
-INSERT INTO inv_hdr (refno, cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, rele_port, vesname1,
-    usesignnet, usebroker, usebroker2, gendec, deliterm, fbl_n, jobcode, username, invexch, frich, fricurr,
-    friexch, insch, inscurr, insexch, invnoopt, AEO_REFNO_OPTION, eximdate)
-    SELECT 'EX26120012', cmcode, 'B', 1200, 'CT', 'KGM', 9120, 'KGM', rele_port, vesname1, 0, 0, 0, 'N', 'FOB',
-    'LCBLAX2612019', 'J2612-012', 'ADMIN', 33.825, 300, 'USD', 33.825, 40, 'EUR', 36.912, 0, 0, eximdate
-    FROM inv_hdr WHERE refno = 'EX26120002';
+-- Its header is the whole header of EX26120002 (exporter, broker, addresses, card and payment
+-- columns) with its own numbers, weights and values.
+CREATE TEMP TABLE demo_copy_hdec AS SELECT * FROM hdec WHERE refno = 'EX26120002';
+UPDATE demo_copy_hdec SET refno = 'EX26120012', dec_no = 'A2801691200019', status_code = '0409', date_t = dec_date,
+    GROSSWGT = 9800.5, fob_vf = 41800, fob_vb = 1413885, CURR_CODE = 'USD', EXCH_R = 33.825, total_tax = 0,
+    deposit = 0, duty_amt = 1250, useshort = 0, printshipping = 0, ccardid = 'N/A';
+INSERT INTO hdec SELECT * FROM demo_copy_hdec;
+DROP TABLE demo_copy_hdec;
+CREATE TEMP TABLE demo_copy_inv_hdr AS SELECT * FROM inv_hdr WHERE refno = 'EX26120002';
+UPDATE demo_copy_inv_hdr SET refno = 'EX26120012', doctype = 'B', totpack = 1200, packu = 'CT', GROWU = 'KGM',
+    TOTNETW = 9120, NETWU = 'KGM', usesignnet = 0, usebroker = 0, usebroker2 = 0, gendec = 'N', deliterm = 'FOB',
+    fbl_n = 'LCBLAX2612019', jobcode = 'J2612-012', username = 'ADMIN', invexch = 33.825, frich = 300,
+    fricurr = 'USD', friexch = 33.825, insch = 40, inscurr = 'EUR', insexch = 36.912, invnoopt = 0,
+    AEO_REFNO_OPTION = 0;
+INSERT INTO inv_hdr SELECT * FROM demo_copy_inv_hdr;
+DROP TABLE demo_copy_inv_hdr;
 INSERT INTO invoice (refno, invno, invcurr, invexch, fricurr, friexch, inscurr, insexch, forinchgcurr, packchgcurr,
     landingchgcurr, othchgcurr) VALUES ('EX26120012', 'LF-2612/101', 'USD', 33.825, 'USD', 33.825, 'EUR', 36.912,
     'USD', 'USD', 'USD', 'USD');

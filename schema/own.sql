@@ -1,4 +1,4 @@
--- Own database (default name "WEXIL") at structure version 4.045.
+-- Own database (default name "WEXIL") at structure version 4.046.
 --
 -- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
 -- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
@@ -199,6 +199,38 @@ CREATE TABLE cont_chg (
     load_port TEXT COLLATE NOCASE
 );
 
+-- A short declaration document handed to the VAN client whose outcome is not yet recorded: written
+-- with the document, before the client runs, and removed with status W and the send-log rows (or
+-- when the document was not sent). The next send run settles what a stopped run left.
+CREATE TABLE SEND_PENDING (
+    TRANSNO  TEXT NOT NULL COLLATE NOCASE,
+    FILENAME TEXT COLLATE NOCASE,
+    SENDDATE DATETIME,
+    SENDTIME TEXT COLLATE NOCASE,
+    LOGDAY  TEXT COLLATE NOCASE,
+    PRIMARY KEY (TRANSNO)
+);
+
+-- The send run under way on this database: one row while a workstation sends.
+CREATE TABLE SEND_LOCK (
+    LOCKNAME    TEXT NOT NULL COLLATE NOCASE,
+    WORKSTATION TEXT COLLATE NOCASE,
+    PID         INTEGER,
+    STARTED     DATETIME,
+    PRIMARY KEY (LOCKNAME)
+);
+
+-- Files due after a recorded customs response (KIND "X": the customer's XML copy into FOLDER,
+-- "P": the amended declaration's PDF of DECNO), removed once the file exists.
+CREATE TABLE RESPONSE_DUE (
+    REFNO  TEXT NOT NULL COLLATE NOCASE,
+    KIND   TEXT NOT NULL COLLATE NOCASE,
+    FOLDER TEXT COLLATE NOCASE,
+    DECNO  TEXT COLLATE NOCASE,
+    CMCODE TEXT COLLATE NOCASE,
+    PRIMARY KEY (REFNO, KIND)
+);
+
 -- Indexes of the columns the program looks rows up by (beside the keys). "IF NOT EXISTS": the
 -- structure upgrade runs these statements on existing files as well.
 CREATE INDEX IF NOT EXISTS ix_short_hdr_decno ON short_hdr (DECNO);
@@ -208,7 +240,7 @@ CREATE INDEX IF NOT EXISTS ix_cont_chg_transno ON cont_chg (transno);
 
 -- Seed rows of a new database.
 INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
-    VALUES (4.045, 'CQFDZ/PDR', NULL, 0, 0, NULL);
+    VALUES (4.046, 'CQFDZ/PDR', NULL, 0, 0, NULL);
 INSERT INTO vorna (REC_NO, RUNNO) VALUES (1, 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (2, '*.xml', 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (3, '*.xml', 0);

@@ -73,6 +73,7 @@ void LoadMainSettings(const QString& iniPath)
     s.bZODProj = SwitchIsY(ini(iniPath, "E_CON", "SCGPROJ", QStringLiteral("N")));
     s.mUseExportRU2000 = ini(iniPath, "E_CON", "USEEXPORTRU2000", QStringLiteral("N"));
     s.mCheckLog = ini(iniPath, "WEXIL", "CHECKLOG", QStringLiteral("Y"));
+    s.mCustomsSchemaHost = ini(iniPath, "WEXIL", "CUSTOMSSCHEMAHOST", QStringLiteral("www.customs.go.th")).trimmed();
     s.mAutoPDFProgram = ini(iniPath, "EXPORT", "AUTOPDF_PROGRAM", QStringLiteral("PDFCreator"));
     s.mFontName1 = ini(iniPath, "EXPORT", "FONTNAME1", QStringLiteral("Cordia New"));
     s.bCounterService = SwitchNotN(ini(iniPath, "EXPORT", "COUNTERSERVICE", QStringLiteral("N")));

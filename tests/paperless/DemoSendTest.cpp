@@ -1,5 +1,6 @@
 // The demo sends end to end: the queued demo declaration goes through the stand-in VAN client.
 #include "core/ProgramState.h"
+#include "core/mdINIBas.h"
 #include "paperless/SendRun.h"
 #include "paperless/frmSend.h"
 #include "schema/DemoData.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 
 namespace {
 
@@ -50,6 +52,26 @@ TEST_F(DemoSendTest, SendReceiveInTheOutboxWindowFilesTheCustomsAcceptance)
     EXPECT_EQ(s.mConnOwn->Query(QStringLiteral("select * from response where refno='DEMO000000001'")).RecordCount(), 1);
     EXPECT_TRUE(QDir(demo + QStringLiteral("/van/in")).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty())
         << "the filed response leaves the inbound folder";
+}
+
+TEST_F(DemoSendTest, SendReceiveInTheDemoEndsInAPdfInTheDemoFolderAndTheWindowSaysWhere)
+{
+    const QString demo = OpenQueuedDemo();
+    // The demo's settings switch the PDF road on, as the start-up reads them.
+    const QString sendDcla = mdINIBas::GetPrivateProfileString(QStringLiteral("WEXIL"), QStringLiteral("SENDDCLA"),
+                                                               QStringLiteral("N"), demo + QStringLiteral("/mirkav.ini"));
+    ASSERT_EQ(sendDcla, QStringLiteral("Y"));
+    core::state().bSendDcla = true;
+    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");  // the start-up's default
+    frmSend window;
+    window.Form_Load();
+    window.Form_Activate();
+    window.SSCommand2_Click();
+    const QStringList pdfs = QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1) << prompter->texts().join(u'|').toStdString();
+    const QString written = QDir::toNativeSeparators(demo + QStringLiteral("/pdf/") + pdfs.first());
+    EXPECT_TRUE(window.lblPdf->text().contains(written)) << window.lblPdf->text().toStdString();
+    EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")}) << "no error box";
 }
 
 TEST_F(DemoSendTest, QueuedDemoDeclarationBecomesSent)

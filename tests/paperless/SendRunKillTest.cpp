@@ -1,6 +1,8 @@
-// A send run killed (SIGKILL) at random moments: every document file the run and the stand-in VAN
-// client left is a whole XML document, every declaration is either still in the Outbox (status O,
-// no send-log row) or sent (status W with its send-log rows), and the database is intact.
+// A send run killed (SIGKILL) at random moments, alone or with a second workstation's run on the
+// same database: every document file the run and the stand-in VAN client left is a whole XML
+// document, every declaration is either still in the Outbox (status O, no send-log row) or sent
+// (status W with its send-log rows), no declaration is handed to the VAN twice, and the database
+// is intact.
 #include "PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "paperless/SendRun.h"
@@ -12,6 +14,12 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -37,6 +45,43 @@ void configureVan(platform::Connection& own, const QString& folder, const QStrin
                 {p("van/out"), p("van/in"), p("van/log"), p("van/control"), client});
 }
 
+// The children answer Yes to taking over the lock a killed run left (and OK to the rest).
+class TakeOverPrompter : public platform::Prompter {
+public:
+    int msgBox(const QString&, int style, const QString&) override
+    {
+        return (style & platform::mb::ButtonsMask) == platform::mb::YesNo ? platform::mb::Yes : platform::mb::OK;
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QString openFile(const QString&, const QString&, const QList<platform::FileFilter>&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QList<platform::FileFilter>&) override { return {}; }
+    QString folder(const QString&, const QString&) override { return {}; }
+    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
+};
+
+// Waits until no copy of the stand-in VAN client works in its folder (a killed run's copy goes on).
+class ClientIdle {
+public:
+    explicit ClientIdle(const QString& clientFolder)
+    {
+#ifdef Q_OS_UNIX
+        mFd = ::open(QFile::encodeName(clientFolder + QStringLiteral("/van-client.lock")).constData(), O_RDWR | O_CREAT, 0644);
+        if (mFd >= 0)
+            ::flock(mFd, LOCK_EX);
+#endif
+    }
+    ~ClientIdle()
+    {
+#ifdef Q_OS_UNIX
+        if (mFd >= 0)
+            ::close(mFd);
+#endif
+    }
+
+private:
+    int mFd = -1;
+};
+
 bool wholeXml(const QByteArray& bytes)
 {
     QXmlStreamReader xml(bytes);
@@ -50,7 +95,7 @@ bool wholeXml(const QByteArray& bytes)
 KILL_CHILD(SendRunRepeats)
 {
     testing_support::OpenTestDatabases(folder);
-    platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
+    platform::SetPrompter(std::make_shared<TakeOverPrompter>());
     core::state().mCheckLog = QStringLiteral("Y");
     core::state().mVanName = QStringLiteral("CQFDZ/PDR");
     platform::Connection& own = *core::state().mConnOwn;
@@ -61,12 +106,17 @@ KILL_CHILD(SendRunRepeats)
     hooks.receiveResponses = [] {};
     hooks.reload = [] {};
     for (;;) {
-        {
-            // Back into the Outbox for the next run: status and send-log rows together.
+        try {
+            // Back into the Outbox for the next run: status and send-log rows together, each sent
+            // declaration counted.
             platform::Transaction tx(own);
+            own.Execute(QStringLiteral("update handovers set N=N+1 where TRANSNO in "
+                                       "(select TRANSNO from short_hdr where STATUS='W')"));
             own.Execute(QStringLiteral("delete from tblLogSent"));
             own.Execute(QStringLiteral("update short_hdr set STATUS='O'"));
             tx.Commit();
+        } catch (const platform::Error&) {
+            // The other workstation writes meanwhile: the next round counts them.
         }
         SendRun::Run(outbox(), QString(), hooks);
     }
@@ -74,54 +124,81 @@ KILL_CHILD(SendRunRepeats)
 
 namespace {
 
-class SendRunKillTest : public paperless_test::PaperlessEnv {};
-
-TEST_F(SendRunKillTest, AKillLeavesWholeDocumentsAndEachDeclarationSentOrInTheOutbox)
-{
-    for (const char* sub : {"van/out", "van/in", "van/log", "van/control", "van/sent"})
-        makeDir(QLatin1String(sub));
-    const QString client = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
-    writeFile(QStringLiteral("van/client/van-client.ini"),
-              (QStringLiteral("OUT_PATH=") + path(QStringLiteral("van/out")) + QStringLiteral("\r\nLOG_PATH=") +
-               path(QStringLiteral("van/log")) + QStringLiteral("\r\nIN_PATH=") + path(QStringLiteral("van/in")) +
-               QStringLiteral("\r\nSENT_PATH=") + path(QStringLiteral("van/sent")) + QStringLiteral("\r\n"))
-                  .toUtf8());
-    configureVan(own(), folder(), client);
-    for (const QString& ref : outbox()) {
-        addDeclaration(ref, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
-                             {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
-        addLine(ref, 1, {{QStringLiteral("WEIGHT"), 1}});
-    }
-    int sentSeen = 0, files = 0;
-    testing_support::RunKillRounds("SendRunRepeats", folder(), 15, 400, [&](int) {
-        EXPECT_EQ(own().Query(QStringLiteral("pragma integrity_check")).Field(0).toString(), QStringLiteral("ok"));
+class SendRunKillTest : public paperless_test::PaperlessEnv {
+protected:
+    void SetUp() override
+    {
+        PaperlessEnv::SetUp();
+        for (const char* sub : {"van/out", "van/in", "van/log", "van/control", "van/sent"})
+            makeDir(QLatin1String(sub));
+        const QString client = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
+        writeFile(QStringLiteral("van/client/van-client.ini"),
+                  (QStringLiteral("OUT_PATH=") + path(QStringLiteral("van/out")) + QStringLiteral("\r\nLOG_PATH=") +
+                   path(QStringLiteral("van/log")) + QStringLiteral("\r\nIN_PATH=") + path(QStringLiteral("van/in")) +
+                   QStringLiteral("\r\nSENT_PATH=") + path(QStringLiteral("van/sent")) + QStringLiteral("\r\n"))
+                      .toUtf8());
+        configureVan(own(), folder(), client);
+        own().Execute(QStringLiteral("create table handovers (TRANSNO TEXT PRIMARY KEY, N INTEGER NOT NULL)"));
         for (const QString& ref : outbox()) {
-            SCOPED_TRACE(ref.toStdString());
-            const QString status = hdr(ref, QStringLiteral("STATUS")).toString();
-            const int logRows =
-                own().Query(QStringLiteral("select count(*) from tblLogSent where transno=?"), {ref}).Field(0).toInt();
-            if (status == QLatin1String("W")) {
-                ++sentSeen;
-                EXPECT_GT(logRows, 0) << "sent without its send-log row";
-            } else {
-                EXPECT_EQ(status, QStringLiteral("O"));
-                EXPECT_EQ(logRows, 0) << "a send-log row without the status";
+            addDeclaration(ref, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                                 {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
+            addLine(ref, 1, {{QStringLiteral("WEIGHT"), 1}});
+            own().Execute(QStringLiteral("insert into handovers (TRANSNO, N) values (?, 0)"), {ref});
+        }
+    }
+
+    // Kills `copies` runs at once, `rounds` times, and checks what they left after each kill.
+    void killRuns(int rounds, int copies)
+    {
+        int sentSeen = 0, files = 0, handedOver = 0;
+        testing_support::RunKillRounds("SendRunRepeats", folder(), rounds, 400, copies, [&](int) {
+            const ClientIdle idle(path(QStringLiteral("van/client")));
+            EXPECT_EQ(own().Query(QStringLiteral("pragma integrity_check")).Field(0).toString(), QStringLiteral("ok"));
+            const QStringList sentFolder = filesIn(QStringLiteral("van/sent"));
+            for (const QString& ref : outbox()) {
+                SCOPED_TRACE(ref.toStdString());
+                const QString status = hdr(ref, QStringLiteral("STATUS")).toString();
+                const int logRows =
+                    own().Query(QStringLiteral("select count(*) from tblLogSent where transno=?"), {ref}).Field(0).toInt();
+                if (status == QLatin1String("W")) {
+                    ++sentSeen;
+                    EXPECT_GT(logRows, 0) << "sent without its send-log row";
+                } else {
+                    EXPECT_EQ(status, QStringLiteral("O"));
+                    EXPECT_EQ(logRows, 0) << "a send-log row without the status";
+                }
+                // Every document the VAN took is one the database accounts for: a declaration
+                // counted back into the Outbox, sent now, or handed over and not yet judged.
+                const int taken = int(sentFolder.filter(QStringLiteral("ebxml_SHORTDCL_") + ref + QLatin1Char('_')).size());
+                const int counted =
+                    own().Query(QStringLiteral("select N from handovers where TRANSNO=?"), {ref}).Field(0).toInt();
+                const platform::Recordset mark =
+                    own().Query(QStringLiteral("select FILENAME from SEND_PENDING where TRANSNO=?"), {ref});
+                const bool pendingTaken =
+                    !mark.IsEOF() && !QFile::exists(path(QStringLiteral("van/out/")) + mark.Field(0).toString());
+                EXPECT_EQ(taken, counted + (status == QLatin1String("W") ? 1 : 0) + (pendingTaken ? 1 : 0))
+                    << "handed to the VAN twice (or a hand-over lost)";
+                handedOver += taken;
             }
-        }
-        QDirIterator it(path(QStringLiteral("van")), {QStringLiteral("*.xml")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            // The stand-in VAN client started by the killed run may still be moving documents
-            // from the outbound folder to the sent folder: a document gone meanwhile is not checked.
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            ++files;
-            EXPECT_TRUE(wholeXml(f.readAll())) << file.toStdString();
-        }
-    });
-    std::printf("send run kill test: %d sent declarations and %d document files checked\n", sentSeen, files);
-    EXPECT_GT(files, 0) << "the kills all came before the first document";
-}
+            QDirIterator it(path(QStringLiteral("van")), {QStringLiteral("*.xml"), QStringLiteral("*.xml~*")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                QFile f(file);
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                ++files;
+                EXPECT_TRUE(wholeXml(f.readAll())) << file.toStdString();
+            }
+        });
+        std::printf("send run kill test (%d at once): %d sent declarations, %d hand-overs and %d document files checked\n",
+                    copies, sentSeen, handedOver, files);
+        EXPECT_GT(files, 0) << "the kills all came before the first document";
+    }
+};
+
+TEST_F(SendRunKillTest, AKillLeavesWholeDocumentsAndEachDeclarationSentOrInTheOutbox) { killRuns(15, 1); }
+
+TEST_F(SendRunKillTest, TwoWorkstationsKilledAtOnceHandNothingOverTwice) { killRuns(12, 2); }
 
 }  // namespace

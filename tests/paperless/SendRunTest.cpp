@@ -2,9 +2,12 @@
 // VAN client program.
 #include "PaperlessFixture.h"
 #include "core/ProgramState.h"
+#include "paperless/SendHandOver.h"
 #include "paperless/SendRun.h"
+#include "platform/Clock.h"
 #include "schema/DemoData.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -247,12 +250,20 @@ TEST_F(SendRunTest, FolderRefusals)
         EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty());
         own().Execute(QStringLiteral("update vorna set %1=? where rec_no=1").arg(QLatin1String(c.column)), {old});
     }
-    // Without log checking the log folder is not asked for.
+    // Without log checking the log folder is not asked for; an empty one means no log and no rows.
     core::state().mCheckLog = QStringLiteral("N");
-    own().Execute(QStringLiteral("update vorna set LOG_PATH=NULL where rec_no=1"));
-    prompter->clear();
-    run();
-    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    for (const char* empty : {"NULL", "''", "'   '"}) {
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        own().Execute(QStringLiteral("update vorna set LOG_PATH=%1 where rec_no=1").arg(QLatin1String(empty)));
+        prompter->clear();
+        run();
+        EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W")) << empty;
+        EXPECT_EQ(logRows(QStringLiteral("ABCD000000001")), 0) << empty;
+    }
+    EXPECT_EQ(SendRun::DayLogPath(QString(), QDate(2026, 12, 12)), QString());
+    EXPECT_EQ(SendRun::DayLogPath(QStringLiteral("  "), QDate(2026, 12, 12)), QString());
+    EXPECT_EQ(SendRun::DayLogPath(QStringLiteral(" C:\\LOG "), QDate(2026, 12, 12)), QStringLiteral("C:\\LOG/20261212.log"));
+    EXPECT_EQ(SendRun::DayLogPath(QStringLiteral("/van/log/"), QDate(2026, 1, 2)), QStringLiteral("/van/log/20260102.log"));
 }
 
 TEST_F(SendRunTest, SettingsRefusals)
@@ -319,5 +330,152 @@ TEST_F(SendRunTest, ArchiveCopyGoesToTheDeclarationsCustomerOnly)
     EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
 }
 
-}  // namespace
+// ---- hand-overs, partial documents and the send lock ---------------------------------------
 
+TEST(SendHandOver, JudgingAMarkAnEarlierRunLeft)
+{
+    using SendHandOver::Outcome;
+    struct Case {
+        bool sentInLog, inOutFolder, checkLog;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {true, false, true, Outcome::Sent},           {true, true, true, Outcome::HandOverAgain},
+        {false, true, true, Outcome::HandOverAgain},  {false, false, true, Outcome::Unknown},
+        {false, true, false, Outcome::HandOverAgain}, {false, false, false, Outcome::Sent},
+        {true, true, false, Outcome::HandOverAgain},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SendHandOver::Judge(c.sentInLog, c.inOutFolder, c.checkLog), c.outcome)
+            << c.sentInLog << c.inOutFolder << c.checkLog;
+}
+
+const QString kEarlier = QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261211093000.xml");
+
+class SendHandOverTest : public SendRunTest {
+protected:
+    void addMark(const QString& ref, const QString& fileName)
+    {
+        SendHandOver::AddPending(own(), {ref, fileName, QDateTime(QDate(2026, 12, 11), QTime(0, 0)),
+                                         QStringLiteral("09:30:00"), QStringLiteral("20261211")});
+    }
+    void addLock(const QString& station, qint64 pid, const QDateTime& started)
+    {
+        own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED) values ('SEND',?,?,?)"),
+                      {station, pid, started});
+    }
+    int rows(const char* table) { return own().Query(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).Field(0).toInt(); }
+    QStringList documents(const char* sub) { return filesIn(QLatin1String(sub), QStringLiteral("ebxml_SHORTDCL_*")); }
+};
+
+TEST_F(SendHandOverTest, ARunLeavesNoMarkAndNoLock)
+{
+    run();
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    EXPECT_EQ(rows("SEND_PENDING"), 0);
+    EXPECT_EQ(rows("SEND_LOCK"), 0);
+}
+
+// A run stopped after the VAN client took the document: the day log tells it was sent, and the
+// next run records it instead of handing a new document over.
+TEST_F(SendHandOverTest, AMarkTheDayLogShowsSentIsRecordedNotSentAgain)
+{
+    addMark(QStringLiteral("ABCD000000001"), kEarlier);
+    makeDir(QStringLiteral("van/sent"));
+    writeFile(QStringLiteral("van/sent/") + kEarlier, "<x/>");
+    writeFile(QStringLiteral("van/log/20261211.log"),
+              (line("Sign file ", kEarlier, "Success") + QStringLiteral("\r\n") + line("SendFile", kEarlier, "Success") +
+               QStringLiteral("\r\n")).toUtf8());
+    run();
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    EXPECT_EQ(hdr(QStringLiteral("ABCD000000001"), QStringLiteral("SENDTIME")).toString(), QStringLiteral("09:30:00"));
+    EXPECT_EQ(logRows(QStringLiteral("ABCD000000001")), 1);
+    EXPECT_EQ(documents("van/sent"), (QStringList{kEarlier, kDoc2}));
+    EXPECT_EQ(rows("SEND_PENDING"), 0);
+}
+
+// A run stopped before the client took the document: the same document goes, not a new one.
+TEST_F(SendHandOverTest, AMarkWhoseDocumentWaitsHandsTheSameDocumentOver)
+{
+    addMark(QStringLiteral("ABCD000000001"), kEarlier);
+    writeFile(QStringLiteral("van/out/") + kEarlier, "<x/>");
+    run();
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    EXPECT_EQ(documents("van/sent"), (QStringList{kEarlier, kDoc2}));
+    EXPECT_TRUE(documents("van/out").isEmpty());
+    EXPECT_EQ(rows("SEND_PENDING"), 0);
+}
+
+// Gone from the out folder and not in any log: the client did not send it; the mark goes and the
+// declaration stays in the Outbox for the next run (which writes it anew).
+TEST_F(SendHandOverTest, AMarkNeitherWaitingNorLoggedIsDroppedAfterTheRun)
+{
+    setClient({QStringLiteral("MODE=fail-send"), QStringLiteral("FAIL_REFS=ABCD000000002")});
+    addMark(QStringLiteral("ABCD000000001"), kEarlier);
+    run({QStringLiteral("ABCD000000001")});
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
+    EXPECT_TRUE(documents("van/sent").isEmpty());
+    EXPECT_EQ(rows("SEND_PENDING"), 0);
+}
+
+// Partial documents and documents without a mark that a stopped run left in the out folder.
+TEST_F(SendHandOverTest, LeftoversOfAStoppedRunAreRemoved)
+{
+    const QString partial = QStringLiteral("ebxml_SHORTDCL_ABCD000000002_20261211093000.xml.part");
+    writeFile(QStringLiteral("van/out/") + partial, "<CustomsShortDecl");
+    writeFile(QStringLiteral("van/out/") + kEarlier, "<x/>");  // written, but its mark was not stored
+    writeFile(QStringLiteral("van/out/keep.xml.part"), "not ours");
+    setClient({QStringLiteral("MODE=fail-send")});  // nothing leaves the out folder
+    run();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("van/out/")) + partial));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("van/out/")) + kEarlier));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("van/out/keep.xml.part"))));
+}
+
+TEST_F(SendHandOverTest, ASecondWorkstationIsToldAndSendsNothing)
+{
+    addLock(QStringLiteral("OTHER-PC"), 4242, platform::Clock::now().addSecs(-60));
+    run();
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
+    EXPECT_TRUE(documents("van/out").isEmpty());
+    EXPECT_TRUE(documents("van/sent").isEmpty());
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->prompts[0].text, QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง OTHER-PC อยู่ (เริ่มเมื่อ 12/12/2026 10:29:15)\r\n"
+                                                        u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"));
+    EXPECT_EQ(rows("SEND_LOCK"), 1);
+    EXPECT_TRUE(running.isEmpty());
+}
+
+// A stale lock is shown and taken over only when the user agrees.
+TEST_F(SendHandOverTest, AStaleLockIsTakenOverOnlyWhenTheUserAgrees)
+{
+    struct Case {
+        const char* what;
+        QString station;
+        qint64 pid;
+        int minutesAgo;
+        int answer;
+        bool sends;
+    };
+    const Case cases[] = {
+        {"another workstation's old lock, taken", QStringLiteral("OTHER-PC"), 4242, 121, platform::mb::Yes, true},
+        {"another workstation's old lock, left", QStringLiteral("OTHER-PC"), 4242, 121, platform::mb::No, false},
+        {"this workstation's run is gone", SendHandOver::Lock::Workstation(), 0x7ffffffe, 1, platform::mb::Yes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        prompter->clear();
+        addLock(c.station, c.pid, platform::Clock::now().addSecs(-60 * c.minutesAgo));
+        prompter->answer(c.answer);
+        run({QStringLiteral("ABCD000000002")});
+        ASSERT_FALSE(prompter->prompts.isEmpty());
+        EXPECT_TRUE(prompter->prompts[0].text.startsWith(QStringLiteral(u"พบการส่งข้อมูลค้างจากเครื่อง ") + c.station));
+        EXPECT_EQ(prompter->prompts[0].buttons(), platform::mb::YesNo);
+        EXPECT_EQ(status(QStringLiteral("ABCD000000002")), c.sends ? QStringLiteral("W") : QStringLiteral("O"));
+        EXPECT_EQ(rows("SEND_LOCK"), c.sends ? 0 : 1);
+    }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The short declaration document: byte for byte, its file name and its refusals.
 #include "PaperlessFixture.h"
 #include "paperless/ShortDocument.h"
+#include "core/ProgramState.h"
 #include "platform/Clock.h"
 
 #include <QFile>
@@ -111,6 +112,37 @@ TEST_F(ShortDocumentTest, TrimmedUserIdAndSecondWriteReplacesTheFile)
     ASSERT_EQ(again.outcome, Result::Written);
     EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral("ID"));
     EXPECT_EQ(filesIn(QStringLiteral("out")).size(), 1);
+}
+
+TEST_F(ShortDocumentTest, UnitCodesLoseBlanksOnly)
+{
+    const QString nbsp = QString(QChar(0x00A0));
+    addDeclaration(kRef, {{QStringLiteral("TOTUNITPACK"), nbsp + QStringLiteral("KGM")},
+                          {QStringLiteral("TOTNETWUNIT"), QStringLiteral("\tKGM\r\n")},
+                          {QStringLiteral("GROWU"), QStringLiteral("  KGM  ")}});
+    const Result r = write(makeDir(QStringLiteral("out")), QVariant(QStringLiteral(" ID\t ")), true);
+    ASSERT_EQ(r.outcome, Result::Written) << r.failure.toStdString();
+    // The no-break space stays through the trim and is written as the document writes it, a blank.
+    const QByteArray doc = readFile(QStringLiteral("out/") + r.fileName);
+    EXPECT_TRUE(doc.contains("<TotalPackage>\r\n\t\t\t<Amount>0</Amount>\r\n\t\t\t<UnitCode> KGM</UnitCode>"))
+        << doc.toStdString();
+    EXPECT_TRUE(doc.contains("<TotalGrossWeight>\r\n\t\t\t<Weight></Weight>\r\n\t\t\t<UnitCode>KGM</UnitCode>"))
+        << doc.toStdString();
+    EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral("ID\t"));
+}
+
+TEST_F(ShortDocumentTest, CustomsNamespaceHostComesFromTheSettings)
+{
+    const QString path = QStringLiteral("/XMLSchema/CustomsShortDeclaration_4_00");
+    EXPECT_EQ(ShortDocument::Namespace(), QStringLiteral("http://www.customs.go.th") + path);
+    core::state().mCustomsSchemaHost = QStringLiteral("schemas.example.test:8080");
+    EXPECT_EQ(ShortDocument::Namespace(), QStringLiteral("http://schemas.example.test:8080") + path);
+    EXPECT_TRUE(ShortDocument::RootStartTag().contains(
+        QStringLiteral("xmlns=\"http://schemas.example.test:8080") + path + QStringLiteral("\"")));
+    for (const char* bad : {"", "a\"b", "host/x", "<x>", " "}) {
+        core::state().mCustomsSchemaHost = QString::fromUtf8(bad);
+        EXPECT_EQ(ShortDocument::Namespace(), QStringLiteral("http://www.customs.go.th") + path) << bad;
+    }
 }
 
 TEST_F(ShortDocumentTest, MissingFolderWritesNothing)

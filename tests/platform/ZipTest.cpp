@@ -1,4 +1,5 @@
 #include "platform/Zip.h"
+#include "support/ZipFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,6 +155,62 @@ TEST_F(ZipTest, ExtractRefusesEntriesLeavingTheFolderBeforeWritingAnything)
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/good.txt"))));
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("evil.txt"))));
     }
+}
+
+TEST_F(ZipTest, EntriesTellTheirKindAndOnlyRegularFilesAreRead)
+{
+    const QString zip = path(QStringLiteral("kinds.zip"));
+    ASSERT_TRUE(testing_support::WriteRawZip(zip, {{QStringLiteral("plain.txt"), "text"},
+                                                   {QStringLiteral("link.txt"), "/etc/passwd", 0120777u},
+                                                   {QStringLiteral("dir/"), QByteArray(), 040755u},
+                                                   {QStringLiteral("fifo"), QByteArray(), 010644u}}));
+    using Kind = platform::ZipEntry::Kind;
+    platform::ZipReader r(zip);
+    ASSERT_EQ(r.Entries().size(), 4);
+    EXPECT_EQ(r.Entries()[0].kind, Kind::File);
+    EXPECT_EQ(r.Entries()[1].kind, Kind::Link);
+    EXPECT_EQ(r.Entries()[2].kind, Kind::Folder);
+    EXPECT_EQ(r.Entries()[3].kind, Kind::Other);
+    EXPECT_EQ(r.Read(0), QByteArray("text"));
+    EXPECT_THROW(r.Read(1), platform::Error);
+    EXPECT_THROW(r.Read(3), platform::Error);
+    EXPECT_THROW(platform::ZipReadEntry(zip, QStringLiteral("link.txt")), platform::Error);
+    // Extraction refuses the archive before writing anything.
+    EXPECT_THROW(platform::ZipExtract(zip, path(QStringLiteral("out"))), platform::Error);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/plain.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/link.txt"))));
+}
+
+TEST_F(ZipTest, ExpandedSizesAreCapped)
+{
+    const QString zip = path(QStringLiteral("sizes.zip"));
+    ASSERT_TRUE(testing_support::WriteRawZip(zip, {{QStringLiteral("a"), QByteArray(800, 'a')},
+                                                   {QStringLiteral("b"), QByteArray(800, 'b')},
+                                                   {QStringLiteral("big"), {}, 0100644u, 2000}}));
+    const platform::ZipLimits limits{1000, 1500};
+    {
+        platform::ZipReader r(zip, limits);
+        EXPECT_EQ(r.Read(0).size(), 800);
+        EXPECT_THROW(r.Read(1), platform::Error);  // 1,600 bytes in all
+    }
+    {
+        platform::ZipReader r(zip, limits);
+        try {
+            r.Read(2);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::Error& e) {
+            EXPECT_NE(e.number(), 0);
+            EXPECT_TRUE(e.description().contains(QStringLiteral("big"))) << e.description().toStdString();
+        }
+    }
+    EXPECT_THROW(platform::ZipExtract(zip, path(QStringLiteral("out")), limits), platform::Error);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/a"))));
+
+    // The default ceiling: a small archive that would expand to 300 MB is refused unread.
+    const QString bomb = path(QStringLiteral("bomb.zip"));
+    ASSERT_TRUE(testing_support::WriteRawZip(bomb, {{QStringLiteral("rfunt.txt"), {}, 0100644u, qint64(300) << 20}}));
+    EXPECT_LT(QFileInfo(bomb).size(), 1 << 20);
+    EXPECT_THROW(platform::ZipReadEntry(bomb, QStringLiteral("rfunt.txt")), platform::Error);
 }
 
 }  // namespace

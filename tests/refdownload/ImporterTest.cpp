@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "support/KillRun.h"
 #include "support/TestDatabases.h"
+#include "support/ZipFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +117,57 @@ TEST_F(ImporterTest, ArchiveWithoutUsableEntry)
     const ImportReport r = importer.GetRFUNT();
     EXPECT_EQ(r.outcome, ImportReport::NoFileInArchive);
     EXPECT_EQ(labels.value(8), s("ไม่พบ file"));
+}
+
+TEST_F(ImporterTest, ArchiveEntriesOtherThanTheWantedRegularFileAreNotImported)
+{
+    using testing_support::RawZipEntry;
+    const QByteArray units = platform::ToAnsi(unit(s("KGM"), s("กิโลกรัม")) + s("\r\n"));
+    struct Case {
+        const char* what;
+        QList<RawZipEntry> entries;
+        ImportReport::Outcome outcome;
+        QStringList refused, ignored;
+        const char* reportPart;
+    };
+    const QList<Case> cases = {
+        {"a link in place of the file",
+         {{s("rfunt.txt"), "/etc/passwd", 0120777u}},
+         ImportReport::NoFileInArchive, {s("rfunt.txt (link)")}, {}, "rfunt.txt (link)"},
+        {"a read-me after the file",
+         {{s("RFUNT.TXT"), units}, {s("README.TXT"), "Read me first\r\n"}},
+         ImportReport::Imported, {}, {s("README.TXT")}, "README.TXT"},
+        {"a read-me before the file",
+         {{s("README.TXT"), "Read me first\r\n"}, {s("rfunt.txt"), units}},
+         ImportReport::Imported, {}, {s("README.TXT")}, "README.TXT"},
+        {"only other files",
+         {{s("README.TXT"), "Read me first\r\n"}},
+         ImportReport::NoFileInArchive, {}, {s("README.TXT")}, "README.TXT"},
+        {"an entry that expands beyond the ceiling",
+         {{s("rfunt.txt"), {}, 0100644u, qint64(1) << 30}},
+         ImportReport::Unreadable, {}, {}, "MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ref().Execute(s("delete from rfunt"));
+        for (const QString& f : QDir(rf).entryList(QDir::Files))
+            QFile::remove(QDir(rf).filePath(f));
+        ASSERT_TRUE(testing_support::WriteRawZip(path(s("rf/rfunt.zip")), c.entries));
+        prompter->clear();
+        RefImporter importer(ref(), rf, hooks);
+        ImportReport r;
+        EXPECT_NO_THROW(r = importer.GetRFUNT());
+        EXPECT_EQ(r.outcome, c.outcome) << r.error.toStdString();
+        EXPECT_EQ(r.refused, c.refused);
+        EXPECT_EQ(r.ignored, c.ignored);
+        EXPECT_TRUE(ReportLine(r).contains(s(c.reportPart))) << ReportLine(r).toStdString();
+        EXPECT_EQ(count(s("rfunt")), c.outcome == ImportReport::Imported ? 1 : 0);
+        // Nothing but the archive and the wanted file lands in the folder.
+        for (const QString& f : QDir(rf).entryList(QDir::Files))
+            EXPECT_TRUE(f.compare(s("rfunt.zip"), Qt::CaseInsensitive) == 0
+                        || (f.compare(s("rfunt.txt"), Qt::CaseInsensitive) == 0 && c.outcome == ImportReport::Imported))
+                << f.toStdString();
+    }
 }
 
 TEST_F(ImporterTest, FailingLineUndoesTheWholeFile)

@@ -4,6 +4,7 @@
 #include "support/TestDatabases.h"
 
 #include <QDate>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace refdownload;
@@ -41,7 +42,8 @@ TEST(ExchangeRate, ScaledPerCurrency)
     EXPECT_DOUBLE_EQ(ExchangeRate(s("JPY"), s("      31.25")), 0.3125);
     EXPECT_DOUBLE_EQ(ExchangeRate(s("IDR"), s("        2.3")), 0.0023);
     EXPECT_DOUBLE_EQ(ExchangeRate(s("USD"), s("    32.5000")), 32.5);
-    EXPECT_DOUBLE_EQ(ExchangeRate(s("jpy"), s("      31.25")), 31.25);
+    EXPECT_DOUBLE_EQ(ExchangeRate(s("jpy"), s("      31.25")), 0.3125);
+    EXPECT_DOUBLE_EQ(ExchangeRate(s("Idr"), s("        2.3")), 0.0023);
     EXPECT_THROW(ExchangeRate(s("USD"), s("   abc     ")), platform::Error);
 }
 
@@ -164,6 +166,49 @@ TEST_F(LinesTest, ExchangeRatesReplaceTheirStartDateOnly)
     EXPECT_DOUBLE_EQ(value(s("select * from rficu where curr_code='JPY' and str_date='2013-02-01'"), s("exch_r")).toDouble(), 0.30);
     EXPECT_DOUBLE_EQ(value(s("select * from rficu where curr_code='IDR'"), s("exch_r")).toDouble(), 0.0023);
     EXPECT_THROW(ImportRficuLine(ref(), rate("USD", "01012556", "           "), counts), platform::Error);
+    // A code in small letters replaces the row of its date with the scaled rate too.
+    ImportRficuLine(ref(), rate("jpy", "01012556", "      33.00"), counts);
+    EXPECT_EQ(count(s("rficu")), 3);
+    EXPECT_DOUBLE_EQ(value(s("select * from rficu where curr_code='JPY' and str_date='2013-01-01'"), s("exch_r")).toDouble(), 0.33);
+}
+
+TEST_F(LinesTest, ALineEndingBeforeAFieldGivesAnEmptyField)
+{
+    EXPECT_FALSE(Field(s("AB"), 5, 3).isNull());
+    EXPECT_FALSE(Field(QString(), 1, 3).isNull());
+    EXPECT_EQ(Field(s("ABCDE"), 4, 3), s("DE"));
+    struct Case {
+        const char* table;
+        std::function<void()> import;
+        const char* where;
+        QStringList emptyColumns;
+    };
+    for (const char* t : {"rfunt", "rfpkg", "rftrs", "rftrc", "rfpmg", "rficu", "cvvsl"})
+        ref().Execute(s("delete from ") + s(t));
+    const QString zeros(200, QLatin1Char('0'));
+    const QList<Case> cases = {
+        {"rfunt", [&] { ImportRfuntLine(ref(), s("KG"), counts); }, "g_unitc='KG'", {s("g_unitn"), s("cre_ame")}},
+        {"rfpkg", [&] { ImportRfpkgLine(ref(), s("BX"), counts); }, "g_unitc='BX'", {s("g_unitn")}},
+        {"rftrs", [&] { ImportRftrsLine(ref(), s("0101100"), counts); }, "tar_cl='0101100'",
+         {s("tar_st"), s("g_unit"), s("des1"), s("des5"), s("cre_ame")}},
+        {"rftrc", [&] { ImportRftrcLine(ref(), QString(), counts); }, "1=1", {s("tar_cl"), s("com_ind"), s("cre_ame")}},
+        {"rfpmg", [&] { ImportRfpmgLine(ref(), s("0101100"), counts); }, "tar_cl='0101100'",
+         {s("tar_st"), s("goodtype"), s("g_des1"), s("ann_no"), s("cre_ame")}},
+        {"rficu", [&] { ImportRficuLine(ref(), s("USD0101255631122556      32.50"), counts); }, "curr_code='USD'",
+         {s("cre_ame")}},
+        {"cvvsl", [&] { ImportCvvslLine(ref(), FixedLine({{1, s("SHIP")}, {105, zeros.left(42)}, {150, zeros.left(15)}}), counts); },
+         "1=1", {s("nmecap")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        ASSERT_NO_THROW(c.import());
+        platform::Recordset rs = ref().Query(s("select * from ") + s(c.table) + s(" where ") + s(c.where));
+        ASSERT_FALSE(rs.IsEOF());
+        for (const QString& col : c.emptyColumns) {
+            EXPECT_FALSE(platform::IsNull(rs.Field(col))) << col.toStdString();
+            EXPECT_EQ(rs.Field(col).toString(), QString()) << col.toStdString();
+        }
+    }
 }
 
 TEST_F(LinesTest, VesselCallReplacesOneOfTwoStoredRows)

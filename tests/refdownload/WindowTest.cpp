@@ -80,7 +80,11 @@ TEST_F(WindowTest, OpeningReadsItsSettings)
 {
     w = new frmGetRef;
     w->Form_Load();
+#ifdef Q_OS_WIN
     EXPECT_EQ(w->Text1->text(), s("C:\\RF"));
+#else
+    EXPECT_EQ(w->Text1->text(), folder() + s("/rf")) << "a folder of the program folder where drives have no letters";
+#endif
     EXPECT_EQ(w->Text2->text(), refdownload::BuiltInDownloadAddress());
     EXPECT_EQ(w->Inet1.AccessType, 1);
     EXPECT_FALSE(w->mAddrChanged);
@@ -131,7 +135,7 @@ TEST_F(WindowTest, DownloadRunFetchesListedFilesAndImportsThem)
     EXPECT_EQ(rfuntRows(), 2);
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(prompter->lastText(), s("รับข้อมูลเรียบร้อยแล้ว\n\n") + site + s("RFUNT.TXT: download แล้ว\nrfunt: รับข้อมูล 2 รายการ"));
-    EXPECT_EQ(prompter->prompts.last().icon(), 0);
+    EXPECT_EQ(prompter->prompts.last().icon(), mb::Information) << "a success report is information";
     EXPECT_EQ(w->Label2[8]->text(), s("2 records"));
     EXPECT_TRUE(w->Label2[8]->font().italic());
     EXPECT_FALSE(QFile::exists(path(s("rf/rfunt.zip"))));
@@ -177,6 +181,40 @@ TEST_F(WindowTest, LinksToAnotherHostAreNotFollowed)
     w->SSCommand4_Click();
     EXPECT_EQ(server.requests, QStringList{s("/Download/File/?M=D")});
     EXPECT_TRUE(prompter->lastText().contains(s("http://elsewhere.invalid/RFUNT.TXT: ไม่ใช่ file ของ Web site ที่กำหนด")));
+}
+
+TEST_F(WindowTest, LinksLeavingTheListingFolderAreNotFollowed)
+{
+    server.set(s("/rfunt.txt"), {200, unitFile(), 0, false});
+    server.set(s("/Download/rfunt.txt"), {200, unitFile(), 0, false});
+    for (const char* link : {"../../rfunt.txt", "../rfunt.txt", "sub/../../rfunt.txt", "%2e%2e/rfunt.txt",
+                             "./rfunt.txt", "..%2frfunt.txt", "..\\rfunt.txt"}) {
+        SCOPED_TRACE(link);
+        server.requests.clear();
+        prompter->clear();
+        listing(QByteArray("<a href=\"") + link + "\">x</a>");
+        open();
+        w->Check4->setChecked(true);
+        w->SSCommand4_Click();
+        EXPECT_EQ(server.requests, QStringList{s("/Download/File/?M=D")});
+        EXPECT_TRUE(prompter->lastText().contains(s("ไม่รับ link ที่อยู่นอก folder ของ Web site ที่กำหนด"))
+                    || prompter->lastText().contains(s("ไม่รับชื่อ file นี้")))
+            << prompter->lastText().toStdString();
+        EXPECT_FALSE(prompter->lastText().contains(s("download แล้ว")));
+        EXPECT_EQ(prompter->prompts.last().icon(), mb::Exclamation);
+        EXPECT_EQ(rfuntRows(), 0);
+        delete w.data();
+    }
+    // The address checks themselves.
+    const QString folder = s("http://site/Download/File/");
+    EXPECT_TRUE(refdownload::LinkInFolder(folder + s("RFUNT.TXT"), folder));
+    EXPECT_TRUE(refdownload::LinkInFolder(folder + s("sub/RFUNT.TXT"), folder + s("?M=D")));
+    EXPECT_TRUE(refdownload::LinkInFolder(s("HTTP://SITE:80/Download/File/RFUNT.TXT"), folder));
+    EXPECT_FALSE(refdownload::LinkInFolder(folder + s("../File/RFUNT.TXT"), folder));
+    EXPECT_FALSE(refdownload::LinkInFolder(s("http://site/Download/Files/RFUNT.TXT"), folder));
+    EXPECT_FALSE(refdownload::LinkInFolder(s("http://site:8080/Download/File/RFUNT.TXT"), folder));
+    EXPECT_FALSE(refdownload::LinkInFolder(s("https://site/Download/File/RFUNT.TXT"), folder));
+    EXPECT_FALSE(refdownload::LinkInFolder(folder, folder));
 }
 
 TEST_F(WindowTest, ListingThatFailsEndsTheRun)

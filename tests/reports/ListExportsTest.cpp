@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -73,6 +74,13 @@ TEST_F(ListTest, DeclarationListRowsAndWorkbookCells)
     // Widths: A, B, and C to E for three lines.
     const QString xml = QString::fromUtf8(platform::ZipReadEntry(file, QStringLiteral("xl/worksheets/sheet1.xml")));
     EXPECT_EQ(xml.count(QStringLiteral("<col ")), 5) << qPrintable(xml.left(600));
+    // The stored widths are the control's, to 1/256 of a character: 2190, 7225 and 11947.
+    struct Width { int col; const char* width; };
+    for (const Width& w : {Width{1, "8.5546875"}, Width{2, "28.22265625"}, Width{3, "46.66796875"}, Width{5, "46.66796875"}})
+        EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"%2\"")
+                                                        .arg(w.col)
+                                                        .arg(QString::fromLatin1(w.width)))))
+            << w.col << qPrintable(xml.left(800));
 }
 
 TEST_F(ListTest, GoodsControlTextByteForByte)

@@ -179,6 +179,9 @@ TEST_F(FormTest, FrameTextsRateLineAddressAndDeclarant)
         {"USD", 0, "(1 USD=1.0000 THB)"},
         {"JPY", 0.312345, "(100 JPY=31.2345 THB)"},
         {"IDR", 0.00234567, "(1000 IDR=2.34567 THB)"},
+        // The currency is compared ignoring case.
+        {"jpy", 0.3, "(100 jpy=30.0000 THB)"},
+        {"Idr", 0.0025, "(1000 Idr=2.5000 THB)"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -208,6 +211,40 @@ TEST_F(FormTest, ThaiBahtShowsNoForeignAmountAndNoRateLine)
     compose(QStringLiteral("B1"));
     EXPECT_TRUE(testing_support::PageTextsStarting(vp.document(), QStringLiteral("(1 ")).isEmpty());
     EXPECT_TRUE(testing_support::PageTextsStarting(vp.document(), QStringLiteral(" (")).isEmpty());
+}
+
+TEST_F(FormTest, NoCurrencyCodeGivesNoRateLine)
+{
+    // An empty or blank code (not Null) with a rate is no foreign currency.
+    int n = 0;
+    for (const char* code : {"", " "}) {
+        const QString t = QStringLiteral("NC%1").arg(++n);
+        addDeclaration(t, QStringLiteral("DNC%1").arg(n), QString::fromLatin1(code), 35.5, Lines(1));
+        compose(t);
+        EXPECT_TRUE(testing_support::PageTextsStarting(vp.document(), QStringLiteral("(1 ")).isEmpty()) << n;
+        EXPECT_TRUE(testing_support::PageTextsStarting(vp.document(), QStringLiteral(" (")).isEmpty()) << n;
+        EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral(u"บาท  โดยมีรายการดังต่อไปนี้"), 1)) << n;
+    }
+}
+
+TEST_F(FormTest, TransportRefreshStoresNullColumnsAsEmptyText)
+{
+    // The goods-control row has no flight, vehicle or province: they are copied as empty text.
+    goods().Execute(QStringLiteral("insert into cont_hdr (goodsno, conttype, contno, TRANTYPE, vessel, voy, load_port) "
+                                   "values ('GF', 1, 'CONTF', '1', 'SHIP', 'V1', '2801')"));
+    addDeclaration(QStringLiteral("GF1"), QStringLiteral("DGF1"), QStringLiteral("THB"), 1, Lines(1), QStringLiteral("N"));
+    own().Execute(QStringLiteral("update short_hdr set goodsno='GF', flightno='OLD' where transno='GF1'"));
+    compose(QStringLiteral("GF1"));
+    const platform::Recordset r = own().Query(
+        QStringLiteral("select flightno, carlicense, carprovince, cartype, contcode, carflag from short_hdr where transno='GF1'"));
+    ASSERT_FALSE(r.IsEOF());
+    for (const char* c : {"flightno", "carlicense", "carprovince", "cartype", "contcode"}) {
+        SCOPED_TRACE(c);
+        const QVariant v = r.Field(QLatin1String(c));
+        EXPECT_FALSE(platform::IsNull(v));
+        EXPECT_EQ(v.toString(), QString());
+    }
+    EXPECT_TRUE(platform::IsNull(r.Field(QStringLiteral("carflag"))));  // copied unchanged
 }
 
 TEST_F(FormTest, TransportRefreshIsWrittenOnceAndOnlyBeforeSending)
@@ -241,6 +278,11 @@ TEST_F(FormTest, SendRecordFollowsStatus)
     own().Execute(QStringLiteral("update short_hdr set senddate='2026-12-10 00:00:00' where transno='N2'"));
     compose(QStringLiteral("N2"));
     EXPECT_TRUE(testing_support::PageTextsStarting(vp.document(), QStringLiteral("Send Time")).isEmpty());
+    // The letter is compared as stored: a small "o" is no Outbox letter and the record prints.
+    addDeclaration(QStringLiteral("O3"), QStringLiteral("DO3"), QStringLiteral("THB"), 1, Lines(1), QStringLiteral("o"));
+    own().Execute(QStringLiteral("update short_hdr set senddate='2026-12-10 00:00:00', sendtime='09:00:00' where transno='O3'"));
+    compose(QStringLiteral("O3"));
+    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("Send Time 10/12/2026 09:00:00 Receive Time  "), 1));
 }
 
 TEST_F(FormTest, DeclarationWithoutLinesIsNotFound)

@@ -1,6 +1,7 @@
 // The transaction report: SQL per database kind, paging and totals, the workbook and the window.
 #include "ReportsFixture.h"
 #include "platform/Workbook.h"
+#include "platform/Zip.h"
 #include "reports/TransReportSql.h"
 #include "reports/TransReportWorkbook.h"
 #include "reports/TransactionReport.h"
@@ -12,6 +13,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -168,6 +170,20 @@ TEST_F(TransTest, WorkbookCellsReadBack)
     EXPECT_EQ(wb.TextRC(3, 6), QStringLiteral("10"));
     EXPECT_EQ(wb.TextRC(3, 7), QStringLiteral("30"));
     EXPECT_EQ(wb.TextRC(4, 7), QStringLiteral("10"));
+    // Cell types: the figures are numbers, the codes and the send date texts.
+    struct Typed { int r, c; QMetaType::Type type; };
+    const Typed types[] = {
+        {3, 1, QMetaType::QString}, {3, 4, QMetaType::QString}, {3, 5, QMetaType::Double},
+        {3, 6, QMetaType::Double},  {3, 7, QMetaType::Double},  {4, 5, QMetaType::Double},
+        {2, 8, QMetaType::QString}, {1, 5, QMetaType::QString},
+    };
+    for (const auto& t : types)
+        EXPECT_EQ(wb.Cell(t.r, t.c).typeId(), int(t.type)) << t.r << "," << t.c;
+    EXPECT_EQ(wb.Cell(3, 7).toDouble() + wb.Cell(4, 7).toDouble(), 40.0);
+    // The sheet's own XML: number cells carry no type attribute, text cells are shared strings.
+    const QString xml = QString::fromUtf8(platform::ZipReadEntry(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<c r=\"G3\"[^>]*><v>30</v>")))) << qPrintable(xml.left(1500));
+    EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<c r=\"D3\"[^>]*t=\"s\"")))) << qPrintable(xml.left(1500));
 }
 
 TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)

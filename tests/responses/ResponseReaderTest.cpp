@@ -169,6 +169,11 @@ TEST_F(ResponseReading, TheFileNameGivesTheTimeWhenTheDocumentHasNone)
     run();
     EXPECT_EQ(hdr(kRef1, "RCVDATE").toDateTime().date(), QDate(2024, 1, 15));
     EXPECT_EQ(hdr(kRef1, "RCVTIME").toString(), QStringLiteral("09:30:00"));
+    // Elements the document does not hold are stored as the empty text.
+    for (const char* column : {"ERRORCODE", "CONTNO", "AUDITTIME"}) {
+        EXPECT_FALSE(platform::IsNull(response(kRef1, 1, column))) << column;
+        EXPECT_EQ(response(kRef1, 1, column).toString(), QString()) << column;
+    }
     // Neither a stamp nor a Timestamp: the moment of reading.
     place("accepted-without-timestamp.xml", QStringLiteral("plain.xml"));
     run();
@@ -209,6 +214,20 @@ TEST_F(ResponseReading, AMalformedFileIsReportedOnceMovedAsideAndTheNextFileIsRe
     EXPECT_EQ(prompter->prompts.size(), 1);
 }
 
+// A response nested absurdly deep is refused like a malformed one, without building its tree.
+TEST_F(ResponseReading, AnAbsurdlyDeepFileIsReportedAndMovedAside)
+{
+    writeFile(QStringLiteral("in/a-deep.xml"), QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000));
+    place("accepted.xml", QStringLiteral("b-accepted.xml"));
+    run();
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->prompts[0].title, QStringLiteral("XML Parse Error"));
+    EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral("Reason: Elements are nested more than 256 levels deep.")));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("in/error/a-deep.xml"))));
+    EXPECT_FALSE(inInbound(QStringLiteral("a-deep.xml")));
+    EXPECT_EQ(status(kRef1), QStringLiteral("A"));
+}
+
 TEST_F(ResponseReading, AFailedBackupCopyKeepsTheFileAndRecordsNothing)
 {
     writeFile(QStringLiteral("backup"), "a file where the folder should be");
@@ -226,6 +245,36 @@ TEST_F(ResponseReading, AFailedBackupCopyKeepsTheFileAndRecordsNothing)
     run();
     EXPECT_EQ(responses(kRef1), 1);
     EXPECT_FALSE(inInbound(QStringLiteral("accepted.xml")));
+}
+
+TEST_F(ResponseReading, AMissingReceiveFolderIsTriedAgainAndLeavesNoBackupCopy)
+{
+    core::state().bSendDcla = true;
+    exportDb().Execute(QStringLiteral("update company set SENDDECL=1, PATHRECV=?"), {path(QStringLiteral("recv"))});
+    int waits = 0;
+    ResponseFiles::SetRetryWait([&] { ++waits; });
+    place("accepted.xml");
+    run();
+    EXPECT_EQ(waits, ResponseFiles::kTries - 1);
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral("มีปัญหา ไม่สามารถคัดลอกไฟล์ ")));
+    EXPECT_TRUE(inInbound(QStringLiteral("accepted.xml")));
+    EXPECT_EQ(responses(kRef1), 0);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("backup/accepted.bak"))));
+
+    // The folder comes back during the waits: the file is filed at once.
+    waits = 0;
+    prompter->clear();
+    ResponseFiles::SetRetryWait([&] {
+        if (++waits == 3)
+            QDir(folder()).mkdir(QStringLiteral("recv"));
+    });
+    run();
+    EXPECT_EQ(waits, 3);
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(responses(kRef1), 1);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("recv/accepted.xml"))));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("backup/accepted.bak"))));
 }
 
 TEST_F(ResponseReading, SchemaErrorFilesOpenTheViewerOncePerFolder)

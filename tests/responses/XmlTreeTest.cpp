@@ -126,4 +126,30 @@ TEST(XmlTree, ThaiCodePageDocument)
     EXPECT_EQ(t.Text(t.Count()), QStringLiteral("ก"));
 }
 
+TEST(XmlTree, NestingDeeperThanTheLimitIsAParseError)
+{
+    const auto nested = [](int depth) {
+        return QByteArray("<a>").repeated(depth) + "v" + QByteArray("</a>").repeated(depth);
+    };
+    struct Case {
+        int depth;
+        bool loads;
+    };
+    for (const Case c : {Case{1, true}, Case{XmlTree::kMaxDepth, true}, Case{XmlTree::kMaxDepth + 1, false},
+                         Case{200000, false}}) {
+        SCOPED_TRACE(c.depth);
+        XmlTree t;
+        const XmlLoadResult r = t.LoadBytes(nested(c.depth));
+        EXPECT_EQ(r.ok(), c.loads);
+        if (c.loads) {
+            t.cmdExpandAll_Click();
+            EXPECT_EQ(t.Count(), c.depth + 1);  // the elements and the text
+        } else {
+            EXPECT_EQ(r.reason, QStringLiteral("Elements are nested more than 256 levels deep."));
+            EXPECT_EQ(r.line, 1);
+            EXPECT_EQ(t.Count(), 0);
+        }
+    }
+}
+
 }  // namespace

@@ -55,6 +55,12 @@ const TableColumns kTables[] = {
      "refno cmcode pathfile refno_status print_status create_time"},
     {Which::Own, "cont_chg",
      "transno vessel voy load_port"},
+    {Which::Own, "SEND_PENDING",
+     "TRANSNO FILENAME SENDDATE SENDTIME LOGDAY"},
+    {Which::Own, "SEND_LOCK",
+     "LOCKNAME WORKSTATION PID STARTED"},
+    {Which::Own, "RESPONSE_DUE",
+     "REFNO KIND FOLDER DECNO CMCODE"},
     {Which::Export, "hdec",
      "refno dec_no cmcode thaidescr engdescr prefix_th addrl1 addrl2 addrl3 city zipcode TEL fax "
      "cpny_level imp_code cc_code EXTRA_NO seq usecompen Use19 Cancel rec_stat comp_tax "
@@ -340,7 +346,7 @@ TEST_F(SchemaTest, DateColumnsAndOnlyThemAreDeclaredAsDates)
     const QSet<QString> textDates{"canceleddate", "entrydate", "releasedate", "loadeddate", "departuredate"};
     const QSet<QString> otherDates{"create_time", "ccardexpire", "depar_date1", "payment_d", "payment_d2", "date_t",
                                    "cscardissue", "cscardexpire", "statdatetime", "csvdatetime", "date_tran",
-                                   "esdateb", "dtearv", "dteshd"};
+                                   "esdateb", "dtearv", "dteshd", "started"};
     int dateColumns = 0;
     for (const TableColumns& t : kTables) {
         platform::Recordset rs = db(t.which).Query(QStringLiteral("pragma table_info(%1)").arg(QLatin1String(t.table)));
@@ -354,7 +360,7 @@ TEST_F(SchemaTest, DateColumnsAndOnlyThemAreDeclaredAsDates)
             dateColumns += isDate;
         }
     }
-    EXPECT_EQ(dateColumns, 52);
+    EXPECT_EQ(dateColumns, 54);
 }
 
 TEST_F(SchemaTest, FixtureSetsTheStateOfALoggedInSession)
@@ -510,7 +516,7 @@ TEST_F(DemoFolderTest, HoldsConsistentRowsToWalkTheMainRoad)
                   1);
     }
     EXPECT_EQ(count(goods, "select count(*) from cont_det where decno='A2801691200011'"), 1);
-    EXPECT_EQ(own.Query("select version from consedi").Field(0).toDouble(), 4.045);
+    EXPECT_EQ(own.Query("select version from consedi").Field(0).toDouble(), 4.046);
 }
 
 TEST_F(DemoFolderTest, DatesLieAroundTheDayTheDemoIsMade)

@@ -35,8 +35,8 @@ TEST_F(UpgradeRunTest, QuestionShowsStoredAndTargetVersion)
         QVariant stored;
         const char* shown;
     };
-    const Case cases[] = {{QVariant(), ".000"},  {3.05, "3.050"},    {4.0449, "4.045"},
-                          {4.045, "4.045"},      {4.1, "4.100"},     {QStringLiteral("3.0"), "3.000"}};
+    const Case cases[] = {{QVariant(), ".000"},  {3.05, "3.050"},    {4.0459, "4.046"},
+                          {4.046, "4.046"},      {4.1, "4.100"},     {QStringLiteral("3.0"), "3.000"}};
     for (const Case& c : cases) {
         setVersion(c.stored);
         prompter->clear();
@@ -45,7 +45,7 @@ TEST_F(UpgradeRunTest, QuestionShowsStoredAndTargetVersion)
         UpgradeRun::mnuUpdDB_Click(hooks);
         ASSERT_EQ(prompter->prompts.size(), 2);
         EXPECT_EQ(prompter->prompts[0].text,
-                  QStringLiteral("Update database structure version %1 to 4.045?").arg(QLatin1String(c.shown)));
+                  QStringLiteral("Update database structure version %1 to 4.046?").arg(QLatin1String(c.shown)));
         EXPECT_EQ(prompter->prompts[0].style, mb::YesNo | mb::Information);
         EXPECT_EQ(prompter->prompts[0].title, platform::ProgramTitle());
         EXPECT_EQ(prompter->prompts[1].text, kAskScript);
@@ -103,7 +103,7 @@ TEST_F(UpgradeRunTest, LockTakenElsewhereBetweenTestAndInsertStopsTheRun)
     };
     prompter->answer(mb::Yes);
     UpgradeRun::mnuUpdDB_Click(hooks);
-    EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 3.000 to 4.045?", kLocked}));
+    EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 3.000 to 4.046?", kLocked}));
     EXPECT_EQ(prompter->prompts.last().style, mb::OKOnly | mb::Critical);
     EXPECT_EQ(events, QStringList({"disable", "wait", "unwait", "enable", "focus"}));  // no step ran
     EXPECT_FALSE(own().HasColumn("short_det", "INVNO"));
@@ -170,11 +170,11 @@ TEST_F(UpgradeRunTest, LockPasswordComesFromTheSettingsFile)
 
 TEST_F(UpgradeRunTest, AtCurrentVersionYesTakesAndReleasesTheLockOnly)
 {
-    setVersion(4.045);
+    setVersion(4.046);
     const QStringList columnsBefore = own().Columns("short_hdr");
     prompter->answer(mb::Yes);
     UpgradeRun::mnuUpdDB_Click(hooks);
-    EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 4.045 to 4.045?",
+    EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 4.046 to 4.046?",
                                               "Update database structure OK."}));
     EXPECT_EQ(own().Columns("short_hdr"), columnsBefore);
     EXPECT_EQ(lockRows(), 0);
@@ -183,7 +183,7 @@ TEST_F(UpgradeRunTest, AtCurrentVersionYesTakesAndReleasesTheLockOnly)
 
 TEST_F(UpgradeRunTest, ScriptModeAtCurrentVersionDeletesTodaysFilesAndWritesNone)
 {
-    setVersion(4.045);
+    setVersion(4.046);
     writeScriptFiles();
     writeFile("WEXIL_SQLSCRIPT_20261211.sql", "yesterday\r\n");
     answerScriptMode();
@@ -206,7 +206,7 @@ TEST_F(UpgradeRunTest, UnreadableVersionIsReportedAndCountsAsZero)
     ASSERT_EQ(prompter->prompts.size(), 3);
     EXPECT_EQ(prompter->prompts[0].title, "Error");
     EXPECT_TRUE(prompter->prompts[0].text.contains("(Form) MDIForm1::Sub mnuUpdDB_Click"));
-    EXPECT_EQ(prompter->prompts[1].text, "Update database structure version .000 to 4.045?");
+    EXPECT_EQ(prompter->prompts[1].text, "Update database structure version .000 to 4.046?");
 }
 
 TEST_F(UpgradeRunTest, CancelInTheVersionReportEndsTheProgram)
@@ -220,9 +220,9 @@ TEST_F(UpgradeRunTest, CancelInTheVersionReportEndsTheProgram)
 TEST_F(UpgradeRunTest, NeedsUpgradeComparesTheStoredValue)
 {
     EXPECT_FALSE(UpgradeRun::NeedsUpgrade(QVariant()));
-    EXPECT_FALSE(UpgradeRun::NeedsUpgrade(4.045));
+    EXPECT_FALSE(UpgradeRun::NeedsUpgrade(4.046));
     EXPECT_FALSE(UpgradeRun::NeedsUpgrade(4.1));
-    EXPECT_TRUE(UpgradeRun::NeedsUpgrade(4.0449));  // rounds to 4.045, starts all the same
+    EXPECT_TRUE(UpgradeRun::NeedsUpgrade(4.0459));  // rounds to 4.046, starts all the same
     EXPECT_TRUE(UpgradeRun::NeedsUpgrade(3.0));
     EXPECT_TRUE(UpgradeRun::NeedsUpgrade(0));
     EXPECT_EQ(UpgradeRun::FormatVersion(0), ".000");
@@ -236,7 +236,7 @@ TEST_F(UpgradeRunTest, FirstActivationStartsOnlyBelowTheProgramVersion)
         QVariant stored;
         bool asks;
     };
-    const Case cases[] = {{QVariant(), false}, {4.045, false}, {4.0449, true}, {3.0, true}};
+    const Case cases[] = {{QVariant(), false}, {4.046, false}, {4.0459, true}, {3.0, true}};
     for (const Case& c : cases) {
         setVersion(c.stored);
         prompter->clear();
@@ -258,7 +258,7 @@ TEST_F(UpgradeRunTest, FirstActivationReportsAnUnreadableVersionThenRuns)
     ASSERT_EQ(prompter->prompts.size(), 4);
     EXPECT_TRUE(prompter->prompts[0].text.contains("(Form) MDIForm1::Sub MDIForm_Activate"));
     EXPECT_TRUE(prompter->prompts[1].text.contains("(Form) MDIForm1::Sub mnuUpdDB_Click"));
-    EXPECT_EQ(prompter->prompts[2].text, "Update database structure version .000 to 4.045?");
+    EXPECT_EQ(prompter->prompts[2].text, "Update database structure version .000 to 4.046?");
 }
 
 TEST_F(UpgradeRunTest, AdoErrorListShowsTheConnectionsErrors)

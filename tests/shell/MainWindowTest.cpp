@@ -145,7 +145,10 @@ TEST_F(MainWindowTest, MainSettingsFollowTheirRules)
              EXPECT_FALSE(s.bUseEExpress);
              EXPECT_EQ(s.mGetInvoice, 0);
              EXPECT_FALSE(s.bSkipSchemaCheck);
+             EXPECT_EQ(s.mCustomsSchemaHost, "www.customs.go.th");
          }},
+        {"customs schema host", "[WEXIL]\r\nCUSTOMSSCHEMAHOST= schemas.example.test \r\n",
+         [](const core::ProgramState& s) { EXPECT_EQ(s.mCustomsSchemaHost, "schemas.example.test"); }},
         {"lower-case n counts as on", "[EXPORT]\r\nCOUNTERSERVICE=n\r\nPRINTPERMITCONTROL=n\r\n",
          [](const core::ProgramState& s) {
              EXPECT_TRUE(s.bCounterService);
@@ -413,7 +416,7 @@ TEST_F(MainWindowTest, FirstActivationChecksTheVersionOnceAndOpensTheEditorOnce)
     const struct {
         QVariant stored;
         bool asks;
-    } cases[] = {{4.04, true}, {4.045, false}, {4.05, false}, {QVariant(), false}};
+    } cases[] = {{4.04, true}, {4.046, false}, {4.05, false}, {QVariant(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.stored.toString()));
         own().Execute(QStringLiteral("update consedi set version=?"), {c.stored});
@@ -425,10 +428,10 @@ TEST_F(MainWindowTest, FirstActivationChecksTheVersionOnceAndOpensTheEditorOnce)
         w.showEditor = [&] { ++editors; };
         w.MDIForm_Load();
         w.MDIForm_Activate();
-        EXPECT_DOUBLE_EQ(w.StructureVersion, 4.045);
+        EXPECT_DOUBLE_EQ(w.StructureVersion, 4.046);
         if (c.asks) {
             ASSERT_FALSE(prompter->prompts.isEmpty());
-            EXPECT_EQ(prompter->prompts[0].text, "Update database structure version 4.040 to 4.045?");
+            EXPECT_EQ(prompter->prompts[0].text, "Update database structure version 4.040 to 4.046?");
         } else {
             EXPECT_TRUE(prompter->prompts.isEmpty());
         }
@@ -472,7 +475,7 @@ TEST_F(MainWindowTest, UpgradeMenuAsksFirst)
     prompter->answer(mb::No);
     window->mnuUpdDB->trigger();
     ASSERT_FALSE(prompter->prompts.isEmpty());
-    EXPECT_EQ(prompter->prompts[0].text, "Update database structure version 4.040 to 4.045?");
+    EXPECT_EQ(prompter->prompts[0].text, "Update database structure version 4.040 to 4.046?");
     EXPECT_TRUE(window->isEnabled());
 }
 

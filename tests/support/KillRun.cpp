@@ -8,7 +8,10 @@
 #include <QSettings>
 #include <QThread>
 #include <QDir>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace testing_support {
@@ -48,6 +51,12 @@ int RunKillChildFromEnvironment()
 void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs,
                    const std::function<void(int round)>& check)
 {
+    RunKillRounds(name, folder, rounds, maxDelayMs, 1, check);
+}
+
+void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs, int copies,
+                   const std::function<void(int round)>& check)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("WEXIL_KILL_CHILD"), QLatin1String(name));
     env.insert(QStringLiteral("WEXIL_KILL_FOLDER"), folder);
@@ -58,24 +67,42 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
     QDir(folder).mkpath(QStringLiteral("home/.config"));
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start();
-        ASSERT_TRUE(child.waitForStarted(30000)) << qPrintable(child.errorString());
-        QByteArray out;
-        while (!out.contains("ready")) {
-            if (!child.waitForReadyRead(60000)) {
-                FAIL() << "the child did not get ready: " << child.readAllStandardError().constData();
-            }
-            out += child.readAllStandardOutput();
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int copy = 0; copy < copies; ++copy) {
+            auto child = std::make_unique<QProcess>();
+            QProcessEnvironment childEnv = env;
+            childEnv.insert(QStringLiteral("WEXIL_KILL_COPY"), QString::number(copy));
+            child->setProcessEnvironment(childEnv);
+            child->setProgram(QCoreApplication::applicationFilePath());
+            child->setProcessChannelMode(QProcess::SeparateChannels);
+            child->start();
+            ASSERT_TRUE(child->waitForStarted(30000)) << qPrintable(child->errorString());
+            children.push_back(std::move(child));
         }
-        QThread::msleep(QRandomGenerator::global()->bounded(maxDelayMs + 1));
-        ASSERT_EQ(child.state(), QProcess::Running) << "the child ended by itself: "
-                                                    << child.readAllStandardError().constData();
-        child.kill();  // SIGKILL
-        ASSERT_TRUE(child.waitForFinished(30000));
+        for (auto& child : children) {
+            QByteArray out;
+            while (!out.contains("ready")) {
+                if (!child->waitForReadyRead(60000)) {
+                    FAIL() << "the child did not get ready: " << child->readAllStandardError().constData();
+                }
+                out += child->readAllStandardOutput();
+            }
+        }
+        // Each child is killed after its own delay, in the order of the delays.
+        std::vector<std::pair<int, QProcess*>> kills;
+        for (auto& child : children)
+            kills.emplace_back(int(QRandomGenerator::global()->bounded(maxDelayMs + 1)), child.get());
+        std::sort(kills.begin(), kills.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        int waited = 0;
+        for (auto& [delay, child] : kills) {
+            QThread::msleep(unsigned(delay - waited));
+            waited = delay;
+            ASSERT_EQ(child->state(), QProcess::Running) << "the child ended by itself: "
+                                                         << child->readAllStandardError().constData();
+            child->kill();  // SIGKILL
+        }
+        for (auto& child : children)
+            ASSERT_TRUE(child->waitForFinished(30000));
         check(round);
         if (::testing::Test::HasFatalFailure())
             return;

@@ -24,6 +24,10 @@ int RunKillChildFromEnvironment();
 // the round's number. Fails the current test when a child cannot start or ends by itself.
 void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs,
                    const std::function<void(int round)>& check);
+// The same with `copies` children at once on the same folder (two workstations), each killed
+// after its own random delay; the environment gives each its number (WEXIL_KILL_COPY, from 0).
+void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs, int copies,
+                   const std::function<void(int round)>& check);
 
 }  // namespace testing_support
 

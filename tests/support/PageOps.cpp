@@ -90,7 +90,7 @@ bool SmokePng(const platform::PageDocument& doc, int page, const QString& name)
 {
     QDir().mkpath(QStringLiteral("smoke"));
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("smoke/%1-%2.png").arg(name).arg(page));
-    platform::savePng(doc, page, path, 96);
+    platform::savePng(doc, page, path, 150);
     QImage img(path);
     bool inked = false;
     for (int y = 0; y < img.height() && !inked; ++y)

@@ -33,7 +33,7 @@ QVector<PageText> PageTextsStarting(const platform::PageDocument& doc, const QSt
 bool HasTextAt(const platform::PageDocument& doc, int page, const QString& text, double x, double y);
 QVector<platform::LineOp> PageLines(const platform::PageDocument& doc, int page);
 QVector<platform::RectOp> PageRects(const platform::PageDocument& doc, int page);
-// Writes smoke/<name>-<page>.png in the build tree, checks it is not blank (returns false when
+// Writes smoke/<name>-<page>.png (150 dpi) in the build tree, checks it is not blank (returns false when
 // it is) and prints its path.
 bool SmokePng(const platform::PageDocument& doc, int page, const QString& name);
 

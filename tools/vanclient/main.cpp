@@ -14,6 +14,9 @@
 //   DELAY_MS   milliseconds to wait before ending
 //   EXIT_CODE  the exit code
 //
+// One copy works at a time: it holds an exclusive lock on "van-client.lock" in its folder while it
+// works (tests take the same lock to wait for a copy a killed program left running). A document
+// whose name the sent folder already holds is kept beside it as "<name>~<n>".
 // Per document it appends "hh:mm:ss - Sign file  <name> Success", "hh:mm:ss - Compressed <name>
 // Success" and "hh:mm:ss - SendFile <name> Success" (or "Failed" at the failing step, after which
 // the document stays in the outbound folder).
@@ -29,6 +32,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -145,8 +154,23 @@ void respond(const std::string& kind, const fs::path& inPath, const std::string&
 
 }  // namespace
 
+// The sent folder's name for a document: its own name, or "<name>~<n>" beside an earlier one.
+fs::path sentTarget(const fs::path& sentPath, const fs::path& name)
+{
+    std::error_code ec;
+    fs::path target = sentPath / name;
+    for (int n = 2; fs::exists(target, ec); ++n)
+        target = sentPath / (name.string() + "~" + std::to_string(n));
+    return target;
+}
+
 int main()
 {
+#ifndef _WIN32
+    const int lockFd = ::open("van-client.lock", O_RDWR | O_CREAT, 0644);
+    if (lockFd >= 0)
+        ::flock(lockFd, LOCK_EX);
+#endif
     auto ini = readIni(fs::current_path() / "van-client.ini");
     const fs::path outPath = ini["OUT_PATH"];
     const fs::path logPath = ini["LOG_PATH"];
@@ -191,7 +215,7 @@ int main()
             continue;
         const std::string decNo = elementOf(doc, "DeclarationNumber");
         fs::create_directories(sentPath, ec);
-        fs::rename(doc, sentPath / doc.filename(), ec);
+        fs::rename(doc, sentTarget(sentPath, doc.filename()), ec);
         respond(ini["RESPONSE"], inPath, refNo, decNo);
     }
 

@@ -1,0 +1,89 @@
+#pragma once
+// What keeps a send run whole when it stops half-way (killed, power gone) and when two
+// workstations press Send/Receive at once:
+// - a pending mark per document handed to the VAN client (table SEND_PENDING), committed before
+//   the client runs and removed together with status W and the send-log rows (or when the
+//   document is found not sent). The next run settles the marks a stopped run left against the
+//   VAN's day log instead of writing new documents for those declarations;
+// - the send lock (table SEND_LOCK): one row while a workstation's run works on the database;
+// - the removal of partial documents ("*.xml.part") a stopped run left in the VAN's out folder.
+#include "platform/Db.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+namespace SendHandOver {
+
+// A document handed to the VAN client, not yet judged.
+struct Pending {
+    QString refNo;
+    QString fileName;   // without folder
+    QDateTime sendDate; // the send date and time of the run that handed it over
+    QString sendTime;
+    QString logDay;     // yyyyMMdd: the day log the client writes about it
+};
+
+// Every mark, in Ref. No. order.
+QVector<Pending> ReadPending(platform::Connection& own);
+// Records a mark (replacing an earlier one of the Ref. No.).
+void AddPending(platform::Connection& own, const Pending& mark);
+void RemovePending(platform::Connection& own, const QString& refNo);
+
+// What a mark left by an earlier run means, from what the VAN shows of it.
+enum class Outcome {
+    Sent,           // the day log holds its successful send (or, without log checking, the client took it)
+    HandOverAgain,  // the document still waits in the out folder: the same document goes again
+    Unknown,        // gone from the out folder and not (yet) logged: judged by this run's log
+};
+// sentInLog: the day log holds "SendFile <name> Success"; inOutFolder: the document is still in
+// the VAN's out folder; checkLog: the run judges by the log (CHECKLOG Y).
+Outcome Judge(bool sentInLog, bool inOutFolder, bool checkLog);
+
+// The document names ("ebxml..." up to the next blank) that day log lines hold.
+QSet<QString> LoggedNames(const QStringList& lines);
+// The first moment from now on (in steps of a second) whose document name for the Ref. No. is
+// not among the used names: a document never takes the name of one the VAN has already logged,
+// whose log lines would otherwise be read as its own.
+QDateTime UnusedStamp(const QDateTime& now, const QString& refNo, const QSet<QString>& used,
+                      const std::function<QString(const QString&, const QDateTime&)>& nameOf);
+
+// Removes the partial documents ("ebxml_SHORTDCL_*.xml.part") of earlier runs from a folder;
+// the names of the files it could not remove.
+QStringList RemovePartialDocuments(const QString& folder);
+// The short declaration documents ("ebxml_SHORTDCL_<refNo>_*.xml") of a Ref. No. in a folder.
+QStringList DocumentsOf(const QString& folder, const QString& refNo);
+
+// The send lock of a database.
+class Lock {
+public:
+    enum class State {
+        Taken,     // this run holds the lock
+        Busy,      // another run holds it (the user was told)
+        Declined,  // a stale lock was shown and the user did not take it over
+    };
+    // Takes the lock; a lock of a run that is gone (this workstation's program no longer runs) or
+    // older than [PAPERLESS] SENDLOCKMINUTES of mirkav.ini (default 120 minutes) is stale and is
+    // taken over when the user agrees. Throws platform::Error when the table cannot be read.
+    State take(platform::Connection& own);
+    // Releases the lock this run holds (nothing otherwise).
+    void release();
+    ~Lock();
+
+    // The name this workstation writes into the lock.
+    static QString Workstation();
+    // True when a process of this workstation runs under the id.
+    static bool ProcessRuns(qint64 pid);
+
+private:
+    platform::Connection* mConn = nullptr;
+    qint64 mPid = 0;
+};
+
+// The minutes after which another workstation's lock counts as stale.
+int StaleMinutes();
+
+}  // namespace SendHandOver

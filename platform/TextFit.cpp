@@ -1,0 +1,54 @@
+#include "platform/TextFit.h"
+
+#include "platform/PageLength.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace platform {
+
+QVector<double> StepSizes(double from, double floor)
+{
+    QVector<double> out{from};
+    for (double s = std::floor(from - 1e-9); s >= floor; s -= 1)
+        if (s < from)
+            out << s;
+    return out;
+}
+
+FittedText FitText(const PageCanvas& vp, const QString& text, double widthCm, const QVector<double>& sizes)
+{
+    FittedText f;
+    f.text = text;
+    f.points = sizes.isEmpty() ? vp.fontSize() : sizes.first();
+    const double width = CmToTwips(widthCm);
+    PageFontSpec font = vp.font();
+    const TextMeasurer& m = vp.measurer();
+    // Blanks at the end take no room on the page.
+    const QString shown = QString(text).remove(QRegularExpression(QStringLiteral("\\s+$")));
+    for (int i = 0; i < sizes.size(); ++i) {
+        font.points = sizes[i];
+        f.points = sizes[i];
+        f.shrunk = i > 0;
+        if (m.advance(shown, font) <= width)
+            return f;
+    }
+    // Cut at the last size: the longest start of the text that fits with the ellipsis.
+    const QString ellipsis = QStringLiteral(u"\u2026");
+    qsizetype lo = 0, hi = shown.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (m.advance(shown.left(mid).trimmed() + ellipsis, font) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    // Keep a Thai mark or vowel with its letter: never end the cut on a lone combining mark's base.
+    while (lo > 0 && lo < shown.size() && shown.at(lo).category() == QChar::Mark_NonSpacing)
+        --lo;
+    f.text = shown.left(lo).trimmed() + ellipsis;
+    f.cut = true;
+    return f;
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Fitting one line of text into the width a page gives it: the sizes are tried in order and the
+// first at which the text fits is taken; when none does, the last size is kept and the text is
+// cut at the end with an ellipsis ("…") so that it fits. Measured with the canvas's measurer,
+// face and bold, so the fit holds for the face that is drawn.
+#include "platform/PageCanvas.h"
+
+#include <QString>
+#include <QVector>
+
+namespace platform {
+
+struct FittedText {
+    QString text;       // the text as it is to be drawn (cut when `cut`)
+    double points = 0;  // the size to draw it at
+    bool shrunk = false;
+    bool cut = false;
+    bool changed() const { return shrunk || cut; }
+};
+
+// Sizes from `from` down to `floor` in steps of one point (`from` first; nothing below floor).
+QVector<double> StepSizes(double from, double floor);
+
+// Fits `text` into `widthCm` at the first size of `sizes` (at least one) that holds it.
+FittedText FitText(const PageCanvas& vp, const QString& text, double widthCm, const QVector<double>& sizes);
+
+// Draws a fitted text: sets the size, runs `draw` with the text, and sets the size back.
+template <typename Draw>
+FittedText DrawFitted(PageCanvas& vp, const QString& text, double widthCm, const QVector<double>& sizes, Draw draw)
+{
+    const FittedText f = FitText(vp, text, widthCm, sizes);
+    const double size = vp.fontSize();
+    vp.setFontSize(f.points);
+    draw(f.text);
+    vp.setFontSize(size);
+    return f;
+}
+
+}  // namespace platform

@@ -1,0 +1,269 @@
+#include "support/PageCollisions.h"
+
+#include "platform/PageFonts.h"
+#include "platform/PageLength.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QTransform>
+#include <memory>
+
+namespace testing_support {
+namespace {
+
+using platform::CmToTwips;
+using platform::TwipsToCm;
+
+const QFontMetricsF& Metrics(const platform::PageFontSpec& font)
+{
+    static QHash<QString, std::shared_ptr<QFontMetricsF>> known;
+    const QString key = font.face + QLatin1Char('|') + QString::number(font.points) + (font.bold ? u'B' : u'-')
+        + (font.strike ? u'S' : u'-');
+    auto it = known.constFind(key);
+    if (it == known.constEnd())
+        it = known.insert(key, std::make_shared<QFontMetricsF>(platform::PageFonts::resolve(font)));
+    return **it;
+}
+
+// One drawn line: its inked box and the part of it above the baseline (a rule under the
+// letters' feet is an underline, not a crossing), both in cm.
+struct Ink {
+    QString text;
+    QRectF box;
+    QRectF body;
+    int op = 0;
+};
+
+// Adds the inked box of `line` whose left end and baseline stand at (x, baseline) twips in the
+// operation's own frame; `frame` maps that frame to the page (twips).
+void AddLine(QVector<Ink>& out, const QString& line, const platform::PageFontSpec& font, double x,
+             double baseline, const QTransform& frame, int op)
+{
+    if (line.trimmed().isEmpty())
+        return;
+    const QRectF tight = Metrics(font).tightBoundingRect(line);
+    if (tight.isEmpty())
+        return;
+    const QRectF local = tight.translated(x, baseline);
+    QRectF body = local;
+    body.setBottom(std::min(local.bottom(), baseline));
+    auto toCm = [](const QRectF& r) {
+        return QRectF(TwipsToCm(r.left()), TwipsToCm(r.top()), TwipsToCm(r.width()), TwipsToCm(r.height()));
+    };
+    out.push_back({line, toCm(frame.mapRect(local)), toCm(frame.mapRect(body)), op});
+}
+
+QVector<Ink> Inks(const platform::Page& page)
+{
+    QVector<Ink> out;
+    for (int i = 0; i < page.ops.size(); ++i) {
+        const platform::PageOp& any = page.ops[i];
+        if (const auto* t = std::get_if<platform::TextOp>(&any)) {
+            const QFontMetricsF& fm = Metrics(t->font);
+            QTransform frame;
+            double x = 0;
+            if (t->angle == 0) {
+                // Re-align with the drawn face's advance when another measurer composed it.
+                const double adv = fm.horizontalAdvance(t->text);
+                x = CmToTwips(t->drawXCm);
+                if (t->alignment == platform::align::Right)
+                    x = CmToTwips(t->drawXCm) + t->advanceTwips - adv;
+                else if (t->alignment == platform::align::Center || t->alignment == platform::align::CenterMiddle)
+                    x = CmToTwips(t->drawXCm) + (t->advanceTwips - adv) / 2.0;
+                frame.translate(0, CmToTwips(t->yCm));
+            } else {
+                frame.translate(CmToTwips(t->xCm), CmToTwips(t->yCm));
+                frame.rotate(-t->angle / 10.0);
+            }
+            AddLine(out, t->text, t->font, x, fm.ascent(), frame, i);
+        } else if (const auto* b = std::get_if<platform::TextBoxOp>(&any)) {
+            const platform::BoxLayout& l = *b->layout;
+            const QStringList& lines = l.lines();
+            if (lines.isEmpty())
+                continue;
+            const QFontMetricsF& fm = Metrics(b->font);
+            // Positions with the drawn face: the line breaks stay as composed; the pitch keeps
+            // its ratio to the line height when another measurer composed the box.
+            const double lh = fm.height();
+            const double pitch = l.lineHeight() > 0 ? l.pitch() * lh / l.lineHeight() : lh;
+            const double textHeight = (lines.size() - 1) * pitch + lh;
+            const double w = CmToTwips(b->widthCm), h = CmToTwips(b->heightCm);
+            double top = 0;
+            if ((b->alignment == platform::align::LeftMiddle || b->alignment == platform::align::CenterMiddle) && h > 0)
+                top = (h - textHeight) / 2.0;
+            QTransform frame;
+            frame.translate(CmToTwips(b->leftCm), CmToTwips(b->topCm));
+            if (b->angle != 0)
+                frame.rotate(-b->angle / 10.0);
+            for (int k = 0; k < lines.size(); ++k) {
+                const double lw = fm.horizontalAdvance(lines[k]);
+                double x = 0;
+                if (b->alignment == platform::align::Center || b->alignment == platform::align::CenterMiddle)
+                    x = (w - lw) / 2.0;
+                else if (b->alignment == platform::align::Right)
+                    x = w - lw;
+                AddLine(out, lines[k], b->font, x, top + k * pitch + fm.ascent(), frame, i);
+            }
+        }
+    }
+    return out;
+}
+
+bool Overlaps(const QRectF& a, const QRectF& b, double tol)
+{
+    return a.left() + tol < b.right() && b.left() + tol < a.right() && a.top() + tol < b.bottom()
+        && b.top() + tol < a.bottom();
+}
+
+// Whether the segment (x1, y1)-(x2, y2) passes through the rectangle (Liang-Barsky).
+bool SegmentCrosses(double x1, double y1, double x2, double y2, const QRectF& r)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return false;
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - r.left(), r.right() - x1, y1 - r.top(), r.bottom() - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] <= 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 >= t1)
+            return false;
+    }
+    return true;
+}
+
+struct Segment {
+    double x1, y1, x2, y2, halfPen;
+};
+
+QVector<Segment> Rules(const platform::Page& page)
+{
+    QVector<Segment> out;
+    for (const platform::PageOp& any : page.ops) {
+        if (const auto* l = std::get_if<platform::LineOp>(&any)) {
+            out.push_back({l->x1Cm, l->y1Cm, l->x2Cm, l->y2Cm, l->pen.widthCm / 2});
+        } else if (const auto* r = std::get_if<platform::RectOp>(&any)) {
+            const double h = r->pen.widthCm / 2;
+            out.push_back({r->x1Cm, r->y1Cm, r->x2Cm, r->y1Cm, h});
+            out.push_back({r->x1Cm, r->y2Cm, r->x2Cm, r->y2Cm, h});
+            out.push_back({r->x1Cm, r->y1Cm, r->x1Cm, r->y2Cm, h});
+            out.push_back({r->x2Cm, r->y1Cm, r->x2Cm, r->y2Cm, h});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+QString PageCollision::describe() const
+{
+    switch (kind) {
+    case Kind::Overlap:
+        return QStringLiteral("page %1: overlap \"%2\" / \"%3\"").arg(page).arg(text, other);
+    case Kind::Margin:
+        return QStringLiteral("page %1: past the margin \"%2\" (%3, %4)-(%5, %6) cm")
+            .arg(page)
+            .arg(text)
+            .arg(textCm.left(), 0, 'f', 2)
+            .arg(textCm.top(), 0, 'f', 2)
+            .arg(textCm.right(), 0, 'f', 2)
+            .arg(textCm.bottom(), 0, 'f', 2);
+    case Kind::Rule:
+        return QStringLiteral("page %1: crosses a rule \"%2\"").arg(page).arg(text);
+    case Kind::Barcode:
+        return QStringLiteral("page %1: over the barcode \"%2\"").arg(page).arg(text);
+    }
+    return {};
+}
+
+QVector<InkedText> InkedTexts(const platform::Page& page)
+{
+    QVector<InkedText> out;
+    for (const Ink& i : Inks(page))
+        out.push_back({i.text, i.box, i.op});
+    return out;
+}
+
+QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int page, CollisionOptions o)
+{
+    QVector<PageCollision> out;
+    for (int p = 1; p <= doc.pageCount(); ++p) {
+        if (page != 0 && p != page)
+            continue;
+        const platform::Page& pg = doc.pages[p - 1];
+        const QVector<Ink> inks = Inks(pg);
+        const QVector<Segment> rules = Rules(pg);
+        const QRectF inside(o.marginCm, o.marginCm, pg.widthCm - 2 * o.marginCm, pg.heightCm - 2 * o.marginCm);
+        QVector<QRectF> barcodes;
+        for (const platform::PageOp& any : pg.ops)
+            if (const auto* pic = std::get_if<platform::PictureOp>(&any))
+                if (pic->picture.kind() == platform::PagePicture::Kind::Modules)
+                    barcodes << QRectF(pic->leftCm, pic->topCm, pic->widthCm, pic->heightCm);
+
+        for (int i = 0; i < inks.size(); ++i) {
+            const Ink& a = inks[i];
+            if (a.box.left() < inside.left() - o.toleranceCm || a.box.right() > inside.right() + o.toleranceCm
+                || a.box.top() < inside.top() - o.toleranceCm || a.box.bottom() > inside.bottom() + o.toleranceCm)
+                out.push_back({PageCollision::Kind::Margin, p, a.text, QString(), a.box});
+            for (int j = i + 1; j < inks.size(); ++j) {
+                const Ink& b = inks[j];
+                if (a.op == b.op)
+                    continue;
+                // The same text drawn twice in one place is one text.
+                if (a.text == b.text && std::abs(a.box.left() - b.box.left()) < 0.05
+                    && std::abs(a.box.top() - b.box.top()) < 0.05)
+                    continue;
+                if (Overlaps(a.box, b.box, o.toleranceCm))
+                    out.push_back({PageCollision::Kind::Overlap, p, a.text, b.text, a.box});
+            }
+            for (const Segment& s : rules) {
+                const double grow = s.halfPen - o.toleranceCm;
+                if (SegmentCrosses(s.x1, s.y1, s.x2, s.y2, a.body.adjusted(-grow, -grow, grow, grow))) {
+                    out.push_back({PageCollision::Kind::Rule, p, a.text, QString(), a.box});
+                    break;
+                }
+            }
+            for (const QRectF& bc : barcodes)
+                if (Overlaps(a.box, bc, o.toleranceCm)) {
+                    out.push_back({PageCollision::Kind::Barcode, p, a.text, QString(), a.box});
+                    break;
+                }
+        }
+    }
+    return out;
+}
+
+QStringList DescribeCollisions(const QVector<PageCollision>& collisions)
+{
+    QStringList out;
+    for (const PageCollision& c : collisions)
+        out << c.describe();
+    return out;
+}
+
+QVector<PageCollision> CollisionsExcept(const QVector<PageCollision>& collisions, const QStringList& listed)
+{
+    QVector<PageCollision> out;
+    for (const PageCollision& c : collisions) {
+        bool named = false;
+        for (const QString& l : listed)
+            if (c.text.contains(l) || (!c.other.isEmpty() && c.other.contains(l))) {
+                named = true;
+                break;
+            }
+        if (!named)
+            out << c;
+    }
+    return out;
+}
+
+}  // namespace testing_support

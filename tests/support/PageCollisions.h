@@ -1,0 +1,54 @@
+#pragma once
+// Colliding texts of a composed document, read from its page operations:
+//   Overlap  two texts whose inked boxes overlap (lines of one box never count against each other)
+//   Margin   a text whose inked box passes the page margin (5 mm unless told)
+//   Rule     a text crossed by a drawn rule (a line, or an edge of a rectangle)
+//   Barcode  a text over a barcode or QR picture
+// Texts are measured with the face that is drawn (PageFonts::resolve, the face substituted
+// and scaled as on paper), whatever measurer composed the document: each line of a box as it
+// was broken, each point text as placed, turned by its angle. The inked box is the glyphs'
+// tight box, so a rule that only touches a line's leading above or below the letters does not
+// count; a small tolerance lets touching edges pass.
+#include "platform/PageDocument.h"
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace testing_support {
+
+struct PageCollision {
+    enum class Kind { Overlap, Margin, Rule, Barcode };
+    Kind kind = Kind::Overlap;
+    int page = 0;       // from 1
+    QString text;       // the text (one line of a box)
+    QString other;      // the other text (Overlap); empty otherwise
+    QRectF textCm;      // inked box of `text`, cm
+    // "page 1: overlap "A" / "B"", for failure messages and listings.
+    QString describe() const;
+};
+
+struct CollisionOptions {
+    double marginCm = 0.5;
+    double toleranceCm = 0.01;  // how far two boxes, or a box and a rule, may meet unnoticed
+};
+
+QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int page = 0,
+                                      CollisionOptions options = {});
+// One line per collision (describe()).
+QStringList DescribeCollisions(const QVector<PageCollision>& collisions);
+// Collisions whose text or other text contains none of the listed texts (the collisions a test
+// explains by name are left out).
+QVector<PageCollision> CollisionsExcept(const QVector<PageCollision>& collisions,
+                                        const QStringList& listed);
+
+// The inked box (cm) of every text line of a page, as the collision count sees it.
+struct InkedText {
+    QString text;
+    QRectF cm;
+    int op = 0;  // index of the operation on the page
+};
+QVector<InkedText> InkedTexts(const platform::Page& page);
+
+}  // namespace testing_support
