@@ -45,15 +45,22 @@ void AddSendLogRow(const QString& transno, const QVariant& fileName, const QStri
         conn.Query(QStringLiteral("select * from short_hdr where transno=?"), {transno});
     if (hdr.IsEOF())
         return;
-    const platform::Recordset log =
-        conn.Query(QStringLiteral("select * from tblLogSent where transno=? order by item desc"), {transno});
-    if (onlyFirst && !log.IsEOF())
+    if (onlyFirst && !conn.Query(QStringLiteral("select * from tblLogSent where transno=?"), {transno}).IsEOF())
         return;
+    AddSendLogRow(transno, fileName, remark, sendDate, hdr.Field(QStringLiteral("DECNO")),
+                  hdr.Field(QStringLiteral("CMCODE")));
+}
+
+void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark,
+                   const QDateTime& sendDate, const QVariant& decNo, const QVariant& cmCode)
+{
+    platform::Connection& conn = core::OwnConn();
+    const platform::Recordset log =
+        conn.Query(QStringLiteral("select ITEM from tblLogSent where transno=? order by item desc"), {transno});
     const qint64 item = log.IsEOF() ? 1 : MyFunc::dfNumber(log.Field(QStringLiteral("ITEM"))).toLongLong() + 1;
     conn.Execute(QStringLiteral("insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, DECNO, "
                                 "CMCODE, REMARK) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {transno, item, fileName, sendDate, core::state().mUserName, hdr.Field(QStringLiteral("DECNO")),
-                  hdr.Field(QStringLiteral("CMCODE")), remark});
+                 {transno, item, fileName, sendDate, core::state().mUserName, decNo, cmCode, remark});
 }
 
 QDateTime SendLogDateOf(const QString& dbFormat, const QDateTime& serverNow, const QDate& today)

@@ -14,21 +14,90 @@ bool sFailed = false;
 
 constexpr int kLineWrite = 10000;
 
-// Writes one line at the current depth; reports under the primitive's procedure text.
-void writeLine(const char* proc, const QByteArray& text)
+// The line being written, kept between lines so that its memory is reused.
+QByteArray& lineBuffer()
 {
-    QByteArray line(sDepth > 0 ? sDepth : 0, '\t');
-    line += text;
+    static QByteArray line;
+    return line;
+}
+
+// Starts a line at the current depth in the line buffer.
+QByteArray& startLine()
+{
+    QByteArray& line = lineBuffer();
+    line.resize(0);  // keeps the memory
+    line.append(sDepth > 0 ? sDepth : 0, '\t');
+    return line;
+}
+
+// A tag's UTF-8 bytes (tags are ASCII; anything else is encoded).
+void appendTag(QByteArray& out, const QString& tag)
+{
+    for (const QChar ch : tag) {
+        if (ch.unicode() >= 0x80) {
+            out += tag.toUtf8();
+            return;
+        }
+    }
+    const qsizetype at = out.size();
+    out.resize(at + tag.size());
+    char* d = out.data() + at;
+    for (const QChar ch : tag)
+        *d++ = char(ch.unicode());
+}
+
+// A value's text converted as ConvThaiUTF8 does, appended.
+void appendConverted(QByteArray& out, const QString& text)
+{
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = c[i];
+        if (u < 0x80) {
+            if (u < 0x20)
+                continue;
+            switch (u) {
+            case u'&': out += "&amp;"; break;
+            case u'\'': out += "&apos;"; break;
+            case u'"': out += "&quot;"; break;
+            case u'<': out += "&lt;"; break;
+            case u'>': out += "&gt;"; break;
+            default: out += char(u); break;
+            }
+        } else if (u == 0xA0) {
+            out += ' ';
+        } else if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(c[i + 1])) {
+            const char32_t cp = QChar::surrogateToUcs4(u, c[++i]);
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (QChar::isSurrogate(u)) {
+            out += QString(QChar(u)).toUtf8();  // a lone half: as Qt encodes it
+        } else {
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        }
+    }
+}
+
+// Writes the line buffer, ended with CR LF; a failure is reported under the primitive's
+// procedure text.
+void writeLine(const char* proc)
+{
+    QByteArray& line = lineBuffer();
     line += "\r\n";
+    if (sOutput && sOutput->write(line) == line.size())
+        return;
     Step(QStringLiteral("(Module) ModXml::Sub ") + QLatin1String(proc), kLineWrite, [&] {
-        if (!sOutput) {
-            sFailed = true;
+        sFailed = true;
+        if (!sOutput)
             throw platform::Error(platform::err::BadFileMode, QStringLiteral("Bad file mode"));
-        }
-        if (sOutput->write(line) != line.size()) {
-            sFailed = true;
-            throw platform::Error(platform::err::DiskFull, sOutput->errorString());
-        }
+        throw platform::Error(platform::err::DiskFull, sOutput->errorString());
     });
 }
 
@@ -47,26 +116,45 @@ qint16 Depth() { return sDepth; }
 void StartXml()
 {
     sDepth = 0;
-    writeLine("StartXml", QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    startLine() += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    writeLine("StartXml");
 }
 
 void OpenTag(const QString& tag)
 {
-    writeLine("OpenTag", '<' + tag.toUtf8() + '>');
+    QByteArray& line = startLine();
+    line += '<';
+    line += tag.toUtf8();  // may carry attributes
+    line += '>';
+    writeLine("OpenTag");
     ++sDepth;
 }
 
 void WriteTag(const QString& tag, const QVariant& value)
 {
-    const QByteArray name = tag.toUtf8();
-    writeLine("WriteTag", '<' + name + '>' + ConvThaiUTF8(value) + "</" + name + '>');
+    QByteArray& line = startLine();
+    line += '<';
+    appendTag(line, tag);
+    line += '>';
+    if (value.typeId() == QMetaType::QString)
+        appendConverted(line, *static_cast<const QString*>(value.constData()));
+    else
+        appendConverted(line, MyFunc::dfStr(value));
+    line += "</";
+    appendTag(line, tag);
+    line += '>';
+    writeLine("WriteTag");
 }
 
 void CloseTag(const QString& tag)
 {
     if (sDepth > 0)
         --sDepth;
-    writeLine("CloseTag", "</" + tag.toUtf8() + '>');
+    QByteArray& line = startLine();
+    line += "</";
+    appendTag(line, tag);
+    line += '>';
+    writeLine("CloseTag");
 }
 
 QByteArray ConvThaiUTF8Char(char32_t c)
@@ -87,25 +175,10 @@ QByteArray ConvThaiUTF8Char(char32_t c)
 
 QByteArray ConvThaiUTF8(const QVariant& value)
 {
-    const QString text = MyFunc::dfStr(value);
-    // The same rules as ConvThaiUTF8Char, applied to the whole text and encoded once.
-    QString kept;
-    kept.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c < 0x20)
-            continue;
-        switch (c) {
-        case u'&': kept += QLatin1String("&amp;"); break;
-        case u'\'': kept += QLatin1String("&apos;"); break;
-        case u'"': kept += QLatin1String("&quot;"); break;
-        case u'<': kept += QLatin1String("&lt;"); break;
-        case u'>': kept += QLatin1String("&gt;"); break;
-        case 0xA0: kept += QLatin1Char(' '); break;
-        default: kept += ch; break;
-        }
-    }
-    return kept.toUtf8();
+    // The same rules as ConvThaiUTF8Char, applied to the whole text.
+    QByteArray out;
+    appendConverted(out, MyFunc::dfStr(value));
+    return out;
 }
 
 }  // namespace ModXml

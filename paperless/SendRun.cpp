@@ -324,7 +324,7 @@ void Runner::writeDocuments()
             addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
             continue;
         }
-        WrittenDoc doc{refNo, r.fileName, r.path, QString(), false};
+        WrittenDoc doc{refNo, r.fileName, r.path, QString(), false, r.decNo, r.cmCode};
         if (m3pl && !mControlFolder.isEmpty()) {
             QString why;
             try {
@@ -361,12 +361,8 @@ void Runner::archiveCopy(WrittenDoc& doc)
     // The copy goes into the XML folder of the declaration's own customer.
     QString folder;
     Step(kProc, kLineArchive, [&] {
-        const Recordset hdr =
-            core::OwnConn().Query(QStringLiteral("select CMCODE from short_hdr where transno=?"), {doc.refNo});
-        if (hdr.IsEOF())
-            return;
         const Recordset company = core::ExportConn().Query(QStringLiteral("select pathxml from company where cmcode=?"),
-                                                       {hdr.Field(QStringLiteral("CMCODE"))});
+                                                       {doc.cmCode});
         if (!company.IsEOF())
             folder = MyFunc::dfStr(company.Field(QStringLiteral("pathxml"))).trimmed();
     });
@@ -481,7 +477,7 @@ void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp
     if (changed == 0)
         return;
     for (int i = 0; i < logRows; ++i)
-        Module4::AddSendLogRow(doc.refNo, doc.fileName, remark, logDate, false);
+        Module4::AddSendLogRow(doc.refNo, doc.fileName, remark, logDate, doc.decNo, doc.cmCode);
 }
 
 void Runner::run()

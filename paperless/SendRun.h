@@ -23,6 +23,7 @@ struct WrittenDoc {
     QString path;         // full path
     QString archivePath;  // the archive copy, "" when none was made
     bool sent = false;
+    QVariant decNo, cmCode;  // of the header row the document was written from
 };
 
 // Judges the trimmed lines of a VAN day log: a line concerns a document when, from its first

@@ -170,6 +170,8 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
                                   QStringLiteral("short_hdr has no row %1").arg(refNo));
         Recordset lines = own.Query(QStringLiteral("select * from short_det where transno=? order by decline"), {refNo});
         r.lineCount = lines.RecordCount();
+        r.decNo = header.Field(QStringLiteral("DECNO"));
+        r.cmCode = header.Field(QStringLiteral("CMCODE"));
         QVariant userId = header.Field(QStringLiteral("edi_userid"));
         if (vanEdiUserId)
             userId = trimUserId ? QVariant(Trimmed(*vanEdiUserId)) : *vanEdiUserId;

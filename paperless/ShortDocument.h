@@ -40,6 +40,7 @@ struct Result {
     QString path;      // full path
     int lineCount = 0;
     QString failure;   // why the document was not written (Failed)
+    QVariant decNo, cmCode;  // DECNO and CMCODE of the header row the document was written from
 };
 
 // Writes the document of a Ref. No. into a folder, which must exist. With a VAN EDI user id, it

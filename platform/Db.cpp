@@ -39,11 +39,58 @@ QList<Item> splitItems(const QString& connStr)
     return items;
 }
 
-const QRegularExpression& isoDatePattern()
+// Two digits of a date text at i; -1 when they are not digits.
+int digits2(const QChar* c, int i)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?)?$"));
-    return re;
+    const char16_t a = c[i].unicode(), b = c[i + 1].unicode();
+    if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
+        return -1;
+    return (a - u'0') * 10 + (b - u'0');
+}
+
+// The local date and time of a text "yyyy-MM-dd" or "yyyy-MM-dd hh:mm:ss[.zzz]" (milliseconds
+// dropped); invalid for any other text. A local date and time costs a look-up of the time zone
+// (the C library reads its zone file again): each distinct value is made once per thread and
+// copied after.
+QDateTime localDateTimeOf(const QString& s)
+{
+    const qsizetype n = s.size();
+    if (n != 10 && n != 19 && !(n >= 21 && n <= 23))
+        return QDateTime();
+    const QChar* c = s.constData();
+    const int y1 = digits2(c, 0), y2 = digits2(c, 2), mo = digits2(c, 5), d = digits2(c, 8);
+    if (y1 < 0 || y2 < 0 || mo < 0 || d < 0 || c[4] != u'-' || c[7] != u'-')
+        return QDateTime();
+    int h = 0, mi = 0, sec = 0;
+    if (n > 10) {
+        h = digits2(c, 11);
+        mi = digits2(c, 14);
+        sec = digits2(c, 17);
+        if (c[10] != u' ' || c[13] != u':' || c[16] != u':' || h < 0 || mi < 0 || sec < 0)
+            return QDateTime();
+        if (n > 19) {
+            if (c[19] != u'.')
+                return QDateTime();
+            for (qsizetype i = 20; i < n; ++i)
+                if (c[i] < u'0' || c[i] > u'9')
+                    return QDateTime();
+        }
+    }
+    const int year = y1 * 100 + y2;
+    const qint64 key = ((((qint64(year) * 13 + mo) * 32 + d) * 24 + h) * 60 + mi) * 60 + sec;
+    thread_local QHash<qint64, QDateTime> made;
+    const auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return *found;
+    const QDate date(year, mo, d);
+    const QTime time(h, mi, sec);
+    QDateTime dt;
+    if (date.isValid() && time.isValid())
+        dt = QDateTime(date, time);
+    if (made.size() >= 20000)
+        made.clear();
+    made.insert(key, dt);
+    return dt;
 }
 
 // SQLite keeps dates as ISO text; a column declared DATE or DATETIME comes back as a date.
@@ -51,25 +98,41 @@ QVariant fromSqlite(const QVariant& v)
 {
     if (v.isNull() || v.typeId() != QMetaType::QString)
         return v;
-    const QString s = v.toString();
-    if (s.size() < 10 || !isoDatePattern().match(s).hasMatch())
-        return v;
-    QDateTime dt = s.size() == 10 ? QDateTime(QDate::fromString(s, Qt::ISODate), QTime(0, 0))
-                                  : QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QDateTime dt = localDateTimeOf(v.toString());
     return dt.isValid() ? QVariant(dt) : v;
 }
 
-// Which result columns of an executed SQLite statement are declared as dates.
-QVector<bool> sqliteDateColumns(const QSqlQuery& q, int count)
+// "yyyy-MM-dd" of a date, written without going through a format text.
+void appendDate(QString& out, const QDate& d)
 {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 0 || y > 9999) {
+        out.append(d.toString(QStringLiteral("yyyy-MM-dd")));
+        return;
+    }
+    const char16_t text[] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                             char16_t(u'0' + y % 10), u'-', char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'-',
+                             char16_t(u'0' + day / 10), char16_t(u'0' + day % 10)};
+    out.append(QStringView(text, 10));
+}
+
+QString dateText(const QDate& d)
+{
+    if (!d.isValid())
+        return QString();
+    QString out;
+    out.reserve(10);
+    appendDate(out, d);
+    return out;
+}
+
+// Which result columns of a prepared SQLite statement are declared as dates.
+QVector<bool> sqliteDateColumns(sqlite3_stmt* stmt)
+{
+    const int count = sqlite3_column_count(stmt);
     QVector<bool> dates(count, false);
-    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
-    if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return dates;
-    sqlite3_stmt* stmt = *static_cast<sqlite3_stmt* const*>(handle.data());
-    if (!stmt)
-        return dates;
-    for (int i = 0; i < count && i < sqlite3_column_count(stmt); ++i) {
+    for (int i = 0; i < count; ++i) {
         const char* decl = sqlite3_column_decltype(stmt, i);
         if (!decl)
             continue;
@@ -81,6 +144,76 @@ QVector<bool> sqliteDateColumns(const QSqlQuery& q, int count)
     return dates;
 }
 
+// Binds a value as Qt's SQLite driver does: integers and booleans as integers, numbers as
+// reals, byte arrays as blobs, times as "hh:mm:ss.zzz", anything else as its text.
+int bindSqlite(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QDateTime: {
+        const QString text = v.toDateTime().toString(Qt::ISODateWithMs);
+        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QTime: {
+        const QString text = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = v.toString();
+        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// A column of the current row, as Qt's SQLite driver gives it (a Null is a null text).
+QVariant sqliteValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    default: {
+        const auto* text = static_cast<const QChar*>(sqlite3_column_text16(st, i));
+        return QString(text, sqlite3_column_bytes16(st, i) / int(sizeof(QChar)));
+    }
+    }
+}
+
+long sqliteErrorNumber(int code)
+{
+    // Key and constraint failures are the integrity violation the other providers report for a
+    // duplicate key; an abort raised by a trigger is not.
+    if ((code & 0xFF) == SQLITE_CONSTRAINT && code != SQLITE_CONSTRAINT_TRIGGER)
+        return err::DbIntegrityViolation;
+    return err::DbGenericError;
+}
+
 // Values bound for SQLite: dates as ISO text, booleans as -1/0 like the other engines.
 QVariant toSqlite(const QVariant& v)
 {
@@ -88,7 +221,7 @@ QVariant toSqlite(const QVariant& v)
         return v;
     switch (v.typeId()) {
     case QMetaType::QDateTime: return SqliteDateText(v.toDateTime());
-    case QMetaType::QDate: return SqliteDateText(QDateTime(v.toDate(), QTime(0, 0)));
+    case QMetaType::QDate: return dateText(v.toDate());
     case QMetaType::Bool: return v.toBool() ? -1 : 0;
     default: return v;
     }
@@ -157,9 +290,19 @@ QString SqliteDateText(const QDateTime& dt)
 {
     // A date without time of day is stored as the plain date, so that it equals the date
     // literal 'yyyy-mm-dd' and a range ending on that day includes it, as on the other engines.
-    if (dt.time() == QTime(0, 0))
-        return dt.toString(QStringLiteral("yyyy-MM-dd"));
-    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!dt.isValid())
+        return QString();
+    const QTime t = dt.time();
+    QString out;
+    out.reserve(19);
+    appendDate(out, dt.date());
+    if (t == QTime(0, 0))
+        return out;
+    const int h = t.hour(), m = t.minute(), sec = t.second();
+    const char16_t text[] = {u' ', char16_t(u'0' + h / 10), char16_t(u'0' + h % 10), u':', char16_t(u'0' + m / 10),
+                             char16_t(u'0' + m % 10), u':', char16_t(u'0' + sec / 10), char16_t(u'0' + sec % 10)};
+    out.append(QStringView(text, 9));
+    return out;
 }
 
 // ---------------------------------------------------------------- Connection
@@ -283,12 +426,24 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
         q.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+        const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            mSqlite = *static_cast<sqlite3* const*>(handle.data());
     }
+}
+
+void Connection::dropSqlitePrepared()
+{
+    for (sqlite3_stmt* st : std::as_const(mSqlitePrepared))
+        sqlite3_finalize(st);
+    mSqlitePrepared.clear();
 }
 
 void Connection::Close()
 {
     mPrepared.clear();
+    dropSqlitePrepared();
+    mSqlite = nullptr;
     if (!QSqlDatabase::contains(mName))
         return;
     {
@@ -325,6 +480,63 @@ QSqlQuery& Connection::prepared(const QString& sql)
     return *mPrepared.insert(sql, q);
 }
 
+void Connection::sqliteFail(sqlite3_stmt* stmt, bool prepare)
+{
+    if (stmt)
+        sqlite3_reset(stmt);
+    const int code = sqlite3_extended_errcode(mSqlite);
+    const QString text = QString(static_cast<const QChar*>(sqlite3_errmsg16(mSqlite)));
+    const long n = sqliteErrorNumber(code);
+    fail(prepare && n == err::DbGenericError ? err::DbErrorsInCommand : n, text);
+}
+
+sqlite3_stmt* Connection::sqlitePrepared(const QString& sql)
+{
+    const auto found = mSqlitePrepared.constFind(sql);
+    if (found != mSqlitePrepared.constEnd())
+        return *found;
+    if (mSqlitePrepared.size() >= kPreparedLimit)
+        dropSqlitePrepared();
+    ++mPrepareCount;
+    sqlite3_stmt* st = nullptr;
+    const void* tail = nullptr;
+    if (sqlite3_prepare16_v2(mSqlite, sql.utf16(), int(sql.size() * 2), &st, &tail) != SQLITE_OK)
+        sqliteFail(nullptr, true);
+    if (!st)
+        fail(err::DbErrorsInCommand, QStringLiteral("The statement is empty."));
+    // One statement a call, as Qt's driver allows.
+    const auto* rest = static_cast<const QChar*>(tail);
+    const qsizetype used = rest ? rest - reinterpret_cast<const QChar*>(sql.utf16()) : sql.size();
+    if (!QStringView(sql).mid(used).trimmed().isEmpty()) {
+        sqlite3_finalize(st);
+        fail(err::DbErrorsInCommand, QStringLiteral("Unable to execute multiple statements at a time"));
+    }
+    mSqlitePrepared.insert(sql, st);
+    return st;
+}
+
+sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& params, int* firstStep)
+{
+    mErrors.clear();
+    if (!mSqlite || !IsOpen())
+        fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    sqlite3_stmt* st = sqlitePrepared(sql);
+    ++mRunCount;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    const int count = sqlite3_bind_parameter_count(st);
+    if (params.size() > count)
+        fail(err::DbGenericError, QStringLiteral("Parameter count mismatch"));
+    for (int i = 0; i < params.size(); ++i)
+        if (bindSqlite(st, i + 1, toSqlite(params.at(i))) != SQLITE_OK)
+            sqliteFail(st, false);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        sqliteFail(st, false);
+    *firstStep = rc;
+    return st;
+}
+
 QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
 {
     mErrors.clear();
@@ -344,6 +556,16 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
 
 int Connection::Execute(const QString& sql, const QVariantList& params)
 {
+    if (mSqlite) {
+        int rc = 0;
+        sqlite3_stmt* st = sqliteRun(sql, params, &rc);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE)
+            sqliteFail(st, false);
+        sqlite3_reset(st);
+        return sqlite3_changes(mSqlite);
+    }
     QSqlQuery& q = run(sql, params);
     const int n = q.numRowsAffected();
     q.finish();
@@ -352,10 +574,32 @@ int Connection::Execute(const QString& sql, const QVariantList& params)
 
 Recordset Connection::Query(const QString& sql, const QVariantList& params)
 {
+    if (mSqlite) {
+        int rc = 0;
+        sqlite3_stmt* st = sqliteRun(sql, params, &rc);
+        const int count = sqlite3_column_count(st);
+        const QVector<bool> dateColumns = sqliteDateColumns(st);
+        QStringList names;
+        names.reserve(count);
+        for (int i = 0; i < count; ++i)
+            names << QString(static_cast<const QChar*>(sqlite3_column_name16(st, i))).remove(QLatin1Char('"'));
+        QVector<QVariantList> rows;
+        while (rc == SQLITE_ROW) {
+            QVariantList row;
+            row.reserve(count);
+            for (int i = 0; i < count; ++i)
+                row << (dateColumns.at(i) ? fromSqlite(sqliteValue(st, i)) : sqliteValue(st, i));
+            rows << std::move(row);
+            rc = sqlite3_step(st);
+        }
+        if (rc != SQLITE_DONE)
+            sqliteFail(st, false);
+        sqlite3_reset(st);  // the statement stays prepared, its reading ends
+        return Recordset(std::move(names), std::move(rows));
+    }
     QSqlQuery& q = run(sql, params);
     const QSqlRecord rec = q.record();
-    const QVector<bool> dateColumns =
-        mKind == DbKind::Sqlite ? sqliteDateColumns(q, rec.count()) : QVector<bool>(rec.count(), false);
+    const QVector<bool> dateColumns(rec.count(), false);
     QStringList names;
     for (int i = 0; i < rec.count(); ++i)
         names << rec.fieldName(i);
@@ -424,15 +668,25 @@ bool Connection::HasColumn(const QString& table, const QString& column)
 
 // ---------------------------------------------------------------- Recordset
 
-Recordset::Recordset(QStringList names, QVector<QVariantList> rows)
-    : mNames(std::move(names)), mRows(std::move(rows)) {}
+Recordset::Recordset(QStringList names, QVector<QVariantList> rows) : mRows(std::move(rows))
+{
+    mColumns->names = std::move(names);
+}
 
 int Recordset::indexOf(const QString& name) const
 {
-    for (int i = 0; i < mNames.size(); ++i)
-        if (mNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    Columns& c = *mColumns;
+    const auto found = c.resolved.constFind(name);
+    if (found != c.resolved.constEnd())
+        return *found;
+    int index = -1;
+    for (int i = 0; i < c.names.size(); ++i)
+        if (c.names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            index = i;
+            break;
+        }
+    c.resolved.insert(name, index);
+    return index;
 }
 
 QVariant Recordset::Field(const QString& name) const
@@ -445,7 +699,7 @@ QVariant Recordset::Field(const QString& name) const
 
 QVariant Recordset::Field(int index) const
 {
-    if (index < 0 || index >= mNames.size())
+    if (index < 0 || index >= mColumns->names.size())
         throw Error(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
     if (mPos < 0 || mPos >= mRows.size())
         throw Error(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));

@@ -14,7 +14,10 @@
 // to the connection's error list, which the next statement clears.
 //
 // A connection keeps its prepared statements by SQL text (up to kPreparedLimit of them), so a
-// statement run again with other bound values is not prepared again.
+// statement run again with other bound values is not prepared again. The embedded kind runs its
+// statements through SQLite's own interface on the handle Qt opened (Qt's SQL layer costs more
+// than SQLite's step); its transactions, catalog look-ups and Database() stay Qt's. The server
+// kinds run on their Qt drivers.
 #include "platform/Dialect.h"
 #include "platform/Error.h"
 
@@ -28,6 +31,9 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -102,7 +108,7 @@ public:
     static constexpr int kPreparedLimit = 200;
     // How many statements the connection holds prepared, how many times a statement was
     // prepared and how many were run (tests and benchmarks).
-    int PreparedCount() const { return int(mPrepared.size()); }
+    int PreparedCount() const { return int(mPrepared.size() + mSqlitePrepared.size()); }
     long long PrepareCount() const { return mPrepareCount; }
     long long RunCount() const { return mRunCount; }  // statements run since it opened
 
@@ -112,7 +118,15 @@ private:
     QSqlQuery& run(const QString& sql, const QVariantList& params);
     // The kept prepared statement of a text, prepared now when there is none.
     QSqlQuery& prepared(const QString& sql);
+    // The embedded kind: the kept statement of a text (prepared now when there is none), run
+    // with its values bound; the statement is left reset by the callers.
+    sqlite3_stmt* sqlitePrepared(const QString& sql);
+    sqlite3_stmt* sqliteRun(const QString& sql, const QVariantList& params, int* firstStep);
+    [[noreturn]] void sqliteFail(sqlite3_stmt* stmt, bool prepare);
+    void dropSqlitePrepared();
     QHash<QString, QSqlQuery> mPrepared;
+    sqlite3* mSqlite = nullptr;
+    QHash<QString, sqlite3_stmt*> mSqlitePrepared;
     long long mPrepareCount = 0;
     long long mRunCount = 0;
     QString mName;  // Qt connection name
@@ -140,8 +154,8 @@ public:
     void MovePrevious() { if (mPos >= 0) --mPos; }
     void Move(int index) { mPos = index; }
 
-    int FieldCount() const { return int(mNames.size()); }
-    QString FieldName(int i) const { return mNames.value(i); }
+    int FieldCount() const { return int(mColumns->names.size()); }
+    QString FieldName(int i) const { return mColumns->names.value(i); }
     bool HasField(const QString& name) const { return indexOf(name) >= 0; }
     // Field of the current row by name (without case) or index. Throws Error when the name is
     // unknown or there is no current row. SQLite columns declared DATE or DATETIME come
@@ -155,7 +169,13 @@ public:
 
 private:
     int indexOf(const QString& name) const;
-    QStringList mNames;
+    // The column names of the statement, shared by the copies of its recordset; each name a
+    // caller asks for is resolved to its index once (the text as asked, case kept).
+    struct Columns {
+        QStringList names;
+        QHash<QString, int> resolved;
+    };
+    std::shared_ptr<Columns> mColumns = std::make_shared<Columns>();
     QVector<QVariantList> mRows;
     int mPos = 0;
 };

@@ -27,6 +27,9 @@ TEST(ConvThaiUTF8, EscapesDropsAndEncodes)
         {QStringLiteral(u"A ไทย 1"), "A \xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2 1"},
         // The code page's 0x80-0x9F characters are written as the characters, in UTF-8.
         {QStringLiteral(u"€…‘’“”•–—"), QStringLiteral(u"€…‘’“”•–—").toUtf8()},
+        // Two- and four-byte characters.
+        {QStringLiteral(u"café"), "caf\xC3\xA9"},
+        {QStringLiteral(u"a\U0001F600b"), "a\xF0\x9F\x98\x80" "b"},
         {QVariant(), ""},
         {QString(), ""},
         {12.5, "12.5"},

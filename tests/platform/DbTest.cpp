@@ -50,6 +50,60 @@ TEST_F(DbTest, OnlyDateColumnsReadBackAsDatesAndMidnightEqualsTheDateLiteral)
     EXPECT_EQ(conn.Query("select k from t where d between '2024-03-01' and '2024-03-15'").RecordCount(), 1);
 }
 
+TEST_F(DbTest, DateTextsReadBackAsDatesOnlyWhenWhole)
+{
+    struct Case {
+        const char* stored;
+        QDateTime expected;  // invalid: the text comes back as it is
+    };
+    const Case cases[] = {
+        {"2024-03-15", QDateTime(QDate(2024, 3, 15), QTime(0, 0))},
+        {"2024-03-15 08:05:01", QDateTime(QDate(2024, 3, 15), QTime(8, 5, 1))},
+        {"2024-03-15 08:05:01.250", QDateTime(QDate(2024, 3, 15), QTime(8, 5, 1))},
+        {"2024-02-30", QDateTime()},
+        {"2024-03-15 25:00:00", QDateTime()},
+        {"2024/03/15", QDateTime()},
+        {"2024-03-15T08:05:01", QDateTime()},
+        {"not a date", QDateTime()},
+    };
+    for (const Case& c : cases) {
+        conn.Execute("delete from t");
+        conn.Execute("insert into t (k, d) values ('a', ?)", {QString::fromLatin1(c.stored)});
+        // Twice: the second read is the kept conversion of the same text.
+        for (int round = 0; round < 2; ++round) {
+            const QVariant v = conn.Query("select d from t").Field(0);
+            if (c.expected.isValid()) {
+                EXPECT_EQ(v.typeId(), QMetaType::QDateTime) << c.stored;
+                EXPECT_EQ(v.toDateTime(), c.expected) << c.stored;
+                EXPECT_EQ(v.toDateTime().timeSpec(), Qt::LocalTime) << c.stored;
+            } else {
+                EXPECT_EQ(v.toString(), QString::fromLatin1(c.stored)) << c.stored;
+            }
+        }
+    }
+    EXPECT_EQ(platform::SqliteDateText(QDateTime(QDate(987, 1, 2), QTime(3, 4, 5))), "0987-01-02 03:04:05");
+    EXPECT_EQ(platform::SqliteDateText(QDateTime(QDate(2024, 12, 31), QTime(0, 0))), "2024-12-31");
+    EXPECT_EQ(platform::SqliteDateText(QDateTime()), "");
+}
+
+TEST_F(DbTest, ValuesComeBackTypedAndOneStatementACall)
+{
+    conn.Execute("insert into t (k, n, s) values (?, ?, ?)", {QStringLiteral("a"), 7, QByteArray("\x01\x02", 2)});
+    conn.Execute("insert into t (k, n, s) values (?, ?, ?)", {QStringLiteral("b"), 2.5, true});
+    platform::Recordset rs = conn.Query("select k, n, s, d, n + 1 as \"next\" from t order by k");
+    EXPECT_EQ(rs["n"].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs["s"].toByteArray(), QByteArray("\x01\x02", 2));
+    EXPECT_TRUE(platform::IsNull(rs["d"]));
+    EXPECT_EQ(rs["next"].toInt(), 8);
+    rs.MoveNext();
+    EXPECT_EQ(rs["n"].typeId(), QMetaType::Double);
+    EXPECT_EQ(rs["s"].toInt(), -1) << "true is stored as -1";
+    EXPECT_EQ(conn.Execute("update t set n=0"), 2);
+    EXPECT_THROW(conn.Execute("update t set n=1; update t set n=2"), platform::Error);
+    EXPECT_EQ(conn.Query("select max(n) from t").Field(0).toInt(), 0);
+    EXPECT_THROW(conn.Execute("update t set n=? where k=?", {1, 2, 3}), platform::Error);
+}
+
 TEST_F(DbTest, KeyComparesWithoutCase)
 {
     conn.Execute("insert into t (k) values ('abc')");
