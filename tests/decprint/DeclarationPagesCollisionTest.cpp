@@ -71,8 +71,9 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
                 SaveDeclarationPdf(QString::fromLatin1(refno), path(QStringLiteral("pdf")), QString(), &doc);
             ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
             std::printf("%s %s: %d pages\n", l.name, refno, doc.pageCount());
-            if (std::string(refno) == "EX26120002" && std::string(l.paper) != "3")
+            if (std::string(refno) == "EX26120002" && std::string(l.paper) != "3") {
                 EXPECT_EQ(doc.pageCount(), 2) << "front page and back page: its one invoice line stays on the front page";
+            }
             const auto collisions = PageCollisions(doc);
             total += int(collisions.size());
             for (const QString& c : DescribeCollisions(collisions))

@@ -443,14 +443,17 @@ TEST_F(FormWindowTest, AtFullSizeThePageScrollsIntoViewAndItsNumberShows)
         QScrollBar* h = w.view->horizontalScrollBar();
         const double pageWidthPx = 21.0 / 2.54 * w.view->logicalDpiX();
         EXPECT_GE(h->maximum() + w.view->viewport()->width(), int(pageWidthPx)) << "the right side can be scrolled to";
-        if (h->maximum() > 0)
+        if (h->maximum() > 0) {
             EXPECT_TRUE(h->isVisible());
+        }
         EXPECT_TRUE(w.lblPage->isVisible());
         EXPECT_TRUE(w.rect().contains(w.lblPage->geometry()));
         EXPECT_GE(w.lblPage->width(), w.lblPage->fontMetrics().horizontalAdvance(w.lblPage->text()));
-        for (QWidget* other : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (other != w.lblPage && other->isVisible())
+        for (QWidget* other : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other != w.lblPage && other->isVisible()) {
                 EXPECT_FALSE(other->geometry().intersects(w.lblPage->geometry())) << other->objectName().toStdString();
+            }
+        }
     }
 }
 
