@@ -58,7 +58,7 @@ struct LayoutCase {
 
 TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
 {
-    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 19}, {"2", "a4", 19}, {"3", "customs", 23}};
+    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 10}, {"2", "a4", 10}, {"3", "customs", 14}};
     for (const LayoutCase& l : layouts) {
         platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
                               QString::fromLatin1(l.paper));
