@@ -6,6 +6,7 @@
 #include "decprint/ItemBlock.h"
 #include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
 
 #include <QHash>
 
@@ -15,6 +16,11 @@ using MyFunc::dfStr;
 namespace decprint {
 
 namespace {
+
+// Room of the branch number between its position and the column rule on its right.
+constexpr double kBranchWidthCm = 1.4;
+// Room of the tax number with its branch on the customs layout, up to the same rule.
+constexpr double kTaxBranchWidthCm = 5.3;
 
 // The exporter columns a declaration without exporter names takes from the customer file.
 const char* const kExporterColumns[] = {"prefix_th", "thaidescr", "engdescr", "addrl1", "addrl2",
@@ -128,13 +134,21 @@ void FrontExporter(DecPrintState& w)
         const QString branch = ZeroPad(Fld(w, QStringLiteral("comp_branc")), 6);
         const QString tax = Str(w, QStringLiteral("comp_tax"));
         if (customs) {
-            At(w, 6.4, 2, tax + QStringLiteral(u" สาขา ") + branch);
+            const platform::FittedText f = platform::FitText(*w.vp, tax + QStringLiteral(u" สาขา ") + branch,
+                                                             kTaxBranchWidthCm, platform::StepSizes(w.vp->fontSize(), 8));
+            const double size = w.vp->fontSize();
+            Size(w, f.points);
+            At(w, 6.4, 2, f.text);
+            Size(w, size);
         } else {
             At(w, w.opt.bPaperA4 ? 6.4 : 7, 2, tax);
             Size(w, 12);
             At(w, 10, 1.7, QStringLiteral(u"ลำดับที่สาขา"));
-            Size(w, 16);
-            At(w, 10.4, 2, branch);
+            // The branch number keeps to its place before the column rule: smaller when the
+            // face drawn is wider than the form's.
+            const platform::FittedText f = platform::FitText(*w.vp, branch, kBranchWidthCm, platform::StepSizes(16, 8));
+            Size(w, f.points);
+            At(w, 10.4, 2, f.text);
         }
     });
     Size(w, w.opt.mFontSize);

@@ -58,7 +58,7 @@ struct LayoutCase {
 
 TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
 {
-    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 10}, {"2", "a4", 10}, {"3", "customs", 14}};
+    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 6}, {"2", "a4", 6}, {"3", "customs", 8}};
     for (const LayoutCase& l : layouts) {
         platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
                               QString::fromLatin1(l.paper));
