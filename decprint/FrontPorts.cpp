@@ -225,7 +225,8 @@ void FrontExchange(DecPrintState& w)
     const auto headerCurrency = [&](const QString& currCol, const QString& rateCol) {
         Trap(w, P, [&] {
             const QVariant curr = h.Field(currCol);
-            if (Num(h, rateCol) == 0 || platform::IsNull(curr) || printed.has(dfStr(curr)))
+            // A rate line is printed for a currency code only (Null, empty and blanks are none).
+            if (Num(h, rateCol) == 0 || dfStr(curr).trimmed().isEmpty() || printed.has(dfStr(curr)))
                 return;
             line(y, curr, h.Field(rateCol));
             y -= 0.3;
@@ -245,7 +246,7 @@ void FrontExchange(DecPrintState& w)
             for (const auto& p : pairs) {
                 Trap(w, P, [&] {
                     const QVariant curr = r.Field(p[0]);
-                    if (platform::IsNull(curr) || printed.has(dfStr(curr)))
+                    if (dfStr(curr).trimmed().isEmpty() || printed.has(dfStr(curr)))
                         return;
                     line(y, curr, r.Field(p[1]));
                     y -= 0.3;

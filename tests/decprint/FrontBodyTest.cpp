@@ -188,6 +188,14 @@ TEST_F(FrontBodyTest, ExchangeRatesByExactCurrencyAndJobStamp)
     EXPECT_DOUBLE_EQ(stamp.x, 1);
     EXPECT_EQ(w.mJobCode, QStringLiteral("JOB7"));
     EXPECT_EQ(vp.textAngle(), 0);
+
+    // An empty or blank currency code with a rate is no currency: no rate line.
+    exportDb().Execute(QStringLiteral("update inv_hdr set fricurr='', friexch=40.5, inscurr='  ', insexch=33"));
+    exportDb().Execute(QStringLiteral("update invoice set invcurr=''"));
+    compose(FrontExchange);
+    EXPECT_TRUE(starting(QStringLiteral("1 =")).isEmpty());
+    EXPECT_TRUE(starting(QStringLiteral("1   =")).isEmpty());
+    EXPECT_EQ(starting(QStringLiteral("1 ")).size(), 2) << "the two invoice-line rates only";
 }
 
 TEST_F(FrontBodyTest, ItemsOfPageOneAndStatusLines)
