@@ -2,6 +2,7 @@
 
 #include "shortdecl/EditorInputs.h"
 #include "shortdecl/LineGrid.h"
+#include "ui/ElidedLabel.h"
 #include "ui/WindowFit.h"
 
 #include <QApplication>
@@ -94,7 +95,7 @@ void frmShort::buildHeader(QWidget* host)
     auto label = [host](const QString& text) { return new QLabel(text, host); };
     // A name shown beside a code: as wide as the row leaves it, never widening the window.
     auto named = [host](const char* name) {
-        auto* l = new QLabel(host);
+        auto* l = new ui::ElidedLabel(host);
         l->setObjectName(QLatin1String(name));
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         l->setMinimumWidth(60);  // (kept only by the stretching names: see Label9)

@@ -11,6 +11,7 @@
 #include "shell/frmSetup.h"
 #include "shell/frmUser.h"
 #include "shortdecl/EditorInputs.h"
+#include "ui/ElidedLabel.h"
 #include "shortdecl/frmChangeTran.h"
 #include "shortdecl/frmDecData.h"
 #include "shortdecl/frmGetExport.h"
@@ -162,8 +163,20 @@ TEST_F(WindowFitTest, EditorHeaderNeitherOverlapsNorCuts)
                     << shown[j]->objectName().toStdString() << " " << rectText(shown[j]);
         for (QWidget* w : shown) {
             auto* l = qobject_cast<QLabel*>(w);
-            if (!l || l == e->Label5 || l == e->Label7 || l == e->Label8 || l->text().isEmpty())
-                continue;  // the names that take what the row leaves
+            if (!l || l->text().isEmpty())
+                continue;
+            if (l == e->Label5 || l == e->Label7 || l == e->Label8) {
+                // The names that take what the row leaves end in "…" where the room is short,
+                // never cut at the border.
+                auto* name = qobject_cast<ui::ElidedLabel*>(l);
+                ASSERT_NE(name, nullptr) << l->objectName().toStdString() << " is drawn cut";
+                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(name->shownText()))
+                    << "cut: " << name->shownText().toStdString();
+                if (name->elided()) {
+                    EXPECT_TRUE(name->shownText().endsWith(QChar(0x2026)));
+                }
+                continue;
+            }
             EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
                 << "cut: " << l->text().toStdString();
         }
