@@ -209,6 +209,9 @@ void runSize(int n, int runs, bool smoke)
     measure("editor Next, 999 lines", stored, runs, conns, [&] { load(bigTransno(1)); }, [&] { e->SSCommand4_Click(); });
     measure("editor Previous, 999 lines", stored, runs, conns, [&] { load(bigTransno(3)); },
             [&] { e->SSCommand3_Click(); });
+    // (The floor's set-up loads the third record again: the move is checked on its own.)
+    load(bigTransno(3));
+    e->SSCommand3_Click();
     if (e->mTransno != bigTransno(2))
         std::fprintf(stderr, "Previous went to %s\n", qPrintable(e->mTransno));
 
