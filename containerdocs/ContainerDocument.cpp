@@ -248,13 +248,7 @@ void ContainerDocument::box(const QString& s, double x, double y, const QString&
 
 void ContainerDocument::checkMark(double y)
 {
-    const double size = vp.fontSize();
-    const int align = vp.textAlign();
-    vp.setFontSize(9);
-    vp.setTextAlign(platform::align::CenterMiddle);
-    vp.textBox(QStringLiteral("X"), SetX(1.4), SetY(y + 0.1), QStringLiteral("0.3cm"), QStringLiteral("0.3cm"));
-    vp.setTextAlign(align);
-    vp.setFontSize(size);
+    platform::DrawCheckMark(vp, SetX(1.4), SetY(y + 0.1));
 }
 
 void ContainerDocument::valueAt(double x, double y, const QString& s, double right, bool listCut)

@@ -51,4 +51,16 @@ FittedText FitText(const PageCanvas& vp, const QString& text, double widthCm, co
     return f;
 }
 
+void DrawCheckMark(PageCanvas& vp, PageLength left, PageLength top, double sideCm, double points)
+{
+    const double size = vp.fontSize();
+    const int align = vp.textAlign();
+    vp.setFontSize(points);
+    vp.setTextAlign(align::CenterMiddle);
+    const QString side = QString::number(sideCm) + QStringLiteral("cm");
+    vp.textBox(QStringLiteral("X"), left, top, side, side);
+    vp.setTextAlign(align);
+    vp.setFontSize(size);
+}
+
 }  // namespace platform

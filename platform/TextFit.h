@@ -36,4 +36,8 @@ FittedText DrawFitted(PageCanvas& vp, const QString& text, double widthCm, const
     return f;
 }
 
+// The "X" of a check box of `sideCm` at (left, top): centred in the box at a size whose letter
+// stays inside its edges; the canvas's size and alignment are left as they were.
+void DrawCheckMark(PageCanvas& vp, PageLength left, PageLength top, double sideCm = 0.3, double points = 9);
+
 }  // namespace platform

@@ -73,13 +73,7 @@ void ShortShipmentForm::rule(double x1, double x2, double y)
 // letter stays inside its edges.
 void ShortShipmentForm::checkMark(double y)
 {
-    const double size = vp.fontSize();
-    const int align = vp.textAlign();
-    vp.setFontSize(9);
-    vp.setTextAlign(platform::align::CenterMiddle);
-    vp.textBox(QStringLiteral("X"), SetX(1.4), SetY(y + 0.1), QStringLiteral("0.3cm"), QStringLiteral("0.3cm"));
-    vp.setTextAlign(align);
-    vp.setFontSize(size);
+    platform::DrawCheckMark(vp, SetX(1.4), SetY(y + 0.1));
 }
 
 void ShortShipmentForm::box(const QString& s, double x, double y, const QString& w, const QString& h, bool wrap)
