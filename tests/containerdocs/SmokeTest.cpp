@@ -17,21 +17,8 @@
 
 namespace {
 
-class SmokeTest : public testing_support::TestEnv {
+class SmokeTest : public testing_support::DemoEnv {
 protected:
-    void SetUp() override
-    {
-        TestEnv::SetUp();
-        ASSERT_NO_THROW({
-            DemoData::CreateDemoFolder(path(QStringLiteral("demo")));
-            testing_support::OpenTestDatabases(path(QStringLiteral("demo")));
-        });
-    }
-    void TearDown() override
-    {
-        testing_support::CloseTestDatabases();
-        TestEnv::TearDown();
-    }
     QString pdfText(const platform::PageDocument& doc, const QString& name)
     {
         const QString pdf = path(name + QStringLiteral(".pdf"));

@@ -16,34 +16,13 @@
 
 namespace {
 
-using testing_support::DescribeCollisions;
-using testing_support::PageCollisions;
 
-class DocumentCollisionsTest : public testing_support::TestEnv {
+class DocumentCollisionsTest : public testing_support::DemoEnv {
 protected:
-    void SetUp() override
-    {
-        TestEnv::SetUp();
-        ASSERT_NO_THROW({
-            DemoData::CreateDemoFolder(path(QStringLiteral("demo")));
-            testing_support::OpenTestDatabases(path(QStringLiteral("demo")));
-        });
-    }
-    void TearDown() override
-    {
-        testing_support::CloseTestDatabases();
-        TestEnv::TearDown();
-    }
     // Every page: no collision, and a smoke picture.
-    void check(const platform::PageDocument& doc, const QString& name)
+    static void check(const platform::PageDocument& doc, const QString& name)
     {
-        ASSERT_GE(doc.pages.size(), 1);
-        for (int p = 1; p <= int(doc.pages.size()); ++p) {
-            SCOPED_TRACE(p);
-            const auto found = PageCollisions(doc, p);
-            EXPECT_TRUE(found.isEmpty()) << qPrintable(DescribeCollisions(found).join(u'\n'));
-            EXPECT_TRUE(testing_support::SmokePng(doc, p, name));
-        }
+        testing_support::ExpectCleanPagesWithSmoke(doc, name);
     }
 };
 

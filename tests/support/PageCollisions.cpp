@@ -2,6 +2,9 @@
 
 #include "platform/PageFonts.h"
 #include "platform/PageLength.h"
+#include "support/PageOps.h"
+
+#include <gtest/gtest.h>
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -264,6 +267,17 @@ QVector<PageCollision> CollisionsExcept(const QVector<PageCollision>& collisions
             out << c;
     }
     return out;
+}
+
+void ExpectCleanPagesWithSmoke(const platform::PageDocument& doc, const QString& name)
+{
+    ASSERT_GE(doc.pages.size(), 1);
+    for (int p = 1; p <= int(doc.pages.size()); ++p) {
+        SCOPED_TRACE(p);
+        const auto found = PageCollisions(doc, p);
+        EXPECT_TRUE(found.isEmpty()) << qPrintable(DescribeCollisions(found).join(u'\n'));
+        EXPECT_TRUE(SmokePng(doc, p, name));
+    }
 }
 
 }  // namespace testing_support

@@ -43,6 +43,10 @@ QStringList DescribeCollisions(const QVector<PageCollision>& collisions);
 QVector<PageCollision> CollisionsExcept(const QVector<PageCollision>& collisions,
                                         const QStringList& listed);
 
+// Every page of a document: no collision (each one named in the failure) and a smoke picture
+// `name`-<page>.png.
+void ExpectCleanPagesWithSmoke(const platform::PageDocument& doc, const QString& name);
+
 // The inked box (cm) of every text line of a page, as the collision count sees it.
 struct InkedText {
     QString text;

@@ -104,6 +104,21 @@ void DbEnv::TearDown()
     TestEnv::TearDown();
 }
 
+void DemoEnv::SetUp()
+{
+    TestEnv::SetUp();
+    ASSERT_NO_THROW({
+        DemoData::CreateDemoFolder(path(QStringLiteral("demo")));
+        OpenTestDatabases(path(QStringLiteral("demo")));
+    });
+}
+
+void DemoEnv::TearDown()
+{
+    CloseTestDatabases();
+    TestEnv::TearDown();
+}
+
 platform::Connection& DbEnv::own() { return *core::state().mConnOwn; }
 platform::Connection& DbEnv::exportDb() { return *core::state().mConnExport; }
 platform::Connection& DbEnv::ref() { return *core::state().mConnRef; }

@@ -40,4 +40,12 @@ protected:
     platform::Connection& goods();
 };
 
+// A fresh demo folder ("demo" in the program folder, as the program creates it) with its
+// databases open in core::state().
+class DemoEnv : public TestEnv {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 }  // namespace testing_support
