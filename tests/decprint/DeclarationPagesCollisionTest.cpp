@@ -17,22 +17,14 @@ using namespace testing_support;
 
 namespace {
 
-class DeclarationPagesTest : public TestEnv {
+class DeclarationPagesTest : public DemoEnv {
 protected:
     void SetUp() override
     {
-        TestEnv::SetUp();
-        const QString demo = path(QStringLiteral("demo"));
-        DemoData::CreateDemoFolder(demo);
-        OpenTestDatabases(demo);
+        DemoEnv::SetUp();
         core::state().mFontName1 = QStringLiteral("Cordia New");
         core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
         core::state().bPrintOwnConn = true;
-    }
-    void TearDown() override
-    {
-        CloseTestDatabases();
-        TestEnv::TearDown();
     }
 };
 

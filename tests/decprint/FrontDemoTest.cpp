@@ -11,22 +11,14 @@ using namespace decprint;
 using namespace testing_support;
 
 namespace {
-class FrontDemoTest : public TestEnv {
+class FrontDemoTest : public DemoEnv {
 protected:
     void SetUp() override
     {
-        TestEnv::SetUp();
-        const QString demo = path(QStringLiteral("demo"));
-        DemoData::CreateDemoFolder(demo);
-        OpenTestDatabases(demo);
+        DemoEnv::SetUp();
         core::state().mFontName1 = QStringLiteral("Cordia New");
         core::state().mForwardCharge = QStringLiteral("Forwarding");
         core::state().bPrintOwnConn = true;
-    }
-    void TearDown() override
-    {
-        CloseTestDatabases();
-        TestEnv::TearDown();
     }
     // The print state of a demo declaration on the unattended road, as the window loads it.
     DecPrintState load(platform::PageCanvas& vp, const QString& refno) const
