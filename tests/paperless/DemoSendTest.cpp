@@ -25,18 +25,7 @@ protected:
     // the demo declaration queued.
     QString OpenQueuedDemo()
     {
-        const QString demo = path(QStringLiteral("demo"));
-        DemoData::CreateDemoFolder(demo, QStringLiteral(WEXIL_VAN_CLIENT));
-        QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
-        EXPECT_TRUE(ini.open(QIODevice::Append));
-        ini.write("LOG_DATE=20261212\r\n");
-        ini.close();
-        testing_support::OpenTestDatabases(demo);
-        core::ProgramState& s = core::state();
-        s.mCheckLog = QStringLiteral("Y");
-        s.mVanName = QStringLiteral("CQFDZ/PDR");
-        s.mConnOwn->Execute(QStringLiteral("update short_hdr set status='O' where transno='DEMO000000001'"));
-        return demo;
+        return testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT));
     }
 };
 

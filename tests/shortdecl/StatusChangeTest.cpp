@@ -55,17 +55,7 @@ protected:
 
 TEST_F(DemoStatusChangeTest, SendReceiveRefreshesTheOpenEditor)
 {
-    const QString demo = path(QStringLiteral("demo"));
-    DemoData::CreateDemoFolder(demo, QStringLiteral(WEXIL_VAN_CLIENT));
-    QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("LOG_DATE=20261212\r\n");
-    ini.close();
-    testing_support::OpenTestDatabases(demo);
-    core::ProgramState& s = core::state();
-    s.mCheckLog = QStringLiteral("Y");
-    s.mVanName = QStringLiteral("CQFDZ/PDR");
-    s.mConnOwn->Execute(QStringLiteral("update short_hdr set status='O' where transno='DEMO000000001'"));
+    const QString demo = testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT));
 
     frmShort e;
     e.Form_Load();
@@ -78,7 +68,7 @@ TEST_F(DemoStatusChangeTest, SendReceiveRefreshesTheOpenEditor)
     window.Form_Load();
     window.Form_Activate();
     window.SSCommand2_Click();
-    ASSERT_EQ(s.mConnOwn->Query(QStringLiteral("select STATUS from short_hdr where transno='DEMO000000001'")).Field(0),
+    ASSERT_EQ(core::state().mConnOwn->Query(QStringLiteral("select STATUS from short_hdr where transno='DEMO000000001'")).Field(0),
               QStringLiteral("A"));
     EXPECT_EQ(e.Label4->text(), QStringLiteral("FINISHED"));
     EXPECT_TRUE(e.mLocked);

@@ -104,6 +104,21 @@ void DbEnv::TearDown()
     TestEnv::TearDown();
 }
 
+QString OpenQueuedDemo(const QString& folder, const QString& vanClient)
+{
+    DemoData::CreateDemoFolder(folder, vanClient);
+    QFile ini(folder + QStringLiteral("/van/client/van-client.ini"));
+    EXPECT_TRUE(ini.open(QIODevice::Append));
+    ini.write("LOG_DATE=20261212\r\n");
+    ini.close();
+    OpenTestDatabases(folder);
+    core::ProgramState& s = core::state();
+    s.mCheckLog = QStringLiteral("Y");
+    s.mVanName = QStringLiteral("CQFDZ/PDR");
+    s.mConnOwn->Execute(QStringLiteral("update short_hdr set status='O' where transno='DEMO000000001'"));
+    return folder;
+}
+
 void DemoEnv::SetUp()
 {
     TestEnv::SetUp();

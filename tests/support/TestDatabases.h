@@ -40,6 +40,11 @@ protected:
     platform::Connection& goods();
 };
 
+// The demo folder `folder` with the stand-in VAN client `vanClient` logging under the tests'
+// frozen day (2026-12-12), opened into core::state() with the send-log check on, and the demo
+// declaration queued in the Outbox. Returns the folder.
+QString OpenQueuedDemo(const QString& folder, const QString& vanClient);
+
 // A fresh demo folder ("demo" in the program folder, as the program creates it) with its
 // databases open in core::state().
 class DemoEnv : public TestEnv {
