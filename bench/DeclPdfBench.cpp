@@ -9,7 +9,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -44,7 +44,7 @@ void fill(platform::Connection& exp, const QString& refno, int items)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const bool smoke = app.arguments().contains(QStringLiteral("--smoke"));
     const int runs = smoke ? 1 : 5;
     QTemporaryDir dir;

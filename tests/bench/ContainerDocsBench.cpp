@@ -9,7 +9,7 @@
 #include "platform/PdfOutput.h"
 #include "support/TestDatabases.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -57,7 +57,7 @@ void Fill(platform::Connection& own, platform::Connection& exp, platform::Connec
 int main(int argc, char** argv)
 {
     testing_support::UseHeadlessPlatform();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("HOME", dir.path().toUtf8());
     testing_support::CreateTestDatabases(dir.path());

@@ -10,7 +10,7 @@
 #include "reports/TransactionReport.h"
 #include "support/TestDatabases.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -59,7 +59,7 @@ QDate FillLog(platform::Connection& own, int sends, int month)
 int main(int argc, char** argv)
 {
     testing_support::UseHeadlessPlatform();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const bool smoke = app.arguments().contains(QStringLiteral("--smoke"));
     const int runs = smoke ? 1 : 3;
     QTemporaryDir dir;

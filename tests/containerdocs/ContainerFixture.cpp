@@ -1,4 +1,4 @@
-#include "ContainerFixture.h"
+#include "containerdocs/ContainerFixture.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The page headers of the three forms over a table of declarations (container, car, air): every
 // text and its place, the address on one or two lines by its measured width, the lookups and the
 // requested change, the frame and the signature blocks.
-#include "ContainerFixture.h"
+#include "containerdocs/ContainerFixture.h"
 #include "containerdocs/PortChangeRequest.h"
 #include "containerdocs/TransferSlip.h"
 #include "containerdocs/VesselChangeRequest.h"

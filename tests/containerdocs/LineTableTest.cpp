@@ -1,7 +1,7 @@
 // The line table of the container documents: seven rows a page, the page break, running totals
 // and units, the exporter of each line, positions and offsets, and the loading rules (bound
 // values, missing columns and tables reported once, declarations without lines).
-#include "ContainerFixture.h"
+#include "containerdocs/ContainerFixture.h"
 #include "containerdocs/PortChangeRequest.h"
 #include "containerdocs/TransferSlip.h"
 #include "containerdocs/VesselChangeRequest.h"

@@ -1,5 +1,5 @@
 // The control document of the 3PL feature.
-#include "PaperlessFixture.h"
+#include "paperless/PaperlessFixture.h"
 #include "paperless/ControlDocument.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // document, every declaration is either still in the Outbox (status O, no send-log row) or sent
 // (status W with its send-log rows), no declaration is handed to the VAN twice, and the database
 // is intact.
-#include "PaperlessFixture.h"
+#include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "paperless/SendRun.h"
 #include "schema/DemoData.h"

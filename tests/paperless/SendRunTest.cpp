@@ -1,6 +1,6 @@
 // The send run: log judging, profile screening, folder refusals, and whole runs with the stand-in
 // VAN client program.
-#include "PaperlessFixture.h"
+#include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "paperless/SendHandOver.h"
 #include "paperless/SendRun.h"

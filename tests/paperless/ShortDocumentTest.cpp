@@ -1,5 +1,5 @@
 // The short declaration document: byte for byte, its file name and its refusals.
-#include "PaperlessFixture.h"
+#include "paperless/PaperlessFixture.h"
 #include "paperless/ShortDocument.h"
 #include "core/ProgramState.h"
 #include "platform/Clock.h"

@@ -1,4 +1,4 @@
-#include "HttpServer.h"
+#include "refdownload/HttpServer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // The importer frame: presence test, configured name, archives, reading, one transaction per file,
 // cancel and the status texts.
-#include "LineBuilder.h"
+#include "refdownload/LineBuilder.h"
 #include "platform/Codec874.h"
 #include "platform/Zip.h"
 #include "refdownload/RefImport.h"

@@ -1,5 +1,5 @@
 // The fixed-width lines of the reference files and their import, line by line.
-#include "LineBuilder.h"
+#include "refdownload/LineBuilder.h"
 #include "refdownload/RefLines.h"
 #include "support/TestDatabases.h"
 

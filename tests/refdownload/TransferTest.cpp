@@ -1,5 +1,5 @@
 // Transfer of one address into a folder against a local server.
-#include "HttpServer.h"
+#include "refdownload/HttpServer.h"
 #include "refdownload/Inet.h"
 #include "refdownload/Module3.h"
 #include "support/TestEnv.h"

@@ -1,6 +1,6 @@
 // An accepted short declaration of a customer who takes a PDF: the reader saves the amended
 // export declaration as a PDF in the customer's PDF folder, without a dialog.
-#include "ResponseFixture.h"
+#include "responses/ResponseFixture.h"
 
 #include "core/ProgramState.h"
 #include "paperless/AmendedDeclarationPdf.h"

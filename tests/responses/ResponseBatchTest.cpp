@@ -1,7 +1,7 @@
 // The response reader over many files: files recorded together in batches, a file that fails
 // among them, and what a run stopped between its commits and its deletions leaves for the next
 // run (stopped in process at each stage, and a child process killed at random moments).
-#include "ResponseFixture.h"
+#include "responses/ResponseFixture.h"
 
 #include "core/ProgramState.h"
 #include "paperless/ResponseFiles.h"

@@ -1,5 +1,5 @@
 // The response reader over response files in a VAN inbound folder.
-#include "ResponseFixture.h"
+#include "responses/ResponseFixture.h"
 
 #include "core/ProgramState.h"
 #include "paperless/ResponseFiles.h"

@@ -1,5 +1,5 @@
 // The response table's numbering and rows, the activity row and the automatic print request.
-#include "ResponseFixture.h"
+#include "responses/ResponseFixture.h"
 
 #include "core/ProgramState.h"
 #include "paperless/ActivityResponse.h"

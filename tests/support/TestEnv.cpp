@@ -2,14 +2,31 @@
 
 #include "platform/Clock.h"
 #include "platform/ExitHook.h"
-#include "ui/ModalDialog.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 
 namespace testing_support {
+
+namespace {
+std::function<void(TestEnv&)>& windowsSetUp()
+{
+    static std::function<void(TestEnv&)> setUp;
+    return setUp;
+}
+std::function<void()>& windowsTearDown()
+{
+    static std::function<void()> tearDown;
+    return tearDown;
+}
+}  // namespace
+
+void TestEnv::SetWindowsSetUp(std::function<void(TestEnv&)> setUp, std::function<void()> tearDown)
+{
+    windowsSetUp() = std::move(setUp);
+    windowsTearDown() = std::move(tearDown);
+}
 
 void TestEnv::SetUp()
 {
@@ -28,15 +45,14 @@ void TestEnv::SetUp()
     platform::SetPrompter(prompter);
     platform::Clock::set(defaultNow());
     platform::SetExitHook([](int code) { throw platform::ProgramExit(code); });
-    ui::SetModalHook([this](QDialog& d) {
-        shownDialogs << d.objectName();
-        return int(QDialog::Rejected);
-    });
+    if (windowsSetUp())
+        windowsSetUp()(*this);
 }
 
 void TestEnv::TearDown()
 {
-    ui::SetModalHook({});
+    if (windowsTearDown())
+        windowsTearDown()();
     platform::SetExitHook({});
     platform::Clock::reset();
     platform::SetPrompter(nullptr);

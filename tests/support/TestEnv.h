@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace testing_support {
@@ -17,6 +18,11 @@ namespace testing_support {
 void UseHeadlessPlatform();
 
 class TestEnv : public ::testing::Test {
+public:
+    // What the window tests' entry adds to every test's set-up and tear-down (the modal seam);
+    // the logic tests run without it.
+    static void SetWindowsSetUp(std::function<void(TestEnv&)> setUp, std::function<void()> tearDown);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -27,12 +33,15 @@ protected:
     void writeFile(const QString& name, const QByteArray& bytes) const;
     QByteArray readFile(const QString& name) const;
 
+public:
     std::shared_ptr<ScriptedPrompter> prompter;
     // objectNames of the modal windows of our own that were run; none blocks: each is closed
     // at once with Rejected unless a test installs its own ui::SetModalHook.
     QStringList shownDialogs;
     // The clock stands at this moment unless a test sets another.
     static QDateTime defaultNow() { return QDateTime(QDate(2026, 12, 12), QTime(10, 30, 15)); }
+
+protected:
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;

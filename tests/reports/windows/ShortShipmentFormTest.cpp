@@ -1,5 +1,5 @@
 // The short-shipment form composed without a window: frame, rows, totals, paging, both passes.
-#include "ReportsFixture.h"
+#include "reports/ReportsFixture.h"
 #include "platform/PageCanvas.h"
 #include "reports/ShortShipmentForm.h"
 #include "reports/windows/frmPrnDoc3.h"

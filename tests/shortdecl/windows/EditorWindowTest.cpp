@@ -1,6 +1,6 @@
 // The editor window: its first activation, the loading of a record with the status rules, the
 // lists, the close question, and the road of one declaration from New to a Manual filing.
-#include "EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 #include "paperless/windows/frmSaveXml.h"
 
 #include "shortdecl/windows/LineGrid.h"

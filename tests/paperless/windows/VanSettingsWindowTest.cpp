@@ -1,5 +1,5 @@
 // The VAN settings window, the VAN choice window and the manual XML save window.
-#include "PaperlessFixture.h"
+#include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "decl/Module4.h"
 #include "paperless/windows/frmEDISetup.h"

@@ -1,6 +1,6 @@
 // Search and find next: the three search fields, the order of the matches, the messages, and the
 // statements per database kind.
-#include "EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 
 #include "decl/EditorQueries.h"
 

@@ -1,7 +1,7 @@
 // The reference download window and the Internet access dialog, driven through their handlers
 // against a local server.
-#include "HttpServer.h"
-#include "LineBuilder.h"
+#include "refdownload/HttpServer.h"
+#include "refdownload/LineBuilder.h"
 #include "core/mdINIBas.h"
 #include "platform/Codec874.h"
 #include "ui/ModalDialog.h"

@@ -1,5 +1,5 @@
 // The declaration list workbook and the goods-control-list text files, with their windows.
-#include "ReportsFixture.h"
+#include "reports/ReportsFixture.h"
 #include "platform/Codec874.h"
 #include "platform/UserSettings.h"
 #include "platform/Workbook.h"

@@ -1,5 +1,5 @@
 // The XML error viewer: recording schema errors against their declarations and moving the file.
-#include "ResponseFixture.h"
+#include "responses/ResponseFixture.h"
 
 #include "paperless/windows/frmViewError.h"
 

@@ -1,7 +1,7 @@
 // The line pick of the grid's line-number button and the key rule of the unit columns: the row is
 // filled again from the export declaration line after the line window, without the package-unit
 // step; goods and package units turn to capitals, the weight unit does not.
-#include "EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 #include "shortdecl/CellChecks.h"
 #include "shortdecl/windows/LineGrid.h"
 #include "shortdecl/windows/LineGridDelegate.h"

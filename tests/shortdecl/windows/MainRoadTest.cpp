@@ -3,7 +3,7 @@
 // previous and next, copy, Ref. No. change, delete, Outbox, edit after sending with a reason, and
 // a declaration filed by hand in Manual mode with its figures written back into the export
 // declaration. Each step checks the stored rows and the messages shown.
-#include "EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 
 #include "shortdecl/windows/frmChangeTran.h"
 #include "shortdecl/windows/frmGetExport.h"

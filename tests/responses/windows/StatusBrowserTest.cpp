@@ -1,5 +1,5 @@
 // The status browser: list queries, heading sorts, the responses list and the Outbox action.
-#include "ResponseFixture.h"
+#include "responses/ResponseFixture.h"
 
 #include "core/ProgramState.h"
 #include "paperless/windows/frmBrCont.h"

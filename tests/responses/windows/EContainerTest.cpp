@@ -1,5 +1,5 @@
 // The e-container report: its queries, range, page texts and HTML export.
-#include "ResponseFixture.h"
+#include "responses/ResponseFixture.h"
 
 #include "paperless/EContainerReport.h"
 #include "paperless/windows/frmRptECont.h"

@@ -1,6 +1,6 @@
 // Previous and next: Ref. No. order over every status, the ends of the table, the save before a
 // move, and the statements per database kind.
-#include "EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 
 #include "decl/EditorQueries.h"
 

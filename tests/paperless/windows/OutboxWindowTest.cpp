@@ -1,5 +1,5 @@
 // The Outbox window: its two lists, the moves between them and the refusal to close during a run.
-#include "PaperlessFixture.h"
+#include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "paperless/windows/frmSend.h"
 

@@ -1,6 +1,6 @@
 // Queueing into the Outbox, editing a sent declaration with a recorded reason, the Ref. No.
 // change refusals and the filing by hand.
-#include "EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 
 #include "decl/QueueRules.h"
 #include "decl/ShortRecord.h"

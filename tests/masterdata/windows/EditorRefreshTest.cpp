@@ -2,7 +2,7 @@
 #include "masterdata/windows/frmCompany.h"
 #include "masterdata/windows/frmRFPKG.h"
 #include "shell/windows/WindowWiring.h"
-#include "shortdecl/EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 
 namespace {
 

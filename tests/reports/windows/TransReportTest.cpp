@@ -1,5 +1,5 @@
 // The transaction report: SQL per database kind, paging and totals, the workbook and the window.
-#include "ReportsFixture.h"
+#include "reports/ReportsFixture.h"
 #include "platform/Workbook.h"
 #include "platform/Zip.h"
 #include "reports/TransReportSql.h"

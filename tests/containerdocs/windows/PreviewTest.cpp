@@ -1,7 +1,7 @@
 // The preview windows of the container documents: loading on the first activation only, page
 // navigation, scroll bar and label, zoom lists, go-to writing the clamped page back, printing,
 // set-up, commands disabled while composing, the button sets and the window sizes.
-#include "ContainerFixture.h"
+#include "containerdocs/ContainerFixture.h"
 #include "containerdocs/windows/frmPrnDoc1.h"
 #include "containerdocs/windows/frmPrnDoc2.h"
 #include "containerdocs/windows/frmPrnDoc2B.h"

@@ -1,6 +1,6 @@
 // The export declaration behind a declaration number and the warning on lines whose shipped
 // quantities still equal the declared ones.
-#include "EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 
 #include "core/ProgramState.h"
 #include "shortdecl/UnchangedLines.h"

@@ -1,6 +1,6 @@
 // Filling a short declaration from an export declaration: the header, the refusal of a declaration
 // that another short declaration covers, the goods-transport number and the copy of the lines.
-#include "EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 #include "ui/ModalDialog.h"
 
 #include "core/ProgramState.h"

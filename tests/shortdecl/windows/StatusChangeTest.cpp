@@ -1,6 +1,6 @@
 // A short declaration whose status changes underneath the open editor (a send run, the response
 // reader): the editor shows it again as stored, and a save of the stale screen is refused.
-#include "EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 
 #include "core/ProgramState.h"
 #include "paperless/windows/frmSend.h"

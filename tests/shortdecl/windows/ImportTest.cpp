@@ -1,7 +1,7 @@
 // The import of lines from a workbook: the header and row rules of the file, its checks before
 // anything is written, and the lines written from single- and several-declaration files (.xlsx
 // made here, .xls from tests/fixtures/import).
-#include "EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 #include "core/MyFuncFormat.h"
 #include "core/ProgramState.h"
 #include "platform/Workbook.h"

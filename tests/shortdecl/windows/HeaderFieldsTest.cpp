@@ -1,6 +1,6 @@
 // The header fields: transport mode, province, load port, package and weight units, the totals,
 // the exporter with its 3PL list, the goods transport document and the declaration number.
-#include "EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 
 #include "shortdecl/HeaderFields.h"
 

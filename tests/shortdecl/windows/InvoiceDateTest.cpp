@@ -1,6 +1,6 @@
 // The invoice date of a line keeps its date value from loading to storing: it is shown
 // "dd/mm/yy" but never read back from that text.
-#include "EditorFixture.h"
+#include "shortdecl/windows/EditorFixture.h"
 #include "shortdecl/windows/LineGrid.h"
 
 #include <QDate>

@@ -1,0 +1,32 @@
+// Entry of the window tests: a QApplication on the offscreen platform with the Thai font aliases
+// and the program's read-only look; every test's modal windows of our own are recorded and closed
+// at once with Rejected unless the test installs its own ui::SetModalHook. Or the write loop of a
+// kill test's child (support/KillRun.h).
+#include "support/KillRun.h"
+#include "support/TestEnv.h"
+#include "ui/ModalDialog.h"
+#include "ui/WindowFit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing_support::UseHeadlessPlatform();
+    QApplication app(argc, argv);
+    // A child of a kill test runs its write loop instead of the tests.
+    if (const int code = testing_support::RunKillChildFromEnvironment(); code >= 0)
+        return code;
+    ui::InstallReadOnlyLook(app);
+    testing_support::TestEnv::SetWindowsSetUp(
+        [](testing_support::TestEnv& env) {
+            ui::SetModalHook([&env](QDialog& d) {
+                env.shownDialogs << d.objectName();
+                return int(QDialog::Rejected);
+            });
+        },
+        [] { ui::SetModalHook({}); });
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
