@@ -257,6 +257,7 @@ void frmPrintDecEX::Form_Activate()
     }
     mRendering = true;
     setEnabled(false);
+    const qsizetype before = p.w.warnings.size();
     p.Form_Activate();
     setEnabled(true);
     mRendering = false;
@@ -266,6 +267,7 @@ void frmPrintDecEX::Form_Activate()
     }
     mActivated = true;
     showState();
+    showWarnings(before);
     view->documentChanged();
     Page_Change();
 }
@@ -333,9 +335,11 @@ void frmPrintDecEX::Render()
     mRendering = true;
     setEnabled(false);
     const int before = int(logic().w.issues.size());
+    const qsizetype warningsBefore = logic().w.warnings.size();
     Step(proc("DoDocument"), kLineCompose, [&] { DoDocument(); });
     setEnabled(true);
     mRendering = false;
+    showWarnings(warningsBefore);
     view->documentChanged();
     view->setPageShown(1);
     Page_Change();
@@ -345,6 +349,19 @@ void frmPrintDecEX::Render()
         const decprint::ComposeIssue issue = p.w.issues[before];
         modAutoErrHandler::ProjectErrorHandler(issue.section, platform::err::DbGenericError, issue.message, kLineCompose);
     }
+}
+
+void frmPrintDecEX::showWarnings(qsizetype from)
+{
+    mWarnings.clear();
+    const QStringList& all = logic().w.warnings;
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < all.size(); ++i)
+        if (!mWarnings.contains(all[i]))
+            mWarnings << all[i];
+    lblStatus->setText(mWarnings.join(QStringLiteral("; ")));
+    lblStatus->setToolTip(mWarnings.join(QLatin1Char('\n')));
+    lblStatus->setVisible(!mWarnings.isEmpty());
+    Form_Resize();
 }
 
 void frmPrintDecEX::Page_Change()
