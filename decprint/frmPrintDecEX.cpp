@@ -238,6 +238,11 @@ QComboBox* frmPrintDecEX::combo(int index) const
 void frmPrintDecEX::resizeEvent(QResizeEvent* e)
 {
     PreviewShell::resizeEvent(e);
+    placePanel();
+}
+
+void frmPrintDecEX::placePanel()
+{
     // The options stand right of the preview; the preview takes the rest.
     const int top = 60;
     const int panelW = std::min(kPanelWidth, std::max(120, width() / 3));
@@ -360,8 +365,12 @@ void frmPrintDecEX::showWarnings(qsizetype from)
             mWarnings << all[i];
     lblStatus->setText(mWarnings.join(QStringLiteral("; ")));
     lblStatus->setToolTip(mWarnings.join(QLatin1Char('\n')));
-    lblStatus->setVisible(!mWarnings.isEmpty());
-    Form_Resize();
+    // The preview makes room for the status line only when it comes or goes.
+    if (lblStatus->isHidden() != mWarnings.isEmpty()) {
+        lblStatus->setVisible(!mWarnings.isEmpty());
+        Form_Resize();
+        placePanel();
+    }
 }
 
 void frmPrintDecEX::Page_Change()

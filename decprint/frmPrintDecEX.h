@@ -140,6 +140,7 @@ protected:
 
 private:
     void buildPanel();
+    void placePanel();
     void showState();
     // Composes the page CurPage with the window disabled, then shows it.
     void Render();
