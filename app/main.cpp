@@ -2,9 +2,9 @@
 #include "platform/ProgramFolder.h"
 #include "schema/DemoData.h"
 #include "ui/LoadedWindows.h"
-#include "shell/MDIForm1.h"
+#include "shell/windows/MDIForm1.h"
 #include "shortdecl/ImportWorkbook.h"
-#include "shell/frmSplash.h"
+#include "shell/windows/frmSplash.h"
 #include "ui/QtPrompter.h"
 #include "ui/WindowFit.h"
 

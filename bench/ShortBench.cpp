@@ -10,7 +10,7 @@
 #include "schema/DemoData.h"
 #include "schema/EmbeddedSchema.h"
 #include "shortdecl/ExportCopy.h"
-#include "shortdecl/frmShort.h"
+#include "shortdecl/windows/frmShort.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "ui/ModalDialog.h"

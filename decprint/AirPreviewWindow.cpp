@@ -3,8 +3,8 @@
 #include "core/modAutoErrHandler.h"
 #include "decprint/AirDocLayout.h"
 #include "platform/Prompter.h"
-#include "reports/PageView.h"
-#include "reports/PrintOutput.h"
+#include "ui/PageView.h"
+#include "ui/PrintOutput.h"
 
 #include <QPrinter>
 #include <QPushButton>

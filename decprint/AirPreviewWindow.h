@@ -1,7 +1,7 @@
 #pragma once
 // What the two air-document preview windows share beyond the preview shell: a "Go to Page"
 // button and the page label after every move, without recomposing.
-#include "reports/PreviewShell.h"
+#include "ui/PreviewShell.h"
 
 class QPushButton;
 

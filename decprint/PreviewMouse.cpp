@@ -2,7 +2,7 @@
 
 #include "decprint/PrintWindowActions.h"
 #include "platform/PageCanvas.h"
-#include "reports/PageView.h"
+#include "ui/PageView.h"
 
 #include <QMouseEvent>
 

@@ -9,8 +9,8 @@
 #include "decprint/frmPrnDecBackEX.h"
 #include "decprint/frmPrnDecEX.h"
 #include "platform/Prompter.h"
-#include "reports/PageView.h"
-#include "reports/PrintOutput.h"
+#include "ui/PageView.h"
+#include "ui/PrintOutput.h"
 #include "ui/ModalDialog.h"
 
 #include <QButtonGroup>

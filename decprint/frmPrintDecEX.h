@@ -9,7 +9,7 @@
 // While a page is being composed the whole window is disabled: no command, switch or mouse
 // handler runs half-way through a composition.
 #include "decprint/DecPrintSession.h"
-#include "reports/PreviewShell.h"
+#include "ui/PreviewShell.h"
 
 #include <QPointer>
 #include <QPointF>

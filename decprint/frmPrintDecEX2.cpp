@@ -4,8 +4,8 @@
 #include "core/modAutoErrHandler.h"
 #include "decprint/frmPrnDecEX2.h"
 #include "platform/Prompter.h"
-#include "reports/PageView.h"
-#include "reports/PrintOutput.h"
+#include "ui/PageView.h"
+#include "ui/PrintOutput.h"
 #include "ui/ModalDialog.h"
 
 #include <QCloseEvent>

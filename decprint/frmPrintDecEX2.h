@@ -7,7 +7,7 @@
 // The sheet's rows are kept in memory for the window's life; nothing of the export database's
 // tables is written or deleted.
 #include "decprint/AttachSheet.h"
-#include "reports/PreviewShell.h"
+#include "ui/PreviewShell.h"
 
 #include <QPoint>
 #include <functional>

@@ -13,7 +13,7 @@
 #include "decprint/frmPrnEBill_EX.h"
 #include "decprint/frmSetFormPaper.h"
 #include "platform/Prompter.h"
-#include "reports/PageView.h"
+#include "ui/PageView.h"
 #include "ui/ModalDialog.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "core/modAutoErrHandler.h"
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
-#include "reports/PageView.h"
+#include "ui/PageView.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 #include "decprint/PrintWindowActions.h"
 #include "decprint/frmPrintBack.h"
 #include "platform/Prompter.h"
-#include "reports/PageView.h"
-#include "reports/PrintOutput.h"
+#include "ui/PageView.h"
+#include "ui/PrintOutput.h"
 #include "ui/ModalDialog.h"
 
 #include <QCloseEvent>

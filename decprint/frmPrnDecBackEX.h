@@ -7,7 +7,7 @@
 //
 // While the pages are being composed the whole window is disabled.
 #include "decprint/DecPrintSession.h"
-#include "reports/PreviewShell.h"
+#include "ui/PreviewShell.h"
 
 #include <QPointF>
 #include <functional>

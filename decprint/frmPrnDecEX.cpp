@@ -9,7 +9,7 @@
 #include "decprint/frmPrnAirDocEXA.h"
 #include "platform/PdfOutput.h"
 #include "platform/Prompter.h"
-#include "reports/PageView.h"
+#include "ui/PageView.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "decprint/AttachSheet.h"
 #include "decprint/frmPrintDecEX2.h"
 #include "platform/Prompter.h"
-#include "reports/PageView.h"
+#include "ui/PageView.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "decprint/frmPrnEBill_EX.h"
 
-#include "reports/PageView.h"
+#include "ui/PageView.h"
 
 #include <QPushButton>
 

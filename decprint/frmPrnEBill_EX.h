@@ -3,7 +3,7 @@
 // previews it, prints it and sets up the printer. It closes itself after the message when the
 // declaration cannot be paid with the form.
 #include "decprint/EBillForm.h"
-#include "reports/PreviewShell.h"
+#include "ui/PreviewShell.h"
 
 namespace decprint {
 

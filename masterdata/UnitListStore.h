@@ -3,11 +3,12 @@
 // database without their windows: the grid columns, the rows read in code order, and the
 // write of one row (insert or update by the code it was read under) and its deletion. Values
 // reach the statements as bound parameters only; table and column names are fixed here.
-#include "masterdata/MasterGridModel.h"
+#include "masterdata/GridRows.h"
 #include "platform/Db.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <optional>
 
 namespace UnitListStore {

@@ -206,10 +206,7 @@ Page* PageCanvas::drawingPage()
 
 std::shared_ptr<const BoxLayout> PageCanvas::layoutFor(const QString& text, double widthTwips, bool wrap)
 {
-    const QString key = text + QChar(0x1F) + mFont.face + QChar(0x1F) + QString::number(mFont.points)
-        + (mFont.bold ? u'B' : u'-') + (mFont.strike ? u'S' : u'-') + QChar(0x1F)
-        + QString::number(widthTwips, 'f', 3) + QChar(0x1F) + QString::number(mSpacingPercent)
-        + QChar(0x1F) + QString::number(mSpacingTwips) + (wrap ? u'W' : u'-');
+    const LayoutKey key{text, mFont, widthTwips, mSpacingPercent, mSpacingTwips, wrap};
     auto it = mLayoutCache.constFind(key);
     if (it != mLayoutCache.constEnd())
         return *it;

@@ -17,12 +17,10 @@ QString ChopBlanks(QString s)
 // The metrics of a page font, built once per font.
 const QFontMetricsF& Metrics(const PageFontSpec& font)
 {
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> known;
-    const QString key = font.face + QLatin1Char('|') + QString::number(font.points) + (font.bold ? u'B' : u'-')
-        + (font.strike ? u'S' : u'-');
-    auto it = known.constFind(key);
+    static QHash<PageFontSpec, std::shared_ptr<QFontMetricsF>> known;
+    auto it = known.constFind(font);
     if (it == known.constEnd())
-        it = known.insert(key, std::make_shared<QFontMetricsF>(PageFonts::resolve(font)));
+        it = known.insert(font, std::make_shared<QFontMetricsF>(PageFonts::resolve(font)));
     return **it;
 }
 

@@ -4,7 +4,7 @@
 #include "core/modAutoErrHandler.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
-#include "shortdecl/EditorInputs.h"
+#include "shortdecl/GroupedNumber.h"
 #include "decl/ShortRecord.h"
 
 #include <cmath>

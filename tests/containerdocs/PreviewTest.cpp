@@ -2,10 +2,10 @@
 // navigation, scroll bar and label, zoom lists, go-to writing the clamped page back, printing,
 // set-up, commands disabled while composing, the button sets and the window sizes.
 #include "ContainerFixture.h"
-#include "containerdocs/frmPrnDoc1.h"
-#include "containerdocs/frmPrnDoc2.h"
-#include "containerdocs/frmPrnDoc2B.h"
-#include "reports/PageView.h"
+#include "containerdocs/windows/frmPrnDoc1.h"
+#include "containerdocs/windows/frmPrnDoc2.h"
+#include "containerdocs/windows/frmPrnDoc2B.h"
+#include "ui/PageView.h"
 
 #include <QApplication>
 #include <QComboBox>

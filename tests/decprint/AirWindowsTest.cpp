@@ -13,7 +13,7 @@
 #include "decprint/frmPrnAirDocEXA.h"
 #include "decprint/frmPrnEBill_EX.h"
 #include "platform/UserSettings.h"
-#include "reports/PageView.h"
+#include "ui/PageView.h"
 #include "support/ModalStandIn.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // with the mouse, printing page ranges, and the demo sheet rendered for a person to look at.
 #include "decprint/frmPrintDecEX2.h"
 #include "decprint/frmPrnDecEX2.h"
-#include "reports/PageView.h"
+#include "ui/PageView.h"
 #include "schema/DemoData.h"
 #include "support/ModalStandIn.h"
 #include "support/PageOps.h"

@@ -36,21 +36,37 @@ QString PdfText(const QString& file)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Collisions still on the pages, per layout, at most; the count may only go down. What remains
-// (the test prints the list): the item charge lines ("Fr.USD ... Pack.USD ...") and the
-// re-import declaration line of the goods bands, wrapped across the column rules at the band's
-// foot; the branch number against the rule after the tax id; the invoice-number line on the
-// rule under its box; the back page's title "กศก. 101/1" against the declaration number; the
-// back page's transit line "/ 2801 ..." on its rule; "แผ่นที่ ...." on the memo sheets.
+// The collisions left on the pages, each by name with its reason: only where the layout's own
+// fixed positions make a value meet another value or a rule. Everything else is a failure.
+struct KnownCollision {
+    const char16_t* text;  // a text the collision names
+    const char* reason;
+};
+const KnownCollision kKnown[] = {
+    {u"Inv. no. : ",
+     "the invoice-number line follows the fixed 1 cm of the B/L line and the 0.4 cm lines of the "
+     "compensation code, the declaration type and the incentive id; with all of them it starts on the "
+     "rule under its box (a list of one line stays on page 1)"},
+    {u"เลขที่ใบขนสินค้าขาเข้า",
+     "the import-declaration line's box starts on the dotted rule at the top of the item's foot; the "
+     "Thai marks of its first word reach 0.4 mm above the box"},
+    {u"ยกเว้นอากร",
+     "the customs layout prints the duty exemption where it prints the payment number; a declaration "
+     "with both has them on one place"},
+};
+
 struct LayoutCase {
     const char* paper;
     const char* name;
-    int knownCollisions;
+    int known;  // how many of the named collisions the demo's declarations show in this layout
 };
 
 TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
 {
-    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 6}, {"2", "a4", 6}, {"3", "customs", 8}};
+    QStringList named;
+    for (const KnownCollision& k : kKnown)
+        named << QString::fromUtf16(k.text);
+    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 2}, {"2", "a4", 2}, {"3", "customs", 4}};
     for (const LayoutCase& l : layouts) {
         platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
                               QString::fromLatin1(l.paper));
@@ -67,7 +83,9 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
                 EXPECT_EQ(doc.pageCount(), 2) << "front page and back page: its one invoice line stays on the front page";
             }
             const auto collisions = PageCollisions(doc);
-            total += int(collisions.size());
+            const auto unexplained = CollisionsExcept(collisions, named);
+            EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(DescribeCollisions(unexplained).join(u'\n'));
+            total += int(collisions.size() - unexplained.size());
             for (const QString& c : DescribeCollisions(collisions))
                 all << QString::fromLatin1(refno) + QLatin1Char(' ') + c;
             for (int p = 1; p <= doc.pageCount(); ++p)
@@ -82,8 +100,8 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
                     ASSERT_FALSE(c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) << "private-use code point";
             }
         }
-        std::printf("%s: %d collisions\n%s\n", l.name, total, qPrintable(all.join(QLatin1Char('\n'))));
-        EXPECT_LE(total, l.knownCollisions) << l.name;
+        std::printf("%s: %d named collisions\n%s\n", l.name, total, qPrintable(all.join(QLatin1Char('\n'))));
+        EXPECT_EQ(total, l.known) << l.name;
     }
 }
 

@@ -15,7 +15,7 @@
 #include "decprint/frmSetFormPaper.h"
 #include "platform/PageLength.h"
 #include "platform/UserSettings.h"
-#include "reports/PageView.h"
+#include "ui/PageView.h"
 #include "support/ModalStandIn.h"
 
 #include <QCheckBox>

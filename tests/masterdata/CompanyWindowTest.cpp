@@ -1,8 +1,8 @@
 // The customer file window driven by its handlers: loading, the code entry, the code-list and
 // prefix checks, the save question, save, delete and the 3PL grid.
 #include "core/ProgramState.h"
-#include "masterdata/MasterGridModel.h"
-#include "masterdata/frmCompany.h"
+#include "masterdata/windows/MasterGridModel.h"
+#include "masterdata/windows/frmCompany.h"
 #include "ui/MFormDeluxe.h"
 #include "support/ModalStandIn.h"
 #include "support/TestDatabases.h"

@@ -1,6 +1,7 @@
 // An open short declaration editor lists what the customer file and the package list saved.
-#include "masterdata/frmCompany.h"
-#include "masterdata/frmRFPKG.h"
+#include "masterdata/windows/frmCompany.h"
+#include "masterdata/windows/frmRFPKG.h"
+#include "shell/windows/WindowWiring.h"
 #include "shortdecl/EditorFixture.h"
 
 namespace {
@@ -9,6 +10,7 @@ class EditorRefreshTest : public editor_test::EditorEnv {};
 
 TEST_F(EditorRefreshTest, SavedCustomerAndPackageUnitReachTheOpenEditor)
 {
+    shell::WireWindows();
     frmShort& editor = open();
     ASSERT_EQ(editor.txtCmcode->findText(QStringLiteral("NEWCO")), -1);
 

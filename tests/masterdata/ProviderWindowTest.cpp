@@ -1,7 +1,7 @@
 // The 3PL provider file driven by its handlers: code entry, save and its checks, the two-button
 // question, the refused closing, erase with its reference counts.
 #include "core/ProgramState.h"
-#include "masterdata/frm3PL.h"
+#include "masterdata/windows/frm3PL.h"
 #include "masterdata/frm3PLStore.h"
 #include "ui/MFormDeluxe.h"
 #include "support/ModalStandIn.h"

@@ -2,10 +2,10 @@
 // and the cell values of the date columns.
 #include "core/ProgramState.h"
 #include "masterdata/UnitListStore.h"
-#include "masterdata/frm3PL.h"
-#include "masterdata/frmCompany.h"
-#include "masterdata/frmRFPKG.h"
-#include "masterdata/frmRFUNT.h"
+#include "masterdata/windows/frm3PL.h"
+#include "masterdata/windows/frmCompany.h"
+#include "masterdata/windows/frmRFPKG.h"
+#include "masterdata/windows/frmRFUNT.h"
 #include "support/TestDatabases.h"
 
 #include <QApplication>

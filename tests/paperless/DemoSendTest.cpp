@@ -2,7 +2,7 @@
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
 #include "paperless/SendRun.h"
-#include "paperless/frmSend.h"
+#include "paperless/windows/frmSend.h"
 #include "schema/DemoData.h"
 #include "support/TestDatabases.h"
 

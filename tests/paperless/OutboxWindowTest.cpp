@@ -1,7 +1,7 @@
 // The Outbox window: its two lists, the moves between them and the refusal to close during a run.
 #include "PaperlessFixture.h"
 #include "core/ProgramState.h"
-#include "paperless/frmSend.h"
+#include "paperless/windows/frmSend.h"
 
 #include <QPushButton>
 #include <QTableWidget>

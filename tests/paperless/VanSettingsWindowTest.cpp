@@ -2,9 +2,9 @@
 #include "PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "decl/Module4.h"
-#include "paperless/frmEDISetup.h"
-#include "paperless/frmPaperlessSetup.h"
-#include "paperless/frmSaveXml.h"
+#include "paperless/windows/frmEDISetup.h"
+#include "paperless/windows/frmPaperlessSetup.h"
+#include "paperless/windows/frmSaveXml.h"
 #include "platform/UserSettings.h"
 
 #include <QCheckBox>

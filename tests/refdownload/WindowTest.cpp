@@ -7,8 +7,8 @@
 #include "ui/ModalDialog.h"
 #include "platform/UserSettings.h"
 #include "refdownload/RefFiles.h"
-#include "refdownload/frmGetRef.h"
-#include "refdownload/frmSetInetAccess.h"
+#include "refdownload/windows/frmGetRef.h"
+#include "refdownload/windows/frmSetInetAccess.h"
 #include "schema/DemoRefSite.h"
 #include "support/TestDatabases.h"
 

@@ -2,8 +2,8 @@
 // with the faces the program draws: no text overlaps another, crosses a rule of the drawn sheet
 // or leaves the page. Each page is also written as a smoke picture for a person to look at.
 #include "core/ProgramState.h"
-#include "reports/frmPrnDoc1Mod.h"
-#include "reports/frmPrnDoc3.h"
+#include "reports/windows/frmPrnDoc1Mod.h"
+#include "reports/windows/frmPrnDoc3.h"
 #include "schema/DemoData.h"
 #include "support/PageCollisions.h"
 #include "support/PageOps.h"

@@ -5,8 +5,8 @@
 #include "platform/Workbook.h"
 #include "platform/Zip.h"
 #include "reports/ListExports.h"
-#include "reports/frmSaveCSV.h"
-#include "reports/frmSaveCSVtxt.h"
+#include "reports/windows/frmSaveCSV.h"
+#include "reports/windows/frmSaveCSVtxt.h"
 #include "support/KillRun.h"
 
 #include <QDir>

@@ -2,12 +2,12 @@
 #include "ReportsFixture.h"
 #include "platform/PageCanvas.h"
 #include "reports/ShortShipmentForm.h"
-#include "reports/frmPrnDoc3.h"
-#include "reports/PrintOutput.h"
+#include "reports/windows/frmPrnDoc3.h"
+#include "ui/PrintOutput.h"
 #include "ui/Icons.h"
 #include <QPushButton>
 #include <QStyle>
-#include "reports/PageView.h"
+#include "ui/PageView.h"
 #include "reports/ReportFormat.h"
 #include "platform/UserSettings.h"
 #include "support/PageOps.h"

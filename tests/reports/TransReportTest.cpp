@@ -5,8 +5,8 @@
 #include "reports/TransReportSql.h"
 #include "reports/TransReportWorkbook.h"
 #include "reports/TransactionReport.h"
-#include "reports/frmPrnDoc1Mod.h"
-#include "reports/frmTransReport.h"
+#include "reports/windows/frmPrnDoc1Mod.h"
+#include "reports/windows/frmTransReport.h"
 #include "support/PageOps.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 #include "ResponseFixture.h"
 
 #include "paperless/EContainerReport.h"
-#include "paperless/frmRptECont.h"
-#include "reports/PreviewShell.h"
+#include "paperless/windows/frmRptECont.h"
+#include "ui/PreviewShell.h"
 #include "support/PageOps.h"
 #include "ui/ModalDialog.h"
 

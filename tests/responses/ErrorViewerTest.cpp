@@ -1,7 +1,7 @@
 // The XML error viewer: recording schema errors against their declarations and moving the file.
 #include "ResponseFixture.h"
 
-#include "paperless/frmViewError.h"
+#include "paperless/windows/frmViewError.h"
 
 #include <QFileInfo>
 #include <QListWidget>

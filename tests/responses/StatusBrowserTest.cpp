@@ -2,8 +2,9 @@
 #include "ResponseFixture.h"
 
 #include "core/ProgramState.h"
-#include "paperless/frmBrCont.h"
-#include "reports/frmPrnDoc3.h"
+#include "paperless/windows/frmBrCont.h"
+#include "reports/windows/frmPrnDoc3.h"
+#include "shell/windows/WindowWiring.h"
 #include "ui/ModalDialog.h"
 #include <QCoreApplication>
 #include <QDialog>
@@ -166,6 +167,7 @@ TEST_F(StatusBrowserWindow, OutboxAction)
 
 TEST_F(StatusBrowserWindow, PrintShowsTheFormOfTheCurrentRowModally)
 {
+    shell::WireWindows();
     QString shownFor;
     QString host;
     const ui::ModalHook previous = ui::SetModalHook([&](QDialog& d) {

@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "shell/AboutInfo.h"
-#include "shell/frmAbout.h"
+#include "shell/windows/frmAbout.h"
 #include "support/TestDatabases.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "core/ProgramState.h"
 #include "platform/Zip.h"
 #include "shell/Backup.h"
-#include "shell/frmBackup.h"
+#include "shell/windows/frmBackup.h"
 #include "support/KillRun.h"
 #include "support/TestDatabases.h"
 

@@ -1,9 +1,9 @@
 // The password change and the colour choice of the login window.
 #include "core/ProgramState.h"
 #include "shell/UserMaintenance.h"
-#include "shell/frmChgPass.h"
-#include "shell/frmChooseColor.h"
-#include "shell/frmSetup.h"
+#include "shell/windows/frmChgPass.h"
+#include "shell/windows/frmChooseColor.h"
+#include "shell/windows/frmSetup.h"
 #include "support/TestDatabases.h"
 #include "support/ModalStandIn.h"
 

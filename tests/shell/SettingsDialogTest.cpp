@@ -3,7 +3,7 @@
 #include "core/modAES.h"
 #include "platform/UserSettings.h"
 #include "shell/DatabaseSettings.h"
-#include "shell/frmSetup.h"
+#include "shell/windows/frmSetup.h"
 #include "support/KillRun.h"
 #include "support/TestEnv.h"
 #include "support/ModalStandIn.h"

@@ -3,7 +3,7 @@
 #include "ui/MFormDeluxe.h"
 #include "ui/Module1.h"
 #include "shell/UserMaintenance.h"
-#include "shell/frmUser.h"
+#include "shell/windows/frmUser.h"
 #include "schema/UpgradeRun.h"
 #include "support/TestDatabases.h"
 #include "support/ModalStandIn.h"

@@ -2,9 +2,9 @@
 // and the save: its checks, one transaction, items updated in place.
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
-#include "shortdecl/DecDataGrid.h"
+#include "shortdecl/windows/DecDataGrid.h"
 #include "shortdecl/DecDataStore.h"
-#include "shortdecl/frmDecData.h"
+#include "shortdecl/windows/frmDecData.h"
 #include "support/TestDatabases.h"
 
 #include <QComboBox>

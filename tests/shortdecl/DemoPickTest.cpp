@@ -3,8 +3,8 @@
 // (The one the demo's own short declaration took already is refused, as any taken declaration.)
 #include "core/ProgramState.h"
 #include "schema/DemoData.h"
-#include "shortdecl/frmGetExport.h"
-#include "shortdecl/frmShort.h"
+#include "shortdecl/windows/frmGetExport.h"
+#include "shortdecl/windows/frmShort.h"
 #include "support/TestDatabases.h"
 #include "ui/ModalDialog.h"
 

@@ -2,7 +2,7 @@
 #include "core/ProgramState.h"
 #include "platform/Clock.h"
 #include "shortdecl/EditReason.h"
-#include "shortdecl/frmChangeTran.h"
+#include "shortdecl/windows/frmChangeTran.h"
 #include "support/TestDatabases.h"
 
 #include <QLineEdit>

@@ -3,10 +3,10 @@
 // document and an export declaration, and the editor window loaded and activated (not shown).
 // Rows of short declarations are added by the tests with addShort / addLine.
 #include "core/ProgramState.h"
-#include "shortdecl/EditorInputs.h"
-#include "shortdecl/LineGrid.h"
-#include "shortdecl/frmRefNo.h"
-#include "shortdecl/frmShort.h"
+#include "shortdecl/windows/EditorInputs.h"
+#include "shortdecl/windows/LineGrid.h"
+#include "shortdecl/windows/frmRefNo.h"
+#include "shortdecl/windows/frmShort.h"
 #include "support/TestDatabases.h"
 
 #include <QApplication>

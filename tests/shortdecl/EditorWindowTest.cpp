@@ -1,12 +1,13 @@
 // The editor window: its first activation, the loading of a record with the status rules, the
 // lists, the close question, and the road of one declaration from New to a Manual filing.
 #include "EditorFixture.h"
-#include "paperless/frmSaveXml.h"
+#include "paperless/windows/frmSaveXml.h"
 
-#include "shortdecl/LineGrid.h"
+#include "shortdecl/windows/LineGrid.h"
 #include "decl/QueueRules.h"
-#include "reports/frmPrnDoc3.h"
-#include "shortdecl/frmRefNo.h"
+#include "reports/windows/frmPrnDoc3.h"
+#include "shell/windows/WindowWiring.h"
+#include "shortdecl/windows/frmRefNo.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -189,6 +190,7 @@ TEST_F(EditorWindowTest, CloseAsksOnlyWhenChanged)
 
 TEST_F(EditorWindowTest, CommandsToOtherWindows)
 {
+    shell::WireWindows();
     frmShort& e = open();
     // The button of the VAN choice window stays hidden.
     EXPECT_TRUE(e.Command3->isHidden());
@@ -357,6 +359,7 @@ class EditorPrintTest : public EditorEnv {};
 
 TEST_F(EditorPrintTest, PrintButtonOpensTheFormOfTheShownRefNo)
 {
+    shell::WireWindows();
     addShort("ABCD000000001", "N");
     addLine("ABCD000000001", 1, 5);
     frmShort& e = open();

@@ -2,7 +2,7 @@
 // while typing and the take buttons on the test export database.
 #include "core/ProgramState.h"
 #include "shortdecl/ExportPick.h"
-#include "shortdecl/frmGetExport.h"
+#include "shortdecl/windows/frmGetExport.h"
 #include "support/TestDatabases.h"
 
 #include <QDateEdit>

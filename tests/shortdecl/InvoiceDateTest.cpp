@@ -1,7 +1,7 @@
 // The invoice date of a line keeps its date value from loading to storing: it is shown
 // "dd/mm/yy" but never read back from that text.
 #include "EditorFixture.h"
-#include "shortdecl/LineGrid.h"
+#include "shortdecl/windows/LineGrid.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -3,10 +3,10 @@
 // step; goods and package units turn to capitals, the weight unit does not.
 #include "EditorFixture.h"
 #include "shortdecl/CellChecks.h"
-#include "shortdecl/LineGrid.h"
-#include "shortdecl/LineGridDelegate.h"
+#include "shortdecl/windows/LineGrid.h"
+#include "shortdecl/windows/LineGridDelegate.h"
 #include "shortdecl/LinePick.h"
-#include "shortdecl/frmDecData.h"
+#include "shortdecl/windows/frmDecData.h"
 #include "ui/ModalDialog.h"
 #include "support/TestDatabases.h"
 

@@ -5,10 +5,10 @@
 // declaration. Each step checks the stored rows and the messages shown.
 #include "EditorFixture.h"
 
-#include "shortdecl/frmChangeTran.h"
-#include "shortdecl/frmGetExport.h"
+#include "shortdecl/windows/frmChangeTran.h"
+#include "shortdecl/windows/frmGetExport.h"
 #include "ui/ModalDialog.h"
-#include "shortdecl/frmRefNo.h"
+#include "shortdecl/windows/frmRefNo.h"
 
 #include <QCoreApplication>
 #include <QDate>

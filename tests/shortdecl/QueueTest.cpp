@@ -4,7 +4,7 @@
 
 #include "decl/QueueRules.h"
 #include "decl/ShortRecord.h"
-#include "shortdecl/frmChangeTran.h"
+#include "shortdecl/windows/frmChangeTran.h"
 #include "ui/ModalDialog.h"
 
 using namespace editor_test;

@@ -1,6 +1,6 @@
 // The Ref. No. change dialog: presets, the counter choice, the checks of a chosen number.
 #include "decl/RefNoChange.h"
-#include "shortdecl/frmRefNo.h"
+#include "shortdecl/windows/frmRefNo.h"
 #include "support/TestDatabases.h"
 
 #include <QCoreApplication>

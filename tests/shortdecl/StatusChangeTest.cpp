@@ -3,7 +3,7 @@
 #include "EditorFixture.h"
 
 #include "core/ProgramState.h"
-#include "paperless/frmSend.h"
+#include "paperless/windows/frmSend.h"
 #include "schema/DemoData.h"
 
 #include <QDir>

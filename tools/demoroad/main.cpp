@@ -13,7 +13,7 @@
 #include "schema/DemoData.h"
 #include "shell/StartupSettings.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -56,7 +56,7 @@ platform::ConnectionPtr open(const QString& connStr)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: wexil-demo-main-road <fresh demo folder> <stand-in VAN program>\n");
         return 2;

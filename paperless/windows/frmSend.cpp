@@ -1,0 +1,348 @@
+#include "paperless/windows/frmSend.h"
+
+#include "core/ProgramState.h"
+#include "core/modAutoErrHandler.h"
+#include "decl/Module4.h"
+#include "paperless/SendRun.h"
+#include "paperless/windows/XmlTreeWidget.h"
+#include "paperless/windows/frmViewError.h"
+#include "paperless/ShortDocument.h"
+#include "platform/Clock.h"
+#include "platform/Prompter.h"
+#include "ui/StatusEvents.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace mb = platform::mb;
+
+QPointer<frmSend> sLoaded;
+
+QString Proc(const char* sub) { return QStringLiteral("(Form) frmSend::Sub ") + QLatin1String(sub); }
+
+constexpr int kLineStatus = 10000;
+constexpr int kLineSetData = 10005;
+
+QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& companyCaption)
+{
+    auto* grid = new QTableWidget(0, 6, parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setHorizontalHeaderLabels({QStringLiteral("Ref. no."), QStringLiteral("Declaration no."), companyCaption,
+                                     QStringLiteral(u"จำนวนหีบห่อรวม"), QString(), QStringLiteral("Item")});
+    grid->setColumnHidden(5, true);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->verticalHeader()->setDefaultSectionSize(24);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    grid->setColumnWidth(0, 130);
+    grid->setColumnWidth(1, 130);
+    grid->setColumnWidth(2, 110);
+    grid->setColumnWidth(3, 100);
+    grid->setColumnWidth(4, 100);
+    return grid;
+}
+
+}  // namespace
+
+frmSend::frmSend(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmSend"));
+    setWindowTitle(QStringLiteral(u"รับ/ส่ง ข้อมูล"));
+    resize(980, 640);
+
+    Label1 = new QLabel(QStringLiteral(u"Outbox : รายการที่พร้อมจะส่ง "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral(u"รายการที่ยังไม่ได้ส่ง "), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    TDBGrid1 = makeGrid(this, "TDBGrid1", QStringLiteral(u"รหัสบริษัทส่งออก"));
+    TDBGrid2 = makeGrid(this, "TDBGrid2", QStringLiteral(u"รหัสบริษัท"));
+    tvwXMLDoc = new QTreeWidget(this);
+    tvwXMLDoc->setObjectName(QStringLiteral("tvwXMLDoc"));
+    tvwXMLDoc->setHeaderHidden(true);
+    SSCommand2 = new QPushButton(QStringLiteral(u"ส่ง/รับ ข้อมูล"), this);
+    SSCommand2->setObjectName(QStringLiteral("SSCommand2"));
+    SSCommand1 = new QPushButton(QStringLiteral(u"ปิด"), this);
+    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
+
+    auto* lists = new QVBoxLayout;
+    lists->addWidget(Label1);
+    lists->addWidget(TDBGrid1, 1);
+    lists->addWidget(Label2);
+    lists->addWidget(TDBGrid2, 1);
+    auto* top = new QHBoxLayout;
+    top->addLayout(lists, 3);
+    top->addWidget(tvwXMLDoc, 2);
+    prgRun = new QProgressBar(this);
+    prgRun->setObjectName(QStringLiteral("prgRun"));
+    prgRun->setRange(0, 0);
+    prgRun->setVisible(false);
+    lblPdf = new QLabel(this);
+    lblPdf->setObjectName(QStringLiteral("lblPdf"));
+    lblPdf->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblPdf->setWordWrap(true);
+    lblPdf->setMinimumWidth(0);
+    lblPdf->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(prgRun, 1);
+    buttons->addWidget(lblPdf, 3);
+    buttons->addWidget(SSCommand2);
+    buttons->addWidget(SSCommand1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+    connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
+    sLoaded = this;
+}
+
+frmSend::~frmSend() = default;
+
+frmSend* frmSend::Loaded() { return sLoaded.data(); }
+
+frmSend* frmSend::Instance()
+{
+    if (!sLoaded) {
+        auto* w = new frmSend;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->Form_Load();
+    }
+    return sLoaded.data();
+}
+
+frmSend* frmSend::Open(QMdiArea* area)
+{
+    frmSend* w = Instance();
+    if (area && !w->parentWidget()) {
+        QMdiSubWindow* frame = area->addSubWindow(w);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->setObjectName(QStringLiteral("frmSend"));
+    }
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        frame->showNormal();
+        if (area)
+            area->setActiveSubWindow(frame);
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+void frmSend::Form_Load()
+{
+    mActivated = false;
+    mRunning = false;
+}
+
+void frmSend::Form_Activate()
+{
+    if (mActivated)
+        return;
+    mActivated = true;
+    SetData();
+}
+
+void frmSend::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Form_Activate();
+}
+
+void frmSend::closeEvent(QCloseEvent* event)
+{
+    if (mRunning) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void frmSend::SetData()
+{
+    Step(Proc("SetData"), kLineSetData, [&] {
+        platform::Connection& own = core::OwnConn();
+        mOutbox = OutboxRows::Queued(own);
+        mNotSent = OutboxRows::NotQueued(own);
+    });
+    bind(TDBGrid1, mOutbox, QStringLiteral(u"click ไม่ส่ง"), true);
+    bind(TDBGrid2, mNotSent, QStringLiteral(u"click ส่ง"), false);
+}
+
+void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, const QString& buttonText, bool queued)
+{
+    const int current = grid->currentRow();
+    grid->clearContents();
+    grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const OutboxRows::Row& row = rows[r];
+        grid->setItem(r, 0, new QTableWidgetItem(row.transno));
+        grid->setItem(r, 1, new QTableWidgetItem(row.decno));
+        grid->setItem(r, 2, new QTableWidgetItem(row.cmcode));
+        auto* packs = new QTableWidgetItem(QString::number(row.totnumpack, 'g', 15));
+        packs->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->setItem(r, 3, packs);
+        grid->setItem(r, 4, new QTableWidgetItem(buttonText));
+        auto* button = new QPushButton(buttonText, grid);
+        button->setObjectName(QStringLiteral("button%1").arg(r));
+        connect(button, &QPushButton::clicked, this, [this, grid, r, queued] {
+            grid->setCurrentCell(r, 0);
+            if (queued)
+                TDBGrid1_ButtonClick(4);
+            else
+                TDBGrid2_ButtonClick(4);
+        });
+        grid->setCellWidget(r, 4, button);
+    }
+    if (current >= 0 && current < grid->rowCount())
+        grid->setCurrentCell(current, 0);
+}
+
+void frmSend::TDBGrid1_ButtonClick(int colIndex)
+{
+    const int r = TDBGrid1->currentRow();
+    if (colIndex != 4 || r < 0 || r >= mOutbox.size())
+        return;
+    const OutboxRows::Row row = mOutbox[r];
+    Step(Proc("TDBGrid1_ButtonClick"), kLineStatus,
+         [&] { OutboxRows::SetStatus(core::OwnConn(), row.transno, shortdecl::Status::NotSent); });
+    OutboxRows::InsertSorted(mNotSent, row);
+    mOutbox.removeAt(r);
+    bind(TDBGrid2, mNotSent, QStringLiteral(u"click ส่ง"), false);
+    bind(TDBGrid1, mOutbox, QStringLiteral(u"click ไม่ส่ง"), true);
+}
+
+void frmSend::TDBGrid2_ButtonClick(int colIndex)
+{
+    const int r = TDBGrid2->currentRow();
+    if (colIndex != 4 || r < 0 || r >= mNotSent.size())
+        return;
+    const OutboxRows::Row row = mNotSent[r];
+    if (!Module4::CheckVan(row.transno, core::state().mVanName)) {
+        platform::MsgBox(OutboxRows::ProfileRefusal(row.transno), mb::OKOnly | mb::Information);
+        return;
+    }
+    Step(Proc("TDBGrid2_ButtonClick"), kLineStatus,
+         [&] { OutboxRows::SetStatus(core::OwnConn(), row.transno, shortdecl::Status::Outbox); });
+    OutboxRows::InsertSorted(mOutbox, row);
+    mNotSent.removeAt(r);
+    bind(TDBGrid1, mOutbox, QStringLiteral(u"click ไม่ส่ง"), true);
+    bind(TDBGrid2, mNotSent, QStringLiteral(u"click ส่ง"), false);
+}
+
+void frmSend::SSCommand1_Click() { close(); }
+
+void frmSend::showProgress(const QString& format, int done, int total)
+{
+    prgRun->setRange(0, total);  // 0 of 0: busy
+    prgRun->setValue(done);
+    prgRun->setFormat(format);
+    prgRun->setToolTip(total > 0 ? prgRun->text() : QString());
+    // The window keeps drawing during a long run; its controls are disabled meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void frmSend::setRunning(bool running)
+{
+    mRunning = running;
+    SSCommand1->setEnabled(!running);
+    SSCommand2->setEnabled(!running);
+    prgRun->setVisible(running);
+    if (running)
+        prgRun->setRange(0, 0);
+    setEnabled(!running);
+}
+
+void frmSend::SSCommand2_Click()
+{
+    if (mRunning)
+        return;
+    QStringList outbox;
+    outbox.reserve(mOutbox.size());
+    for (const OutboxRows::Row& row : mOutbox)
+        outbox << row.transno;
+    mRunPdfs.clear();
+    lblPdf->clear();
+    lblPdf->setToolTip(QString());
+    SendRun::WindowHooks hooks;
+    hooks.setRunning = [this](bool running) { setRunning(running); };
+    hooks.receiveResponses = [this] { RecvCusres_Short(1, QString()); };
+    hooks.reload = [this] { SetData(); };
+    hooks.setVanEdiUserId = [this](const std::optional<QVariant>& id) { mVanEdiUserId = id; };
+    hooks.progress = [this](int done, int total) { showProgress(QStringLiteral(u"XML %v / %m"), done, total); };
+    SendRun::Run(outbox, mArchiveFolder, hooks);
+    ui::StatusEvents::Notify();
+}
+
+void frmSend::PdfSaved(const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    mRunPdfs << shown;
+    lblPdf->setText(QStringLiteral(u"save PDF file แล้ว : ") + shown);
+    lblPdf->setToolTip(mRunPdfs.join(QLatin1Char('\n')));
+}
+
+void frmSend::PdfWarnings(const QStringList& warnings)
+{
+    // The run's summary of PDFs lists what their composition left empty.
+    mRunPdfs << warnings;
+    lblPdf->setToolTip(mRunPdfs.join(QLatin1Char('\n')));
+}
+
+bool frmSend::SaveXMLFile(const QString& sPath, const QString& mRefnoSave)
+{
+    const ShortDocument::Result r = ShortDocument::Write(core::OwnConn(), sPath, mRefnoSave, mVanEdiUserId,
+                                                         false, platform::Clock::now());
+    mXmlFileName = r.fileName;
+    mXmlFilePath = r.path;
+    mLineCount = r.lineCount;
+    if (r.outcome == ShortDocument::Result::FolderMissing) {
+        platform::MsgBox(QStringLiteral(u"Path สำหรับ XML file : ") + sPath + QStringLiteral(u" ไม่ถูกต้อง"),
+                         mb::OKOnly | mb::Critical);
+        return false;
+    }
+    return r.outcome == ShortDocument::Result::Written;
+}
+
+namespace {
+
+// What the send window does for the response reader: its tree, the error viewer, the documents.
+class SendWindowHost : public ResponseReaderHost {
+public:
+    explicit SendWindowHost(frmSend& window) : w(window) {}
+    void SetSendWindowEnabled(bool enabled) override { w.setEnabled(enabled); }
+    void ShowDocument(const XmlTree& tree) override { XmlTreeWidget::Mirror(*w.tvwXMLDoc, tree); }
+    void OpenErrorViewer(const QString& folder) override { frmViewError::ShowOn(folder, &w); }
+    bool SaveXMLFile(const QString& folder, const QString& refno) override { return w.SaveXMLFile(folder, refno); }
+    void PdfSaved(const QString& path) override { w.PdfSaved(path); }
+    void Progress(int done, int total) override { w.showProgress(QStringLiteral(u"ผลตอบกลับ %v / %m"), done, total); }
+    void PdfWarnings(const QStringList& warnings) override { w.PdfWarnings(warnings); }
+
+private:
+    frmSend& w;
+};
+
+}  // namespace
+
+void frmSend::RecvCusres_Short(qint16 nVan, const QString& sInPath)
+{
+    SendWindowHost host(*this);
+    mResponses.RecvCusres_Short(nVan, sInPath, host);
+    mArchiveFolder = mResponses.CustomerXmlFolder;
+    ui::StatusEvents::Notify();
+}

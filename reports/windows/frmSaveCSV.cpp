@@ -1,0 +1,62 @@
+#include "reports/windows/frmSaveCSV.h"
+
+#include "core/modAutoErrHandler.h"
+#include "platform/Prompter.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+QPointer<frmSaveCSV> gLoaded;
+}  // namespace
+
+frmSaveCSV::frmSaveCSV(QWidget* parent)
+    : ListExportWindow(QStringLiteral("frmSaveCSV"), QStringLiteral(u"บันทีกข้อมูล Excel File"), QStringLiteral("PATHWEXIL"),
+                       {QStringLiteral("Ref.no."), QStringLiteral("Declaration no."), QStringLiteral(u"รหัสบริษัท"),
+                        QStringLiteral(u"จำนวนหีบห่อรวม"), QStringLiteral(u"วันที่ส่ง Paperless"), QStringLiteral("Save")},
+                       parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    Form_Load();
+}
+
+frmSaveCSV* frmSaveCSV::ShowWindow(QWidget* parent)
+{
+    if (!gLoaded) {
+        gLoaded = new frmSaveCSV(parent);
+        gLoaded->setWindowFlag(Qt::Window, true);
+    }
+    gLoaded->show();
+    gLoaded->raise();
+    gLoaded->activateWindow();
+    return gLoaded;
+}
+
+void frmSaveCSV::showEvent(QShowEvent* e)
+{
+    ListExportWindow::showEvent(e);
+    Form_Activate();
+}
+
+void frmSaveCSV::GetData()
+{
+    setRows(reports::DeclListRows());
+}
+
+void frmSaveCSV::Command2_Click()
+{
+    if (!checkBeforeSave())
+        return;
+    const QString file = reports::DeclListPath(Text1->text());
+    bool written = false;
+    Step(procText("Command2_Click"), 10045, [&] {
+        const QStringList missing = reports::WriteDeclListWorkbook(Text1->text(), tickedRefNos());
+        for (const QString& r : missing)
+            platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูล Ref.no. ") + r, platform::mb::OKOnly);
+        written = true;
+    });
+    if (!written)
+        return;  // the window stays open; nothing was reported as saved
+    platform::MsgBox(QStringLiteral(u"บันทึกข้อมูลไปที่ ") + file + QStringLiteral(u" เรียบร้อยแล้ว"), platform::mb::OKOnly);
+    close();
+}

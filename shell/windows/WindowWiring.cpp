@@ -1,0 +1,57 @@
+#include "shell/windows/WindowWiring.h"
+
+#include "masterdata/windows/CodeListNotices.h"
+#include "paperless/windows/BrowserOpeners.h"
+#include "paperless/windows/frmPaperlessSetup.h"
+#include "paperless/windows/frmSaveXml.h"
+#include "reports/windows/frmPrnDoc3.h"
+#include "shortdecl/windows/EditorOpeners.h"
+#include "shortdecl/windows/frmShort.h"
+#include "ui/MyFuncWindows.h"
+
+namespace shell {
+
+namespace {
+
+// The editor when it is open.
+frmShort* openEditor()
+{
+    frmShort* editor = frmShort::Loaded();
+    return editor && MyFunc::isLoaded(editor) ? editor : nullptr;
+}
+
+}  // namespace
+
+void WireWindows()
+{
+    static bool wired = false;
+    if (wired)
+        return;
+    wired = true;
+
+    auto& editor = shortdecl::editorOpeners();
+    editor.shortShipmentForm = [](const QString& transno, QWidget* parent, bool modal) {
+        frmPrnDoc3::ShowForm(transno, parent, modal);
+    };
+    editor.paperlessSetup = [] { frmPaperlessSetup::Open(); };
+    editor.saveXml = [](const QString& transno) { frmSaveXml::Open(transno); };
+    paperless::browserOpeners().shortShipmentForm = [](const QString& transno, QWidget* parent, bool modal) {
+        frmPrnDoc3::ShowForm(transno, parent, modal);
+    };
+
+    auto& notices = masterdata::CodeListNotices::instance();
+    QObject::connect(&notices, &masterdata::CodeListNotices::companiesSaved, [] {
+        if (frmShort* e = openEditor())
+            e->SetTData2();
+    });
+    QObject::connect(&notices, &masterdata::CodeListNotices::packageUnitsSaved, [] {
+        if (frmShort* e = openEditor())
+            e->SetTDataRFPKG();
+    });
+    QObject::connect(&notices, &masterdata::CodeListNotices::goodsUnitsSaved, [] {
+        if (frmShort* e = openEditor())
+            e->SetAdodc1();
+    });
+}
+
+}  // namespace shell

@@ -1,0 +1,106 @@
+// Queueing into the Outbox, editing a sent declaration and changing the Ref. No.
+#include "shortdecl/windows/frmShort.h"
+#include "shortdecl/windows/frmChangeTran.h"
+#include "shortdecl/windows/frmRefNo.h"
+#include "ui/ModalDialog.h"
+#include "ui/WindowFit.h"
+
+#include "core/ProgramState.h"
+#include "core/modAutoErrHandler.h"
+#include "decl/Module4.h"
+#include "platform/Db.h"
+#include "platform/Prompter.h"
+#include "decl/EditorQueries.h"
+#include "shortdecl/FormShortSupport.h"
+#include "shortdecl/windows/LineGrid.h"
+#include "decl/QueueRules.h"
+#include "shortdecl/windows/frmRefNo.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace shortdecl;
+using namespace FormShortSupport;
+namespace mb = platform::mb;
+
+void frmShort::SSCommand12_Click()
+{
+    const QString procText = Proc("SSCommand12_Click");
+    if (mTransno == QLatin1String("New"))
+        return;
+    if (!Module4::CheckVan(mTransno, core::state().mVanName)) {
+        platform::MsgBox(QueueRules::WrongProfileText(mTransno), mb::OKOnly | mb::Information);
+        return;
+    }
+    commitGridEdit();
+    if (arShortDet.isEmpty()) {
+        platform::MsgBox(QueueRules::NoLinesText(), mb::OKOnly | mb::Critical);
+        return;
+    }
+    const QString faults = QueueRules::OutboxLineFaults(
+        int(arShortDet.size()), [this](int row, int column) { return arShortDet.at(row).value(column); });
+    if (!faults.isEmpty()) {
+        platform::MsgBox(faults, mb::OKOnly | mb::Critical);
+        return;
+    }
+    GetInvDec();
+    if (platform::MsgBox(QueueRules::ConfirmOutboxText(), mb::YesNo) != mb::Yes)
+        return;
+    Step(procText, 10600, [&] { OwnConn().Execute(EditorQueries::SetStatusSql(mTransno, Status::Outbox)); });
+    Label4->setText(QStringLiteral("Outbox"));
+    GetData();
+    mChanged = false;
+}
+
+void frmShort::SSCommand13_Click()
+{
+    if (mEditSent) {
+        platform::MsgBox(QueueRules::AlreadyEditingText(), mb::OKOnly);
+        return;
+    }
+    if (IsStatus(mStatus, Status::SubGate)) {
+        platform::MsgBox(QueueRules::CannotEditText(), mb::OKOnly);
+        return;
+    }
+    mRetse.clear();
+    {
+        frmChangeTran dlg(this);
+        dlg.mForm = this;
+        ui::ExecDialog(dlg);
+    }
+    if (mRetse != QLatin1String("Y"))
+        return;
+    unlockControls();
+    SSCommand6->setEnabled(true);
+    if (IsStatus(mStatus, Status::Finished)) {
+        Text1->setReadOnly(true);
+        Image3->setEnabled(false);
+        SSCommand14->setEnabled(false);
+    }
+    setGridPermissions(true);
+    SSCommand12->setEnabled(true);
+    SSCommand2->setEnabled(true);
+    SSCommand7->setEnabled(true);
+    mEditSent = true;
+    mLocked = false;
+}
+
+void frmShort::SSCommand10_Click()
+{
+    if (mTransno.size() < 13)
+        return;
+    bool unsent = false;
+    if (!Step(Proc("SSCommand10_Click"), 10605,
+              [&] { unsent = !OwnConn().Query(EditorQueries::UnsentSql(mTransno)).IsEOF(); }))
+        return;
+    if (!unsent) {
+        platform::MsgBox(QueueRules::AlreadySentText(), mb::OKOnly | mb::Critical);
+        return;
+    }
+    auto* dlg = new frmRefNo(this);  // a modeless window of its own over the editor; deletes itself when closed
+    dlg->mTransno = mTransno;
+    ui::PlaceOnParent(*dlg);
+    dlg->show();
+}

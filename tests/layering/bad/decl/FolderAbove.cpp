@@ -1,0 +1,2 @@
+#include "decl/ShortRecord.h"
+#include "paperless/SendRun.h"

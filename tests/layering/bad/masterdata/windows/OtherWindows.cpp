@@ -1,0 +1,4 @@
+#include "masterdata/windows/frmCompany.h"
+#include "ui/CodeEntry.h"
+#include <QDialog>
+#include "shortdecl/windows/frmShort.h"

@@ -1,0 +1,2 @@
+#include "paperless/SendRun.h"
+#include "ui/ModalDialog.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "reports/ReportFormat.h"
+#include <QPrinter>

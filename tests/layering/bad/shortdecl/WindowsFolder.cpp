@@ -1,0 +1,2 @@
+#include "shortdecl/CellChecks.h"
+#include "shortdecl/windows/frmShort.h"

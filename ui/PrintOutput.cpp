@@ -1,0 +1,99 @@
+#include "ui/PrintOutput.h"
+
+#include "platform/Error.h"
+#include "platform/PageRender.h"
+#include "platform/Prompter.h"
+#include "platform/UserSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace PrintOutput {
+namespace {
+
+void Prepare(QPrinter& printer, const platform::Page& page)
+{
+    const double w = std::min(page.widthCm, page.heightCm) * 10.0;
+    const double h = std::max(page.widthCm, page.heightCm) * 10.0;
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Millimeter),
+                                      page.widthCm > page.heightCm ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0)));
+}
+
+// The PDF file the pages go into when no printer is installed; empty when the user cancelled.
+QString choosePdfFile(const QString& docName)
+{
+    const QString app = QStringLiteral("WEXIL"), section = QStringLiteral("PRINT"), key = QStringLiteral("PDFDIR");
+    QString name = docName.trimmed();
+    for (const QChar c : {u'/', u'\\', u':', u'*', u'?', u'"', u'<', u'>', u'|'})
+        name.replace(c, u'_');
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name = QStringLiteral("WEXIL");
+    const QString folder = platform::GetSetting(app, section, key, QDir::homePath());
+    QString file = platform::prompter().saveFile(QStringLiteral(u"พิมพ์เป็น PDF file"), QDir(folder).filePath(name + QStringLiteral(".pdf")),
+                                                 {{QStringLiteral("PDF"), QStringLiteral("*.pdf")}});
+    if (file.isEmpty())
+        return file;
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    platform::SaveSetting(app, section, key, QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+    return file;
+}
+
+}  // namespace
+
+std::function<bool()> PrinterInstalled = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
+
+void print(const platform::PageDocument& doc, QPrinter& printer, int from, int to)
+{
+    from = std::max(from, 1);
+    to = std::min(to, doc.pageCount());
+    if (doc.pageCount() == 0 || from > to)
+        return;
+    if (printer.docName().isEmpty())
+        printer.setDocName(doc.name);
+    // No printer: the built-in PDF writer, into a file of the user's choice, for this job only.
+    bool toPdf = false;
+    // (Without any printer the toolkit's printer falls back to its PDF format with no file.)
+    if (printer.outputFileName().isEmpty()
+        && (printer.outputFormat() == QPrinter::PdfFormat || !PrinterInstalled())) {
+        const QString file = choosePdfFile(printer.docName());
+        if (file.isEmpty())
+            return;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        toPdf = true;
+    }
+    struct Restore {
+        QPrinter& p;
+        bool on;
+        ~Restore()
+        {
+            if (on)
+                p.setOutputFileName(QString());
+        }
+    } restore{printer, toPdf};
+    Prepare(printer, doc.pages[from - 1]);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw platform::Error(482, QStringLiteral("Printer error"));
+    for (int i = from; i <= to; ++i) {
+        if (i > from) {
+            Prepare(printer, doc.pages[i - 1]);
+            printer.newPage();
+        }
+        painter.save();
+        const double scale = printer.resolution() / 1440.0;
+        painter.scale(scale, scale);
+        platform::renderPage(doc.pages[i - 1], painter);
+        painter.restore();
+    }
+    painter.end();
+}
+
+}  // namespace PrintOutput
