@@ -19,7 +19,8 @@ QStringList SqlServerCopyStatements(const QString& source, const QString& target
         QStringLiteral("select * into #short_hdr from short_hdr where transno=") + MakeStr(source),
         QStringLiteral("select * into #short_det from short_det where transno=") + MakeStr(source),
         QStringLiteral("update #short_hdr set transno=") + MakeStr(target)
-            + QStringLiteral(",senddate=null,sendtime=null,status='N',rcvdate=null,rcvtime=null"),
+            + QStringLiteral(",senddate=null,sendtime=null,status=") + shortdecl::SqlLetter(shortdecl::Status::NotSent)
+            + QStringLiteral(",rcvdate=null,rcvtime=null"),
         QStringLiteral("update #short_det set transno=") + MakeStr(target),
         QStringLiteral("insert into short_hdr select * from #short_hdr"),
         QStringLiteral("insert into short_det select * from #short_det"),
@@ -77,8 +78,9 @@ CopyOutcome CopyRecord(platform::Connection& own, const QString& source)
                 own.Execute(sql);
         } else {
             CopyTable(own, QStringLiteral("short_hdr"), source, candidate);
-            own.Execute(QStringLiteral("update short_hdr set senddate=null,sendtime=null,status='N',rcvdate=null,"
-                                       "rcvtime=null where transno=")
+            own.Execute(QStringLiteral("update short_hdr set senddate=null,sendtime=null,status=")
+                        + shortdecl::SqlLetter(shortdecl::Status::NotSent)
+                        + QStringLiteral(",rcvdate=null,rcvtime=null where transno=")
                         + MakeStr(candidate));
             CopyTable(own, QStringLiteral("short_det"), source, candidate);
         }

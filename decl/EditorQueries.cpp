@@ -101,13 +101,13 @@ QString LinesSql(const QString& transno)
 QString UnsentSql(const QString& transno)
 {
     return QStringLiteral("select * from short_hdr where transno=") + MakeStr(transno)
-           + QStringLiteral(" and status='N'");
+           + QStringLiteral(" and status=") + shortdecl::SqlLetter(shortdecl::Status::NotSent);
 }
 
-QString SetStatusSql(const QString& transno, const QString& status)
+QString SetStatusSql(const QString& transno, shortdecl::Status status)
 {
     // The status letters are the program's own: they stand in the text as they are.
-    return QStringLiteral("update short_hdr set status='") + status + QStringLiteral("' where transno=")
+    return QStringLiteral("update short_hdr set status=") + shortdecl::SqlLetter(status) + QStringLiteral(" where transno=")
            + MakeStr(transno);
 }
 

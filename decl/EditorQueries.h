@@ -2,6 +2,8 @@
 // The statements of the short declaration editor that differ by database kind, and the reads
 // behind search, find next, previous and next. Values reach the texts only through MakeStr.
 // The kind is core::state().mDBFormat ("MS SQL", "ORACLE", "MS ACCESS", "SQLITE").
+#include "decl/ShortStatus.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -38,7 +40,7 @@ QString LastSql();
 QString HeaderSql(const QString& transno);    // the short_hdr row
 QString LinesSql(const QString& transno);     // its short_det rows in line order
 QString UnsentSql(const QString& transno);    // the row when its status is N
-QString SetStatusSql(const QString& transno, const QString& status);
+QString SetStatusSql(const QString& transno, shortdecl::Status status);
 
 // The reads; nothing when no row comes back. Failures throw platform::Error.
 std::optional<QString> SearchFirst(platform::Connection& conn, const QString& column, const QString& value);

@@ -1,6 +1,7 @@
 // Renumbering of an unsent short declaration.
 #include "decl/Module4.h"
 #include "decl/RefNoAllocator.h"
+#include "decl/ShortStatus.h"
 #include "decl/VanSettings.h"
 
 #include "core/MyFuncSql.h"
@@ -87,8 +88,9 @@ QString CopyRefNo(const QString& target, const QString& current, bool automatic)
         }
 
         const int changed = conn.Execute(
-            QStringLiteral("update short_hdr set transno=?,senddate=null,sendtime=null,status='N',rcvdate=null,"
-                           "rcvtime=null where transno=? and (status='N' or status='' or status is null)"),
+            QStringLiteral("update short_hdr set transno=?,senddate=null,sendtime=null,status=%1,rcvdate=null,"
+                           "rcvtime=null where transno=? and (status=%1 or status='' or status is null)")
+                .arg(shortdecl::SqlLetter(shortdecl::Status::NotSent)),
             {newRefNo, current});
         if (changed < 1)
             throw platform::Error(3021, QStringLiteral("The short declaration %1 is not an unsent declaration (status N); "

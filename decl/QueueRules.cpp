@@ -1,5 +1,6 @@
 #include "decl/QueueRules.h"
 
+#include "decl/ShortRecord.h"
 #include "platform/Db.h"
 
 #include <QStringList>
@@ -24,31 +25,28 @@ double number(const QVariant& v)
 
 StatusView ForStatus(const QString& status)
 {
+    using shortdecl::Status;
     struct Row {
-        const char16_t* letter;
-        const char16_t* caption;
+        Status status;
         bool outbox, readOnly, edit;
     };
     static const Row rows[] = {
-        {u"N", u"ยังไม่ส่ง", true, false, false},
-        {u"O", u"Outbox", true, true, true},
-        {u"W", u"รอรับผล", true, true, true},
-        {u"E", u"มีข้อผิดพลาด", true, false, false},
-        {u"A", u"FINISHED", false, true, true},
-        {u"U", u"SUB GATE", false, true, false},
-        {u"X", u"CANCEL", false, true, false},
-        {u"D", u"ลบข้อมูล", false, true, false},
+        {Status::NotSent, true, false, false},  {Status::Outbox, true, true, true},
+        {Status::Waiting, true, true, true},    {Status::Error, true, false, false},
+        {Status::Finished, false, true, true},  {Status::SubGate, false, true, false},
+        {Status::Cancelled, false, true, false}, {Status::Deleted, false, true, false},
     };
+    const std::optional<Status> known = shortdecl::FromLetter(status);
     for (const Row& r : rows) {
-        if (status == QStringView(r.letter))
-            return {true, QString::fromUtf16(r.caption), r.outbox, r.readOnly, r.edit};
+        if (known == r.status)
+            return {true, shortdecl::StatusCaption(status), r.outbox, r.readOnly, r.edit};
     }
     return {};
 }
 
 bool DeleteEnabled(const QString& status, bool sendDateIsNull)
 {
-    return status == QLatin1String("N") && sendDateIsNull;
+    return shortdecl::IsStatus(status, shortdecl::Status::NotSent) && sendDateIsNull;
 }
 
 QString LineCaption(int column)

@@ -91,27 +91,32 @@ const QStringList& LineColumnNames()
 
 QString StatusCaption(const QString& s)
 {
-    if (s == status::NotSent) return QStringLiteral(u"ยังไม่ส่ง");
-    if (s == status::Outbox) return QStringLiteral("Outbox");
-    if (s == status::Waiting) return QStringLiteral(u"รอรับผล");
-    if (s == status::Error) return QStringLiteral(u"มีข้อผิดพลาด");
-    if (s == status::Finished) return QStringLiteral("FINISHED");
-    if (s == status::SubGate) return QStringLiteral("SUB GATE");
-    if (s == status::Cancelled) return QStringLiteral("CANCEL");
-    if (s == status::Deleted) return QStringLiteral(u"ลบข้อมูล");
+    const std::optional<Status> status = FromLetter(s);
+    if (!status)
+        return QString();
+    switch (*status) {
+    case Status::NotSent: return QStringLiteral(u"ยังไม่ส่ง");
+    case Status::Outbox: return QStringLiteral("Outbox");
+    case Status::Waiting: return QStringLiteral(u"รอรับผล");
+    case Status::Error: return QStringLiteral(u"มีข้อผิดพลาด");
+    case Status::Finished: return QStringLiteral("FINISHED");
+    case Status::SubGate: return QStringLiteral("SUB GATE");
+    case Status::Cancelled: return QStringLiteral("CANCEL");
+    case Status::Deleted: return QStringLiteral(u"ลบข้อมูล");
+    }
     return QString();
 }
 
 QString EffectiveStatus(const QString& s)
 {
     const QString t = s.trimmed();
-    return t.isEmpty() ? status::NotSent : t;
+    return t.isEmpty() ? ToLetter(Status::NotSent) : t;
 }
 
 bool IsLockingStatus(const QString& s)
 {
-    return s == status::Waiting || s == status::Outbox || s == status::SubGate || s == status::Cancelled
-           || s == status::Finished || s == status::Deleted;
+    const std::optional<Status> status = FromLetter(s);
+    return status && *status != Status::NotSent && *status != Status::Error;
 }
 
 QString MakeTransno(const QString& profile, qint64 counter)

@@ -6,6 +6,7 @@
 //
 // Stored as one short_hdr row and one short_det row per line, both keyed by TRANSNO.
 #include "core/MyFuncFiles.h"
+#include "decl/ShortStatus.h"
 
 #include <QString>
 #include <QStringList>
@@ -55,19 +56,7 @@ const QStringList& LineColumnNames();
 // for a number or date column.
 int LineTextWidth(int column);
 
-// Status letters of short_hdr.STATUS.
-namespace status {
-inline const QString NotSent = QStringLiteral("N");
-inline const QString Outbox = QStringLiteral("O");
-inline const QString Waiting = QStringLiteral("W");
-inline const QString Error = QStringLiteral("E");
-inline const QString Finished = QStringLiteral("A");
-inline const QString SubGate = QStringLiteral("U");
-inline const QString Cancelled = QStringLiteral("X");
-inline const QString Deleted = QStringLiteral("D");
-}  // namespace status
-
-// The caption shown beside the Ref. No. for a status letter ("ยังไม่ส่ง", "Outbox", ...); empty
+// The caption shown beside the Ref. No. for a stored status ("ยังไม่ส่ง", "Outbox", ...); empty
 // for any other text.
 QString StatusCaption(const QString& status);
 // The status a STATUS text stands for: trimmed, and "N" when empty (a record never sent).

@@ -273,7 +273,7 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
             return w;  // rolls back: nothing was written
         }
         line = kLineHeader;
-        w.status = rec.USEMANUAL ? status::Finished : status::NotSent;
+        w.status = ToLetter(rec.USEMANUAL ? Status::Finished : Status::NotSent);
         const RecordRow values = headerRow(rec, w.status, vanEdiUserId(own, n.ediUserId), settings.broker, docType);
         insertNumbered(own, n, values, line);
         RefNoAllocator::Take(own, n);
@@ -292,9 +292,9 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
             return w;  // rolls back: nothing was written
         }
         if (w.status.trimmed().isEmpty())
-            w.status = status::NotSent;
+            w.status = ToLetter(Status::NotSent);
         if (rec.USEMANUAL)
-            w.status = status::Finished;
+            w.status = ToLetter(Status::Finished);
         RecordRow row = headerRow(rec, w.status, vanEdiUserId(own, QString()), settings.broker, docType);
         if (exists) {
             updateRow(own, QStringLiteral("short_hdr"), row, QStringLiteral("TRANSNO=?"), {w.transno});
@@ -333,8 +333,9 @@ QString formatNumber(double value, int decimals)
 
 QString PendingFilingsSql()
 {
-    return QStringLiteral("select h.TRANSNO from short_hdr h where h.STATUS='A' and h.USEMANUAL<>0 and not exists "
-                          "(select * from tblLogSent l where l.TRANSNO=h.TRANSNO) order by h.TRANSNO");
+    return QStringLiteral("select h.TRANSNO from short_hdr h where h.STATUS=") + SqlLetter(Status::Finished)
+           + QStringLiteral(" and h.USEMANUAL<>0 and not exists "
+                            "(select * from tblLogSent l where l.TRANSNO=h.TRANSNO) order by h.TRANSNO");
 }
 
 int CompletePendingFilings(const ReportNames& names)

@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "decprint/BackPageState.h"
 #include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
 
 #include <functional>
 
@@ -31,6 +32,22 @@ bool isTransition(const QString& m)
         QStringLiteral(u"GOODS TRANSITION CONTROL ALREADY CHECKED ให้ยื่นใบอนุญาตหรือใบรับรองสินค้าในรูปแบบกระดาษ"),
         QStringLiteral(u"พบหน่วยงานผู้ออกใบอนุญาตหรือใบรับรองอิเล็กทรอนิกส์เพื่อตรวจสอบของ")};
     return texts.contains(m);
+}
+
+// The release and the loading columns of a row: each value fitted into the room before the next
+// column or the frame (drawn smaller rather than run into it).
+constexpr double kReleaseX = 13.1, kReleaseRoomCm = 3.3;
+constexpr double kLoadX = 16.5, kLoadRoomCm = 3.4;
+
+void fittedText(BackState& b, const QString& text, double x, double roomCm, double width)
+{
+    if (text.trimmed().isEmpty()) {
+        DispText(b, text, x, b.mCurY, width, b.mFontSize, false, 0);
+        return;
+    }
+    b.vp->setFontSize(b.mFontSize);
+    const platform::FittedText f = platform::FitText(*b.vp, text, roomCm, platform::StepSizes(b.mFontSize, 6));
+    DispText(b, f.text, x, b.mCurY, width, f.points, false, 0);
 }
 
 double widthCm(platform::PageCanvas& vp, const QString& text)
@@ -149,10 +166,10 @@ struct Composition {
             vesselColumn(vessel);
         });
         trap([&] {
-            DispText(b, releText.trimmed().isEmpty() ? QString(42, QLatin1Char(' ')) : releText, 13.1, b.mCurY, 8,
-                     b.mFontSize, false, 0);
+            fittedText(b, releText.trimmed().isEmpty() ? QString(42, QLatin1Char(' ')) : releText, kReleaseX,
+                       kReleaseRoomCm, 8);
         });
-        trap([&] { DispText(b, QStringLiteral("/ ") + loadText, 16.5, b.mCurY, 8, b.mFontSize, false, 0); });
+        trap([&] { fittedText(b, QStringLiteral("/ ") + loadText, kLoadX, kLoadRoomCm, 8); });
         b.mCurY = b.mCurY + 0.4 + extra;
     }
 
@@ -173,9 +190,9 @@ struct Composition {
                 rele = relePort + QLatin1Char(' ') + status03();
             else
                 rele = relePort + QLatin1Char(' ') + ConvDateBrit(transTime);
-            DispText(b, rele, 13.1, b.mCurY, 8, b.mFontSize, false, 0);
+            fittedText(b, rele, kReleaseX, kReleaseRoomCm, 8);
         });
-        trap([&] { DispText(b, QStringLiteral("/ ") + loadText, 16.5, b.mCurY, 5, b.mFontSize, false, 0); });
+        trap([&] { fittedText(b, QStringLiteral("/ ") + loadText, kLoadX, kLoadRoomCm, 5); });
         b.mCurY = b.mCurY + 0.4 + extra;
     }
 };

@@ -11,6 +11,7 @@
 #include "decprint/ItemBlock.h"
 #include "decprint/PageSurface.h"
 #include "decprint/Placement.h"
+#include "decl/ShortStatus.h"
 #include "platform/PageCanvas.h"
 
 #include <QHash>
@@ -273,7 +274,8 @@ void CreatePrnMemo(DecPrintState& w)
         Trap(w, kProc, [&] {
             platform::Recordset s = w.mConnOwnDb->Query(
                 QStringLiteral("select d.decline from short_hdr h,short_det d where h.transno=d.transno and h.decno=?"
-                               " and h.status='A' order by d.decline"),
+                               " and h.status=%1 order by d.decline")
+                    .arg(shortdecl::SqlLetter(shortdecl::Status::Finished)),
                 {Str(decNo)});
             for (; !s.IsEOF(); s.MoveNext()) {
                 if (!w.mShortList.isEmpty())

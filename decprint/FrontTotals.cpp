@@ -2,6 +2,7 @@
 // short-shipment note, and the charges total line the continuation pages share.
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
+#include "decl/ShortStatus.h"
 #include "decprint/FrontPage.h"
 #include "decprint/FrontSections.h"
 #include "decprint/FrontSupport.h"
@@ -142,8 +143,9 @@ void FrontTotals(DecPrintState& w)
         if (!core::state().bPrintOwnConn)
             return;
         const platform::Recordset sh =
-            QOwn(w, QStringLiteral("select h.rcvdate,h.rcvtime from short_hdr h where h.decno=? and h.status='A' "
-                                   "order by h.transno"),
+            QOwn(w, QStringLiteral("select h.rcvdate,h.rcvtime from short_hdr h where h.decno=? and h.status=%1 "
+                                   "order by h.transno")
+                        .arg(shortdecl::SqlLetter(shortdecl::Status::Finished)),
                  {w.mDeclNo});
         if (sh.IsEOF() || customs)
             return;

@@ -4,11 +4,20 @@
 #include "core/MyFuncSql.h"
 #include "decprint/ItemBlockSections.h"
 #include "decprint/PageSurface.h"
+#include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
 
 #include <cmath>
 
 namespace decprint::itemblock {
+
+namespace {
+// The purchase-order / import-declaration line in the foot of the item's value columns: one
+// line that ends 1 mm inside the frame, above the charges line.
+constexpr double kRefWidthCm = 5.9;
+constexpr double kRefFloorPt = 6;
+}  // namespace
 
 QString SectionRowSql(const platform::Dialect& d)
 {
@@ -64,8 +73,16 @@ void PrintPrivileges(DecPrintState& w, ItemRun& r)
                 ref += (o.bPaperA4 ? QStringLiteral("เลขที่ใบขนสินค้าขาเข้า ") : QString()) + imp + QStringLiteral(" รายการที่ ")
                        + line;
             }
-            if (!ref.isEmpty())
-                HalfSpacedBox(w, ref, o.bPaperA4 ? 14.8 : 14.6, r.base + 4.2, QStringLiteral("6cm"), QStringLiteral("2cm"), 2);
+            if (ref.isEmpty())
+                return;
+            // Drawn smaller rather than wrapped onto the charges line; a line too long even at
+            // the smallest size is wrapped at that size, so nothing of it is left out.
+            const double size = vp.fontSize();
+            const platform::FittedText f =
+                platform::FitText(vp, ref, kRefWidthCm, platform::StepSizes(size, kRefFloorPt));
+            vp.setFontSize(f.points);
+            HalfSpacedBox(w, ref, o.bPaperA4 ? 14.8 : 14.6, r.base + 4.2, Cm(kRefWidthCm), QStringLiteral("2cm"), 2);
+            vp.setFontSize(size);
         });
     }
 

@@ -3,6 +3,7 @@
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
+#include "decl/ShortStatus.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
 
@@ -36,13 +37,14 @@ QString CommonUnit(const QStringList& units)
 QString ActivityStatus(const QString& shortStatus, const QString& message, const QString& msgType)
 {
     QString status;
-    if (shortStatus == QLatin1String("A")) {
+    const std::optional<shortdecl::Status> stored = shortdecl::FromLetter(shortStatus);
+    if (stored == shortdecl::Status::Finished) {
         if (message.isEmpty())
             return QString();
         status = QStringLiteral("NONE");
         if (message == QLatin1String("SHORT DECLARATION ACCEPTED"))
             status = QStringLiteral("9809");
-    } else if (shortStatus == QLatin1String("E")) {
+    } else if (stored == shortdecl::Status::Error) {
         if (msgType.isEmpty())
             return QString();
         status = QStringLiteral("NONE");

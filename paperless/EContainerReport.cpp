@@ -1,6 +1,7 @@
 #include "paperless/EContainerReport.h"
 
 #include "core/MyFuncSql.h"
+#include "decl/ShortStatus.h"
 #include "platform/PageCanvas.h"
 
 #include <QLocale>
@@ -10,7 +11,9 @@ namespace EContainerReport {
 namespace {
 
 const QString kSelect = QStringLiteral("select h.*,d.* from short_hdr h,short_det d ");
-const QString kEntries = QStringLiteral("where h.transno=d.transno and (d.edistatus='A' or d.edistatus='U')");
+const QString kEntries = QStringLiteral("where h.transno=d.transno and (d.edistatus=%1 or d.edistatus=%2)")
+                             .arg(shortdecl::SqlLetter(shortdecl::Status::Finished),
+                                  shortdecl::SqlLetter(shortdecl::Status::SubGate));
 
 constexpr double kMargin = 700;       // twips, every side
 constexpr double kHeaderPoints = 16;

@@ -22,16 +22,19 @@ QVector<Row> rowsOf(platform::Connection& own, const QString& where)
 
 }  // namespace
 
-QVector<Row> Queued(platform::Connection& own) { return rowsOf(own, QStringLiteral("status='O'")); }
+QVector<Row> Queued(platform::Connection& own)
+{
+    return rowsOf(own, QStringLiteral("status=") + shortdecl::SqlLetter(shortdecl::Status::Outbox));
+}
 
 QVector<Row> NotQueued(platform::Connection& own)
 {
-    return rowsOf(own, QStringLiteral("(status is null or status='N')"));
+    return rowsOf(own, QStringLiteral("(status is null or status=%1)").arg(shortdecl::SqlLetter(shortdecl::Status::NotSent)));
 }
 
-void SetStatus(platform::Connection& own, const QString& transno, const QString& status)
+void SetStatus(platform::Connection& own, const QString& transno, shortdecl::Status status)
 {
-    own.Execute(QStringLiteral("update short_hdr set status=? where transno=?"), {status, transno});
+    own.Execute(QStringLiteral("update short_hdr set status=? where transno=?"), {shortdecl::ToLetter(status), transno});
 }
 
 void InsertSorted(QVector<Row>& rows, const Row& row)

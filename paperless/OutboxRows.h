@@ -2,6 +2,7 @@
 // The rows of the Outbox window's two lists: short declarations queued for sending (status O) and
 // those not queued yet (status Null or N), each in Ref. No. order.
 #include "platform/Db.h"
+#include "decl/ShortStatus.h"
 
 #include <QString>
 #include <QVector>
@@ -20,8 +21,8 @@ QVector<Row> Queued(platform::Connection& own);
 // Status Null or N, in Ref. No. order.
 QVector<Row> NotQueued(platform::Connection& own);
 
-// Sets a declaration's status ("N" or "O"). Throws platform::Error.
-void SetStatus(platform::Connection& own, const QString& transno, const QString& status);
+// Sets a declaration's status (NotSent or Outbox). Throws platform::Error.
+void SetStatus(platform::Connection& own, const QString& transno, shortdecl::Status status);
 
 // Puts a row into a list, which stays in ascending Ref. No. order.
 void InsertSorted(QVector<Row>& rows, const Row& row);

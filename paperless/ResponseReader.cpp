@@ -9,6 +9,7 @@
 #include "paperless/AmendedDeclarationPdf.h"
 #include "decl/ExportWriteBack.h"
 #include "decl/Module4.h"
+#include "decl/ShortStatus.h"
 #include "paperless/DocumentFile.h"
 #include "paperless/ResponseDue.h"
 #include "paperless/ResponseFiles.h"
@@ -117,7 +118,8 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
 
     // The status update comes first: it takes the write lock before the next ITEM is read.
     own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
-                {accepted ? QStringLiteral("A") : QStringLiteral("E"), rcv.date, rcv.time, r.refNo});
+                {shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error), rcv.date, rcv.time,
+                 r.refNo});
     if (accepted && !exportDone)
         ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
     const int item = ResponseTable::NextItem(own, r.refNo);
@@ -155,7 +157,8 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
 
     if (s.bZODProj && !exportDone && !hdr.IsEOF()) {
         const QString status = Str(hdr, "STATUS");
-        if (status == QLatin1String("A") || status == QLatin1String("E")) {
+        const std::optional<shortdecl::Status> stored = shortdecl::FromLetter(status);
+        if (stored == shortdecl::Status::Finished || stored == shortdecl::Status::Error) {
             const platform::Recordset resp = own.Query(
                 QStringLiteral("select REFNO,MESSAGE,MSGTYPE from response where refno=? and item=?"), {r.refNo, item});
             const bool hasLines = !own.Query(QStringLiteral("select TRANSNO from SHORT_DET where TRANSNO=?"), {r.refNo}).IsEOF();

@@ -4,6 +4,7 @@
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
+#include "decl/ShortStatus.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseTable.h"
 #include "platform/Db.h"
@@ -69,7 +70,8 @@ bool UpdateStat(const XmlTree& tree)
         if (hdr.IsEOF())
             continue;
         const QString status = MyFunc::dfStr(hdr.Field(QStringLiteral("STATUS")));
-        if (status == QLatin1String("A") || status == QLatin1String("U"))
+        const std::optional<shortdecl::Status> stored = shortdecl::FromLetter(status);
+        if (stored == shortdecl::Status::Finished || stored == shortdecl::Status::SubGate)
             continue;
         const QDate day = DayOf(r.date);
         if (!day.isValid()) {
@@ -77,7 +79,8 @@ bool UpdateStat(const XmlTree& tree)
             continue;
         }
         const QString time = r.date.mid(11, 8).trimmed();
-        own.Execute(QStringLiteral("update short_hdr set status='E',rcvdate=?,rcvtime=? where transno=?"), {day, time, r.refNo});
+        own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
+                    {shortdecl::ToLetter(shortdecl::Status::Error), day, time, r.refNo});
         const int item = ResponseTable::NextItem(own, r.refNo);
         ResponseTable::Store(own, r.refNo, item,
                              {{QStringLiteral("MESSAGE"), ResponseTable::CutMessage(r.description)},

@@ -10,6 +10,7 @@
 #include "paperless/Module2.h"
 #include "paperless/SendHandOver.h"
 #include "decl/Module4.h"
+#include "decl/ShortStatus.h"
 #include "decl/VanSettings.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
@@ -472,8 +473,8 @@ void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp
     SendHandOver::RemovePending(conn, doc.refNo);
     const QDateTime logDate = Module4::SendLogDateOf(s.mDBFormat, stamp.date, stamp.date.date());
     const QString remark = Module4::PaperlessRemark(s.mDBFormat);
-    const int changed = conn.Execute(QStringLiteral("update short_hdr set status='W', senddate=?, sendtime=? where transno=?"),
-                                     {stamp.date, stamp.time, doc.refNo});
+    const int changed = conn.Execute(QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=?"),
+                                     {shortdecl::ToLetter(shortdecl::Status::Waiting), stamp.date, stamp.time, doc.refNo});
     if (changed == 0)
         return;
     for (int i = 0; i < logRows; ++i)

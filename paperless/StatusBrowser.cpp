@@ -2,22 +2,24 @@
 
 #include "core/ProgramState.h"
 #include "decl/Module4.h"
+#include "decl/ShortRecord.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
-
-#include <QHash>
 
 namespace StatusBrowser {
 
 QString FilterCondition(Filter filter)
 {
+    using shortdecl::SqlLetter;
+    using shortdecl::Status;
     switch (filter) {
-    case Filter::NotSent: return QStringLiteral("(h.STATUS='N' or h.STATUS is null or h.status='')");
-    case Filter::Outbox: return QStringLiteral("(h.STATUS='O')");
-    case Filter::Waiting: return QStringLiteral("(h.STATUS='W')");
-    case Filter::Errors: return QStringLiteral("(h.STATUS='E')");
-    case Filter::Paperless: return QStringLiteral("(h.STATUS='A' and h.USEMANUAL=0)");
-    case Filter::Manual: return QStringLiteral("(h.STATUS='A' and h.USEMANUAL=-1)");
+    case Filter::NotSent:
+        return QStringLiteral("(h.STATUS=%1 or h.STATUS is null or h.status='')").arg(SqlLetter(Status::NotSent));
+    case Filter::Outbox: return QStringLiteral("(h.STATUS=%1)").arg(SqlLetter(Status::Outbox));
+    case Filter::Waiting: return QStringLiteral("(h.STATUS=%1)").arg(SqlLetter(Status::Waiting));
+    case Filter::Errors: return QStringLiteral("(h.STATUS=%1)").arg(SqlLetter(Status::Error));
+    case Filter::Paperless: return QStringLiteral("(h.STATUS=%1 and h.USEMANUAL=0)").arg(SqlLetter(Status::Finished));
+    case Filter::Manual: return QStringLiteral("(h.STATUS=%1 and h.USEMANUAL=-1)").arg(SqlLetter(Status::Finished));
     case Filter::All: break;
     }
     return QString();
@@ -46,16 +48,7 @@ Order HeadClick(const Order& current, const QString& clicked)
     return next;
 }
 
-QString StatusText(const QString& letter)
-{
-    static const QHash<QString, QString> texts = {
-        {QStringLiteral("N"), QStringLiteral("ยังไม่ส่ง")},    {QStringLiteral("O"), QStringLiteral("Outbox")},
-        {QStringLiteral("W"), QStringLiteral("รอรับผล")},      {QStringLiteral("E"), QStringLiteral("มีข้อผิดพลาด")},
-        {QStringLiteral("A"), QStringLiteral("FINISHED")},     {QStringLiteral("U"), QStringLiteral("SUB GATE")},
-        {QStringLiteral("X"), QStringLiteral("CANCEL")},       {QStringLiteral("D"), QStringLiteral("ลบข้อมูล")},
-    };
-    return texts.value(letter);
-}
+QString StatusText(const QString& letter) { return shortdecl::StatusCaption(letter); }
 
 QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* icon)
 {
@@ -75,11 +68,12 @@ QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* ico
         *icon = mb::Information;
         return QStringLiteral("คุณยังไม่ได้ใส่ลำดับรายการในใบขนฯ กรุณาใส่ข้อมูลด้วยค่ะ");
     }
-    if (storedStatus == QLatin1String("X")) {
+    if (shortdecl::IsStatus(storedStatus, shortdecl::Status::Cancelled)) {
         *icon = mb::Critical;
         return QStringLiteral("ยกเลิกแล้วจะส่ง Paperless อีกไม่ได้");
     }
-    s.mConnOwn->Execute(QStringLiteral("update short_hdr set STATUS='O' where TRANSNO=?"), {refNo});
+    s.mConnOwn->Execute(QStringLiteral("update short_hdr set STATUS=? where TRANSNO=?"),
+                        {shortdecl::ToLetter(shortdecl::Status::Outbox), refNo});
     return QString();
 }
 

@@ -196,6 +196,9 @@ Page* PageCanvas::drawingPage()
         p.orientation = mOrientation;
         p.widthCm = pageWidthCm();
         p.heightCm = pageHeightCm();
+        // Pages of a document draw about as much as the one before: room for it at once.
+        if (!mDoc.pages.isEmpty() && !mCountOnly)
+            p.ops.reserve(mDoc.pages.last().ops.size());
         mDoc.pages.push_back(std::move(p));
         mPageExists = true;
     }
@@ -206,10 +209,7 @@ Page* PageCanvas::drawingPage()
 
 std::shared_ptr<const BoxLayout> PageCanvas::layoutFor(const QString& text, double widthTwips, bool wrap)
 {
-    const QString key = text + QChar(0x1F) + mFont.face + QChar(0x1F) + QString::number(mFont.points)
-        + (mFont.bold ? u'B' : u'-') + (mFont.strike ? u'S' : u'-') + QChar(0x1F)
-        + QString::number(widthTwips, 'f', 3) + QChar(0x1F) + QString::number(mSpacingPercent)
-        + QChar(0x1F) + QString::number(mSpacingTwips) + (wrap ? u'W' : u'-');
+    const LayoutKey key{text, mFont, widthTwips, mSpacingPercent, mSpacingTwips, wrap};
     auto it = mLayoutCache.constFind(key);
     if (it != mLayoutCache.constEnd())
         return *it;

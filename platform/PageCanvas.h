@@ -138,7 +138,19 @@ private:
     PageFill mFill;
 
     std::shared_ptr<const BoxLayout> mLastBox;
-    QHash<QString, std::shared_ptr<const BoxLayout>> mLayoutCache;
+    // What a box's layout depends on.
+    struct LayoutKey {
+        QString text;
+        PageFontSpec font;
+        double widthTwips, spacingPercent, spacingTwips;
+        bool wrap;
+        bool operator==(const LayoutKey&) const = default;
+        friend size_t qHash(const LayoutKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.text, k.font, k.widthTwips, k.spacingPercent, k.spacingTwips, k.wrap);
+        }
+    };
+    QHash<LayoutKey, std::shared_ptr<const BoxLayout>> mLayoutCache;
 };
 
 }  // namespace platform

@@ -36,8 +36,8 @@ Substitute substitute(const QString& face)
 QFont resolve(const QString& face, double points, bool bold, bool strike)
 {
     // Fonts are asked for thousands of times per document; each kind is built once.
-    static QHash<QString, QFont> built;
-    const QString key = face + QLatin1Char('|') + QString::number(points) + (bold ? u'B' : u'-') + (strike ? u'S' : u'-');
+    static QHash<PageFontSpec, QFont> built;
+    const PageFontSpec key{face, points, bold, strike};
     const auto it = built.constFind(key);
     if (it != built.constEnd())
         return *it;

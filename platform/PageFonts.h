@@ -7,6 +7,7 @@
 // missing, are drawn with the TLWG face the fontconfig alias file names, scaled down: at one
 // point size the TLWG faces are about 1.5 times as large and would overflow the forms.
 #include <QFont>
+#include <QHashFunctions>
 #include <QString>
 
 namespace platform {
@@ -18,6 +19,12 @@ struct PageFontSpec {
     bool strike = false;
     bool operator==(const PageFontSpec&) const = default;
 };
+
+// Page fonts key the caches of fonts, metrics and layouts.
+inline size_t qHash(const PageFontSpec& f, size_t seed = 0)
+{
+    return qHashMulti(seed, f.face, f.points, f.bold, f.strike);
+}
 
 namespace PageFonts {
 // The family drawn for a face asked and its size factor.

@@ -10,6 +10,10 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform::PdfOutput {
 namespace {
 
@@ -22,12 +26,29 @@ QPageLayout LayoutOf(const Page& page)
                        orient, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
 }
 
+// The PDF engine compresses each page through two buffers of 10 MB that it takes and gives back
+// page by page. Left to itself the C library hands that memory back to the system after each page
+// and maps it again for the next (a third of the time of a long document); the heap keeps it
+// instead. Set once, before the first document.
+void KeepPageBuffers()
+{
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+
 }  // namespace
 
 void write(const PageDocument& doc, const QString& path)
 {
     if (doc.pages.isEmpty())
         throw Error(err::InvalidProcedureCall, QStringLiteral("The document has no pages: %1").arg(path));
+    KeepPageBuffers();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
@@ -42,6 +63,7 @@ void write(const PageDocument& doc, const QString& path)
         writer.setCreator(QStringLiteral("WEXIL"));
         writer.setPageLayout(LayoutOf(doc.pages.first()));
         QPainter painter;
+        GlyphCache glyphs;
         if (!painter.begin(&writer))
             throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1").arg(path));
         for (int i = 0; i < doc.pages.size(); ++i) {
@@ -49,7 +71,7 @@ void write(const PageDocument& doc, const QString& path)
                 writer.setPageLayout(LayoutOf(doc.pages[i]));
                 writer.newPage();
             }
-            renderPage(doc.pages[i], painter);
+            renderPage(doc.pages[i], painter, glyphs);
         }
         painter.end();
     }

@@ -2,10 +2,15 @@
 
 #include "platform/PageLength.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace platform {
+namespace {
+
+// The blanks a text's end loses: tab, line feed, vertical tab, form feed, carriage return, space.
+bool IsBlank(QChar c) { return c.unicode() == u' ' || (c.unicode() >= u'\t' && c.unicode() <= u'\r'); }
+
+}  // namespace
 
 QVector<double> StepSizes(double from, double floor)
 {
@@ -25,7 +30,11 @@ FittedText FitText(const PageCanvas& vp, const QString& text, double widthCm, co
     PageFontSpec font = vp.font();
     const TextMeasurer& m = vp.measurer();
     // Blanks at the end take no room on the page.
-    const QString shown = QString(text).remove(QRegularExpression(QStringLiteral("\\s+$")));
+    QString shown = text;
+    qsizetype keep = shown.size();
+    while (keep > 0 && IsBlank(shown.at(keep - 1)))
+        --keep;
+    shown.truncate(keep);
     for (int i = 0; i < sizes.size(); ++i) {
         font.points = sizes[i];
         f.points = sizes[i];

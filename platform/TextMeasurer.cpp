@@ -17,12 +17,10 @@ QString ChopBlanks(QString s)
 // The metrics of a page font, built once per font.
 const QFontMetricsF& Metrics(const PageFontSpec& font)
 {
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> known;
-    const QString key = font.face + QLatin1Char('|') + QString::number(font.points) + (font.bold ? u'B' : u'-')
-        + (font.strike ? u'S' : u'-');
-    auto it = known.constFind(key);
+    static QHash<PageFontSpec, std::shared_ptr<QFontMetricsF>> known;
+    auto it = known.constFind(font);
     if (it == known.constEnd())
-        it = known.insert(key, std::make_shared<QFontMetricsF>(PageFonts::resolve(font)));
+        it = known.insert(font, std::make_shared<QFontMetricsF>(PageFonts::resolve(font)));
     return **it;
 }
 
@@ -30,7 +28,16 @@ const QFontMetricsF& Metrics(const PageFontSpec& font)
 
 double QtTextMeasurer::advance(const QString& text, const PageFontSpec& font) const
 {
-    return Metrics(font).horizontalAdvance(text);
+    constexpr qsizetype kLimit = 100000;  // a longer run of distinct texts starts again
+    AdvanceKey key{text, font};
+    const auto it = mAdvances.constFind(key);
+    if (it != mAdvances.constEnd())
+        return *it;
+    if (mAdvances.size() >= kLimit)
+        mAdvances.clear();
+    const double a = Metrics(font).horizontalAdvance(text);
+    mAdvances.insert(std::move(key), a);
+    return a;
 }
 
 double QtTextMeasurer::lineHeight(const PageFontSpec& font) const

@@ -2,6 +2,7 @@
 
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
+#include "decl/ShortStatus.h"
 #include "platform/Codec874.h"
 #include "platform/Error.h"
 #include "reports/ReportFormat.h"
@@ -39,8 +40,9 @@ bool IsFolder(const QString& path)
 QVector<ListRow> DeclListRows()
 {
     QVector<ListRow> out;
-    platform::Recordset rs = Own().Query(QStringLiteral(
-        "select * from short_hdr where (status='A' or status='U') and status is not null order by transno desc"));
+    platform::Recordset rs = Own().Query(
+        QStringLiteral("select * from short_hdr where (status=%1 or status=%2) and status is not null order by transno desc")
+            .arg(shortdecl::SqlLetter(shortdecl::Status::Finished), shortdecl::SqlLetter(shortdecl::Status::SubGate)));
     for (; !rs.IsEOF(); rs.MoveNext())
         out << ListRow{Str(rs.Field(QStringLiteral("transno"))), Str(rs.Field(QStringLiteral("decno"))),
                        Str(rs.Field(QStringLiteral("cmcode"))), MyFunc::dfNumber(rs.Field(QStringLiteral("totnumpack"))),

@@ -3,6 +3,7 @@
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
+#include "decl/ShortStatus.h"
 #include "reports/ReportFormat.h"
 #include "platform/TextFit.h"
 
@@ -224,7 +225,7 @@ void ShortShipmentForm::refreshTransport()
         mHdr[QStringLiteral("carflag")] = g.Field(QStringLiteral("carflag"));
         // The stored row changes only while the declaration is not yet sent.
         const QString status = Trim(hdr(QStringLiteral("status")));
-        if (!status.isEmpty() && status.compare(QStringLiteral("N"), Qt::CaseInsensitive) != 0)
+        if (!status.isEmpty() && !shortdecl::IsStatus(status, shortdecl::Status::NotSent))
             return;
         platform::Transaction tx(Own());
         Own().Execute(QStringLiteral("update short_hdr set conttype=?, contno=?, contcode=?, TRANTYPE=?, flightno=?, "
@@ -359,9 +360,10 @@ void ShortShipmentForm::loadFrame()
             QStringLiteral("select senddate,sendtime,rcvdate,rcvtime,status,usemanual from short_hdr where transno=?"), {mTransno});
         if (s.IsEOF())
             return;
-        // Text comparisons of the frame ignore case: "o" is the Outbox letter too.
-        const QString status = Str(s.Field(QStringLiteral("status"))).toUpper();
-        if (status == QLatin1String("N") || status == QLatin1String("O") || status == QLatin1String("X"))
+        // Status letters are read case-blind: "o" is the Outbox letter too.
+        const std::optional<shortdecl::Status> status = shortdecl::FromLetter(Str(s.Field(QStringLiteral("status"))));
+        if (status == shortdecl::Status::NotSent || status == shortdecl::Status::Outbox
+            || status == shortdecl::Status::Cancelled)
             return;
         if (Num(s.Field(QStringLiteral("usemanual"))) == -1)
             return;

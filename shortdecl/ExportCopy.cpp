@@ -4,6 +4,7 @@
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
+#include "decl/ShortStatus.h"
 #include "platform/Db.h"
 #include "platform/Error.h"
 #include "platform/Prompter.h"
@@ -83,7 +84,8 @@ QString HeaderSql(const QString& refno, bool sendControl)
 QString CoveredSql(const QString& transno, const QString& decno)
 {
     return QStringLiteral("select transno,status from short_hdr where transno<>") + MyFunc::MakeStr(transno)
-           + QStringLiteral(" and DECNO=") + MyFunc::MakeStr(decno) + QStringLiteral(" and status<>'D'");
+           + QStringLiteral(" and DECNO=") + MyFunc::MakeStr(decno) + QStringLiteral(" and status<>")
+           + shortdecl::SqlLetter(shortdecl::Status::Deleted);
 }
 
 QString LinesSql(const QString& refno)

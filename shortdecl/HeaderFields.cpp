@@ -2,6 +2,7 @@
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
+#include "decl/ShortStatus.h"
 #include "platform/Db.h"
 
 using MyFunc::dfStr;
@@ -216,7 +217,7 @@ std::optional<QString> AcceptedElsewhere(platform::Connection& own, const QStrin
 {
     platform::Recordset rs = own.Query(QStringLiteral("select transno,status from short_hdr where transno<>")
                                        + MakeStr(transno) + QStringLiteral(" and DECNO=") + MakeStr(decno)
-                                       + QStringLiteral(" and status='A'"));
+                                       + QStringLiteral(" and status=") + shortdecl::SqlLetter(shortdecl::Status::Finished));
     if (rs.IsEOF())
         return std::nullopt;
     return dfStr(rs.Field(QStringLiteral("transno")));

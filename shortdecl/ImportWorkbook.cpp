@@ -106,7 +106,9 @@ Check CheckFile(const platform::Workbook& book, const Layout& layout, const QStr
         }
         if (!acceptedOf.contains(decno)) {
             const platform::Recordset rs =
-                own.Query(QStringLiteral("select transno,status from short_hdr where DECNO=? and status='A'"), {decno});
+                own.Query(QStringLiteral("select transno,status from short_hdr where DECNO=? and status=")
+                              + SqlLetter(Status::Finished),
+                          {decno});
             acceptedOf.insert(decno, rs.IsEOF() ? QString() : rs.Field(QStringLiteral("transno")).toString());
         }
         if (!acceptedOf.value(decno).isEmpty()) {

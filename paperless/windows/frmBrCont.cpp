@@ -4,6 +4,7 @@
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
+#include "decl/ShortStatus.h"
 #include "paperless/ResponseTable.h"
 #include "platform/Prompter.h"
 
@@ -215,7 +216,7 @@ void frmBrCont::SSCommand6_Click()
             platform::MsgBox(refusal, platform::mb::OKOnly | icon);
             return;
         }
-        TData1->SetField(row, QStringLiteral("STATUS"), QStringLiteral("O"));
+        TData1->SetField(row, QStringLiteral("STATUS"), shortdecl::ToLetter(shortdecl::Status::Outbox));
     });
 }
 

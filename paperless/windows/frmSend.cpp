@@ -220,7 +220,7 @@ void frmSend::TDBGrid1_ButtonClick(int colIndex)
         return;
     const OutboxRows::Row row = mOutbox[r];
     Step(Proc("TDBGrid1_ButtonClick"), kLineStatus,
-         [&] { OutboxRows::SetStatus(core::OwnConn(), row.transno, QStringLiteral("N")); });
+         [&] { OutboxRows::SetStatus(core::OwnConn(), row.transno, shortdecl::Status::NotSent); });
     OutboxRows::InsertSorted(mNotSent, row);
     mOutbox.removeAt(r);
     bind(TDBGrid2, mNotSent, QStringLiteral(u"click ส่ง"), false);
@@ -238,7 +238,7 @@ void frmSend::TDBGrid2_ButtonClick(int colIndex)
         return;
     }
     Step(Proc("TDBGrid2_ButtonClick"), kLineStatus,
-         [&] { OutboxRows::SetStatus(core::OwnConn(), row.transno, QStringLiteral("O")); });
+         [&] { OutboxRows::SetStatus(core::OwnConn(), row.transno, shortdecl::Status::Outbox); });
     OutboxRows::InsertSorted(mOutbox, row);
     mNotSent.removeAt(r);
     bind(TDBGrid1, mOutbox, QStringLiteral(u"click ไม่ส่ง"), true);

@@ -79,7 +79,7 @@ void frmShort::SSCommand2_Click()
         return;
     const bool manual = mLastSaveManual;
     if (mEditSent && platform::MsgBox(QueueRules::ResendText(), mb::YesNo) == mb::Yes) {
-        if (Step(procText, 10300, [&] { OwnConn().Execute(EditorQueries::SetStatusSql(mTransno, QStringLiteral("O"))); }))
+        if (Step(procText, 10300, [&] { OwnConn().Execute(EditorQueries::SetStatusSql(mTransno, Status::Outbox)); }))
             Label4->setText(QStringLiteral("Outbox"));
     }
     if (LABEL1->text().size() == 13)
@@ -143,7 +143,7 @@ void frmShort::SSCommand6_Click()
         if (platform::MsgBox(QStringLiteral(u"ต้องการลบข้อมูล ?"), mb::YesNo | mb::Critical | mb::DefaultButton2)
             == mb::Yes) {
             if (Step(Proc("SSCommand6_Click"), 10305,
-                     [&] { OwnConn().Execute(EditorQueries::SetStatusSql(mTransno, QStringLiteral("D"))); })) {
+                     [&] { OwnConn().Execute(EditorQueries::SetStatusSql(mTransno, Status::Deleted)); })) {
                 mChanged = false;
                 SSCommand5_Click();
             }

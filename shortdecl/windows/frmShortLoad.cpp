@@ -77,7 +77,7 @@ bool frmShort::GetData()
         PMOption1->setChecked(true);
         PMOption1_Click();
     }
-    if (rec.USEMANUAL || mStatus == QLatin1String("A"))
+    if (rec.USEMANUAL || IsStatus(mStatus, Status::Finished))
         Frame1->setEnabled(false);
     SSCommand6->setEnabled(QueueRules::DeleteEnabled(mStatus, platform::IsNull(rec.SENDDATE)));
     SSCommand13->setVisible(view.editShown);

@@ -48,7 +48,7 @@ void frmShort::SSCommand12_Click()
     GetInvDec();
     if (platform::MsgBox(QueueRules::ConfirmOutboxText(), mb::YesNo) != mb::Yes)
         return;
-    Step(procText, 10600, [&] { OwnConn().Execute(EditorQueries::SetStatusSql(mTransno, QStringLiteral("O"))); });
+    Step(procText, 10600, [&] { OwnConn().Execute(EditorQueries::SetStatusSql(mTransno, Status::Outbox)); });
     Label4->setText(QStringLiteral("Outbox"));
     GetData();
     mChanged = false;
@@ -60,7 +60,7 @@ void frmShort::SSCommand13_Click()
         platform::MsgBox(QueueRules::AlreadyEditingText(), mb::OKOnly);
         return;
     }
-    if (mStatus == QLatin1String("U")) {
+    if (IsStatus(mStatus, Status::SubGate)) {
         platform::MsgBox(QueueRules::CannotEditText(), mb::OKOnly);
         return;
     }
@@ -74,7 +74,7 @@ void frmShort::SSCommand13_Click()
         return;
     unlockControls();
     SSCommand6->setEnabled(true);
-    if (mStatus == QLatin1String("A")) {
+    if (IsStatus(mStatus, Status::Finished)) {
         Text1->setReadOnly(true);
         Image3->setEnabled(false);
         SSCommand14->setEnabled(false);

@@ -1,8 +1,11 @@
 // The collision count the document tests use: which drawn texts count as colliding.
 #include "platform/PageCanvas.h"
+#include "platform/PageFonts.h"
 #include "support/PageCollisions.h"
 
 #include <gtest/gtest.h>
+
+#include <QFontMetricsF>
 
 using namespace platform;
 using testing_support::PageCollision;
@@ -42,6 +45,21 @@ TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
     const CollisionCase cases[] = {
         {"side by side", [](PageCanvas& vp) { At(vp, "ABC", 2, 2); At(vp, "DEF", 5, 2); }, {}},
         {"on top of each other", [](PageCanvas& vp) { At(vp, "ABC", 2, 2); At(vp, "DEF", 2.2, 2.05); }, {Kind::Overlap}},
+        {"one text's letters touching the next one's", [](PageCanvas& vp) {
+             // the second text's letters start where the first one's end, straight below
+             const QFontMetricsF fm(PageFonts::resolve(vp.font()));
+             const double below = TwipsToCm(fm.tightBoundingRect(QStringLiteral("(Caption)")).bottom()
+                                            - fm.tightBoundingRect(QStringLiteral("USD 100")).top());
+             At(vp, "(Caption)", 2, 2);
+             At(vp, "USD 100", 2, 2 + below);
+         }, {Kind::Overlap}},
+        {"the same two texts 0.3 mm apart", [](PageCanvas& vp) {
+             const QFontMetricsF fm(PageFonts::resolve(vp.font()));
+             const double below = TwipsToCm(fm.tightBoundingRect(QStringLiteral("(Caption)")).bottom()
+                                            - fm.tightBoundingRect(QStringLiteral("USD 100")).top());
+             At(vp, "(Caption)", 2, 2);
+             At(vp, "USD 100", 2, 2 + below + 0.03);
+         }, {}},
         {"box over a point text",
          [](PageCanvas& vp) { Box(vp, "WXYZ WXYZ", 3, 5, 6); At(vp, "12345", 4, 5.1); },
          {Kind::Overlap}},

@@ -58,6 +58,29 @@ TEST(ShortRecord, StatusCaptionsAndLocks)
     }
 }
 
+TEST(ShortRecord, StatusLettersAreTheStoredOnes)
+{
+    struct Case {
+        Status status;
+        const char* letter;
+    };
+    const Case cases[] = {
+        {Status::NotSent, "N"},  {Status::Outbox, "O"},  {Status::Waiting, "W"},   {Status::Error, "E"},
+        {Status::Finished, "A"}, {Status::SubGate, "U"}, {Status::Cancelled, "X"}, {Status::Deleted, "D"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ToLetter(c.status), QLatin1String(c.letter)) << c.letter;
+        EXPECT_EQ(SqlLetter(c.status), QLatin1Char('\'') + QLatin1String(c.letter) + QLatin1Char('\'')) << c.letter;
+        EXPECT_EQ(FromLetter(QLatin1String(c.letter)), c.status) << c.letter;
+        EXPECT_EQ(FromLetter(QLatin1String(c.letter).toString().toLower()), c.status) << c.letter;
+        EXPECT_EQ(FromLetter(QLatin1Char(' ') + QLatin1String(c.letter) + QLatin1Char(' ')), c.status) << c.letter;
+    }
+    for (const char* other : {"", " ", "C", "Q", "AA", "NO"})
+        EXPECT_EQ(FromLetter(QLatin1String(other)), std::nullopt) << other;
+    EXPECT_TRUE(IsStatus(QStringLiteral("a"), Status::Finished));
+    EXPECT_FALSE(IsStatus(QString(), Status::NotSent));
+}
+
 TEST(ShortRecord, CellConversions)
 {
     struct DateCase {

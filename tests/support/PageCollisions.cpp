@@ -225,7 +225,7 @@ QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int pag
                 if (a.text == b.text && std::abs(a.box.left() - b.box.left()) < 0.05
                     && std::abs(a.box.top() - b.box.top()) < 0.05)
                     continue;
-                if (Overlaps(a.box, b.box, o.toleranceCm))
+                if (Overlaps(a.box, b.box, -o.textGapCm))
                     out.push_back({PageCollision::Kind::Overlap, p, a.text, b.text, a.box});
             }
             for (const Segment& s : rules) {

@@ -8,7 +8,8 @@
 // and scaled as on paper), whatever measurer composed the document: each line of a box as it
 // was broken, each point text as placed, turned by its angle. The inked box is the glyphs'
 // tight box, so a rule that only touches a line's leading above or below the letters does not
-// count; a small tolerance lets touching edges pass.
+// count; a small tolerance lets a text's edge touch a rule or the margin. Two texts whose letters
+// touch collide.
 #include "platform/PageDocument.h"
 
 #include <QRectF>
@@ -31,7 +32,8 @@ struct PageCollision {
 
 struct CollisionOptions {
     double marginCm = 0.5;
-    double toleranceCm = 0.01;  // how far two boxes, or a box and a rule, may meet unnoticed
+    double toleranceCm = 0.01;  // how far a box and a rule, or the margin, may meet unnoticed
+    double textGapCm = 0.01;    // how close two texts' inked boxes may come: touching texts collide
 };
 
 QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int page = 0,

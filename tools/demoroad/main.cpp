@@ -6,6 +6,7 @@
 #include "core/MyFuncConn.h"
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
+#include "decl/ShortStatus.h"
 #include "paperless/ResponseReader.h"
 #include "paperless/SendRun.h"
 #include "platform/Prompter.h"
@@ -84,7 +85,8 @@ int main(int argc, char** argv)
 
         const QString pdfFolder = QDir(folder).filePath(QStringLiteral("pdf"));
         s.mConnExport->Execute(QStringLiteral("update company set SENDPDF=1, PATHPDF=?"), {QDir::toNativeSeparators(pdfFolder)});
-        s.mConnOwn->Execute(QStringLiteral("update short_hdr set status='O' where transno='DEMO000000001'"));
+        s.mConnOwn->Execute(QStringLiteral("update short_hdr set status=? where transno='DEMO000000001'"),
+                            {shortdecl::ToLetter(shortdecl::Status::Outbox)});
 
         SendRun::WindowHooks hooks;
         hooks.receiveResponses = [] {
@@ -97,7 +99,7 @@ int main(int argc, char** argv)
         const QString status = s.mConnOwn->Query(QStringLiteral("select status from short_hdr where transno='DEMO000000001'"))
                                    .Field(0).toString();
         const QStringList pdfs = QDir(pdfFolder).entryList({QStringLiteral("*.PDF")}, QDir::Files);
-        if (status != QLatin1String("A") || pdfs.isEmpty()) {
+        if (!shortdecl::IsStatus(status, shortdecl::Status::Finished) || pdfs.isEmpty()) {
             std::fprintf(stderr, "the road did not end in a PDF (status %s)\n", qPrintable(status));
             return 1;
         }
