@@ -7,7 +7,7 @@
 //
 // Messages go through DecPrintEnv::Say: shown through the prompter, or, when the session runs
 // unattended, collected (and never a question: an unattended session answers nothing).
-#include "decprint/BackPageState.h"
+#include "decprint/back/BackPageState.h"
 #include "decprint/DecPrintState.h"
 #include "platform/PageCanvas.h"
 

@@ -2,9 +2,9 @@
 // without its widgets; the session that holds it and the back-page window.
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
-#include "decprint/ContinuationPage.h"
+#include "decprint/items/ContinuationPage.h"
 #include "decprint/DecPrintSession.h"
-#include "decprint/FrontPage.h"
+#include "decprint/front/FrontPage.h"
 #include "platform/Prompter.h"
 
 namespace decprint {

@@ -2,7 +2,7 @@
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
-#include "decprint/ContinuationPage.h"
+#include "decprint/items/ContinuationPage.h"
 #include "decprint/DeclarationPdf.h"
 #include "decprint/DecPrintSession.h"
 #include "decprint/Placement.h"

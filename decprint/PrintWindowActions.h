@@ -6,7 +6,7 @@
 //
 // Every value reaches SQL as a bound parameter. A failing statement throws platform::Error and
 // leaves the window's state as it was before the operation: nothing is counted or shown as done.
-#include "decprint/BackPageState.h"
+#include "decprint/back/BackPageState.h"
 #include "decprint/DecPrintOptionsLoad.h"  // LeadingNumber: the value of a typed number
 #include "decprint/DecPrintState.h"
 

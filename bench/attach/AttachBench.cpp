@@ -4,7 +4,7 @@
 // the same goods query run by SQLite itself through a prepared statement in one transaction.
 // Usage: wexil_bench_attach [--smoke] [--rows N]
 #include "core/ProgramState.h"
-#include "decprint/AttachSheet.h"
+#include "decprint/attach/AttachSheet.h"
 #include "platform/Db.h"
 #include "platform/PageCanvas.h"
 #include "schema/DemoData.h"

@@ -3,8 +3,8 @@
 // page 1 and every continuation page into one document) with the real Thai font; beside it the
 // time of writing the same pages to a PDF file. Usage: wexil_bench_decprint [--smoke] [--items N]
 #include "core/ProgramState.h"
-#include "decprint/ContinuationPage.h"
-#include "decprint/FrontPage.h"
+#include "decprint/items/ContinuationPage.h"
+#include "decprint/front/FrontPage.h"
 #include "platform/Db.h"
 #include "platform/PageCanvas.h"
 #include "platform/PdfOutput.h"

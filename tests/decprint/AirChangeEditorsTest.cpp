@@ -1,7 +1,7 @@
 // The editors of the changed flight data and of the revised packages and weight, without
 // their windows: search, checks, one-transaction saves, messages after the commit only.
 #include "AirDocsFixture.h"
-#include "decprint/AirChangeEditors.h"
+#include "decprint/air/AirChangeEditors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The demo's air declaration composes all three documents.
 #include "AirDocsFixture.h"
-#include "decprint/AirRequest.h"
-#include "decprint/AirSelection.h"
-#include "decprint/AirSlip.h"
-#include "decprint/EBillForm.h"
+#include "decprint/air/AirRequest.h"
+#include "decprint/air/AirSelection.h"
+#include "decprint/air/AirSlip.h"
+#include "decprint/epayment/EBillForm.h"
 #include "schema/DemoData.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The request to change aircraft or flight composed without a window.
 #include "AirDocsFixture.h"
-#include "decprint/AirRequest.h"
-#include "decprint/AirSelection.h"
+#include "decprint/air/AirRequest.h"
+#include "decprint/air/AirSelection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The choice of air declarations: range checks, the filter and its bound values.
 #include "AirDocsFixture.h"
-#include "decprint/AirSelection.h"
+#include "decprint/air/AirSelection.h"
 
 #include <gtest/gtest.h>
 

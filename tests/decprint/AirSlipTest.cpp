@@ -1,7 +1,7 @@
 // The goods transfer slip for aircraft composed without a window.
 #include "AirDocsFixture.h"
-#include "decprint/AirSelection.h"
-#include "decprint/AirSlip.h"
+#include "decprint/air/AirSelection.h"
+#include "decprint/air/AirSlip.h"
 #include "decprint/clsCode128.h"
 #include "platform/Clock.h"
 

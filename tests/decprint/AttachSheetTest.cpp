@@ -1,6 +1,6 @@
 // The attachment sheet composed without a window: phrases, the layout of goods rows into lines
 // and pages, one rendered page, the user's texts and the print ranges.
-#include "decprint/AttachSheet.h"
+#include "decprint/attach/AttachSheet.h"
 #include "platform/PageCanvas.h"
 #include "support/PageOps.h"
 

@@ -1,7 +1,7 @@
 // The attachment-sheet window and its print dialog: opening on a Ref. No., paging, texts placed
 // with the mouse, printing page ranges, and the demo sheet rendered for a person to look at.
-#include "decprint/frmPrintDecEX2.h"
-#include "decprint/frmPrnDecEX2.h"
+#include "decprint/windows/frmPrintDecEX2.h"
+#include "decprint/windows/frmPrnDecEX2.h"
 #include "ui/PageView.h"
 #include "schema/DemoData.h"
 #include "support/ModalStandIn.h"

@@ -2,7 +2,7 @@
 #include "DeclPrintFixture.h"
 
 #include "core/ProgramState.h"
-#include "decprint/frmPrnDecBackEX.h"
+#include "decprint/windows/frmPrnDecBackEX.h"
 #include "platform/UserSettings.h"
 
 #include <QLineEdit>

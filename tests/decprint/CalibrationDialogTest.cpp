@@ -1,4 +1,4 @@
-#include "decprint/frmSetFormPaper.h"
+#include "decprint/windows/frmSetFormPaper.h"
 
 #include "core/ProgramState.h"
 #include "decprint/PrintSettings.h"

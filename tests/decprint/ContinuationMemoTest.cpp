@@ -3,8 +3,8 @@
 #include "ItemsFixture.h"
 
 #include "core/ProgramState.h"
-#include "decprint/ContinuationPage.h"
-#include "decprint/FrontPage.h"
+#include "decprint/items/ContinuationPage.h"
+#include "decprint/front/FrontPage.h"
 
 #include <gtest/gtest.h>
 

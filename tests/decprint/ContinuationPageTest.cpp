@@ -3,7 +3,7 @@
 #include "ItemsFixture.h"
 
 #include "core/ProgramState.h"
-#include "decprint/ContinuationPage.h"
+#include "decprint/items/ContinuationPage.h"
 #include "platform/Clock.h"
 
 #include <QFile>

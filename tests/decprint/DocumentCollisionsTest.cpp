@@ -3,12 +3,12 @@
 // drawn sheet, sits on a barcode or leaves the page. Each page is also written as a smoke
 // picture for a person to look at.
 #include "core/ProgramState.h"
-#include "decprint/AirRequest.h"
-#include "decprint/AirSelection.h"
-#include "decprint/AirSlip.h"
+#include "decprint/air/AirRequest.h"
+#include "decprint/air/AirSelection.h"
+#include "decprint/air/AirSlip.h"
 #include "decprint/DecPrintState.h"
-#include "decprint/EBillForm.h"
-#include "decprint/frmPrintDecEX2.h"
+#include "decprint/epayment/EBillForm.h"
+#include "decprint/windows/frmPrintDecEX2.h"
 #include "schema/DemoData.h"
 #include "support/PageCollisions.h"
 #include "support/PageOps.h"

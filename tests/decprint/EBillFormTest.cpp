@@ -1,7 +1,7 @@
 // The customs e-payment form composed without a window: payment text, amounts in satang, the
 // QR code and barcode content, the refusals.
 #include "AirDocsFixture.h"
-#include "decprint/EBillForm.h"
+#include "decprint/epayment/EBillForm.h"
 #include "decprint/clsCode128.h"
 #include "platform/QrCode.h"
 

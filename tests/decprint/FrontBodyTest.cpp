@@ -4,8 +4,8 @@
 #include "FrontFixture.h"
 
 #include "core/ProgramState.h"
-#include "decprint/FrontPage.h"
-#include "decprint/FrontSections.h"
+#include "decprint/front/FrontPage.h"
+#include "decprint/front/FrontSections.h"
 
 using namespace decprint;
 using namespace testing_support;

@@ -1,7 +1,7 @@
 // The demo's export declarations print with every block of the front page filled.
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
-#include "decprint/FrontPage.h"
+#include "decprint/front/FrontPage.h"
 #include "platform/PageCanvas.h"
 #include "schema/DemoData.h"
 #include "support/PageOps.h"

@@ -3,7 +3,7 @@
 #include "FrontFixture.h"
 
 #include "core/ProgramState.h"
-#include "decprint/FrontSections.h"
+#include "decprint/front/FrontSections.h"
 
 using namespace decprint;
 using namespace testing_support;

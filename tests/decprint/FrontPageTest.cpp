@@ -3,8 +3,8 @@
 #include "FrontFixture.h"
 
 #include "core/ProgramState.h"
-#include "decprint/FrontPage.h"
-#include "decprint/FrontSections.h"
+#include "decprint/front/FrontPage.h"
+#include "decprint/front/FrontSections.h"
 #include "decprint/Placement.h"
 
 #include <QFile>

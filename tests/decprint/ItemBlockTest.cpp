@@ -2,7 +2,7 @@
 #include "ItemsFixture.h"
 
 #include "core/ProgramState.h"
-#include "decprint/ItemBlock.h"
+#include "decprint/items/ItemBlock.h"
 
 #include <gtest/gtest.h>
 

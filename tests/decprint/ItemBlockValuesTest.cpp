@@ -2,8 +2,8 @@
 #include "ItemsFixture.h"
 
 #include "core/ProgramState.h"
-#include "decprint/ItemBlock.h"
-#include "decprint/ItemBlockSections.h"
+#include "decprint/items/ItemBlock.h"
+#include "decprint/items/ItemBlockSections.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "ItemsFixture.h"
 
 #include "core/ProgramState.h"
-#include "decprint/ContinuationPage.h"
-#include "decprint/ItemBlock.h"
+#include "decprint/items/ContinuationPage.h"
+#include "decprint/items/ItemBlock.h"
 #include "schema/DemoData.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ItemsFixture.h"
 
 #include "core/ProgramState.h"
-#include "decprint/ContinuationPage.h"
-#include "decprint/ItemBlock.h"
+#include "decprint/items/ContinuationPage.h"
+#include "decprint/items/ItemBlock.h"
 
 namespace items_test {
 

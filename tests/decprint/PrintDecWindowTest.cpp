@@ -2,7 +2,7 @@
 #include "DeclPrintFixture.h"
 
 #include "core/ProgramState.h"
-#include "decprint/frmPrintDecEX.h"
+#include "decprint/windows/frmPrintDecEX.h"
 
 #include <QCheckBox>
 #include <QLabel>

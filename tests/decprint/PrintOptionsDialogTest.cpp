@@ -1,4 +1,4 @@
-#include "decprint/frmPrintDecEXOption.h"
+#include "decprint/windows/frmPrintDecEXOption.h"
 
 #include "core/ProgramState.h"
 #include "decprint/DecPrintOptionsLoad.h"

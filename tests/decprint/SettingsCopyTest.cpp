@@ -1,7 +1,7 @@
-#include "decprint/PrintSettingsCopy.h"
+#include "decprint/windows/PrintSettingsCopy.h"
 
 #include "core/ProgramState.h"
-#include "decprint/frmAskCMCODE.h"
+#include "decprint/windows/frmAskCMCODE.h"
 #include "platform/Clock.h"
 #include "support/ModalStandIn.h"
 #include "support/TestDatabases.h"

@@ -42,8 +42,9 @@ set(_allowed_shell platform core schema decl shell)
 set(_folders platform core schema decl ui shortdecl reports decprint containerdocs paperless
              refdownload masterdata shell)
 set(_window_layers ui)
-# Folders whose windows are not split out yet: their files are checked as windows of the folder.
-set(_not_split_yet decprint)
+# Folders whose windows are not split out yet (none left): their files are checked as windows of
+# the folder.
+set(_not_split_yet "")
 
 set(_faults 0)
 macro(_fault kind)

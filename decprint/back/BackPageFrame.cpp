@@ -1,0 +1,346 @@
+// The fixed parts of every back page: the blank form, the header block, the bottom block, and
+// the frame and bottom block of the attachment sheets that carry a long memo.
+#include "core/MyFuncFormat.h"
+#include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "decprint/back/BackPageState.h"
+#include "decprint/Placement.h"
+#include "platform/PageCanvas.h"
+
+namespace decprint::back {
+namespace {
+
+const QString kProc = QStringLiteral("(Form) frmPrnDecBack::Sub ");
+const QString kFunc = QStringLiteral("(Form) frmPrnDecBack::Function ");
+
+template <class F>
+void step(BackState& b, const QString& proc, F&& f)
+{
+    try {
+        f();
+    } catch (const platform::Error& e) {
+        b.issues.append({proc, e.description()});
+    } catch (const std::exception& e) {
+        b.issues.append({proc, QString::fromLocal8Bit(e.what())});
+    }
+}
+
+QString str(const BackState& b, const char* col) { return MyFunc::dfStr(b.rs.Field(QLatin1String(col))); }
+double num(const BackState& b, const char* col)
+{
+    return MyFunc::dfNumber(b.rs.Field(QLatin1String(col))).toDouble();
+}
+
+// A text element: size 12 (mFontSize), not bold, left-aligned.
+void txt(BackState& b, const QString& proc, const QString& text, double x, double y, double width)
+{
+    step(b, proc, [&] { DispText(b, text, x, y, width, b.mFontSize, false, 0); });
+}
+
+void formSettings(BackState& b)
+{
+    platform::PageCanvas& vp = *b.vp;
+    vp.setFontSize(b.mFontSize);
+    vp.setFillColor(0xFFFFFF);
+    vp.setFillStyle(0);
+    vp.setPenWidth(QStringLiteral("0.02cm"));
+    vp.setPenStyle(0);
+}
+
+// The signer lines and the date shared by both bottom blocks; the status line first.
+void statusLine(BackState& b, const QString& proc)
+{
+    QString s;
+    step(b, proc, [&] { s = StatusText(b.rs); });
+    b.vp->setFontSize(b.mFontSize);
+    if (b.mPrintStatus == 1)
+        step(b, proc, [&] {
+            b.vp->textBox(QStringLiteral("STATUS=") + s, SetPosX(2), SetPosY(26.5), QStringLiteral("10cm"),
+                          QStringLiteral("1.5cm"));
+        });
+}
+
+// The caption of the signer's name, ending before the name at x 11.7.
+void signerCaption(BackState& b, const QString& proc)
+{
+    step(b, proc, [&] {
+        DispText(b, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.5, 27, 4.1, b.mFontSize, false, 2);
+    });
+}
+
+}  // namespace
+
+QString SetPosX(double v) { return Cm(v); }
+QString SetPosY(double v) { return Cm(v); }
+
+int DispText(BackState& b, const QString& text, double x, double y, double width, double size, bool bold, int align)
+{
+    platform::PageCanvas& vp = *b.vp;
+    const double oldSize = vp.fontSize();
+    const bool oldBold = vp.fontBold();
+    const int oldAlign = vp.textAlign();
+    vp.setFontSize(size);
+    vp.setFontBold(bold);
+    vp.setTextAlign(align);
+    try {
+        vp.textBox(text, SetPosX(x), SetPosY(y), Cm(width), QStringLiteral("1cm"), false);
+    } catch (const platform::Error& e) {
+        b.issues.append({kFunc + QStringLiteral("DispText"), e.description()});
+    }
+    vp.setFontSize(oldSize);
+    vp.setFontBold(oldBold);
+    vp.setTextAlign(oldAlign);
+    return 0;
+}
+
+QString CargoPackText(const QString& code)
+{
+    static const QList<QPair<QString, QString>> codes{
+        {QStringLiteral("0"), QStringLiteral(" - No cargo unit (liquid bulk goods)")},
+        {QStringLiteral("1"), QStringLiteral(" - No cargo unit (solid bulk goods)")},
+        {QStringLiteral("2"), QStringLiteral(" - Large freight containers")},
+        {QStringLiteral("3"), QStringLiteral(" - Other freight containers")},
+        {QStringLiteral("4"), QStringLiteral(" - Palletized")},
+        {QStringLiteral("5"), QStringLiteral(" - Pre-slung")},
+        {QStringLiteral("6"), QStringLiteral(" - Mobile self-propelled units")},
+        {QStringLiteral("7"), QStringLiteral(" - Other mobile units")},
+        {QStringLiteral("9"), QStringLiteral(" - Other cargo types")}};
+    if (!code.isEmpty())
+        for (const auto& c : codes)
+            if (c.first == code)
+                return code + c.second;
+    return code;
+}
+
+QString StatusText(const platform::Recordset& rs)
+{
+    QString s;
+    const QString code = MyFunc::dfStr(rs.Field(QStringLiteral("status_code")));
+    if (code.isEmpty())
+        return s;
+    s = code;
+    const QVariant date = rs.Field(QStringLiteral("status_date"));
+    if (!platform::IsNull(date))
+        s += QStringLiteral("  ") + MyFunc::FormatDateBud2(date);
+    const QString time = MyFunc::dfStr(rs.Field(QStringLiteral("status_time")));
+    if (!time.isEmpty())
+        s += QLatin1Char(' ') + time.mid(11);
+    return s;
+}
+
+void PrnForm(BackState& b)
+{
+    // The blank form: four rows of two sections between y 1.8 and 10.2, each caption 0.1 cm below
+    // its row's rule; the assessment and analysis sections with a strip of two cells.
+    enum Kind { Text, Line, Rect };
+    struct Element {
+        Kind kind;
+        const char16_t* text;
+        double x, y, x2, y2;  // texts: x2 is the box width; lines and rectangles: two corners
+    };
+    static const Element form[] = {
+        {Text, u"กศก. 101/1", 18.5, 0.8, 1.5, 0},
+        {Text, u"แผ่นที่", 18, 1.3, 0.85, 0},  // the sheet number follows at 18.9
+        {Rect, nullptr, 1.4, 1.8, 20, 28.4},
+        {Text, u"สำหรับผู้ส่งออกของ", 1.5, 1.9, 5, 0},
+        {Text, u"บันทึกการตรวจสอบพิธีการ", 10.8, 1.9, 5, 0},
+        {Line, nullptr, 1.4, 4.2, 20, 4.2},
+        {Text, u"บันทึกการป้องกันและปราบปราม", 1.5, 4.2 + 0.1, 5, 0},
+        {Text, u"บันทึกการประเมินอากร", 10.8, 4.2 + 0.1, 5, 0},
+        {Line, nullptr, 14.2, 4.2, 14.2, 5},
+        {Line, nullptr, 17, 4.2, 17, 5},
+        {Line, nullptr, 14.2, 5, 20, 5},
+        {Line, nullptr, 1.4, 6.2, 20, 6.2},
+        {Text, u"บันทึกรายการนำส่ง", 1.5, 6.2 + 0.1, 5, 0},
+        {Text, u"บันทึกการวิเคราะห์สินค้า", 10.8, 6.2 + 0.1, 5, 0},
+        {Line, nullptr, 14.2, 6.2, 14.2, 7},
+        {Line, nullptr, 17, 6.2, 17, 7},
+        {Line, nullptr, 14.2, 7, 20, 7},
+        {Line, nullptr, 1.4, 8.2, 20, 8.2},
+        {Text, u"บันทึกการตรวจ", 1.5, 8.2 + 0.1, 5, 0},
+        {Text, u"บันทึกการปล่อย", 10.8, 8.2 + 0.1, 5, 0},
+        {Line, nullptr, 1.4, 10.2, 20, 10.2},
+        {Text, u"บันทึกการรับบรรทุก", 1.5, 10.2 + 0.1, 5, 0},
+        {Line, nullptr, 10.7, 1.8, 10.7, 10.2},
+    };
+    const QString proc = kProc + QStringLiteral("PrnForm");
+    step(b, proc, [&] { formSettings(b); });
+    platform::PageCanvas& vp = *b.vp;
+    for (const Element& e : form) {
+        if (e.kind == Text)
+            txt(b, proc, QString::fromUtf16(e.text), e.x, e.y, e.x2);
+        else if (e.kind == Line)
+            step(b, proc, [&] { vp.line(SetPosX(e.x), SetPosY(e.y), SetPosX(e.x2), SetPosY(e.y2)); });
+        else
+            step(b, proc, [&] { vp.rectangle(SetPosX(e.x), SetPosY(e.y), SetPosX(e.x2), SetPosY(e.y2)); });
+    }
+}
+
+void PrnHdr(BackState& b)
+{
+    const QString proc = kProc + QStringLiteral("PrnHdr");
+    if (!b.mPrintPreForm)
+        PrnForm(b);
+    b.vp->setFontSize(b.mFontSize);
+    QString first;
+    step(b, proc, [&] {
+        first = str(b, "tran_mode") == QLatin1String("4") ? QStringLiteral("AWB. No.") : QStringLiteral("Container No.");
+    });
+    txt(b, proc, first, 1.5, 10.7, 5);
+    txt(b, proc, QStringLiteral("Vessel / Voyage"), 9.2, 10.7, 5);
+    txt(b, proc, QStringLiteral("Release / Load"), 15.4, 10.7, 5);
+    txt(b, proc, QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและ"), 2, 27, 6.5);
+    txt(b, proc, QStringLiteral(u"ส่งออกสำเร็จตามระเบียบพิธีการศุลกากรในรูปแบบ"), 2, 27.4, 6.5);
+    txt(b, proc, QStringLiteral(u"อิเล็กทรอนิกส์แล้ว"), 2, 27.8, 6);
+    txt(b, proc, QString::number(b.vp->currentPage() + b.mDecTotPage), 18.9, 1.2, 1.5);
+    txt(b, proc, QStringLiteral("Inspection Request"), 1.5, 2.5, 10);
+    step(b, proc, [&] {
+        DispText(b, num(b, "INSP_REQ") == -1 ? QStringLiteral("Yes") : QStringLiteral("No"), 4.5, 2.5, 1, b.mFontSize,
+                 false, 0);
+    });
+    txt(b, proc, QStringLiteral("Assessment Request"), 1.5, 3, 10);
+    step(b, proc, [&] {
+        DispText(b, num(b, "ASS_REQ") == -1 ? QStringLiteral("Yes") : QStringLiteral("No"), 4.5, 3, 1, b.mFontSize,
+                 false, 0);
+    });
+    txt(b, proc, QStringLiteral("Cargo Packing Type"), 1.5, 3.5, 10);
+    step(b, proc, [&] { DispText(b, CargoPackText(str(b, "CARGOPACKTYPE")), 4.5, 3.5, 10, b.mFontSize, false, 0); });
+}
+
+void PrnBot(BackState& b)
+{
+    const QString proc = kProc + QStringLiteral("PrnBot");
+    platform::PageCanvas& vp = *b.vp;
+    // User texts of this back page: page_no counts the back pages from 1.
+    if (b.mPrnTextCount > 0) {
+        vp.setFontSize(b.mFontSize);
+        const int backPage = vp.currentPage() - b.mPagesBefore;
+        for (b.rsPrn.MoveFirst(); !b.rsPrn.IsEOF(); b.rsPrn.MoveNext()) {
+            step(b, proc, [&] {
+                if (MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("page_no"))).toInt() != backPage)
+                    return;
+                vp.setFontSize(b.mFontSize);
+                vp.setCurrentX(SetPosX(MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("posx"))).toDouble() / 1440 * 2.54));
+                vp.setCurrentY(SetPosY(MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("posy"))).toDouble() / 1440 * 2.54));
+                vp.text(MyFunc::dfStr(b.rsPrn.Field(QStringLiteral("txt"))));
+            });
+        }
+    }
+    statusLine(b, proc);
+    signerCaption(b, proc);
+    txt(b, proc, QStringLiteral(u"วันที่ยื่น"), 10.5, 27.8, 10);
+    step(b, proc, [&] {
+        QString name;
+        if (core::state().bCounterService) {
+            name = str(b, "cscardname");
+        } else {
+            switch (b.mCardOpt) {
+            case 2:
+                name = str(b, "broker_name");
+                if (name.isEmpty())
+                    name = str(b, "cscardname");
+                break;
+            case 4: {
+                const QString prefix = str(b, "prefix_th").trimmed();
+                name = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + str(b, "thaidescr");
+                break;
+            }
+            default: name = str(b, "cscardname"); break;
+            }
+            name = name.trimmed();
+        }
+        DispText(b, name, 11.7, 27, 10, b.mFontSize, false, 0);
+    });
+    step(b, proc, [&] {
+        if (str(b, "cscardid") != QLatin1String("N/A") && b.mPrintCardId)
+            DispText(b, str(b, "cscardid"), 11.7, 27.4, 10, b.mFontSize, false, 0);
+    });
+    step(b, proc, [&] {
+        DispText(b, MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("dec_date"))), 11.7, 27.8, 10, b.mFontSize, false, 0);
+    });
+    step(b, proc, [&] {
+        vp.setFontSize(b.mFontSizeDecNo);
+        vp.setCurrentX(SetPosX(11));
+        vp.setCurrentY(SetPosY(1.2));
+        vp.text(QStringLiteral(u"เลขที่ใบขน  ") + str(b, "dec_no"));
+    });
+    vp.setFontSize(b.mFontSizeMemo);
+}
+
+void PrnForm2(BackState& b)
+{
+    const QString proc = kProc + QStringLiteral("PrnForm2");
+    platform::PageCanvas& vp = *b.vp;
+    step(b, proc, [&] { formSettings(b); });
+    step(b, proc, [&] { DispText(b, QStringLiteral(u"เอกสารแนบท้ายใบขนฯ"), 1.4, 0.8, 20, 10, true, 1); });
+    // the sheet's number follows at x 19
+    step(b, proc, [&] { DispText(b, QStringLiteral(u"แผ่นที่"), 17.4, 1.4, 1.5, b.mFontSize, false, 2); });
+    txt(b, proc, QString::number(vp.currentPage() - b.mDecBackTotPage), 19, 1.3, 2);
+    step(b, proc, [&] { vp.rectangle(SetPosX(1.4), SetPosY(1.9), SetPosX(20), SetPosY(28.4)); });
+    step(b, proc, [&] { vp.rectangle(SetPosX(1.9), SetPosY(2.3), SetPosX(20 - 0.5), SetPosY(26.2)); });
+    step(b, proc, [&] {
+        vp.setCurrentX(SetPosX(2.1));
+        vp.setCurrentY(SetPosY(2.4));
+        vp.text(QStringLiteral(u"โอนสิทธิ BOI และอื่นๆ"));
+    });
+    txt(b, proc, QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและ"), 2, 27, 10);
+    txt(b, proc, QStringLiteral(u"ส่งออกสำเร็จตามระเบียบพิธีการศุลกากรในรูปแบบ"), 2, 27.4, 10);
+    txt(b, proc, QStringLiteral(u"อิเล็กทรอนิกส์แล้ว"), 2, 27.8, 10);
+}
+
+void PrnBot2(BackState& b)
+{
+    const QString proc = kProc + QStringLiteral("PrnBot2");
+    platform::PageCanvas& vp = *b.vp;
+    statusLine(b, proc);
+    signerCaption(b, proc);
+    txt(b, proc, QStringLiteral(u"วันที่ยื่น"), 10.5, 27.8, 10);
+    step(b, proc, [&] {
+        if (str(b, "cscardid") != QLatin1String("N/A")) {
+            DispText(b, str(b, "cscardname"), 11.7, 27, 10, b.mFontSize, false, 0);
+            DispText(b, str(b, "cscardid"), 11.7, 27.4, 10, b.mFontSize, false, 0);
+            return;
+        }
+        QString name;
+        if (str(b, "broker_name").isEmpty() || b.mCardOpt == 1) {
+            const QString prefix = str(b, "prefix_th").trimmed();
+            name = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + str(b, "thaidescr").trimmed();
+        } else if (b.mUseBroker2) {
+            name = str(b, "ccardname").trimmed();
+        } else {
+            name = str(b, "broker_name").trimmed();
+        }
+        DispText(b, name, 11.7, 27, 10, b.mFontSize, false, 0);
+    });
+    step(b, proc, [&] {
+        DispText(b, MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("dec_date"))), 11.7, 27.8, 10, b.mFontSize, false, 0);
+    });
+    step(b, proc, [&] {
+        vp.setFontSize(b.mFontSizeDecNo);
+        vp.setCurrentX(SetPosX(11));
+        vp.setCurrentY(SetPosY(1.3));
+        vp.text(QStringLiteral(u"เลขที่ใบขน  ") + str(b, "dec_no"));
+    });
+    vp.setFontSize(b.mFontSizeMemo);
+}
+
+int AdjFont(BackState& b, double x, double y, const QString& text, double width)
+{
+    platform::PageCanvas& vp = *b.vp;
+    int size = int(vp.fontSize());
+    const double offset = (b.mPrinter && b.mPrintPreForm) ? b.offsetX2 : b.offsetX;
+    for (;;) {
+        vp.setFontSize(size);
+        if (size == 6)
+            break;
+        vp.setCurrentX(SetPosX(x));
+        vp.setCurrentY(SetPosY(y));
+        const platform::PageCanvas::Extent e = vp.measureText(text);
+        if ((e.right - e.left) / 1440 * 2.54 < width + offset)
+            break;
+        size = size == 14 ? 12 : size - 1;
+    }
+    return size;
+}
+
+}  // namespace decprint::back

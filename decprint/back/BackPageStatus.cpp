@@ -1,0 +1,332 @@
+// The status entries of the back page: one numbered row for each container (or, without
+// containers, the air waybill or bill), with vessel and voyage, release and loading, from the
+// customs messages the export database holds for the declaration.
+#include "core/MyFuncFormat.h"
+#include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "decprint/back/BackPageState.h"
+#include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
+
+#include <functional>
+
+namespace decprint::back {
+namespace {
+
+const QString kProc = QStringLiteral("(Form) frmPrnDecBack::Sub DoDocument");
+
+const QString kAccepted = QStringLiteral("DECLARATION ACCEPTED");
+const QString kPlainTransition = QStringLiteral("GOODS TRANSITION CONTROL ALREADY CHECKED");
+
+bool isLoading(const QString& m)
+{
+    return m == QLatin1String("GOODS LOADED") || m == QLatin1String("DECLARATION LOADED");
+}
+
+bool isTransition(const QString& m)
+{
+    static const QStringList texts{
+        kPlainTransition,
+        QStringLiteral(u"GOODS TRANSITION CONTROL ALREADY CHECKED ให้มาตรวจของที่ท่าที่ส่งออก"),
+        QStringLiteral(u"GOODS TRANSITION CONTROL ALREADY CHECKED ให้มาตรวจสอบของที่ท่าที่ส่งออก"),
+        QStringLiteral(u"GOODS TRANSITION CONTROL ALREADY CHECKED ให้ยื่นใบอนุญาตหรือใบรับรองสินค้าในรูปแบบกระดาษ"),
+        QStringLiteral(u"พบหน่วยงานผู้ออกใบอนุญาตหรือใบรับรองอิเล็กทรอนิกส์เพื่อตรวจสอบของ")};
+    return texts.contains(m);
+}
+
+// The release and the loading columns of a row: each value fitted into the room before the next
+// column or the frame (drawn smaller rather than run into it).
+constexpr double kReleaseX = 13.1, kReleaseRoomCm = 3.3;
+constexpr double kLoadX = 16.5, kLoadRoomCm = 3.4;
+
+void fittedText(BackState& b, const QString& text, double x, double roomCm, double width)
+{
+    if (text.trimmed().isEmpty()) {
+        DispText(b, text, x, b.mCurY, width, b.mFontSize, false, 0);
+        return;
+    }
+    b.vp->setFontSize(b.mFontSize);
+    const platform::FittedText f = platform::FitText(*b.vp, text, roomCm, platform::StepSizes(b.mFontSize, 6));
+    DispText(b, f.text, x, b.mCurY, width, f.points, false, 0);
+}
+
+double widthCm(platform::PageCanvas& vp, const QString& text)
+{
+    const platform::PageCanvas::Extent e = vp.measureText(text);
+    return (e.right - e.left) / 1440 * 2.54;
+}
+
+// One composition's working values.
+struct Composition {
+    BackState& b;
+    QString refno, tranMode;
+    bool option = false;  // hand-edited status dates
+    QString relePort, loadText, transTime;
+    QString item, awbPart, billPart, releText;
+    int rowNo = 1;
+    double extra = 0;
+    bool substitutionFree = true;
+
+    QString hdec(const char* col) const { return MyFunc::dfStr(b.rs.Field(QLatin1String(col))); }
+    QString status03() const
+    {
+        return MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("status03_date"))) + QLatin1Char(' ') + hdec("status03_time");
+    }
+
+    void trap(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const platform::Error& e) {
+            b.issues.append({kProc, e.description()});
+        }
+    }
+
+    // Time of a transition message; the first one with an audit time takes the hand-edited
+    // status-03 date and time when those apply.
+    QString messageTime(const QString& audittime)
+    {
+        if (option && substitutionFree) {
+            substitutionFree = false;
+            return status03();
+        }
+        return ConvDateBrit(audittime);
+    }
+
+    // Row item, air-waybill part and bill part from inv_hdr (air: master air waybill / bill).
+    void itemFromInvHdr(bool air)
+    {
+        const platform::Recordset r =
+            b.conn->Query(QStringLiteral("select mawb,fbl_n,rele_port from inv_hdr where refno=?"), {refno});
+        if (r.IsEOF())
+            return;
+        const QString mawb = MyFunc::dfStr(r.Field(QStringLiteral("mawb"))).trimmed();
+        const QString fbl = MyFunc::dfStr(r.Field(QStringLiteral("fbl_n"))).trimmed();
+        if (air && !mawb.isEmpty()) {
+            item = mawb + QStringLiteral(" / ") + fbl;
+            awbPart = mawb;
+        } else {
+            item = fbl;
+        }
+        billPart = fbl;
+    }
+
+    QString vesselFromHdec() const
+    {
+        const QString voy = hdec("voy");
+        return hdec("ves_name") + (voy.isEmpty() ? QString() : QStringLiteral(" / ") + voy);
+    }
+
+    void itemColumn()
+    {
+        platform::PageCanvas& vp = *b.vp;
+        const QString text = QString::number(rowNo) + QStringLiteral(". ") + item;
+        vp.setCurrentX(SetPosX(1.5));
+        vp.setCurrentY(SetPosY(b.mCurY));
+        const double offset = (b.mPrinter && b.mPrintPreForm) ? b.offsetX2 : b.offsetX;
+        if (widthCm(vp, text) > 8.4 + offset && !awbPart.isEmpty()) {
+            DispText(b, QString::number(rowNo) + QStringLiteral(". ") + awbPart, 1.5, b.mCurY, 10, b.mFontSize, false, 0);
+            DispText(b, QStringLiteral("   ") + billPart, 1.5, b.mCurY + 0.4, 10, b.mFontSize, false, 0);
+            extra = 0.4;
+        } else {
+            DispText(b, text, 1.5, b.mCurY, 10, b.mFontSize, false, 0);
+        }
+    }
+
+    void vesselColumn(const QString& vessel)
+    {
+        platform::PageCanvas& vp = *b.vp;
+        vp.setCurrentX(SetPosX(8.5));
+        vp.setCurrentY(SetPosY(b.mCurY));
+        if (widthCm(vp, vessel) < 13)
+            DispText(b, vessel, 8.5, b.mCurY, 5, b.mFontSize, false, 0);
+        else
+            DispText(b, vessel, 2.8, b.mCurY, 10, b.mFontSize, false, 2);
+    }
+
+    void printRow()
+    {
+        ChkPage(b);
+        extra = 0;
+        trap([&] { itemColumn(); });
+        trap([&] {
+            QString vessel;
+            const core::ProgramState& s = core::state();
+            if (!s.mDatabaseContainer.isEmpty() && tranMode != QLatin1String("4") && s.mConnGoods) {
+                const platform::Recordset r = s.mConnGoods->Query(
+                    QStringLiteral("select h.vessel,h.voy from cont_hdr h, cont_det d where h.transno=d.transno and "
+                                   "(h.status='A' or h.status='U' or h.status='C') and h.contno=? and d.decno=?"),
+                    {item, hdec("dec_no")});
+                if (!r.IsEOF())
+                    vessel = MyFunc::dfStr(r.Field(QStringLiteral("vessel"))).trimmed() + QStringLiteral(" / ")
+                             + MyFunc::dfStr(r.Field(QStringLiteral("voy")));
+            }
+            if (vessel.isEmpty())
+                vessel = vesselFromHdec();
+            vesselColumn(vessel);
+        });
+        trap([&] {
+            fittedText(b, releText.trimmed().isEmpty() ? QString(42, QLatin1Char(' ')) : releText, kReleaseX,
+                       kReleaseRoomCm, 8);
+        });
+        trap([&] { fittedText(b, QStringLiteral("/ ") + loadText, kLoadX, kLoadRoomCm, 8); });
+        b.mCurY = b.mCurY + 0.4 + extra;
+    }
+
+    void fallbackRow()
+    {
+        awbPart.clear();
+        billPart.clear();
+        item.clear();
+        trap([&] { itemFromInvHdr(tranMode == QLatin1String("4")); });
+        extra = 0;
+        trap([&] { itemColumn(); });
+        trap([&] { vesselColumn(vesselFromHdec()); });
+        trap([&] {
+            QString rele;
+            if ((b.mDocType == QLatin1String("B") || b.mDocType == QLatin1String("D")) && b.mPrintDecBackRele1)
+                rele = loadText;
+            else if (option)
+                rele = relePort + QLatin1Char(' ') + status03();
+            else
+                rele = relePort + QLatin1Char(' ') + ConvDateBrit(transTime);
+            fittedText(b, rele, kReleaseX, kReleaseRoomCm, 8);
+        });
+        trap([&] { fittedText(b, QStringLiteral("/ ") + loadText, kLoadX, kLoadRoomCm, 5); });
+        b.mCurY = b.mCurY + 0.4 + extra;
+    }
+};
+
+}  // namespace
+
+void DoDocument(BackState& b)
+{
+    b.enabled = false;
+    b.mMaxY = 25.9;
+    platform::PageCanvas& vp = *b.vp;
+    Composition c{b};
+    c.trap([&] {
+        c.refno = MyFunc::dfStr(b.rs.Field(QStringLiteral("refno")));
+        c.tranMode = c.hdec("tran_mode");
+        c.option = c.hdec("status_edit") == QLatin1String("Y") && b.mPrintReleLoad == 2;
+    });
+    c.trap([&] {
+        const platform::Recordset r = b.conn->Query(
+            QStringLiteral("select usesignnet,usebroker2,doctype from inv_hdr where refno=?"), {c.refno});
+        if (r.IsEOF()) {
+            b.mDocType.clear();
+            return;
+        }
+        const int signnet = MyFunc::dfNumber(r.Field(QStringLiteral("usesignnet"))).toInt();
+        b.mUsesignnet = signnet != 0 ? signnet : 0;
+        b.mUseBroker2 = MyFunc::dfNumber(r.Field(QStringLiteral("usebroker2"))).toDouble() != 0;
+        b.mDocType = MyFunc::dfStr(r.Field(QStringLiteral("doctype")));
+    });
+    if (b.mCardOpt == 0)
+        b.mCardOpt = b.mUsesignnet != 0 ? 1 : 2;
+    b.bUseForm2 = true;
+    c.trap([&] {
+        vp.setPaper(9);
+        vp.setMargins(0, 0, 0, 0);
+        if (!b.composeIntoCaller)
+            vp.startDoc();
+        b.mPagesBefore = vp.currentPage() - 1;
+    });
+    PrnHdr(b);
+
+    platform::Recordset resp;
+    c.trap([&] {
+        resp = b.conn->Query(QStringLiteral("select * from response where refno=? order by contno,date_tran,time_tran"),
+                             {c.refno});
+    });
+    b.mCurY = 11.1;
+    auto field = [&](const char* col) { return MyFunc::dfStr(resp.Field(QLatin1String(col))); };
+
+    // First pass: release port of the last acceptance, loading of the last loading message.
+    c.trap([&] {
+        for (resp.MoveFirst(); !resp.IsEOF(); resp.MoveNext()) {
+            const QString m = field("mess1").toUpper();
+            if (m == kAccepted) {
+                QString port = field("rele_port").trimmed();
+                if (port.size() == 3)
+                    port.prepend(QLatin1Char('0'));
+                c.relePort = port;
+            } else if (isLoading(m) && !field("LOCALPORT").trimmed().isEmpty()) {
+                const QString time = c.option ? MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("status04_date")))
+                                                    + QLatin1Char(' ') + c.hdec("status04_time")
+                                              : ConvDateBrit(field("audittime"));
+                c.loadText = field("LOCALPORT") + QLatin1Char(' ') + time;
+            }
+        }
+    });
+    c.trap([&] {
+        if (!c.loadText.isEmpty() || c.hdec("status_code").left(2) != QLatin1String("04"))
+            return;
+        if (c.option)
+            c.loadText = MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("status04_date"))) + QLatin1Char(' ')
+                         + c.hdec("status04_time");
+        else if (!platform::IsNull(b.rs.Field(QStringLiteral("status_date"))) && c.hdec("status_time").isEmpty())
+            c.loadText = MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("status_date")));
+        else
+            c.loadText = ConvDateBrit(c.hdec("status_time"));
+        if (!c.loadText.isEmpty())
+            c.loadText = MyFunc::dfVntToTrimStr(b.rs.Field(QStringLiteral("load_port"))) + QLatin1Char(' ') + c.loadText;
+    });
+
+    // Second pass: one row per container, or per transition message without container.
+    bool printed = false;
+    c.trap([&] {
+        resp.MoveFirst();
+        while (!resp.IsEOF()) {
+            c.item.clear();
+            const QString m = field("mess1").toUpper();
+            if (m == kAccepted || isLoading(m)) {
+                resp.MoveNext();
+                continue;
+            }
+            const QString cont = field("contno");
+            if (cont.trimmed().isEmpty()) {
+                c.releText.clear();
+                const QString audit = field("audittime");
+                if (isTransition(m) && !audit.isEmpty()) {
+                    c.transTime = audit;
+                    const QString time = c.messageTime(audit);
+                    if (m == kPlainTransition && c.tranMode != QLatin1String("1")) {
+                        c.trap([&] { c.itemFromInvHdr(c.tranMode == QLatin1String("4")); });
+                        c.releText = c.relePort + QLatin1Char(' ') + time;
+                    }
+                }
+                resp.MoveNext();
+            } else {
+                c.item = cont;
+                c.releText.clear();
+                while (!resp.IsEOF() && field("contno") == cont) {
+                    const QString audit = field("audittime");
+                    if (isTransition(field("mess1").toUpper()) && !audit.isEmpty())
+                        c.releText = c.relePort + QLatin1Char(' ') + c.messageTime(audit);
+                    resp.MoveNext();
+                }
+            }
+            if (!c.item.isEmpty()) {
+                c.printRow();
+                printed = true;
+                ++c.rowNo;
+                if (c.tranMode == QLatin1String("4"))
+                    break;
+            }
+        }
+    });
+    if (!printed)
+        c.fallbackRow();
+
+    b.mMemoY = b.mCurY + 0.4;
+    PrnBot(b);
+    b.mDecBackTotPage = vp.pageCount();
+    if (b.mPrintMemo)
+        CreatePrnMemo(b);
+    if (!b.composeIntoCaller)
+        vp.endDoc();
+    b.enabled = true;
+}
+
+}  // namespace decprint::back

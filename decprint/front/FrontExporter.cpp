@@ -1,0 +1,311 @@
+// The exporter block and the broker heading of the declaration's front page.
+#include "core/MyFunc.h"
+#include "core/ProgramState.h"
+#include "decprint/front/FrontSections.h"
+#include "decprint/front/FrontSupport.h"
+#include "decprint/items/ItemBlock.h"
+#include "decprint/Placement.h"
+#include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
+
+#include <QHash>
+
+using namespace decprint::front;
+using MyFunc::dfStr;
+
+namespace decprint {
+
+namespace {
+
+// Room of the branch number between its position and the column rule on its right.
+constexpr double kBranchWidthCm = 1.4;
+// Room of the tax number with its branch on the customs layout, up to the same rule.
+constexpr double kTaxBranchWidthCm = 5.3;
+
+// The exporter columns a declaration without exporter names takes from the customer file.
+const char* const kExporterColumns[] = {"prefix_th", "thaidescr", "engdescr", "addrl1", "addrl2",
+                                        "addrl3", "city", "zipcode", "TEL", "fax", "cpny_level",
+                                        "imp_code", "EXTRA_NO", "seq", "cc_code"};
+
+// The declaration row with `values` in place of its columns of the same names.
+void replaceRowValues(DecPrintState& w, const QHash<QString, QVariant>& values)
+{
+    QStringList names;
+    QVariantList row;
+    for (int i = 0; i < w.rs.FieldCount(); ++i) {
+        names << w.rs.FieldName(i);
+        const QString key = w.rs.FieldName(i).toLower();
+        row << (values.contains(key) ? values.value(key) : w.rs.Field(i));
+    }
+    w.rs = platform::Recordset(names, {row});
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (platform::IsNull(a) || platform::IsNull(b))
+        return platform::IsNull(a) == platform::IsNull(b);
+    return MyFunc::dfStr(a) == MyFunc::dfStr(b);
+}
+
+// Completes the exporter columns from the customer row; writes them into hdec only when they
+// differ and never on the unattended road.
+void completeExporter(DecPrintState& w, const QVariant& cmcodeLiteral)
+{
+    const platform::Recordset co =
+        QExport(w, QStringLiteral("select * from company where cmcode=?"), {cmcodeLiteral});
+    if (co.IsEOF())
+        return;
+    QHash<QString, QVariant> values;
+    bool differs = false;
+    for (const char* col : kExporterColumns) {
+        const QString c = QString::fromLatin1(col);
+        const QVariant v = co.Field(c);
+        values.insert(c.toLower(), v);
+        if (!sameValue(v, w.rs.Field(c)))
+            differs = true;
+    }
+    replaceRowValues(w, values);
+    if (!differs || w.bUnattended)
+        return;
+    QStringList sets;
+    QVariantList params;
+    for (const char* col : kExporterColumns) {
+        sets << QString::fromLatin1(col) + QStringLiteral("=?");
+        params << values.value(QString::fromLatin1(col).toLower());
+    }
+    params << w.rs.Field(QStringLiteral("refno"));
+    platform::Connection& c = *w.mConnData;
+    platform::Transaction tx(c);
+    c.Execute(QStringLiteral("update hdec set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where refno=?"),
+              params);
+    tx.Commit();
+}
+
+void fitAndPrint(DecPrintState& w, double y, const QString& text)
+{
+    AdjFont(w, 1.5, y, text, 11.75, false);
+    At(w, 1.5, y, text);
+}
+
+}  // namespace
+
+void FrontExporter(DecPrintState& w)
+{
+    const QString P = procDoc();
+    const bool customs = w.opt.bCustomsLayout;
+    QString cm;
+    Trap(w, P, [&] { cm = MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("cmcode"))); });
+    // 1. product ids
+    Trap(w, P, [&] {
+        const platform::Recordset r = QExport(
+            w, QStringLiteral("select caserial,print_product_idx,CPNY_TYPE from company where cmcode=?"), {cm});
+        if (!r.IsEOF() && Num(r, QStringLiteral("print_product_idx")) == 0)
+            w.bPrintProductIdx = false;
+    });
+    // 2. missing exporter names
+    Trap(w, P, [&] {
+        if (Str(w, QStringLiteral("thaidescr")).isEmpty() && Str(w, QStringLiteral("engdescr")).isEmpty())
+            completeExporter(w, cm);
+    });
+    Size(w, w.opt.mFontSize);
+    // 4. compensation and section codes
+    if (w.opt.Check7 == 1) {
+        Trap(w, P, [&] {
+            if (Num(w, QStringLiteral("usecompen")) == 1 && !Str(w, QStringLiteral("cc_code")).isEmpty())
+                At(w, 12, customs ? 2.5 : 2.9, QStringLiteral(u"รหัสผู้ขอชดเชย ") + Str(w, QStringLiteral("cc_code")));
+        });
+        Trap(w, P, [&] {
+            if (Num(w, QStringLiteral("Use19")) == 1 && !Str(w, QStringLiteral("imp_code")).isEmpty())
+                At(w, 17.2, 2.9,
+                   (w.opt.bM19New ? QStringLiteral(u"รหัสมาตรา 29 ") : QStringLiteral(u"รหัส 19 ทวิ ")) +
+                       Str(w, QStringLiteral("imp_code")));
+        });
+    }
+    Size(w, 16);
+    Bold(w, true);
+    // 6. cancelled
+    Trap(w, P, [&] {
+        if (Num(w, QStringLiteral("Cancel")) == -1 &&
+            Str(w, QStringLiteral("rec_stat")).compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0)
+            At(w, 15.7, 0.8, QStringLiteral("CANCEL"));
+    });
+    // 7. tax number and branch
+    Trap(w, P, [&] {
+        const QString branch = ZeroPad(Fld(w, QStringLiteral("comp_branc")), 6);
+        const QString tax = Str(w, QStringLiteral("comp_tax"));
+        if (customs) {
+            const platform::FittedText f = platform::FitText(*w.vp, tax + QStringLiteral(u" สาขา ") + branch,
+                                                             kTaxBranchWidthCm, platform::StepSizes(w.vp->fontSize(), 8));
+            const double size = w.vp->fontSize();
+            Size(w, f.points);
+            At(w, 6.4, 2, f.text);
+            Size(w, size);
+        } else {
+            At(w, w.opt.bPaperA4 ? 6.4 : 7, 2, tax);
+            Size(w, 12);
+            At(w, 10, 1.7, QStringLiteral(u"ลำดับที่สาขา"));
+            // The branch number keeps to its place before the column rule: smaller when the
+            // face drawn is wider than the form's.
+            const platform::FittedText f = platform::FitText(*w.vp, branch, kBranchWidthCm, platform::StepSizes(16, 8));
+            Size(w, f.points);
+            At(w, 10.4, 2, f.text);
+        }
+    });
+    Size(w, w.opt.mFontSize);
+    Bold(w, false);
+    // 9. customer code
+    if (w.opt.bPrintCmcode)
+        Trap(w, P, [&] { At(w, 1.5, 2, QStringLiteral(u"(รหัสบริษัท ") + Str(w, QStringLiteral("cmcode")) + QStringLiteral(")")); });
+    // 10. names and address
+    Trap(w, P, [&] { fitAndPrint(w, 2.4, Str(w, QStringLiteral("engdescr"))); });
+    Trap(w, P, [&] {
+        const QString prefix = Str(w, QStringLiteral("prefix_th"));
+        const QString thai = Str(w, QStringLiteral("thaidescr"));
+        fitAndPrint(w, 2.8, prefix.isEmpty() ? thai : prefix + QLatin1Char(' ') + thai);
+    });
+    Size(w, w.opt.mFontSize);
+    Trap(w, P, [&] { fitAndPrint(w, 3.2, Str(w, QStringLiteral("addrl1"))); });
+    Size(w, w.opt.mFontSize);
+    Trap(w, P, [&] {
+        QString tel = MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("TEL")));
+        tel = tel.isEmpty() ? QString() : QStringLiteral(u" โทร. ") + tel;
+        QString fax = Str(w, QStringLiteral("fax"));
+        fax = fax.isEmpty() ? QString() : QStringLiteral(u" โทรสาร : ") + fax;
+        const QString addr2 = Str(w, QStringLiteral("addrl2"));
+        const QString addr3 = Str(w, QStringLiteral("addrl3"));
+        const QString cityZip = Str(w, QStringLiteral("city")) + QLatin1Char(' ') + Str(w, QStringLiteral("zipcode"));
+        if (addr3.isEmpty()) {
+            const QString line = MyFunc::TrimBlanks((addr2.isEmpty() ? QString() : addr2 + QLatin1Char(' ')) + cityZip);
+            fitAndPrint(w, 3.6, line + tel + fax);
+        } else {
+            fitAndPrint(w, 3.6, addr2);
+            const QString line = MyFunc::TrimBlanks(MyFunc::TrimBlanks(addr3) + QLatin1Char(' ') + cityZip);
+            fitAndPrint(w, 4.0, line + tel + fax);
+        }
+    });
+    // 11. exporter's AEO reference
+    Trap(w, P, [&] {
+        const QString aeo = Str(w, QStringLiteral("aeo_refno"));
+        if (!aeo.isEmpty() && w.mAeoRefnoOption == 1 && w.opt.optPrnAeoRefExporter && w.opt.mPrintAEORefno) {
+            w.bForceFit = true;
+            DispTextBox(w, QStringLiteral("AEO Ref.no. ") + MyFunc::TrimBlanks(aeo), 1.5, 4.4, 10.2, 1);
+        }
+    });
+    w.bForceFit = false;
+    Bold(w, false);
+}
+
+void DisplayHeadBroker(DecPrintState& w, const QString& text, double x, double y)
+{
+    const QString P = QStringLiteral("(Form) frmPrintDec1::Sub DisplayHeadBroker");
+    double width = 20.3 - x;
+    Align(w, 0);
+    w.bForceFit = true;
+    Trap(w, P, [&] {
+        if (!w.opt.optBarCode) {
+            AdjFont(w, x, y, text, 20.3, false);
+            Align(w, 1);
+            width = 20.3 - x;
+        } else {
+            const int s = AdjFont(w, x + 3.3, y, text, 17, true);
+            if (s < w.opt.mFontSize) {
+                Size(w, w.opt.mFontSize);
+                AdjFont(w, x, y, text, 17, false);
+                Align(w, 2);
+                width = 17 - x;
+            } else {
+                Align(w, 1);
+                width = 20.3 - x;
+            }
+        }
+    });
+    w.bForceFit = false;
+    Trap(w, P, [&] { Box(w, text, x, y, Cm(width), QStringLiteral("1cm"), false); });
+    Align(w, 0);
+}
+
+void FrontBroker(DecPrintState& w)
+{
+    const QString P = procDoc();
+    platform::Recordset cons;
+    bool haveCons = false;
+    Trap(w, P, [&] {
+        cons = QExport(w, QStringLiteral("select * from consedi"));
+        haveCons = !cons.IsEOF();
+    });
+    w.mBrokerHead.clear();
+    QString brokerTax;
+    Trap(w, P, [&] { brokerTax = MyFunc::TrimBlanks(Str(w, QStringLiteral("broker_tax"))); });
+    double x = 1.3;
+    // 2. gold card
+    Trap(w, P, [&] {
+        const QVariant level = Fld(w, QStringLiteral("cpny_level"));
+        const QString lv = platform::IsNull(level) ? QStringLiteral("N") : MyFunc::dfStr(level);
+        if (lv.compare(QStringLiteral("E"), Qt::CaseInsensitive) == 0) {
+            Size(w, 16);
+            DispTextBox(w, QStringLiteral(u"GOLD CARD เลขที่ ") + ZeroPad(Fld(w, QStringLiteral("EXTRA_NO")), 3), 1.3,
+                        0.3, 5, 1);
+            x = 4.5;
+        }
+    });
+    double y = 0.3;
+    // 4. counter service
+    if (core::state().bCounterService && haveCons) {
+        Trap(w, P, [&] {
+            const QString t = QStringLiteral(u"ชื่อเคาน์เตอร์บริการ ") +
+                              MyFunc::TrimBlanks(Str(cons, QStringLiteral("COUNTERSERVICE_NAME"))) +
+                              QStringLiteral(u" ใบอนุญาตเลขที่ ") +
+                              MyFunc::TrimBlanks(Str(cons, QStringLiteral("COUNTERSERVICE_AUTH_NO"))) +
+                              QStringLiteral(u" เลขประจำตัวผู้เสียภาษีอากร ") +
+                              MyFunc::TrimBlanks(Str(cons, QStringLiteral("TAX_NO")));
+            Size(w, w.opt.mFontSize);
+            Align(w, 0);
+            DisplayHeadBroker(w, t, x, y);
+            y = 0.7;
+        });
+    }
+    // 5. broker
+    Trap(w, P, [&] {
+        if (w.opt.optPrnBroker &&
+            (!Str(w, QStringLiteral("broker_tax")).isEmpty() || !Str(w, QStringLiteral("broker_name")).isEmpty()) &&
+            !w.opt.bCustomsLayout) {
+            w.mBrokerHead = MyFunc::TrimBlanks(Str(w, QStringLiteral("broker_name"))) + QStringLiteral(" (") + brokerTax +
+                            QStringLiteral(")") + QStringLiteral(" Tel. ") +
+                            MyFunc::TrimBlanks(Str(w, QStringLiteral("broker_tel")));
+            if (Num(w, QStringLiteral("broker_seq")) != 0 && Str(w, QStringLiteral("aeo_refno")).isEmpty())
+                w.mBrokerHead += QStringLiteral(u" ตัวแทนออกของลำดับที่ ") + PlainNumber(Num(w, QStringLiteral("broker_seq"))) +
+                                 QStringLiteral(u"/ ลูกค้าลำดับที่ ") + PlainNumber(Num(w, QStringLiteral("seq")));
+        }
+    });
+    // 6. shipping company
+    if (w.opt.Check3 == 1) {
+        Trap(w, P, [&] {
+            if (!haveCons)
+                throw platform::Error(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+            w.mBrokerHead = MyFunc::TrimBlanks(Str(cons, QStringLiteral("Name"))) + QStringLiteral(" (") +
+                            Str(cons, QStringLiteral("TAX_NO")) + QStringLiteral(")") + QStringLiteral(" Tel. ") +
+                            MyFunc::TrimBlanks(Str(cons, QStringLiteral("TEL")));
+        });
+    }
+    // 7. AEO level
+    Trap(w, P, [&] {
+        const QString aeo = Str(w, QStringLiteral("aeo_refno"));
+        if (!aeo.isEmpty() && w.opt.mPrintAEORefno) {
+            if (w.mAeoRefnoOption == 1) {
+                if (!w.opt.optPrnAeoRefExporter)
+                    w.mBrokerHead += QStringLiteral(u" ผู้นำของเข้า ผู้ส่งของออก ระดับมาตรฐานเออีโอ");
+            } else {
+                w.mBrokerHead += QStringLiteral(u" ตัวแทนออกของ ระดับมาตรฐานเออีโอ เลขที่ ") + aeo;
+            }
+        }
+    });
+    // 8. the broker line
+    if (!w.mBrokerHead.isEmpty()) {
+        Size(w, w.opt.mFontSize);
+        Align(w, 0);
+        DisplayHeadBroker(w, w.mBrokerHead, x, y - 0.1);
+    }
+    Size(w, w.opt.mFontSize);
+}
+
+}  // namespace decprint

@@ -1,0 +1,261 @@
+// Ports, countries, duty amounts and the packages line of the front page; then the exchange-rate
+// lines and the job stamp.
+#include "core/MyFunc.h"
+#include "decprint/front/FrontSections.h"
+#include "decprint/front/FrontSupport.h"
+#include "decprint/Placement.h"
+#include "platform/Clock.h"
+#include "platform/PageCanvas.h"
+
+using namespace decprint::front;
+using MyFunc::dfStr;
+using MyFunc::TrimBlanks;
+
+namespace decprint {
+
+namespace {
+
+QString portName(DecPrintState& w, const QVariant& code)
+{
+    if (platform::IsNull(code))
+        return QString();
+    const platform::Recordset r = QRef(w, QStringLiteral("select * from rfars where ar_code=?"), {code});
+    return r.IsEOF() ? QString() : TrimBlanks(Str(r, QStringLiteral("ar_name")));
+}
+
+// The release row follows the loading port: the switch is on, or both codes are there and differ.
+bool releaseRow(DecPrintState& w)
+{
+    const bool on = ExportSetting(QStringLiteral("RELEPORT_PRN"), QStringLiteral("Y"))
+                        .compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
+    if (on)
+        return true;
+    if (IsNullCol(w, QStringLiteral("rele_port")) || IsNullCol(w, QStringLiteral("load_port")))
+        return false;
+    return Str(w, QStringLiteral("rele_port")).compare(Str(w, QStringLiteral("load_port")), Qt::CaseInsensitive) != 0;
+}
+
+void country(DecPrintState& w, const QString& col, double boxX, const QString& width, double codeX)
+{
+    const QVariant code = Fld(w, col);
+    if (platform::IsNull(code))
+        return;
+    QString name;
+    const platform::Recordset r =
+        QRef(w, QStringLiteral("select iso_code,coun_name from rficc where iso_code=?"), {code});
+    if (!r.IsEOF())
+        name = Str(r, QStringLiteral("coun_name"));
+    Spacing(w, 50);
+    Box(w, name, boxX, 9.75, width, QStringLiteral("1cm"), true);
+    Spacing(w, 100);
+    Size(w, w.opt.mFontSize);
+    At(w, codeX, 9.75, dfStr(code));
+}
+
+}  // namespace
+
+void FrontPorts(DecPrintState& w)
+{
+    const QString P = procDoc();
+    const bool customs = w.opt.bCustomsLayout;
+    const bool a4 = w.opt.bPaperA4;
+    // 2. port of release on the customs layout
+    if (customs)
+        Trap(w, P, [&] {
+            const QString name = portName(w, Fld(w, QStringLiteral("rele_port")));
+            Spacing(w, 50);
+            Box(w, name, 1.5, 9.65, QStringLiteral("4.3cm"), QStringLiteral("1.5cm"), true);
+            Spacing(w, 100);
+            Size(w, w.opt.mFontSize);
+            At(w, 5.8, 9.65, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("rele_port"))));
+        });
+    // 3. port of loading
+    Trap(w, P, [&] {
+        const QString name = portName(w, Fld(w, QStringLiteral("load_port")));
+        if (!customs && releaseRow(w)) {
+            w.bForceFit = true;
+            AdjFont(w, 6.6, 9.65, name, 11, false);
+            w.bForceFit = false;
+            Box(w, name, 6.6, 9.65, QStringLiteral("4.4cm"), QStringLiteral("1cm"), false);
+            Size(w, w.opt.mFontSize);
+        } else {
+            Spacing(w, 50);
+            Box(w, name, 6.6, 9.65, QStringLiteral("4.4cm"), QStringLiteral("1.5cm"), true);
+            Spacing(w, 100);
+        }
+        Size(w, w.opt.mFontSize);
+        At(w, 11.1, 9.65, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("load_port"))));
+    });
+    w.bForceFit = false;
+    Spacing(w, 100);
+    // 4. port of release under the port of loading
+    if (!customs)
+        Trap(w, P, [&] {
+            const QString name = portName(w, Fld(w, QStringLiteral("rele_port")));
+            if (!releaseRow(w))
+                return;
+            AdjFont(w, 6.6, 10, name, 11, false);
+            Spacing(w, 50);
+            Box(w, name, 6.6, 10.05, QStringLiteral("4.2cm"), QStringLiteral("1cm"), true);
+            Spacing(w, 100);
+            Size(w, w.opt.mFontSize);
+            At(w, 11.1, 10.05, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("rele_port"))));
+        });
+    Spacing(w, 100);
+    // 5-6. countries
+    Trap(w, P, [&] { country(w, QStringLiteral("pur_co"), 11.9, QStringLiteral("3.5cm"), 15.5); });
+    Trap(w, P, [&] { country(w, QStringLiteral("des_co"), 16.1, QStringLiteral("4cm"), 20.2); });
+    Spacing(w, 100);
+    // 7. amounts of the taxes row
+    Size(w, w.opt.mFontSize);
+    Bold(w, false);
+    Align(w, 2);
+    Trap(w, P, [&] {
+        if (IsNullCol(w, QStringLiteral("duty_amt"))) {
+            Warn(w, QStringLiteral(u"ไม่มีค่าอากรขาออก (duty_amt) ช่องอากรว่างไว้"));
+            return;
+        }
+        const QString duty = FmtMoney(Num(w, QStringLiteral("duty_amt")));
+        Box(w, duty, 11.7, 7.7, QStringLiteral("3.2cm"), QStringLiteral("1cm"), false);
+        Box(w, duty, a4 ? 14.7 : 14.45, 7.7, QStringLiteral("3.2cm"), QStringLiteral("1cm"), false);
+    });
+    Trap(w, P, [&] { Box(w, FmtMoney(0), a4 ? 17.5 : 17.4, 7.7, QStringLiteral("3.2cm"), QStringLiteral("1cm"), false); });
+    Align(w, 0);
+    Size(w, w.opt.mFontSize);
+    // 8. package unit name
+    QString unit;
+    Trap(w, P, [&] {
+        const platform::Recordset r =
+            QRef(w, QStringLiteral("select g_unitn,g_unitn_s from rfpkg where g_unitc=?"), {w.mPackU});
+        if (r.IsEOF())
+            return;
+        const QVariant plural = r.Field(QStringLiteral("g_unitn_s"));
+        const QVariant single = r.Field(QStringLiteral("g_unitn"));
+        if (w.mTotPack > 1 && !platform::IsNull(plural) && !dfStr(plural).isEmpty())
+            unit = dfStr(plural);
+        else if (platform::IsNull(single))
+            Warn(w, QStringLiteral(u"ไม่มีชื่อหน่วยหีบห่อของรหัส ") + w.mPackU);
+        else
+            unit = dfStr(single);
+    });
+    // 9. packages line
+    Trap(w, P, [&] {
+        QString t = FmtCount(w.mTotPack) + QLatin1Char(' ') + unit + QStringLiteral("   ");
+        if (w.mTotPack == 0)
+            t += QStringLiteral("(ZERO ") + unit + QStringLiteral(" ONLY)");
+        else
+            t += QLatin1Char('(') + MyFunc::NumToWord(w.mTotPack, unit, QString()) + QLatin1Char(')');
+        Size(w, w.opt.mFontSize);
+        Align(w, 6);
+        Spacing(w, 50);
+        Box(w, t, 1.5, a4 ? 10.8 : 10.4, QStringLiteral("10.3 cm"), QStringLiteral("1 cm"), true);
+        w.mPackageText = t;
+    });
+    Align(w, 0);
+    Spacing(w, 100);
+}
+
+namespace {
+
+class PrintedCurrencies {
+public:
+    bool has(const QString& code) const { return mList.contains(code, Qt::CaseInsensitive); }
+    void add(const QString& code) { mList << code; }
+
+private:
+    QStringList mList;
+};
+
+}  // namespace
+
+void FrontExchange(DecPrintState& w)
+{
+    const QString P = procDoc();
+    const bool compact = w.opt.bCustomsLayout;
+    QVariant refno;
+    Trap(w, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
+    const auto line = [&](double y, const QVariant& curr, const QVariant& rate) {
+        if (!w.mConnRef)
+            throw platform::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+        At(w, 13.75, y, MyFunc::GetExchRateText(*w.mConnRef, dfStr(curr), rate, compact, w.mEximDate));
+    };
+    double y = w.opt.bPaperA4 ? 11.2 : 10.8;
+    PrintedCurrencies printed;
+    Size(w, w.opt.mFontSize);
+    // 1. invoice lines
+    Trap(w, P, [&] {
+        platform::Recordset r = QExport(
+            w, QStringLiteral("select distinct invcurr,invexch from inv_det where refno=? order by invcurr,invexch"),
+            {refno});
+        for (; !r.IsEOF(); r.MoveNext()) {
+            Trap(w, P, [&] { line(y, r.Field(QStringLiteral("invcurr")), r.Field(QStringLiteral("invexch"))); });
+            printed.add(MyFunc::dfVntToTrimStr(r.Field(QStringLiteral("invcurr"))));
+            y -= 0.3;
+        }
+    });
+    Size(w, w.opt.mFontSize);
+    // 2. invoice header
+    platform::Recordset h;
+    bool haveHdr = false;
+    Trap(w, P, [&] {
+        h = QExport(w,
+                    QStringLiteral("select brk_branch,jobcode,username,invexch,frich,fricurr,friexch,forch,forcurr,"
+                                   "forexch,insch,inscurr,insexch,fri_diff from inv_hdr where refno=?"),
+                    {refno});
+        haveHdr = !h.IsEOF();
+    });
+    if (!haveHdr)
+        return;
+    // 3. job stamp
+    w.vp->setTextAngle(900);
+    Size(w, 10);
+    Trap(w, P, [&] {
+        const QDateTime now = platform::Clock::now();
+        const QString stamp = MyFunc::dfVntToTrimStr(h.Field(QStringLiteral("jobcode"))) + QStringLiteral("      ") +
+                              now.toString(QStringLiteral("dd/MM/yy")) + QLatin1Char(' ') +
+                              now.toString(QStringLiteral("hh:mm")) + QLatin1Char(' ') +
+                              Str(h, QStringLiteral("username"));
+        Box(w, stamp, 1, 25, QStringLiteral("20cm"), QStringLiteral("1cm"), false);
+        w.mJobCode = Str(h, QStringLiteral("jobcode"));
+        w.mJobUser = Str(h, QStringLiteral("username"));
+    });
+    w.vp->setTextAngle(0);
+    Size(w, w.opt.mFontSize);
+    // 4-5. freight and insurance of the invoice header
+    const auto headerCurrency = [&](const QString& currCol, const QString& rateCol) {
+        Trap(w, P, [&] {
+            const QVariant curr = h.Field(currCol);
+            // A rate line is printed for a currency code only (Null, empty and blanks are none).
+            if (Num(h, rateCol) == 0 || dfStr(curr).trimmed().isEmpty() || printed.has(dfStr(curr)))
+                return;
+            line(y, curr, h.Field(rateCol));
+            y -= 0.3;
+            printed.add(dfStr(curr));
+        });
+    };
+    headerCurrency(QStringLiteral("fricurr"), QStringLiteral("friexch"));
+    headerCurrency(QStringLiteral("inscurr"), QStringLiteral("insexch"));
+    // 6. currencies of the invoices
+    Trap(w, P, [&] {
+        platform::Recordset r =
+            QExport(w, QStringLiteral("select * from invoice where refno=? order by invno"), {refno});
+        for (; !r.IsEOF(); r.MoveNext()) {
+            const QString pairs[][2] = {{QStringLiteral("invcurr"), QStringLiteral("invexch")},
+                                        {QStringLiteral("fricurr"), QStringLiteral("friexch")},
+                                        {QStringLiteral("inscurr"), QStringLiteral("insexch")}};
+            for (const auto& p : pairs) {
+                Trap(w, P, [&] {
+                    const QVariant curr = r.Field(p[0]);
+                    if (dfStr(curr).trimmed().isEmpty() || printed.has(dfStr(curr)))
+                        return;
+                    line(y, curr, r.Field(p[1]));
+                    y -= 0.3;
+                    printed.add(dfStr(curr));
+                });
+            }
+        }
+    });
+    Size(w, w.opt.mFontSize);
+}
+
+}  // namespace decprint

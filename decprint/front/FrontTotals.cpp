@@ -1,0 +1,343 @@
+// The goods items of page 1 with the status code, the totals of those items with the
+// short-shipment note, and the charges total line the continuation pages share.
+#include "core/MyFunc.h"
+#include "core/ProgramState.h"
+#include "decl/ShortStatus.h"
+#include "decprint/front/FrontPage.h"
+#include "decprint/front/FrontSections.h"
+#include "decprint/front/FrontSupport.h"
+#include "decprint/items/ItemBlock.h"
+#include "decprint/Placement.h"
+#include "platform/PageCanvas.h"
+
+using namespace decprint::front;
+using MyFunc::dfStr;
+using MyFunc::TrimBlanks;
+
+namespace decprint {
+
+namespace {
+// Free-of-charge items have a non-zero free_c; a Null free_c counts as 0.
+const QString kNotFoc = QStringLiteral(" and (free_c=0 or free_c is null)");
+}  // namespace
+
+void FrontItems(DecPrintState& w)
+{
+    const QString P = procDoc();
+    w.nItemsPrinted = 0;
+    w.bAllItemsShown = true;
+    Trap(w, P, [&] {
+        w.rsItems = QExport(w, QStringLiteral("select * from ddec where refno=? and item <= 4 order by item"),
+                            {Fld(w, QStringLiteral("refno"))});
+        while (!w.rsItems.IsEOF()) {
+            if (w.nItemsPrinted == 3)
+                break;
+            int slot = w.nItemsPrinted;
+            Trap(w, QStringLiteral("(Form) frmPrintDec1::Sub DoDDEC"), [&] { DoDDEC(w, slot); });
+            w.rsItems.MoveNext();
+            ++w.nItemsPrinted;
+        }
+        w.bAllItemsShown = w.rsItems.IsEOF();
+    });
+    w.rsItems = platform::Recordset();
+    w.sFocFilter = w.opt.optTotalFOC ? QString() : kNotFoc;
+    Size(w, w.opt.mFontSize);
+    // status lines
+    Trap(w, P, [&] {
+        if (Str(w, QStringLiteral("status_code")).isEmpty() || w.opt.Check4 != 1)
+            return;
+        const bool rele = w.opt.optReleLoad == 1;
+        const QString code = (!IsNullCol(w, QStringLiteral("status_code1")) && rele) ? Str(w, QStringLiteral("status_code1"))
+                                                                                     : Str(w, QStringLiteral("status_code"));
+        const bool a4 = w.opt.bPaperA4;
+        At(w, 1.4, a4 ? 25.1 : 24.4, QStringLiteral("STATUS=") + code);
+        QString t;
+        if (!IsNullCol(w, QStringLiteral("status_time1")) && rele)
+            t = Str(w, QStringLiteral("status_time1"));
+        else if (!IsNullCol(w, QStringLiteral("status_date")) && Str(w, QStringLiteral("status_time")).isEmpty())
+            t = MyFunc::FormatDateBud2(Fld(w, QStringLiteral("status_date")));
+        else
+            t = Str(w, QStringLiteral("status_time"));
+        At(w, 1.4, a4 ? 25.5 : 24.8, t);
+    });
+}
+
+namespace {
+
+struct Member {
+    QString sumSql, diffSql, sumCol, unitCol, diffCol;
+    double x;
+    int limit;  // 0: none
+    bool money;
+};
+
+// Prints the per-unit lines of one total from y on (y moves down 0.4 a line).
+void unitLines(DecPrintState& w, const Member& m, double& y, const platform::Recordset* sums = nullptr)
+{
+    const QVariant refno = Fld(w, QStringLiteral("refno"));
+    platform::Recordset s = sums ? *sums : QExport(w, m.sumSql, {refno, w.nItemsPrinted});
+    platform::Recordset d;
+    if (w.opt.Check2 == 1)
+        d = QExport(w, m.diffSql, {refno, w.nItemsPrinted});
+    int count = 0;
+    for (s.MoveFirst(); !s.IsEOF(); s.MoveNext()) {
+        double amount = Num(s, m.sumCol);
+        const QVariant unit = s.Field(m.unitCol);
+        if (w.opt.Check2 == 1 && !platform::IsNull(unit)) {
+            for (d.MoveFirst(); !d.IsEOF(); d.MoveNext()) {
+                const QVariant du = d.Field(m.unitCol);
+                if (!platform::IsNull(du) && dfStr(du).compare(dfStr(unit), Qt::CaseInsensitive) == 0) {
+                    amount += Num(d, m.diffCol);
+                    break;
+                }
+            }
+        }
+        const QString u = MyFunc::dfVntToTrimStr(unit);
+        const QString text = m.money ? u + QLatin1Char(' ') + FmtMoney(amount) : FmtWeight(amount) + QLatin1Char(' ') + u;
+        DispTextBox(w, text, m.x, y, 2.8, 1);
+        if (!m.money)
+            Size(w, w.opt.mFontSize);
+        y += 0.4;
+        if (m.limit && ++count >= m.limit)
+            break;
+    }
+}
+
+Member weightMember(const QString& col, const QString& unitCol, const QString& sumCol, double x, int limit)
+{
+    const QString head = QStringLiteral("select sum(%1) as %2, %3 from ddec where refno=? and item<=?").arg(col, sumCol, unitCol);
+    const QString declared = col + QLatin1Char('1');
+    const QString diff = QStringLiteral("select sum(") + declared + QLatin1Char('-') + col +
+                         QStringLiteral(") as sumshort, ") + unitCol +
+                         QStringLiteral(" from ddec where refno=? and item<=? and ") + declared +
+                         QStringLiteral(" is not null group by ") + unitCol + QStringLiteral(" order by ") + unitCol;
+    return {head + QStringLiteral(" group by %1 order by %1").arg(unitCol), diff, sumCol, unitCol,
+            QStringLiteral("sumshort"), x, limit, false};
+}
+
+}  // namespace
+
+void FrontTotals(DecPrintState& w)
+{
+    const QString P = procDoc();
+    const bool a4 = w.opt.bPaperA4;
+    const bool customs = w.opt.bCustomsLayout;
+    QVariant refno;
+    Trap(w, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
+    // 1-2. foreign-currency sums and the first line
+    const Member fob{QStringLiteral("select sum(fob_vf) as sumamtf, curr_code from ddec where refno=? and item<=?") +
+                         w.sFocFilter + QStringLiteral(" group by curr_code order by curr_code"),
+                     QStringLiteral("select sum(fob_vf1-fob_vf) as sumshortf, curr_code from ddec where refno=? and "
+                                    "item<=?") +
+                         w.sFocFilter + QStringLiteral(" and fob_vf1 is not null group by curr_code order by curr_code"),
+                     QStringLiteral("sumamtf"), QStringLiteral("curr_code"), QStringLiteral("sumshortf"), 14.6, 0, true};
+    platform::Recordset fobSums;
+    bool haveFob = false;
+    Trap(w, P, [&] {
+        fobSums = QExport(w, fob.sumSql, {refno, w.nItemsPrinted});
+        haveFob = true;
+    });
+    double y = fobSums.RecordCount() == 1 ? (a4 ? 25.2 : 24.6) : (a4 ? 25.1 : 24.4);
+    // 3. short-shipment note
+    Trap(w, P, [&] {
+        if (!core::state().bPrintOwnConn)
+            return;
+        const platform::Recordset sh =
+            QOwn(w, QStringLiteral("select h.rcvdate,h.rcvtime from short_hdr h where h.decno=? and h.status=%1 "
+                                   "order by h.transno")
+                        .arg(shortdecl::SqlLetter(shortdecl::Status::Finished)),
+                 {w.mDeclNo});
+        if (sh.IsEOF() || customs)
+            return;
+        if (!platform::IsNull(sh.Field(QStringLiteral("rcvdate")))) {
+            DispTextBox(w, QStringLiteral("SHORT UPDATE : "), 1.4, 25.9, 5, 1);
+            DispTextBox(w,
+                        MyFunc::FormatDate32(sh.Field(QStringLiteral("rcvdate"))) + QLatin1Char(' ') +
+                            Str(sh, QStringLiteral("rcvtime")),
+                        1.4, 26.2, 5, 1);
+        }
+        Align(w, 0);
+        if (!w.bShortToMemo) {
+            Spacing(w, 50);
+            Box(w, w.mShortList, 1.4, 26.5, QStringLiteral("5.2cm"), QStringLiteral("0cm"), true);
+            Spacing(w, 100);
+        } else {
+            Box(w, QStringLiteral(u"พิมพ์รายการ Short ที่หน้าสุดท้าย"), 1.4, 26.5, QStringLiteral("5.2cm"),
+                QStringLiteral("0cm"), true);
+        }
+    });
+    Spacing(w, 100);
+    // 4-5. foreign-currency lines
+    Align(w, 2);
+    if (haveFob)
+        Trap(w, P, [&] { unitLines(w, fob, y, &fobSums); });
+    // 6. zero duty switch
+    Trap(w, P, [&] { w.mDecZeroPrn = ExportSetting(QStringLiteral("DECZEROPRN"), QStringLiteral("N")); });
+    // 7. baht and duty follow the second FOC option
+    w.sFocFilter = w.opt.optTotalFOC2 ? QString() : kNotFoc;
+    // 8-9. baht and duty
+    Trap(w, P, [&] {
+        const platform::Recordset r = QExport(
+            w,
+            QStringLiteral("select sum(fob_vb) as sumamtb,sum(duty_amtp) as sumduty_amtp from ddec where refno=? and "
+                           "item<=?") +
+                w.sFocFilter,
+            {refno, w.nItemsPrinted});
+        if (r.IsEOF())
+            return;
+        if (a4) {
+            if (y < 25.8)
+                y = 25.9;
+        } else if (y < 25.4) {
+            y = 25.4;
+        }
+        double amount = Num(r, QStringLiteral("sumamtb"));
+        if (w.opt.Check2 == 1)
+            Trap(w, P, [&] {
+                const platform::Recordset s = QExport(
+                    w,
+                    QStringLiteral("select sum(fob_vb1-fob_vb) as sumshortb from ddec where refno=? and item<=?") +
+                        w.sFocFilter + QStringLiteral(" and fob_vb1 is not null"),
+                    {refno, w.nItemsPrinted});
+                if (!s.IsEOF())
+                    amount += Num(s, QStringLiteral("sumshortb"));
+            });
+        DispTextBox(w, QStringLiteral("THB ") + FmtMoney(amount), 13.9, y, 3.5, 1);
+        const QVariant duty = r.Field(QStringLiteral("sumduty_amtp"));
+        const bool shown = w.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0 ||
+                           (!platform::IsNull(duty) && NumOf(duty) != 0) || a4;
+        const QString dutyText = FmtMoney(NumOf(duty));
+        if (shown) {
+            Size(w, w.opt.mFontSize);
+            DispTextBox(w, dutyText, 17.4, a4 ? 25.8 : 25.4, 3.2, 1);
+        }
+        Size(w, w.opt.mFontSize);
+        if (w.bAllItemsShown && shown) {
+            DispTextBox(w, dutyText, 17.4, 26.7, 3.2, 1);
+            Size(w, w.opt.mFontSize);
+        }
+    });
+    if (customs) {
+        Align(w, 0);
+        return;
+    }
+    // 12. weights
+    y = a4 ? 25.1 : 24.4;
+    Align(w, 0);
+    Trap(w, P, [&] {
+        At(w, 5.1, y, QStringLiteral("Total G.W.:"));
+        At(w, 10, y, QStringLiteral("Total N.W.:"));
+    });
+    Align(w, 2);
+    Trap(w, P, [&] {
+        const QVariant declared = Fld(w, QStringLiteral("grosswgt1"));
+        const double g = (w.opt.Check2 == 1 && !platform::IsNull(declared)) ? NumOf(declared)
+                                                                            : Num(w, QStringLiteral("GROSSWGT"));
+        DispTextBox(w, FmtWeight(g) + QLatin1Char(' ') + w.mGrowU, 6.7, y, 2.8, 1);
+        Size(w, w.opt.mFontSize);
+    });
+    Trap(w, P, [&] {
+        unitLines(w, weightMember(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("sumweight"), 11.55, 0),
+                  y);
+    });
+    // 13. invoice quantities
+    Align(w, 0);
+    double invQtyEnd = 0;
+    if (w.opt.mPrintTotalInvQty) {
+        Trap(w, P, [&] { At(w, 9.7, y, QStringLiteral("Total Inv. QTY.:")); });
+        Align(w, 2);
+        Trap(w, P, [&] {
+            unitLines(w,
+                      weightMember(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("suminvqty"), 11.55, 2),
+                      y);
+        });
+        invQtyEnd = y;
+    }
+    // 14. quantities
+    y = a4 ? 25.5 : 24.8;
+    Align(w, 0);
+    Trap(w, P, [&] { At(w, 5.1, y, QStringLiteral("Total QTY.:")); });
+    Align(w, 2);
+    Trap(w, P, [&] {
+        unitLines(w, weightMember(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("sumqty"), 6.7, 2), y);
+    });
+    // 15. charges
+    if (invQtyEnd > y)
+        y = invQtyEnd;
+    DispTot2(w, y, w.nItemsPrinted);
+    Align(w, 0);
+}
+
+void DispTot2(DecPrintState& w, double y, int item)
+{
+    const QString P = QStringLiteral("(Form) frmPrintDec1::Sub DispTot2");
+    struct Kind {
+        const char* f;
+        const char* b;
+        const char* curr;
+        QString label;
+    };
+    const QString fwd = TrimBlanks(core::state().mForwardCharge.left(3)) + QLatin1Char('.');
+    const Kind kinds[] = {{"frif", "frib", "fricurr", QStringLiteral("Fri. ")},
+                          {"insf", "insb", "inscurr", QStringLiteral("Ins. ")},
+                          {"forf", "forb", "forcurr", fwd}};
+    QVariant refno;
+    Trap(w, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
+    QString line;
+    for (int k = 0; k < 3; ++k) {
+        if (k < 2 && w.opt.optFriInsFor == 1)
+            continue;
+        const QString f = QString::fromLatin1(kinds[k].f), b = QString::fromLatin1(kinds[k].b),
+                      c = QString::fromLatin1(kinds[k].curr);
+        QString part;
+        Trap(w, P, [&] {
+            platform::Recordset r = QExport(
+                w,
+                QStringLiteral("select sum(%1) as sum%1,sum(%2) as sum%2,%3 from inv_det where refno=? and DECL<=? "
+                               "and %1<>0 group by %3 order by %3")
+                    .arg(f, b, c),
+                {refno, item});
+            for (; !r.IsEOF(); r.MoveNext()) {
+                const double fs = Num(r, QStringLiteral("sum") + f);
+                if (fs == 0)
+                    continue;
+                if (!part.isEmpty())
+                    part += QLatin1Char(',');
+                const QString cur = Str(r, c);
+                part += cur + QLatin1Char(' ') + FmtMoney(fs);
+                if (cur.compare(QStringLiteral("THB"), Qt::CaseInsensitive) != 0 && w.opt.optFriInsFor == 3) {
+                    part += QStringLiteral("=THB ");
+                    const QVariant bs = r.Field(QStringLiteral("sum") + b);
+                    if (!platform::IsNull(bs))
+                        part += FmtMoney(NumOf(bs));
+                }
+            }
+        });
+        if (!part.isEmpty()) {
+            if (!line.isEmpty())
+                line += QStringLiteral(", ");
+            line += kinds[k].label + part;
+        }
+    }
+    Trap(w, P, [&] {
+        const platform::Recordset r = QExport(
+            w, QStringLiteral("select sum(incrb) as sumincrb from inv_det where refno=? and incrb is not null and DECL<=?"),
+            {refno, item});
+        if (!r.IsEOF() && Num(r, QStringLiteral("sumincrb")) != 0) {
+            if (!line.isEmpty())
+                line += QStringLiteral(", ");
+            line += QStringLiteral(u"เพิ่มราคา THB ") + FmtMoney(Num(r, QStringLiteral("sumincrb")));
+        }
+    });
+    if (line.isEmpty())
+        return;
+    Trap(w, P, [&] {
+        Spacing(w, 50);
+        Align(w, 0);
+        Box(w, QStringLiteral("Total ") + line, 5.1, y, QStringLiteral("8cm"), QStringLiteral("1cm"), true);
+    });
+    Spacing(w, 100);
+    Align(w, 2);
+}
+
+}  // namespace decprint

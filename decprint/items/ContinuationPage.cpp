@@ -1,0 +1,217 @@
+// A continuation page (page 2 on) of the export declaration: background or drawn form, header,
+// exchange rates, packages box, up to five goods items and the customs status lines; then the
+// running totals, the memo rows, the user texts and the signatory block.
+#include "decprint/items/ContinuationPage.h"
+
+#include "core/MyFuncFormat.h"
+#include "core/MyFuncRef.h"
+#include "core/ProgramState.h"
+#include "decprint/items/ContinuationParts.h"
+#include "decprint/front/FrontPage.h"
+#include "decprint/items/ItemBlock.h"
+#include "decprint/PageSurface.h"
+#include "platform/PageCanvas.h"
+
+#include <QFileInfo>
+
+namespace decprint {
+namespace continuation {
+
+QString FocFilter(bool countFoc)
+{
+    return countFoc ? QString() : QStringLiteral(" and (free_c=0 or free_c is null)");
+}
+
+namespace {
+
+// Which of the three values of the pre-printed / A4 / customs layouts applies.
+double pick(const DecPrintOptions& o, double pre, double a4, double customs)
+{
+    return o.bCustomsLayout ? customs : (o.bPaperA4 ? a4 : pre);
+}
+
+void printBackground(DecPrintState& w)
+{
+    platform::PageCanvas& vp = *w.vp;
+    if (w.opt.bPaperA4) {
+        w.mA4OffsetX = -0.5f;
+        w.mA4OffsetY = -0.4f;
+        Trap(w, kProc, [&] { PrnForm2(w); });
+        return;
+    }
+    if (w.mPrintPreForm)
+        return;
+    Trap(w, kProc, [&] {
+        const QString path = core::state().mAppPath + QStringLiteral("expext.gif");
+        if (QFileInfo::exists(path))
+            vp.picture(platform::PagePicture::fromFile(path), 0, 0, QStringLiteral("8.35in"), QStringLiteral("11.7in"));
+        else
+            DrawContinuationSheet(w, false);  // no picture of the sheet: the blank sheet behind the values
+    });
+}
+
+void printHeader(DecPrintState& w)
+{
+    platform::PageCanvas& vp = *w.vp;
+    const DecPrintOptions& o = w.opt;
+    if (!w.mDeclNo.isEmpty()) {
+        vp.setFontBold(true);
+        vp.setFontSize(o.bCustomsLayout ? 14 : 18);
+        At(w, 15.2, pick(o, 0.6, 1.3, 1.8));
+        vp.text(w.mDeclNo);
+        vp.setFontBold(false);
+    }
+    vp.setFontSize(o.mFontSize);
+    Trap(w, kProc, [&] {
+        HalfSpacedBox(w, w.mBrokerHead, 0, pick(o, 0.3, 0.9, 0.9), QStringLiteral("20cm"), QStringLiteral("1cm"), 2);
+    });
+    vp.setFontBold(true);
+    vp.setFontSize(14);
+    Trap(w, kProc, [&] {
+        At(w, o.bCustomsLayout ? 1.3 : 15.2, pick(o, 1.2, 1.8, 1.8));
+        vp.text(Str(w.rs.Field(QStringLiteral("refno"))));
+    });
+    vp.setFontBold(false);
+    vp.setFontSize(o.mFontSize);
+    const QString pageNo = o.bCustomsLayout
+                               ? QStringLiteral("%1/%2").arg(w.CurPage).arg(w.TPage + w.mBackPages)
+                               : QStringLiteral("%1/%2").arg(w.CurPage - 1).arg(w.TPage - 1);
+    At(w, o.bCustomsLayout ? 19.2 : 19.7, pick(o, 1.3, 1.7, 1.7));
+    vp.text(pageNo);
+}
+
+void printRates(DecPrintState& w, const QVariant& refno)
+{
+    platform::PageCanvas& vp = *w.vp;
+    const DecPrintOptions& o = w.opt;
+    vp.setFontSize(o.mFontSize);
+    double y = o.bPaperA4 ? 2.8 : 2.4;
+    QStringList printed;  // currencies already in the block
+    Trap(w, kProc, [&] {
+        platform::Recordset r = w.mConnData->Query(
+            QStringLiteral("select distinct invcurr,invexch from inv_det where refno=? order by invcurr,invexch"), {refno});
+        for (; !r.IsEOF(); r.MoveNext()) {
+            const QString curr = Str(r.Field(QStringLiteral("invcurr")));
+            const QVariant rate = r.Field(QStringLiteral("invexch"));
+            if (NullV(rate))
+                w.warnings << QStringLiteral("exchange rate of %1: no value, left empty").arg(curr);
+            At(w, 17.1, y);
+            vp.text(MyFunc::GetExchRateText(*w.mConnRef, curr, rate, o.bCustomsLayout, w.mEximDate));
+            printed << curr.toUpper();
+            y += 0.3;
+        }
+    });
+    Trap(w, kProc, [&] {
+        const platform::Recordset h = w.mConnData->Query(
+            QStringLiteral("select invexch,frich,fricurr,friexch,forch,forcurr,forexch,insch,inscurr,insexch,fri_diff"
+                           " from inv_hdr where refno=?"),
+            {refno});
+        if (h.IsEOF())
+            return;
+        const auto rateLine = [&](const char* rateCol, const char* currCol) {
+            Trap(w, kProc, [&] {
+                const QVariant rate = h.Field(QLatin1String(rateCol));
+                const QString curr = Str(h.Field(QLatin1String(currCol)));
+                // A Null or zero rate gives no line; a currency already listed neither.
+                if (NullV(rate) || Num(rate) == 0 || printed.contains(curr.toUpper()))
+                    return;
+                At(w, 17.1, y);
+                y += 0.3;
+                printed << curr.toUpper();
+                vp.text(MyFunc::GetExchRateText(*w.mConnRef, curr, rate, o.bCustomsLayout, w.mEximDate));
+            });
+        };
+        rateLine("friexch", "fricurr");
+        rateLine("insexch", "inscurr");
+        Trap(w, kProc, [&] {
+            HalfSpacedBox(w, w.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6), QStringLiteral("10.3 cm"), QStringLiteral("1 cm"), 6);
+        });
+    });
+}
+
+PageRun printItems(DecPrintState& w, const QVariant& refno)
+{
+    PageRun run;
+    run.lastItem = w.StartItem - 1;
+    run.lastPage = true;
+    w.vp->setFontSize(w.opt.mFontSize);
+    Trap(w, kProc, [&] {
+        w.rsItems = w.mConnData->Query(
+            QStringLiteral("select * from ddec where refno=? and item >= ? and item <= ? order by item"),
+            {refno, w.StartItem, w.StartItem + 6});
+        int slot = 0;
+        while (!w.rsItems.IsEOF()) {
+            if (slot == 5)
+                break;
+            DoDDEC(w, slot);
+            w.rsItems.MoveNext();
+            ++slot;
+        }
+        run.lastPage = w.rsItems.IsEOF();
+        run.lastItem = slot + w.StartItem - 1;
+    });
+    w.rsItems = platform::Recordset();
+    return run;
+}
+
+void printStatus(DecPrintState& w)
+{
+    platform::PageCanvas& vp = *w.vp;
+    const DecPrintOptions& o = w.opt;
+    Trap(w, kProc, [&] {
+        if (Str(w.rs.Field(QStringLiteral("status_code"))).isEmpty() || o.Check4 != 1)
+            return;
+        const double x = o.bPaperA4 ? 1.6 : 2.2;
+        At(w, x, o.bPaperA4 ? 25.9 : 24.8);
+        const QVariant code1 = w.rs.Field(QStringLiteral("status_code1"));
+        const QVariant code = o.optReleLoad == 1 && !NullV(code1) ? code1 : w.rs.Field(QStringLiteral("status_code"));
+        vp.text(QStringLiteral("STATUS=") + Str(code));
+        At(w, x, o.bPaperA4 ? 26.3 : 25.2);
+        const QVariant time1 = w.rs.Field(QStringLiteral("status_time1"));
+        const QVariant date = w.rs.Field(QStringLiteral("status_date"));
+        const QString time = Str(w.rs.Field(QStringLiteral("status_time")));
+        if (o.optReleLoad == 1 && !NullV(time1))
+            vp.text(Str(time1));
+        else if (!NullV(date) && time.isEmpty())
+            vp.text(MyFunc::FormatDateBud2(date));
+        else
+            vp.text(time);
+    });
+}
+
+}  // namespace
+}  // namespace continuation
+
+int ItemPageCount(int items)
+{
+    if (items <= 3)
+        return 1;
+    return (items - 3) / 5 + 1 + ((items - 3) % 5 != 0 ? 1 : 0);
+}
+
+void DoDocument2(DecPrintState& w)
+{
+    using namespace continuation;
+    platform::PageCanvas& vp = *w.vp;
+    w.mItemTop = w.opt.bPaperA4 ? 2.7 : 2.5;
+    vp.setPaper(platform::paper::A4);
+    vp.setMargins(0, 0, 0, 0);
+    if (!w.mPrinter)
+        vp.startDoc();
+    QVariant refno;
+    Trap(w, kProc, [&] { refno = w.rs.Field(QStringLiteral("refno")); });
+
+    printBackground(w);
+    printHeader(w);
+    printRates(w, refno);
+    PageRun run = printItems(w, refno);
+    printStatus(w);
+    run.focFilter = FocFilter(w.opt.optTotalFOC);
+
+    PrintTotals(w, run);
+    PrintMemoAndSignatory(w);
+    if (!w.mPrinter)
+        vp.endDoc();
+}
+
+}  // namespace decprint

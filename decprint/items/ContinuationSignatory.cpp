@@ -1,0 +1,138 @@
+// The last stretch of a continuation page: its memo rows, the texts the user placed on it, and
+// the signatory block (card holder, card number with its dates, declaration date).
+#include "core/MyFuncFormat.h"
+#include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "decprint/items/ContinuationParts.h"
+#include "decprint/items/ItemBlock.h"
+#include "decprint/PageSurface.h"
+#include "decprint/Placement.h"
+#include "platform/PageCanvas.h"
+
+namespace decprint::continuation {
+namespace {
+
+QString cardLine(DecPrintState& w)
+{
+    const DecPrintOptions& o = w.opt;
+    QString line = Str(w.rs.Field(QStringLiteral("cscardid")));
+    if (o.optCscard_iss_date || o.optCscard_exp_date)
+        line += QStringLiteral(" / ");
+    if (o.optCscard_iss_date) {
+        const QVariant issue = w.rs.Field(QStringLiteral("cscardissue"));
+        if (!NullV(issue)) {
+            line += MyFunc::FormatDateBud2(issue);
+        } else {
+            Trap(w, kProc, [&] {
+                const platform::Recordset e = w.mConnData->Query(
+                    QStringLiteral("select * from escard where cmcode=? and escode=?"),
+                    {w.rs.Field(QStringLiteral("cmcode")), w.rs.Field(QStringLiteral("cscard"))});
+                if (!e.IsEOF())
+                    line += MyFunc::FormatDateBud2(e.Field(QStringLiteral("esdateb")));
+            });
+        }
+    }
+    if (o.optCscard_exp_date) {
+        const QVariant expire = w.rs.Field(QStringLiteral("cscardexpire"));
+        if (!NullV(expire))
+            line += QStringLiteral(" - ") + MyFunc::FormatDateBud2(expire);
+    }
+    return line;
+}
+
+QString nameLine(DecPrintState& w)
+{
+    auto col = [&](const char* c) { return Str(w.rs.Field(QLatin1String(c))); };
+    QString name;
+    if (core::state().bCounterService) {
+        name = col("cscardname");
+    } else {
+        switch (w.opt.mPrnSignName) {
+        case 2:
+            name = col("broker_name").isEmpty() ? col("cscardname") : col("broker_name");
+            break;
+        case 4: {
+            const QString prefix = col("prefix_th").trimmed();
+            name = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + col("thaidescr");
+            break;
+        }
+        default:
+            name = col("cscardname");
+        }
+        name = name.trimmed();
+    }
+    return name.isEmpty() ? name : QStringLiteral("(") + name + QStringLiteral(")");
+}
+
+}  // namespace
+
+void PrintMemoAndSignatory(DecPrintState& w)
+{
+    platform::PageCanvas& vp = *w.vp;
+    const DecPrintOptions& o = w.opt;
+
+    // Memo rows of this page (the customs layout prints them as well).
+    if (w.bMemoRows) {
+        vp.setFontSize(o.mFontSize);
+        for (const MemoRow& m : w.memoRows) {
+            if (m.page_no != w.CurPage)
+                continue;
+            AtRaw(w, m.PosX, m.PosY);
+            vp.text(m.txt);
+        }
+    }
+
+    // Texts the user placed on this page.
+    if (w.mPrnTextCount > 0 && !o.bCustomsLayout) {
+        vp.setFontSize(o.mFontSize);
+        Trap(w, kProc, [&] {
+            for (w.rsPrn.MoveFirst(); !w.rsPrn.IsEOF(); w.rsPrn.MoveNext()) {
+                if (Num(w.rsPrn.Field(QStringLiteral("page_no"))) != w.CurPage)
+                    continue;
+                const double x = Num(w.rsPrn.Field(QStringLiteral("posx"))) / 1440 * 2.54;
+                const double y = Num(w.rsPrn.Field(QStringLiteral("posy"))) / 1440 * 2.54;
+                const QString txt = Str(w.rsPrn.Field(QStringLiteral("txt")));
+                AdjFont(w, x, y, txt, 20.6, false);
+                AtRaw(w, x, y);
+                vp.text(txt);
+                vp.setFontSize(o.mFontSize);
+            }
+        });
+    }
+
+    // Signatory block.
+    Trap(w, kProc, [&] {
+        const double cardY = vp.deviceName().toUpper().contains(QStringLiteral("OKI")) ? 28.1 : 28.5;
+        const QString card = cardLine(w);
+        vp.setTextAlign(0);
+        const QString name = nameLine(w);
+        const QString cardId = Str(w.rs.Field(QStringLiteral("cscardid")));
+        const bool showCard = cardId.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) != 0 && o.optCardID;
+        const QVariant decDate = w.rs.Field(QStringLiteral("dec_date"));
+        if (o.bPaperA4) {
+            if (o.optPrnCsCardName) {
+                DispTextBox(w, name, 11.1, 27.6, 9, 1);
+                if (showCard)
+                    DispTextBox(w, card, 11.1, 28, 11, 1);
+            }
+            if (!NullV(decDate)) {
+                At(w, 11.1, 28.4);
+                vp.text(MyFunc::FormatDateBud2(decDate));
+            }
+        } else {
+            if (o.optPrnCsCardName) {
+                QString text = name;
+                if (showCard)
+                    text += QStringLiteral(" ") + MyFunc::dfVntToTrimStr(w.rs.Field(QStringLiteral("cscardposition"))).trimmed()
+                            + QStringLiteral(" ") + card;
+                DispTextBox(w, text, 10.2, cardY, 11, 1);
+            }
+            if (!NullV(decDate)) {
+                At(w, 10.2, cardY + 0.3);
+                vp.text(MyFunc::FormatDateBud2(decDate));
+            }
+        }
+    });
+}
+
+}  // namespace decprint::continuation

@@ -1,0 +1,177 @@
+// The running totals of a continuation page, over items 1 to the last item printed on it: FOB
+// per currency, FOB in baht, duty, gross and net weight, invoice quantity and quantity per unit,
+// the charge totals; then the vertical print line (job, print date and time, user).
+#include "core/MyFuncSql.h"
+#include "decprint/items/ContinuationParts.h"
+#include "decprint/front/FrontPage.h"
+#include "decprint/items/ItemBlock.h"
+#include "decprint/PageSurface.h"
+#include "platform/Clock.h"
+#include "platform/PageCanvas.h"
+
+namespace decprint::continuation {
+namespace {
+
+// The differences of a list (declared minus shipped) by group, when the declared figures are
+// asked for; the first row of the same group (without case) is added to a sum.
+double withDifference(const platform::Recordset* diffs, const QString& group, const QString& groupCol,
+                      const QString& diffCol, double amount)
+{
+    if (!diffs || group.isNull())
+        return amount;
+    platform::Recordset d = *diffs;
+    for (d.MoveFirst(); !d.IsEOF(); d.MoveNext()) {
+        const QVariant g = d.Field(groupCol);
+        if (!NullV(g) && Str(g).compare(group, Qt::CaseInsensitive) == 0)
+            return amount + Num(d.Field(diffCol));
+    }
+    return amount;
+}
+
+}  // namespace
+
+void PrintTotals(DecPrintState& w, const PageRun& run)
+{
+    platform::PageCanvas& vp = *w.vp;
+    const DecPrintOptions& o = w.opt;
+    platform::Connection& db = *w.mConnData;
+    const bool a4 = o.bPaperA4;
+    const bool shortFig = o.Check2 != 0;
+    vp.setFontSize(o.mFontSize);
+
+    QVariant refno;
+    Trap(w, kProc, [&] { refno = w.rs.Field(QStringLiteral("refno")); });
+    const QVariantList key{refno, run.lastItem};
+    const QString upTo = QStringLiteral(" from ddec where refno=? and item<=?");
+
+    // A list of sums per group (with the differences when asked), printed from y down.
+    auto groupList = [&](const QString& sumExpr, const QString& sumAlias, const QString& groupCol, const QString& diffExpr,
+                         const QString& diffNullCol, const QString& filter, int maxLines, double x, double width,
+                         double& y, bool unitAfter, const QString& what) {
+        Trap(w, kProc, [&] {
+            platform::Recordset sums = db.Query(QStringLiteral("select %1 as %2,%3").arg(sumExpr, sumAlias, groupCol) + upTo
+                                                    + filter + QStringLiteral(" group by %1 order by %1").arg(groupCol),
+                                                key);
+            platform::Recordset diffs;
+            if (shortFig)
+                diffs = db.Query(QStringLiteral("select %1 as sumshort,%2").arg(diffExpr, groupCol) + upTo + filter
+                                     + QStringLiteral(" and %1 is not null group by %2 order by %2").arg(diffNullCol, groupCol),
+                                 key);
+            int lines = 0;
+            for (; !sums.IsEOF(); sums.MoveNext()) {
+                if (maxLines > 0 && lines == maxLines)
+                    break;
+                const QVariant gv = sums.Field(groupCol);
+                const QVariant sv = sums.Field(sumAlias);
+                QString amount;
+                if (NullV(sv)) {
+                    w.warnings << QStringLiteral("%1 of %2: no value, left empty").arg(what, Str(gv));
+                } else {
+                    const double v = withDifference(shortFig ? &diffs : nullptr, NullV(gv) ? QString() : Str(gv), groupCol,
+                                                    QStringLiteral("sumshort"), Num(sv));
+                    amount = unitAfter ? Weight(v) : Money(v);
+                }
+                const QString text = unitAfter ? (amount + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(gv))
+                                               : (Str(gv) + QStringLiteral(" ") + amount);
+                DispTextBox(w, text, x, y, width, 1);
+                vp.setFontSize(o.mFontSize);
+                y += 0.4;
+                ++lines;
+            }
+        });
+    };
+
+    // FOB per currency.
+    const double y0 = a4 ? 25.8 : 24.8;
+    double y = y0;
+    vp.setTextAlign(2);
+    groupList(QStringLiteral("sum(round(fob_vf,2))"), QStringLiteral("sumamtf"), QStringLiteral("curr_code"),
+              QStringLiteral("sum(fob_vf1-fob_vf)"), QStringLiteral("fob_vf1"), run.focFilter, 0, 14.4, 2.9, y, false,
+              QStringLiteral("FOB"));
+
+    // FOB in baht and duty.
+    const QString f2 = FocFilter(o.optTotalFOC2);
+    bool dutyCondition = false;
+    QString dutyText;
+    Trap(w, kProc, [&] {
+        const platform::Recordset q3 = db.Query(
+            QStringLiteral("select sum(round(fob_vb,2)) as sumamtb,sum(duty_amtp) as sumduty_amtp") + upTo + f2, key);
+        y = std::max(y, a4 ? 26.6 : 25.8);
+        double amount = q3.IsEOF() ? 0 : Num(q3.Field(QStringLiteral("sumamtb")));
+        if (shortFig) {
+            Trap(w, kProc, [&] {
+                const platform::Recordset q4 = db.Query(
+                    QStringLiteral("select sum(fob_vb1-fob_vb) as sumshortb") + upTo + QStringLiteral(" and fob_vb1 is not null") + f2,
+                    key);
+                if (!q4.IsEOF())
+                    amount += Num(q4.Field(QStringLiteral("sumshortb")));
+            });
+        }
+        DispTextBox(w, QStringLiteral("THB ") + Money(amount), 13.9, y, 3.4, 1);
+        vp.setFontSize(o.mFontSize);
+        const double duty = q3.IsEOF() ? 0 : Num(q3.Field(QStringLiteral("sumduty_amtp")));
+        dutyCondition = w.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0 || duty != 0 || o.bCustomsLayout;
+        dutyText = Money(duty);
+    });
+    if (dutyCondition) {
+        Trap(w, kProc, [&] { DispTextBox(w, dutyText, 17.4, a4 ? 26.7 : 25.2, 3.2, 1); });
+        vp.setFontSize(o.mFontSize);
+        if (run.lastPage)
+            Trap(w, kProc, [&] { DispTextBox(w, dutyText, 17.4, a4 ? 27.4 : 26.6, 3.2, 1); });
+    }
+
+    if (!o.bCustomsLayout) {
+        y = y0;
+        vp.setTextAlign(0);
+        At(w, 4.4, y);
+        vp.text(QStringLiteral("Total G.W. :"));
+        At(w, 9.6, y);
+        vp.text(QStringLiteral("Total N.W. :"));
+        vp.setTextAlign(2);
+        Trap(w, kProc, [&] {
+            const QVariant g1 = w.rs.Field(QStringLiteral("grosswgt1"));
+            const QVariant g = shortFig && !NullV(g1) ? g1 : w.rs.Field(QStringLiteral("GROSSWGT"));
+            const QString amount = AmountOrWarn(w, g, Weight, QStringLiteral("gross weight"));
+            DispTextBox(w, amount.isEmpty() ? QString() : amount + QStringLiteral(" ") + w.mGrowU, 6.7, y, 2.7, 1);
+        });
+        groupList(QStringLiteral("sum(weight)"), QStringLiteral("sumweight"), QStringLiteral("weight_u"),
+                  QStringLiteral("sum(weight1-weight)"), QStringLiteral("weight1"), QString(), 0, 11.6, 2.6, y, true,
+                  QStringLiteral("net weight"));
+        vp.setTextAlign(0);
+        double invQtyEnd = 0;
+        if (o.mPrintTotalInvQty) {
+            At(w, 9.6, y);
+            vp.text(QStringLiteral("Total Inv. QTY. :"));
+            vp.setTextAlign(2);
+            groupList(QStringLiteral("sum(invqty)"), QStringLiteral("suminvqty"), QStringLiteral("invqty_u"),
+                      QStringLiteral("sum(invqty1-invqty)"), QStringLiteral("invqty1"), QString(), 2, 11.6, 2.6, y, true,
+                      QStringLiteral("invoice quantity"));
+            invQtyEnd = y;
+        }
+        y = a4 ? 26.2 : 25.2;
+        vp.setTextAlign(0);
+        At(w, 4.4, y);
+        vp.text(QStringLiteral("Total QTY. :"));
+        vp.setTextAlign(2);
+        groupList(QStringLiteral("sum(qty)"), QStringLiteral("sumqty"), QStringLiteral("qty_u"), QStringLiteral("sum(qty1-qty)"),
+                  QStringLiteral("qty1"), QString(), 2, 6.7, 2.7, y, true, QStringLiteral("quantity"));
+        if (invQtyEnd > y)
+            y = invQtyEnd;
+        Trap(w, kProc, [&] { DispTot2(w, y, run.lastItem); });
+    }
+
+    // Vertical print line.
+    vp.setTextAlign(0);
+    vp.setFontSize(10);
+    vp.setTextAngle(900);
+    Trap(w, kProc, [&] {
+        const QDateTime now = platform::Clock::now();
+        const QString text = w.mJobCode + QStringLiteral("      ") + now.toString(QStringLiteral("dd/MM/yy")) + QStringLiteral(" ")
+                             + now.toString(QStringLiteral("hh:mm")) + QStringLiteral(" ") + w.mJobUser;
+        Box(w, text, a4 ? 1 : 1.1, 25, QStringLiteral("20cm"), QStringLiteral("1cm"));
+    });
+    vp.setTextAngle(0);
+    vp.setFontSize(o.mFontSize);
+}
+
+}  // namespace decprint::continuation

@@ -1,0 +1,88 @@
+#include "decprint/items/ItemBlock.h"
+
+#include "decprint/items/ItemBlockSections.h"
+#include "decprint/PageSurface.h"
+#include "decprint/Placement.h"
+#include "platform/PageCanvas.h"
+
+#include <cmath>
+
+namespace decprint {
+
+int DispTextBox(DecPrintState& w, const QString& text, double x, double y, double width, double height)
+{
+    const QString proc = QStringLiteral("(Form) frmPrintDec1::Function DispTextBox");
+    platform::PageCanvas& vp = *w.vp;
+    // The caller's size, kept as a whole number (a half to the even neighbour).
+    const int kept = int(std::nearbyint(vp.fontSize()));
+    Trap(w, proc, [&] { AdjFont(w, x, y, text, x + width, false); });
+    Trap(w, proc, [&] {
+        const double left = vp.textAlign() == 2 ? x - 0.6 : x;
+        // A box never collapses: a size that would be zero or negative is clamped.
+        const double boxWidth = std::max(width + 0.6, 0.1);
+        const double boxHeight = height > 0 ? height : 0.1;
+        Box(w, text, left, y, Cm(boxWidth), Cm(boxHeight), false);
+    });
+    vp.setFontSize(kept);
+    return 1;
+}
+
+QString GetPhase(DecPrintState& w, const QString& text)
+{
+    const qsizetype s = w.mPhasePos;
+    const qsizetype n = text.size();
+    qsizetype i = s;
+    QString phrase;
+    bool found = false;
+    for (; i <= n; ++i) {
+        const QChar c = text.at(i - 1);
+        if (c == QLatin1Char(' ') || c == QLatin1Char(',') || i - s >= 100) {
+            found = true;
+            break;
+        }
+    }
+    if (!found || i == n)
+        phrase = s >= 1 && s <= n ? text.mid(s - 1) : QString();
+    else
+        phrase = text.mid(s - 1, i - s + 1);
+    qsizetype pos = i + 1;  // past the separator, or one past where the search ended
+    while (pos <= n && text.at(pos - 1) == QLatin1Char(' ')) {
+        phrase += QLatin1Char(' ');
+        ++pos;
+    }
+    w.mPhasePos = int(pos);
+    return phrase;
+}
+
+void DoDDEC(DecPrintState& w, int& slot)
+{
+    using namespace itemblock;
+    ItemRun r;
+    r.slot = slot;
+    r.pitch = w.opt.bPaperA4 ? 4.5 : 4.3;
+    r.base = w.mItemTop + slot * r.pitch;
+    r.adj = w.opt.bCustomsLayout ? 0.4 : (w.opt.bPaperA4 ? 0 : 0.2);
+    r.yNextLine = r.base;
+    Trap(w, kProc, [&] {
+        r.refno = w.rs.Field(QStringLiteral("refno"));
+        r.item = w.rsItems.Field(QStringLiteral("item"));
+    });
+    Trap(w, kProc, [&] {
+        // The item's invoice line; the lowest invoice line when there are several.
+        r.inv = w.mConnData->Query(
+            QStringLiteral("select privilege,invno,item,purcty,orictry,remark,forcurr,impdecno,impdecl,"
+                           "IMPORTTAX_INCEN_ID,cert_expno,prdYear,product_id,formula_boi,pono_det"
+                           " from inv_det where refno=? and decl=? order by item"),
+            {r.refno, r.item});
+        r.hasInv = !r.inv.IsEOF();
+        if (!r.hasInv)
+            w.warnings << QStringLiteral("%1: no invoice line").arg(r.label());
+    });
+    PrintHead(w, r);
+    PrintDescription(w, r);
+    PrintFigures(w, r);
+    PrintPrivileges(w, r);
+    PrintCharges(w, r);
+}
+
+}  // namespace decprint

@@ -1,0 +1,157 @@
+// Charges and remark of a goods item, and the end of the block: discount, freight, insurance and
+// forwarding per currency, the invoice-level charges in their invoice's currencies, the price
+// increase, the remark of the invoice line, and the lower edge of the item (mItemBottom).
+#include "core/ProgramState.h"
+#include "decprint/items/ItemBlockSections.h"
+#include "decprint/PageSurface.h"
+#include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
+
+namespace decprint::itemblock {
+namespace {
+
+bool isThb(const QString& curr) { return curr.compare(QStringLiteral("THB"), Qt::CaseInsensitive) == 0; }
+
+// The charges line ends at the box's right edge and keeps clear of the column rule at its left.
+constexpr double kChargeWidthCm = 9.4;
+constexpr double kChargeFloorPt = 6;
+
+}  // namespace
+
+void PrintCharges(DecPrintState& w, ItemRun& r)
+{
+    platform::PageCanvas& vp = *w.vp;
+    const DecPrintOptions& o = w.opt;
+    platform::Connection& db = *w.mConnData;
+    QString& text = r.running;
+    auto add = [&](const QString& entry) {
+        if (!text.isEmpty())
+            text += QLatin1Char(',');
+        text += entry;
+    };
+    const QVariantList key{r.refno, r.item};
+
+    if (o.optPrnDiscount) {
+        Trap(w, kProc, [&] {
+            const platform::Recordset d = db.Query(
+                QStringLiteral("select sum(amtf) as sumamtf,sum(amtf1) as sumamtf1 from inv_det where refno=? and DECL=?"), key);
+            if (d.IsEOF())
+                return;
+            const double f = Num(d.Field(QStringLiteral("sumamtf")));
+            const double f1 = Num(d.Field(QStringLiteral("sumamtf1")));
+            if (f != f1)
+                add(QStringLiteral("Discount ") + Str(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ") + Money(f1 - f));
+        });
+    }
+
+    // Freight, insurance, forwarding: one entry per currency, in currency order.
+    auto perCurrency = [&](const QString& fCol, const QString& bCol, const QString& currCol, const QString& label) {
+        Trap(w, kProc, [&] {
+            platform::Recordset g = db.Query(
+                QStringLiteral("select sum(%1) as sumf,sum(%2) as sumb,%3 from inv_det where refno=? and DECL=? and %1<>0"
+                               " group by %3 order by %3")
+                    .arg(fCol, bCol, currCol),
+                key);
+            for (; !g.IsEOF(); g.MoveNext()) {
+                const QString curr = Str(g.Field(currCol));
+                if (Num(g.Field(QStringLiteral("sumf"))) != 0) {
+                    add(label + curr + QStringLiteral(" ") + Money(Num(g.Field(QStringLiteral("sumf")))));
+                    if (!isThb(curr) && o.optFriInsFor == 3)
+                        text += QStringLiteral("=THB ") + Money(Num(g.Field(QStringLiteral("sumb"))));
+                }
+            }
+        });
+    };
+    if (o.optFriInsFor != 1) {
+        perCurrency(QStringLiteral("frif"), QStringLiteral("frib"), QStringLiteral("fricurr"), QStringLiteral("Fr."));
+        perCurrency(QStringLiteral("insf"), QStringLiteral("insb"), QStringLiteral("inscurr"), QStringLiteral("Ins."));
+    }
+    if (o.optPrnFor) {
+        const QString label = core::state().mForwardCharge.left(3).trimmed() + QStringLiteral(".");
+        perCurrency(QStringLiteral("forf"), QStringLiteral("forb"), QStringLiteral("forcurr"), label);
+    }
+
+    // The currencies of the invoice-level charges: from the item's invoice when invoices exist.
+    if (w.bHasInvoice) {
+        Trap(w, kProc, [&] {
+            const QVariant invno = r.hasInv ? r.invField(QStringLiteral("invno")) : QVariant();
+            const platform::Recordset i = db.Query(QStringLiteral("select * from invoice where refno=? and invno=?"),
+                                                   {r.refno, invno});
+            if (i.IsEOF()) {
+                w.mForInChgCurr.clear();
+                w.mPackChgCurr.clear();
+                w.mLandingChgCurr.clear();
+                w.mOthChgCurr.clear();
+            } else {
+                w.mForInChgCurr = Str(i.Field(QStringLiteral("forinchgcurr")));
+                w.mPackChgCurr = Str(i.Field(QStringLiteral("packchgcurr")));
+                w.mLandingChgCurr = Str(i.Field(QStringLiteral("landingchgcurr")));
+                w.mOthChgCurr = Str(i.Field(QStringLiteral("othchgcurr")));
+            }
+        });
+    }
+
+    auto invoiceLevel = [&](const QString& f, const QString& b, const QString& label, const QString& curr) {
+        Trap(w, kProc, [&] {
+            const platform::Recordset s = db.Query(
+                QStringLiteral("select sum(%1) as sumf,sum(%2) as sumb from inv_det where refno=? and DECL=? and %1<>0").arg(f, b),
+                key);
+            if (s.IsEOF() || Num(s.Field(QStringLiteral("sumf"))) == 0)
+                return;
+            add(label + curr + QStringLiteral(" ") + Money(Num(s.Field(QStringLiteral("sumf")))));
+            if (!isThb(curr) && o.optFriInsFor == 3)
+                text += QStringLiteral("=THB ") + Money(Num(s.Field(QStringLiteral("sumb"))));
+        });
+    };
+    invoiceLevel(QStringLiteral("PACKCHG_F"), QStringLiteral("PACKCHG_B"), QStringLiteral("Pack."), w.mPackChgCurr);
+    invoiceLevel(QStringLiteral("FORINCHG_F"), QStringLiteral("FORINCHG_B"), QStringLiteral("Inla."), w.mForInChgCurr);
+    invoiceLevel(QStringLiteral("LANDINGCHG_F"), QStringLiteral("LANDINGCHG_B"), QStringLiteral("Land."), w.mLandingChgCurr);
+    invoiceLevel(QStringLiteral("OTHCHG_F"), QStringLiteral("OTHCHG_B"),
+                 w.mOthChgLabel.isEmpty() ? QStringLiteral("OTH.") : w.mOthChgLabel, w.mOthChgCurr);
+
+    Trap(w, kProc, [&] {
+        const platform::Recordset s =
+            db.Query(QStringLiteral("select sum(incrb) as sumincrb from inv_det where refno=? and DECL=?"), key);
+        if (!s.IsEOF() && Num(s.Field(QStringLiteral("sumincrb"))) != 0)
+            add(QStringLiteral("เพิ่มราคา THB ") + Money(Num(s.Field(QStringLiteral("sumincrb")))));
+    });
+
+    if (!text.isEmpty()) {
+        vp.setTextAlign(2);
+        // One line inside the item's value columns: a long list of charges is drawn smaller
+        // rather than wrapped across the rule under the item. A list too long for one line even
+        // at the smallest size is wrapped at that size: no charge is left out.
+        Trap(w, kProc, [&] {
+            const double size = vp.fontSize();
+            const platform::FittedText f =
+                platform::FitText(vp, text, kChargeWidthCm, platform::StepSizes(size, kChargeFloorPt));
+            vp.setFontSize(f.points);
+            Box(w, text, 11, r.base + 4.75, QStringLiteral("9.7cm"), QStringLiteral("1cm"), f.cut);
+            vp.setFontSize(size);
+        });
+        vp.setTextAlign(0);
+    }
+
+    // Remark of the invoice line.
+    if (o.optPrnRemarkDet && r.hasInv) {
+        Trap(w, kProc, [&] {
+            const QString remark = Str(r.invField(QStringLiteral("remark")));
+            if (remark.isEmpty())
+                return;
+            vp.setFontSize(o.mFontSizeRem);
+            if (o.optPrnRemark1) {
+                Box(w, remark.trimmed(), 2.2, r.yNextLine, QStringLiteral("9.7cm"), QStringLiteral("3cm"), true);
+            } else {
+                const bool foc = Num(r.f(w, QStringLiteral("free_c"))) != 0;
+                Box(w, remark.trimmed(), 11.9, r.base + (foc ? 4.5 : 4.2), QStringLiteral("9.7cm"), QStringLiteral("3cm"), true);
+            }
+        });
+        vp.setFontSize(o.mFontSize);
+    }
+    vp.setLineSpacing(100);
+    w.mItemBottom = float(w.mItemTop + 4.6 + r.slot * r.pitch + 0.5);
+    vp.setFontSize(o.mFontSize);
+    text.clear();
+}
+
+}  // namespace decprint::itemblock

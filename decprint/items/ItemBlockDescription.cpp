@@ -1,0 +1,184 @@
+// The goods description of a goods item: side by side (English left, Thai right), run together
+// on one line per language, or line by line; fitted into its area; the formula and product-id
+// lines around it. Leaves the first free line below it in yNextLine.
+#include "core/MyFuncSql.h"
+#include "decprint/items/ItemBlockSections.h"
+#include "decprint/PageSurface.h"
+#include "decprint/Placement.h"
+#include "platform/PageCanvas.h"
+
+#include <cmath>
+
+namespace decprint::itemblock {
+
+QString DesprnSql(const platform::Dialect& d)
+{
+    return d.FirstRow(QStringLiteral("desprn"), QStringLiteral(" from inv_det where refno=? and decl=? order by item"));
+}
+
+void PrintDescription(DecPrintState& w, ItemRun& r)
+{
+    platform::PageCanvas& vp = *w.vp;
+    const DecPrintOptions& o = w.opt;
+    const double descBase = r.base + r.adj;
+
+    // Layout: 0 side by side, 1 single line, 2 line by line.
+    int layout = 0;
+    if (o.gdesLineOption == 5) {
+        layout = 1;
+    } else if (o.gdesLineOption == 7) {
+        Trap(w, kProc, [&] {
+            const platform::Recordset d = w.mConnData->Query(DesprnSql(w.mConnData->dialect()), {r.refno, r.item});
+            if (!d.IsEOF() && Num(d.Field(QStringLiteral("desprn"))) != 0)
+                layout = 1;
+        });
+    } else if (o.gdesLineOption == 6) {
+        layout = 2;
+    }
+
+    QString formula, productId;
+    if (r.hasInv) {
+        Trap(w, kProc, [&] {
+            formula = Str(r.invField(QStringLiteral("formula_boi")));
+            productId = Str(r.invField(QStringLiteral("product_id")));
+        });
+    }
+
+    // Line above the description.
+    bool formulaPrinted = false;
+    vp.setFontSize(o.mFontSizeProduct);
+    Trap(w, kProc, [&] {
+        if (!formula.isEmpty() && o.optPrnFormula_BOI1 && !o.optPrnFormula_BOI2) {
+            At(w, 2.2, descBase + 2.3);
+            vp.text(formula);
+            formulaPrinted = true;
+        } else if (!o.Check9 && w.bPrintProductIdx && o.optPrnProduct_id && r.hasInv) {
+            At(w, 2.2, descBase + 2.3);
+            vp.text(productId);
+        }
+    });
+
+    bool productLine = false;
+    Trap(w, kProc, [&] {
+        const bool boi = Str(r.f(w, QStringLiteral("BOIF"))).compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
+        productLine = ((boi && o.optPrnProduct_id_BOI) || (o.Check9 && o.optPrnProduct_id)) && !formulaPrinted
+                      && w.bPrintProductIdx && r.hasInv;
+    });
+
+    // Product id above.
+    double top = 2.6;
+    if (productLine && o.optPrnProductID_Pos == 1) {
+        vp.setFontSize(o.mFontSizeProduct);
+        At(w, 2.2, descBase + 2.6);
+        vp.text(productId);
+        top = 3.0;
+    }
+    r.yNextLine = descBase + top;
+
+    auto line = [&](const char* col, int k) { return Str(r.f(w, QStringLiteral("%1%2").arg(QLatin1String(col)).arg(k))); };
+
+    if (layout == 1 || layout == 2) {
+        Trap(w, kProc, [&] {
+            const QString joint = layout == 1 ? QStringLiteral(" ") : QStringLiteral("\r\n");
+            QString t = MyFunc::TrimBlanks(line("gdes", 1));
+            for (int k = 2; k <= 4; ++k) {
+                const QString s = MyFunc::TrimBlanks(line("gdes", k));
+                if (!s.isEmpty())
+                    t += joint + s;
+            }
+            if (productLine && o.optPrnProductID_Pos == 3)
+                t += QStringLiteral("\r\n") + productId;
+            t += QStringLiteral("\r\n") + MyFunc::TrimBlanks(line("thdes", 1));
+            for (int k = 2; k <= 4; ++k) {
+                const QString s = MyFunc::TrimBlanks(line("thdes", k));
+                if (!s.isEmpty())
+                    t += joint + s;
+            }
+            vp.setLineSpacing(60);
+            int size = int(std::nearbyint(o.mFontSizeProduct));
+            const double maxHeight = !o.bPaperA4 ? 1.5 : (r.permitPrinted ? 1.8 : 2.2);
+            for (;;) {
+                vp.setFontSize(size);
+                Box(w, t, 2.2, descBase + top, QStringLiteral("9cm"), QStringLiteral("0cm"), true, true);
+                const double h = LastBoxCm(w);
+                r.yNextLine = descBase + top + h;
+                if (h > maxHeight && size > 8)
+                    --size;
+                else
+                    break;
+            }
+            Box(w, t, 2.2, descBase + top, QStringLiteral("9cm"), Cm(maxHeight), true);
+        });
+        vp.setLineSpacing(100);
+        vp.setFontSize(o.mFontSizeProduct);
+    } else {
+        vp.setFontSize(o.mFontSizeProduct);
+        if (o.Check10) {
+            w.bForceFit = true;
+            double depth = 0;
+            for (int k = 1; k <= 4; ++k) {
+                Trap(w, kProc, [&] {
+                    const QString s = line("gdes", k);
+                    if (k == 1 || !s.isEmpty()) {
+                        vp.setFontSize(o.mFontSizeProduct);
+                        const double y = descBase + top + 0.4 * (k - 1);
+                        AdjFont(w, 2.2, y, s, 6.9, false);
+                        At(w, 2.2, y);
+                        vp.text(s);
+                        depth = 0.4 * k;
+                    }
+                });
+            }
+            for (int k = 1; k <= 4; ++k) {
+                Trap(w, kProc, [&] {
+                    const QString s = line("thdes", k);
+                    if (!s.isEmpty()) {
+                        vp.setFontSize(o.mFontSizeProduct);
+                        const double y = descBase + top + 0.4 * (k - 1);
+                        AdjFont(w, 7.1, y, s, 11.85, false);
+                        At(w, 7.1, y);
+                        vp.text(s);
+                        depth = std::max(depth, 0.4 * k);
+                    }
+                });
+            }
+            r.yNextLine = descBase + top + depth;
+        } else {
+            auto joined = [&](const char* col) {
+                QString t = line(col, 1);
+                for (int k = 2; k <= 4; ++k) {
+                    const QString s = line(col, k);
+                    if (!s.isEmpty())
+                        t += QStringLiteral("\r\n") + s;
+                }
+                return t;
+            };
+            vp.setLineSpacing(60);
+            Trap(w, kProc, [&] {
+                const QString e = joined("gdes");
+                Box(w, e, 2.2, descBase + top, QStringLiteral("4.7cm"), QStringLiteral("1.7cm"), true, true);
+                r.yNextLine = descBase + top + LastBoxCm(w);
+                Box(w, e, 2.2, descBase + top, QStringLiteral("4.7cm"), QStringLiteral("1.7cm"), true);
+            });
+            Trap(w, kProc, [&] {
+                const QString h = joined("thdes");
+                Box(w, h, 7.1, descBase + top, QStringLiteral("4.7cm"), QStringLiteral("1.7cm"), true, true);
+                r.yNextLine = std::max(r.yNextLine, descBase + top + LastBoxCm(w));
+                Box(w, h, 7.1, descBase + top, QStringLiteral("4.7cm"), QStringLiteral("1.7cm"), true);
+            });
+            vp.setLineSpacing(100);
+        }
+        w.bForceFit = false;
+    }
+
+    // Product id below.
+    if (productLine && o.optPrnProductID_Pos == 2) {
+        vp.setFontSize(o.mFontSizeProduct);
+        At(w, 2.2, r.yNextLine);
+        vp.text(productId);
+        r.yNextLine += 0.4;
+    }
+    vp.setFontSize(o.mFontSizeProduct);
+}
+
+}  // namespace decprint::itemblock

@@ -1,0 +1,173 @@
+// The first section of a goods item: number, shipping marks, packages, brand and production
+// year, origin and purchase country, permits and certificate, invoice number.
+#include "core/MyFuncFormat.h"
+#include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "decprint/items/ItemBlockSections.h"
+#include "decprint/PageSurface.h"
+#include "platform/PageCanvas.h"
+
+namespace decprint::itemblock {
+namespace {
+
+QString rtrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+}  // namespace
+
+void PrintHead(DecPrintState& w, ItemRun& r)
+{
+    platform::PageCanvas& vp = *w.vp;
+    const DecPrintOptions& o = w.opt;
+    vp.setFontSize(o.mFontSize);
+
+    // Item number.
+    Trap(w, kProc, [&] {
+        const QString no = Str(r.item);
+        double x = no.size() > 2 ? 1.4 : 1.5;
+        if (w.CurPage != 1 && !o.bPaperA4)
+            x += 0.1;
+        At(w, x, r.base + 2.6);
+        vp.text(no);
+    });
+
+    // Shipping marks.
+    Trap(w, kProc, [&] {
+        const QString sep = o.bCustomsLayout ? QStringLiteral(" ") : QStringLiteral("\r\n");
+        QString marks = rtrim(Str(r.f(w, QStringLiteral("mark1"))));
+        for (int k = 2; k <= 6; ++k) {
+            const QString m = Str(r.f(w, QStringLiteral("mark%1").arg(k)));
+            if (!m.isEmpty())
+                marks += sep + rtrim(m);
+        }
+        vp.setFontSize(o.mFontSizeMarkNos);
+        vp.setLineSpacing(50);
+        const double top = o.bPaperA4 ? r.base + 0.8 + 0.1 : (r.slot == 0 ? r.base + 0.8 + 0.2 : r.base + 0.8);
+        Box(w, marks, 2.2, top, QStringLiteral("6.3cm"), QStringLiteral("1.6cm"), true);
+    });
+    vp.setLineSpacing(100);
+    vp.setFontSize(o.mFontSize);
+
+    // Packages.
+    Trap(w, kProc, [&] {
+        const QString sfx = o.Check2 && !NullV(r.f(w, QStringLiteral("num_pack1"))) ? QStringLiteral("1") : QString();
+        const QVariant countV = r.f(w, QStringLiteral("num_pack") + sfx);
+        const QVariant unitV = r.f(w, QStringLiteral("unit_pack") + sfx);
+        const double count = Num(countV);
+        if (count != 0 || !Str(unitV).isEmpty()) {
+            vp.setTextAlign(1);
+            const QString countText = AmountOrWarn(w, countV, Whole, r.label() + QStringLiteral(" packages"));
+            Box(w, countText, 8.4, r.base + 1, QStringLiteral("3.35cm"), QStringLiteral("1cm"));
+            QString unitName;
+            if (o.bCustomsLayout) {
+                unitName = Str(unitV);
+            } else {
+                const platform::Recordset u = w.mConnRef->Query(
+                    QStringLiteral("select g_unitn,g_unitn_s from rfpkg where g_unitc=?"), {MyFunc::dfVntToTrimStr(unitV)});
+                if (u.IsEOF()) {
+                    w.warnings << QStringLiteral("%1: package unit %2 has no name").arg(r.label(), Str(unitV));
+                } else if (count > 1 && !MyFunc::dfVntToTrimStr(u.Field(QStringLiteral("g_unitn_s"))).isEmpty()) {
+                    unitName = MyFunc::dfVntToTrimStr(u.Field(QStringLiteral("g_unitn_s")));
+                } else {
+                    unitName = MyFunc::dfVntToTrimStr(u.Field(QStringLiteral("g_unitn")));
+                }
+            }
+            vp.setLineSpacing(60);
+            Box(w, unitName, 8.4, r.base + 1.4, QStringLiteral("3.35cm"), QStringLiteral("1.5cm"));
+            vp.setLineSpacing(100);
+        }
+    });
+    vp.setLineSpacing(100);
+    vp.setFontSize(o.mFontSize);
+    vp.setTextAlign(0);
+
+    // Brand and production year.
+    double brandOffset = 2.2;
+    Trap(w, kProc, [&] {
+        if (!MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("mark5"))).trimmed().isEmpty()
+            || !MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("mark6"))).trimmed().isEmpty())
+            brandOffset = 2.3;
+    });
+    Trap(w, kProc, [&] {
+        QString brand = MyFunc::TrimBlanks(MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("brand"))));
+        if (o.optPrnPrdYear) {
+            const double year = r.hasInv ? Num(r.invField(QStringLiteral("prdYear"))) : 0;
+            brand += QStringLiteral(" ") + QStringLiteral("%1").arg(qint64(year), 4, 10, QLatin1Char('0'));
+        }
+        const double x = o.Check9 ? 2.2 : (o.bPaperA4 ? 7.3 : 7.4);
+        At(w, x, r.base + brandOffset + r.adj);
+        vp.setFontSize(o.mFontSize);
+        if (!brand.isEmpty())
+            vp.text(brand);
+    });
+
+    // Origin and purchase country.
+    vp.setTextAlign(2);
+    if (r.hasInv) {
+        Trap(w, kProc, [&] {
+            const QString ori = Str(r.invField(QStringLiteral("orictry")));
+            if (o.Check6 && !ori.isEmpty())
+                Box(w, QStringLiteral("Origin : ") + ori, 8, r.base + brandOffset + r.adj, QStringLiteral("3.7cm"),
+                    QStringLiteral("1cm"));
+        });
+        Trap(w, kProc, [&] {
+            const QString pur = Str(r.invField(QStringLiteral("purcty")));
+            if (o.Check5 && !pur.isEmpty())
+                Box(w, QStringLiteral("Pur.Country : ") + pur, 8, r.base + brandOffset + r.adj + (o.Check6 ? 0.25 : 0),
+                    QStringLiteral("3.7cm"), QStringLiteral("1cm"));
+        });
+    }
+    vp.setTextAlign(0);
+
+    // Permits and certificate number.
+    QString permits;
+    if (o.optPrnPermitDet && r.hasInv) {
+        Trap(w, kProc, [&] {
+            platform::Recordset p = w.mConnData->Query(
+                QStringLiteral("select * from permit where refno=? and invno=? and item=? order by permitno"),
+                {r.refno, r.invField(QStringLiteral("invno")), r.invField(QStringLiteral("item"))});
+            for (; !p.IsEOF(); p.MoveNext()) {
+                if (!permits.isEmpty())
+                    permits += QLatin1Char(',');
+                permits += QStringLiteral("  ") + MyFunc::dfVntToTrimStr(p.Field(QStringLiteral("permitno"))).trimmed()
+                           + QStringLiteral(" ") + Str(p.Field(QStringLiteral("permitissue")));
+                const QVariant d = p.Field(QStringLiteral("PERMITDATE"));
+                if (!NullV(d))
+                    permits += QStringLiteral(" ") + MyFunc::FormatDateBud2(d);
+                r.permitPrinted = true;
+            }
+        });
+    }
+    if (o.optSelfCert && r.hasInv) {
+        Trap(w, kProc, [&] {
+            const QString cert = Str(r.invField(QStringLiteral("cert_expno")));
+            if (!cert.isEmpty())
+                permits += QStringLiteral("  ") + cert.trimmed();
+        });
+    }
+    if (!permits.isEmpty())
+        Trap(w, kProc, [&] { HalfSpacedBox(w, permits, 1, r.base + 4.7, QStringLiteral("10.5cm"), QStringLiteral("1cm"), 2); });
+
+    // Invoice number.
+    const core::ProgramState& g = core::state();
+    if (o.mPrintInvnoAlways || (w.bMultiInvoice && (g.bPrintInvNoDetail || g.bUseEExpress))) {
+        if (r.hasInv) {
+            Trap(w, kProc, [&] {
+                const QString text = (g.bUseEExpress ? QStringLiteral("HAWB No. ") : QStringLiteral("Inv.no. "))
+                                     + Str(r.invField(QStringLiteral("invno")));
+                HalfSpacedBox(w, text, 1.5, r.base + (r.permitPrinted ? 4.3 : 4.7), QStringLiteral("10.5cm"),
+                              QStringLiteral("1cm"), 0);
+            });
+        }
+    }
+    vp.setTextAlign(0);
+    vp.setLineSpacing(100);
+    vp.setFontSize(o.mFontSize);
+}
+
+}  // namespace decprint::itemblock

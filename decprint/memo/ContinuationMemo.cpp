@@ -1,0 +1,427 @@
+// The continuation memo: what does not fit its box on page 1 (the invoice list, the list of
+// items shipped short) and the quantity totals of three or more units, laid out as lines of the
+// continuation pages. The rows stay in memory (w.memoRows); the pages print them from there.
+#include "core/MyFuncFiles.h"
+#include "core/MyFuncFormat.h"
+#include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "core/mdINIBas.h"
+#include "decprint/items/ContinuationPage.h"
+#include "decprint/front/FrontPage.h"
+#include "decprint/items/ItemBlock.h"
+#include "decprint/PageSurface.h"
+#include "decprint/Placement.h"
+#include "decl/ShortStatus.h"
+#include "platform/PageCanvas.h"
+
+#include <QHash>
+
+namespace decprint {
+namespace {
+
+const QString kProc = QStringLiteral("(Form) frmPrintDec1::Sub CreatePrnMemo");
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Measuring and the throwaway renderings of the builder go to a canvas of their own, so the
+// window's document (a print document the caller holds open) is never touched.
+class ScratchCanvas {
+public:
+    explicit ScratchCanvas(DecPrintState& w)
+        : mW(w), mOwn(w.vp),
+          mScratch(std::shared_ptr<const platform::TextMeasurer>(&w.vp->measurer(), [](const platform::TextMeasurer*) {}))
+    {
+        mScratch.setFontName(mOwn->fontName());
+        mScratch.setFontSize(mOwn->fontSize());
+        mScratch.setFontBold(mOwn->fontBold());
+        mScratch.setDeviceName(mOwn->deviceName());
+        mScratch.setVisible(false);
+        w.vp = &mScratch;
+    }
+    ~ScratchCanvas()
+    {
+        mOwn->setFontSize(mScratch.fontSize());
+        mW.vp = mOwn;
+    }
+    ScratchCanvas(const ScratchCanvas&) = delete;
+    ScratchCanvas& operator=(const ScratchCanvas&) = delete;
+
+private:
+    DecPrintState& mW;
+    platform::PageCanvas* mOwn;
+    platform::PageCanvas mScratch;
+};
+
+// The window's page selection, for the last item page.
+void composePage(DecPrintState& w, int page)
+{
+    page = std::clamp(page, 1, std::max(1, w.TPage));
+    w.CurPage = page;
+    if (page == 1) {
+        w.StartItem = 1;
+        DoDocument(w);
+    } else {
+        w.StartItem = (page - 2) * 5 + 4;
+        DoDocument2(w);
+    }
+}
+
+QString invoiceList(DecPrintState& w, const QVariant& refno)
+{
+    const core::ProgramState& g = core::state();
+    const DecPrintOptions& o = w.opt;
+    QString list;
+    w.bMultiInvoice = false;
+    bool pending = false;
+    QString prefix, suffix;
+    const bool fold = g.mPrintInvDate.compare(QStringLiteral("Y"), Qt::CaseInsensitive) != 0 && !w.bInvNoSeq
+                      && g.mGetInvoice == 2 && !o.bCustomsLayout;
+    const bool printDate = g.mPrintInvDate.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
+
+    // Self-certification remarks of the declaration's invoices (the first row of each invoice).
+    QHash<QString, QString> remarks;
+    if (o.optSelfCert) {
+        Trap(w, kProc, [&] {
+            platform::Recordset p = w.mConnData->Query(
+                QStringLiteral("select invno,self_cert_rem from ponumber where refno=? order by invno"), {refno});
+            for (; !p.IsEOF(); p.MoveNext()) {
+                const QString inv = Str(p.Field(QStringLiteral("invno")));
+                if (!remarks.contains(inv))
+                    remarks.insert(inv, Str(p.Field(QStringLiteral("self_cert_rem"))));
+            }
+        });
+    }
+
+    Trap(w, kProc, [&] {
+        platform::Recordset r = w.mConnData->Query(
+            w.bInvNoSeq ? QStringLiteral("select invno,invdate from invnoseq where refno=? order by seq")
+                        : QStringLiteral("select distinct invno,invdate from inv_det where refno=? order by invno,invdate"),
+            {refno});
+        for (; !r.IsEOF(); r.MoveNext()) {
+            const QVariant invno = r.Field(QStringLiteral("invno"));
+            const QString number = MyFunc::RemoveControlCode(MyFunc::TrimBlanks(Str(invno)));
+            bool joined = false;
+            if (!list.isEmpty()) {
+                if (fold && CheckNo(w, suffix, number) && number.startsWith(prefix, Qt::CaseInsensitive)
+                    && suffix.size() + prefix.size() == number.size()) {
+                    joined = true;
+                    pending = true;
+                    suffix = number.right(suffix.size());
+                }
+                if (!joined) {
+                    if (pending) {
+                        list += QStringLiteral(" THRU ") + suffix;
+                        pending = false;
+                    }
+                    list += QLatin1Char(',');
+                }
+                w.bMultiInvoice = true;
+            }
+            if (!joined) {
+                list += number;
+                if (number.size() > 2) {
+                    prefix = number.left(number.size() - 2);
+                    suffix = number.right(2);
+                } else {
+                    prefix.clear();
+                    suffix = number;
+                }
+            }
+            const QVariant date = r.Field(QStringLiteral("invdate"));
+            if (o.bCustomsLayout || printDate) {
+                if (NullV(date))
+                    w.warnings << QStringLiteral("invoice %1: no date, left empty").arg(number);
+                if (o.bCustomsLayout)
+                    list += QStringLiteral(" ") + MyFunc::FormatDateBud2(date);
+                else
+                    list += QStringLiteral("  ")
+                            + DateTimeOf(date).date().toString(o.optInvDate1 == 2 ? QStringLiteral("dd/MM/yyyy")
+                                                                                  : QStringLiteral("dd/MM/yy"));
+            }
+            const QString rem = remarks.value(Str(invno));
+            if (!rem.isEmpty())
+                list += QStringLiteral("  ") + MyFunc::RemoveControlCode(rem);
+        }
+    });
+    if (pending)
+        list += QStringLiteral(" THRU ") + suffix;
+    return list;
+}
+
+// "Total QTY. : 1,200.000 PCS , 35.500 KGM , 2.000 SET" for three or more units, else "".
+QString unitTotals(DecPrintState& w, const QVariant& refno, const QString& col, const QString& heading)
+{
+    QString units;
+    Trap(w, kProc, [&] {
+        platform::Recordset sums = w.mConnData->Query(
+            QStringLiteral("select sum(%1) as total,%1_u from ddec where refno=? group by %1_u order by %1_u").arg(col), {refno});
+        if (sums.RecordCount() <= 2)
+            return;
+        platform::Recordset diffs;
+        if (w.opt.Check2)
+            diffs = w.mConnData->Query(QStringLiteral("select sum(%1%2-%1) as sumshort,%1_u from ddec where refno=?"
+                                                      " and %1%2 is not null group by %1_u order by %1_u")
+                                           .arg(col, QStringLiteral("1")),
+                                       {refno});
+        const QString unitCol = col + QStringLiteral("_u");
+        for (; !sums.IsEOF(); sums.MoveNext()) {
+            double total = Num(sums.Field(QStringLiteral("total")));
+            const QVariant unit = sums.Field(unitCol);
+            if (w.opt.Check2 && !NullV(unit)) {
+                for (diffs.MoveFirst(); !diffs.IsEOF(); diffs.MoveNext()) {
+                    const QVariant du = diffs.Field(unitCol);
+                    if (!NullV(du) && Str(du).compare(Str(unit), Qt::CaseInsensitive) == 0) {
+                        total += Num(diffs.Field(QStringLiteral("sumshort")));
+                        break;
+                    }
+                }
+            }
+            if (!units.isEmpty())
+                units += QStringLiteral(" , ");
+            units += Weight(total) + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(unit);
+        }
+    });
+    return units.isEmpty() ? QString() : heading + units;
+}
+
+}  // namespace
+
+int GetNum(const QString& text)
+{
+    if (text.size() < 2 || !isDigit(text.back()))
+        return -9;
+    const QChar first = text.front();
+    const int last = text.back().unicode() - '0';
+    if (first.toUpper() > QLatin1Char('9')) {
+        const QChar up = first.toUpper();
+        if (up >= QLatin1Char('A') && up <= QLatin1Char('Z'))
+            return (first.unicode() - 'A') * 10 + 100 + last;
+        return -9;
+    }
+    if (first < QLatin1Char('0'))
+        return -9;
+    // The number the leading digits form.
+    int value = 0;
+    for (const QChar c : text) {
+        if (!isDigit(c))
+            break;
+        value = value * 10 + (c.unicode() - '0');
+        if (value > 100000000)
+            break;
+    }
+    return value;
+}
+
+bool CheckNo(DecPrintState&, const QString& suffix, const QString& number)
+{
+    const QString tail = MyFunc::TrimBlanks(number).right(suffix.size());
+    return tail.size() == suffix.size() && GetNum(tail) == GetNum(suffix) + 1;
+}
+
+void CreatePrnMemo(DecPrintState& w)
+{
+    const DecPrintOptions& o = w.opt;
+    w.TPage = w.mItemPages;
+    w.memoRows.clear();
+    w.bMemoRows = false;
+    QVariant refno, decNo;
+    Trap(w, kProc, [&] {
+        refno = w.rs.Field(QStringLiteral("refno"));
+        decNo = w.rs.Field(QStringLiteral("dec_no"));
+    });
+
+    ScratchCanvas scratch(w);
+    platform::PageCanvas& vp = *w.vp;
+
+    // The invoice list and whether it fits its box on page 1.
+    w.mInvList = invoiceList(w, refno);
+    if (o.bPaperA4) {
+        vp.setPaper(platform::paper::A4);
+        w.mA4OffsetX = -0.5f;
+        w.mA4OffsetY = 0.4f;
+    } else {
+        vp.setPaper(platform::paper::Fanfold);
+    }
+    vp.setMargins(0, 0, 0, 0);
+    vp.setFontSize(o.mFontSize);
+    if (!o.bCustomsLayout)
+        w.mInvList = QStringLiteral("Inv. no. : ") + w.mInvList;
+    Trap(w, kProc, [&] {
+        const double y0 = w.mInvListTop;
+        vp.startDoc(platform::PageCanvas::CountOnly);
+        const bool centre =
+            mdINIBas::GetPrivateProfileString(QStringLiteral("EXPORT"), QStringLiteral("INVNOCENTER_PRN"), QStringLiteral("N"),
+                                              core::state().mAppPath + QStringLiteral("mirkav.ini"))
+                .compare(QStringLiteral("Y"), Qt::CaseInsensitive)
+            == 0;
+        vp.setTextAlign(centre && !o.bCustomsLayout ? 1 : 0);
+        vp.setLineSpacing(50);
+        vp.setFontSize(o.mFontSize);
+        Box(w, w.mInvList, 12, y0, QStringLiteral("8.8cm"), QStringLiteral("0cm"), true, true);
+        const double bottom = MyFunc::SRound(LastBoxCm(w) + y0, 2);
+        // A list of one line stays in its box on page 1: the drawn face's line may be taller
+        // than the one the 4.7 cm limit was set for, and a line does not move for that.
+        const platform::PageCanvas::Extent line = vp.measureText(QStringLiteral("X"));
+        const bool oneLine = vp.lastTextBoxHeight() <= (line.bottom - line.top) + 0.5;
+        vp.endDoc();
+        w.bInvListToMemo = bottom > 4.7 && !oneLine;
+    });
+
+    // The list of items shipped short and whether it fits.
+    w.mShortList.clear();
+    w.bShortToMemo = false;
+    if (!o.bCustomsLayout) {
+        Trap(w, kProc, [&] {
+            platform::Recordset s = w.mConnOwnDb->Query(
+                QStringLiteral("select d.decline from short_hdr h,short_det d where h.transno=d.transno and h.decno=?"
+                               " and h.status=%1 order by d.decline")
+                    .arg(shortdecl::SqlLetter(shortdecl::Status::Finished)),
+                {Str(decNo)});
+            for (; !s.IsEOF(); s.MoveNext()) {
+                if (!w.mShortList.isEmpty())
+                    w.mShortList += QLatin1Char(',');
+                w.mShortList += QString::number(qint64(Num(s.Field(QStringLiteral("decline")))));
+            }
+        });
+        if (!w.mShortList.isEmpty()) {
+            w.mShortList = QStringLiteral("รายการที่ ") + w.mShortList;
+            if (o.optPrnShort && w.TPage > 1) {
+                w.bShortToMemo = true;
+            } else {
+                Trap(w, kProc, [&] {
+                    vp.startDoc(platform::PageCanvas::CountOnly);
+                    vp.setTextAlign(0);
+                    vp.setLineSpacing(50);
+                    vp.setFontSize(o.mFontSize);
+                    Box(w, w.mShortList, 1.925, 26.5, QStringLiteral("5.2cm"), QStringLiteral("0cm"), true, true);
+                    w.bShortToMemo = LastBoxCm(w) + 26.5 > 27.4;
+                    vp.endDoc();
+                });
+            }
+        }
+    }
+
+    // The memo text.
+    QString memo;
+    double lineWidth = 20, pageLimit = 24.5;
+    if (w.bInvListToMemo || w.bShortToMemo) {
+        if (w.bInvListToMemo)
+            memo = w.mInvList;
+        if (w.bShortToMemo)
+            memo += QStringLiteral("\r\nรายการ Short : ") + w.mShortList;
+        w.bMemoRows = true;
+    }
+    if (o.bTotalQtyMemo) {
+        const QString qty = unitTotals(w, refno, QStringLiteral("qty"), QStringLiteral("Total QTY. : "));
+        if (!qty.isEmpty()) {
+            memo += (memo.isEmpty() ? QString() : QStringLiteral("\r\n")) + qty;
+            w.bMemoRows = true;
+        }
+        if (o.mPrintTotalInvQty) {
+            const QString inv = unitTotals(w, refno, QStringLiteral("invqty"), QStringLiteral("Total Inv. QTY. : "));
+            if (!inv.isEmpty()) {
+                memo += (memo.isEmpty() ? QString() : QStringLiteral("\r\n")) + inv;
+                w.bMemoRows = true;
+            }
+        }
+    }
+    if (!w.bMemoRows)
+        return;
+
+    // Where the memo starts: on a fresh page after a full last item page, else below the last
+    // item when there is room.
+    int page = w.TPage;
+    double y = 5.5;
+    if ((w.TRec - 3) % 5 == 0 && w.TRec > 2) {
+        page = w.TPage + 1;
+        y = 6.5;
+    } else {
+        Trap(w, kProc, [&] { composePage(w, w.TPage); });
+        y = w.mItemBottom;
+        if (pageLimit - 0.6 >= y && w.TRec != 0) {
+            page = w.TPage;
+        } else {
+            page = w.TPage + 1;
+            y = 5.5;
+        }
+    }
+    if (o.bPaperA4) {
+        w.mA4OffsetX = -0.5f;
+        w.mA4OffsetY = 0.4f;
+    }
+
+    // Lines of the memo text, phrase by phrase within the line width.
+    const double fitOffset =
+        (w.mPrinter && w.mPrintPreForm) ? (w.CurPage == 1 ? w.offsetX2 : w.offsetX3) : w.offsetXPage1;
+    int lastRowPage = 0;
+    auto write = [&](const QString& text) {
+        w.memoRows.append({page, 2.1, y, text});
+        lastRowPage = page;
+    };
+    auto nextPageWhenFull = [&] {
+        if (y > pageLimit) {
+            ++page;
+            y = 5.5;
+        }
+    };
+    vp.startDoc(platform::PageCanvas::CountOnly);
+    vp.setFontSize(o.mFontSize);
+    const qsizetype len = memo.size();
+    qsizetype start = 0;
+    while (start < len) {
+        const qsizetype brk = memo.indexOf(QStringLiteral("\r\n"), start);
+        const qsizetype end = brk < 0 ? len : brk;
+        const QString line = memo.mid(start, end - start);
+        start = end + 2;
+        QString row;
+        w.mPhasePos = 1;
+        const QString head = line.left(3).toUpper();
+        if (head == QStringLiteral(".PA")) {
+            if (y != 5.5) {
+                ++page;
+                y = 5.5;
+            }
+            continue;
+        }
+        if (head == QStringLiteral(".BO")) {
+            if (w.TPage == 1) {
+                y = 25;
+                lineWidth = 11.5;
+                pageLimit = y + 2;
+                page = w.TPage;
+            }
+            continue;
+        }
+        while (w.mPhasePos <= line.size()) {
+            const QString phrase = GetPhase(w, line);
+            if (phrase.isEmpty())
+                break;
+            for (;;) {
+                vp.setFontSize(o.mFontSize);
+                At(w, 2.1, y);
+                const double width = vp.measureText(row + phrase).right / 1440.0 * 2.54;
+                if (width < lineWidth + fitOffset) {
+                    row += phrase;
+                    break;
+                }
+                if (row.isEmpty()) {
+                    row = phrase.left(400);
+                    break;
+                }
+                write(row);
+                row.clear();
+                // Rounded like the step after a line, so that sums of 0.6 never lose the last row.
+                y = MyFunc::SRound(y + 0.6, 1);
+                nextPageWhenFull();
+            }
+        }
+        write(row);
+        y = MyFunc::SRound(y + 0.6, 1);
+        nextPageWhenFull();
+    }
+    vp.endDoc();
+    // The page count ends with the last page that carries a memo row.
+    w.TPage = std::max(w.TPage, lastRowPage);
+}
+
+}  // namespace decprint

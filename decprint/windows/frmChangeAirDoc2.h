@@ -1,0 +1,50 @@
+#pragma once
+// The revised packages and weight editor: finds one air export declaration and saves its
+// revised package count and unit and gross weight and unit, which the goods transfer slip
+// prints beside the declared ones.
+#include "decprint/air/AirChangeEditors.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace decprint {
+
+class frmPrnAirDocEXA;
+
+class frmChangeAirDoc2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmChangeAirDoc2(frmPrnAirDocEXA* form, QWidget* parent = nullptr);
+
+    frmPrnAirDocEXA* mForm;
+    AirRevisionEditor editor;
+
+    QComboBox* TDBCombo1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QSpinBox* TDBNumber36 = nullptr;       // package count
+    QComboBox* TDBCombo37 = nullptr;       // package unit
+    QLineEdit* TDBNumber19 = nullptr;      // gross weight (empty when cleared)
+    QComboBox* TDBCombo44 = nullptr;       // weight unit
+    QPushButton *Command1 = nullptr, *OKButton = nullptr, *CancelButton = nullptr;
+
+    void Form_Load();
+    void Command1_Click();
+    void OKButton_Click();
+    bool TDBCombo37_Validate();
+    bool TDBCombo44_Validate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void takeFields();
+};
+
+}  // namespace decprint

@@ -1,0 +1,48 @@
+#include "decprint/windows/frmPrnAirDocEX2.h"
+
+#include <QPushButton>
+
+namespace decprint {
+
+namespace {
+
+PreviewShell::Options ShellOptions()
+{
+    PreviewShell::Options o;
+    o.formName = QStringLiteral("frmPrnAirDoc2");
+    o.caption = QStringLiteral(u"พิมพ์คำร้องขอเปลี่ยนอากาศยาน (เที่ยวบิน)");
+    o.closeName = QStringLiteral("CancelButton");
+    o.pictureButtons = true;
+    o.initialPercentIndex = 3;
+    return o;
+}
+
+}  // namespace
+
+frmPrnAirDocEX2::frmPrnAirDocEX2(QWidget* parent) : AirPreviewWindow(ShellOptions(), parent)
+{
+    setObjectName(QStringLiteral("frmPrnAirDocEX2"));
+    cmdPrint->setObjectName(QStringLiteral("OKButton"));
+    cmdPrinterSetup->setObjectName(QStringLiteral("Command2"));
+    cmdClose->setToolTip(QStringLiteral("Exit"));
+    cmdPageSetup->setVisible(false);
+    disconnect(cmdPrint, nullptr, this, nullptr);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmPrnAirDocEX2::OKButton_Click);
+}
+
+void frmPrnAirDocEX2::DoDocument()
+{
+    AirRequestDocument request(vp);
+    request.mQuery = mQuery;
+    vp.setDocumentName(windowTitle());
+    mLastResult = request.DoDocument();
+}
+
+bool frmPrnAirDocEX2::Compose_()
+{
+    mLastResult = false;
+    Compose();
+    return mLastResult;
+}
+
+}  // namespace decprint

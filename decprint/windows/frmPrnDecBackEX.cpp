@@ -1,0 +1,384 @@
+#include "decprint/windows/frmPrnDecBackEX.h"
+
+#include "core/modAutoErrHandler.h"
+#include "decprint/windows/PreviewMouse.h"
+#include "decprint/PrintWindowActions.h"
+#include "decprint/windows/frmPrintBack.h"
+#include "platform/Prompter.h"
+#include "ui/PageView.h"
+#include "ui/PrintOutput.h"
+#include "ui/ModalDialog.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kLineNav = 22005;
+constexpr int kLineCompose = 22010;
+constexpr int kLineText = 22015;
+
+PreviewShell::Options ShellOptions()
+{
+    PreviewShell::Options o;
+    o.formName = QStringLiteral("frmPrnDecBack");
+    o.caption = QStringLiteral(u"พิมพ์ใบสลักหลัง");
+    o.closeName = QStringLiteral("Command1");
+    o.pictureButtons = true;
+    o.initialPercentIndex = 3;
+    return o;
+}
+
+}  // namespace
+
+frmPrnDecBackEX::frmPrnDecBackEX(QWidget* parent) : PreviewShell(ShellOptions(), parent), mSession(&session)
+{
+    build();
+}
+
+frmPrnDecBackEX::frmPrnDecBackEX(decprint::DecPrintSession& shared, QWidget* parent)
+    : PreviewShell(ShellOptions(), parent), mSession(&shared)
+{
+    build();
+}
+
+frmPrnDecBackEX::~frmPrnDecBackEX()
+{
+    if (mSession->backLoaded() && mActivated)
+        mSession->unloadBack();
+}
+
+void frmPrnDecBackEX::build()
+{
+    setObjectName(QStringLiteral("frmPrnDecBackEX"));
+    Command1 = cmdClose;
+    cmdPageSetup->setVisible(false);
+    cmdGoto = new QPushButton(QStringLiteral("Go to Page"), this);
+    cmdGoto->setObjectName(QStringLiteral("cmdGoto"));
+    cmdGoto->setAutoDefault(false);
+    placeAt(cmdGoto, 9500, 0, 1395, 375);
+    auto* lblRef = new QLabel(QStringLiteral("Ref. No."), this);
+    placeAt(lblRef, 9500, 480, 700, 348);
+    txtRefNo = new QLineEdit(this);
+    txtRefNo->setObjectName(QStringLiteral("txtRefNo"));
+    txtRefNo->setReadOnly(true);
+    placeAt(txtRefNo, 10250, 480, 1900, 348);
+
+    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast, cmdPrint, cmdPrinterSetup, cmdClose})
+        disconnect(b, &QPushButton::clicked, this, nullptr);
+    disconnect(scrlPage, nullptr, this, nullptr);
+    connect(cmdFirst, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdFirst_Click);
+    connect(cmdPrevious, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdPrevious_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdNext_Click);
+    connect(cmdLast, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdLast_Click);
+    connect(cmdGoto, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdGoto_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdPrint_Click);
+    connect(cmdPrinterSetup, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdPrinterSetup_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmPrnDecBackEX::Command1_Click);
+    connect(scrlPage, &QScrollBar::valueChanged, this, &frmPrnDecBackEX::scrlPage_Change);
+
+    decprint::PrnDecBackEX& b = logic();
+    view->setDocument(&b.vp3.document());
+    b.vp3.onEndPage = [this](int) { UpdateScroller(); };
+    view->viewport()->setMouseTracking(true);
+    view->viewport()->installEventFilter(this);
+}
+
+int frmPrnDecBackEX::pageShown() const { return view->pageShown(); }
+
+int frmPrnDecBackEX::pageCount()
+{
+    if (!mSession->backLoaded())
+        return 0;
+    const decprint::BackState& b = logic().b;
+    return b.vp ? b.vp->pageCount() : 0;
+}
+
+void frmPrnDecBackEX::Form_Activate()
+{
+    decprint::PrnDecBackEX& b = logic();
+    if (b.b.TPage != 0)
+        return;
+    b.b.txtRefNo = txtRefNo->text();
+    mRendering = true;
+    setEnabled(false);
+    b.Form_Activate();
+    setEnabled(true);
+    mRendering = false;
+    if (!mSession->backLoaded()) {
+        close();
+        return;
+    }
+    mActivated = true;
+    if (!b.mForm) {
+        cmbPercent->setCurrentText(QStringLiteral("100%"));
+        cmbZoomMode->setCurrentText(QStringLiteral("PageWidth"));
+    }
+    view->documentChanged();
+    UpdateScroller();
+}
+
+void frmPrnDecBackEX::showEvent(QShowEvent* e)
+{
+    PreviewShell::showEvent(e);
+    if (!mActivated)
+        Form_Activate();
+}
+
+void frmPrnDecBackEX::Command1_Click()
+{
+    close();
+    if (mSession->backLoaded() && !mRendering)
+        mSession->unloadBack();
+}
+
+void frmPrnDecBackEX::closeEvent(QCloseEvent* e)
+{
+    if (mRendering) {
+        e->ignore();
+        return;
+    }
+    PreviewShell::closeEvent(e);
+    if (e->isAccepted() && mSession->backLoaded())
+        mSession->unloadBack();
+}
+
+void frmPrnDecBackEX::DoDocument()
+{
+    decprint::back::DoDocument(logic().b);
+}
+
+void frmPrnDecBackEX::Render()
+{
+    if (mRendering || !mSession->backLoaded())
+        return;
+    const int shown = pageShown();
+    mRendering = true;
+    setEnabled(false);
+    decprint::BackState& b = logic().b;
+    const int before = int(b.issues.size());
+    DoDocument();
+    b.TPage = pageCount();
+    setEnabled(true);
+    mRendering = false;
+    view->documentChanged();
+    if (pageCount() >= shown)
+        view->setPageShown(shown);
+    UpdateScroller();
+    if (b.issues.size() > before) {
+        const decprint::ComposeIssue issue = b.issues[before];
+        modAutoErrHandler::ProjectErrorHandler(issue.section, platform::err::DbGenericError, issue.message, kLineCompose);
+    }
+}
+
+// ---- preview navigation ---------------------------------------------------------------------
+
+void frmPrnDecBackEX::UpdateScroller()
+{
+    scrlPage->blockSignals(true);
+    scrlPage->setMaximum(std::max(1, pageCount()));
+    scrlPage->setValue(pageShown());
+    scrlPage->blockSignals(false);
+    scrlPage_Change();
+}
+
+void frmPrnDecBackEX::scrlPage_Change()
+{
+    const int count = pageCount();
+    const int n = std::max(1, view->pagesShown());
+    scrlPage->setSingleStep(n);
+    scrlPage->setPageStep(n);
+    if (!mRendering && scrlPage->value() != pageShown())
+        view->setPageShown(scrlPage->value());
+    const int shown = pageShown();
+    int last = shown + n - 1;
+    if (last > count)
+        last = count;
+    if (last < shown)
+        last = shown;
+    lblPage->setText(last > shown ? QStringLiteral("%1 - %2 of %3").arg(shown).arg(last).arg(count)
+                                  : QStringLiteral("%1 of %2").arg(shown).arg(count));
+    lblPage->adjustSize();
+}
+
+void frmPrnDecBackEX::GoToPage(int nPage)
+{
+    // Within the document: 1 to its page count.
+    const int count = std::max(1, pageCount());
+    view->setPageShown(std::clamp(nPage, 1, count));
+    scrlPage->setValue(pageShown());
+    scrlPage_Change();
+}
+
+void frmPrnDecBackEX::cmdFirst_Click() { GoToPage(1); }
+
+void frmPrnDecBackEX::cmdPrevious_Click()
+{
+    if (pageShown() <= 1)
+        return;
+    GoToPage(pageShown() - 1);
+}
+
+void frmPrnDecBackEX::cmdNext_Click()
+{
+    if (pageShown() >= pageCount())
+        return;
+    GoToPage(pageShown() + 1);
+}
+
+void frmPrnDecBackEX::cmdLast_Click() { GoToPage(pageCount()); }
+
+void frmPrnDecBackEX::cmdGoto_Click()
+{
+    const std::optional<QString> answer =
+        platform::prompter().inputBox(QStringLiteral("Go to Page"), QString(), QString::number(pageShown()));
+    const double value = decprint::LeadingNumber(answer.value_or(QString()));
+    if (value > pageCount() || value < 0)
+        return;
+    GoToPage(int(std::nearbyint(value)));  // a half goes to the even page
+}
+
+void frmPrnDecBackEX::cmdPrinterSetup_Click()
+{
+    Step(proc("cmdPrinterSetup_Click"), kLineNav, [&] {
+        QPrintDialog dlg(&printer(), this);
+        ui::ExecDialog(dlg);
+    });
+    Render();
+}
+
+void frmPrnDecBackEX::cmdPrint_Click()
+{
+    frmPrintBack dlg(this);
+    dlg.mForm = this;
+    ui::ExecDialog(dlg);
+}
+
+bool frmPrnDecBackEX::PrintPages(int from, int to)
+{
+    const decprint::BackState& b = logic().b;
+    try {
+        if (printSink) {
+            printSink(b.vp->document(), from, to);
+        } else {
+            printer().setDocName(b.vp->documentName());
+            PrintOutput::print(b.vp->document(), printer(), from, to);
+        }
+        return true;
+    } catch (const platform::Error& e) {
+        vp_Error(e.number());
+        return false;
+    }
+}
+
+// ---- free texts -----------------------------------------------------------------------------
+
+std::optional<QPointF> frmPrnDecBackEX::PagePoint(QPoint X)
+{
+    if (!mSession->backLoaded())
+        return std::nullopt;
+    return decprint::PagePointOf(*view, *logic().b.vp, X);
+}
+
+void frmPrnDecBackEX::vp_MouseMove(QPoint X)
+{
+    // Idle while the window composes its first document.
+    if (mRendering || !mSession->backLoaded() || logic().b.TPage < 0)
+        return;
+    decprint::TrackPointer(*view, PagePoint(X), logic().b.bDragText, mMouseX, mMouseY, bOffPage);
+}
+
+void frmPrnDecBackEX::vp_MouseDown(Qt::MouseButton button, QPoint X)
+{
+    if (mRendering)
+        return;
+    const std::optional<QPointF> p = PagePoint(X);
+    if (!p || button != Qt::LeftButton)
+        return;
+    int row = -1;
+    Step(proc("vp3_MouseDown"), kLineText,
+         [&] { row = decprint::HitBackText(logic().b, p->x(), p->y(), pageShown()); });
+    if (row < 0)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
+    logic().b.bDragText = true;
+    mDragRow = row;
+    mDownX = mMouseX = p->x();
+    mDownY = mMouseY = p->y();
+}
+
+void frmPrnDecBackEX::vp_MouseUp()
+{
+    if (!mSession->backLoaded())
+        return;
+    decprint::BackState& b = logic().b;
+    if (b.bDragText && (mMouseX != mDownX || mMouseY != mDownY)) {
+        const QVector<decprint::PlacedText> rows = decprint::PlacedTexts(b.rsPrn);
+        if (mDragRow >= 0 && mDragRow < rows.size()) {
+            const double nx = float(rows[mDragRow].posx - (mDownX - mMouseX));
+            const double ny = float(rows[mDragRow].posy - (mDownY - mMouseY));
+            if (bOffPage || decprint::OffPaper(*b.vp, nx, ny)) {
+                platform::MsgBox(decprint::kOffPageMessage, platform::mb::OKOnly);
+            } else {
+                bool moved = false;
+                if (Step(proc("vp3_MouseUp"), kLineText, [&] { moved = decprint::MoveBackText(b, mDragRow, nx, ny); })
+                    && moved)
+                    Render();
+            }
+        }
+    }
+    if (b.bDragText)
+        QGuiApplication::restoreOverrideCursor();
+    b.bDragText = false;
+    mDragRow = -1;
+}
+
+void frmPrnDecBackEX::vp_DblClick()
+{
+    if (mRendering || !mSession->backLoaded())
+        return;
+    decprint::BackState& b = logic().b;
+    const int page = pageShown();
+    int row = -1;
+    if (!Step(proc("vp3_DblClick"), kLineText, [&] { row = decprint::HitBackText(b, mMouseX, mMouseY, page); }))
+        return;
+    bool changed = false;
+    if (row < 0) {
+        const std::optional<QString> answer =
+            platform::prompter().inputBox(QStringLiteral(u"เพิ่มข้อความ"), QStringLiteral(u"ข้อความ"), QString());
+        if (!answer || answer->isEmpty())
+            return;
+        changed = Step(proc("vp3_DblClick"), kLineText,
+                       [&] { decprint::AddBackText(b, page, mMouseX, mMouseY, *answer); });
+    } else {
+        const QString old = decprint::PlacedTexts(b.rsPrn).value(row).txt;
+        const std::optional<QString> answer =
+            platform::prompter().inputBox(QStringLiteral(u"แก้ไขข้อความ"), QStringLiteral(u"ข้อความ"), old);
+        if (!answer || answer->isEmpty())
+            changed = Step(proc("vp3_DblClick"), kLineText, [&] { decprint::DeleteBackText(b, row); });
+        else
+            changed = Step(proc("vp3_DblClick"), kLineText, [&] { decprint::ChangeBackText(b, row, *answer); });
+    }
+    if (changed)
+        Render();
+}
+
+bool frmPrnDecBackEX::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view->viewport()
+        && decprint::DispatchPreviewMouse(event, {[this](QPoint p) { vp_MouseMove(p); },
+                                                  [this](Qt::MouseButton b, QPoint p) { vp_MouseDown(b, p); },
+                                                  [this] { vp_MouseUp(); }, [this] { vp_DblClick(); }}))
+        return true;
+    return PreviewShell::eventFilter(watched, event);
+}

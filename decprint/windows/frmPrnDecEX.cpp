@@ -1,0 +1,285 @@
+#include "decprint/windows/frmPrnDecEX.h"
+
+#include "core/ProgramState.h"
+#include "core/mdINIBas.h"
+#include "core/modAutoErrHandler.h"
+#include "decprint/DecPrintSession.h"
+#include "decprint/PrintWindowActions.h"
+#include "decprint/windows/frmPrintDecEX.h"
+#include "decprint/windows/frmPrnAirDocEXA.h"
+#include "platform/PdfOutput.h"
+#include "platform/Prompter.h"
+#include "ui/PageView.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLinePrint = 23005;
+constexpr int kLineSave = 23010;
+
+QString procOf(const char* name) { return QStringLiteral("(Form) frmPrn::") + QLatin1String(name); }
+
+}  // namespace
+
+frmPrnDecEX::frmPrnDecEX(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPrnDecEX"));
+    setWindowTitle(QStringLiteral(u"พิมพ์ใบขนสินค้าขาออก"));
+    auto named = [](auto* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    auto* frame = named(new QGroupBox(this), "Frame1");
+    Option5 = named(new QRadioButton(QStringLiteral(u"พิมพ์ใบต้นและใบต่อทุกหน้า"), frame), "Option5");
+    Option3 = named(new QRadioButton(QStringLiteral(u"พิมพ์หน้าปัจจุบัน"), frame), "Option3");
+    Option1 = named(new QRadioButton(QStringLiteral(u"พิมพ์ใบต่อทุกหน้า"), frame), "Option1");
+    Option4 = named(new QRadioButton(QStringLiteral(u"พิมพ์ใบต้น"), frame), "Option4");
+    Option2 = named(new QRadioButton(frame), "Option2");
+    Option2->setToolTip(QStringLiteral(u"พิมพ์ตามช่วงหน้า"));
+    SSFrame1 = named(new QGroupBox(QStringLiteral(u"พิมพ์ใบต่อ"), frame), "SSFrame1");
+    TDBNumber1 = named(new QSpinBox(SSFrame1), "TDBNumber1");
+    TDBNumber2 = named(new QSpinBox(SSFrame1), "TDBNumber2");
+    auto* range = new QGridLayout(SSFrame1);
+    range->addWidget(named(new QLabel(QStringLiteral(u"ตั้งแต่หน้า"), SSFrame1), "LABEL1"), 0, 0);
+    range->addWidget(TDBNumber1, 0, 1);
+    range->addWidget(named(new QLabel(QStringLiteral(u"ถึงหน้า"), SSFrame1), "Label2"), 0, 2);
+    range->addWidget(TDBNumber2, 0, 3);
+    for (QSpinBox* b : {TDBNumber1, TDBNumber2}) {
+        b->setRange(0, 99999);
+        b->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        connect(b, &QSpinBox::valueChanged, this, [this] { Option2->setChecked(true); });
+    }
+    auto* frameLay = new QVBoxLayout(frame);
+    for (QRadioButton* r : {Option5, Option3, Option1, Option4})
+        frameLay->addWidget(r);
+    auto* rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(Option2);
+    rangeRow->addWidget(SSFrame1, 1);
+    frameLay->addLayout(rangeRow);
+
+    Check2 = named(new QCheckBox(QStringLiteral(u"พิมพ์ใบสลักหลังด้วย"), this), "Check2");
+    Check3 = named(new QCheckBox(QStringLiteral(u"พิมพ์เอกสารแนบท้ายด้วย"), this), "Check3");
+    Check4 = named(new QCheckBox(QStringLiteral(u"พิมพ์ใบกำกับการขนย้ายสินค้าทางอากาศยาน"), this), "Check4");
+    Check1 = named(new QCheckBox(QStringLiteral(u"พิมพ์ฟอร์มด้วย"), this), "Check1");
+    TDBNumber3 = named(new QSpinBox(this), "TDBNumber3");
+    TDBNumber3->setRange(1, 99999);
+    TDBNumber3->setValue(1);
+    auto* copies = new QHBoxLayout;
+    copies->addWidget(named(new QLabel(QStringLiteral(u"จำนวนชุด"), this), "Label4"));
+    copies->addWidget(TDBNumber3);
+    copies->addStretch(1);
+
+    SSCommand1 = named(new QPushButton(QStringLiteral("&Print"), this), "SSCommand1");
+    SSCommand2 = named(new QPushButton(QStringLiteral("&Close"), this), "SSCommand2");
+    SSCommand3 = named(new QPushButton(QStringLiteral("&Save to PDF"), this), "SSCommand3");
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {SSCommand1, SSCommand3, SSCommand2})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(frame);
+    for (QCheckBox* c : {Check2, Check3, Check4, Check1})
+        left->addWidget(c);
+    left->addLayout(copies);
+    auto* lay = new QHBoxLayout(this);
+    lay->addLayout(left, 1);
+    lay->addLayout(buttons);
+
+    Option5->setChecked(true);
+    connect(SSCommand1, &QPushButton::clicked, this, &frmPrnDecEX::SSCommand1_Click);
+    connect(SSCommand2, &QPushButton::clicked, this, &frmPrnDecEX::SSCommand2_Click);
+    connect(SSCommand3, &QPushButton::clicked, this, &frmPrnDecEX::SSCommand3_Click);
+    connect(Check2, &QCheckBox::clicked, this, &frmPrnDecEX::Check2_Click);
+    resize(520, 380);
+}
+
+void frmPrnDecEX::Check2_Click() { Check3->setChecked(Check2->isChecked()); }
+
+void frmPrnDecEX::SSCommand2_Click() { reject(); }
+
+void frmPrnDecEX::SSCommand1_Click()
+{
+    bSavePDF = false;
+    PrintDoc();
+    accept();
+}
+
+bool frmPrnDecEX::PrintDoc()
+{
+    PagesComposed.clear();
+    frmPrintDecEX* win = mForm;
+    if (!win || !win->session.printLoaded())
+        return false;
+    decprint::PrintDecEX& p = win->logic();
+    decprint::DecPrintState& w = p.w;
+    const QString ref = w.txtRefNo;
+    const QString proc = procOf("Function PrintDoc");
+
+    // 1. The air slip only for a numbered, not cancelled air declaration.
+    if (Check4->isChecked()) {
+        bool air = false;
+        if (!Step(proc, kLinePrint, [&] { air = decprint::IsAirDeclaration(*w.mConnData, ref); }))
+            return false;
+        if (!air) {
+            platform::MsgBox(QStringLiteral(u"ไม่ใช่ใบขนทางอากาศ ไม่ต้องพิมพ์ใบกำกับฯทางอากาศ"), platform::mb::OKOnly);
+            return false;
+        }
+    }
+    // 2. The pages, before anything of the print window changes.
+    const int option = Option4->isChecked() ? 4 : Option1->isChecked() ? 1 : Option3->isChecked() ? 3
+                       : Option2->isChecked() ? 2 : 5;
+    const decprint::PagesToPrint pages =
+        decprint::DecPagesToPrint(option, TDBNumber1->value(), TDBNumber2->value(), w.CurPage, w.TPage);
+    if (!pages.message.isEmpty()) {
+        platform::MsgBox(pages.message, platform::mb::OKOnly);
+        return false;
+    }
+    if (option == 2) {
+        const QSignalBlocker b1(TDBNumber1), b2(TDBNumber2);
+        TDBNumber1->setValue(pages.first);
+        TDBNumber2->setValue(pages.last);
+    }
+
+    // 3. The print window composes for the printer into one document.
+    const int saved = w.CurPage;
+    const int issuesBefore = int(w.issues.size());
+    w.mPrinter = true;
+    win->view->setVisible(false);
+    p.vp.setVisible(false);
+    if (!Check1->isChecked())
+        w.mPrintPreForm = true;
+    const QString fontName = p.vp.fontName();
+    p.vp.startDoc();
+    // 4. Declaration pages.
+    for (int i = 0; i < pages.pages.size(); ++i) {
+        if (i > 0)
+            p.vp.newPage();
+        int page = pages.pages[i];
+        p.GoToPage(page);
+        PagesComposed << page;
+    }
+    // 5. Back pages, composed by a back-page window of their own (an open back-page preview
+    // keeps its pages).
+    bool composed = true;
+    QVector<decprint::ComposeIssue> issues;
+    if (Check2->isChecked()) {
+        p.vp.newPage();
+        decprint::DecPrintSession backSession;
+        backSession.env.unattended = win->session.env.unattended;
+        backSession.env.measurer = win->session.env.measurer;
+        decprint::PrnDecBackEX& back = backSession.backWindow();
+        back.mForm = &p;
+        back.b.txtRefNo = ref;
+        back.b.mDecTotPage = w.TPage;
+        back.b.mPrintStatus = w.opt.Check4;
+        back.b.mPrinter = true;
+        back.b.mPrintMemo = Check3->isChecked();
+        back.Form_Activate();
+        composed = backSession.backLoaded();
+        issues += back.b.issues;
+        backSession.unloadBack();
+    }
+    // 6. The air goods transfer slip.
+    if (Check4->isChecked()) {
+        p.vp.newPage();
+        decprint::frmPrnAirDocEXA air;
+        air.Form_Load();
+        air.mForm = &p.vp;
+        air.TDBCombo1->setCurrentText(ref);
+        air.Process1(true);
+    }
+    p.vp.endDoc();
+    for (int i = issuesBefore; i < w.issues.size(); ++i)
+        issues.append(w.issues[i]);
+
+    // 7. One job per copy, or the PDF file; nothing when a step of the composition failed.
+    bool done = false;
+    if (!composed || !issues.isEmpty() || p.vp.pageCount() == 0) {
+        if (!issues.isEmpty())
+            modAutoErrHandler::ProjectErrorHandler(issues.first().section, platform::err::DbGenericError,
+                                                   issues.first().message, kLinePrint);
+    } else if (bSavePDF) {
+        done = Step(proc, kLineSave, [&] {
+            platform::PdfOutput::write(p.vp.document(), mPdfPath);
+            SavedPdf = mPdfPath;
+        });
+    } else {
+        done = true;
+        for (int copy = 1; copy <= TDBNumber3->value() && done; ++copy)
+            done = win->PrintDocument(1, p.vp.pageCount());
+    }
+
+    // 8. Back to the preview of the page shown before.
+    p.vp.setFontName(fontName);
+    w.mPrintPreForm = false;
+    w.mPrinter = false;
+    w.CurPage = saved;
+    p.vp.setVisible(true);
+    win->view->setVisible(true);
+    int page = saved;
+    win->GoToPage(page);
+    return done;
+}
+
+void frmPrnDecEX::SSCommand3_Click()
+{
+    bSavePDF = false;
+    SavedPdf.clear();
+    const core::ProgramState& s = core::state();
+    // Every PDF program the settings may name ends in the page layer's PDF writer; this dialog
+    // serves the one named "PDFCreator".
+    if (s.mAutoPDFProgram != QLatin1String("PDFCreator")) {
+        SSCommand3->setText(QStringLiteral(u"ไม่มี PDFCreator"));
+        return;
+    }
+    const bool v2 = mdINIBas::GetPrivateProfileString(QStringLiteral("EXPORT"), QStringLiteral("PDFCreatorVersion"),
+                                                      QStringLiteral("1"), s.mAppPath + QStringLiteral("mirkav.ini"))
+                    == QLatin1String("2");
+    SSCommand3->setText(v2 ? QStringLiteral("Save to PDFCreator V.2.x") : QStringLiteral("Save to PDFCreator V.1.7.2"));
+
+    DirName.clear();
+    DirName = platform::prompter().folder(QStringLiteral("Save to PDF"), QString());
+    if (DirName.isEmpty())
+        return;
+    const QString folder = DirName.trimmed();
+    if (!QFileInfo(folder).isDir()) {
+        platform::MsgBox(QStringLiteral(u"ชื่อ directory ไม่ถูกต้อง"), platform::mb::Information | platform::mb::OKOnly);
+        return;
+    }
+    if (!mForm || !mForm->session.printLoaded())
+        return;
+    decprint::DecPrintState& w = mForm->logic().w;
+    const QString ref = w.txtRefNo;
+    decprint::PdfNameOf name;
+    if (!Step(procOf("Sub SSCommand3_Click"), kLineSave, [&] { name = decprint::DeclarationPdfName(*w.mConnData, ref); }))
+        return;
+    if (!name.found || name.fileName.isEmpty()) {
+        platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูล Ref.no. : ") + ref, platform::mb::OKOnly);
+        return;
+    }
+    mPdfPath = QDir(folder).absoluteFilePath(name.fileName);
+    platform::PageCanvas& vp = mForm->logic().vp;
+    const QString device = vp.deviceName();
+    vp.setDeviceName(QStringLiteral("PDFCreator"));
+    bSavePDF = true;
+    PrintDoc();
+    bSavePDF = false;
+    vp.setDeviceName(device);
+    if (!SavedPdf.isEmpty())
+        platform::MsgBox(QStringLiteral(u"บันทึกไปที่ ") + SavedPdf + QStringLiteral(u" เรียบร้อยแล้ว"), platform::mb::OKOnly);
+    accept();
+}
