@@ -727,4 +727,27 @@ void Transaction::Commit()
     mDone = true;
 }
 
+ReadSnapshot::ReadSnapshot(Connection& conn)
+{
+    if (conn.Kind() != DbKind::Sqlite || conn.InTransaction() || !conn.IsOpen())
+        return;
+    conn.BeginTrans();
+    mConn = &conn;
+}
+
+ReadSnapshot::~ReadSnapshot()
+{
+    if (!mConn)
+        return;
+    try {
+        mConn->CommitTrans();  // nothing was written: the read lock is let go
+    } catch (const Error&) {
+        try {
+            mConn->RollbackTrans();
+        } catch (const Error&) {
+            // Nothing more can be done while unwinding.
+        }
+    }
+}
+
 }  // namespace platform

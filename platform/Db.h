@@ -194,6 +194,20 @@ private:
     bool mDone = false;
 };
 
+// Reads that belong together, on the embedded kind: the queries inside see one state of the
+// database, and its read lock is taken once for them all instead of once per query. Nothing is
+// written inside. Within a transaction already, or on the other kinds, it adds nothing.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Connection& conn);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Connection* mConn = nullptr;  // the connection whose reading it ends; none when it added nothing
+};
+
 // Texts stored in SQLite for dates: "yyyy-MM-dd hh:mm:ss", or "yyyy-MM-dd" at midnight.
 QString SqliteDateText(const QDateTime& dt);
 

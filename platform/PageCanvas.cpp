@@ -196,6 +196,9 @@ Page* PageCanvas::drawingPage()
         p.orientation = mOrientation;
         p.widthCm = pageWidthCm();
         p.heightCm = pageHeightCm();
+        // Pages of a document draw about as much as the one before: room for it at once.
+        if (!mDoc.pages.isEmpty() && !mCountOnly)
+            p.ops.reserve(mDoc.pages.last().ops.size());
         mDoc.pages.push_back(std::move(p));
         mPageExists = true;
     }

@@ -67,59 +67,127 @@ const ThaiMarkGlyphs& MarkGlyphsOf(const QRawFont& raw)
     return *known.insert(key, g);
 }
 
-// One line of text with its left end and baseline at `origin`. Thai text is drawn glyph run by
-// glyph run: where the face's shaping puts a tone mark before the lower vowel of the same
-// consonant (the reverse of the order they are typed in), the two are drawn in typed order at
-// the same places, so that a PDF's text reads back as the text drawn. The picture is the same.
-void DrawLine(QPainter& p, const QPointF& origin, const QString& text, const QFont& font)
+// A line of text shaped into glyph runs, its top at 0. Thai text: where the face's shaping puts a
+// tone mark before the lower vowel of the same consonant (the reverse of the order they are typed
+// in), the two are drawn in typed order at the same places, so that a PDF's text reads back as the
+// text drawn. The picture is the same.
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    double ascent = 0;
+    bool valid = false;
+};
+
+ShapedLine Shape(const QString& text, const QFont& font)
 {
-    if (!HasThaiMarks(text)) {
-        p.drawText(origin, text);
-        return;
-    }
+    ShapedLine out;
     QTextLayout layout(text, font);
     layout.setCacheEnabled(false);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setNumColumns(int(text.size()));
     layout.endLayout();
-    if (!line.isValid()) {
+    if (!line.isValid())
+        return out;
+    out.valid = true;
+    out.ascent = line.ascent();
+    const bool thai = HasThaiMarks(text);
+    for (QGlyphRun run : layout.glyphRuns()) {
+        if (thai) {
+            QVector<quint32> ids = run.glyphIndexes();
+            QVector<QPointF> pos = run.positions();
+            const ThaiMarkGlyphs& marks = MarkGlyphsOf(run.rawFont());
+            for (int i = 0; i + 1 < ids.size(); ++i)
+                if (marks.tones.contains(ids[i]) && marks.lower.contains(ids[i + 1])) {
+                    std::swap(ids[i], ids[i + 1]);
+                    std::swap(pos[i], pos[i + 1]);
+                    ++i;
+                }
+            run.setGlyphIndexes(ids);
+            run.setPositions(pos);
+        }
+        out.runs << run;
+    }
+    return out;
+}
+
+}  // namespace
+
+struct GlyphCache::Line : ShapedLine {};
+
+struct GlyphCache::Store {
+    struct Key {
+        QString text;
+        PageFontSpec font;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.font); }
+    };
+    QHash<Key, GlyphCache::Line> lines;
+};
+
+GlyphCache::GlyphCache() : mStore(std::make_unique<Store>()) {}
+GlyphCache::~GlyphCache() = default;
+
+const GlyphCache::Line& GlyphCache::line(const QString& text, const PageFontSpec& spec, const QFont& font)
+{
+    // Enough for the distinct texts of a long document; a longer one starts again.
+    constexpr qsizetype kLimit = 100000;
+    Store::Key key{text, spec};
+    auto it = mStore->lines.constFind(key);
+    if (it != mStore->lines.constEnd())
+        return *it;
+    if (mStore->lines.size() >= kLimit)
+        mStore->lines.clear();
+    return *mStore->lines.insert(std::move(key), Line{Shape(text, font)});
+}
+
+namespace {
+
+void DrawShaped(QPainter& p, const QPointF& origin, const QString& text, const ShapedLine& shaped)
+{
+    if (!shaped.valid) {
         p.drawText(origin, text);
         return;
     }
-    const QPointF at = origin - QPointF(0, line.ascent());
-    for (QGlyphRun run : layout.glyphRuns()) {
-        QVector<quint32> ids = run.glyphIndexes();
-        QVector<QPointF> pos = run.positions();
-        const ThaiMarkGlyphs& marks = MarkGlyphsOf(run.rawFont());
-        for (int i = 0; i + 1 < ids.size(); ++i)
-            if (marks.tones.contains(ids[i]) && marks.lower.contains(ids[i + 1])) {
-                std::swap(ids[i], ids[i + 1]);
-                std::swap(pos[i], pos[i + 1]);
-                ++i;
-            }
-        run.setGlyphIndexes(ids);
-        run.setPositions(pos);
+    const QPointF at = origin - QPointF(0, shaped.ascent);
+    for (const QGlyphRun& run : shaped.runs)
         p.drawGlyphRun(at, run);
-    }
 }
 
-void DrawText(QPainter& p, const TextOp& op)
+// One line of text with its left end and baseline at `origin`; Thai text glyph run by glyph run
+// (see Shape). With a cache, every line is drawn from its kept glyphs (a tab, which the painter
+// and a layout place differently, is drawn by the painter).
+void DrawLine(QPainter& p, const QPointF& origin, const QString& text, const QFont& font, const PageFontSpec& spec,
+              GlyphCache* cache)
+{
+    if (text.isEmpty())
+        return;
+    if (cache && !text.contains(QLatin1Char('\t'))) {
+        DrawShaped(p, origin, text, cache->line(text, spec, font));
+        return;
+    }
+    if (!HasThaiMarks(text)) {
+        p.drawText(origin, text);
+        return;
+    }
+    DrawShaped(p, origin, text, Shape(text, font));
+}
+
+void DrawText(QPainter& p, const TextOp& op, GlyphCache* cache)
 {
     p.setFont(PageFonts::resolve(op.font));
     p.setPen(Qt::black);
     if (op.angle == 0) {
-        DrawLine(p, QPointF(CmToTwips(op.drawXCm), CmToTwips(op.yCm) + op.ascentTwips), op.text, p.font());
+        DrawLine(p, QPointF(CmToTwips(op.drawXCm), CmToTwips(op.yCm) + op.ascentTwips), op.text, p.font(), op.font, cache);
         return;
     }
     p.save();
     p.translate(Tw(op.xCm, op.yCm));
     p.rotate(-op.angle / 10.0);
-    DrawLine(p, QPointF(0, op.ascentTwips), op.text, p.font());
+    DrawLine(p, QPointF(0, op.ascentTwips), op.text, p.font(), op.font, cache);
     p.restore();
 }
 
-void DrawBox(QPainter& p, const TextBoxOp& op)
+void DrawBox(QPainter& p, const TextBoxOp& op, GlyphCache* cache)
 {
     const BoxLayout& l = *op.layout;
     const QStringList& lines = l.lines();
@@ -133,7 +201,7 @@ void DrawBox(QPainter& p, const TextBoxOp& op)
     if (op.angle != 0)
         p.rotate(-op.angle / 10.0);
     for (int i = 0; i < lines.size(); ++i)
-        DrawLine(p, QPointF(pos[i].x(), pos[i].y() + l.ascent()), lines[i], p.font());
+        DrawLine(p, QPointF(pos[i].x(), pos[i].y() + l.ascent()), lines[i], p.font(), op.font, cache);
     p.restore();
 }
 
@@ -152,17 +220,15 @@ void DrawPicture(QPainter& p, const PictureOp& op)
     }
 }
 
-}  // namespace
-
-void renderPage(const Page& page, QPainter& painter)
+void RenderOps(const Page& page, QPainter& painter, GlyphCache* cache)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const PageOp& any : page.ops) {
         if (const auto* t = std::get_if<TextOp>(&any)) {
-            DrawText(painter, *t);
+            DrawText(painter, *t, cache);
         } else if (const auto* b = std::get_if<TextBoxOp>(&any)) {
-            DrawBox(painter, *b);
+            DrawBox(painter, *b, cache);
         } else if (const auto* l = std::get_if<LineOp>(&any)) {
             painter.setPen(PenOf(l->pen));
             painter.drawLine(Tw(l->x1Cm, l->y1Cm), Tw(l->x2Cm, l->y2Cm));
@@ -177,6 +243,18 @@ void renderPage(const Page& page, QPainter& painter)
             DrawPicture(painter, *pic);
         }
     }
+}
+
+}  // namespace
+
+void renderPage(const Page& page, QPainter& painter)
+{
+    RenderOps(page, painter, nullptr);
+}
+
+void renderPage(const Page& page, QPainter& painter, GlyphCache& glyphs)
+{
+    RenderOps(page, painter, &glyphs);
 }
 
 QImage renderImage(const PageDocument& doc, int page, double dpi)

@@ -4,12 +4,33 @@
 #include "platform/PageDocument.h"
 
 #include <QImage>
+#include <memory>
 
 class QPainter;
 
 namespace platform {
 
+// The lines of text of a document, shaped once: a text drawn again in the same font (a frame's
+// labels on every page, a column's repeated values) is drawn from the glyphs kept the first time.
+// One per painter: the glyphs belong to the painter's fonts.
+class GlyphCache {
+public:
+    GlyphCache();
+    ~GlyphCache();
+    GlyphCache(const GlyphCache&) = delete;
+    GlyphCache& operator=(const GlyphCache&) = delete;
+    struct Line;
+    // The glyph runs of `text` in `font` (the painter's font for `spec`), shaped now when new.
+    const Line& line(const QString& text, const PageFontSpec& spec, const QFont& font);
+
+private:
+    struct Store;
+    std::unique_ptr<Store> mStore;
+};
+
 void renderPage(const Page& page, QPainter& painter);
+// The same, the lines of text drawn from (and kept in) `glyphs`.
+void renderPage(const Page& page, QPainter& painter, GlyphCache& glyphs);
 // A page (numbered from 1) as an image at the given dots per inch, white background.
 QImage renderImage(const PageDocument& doc, int page, double dpi);
 // The same written as PNG (for people to look at). Throws Error on failure.

@@ -63,6 +63,7 @@ void write(const PageDocument& doc, const QString& path)
         writer.setCreator(QStringLiteral("WEXIL"));
         writer.setPageLayout(LayoutOf(doc.pages.first()));
         QPainter painter;
+        GlyphCache glyphs;
         if (!painter.begin(&writer))
             throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1").arg(path));
         for (int i = 0; i < doc.pages.size(); ++i) {
@@ -70,7 +71,7 @@ void write(const PageDocument& doc, const QString& path)
                 writer.setPageLayout(LayoutOf(doc.pages[i]));
                 writer.newPage();
             }
-            renderPage(doc.pages[i], painter);
+            renderPage(doc.pages[i], painter, glyphs);
         }
         painter.end();
     }

@@ -28,7 +28,16 @@ const QFontMetricsF& Metrics(const PageFontSpec& font)
 
 double QtTextMeasurer::advance(const QString& text, const PageFontSpec& font) const
 {
-    return Metrics(font).horizontalAdvance(text);
+    constexpr qsizetype kLimit = 100000;  // a longer run of distinct texts starts again
+    AdvanceKey key{text, font};
+    const auto it = mAdvances.constFind(key);
+    if (it != mAdvances.constEnd())
+        return *it;
+    if (mAdvances.size() >= kLimit)
+        mAdvances.clear();
+    const double a = Metrics(font).horizontalAdvance(text);
+    mAdvances.insert(std::move(key), a);
+    return a;
 }
 
 double QtTextMeasurer::lineHeight(const PageFontSpec& font) const

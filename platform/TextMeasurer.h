@@ -6,6 +6,7 @@
 //                      breaking at blanks: composer tests get exact expectations
 #include "platform/PageFonts.h"
 
+#include <QHash>
 #include <QStringList>
 #include <memory>
 
@@ -31,6 +32,17 @@ public:
     double lineHeight(const PageFontSpec& font) const override;
     double ascent(const PageFontSpec& font) const override;
     QStringList wrap(const QString& paragraph, const PageFontSpec& font, double width) const override;
+
+private:
+    // Advances measured already: documents measure the same values again and again (a column's
+    // codes and dates, a frame's labels on every page).
+    struct AdvanceKey {
+        QString text;
+        PageFontSpec font;
+        bool operator==(const AdvanceKey&) const = default;
+        friend size_t qHash(const AdvanceKey& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.font); }
+    };
+    mutable QHash<AdvanceKey, double> mAdvances;
 };
 
 class FixedTextMeasurer : public TextMeasurer {

@@ -91,6 +91,8 @@ void TransactionReport::DoDocument()
     CurPage = 1;
     PrnHdr();
     double Y = mTableY;
+    // The rows and the counts of sends read from one state of the log.
+    const platform::ReadSnapshot snapshot(Own());
     platform::Recordset rows;
     Step(kProcDoc, kLineSelect, [&] {
         const SqlText q = ReportSelection(kind, Export_Code, SelOpt, DateFrom, DateTo);

@@ -209,3 +209,29 @@ TEST_F(DbTest, KeptStatementsStayBelowTheLimitAndGoWithTheConnection)
 }
 
 }  // namespace
+
+TEST_F(DbTest, ReadSnapshotHoldsItsReadingAndLeavesAnOpenTransactionAlone)
+{
+    conn.Execute("insert into t (k, n) values ('a', 1)");
+    {
+        const platform::ReadSnapshot snapshot(conn);
+        EXPECT_TRUE(conn.InTransaction());
+        EXPECT_EQ(conn.Query("select n from t where k=?", {QStringLiteral("a")}).Field(0).toInt(), 1);
+        EXPECT_EQ(conn.Query("select count(*) from t").Field(0).toInt(), 1);
+    }
+    EXPECT_FALSE(conn.InTransaction());
+    // Its read lock is gone: another connection writes the file.
+    Connection other;
+    other.Open(conn.ConnectionString());
+    EXPECT_EQ(other.Execute("update t set n=5 where k='a'"), 1);
+    {
+        platform::Transaction tx(conn);
+        conn.Execute("update t set n=? where k=?", {7, QStringLiteral("a")});
+        {
+            const platform::ReadSnapshot snapshot(conn);  // inside a transaction: adds nothing
+            EXPECT_EQ(conn.Query("select n from t where k='a'").Field(0).toInt(), 7);
+        }
+        EXPECT_TRUE(conn.InTransaction());
+    }  // the transaction is still the caller's: rolled back here
+    EXPECT_EQ(conn.Query("select n from t where k='a'").Field(0).toInt(), 5);
+}

@@ -1,0 +1,110 @@
+#include "platform/PageCanvas.h"
+#include "platform/PageRender.h"
+#include "platform/PdfOutput.h"
+#include "platform/PdfTextMap.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// The same document drawn line by line by the painter, without kept glyphs.
+void WriteByPainter(const PageDocument& doc, const QString& path)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1440);
+        const Page& first = doc.pages.first();
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(first.widthCm * 10, first.heightCm * 10), QPageSize::Millimeter,
+                                                   QString(), QPageSize::ExactMatch),
+                                         QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter,
+                                         QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        for (int i = 0; i < doc.pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            renderPage(doc.pages[i], painter);
+        }
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(PdfTextMap::CorrectTextLayer(bytes));
+}
+
+QByteArray Output(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+}  // namespace
+
+// Texts drawn from the glyphs kept for the document look and read back exactly as the painter
+// draws them, page after page: plain and Thai texts (marks over lower vowels), struck-through,
+// turned, wrapped in boxes, with a tab, repeated on every page.
+TEST(PageGlyphCache, PdfLooksAndReadsAsThePainterDrawsIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler's tools are not installed";
+    PageCanvas vp;
+    vp.startDoc();
+    const QStringList texts = {QStringLiteral("Ref. No. 0001"), QStringLiteral(u"ปู่ย่า น้ำ ผู้ส่งออก"),
+                               QStringLiteral("A\tB"), QStringLiteral("12,345.67  ")};
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0)
+            vp.newPage();
+        double y = 1;
+        for (const QString& face : {QStringLiteral("Cordia New"), QStringLiteral("Tahoma")}) {
+            vp.setFontName(face);
+            for (const QString& t : texts) {
+                vp.setFontSize(12);
+                vp.setFontBold(page == 1);
+                vp.setFontStrikethru(page == 2 && t.startsWith(u'R'));
+                vp.setCurrentX("1cm");
+                vp.setCurrentY(QString::number(y) + QStringLiteral("cm"));
+                vp.text(t + (page == 2 ? QStringLiteral(" %1").arg(page) : QString()));
+                vp.textBox(t + QLatin1Char(' ') + t, "10cm", QString::number(y) + QStringLiteral("cm"), "3cm", "2cm", false);
+                y += 1.6;
+            }
+        }
+        vp.setTextAngle(900);
+        vp.setCurrentX("18cm");
+        vp.setCurrentY("25cm");
+        vp.text(texts[1]);
+        vp.setTextAngle(0);
+    }
+    vp.endDoc();
+
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.pdf")), painted = dir.filePath(QStringLiteral("painted.pdf"));
+    PdfOutput::write(vp.document(), kept);
+    WriteByPainter(vp.document(), painted);
+    ASSERT_TRUE(QFile::exists(painted));
+
+    EXPECT_EQ(Output(QStringLiteral("pdftotext"), {kept, QStringLiteral("-")}),
+              Output(QStringLiteral("pdftotext"), {painted, QStringLiteral("-")}));
+    Output(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), kept,
+                                     dir.filePath(QStringLiteral("k"))});
+    Output(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), painted,
+                                     dir.filePath(QStringLiteral("p"))});
+    for (int page = 1; page <= 3; ++page) {
+        QFile k(dir.filePath(QStringLiteral("k-%1.pgm").arg(page))), p(dir.filePath(QStringLiteral("p-%1.pgm").arg(page)));
+        ASSERT_TRUE(k.open(QIODevice::ReadOnly) && p.open(QIODevice::ReadOnly)) << page;
+        EXPECT_TRUE(k.readAll() == p.readAll()) << "page " << page;
+    }
+}
