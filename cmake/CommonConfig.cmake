@@ -33,9 +33,33 @@ target_compile_options(wexil_strict INTERFACE
 add_library(wexil_no_ascii_cast INTERFACE)
 target_compile_definitions(wexil_no_ascii_cast INTERFACE QT_NO_CAST_FROM_ASCII)
 
-# The compiler cache, when installed (tools/build shares it between checkouts).
+# Precompiled Qt headers (-DWEXIL_PCH=ON): one header per group of targets whose compile flags
+# match (the program's libraries, its window libraries, the tests); the first target of a group
+# builds it and the others reuse it. Off by default: switching it either way recompiles everything
+# and misses every object the compiler cache holds.
+option(WEXIL_PCH "Precompile the Qt headers" OFF)
+function(wexil_pch target group)
+  if(NOT WEXIL_PCH)
+    return()
+  endif()
+  get_property(_owner GLOBAL PROPERTY WEXIL_PCH_OWNER_${group})
+  if(_owner)
+    target_precompile_headers(${target} REUSE_FROM ${_owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${group}.h)
+    set_property(GLOBAL PROPERTY WEXIL_PCH_OWNER_${group} ${target})
+  endif()
+endfunction()
+
+# The compiler cache, when installed (tools/build shares it between checkouts). With precompiled
+# headers it needs the sloppiness that lets it cache compilations which use them.
 find_program(WEXIL_CCACHE ccache)
 if(WEXIL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_C_COMPILER_LAUNCHER ${WEXIL_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${WEXIL_CCACHE})
+  set(_launcher ${WEXIL_CCACHE})
+  if(WEXIL_PCH)
+    set(_launcher ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${WEXIL_CCACHE})
+  endif()
+  set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
 endif()

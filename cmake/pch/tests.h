@@ -1,0 +1,7 @@
+// Precompiled for the test executables: the window headers, Qt Test and GoogleTest.
+#pragma once
+#include "widgets.h"
+
+#include <QTest>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
