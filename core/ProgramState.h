@@ -61,11 +61,9 @@ struct ProgramState {
 
     // Set elsewhere.
     QString mVanProfile;               // Ref. No. prefix of the current VAN
-    QString mInputText;                // result of the one-line input box
     platform::ConnectionPtr mConnGoodsJet;
     bool bUpdScript = false;           // the structure upgrade writes a script
     bool bFieldsComplete = false;
-    QVector<bool> bMBoxButton = QVector<bool>(4, false);  // custom message box: chosen button
 };
 
 // The one state of the running program.

@@ -60,6 +60,14 @@ void statusLine(BackState& b, const QString& proc)
         });
 }
 
+// The caption of the signer's name, ending before the name at x 11.7.
+void signerCaption(BackState& b, const QString& proc)
+{
+    step(b, proc, [&] {
+        DispText(b, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.5, 27, 4.1, b.mFontSize, false, 2);
+    });
+}
+
 }  // namespace
 
 QString SetPosX(double v) { return Cm(v); }
@@ -219,7 +227,7 @@ void PrnBot(BackState& b)
         }
     }
     statusLine(b, proc);
-    txt(b, proc, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 8.3, 27, 10);
+    signerCaption(b, proc);
     txt(b, proc, QStringLiteral(u"วันที่ยื่น"), 10.5, 27.8, 10);
     step(b, proc, [&] {
         QString name;
@@ -265,7 +273,8 @@ void PrnForm2(BackState& b)
     platform::PageCanvas& vp = *b.vp;
     step(b, proc, [&] { formSettings(b); });
     step(b, proc, [&] { DispText(b, QStringLiteral(u"เอกสารแนบท้ายใบขนฯ"), 1.4, 0.8, 20, 10, true, 1); });
-    txt(b, proc, QStringLiteral(u" แผ่นที่ ....................."), 18, 1.4, 2);
+    // the sheet's number follows at x 19
+    step(b, proc, [&] { DispText(b, QStringLiteral(u"แผ่นที่"), 17.4, 1.4, 1.5, b.mFontSize, false, 2); });
     txt(b, proc, QString::number(vp.currentPage() - b.mDecBackTotPage), 19, 1.3, 2);
     step(b, proc, [&] { vp.rectangle(SetPosX(1.4), SetPosY(1.9), SetPosX(20), SetPosY(28.4)); });
     step(b, proc, [&] { vp.rectangle(SetPosX(1.9), SetPosY(2.3), SetPosX(20 - 0.5), SetPosY(26.2)); });
@@ -284,7 +293,7 @@ void PrnBot2(BackState& b)
     const QString proc = kProc + QStringLiteral("PrnBot2");
     platform::PageCanvas& vp = *b.vp;
     statusLine(b, proc);
-    txt(b, proc, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 8.5, 27, 10);
+    signerCaption(b, proc);
     txt(b, proc, QStringLiteral(u"วันที่ยื่น"), 10.5, 27.8, 10);
     step(b, proc, [&] {
         if (str(b, "cscardid") != QLatin1String("N/A")) {

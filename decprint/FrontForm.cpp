@@ -9,6 +9,7 @@
 #include "platform/PageCanvas.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using platform::PageLength;
 
@@ -43,6 +44,21 @@ const Heading kHeadings[] = {
     {u"อัตราอากร", 16.9, 14.1, 14.1, 3.4, 4.75, 4.75, 3.4},
     {u"อากรขาออก", 16.9, 14.8, 14.8, 3.4, 5.7, 5.7, 3.4},
 };
+
+// How many goods bands the drawn sheet of the current page shows: all of them, but on a page
+// that carries memo rows only the bands that hold the page's items (three on page 1, five on each
+// continuation page), so that the memo is written across the page's width below them.
+int bandsDrawn(const DecPrintState& w, int bands)
+{
+    bool memo = false;
+    if (w.bMemoRows)
+        for (const MemoRow& m : w.memoRows)
+            memo = memo || m.page_no == w.CurPage;
+    if (!memo)
+        return bands;
+    const int before = w.CurPage <= 1 ? 0 : 3 + 5 * (w.CurPage - 2);
+    return std::clamp(w.TRec - before, 0, bands);
+}
 
 class SheetPen {
 public:
@@ -139,7 +155,7 @@ void DrawFirstSheet(DecPrintState& w, bool customs)
     s.start();
     // frame and title
     s.frame(25.6);
-    s.vrule(11.3, 2, 25.6);
+    s.vrule(11.3, 2, 12.1);
     s.caption(QStringLiteral(u"ใบขนสินค้าขาออก"), 0.85, 1.3, 19.45, 20, true, 1);
     s.caption(QStringLiteral(u"กศก. 101/1"), 17.3, 1.6, 3, 12, true, 2);
     if (customs)
@@ -194,11 +210,15 @@ void DrawFirstSheet(DecPrintState& w, bool customs)
     s.caption(QStringLiteral(u"อัตราแลกเปลี่ยน"), 11.5, 11.1, 3);
     s.hrule(0.85, 20.3, 12.1);
     // head of the goods table
-    s.vrule(1.55, 12.1, 25.6);
-    s.headings(true, customs);
+    const int bands = bandsDrawn(w, 3);
+    if (bands > 0)
+        s.headings(true, customs);
     // goods bands
-    for (double t : {12.1, 16.6, 21.1})
-        s.band(t, customs, false);
+    const double tableFoot = 12.1 + 4.5 * bands;
+    for (int i = 0; i < bands; ++i)
+        s.band(12.1 + 4.5 * i, customs, false);
+    s.vrule(1.55, 12.1, tableFoot);
+    s.vrule(11.3, 12.1, tableFoot);
     // totals and certification
     s.vrule(14.1, 25.6, 27);
     s.vrule(17, 25.6, 27.75);
@@ -209,7 +229,8 @@ void DrawFirstSheet(DecPrintState& w, bool customs)
     s.hrule(0.85, 20.3, 28.5);
     s.vrule(0.85, 25.6, 28.5);
     s.vrule(20.3, 25.6, 28.5);
-    s.caption(QStringLiteral(u"รวม/ยกไป"), 12.9, 26.6, 2.4);
+    // under the carried totals, clear of the weights and quantities beside them
+    s.caption(QStringLiteral(u"รวม/ยกไป"), 11.4, 27.05, 2.6, 8, false, 2);
     s.caption(QStringLiteral(u"รวมค่าภาษีอากรทั้งสิ้น"), 14.7, 27.1, 2.4);
     if (customs) {
         s.caption(QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและ"), 1.7, 27.2, 10);
@@ -229,21 +250,29 @@ void DrawContinuationSheet(DecPrintState& w, bool customs)
     s.start();
     s.frame(25.5);
     s.hrule(0.85, 20.3, 3);
-    s.vrule(11.3, 3, 25.5);
-    s.vrule(1.55, 3, 25.5);
     s.caption(QStringLiteral(u"จำนวนหีบห่อ (ตัวเลข)"), 1.7, 2.1, 3);
     s.caption(QStringLiteral(u"(ตัวอักษร)"), 7.8, 2.1, 3);
     s.vrule(15.6, 2, 3);
     s.caption(QStringLiteral(u"อัตราแลกเปลี่ยน"), 15.7, 2.1, 3);
     s.caption(QStringLiteral(u"ใบขนสินค้าขาออก"), 0.85, 1.3, 19.45, 20, true, 1);
-    s.caption(QStringLiteral(u"กศก. 101/1"), 17.3, 0.9, 3, 14, true, 2);
+    // The declaration number stands at the top right of the pre-printed layouts: the form's
+    // number goes to the top left there.
     if (customs)
-        s.caption(QStringLiteral(u"แผ่นที่........................."), 17, 1.5, 3, 10, true, 2);
+        s.caption(QStringLiteral(u"กศก. 101/1"), 17.3, 0.9, 3, 14, true, 2);
+    else
+        s.caption(QStringLiteral(u"กศก. 101/1"), 0.85, 1.35, 3, 12, true, 0);
+    if (customs)
+        s.caption(QStringLiteral(u"แผ่นที่"), 15.6, 1.5, 3, 9, true, 2);  // between the declaration number and the sheet counter
     else
         s.caption(QStringLiteral(u"ใบต่อแผ่นที่"), 16, 1.5, 3.1, 10, true, 2);  // left of the sheet counter
-    s.headings(false, customs);
-    for (double t : {3.0, 7.5, 12.0, 16.5, 21.0})
-        s.band(t, customs, true);
+    const int bands = bandsDrawn(w, 5);
+    if (bands > 0)
+        s.headings(false, customs);
+    const double tableFoot = 3 + 4.5 * bands;
+    for (int i = 0; i < bands; ++i)
+        s.band(3 + 4.5 * i, customs, true);
+    s.vrule(11.3, 3, tableFoot);
+    s.vrule(1.55, 3, tableFoot);
     s.vrule(14.1, 25.5, 26.9);
     s.vrule(17, 25.5, 27.65);
     s.hrule(14.1, 17, 26.2);
@@ -253,15 +282,16 @@ void DrawContinuationSheet(DecPrintState& w, bool customs)
     s.hrule(0.85, 20.3, 28.5);
     s.vrule(0.85, 25.5, 28.5);
     s.vrule(20.3, 25.5, 28.5);
-    s.caption(QStringLiteral(u"รวม/ยกไป"), 12.9, 26.5, 2.4);
+    s.caption(QStringLiteral(u"รวม/ยกไป"), 11.4, 26.95, 2.6, 8, false, 2);
     s.caption(QStringLiteral(u"รวมค่าภาษีอากรทั้งสิ้น"), 14.7, 27, 2.4);
     if (customs) {
         s.caption(QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและ"), 1.7, 26.6, 10);
         s.caption(QStringLiteral(u"ส่งออกสำเร็จตามระเบียบพิธีการศุลกากรในรูปแบบ"), 1.7, 26.9, 10);
         s.caption(QStringLiteral(u"อิเล็กทรอนิกส์แล้ว"), 1.7, 27.2, 10);
     } else {
-        s.caption(QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและส่งออกสำเร็จ"), 1.7, 27.1, 10);
-        s.caption(QStringLiteral(u"ตามระเบียบพิธีการศุลกากรในรูปแบบอิเล็กทรอนิกส์แล้ว"), 1.4, 27.4, 10);
+        // below the totals, which take up to four lines
+        s.caption(QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและส่งออกสำเร็จ"), 1.7, 27.5, 10);
+        s.caption(QStringLiteral(u"ตามระเบียบพิธีการศุลกากรในรูปแบบอิเล็กทรอนิกส์แล้ว"), 1.4, 27.8, 10);
     }
     s.caption(QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.8, 27.3, 2.75, 9, false, 2);
     s.caption(QStringLiteral(u"วันที่ยื่น"), 9.8, 28.1, 10, 8);

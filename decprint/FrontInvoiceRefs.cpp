@@ -35,6 +35,35 @@ double transportBox(DecPrintState& w, double curY, const QString& text, const QS
     return h;
 }
 
+// The invoice list as the box on page 1 holds it when the list goes on in the memo: the longest
+// run of whole invoice numbers (cut after a comma) whose box is no higher than `heightCm`, and at
+// least the first line's worth.
+QString invoiceListInBox(DecPrintState& w, double curY, double heightCm)
+{
+    const QString& list = w.mInvList;
+    auto heightOf = [&](qsizetype n) {
+        return BoxHeightCm(w, list.left(n), 12, curY, QStringLiteral("8.8cm"), QStringLiteral("0cm"), true);
+    };
+    if (heightOf(list.size()) <= heightCm + 1e-6)
+        return list;
+    QList<qsizetype> cuts;  // lengths that end before a comma
+    for (qsizetype i = list.indexOf(QLatin1Char(',')); i >= 0; i = list.indexOf(QLatin1Char(','), i + 1))
+        cuts << i;
+    if (cuts.isEmpty())
+        return list;
+    const double oneLine = heightOf(cuts.first());
+    const double room = std::max(heightCm, oneLine);
+    qsizetype lo = 0, hi = cuts.size() - 1;  // cuts[lo] fits; find the last that does
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (heightOf(cuts[mid]) <= room + 1e-6)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return list.left(cuts[lo]);
+}
+
 }  // namespace
 
 double FrontInvoiceRefs(DecPrintState& w)
@@ -171,7 +200,9 @@ double FrontInvoiceRefs(DecPrintState& w)
     w.mInvListTop = curY;
     Trap(w, P, [&] {
         const double height = std::max(4.7 - curY, 0.4);
-        Box(w, w.mInvList, 12, curY, QStringLiteral("8.8cm"), Cm(height), true);
+        // A list that goes on in the memo is cut to what its box holds.
+        Box(w, w.bInvListToMemo ? invoiceListInBox(w, curY, height) : w.mInvList, 12, curY, QStringLiteral("8.8cm"),
+            Cm(height), true);
     });
     // 12. package figures
     Trap(w, P, [&] {

@@ -238,6 +238,11 @@ QComboBox* frmPrintDecEX::combo(int index) const
 void frmPrintDecEX::resizeEvent(QResizeEvent* e)
 {
     PreviewShell::resizeEvent(e);
+    placePanel();
+}
+
+void frmPrintDecEX::placePanel()
+{
     // The options stand right of the preview; the preview takes the rest.
     const int top = 60;
     const int panelW = std::min(kPanelWidth, std::max(120, width() / 3));
@@ -257,6 +262,7 @@ void frmPrintDecEX::Form_Activate()
     }
     mRendering = true;
     setEnabled(false);
+    const qsizetype before = p.w.warnings.size();
     p.Form_Activate();
     setEnabled(true);
     mRendering = false;
@@ -266,6 +272,7 @@ void frmPrintDecEX::Form_Activate()
     }
     mActivated = true;
     showState();
+    showWarnings(before);
     view->documentChanged();
     Page_Change();
 }
@@ -333,9 +340,11 @@ void frmPrintDecEX::Render()
     mRendering = true;
     setEnabled(false);
     const int before = int(logic().w.issues.size());
+    const qsizetype warningsBefore = logic().w.warnings.size();
     Step(proc("DoDocument"), kLineCompose, [&] { DoDocument(); });
     setEnabled(true);
     mRendering = false;
+    showWarnings(warningsBefore);
     view->documentChanged();
     view->setPageShown(1);
     Page_Change();
@@ -344,6 +353,23 @@ void frmPrintDecEX::Render()
     if (p.w.issues.size() > before) {
         const decprint::ComposeIssue issue = p.w.issues[before];
         modAutoErrHandler::ProjectErrorHandler(issue.section, platform::err::DbGenericError, issue.message, kLineCompose);
+    }
+}
+
+void frmPrintDecEX::showWarnings(qsizetype from)
+{
+    mWarnings.clear();
+    const QStringList& all = logic().w.warnings;
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < all.size(); ++i)
+        if (!mWarnings.contains(all[i]))
+            mWarnings << all[i];
+    lblStatus->setText(mWarnings.join(QStringLiteral("; ")));
+    lblStatus->setToolTip(mWarnings.join(QLatin1Char('\n')));
+    // The preview makes room for the status line only when it comes or goes.
+    if (lblStatus->isHidden() != mWarnings.isEmpty()) {
+        lblStatus->setVisible(!mWarnings.isEmpty());
+        Form_Resize();
+        placePanel();
     }
 }
 

@@ -79,6 +79,9 @@ public:
     // Clamps nPage to 1..TPage (writing it back) and shows that page.
     void GoToPage(int& nPage);
     void DoDocument() override;
+    // What the last composition left empty or could not print as given, once each: the status
+    // line under the preview shows it.
+    QStringList CompositionWarnings() const override { return mWarnings; }
     void Page_Change();
 
     // ---- option switches
@@ -137,9 +140,13 @@ protected:
 
 private:
     void buildPanel();
+    void placePanel();
     void showState();
     // Composes the page CurPage with the window disabled, then shows it.
     void Render();
+    // Takes the warnings the logic added from `from` on as the last composition's and shows them.
+    void showWarnings(qsizetype from);
+    QStringList mWarnings;
     QCheckBox* checkBox(int index) const;
     QComboBox* combo(int index) const;
     QScrollArea* mPanel = nullptr;

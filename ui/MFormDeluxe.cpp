@@ -1,6 +1,5 @@
 #include "ui/MFormDeluxe.h"
 
-#include "core/ProgramState.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -78,9 +77,8 @@ MFormDeluxe::MFormDeluxe(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
 
 void MFormDeluxe::pic1_Click(int Index)
 {
-    QVector<bool>& flags = core::state().bMBoxButton;
-    if (Index >= 0 && Index <= 2 && Index < flags.size())
-        flags[Index] = true;
+    if (Index >= 0 && Index <= 2)
+        mClicked = Index;
     done(QDialog::Accepted);
 }
 

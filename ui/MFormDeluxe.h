@@ -1,6 +1,6 @@
 #pragma once
 // The borderless three-button message box window. Module1::MBox prepares and shows it; a button
-// click records its index in core::state().bMBoxButton and closes the box.
+// click records its index (Clicked) and closes the box.
 #include "ui/MBoxLayout.h"
 
 #include <QDialog>
@@ -26,6 +26,9 @@ public:
 
     // A click of answer button Index (0 to 2).
     void pic1_Click(int Index);
+    // The answer button clicked last (0 to 2); -1 when none was since clearClicked.
+    int Clicked() const { return mClicked; }
+    void clearClicked() { mClicked = -1; }
 
     // Width and height in twips.
     int Width() const;
@@ -42,4 +45,5 @@ protected:
 private:
     ui::MBoxGeometry mGeometry;
     QColor mLight, mDark;
+    int mClicked = -1;
 };

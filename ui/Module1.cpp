@@ -1,7 +1,6 @@
 #include "ui/Module1.h"
 
 #include "ui/ModalDialog.h"
-#include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "ui/MBoxLayout.h"
 #include "ui/MFormDeluxe.h"
@@ -39,12 +38,11 @@ int messageHeight(const QLabel& label)
 }
 }  // namespace
 
-void MBox(MFormDeluxe& frm, const QString& message, const QString& caption0, const QString& caption1,
-          const QString& caption2, int icon, const QString& title, int red, int green, int blue,
-          const QString& titleFont, const QString& messageFont, int left, int top)
+int MBox(MFormDeluxe& frm, const QString& message, const QString& caption0, const QString& caption1,
+         const QString& caption2, int icon, const QString& title, int red, int green, int blue,
+         const QString& titleFont, const QString& messageFont, int left, int top)
 {
-    QVector<bool>& flags = core::state().bMBoxButton;
-    flags.fill(false);
+    frm.clearClicked();
 
     const ui::MBoxColours c = ui::MBoxColoursOf(red, green, blue);
     colour(frm.Label2, c.base, c.inverse);
@@ -84,6 +82,7 @@ void MBox(MFormDeluxe& frm, const QString& message, const QString& caption0, con
 
     frm.setResult(QDialog::Rejected);
     ui::ExecDialog(frm);
+    return frm.Clicked();
 }
 
 std::array<int, 2> CentreOver(const QWidget& caller)

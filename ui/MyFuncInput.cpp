@@ -1,6 +1,5 @@
 #include "ui/MyFuncInput.h"
 
-#include "core/ProgramState.h"
 #include "ui/frmAddText.h"
 
 #include <QApplication>
@@ -9,16 +8,16 @@
 
 namespace MyFunc {
 
-QString MyInputBox(const QString& prompt, const QString& defaultText)
+std::optional<QString> MyInputBox(const QString& prompt, const QString& defaultText)
 {
     // The window is loaded afresh for each question and unloaded when it returns.
     frmAddText window(QApplication::activeWindow());
     window.setWindowTitle(prompt);
     window.LABEL1->setText(prompt);
     window.Text1->setText(defaultText);
-    core::state().mInputText = defaultText;
+    window.setAnswer(defaultText);
     window.ShowModally();
-    return core::state().mInputText;
+    return window.Answer();
 }
 
 }  // namespace MyFunc

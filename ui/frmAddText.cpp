@@ -1,7 +1,6 @@
 #include "ui/frmAddText.h"
 
 #include "ui/ModalDialog.h"
-#include "core/ProgramState.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -52,13 +51,13 @@ frmAddText::frmAddText(QWidget* parent) : QDialog(parent)
 
 void frmAddText::OKButton_Click()
 {
-    core::state().mInputText = Text1->text();
+    mAnswer = Text1->text();
     done(QDialog::Accepted);
 }
 
 void frmAddText::CancelButton_Click()
 {
-    core::state().mInputText = QString();
+    mAnswer = std::nullopt;
     done(QDialog::Rejected);
 }
 

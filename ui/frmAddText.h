@@ -1,7 +1,9 @@
 #pragma once
-// The one-line input window: a caption, a label, one text box, OK and Cancel. The answer goes
-// to core::state().mInputText; MyFunc::MyInputBox shows it.
+// The one-line input window: a caption, a label, one text box, OK and Cancel. MyFunc::MyInputBox
+// shows it and returns its answer.
 #include <QDialog>
+#include <QString>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -19,10 +21,17 @@ public:
 
     // OK: the answer is the box's text as typed (blanks kept); the window closes.
     void OKButton_Click();
-    // Cancel: the answer is an empty text; the window closes.
+    // Cancel: there is no answer; the window closes.
     void CancelButton_Click();
+
+    // The answer: what setAnswer set until OK or Cancel closes the window.
+    const std::optional<QString>& Answer() const { return mAnswer; }
+    void setAnswer(const std::optional<QString>& answer) { mAnswer = answer; }
 
     // Shows the window modally through the one modal seam (ui::ExecDialog), where tests
     // stand in for the user, and returns when it has closed.
     void ShowModally();
+
+private:
+    std::optional<QString> mAnswer;
 };

@@ -1,7 +1,6 @@
 #include "masterdata/windows/MasterFileWindows.h"
 
 #include "masterdata/frmCompanyStore.h"
-#include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "ui/MFormDeluxe.h"
 #include "ui/Module1.h"
@@ -74,21 +73,16 @@ void FillCodeCombo(QComboBox* box, const QVector<QStringList>& rows)
 
 int AskSaveBox(QWidget& over, const QString& title, bool withBackToWork, const QString& procText)
 {
+    int answer = -1;
     const bool shown = Step(procText, 10900, [&] {
         MFormDeluxe box(&over);
         const std::array<int, 2> at = Module1::CentreOver(over);
-        Module1::MBox(box, CompanyStore::AskSaveText(), QStringLiteral(u"ต้องการบันทึกข้อมูล"),
-                      QStringLiteral(u"ไม่ต้องการบันทึกข้อมูล"),
-                      withBackToWork ? QStringLiteral(u"กลับไปทำงานต่อ") : QString(), 5, title, 625, 192, 0,
-                      QStringLiteral("MS Sans Serif"), QStringLiteral("MS Sans Serif"), at[0], at[1]);
+        answer = Module1::MBox(box, CompanyStore::AskSaveText(), QStringLiteral(u"ต้องการบันทึกข้อมูล"),
+                               QStringLiteral(u"ไม่ต้องการบันทึกข้อมูล"),
+                               withBackToWork ? QStringLiteral(u"กลับไปทำงานต่อ") : QString(), 5, title, 625, 192, 0,
+                               QStringLiteral("MS Sans Serif"), QStringLiteral("MS Sans Serif"), at[0], at[1]);
     });
-    if (!shown)
-        return -1;
-    const QVector<bool>& answer = core::state().bMBoxButton;
-    for (int i = 0; i < 3; ++i)
-        if (answer.value(i))
-            return i;
-    return -1;
+    return shown ? answer : -1;
 }
 
 }  // namespace masterdata

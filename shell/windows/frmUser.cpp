@@ -298,31 +298,31 @@ frmUser::SaveAnswer frmUser::CheckProd()
 
 frmUser::SaveAnswer frmUser::AskSave()
 {
+    int answer = -1;
     const bool shown = Step(sub("AskSave"), 10020, [&] {
         MFormDeluxe box(this);
         const std::array<int, 2> at = Module1::CentreOver(*this);
-        Module1::MBox(box, QStringLiteral(u"ท่านได้เพิ่มหรือแก้ไขข้อมูลรายการนี้ ต้องการบันทึกข้อมูล หรือไม่?"),
-                      QStringLiteral(u"ต้องการบันทึกข้อมูล"), QStringLiteral(u"ไม่ต้องการบันทึกข้อมูล"),
-                      QStringLiteral(u"กลับไปทำงานต่อ"), 5, kTitle, 625, 192, 0, QStringLiteral("MS Sans Serif"),
-                      QStringLiteral("MS Sans Serif"), at[0], at[1]);
+        answer = Module1::MBox(box, QStringLiteral(u"ท่านได้เพิ่มหรือแก้ไขข้อมูลรายการนี้ ต้องการบันทึกข้อมูล หรือไม่?"),
+                               QStringLiteral(u"ต้องการบันทึกข้อมูล"), QStringLiteral(u"ไม่ต้องการบันทึกข้อมูล"),
+                               QStringLiteral(u"กลับไปทำงานต่อ"), 5, kTitle, 625, 192, 0, QStringLiteral("MS Sans Serif"),
+                               QStringLiteral("MS Sans Serif"), at[0], at[1]);
     });
-    const QVector<bool>& answer = core::state().bMBoxButton;
     if (!shown)
         return SaveAnswer::NoAnswer;
-    if (answer.value(0)) {
+    if (answer == 0) {
         if (SaveRecord())
             return SaveAnswer::Saved;
         // Not stored: the edits stay pending and the action that asked is abandoned.
         txtCmcode->setEditText(mCurrentCode);
         return SaveAnswer::BackToWork;
     }
-    if (answer.value(1)) {
+    if (answer == 1) {
         mRow = mLoadedRow && mLoadedRow->stored ? mLoadedRow : std::nullopt;
         showRow();
         mChanged = false;
         return SaveAnswer::Discarded;
     }
-    if (answer.value(2)) {
+    if (answer == 2) {
         txtCmcode->setEditText(mCurrentCode);
         return SaveAnswer::BackToWork;
     }

@@ -11,6 +11,7 @@
 #include "support/TestDatabases.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace decprint;
 using namespace testing_support;
@@ -50,6 +51,9 @@ const KnownCollision kKnown[] = {
     {u"เลขที่ใบขนสินค้าขาเข้า",
      "the import-declaration line's box starts on the dotted rule at the top of the item's foot; the "
      "Thai marks of its first word reach 0.4 mm above the box"},
+    {u"1 EUR",
+     "the continuation sheet's exchange-rate box under its caption holds one rate; a second "
+     "currency's rate takes a second line, over the rule and the goods table's heading below"},
     {u"ยกเว้นอากร",
      "the customs layout prints the duty exemption where it prints the payment number; a declaration "
      "with both has them on one place"},
@@ -102,6 +106,77 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
         }
         std::printf("%s: %d named collisions\n%s\n", l.name, total, qPrintable(all.join(QLatin1Char('\n'))));
         EXPECT_EQ(total, l.known) << l.name;
+    }
+}
+
+// The page kinds of a declaration, by the texts that mark them.
+QString PageKind(const platform::PageDocument& doc, int page)
+{
+    QString all;
+    for (const PageText& t : PageTexts(doc, page))
+        all += t.text + QLatin1Char('\n');
+    if (all.contains(QStringLiteral(u"เอกสารแนบท้ายใบขนฯ")))
+        return QStringLiteral("back-page memo sheet");
+    if (all.contains(QStringLiteral(u"บันทึกการรับบรรทุก")))
+        return QStringLiteral("back page");
+    if (page == 1)
+        return QStringLiteral("front page");
+    if (all.contains(QStringLiteral("LANNAFOOD")))
+        return QStringLiteral("continuation page");
+    return QStringLiteral("memo page");
+}
+
+// The long declaration with many invoices (their list goes into a memo of its own page after the
+// continuation pages) and a long invoice memo (the back page's memo sheets), in every layout: every
+// kind of page is there and each is free of collisions but the named ones.
+TEST_F(DeclarationPagesTest, ContinuationMemoAndBackPagesInEveryLayoutCountTheirCollisions)
+{
+    const QString ref = QStringLiteral("EX26120012");
+    {
+        platform::Connection& db = *core::state().mConnExport;
+        platform::Transaction tx(db);
+        for (int i = 0; i < 400; ++i)
+            db.Execute(QStringLiteral("insert into inv_det (refno, decl, item, invno, invcurr, invexch) "
+                                      "values (?, 99, ?, ?, 'USD', 33.825)"),
+                       {ref, 1000 + i, QStringLiteral("LF-2612/M%1").arg(i, 4, 10, QLatin1Char('0'))});
+        QStringList memo;
+        for (int i = 1; i <= 90; ++i)
+            memo << QStringLiteral(u"โอนสิทธิ BOI ตามบัตรส่งเสริมการลงทุนเลขที่ 1234(2)/2566 รายการที่ %1").arg(i);
+        db.Execute(QStringLiteral("update inv_hdr set invmemo=? where refno=?"), {memo.join(QStringLiteral("\r\n")), ref});
+        tx.Commit();
+    }
+    QStringList named;
+    for (const KnownCollision& k : kKnown)
+        named << QString::fromUtf16(k.text);
+    // named collisions per layout: the second rate on each of the two continuation pages (over the
+    // rule and the heading) and on each of the two memo pages (over the rule)
+    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 6}, {"2", "a4", 6}, {"3", "customs", 6}};
+    for (const LayoutCase& l : layouts) {
+        SCOPED_TRACE(l.name);
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
+                              QString::fromLatin1(l.paper));
+        platform::PageDocument doc;
+        const DeclarationPdfResult r = SaveDeclarationPdf(ref, path(QStringLiteral("pdf")), QString(), &doc);
+        ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+        QMap<QString, int> kinds;
+        int total = 0;
+        for (int p = 1; p <= doc.pageCount(); ++p) {
+            const QString kind = PageKind(doc, p);
+            SCOPED_TRACE(QStringLiteral("page %1 (%2)").arg(p).arg(kind).toStdString());
+            ++kinds[kind];
+            const auto collisions = PageCollisions(doc, p);
+            const auto unexplained = CollisionsExcept(collisions, named);
+            EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(DescribeCollisions(unexplained).join(u'\n'));
+            total += int(collisions.size() - unexplained.size());
+            std::printf("%s page %d: %s, %d collisions\n", l.name, p, qPrintable(kind), int(collisions.size()));
+            EXPECT_TRUE(SmokePng(doc, p, QStringLiteral("decl-long-%1").arg(QString::fromLatin1(l.name))));
+        }
+        EXPECT_EQ(kinds.value(QStringLiteral("front page")), 1);
+        EXPECT_EQ(kinds.value(QStringLiteral("continuation page")), 2);
+        EXPECT_GE(kinds.value(QStringLiteral("memo page")), 1);
+        EXPECT_EQ(kinds.value(QStringLiteral("back page")), 1);
+        EXPECT_GE(kinds.value(QStringLiteral("back-page memo sheet")), 1);
+        EXPECT_EQ(total, l.known);
     }
 }
 

@@ -162,8 +162,8 @@ TEST_F(FrontPageTest, BlankSheetsDrawOnlyOnA4AndLeaveTheFontAndPenAsSaid)
     const SheetCase cases[] = {
         {false, true, u"แบบ ธ.ต.1 วันที่", u"แผ่นที่  1/3"},
         {true, true, u"แผ่นที่  1/3", u"ท่าหรือที่ส่งของออก"},
-        {false, false, u"ใบต่อแผ่นที่", u"แผ่นที่........................."},
-        {true, false, u"แผ่นที่.........................", u"ใบต่อแผ่นที่"},
+        {false, false, u"ใบต่อแผ่นที่", u"แผ่นที่"},
+        {true, false, u"แผ่นที่", u"ใบต่อแผ่นที่"},
     };
     for (const SheetCase& c : cases) {
         SCOPED_TRACE(c.customs ? "customs" : "A4");
@@ -194,14 +194,49 @@ TEST_F(FrontPageTest, BlankSheetsDrawOnlyOnA4AndLeaveTheFontAndPenAsSaid)
                 ++bandRules;
         EXPECT_EQ(bandRules, c.first ? 3 : 5);
         const auto form = find(QStringLiteral(u"กศก. 101/1"));
-        EXPECT_DOUBLE_EQ(form->y, c.first ? 1.6 : 0.9);
-        EXPECT_EQ(form->size, c.first ? 12 : 14);
+        // the continuation sheet of the A4 layout has the declaration number at the top right and
+        // the form's number at the top left
+        EXPECT_DOUBLE_EQ(form->y, c.first ? 1.6 : (c.customs ? 0.9 : 1.35));
+        EXPECT_DOUBLE_EQ(form->x, c.first || c.customs ? 17.3 : 0.85);
+        EXPECT_EQ(form->size, c.first || !c.customs ? 12 : 14);
     }
     // the continuation sheet's band feet are dotted
     int dotted = 0;
     for (const auto& l : PageLines(vp.document(), 1))
         dotted += l.pen.style == 2 ? 1 : 0;
     EXPECT_EQ(dotted, 10);
+}
+
+TEST_F(FrontPageTest, ASheetWithMemoRowsDrawsOnlyTheBandsOfItsItems)
+{
+    // 12 items: three on page 1, five on page 2, four on page 3; page 4 holds only memo rows
+    struct Case {
+        int page;
+        bool memo;
+        int bands;
+        bool headings;
+    };
+    const Case cases[] = {{2, false, 5, true}, {3, false, 5, true}, {3, true, 4, true}, {4, true, 0, false}};
+    w.opt.bPaperA4 = true;
+    w.TRec = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.page << (c.memo ? " with memo rows" : ""));
+        w.CurPage = c.page;
+        w.bMemoRows = c.memo;
+        w.memoRows = {{c.page, 2.1, 22, QStringLiteral("Total QTY. : 1,000.000 KGM")}, {9, 2.1, 5.5, QStringLiteral("other page")}};
+        compose(PrnForm2);
+        int bandRules = 0;
+        double tableFoot = 0;
+        for (const auto& l : PageLines(vp.document(), 1)) {
+            if (l.x1Cm == 8.1 && std::abs(l.y2Cm - l.y1Cm - 1.6) < 1e-9)
+                ++bandRules;
+            if (l.x1Cm == 11.3 && l.x2Cm == 11.3)
+                tableFoot = std::max(tableFoot, l.y2Cm);
+        }
+        EXPECT_EQ(bandRules, c.bands);
+        EXPECT_DOUBLE_EQ(tableFoot, 3 + 4.5 * c.bands) << "the column rules end with the last band";
+        EXPECT_EQ(bool(find(QStringLiteral(u"เครื่องหมายหีบห่อ"))), c.headings);
+    }
 }
 
 TEST_F(FrontPageTest, SmokeBlankContinuationSheetWithTheThaiFont)

@@ -5,7 +5,9 @@
 #include "decprint/frmPrintDecEX.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <functional>
 
 using namespace decprint;
 using namespace decprint_test;
@@ -190,6 +192,42 @@ TEST_F(PrintDecWindowTest, WindowShowsWhatActivationLeft)
     EXPECT_FALSE(window.logic().Check3Visible);
     EXPECT_TRUE(window.Check3->isHidden());
     EXPECT_TRUE(window.Check3->isChecked());
+}
+
+TEST_F(PrintDecWindowTest, StatusLineShowsWhatThePageLeftEmpty)
+{
+    // item 1 (page 1) has no FOB value; page 2 has its own gaps (item 4 has no invoice line)
+    addDeclaration(QStringLiteral("EX1"), 4);
+    exportDb().Execute(QStringLiteral("update ddec set fob_vf=null where refno='EX1' and item=1"));
+    frmPrintDecEX window;
+    window.resize(1024, 768);
+    window.txtRefNo->setText(QStringLiteral("EX1"));
+    window.session.env.unattended = true;
+    window.Form_Activate();
+    ASSERT_EQ(window.logic().w.TPage, 2);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* shown;     // on the status line
+        const char* notShown;  // another page's
+    };
+    const Step steps[] = {
+        {"page 1 after loading", [] {}, "item 1 FOB: no value, left empty", "item 4"},
+        {"page 2", [&] { window.cmdNext_Click(); }, "item 4: no invoice line", "item 1 FOB"},
+        {"page 1 again", [&] { window.cmdFirst_Click(); }, "item 1 FOB: no value, left empty", "item 4"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const QString status = window.lblStatus->text();
+        EXPECT_FALSE(window.lblStatus->isHidden());
+        EXPECT_TRUE(status.contains(QString::fromLatin1(step.shown))) << status.toStdString();
+        EXPECT_FALSE(status.contains(QString::fromLatin1(step.notShown))) << status.toStdString();
+        QStringList once = window.CompositionWarnings();
+        once.removeDuplicates();
+        EXPECT_EQ(once, window.CompositionWarnings()) << "each warning once";
+        EXPECT_EQ(window.lblStatus->toolTip(), window.CompositionWarnings().join(QLatin1Char('\n')));
+    }
 }
 
 }  // namespace

@@ -49,17 +49,17 @@ TEST_F(InputBoxTest, AnswerDependsOnHowTheWindowCloses)
     const struct {
         const char* typed;  // nullptr: the box is left as shown
         Close how;
-        QString answer;
+        std::optional<QString> answer;  // none: no answer
     } cases[] = {
         {nullptr, Ok, "ข้อความเดิม"},
         {"", Ok, ""},
         {"  ใหม่ new  ", Ok, "  ใหม่ new  "},
-        {"anything", Cancel, ""},
-        {nullptr, Cancel, ""},
+        {"anything", Cancel, std::nullopt},
+        {nullptr, Cancel, std::nullopt},
         {"typed", CloseBox, "ข้อความเดิม"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer.toStdString());
+        SCOPED_TRACE(c.answer.value_or(QStringLiteral("<none>")).toStdString());
         QString caption, label, shown;
         bool wasVisible = true;
         ui::SetModalHook([&](QDialog& dialog) {
@@ -78,9 +78,7 @@ TEST_F(InputBoxTest, AnswerDependsOnHowTheWindowCloses)
             wasVisible = w.isVisible();
             return dialog.result();
         });
-        core::state().mInputText = QStringLiteral("left over");
         EXPECT_EQ(MyInputBox(QStringLiteral(u"พิมพ์ข้อความ"), QStringLiteral(u"ข้อความเดิม")), c.answer);
-        EXPECT_EQ(core::state().mInputText, c.answer);
         EXPECT_EQ(caption, QStringLiteral(u"พิมพ์ข้อความ"));
         EXPECT_EQ(label, QStringLiteral(u"พิมพ์ข้อความ"));
         EXPECT_EQ(shown, QStringLiteral(u"ข้อความเดิม"));
@@ -99,8 +97,8 @@ TEST_F(InputBoxTest, EachQuestionLoadsTheWindowAfresh)
         w.OKButton_Click();
         return dialog.result();
     });
-    EXPECT_EQ(MyInputBox("a", "second"), "typed 1");
-    EXPECT_EQ(MyInputBox("b", "second"), "typed 2");
+    EXPECT_EQ(MyInputBox("a", "second"), QStringLiteral("typed 1"));
+    EXPECT_EQ(MyInputBox("b", "second"), QStringLiteral("typed 2"));
     EXPECT_EQ(seen.size(), 2);
     EXPECT_EQ(MyFunc::LoadedWindow("frmAddText"), nullptr);
 }

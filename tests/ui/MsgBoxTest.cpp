@@ -1,4 +1,4 @@
-// The custom three-button message box: colours, layout, the answer flags and the answer hook.
+// The custom three-button message box: colours, layout, the answer and the answer hook.
 #include "core/ProgramState.h"
 #include "ui/MBoxLayout.h"
 #include "ui/MFormDeluxe.h"
@@ -19,8 +19,6 @@ const QString kSave = QStringLiteral(u"ต้องการบันทึก�
 const QString kDiscard = QStringLiteral(u"ไม่ต้องการบันทึกข้อมูล");
 const QString kBack = QStringLiteral(u"กลับไปทำงานต่อ");
 const QString kFont = QStringLiteral("MS Sans Serif");
-
-QVector<bool> flags() { return core::state().bMBoxButton.mid(0, 3); }
 
 // ---- colours -------------------------------------------------------------------------------
 
@@ -121,42 +119,37 @@ protected:
         core::ResetState();
     }
     // Calls MBox as the record windows do, answering with the given button index.
-    void ask(MFormDeluxe& box, int answer, const QString& caption2 = kBack, int icon = 5)
+    int ask(MFormDeluxe& box, int answer, const QString& caption2 = kBack, int icon = 5)
     {
         testing_support::AnswerMBox([answer](MFormDeluxe&) { return answer; });
-        Module1::MBox(box, kMessage, kSave, kDiscard, caption2, icon, QStringLiteral(u"แฟ้มลูกค้า"),
-                      625, 192, 0, kFont, kFont, 1500, 3000);
+        return Module1::MBox(box, kMessage, kSave, kDiscard, caption2, icon, QStringLiteral(u"แฟ้มลูกค้า"),
+                             625, 192, 0, kFont, kFont, 1500, 3000);
     }
 };
 
-TEST_F(MsgBoxTest, TheClickedButtonAloneIsFlagged)
+TEST_F(MsgBoxTest, ReturnsTheClickedButton)
 {
-    const std::pair<int, QVector<bool>> cases[] = {
-        {0, {true, false, false}},
-        {1, {false, true, false}},
-        {2, {false, false, true}},
-        {-1, {false, false, false}},  // closed without a click: neither save, discard nor back
-    };
-    for (const auto& [answer, expected] : cases) {
-        core::state().bMBoxButton.fill(true);  // an earlier answer must not leak into this one
+    // -1: closed without a click, neither save, discard nor back.
+    for (const int answer : {0, 1, 2, -1}) {
         MFormDeluxe box;
-        ask(box, answer);
-        EXPECT_EQ(flags(), expected) << "answer " << answer;
+        EXPECT_EQ(ask(box, answer), answer);
         EXPECT_FALSE(box.isVisible());
     }
 }
 
-TEST_F(MsgBoxTest, FlagsAreClearedBeforeTheBoxIsShown)
+TEST_F(MsgBoxTest, AnEarlierAnswerOfTheBoxDoesNotLeakIntoTheNext)
 {
-    core::state().bMBoxButton.fill(true);
-    QVector<bool> whileShown;
-    testing_support::AnswerMBox([&](MFormDeluxe&) {
-        whileShown = flags();
-        return 0;
-    });
     MFormDeluxe box;
-    Module1::MBox(box, kMessage, kSave, kDiscard, kBack, 5, QStringLiteral("T"), 625, 192, 0, kFont, kFont, 0, 0);
-    EXPECT_EQ(whileShown, (QVector<bool>{false, false, false}));
+    EXPECT_EQ(ask(box, 2), 2);
+    int whileShown = 0;
+    testing_support::AnswerMBox([&](MFormDeluxe& b) {
+        whileShown = b.Clicked();
+        return -1;
+    });
+    EXPECT_EQ(Module1::MBox(box, kMessage, kSave, kDiscard, kBack, 5, QStringLiteral("T"), 625, 192, 0, kFont, kFont,
+                            0, 0),
+              -1);
+    EXPECT_EQ(whileShown, -1);
 }
 
 TEST_F(MsgBoxTest, BoxIsPreparedFromTheArguments)
@@ -213,18 +206,19 @@ TEST_F(MsgBoxTest, ClickingAButtonFlagsItAndClosesTheBox)
         return -1;  // the box is already closed by the click
     });
     MFormDeluxe box;
-    Module1::MBox(box, kMessage, kSave, kDiscard, kBack, 5, QStringLiteral("T"), 625, 192, 0, kFont, kFont, 0, 0);
-    EXPECT_EQ(flags(), (QVector<bool>{false, true, false}));
+    EXPECT_EQ(Module1::MBox(box, kMessage, kSave, kDiscard, kBack, 5, QStringLiteral("T"), 625, 192, 0, kFont, kFont,
+                            0, 0),
+              1);
+    EXPECT_EQ(box.Clicked(), 1);
     EXPECT_EQ(box.result(), QDialog::Accepted);
 }
 
 TEST_F(MsgBoxTest, UnknownIconIsReportedAndTheBoxStillAsks)
 {
     MFormDeluxe box;
-    ask(box, 2, kBack, 12);
+    EXPECT_EQ(ask(box, 2, kBack, 12), 2);
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_TRUE(prompter->lastText().contains(QStringLiteral("(Module) Module1::Sub MBox")));
-    EXPECT_EQ(flags(), (QVector<bool>{false, false, true}));
 }
 
 TEST_F(MsgBoxTest, CentreOverTakesTheCallersWindowInTwips)
