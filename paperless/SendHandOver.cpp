@@ -98,13 +98,20 @@ QDateTime UnusedStamp(const QDateTime& now, const QString& refNo, const QSet<QSt
 
 QStringList DocumentsOf(const QString& folder, const QString& refNo)
 {
-    const QString prefix = QStringLiteral("ebxml_SHORTDCL_") + refNo.trimmed() + QLatin1Char('_');
-    QStringList names;
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("ebxml_SHORTDCL_*.xml")}, QDir::Files))
-        // The stamp after the Ref. No. holds no "_": a longer Ref. No. with this one's start is not taken.
-        if (name.startsWith(prefix) && !name.mid(prefix.size()).contains(QLatin1Char('_')))
-            names << name;
-    return names;
+    return DocumentsByRefNo(folder).value(refNo.trimmed());
+}
+
+QHash<QString, QStringList> DocumentsByRefNo(const QString& folder)
+{
+    const QString head = QStringLiteral("ebxml_SHORTDCL_");
+    QHash<QString, QStringList> byRefNo;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("ebxml_SHORTDCL_*.xml")}, QDir::Files)) {
+        // The stamp after the Ref. No. holds no "_": the Ref. No. ends at the last one.
+        const qsizetype cut = name.lastIndexOf(QLatin1Char('_'));
+        if (name.startsWith(head) && cut >= head.size())
+            byRefNo[name.mid(head.size(), cut - head.size())] << name;
+    }
+    return byRefNo;
 }
 
 int StaleMinutes()

@@ -10,6 +10,7 @@
 #include "platform/Db.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,9 @@ QDateTime UnusedStamp(const QDateTime& now, const QString& refNo, const QSet<QSt
 QStringList RemovePartialDocuments(const QString& folder);
 // The short declaration documents ("ebxml_SHORTDCL_<refNo>_*.xml") of a Ref. No. in a folder.
 QStringList DocumentsOf(const QString& folder, const QString& refNo);
+// The same for every Ref. No. at once, the folder listed once: the documents by their Ref. No.
+// (as the name holds it, trimmed).
+QHash<QString, QStringList> DocumentsByRefNo(const QString& folder);
 
 // The send lock of a database.
 class Lock {

@@ -300,6 +300,9 @@ void Runner::writeDocuments()
     };
     for (const WrittenDoc& doc : std::as_const(mDocs))
         used.insert(doc.fileName);
+    // The documents in the folder, listed once for the run and kept as the run removes and writes.
+    QHash<QString, QStringList> present;
+    Step(kProc, kLineWrite, [&] { present = SendHandOver::DocumentsByRefNo(nativePath(outFolder)); });
     for (const QString& refNo : mOutbox) {
         counted();
         if (refNo.left(4) != s.mVanProfile || mCarried.contains(refNo) || mSettled.contains(refNo))
@@ -307,7 +310,7 @@ void Runner::writeDocuments()
         // Documents of this declaration without a mark were never handed over (a run stopped
         // before its marks were stored): they would go beside the new one.
         Step(kProc, kLineWrite, [&] {
-            for (const QString& name : SendHandOver::DocumentsOf(nativePath(outFolder), refNo))
+            for (const QString& name : present.take(refNo.trimmed()))
                 removeFile(ShortDocument::JoinPath(outFolder, name));
         });
         ShortDocument::Result r;
@@ -325,6 +328,7 @@ void Runner::writeDocuments()
             addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
             continue;
         }
+        present[refNo.trimmed()] << r.fileName;
         WrittenDoc doc{refNo, r.fileName, r.path, QString(), false, r.decNo, r.cmCode};
         if (m3pl && !mControlFolder.isEmpty()) {
             QString why;
