@@ -14,6 +14,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace decprint {
 namespace continuation {
 
@@ -80,6 +82,9 @@ void printHeader(DecPrintState& w)
     vp.text(pageNo);
 }
 
+constexpr double kRateBoxCm = 0.5;   // the rate box's height below its caption
+constexpr double kRateFloorPt = 5;
+
 void printRates(DecPrintState& w, const QVariant& refno)
 {
     platform::PageCanvas& vp = *w.vp;
@@ -87,6 +92,7 @@ void printRates(DecPrintState& w, const QVariant& refno)
     vp.setFontSize(o.mFontSize);
     double y = o.bPaperA4 ? 2.8 : 2.4;
     QStringList printed;  // currencies already in the block
+    QStringList lines;    // their rate lines, drawn once all are known
     Trap(w, kProc, [&] {
         platform::Recordset r = w.mConnData->Query(
             QStringLiteral("select distinct invcurr,invexch from inv_det where refno=? order by invcurr,invexch"), {refno});
@@ -95,12 +101,28 @@ void printRates(DecPrintState& w, const QVariant& refno)
             const QVariant rate = r.Field(QStringLiteral("invexch"));
             if (NullV(rate))
                 w.warnings << QStringLiteral("exchange rate of %1: no value, left empty").arg(curr);
-            At(w, 17.1, y);
-            vp.text(MyFunc::GetExchRateText(*w.mConnRef, curr, rate, o.bCustomsLayout, w.mEximDate));
+            lines << MyFunc::GetExchRateText(*w.mConnRef, curr, rate, o.bCustomsLayout, w.mEximDate);
             printed << curr.toUpper();
-            y += 0.3;
         }
     });
+    // The box under its caption holds one line at the page's size; more rates share its height
+    // at a smaller size, so that none runs over the rule and the heading below.
+    bool drawn = false;
+    const auto drawRates = [&] {
+        if (drawn)
+            return;
+        drawn = true;
+        const int n = int(lines.size());
+        const double size = vp.fontSize();
+        const double step = n > 1 ? kRateBoxCm / n : 0.3;
+        if (n > 1)
+            vp.setFontSize(std::max(kRateFloorPt, size * 0.7 * 2 / n));
+        for (int i = 0; i < n; ++i) {
+            At(w, 17.1, y + i * step);
+            vp.text(lines[i]);
+        }
+        vp.setFontSize(size);
+    };
     Trap(w, kProc, [&] {
         const platform::Recordset h = w.mConnData->Query(
             QStringLiteral("select invexch,frich,fricurr,friexch,forch,forcurr,forexch,insch,inscurr,insexch,fri_diff"
@@ -115,18 +137,18 @@ void printRates(DecPrintState& w, const QVariant& refno)
                 // A Null or zero rate gives no line; a currency already listed neither.
                 if (NullV(rate) || Num(rate) == 0 || printed.contains(curr.toUpper()))
                     return;
-                At(w, 17.1, y);
-                y += 0.3;
                 printed << curr.toUpper();
-                vp.text(MyFunc::GetExchRateText(*w.mConnRef, curr, rate, o.bCustomsLayout, w.mEximDate));
+                lines << MyFunc::GetExchRateText(*w.mConnRef, curr, rate, o.bCustomsLayout, w.mEximDate);
             });
         };
         rateLine("friexch", "fricurr");
         rateLine("insexch", "inscurr");
+        Trap(w, kProc, [&] { drawRates(); });
         Trap(w, kProc, [&] {
             HalfSpacedBox(w, w.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6), QStringLiteral("10.3 cm"), QStringLiteral("1 cm"), 6);
         });
     });
+    Trap(w, kProc, [&] { drawRates(); });
 }
 
 PageRun printItems(DecPrintState& w, const QVariant& refno)

@@ -94,13 +94,13 @@ TEST_F(ContinuationTest, ExchangeRatesListEachCurrencyOnce)
     exportDb().Execute(QStringLiteral("update inv_hdr set fricurr='usd', friexch=35.1, inscurr='EUR', insexch=38.25 where refno=?"), {R});
     auto doc = printPage(2);
     EXPECT_TRUE(at(doc, QStringLiteral("1 USD=35.1234 THB"), 17.1, 2.4)) << qPrintable(Dump(doc));
-    EXPECT_TRUE(at(doc, QStringLiteral("1 EUR=38.2500 THB"), 17.1, 2.7));
+    EXPECT_TRUE(at(doc, QStringLiteral("1 EUR=38.2500 THB"), 17.1, 2.65));
     EXPECT_EQ(textsStarting(doc, QStringLiteral("1 USD")).size(), 1);
     EXPECT_TRUE(at(doc, w.mPackageText, 2.2, 2.2));
     // Membership is exact: "SD" is not taken for the listed "USD".
     exportDb().Execute(QStringLiteral("update inv_hdr set inscurr='SD' where refno=?"), {R});
     doc = printPage(2);
-    EXPECT_TRUE(at(doc, QStringLiteral("1 SD=38.2500 THB"), 17.1, 2.7)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(at(doc, QStringLiteral("1 SD=38.2500 THB"), 17.1, 2.65)) << qPrintable(Dump(doc));
 
     // No invoice lines: the freight rate is the first line; a zero or Null rate gives none.
     exportDb().Execute(QStringLiteral("update inv_det set invcurr=null, invexch=null"));

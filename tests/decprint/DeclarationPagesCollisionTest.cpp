@@ -51,9 +51,6 @@ const KnownCollision kKnown[] = {
     {u"เลขที่ใบขนสินค้าขาเข้า",
      "the import-declaration line's box starts on the dotted rule at the top of the item's foot; the "
      "Thai marks of its first word reach 0.4 mm above the box"},
-    {u"1 EUR",
-     "the continuation sheet's exchange-rate box under its caption holds one rate; a second "
-     "currency's rate takes a second line, over the rule and the goods table's heading below"},
     {u"ยกเว้นอากร",
      "the customs layout prints the duty exemption where it prints the payment number; a declaration "
      "with both has them on one place"},
@@ -148,9 +145,9 @@ TEST_F(DeclarationPagesTest, ContinuationMemoAndBackPagesInEveryLayoutCountTheir
     QStringList named;
     for (const KnownCollision& k : kKnown)
         named << QString::fromUtf16(k.text);
-    // named collisions per layout: the second rate on each of the two continuation pages (over the
-    // rule and the heading) and on each of the two memo pages (over the rule)
-    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 6}, {"2", "a4", 6}, {"3", "customs", 6}};
+    // No named collision on these sheets: two currencies' rates (USD invoices, EUR freight) share
+    // the rate box of each continuation and memo page.
+    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 0}, {"2", "a4", 0}, {"3", "customs", 0}};
     for (const LayoutCase& l : layouts) {
         SCOPED_TRACE(l.name);
         platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
