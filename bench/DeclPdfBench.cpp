@@ -23,20 +23,23 @@ namespace {
 void fill(platform::Connection& exp, const QString& refno, int items)
 {
     platform::Transaction tx(exp);
-    exp.Execute(QStringLiteral("insert into hdec (refno, dec_no, tran_mode, ves_name, voy, status_code, cscardname, cscardid)"
-                               " values (?, 'A0011691200123', '1', 'SIAM STAR', '2612E', '0409', 'SOMCHAI', 'N/A')"),
-                {refno});
+    exp.Execute(
+        QStringLiteral("insert into hdec (refno, dec_no, tran_mode, ves_name, voy, status_code, cscardname, cscardid)"
+                       " values (?, 'A0011691200123', '1', 'SIAM STAR', '2612E', '0409', 'SOMCHAI', 'N/A')"),
+        {refno});
     QString memo;
     for (int i = 0; i < 120; ++i)
         memo += QStringLiteral(u"บรรทัดที่ %1 โอนสิทธิ BOI ตามบัตรส่งเสริม\r\n").arg(i);
-    exp.Execute(QStringLiteral("insert into inv_hdr (refno, cmcode, gendec, fbl_n, INVMEMO) values (?, 'C001', 'Y', 'BL-1', ?)"),
+    exp.Execute(QStringLiteral(
+                    "insert into inv_hdr (refno, cmcode, gendec, fbl_n, INVMEMO) values (?, 'C001', 'Y', 'BL-1', ?)"),
                 {refno, memo});
     for (int i = 1; i <= items; ++i)
         exp.Execute(QStringLiteral("insert into ddec (refno, item, gdes1) values (?, ?, 'RICE')"), {refno, i});
     for (int i = 1; i <= items * 3; ++i)
-        exp.Execute(QStringLiteral("insert into response (refno, mess1, contno, audittime, time_tran) values"
-                                   " (?, 'GOODS TRANSITION CONTROL ALREADY CHECKED', ?, '2026/12/11 08:00:00', '10:00:00')"),
-                    {refno, QStringLiteral("CONT%1").arg(i, 3, 10, QLatin1Char('0'))});
+        exp.Execute(
+            QStringLiteral("insert into response (refno, mess1, contno, audittime, time_tran) values"
+                           " (?, 'GOODS TRANSITION CONTROL ALREADY CHECKED', ?, '2026/12/11 08:00:00', '10:00:00')"),
+            {refno, QStringLiteral("CONT%1").arg(i, 3, 10, QLatin1Char('0'))});
     tx.Commit();
 }
 

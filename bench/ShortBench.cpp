@@ -30,7 +30,7 @@ namespace {
 
 using platform::Connection;
 
-constexpr int kBigLines = 999;         // lines of the export declaration copied and saved
+constexpr int kBigLines = 999;          // lines of the export declaration copied and saved
 constexpr int kImportDeclarations = 5;  // the several-declaration workbook: 5 x 1,000 lines
 constexpr int kImportLines = 1000;
 
@@ -206,9 +206,11 @@ void runSize(int n, int runs, bool smoke)
 
     // The 999-line declaration: load, and Next and Previous onto the 999-line one between two others.
     measure("editor load, 999 lines", stored, runs, conns, {}, [&] { load(bigTransno(2)); });
-    measure("editor Next, 999 lines", stored, runs, conns, [&] { load(bigTransno(1)); }, [&] { e->SSCommand4_Click(); });
-    measure("editor Previous, 999 lines", stored, runs, conns, [&] { load(bigTransno(3)); },
-            [&] { e->SSCommand3_Click(); });
+    measure(
+        "editor Next, 999 lines", stored, runs, conns, [&] { load(bigTransno(1)); }, [&] { e->SSCommand4_Click(); });
+    measure(
+        "editor Previous, 999 lines", stored, runs, conns, [&] { load(bigTransno(3)); },
+        [&] { e->SSCommand3_Click(); });
     // (The floor's set-up loads the third record again: the move is checked on its own.)
     load(bigTransno(3));
     e->SSCommand3_Click();
@@ -218,34 +220,37 @@ void runSize(int n, int runs, bool smoke)
     // Saves of a stored record of 1, 10, 100 and 999 lines.
     for (int lines : kSaveLines) {
         bool saved = false;
-        measure("save", QStringLiteral("%1 lines %2").arg(lines).arg(stored), runs, conns,
-                [&] {
-                    load(saveTransno(lines));
-                    e->mChanged = true;
-                },
-                [&] { saved = e->SaveRecord(); });
+        measure(
+            "save", QStringLiteral("%1 lines %2").arg(lines).arg(stored), runs, conns,
+            [&] {
+                load(saveTransno(lines));
+                e->mChanged = true;
+            },
+            [&] { saved = e->SaveRecord(); });
         if (!saved)
             std::fprintf(stderr, "the %d-line save failed: %s\n", lines,
                          qPrintable(prompter->texts().join(QStringLiteral(" | ")).left(200)));
     }
 
     // The copy of the 999 lines of an export declaration into a record without lines.
-    measure("copy 999 lines from export decl.", stored, runs, conns,
-            [&] { own.Execute("delete from short_det where TRANSNO=?", {bigTransno(1)}); },
-            [&] { ExportCopy::CopyLines(exp, own, bigRef(0), bigTransno(1)); });
+    measure(
+        "copy 999 lines from export decl.", stored, runs, conns,
+        [&] { own.Execute("delete from short_det where TRANSNO=?", {bigTransno(1)}); },
+        [&] { ExportCopy::CopyLines(exp, own, bigRef(0), bigTransno(1)); });
 
     if (smoke && n > 50)
         return;
     // Imports through the editor, the grid included.
     const QString single = folder + QStringLiteral("/single.xlsx");
     writeWorkbook(single, {{bigDecno(0), kBigLines}});
-    measure("workbook import, one decl.", QStringLiteral("999 lines %1").arg(stored), runs, conns,
-            [&] {
-                own.Execute("delete from short_det where TRANSNO=?", {bigTransno(1)});
-                load(bigTransno(1));
-                e->ExcelFileName = single;
-            },
-            [&] { e->GetFile(); });
+    measure(
+        "workbook import, one decl.", QStringLiteral("999 lines %1").arg(stored), runs, conns,
+        [&] {
+            own.Execute("delete from short_det where TRANSNO=?", {bigTransno(1)});
+            load(bigTransno(1));
+            e->ExcelFileName = single;
+        },
+        [&] { e->GetFile(); });
     const QString several = folder + QStringLiteral("/several.xlsx");
     QList<std::pair<QString, int>> declarations;
     for (int k = 1; k <= kImportDeclarations; ++k)
@@ -258,13 +263,14 @@ void runSize(int n, int runs, bool smoke)
             own.Execute("delete from short_hdr where DECNO=?", {bigDecno(k)});
         }
     };
-    measure("workbook import, 5 decl.", QStringLiteral("5,000 lines %1").arg(stored), runs, conns,
-            [&] {
-                clearImported();
-                load(bigTransno(2));
-                e->ExcelFileName = several;
-            },
-            [&] { e->GetFile(); });
+    measure(
+        "workbook import, 5 decl.", QStringLiteral("5,000 lines %1").arg(stored), runs, conns,
+        [&] {
+            clearImported();
+            load(bigTransno(2));
+            e->ExcelFileName = several;
+        },
+        [&] { e->GetFile(); });
     // What the runs did: the lines the last import stored, and the last message it showed.
     const int imported = own.Query("select count(*) from short_det d, short_hdr h where d.TRANSNO=h.TRANSNO "
                                    "and h.DECNO like 'BIG%' and h.DECNO<>?",

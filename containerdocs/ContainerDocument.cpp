@@ -64,9 +64,9 @@ bool UseExporterTable()
     return core::state().mUseExportRU2000.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
 }
 
-const QStringList kLineColumns{QStringLiteral("item"),      QStringLiteral("decno"),  QStringLiteral("cmcode"),
-                               QStringLiteral("num_pack"),  QStringLiteral("unit_pack"),
-                               QStringLiteral("weight"),    QStringLiteral("weight_u")};
+const QStringList kLineColumns{QStringLiteral("item"),     QStringLiteral("decno"),     QStringLiteral("cmcode"),
+                               QStringLiteral("num_pack"), QStringLiteral("unit_pack"), QStringLiteral("weight"),
+                               QStringLiteral("weight_u")};
 
 QStringList ReferenceColumns(const QString& table)
 {
@@ -85,7 +85,10 @@ struct ContainerDocument::LineTotals {
     QString packUnit, weightUnit;  // "", a unit, or "%XX" once two units were met
 };
 
-ContainerDocument::ContainerDocument(platform::PageCanvas& canvas, FormTexts texts) : vp(canvas), mTexts(std::move(texts)) {}
+ContainerDocument::ContainerDocument(platform::PageCanvas& canvas, FormTexts texts)
+    : vp(canvas), mTexts(std::move(texts))
+{
+}
 
 ContainerDocument::~ContainerDocument() = default;
 
@@ -114,7 +117,8 @@ ContainerDocument::LoadResult ContainerDocument::Load()
     TPage = 0;
     bool found = false;
     Trap("Form_Activate", kLineHeader, [&] {
-        platform::Recordset h = core::OwnConn().Query(QStringLiteral("select * from short_hdr where transno=?"), {mTransno});
+        platform::Recordset h =
+            core::OwnConn().Query(QStringLiteral("select * from short_hdr where transno=?"), {mTransno});
         if (h.IsEOF())
             return;
         mHdr = RowOf(h);
@@ -128,8 +132,9 @@ ContainerDocument::LoadResult ContainerDocument::Load()
             return LoadResult::NoLineCount;
     qint64 n = -1;
     Trap("Form_Activate", kLineCount, [&] {
-        platform::Recordset r = core::OwnConn().Query(
-            QStringLiteral("select count(*) as NoOfItem from short_det where transno=?"), {hdrStr(QStringLiteral("transno"))});
+        platform::Recordset r =
+            core::OwnConn().Query(QStringLiteral("select count(*) as NoOfItem from short_det where transno=?"),
+                                  {hdrStr(QStringLiteral("transno"))});
         if (!r.IsEOF())
             n = qint64(Number(r.Field(QStringLiteral("NoOfItem"))));
     });
@@ -159,15 +164,19 @@ void ContainerDocument::probeSchema()
     QVector<Need> needs{{&core::OwnConn, QStringLiteral("short_hdr"), header},
                         {&core::OwnConn, QStringLiteral("short_det"), kLineColumns}};
     if (!ChangeColumns().isEmpty())
-        needs.push_back({&core::OwnConn, QStringLiteral("cont_chg"), QStringList{QStringLiteral("transno")} + ChangeColumns()});
+        needs.push_back(
+            {&core::OwnConn, QStringLiteral("cont_chg"), QStringList{QStringLiteral("transno")} + ChangeColumns()});
     if (UseExporterTable())
-        needs.push_back({&core::ExportConn, QStringLiteral("exporter"),
+        needs.push_back({&core::ExportConn,
+                         QStringLiteral("exporter"),
                          {QStringLiteral("code"), QStringLiteral("tname"), QStringLiteral("tel")}});
     else
-        needs.push_back({&core::ExportConn, QStringLiteral("company"),
-                         {QStringLiteral("cmcode"), QStringLiteral("prefix_th"), QStringLiteral("thaidescr"),
-                          QStringLiteral("engdescr"), QStringLiteral("addrl1"), QStringLiteral("addrl2"),
-                          QStringLiteral("addrl3"), QStringLiteral("city"), QStringLiteral("zipcode"), QStringLiteral("tel")}});
+        needs.push_back(
+            {&core::ExportConn,
+             QStringLiteral("company"),
+             {QStringLiteral("cmcode"), QStringLiteral("prefix_th"), QStringLiteral("thaidescr"),
+              QStringLiteral("engdescr"), QStringLiteral("addrl1"), QStringLiteral("addrl2"), QStringLiteral("addrl3"),
+              QStringLiteral("city"), QStringLiteral("zipcode"), QStringLiteral("tel")}});
     for (const QString& t : ReferenceTables())
         needs.push_back({&core::RefConn, t, ReferenceColumns(t)});
 
@@ -197,37 +206,22 @@ void ContainerDocument::probeSchema()
                                          + mMissing.join(QStringLiteral(", "))));
 }
 
-bool ContainerDocument::HasTable(const QString& table) const
-{
-    return !mAbsent.contains(table.toLower());
-}
+bool ContainerDocument::HasTable(const QString& table) const { return !mAbsent.contains(table.toLower()); }
 
 bool ContainerDocument::HasColumn(const QString& table, const QString& column) const
 {
     return HasTable(table) && !mAbsent.contains(table.toLower() + QLatin1Char('.') + column.toLower());
 }
 
-QVariant ContainerDocument::hdr(const QString& column) const
-{
-    return mHdr.value(column.toLower());
-}
+QVariant ContainerDocument::hdr(const QString& column) const { return mHdr.value(column.toLower()); }
 
-QString ContainerDocument::hdrStr(const QString& column) const
-{
-    return Str(hdr(column));
-}
+QString ContainerDocument::hdrStr(const QString& column) const { return Str(hdr(column)); }
 
 // ---- positions and drawing helpers
 
-double ContainerDocument::OffsetX() const
-{
-    return Offset(mPrinter && mPrintPreForm ? formOffsetX : pageOffsetX);
-}
+double ContainerDocument::OffsetX() const { return Offset(mPrinter && mPrintPreForm ? formOffsetX : pageOffsetX); }
 
-QString ContainerDocument::SetX(double x) const
-{
-    return platform::CmText(x + OffsetX());
-}
+QString ContainerDocument::SetX(double x) const { return platform::CmText(x + OffsetX()); }
 
 QString ContainerDocument::SetY(double y) const
 {
@@ -241,15 +235,13 @@ void ContainerDocument::textAt(double x, double y, const QString& s)
     vp.text(s);
 }
 
-void ContainerDocument::box(const QString& s, double x, double y, const QString& width, const QString& height, bool wrap)
+void ContainerDocument::box(const QString& s, double x, double y, const QString& width, const QString& height,
+                            bool wrap)
 {
     vp.textBox(s, SetX(x), SetY(y), width, height, wrap);
 }
 
-void ContainerDocument::checkMark(double y)
-{
-    platform::DrawCheckMark(vp, SetX(1.4), SetY(y + 0.1));
-}
+void ContainerDocument::checkMark(double y) { platform::DrawCheckMark(vp, SetX(1.4), SetY(y + 0.1)); }
 
 void ContainerDocument::valueAt(double x, double y, const QString& s, double right, bool listCut)
 {
@@ -275,10 +267,7 @@ void ContainerDocument::underline(double a, double b, double y)
     vp.line(SetX(a), SetY(y + 0.6), SetX(b), SetY(y + 0.6));
 }
 
-void ContainerDocument::checkBox(double y)
-{
-    vp.rectangle(SetX(1.4), SetY(y + 0.1), SetX(1.7), SetY(y + 0.4));
-}
+void ContainerDocument::checkBox(double y) { vp.rectangle(SetX(1.4), SetY(y + 0.1), SetX(1.7), SetY(y + 0.4)); }
 
 int ContainerDocument::AdjFont(double x, double y, QVariant& text, double right)
 {
@@ -363,7 +352,8 @@ void ContainerDocument::DoDocument()
     LineTotals totals;
     platform::Recordset lines;
     const bool read = Trap("DoDocument", kLineLines, [&] {
-        lines = core::OwnConn().Query(QStringLiteral("select * from short_det where transno=? order by item"), {mTransno});
+        lines =
+            core::OwnConn().Query(QStringLiteral("select * from short_det where transno=? order by item"), {mTransno});
     });
     if (read) {
         for (lines.MoveFirst(); !lines.IsEOF(); lines.MoveNext()) {
@@ -420,10 +410,10 @@ void ContainerDocument::drawExporter(const Row& line, double y)
 {
     const bool exporterTable = UseExporterTable();
     const QString code = Str(line.value(QStringLiteral("cmcode")));
-    const auto row = exporterTable
-        ? LookupRow(&core::ExportConn, QStringLiteral("exporter"), {QStringLiteral("code")}, {code}, "DoDocument", kLineExporter)
-        : LookupRow(&core::ExportConn, QStringLiteral("company"), {QStringLiteral("cmcode")}, {code}, "DoDocument",
-                    kLineExporter);
+    const auto row = exporterTable ? LookupRow(&core::ExportConn, QStringLiteral("exporter"), {QStringLiteral("code")},
+                                               {code}, "DoDocument", kLineExporter)
+                                   : LookupRow(&core::ExportConn, QStringLiteral("company"), {QStringLiteral("cmcode")},
+                                               {code}, "DoDocument", kLineExporter);
     if (!row)
         return;
     const auto f = [&](const char* c) { return Trim(row->value(QLatin1String(c))); };
@@ -433,8 +423,8 @@ void ContainerDocument::drawExporter(const Row& line, double y)
     }
     box(f("prefix_th") + QLatin1Char(' ') + f("thaidescr"), 3.8, y, QStringLiteral("10.2cm"), QStringLiteral("1cm"));
     box(f("engdescr"), 3.8, y + 0.5, QStringLiteral("10.2cm"), QStringLiteral("1cm"));
-    const QString address = JoinParts({f("addrl1"), f("addrl2"), f("addrl3"), f("city"), f("zipcode"),
-                                       QStringLiteral(u"โทร. ") + f("tel")});
+    const QString address = JoinParts(
+        {f("addrl1"), f("addrl2"), f("addrl3"), f("city"), f("zipcode"), QStringLiteral(u"โทร. ") + f("tel")});
     vp.setLineSpacing(80);
     box(address, 3.8, y + 1, QStringLiteral("10.2cm"), QStringLiteral("3cm"), true);
     vp.setLineSpacing(100);
@@ -452,8 +442,8 @@ void ContainerDocument::drawTotals(const LineTotals& totals)
     box(reports::FormatNumber(totals.packs, 0, 0) + QLatin1Char(' ') + packUnit, 14, kTotalsY, QStringLiteral("2.7cm"),
         QStringLiteral("1cm"));
     vp.setTextAlign(2);
-    box(reports::FormatNumber(totals.weight, 3, 3) + QLatin1Char(' ') + weightUnit, 16.7, kTotalsY, QStringLiteral("3cm"),
-        QStringLiteral("1cm"));
+    box(reports::FormatNumber(totals.weight, 3, 3) + QLatin1Char(' ') + weightUnit, 16.7, kTotalsY,
+        QStringLiteral("3cm"), QStringLiteral("1cm"));
 }
 
 }  // namespace containerdocs

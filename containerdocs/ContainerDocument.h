@@ -53,8 +53,8 @@ public:
 
     enum class LoadResult {
         Loaded,
-        NotFound,       // no header row: the form's not-found message
-        NoLineCount,    // the lines cannot be counted: LineCountMessage()
+        NotFound,     // no header row: the form's not-found message
+        NoLineCount,  // the lines cannot be counted: LineCountMessage()
     };
     // Reads the header row, checks the columns and tables the form reads (one report for all
     // that are missing) and counts the pages. Sets the page offsets.
@@ -113,8 +113,7 @@ protected:
     QString procText(const char* sub) const;
     // Runs a step; a failure is reported under the procedure text and line once per loaded
     // document (a failure repeated on every page or composition shows one box).
-    template <class F>
-    bool Trap(const char* sub, int line, F&& f);
+    template <class F> bool Trap(const char* sub, int line, F&& f);
     void Report(const char* sub, int line, const platform::Error& e);
 
     // ---- drawing helpers (positions through SetX/SetY)
@@ -139,7 +138,8 @@ protected:
     double DrawTable(double top);
     // A signature block (14 points, regular): the signer's caption at (x, 27.5) and "วันที่ยื่น "
     // at (dateX, 28.3), each followed by a line of underscores.
-    void DrawSignature(const QString& signer, double x, int signerLine, double dateX, int dateLine, double right = 19.6);
+    void DrawSignature(const QString& signer, double x, int signerLine, double dateX, int dateLine,
+                       double right = 19.6);
 
     // ---- rows shared by the page headers (HeaderRows.cpp); y is the row's top
     // The title box (0, 1), 20 x 1 cm, centred, bold, 18 points; then left, regular, 14 points.
@@ -166,9 +166,9 @@ protected:
     QString voyageText() const;     // voy, or flightno when voy is empty
     // Lookups, once per composition; nothing when the code is empty or no row is found.
     std::optional<QString> ProvinceName();
-    std::optional<QString> LoadPortText();       // ar_name (load_port)
-    std::optional<QString> DischargePortText();  // port_name (DISCHARGEPORT)
-    std::optional<Row> ChangeRow();              // first cont_chg row of the Ref. No.
+    std::optional<QString> LoadPortText();                 // ar_name (load_port)
+    std::optional<QString> DischargePortText();            // port_name (DISCHARGEPORT)
+    std::optional<Row> ChangeRow();                        // first cont_chg row of the Ref. No.
     std::optional<QString> PortName(const QString& code);  // rfars ar_name of a code
 
     // The first row of "select * from <table> where <keys>" (bound values) on a connection;
@@ -190,13 +190,12 @@ private:
     Row mHdr;
     QSet<QString> mAbsent;  // "table" or "table.column", lower case
     QStringList mMissing;
-    QSet<int> mReported;    // lines already reported
+    QSet<int> mReported;  // lines already reported
     // Lookups of one composition.
     QHash<QString, std::optional<Row>> mCache;
 };
 
-template <class F>
-bool ContainerDocument::Trap(const char* sub, int line, F&& f)
+template <class F> bool ContainerDocument::Trap(const char* sub, int line, F&& f)
 {
     try {
         std::forward<F>(f)();

@@ -151,8 +151,8 @@ std::optional<QString> ContainerDocument::ProvinceName()
 
 std::optional<QString> ContainerDocument::PortName(const QString& code)
 {
-    const auto row = LookupRow(&core::RefConn, QStringLiteral("rfars"), {QStringLiteral("ar_code")}, {code}, "PrnHdr",
-                               kLinePort);
+    const auto row =
+        LookupRow(&core::RefConn, QStringLiteral("rfars"), {QStringLiteral("ar_code")}, {code}, "PrnHdr", kLinePort);
     if (!row)
         return std::nullopt;
     return Str(row->value(QStringLiteral("ar_name")));
@@ -174,9 +174,9 @@ std::optional<QString> ContainerDocument::DischargePortText()
     const QString code = hdrStr(QStringLiteral("dischargeport"));
     if (code.isEmpty())
         return std::nullopt;
-    const auto row = LookupRow(&core::RefConn, QStringLiteral("rfipc"),
-                               {QStringLiteral("iso_port"), QStringLiteral("coun_code")}, {code.mid(2, 3), code.left(2)},
-                               "PrnHdr", kLineDischarge);
+    const auto row =
+        LookupRow(&core::RefConn, QStringLiteral("rfipc"), {QStringLiteral("iso_port"), QStringLiteral("coun_code")},
+                  {code.mid(2, 3), code.left(2)}, "PrnHdr", kLineDischarge);
     if (!row)
         return std::nullopt;
     return Str(row->value(QStringLiteral("port_name"))) + QStringLiteral(" (") + code + QLatin1Char(')');
@@ -188,14 +188,13 @@ std::optional<Row> ContainerDocument::ChangeRow()
                      kLineChange);
 }
 
-
 QStringList ContainerDocument::CommonHeaderColumns()
 {
-    return {QStringLiteral("comptax"),  QStringLiteral("addrl1"),    QStringLiteral("addrl2"),
-            QStringLiteral("addrl3"),   QStringLiteral("city"),      QStringLiteral("zipcode"),
-            QStringLiteral("cont_tel"), QStringLiteral("conttype"),  QStringLiteral("contno"),
-            QStringLiteral("goodsno"),  QStringLiteral("load_port"), QStringLiteral("trantype"),
-            QStringLiteral("vessel"),   QStringLiteral("voy"),       QStringLiteral("flightno"),
+    return {QStringLiteral("comptax"),      QStringLiteral("addrl1"),    QStringLiteral("addrl2"),
+            QStringLiteral("addrl3"),       QStringLiteral("city"),      QStringLiteral("zipcode"),
+            QStringLiteral("cont_tel"),     QStringLiteral("conttype"),  QStringLiteral("contno"),
+            QStringLiteral("goodsno"),      QStringLiteral("load_port"), QStringLiteral("trantype"),
+            QStringLiteral("vessel"),       QStringLiteral("voy"),       QStringLiteral("flightno"),
             QStringLiteral("dischargeport")};
 }
 

@@ -6,8 +6,9 @@ namespace containerdocs {
 
 QStringList PortChangeRequest::HeaderColumns() const
 {
-    return CommonHeaderColumns() + QStringList{QStringLiteral("compname"), QStringLiteral("carlicense"),
-                                               QStringLiteral("cartype"), QStringLiteral("carprovince")};
+    return CommonHeaderColumns()
+           + QStringList{QStringLiteral("compname"), QStringLiteral("carlicense"), QStringLiteral("cartype"),
+                         QStringLiteral("carprovince")};
 }
 
 QStringList PortChangeRequest::ReferenceTables() const

@@ -10,8 +10,8 @@ class PortChangeRequest : public ContainerDocument {
 public:
     static FormTexts Texts()
     {
-        return {QStringLiteral("frmPrnDoc2B"), QStringLiteral(u"คำร้องขอเปลี่ยนเขตท่าที่จะส่งออกสินค้า"), QStringLiteral(u"คำร้องขอเปลี่ยนเขตท่าที่จะส่งออกสินค้า"),
-                QStringLiteral(u"ไม่พบข้อมูลใบกำกับคอนเทนเนอร์")};
+        return {QStringLiteral("frmPrnDoc2B"), QStringLiteral(u"คำร้องขอเปลี่ยนเขตท่าที่จะส่งออกสินค้า"),
+                QStringLiteral(u"คำร้องขอเปลี่ยนเขตท่าที่จะส่งออกสินค้า"), QStringLiteral(u"ไม่พบข้อมูลใบกำกับคอนเทนเนอร์")};
     }
     explicit PortChangeRequest(platform::PageCanvas& canvas) : ContainerDocument(canvas, Texts()) {}
 

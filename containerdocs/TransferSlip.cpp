@@ -1,12 +1,12 @@
 #include "containerdocs/TransferSlip.h"
 
-
 namespace containerdocs {
 
 QStringList TransferSlip::HeaderColumns() const
 {
-    return CommonHeaderColumns() + QStringList{QStringLiteral("cont_by"), QStringLiteral("carlicense"),
-                                               QStringLiteral("cartype"), QStringLiteral("carprovince")};
+    return CommonHeaderColumns()
+           + QStringList{QStringLiteral("cont_by"), QStringLiteral("carlicense"), QStringLiteral("cartype"),
+                         QStringLiteral("carprovince")};
 }
 
 QStringList TransferSlip::ReferenceTables() const

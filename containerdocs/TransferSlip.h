@@ -10,8 +10,8 @@ class TransferSlip : public ContainerDocument {
 public:
     static FormTexts Texts()
     {
-        return {QStringLiteral("frmPrnDoc1"), QStringLiteral(u"ใบกำกับคอนเทนเนอร์"), QStringLiteral(u"ใบกำกับการขนย้ายสินค้า"),
-                QStringLiteral(u"ไม่พบข้อมูลใบกำกับการขนย้ายสินค้า")};
+        return {QStringLiteral("frmPrnDoc1"), QStringLiteral(u"ใบกำกับคอนเทนเนอร์"),
+                QStringLiteral(u"ใบกำกับการขนย้ายสินค้า"), QStringLiteral(u"ไม่พบข้อมูลใบกำกับการขนย้ายสินค้า")};
     }
     explicit TransferSlip(platform::PageCanvas& canvas) : ContainerDocument(canvas, Texts()) {}
 

@@ -9,10 +9,7 @@ QStringList VesselChangeRequest::HeaderColumns() const
     return CommonHeaderColumns() + QStringList{QStringLiteral("compname")};
 }
 
-QStringList VesselChangeRequest::ReferenceTables() const
-{
-    return {QStringLiteral("rfars"), QStringLiteral("rfipc")};
-}
+QStringList VesselChangeRequest::ReferenceTables() const { return {QStringLiteral("rfars"), QStringLiteral("rfipc")}; }
 
 void VesselChangeRequest::PrnHdr()
 {

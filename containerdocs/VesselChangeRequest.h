@@ -10,8 +10,8 @@ class VesselChangeRequest : public ContainerDocument {
 public:
     static FormTexts Texts()
     {
-        return {QStringLiteral("frmPrnDoc2"), QStringLiteral(u"คำร้องขอเปลี่ยนชื่อเรือ/เที่ยวเรือ"), QStringLiteral(u"คำร้องขอเปลี่ยนชื่อเรือ/เที่ยวเรือ"),
-                QStringLiteral(u"ไม่พบข้อมูลใบกำกับคอนเทนเนอร์")};
+        return {QStringLiteral("frmPrnDoc2"), QStringLiteral(u"คำร้องขอเปลี่ยนชื่อเรือ/เที่ยวเรือ"),
+                QStringLiteral(u"คำร้องขอเปลี่ยนชื่อเรือ/เที่ยวเรือ"), QStringLiteral(u"ไม่พบข้อมูลใบกำกับคอนเทนเนอร์")};
     }
     explicit VesselChangeRequest(platform::PageCanvas& canvas) : ContainerDocument(canvas, Texts()) {}
 

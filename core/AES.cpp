@@ -10,7 +10,7 @@ namespace {
 using u8 = std::uint8_t;
 using u32 = std::uint32_t;
 
-constexpr int kFrameBlock = 32;  // bytes per block of the framed data (Nb = 8)
+constexpr int kFrameBlock = 32;                                // bytes per block of the framed data (Nb = 8)
 constexpr std::array<u8, 4> kInCo = {0x0B, 0x0D, 0x09, 0x0E};  // inverse column coefficients
 
 u32 RotL8(u32 x) { return (x << 8) | (x >> 24); }

@@ -124,11 +124,13 @@ QString RegistryFile()
 
 Root GetMainKeyHandle(const QString& rootName)
 {
-    static const QList<QPair<QString, Root>> roots{
-        {QStringLiteral("HKEY_CLASSES_ROOT"), ClassesRoot},       {QStringLiteral("HKEY_CURRENT_USER"), CurrentUser},
-        {QStringLiteral("HKEY_LOCAL_MACHINE"), LocalMachine},     {QStringLiteral("HKEY_USERS"), Users},
-        {QStringLiteral("HKEY_PERFORMANCE_DATA"), PerformanceData}, {QStringLiteral("HKEY_CURRENT_CONFIG"), CurrentConfig},
-        {QStringLiteral("HKEY_DYN_DATA"), DynData}};
+    static const QList<QPair<QString, Root>> roots{{QStringLiteral("HKEY_CLASSES_ROOT"), ClassesRoot},
+                                                   {QStringLiteral("HKEY_CURRENT_USER"), CurrentUser},
+                                                   {QStringLiteral("HKEY_LOCAL_MACHINE"), LocalMachine},
+                                                   {QStringLiteral("HKEY_USERS"), Users},
+                                                   {QStringLiteral("HKEY_PERFORMANCE_DATA"), PerformanceData},
+                                                   {QStringLiteral("HKEY_CURRENT_CONFIG"), CurrentConfig},
+                                                   {QStringLiteral("HKEY_DYN_DATA"), DynData}};
     for (const auto& r : roots)
         if (r.first == rootName)
             return r.second;
@@ -154,7 +156,10 @@ void ParseKey(QString& key, Root& root)
 
 void SetDWORDValue(const QString& key, const QString& valueName, quint32 value) { write(key, valueName, value); }
 
-void SetStringValue(const QString& key, const QString& valueName, const QString& value) { write(key, valueName, value); }
+void SetStringValue(const QString& key, const QString& valueName, const QString& value)
+{
+    write(key, valueName, value);
+}
 
 QVariant GetDWORDValue(const QString& key, const QString& valueName) { return read(key, valueName, true); }
 

@@ -15,15 +15,16 @@ namespace {
 
 using platform::DbKind;
 
-const QString kAccessStart = QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;DSN=MS Access Database;DBQ=");
+const QString kAccessStart =
+    QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;DSN=MS Access Database;DBQ=");
 const QString kAccessEnding = QStringLiteral(";DriverId=25;FIL=MS Access;MaxBufferSize=2048;PageTimeout=5;UID=admin;");
 const QString kAccessEndingOwn = kAccessEnding + QStringLiteral("Password=;");
 
 // How one function writes its string where the kinds differ.
 struct Form {
     QString database;
-    QString oracleUser;          // the schema named as user id on "ORACLE"
-    QString oracleProvider;      // empty: mOracleProvider
+    QString oracleUser;      // the schema named as user id on "ORACLE"
+    QString oracleProvider;  // empty: mOracleProvider
     bool accessPasswordItem = false;
     bool honourWindowsAuth = false;
 };
@@ -34,8 +35,7 @@ QString configuredServer()
     const QString server = core::state().mServerName;
     if (!server.isEmpty())
         return server;
-    return platform::GetSetting(QStringLiteral("DIZOZADEZ"), QStringLiteral("DATABASE"),
-                                QStringLiteral("SERVER_NAME"));
+    return platform::GetSetting(QStringLiteral("DIZOZADEZ"), QStringLiteral("DATABASE"), QStringLiteral("SERVER_NAME"));
 }
 
 bool needsServer(DbKind kind) { return kind == DbKind::MsSql || kind == DbKind::Oracle; }
@@ -90,8 +90,8 @@ QString build(const Form& form)
     if (kind == DbKind::Oracle) {
         const QString provider = form.oracleProvider.isEmpty() ? s.mOracleProvider : form.oracleProvider;
         return QStringLiteral("Provider=") + provider + QStringLiteral(";Persist Security Info=False;Data Source=")
-               + server + QStringLiteral(";User ID=") + form.oracleUser + QStringLiteral(";Password=")
-               + s.mDBPassword + QLatin1Char(';');
+               + server + QStringLiteral(";User ID=") + form.oracleUser + QStringLiteral(";Password=") + s.mDBPassword
+               + QLatin1Char(';');
     }
     if (kind == DbKind::Sqlite)
         return sqliteForm(server, form.database);

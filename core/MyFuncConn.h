@@ -16,13 +16,13 @@ namespace MyFunc {
 // "ORACLE": shows "ต้องกำหนด Server Name ในข้อ Set up ก่อน" and returns "".
 QString GetServerName();
 
-QString GetConnStr();       // own database (mDatabaseOwn)
-QString GetConnStr2();      // export database (mDatabaseExport)
-QString GetConnStr3();      // customs reference database "CUST_REF"
+QString GetConnStr();   // own database (mDatabaseOwn)
+QString GetConnStr2();  // export database (mDatabaseExport)
+QString GetConnStr3();  // customs reference database "CUST_REF"
 // Export database of the second export system: always the SQL Server form, database
 // [E_CON] RU2000DATABASENAME of mirkav.ini (default "RAR_AD"); "" when that key is empty.
 QString GetConnStr4();
-QString GetConnStr5();      // goods-control-list database (mDatabaseContainer)
+QString GetConnStr5();  // goods-control-list database (mDatabaseContainer)
 // Own database; on "MS SQL" with bWindowsAuth it uses Windows authentication (no credentials).
 QString GetConnStrWexil();
 

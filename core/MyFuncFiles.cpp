@@ -20,7 +20,6 @@ constexpr int kLineChkSpecialCode = 10000;
 // Error number the database layer gives when a field refuses a value.
 constexpr long kFieldRefusedValue = -2147217887;  // DB_E_ERRORSOCCURRED
 
-
 // Capitals character by character, so that positions in the copy match the text.
 QString upperSameLength(const QString& s)
 {
@@ -46,7 +45,8 @@ QRegularExpression wildcardPattern(const QString& pattern)
             re += QRegularExpression::escape(QString(c));
     }
     return QRegularExpression(QRegularExpression::anchoredPattern(re),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                              QRegularExpression::CaseInsensitiveOption
+                                  | QRegularExpression::DotMatchesEverythingOption);
 }
 
 // Code of a character in code page 874, or -1 when the code page has no such character.
@@ -71,22 +71,32 @@ int ansiCode(QChar c)
     return table.value(u, -1);
 }
 
-bool isSeparator(QChar c)
-{
-    return c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':');
-}
+bool isSeparator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':'); }
 
 // Type codes whose fields take no text: numbers, dates, Booleans, binary values.
 bool takesNoText(int type)
 {
     switch (type) {
-    case adType::Single: case adType::Currency: case adType::Date: case adType::Boolean:
-    case adType::Decimal: case 16: case 17: case 18: case 19: case adType::BigInt: case 21:
-    case 64: case 72: case 128: case adType::DBDate: case adType::DBTime: case 139:
-    case 204: case 205:
-        return true;
-    default:
-        return false;
+    case adType::Single:
+    case adType::Currency:
+    case adType::Date:
+    case adType::Boolean:
+    case adType::Decimal:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case adType::BigInt:
+    case 21:
+    case 64:
+    case 72:
+    case 128:
+    case adType::DBDate:
+    case adType::DBTime:
+    case 139:
+    case 204:
+    case 205: return true;
+    default: return false;
     }
 }
 
@@ -94,7 +104,8 @@ bool takesNoText(int type)
 
 QStringList ListFiles(const QString& pathPattern)
 {
-    const qsizetype cut = std::max(pathPattern.lastIndexOf(QLatin1Char('\\')), pathPattern.lastIndexOf(QLatin1Char('/')));
+    const qsizetype cut =
+        std::max(pathPattern.lastIndexOf(QLatin1Char('\\')), pathPattern.lastIndexOf(QLatin1Char('/')));
     QString folder = cut < 0 ? QStringLiteral(".") : pathPattern.left(cut);
     if (cut == 0)
         folder = QStringLiteral("/");
@@ -197,12 +208,13 @@ void ChkSpecialCode(RecordRow& row)
 {
     for (RecordField& field : row) {
         switch (field.type) {
-        case adType::SmallInt: case adType::Integer: case adType::Double: case adType::Numeric:
-        case adType::DBTimeStamp:
-            break;
-        case adType::VarChar: case adType::VarWChar:
-            field.value = TrimBlanks(RemoveControlCode(field.value));
-            break;
+        case adType::SmallInt:
+        case adType::Integer:
+        case adType::Double:
+        case adType::Numeric:
+        case adType::DBTimeStamp: break;
+        case adType::VarChar:
+        case adType::VarWChar: field.value = TrimBlanks(RemoveControlCode(field.value)); break;
         default:
             if (!takesNoText(field.type)) {
                 field.value = RemoveControlCode(field.value);
@@ -210,8 +222,7 @@ void ChkSpecialCode(RecordRow& row)
                 // The cleaned value of a Null is an empty text, which such a field refuses.
                 modAutoErrHandler::ProjectErrorHandler(
                     kProcChkSpecialCode, kFieldRefusedValue,
-                    QStringLiteral("The field %1 does not accept an empty text.").arg(field.name),
-                    kLineChkSpecialCode);
+                    QStringLiteral("The field %1 does not accept an empty text.").arg(field.name), kLineChkSpecialCode);
             }
             // A value of the field's own type comes back unchanged from its text.
             break;

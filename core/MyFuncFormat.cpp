@@ -30,7 +30,10 @@ bool readNumber(const QVariant& value, double* out)
     bool ok = false;
     double v = 0;
     switch (value.typeId()) {
-    case QMetaType::Bool: v = value.toBool() ? -1 : 0; ok = true; break;
+    case QMetaType::Bool:
+        v = value.toBool() ? -1 : 0;
+        ok = true;
+        break;
     case QMetaType::QString: v = value.toString().trimmed().toDouble(&ok); break;
     case QMetaType::QDate:
     case QMetaType::QDateTime:
@@ -77,7 +80,7 @@ QString patternText(double v, int decimals)
     if (v != 0) {
         const QString e = QString::number(std::fabs(v), 'e', 14);  // d.dddddddddddddde+XX
         const qsizetype ePos = e.indexOf(QLatin1Char('e'));
-        const int pointPos = e.mid(ePos + 1).toInt() + 1;          // digits before the point
+        const int pointPos = e.mid(ePos + 1).toInt() + 1;  // digits before the point
         const QString digits = e.left(ePos).remove(QLatin1Char('.'));
         if (pointPos <= 0) {
             intPart.clear();

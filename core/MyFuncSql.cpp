@@ -21,10 +21,7 @@ const char* const kInvalidProcedureCall = "Invalid procedure call or argument";
 const char* const kTypeMismatch = "Type mismatch";
 
 // Two-digit years: 00..94 are 2000..2094, 95..99 are 1995..1999.
-int fullYear(const QString& twoDigits)
-{
-    return (twoDigits < QLatin1String("95") ? 2000 : 1900) + twoDigits.toInt();
-}
+int fullYear(const QString& twoDigits) { return (twoDigits < QLatin1String("95") ? 2000 : 1900) + twoDigits.toInt(); }
 
 bool validTime(const QString& hh, const QString& mm, const QString& ss)
 {

@@ -38,10 +38,9 @@ QString plainText(double amount)
 
 QString GetDigit(const QString& digit)
 {
-    static const QStringList units = {
-        QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"),
-        QStringLiteral("Four"), QStringLiteral("Five"), QStringLiteral("Six"),
-        QStringLiteral("Seven"), QStringLiteral("Eight"), QStringLiteral("Nine")};
+    static const QStringList units = {QStringLiteral("One"),   QStringLiteral("Two"),   QStringLiteral("Three"),
+                                      QStringLiteral("Four"),  QStringLiteral("Five"),  QStringLiteral("Six"),
+                                      QStringLiteral("Seven"), QStringLiteral("Eight"), QStringLiteral("Nine")};
     const int v = valueOf(digit);
     return v >= 1 && v <= 9 ? units.at(v - 1) : QString();
 }
@@ -49,14 +48,12 @@ QString GetDigit(const QString& digit)
 QString GetTens(const QString& tensText)
 {
     static const QStringList teens = {
-        QStringLiteral("Ten"), QStringLiteral("Eleven"), QStringLiteral("Twelve"),
-        QStringLiteral("Thirteen"), QStringLiteral("Fourteen"), QStringLiteral("Fifteen"),
-        QStringLiteral("Sixteen"), QStringLiteral("Seventeen"), QStringLiteral("Eighteen"),
-        QStringLiteral("Nineteen")};
-    static const QStringList tens = {
-        QStringLiteral("Twenty "), QStringLiteral("Thirty "), QStringLiteral("Forty "),
-        QStringLiteral("Fifty "), QStringLiteral("Sixty "), QStringLiteral("Seventy "),
-        QStringLiteral("Eighty "), QStringLiteral("Ninety ")};
+        QStringLiteral("Ten"),      QStringLiteral("Eleven"),  QStringLiteral("Twelve"),  QStringLiteral("Thirteen"),
+        QStringLiteral("Fourteen"), QStringLiteral("Fifteen"), QStringLiteral("Sixteen"), QStringLiteral("Seventeen"),
+        QStringLiteral("Eighteen"), QStringLiteral("Nineteen")};
+    static const QStringList tens = {QStringLiteral("Twenty "), QStringLiteral("Thirty "), QStringLiteral("Forty "),
+                                     QStringLiteral("Fifty "),  QStringLiteral("Sixty "),  QStringLiteral("Seventy "),
+                                     QStringLiteral("Eighty "), QStringLiteral("Ninety ")};
     const int first = valueOf(tensText.left(1));
     if (first == 1) {
         const int v = valueOf(tensText);

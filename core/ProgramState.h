@@ -22,47 +22,47 @@ struct ProgramState {
     bool bPrintFobF = false;     // [WEXIL] PRINT_FOBF upper-cased = "Y"
     bool bSendDcla = false;      // [WEXIL] SENDDCLA = "Y"
     platform::ConnectionPtr mConnOwn;
-    QString mUserName;           // logged-in user
+    QString mUserName;  // logged-in user
     qint16 mScreenWidth = 0;
 
     // Set by the main window while it loads.
-    QString mAppPath;            // program folder with a trailing separator
+    QString mAppPath;  // program folder with a trailing separator
     qint16 mScreenHeight = 0;
-    bool bGetSettingDB = false;        // [EXPORT] GetSettingDB = "Y"
-    bool bZODProj = false;             // [E_CON] SCGPROJ = "Y"
-    QString mUseExportRU2000;          // [E_CON] USEEXPORTRU2000, default "N"
-    QString mCheckLog;                 // [WEXIL] CHECKLOG, default "Y"
+    bool bGetSettingDB = false;                                        // [EXPORT] GetSettingDB = "Y"
+    bool bZODProj = false;                                             // [E_CON] SCGPROJ = "Y"
+    QString mUseExportRU2000;                                          // [E_CON] USEEXPORTRU2000, default "N"
+    QString mCheckLog;                                                 // [WEXIL] CHECKLOG, default "Y"
     QString mCustomsSchemaHost = QStringLiteral("www.customs.go.th");  // [WEXIL] CUSTOMSSCHEMAHOST
-    QString mAutoPDFProgram;           // [EXPORT] AUTOPDF_PROGRAM, default "PDFCreator"
-    QString mFontName1;                // [EXPORT] FONTNAME1, default "Cordia New"
-    bool bCounterService = false;      // [EXPORT] COUNTERSERVICE, not "N"
-    QString mForwardCharge;            // [EXPORT] FORWARD_CHARGE, default "Forwarding"
-    bool bPrintDeclareDate = false;    // [EXPORT] PRINTDECLAREDATE = "Y"
-    QString mPrintInvDate;             // [EXPORT] PRINTINVDATE, default "Y"
-    bool bPrintPermitControl = false;  // [EXPORT] PRINTPERMITCONTROL, not "N"
-    bool bPrintOriPur = false;         // [EXPORT] PRINTORIPUR = "Y"
-    bool bPrintInvNoDetail = false;    // [EXPORT] PRINTINVNODETAIL, not "N"
-    bool bUseEExpress = false;         // [EXPORT] USEEEXPRESS, not "N"
-    qint16 mGetInvoice = 0;            // [EXPORT] GETINVOICE, default "0"
+    QString mAutoPDFProgram;                                           // [EXPORT] AUTOPDF_PROGRAM, default "PDFCreator"
+    QString mFontName1;                                                // [EXPORT] FONTNAME1, default "Cordia New"
+    bool bCounterService = false;                                      // [EXPORT] COUNTERSERVICE, not "N"
+    QString mForwardCharge;                                            // [EXPORT] FORWARD_CHARGE, default "Forwarding"
+    bool bPrintDeclareDate = false;                                    // [EXPORT] PRINTDECLAREDATE = "Y"
+    QString mPrintInvDate;                                             // [EXPORT] PRINTINVDATE, default "Y"
+    bool bPrintPermitControl = false;                                  // [EXPORT] PRINTPERMITCONTROL, not "N"
+    bool bPrintOriPur = false;                                         // [EXPORT] PRINTORIPUR = "Y"
+    bool bPrintInvNoDetail = false;                                    // [EXPORT] PRINTINVNODETAIL, not "N"
+    bool bUseEExpress = false;                                         // [EXPORT] USEEEXPRESS, not "N"
+    qint16 mGetInvoice = 0;                                            // [EXPORT] GETINVOICE, default "0"
     platform::ConnectionPtr mConnExport;
     platform::ConnectionPtr mConnRef;
     platform::ConnectionPtr mConnGoods;
-    QString mVanName;                  // current VAN
-    bool bSendControl = false;         // 3PL feature (export consedi.SENDCONTROL)
-    QString mExportMark;               // "NO EXPORT" / "OTH"
+    QString mVanName;           // current VAN
+    bool bSendControl = false;  // 3PL feature (export consedi.SENDCONTROL)
+    QString mExportMark;        // "NO EXPORT" / "OTH"
 
     // Fixed values set once during start-up.
-    QString mProgramMode;              // "WEXIL"
-    bool bPrintOwnConn = false;        // on
-    QString mGrossWgtMode;             // "GROSSWGT"
-    QString mCustVariant;              // "OTH"
-    QString mCustVariantZAR;           // "ZAR"
+    QString mProgramMode;        // "WEXIL"
+    bool bPrintOwnConn = false;  // on
+    QString mGrossWgtMode;       // "GROSSWGT"
+    QString mCustVariant;        // "OTH"
+    QString mCustVariantZAR;     // "ZAR"
     bool bSkipSchemaCheck = false;
 
     // Set elsewhere.
-    QString mVanProfile;               // Ref. No. prefix of the current VAN
+    QString mVanProfile;  // Ref. No. prefix of the current VAN
     platform::ConnectionPtr mConnGoodsJet;
-    bool bUpdScript = false;           // the structure upgrade writes a script
+    bool bUpdScript = false;  // the structure upgrade writes a script
     bool bFieldsComplete = false;
 };
 

@@ -28,10 +28,7 @@ QString TrimSpaces(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-bool HasLineBreak(const QString& text)
-{
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
-}
+bool HasLineBreak(const QString& text) { return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')); }
 
 QString Header(const QString& section) { return QLatin1Char('[') + section + QLatin1Char(']'); }
 
@@ -144,8 +141,8 @@ bool IniLines::SaveINIFile(const QString& file) const
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
         const bool folderMissing = !QFileInfo(QFileInfo(path).absolutePath()).isDir();
-        Report(proc, folderMissing ? platform::err::PathNotFound : platform::err::PermissionDenied,
-               out.errorString(), 10100);
+        Report(proc, folderMissing ? platform::err::PathNotFound : platform::err::PermissionDenied, out.errorString(),
+               10100);
         return false;
     }
 
@@ -216,8 +213,7 @@ void IniLines::RemoveLines(int first, int last)
     mLines.remove(first - 1, last - first + 1);
 }
 
-QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
-                                const QString& file)
+QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def, const QString& file)
 {
     if (!ValidStr(section) || !ValidStr(key))
         return def;
@@ -288,8 +284,7 @@ void IniLines::Reread()
     }
 }
 
-void WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& file)
+void WritePrivateProfileString(const QString& section, const QString& key, const QString& value, const QString& file)
 {
     if (!WritableEntry(section, key, value))
         return;

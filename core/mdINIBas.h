@@ -23,15 +23,13 @@ namespace mdINIBas {
 
 // The key's value, or def when the file, the section or the key is missing (or a name holds
 // "[", "]" or "=").
-QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
-                                const QString& file);
+QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def, const QString& file);
 // True when the file can be read and holds the section's header.
 bool HasSection(const QString& section, const QString& file);
 // Sets the key to value and rewrites the file. A missing section is added at the end of the file.
 // A missing or empty file is left alone (no file is created), as is a call whose names hold
 // "[", "]" or "=" or whose key or value holds a line break.
-void WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& file);
+void WritePrivateProfileString(const QString& section, const QString& key, const QString& value, const QString& file);
 // Deletes the key's first line in the section and rewrites the file; nothing happens when the
 // section or the key is missing.
 void RemovePrivateProfileString(const QString& section, const QString& key, const QString& file);

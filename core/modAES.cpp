@@ -80,9 +80,9 @@ QString Decrypt(const QString& hex, const QString& passPhrase)
 QString CredentialPassPhrase()
 {
     const QString defaultPhrase = QStringLiteral("VAD");
-    const QString phrase = mdINIBas::GetPrivateProfileString(
-        QStringLiteral("DATABASE"), QStringLiteral("CIPHERKEY"), defaultPhrase,
-        platform::ProgramFolder() + QStringLiteral("/mirkav.ini"));
+    const QString phrase =
+        mdINIBas::GetPrivateProfileString(QStringLiteral("DATABASE"), QStringLiteral("CIPHERKEY"), defaultPhrase,
+                                          platform::ProgramFolder() + QStringLiteral("/mirkav.ini"));
     return phrase.isEmpty() ? defaultPhrase : phrase;
 }
 

@@ -24,8 +24,7 @@ void ShowError(const QString& procText, const platform::Error& e, int line = 0);
 
 // Runs one step of a procedure that reports and goes on: a platform::Error thrown by the step is
 // reported under the procedure text and line, and the step counts as failed (returns false).
-template <class F>
-bool Step(const QString& procText, int line, F&& f)
+template <class F> bool Step(const QString& procText, int line, F&& f)
 {
     try {
         std::forward<F>(f)();

@@ -39,8 +39,9 @@ int CopyTable(platform::Connection& own, const QString& table, const QString& so
         columns << rs.FieldName(i);
         marks << QStringLiteral("?");
     }
-    const QString insert = QStringLiteral("insert into ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(','))
-                           + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+    const QString insert = QStringLiteral("insert into ") + table + QStringLiteral(" (")
+                           + columns.join(QLatin1Char(',')) + QStringLiteral(") values (")
+                           + marks.join(QLatin1Char(',')) + QStringLiteral(")");
     int copied = 0;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         QVariantList values;
@@ -80,8 +81,7 @@ CopyOutcome CopyRecord(platform::Connection& own, const QString& source)
             CopyTable(own, QStringLiteral("short_hdr"), source, candidate);
             own.Execute(QStringLiteral("update short_hdr set senddate=null,sendtime=null,status=")
                         + shortdecl::SqlLetter(shortdecl::Status::NotSent)
-                        + QStringLiteral(",rcvdate=null,rcvtime=null where transno=")
-                        + MakeStr(candidate));
+                        + QStringLiteral(",rcvdate=null,rcvtime=null where transno=") + MakeStr(candidate));
             CopyTable(own, QStringLiteral("short_det"), source, candidate);
         }
         tx->Commit();

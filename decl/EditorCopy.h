@@ -12,9 +12,9 @@ namespace EditorCopy {
 
 struct CopyOutcome {
     enum Kind { Copied, NoProfile, Failed } kind = Failed;
-    QString newTransno;                       // Copied: the new Ref. No.
-    platform::Error failure{0, QString()};    // Failed: what failed
-    QList<platform::DbErrorEntry> errors;     // Failed: the connection's errors at the failure
+    QString newTransno;                     // Copied: the new Ref. No.
+    platform::Error failure{0, QString()};  // Failed: what failed
+    QList<platform::DbErrorEntry> errors;   // Failed: the connection's errors at the failure
 };
 
 // Copies the record `source` (its short_hdr row and short_det rows). mVanName is reloaded from

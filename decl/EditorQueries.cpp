@@ -61,27 +61,28 @@ QString SearchValue(const QString& column, const QString& value)
 
 QString SearchFirstSql(const QString& column, const QString& value)
 {
-    return firstTransno(QStringLiteral(" where ") + column + QStringLiteral(" like ")
-                            + likeValue(SearchValue(column, value)), false);
+    return firstTransno(
+        QStringLiteral(" where ") + column + QStringLiteral(" like ") + likeValue(SearchValue(column, value)), false);
 }
 
 QString SearchNextSql(const QString& after, const QString& column, const QString& value)
 {
     return firstTransno(QStringLiteral(" where transno > ") + MakeStr(after) + QStringLiteral(" and ") + column
-                            + QStringLiteral(" like ") + likeValue(SearchValue(column, value)), false);
+                            + QStringLiteral(" like ") + likeValue(SearchValue(column, value)),
+                        false);
 }
 
 QString PreviousSql(const QString& transno)
 {
     const QString cmp = core::dialect().is(platform::DbKind::Oracle) ? QStringLiteral(" where transno < ")
-                                                     : QStringLiteral(" where transno<");
+                                                                     : QStringLiteral(" where transno<");
     return firstTransno(cmp + MakeStr(transno), true);
 }
 
 QString NextSql(const QString& transno)
 {
     const QString cmp = core::dialect().is(platform::DbKind::Oracle) ? QStringLiteral(" where transno > ")
-                                                     : QStringLiteral(" where transno>");
+                                                                     : QStringLiteral(" where transno>");
     return firstTransno(cmp + MakeStr(transno), false);
 }
 
@@ -100,15 +101,15 @@ QString LinesSql(const QString& transno)
 
 QString UnsentSql(const QString& transno)
 {
-    return QStringLiteral("select * from short_hdr where transno=") + MakeStr(transno)
-           + QStringLiteral(" and status=") + shortdecl::SqlLetter(shortdecl::Status::NotSent);
+    return QStringLiteral("select * from short_hdr where transno=") + MakeStr(transno) + QStringLiteral(" and status=")
+           + shortdecl::SqlLetter(shortdecl::Status::NotSent);
 }
 
 QString SetStatusSql(const QString& transno, shortdecl::Status status)
 {
     // The status letters are the program's own: they stand in the text as they are.
-    return QStringLiteral("update short_hdr set status=") + shortdecl::SqlLetter(status) + QStringLiteral(" where transno=")
-           + MakeStr(transno);
+    return QStringLiteral("update short_hdr set status=") + shortdecl::SqlLetter(status)
+           + QStringLiteral(" where transno=") + MakeStr(transno);
 }
 
 std::optional<QString> SearchFirst(platform::Connection& conn, const QString& column, const QString& value)

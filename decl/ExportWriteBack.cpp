@@ -32,8 +32,9 @@ platform::Connection& Open(const platform::ConnectionPtr& conn)
 QString WriteHeader(platform::Connection& exp, const platform::Recordset& shortRow)
 {
     // Bound (the text MakeStr would quote), so that one prepared statement serves every declaration.
-    const platform::Recordset hdec = exp.Query(QStringLiteral("select refno,grosswgt1,GROSSWGT from hdec where dec_no=?"),
-                                               {MyFunc::dfStr(shortRow.Field(QStringLiteral("HDR_DECNO"))).remove(QChar(u'\0'))});
+    const platform::Recordset hdec =
+        exp.Query(QStringLiteral("select refno,grosswgt1,GROSSWGT from hdec where dec_no=?"),
+                  {MyFunc::dfStr(shortRow.Field(QStringLiteral("HDR_DECNO"))).remove(QChar(u'\0'))});
     if (hdec.IsEOF())
         return QString();
     const QString refno = MyFunc::dfStr(hdec.Field(QStringLiteral("refno")));
@@ -104,7 +105,8 @@ void WriteItem(platform::Connection& exp, const QString& refno, const platform::
     if (!platform::IsNull(s("DECL_QTYU")))
         set("qty_u", s("DECL_QTYU"));
     values << refno << item;
-    exp.Execute(QStringLiteral("update ddec set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where refno=? and item=?"),
+    exp.Execute(QStringLiteral("update ddec set ") + sets.join(QLatin1Char(','))
+                    + QStringLiteral(" where refno=? and item=?"),
                 values);
 }
 
@@ -112,8 +114,9 @@ void WriteItem(platform::Connection& exp, const QString& refno, const platform::
 void WriteInvoiceItem(platform::Connection& exp, const QString& refno, const platform::Recordset& line)
 {
     const QVariant item = line.Field(QStringLiteral("DECLINE"));
-    exp.Execute(QStringLiteral("update inv_det set gross_wgt1=gross_wgt where refno=? and item=? and gross_wgt1 is null"),
-                {refno, item});
+    exp.Execute(
+        QStringLiteral("update inv_det set gross_wgt1=gross_wgt where refno=? and item=? and gross_wgt1 is null"),
+        {refno, item});
     exp.Execute(QStringLiteral("update inv_det set gross_wgt=? where refno=? and item=?"),
                 {line.Field(QStringLiteral("GROSSD_WGT")), refno, item});
 }
@@ -147,8 +150,8 @@ void WriteAll(platform::Connection& exp, platform::Recordset& lines, bool bFlag,
     }
 
     line = kLineSums;
-    const platform::Recordset sums = exp.Query(
-        QStringLiteral("select sum(fob_vb) as sumvb,sum(fob_vf) as sumvf from ddec where refno=?"), {refno});
+    const platform::Recordset sums =
+        exp.Query(QStringLiteral("select sum(fob_vb) as sumvb,sum(fob_vf) as sumvf from ddec where refno=?"), {refno});
     const QVariant sumVb = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvb"));
     const QVariant sumVf = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvf"));
     line = kLineCurrencies;

@@ -23,10 +23,7 @@ double FifteenDigits(double value)
     return std::strtod(buf, nullptr);
 }
 
-double ToDouble(const QVariant& value)
-{
-    return MyFunc::dfNumber(value).toDouble();
-}
+double ToDouble(const QVariant& value) { return MyFunc::dfNumber(value).toDouble(); }
 
 }  // namespace
 

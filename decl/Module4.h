@@ -28,11 +28,11 @@ QStringList ReadLogLines(const QString& path);
 // Adds one send-log row for a declaration that short_hdr holds (none otherwise): ITEM one above
 // the highest of its Ref. No., USERNAME mUserName, DECNO and CMCODE of its short_hdr row. With
 // onlyFirst the row is added only when the declaration has none yet. Throws platform::Error.
-void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark,
-                   const QDateTime& sendDate, bool onlyFirst);
+void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark, const QDateTime& sendDate,
+                   bool onlyFirst);
 // The same for a declaration whose short_hdr row the caller has read (its DECNO and CMCODE).
-void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark,
-                   const QDateTime& sendDate, const QVariant& decNo, const QVariant& cmCode);
+void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark, const QDateTime& sendDate,
+                   const QVariant& decNo, const QVariant& cmCode);
 
 // The SENDDATE of a send-log row for a database kind: on "MS SQL" the server's date with the time
 // of day 12:12:12; on every other kind the workstation's date at midnight.

@@ -36,13 +36,11 @@ QStringList ReadLogLines(const QString& path)
     return lines;
 }
 
-
-void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark,
-                   const QDateTime& sendDate, bool onlyFirst)
+void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark, const QDateTime& sendDate,
+                   bool onlyFirst)
 {
     platform::Connection& conn = core::OwnConn();
-    const platform::Recordset hdr =
-        conn.Query(QStringLiteral("select * from short_hdr where transno=?"), {transno});
+    const platform::Recordset hdr = conn.Query(QStringLiteral("select * from short_hdr where transno=?"), {transno});
     if (hdr.IsEOF())
         return;
     if (onlyFirst && !conn.Query(QStringLiteral("select * from tblLogSent where transno=?"), {transno}).IsEOF())
@@ -51,8 +49,8 @@ void AddSendLogRow(const QString& transno, const QVariant& fileName, const QStri
                   hdr.Field(QStringLiteral("CMCODE")));
 }
 
-void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark,
-                   const QDateTime& sendDate, const QVariant& decNo, const QVariant& cmCode)
+void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark, const QDateTime& sendDate,
+                   const QVariant& decNo, const QVariant& cmCode)
 {
     platform::Connection& conn = core::OwnConn();
     const platform::Recordset log =

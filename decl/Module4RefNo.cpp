@@ -63,8 +63,9 @@ QString CopyRefNo(const QString& target, const QString& current, bool automatic)
         // The allocator takes the write lock of the VAN row first, whether a number is taken or chosen.
         const shortdecl::RefNoAllocator::Allocation number = shortdecl::RefNoAllocator::Reserve(conn, recNo);
         if (number.missingRow)
-            throw platform::Error(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                                                       "Requested operation requires a current record."));
+            throw platform::Error(3021,
+                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
+                                                 "Requested operation requires a current record."));
         if (number.missingProfile) {
             trans.reset();
             platform::MsgBox(QStringLiteral(u"ต้องใส่รหัสนำหน้า Ref. no. ใน PAPERLESS SETUP ก่อน"), platform::mb::Critical);
@@ -83,8 +84,9 @@ QString CopyRefNo(const QString& target, const QString& current, bool automatic)
             }
             // A number another declaration holds is refused as the key would refuse it.
             if (RefNoTaken(conn, newRefNo))
-                throw platform::Error(kIntegrityViolation,
-                                      QStringLiteral("The Ref. No. %1 is already held by another declaration.").arg(newRefNo));
+                throw platform::Error(
+                    kIntegrityViolation,
+                    QStringLiteral("The Ref. No. %1 is already held by another declaration.").arg(newRefNo));
         }
 
         const int changed = conn.Execute(
@@ -93,9 +95,10 @@ QString CopyRefNo(const QString& target, const QString& current, bool automatic)
                 .arg(shortdecl::SqlLetter(shortdecl::Status::NotSent)),
             {newRefNo, current});
         if (changed < 1)
-            throw platform::Error(3021, QStringLiteral("The short declaration %1 is not an unsent declaration (status N); "
-                                                       "its Ref. No. was not changed.")
-                                            .arg(current));
+            throw platform::Error(3021,
+                                  QStringLiteral("The short declaration %1 is not an unsent declaration (status N); "
+                                                 "its Ref. No. was not changed.")
+                                      .arg(current));
         conn.Execute(QStringLiteral("update short_det set transno=? where transno=?"), {newRefNo, current});
         trans->Commit();
     } catch (const platform::Error& e) {

@@ -107,10 +107,7 @@ void ShowADOError(const platform::Error& failure, const QList<platform::DbErrorE
     });
 }
 
-void ShowADOError(const platform::Error& failure)
-{
-    ShowADOError(failure, failure.providerErrors());
-}
+void ShowADOError(const platform::Error& failure) { ShowADOError(failure, failure.providerErrors()); }
 
 bool create_File(const QString& path, const QString& line)
 {

@@ -31,9 +31,9 @@ StatusView ForStatus(const QString& status)
         bool outbox, readOnly, edit;
     };
     static const Row rows[] = {
-        {Status::NotSent, true, false, false},  {Status::Outbox, true, true, true},
-        {Status::Waiting, true, true, true},    {Status::Error, true, false, false},
-        {Status::Finished, false, true, true},  {Status::SubGate, false, true, false},
+        {Status::NotSent, true, false, false},   {Status::Outbox, true, true, true},
+        {Status::Waiting, true, true, true},     {Status::Error, true, false, false},
+        {Status::Finished, false, true, true},   {Status::SubGate, false, true, false},
         {Status::Cancelled, false, true, false}, {Status::Deleted, false, true, false},
     };
     const std::optional<Status> known = shortdecl::FromLetter(status);
@@ -52,12 +52,26 @@ bool DeleteEnabled(const QString& status, bool sendDateIsNull)
 QString LineCaption(int column)
 {
     static const QStringList captions = {
-        QStringLiteral(u"ลำดับรายการในใบขนฯ"), QStringLiteral(u"พิกัดศุลกากร"), QStringLiteral(u"รหัสสถิติ"),
-        QStringLiteral(u"ปริมาณตาม Invoice"), QStringLiteral(u"หน่วยปริมาณ"), QStringLiteral(u"ปริมาณตามใบขนฯ"),
-        QStringLiteral(u"หน่วยปริมาณ"), QStringLiteral(u"จำนวนหีบห่อ"), QStringLiteral(u"หน่วยหีบห่อ"),
-        QStringLiteral(u"น.น.สุทธิ"), QStringLiteral(u"หน่วยน้ำหนัก"), QStringLiteral(u"ราคา FOB เงินต่างประเทศ"),
-        QStringLiteral(u"ราคา FOB เงินบาท"), QStringLiteral("Gross Weight (ACDD)"), QStringLiteral("Invoice no."),
-        QStringLiteral("Inv.date"), QString(), QString(), QString(), QStringLiteral("Exch.rate"),
+        QStringLiteral(u"ลำดับรายการในใบขนฯ"),
+        QStringLiteral(u"พิกัดศุลกากร"),
+        QStringLiteral(u"รหัสสถิติ"),
+        QStringLiteral(u"ปริมาณตาม Invoice"),
+        QStringLiteral(u"หน่วยปริมาณ"),
+        QStringLiteral(u"ปริมาณตามใบขนฯ"),
+        QStringLiteral(u"หน่วยปริมาณ"),
+        QStringLiteral(u"จำนวนหีบห่อ"),
+        QStringLiteral(u"หน่วยหีบห่อ"),
+        QStringLiteral(u"น.น.สุทธิ"),
+        QStringLiteral(u"หน่วยน้ำหนัก"),
+        QStringLiteral(u"ราคา FOB เงินต่างประเทศ"),
+        QStringLiteral(u"ราคา FOB เงินบาท"),
+        QStringLiteral("Gross Weight (ACDD)"),
+        QStringLiteral("Invoice no."),
+        QStringLiteral("Inv.date"),
+        QString(),
+        QString(),
+        QString(),
+        QStringLiteral("Exch.rate"),
     };
     return captions.value(column);
 }
@@ -105,10 +119,7 @@ QString WrongProfileText(const QString& transno)
 
 QString NoLinesText() { return QStringLiteral(u"คุณยังไม่ได้ใส่ลำดับรายการในใบขนฯ ต้องการกลับไปใส่หรือไม่ ?"); }
 QString ConfirmOutboxText() { return QStringLiteral(u"ต้องการส่ง Short declaration ไป Outbox ?"); }
-QString ResendText()
-{
-    return QStringLiteral(u"รายการที่แก้ไขจะต้องส่งไปกรมศุลอีกครั้ง ต้องการส่งไป Outbox หรือไม่?");
-}
+QString ResendText() { return QStringLiteral(u"รายการที่แก้ไขจะต้องส่งไปกรมศุลอีกครั้ง ต้องการส่งไป Outbox หรือไม่?"); }
 QString AlreadyEditingText() { return QStringLiteral(u"กำลังแก้ไขข้อมูลอยู่แล้ว"); }
 QString CannotEditText() { return QStringLiteral(u"แก้ไขไม่ได้"); }
 QString AlreadySentText() { return QStringLiteral(u"Ref.no. นี้ได้ถูกส่งแล้ว จะเปลี่ยนไม่ได้"); }

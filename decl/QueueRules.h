@@ -9,11 +9,11 @@ namespace QueueRules {
 
 // What the status of a loaded record decides (the status table of the editor).
 struct StatusView {
-    bool known = false;         // one of N O W E A U X D; other values leave caption and Outbox alone
-    QString caption;            // Label4
-    bool outboxEnabled = false; // SSCommand12
-    bool readOnly = false;      // O W A U X D
-    bool editShown = false;     // SSCommand13, for A W O
+    bool known = false;          // one of N O W E A U X D; other values leave caption and Outbox alone
+    QString caption;             // Label4
+    bool outboxEnabled = false;  // SSCommand12
+    bool readOnly = false;       // O W A U X D
+    bool editShown = false;      // SSCommand13, for A W O
 };
 StatusView ForStatus(const QString& status);
 // Delete ends enabled only for status N without a send date.
@@ -28,11 +28,11 @@ QString OutboxLineFaults(int rowCount, const std::function<QVariant(int row, int
 
 // Texts of the queueing and edit commands.
 QString WrongProfileText(const QString& transno);  // "Profile:" + first four + " ไม่ถูกต้อง ไม่ตรงกับใน Paperless Setup"
-QString NoLinesText();          // "คุณยังไม่ได้ใส่ลำดับรายการในใบขนฯ ต้องการกลับไปใส่หรือไม่ ?"
-QString ConfirmOutboxText();    // "ต้องการส่ง Short declaration ไป Outbox ?"
-QString ResendText();           // "รายการที่แก้ไขจะต้องส่งไปกรมศุลอีกครั้ง ต้องการส่งไป Outbox หรือไม่?"
-QString AlreadyEditingText();   // "กำลังแก้ไขข้อมูลอยู่แล้ว"
-QString CannotEditText();       // "แก้ไขไม่ได้"
-QString AlreadySentText();      // "Ref.no. นี้ได้ถูกส่งแล้ว จะเปลี่ยนไม่ได้"
+QString NoLinesText();  // "คุณยังไม่ได้ใส่ลำดับรายการในใบขนฯ ต้องการกลับไปใส่หรือไม่ ?"
+QString ConfirmOutboxText();  // "ต้องการส่ง Short declaration ไป Outbox ?"
+QString ResendText();  // "รายการที่แก้ไขจะต้องส่งไปกรมศุลอีกครั้ง ต้องการส่งไป Outbox หรือไม่?"
+QString AlreadyEditingText();  // "กำลังแก้ไขข้อมูลอยู่แล้ว"
+QString CannotEditText();      // "แก้ไขไม่ได้"
+QString AlreadySentText();  // "Ref.no. นี้ได้ถูกส่งแล้ว จะเปลี่ยนไม่ได้"
 
 }  // namespace QueueRules

@@ -7,10 +7,10 @@ namespace shortdecl::RefNoChange {
 
 // What the dialog shows for a Ref. No. to change.
 struct Presets {
-    QString refNo;           // Text1: the Ref. No. to change
-    QString profile;         // Text2 and Text3: the profile of the VAN whose counter the
-                             // renumbering takes (Module4::RenumberVanProfile; "" when none)
-    QString number;          // Text4: characters 5 to 13 of the Ref. No.
+    QString refNo;              // Text1: the Ref. No. to change
+    QString profile;            // Text2 and Text3: the profile of the VAN whose counter the
+                                // renumbering takes (Module4::RenumberVanProfile; "" when none)
+    QString number;             // Text4: characters 5 to 13 of the Ref. No.
     bool counterChoice = true;  // Option1 offered and chosen; false when the Ref. No. already
                                 // carries the current profile (only Option2 then)
 };

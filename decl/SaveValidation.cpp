@@ -65,9 +65,10 @@ void checkHeader(const ShortRecord& rec, ValidationResult& r, const QString& pro
         append(r.mMsgExclaim, QStringLiteral(u"ต้องใส่เลขที่ใบขนสินค้าขาออกด้วย"));
     if (rec.CMCODE.trimmed().isEmpty()) {
         append(r.mMsgExclaim, QStringLiteral(u"ต้องใส่รหัสบริษัทด้วย"));
-    } else if (const auto rs = query(core::state().mConnExport,
-                                     QStringLiteral("select * from company where cmcode=") + MyFunc::MakeStr(rec.CMCODE),
-                                     kLineExporter, proc)) {
+    } else if (const auto rs =
+                   query(core::state().mConnExport,
+                         QStringLiteral("select * from company where cmcode=") + MyFunc::MakeStr(rec.CMCODE),
+                         kLineExporter, proc)) {
         if (!rs->IsEOF()) {
             if (isBlank(rs->Field(QStringLiteral("tax_id"))))
                 append(r.mMsgCritical, QStringLiteral(u" ต้องใส่เลขประจำตัวผู้เสียภาษีของบริษัทผู้ส่งออกด้วย"));
@@ -84,11 +85,12 @@ void checkHeader(const ShortRecord& rec, ValidationResult& r, const QString& pro
     if (rec.LOAD_PORT.trimmed().isEmpty())
         append(r.mMsgCritical, QStringLiteral(u"ต้องใส่บรรทุกท่า/ส่งออกที่ ด้วย"));
 
-    const auto rs = query(core::state().mConnExport,
-                          QStringLiteral("select h.grosswgt,inv.growu,inv.totnetw,inv.netwu,inv.doctype from inv_hdr inv,hdec h "
-                                         "where h.refno = inv.refno and h.dec_no = ")
-                              + MyFunc::MakeStr(rec.DECNO),
-                          kLineExportDecl, proc);
+    const auto rs =
+        query(core::state().mConnExport,
+              QStringLiteral("select h.grosswgt,inv.growu,inv.totnetw,inv.netwu,inv.doctype from inv_hdr inv,hdec h "
+                             "where h.refno = inv.refno and h.dec_no = ")
+                  + MyFunc::MakeStr(rec.DECNO),
+              kLineExportDecl, proc);
     if (rs && !rs->IsEOF()) {
         r.exportFound = true;
         r.docType = MyFunc::dfStr(rs->Field(QStringLiteral("doctype")));
@@ -100,8 +102,8 @@ void checkHeader(const ShortRecord& rec, ValidationResult& r, const QString& pro
 }
 
 // A unit cell: the row message when empty, the not-found message when the list lacks it.
-void checkUnit(const ShortLine& line, int col, const QString& table, ValidationResult& r,
-               QHash<QString, bool>& known, const QString& proc)
+void checkUnit(const ShortLine& line, int col, const QString& table, ValidationResult& r, QHash<QString, bool>& known,
+               const QString& proc)
 {
     const QVariant lineNo = line.value(kDecline);
     const QVariant cell = line.value(col);

@@ -15,10 +15,10 @@
 namespace shortdecl::SaveValidation {
 
 struct ValidationResult {
-    QString mMsgCritical;  // errors, one per line (CR LF between)
-    QString mMsgExclaim;   // warnings, one per line
+    QString mMsgCritical;      // errors, one per line (CR LF between)
+    QString mMsgExclaim;       // warnings, one per line
     bool exportFound = false;  // the export declaration of DECNO was found
-    QString docType;       // its inv_hdr.doctype; "" when not found
+    QString docType;           // its inv_hdr.doctype; "" when not found
     bool ok() const { return mMsgCritical.isEmpty() && mMsgExclaim.isEmpty(); }
 };
 

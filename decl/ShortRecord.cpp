@@ -33,7 +33,10 @@ bool readNumber(const QVariant& v, double* out)
     double d = 0;
     switch (v.typeId()) {
     case QMetaType::QString: d = v.toString().trimmed().toDouble(&ok); break;
-    case QMetaType::Bool: d = v.toBool() ? -1 : 0; ok = true; break;
+    case QMetaType::Bool:
+        d = v.toBool() ? -1 : 0;
+        ok = true;
+        break;
     case QMetaType::QDate:
     case QMetaType::QDateTime:
     case QMetaType::QTime: break;
@@ -49,11 +52,20 @@ bool readNumber(const QVariant& v, double* out)
 bool isNumberColumn(int col)
 {
     switch (col) {
-    case kDecline: case kQty: case kDeclQty: case kNumPack: case kWeight: case kFobVf: case kFobVb:
-    case kGrossdWgt: case kQty1: case kFob1Vf: case kFob1Vb: case kExch: case kWeight1:
-        return true;
-    default:
-        return false;
+    case kDecline:
+    case kQty:
+    case kDeclQty:
+    case kNumPack:
+    case kWeight:
+    case kFobVf:
+    case kFobVb:
+    case kGrossdWgt:
+    case kQty1:
+    case kFob1Vf:
+    case kFob1Vb:
+    case kExch:
+    case kWeight1: return true;
+    default: return false;
     }
 }
 
@@ -78,13 +90,13 @@ int LineTextWidth(int column)
 const QStringList& LineColumnNames()
 {
     static const QStringList names = {
-        QStringLiteral("DECLINE"), QStringLiteral("TARCL"),    QStringLiteral("TARST"),
-        QStringLiteral("QTY"),     QStringLiteral("QTY_U"),    QStringLiteral("DECL_QTY"),
-        QStringLiteral("DECL_QTYU"), QStringLiteral("NUM_PACK"), QStringLiteral("UNIT_PACK"),
-        QStringLiteral("WEIGHT"),  QStringLiteral("WEIGHTU"),  QStringLiteral("FOB_VF"),
-        QStringLiteral("FOB_VB"),  QStringLiteral("GROSSD_WGT"), QStringLiteral("INVNO"),
-        QStringLiteral("INVDATE"), QStringLiteral("QTY1"),     QStringLiteral("FOB1_VF"),
-        QStringLiteral("FOB1_VB"), QStringLiteral("EXCH"),     QStringLiteral("WEIGHT1"),
+        QStringLiteral("DECLINE"),   QStringLiteral("TARCL"),      QStringLiteral("TARST"),
+        QStringLiteral("QTY"),       QStringLiteral("QTY_U"),      QStringLiteral("DECL_QTY"),
+        QStringLiteral("DECL_QTYU"), QStringLiteral("NUM_PACK"),   QStringLiteral("UNIT_PACK"),
+        QStringLiteral("WEIGHT"),    QStringLiteral("WEIGHTU"),    QStringLiteral("FOB_VF"),
+        QStringLiteral("FOB_VB"),    QStringLiteral("GROSSD_WGT"), QStringLiteral("INVNO"),
+        QStringLiteral("INVDATE"),   QStringLiteral("QTY1"),       QStringLiteral("FOB1_VF"),
+        QStringLiteral("FOB1_VB"),   QStringLiteral("EXCH"),       QStringLiteral("WEIGHT1"),
     };
     return names;
 }

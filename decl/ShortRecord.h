@@ -94,29 +94,29 @@ struct ShortRecord {
     // (Option0..Option3) the digit of the chosen container option, 0 "None" to 3 "MTY"; Null
     // when no option is chosen, and then the stored CONTTYPE is left as it is.
     QVariant CONTTYPE;
-    bool CARFLAG = false;  // (Check1) stored as "1" / "0"
-    QVariant TOTNUMPACK;   // (TDBNumber36) total packages
-    QVariant GROSSWGT;     // (TDBNumber2) total gross weight
-    QVariant TOTNETW;      // (TDBNumber5) total net weight
-    QVariant SENDDATE;     // (TDBDate2) Null when empty
-    QVariant RCVDATE;      // (TDBDate1) Null when empty
+    bool CARFLAG = false;    // (Check1) stored as "1" / "0"
+    QVariant TOTNUMPACK;     // (TDBNumber36) total packages
+    QVariant GROSSWGT;       // (TDBNumber2) total gross weight
+    QVariant TOTNETW;        // (TDBNumber5) total net weight
+    QVariant SENDDATE;       // (TDBDate2) Null when empty
+    QVariant RCVDATE;        // (TDBDate1) Null when empty
     bool USEMANUAL = false;  // PMOption2 (Manual) chosen; PMOption1 (Paperless) otherwise
 
     // Values kept without a control.
-    QVariant mCompTax;        // exporter tax id (text)
-    QVariant mCompBrch;       // exporter branch (number)
-    QString mBrokerTax;       // customs agent tax id
-    qint16 mBrokerBrch = 0;   // customs agent branch
-    QString mDivision;        // exporter division
-    QVariant mTotNetW;        // total net weight as loaded or last stored, 3 decimals
+    QVariant mCompTax;       // exporter tax id (text)
+    QVariant mCompBrch;      // exporter branch (number)
+    QString mBrokerTax;      // customs agent tax id
+    qint16 mBrokerBrch = 0;  // customs agent branch
+    QString mDivision;       // exporter division
+    QVariant mTotNetW;       // total net weight as loaded or last stored, 3 decimals
 
     // Record state.
-    QString mStatus;          // STATUS of the loaded row
-    bool mChanged = false;    // unsaved edits
-    bool mLocked = false;     // read-only on screen: a save stores nothing
-    bool mEditSent = false;   // a sent record unlocked by Edit after a recorded reason
-    QString mExpRefno;        // refno of the export declaration DECNO names
-    QString mLastDecno;       // declaration number last checked
+    QString mStatus;         // STATUS of the loaded row
+    bool mChanged = false;   // unsaved edits
+    bool mLocked = false;    // read-only on screen: a save stores nothing
+    bool mEditSent = false;  // a sent record unlocked by Edit after a recorded reason
+    QString mExpRefno;       // refno of the export declaration DECNO names
+    QString mLastDecno;      // declaration number last checked
 
     QVector<ShortLine> arShortDet;  // the lines, rows from 0
 };

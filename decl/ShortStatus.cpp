@@ -25,10 +25,7 @@ constexpr Status kAll[] = {Status::NotSent,  Status::Outbox,  Status::Waiting,  
 
 QString ToLetter(Status status) { return QString(letterOf(status)); }
 
-QString SqlLetter(Status status)
-{
-    return QLatin1Char('\'') + ToLetter(status) + QLatin1Char('\'');
-}
+QString SqlLetter(Status status) { return QLatin1Char('\'') + ToLetter(status) + QLatin1Char('\''); }
 
 std::optional<Status> FromLetter(const QString& text)
 {

@@ -105,16 +105,12 @@ RecordRow headerRow(const ShortRecord& rec, const QString& status, const QString
     auto text = [](const char* name, const QString& value) {
         return RecordField{QLatin1String(name), ad::VarWChar, value};
     };
-    row << text("STATUS", status)
-        << RecordField{QStringLiteral("USEMANUAL"), ad::Numeric, rec.USEMANUAL ? -1 : 0}
-        << text("USERNAME", core::state().mUserName)
-        << text("COMPTAX", MyFunc::dfStr(rec.mCompTax))
+    row << text("STATUS", status) << RecordField{QStringLiteral("USEMANUAL"), ad::Numeric, rec.USEMANUAL ? -1 : 0}
+        << text("USERNAME", core::state().mUserName) << text("COMPTAX", MyFunc::dfStr(rec.mCompTax))
         << RecordField{QStringLiteral("COMPBRCH"), ad::Integer, MyFunc::dfNumber(rec.mCompBrch)}
-        << text("DIVISION", rec.mDivision)
-        << text("BROKERTAX", broker ? rec.mBrokerTax : QString())
+        << text("DIVISION", rec.mDivision) << text("BROKERTAX", broker ? rec.mBrokerTax : QString())
         << RecordField{QStringLiteral("BROKERBRCH"), ad::Integer, broker ? rec.mBrokerBrch : qint16(0)}
-        << text("EDI_USERID", ediUserId)
-        << text("DOCTYPE", docType);
+        << text("EDI_USERID", ediUserId) << text("DOCTYPE", docType);
     MyFunc::ChkSpecialCode(row);
     return row;
 }
@@ -199,7 +195,8 @@ Totals settleTotals(const ShortRecord& rec, Sums& sums)
 
     const double grossField = CellValue(rec.GROSSWGT);
     if (grossField == 0) {
-        QString sql = QStringLiteral("select sum(gross_wgt) as sumgrosswgt from inv_det where refno=") + MyFunc::MakeStr(refno);
+        QString sql =
+            QStringLiteral("select sum(gross_wgt) as sumgrosswgt from inv_det where refno=") + MyFunc::MakeStr(refno);
         if (!list.isEmpty())
             sql += QStringLiteral(" and decl not in (") + list + QLatin1Char(')');
         const platform::Recordset rs = exp.Query(sql);

@@ -33,11 +33,11 @@ struct SaveContext {
 };
 
 struct SaveResult {
-    bool ok = false;           // the record was stored
-    QString transno;           // its Ref. No. (also in rec.mTransno)
-    QString status;            // the STATUS stored ("N", "A", or the status it kept)
-    QVariant totNetW;          // the TOTNETW stored (also in rec.TOTNETW and rec.mTotNetW)
-    QStringList messages;      // the message texts the save showed, in order
+    bool ok = false;             // the record was stored
+    QString transno;             // its Ref. No. (also in rec.mTransno)
+    QString status;              // the STATUS stored ("N", "A", or the status it kept)
+    QVariant totNetW;            // the TOTNETW stored (also in rec.TOTNETW and rec.mTotNetW)
+    QStringList messages;        // the message texts the save showed, in order
     bool statusChanged = false;  // refused: the stored status changed since the record was loaded
 };
 
@@ -56,9 +56,9 @@ struct SaveResult {
 //    (Module4::CheckLogSent2), in this order (see CompletePendingFilings);
 //  - the totals warning ("คำเตือน" and its lines, OK, no icon) when gross weight or packages
 //    disagree; the record stays stored.
-// On success rec.mTransno holds the Ref. No., rec.mStatus the stored status, rec.TOTNETW and rec.mTotNetW the stored total,
-// rec.mChanged is cleared, and core::state().mVanName was reloaded when a number was given.
-// On failure rec is unchanged.
+// On success rec.mTransno holds the Ref. No., rec.mStatus the stored status, rec.TOTNETW and rec.mTotNetW the stored
+// total, rec.mChanged is cleared, and core::state().mVanName was reloaded when a number was given. On failure rec is
+// unchanged.
 SaveResult Save(ShortRecord& rec, const ReportNames& names, const SaveContext& ctx = {});
 
 // The writing part alone (numbering to totals warning), for a record that passed the checks;

@@ -25,7 +25,10 @@ DeclOption choice(const char* key, const char* variable, R rule, int O::*member)
     return {QLatin1String(key), QLatin1String(variable), rule, nullptr, member, nullptr};
 }
 
-bool is(const QString& stored, const char* code) { return stored.compare(QLatin1String(code), Qt::CaseInsensitive) == 0; }
+bool is(const QString& stored, const char* code)
+{
+    return stored.compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+}
 
 const QString kProc = QStringLiteral("(Form) frmPrintDec1::Sub GetOption1");
 const QString kNoCommercialValue = QStringLiteral("NO COMMERCIAL VALUE");
@@ -49,10 +52,9 @@ struct CheckKey {
     int value;
 };
 const CheckKey kCheckKeys[] = {
-    {"PRINT_CODE19", &O::Check7, "0", 0},  {"PRNSHORT1", &O::Check2, "1", 1},
-    {"PRNSTATUS1", &O::Check4, "0", 0},    {"PRNPURCHASE", &O::Check5, "1", 1},
-    {"PRNORIGIN1", &O::Check6, "1", 1},    {"PRNTARST1", &O::Check8, "1", 1},
-    {"PRNBRAND1", &O::Check9, "1", 1},     {"ADJFONT_PRODDESC", &O::Check10, "1", 1},
+    {"PRINT_CODE19", &O::Check7, "0", 0}, {"PRNSHORT1", &O::Check2, "1", 1},         {"PRNSTATUS1", &O::Check4, "0", 0},
+    {"PRNPURCHASE", &O::Check5, "1", 1},  {"PRNORIGIN1", &O::Check6, "1", 1},        {"PRNTARST1", &O::Check8, "1", 1},
+    {"PRNBRAND1", &O::Check9, "1", 1},    {"ADJFONT_PRODDESC", &O::Check10, "1", 1},
 };
 const char* const kAutoSize = "AUTOSIZE";
 const char* const kGdesLine = "GDESLINE";
@@ -120,8 +122,8 @@ const QVector<DeclOption>& DeclOptions()
 const DeclOption* FindDeclOption(const QString& keyOrVariable)
 {
     for (const DeclOption& o : DeclOptions())
-        if (o.key.compare(keyOrVariable, Qt::CaseInsensitive) == 0 ||
-            o.variable.compare(keyOrVariable, Qt::CaseInsensitive) == 0)
+        if (o.key.compare(keyOrVariable, Qt::CaseInsensitive) == 0
+            || o.variable.compare(keyOrVariable, Qt::CaseInsensitive) == 0)
             return &o;
     return nullptr;
 }
@@ -137,12 +139,11 @@ double LeadingNumber(const QString& text)
         const QChar last = number.isEmpty() ? QChar() : number.back();
         if (c.isDigit() && c.unicode() < 128) {
             digits = true;
-        } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) &&
-                   (number.isEmpty() || last == QLatin1Char('e'))) {
+        } else if ((c == QLatin1Char('+') || c == QLatin1Char('-')) && (number.isEmpty() || last == QLatin1Char('e'))) {
         } else if (c == QLatin1Char('.') && !point && !exponent) {
             point = true;
-        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') ||
-                    c == QLatin1Char('D')) && digits && !exponent) {
+        } else if ((c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') || c == QLatin1Char('D'))
+                   && digits && !exponent) {
             exponent = true;
             number += QLatin1Char('e');
             continue;
@@ -178,9 +179,7 @@ void LoadDeclOption(const DeclOption& o, DecPrintOptions& opt, const QString& st
     case R::FalseFor1: opt.*o.flag = !is(stored, "1"); break;
     case R::FalseFor2: opt.*o.flag = !is(stored, "2"); break;
     case R::TrueFor1OrEmpty: opt.*o.flag = stored.isEmpty() || is(stored, "1"); break;
-    case R::SignName:
-        opt.*o.choice = is(stored, "1") ? 1 : is(stored, "2") ? 2 : is(stored, "4") ? 4 : 0;
-        break;
+    case R::SignName: opt.*o.choice = is(stored, "1") ? 1 : is(stored, "2") ? 2 : is(stored, "4") ? 4 : 0; break;
     case R::OneFor1: opt.*o.choice = is(stored, "1") ? 1 : 0; break;
     case R::TwoFor2: opt.*o.choice = is(stored, "2") ? 2 : 1; break;
     case R::WholeAtLeast1: {
@@ -189,9 +188,9 @@ void LoadDeclOption(const DeclOption& o, DecPrintOptions& opt, const QString& st
         break;
     }
     case R::PermitControl:
-        opt.*o.choice = is(stored, "1")   ? 1
-                        : is(stored, "2") ? 2
-                        : is(stored, "3") ? 3
+        opt.*o.choice = is(stored, "1")                     ? 1
+                        : is(stored, "2")                   ? 2
+                        : is(stored, "3")                   ? 3
                         : core::state().bPrintPermitControl ? 1
                                                             : 2;
         break;

@@ -35,9 +35,9 @@ struct DeclOption {
     QString key;       // "PRINTQTYSEQ"
     QString variable;  // the window's variable, "optPrnQtySeq"
     OptionRule rule;
-    bool DecPrintOptions::*flag = nullptr;    // Boolean options
-    int DecPrintOptions::*choice = nullptr;   // Integer options
-    QString DecPrintOptions::*text = nullptr; // mFocText
+    bool DecPrintOptions::*flag = nullptr;     // Boolean options
+    int DecPrintOptions::*choice = nullptr;    // Integer options
+    QString DecPrintOptions::*text = nullptr;  // mFocText
 };
 
 // The 51 options, in the order in which the options dialog saves them.

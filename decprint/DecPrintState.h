@@ -137,26 +137,26 @@ struct DecPrintState {
     QString txtRefNo;                            // Ref. No. of the declaration
 
     // --- the loaded declaration -------------------------------------------------------------
-    platform::Recordset rs;      // the hdec row
+    platform::Recordset rs;  // the hdec row
     bool mRsopen = false;
-    platform::Recordset rsItems; // goods items of the page being composed, current row = the item (rsDecData)
-    platform::Recordset rsPrn;   // user-placed texts (dec_prn), positions in twips
+    platform::Recordset rsItems;  // goods items of the page being composed, current row = the item (rsDecData)
+    platform::Recordset rsPrn;    // user-placed texts (dec_prn), positions in twips
     bool rsPrnOpen = false;
-    int mPrnTextCount = 0;       // rows of rsPrn (mPrnCount, mUserTextCount)
-    QString mCmcode;             // customer code of the declaration (inv_hdr.cmcode)
-    QVariant mEximDate;          // inv_hdr.eximdate, may be Null
-    QString mMawb, mFblN;        // inv_hdr.mawb, fbl_n
-    double mTotPack = 0;         // inv_hdr.totpack
-    QString mPackU;              // inv_hdr.packu (mPackUnit)
-    QString mGrowU;              // inv_hdr.growu (mGrossWtUnit, mGrossWeightUnit)
-    int mInvNoOpt = 0;           // inv_hdr.invnoopt
-    bool bInvNoSeq = false;      // invnoopt set and invnoseq has rows
+    int mPrnTextCount = 0;   // rows of rsPrn (mPrnCount, mUserTextCount)
+    QString mCmcode;         // customer code of the declaration (inv_hdr.cmcode)
+    QVariant mEximDate;      // inv_hdr.eximdate, may be Null
+    QString mMawb, mFblN;    // inv_hdr.mawb, fbl_n
+    double mTotPack = 0;     // inv_hdr.totpack
+    QString mPackU;          // inv_hdr.packu (mPackUnit)
+    QString mGrowU;          // inv_hdr.growu (mGrossWtUnit, mGrossWeightUnit)
+    int mInvNoOpt = 0;       // inv_hdr.invnoopt
+    bool bInvNoSeq = false;  // invnoopt set and invnoseq has rows
     bool bUseBroker2 = false;
     int mAeoRefnoOption = 0;
-    QString mOthChgText;         // inv_hdr.DETAIL_OTHCHG trimmed (mDetailOthChg)
-    QString mOthChgLabel;        // label of other charges (mOtherChgLabel)
-    QString mCcCode;             // compensation code when used (mCompenCode)
-    QString mImpCode;            // section 19 import code when used (mSec19Code)
+    QString mOthChgText;   // inv_hdr.DETAIL_OTHCHG trimmed (mDetailOthChg)
+    QString mOthChgLabel;  // label of other charges (mOtherChgLabel)
+    QString mCcCode;       // compensation code when used (mCompenCode)
+    QString mImpCode;      // section 19 import code when used (mSec19Code)
     int mUsesignnet = 0;
 
     // --- options ----------------------------------------------------------------------------
@@ -167,16 +167,16 @@ struct DecPrintState {
     bool mPrintPreForm = false;  // the sheets already carry the printed form
     int TPage = 0;               // front pages (page 1, continuation and memo pages)
     int CurPage = 1;
-    int TRec = 0;                // goods items (ddec rows)
+    int TRec = 0;  // goods items (ddec rows)
     int StartItem = 1;
     int mItemPages = 0;
-    int mBackPages = 0;          // back pages (mBackTotPage)
+    int mBackPages = 0;  // back pages (mBackTotPage)
 
     // --- calibration (cm) -------------------------------------------------------------------
-    float offsetXPage1 = 0, offsetYPage1 = 0;        // default offsets, first sheet
+    float offsetXPage1 = 0, offsetYPage1 = 0;          // default offsets, first sheet
     float offsetXPageN = -0.2f, offsetYPageN = -0.2f;  // default offsets, later sheets
-    float offsetX2 = 0, offsetY2 = 0;  // printer calibration on pre-printed forms, first sheet
-    float offsetX3 = 0, offsetY3 = 0;  // the same, later sheets
+    float offsetX2 = 0, offsetY2 = 0;                  // printer calibration on pre-printed forms, first sheet
+    float offsetX3 = 0, offsetY3 = 0;                  // the same, later sheets
     float mA4OffsetX = 0, mA4OffsetY = 0;
     QString mDecPrinterName;
     bool bForceFit = false;
@@ -184,14 +184,14 @@ struct DecPrintState {
     // --- left by page 1 for later sections and pages ----------------------------------------
     double mItemTop = 0;
     bool bPrintProductIdx = true;
-    bool bHasInvoice = false;    // invoice rows exist (bHasInvoiceRows)
+    bool bHasInvoice = false;                                           // invoice rows exist (bHasInvoiceRows)
     QString mForInChgCurr, mPackChgCurr, mLandingChgCurr, mOthChgCurr;  // charge currencies
-    QString mDeclNo;             // declaration number (mDecNo)
-    QString mPackageText;        // packages in figures and words (mPackWords)
+    QString mDeclNo;                                                    // declaration number (mDecNo)
+    QString mPackageText;                                               // packages in figures and words (mPackWords)
     QString mBrokerHead;
     QString mJobCode, mJobUser;  // inv_hdr.jobcode, username (mInvUserName)
     QString mDecZeroPrn = QStringLiteral("N");
-    double mInvListTop = 0;      // top of page 1's invoice-number box (mInvBoxTop)
+    double mInvListTop = 0;  // top of page 1's invoice-number box (mInvBoxTop)
     double mMemoFontSize = 0;
     // within one composition of page 1
     int nItemsPrinted = 0;
@@ -199,37 +199,36 @@ struct DecPrintState {
     QString sFocFilter;
 
     // --- memo builder results ---------------------------------------------------------------
-    bool bMemoRows = false;          // memo rows were laid out (bHasMemo, bMemoWritten)
-    QVector<MemoRow> memoRows;       // kept in memory, never written to dec_prn5
-    QString mInvList;                // invoice numbers page 1 prints (mInvNoText)
-    QString mShortList;              // short-shipped item list (mShortItemList)
-    bool bShortToMemo = false;       // the short list goes to the last page (bShortListOnLastPage)
+    bool bMemoRows = false;     // memo rows were laid out (bHasMemo, bMemoWritten)
+    QVector<MemoRow> memoRows;  // kept in memory, never written to dec_prn5
+    QString mInvList;           // invoice numbers page 1 prints (mInvNoText)
+    QString mShortList;         // short-shipped item list (mShortItemList)
+    bool bShortToMemo = false;  // the short list goes to the last page (bShortListOnLastPage)
     bool bMultiInvoice = false;
     double mItemBottom = 0;
     int mPhasePos = 0;
 
     // --- result of the compositions ---------------------------------------------------------
-    QVector<ComposeIssue> issues;    // failed statements, in order
-    QStringList warnings;            // values left empty, skipped barcodes and the like
+    QVector<ComposeIssue> issues;  // failed statements, in order
+    QStringList warnings;          // values left empty, skipped barcodes and the like
 
     // --- front ---
-    bool bUnattended = false;        // composed on the unattended road: write nothing back
-    QString mDeliTerm, mDeliPort;    // inv_hdr.deliterm, deli_port (page 1's delivery line)
-    QString mInvDocType;             // inv_hdr.doctype
-    bool bBarcodeDrawn = false;      // page 1 carries the declaration-number barcode
+    bool bUnattended = false;      // composed on the unattended road: write nothing back
+    QString mDeliTerm, mDeliPort;  // inv_hdr.deliterm, deli_port (page 1's delivery line)
+    QString mInvDocType;           // inv_hdr.doctype
+    bool bBarcodeDrawn = false;    // page 1 carries the declaration-number barcode
 
     // --- items ---
-    bool bInvListToMemo = false;     // the invoice list goes into the memo
+    bool bInvListToMemo = false;  // the invoice list goes into the memo
 
     // --- settings ---
-    QString mRet;                    // customer code chosen in frmAskCMCODE (empty = cancelled)
-    bool bOk = false;                // the print-options dialog closed with its options stored
+    QString mRet;      // customer code chosen in frmAskCMCODE (empty = cancelled)
+    bool bOk = false;  // the print-options dialog closed with its options stored
 };
 
 // Runs one statement of a composer: a platform::Error (or std::exception) it throws is collected
 // under the procedure text and the statement counts as failed. Composers never show a box.
-template <class F>
-bool Trap(DecPrintState& w, const QString& procText, F&& f)
+template <class F> bool Trap(DecPrintState& w, const QString& procText, F&& f)
 {
     try {
         std::forward<F>(f)();

@@ -12,7 +12,7 @@ namespace decprint {
 
 struct DeclarationPdfResult {
     bool ok = false;
-    QString path;          // the file written (ok) or meant
+    QString path;  // the file written (ok) or meant
     int pages = 0;
     QString programLabel;  // "ใช้โปรแกรม PDFCreator Version 1.72": the PDF program the settings name
     QStringList messages;  // messages the road would have shown, and failed statements

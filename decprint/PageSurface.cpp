@@ -19,8 +19,8 @@ void AtRaw(DecPrintState& w, double x, double y)
     w.vp->setCurrentY(platform::PageLength::parse(YPos(w, y)));
 }
 
-void Box(DecPrintState& w, const QString& text, double x, double y, const QString& width,
-         const QString& height, bool wrap, bool measureOnly)
+void Box(DecPrintState& w, const QString& text, double x, double y, const QString& width, const QString& height,
+         bool wrap, bool measureOnly)
 {
     w.vp->textBox(text, platform::PageLength::parse(SetPosX(w, x)), platform::PageLength::parse(SetPosY(w, y)),
                   platform::PageLength::parse(width), platform::PageLength::parse(height), wrap, measureOnly);

@@ -14,8 +14,8 @@ void At(DecPrintState& w, double x, double y);
 // The same without calibration on plain A4 paper (XPos / YPos).
 void AtRaw(DecPrintState& w, double x, double y);
 // A text box at calibrated (x, y); width and height are length texts ("6.3cm", "0cm").
-void Box(DecPrintState& w, const QString& text, double x, double y, const QString& width,
-         const QString& height, bool wrap = false, bool measureOnly = false);
+void Box(DecPrintState& w, const QString& text, double x, double y, const QString& width, const QString& height,
+         bool wrap = false, bool measureOnly = false);
 // A wrapped box at half line spacing in alignment `align`; left-aligned at full spacing after.
 void HalfSpacedBox(DecPrintState& w, const QString& text, double x, double y, const QString& width,
                    const QString& height, int align);

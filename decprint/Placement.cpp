@@ -77,8 +77,8 @@ int AdjFont(DecPrintState& w, double x, double y, const QString& text, double ri
     return size;
 }
 
-void DispText(DecPrintState& w, const QString& text, double x, double y, double width, double size,
-              bool bold, int align)
+void DispText(DecPrintState& w, const QString& text, double x, double y, double width, double size, bool bold,
+              int align)
 {
     platform::PageCanvas& vp = *w.vp;
     const double oldSize = vp.fontSize();
@@ -89,8 +89,7 @@ void DispText(DecPrintState& w, const QString& text, double x, double y, double 
         vp.setFontBold(bold);
         vp.setTextAlign(align);
         vp.textBox(text, platform::PageLength::parse(XPos(w, x)), platform::PageLength::parse(YPos(w, y)),
-                   platform::PageLength::parse(Cm(width)), platform::PageLength::parse(QStringLiteral("1cm")),
-                   false);
+                   platform::PageLength::parse(Cm(width)), platform::PageLength::parse(QStringLiteral("1cm")), false);
     });
     vp.setFontSize(oldSize);
     vp.setFontBold(oldBold);

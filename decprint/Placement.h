@@ -26,7 +26,7 @@ QString YPos(const DecPrintState& w, double y);
 int AdjFont(DecPrintState& w, double x, double y, const QString& text, double rightX, bool bNoMinimum);
 // Prints a caption into a box at (XPos(x), YPos(y)), `width` cm wide and 1 cm high, in `size`
 // points, bold or not, aligned `align`; the canvas's size, bold and alignment are put back.
-void DispText(DecPrintState& w, const QString& text, double x, double y, double width, double size,
-              bool bold, int align);
+void DispText(DecPrintState& w, const QString& text, double x, double y, double width, double size, bool bold,
+              int align);
 
 }  // namespace decprint

@@ -16,8 +16,7 @@ QString notFound(const QString& ref) { return QStringLiteral(u"ไม่พบ�
 
 // Tells the page composers that nothing may be written back (unattended road), where the state
 // has that switch.
-template <class State>
-void markUnattended(State& w, bool on)
+template <class State> void markUnattended(State& w, bool on)
 {
     if constexpr (requires { w.bUnattended = on; })
         w.bUnattended = on;
@@ -31,7 +30,7 @@ int DecPrintEnv::Say(const QString& text, int style)
         return platform::MsgBox(text, style);
     messages.append(text);
     return (style & platform::mb::ButtonsMask) == platform::mb::YesNo ? int(platform::mb::No)
-                                                                       : platform::DefaultAnswerOf(style);
+                                                                      : platform::DefaultAnswerOf(style);
 }
 
 // Front pages: page 1 carries items 1 to 3, every further page 5.
@@ -150,17 +149,18 @@ void PrintDecEX::Form_Activate()
             bool refused = false;
             Trap(w, proc, [&] {
                 w.mEximDate = inv.Field(QStringLiteral("eximdate"));
-                if (MyFunc::dfStr(inv.Field(QStringLiteral("gendec"))).compare(QLatin1String("N"), Qt::CaseInsensitive) != 0)
+                if (MyFunc::dfStr(inv.Field(QStringLiteral("gendec"))).compare(QLatin1String("N"), Qt::CaseInsensitive)
+                    != 0)
                     return;
                 const QString recStat = MyFunc::dfVntToTrimStr(w.rs.Field(QStringLiteral("rec_stat")));
                 bool generated = false;
                 // An unattended session asks nothing and leaves inv_hdr as it is.
                 if (!mSession.env.unattended && !recStat.isEmpty()
                     && QStringLiteral("AWOS").contains(recStat, Qt::CaseInsensitive)) {
-                    const int answer = mSession.env.Say(
-                        QStringLiteral(u"รายการนี้ได้ส่งไปกรมศุลฯแล้ว แต่สถานะเป็น ยังไม่ได้สร้างใบขน\r\n"
-                                       u"ต้องการแก้สถานะเป็น สร้างใบขนแล้ว หรือไม่?"),
-                        platform::mb::YesNo);
+                    const int answer =
+                        mSession.env.Say(QStringLiteral(u"รายการนี้ได้ส่งไปกรมศุลฯแล้ว แต่สถานะเป็น ยังไม่ได้สร้างใบขน\r\n"
+                                                        u"ต้องการแก้สถานะเป็น สร้างใบขนแล้ว หรือไม่?"),
+                                         platform::mb::YesNo);
                     if (answer == platform::mb::Yes) {
                         db.Execute(QStringLiteral("update inv_hdr set gendec='Y' where refno=?"), {ref});
                         generated = true;
@@ -190,8 +190,7 @@ void PrintDecEX::Form_Activate()
                 w.mPackU = MyFunc::dfStr(inv.Field(QStringLiteral("packu")));
                 w.mGrowU = MyFunc::dfStr(inv.Field(QStringLiteral("growu")));
                 w.mInvNoOpt = MyFunc::dfNumber(inv.Field(QStringLiteral("invnoopt"))).toInt();
-                if (w.mInvNoOpt != 0
-                    && db.Query(QStringLiteral("select * from invnoseq where refno=?"), {ref}).IsEOF())
+                if (w.mInvNoOpt != 0 && db.Query(QStringLiteral("select * from invnoseq where refno=?"), {ref}).IsEOF())
                     w.mInvNoOpt = 0;
                 w.bInvNoSeq = w.mInvNoOpt != 0;
                 w.bUseBroker2 = MyFunc::dfNumber(inv.Field(QStringLiteral("usebroker2"))).toDouble() != 0;
@@ -202,7 +201,7 @@ void PrintDecEX::Form_Activate()
         if (mSession.env.getOption1)
             Trap(w, kProc + QStringLiteral("GetOption1"), [&] { mSession.env.getOption1(w); });
         w.mOthChgLabel = !w.mOthChgText.isEmpty() && w.opt.optPrnOthchInvHdr ? w.mOthChgText + QLatin1Char(' ')
-                                                                              : QStringLiteral("OTH.");
+                                                                             : QStringLiteral("OTH.");
         Trap(w, proc, [&] {
             const QString decNo = MyFunc::dfStr(w.rs.Field(QStringLiteral("dec_no")));
             const double cancel = MyFunc::dfNumber(w.rs.Field(QStringLiteral("Cancel"))).toDouble();

@@ -22,10 +22,7 @@ platform::Connection& dataConn(const DecPrintState& w)
     return *w.mConnData;
 }
 
-QString customer(const DecPrintState& w, const QString& cmcode)
-{
-    return cmcode.isEmpty() ? w.mCmcode : cmcode;
-}
+QString customer(const DecPrintState& w, const QString& cmcode) { return cmcode.isEmpty() ? w.mCmcode : cmcode; }
 
 QString userValue(const QString& mMain, const QString& mGroup, const QString& mitem)
 {
@@ -65,7 +62,6 @@ void seed(platform::Connection& conn, const QString& cmcode, const QString& mMai
     }
 }
 
-
 QHash<QString, QString> sectionRows(platform::Connection& conn, const QString& cmcode, const QString& mMain,
                                     const QString& mGroup)
 {
@@ -86,46 +82,44 @@ QHash<QString, QString> sectionRows(platform::Connection& conn, const QString& c
 
 bool SettingsPerCustomer() { return core::state().bGetSettingDB; }
 
-SettingsSql SelectSettingSql(const QString& cmcode, const QString& mMain, const QString& mGroup,
-                             const QString& mitem)
+SettingsSql SelectSettingSql(const QString& cmcode, const QString& mMain, const QString& mGroup, const QString& mitem)
 {
     return {QStringLiteral("select * from tblSettings where ") + kKeyWhere,
             {text(cmcode), text(mMain), text(mGroup), text(mitem)}};
 }
 
 SettingsSql SeedSettingSql(DbKind kind, const QString& cmcode, const QString& mMain, const QString& mGroup,
-                           const QString& mitem, const QString& value, const QString& user,
-                           const QDateTime& stamp)
+                           const QString& mitem, const QString& value, const QString& user, const QDateTime& stamp)
 {
     const QVariantList row{text(cmcode), text(mMain), text(mGroup), text(mitem), text(value), text(user), stamp};
     const QVariantList key{text(cmcode), text(mMain), text(mGroup), text(mitem)};
     switch (kind) {
     case DbKind::MsSql:
-        return {QStringLiteral("insert into tblSettings (") + kColumns +
-                    QStringLiteral(") select ?,?,?,?,?,?,? where not exists (select 1 from tblSettings with "
-                                   "(updlock, holdlock) where ") + kKeyWhere + QLatin1Char(')'),
+        return {QStringLiteral("insert into tblSettings (") + kColumns
+                    + QStringLiteral(") select ?,?,?,?,?,?,? where not exists (select 1 from tblSettings with "
+                                     "(updlock, holdlock) where ")
+                    + kKeyWhere + QLatin1Char(')'),
                 row + key};
     case DbKind::Oracle:
         return {QStringLiteral("merge into tblSettings t using (select ? cmcode, ? settingmain, ? settinggroup, "
                                "? settingitem from dual) s on (t.cmcode=s.cmcode and t.settingmain=s.settingmain "
                                "and t.settinggroup=s.settinggroup and t.settingitem=s.settingitem) when not "
-                               "matched then insert (") + kColumns +
-                    QStringLiteral(") values (s.cmcode,s.settingmain,s.settinggroup,s.settingitem,?,?,?)"),
+                               "matched then insert (")
+                    + kColumns + QStringLiteral(") values (s.cmcode,s.settingmain,s.settinggroup,s.settingitem,?,?,?)"),
                 key + QVariantList{value, user, stamp}};
     case DbKind::Access:
         return {QStringLiteral("insert into tblSettings (") + kColumns + QStringLiteral(") values (?,?,?,?,?,?,?)"),
                 row};
     default:
-        return {QStringLiteral("insert into tblSettings (") + kColumns +
-                    QStringLiteral(") values (?,?,?,?,?,?,?) on conflict (cmcode,settingmain,settinggroup,"
-                                   "settingitem) do nothing"),
+        return {QStringLiteral("insert into tblSettings (") + kColumns
+                    + QStringLiteral(") values (?,?,?,?,?,?,?) on conflict (cmcode,settingmain,settinggroup,"
+                                     "settingitem) do nothing"),
                 row};
     }
 }
 
 SettingsSql UpsertSettingSql(DbKind kind, const QString& cmcode, const QString& mMain, const QString& mGroup,
-                             const QString& mitem, const QString& value, const QString& user,
-                             const QDateTime& stamp)
+                             const QString& mitem, const QString& value, const QString& user, const QDateTime& stamp)
 {
     const QVariantList row{text(cmcode), text(mMain), text(mGroup), text(mitem), text(value), text(user), stamp};
     const QVariantList key{text(cmcode), text(mMain), text(mGroup), text(mitem)};
@@ -136,32 +130,32 @@ SettingsSql UpsertSettingSql(DbKind kind, const QString& cmcode, const QString& 
                                "? as settinggroup, ? as settingitem) as s on t.cmcode=s.cmcode and "
                                "t.settingmain=s.settingmain and t.settinggroup=s.settinggroup and "
                                "t.settingitem=s.settingitem when matched then update set settingvalue=?, "
-                               "updateby=?, UPDATEDATE=? when not matched then insert (") + kColumns +
-                    QStringLiteral(") values (s.cmcode,s.settingmain,s.settinggroup,s.settingitem,?,?,?);"),
+                               "updateby=?, UPDATEDATE=? when not matched then insert (")
+                    + kColumns
+                    + QStringLiteral(") values (s.cmcode,s.settingmain,s.settinggroup,s.settingitem,?,?,?);"),
                 key + stampRow + stampRow};
     case DbKind::Oracle:
         return {QStringLiteral("merge into tblSettings t using (select ? cmcode, ? settingmain, ? settinggroup, "
                                "? settingitem from dual) s on (t.cmcode=s.cmcode and t.settingmain=s.settingmain "
                                "and t.settinggroup=s.settinggroup and t.settingitem=s.settingitem) when matched "
                                "then update set settingvalue=?, updateby=?, UPDATEDATE=? when not matched then "
-                               "insert (") + kColumns +
-                    QStringLiteral(") values (s.cmcode,s.settingmain,s.settinggroup,s.settingitem,?,?,?)"),
+                               "insert (")
+                    + kColumns + QStringLiteral(") values (s.cmcode,s.settingmain,s.settinggroup,s.settingitem,?,?,?)"),
                 key + stampRow + stampRow};
     case DbKind::Access:
         return {QStringLiteral("update tblSettings set settingvalue=?, updateby=?, UPDATEDATE=? where ") + kKeyWhere,
                 stampRow + key};
     default:
-        return {QStringLiteral("insert into tblSettings (") + kColumns +
-                    QStringLiteral(") values (?,?,?,?,?,?,?) on conflict (cmcode,settingmain,settinggroup,"
-                                   "settingitem) do update set settingvalue=excluded.settingvalue, "
-                                   "updateby=excluded.updateby, UPDATEDATE=excluded.UPDATEDATE"),
+        return {QStringLiteral("insert into tblSettings (") + kColumns
+                    + QStringLiteral(") values (?,?,?,?,?,?,?) on conflict (cmcode,settingmain,settinggroup,"
+                                     "settingitem) do update set settingvalue=excluded.settingvalue, "
+                                     "updateby=excluded.updateby, UPDATEDATE=excluded.UPDATEDATE"),
                 row};
     }
 }
 
-void UpsertPrintSetting(platform::Connection& conn, const QString& cmcode, const QString& mMain,
-                        const QString& mGroup, const QString& mitem, const QString& value, const QString& by,
-                        const QDateTime& stamp)
+void UpsertPrintSetting(platform::Connection& conn, const QString& cmcode, const QString& mMain, const QString& mGroup,
+                        const QString& mitem, const QString& value, const QString& by, const QDateTime& stamp)
 {
     const SettingsSql s = UpsertSettingSql(conn.Kind(), cmcode, mMain, mGroup, mitem, value, by, stamp);
     const int touched = conn.Execute(s.text, s.params);
@@ -180,8 +174,8 @@ QDateTime SettingsStamp(platform::Connection& conn)
     return rs.Field(QStringLiteral("sysdate")).toDateTime();
 }
 
-QString ReadPrintSetting(const DecPrintState& w, const QString& mMain, const QString& mGroup,
-                         const QString& mitem, const QString& cmcode)
+QString ReadPrintSetting(const DecPrintState& w, const QString& mMain, const QString& mGroup, const QString& mitem,
+                         const QString& cmcode)
 {
     if (!SettingsPerCustomer())
         return userValue(mMain, mGroup, mitem);

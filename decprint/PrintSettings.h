@@ -32,18 +32,17 @@ bool SettingsPerCustomer();
 // A setting of the customer `cmcode` (empty: the window's mCmcode). Per customer: the stored
 // settingvalue (Null reads ""), or, for a setting the customer does not have, the per-user value,
 // written into the table first (the row that ends up stored is the one returned).
-QString ReadPrintSetting(const DecPrintState& w, const QString& mMain, const QString& mGroup,
-                         const QString& mitem, const QString& cmcode = QString());
+QString ReadPrintSetting(const DecPrintState& w, const QString& mMain, const QString& mGroup, const QString& mitem,
+                         const QString& cmcode = QString());
 // Several settings of one section at once: one query for the customer's rows of the section, and
 // the missing ones taken over from the per-user store in one transaction. Keys not in the result
 // read "". Per user: each key from the per-user store.
-QHash<QString, QString> ReadPrintSettings(const DecPrintState& w, const QString& mMain,
-                                          const QString& mGroup, const QStringList& items,
-                                          const QString& cmcode = QString());
+QHash<QString, QString> ReadPrintSettings(const DecPrintState& w, const QString& mMain, const QString& mGroup,
+                                          const QStringList& items, const QString& cmcode = QString());
 // Stores a setting (per customer: insert or update of the one row, stamped with the user and the
 // time: the server clock where the database has one, else the workstation's).
-void WritePrintSetting(const DecPrintState& w, const QString& mMain, const QString& mGroup,
-                       const QString& mitem, const QString& mValue, const QString& cmcode = QString());
+void WritePrintSetting(const DecPrintState& w, const QString& mMain, const QString& mGroup, const QString& mitem,
+                       const QString& mValue, const QString& cmcode = QString());
 
 // Writes of several settings as one: per customer a transaction on the window's data connection
 // (unless one is open already); Commit() ends it, leaving the scope without it rolls back.
@@ -75,23 +74,19 @@ struct SettingsSql {
     QVariantList params;
 };
 // The row of one setting: cmcode, settingmain, settinggroup, settingitem.
-SettingsSql SelectSettingSql(const QString& cmcode, const QString& mMain, const QString& mGroup,
-                             const QString& mitem);
+SettingsSql SelectSettingSql(const QString& cmcode, const QString& mMain, const QString& mGroup, const QString& mitem);
 // Adds the row unless the key is there already (a concurrent first read adds nothing twice).
 // MS ACCESS has no such statement: its text is a plain insert that the caller runs only after
 // finding no row, and a duplicate-key failure there means another reader was first.
-SettingsSql SeedSettingSql(platform::DbKind kind, const QString& cmcode, const QString& mMain,
-                           const QString& mGroup, const QString& mitem, const QString& value,
-                           const QString& user, const QDateTime& stamp);
+SettingsSql SeedSettingSql(platform::DbKind kind, const QString& cmcode, const QString& mMain, const QString& mGroup,
+                           const QString& mitem, const QString& value, const QString& user, const QDateTime& stamp);
 // Inserts the row or updates value, user and time of the one there. MS ACCESS: an update; the
 // caller inserts (SeedSettingSql) when it touched no row.
-SettingsSql UpsertSettingSql(platform::DbKind kind, const QString& cmcode, const QString& mMain,
-                             const QString& mGroup, const QString& mitem, const QString& value,
-                             const QString& user, const QDateTime& stamp);
+SettingsSql UpsertSettingSql(platform::DbKind kind, const QString& cmcode, const QString& mMain, const QString& mGroup,
+                             const QString& mitem, const QString& value, const QString& user, const QDateTime& stamp);
 // Inserts or updates one row of the table store (the statements above, per the connection's kind).
-void UpsertPrintSetting(platform::Connection& conn, const QString& cmcode, const QString& mMain,
-                        const QString& mGroup, const QString& mitem, const QString& value,
-                        const QString& user, const QDateTime& stamp);
+void UpsertPrintSetting(platform::Connection& conn, const QString& cmcode, const QString& mMain, const QString& mGroup,
+                        const QString& mitem, const QString& value, const QString& user, const QDateTime& stamp);
 // The time a write is stamped with: "select getdate() as sysdate" where the database has the
 // clock (MS SQL), the workstation's clock elsewhere.
 QDateTime SettingsStamp(platform::Connection& conn);

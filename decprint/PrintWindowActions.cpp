@@ -29,17 +29,14 @@ struct TextTable {
 
 QString whereRow() { return QStringLiteral(" where refno=? and page_no=? and posx=? and posy=? and txt=?"); }
 
-QVariantList rowKey(const QVariant& refno, const PlacedText& t)
-{
-    return {refno, t.page_no, t.posx, t.posy, t.txt};
-}
+QVariantList rowKey(const QVariant& refno, const PlacedText& t) { return {refno, t.page_no, t.posx, t.posy, t.txt}; }
 
 void insertRow(platform::Connection& conn, const TextTable& table, const QVariant& refno, const PlacedText& t)
 {
     if (table.status)
-        conn.Execute(QStringLiteral("insert into %1 (refno,page_no,posx,posy,txt,status) values (?,?,?,?,?,?)")
-                         .arg(table.name),
-                     {refno, t.page_no, t.posx, t.posy, t.txt, t.status});
+        conn.Execute(
+            QStringLiteral("insert into %1 (refno,page_no,posx,posy,txt,status) values (?,?,?,?,?,?)").arg(table.name),
+            {refno, t.page_no, t.posx, t.posy, t.txt, t.status});
     else
         conn.Execute(QStringLiteral("insert into %1 (refno,page_no,posx,posy,txt) values (?,?,?,?,?)").arg(table.name),
                      {refno, t.page_no, t.posx, t.posy, t.txt});
@@ -55,8 +52,7 @@ void replaceRow(platform::Connection& conn, const TextTable& table, const QVaria
         conn.Query(QStringLiteral("select count(*) as n from %1").arg(table.name) + whereRow(), rowKey(refno, old));
     const int n = c.IsEOF() ? 0 : MyFunc::dfNumber(c.Field(QStringLiteral("n"))).toInt();
     if (n < 1)
-        throw platform::Error(kNoCurrentRecord,
-                              QStringLiteral("The text was changed or deleted in the meantime."));
+        throw platform::Error(kNoCurrentRecord, QStringLiteral("The text was changed or deleted in the meantime."));
     conn.Execute(QStringLiteral("delete from %1").arg(table.name) + whereRow(), rowKey(refno, old));
     for (int i = 1; i < n; ++i)
         insertRow(conn, table, refno, old);
@@ -87,8 +83,7 @@ const TextTable kBack{QStringLiteral("dec_prn3"), true};
 // Whether another text of the page sits exactly at (x, y).
 bool occupied(platform::Connection& conn, const QString& table, const QVariant& refno, double x, double y, int page)
 {
-    return !conn
-                .Query(QStringLiteral("select * from %1 where refno=? and posx=? and posy=? and page_no=?").arg(table),
+    return !conn.Query(QStringLiteral("select * from %1 where refno=? and posx=? and posy=? and page_no=?").arg(table),
                        {refno, x, y, page})
                 .IsEOF();
 }
@@ -134,12 +129,14 @@ int StoreCheckBox(PrintDecEX& p, int index, int value)
     DecPrintState& w = p.w;
     if (index == 3) {
         const QVariant refno = w.rs.Field(QStringLiteral("refno"));
-        w.mConnData->Execute(QStringLiteral("update hdec set printshipping=? where refno=?"), {value != 0 ? 1 : 0, refno});
+        w.mConnData->Execute(QStringLiteral("update hdec set printshipping=? where refno=?"),
+                             {value != 0 ? 1 : 0, refno});
         w.rs = w.mConnData->Query(QStringLiteral("select * from hdec where refno=?"), {refno});
         w.opt.Check3 = value != 0 ? 1 : 0;
         return 1;
     }
-    WritePrintSetting(w, kPrintApp, kDeclSection, CheckBoxKey(index), value == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+    WritePrintSetting(w, kPrintApp, kDeclSection, CheckBoxKey(index),
+                      value == 0 ? QStringLiteral("0") : QStringLiteral("1"));
     checkField(w.opt, index) = value == 0 ? 0 : 1;
     if (index == 7)
         return w.CurPage == 1 ? 1 : 0;
@@ -156,10 +153,26 @@ FontSizeResult StoreFontSize(PrintDecEX& p, int combo, const QString& text)
     QString* shown = nullptr;
     QString key;
     switch (combo) {
-    case 1: size = &w.opt.mFontSize; shown = &w.opt.Combo1; key = QStringLiteral("FONTSIZE"); break;
-    case 2: size = &w.opt.mFontSizeRem; shown = &w.opt.Combo2; key = QStringLiteral("FONTSIZE_REM"); break;
-    case 3: size = &w.opt.mFontSizeProduct; shown = &w.opt.Combo3; key = QStringLiteral("FONTSIZE_PRODUCT"); break;
-    default: size = &w.opt.mFontSizeMarkNos; shown = &w.opt.Combo4; key = QStringLiteral("FONTSIZE_MARKNOS"); break;
+    case 1:
+        size = &w.opt.mFontSize;
+        shown = &w.opt.Combo1;
+        key = QStringLiteral("FONTSIZE");
+        break;
+    case 2:
+        size = &w.opt.mFontSizeRem;
+        shown = &w.opt.Combo2;
+        key = QStringLiteral("FONTSIZE_REM");
+        break;
+    case 3:
+        size = &w.opt.mFontSizeProduct;
+        shown = &w.opt.Combo3;
+        key = QStringLiteral("FONTSIZE_PRODUCT");
+        break;
+    default:
+        size = &w.opt.mFontSizeMarkNos;
+        shown = &w.opt.Combo4;
+        key = QStringLiteral("FONTSIZE_MARKNOS");
+        break;
     }
     if (v == *size)
         return FontSizeResult::Same;
@@ -435,18 +448,13 @@ PagesToPrint DecPagesToPrint(int option, int from, int to, int curPage, int tPag
 {
     PagesToPrint r;
     switch (option) {
-    case 4:
-        r.pages = {1};
-        break;
+    case 4: r.pages = {1}; break;
     case 1:
         for (int page = 2; page <= tPage; ++page)
             r.pages.append(page);
         break;
-    case 3:
-        r.pages = {std::clamp(curPage, 1, std::max(1, tPage))};
-        break;
-    case 2:
-        return rangeOf(from, to, tPage);
+    case 3: r.pages = {std::clamp(curPage, 1, std::max(1, tPage))}; break;
+    case 2: return rangeOf(from, to, tPage);
     default:
         for (int page = 1; page <= std::max(1, tPage); ++page)
             r.pages.append(page);

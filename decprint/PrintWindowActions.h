@@ -89,9 +89,9 @@ QString PositionTipOf(double xTwips, double yTwips);
 // ---- page choices of the print dialogs ------------------------------------------------------
 
 struct PagesToPrint {
-    QString message;        // a refusal; nothing is printed
+    QString message;          // a refusal; nothing is printed
     int first = 0, last = 0;  // the range as corrected (range choice)
-    QVector<int> pages;     // the pages to compose, in order
+    QVector<int> pages;       // the pages to compose, in order
 };
 
 // The declaration print dialog: 5 first and all further pages, 3 the page shown, 1 the pages

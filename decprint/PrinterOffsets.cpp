@@ -21,17 +21,17 @@ std::optional<PrinterShifts> ReadPrinterShifts(platform::Connection& conn, const
             : conn.Query(QStringLiteral("select * from PRINTERCTRL where PRINTERNAME=?"), {printerName});
     if (rs.IsEOF())
         return std::nullopt;
-    return PrinterShifts{number(rs, "DEC1A"), number(rs, "DEC1B"), number(rs, "DEC2A"),
+    return PrinterShifts{number(rs, "DEC1A"), number(rs, "DEC1B"),  number(rs, "DEC2A"),
                          number(rs, "DEC2B"), number(rs, "BIS19A"), number(rs, "BIS19B")};
 }
 
 int WritePrinterShifts(platform::Connection& conn, const QString& printerName, const PrinterShifts& s)
 {
     const QVariantList values{s.DEC1A, s.DEC1B, s.DEC2A, s.DEC2B, s.BIS19A, s.BIS19B};
-    const int changed = conn.Execute(
-        QStringLiteral("update PRINTERCTRL set DEC1A=?, DEC1B=?, DEC2A=?, DEC2B=?, BIS19A=?, BIS19B=? "
-                       "where PRINTERNAME=?"),
-        values + QVariantList{printerName});
+    const int changed =
+        conn.Execute(QStringLiteral("update PRINTERCTRL set DEC1A=?, DEC1B=?, DEC2A=?, DEC2B=?, BIS19A=?, BIS19B=? "
+                                    "where PRINTERNAME=?"),
+                     values + QVariantList{printerName});
     if (changed > 0)
         return changed;
     return conn.Execute(QStringLiteral("insert into PRINTERCTRL (PRINTERNAME, DEC1A, DEC1B, DEC2A, DEC2B, BIS19A, "

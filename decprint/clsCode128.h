@@ -40,8 +40,7 @@ public:
     // Paints the barcode on `pic` from its left edge and returns the painted width in pixels:
     // (modules + 30) x BarWidth. A BarWidth below 1 is taken as 1. With AutoEnlarge the surface
     // is widened while painting so the bars fit; it is never made narrower.
-    qint64 Code128_Print(const QString& Str, Code128Surface& pic, int BarWidth = 1,
-                         bool AutoEnlarge = false) const;
+    qint64 Code128_Print(const QString& Str, Code128Surface& pic, int BarWidth = 1, bool AutoEnlarge = false) const;
 
     struct Symbol {
         QString SetA, SetB, SetC;

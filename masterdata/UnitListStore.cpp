@@ -19,19 +19,19 @@ QStringList ColumnNames(const ListKind& kind)
 QVector<masterdata::GridColumn> Columns(const ListKind& kind)
 {
     QVector<masterdata::GridColumn> cols = {
-        {QStringLiteral(u"รหัสหน่วย"), 3, true},
-        {QStringLiteral(u"ชื่อหน่วยสินค้า"), 35, true},
-        {QStringLiteral(u"ชื่อหน่วยสินค้า พหูพจน์"), 35, true},
-        {QStringLiteral(u"วันที่เริ่มใช้"), 19, true},
-        {QStringLiteral(u"วันที่สิ้นสุด"), 19, true},
-        {QStringLiteral("CRE_AME"), 8, true},
+        {QStringLiteral(u"รหัสหน่วย"), 3, true},           {QStringLiteral(u"ชื่อหน่วยสินค้า"), 35, true},
+        {QStringLiteral(u"ชื่อหน่วยสินค้า พหูพจน์"), 35, true}, {QStringLiteral(u"วันที่เริ่มใช้"), 19, true},
+        {QStringLiteral(u"วันที่สิ้นสุด"), 19, true},          {QStringLiteral("CRE_AME"), 8, true},
     };
     if (kind.withFlag)
         cols.append({QStringLiteral("FLAG"), 1, true});
     return cols;
 }
 
-QString SelectSql(const ListKind& kind) { return QStringLiteral("select * from ") + kind.table + QStringLiteral(" order by g_unitc"); }
+QString SelectSql(const ListKind& kind)
+{
+    return QStringLiteral("select * from ") + kind.table + QStringLiteral(" order by g_unitc");
+}
 
 bool IsDateColumn(int column) { return column == kStartDateColumn || column == kEndDateColumn; }
 

@@ -22,7 +22,8 @@ std::optional<ProviderRow> FindProvider(platform::Connection& conn, const QStrin
 
 int StoreProvider(platform::Connection& conn, ProviderRow& row, const QString& userName, const QDate& today)
 {
-    const QVariantList values = {row.name, platform::NullIfEmpty(row.taxId), platform::NullIfEmpty(row.branch), userName, today};
+    const QVariantList values = {row.name, platform::NullIfEmpty(row.taxId), platform::NullIfEmpty(row.branch),
+                                 userName, today};
     int touched = 0;
     if (row.stored) {
         touched = conn.Execute(QStringLiteral("update M3PL set M3PL_NAME=?, M3PL_TAXID=?, M3PL_BRANCH=?, "
@@ -50,8 +51,10 @@ References CountReferences(platform::Connection* own, platform::Connection& expo
 {
     References r;
     if (own)
-        r.shortDecls = CompanyStore::CountRows(*own, QStringLiteral("select count(*) from short_hdr where M3PL_CODE=?"), code);
-    r.links = CompanyStore::CountRows(exportDb, QStringLiteral("select count(*) from M3PL_RELATION where M3PL_CODE=?"), code);
+        r.shortDecls =
+            CompanyStore::CountRows(*own, QStringLiteral("select count(*) from short_hdr where M3PL_CODE=?"), code);
+    r.links =
+        CompanyStore::CountRows(exportDb, QStringLiteral("select count(*) from M3PL_RELATION where M3PL_CODE=?"), code);
     return r;
 }
 

@@ -11,10 +11,10 @@
 
 namespace ProviderStore {
 
-constexpr int kMaxCodeLength = 20;    // M3PL_CODE
-constexpr int kMaxNameLength = 120;   // M3PL_NAME
-constexpr int kMaxTaxIdLength = 17;   // M3PL_TAXID
-constexpr int kMaxBranch = 999999;    // M3PL_BRANCH
+constexpr int kMaxCodeLength = 20;   // M3PL_CODE
+constexpr int kMaxNameLength = 120;  // M3PL_NAME
+constexpr int kMaxTaxIdLength = 17;  // M3PL_TAXID
+constexpr int kMaxBranch = 999999;   // M3PL_BRANCH
 
 struct ProviderRow {
     QString code;

@@ -10,8 +10,8 @@ namespace {
 
 // Columns of `company` that hold numbers; every other column is text to the cleaning.
 const QStringList kNumberColumns = {
-    QStringLiteral("BRANCH_NO"),  QStringLiteral("SEQ"),     QStringLiteral("CPNY_19BIS"),
-    QStringLiteral("EXTRA_NO"),   QStringLiteral("SENDDECL"), QStringLiteral("SENDPDF"),
+    QStringLiteral("BRANCH_NO"),         QStringLiteral("SEQ"),      QStringLiteral("CPNY_19BIS"),
+    QStringLiteral("EXTRA_NO"),          QStringLiteral("SENDDECL"), QStringLiteral("SENDPDF"),
     QStringLiteral("print_product_idx"),
 };
 
@@ -28,13 +28,15 @@ int fieldTypeOf(const QString& name, const QVariant& value)
     if (isNumberColumn(name))
         return MyFunc::adType::Integer;
     switch (value.metaType().id()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Bool:
-        return MyFunc::adType::Numeric;
-    case QMetaType::QDate: case QMetaType::QDateTime:
-        return MyFunc::adType::DBTimeStamp;
-    default:
-        return MyFunc::adType::VarWChar;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool: return MyFunc::adType::Numeric;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return MyFunc::adType::DBTimeStamp;
+    default: return MyFunc::adType::VarWChar;
     }
 }
 
@@ -175,8 +177,8 @@ QVector<CompanyListRow> ListCompanies(platform::Connection& conn)
     platform::Recordset rs = conn.Query(QStringLiteral("select * from company order by cmcode"));
     QVector<CompanyListRow> rows;
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
-        rows.append({MyFunc::dfStr(rs.Field(QStringLiteral("CMCODE"))),
-                     MyFunc::dfStr(rs.Field(QStringLiteral("ENGDESCR")))});
+        rows.append(
+            {MyFunc::dfStr(rs.Field(QStringLiteral("CMCODE"))), MyFunc::dfStr(rs.Field(QStringLiteral("ENGDESCR")))});
     return rows;
 }
 
@@ -228,14 +230,15 @@ void StoreCompany(platform::Connection& conn, CompanyRecord& record, const std::
             sets << n + QStringLiteral("=?");
         QVariantList params = record.values;
         params << record.storedCode;
-        const int touched = conn.Execute(
-            QStringLiteral("update company set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where CMCODE=?"),
-            params);
+        const int touched = conn.Execute(QStringLiteral("update company set ") + sets.join(QLatin1Char(','))
+                                             + QStringLiteral(" where CMCODE=?"),
+                                         params);
         if (touched == 0)  // another workstation deleted the row meanwhile: store it again
             record.stored = false;
     }
     if (!record.stored) {
-        const QString marks = QStringList(QVector<QString>(record.names.size(), QStringLiteral("?"))).join(QLatin1Char(','));
+        const QString marks =
+            QStringList(QVector<QString>(record.names.size(), QStringLiteral("?"))).join(QLatin1Char(','));
         conn.Execute(QStringLiteral("insert into company (") + record.names.join(QLatin1Char(','))
                          + QStringLiteral(") values (") + marks + QLatin1Char(')'),
                      record.values);
@@ -248,8 +251,9 @@ void StoreCompany(platform::Connection& conn, CompanyRecord& record, const std::
             if (p.isEmpty() || written.contains(p))
                 continue;
             written.insert(p);
-            conn.Execute(QStringLiteral("insert into M3PL_RELATION (cmcode,M3PL_CODE,UserName,upddate) values (?,?,?,?)"),
-                         {code, p, userName, today});
+            conn.Execute(
+                QStringLiteral("insert into M3PL_RELATION (cmcode,M3PL_CODE,UserName,upddate) values (?,?,?,?)"),
+                {code, p, userName, today});
         }
     }
     tx.Commit();
@@ -296,8 +300,8 @@ QString DeleteQuestion(const QString& code, const References& refs)
 
 QVector<LinkRow> LoadLinks(platform::Connection& conn, const QString& cmcode)
 {
-    platform::Recordset rs = conn.Query(
-        QStringLiteral("select * from M3PL_RELATION where cmcode=? order by M3PL_CODE"), {cmcode});
+    platform::Recordset rs =
+        conn.Query(QStringLiteral("select * from M3PL_RELATION where cmcode=? order by M3PL_CODE"), {cmcode});
     QVector<LinkRow> rows;
     for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
         const QString code = MyFunc::dfStr(rs.Field(QStringLiteral("M3PL_CODE")));

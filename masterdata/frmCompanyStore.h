@@ -24,9 +24,9 @@ struct CodeRow {
     QString code;
     QString description;
 };
-QVector<CodeRow> TypeList();   // arCpnyType: E, I, F, B
-QVector<CodeRow> StatusList(); // arCpnyStat: AG, DI, CO, MA, OT
-QVector<CodeRow> LevelList();  // arCpnyLevel: N, G, E
+QVector<CodeRow> TypeList();    // arCpnyType: E, I, F, B
+QVector<CodeRow> StatusList();  // arCpnyStat: AG, DI, CO, MA, OT
+QVector<CodeRow> LevelList();   // arCpnyLevel: N, G, E
 // The row of a code (whole-value match from the first row), or -1.
 int FindCode(const QVector<CodeRow>& list, const QString& code);
 // The prefixes the prefix combo offers, in order.
@@ -44,8 +44,8 @@ QString DeleteQuestionText(const QString& code);
 
 // The lines of a refused save, in order; empty when the record passes.
 struct SaveCheckInput {
-    QString code;         // text of the code combo
-    QVariant branch;      // BRANCH_NO as entered; Null or empty counts as 0
+    QString code;     // text of the code combo
+    QVariant branch;  // BRANCH_NO as entered; Null or empty counts as 0
     bool sendDcla = false;
     bool sendXml = false;  // SSCheck22
     QString pathXml;       // Text16

@@ -13,8 +13,7 @@ namespace ActivityResponse {
 namespace {
 
 // Runs one statement of the procedure; a failure leaves what it was to give at its start value.
-template <class F>
-void Quietly(F&& f)
+template <class F> void Quietly(F&& f)
 {
     try {
         f();
@@ -128,10 +127,10 @@ void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatu
             add("PackUnit", packUnit);
         const QDateTime now = platform::Clock::now();
         add("StatDatetime", QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())));
-        core::ExportConn()
-            .Execute(QStringLiteral("insert into tblActivityResponse (%1) values (?%2)")
-                         .arg(names.join(QLatin1Char(',')), QStringLiteral(",?").repeated(names.size() - 1)),
-                     values);
+        core::ExportConn().Execute(
+            QStringLiteral("insert into tblActivityResponse (%1) values (?%2)")
+                .arg(names.join(QLatin1Char(',')), QStringLiteral(",?").repeated(names.size() - 1)),
+            values);
     });
 }
 

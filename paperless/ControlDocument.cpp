@@ -73,7 +73,8 @@ void SaveCtrlFile(platform::Connection& own, platform::Connection& exportDb, con
     const bool failed = ModXml::WriteFailed();
     ModXml::SetOutput(nullptr);
     if (failed || !file.commit())
-        throw platform::Error(platform::err::DiskFull, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        throw platform::Error(platform::err::DiskFull,
+                              QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
 }  // namespace ControlDocument

@@ -11,17 +11,17 @@ namespace EContainerReport {
 namespace {
 
 const QString kSelect = QStringLiteral("select h.*,d.* from short_hdr h,short_det d ");
-const QString kEntries = QStringLiteral("where h.transno=d.transno and (d.edistatus=%1 or d.edistatus=%2)")
-                             .arg(shortdecl::SqlLetter(shortdecl::Status::Finished),
-                                  shortdecl::SqlLetter(shortdecl::Status::SubGate));
+const QString kEntries =
+    QStringLiteral("where h.transno=d.transno and (d.edistatus=%1 or d.edistatus=%2)")
+        .arg(shortdecl::SqlLetter(shortdecl::Status::Finished), shortdecl::SqlLetter(shortdecl::Status::SubGate));
 
-constexpr double kMargin = 700;       // twips, every side
+constexpr double kMargin = 700;  // twips, every side
 constexpr double kHeaderPoints = 16;
 constexpr double kBodyPoints = 8;
 constexpr double kFooterPoints = 10;
-constexpr double kGap = 120;          // between header, table and footer
-constexpr double kRow = 260;          // one row of the table
-constexpr double kPad = 40;           // inside a cell
+constexpr double kGap = 120;  // between header, table and footer
+constexpr double kRow = 260;  // one row of the table
+constexpr double kPad = 40;   // inside a cell
 
 double BandHeight(double points) { return points * 20 * 1.5; }
 
@@ -48,8 +48,7 @@ void Band(platform::PageCanvas& vp, const QString& text, int page, double top, d
 
 }  // namespace
 
-int ComposePages(platform::PageCanvas& vp, const RecordsetListModel& list, const QString& header,
-                 const QString& footer)
+int ComposePages(platform::PageCanvas& vp, const RecordsetListModel& list, const QString& header, const QString& footer)
 {
     vp.setPaper(platform::paper::A4);
     vp.setOrientation(platform::Orientation::Landscape);
@@ -81,7 +80,7 @@ int ComposePages(platform::PageCanvas& vp, const RecordsetListModel& list, const
         vp.setFontBold(bold);
         for (int c = 0; c < columns.size(); ++c) {
             vp.setTextAlign(!bold && columns[c].display == RecordsetListModel::Display::Weight ? platform::align::Right
-                                                                                                 : platform::align::Left);
+                                                                                               : platform::align::Left);
             vp.textBox(textOf(c), Tw(lefts[c] + kPad), Tw(y + kPad), Tw(widths[c] - 2 * kPad), Tw(kRow - kPad));
         }
         vp.setTextAlign(platform::align::Left);

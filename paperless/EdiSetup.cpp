@@ -15,9 +15,9 @@ namespace EdiSetup {
 
 QString ColumnOf(VanField f)
 {
-    static const char* const names[VanFieldCount] = {"PROFILE", "RUNNO", "EDI_USERID", "RTCTEST", "RTCPROD",
-                                                     "FILE_RES", "OUT_PATH", "IN_PATH", "LOG_PATH", "SEND_RCV",
-                                                     "RATE", "START_DATE", "END_DATE", "CONTROLPATH"};
+    static const char* const names[VanFieldCount] = {"PROFILE",  "RUNNO",      "EDI_USERID", "RTCTEST",    "RTCPROD",
+                                                     "FILE_RES", "OUT_PATH",   "IN_PATH",    "LOG_PATH",   "SEND_RCV",
+                                                     "RATE",     "START_DATE", "END_DATE",   "CONTROLPATH"};
     return QLatin1String(names[f]);
 }
 
@@ -64,7 +64,8 @@ std::optional<Refusal> CheckOk(const QString& vanText, Settings& settings)
         return Refusal{QStringLiteral(u"ต้องใส่ USER ID ด้วย"), platform::mb::OKOnly};
     const QString prefix = MyFunc::dfStr(row[Profile]);
     if (prefix.size() < 4)
-        return Refusal{kPrefixCaption + QStringLiteral(u" ต้องเป็น 4 ตัวอักษร"), platform::mb::OKOnly | platform::mb::Critical};
+        return Refusal{kPrefixCaption + QStringLiteral(u" ต้องเป็น 4 ตัวอักษร"),
+                       platform::mb::OKOnly | platform::mb::Critical};
     row[Profile] = prefix.toUpper();
     return std::nullopt;
 }
@@ -98,7 +99,8 @@ void LogError(const QString& source, long number, const QString& description)
     const QString path = ErrorLogPath();
     const QDateTime now = platform::Clock::now();
     if (!QFileInfo::exists(path))
-        Module4::create_File(path, QStringLiteral("[--------------Create Log File ") + now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+        Module4::create_File(path, QStringLiteral("[--------------Create Log File ")
+                                       + now.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
                                        + QStringLiteral("------------]"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

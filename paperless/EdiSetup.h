@@ -13,8 +13,21 @@ namespace EdiSetup {
 
 // Columns of a VAN row the window shows, in page order.
 enum VanField {
-    Profile, RunNo, EdiUserId, RtcTest, RtcProd, FileRes, OutPath, InPath, LogPath, SendRcv, Rate, StartDate,
-    EndDate, ControlPath, VanFieldCount
+    Profile,
+    RunNo,
+    EdiUserId,
+    RtcTest,
+    RtcProd,
+    FileRes,
+    OutPath,
+    InPath,
+    LogPath,
+    SendRcv,
+    Rate,
+    StartDate,
+    EndDate,
+    ControlPath,
+    VanFieldCount
 };
 // The column name of a field.
 QString ColumnOf(VanField f);

@@ -9,9 +9,8 @@ namespace {
 
 QVector<Row> rowsOf(platform::Connection& own, const QString& where)
 {
-    platform::Recordset rs =
-        own.Query(QStringLiteral("select TRANSNO, DECNO, CMCODE, TOTNUMPACK from short_hdr where ") + where
-                  + QStringLiteral(" order by transno"));
+    platform::Recordset rs = own.Query(QStringLiteral("select TRANSNO, DECNO, CMCODE, TOTNUMPACK from short_hdr where ")
+                                       + where + QStringLiteral(" order by transno"));
     QVector<Row> rows;
     rows.reserve(rs.RecordCount());
     for (; !rs.IsEOF(); rs.MoveNext())
@@ -29,12 +28,14 @@ QVector<Row> Queued(platform::Connection& own)
 
 QVector<Row> NotQueued(platform::Connection& own)
 {
-    return rowsOf(own, QStringLiteral("(status is null or status=%1)").arg(shortdecl::SqlLetter(shortdecl::Status::NotSent)));
+    return rowsOf(
+        own, QStringLiteral("(status is null or status=%1)").arg(shortdecl::SqlLetter(shortdecl::Status::NotSent)));
 }
 
 void SetStatus(platform::Connection& own, const QString& transno, shortdecl::Status status)
 {
-    own.Execute(QStringLiteral("update short_hdr set status=? where transno=?"), {shortdecl::ToLetter(status), transno});
+    own.Execute(QStringLiteral("update short_hdr set status=? where transno=?"),
+                {shortdecl::ToLetter(status), transno});
 }
 
 void InsertSorted(QVector<Row>& rows, const Row& row)

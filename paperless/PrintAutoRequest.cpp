@@ -30,9 +30,10 @@ void WritePrintAuto(const QString& refno, const QString& status, const QString& 
     QVariant createTime;
     Step(proc, 10010, [&] { createTime = ServerClock::ServerNow(conn); });
     Step(proc, 10015, [&] {
-        conn.Execute(QStringLiteral("insert into printauto (refno,cmcode,pathfile,refno_status,print_status,create_time)"
-                                    " values (?,?,?,?,'W',?)"),
-                     {refno, cmcode, pathFile, status, createTime});
+        conn.Execute(
+            QStringLiteral("insert into printauto (refno,cmcode,pathfile,refno_status,print_status,create_time)"
+                           " values (?,?,?,?,'W',?)"),
+            {refno, cmcode, pathFile, status, createTime});
     });
 }
 

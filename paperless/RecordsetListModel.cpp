@@ -47,7 +47,10 @@ void RecordsetListModel::SetField(int row, const QString& name, const QVariant& 
 }
 
 int RecordsetListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(mRows.size()); }
-int RecordsetListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(mColumns.size()); }
+int RecordsetListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(mColumns.size());
+}
 
 QVariant RecordsetListModel::data(const QModelIndex& index, int role) const
 {
@@ -56,14 +59,10 @@ QVariant RecordsetListModel::data(const QModelIndex& index, int role) const
     const Column& c = mColumns[index.column()];
     const QVariant v = Field(index.row(), c.field);
     switch (c.display) {
-    case Display::Date:
-        return platform::IsNull(v) ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yy"));
-    case Display::Status:
-        return StatusBrowser::StatusText(MyFunc::dfStr(v));
-    case Display::Weight:
-        return EContainerReport::WeightText(v);
-    case Display::Plain:
-        break;
+    case Display::Date: return platform::IsNull(v) ? QString() : v.toDateTime().toString(QStringLiteral("dd/MM/yy"));
+    case Display::Status: return StatusBrowser::StatusText(MyFunc::dfStr(v));
+    case Display::Weight: return EContainerReport::WeightText(v);
+    case Display::Plain: break;
     }
     return MyFunc::dfStr(v);
 }

@@ -25,8 +25,10 @@ QVector<Due> Read(platform::Connection& own)
     for (platform::Recordset rs = own.Query(QStringLiteral("select REFNO,KIND,FOLDER,DECNO,CMCODE from RESPONSE_DUE "
                                                            "order by REFNO,KIND desc"));
          !rs.IsEOF(); rs.MoveNext()) {
-        const Kind kind = rs.Field(1).toString().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0 ? Kind::Pdf : Kind::XmlCopy;
-        dues.append({rs.Field(0).toString(), kind, rs.Field(2).toString(), rs.Field(3).toString(), rs.Field(4).toString()});
+        const Kind kind =
+            rs.Field(1).toString().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0 ? Kind::Pdf : Kind::XmlCopy;
+        dues.append(
+            {rs.Field(0).toString(), kind, rs.Field(2).toString(), rs.Field(3).toString(), rs.Field(4).toString()});
     }
     return dues;
 }

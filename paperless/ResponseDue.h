@@ -14,7 +14,7 @@ namespace ResponseDue {
 enum class Kind { XmlCopy, Pdf };
 
 struct Due {
-    QString refNo;   // the short declaration's Ref. No.
+    QString refNo;  // the short declaration's Ref. No.
     Kind kind = Kind::XmlCopy;
     QString folder;  // XmlCopy: the customer's XML folder
     QString decNo;   // Pdf: the declaration number of the acceptance

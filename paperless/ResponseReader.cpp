@@ -98,10 +98,10 @@ void Take(const XmlTree& tree, int i, ResponseReader::Response& r, QString& last
 
 // What recording one file's responses leaves for its filing.
 struct FileRecord {
-    bool fileIt = false;           // the last SDCA/SDCR response was recorded for a known Ref. No.
-    QString cmcode;                // customer of the last recorded response
-    bool pdfWanted = false;        // an acceptance of a customer that takes a PDF
-    std::optional<QString> xmlFolder;  // the customer XML folder after the file's acceptances
+    bool fileIt = false;                         // the last SDCA/SDCR response was recorded for a known Ref. No.
+    QString cmcode;                              // customer of the last recorded response
+    bool pdfWanted = false;                      // an acceptance of a customer that takes a PDF
+    std::optional<QString> xmlFolder;            // the customer XML folder after the file's acceptances
     QVector<QPair<QString, QString>> xmlCopies;  // folder, Ref. No.
 };
 
@@ -118,8 +118,8 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
 
     // The status update comes first: it takes the write lock before the next ITEM is read.
     own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
-                {shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error), rcv.date, rcv.time,
-                 r.refNo});
+                {shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error), rcv.date,
+                 rcv.time, r.refNo});
     if (accepted && !exportDone)
         ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
     const int item = ResponseTable::NextItem(own, r.refNo);
@@ -129,8 +129,9 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
     if (!hdr.IsEOF()) {
         if (accepted && s.bSendDcla) {
             file.xmlFolder = QString();
-            const platform::Recordset company = exp.Query(
-                QStringLiteral("select senddecl,pathxml,sendpdf from company where cmcode=?"), {hdr.Field(QStringLiteral("CMCODE"))});
+            const platform::Recordset company =
+                exp.Query(QStringLiteral("select senddecl,pathxml,sendpdf from company where cmcode=?"),
+                          {hdr.Field(QStringLiteral("CMCODE"))});
             if (!company.IsEOF()) {
                 if (Flag(company, "senddecl"))
                     file.xmlFolder = Str(company, "pathxml").trimmed();
@@ -161,10 +162,12 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
         if (stored == shortdecl::Status::Finished || stored == shortdecl::Status::Error) {
             const platform::Recordset resp = own.Query(
                 QStringLiteral("select REFNO,MESSAGE,MSGTYPE from response where refno=? and item=?"), {r.refNo, item});
-            const bool hasLines = !own.Query(QStringLiteral("select TRANSNO from SHORT_DET where TRANSNO=?"), {r.refNo}).IsEOF();
+            const bool hasLines =
+                !own.Query(QStringLiteral("select TRANSNO from SHORT_DET where TRANSNO=?"), {r.refNo}).IsEOF();
             if (!resp.IsEOF() && hasLines)
                 ActivityResponse::Insert_tblActivityResponse(
-                    Str(resp, "REFNO"), ActivityResponse::ActivityStatus(status, Str(resp, "MESSAGE"), Str(resp, "MSGTYPE")), 1);
+                    Str(resp, "REFNO"),
+                    ActivityResponse::ActivityStatus(status, Str(resp, "MESSAGE"), Str(resp, "MSGTYPE")), 1);
         }
     }
 
@@ -209,7 +212,8 @@ bool CopyInto(const QString& fullPath, const QString& folder, const QString& nam
     const QString target = ResponseFiles::JoinPath(folder, name);
     // A folder that is not there (a network drive coming back) gets the same tries as a copy.
     const bool ok = ResponseFiles::Retry([&] {
-        return QFileInfo(folder).isDir() && (!QFile::exists(fullPath) || ResponseFiles::CopyReplacing(fullPath, target));
+        return QFileInfo(folder).isDir()
+               && (!QFile::exists(fullPath) || ResponseFiles::CopyReplacing(fullPath, target));
     });
     if (!ok)
         MsgBox(QStringLiteral("มีปัญหา ไม่สามารถคัดลอกไฟล์ ") + QDir::toNativeSeparators(fullPath) + QStringLiteral(" ไป ")
@@ -225,8 +229,8 @@ bool RequestPdf(const QString& decNo, const CustomerFolders& folders, ResponseRe
     if (folders.pdf.isEmpty())
         return true;
     const QDateTime at = ServerClock::ServerNow(core::OwnConn());
-    const platform::Recordset hdec = core::ExportConn()
-                                         .Query(QStringLiteral("select refno,status_code from hdec where dec_no=?"), {decNo});
+    const platform::Recordset hdec =
+        core::ExportConn().Query(QStringLiteral("select refno,status_code from hdec where dec_no=?"), {decNo});
     if (hdec.IsEOF() || Str(hdec, "refno").isEmpty())
         return true;
     const QString refno = Str(hdec, "refno");
@@ -309,7 +313,8 @@ struct FiledFile {
 // The response files of one inbound folder, recorded in batches (or one by one without marks).
 class FolderReading {
 public:
-    FolderReading(ResponseReader& reader, ResponseReaderHost& host, const QString& folder, bool writeBackFlag, bool marks)
+    FolderReading(ResponseReader& reader, ResponseReaderHost& host, const QString& folder, bool writeBackFlag,
+                  bool marks)
         : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mMarks(marks)
     {
     }
@@ -469,7 +474,8 @@ private:
                 if (at > from && clock.elapsed() >= kBatchMilliseconds)
                     break;
                 const ParsedFile& f = mPending.at(at);
-                const ResponseJournal::Mark mark = mMarks ? ResponseJournal::MarkOf(f.fullPath, f.content) : ResponseJournal::Mark{};
+                const ResponseJournal::Mark mark =
+                    mMarks ? ResponseJournal::MarkOf(f.fullPath, f.content) : ResponseJournal::Mark{};
                 if (mMarks && ownMarks.contains(mark)) {
                     FiledFile done;
                     done.file = &f;
@@ -538,7 +544,8 @@ private:
             entry.dues.append({refNo, ResponseDue::Kind::XmlCopy, xmlFolder, QString(), QString()});
         const ResponseReader::Response& last = entry.file->responses.last();
         if (!entry.folders.pdf.isEmpty() && entry.record.pdfWanted && last.msgType == QLatin1String("SDCA"))
-            entry.dues.append({last.refNo, ResponseDue::Kind::Pdf, QString(), last.declarationNumber, entry.record.cmcode});
+            entry.dues.append(
+                {last.refNo, ResponseDue::Kind::Pdf, QString(), last.declarationNumber, entry.record.cmcode});
     }
 
     // Deletes the filed files, then what follows a filing: the customer XML folder, the XML
@@ -553,7 +560,8 @@ private:
             const QString& fullPath = paths.at(i);
             if (!removed.at(i)
                 && !ResponseFiles::Retry([&] { return !QFile::exists(fullPath) || QFile::remove(fullPath); }))
-                MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(fullPath), mb::OKOnly | mb::Critical);
+                MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(fullPath),
+                       mb::OKOnly | mb::Critical);
         }
         // The deletions reach the disk before the marks of these files are dropped.
         if (mMarks && !filed.isEmpty())
@@ -664,8 +672,8 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
         SettleDue(due, nullptr, host);
     QVector<QPair<QString, QString>> rows;  // IN_PATH, FILE_RES
     if (!Step(kProc, kLineVorna, [&] {
-            for (platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from vorna"));
-                 !rs.IsEOF(); rs.MoveNext())
+            for (platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from vorna")); !rs.IsEOF();
+                 rs.MoveNext())
                 rows.append({Str(rs, "IN_PATH"), Str(rs, "FILE_RES")});
         }))
         return;

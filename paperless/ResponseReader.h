@@ -77,10 +77,10 @@ public:
 
     // One response of a document, as read from its tree.
     struct Response {
-        QString key;          // key of the DocumentControl node
-        QString refNo;        // ReferenceNumber
-        QString msgType;      // MessageType
-        QString timestamp;    // the last non-empty Timestamp, else the file stamp
+        QString key;        // key of the DocumentControl node
+        QString refNo;      // ReferenceNumber
+        QString msgType;    // MessageType
+        QString timestamp;  // the last non-empty Timestamp, else the file stamp
         QString declarationNumber;
         QString message;
         QString containerNo;  // ContainerNo or ContrainerNo
@@ -107,7 +107,7 @@ public:
     static void SetStageHook(std::function<void(const QString& stage)> hook);
 
 private:
-    bool mWriteBackFlag = false;  // taken once per run
+    bool mWriteBackFlag = false;      // taken once per run
     QMap<QString, QString> mWaiting;  // files not filed in this run: full path, reason
     void readFolder(const QString& inPath, const QString& pattern, ResponseReaderHost& host);
 };

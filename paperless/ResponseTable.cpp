@@ -50,9 +50,9 @@ void Store(platform::Connection& conn, const QString& refno, int item, const Col
         values << value;
     }
     if (!names.isEmpty()) {
-        conn.Execute(QStringLiteral("update response set %1=? where refno=? and item=?")
-                         .arg(names.join(QStringLiteral("=?,"))),
-                     values + QVariantList{refno, item});
+        conn.Execute(
+            QStringLiteral("update response set %1=? where refno=? and item=?").arg(names.join(QStringLiteral("=?,"))),
+            values + QVariantList{refno, item});
     }
 }
 

@@ -66,7 +66,8 @@ bool UpdateStat(const XmlTree& tree)
     platform::Connection& own = core::OwnConn();
     bool updated = false;
     for (const ErrorRecord& r : ReadErrors(tree)) {
-        const platform::Recordset hdr = own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {r.refNo});
+        const platform::Recordset hdr =
+            own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {r.refNo});
         if (hdr.IsEOF())
             continue;
         const QString status = MyFunc::dfStr(hdr.Field(QStringLiteral("STATUS")));
@@ -75,7 +76,8 @@ bool UpdateStat(const XmlTree& tree)
             continue;
         const QDate day = DayOf(r.date);
         if (!day.isValid()) {
-            modAutoErrHandler::ProjectErrorHandler(kUpdateStat, platform::err::TypeMismatch, QStringLiteral("Type mismatch"), 10000);
+            modAutoErrHandler::ProjectErrorHandler(kUpdateStat, platform::err::TypeMismatch,
+                                                   QStringLiteral("Type mismatch"), 10000);
             continue;
         }
         const QString time = r.date.mid(11, 8).trimmed();

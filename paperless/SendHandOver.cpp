@@ -42,8 +42,9 @@ QVector<Pending> ReadPending(platform::Connection& own)
 void AddPending(platform::Connection& own, const Pending& mark)
 {
     RemovePending(own, mark.refNo);
-    own.Execute(QStringLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY) values (?,?,?,?,?)"),
-                {mark.refNo, mark.fileName, mark.sendDate, mark.sendTime, mark.logDay});
+    own.Execute(
+        QStringLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY) values (?,?,?,?,?)"),
+        {mark.refNo, mark.fileName, mark.sendDate, mark.sendTime, mark.logDay});
 }
 
 void RemovePending(platform::Connection& own, const QString& refNo)
@@ -77,7 +78,8 @@ QSet<QString> LoggedNames(const QStringList& lines)
 {
     QSet<QString> names;
     for (const QString& line : lines)
-        for (qsizetype p = line.indexOf(QLatin1String("ebxml")); p >= 0; p = line.indexOf(QLatin1String("ebxml"), p + 1)) {
+        for (qsizetype p = line.indexOf(QLatin1String("ebxml")); p >= 0;
+             p = line.indexOf(QLatin1String("ebxml"), p + 1)) {
             qsizetype end = line.indexOf(QLatin1Char(' '), p);
             names.insert(line.mid(p, end < 0 ? -1 : end - p));
             if (end < 0)
@@ -117,8 +119,8 @@ QHash<QString, QStringList> DocumentsByRefNo(const QString& folder)
 int StaleMinutes()
 {
     bool ok = false;
-    const int minutes = mdINIBas::GetPrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("SENDLOCKMINUTES"),
-                                                          QStringLiteral("120"),
+    const int minutes = mdINIBas::GetPrivateProfileString(QStringLiteral("PAPERLESS"),
+                                                          QStringLiteral("SENDLOCKMINUTES"), QStringLiteral("120"),
                                                           platform::ProgramFolder() + QStringLiteral("/mirkav.ini"))
                             .trimmed()
                             .toInt(&ok);

@@ -22,10 +22,10 @@ namespace SendHandOver {
 // A document handed to the VAN client, not yet judged.
 struct Pending {
     QString refNo;
-    QString fileName;   // without folder
-    QDateTime sendDate; // the send date and time of the run that handed it over
+    QString fileName;    // without folder
+    QDateTime sendDate;  // the send date and time of the run that handed it over
     QString sendTime;
-    QString logDay;     // yyyyMMdd: the day log the client writes about it
+    QString logDay;  // yyyyMMdd: the day log the client writes about it
 };
 
 // Every mark, in Ref. No. order.

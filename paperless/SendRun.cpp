@@ -123,8 +123,8 @@ private:
     bool mLogRead = false;
     bool mArchiveWarned = false;
     SendHandOver::Lock mLock;
-    QSet<QString> mCarried;  // declarations whose pending document goes again (not a new one)
-    QSet<QString> mSettled;  // declarations found sent by an earlier run's hand-over
+    QSet<QString> mCarried;                // declarations whose pending document goes again (not a new one)
+    QSet<QString> mSettled;                // declarations found sent by an earlier run's hand-over
     QHash<QString, QString> mCarriedDays;  // the day logs of the carried documents, by Ref. No.
     QHash<QString, QStringList> mDayLogs;
 };
@@ -209,7 +209,8 @@ bool Runner::check()
     if (m3pl) {
         bool ok = true;
         if (!Step(kProc, kLineControlPath, [&] {
-                const Recordset rs = core::OwnConn().Query(QStringLiteral("select CONTROLPATH from vorna where rec_no=1"));
+                const Recordset rs =
+                    core::OwnConn().Query(QStringLiteral("select CONTROLPATH from vorna where rec_no=1"));
                 if (rs.IsEOF())
                     return;
                 mControlFolder = MyFunc::dfStr(rs.Field(QStringLiteral("CONTROLPATH"))).trimmed();
@@ -228,20 +229,21 @@ bool Runner::check()
 
     bool haveRow = false;
     const VanChoice choice = ChoiceOf(s.mVanName);
-    if (!Step(kProc, kLineVanRow, [&] {
-            const Recordset rs = core::OwnConn().Query(choice.sql);
-            if (rs.IsEOF()) {
-                platform::MsgBox(choice.missing, kStop);
-                return;
-            }
-            haveRow = true;
-            mVan.profile = rs.Field(QStringLiteral("Profile"));
-            mVan.inPath = MyFunc::dfStr(rs.Field(QStringLiteral("in_path")));
-            mVan.outPath = MyFunc::dfStr(rs.Field(QStringLiteral("out_path")));
-            mVan.logPath = MyFunc::dfStr(rs.Field(QStringLiteral("log_path")));
-            mVan.sendRcv = MyFunc::dfStr(rs.Field(QStringLiteral("send_rcv")));
-            mVan.ediUserId = rs.Field(QStringLiteral("edi_userid"));
-        })
+    if (!Step(kProc, kLineVanRow,
+              [&] {
+                  const Recordset rs = core::OwnConn().Query(choice.sql);
+                  if (rs.IsEOF()) {
+                      platform::MsgBox(choice.missing, kStop);
+                      return;
+                  }
+                  haveRow = true;
+                  mVan.profile = rs.Field(QStringLiteral("Profile"));
+                  mVan.inPath = MyFunc::dfStr(rs.Field(QStringLiteral("in_path")));
+                  mVan.outPath = MyFunc::dfStr(rs.Field(QStringLiteral("out_path")));
+                  mVan.logPath = MyFunc::dfStr(rs.Field(QStringLiteral("log_path")));
+                  mVan.sendRcv = MyFunc::dfStr(rs.Field(QStringLiteral("send_rcv")));
+                  mVan.ediUserId = rs.Field(QStringLiteral("edi_userid"));
+              })
         || !haveRow)
         return false;
     if (choice.named && !platform::IsNull(mVan.profile))
@@ -315,13 +317,14 @@ void Runner::writeDocuments()
         });
         ShortDocument::Result r;
         if (!Step(kProc, kLineWrite, [&] {
-                r = ShortDocument::Write(core::OwnConn(), outFolder, refNo, mVan.ediUserId, false,
-                                         SendHandOver::UnusedStamp(platform::Clock::now(), refNo, used,
-                                                                   ShortDocument::DocumentFileName));
+                r = ShortDocument::Write(
+                    core::OwnConn(), outFolder, refNo, mVan.ediUserId, false,
+                    SendHandOver::UnusedStamp(platform::Clock::now(), refNo, used, ShortDocument::DocumentFileName));
             }))
             continue;
         if (r.outcome == ShortDocument::Result::FolderMissing) {
-            platform::MsgBox(QStringLiteral(u"Path สำหรับ XML file : ") + outFolder + QStringLiteral(u" ไม่ถูกต้อง"), kStop);
+            platform::MsgBox(QStringLiteral(u"Path สำหรับ XML file : ") + outFolder + QStringLiteral(u" ไม่ถูกต้อง"),
+                             kStop);
             continue;
         }
         if (r.outcome == ShortDocument::Result::Failed) {
@@ -350,7 +353,8 @@ void Runner::writeDocuments()
                                                        mStamp.date.toString(QStringLiteral("yyyyMMdd"))});
         } catch (const platform::Error& e) {
             removeFile(r.path);
-            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, e.description()));
+            addFailure(mFailures,
+                       QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, e.description()));
             continue;
         }
         if (!mArchiveFolder.isEmpty())
@@ -366,8 +370,8 @@ void Runner::archiveCopy(WrittenDoc& doc)
     // The copy goes into the XML folder of the declaration's own customer.
     QString folder;
     Step(kProc, kLineArchive, [&] {
-        const Recordset company = core::ExportConn().Query(QStringLiteral("select pathxml from company where cmcode=?"),
-                                                       {doc.cmCode});
+        const Recordset company =
+            core::ExportConn().Query(QStringLiteral("select pathxml from company where cmcode=?"), {doc.cmCode});
         if (!company.IsEOF())
             folder = MyFunc::dfStr(company.Field(QStringLiteral("pathxml"))).trimmed();
     });
@@ -377,7 +381,8 @@ void Runner::archiveCopy(WrittenDoc& doc)
         return;
     if (!ShortDocument::FolderExists(folder)) {
         mArchiveWarned = true;
-        platform::MsgBox(QStringLiteral(u"ไม่พบ Path : ") + folder + kCrLf + QStringLiteral(u"โปรดตรวจสอบและแก้ไข"), kStop);
+        platform::MsgBox(QStringLiteral(u"ไม่พบ Path : ") + folder + kCrLf + QStringLiteral(u"โปรดตรวจสอบและแก้ไข"),
+                         kStop);
         return;
     }
     const QString target = ShortDocument::JoinPath(folder, doc.fileName);
@@ -477,8 +482,9 @@ void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp
     SendHandOver::RemovePending(conn, doc.refNo);
     const QDateTime logDate = Module4::SendLogDateOf(s.mDBFormat, stamp.date, stamp.date.date());
     const QString remark = Module4::PaperlessRemark(s.mDBFormat);
-    const int changed = conn.Execute(QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=?"),
-                                     {shortdecl::ToLetter(shortdecl::Status::Waiting), stamp.date, stamp.time, doc.refNo});
+    const int changed =
+        conn.Execute(QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=?"),
+                     {shortdecl::ToLetter(shortdecl::Status::Waiting), stamp.date, stamp.time, doc.refNo});
     if (changed == 0)
         return;
     for (int i = 0; i < logRows; ++i)
@@ -569,8 +575,9 @@ QString JudgeLog(const QStringList& lines, QVector<WrittenDoc>& docs)
                     addFailure(failures, QStringLiteral(u"การลงลายเซ็นต์ล้มเหลว ให้ทำการส่ง Ref No. ") + doc.refNo
                                              + QStringLiteral(u" อีกครั้ง"));
                 else if (step.startsWith(QLatin1String("Compressed")) && failed)
-                    addFailure(failures, QStringLiteral(u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. ")
-                                             + doc.refNo + QStringLiteral(u" อีกครั้ง"));
+                    addFailure(failures,
+                               QStringLiteral(u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. ")
+                                   + doc.refNo + QStringLiteral(u" อีกครั้ง"));
                 else if (step.startsWith(QLatin1String("SendFile")) && failed)
                     addFailure(failures, QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ") + doc.refNo
                                              + QStringLiteral(u" อีกครั้ง"));
@@ -596,7 +603,8 @@ QHash<QString, int> SendFileLineCounts(const QStringList& lines, const QVector<W
         const QString lower = line.toLower();
         // Every place a name could start: document names begin with "ebxml".
         QSet<QString> named;
-        for (qsizetype p = lower.indexOf(QLatin1String("ebxml")); p >= 0; p = lower.indexOf(QLatin1String("ebxml"), p + 1))
+        for (qsizetype p = lower.indexOf(QLatin1String("ebxml")); p >= 0;
+             p = lower.indexOf(QLatin1String("ebxml"), p + 1))
             for (const int length : lengths) {
                 const QString candidate = lower.mid(p, length);
                 if (counts.contains(candidate))

@@ -61,9 +61,9 @@ SendStamp ReadSendStamp();
 
 // What the run needs of its window.
 struct WindowHooks {
-    std::function<void(bool running)> setRunning;  // run flag, window and both buttons
-    std::function<void()> receiveResponses;        // RecvCusres_Short(1, "")
-    std::function<void()> reload;                  // SetData
+    std::function<void(bool running)> setRunning;                         // run flag, window and both buttons
+    std::function<void()> receiveResponses;                               // RecvCusres_Short(1, "")
+    std::function<void()> reload;                                         // SetData
     std::function<void(const std::optional<QVariant>&)> setVanEdiUserId;  // the open VAN row's id
     // Counts as the run goes: `done` of `total` documents written (total 0: waiting on the VAN
     // program). The window shows them and processes its events.

@@ -166,9 +166,9 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
     try {
         const Recordset header = own.Query(QStringLiteral("select * from short_hdr where transno=?"), {refNo});
         if (header.IsEOF())
-            throw platform::Error(platform::err::DbGenericError,
-                                  QStringLiteral("short_hdr has no row %1").arg(refNo));
-        Recordset lines = own.Query(QStringLiteral("select * from short_det where transno=? order by decline"), {refNo});
+            throw platform::Error(platform::err::DbGenericError, QStringLiteral("short_hdr has no row %1").arg(refNo));
+        Recordset lines =
+            own.Query(QStringLiteral("select * from short_det where transno=? order by decline"), {refNo});
         r.lineCount = lines.RecordCount();
         r.decNo = header.Field(QStringLiteral("DECNO"));
         r.cmCode = header.Field(QStringLiteral("CMCODE"));

@@ -39,7 +39,7 @@ struct Result {
     QString fileName;  // without folder
     QString path;      // full path
     int lineCount = 0;
-    QString failure;   // why the document was not written (Failed)
+    QString failure;         // why the document was not written (Failed)
     QVariant decNo, cmCode;  // DECNO and CMCODE of the header row the document was written from
 };
 

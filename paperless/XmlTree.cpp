@@ -61,10 +61,7 @@ public:
         mDom[mStack.last()].children.append(index);
         return index;
     }
-    void open(int index)
-    {
-        mStack.append(index);
-    }
+    void open(int index) { mStack.append(index); }
     void close()
     {
         flushText();
@@ -153,9 +150,7 @@ XmlLoadResult Parse(const QByteArray& bytes, QVector<XmlTree::DomNode>& dom)
             builder.open(builder.add(node));
             break;
         }
-        case QXmlStreamReader::EndElement:
-            builder.close();
-            break;
+        case QXmlStreamReader::EndElement: builder.close(); break;
         case QXmlStreamReader::Characters:
             if (reader.isCDATA()) {
                 XmlTree::DomNode node;
@@ -183,8 +178,7 @@ XmlLoadResult Parse(const QByteArray& bytes, QVector<XmlTree::DomNode>& dom)
             builder.add(node);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     XmlLoadResult result;
@@ -279,7 +273,8 @@ void XmlTree::AddAttributes(const QString& key)
     if (node.kind == DomNode::ProcInstr && !node.xmlDeclaration)
         return;
     for (const auto& [name, value] : node.attributes) {
-        const int a = addNode(at, QStringLiteral("a") + QString::number(++AttributeNumber), name, QStringLiteral("attribute"));
+        const int a =
+            addNode(at, QStringLiteral("a") + QString::number(++AttributeNumber), name, QStringLiteral("attribute"));
         addNode(a, QStringLiteral("t") + QString::number(++TextNumber), value, QStringLiteral("text"));
     }
 }

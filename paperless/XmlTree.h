@@ -27,17 +27,17 @@ class XmlTree {
 public:
     // Pictures of the nodes, in the order of the window's picture list.
     static inline const QStringList kPictures = {QStringLiteral("attribute"), QStringLiteral("comment"),
-                                                  QStringLiteral("node"), QStringLiteral("text"),
-                                                  QStringLiteral("procinstr")};
+                                                 QStringLiteral("node"), QStringLiteral("text"),
+                                                 QStringLiteral("procinstr")};
 
     struct Node {
         QString key;
         QString text;
         QString picture;
-        QString tag;           // "Expanded" after the node's first expansion
+        QString tag;  // "Expanded" after the node's first expansion
         bool expanded = false;
-        int parent = 0;        // index, 0 for a root node
-        QVector<int> children; // indexes, in order
+        int parent = 0;         // index, 0 for a root node
+        QVector<int> children;  // indexes, in order
     };
 
     // The deepest nesting of elements a document may have; a deeper one is refused as a parse
@@ -96,7 +96,7 @@ public:
 
 private:
     int addNode(int parent, const QString& key, const QString& text, const QString& picture);
-    QVector<DomNode> mDom;    // [0] is the document
+    QVector<DomNode> mDom;       // [0] is the document
     QHash<QString, int> mNodes;  // "n" key -> document node
     QVector<Node> mTree;
     QHash<QString, int> mByKey;

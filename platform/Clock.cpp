@@ -9,10 +9,7 @@ QDateTime& frozen()
 }
 }  // namespace
 
-QDateTime Clock::now()
-{
-    return frozen().isValid() ? frozen() : QDateTime::currentDateTime();
-}
+QDateTime Clock::now() { return frozen().isValid() ? frozen() : QDateTime::currentDateTime(); }
 
 void Clock::set(const QDateTime& moment) { frozen() = moment; }
 

@@ -111,9 +111,16 @@ void appendDate(QString& out, const QDate& d)
         out.append(d.toString(QStringLiteral("yyyy-MM-dd")));
         return;
     }
-    const char16_t text[] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
-                             char16_t(u'0' + y % 10), u'-', char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'-',
-                             char16_t(u'0' + day / 10), char16_t(u'0' + day % 10)};
+    const char16_t text[] = {char16_t(u'0' + y / 1000),
+                             char16_t(u'0' + y / 100 % 10),
+                             char16_t(u'0' + y / 10 % 10),
+                             char16_t(u'0' + y % 10),
+                             u'-',
+                             char16_t(u'0' + m / 10),
+                             char16_t(u'0' + m % 10),
+                             u'-',
+                             char16_t(u'0' + day / 10),
+                             char16_t(u'0' + day % 10)};
     out.append(QStringView(text, 10));
 }
 
@@ -161,15 +168,12 @@ int bindSqlite(sqlite3_stmt* st, int i, const QVariant& v)
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::UChar: return sqlite3_bind_int(st, i, v.toInt());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::Float: return sqlite3_bind_double(st, i, v.toDouble());
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
-        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::LongLong: return sqlite3_bind_int64(st, i, v.toLongLong());
     case QMetaType::QDateTime: {
         const QString text = v.toDateTime().toString(Qt::ISODateWithMs);
         return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
@@ -299,8 +303,9 @@ QString SqliteDateText(const QDateTime& dt)
     if (t == QTime(0, 0))
         return out;
     const int h = t.hour(), m = t.minute(), sec = t.second();
-    const char16_t text[] = {u' ', char16_t(u'0' + h / 10), char16_t(u'0' + h % 10), u':', char16_t(u'0' + m / 10),
-                             char16_t(u'0' + m % 10), u':', char16_t(u'0' + sec / 10), char16_t(u'0' + sec % 10)};
+    const char16_t text[] = {u' ', char16_t(u'0' + h / 10),   char16_t(u'0' + h % 10),
+                             u':', char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),
+                             u':', char16_t(u'0' + sec / 10), char16_t(u'0' + sec % 10)};
     out.append(QStringView(text, 9));
     return out;
 }
@@ -369,8 +374,7 @@ QString OdbcConnectionText(const QString& connectionString, const OdbcDrivers& d
     case DbKind::Oracle:
         return QStringLiteral("DRIVER={%1};DBQ=%2;UID=%3;PWD=%4;")
             .arg(drivers.oracle, value("Data Source"), value("User ID"), value("Password"));
-    default:
-        break;
+    default: break;
     }
     return QString();
 }
@@ -644,10 +648,7 @@ void Connection::RollbackTrans()
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
 }
 
-QStringList Connection::Tables()
-{
-    return Database().tables(QSql::Tables);
-}
+QStringList Connection::Tables() { return Database().tables(QSql::Tables); }
 
 QStringList Connection::Columns(const QString& table)
 {
@@ -693,16 +694,23 @@ QVariant Recordset::Field(const QString& name) const
 {
     const int i = indexOf(name);
     if (i < 0)
-        throw Error(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+        throw Error(
+            3265,
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
     return Field(i);
 }
 
 QVariant Recordset::Field(int index) const
 {
     if (index < 0 || index >= mColumns->names.size())
-        throw Error(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+        throw Error(
+            3265,
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
     if (mPos < 0 || mPos >= mRows.size())
-        throw Error(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
+        throw Error(
+            3021,
+            QStringLiteral(
+                "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record."));
     return mRows.at(mPos).at(index);
 }
 

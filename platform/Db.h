@@ -75,8 +75,7 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens the database a connection string names. Throws Error on failure.
-    void Open(const QString& connectionString, const QString& userId = QString(),
-              const QString& password = QString());
+    void Open(const QString& connectionString, const QString& userId = QString(), const QString& password = QString());
     void Close();
     bool IsOpen() const;
     QString ConnectionString() const { return mConnStr; }
@@ -150,8 +149,16 @@ public:
     int AbsolutePosition() const { return mPos; }  // 0-based
     void MoveFirst() { mPos = 0; }
     void MoveLast() { mPos = int(mRows.size()) - 1; }
-    void MoveNext() { if (mPos < mRows.size()) ++mPos; }
-    void MovePrevious() { if (mPos >= 0) --mPos; }
+    void MoveNext()
+    {
+        if (mPos < mRows.size())
+            ++mPos;
+    }
+    void MovePrevious()
+    {
+        if (mPos >= 0)
+            --mPos;
+    }
     void Move(int index) { mPos = index; }
 
     int FieldCount() const { return int(mColumns->names.size()); }

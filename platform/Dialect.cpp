@@ -37,16 +37,11 @@ QString Dialect::TextLiteral(const QString& quotedBody) const
 QString Dialect::DateLiteral(const QDate& day, const QString& serverText) const
 {
     switch (mKind) {
-    case DbKind::Sqlite:
-        return QLatin1Char('\'') + day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
-    case DbKind::MsSql:
-        return QStringLiteral("CONVERT(DATETIME,'") + serverText + QStringLiteral("',111)");
-    case DbKind::Access:
-        return QLatin1Char('#') + serverText + QLatin1Char('#');
-    case DbKind::Oracle:
-        return QStringLiteral("TO_DATE('") + serverText + QStringLiteral("','YYYY/MM/DD')");
-    case DbKind::Unknown:
-        break;
+    case DbKind::Sqlite: return QLatin1Char('\'') + day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'');
+    case DbKind::MsSql: return QStringLiteral("CONVERT(DATETIME,'") + serverText + QStringLiteral("',111)");
+    case DbKind::Access: return QLatin1Char('#') + serverText + QLatin1Char('#');
+    case DbKind::Oracle: return QStringLiteral("TO_DATE('") + serverText + QStringLiteral("','YYYY/MM/DD')");
+    case DbKind::Unknown: break;
     }
     return QString();
 }
@@ -62,10 +57,8 @@ QString Dialect::FirstRow(const QString& columns, const QString& rest, const QSt
     case DbKind::Oracle:
         return QStringLiteral("select ") + columns + QStringLiteral(" from (select ") + columns + rest
                + QStringLiteral(") where ") + oracleRownum + QStringLiteral(" < 2");
-    case DbKind::Sqlite:
-        return QStringLiteral("select ") + columns + rest + QStringLiteral(" limit 1");
-    default:
-        break;
+    case DbKind::Sqlite: return QStringLiteral("select ") + columns + rest + QStringLiteral(" limit 1");
+    default: break;
     }
     return QStringLiteral("select top 1 ") + columns + rest;
 }

@@ -17,7 +17,9 @@ class Error : public std::runtime_error {
 public:
     Error(long number, const QString& description, QList<DbErrorEntry> providerErrors = {})
         : std::runtime_error(description.toStdString()), mNumber(number), mDescription(description),
-          mProviderErrors(std::move(providerErrors)) {}
+          mProviderErrors(std::move(providerErrors))
+    {
+    }
     long number() const { return mNumber; }
     QString description() const { return mDescription; }
     // The connection's error list at the failure (empty for failures that are not the
@@ -43,8 +45,8 @@ constexpr long PathNotFound = 76;
 constexpr long PermissionDenied = 70;
 constexpr long DiskFull = 61;
 constexpr long ObjectRequired = 424;
-constexpr long DbErrorsInCommand = -2147217900;  // DB_E_ERRORSINCOMMAND
-constexpr long DbGenericError = -2147467259;     // E_FAIL, what providers report for most failures
+constexpr long DbErrorsInCommand = -2147217900;     // DB_E_ERRORSINCOMMAND
+constexpr long DbGenericError = -2147467259;        // E_FAIL, what providers report for most failures
 constexpr long DbIntegrityViolation = -2147217873;  // DB_E_INTEGRITYVIOLATION (duplicate key)
 }  // namespace err
 

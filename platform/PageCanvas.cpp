@@ -17,11 +17,10 @@ QString Blanked(QString s)
 
 // ---- BoxLayout
 
-BoxLayout::BoxLayout(QString text, PageFontSpec font, double widthTwips, double spacingPercent,
-                     double spacingTwips, bool wrap, std::shared_ptr<const TextMeasurer> measurer)
-    : mText(std::move(text)), mFont(std::move(font)), mWidth(widthTwips),
-      mSpacingPercent(spacingPercent), mSpacingTwips(spacingTwips), mWrap(wrap),
-      mMeasurer(std::move(measurer))
+BoxLayout::BoxLayout(QString text, PageFontSpec font, double widthTwips, double spacingPercent, double spacingTwips,
+                     bool wrap, std::shared_ptr<const TextMeasurer> measurer)
+    : mText(std::move(text)), mFont(std::move(font)), mWidth(widthTwips), mSpacingPercent(spacingPercent),
+      mSpacingTwips(spacingTwips), mWrap(wrap), mMeasurer(std::move(measurer))
 {
 }
 
@@ -54,10 +53,26 @@ void BoxLayout::ensure() const
     }
 }
 
-const QStringList& BoxLayout::lines() const { ensure(); return mLines; }
-const QVector<double>& BoxLayout::widths() const { ensure(); return mWidths; }
-double BoxLayout::lineHeight() const { ensure(); return mLineHeight; }
-double BoxLayout::ascent() const { ensure(); return mAscent; }
+const QStringList& BoxLayout::lines() const
+{
+    ensure();
+    return mLines;
+}
+const QVector<double>& BoxLayout::widths() const
+{
+    ensure();
+    return mWidths;
+}
+double BoxLayout::lineHeight() const
+{
+    ensure();
+    return mLineHeight;
+}
+double BoxLayout::ascent() const
+{
+    ensure();
+    return mAscent;
+}
 
 double BoxLayout::pitch() const
 {
@@ -149,10 +164,7 @@ PageDocument PageCanvas::takeDocument()
     return d;
 }
 
-void PageCanvas::setPaper(int code)
-{
-    mPaper = code;
-}
+void PageCanvas::setPaper(int code) { mPaper = code; }
 
 void PageCanvas::setPaperSizeTwips(double width, double height)
 {
@@ -215,8 +227,8 @@ std::shared_ptr<const BoxLayout> PageCanvas::layoutFor(const QString& text, doub
         return *it;
     if (mLayoutCache.size() >= kLayoutCacheLimit)
         mLayoutCache.clear();
-    auto layout = std::make_shared<const BoxLayout>(text, mFont, widthTwips, mSpacingPercent,
-                                                    mSpacingTwips, wrap, mMeasurer);
+    auto layout =
+        std::make_shared<const BoxLayout>(text, mFont, widthTwips, mSpacingPercent, mSpacingTwips, wrap, mMeasurer);
     mLayoutCache.insert(key, layout);
     return layout;
 }
@@ -248,8 +260,8 @@ void PageCanvas::text(const QString& s)
     page->ops.push_back(std::move(op));
 }
 
-void PageCanvas::textBox(const QString& s, PageLength left, PageLength top, PageLength width,
-                         PageLength height, bool wrap, bool measureOnly)
+void PageCanvas::textBox(const QString& s, PageLength left, PageLength top, PageLength width, PageLength height,
+                         bool wrap, bool measureOnly)
 {
     if (width.cm() <= 0) {
         mLastBox.reset();
@@ -275,10 +287,7 @@ void PageCanvas::textBox(const QString& s, PageLength left, PageLength top, Page
     page->ops.push_back(std::move(op));
 }
 
-double PageCanvas::lastTextBoxHeight() const
-{
-    return mLastBox ? mLastBox->textHeight() : 0.0;
-}
+double PageCanvas::lastTextBoxHeight() const { return mLastBox ? mLastBox->textHeight() : 0.0; }
 
 PageCanvas::Extent PageCanvas::measureText(const QString& s) const
 {
@@ -309,8 +318,7 @@ double PageCanvas::pictureLength(const PageLength& len, int naturalPx) const
     return len.cm();
 }
 
-void PageCanvas::picture(const PagePicture& p, PageLength left, PageLength top, PageLength width,
-                         PageLength height)
+void PageCanvas::picture(const PagePicture& p, PageLength left, PageLength top, PageLength width, PageLength height)
 {
     Page* page = drawingPage();
     if (!page)

@@ -49,7 +49,11 @@ public:
     void setOrientation(Orientation o) { mOrientation = o; }
     Orientation orientation() const { return mOrientation; }
     void setMargins(PageLength left, PageLength top, PageLength right, PageLength bottom);
-    void setDocumentName(const QString& name) { mDocName = name; mDoc.name = name; }
+    void setDocumentName(const QString& name)
+    {
+        mDocName = name;
+        mDoc.name = name;
+    }
     QString documentName() const { return mDocName; }
     void setVisible(bool v) { mVisible = v; }
     bool isVisible() const { return mVisible; }
@@ -77,7 +81,11 @@ public:
     void setTextAlign(int code) { mAlign = code; }
     int textAlign() const { return mAlign; }
     // Line spacing: a percentage of the line height, or a fixed pitch.
-    void setLineSpacing(double percent) { mSpacingPercent = percent; mSpacingTwips = 0; }
+    void setLineSpacing(double percent)
+    {
+        mSpacingPercent = percent;
+        mSpacingTwips = 0;
+    }
     void setLineSpacingLength(PageLength pitch) { mSpacingTwips = pitch.twips(); }
     double lineSpacing() const { return mSpacingPercent; }
     void setTextAngle(int tenths) { mAngle = tenths; }
@@ -93,8 +101,8 @@ public:
 
     // Operations.
     void text(const QString& s);
-    void textBox(const QString& s, PageLength left, PageLength top, PageLength width,
-                 PageLength height, bool wrap = false, bool measureOnly = false);
+    void textBox(const QString& s, PageLength left, PageLength top, PageLength width, PageLength height,
+                 bool wrap = false, bool measureOnly = false);
     double lastTextBoxHeight() const;
     struct Extent {
         double left = 0, top = 0, right = 0, bottom = 0;  // twips
@@ -102,8 +110,7 @@ public:
     Extent measureText(const QString& s) const;
     void line(PageLength x1, PageLength y1, PageLength x2, PageLength y2);
     void rectangle(PageLength x1, PageLength y1, PageLength x2, PageLength y2);
-    void picture(const PagePicture& p, PageLength left, PageLength top, PageLength width,
-                 PageLength height);
+    void picture(const PagePicture& p, PageLength left, PageLength top, PageLength width, PageLength height);
 
     // Called after each page is closed (with its number) and at the end of a document.
     std::function<void(int)> onEndPage;

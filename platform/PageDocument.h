@@ -22,9 +22,9 @@ enum class Orientation { Portrait, Landscape };
 
 // Paper codes of the printer layer.
 namespace paper {
-constexpr int A4 = 9;          // 21 x 29.7 cm
-constexpr int Fanfold = 40;    // 8.5 x 12 in
-constexpr int User = 256;      // size given in twips (12240 x 17280 = 8.5 x 12 in by default)
+constexpr int A4 = 9;        // 21 x 29.7 cm
+constexpr int Fanfold = 40;  // 8.5 x 12 in
+constexpr int User = 256;    // size given in twips (12240 x 17280 = 8.5 x 12 in by default)
 }  // namespace paper
 
 // Text alignment codes: 0 left, 1 centred, 2 right (top of the box); 6 left and vertically
@@ -41,8 +41,8 @@ constexpr int CenterMiddle = 7;
 // lastTextBoxHeight) and shared by every box of the same text, font, width, spacing and wrap.
 class BoxLayout {
 public:
-    BoxLayout(QString text, PageFontSpec font, double widthTwips, double spacingPercent,
-              double spacingTwips, bool wrap, std::shared_ptr<const TextMeasurer> measurer);
+    BoxLayout(QString text, PageFontSpec font, double widthTwips, double spacingPercent, double spacingTwips, bool wrap,
+              std::shared_ptr<const TextMeasurer> measurer);
     const QStringList& lines() const;
     // Advance of each line (twips).
     const QVector<double>& widths() const;
@@ -79,9 +79,9 @@ struct PageFill {
 
 // One line of text at a point: never wrapped; the baseline is y + ascent.
 struct TextOp {
-    QString text;  // CR, LF and TAB already turned into blanks
-    double xCm = 0, yCm = 0;          // the current position it was drawn from
-    double drawXCm = 0;               // left end after alignment
+    QString text;             // CR, LF and TAB already turned into blanks
+    double xCm = 0, yCm = 0;  // the current position it was drawn from
+    double drawXCm = 0;       // left end after alignment
     double advanceTwips = 0, ascentTwips = 0, lineHeightTwips = 0;
     PageFontSpec font;
     int alignment = 0;

@@ -19,9 +19,9 @@ class PageLength {
 public:
     enum class Unit { Cm, Percent };
 
-    PageLength(double cm) : mValue(cm) {}  // NOLINT: a number is centimetres
-    PageLength(int cm) : mValue(cm) {}     // NOLINT
-    PageLength(const QString& text) { *this = parse(text); }  // NOLINT
+    PageLength(double cm) : mValue(cm) {}                                       // NOLINT: a number is centimetres
+    PageLength(int cm) : mValue(cm) {}                                          // NOLINT
+    PageLength(const QString& text) { *this = parse(text); }                    // NOLINT
     PageLength(const char16_t* text) : PageLength(QString::fromUtf16(text)) {}  // NOLINT
     PageLength(const char* text) : PageLength(QString::fromLatin1(text)) {}     // NOLINT
 

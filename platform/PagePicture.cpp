@@ -28,8 +28,8 @@ PagePicture PagePicture::fromImage(const QImage& image, const QString& descripti
     return p;
 }
 
-PagePicture PagePicture::fromModules(const QVector<QRectF>& modules, int widthPx, int heightPx,
-                                     const QString& kind, const QString& encoded)
+PagePicture PagePicture::fromModules(const QVector<QRectF>& modules, int widthPx, int heightPx, const QString& kind,
+                                     const QString& encoded)
 {
     PagePicture p;
     p.mKind = Kind::Modules;

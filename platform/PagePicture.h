@@ -21,8 +21,8 @@ public:
     static PagePicture fromImage(const QImage& image, const QString& description = QString());
     // Filled modules in natural pixels (x, y, w, h) on a white field of the given size;
     // `kind` names the code ("Code128", "QR") and `encoded` the text it carries.
-    static PagePicture fromModules(const QVector<QRectF>& modules, int widthPx, int heightPx,
-                                   const QString& kind, const QString& encoded);
+    static PagePicture fromModules(const QVector<QRectF>& modules, int widthPx, int heightPx, const QString& kind,
+                                   const QString& encoded);
 
     Kind kind() const { return mKind; }
     bool isNull() const { return mKind == Kind::None; }

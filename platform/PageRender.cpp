@@ -177,7 +177,8 @@ void DrawText(QPainter& p, const TextOp& op, GlyphCache* cache)
     p.setFont(PageFonts::resolve(op.font));
     p.setPen(Qt::black);
     if (op.angle == 0) {
-        DrawLine(p, QPointF(CmToTwips(op.drawXCm), CmToTwips(op.yCm) + op.ascentTwips), op.text, p.font(), op.font, cache);
+        DrawLine(p, QPointF(CmToTwips(op.drawXCm), CmToTwips(op.yCm) + op.ascentTwips), op.text, p.font(), op.font,
+                 cache);
         return;
     }
     p.save();
@@ -216,7 +217,8 @@ void DrawPicture(QPainter& p, const PictureOp& op)
         const double sx = target.width() / pic.naturalWidthPx();
         const double sy = target.height() / pic.naturalHeightPx();
         for (const QRectF& m : pic.modules())
-            p.fillRect(QRectF(target.left() + m.x() * sx, target.top() + m.y() * sy, m.width() * sx, m.height() * sy), Qt::black);
+            p.fillRect(QRectF(target.left() + m.x() * sx, target.top() + m.y() * sy, m.width() * sx, m.height() * sy),
+                       Qt::black);
     }
 }
 
@@ -247,15 +249,9 @@ void RenderOps(const Page& page, QPainter& painter, GlyphCache* cache)
 
 }  // namespace
 
-void renderPage(const Page& page, QPainter& painter)
-{
-    RenderOps(page, painter, nullptr);
-}
+void renderPage(const Page& page, QPainter& painter) { RenderOps(page, painter, nullptr); }
 
-void renderPage(const Page& page, QPainter& painter, GlyphCache& glyphs)
-{
-    RenderOps(page, painter, &glyphs);
-}
+void renderPage(const Page& page, QPainter& painter, GlyphCache& glyphs) { RenderOps(page, painter, &glyphs); }
 
 QImage renderImage(const PageDocument& doc, int page, double dpi)
 {

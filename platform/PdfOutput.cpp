@@ -22,8 +22,8 @@ QPageLayout LayoutOf(const Page& page)
     const double w = std::min(page.widthCm, page.heightCm) * 10.0;
     const double h = std::max(page.widthCm, page.heightCm) * 10.0;
     const auto orient = page.widthCm > page.heightCm ? QPageLayout::Landscape : QPageLayout::Portrait;
-    return QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                       orient, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch), orient,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
 }
 
 // The PDF engine compresses each page through two buffers of 10 MB that it takes and gives back

@@ -42,7 +42,8 @@ QVector<Token> Tokens(const QByteArray& s)
             ++i;
         } else {
             qsizetype k = i;
-            while (k < n && !std::isspace(static_cast<unsigned char>(s[k])) && s[k] != '<' && s[k] != '[' && s[k] != ']')
+            while (k < n && !std::isspace(static_cast<unsigned char>(s[k])) && s[k] != '<' && s[k] != '['
+                   && s[k] != ']')
                 ++k;
             out.push_back({Token::Word, s.mid(i, std::max<qsizetype>(1, k - i))});
             i = std::max<qsizetype>(i + 1, k);

@@ -1,6 +1,5 @@
 #include "platform/Prompter.h"
 
-
 #include <cstdio>
 
 namespace platform {

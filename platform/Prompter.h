@@ -12,9 +12,19 @@ namespace platform {
 // Message box styles and answers, numbered as the runtime numbers them.
 namespace mb {
 enum Style : int {
-    OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
-    Critical = 16, Question = 32, Exclamation = 48, Information = 64,
-    DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 512,
+    OKOnly = 0,
+    OKCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+    DefaultButton1 = 0,
+    DefaultButton2 = 256,
+    DefaultButton3 = 512,
 };
 enum Answer : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 constexpr int ButtonsMask = 0x0F;
@@ -36,11 +46,9 @@ public:
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
     // File to open; empty on Cancel.
-    virtual QString openFile(const QString& title, const QString& folder,
-                             const QList<FileFilter>& filters) = 0;
+    virtual QString openFile(const QString& title, const QString& folder, const QList<FileFilter>& filters) = 0;
     // File to save; empty on Cancel.
-    virtual QString saveFile(const QString& title, const QString& suggested,
-                             const QList<FileFilter>& filters) = 0;
+    virtual QString saveFile(const QString& title, const QString& suggested, const QList<FileFilter>& filters) = 0;
     // Folder; empty on Cancel.
     virtual QString folder(const QString& title, const QString& start) = 0;
     // Colour dialog; nothing on Cancel.

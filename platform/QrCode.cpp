@@ -17,10 +17,9 @@ PagePicture QrCode::encode(const QByteArray& bytes)
         QRcode_free);
     if (!code) {
         const int e = errno;
-        throw Error(err::InvalidProcedureCall,
-                    QStringLiteral("QR code could not be made (%1 bytes): %2")
-                        .arg(bytes.size())
-                        .arg(QString::fromLocal8Bit(std::strerror(e != 0 ? e : EINVAL))));
+        throw Error(err::InvalidProcedureCall, QStringLiteral("QR code could not be made (%1 bytes): %2")
+                                                   .arg(bytes.size())
+                                                   .arg(QString::fromLocal8Bit(std::strerror(e != 0 ? e : EINVAL))));
     }
     const int w = code->width;
     QVector<QRectF> modules;

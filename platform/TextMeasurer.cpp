@@ -40,15 +40,9 @@ double QtTextMeasurer::advance(const QString& text, const PageFontSpec& font) co
     return a;
 }
 
-double QtTextMeasurer::lineHeight(const PageFontSpec& font) const
-{
-    return Metrics(font).height();
-}
+double QtTextMeasurer::lineHeight(const PageFontSpec& font) const { return Metrics(font).height(); }
 
-double QtTextMeasurer::ascent(const PageFontSpec& font) const
-{
-    return Metrics(font).ascent();
-}
+double QtTextMeasurer::ascent(const PageFontSpec& font) const { return Metrics(font).ascent(); }
 
 QStringList QtTextMeasurer::wrap(const QString& paragraph, const PageFontSpec& font, double width) const
 {

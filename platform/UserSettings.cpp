@@ -9,8 +9,7 @@ constexpr auto kOrganisation = "VB and VBA Program Settings";
 QString path(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 }  // namespace
 
-QString GetSetting(const QString& appName, const QString& section, const QString& key,
-                   const QString& defaultValue)
+QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue)
 {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(kOrganisation), appName);
     return s.value(path(section, key), defaultValue).toString();

@@ -8,8 +8,7 @@ namespace platform {
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
-void SaveSetting(const QString& appName, const QString& section, const QString& key,
-                 const QString& value);
+void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value);
 void DeleteSetting(const QString& appName, const QString& section, const QString& key);
 
 }  // namespace platform

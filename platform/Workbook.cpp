@@ -107,10 +107,7 @@ void Workbook::SetSheet(int sheet)
     mCurrent = sheet - 1;
 }
 
-const WorkbookSheet* Workbook::current() const
-{
-    return mCurrent < mSheets.size() ? &mSheets[mCurrent] : nullptr;
-}
+const WorkbookSheet* Workbook::current() const { return mCurrent < mSheets.size() ? &mSheets[mCurrent] : nullptr; }
 
 int Workbook::LastRow() const
 {

@@ -89,7 +89,8 @@ QVector<WorkbookSheet> ReadXls(const QString& path)
     unsigned int sheetCount = 0;
     int rc = freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheetCount);
     if (rc != FREEXL_OK)
-        Fail(Workbook::InvalidFileFormat, path, QStringLiteral("not a readable .xls workbook (%1)").arg(freexlMessage(rc)));
+        Fail(Workbook::InvalidFileFormat, path,
+             QStringLiteral("not a readable .xls workbook (%1)").arg(freexlMessage(rc)));
 
     QVector<WorkbookSheet> sheets;
     for (unsigned int s = 0; s < sheetCount && s <= 0xFFFF; ++s) {
@@ -99,12 +100,14 @@ QVector<WorkbookSheet> ReadXls(const QString& path)
             sheet.name = QString::fromUtf8(name);
         rc = freexl_select_active_worksheet(xls.get(), (unsigned short)s);
         if (rc != FREEXL_OK)
-            Fail(Workbook::InvalidFileFormat, path, QStringLiteral("not a readable .xls workbook (%1)").arg(freexlMessage(rc)));
+            Fail(Workbook::InvalidFileFormat, path,
+                 QStringLiteral("not a readable .xls workbook (%1)").arg(freexlMessage(rc)));
         unsigned int rows = 0;
         unsigned short cols = 0;
         rc = freexl_worksheet_dimensions(xls.get(), &rows, &cols);
         if (rc != FREEXL_OK)
-            Fail(Workbook::InvalidFileFormat, path, QStringLiteral("not a readable .xls workbook (%1)").arg(freexlMessage(rc)));
+            Fail(Workbook::InvalidFileFormat, path,
+                 QStringLiteral("not a readable .xls workbook (%1)").arg(freexlMessage(rc)));
         if (rows > unsigned(Workbook::MaxRows) || cols > Workbook::MaxCols)
             Fail(Workbook::InvalidFileFormat, path, QStringLiteral("a sheet is larger than a workbook can be"));
         for (unsigned int r = 0; r < rows; ++r) {
@@ -112,7 +115,8 @@ QVector<WorkbookSheet> ReadXls(const QString& path)
                 FreeXL_CellValue cell;
                 rc = freexl_get_cell_value(xls.get(), r, c, &cell);
                 if (rc != FREEXL_OK)
-                    Fail(Workbook::InvalidFileFormat, path, QStringLiteral("not a readable .xls workbook (%1)").arg(freexlMessage(rc)));
+                    Fail(Workbook::InvalidFileFormat, path,
+                         QStringLiteral("not a readable .xls workbook (%1)").arg(freexlMessage(rc)));
                 sheet.set(int(r) + 1, int(c) + 1, valueOf(cell));
             }
         }

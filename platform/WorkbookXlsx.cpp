@@ -102,8 +102,8 @@ QHash<QString, Relationship> readRels(const Package& pkg, const QString& path, c
 {
     const QString folder = folderOf(part);
     const QString name = part.mid(folder.isEmpty() ? 0 : folder.size() + 1);
-    const QString relsPart = (folder.isEmpty() ? QString() : folder + QLatin1Char('/'))
-                             + QStringLiteral("_rels/") + name + QStringLiteral(".rels");
+    const QString relsPart = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/")
+                             + name + QStringLiteral(".rels");
     QHash<QString, Relationship> rels;
     if (!pkg.has(relsPart))
         return rels;
@@ -115,19 +115,16 @@ QHash<QString, Relationship> readRels(const Package& pkg, const QString& path, c
         const auto a = xml.attributes();
         if (a.value(QLatin1String("TargetMode")) == QLatin1String("External"))
             continue;
-        rels.insert(a.value(QLatin1String("Id")).toString(),
-                    {a.value(QLatin1String("Type")).toString(),
-                     resolve(folder, a.value(QLatin1String("Target")).toString())});
+        rels.insert(
+            a.value(QLatin1String("Id")).toString(),
+            {a.value(QLatin1String("Type")).toString(), resolve(folder, a.value(QLatin1String("Target")).toString())});
     }
     if (xml.hasError())
         failXml(path, relsPart, xml);
     return rels;
 }
 
-bool typeEndsWith(const Relationship& r, QLatin1String suffix)
-{
-    return r.type.endsWith(suffix);
-}
+bool typeEndsWith(const Relationship& r, QLatin1String suffix) { return r.type.endsWith(suffix); }
 
 // Texts of the file escape characters that XML cannot carry as _xHHHH_.
 QString unescapeXString(QString s)
@@ -213,8 +210,8 @@ bool parseCellRef(QStringView ref, int& row, int& col)
     return true;
 }
 
-QVariant cellValue(const QString& path, const QString& type, const QString& v, const QString& inlineText,
-                   bool hasValue, const QStringList& shared)
+QVariant cellValue(const QString& path, const QString& type, const QString& v, const QString& inlineText, bool hasValue,
+                   const QStringList& shared)
 {
     if (type == QLatin1String("inlineStr"))
         return inlineText;
@@ -231,7 +228,8 @@ QVariant cellValue(const QString& path, const QString& type, const QString& v, c
     if (type == QLatin1String("str") || type == QLatin1String("e"))
         return unescapeXString(v);
     if (type == QLatin1String("b"))
-        return QVariant(v.trimmed() == QLatin1String("1") || v.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+        return QVariant(v.trimmed() == QLatin1String("1")
+                        || v.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
     if (type == QLatin1String("d")) {
         const auto serial = SerialOfDateText(v);
         return serial ? QVariant(*serial) : QVariant(v);

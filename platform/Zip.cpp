@@ -61,7 +61,7 @@ ZipEntry::Kind kindOf(const QString& name, zip_uint8_t opsys, zip_uint32_t attri
     if (opsys == ZIP_OPSYS_UNIX || opsys == ZIP_OPSYS_OS_X) {
         const zip_uint32_t mode = attributes >> 16;
         switch (mode & 0170000u) {
-        case 0: // no type recorded
+        case 0:  // no type recorded
         case 0100000u: return ZipEntry::Kind::File;
         case 0040000u: return ZipEntry::Kind::Folder;
         case 0120000u: return ZipEntry::Kind::Link;
@@ -113,7 +113,8 @@ ZipWriter::ZipWriter(const QString& archivePath, const QString& tempFolder)
 {
     const QFileInfo target(archivePath);
     const QString folder = tempFolder.isEmpty() ? target.absolutePath() : tempFolder;
-    d->temp = std::make_unique<QTemporaryFile>(folder + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX"));
+    d->temp =
+        std::make_unique<QTemporaryFile>(folder + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!d->temp->open())
         fail(ZIP_ER_TMPOPEN, archivePath);
     d->temp->close();
@@ -215,7 +216,7 @@ ZipReader::ZipReader(const QString& archivePath, ZipLimits limits) : d(std::make
         e.name = QString::fromUtf8(st.name);
         if (st.valid & ZIP_STAT_SIZE)
             e.size = st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
-                                                                                 : qint64(st.size);
+                                                                                : qint64(st.size);
         if (st.valid & ZIP_STAT_MTIME)
             e.modified = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
         zip_uint8_t opsys = ZIP_OPSYS_DOS;
@@ -277,10 +278,7 @@ QByteArray ZipReader::Read(int index)
     return out;
 }
 
-QList<ZipEntry> ZipList(const QString& archivePath)
-{
-    return ZipReader(archivePath).Entries();
-}
+QList<ZipEntry> ZipList(const QString& archivePath) { return ZipReader(archivePath).Entries(); }
 
 QByteArray ZipReadEntry(const QString& archivePath, const QString& entryName)
 {
@@ -304,7 +302,8 @@ QStringList ZipExtract(const QString& archivePath, const QString& folder, ZipLim
         if (!e.isFile() && !e.isFolder())
             failEntry(ZIP_ER_OPNOTSUPP, archivePath, e.name, QStringLiteral("Entry is no regular file"));
         if (e.isFile() && e.size > limits.entryBytes)
-            failEntry(ZIP_ER_MEMORY, archivePath, e.name, QStringLiteral("Entry expands beyond ") + megabytes(limits.entryBytes));
+            failEntry(ZIP_ER_MEMORY, archivePath, e.name,
+                      QStringLiteral("Entry expands beyond ") + megabytes(limits.entryBytes));
         declared += e.size;
         if (declared > limits.totalBytes)
             failEntry(ZIP_ER_MEMORY, archivePath, e.name,

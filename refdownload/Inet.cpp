@@ -11,10 +11,7 @@ namespace refdownload {
 
 Inet::Inet() : mNam(std::make_unique<QNetworkAccessManager>()) {}
 
-Inet::~Inet()
-{
-    Cancel();
-}
+Inet::~Inet() { Cancel(); }
 
 void Inet::applyProxy()
 {
@@ -39,7 +36,8 @@ InetResponse Inet::OpenURL(const QString& address)
     }
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         r.error = QStringLiteral("not an http or https address: %1").arg(address);
         return r;
     }

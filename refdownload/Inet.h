@@ -15,9 +15,9 @@ namespace refdownload {
 // What one transfer ended in.
 struct InetResponse {
     enum Status { Ok, NotFound, HttpError, Failed, Cancelled, Busy } status = Failed;
-    int httpStatus = 0;   // 0 when no HTTP answer came
-    QByteArray body;      // the body received (error pages included)
-    QString error;        // what went wrong, for the report
+    int httpStatus = 0;  // 0 when no HTTP answer came
+    QByteArray body;     // the body received (error pages included)
+    QString error;       // what went wrong, for the report
 };
 
 class Inet {

@@ -34,9 +34,18 @@ FileTransfer TransferToFolder(Inet& inet, const QString& address, const QString&
     const InetResponse r = inet.OpenURL(address);
     switch (r.status) {
     case InetResponse::Ok: break;
-    case InetResponse::NotFound: t.outcome = FileTransfer::NotFound; t.error = r.error; return t;
-    case InetResponse::Cancelled: t.outcome = FileTransfer::Cancelled; t.error = r.error; return t;
-    default: t.outcome = FileTransfer::Failed; t.error = r.error; return t;
+    case InetResponse::NotFound:
+        t.outcome = FileTransfer::NotFound;
+        t.error = r.error;
+        return t;
+    case InetResponse::Cancelled:
+        t.outcome = FileTransfer::Cancelled;
+        t.error = r.error;
+        return t;
+    default:
+        t.outcome = FileTransfer::Failed;
+        t.error = r.error;
+        return t;
     }
     if (r.body.isEmpty()) {
         t.error = QStringLiteral("empty response");

@@ -10,9 +10,9 @@ class Inet;
 struct FileTransfer {
     enum Outcome { Downloaded, NotFound, Failed, RefusedName, Cancelled };
     Outcome outcome = Failed;
-    QString name;     // the name the file was (or would have been) saved under
-    QString path;     // the file written; empty unless Downloaded
-    QString error;    // what went wrong
+    QString name;   // the name the file was (or would have been) saved under
+    QString path;   // the file written; empty unless Downloaded
+    QString error;  // what went wrong
     bool ok() const { return outcome == Downloaded; }
 };
 

@@ -26,8 +26,8 @@ void SetBuiltInDownloadAddress(const QString& address) { builtInAddress() = addr
 
 std::optional<QString> GetDefFn(int number, const QString& defaultName)
 {
-    const QString value = mdINIBas::GetPrivateProfileString(QStringLiteral("FILE"), QStringLiteral("FILE") + QString::number(number),
-                                                            defaultName, DownloadIniPath());
+    const QString value = mdINIBas::GetPrivateProfileString(
+        QStringLiteral("FILE"), QStringLiteral("FILE") + QString::number(number), defaultName, DownloadIniPath());
     return CleanRemoteName(value.trimmed());
 }
 

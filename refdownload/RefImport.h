@@ -15,13 +15,13 @@ namespace refdownload {
 // How the import of one file ended.
 struct ImportReport {
     enum Outcome { Imported, Missing, NoFileInArchive, Unreadable, Failed, Cancelled };
-    QString file;              // the file's fixed base name ("rfunt")
+    QString file;  // the file's fixed base name ("rfunt")
     Outcome outcome = Missing;
-    int lines = 0;             // lines read and counted
-    int rows = 0;              // rows written (kept only when imported)
-    int cut = 0;               // names cut to their column's width
-    QStringList refused;       // archive entries refused (hostile names, links)
-    QStringList ignored;       // other archive entries, not imported
+    int lines = 0;        // lines read and counted
+    int rows = 0;         // rows written (kept only when imported)
+    int cut = 0;          // names cut to their column's width
+    QStringList refused;  // archive entries refused (hostile names, links)
+    QStringList ignored;  // other archive entries, not imported
     QString error;
 };
 
@@ -42,13 +42,13 @@ class RefImporter {
 public:
     RefImporter(platform::Connection& ref, const QString& refDir, ImportHooks hooks = {});
 
-    ImportReport GetRFUNT();   // goods units, label 8
-    ImportReport GetRFPKG();   // package units, label 11
-    ImportReport GetRFICU();   // exchange rates, label 0
-    ImportReport GetRFTRS();   // tariff reference, label 2
-    ImportReport GetRFTRC();   // tariff controls, label 3
-    ImportReport GetRFPMG();   // permit-controlled goods, label 18
-    ImportReport GetCVVSL();   // vessel calls, label 16
+    ImportReport GetRFUNT();  // goods units, label 8
+    ImportReport GetRFPKG();  // package units, label 11
+    ImportReport GetRFICU();  // exchange rates, label 0
+    ImportReport GetRFTRS();  // tariff reference, label 2
+    ImportReport GetRFTRC();  // tariff controls, label 3
+    ImportReport GetRFPMG();  // permit-controlled goods, label 18
+    ImportReport GetCVVSL();  // vessel calls, label 16
 
     // Extracts from "<refDir>/<sFile>.zip" the regular file entry whose bare base name is
     // "<sFile>.txt" (letter case not regarded) into the reference folder under that base name,
@@ -69,9 +69,9 @@ private:
 };
 
 // The status texts of the importers.
-QString MissingFileText();        // "ไม่พบ file " (no .txt and no .zip)
-QString NoFileInArchiveText();    // "ไม่พบ file" (the archive yielded no file)
-QString RecordsText(int lines);   // "<n> records"
+QString MissingFileText();       // "ไม่พบ file " (no .txt and no .zip)
+QString NoFileInArchiveText();   // "ไม่พบ file" (the archive yielded no file)
+QString RecordsText(int lines);  // "<n> records"
 
 // One line of the final report for a file.
 QString ReportLine(const ImportReport& r);

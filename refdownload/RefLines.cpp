@@ -146,10 +146,11 @@ void ImportRftrsLine(platform::Connection& ref, const QString& line, LineCounts&
     const QVariant fin = DateValue(finField == blanks ? QStringLiteral("9999/12/31") : YearRuleDate(finField, true));
     const QString tarCl = Field(line, 1, 7), tarSt = Field(line, 8, 3);
     ref.Execute(QStringLiteral("delete from rftrs where tar_cl=? and tar_st=?"), {tarCl, tarSt});
-    ref.Execute(QStringLiteral("insert into rftrs (tar_cl,tar_st,g_unit,des1,des2,des3,des4,des5,str_date,fin_date,cre_ame) "
-                               "values (?,?,?,?,?,?,?,?,?,?,?)"),
-                {tarCl, tarSt, Field(line, 11, 3), Field(line, 14, 60), Field(line, 74, 60), Field(line, 134, 60),
-                 Field(line, 194, 60), Field(line, 254, 60), str, fin, Field(line, 330, 6)});
+    ref.Execute(
+        QStringLiteral("insert into rftrs (tar_cl,tar_st,g_unit,des1,des2,des3,des4,des5,str_date,fin_date,cre_ame) "
+                       "values (?,?,?,?,?,?,?,?,?,?,?)"),
+        {tarCl, tarSt, Field(line, 11, 3), Field(line, 14, 60), Field(line, 74, 60), Field(line, 134, 60),
+         Field(line, 194, 60), Field(line, 254, 60), str, fin, Field(line, 330, 6)});
     ++counts.rows;
 }
 
@@ -207,10 +208,10 @@ QString DeleteOneVesselCallSql(const platform::Dialect& dialect)
     switch (dialect.kind()) {
     case platform::DbKind::Sqlite:
         return QStringLiteral("delete from cvvsl where rowid=(select rowid from cvvsl where %1 limit 1)").arg(match);
-    case platform::DbKind::MsSql:
-        return QStringLiteral("delete top (1) from cvvsl where %1").arg(match);
+    case platform::DbKind::MsSql: return QStringLiteral("delete top (1) from cvvsl where %1").arg(match);
     case platform::DbKind::Oracle:
-        return QStringLiteral("delete from cvvsl where rowid=(select rowid from cvvsl where %1 and rownum=1)").arg(match);
+        return QStringLiteral("delete from cvvsl where rowid=(select rowid from cvvsl where %1 and rownum=1)")
+            .arg(match);
     default:
         // Access has no row limit on a delete: every matching row goes.
         return QStringLiteral("delete from cvvsl where %1").arg(match);
@@ -220,18 +221,34 @@ QString DeleteOneVesselCallSql(const platform::Dialect& dialect)
 void ImportCvvslLine(platform::Connection& ref, const QString& line, LineCounts& counts)
 {
     const QVariantList key{Field(line, 1, 35), Field(line, 36, 10), Field(line, 46, 7), DateValue(Field(line, 53, 8))};
-    const QVariantList values{key[0], key[1], key[2], key[3], DateValue(Field(line, 61, 8)), Field(line, 69, 2),
-                              Field(line, 71, 2), Field(line, 73, 13), Field(line, 86, 5), Field(line, 91, 5),
-                              Field(line, 96, 5), Field(line, 101, 4), number(Field(line, 105, 4), "numbno"),
-                              number(Field(line, 109, 8), "npk"), Field(line, 117, 3), number(Field(line, 120, 5), "totctr"),
-                              number(Field(line, 125, 7), "netreg"), number(Field(line, 132, 15), "wgtgrt"),
-                              Field(line, 147, 3), number(Field(line, 150, 15), "wgtded"), Field(line, 165, 35)};
+    const QVariantList values{key[0],
+                              key[1],
+                              key[2],
+                              key[3],
+                              DateValue(Field(line, 61, 8)),
+                              Field(line, 69, 2),
+                              Field(line, 71, 2),
+                              Field(line, 73, 13),
+                              Field(line, 86, 5),
+                              Field(line, 91, 5),
+                              Field(line, 96, 5),
+                              Field(line, 101, 4),
+                              number(Field(line, 105, 4), "numbno"),
+                              number(Field(line, 109, 8), "npk"),
+                              Field(line, 117, 3),
+                              number(Field(line, 120, 5), "totctr"),
+                              number(Field(line, 125, 7), "netreg"),
+                              number(Field(line, 132, 15), "wgtgrt"),
+                              Field(line, 147, 3),
+                              number(Field(line, 150, 15), "wgtded"),
+                              Field(line, 165, 35)};
     if (exists(ref, QStringLiteral("select * from cvvsl where vslnme=? and voynum=? and callsign=? and dtearv=?"), key))
         ref.Execute(DeleteOneVesselCallSql(ref.dialect()), key);
-    ref.Execute(QStringLiteral("insert into cvvsl (vslnme,voynum,callsign,dtearv,dteshd,natcty,ctyogn,shpcde,potfir,potdis,"
-                               "potlas,potldg,numbno,npk,untpck,totctr,netreg,wgtgrt,wgtunt,wgtded,nmecap) "
-                               "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                values);
+    ref.Execute(
+        QStringLiteral("insert into cvvsl (vslnme,voynum,callsign,dtearv,dteshd,natcty,ctyogn,shpcde,potfir,potdis,"
+                       "potlas,potldg,numbno,npk,untpck,totctr,netreg,wgtgrt,wgtunt,wgtded,nmecap) "
+                       "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        values);
     ++counts.rows;
 }
 

@@ -30,10 +30,7 @@ QString FolderFile(const QString& folder, const QString& name)
 
 }  // namespace
 
-bool IsFolder(const QString& path)
-{
-    return !path.trimmed().isEmpty() && QFileInfo(path.trimmed()).isDir();
-}
+bool IsFolder(const QString& path) { return !path.trimmed().isEmpty() && QFileInfo(path.trimmed()).isDir(); }
 
 // ---- declaration list workbook
 
@@ -41,12 +38,16 @@ QVector<ListRow> DeclListRows()
 {
     QVector<ListRow> out;
     platform::Recordset rs = Own().Query(
-        QStringLiteral("select * from short_hdr where (status=%1 or status=%2) and status is not null order by transno desc")
+        QStringLiteral(
+            "select * from short_hdr where (status=%1 or status=%2) and status is not null order by transno desc")
             .arg(shortdecl::SqlLetter(shortdecl::Status::Finished), shortdecl::SqlLetter(shortdecl::Status::SubGate)));
     for (; !rs.IsEOF(); rs.MoveNext())
-        out << ListRow{Str(rs.Field(QStringLiteral("transno"))), Str(rs.Field(QStringLiteral("decno"))),
-                       Str(rs.Field(QStringLiteral("cmcode"))), MyFunc::dfNumber(rs.Field(QStringLiteral("totnumpack"))),
-                       DayText(rs.Field(QStringLiteral("senddate")), QStringLiteral("dd/MM/yy")), false};
+        out << ListRow{Str(rs.Field(QStringLiteral("transno"))),
+                       Str(rs.Field(QStringLiteral("decno"))),
+                       Str(rs.Field(QStringLiteral("cmcode"))),
+                       MyFunc::dfNumber(rs.Field(QStringLiteral("totnumpack"))),
+                       DayText(rs.Field(QStringLiteral("senddate")), QStringLiteral("dd/MM/yy")),
+                       false};
     return out;
 }
 
@@ -59,8 +60,8 @@ QStringList WriteDeclListWorkbook(const QString& folder, const QStringList& refN
     for (const QString& ref : refNos) {
         const QString R = ref.trimmed();
         book.addSheet(R);
-        const platform::Recordset cnt = Own().Query(
-            QStringLiteral("select count(decline) as countline from short_det where transno=?"), {R});
+        const platform::Recordset cnt =
+            Own().Query(QStringLiteral("select count(decline) as countline from short_det where transno=?"), {R});
         const int countline = cnt.IsEOF() ? 0 : int(Str(MyFunc::dfNumber(cnt.Field(0))).toInt());
         book.columnWidth(1, 2190);
         book.columnWidth(2, 7225);
@@ -97,7 +98,8 @@ QStringList WriteDeclListWorkbook(const QString& folder, const QStringList& refN
             book.text(row, 2, header[i].first);
             book.text(row, 3, header[i].second);
         }
-        platform::Recordset lines = Own().Query(QStringLiteral("select * from short_det where transno=? order by decline"), {R});
+        platform::Recordset lines =
+            Own().Query(QStringLiteral("select * from short_det where transno=? order by decline"), {R});
         ++row;  // row 16 stays empty
         book.text(row, 1, QStringLiteral("Seq. No."));
         book.text(row, 2, QStringLiteral("Short Declaration Detail"));
@@ -123,8 +125,9 @@ QStringList WriteDeclListWorkbook(const QString& folder, const QStringList& refN
             book.text(row, 2, detail[i].first);
             int k = 1;
             for (lines.MoveFirst(); !lines.IsEOF(); lines.MoveNext(), ++k) {
-                const QString v = detail[i].second.isEmpty() ? (k == lines.RecordCount() ? QStringLiteral("Y") : QStringLiteral("N"))
-                                                             : Str(lines.Field(detail[i].second));
+                const QString v = detail[i].second.isEmpty()
+                                      ? (k == lines.RecordCount() ? QStringLiteral("Y") : QStringLiteral("N"))
+                                      : Str(lines.Field(detail[i].second));
                 book.text(row, k + 2, v);
             }
         }
@@ -140,9 +143,12 @@ QVector<ListRow> GoodsListRows()
     QVector<ListRow> out;
     platform::Recordset rs = Own().Query(QStringLiteral("select * from short_hdr order by transno desc"));
     for (; !rs.IsEOF(); rs.MoveNext())
-        out << ListRow{Str(rs.Field(QStringLiteral("transno"))), Str(rs.Field(QStringLiteral("contno"))),
-                       Str(rs.Field(QStringLiteral("vessel"))), DayText(rs.Field(QStringLiteral("senddate")), QStringLiteral("dd/MM/yy")),
-                       Str(rs.Field(QStringLiteral("goodsno"))), false};
+        out << ListRow{Str(rs.Field(QStringLiteral("transno"))),
+                       Str(rs.Field(QStringLiteral("contno"))),
+                       Str(rs.Field(QStringLiteral("vessel"))),
+                       DayText(rs.Field(QStringLiteral("senddate")), QStringLiteral("dd/MM/yy")),
+                       Str(rs.Field(QStringLiteral("goodsno"))),
+                       false};
     return out;
 }
 
@@ -160,12 +166,16 @@ std::optional<QByteArray> GoodsControlText(const QString& refNo)
     };
     const auto q = [&](const QString& s) { return QLatin1Char('"') + clean(s) + QLatin1Char('"'); };
     const QString tab = QStringLiteral("\t"), crlf = QStringLiteral("\r\n");
-    const platform::Recordset top = Own().Query(
-        core::dialect().FirstRow(QStringLiteral("item"), QStringLiteral(" from short_det where transno=? order by item desc")), {refNo});
+    const platform::Recordset top =
+        Own().Query(core::dialect().FirstRow(QStringLiteral("item"),
+                                             QStringLiteral(" from short_det where transno=? order by item desc")),
+                    {refNo});
     const int highest = top.IsEOF() ? 0 : Str(MyFunc::dfNumber(top.Field(0))).toInt();
-    QString out = QStringLiteral("Seq. No.") + tab + QStringLiteral("Goods Control List") + QString(std::max(0, highest), QLatin1Char('\t')) + crlf;
+    QString out = QStringLiteral("Seq. No.") + tab + QStringLiteral("Goods Control List")
+                  + QString(std::max(0, highest), QLatin1Char('\t')) + crlf;
     const auto H = [&](const char* c) { return Trim(h.Field(QLatin1String(c))); };
-    const platform::Recordset lines = Own().Query(QStringLiteral("select * from short_det where transno=? order by item"), {refNo});
+    const platform::Recordset lines =
+        Own().Query(QStringLiteral("select * from short_det where transno=? order by item"), {refNo});
     QString conttype;
     switch (int(MyFunc::dfNumber(h.Field(QStringLiteral("conttype"))).toDouble())) {
     case 1: conttype = QStringLiteral("8"); break;
@@ -211,8 +221,9 @@ std::optional<QByteArray> GoodsControlText(const QString& refNo)
         out += QString::number(i + 1) + tab + q(detail[i].first);
         int k = 1;
         for (L.MoveFirst(); !L.IsEOF(); L.MoveNext(), ++k) {
-            const QString v = detail[i].second.isEmpty() ? (k == L.RecordCount() ? QStringLiteral("Y") : QStringLiteral("N"))
-                                                         : (L.HasField(detail[i].second) ? Str(L.Field(detail[i].second)) : QString());
+            const QString v = detail[i].second.isEmpty()
+                                  ? (k == L.RecordCount() ? QStringLiteral("Y") : QStringLiteral("N"))
+                                  : (L.HasField(detail[i].second) ? Str(L.Field(detail[i].second)) : QString());
             out += tab + q(v);
         }
         out += crlf;
@@ -223,7 +234,8 @@ std::optional<QByteArray> GoodsControlText(const QString& refNo)
 bool WriteGoodsControlText(const QString& folder, const QString& refNo)
 {
     const QString ref = refNo.trimmed();
-    if (ref.isEmpty() || ref.contains(QLatin1Char('/')) || ref.contains(QLatin1Char('\\')) || ref.contains(QStringLiteral("..")))
+    if (ref.isEmpty() || ref.contains(QLatin1Char('/')) || ref.contains(QLatin1Char('\\'))
+        || ref.contains(QStringLiteral("..")))
         throw platform::Error(75, QStringLiteral("Path/File access error: %1").arg(ref));
     const std::optional<QByteArray> bytes = GoodsControlText(ref);
     if (!bytes)
@@ -231,7 +243,8 @@ bool WriteGoodsControlText(const QString& folder, const QString& refNo)
     const QString path = FolderFile(folder, ref + QStringLiteral(".txt"));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(*bytes) != bytes->size() || !f.commit())
-        throw platform::Error(platform::err::PermissionDenied, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+        throw platform::Error(platform::err::PermissionDenied,
+                              QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
     return true;
 }
 

@@ -72,10 +72,7 @@ void ShortShipmentForm::rule(double x1, double x2, double y)
 
 // The "X" of a check box (1.4, y + 0.1)-(1.7, y + 0.4): centred in the box at a size whose
 // letter stays inside its edges.
-void ShortShipmentForm::checkMark(double y)
-{
-    platform::DrawCheckMark(vp, SetX(1.4), SetY(y + 0.1));
-}
+void ShortShipmentForm::checkMark(double y) { platform::DrawCheckMark(vp, SetX(1.4), SetY(y + 0.1)); }
 
 void ShortShipmentForm::box(const QString& s, double x, double y, const QString& w, const QString& h, bool wrap)
 {
@@ -174,7 +171,8 @@ bool ShortShipmentForm::LoadDeclaration()
         platform::Recordset h = Own().Query(QStringLiteral("select * from short_hdr where transno=?"), {mTransno});
         if (h.IsEOF())
             return false;
-        platform::Recordset n = Own().Query(QStringLiteral("select count(*) as n from short_det where transno=?"), {mTransno});
+        platform::Recordset n =
+            Own().Query(QStringLiteral("select count(*) as n from short_det where transno=?"), {mTransno});
         if (n.IsEOF() || Num(n.Field(0)) == 0)
             return false;
         mHdr = RowOf(h);
@@ -247,12 +245,13 @@ void ShortShipmentForm::loadFrame()
     // Declarant.
     Step(kProcHdr, kLineDeclarant, [&] {
         const bool ru2000 = st.mUseExportRU2000.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
-        platform::Recordset d = Export().Query(
-            ru2000 ? QStringLiteral("select * from exporter where code=?") : QStringLiteral("select * from company where cmcode=?"),
-            {Str(hdr(QStringLiteral("cmcode")))});
+        platform::Recordset d = Export().Query(ru2000 ? QStringLiteral("select * from exporter where code=?")
+                                                      : QStringLiteral("select * from company where cmcode=?"),
+                                               {Str(hdr(QStringLiteral("cmcode")))});
         if (!d.IsEOF()) {
             f->name = ru2000 ? Trim(d.Field(QStringLiteral("tname")))
-                             : Trim(d.Field(QStringLiteral("prefix_th"))) + QLatin1Char(' ') + Trim(d.Field(QStringLiteral("thaidescr")));
+                             : Trim(d.Field(QStringLiteral("prefix_th"))) + QLatin1Char(' ')
+                                   + Trim(d.Field(QStringLiteral("thaidescr")));
             f->address = Trim(d.Field(QStringLiteral("addrl1")));
             for (const char* part : {"addrl2", "addrl3", "city", "zipcode"}) {
                 if (!f->address.isEmpty())
@@ -269,8 +268,8 @@ void ShortShipmentForm::loadFrame()
     refreshTransport();
     // Province, port and means of transport.
     Step(kProcHdr, kLineLookups, [&] {
-        platform::Recordset p = core::state().mConnRef->Query(QStringLiteral("select * from rfprovince where province=?"),
-                                                              {Str(hdr(QStringLiteral("carprovince")))});
+        platform::Recordset p = core::state().mConnRef->Query(
+            QStringLiteral("select * from rfprovince where province=?"), {Str(hdr(QStringLiteral("carprovince")))});
         if (!p.IsEOF())
             f->province = Str(p.Field(QStringLiteral("descr")));
     });
@@ -278,7 +277,8 @@ void ShortShipmentForm::loadFrame()
         const QString port = Str(hdr(QStringLiteral("load_port")));
         if (port.isEmpty())
             return;
-        platform::Recordset r = core::state().mConnRef->Query(QStringLiteral("select * from rfars where ar_code=?"), {port});
+        platform::Recordset r =
+            core::state().mConnRef->Query(QStringLiteral("select * from rfars where ar_code=?"), {port});
         if (!r.IsEOF())
             f->port = Trim(r.Field(QStringLiteral("ar_name"))) + QStringLiteral(" (") + port + QLatin1Char(')');
     });
@@ -301,13 +301,16 @@ void ShortShipmentForm::loadFrame()
             continue;
         if (Num(it->value(QStringLiteral("free_c"))) != 0 && !Check1)
             continue;
-        notB = MyFunc::SRound(notB + Num(it->value(QStringLiteral("fob_vb"))) - Num(mLines.Field(QStringLiteral("fob_vb"))), 2);
-        notF = MyFunc::SRound(notF + Num(it->value(QStringLiteral("fob_vf"))) - Num(mLines.Field(QStringLiteral("fob_vf"))), 2);
+        notB = MyFunc::SRound(
+            notB + Num(it->value(QStringLiteral("fob_vb"))) - Num(mLines.Field(QStringLiteral("fob_vb"))), 2);
+        notF = MyFunc::SRound(
+            notF + Num(it->value(QStringLiteral("fob_vf"))) - Num(mLines.Field(QStringLiteral("fob_vf"))), 2);
     }
     mCurrency.clear();
     Step(kProcHdr, kLineFob, [&] {
-        platform::Recordset h = Export().Query(
-            QStringLiteral("select refno,fob_vb,fob_vf,CURR_CODE,EXCH_R from hdec where dec_no=?"), {Str(hdr(QStringLiteral("decno")))});
+        platform::Recordset h =
+            Export().Query(QStringLiteral("select refno,fob_vb,fob_vf,CURR_CODE,EXCH_R from hdec where dec_no=?"),
+                           {Str(hdr(QStringLiteral("decno")))});
         if (h.IsEOF())
             return;
         f->hdecFound = true;
@@ -315,7 +318,8 @@ void ShortShipmentForm::loadFrame()
         double focB = 0;
         if (!Check1) {
             platform::Recordset s = Export().Query(
-                QStringLiteral("select sum(round(fob_vb,2)) as total_foc from ddec where refno=? and free_c <> 0 and free_c is not null"),
+                QStringLiteral(
+                    "select sum(round(fob_vb,2)) as total_foc from ddec where refno=? and free_c <> 0 and free_c is not null"),
                 {refno});
             if (!s.IsEOF())
                 focB = Num(s.Field(QStringLiteral("total_foc")));
@@ -327,15 +331,19 @@ void ShortShipmentForm::loadFrame()
         if (!foreignCurrency())
             return;
         platform::Recordset c = Export().Query(
-            Check1 ? QStringLiteral("select sum(round(fob_vf,2)) as sumamtf,curr_code from ddec where refno=? group by curr_code")
-                   : QStringLiteral("select sum(round(fob_vf,2)) as sumamtf,curr_code from ddec where refno=? and free_c =0 group by curr_code"),
+            Check1
+                ? QStringLiteral(
+                    "select sum(round(fob_vf,2)) as sumamtf,curr_code from ddec where refno=? group by curr_code")
+                : QStringLiteral(
+                    "select sum(round(fob_vf,2)) as sumamtf,curr_code from ddec where refno=? and free_c =0 group by curr_code"),
             {refno});
         double amount = 0;
         if (c.RecordCount() == 1) {
             double focF = 0;
             if (!Check1) {
                 platform::Recordset s = Export().Query(
-                    QStringLiteral("select sum(round(fob_vf,2)) as total_foc_vf from ddec where refno=? and free_c <> 0 and free_c is not null"),
+                    QStringLiteral(
+                        "select sum(round(fob_vf,2)) as total_foc_vf from ddec where refno=? and free_c <> 0 and free_c is not null"),
                     {refno});
                 if (!s.IsEOF())
                     focF = Num(s.Field(QStringLiteral("total_foc_vf")));
@@ -357,7 +365,8 @@ void ShortShipmentForm::loadFrame()
     // Send record.
     Step(kProcHdr, kLineFooter, [&] {
         platform::Recordset s = Own().Query(
-            QStringLiteral("select senddate,sendtime,rcvdate,rcvtime,status,usemanual from short_hdr where transno=?"), {mTransno});
+            QStringLiteral("select senddate,sendtime,rcvdate,rcvtime,status,usemanual from short_hdr where transno=?"),
+            {mTransno});
         if (s.IsEOF())
             return;
         // Status letters are read case-blind: "o" is the Outbox letter too.
@@ -372,8 +381,9 @@ void ShortShipmentForm::loadFrame()
             return;
         const QString fmt = QStringLiteral("dd/MM/yyyy");
         f->footer = true;
-        f->sendRecord = QStringLiteral("Send Time ") + DayText(sd, fmt) + QLatin1Char(' ') + Str(s.Field(QStringLiteral("sendtime")))
-            + QStringLiteral(" Receive Time ") + DayText(rd, fmt) + QLatin1Char(' ') + Str(s.Field(QStringLiteral("rcvtime")));
+        f->sendRecord = QStringLiteral("Send Time ") + DayText(sd, fmt) + QLatin1Char(' ')
+                        + Str(s.Field(QStringLiteral("sendtime"))) + QStringLiteral(" Receive Time ") + DayText(rd, fmt)
+                        + QLatin1Char(' ') + Str(s.Field(QStringLiteral("rcvtime")));
         f->sendDate = DayText(sd, fmt);
     });
     mFrame = f;
@@ -397,7 +407,8 @@ void ShortShipmentForm::PrnHdr()
     vp.setTextAlign(1);
     vp.setFontBold(true);
     vp.setFontSize(18);
-    box(QStringLiteral(u"แบบแสดงรายการสินค้าที่ส่งออกไม่ครบตามจำนวนที่แสดงไว้ในใบขนสินค้า"), 0, 2.5, QStringLiteral("27cm"), QStringLiteral("1cm"));
+    box(QStringLiteral(u"แบบแสดงรายการสินค้าที่ส่งออกไม่ครบตามจำนวนที่แสดงไว้ในใบขนสินค้า"), 0, 2.5, QStringLiteral("27cm"),
+        QStringLiteral("1cm"));
     vp.setTextAlign(0);
     vp.setFontBold(false);
     vp.setFontSize(14);
@@ -472,7 +483,9 @@ void ShortShipmentForm::PrnHdr()
 
     y = 8.4;
     textAt(0, y, QStringLiteral(u"ได้ส่งออกจริง เพียงจำนวนหีบห่อ"));
-    DispLine(FormatNumber(Num(hdr(QStringLiteral("totnumpack"))), 0, 0) + QLatin1Char(' ') + Str(hdr(QStringLiteral("totunitpack"))), 4.6, y, 10);
+    DispLine(FormatNumber(Num(hdr(QStringLiteral("totnumpack"))), 0, 0) + QLatin1Char(' ')
+                 + Str(hdr(QStringLiteral("totunitpack"))),
+             4.6, y, 10);
     textAt(10.2, y, QStringLiteral(u"รวมเป็นมูลค่าการส่งออกจริง ราคา FOB"));
     if (f.hdecFound) {
         // The foreign amount stands at 18.5 on the same rule and the next caption at 22.
@@ -538,14 +551,16 @@ void ShortShipmentForm::PrnSum()
         }
         fitBox(Money(mFobExp), col(3), 16.3, mColWidth, QStringLiteral("1cm"));
         if (foreignCurrency() && mExchRate != 0 && mFobExp != 0)
-            fitBox(QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(mFobExpF) + QLatin1Char(')'), col(3), 16.8, mColWidth, QStringLiteral("1cm"));
+            fitBox(QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(mFobExpF) + QLatin1Char(')'), col(3),
+                   16.8, mColWidth, QStringLiteral("1cm"));
         for (int k = 0; k < 3; ++k) {
             vp.setLineSpacing(50);
             box(unitText(*lists[k], false, k == 2 ? 0 : 3), col(4 + k), 16.3, w, QStringLiteral("3cm"), k != 2);
             vp.setLineSpacing(100);
         }
         if (chkfob_vf)
-            fitBox(mLineCurr + QStringLiteral("  ") + Money(mFobNotExpF), col(7), 16.3 - 0.15, mColWidth, QStringLiteral("3cm"));
+            fitBox(mLineCurr + QStringLiteral("  ") + Money(mFobNotExpF), col(7), 16.3 - 0.15, mColWidth,
+                   QStringLiteral("3cm"));
         fitBox(Money(mFobNotExp), col(7), 16.3 + mFobShift, mColWidth, QStringLiteral("1cm"));
     });
 }
@@ -556,7 +571,8 @@ void ShortShipmentForm::DoDocument()
     vp.setOrientation(platform::Orientation::Landscape);
     vp.setPaper(platform::paper::A4);
     vp.setMargins(0, 0, 0, 0);
-    vp.startDoc(mCountedPages == 0 && !keepCountingPass ? platform::PageCanvas::CountOnly : platform::PageCanvas::Mode::Normal);
+    vp.startDoc(mCountedPages == 0 && !keepCountingPass ? platform::PageCanvas::CountOnly
+                                                        : platform::PageCanvas::Mode::Normal);
     mFrame.reset();
     warnings.clear();
     const bool counting = mCountedPages == 0;
@@ -565,8 +581,9 @@ void ShortShipmentForm::DoDocument()
     mItems.clear();
     Step(kProcDoc, kLineLines, [&] {
         mLines = Own().Query(QStringLiteral("select * from short_det where transno=? order by decline"), {mTransno});
-        platform::Recordset d = Export().Query(
-            QStringLiteral("select d.* from ddec d, hdec h where h.refno=d.refno and h.dec_no=?"), {Str(hdr(QStringLiteral("decno")))});
+        platform::Recordset d =
+            Export().Query(QStringLiteral("select d.* from ddec d, hdec h where h.refno=d.refno and h.dec_no=?"),
+                           {Str(hdr(QStringLiteral("decno")))});
         for (; !d.IsEOF(); d.MoveNext()) {
             const qint64 item = qint64(Num(d.Field(QStringLiteral("item"))));
             if (!mItems.contains(item))
@@ -578,14 +595,16 @@ void ShortShipmentForm::DoDocument()
             mInvNoList.clear();
             mInvDateList.clear();
             platform::Recordset r = Own().Query(
-                QStringLiteral("select distinct invno,invdate from short_det where transno=? order by invno"), {mTransno});
+                QStringLiteral("select distinct invno,invdate from short_det where transno=? order by invno"),
+                {mTransno});
             for (; !r.IsEOF(); r.MoveNext()) {
                 const QString inv = Str(r.Field(QStringLiteral("invno")));
                 if (!inv.isEmpty())
                     mInvNoList += (mInvNoList.isEmpty() ? QString() : QStringLiteral(",")) + inv;
                 const QVariant d = r.Field(QStringLiteral("invdate"));
                 if (!platform::IsNull(d))
-                    mInvDateList += (mInvDateList.isEmpty() ? QString() : QStringLiteral(",")) + DayText(d, QStringLiteral("dd/MM/yy"));
+                    mInvDateList += (mInvDateList.isEmpty() ? QString() : QStringLiteral(","))
+                                    + DayText(d, QStringLiteral("dd/MM/yy"));
             }
         });
     }
@@ -599,8 +618,10 @@ void ShortShipmentForm::DoDocument()
         Step(kProcDoc, kLineUnits, [&] {
             auto load = [&](const char* column, QVector<UnitTotal>& list) {
                 list.clear();
-                platform::Recordset r = Own().Query(
-                    QStringLiteral("select distinct %1 from short_det where transno=? order by %1").arg(QLatin1String(column)), {mTransno});
+                platform::Recordset r =
+                    Own().Query(QStringLiteral("select distinct %1 from short_det where transno=? order by %1")
+                                    .arg(QLatin1String(column)),
+                                {mTransno});
                 for (; !r.IsEOF(); r.MoveNext())
                     list.push_back({Str(r.Field(0)), 0, 0});
             };
@@ -641,7 +662,8 @@ void ShortShipmentForm::DoDocument()
             fitBox(Money(fb), col(3), mRowY, mColWidth, QStringLiteral("1cm"));
             const bool foreign = foreignCurrency();
             if (foreign)
-                fitBox(QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(ff) + QLatin1Char(')'), col(3), mRowY + 0.5, mColWidth, QStringLiteral("1cm"));
+                fitBox(QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(ff) + QLatin1Char(')'), col(3),
+                       mRowY + 0.5, mColWidth, QStringLiteral("1cm"));
             int freeFlag = 0;
             const auto it = mItems.constFind(qint64(Num(L("decline"))));
             if (it != mItems.constEnd()) {
@@ -667,7 +689,8 @@ void ShortShipmentForm::DoDocument()
                 }
                 if (chkfob_vf) {
                     mLineCurr = Str(d.value(QStringLiteral("curr_code")));
-                    fitBox(mLineCurr + QStringLiteral("  ") + Money(nF), col(7), mRowY - mFobShift, mColWidth, QStringLiteral("3cm"));
+                    fitBox(mLineCurr + QStringLiteral("  ") + Money(nF), col(7), mRowY - mFobShift, mColWidth,
+                           QStringLiteral("3cm"));
                 }
                 fitBox(Money(nB), col(7), mRowY + mFobShift, mColWidth, QStringLiteral("1cm"));
                 mFobNotExp += nB;

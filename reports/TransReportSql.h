@@ -26,11 +26,13 @@ enum TransOption : qint16 { AllSends = 1, PaperlessSends = 2, ManualSends = 3 };
 QString DateBound(platform::DbKind kind, const QDate& day, bool upper);
 
 // The report's selection (preview and print).
-SqlText ReportSelection(platform::DbKind kind, const QString& exporter, qint16 option, const QDate& from, const QDate& to);
+SqlText ReportSelection(platform::DbKind kind, const QString& exporter, qint16 option, const QDate& from,
+                        const QDate& to);
 // The number of sends of one Ref. No. on one day (preview and print).
 SqlText ReportSendCount(platform::DbKind kind, const QString& transno, const QString& exporter, const QDate& day);
 // The workbook's selection and count; "" text for an unknown kind.
-SqlText WorkbookSelection(platform::DbKind kind, const QString& exporter, qint16 option, const QDate& from, const QDate& to);
+SqlText WorkbookSelection(platform::DbKind kind, const QString& exporter, qint16 option, const QDate& from,
+                          const QDate& to);
 SqlText WorkbookSendCount(platform::DbKind kind, const QString& transno, const QString& exporter, const QDate& day);
 
 }  // namespace reports

@@ -19,13 +19,13 @@ std::function<bool(const QString&)> OpenWorkbookFile = [](const QString& path) {
 
 QStringList TransWorkbookHeadings()
 {
-    return {QStringLiteral("Ref. No."), QStringLiteral("Declaration No."), QStringLiteral("Exporter Code"),
-            QStringLiteral("Send Date"), QStringLiteral("No. of Sent"), QStringLiteral("Unit Price"),
+    return {QStringLiteral("Ref. No."),    QStringLiteral("Declaration No."), QStringLiteral("Exporter Code"),
+            QStringLiteral("Send Date"),   QStringLiteral("No. of Sent"),     QStringLiteral("Unit Price"),
             QStringLiteral("Amout(Baht)"), QStringLiteral("Remark")};
 }
 
-QVector<QStringList> TransWorkbookRows(platform::DbKind kind, const QString& exporter, qint16 option,
-                                       const QDate& from, const QDate& to)
+QVector<QStringList> TransWorkbookRows(platform::DbKind kind, const QString& exporter, qint16 option, const QDate& from,
+                                       const QDate& to)
 {
     QVector<QStringList> out;
     const SqlText sel = WorkbookSelection(kind, exporter, option, from, to);
@@ -42,7 +42,8 @@ QVector<QStringList> TransWorkbookRows(platform::DbKind kind, const QString& exp
         const SqlText cnt = WorkbookSendCount(kind, transno, exporter, day);
         const platform::Recordset c = own.Query(cnt.text, cnt.params);
         const qint64 sends = c.IsEOF() ? 0 : MyFunc::dfNumber(c.Field(0)).toLongLong();
-        QStringList row{transno, MyFunc::dfStr(rs.Field(QStringLiteral("decno"))), MyFunc::dfStr(rs.Field(QStringLiteral("cmcode")))};
+        QStringList row{transno, MyFunc::dfStr(rs.Field(QStringLiteral("decno"))),
+                        MyFunc::dfStr(rs.Field(QStringLiteral("cmcode")))};
         if (remark != QLatin1String("Manual"))
             row << day.toString(QStringLiteral("dd/MM/yyyy")) << QString::number(sends) << QStringLiteral("10")
                 << QString::number(sends * 10) << QString();

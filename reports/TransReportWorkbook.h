@@ -13,8 +13,8 @@
 namespace reports {
 
 // The rows of the report (8 texts each). Throws platform::Error on a database failure.
-QVector<QStringList> TransWorkbookRows(platform::DbKind kind, const QString& exporter, qint16 option,
-                                       const QDate& from, const QDate& to);
+QVector<QStringList> TransWorkbookRows(platform::DbKind kind, const QString& exporter, qint16 option, const QDate& from,
+                                       const QDate& to);
 QStringList TransWorkbookHeadings();
 // Writes the headings and the rows to path (.xlsx). Throws platform::Error.
 void WriteTransWorkbook(const QVector<QStringList>& rows, const QString& path);

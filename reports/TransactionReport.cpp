@@ -51,8 +51,9 @@ void TransactionReport::PrnHdr()
     vp.textBox(title(), SetX(0), SetY(1.7), "20cm", "1cm");
     vp.setFontSize(12);
     textAt(0.2, y + 1,
-           QStringLiteral(u"รายละเอียดการส่งข้อมูล Short Declaration ระหว่างวันที่ ") + DateFrom.toString(QStringLiteral("dd/MM/yyyy"))
-               + QStringLiteral(u" ถึงวันที่ ") + DateTo.toString(QStringLiteral("dd/MM/yyyy")));
+           QStringLiteral(u"รายละเอียดการส่งข้อมูล Short Declaration ระหว่างวันที่ ")
+               + DateFrom.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(u" ถึงวันที่ ")
+               + DateTo.toString(QStringLiteral("dd/MM/yyyy")));
     vp.setPenStyle(2);
     vp.setTextAlign(0);
     vp.setFontBold(false);
@@ -70,9 +71,14 @@ void TransactionReport::PrnHdr()
     vp.line(SetX(0.2), SetY(y + 0.4), SetX(19.2), SetY(y + 0.4));
     vp.line(SetX(0.2), SetY(y + 1.1), SetX(19.2), SetY(y + 1.1));
     vp.setFontSize(10);
-    struct Head { const char* text; double x; const char* w; };
-    const Head heads[] = {{"Ref. No.", 0.7, "3.2cm"}, {"Declaration No.", 2.8, "3.2cm"}, {"Export Code", 5.7, "9.4cm"},
-                          {"Send Date", 8.2, "2.7cm"}, {"No. of Sent", 10.2, "3.2cm"}, {"Unit Price", 12.3, "3.2cm"},
+    struct Head {
+        const char* text;
+        double x;
+        const char* w;
+    };
+    const Head heads[] = {{"Ref. No.", 0.7, "3.2cm"},      {"Declaration No.", 2.8, "3.2cm"},
+                          {"Export Code", 5.7, "9.4cm"},   {"Send Date", 8.2, "2.7cm"},
+                          {"No. of Sent", 10.2, "3.2cm"},  {"Unit Price", 12.3, "3.2cm"},
                           {"Amount(Baht)", 14.2, "3.2cm"}, {"Remark", 17.2, "3.2cm"}};
     for (const Head& h : heads)
         vp.textBox(QLatin1String(h.text), SetX(h.x), SetY(y + 0.5), QString::fromLatin1(h.w), "0.5cm");
@@ -102,8 +108,9 @@ void TransactionReport::DoDocument()
     totalAmount = 0;
     qint32 rowNo = 0;
     QHash<QString, qint64> counts;  // sends of a Ref. No. on a day, counted once per composition
-    const QString widths[] = {QStringLiteral("2.5cm"), QStringLiteral("2.5cm"), QStringLiteral("2.4cm"), QStringLiteral("2cm"),
-                              QStringLiteral("2cm"), QStringLiteral("1.8cm"), QStringLiteral("2cm"), QStringLiteral("2.3cm")};
+    const QString widths[] = {QStringLiteral("2.5cm"), QStringLiteral("2.5cm"), QStringLiteral("2.4cm"),
+                              QStringLiteral("2cm"),   QStringLiteral("2cm"),   QStringLiteral("1.8cm"),
+                              QStringLiteral("2cm"),   QStringLiteral("2.3cm")};
     const double xs[] = {0.2, 2.8, 5.5, 8, 10.1, 12.2, 14.2, 16.8};
     for (; !rows.IsEOF(); rows.MoveNext()) {
         Step(kProcDoc, kLineRow, [&] {

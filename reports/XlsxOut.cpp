@@ -162,8 +162,10 @@ void XlsxOut::text(int row, int col, const QString& value)
         addSheet();
     if (value.isEmpty())
         return;
-    if (worksheet_write_string(d->ws, lxw_row_t(row - 1), lxw_col_t(col - 1), value.toUtf8().constData(), d->textFormat) != LXW_NO_ERROR)
-        throw platform::Error(platform::err::InvalidProcedureCall, QStringLiteral("Cannot write cell %1,%2").arg(row).arg(col));
+    if (worksheet_write_string(d->ws, lxw_row_t(row - 1), lxw_col_t(col - 1), value.toUtf8().constData(), d->textFormat)
+        != LXW_NO_ERROR)
+        throw platform::Error(platform::err::InvalidProcedureCall,
+                              QStringLiteral("Cannot write cell %1,%2").arg(row).arg(col));
 }
 
 void XlsxOut::number(int row, int col, double value)
@@ -171,7 +173,8 @@ void XlsxOut::number(int row, int col, double value)
     if (!d->ws)
         addSheet();
     if (worksheet_write_number(d->ws, lxw_row_t(row - 1), lxw_col_t(col - 1), value, d->numberFormat) != LXW_NO_ERROR)
-        throw platform::Error(platform::err::InvalidProcedureCall, QStringLiteral("Cannot write cell %1,%2").arg(row).arg(col));
+        throw platform::Error(platform::err::InvalidProcedureCall,
+                              QStringLiteral("Cannot write cell %1,%2").arg(row).arg(col));
 }
 
 void XlsxOut::typed(int row, int col, const QString& value)
@@ -204,7 +207,8 @@ void XlsxOut::commit()
     d->wb = nullptr;
     if (e != LXW_NO_ERROR) {
         QFile::remove(d->temp);
-        throw platform::Error(platform::err::PermissionDenied, QStringLiteral("Cannot write %1: %2").arg(d->target, QString::fromUtf8(lxw_strerror(e))));
+        throw platform::Error(platform::err::PermissionDenied,
+                              QStringLiteral("Cannot write %1: %2").arg(d->target, QString::fromUtf8(lxw_strerror(e))));
     }
     try {
         WriteExactWidths(d->temp, d->widths);

@@ -73,12 +73,9 @@ TableDef makeLog1()
     TableDef t;
     t.name = QStringLiteral("LOG1");
     t.columns = {
-        col("TRANSNO", T::VarWChar, 13, false, true),
-        col("ITEM", T::Integer, 0, false, false),
-        col("DESCR", T::VarWChar, 255, true, true),
-        col("USERNAME", T::VarWChar, 10, true, true),
-        col("UPDDATE", T::Date, 0, true, false),
-        col("UPDTIME", T::VarWChar, 10, true, true),
+        col("TRANSNO", T::VarWChar, 13, false, true), col("ITEM", T::Integer, 0, false, false),
+        col("DESCR", T::VarWChar, 255, true, true),   col("USERNAME", T::VarWChar, 10, true, true),
+        col("UPDDATE", T::Date, 0, true, false),      col("UPDTIME", T::VarWChar, 10, true, true),
     };
     t.key = primaryKey({QStringLiteral("TRANSNO"), QStringLiteral("ITEM")});
     return t;
@@ -99,7 +96,8 @@ QString jetType(const ColumnDef& c)
 
 void showFailure(const platform::Error& e, const QString& title)
 {
-    platform::MsgBox(QString::number(e.number()) + QStringLiteral(" / ") + e.description(), platform::mb::OKOnly, title);
+    platform::MsgBox(QString::number(e.number()) + QStringLiteral(" / ") + e.description(), platform::mb::OKOnly,
+                     title);
 }
 
 // Opens the file and runs the table's two catalog steps; failures are shown here.
@@ -109,8 +107,7 @@ void createInFile(const QString& folder, const QString& databaseName, const Tabl
     try {
         const QString file = DatabaseFile(folder, databaseName);
         if (!QFileInfo::exists(file))  // the file is opened, never created
-            throw platform::Error(platform::err::DbGenericError,
-                                  QStringLiteral("Could not find file '%1'.").arg(file));
+            throw platform::Error(platform::err::DbGenericError, QStringLiteral("Could not find file '%1'.").arg(file));
         conn.Open(JetConnectionString(folder, databaseName));
     } catch (const platform::Error& e) {
         showFailure(e, QString());
@@ -145,22 +142,20 @@ QString DatabaseFile(const QString& folder, const QString& databaseName)
 QString JetConnectionString(const QString& folder, const QString& databaseName)
 {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Data Source=")
-        + DatabaseFile(folder, databaseName) + QStringLiteral(";") + QStringLiteral("Jet OLEDB:Database Password=;")
-        + QStringLiteral("Jet OLEDB:Engine Type=5;");
+           + DatabaseFile(folder, databaseName) + QStringLiteral(";") + QStringLiteral("Jet OLEDB:Database Password=;")
+           + QStringLiteral("Jet OLEDB:Engine Type=5;");
 }
 
-AccessCatalog::AccessCatalog(platform::Connection& conn)
-    : mExec([&conn](const QString& sql) { conn.Execute(sql); })
-{
-}
+AccessCatalog::AccessCatalog(platform::Connection& conn) : mExec([&conn](const QString& sql) { conn.Execute(sql); }) {}
 
 QString AccessCatalog::CreateTableSql(const TableDef& table)
 {
     QStringList cols;
     for (const ColumnDef& c : table.columns)
-        cols << bracketed(c.name) + QLatin1Char(' ') + jetType(c) + (c.nullable ? QString() : QStringLiteral(" NOT NULL"));
-    return QStringLiteral("CREATE TABLE ") + bracketed(table.name) + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
-        + QLatin1Char(')');
+        cols << bracketed(c.name) + QLatin1Char(' ') + jetType(c)
+                    + (c.nullable ? QString() : QStringLiteral(" NOT NULL"));
+    return QStringLiteral("CREATE TABLE ") + bracketed(table.name) + QStringLiteral(" (")
+           + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString AccessCatalog::CreateIndexSql(const QString& table, const IndexDef& index)
@@ -169,8 +164,8 @@ QString AccessCatalog::CreateIndexSql(const QString& table, const IndexDef& inde
     for (const QString& c : index.columns)
         cols << bracketed(c);
     QString sql = QStringLiteral("CREATE ") + (index.unique ? QStringLiteral("UNIQUE ") : QString())
-        + QStringLiteral("INDEX ") + bracketed(index.name) + QStringLiteral(" ON ") + bracketed(table)
-        + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
+                  + QStringLiteral("INDEX ") + bracketed(index.name) + QStringLiteral(" ON ") + bracketed(table)
+                  + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QLatin1Char(')');
     // A primary key refuses Null by itself; Jet has no clustered indexes.
     if (index.primaryKey)
         sql += QStringLiteral(" WITH PRIMARY");

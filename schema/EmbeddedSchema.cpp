@@ -47,8 +47,8 @@ QString readResource(const QString& path)
 // The resources ":/schema/<prefix>-*.sql" in name order.
 QStringList partFiles(const QString& prefix)
 {
-    const QStringList names = QDir(QStringLiteral(":/schema")).entryList(
-        {prefix + QStringLiteral("-*.sql")}, QDir::Files, QDir::Name);
+    const QStringList names =
+        QDir(QStringLiteral(":/schema")).entryList({prefix + QStringLiteral("-*.sql")}, QDir::Files, QDir::Name);
     QStringList paths;
     for (const QString& n : names)
         paths.append(QStringLiteral(":/schema/") + n);
@@ -174,8 +174,7 @@ void CreateDatabase(Which which, const QString& file)
     }
 }
 
-void CreateAll(const QString& folder, const QString& ownName, const QString& exportName,
-               const QString& goodsName)
+void CreateAll(const QString& folder, const QString& ownName, const QString& exportName, const QString& goodsName)
 {
     struct Target {
         Which which;

@@ -43,7 +43,6 @@ QString DatabaseFile(const QString& folder, const QString& name);
 void CreateDatabase(Which which, const QString& file);
 // Creates the folder when needed and in it the own, export, reference ("CUST_REF") and
 // goods-control-list databases; no goods-control-list database when goodsName is empty.
-void CreateAll(const QString& folder, const QString& ownName, const QString& exportName,
-               const QString& goodsName);
+void CreateAll(const QString& folder, const QString& ownName, const QString& exportName, const QString& goodsName);
 
 }  // namespace EmbeddedSchema

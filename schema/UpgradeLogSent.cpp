@@ -22,14 +22,12 @@ QStringList CreateStatements(UpgradeSteps::Kind kind)
                     + "DECNO text(14) NULL ," + "CMCODE text(17) NULL ," + "REMARK text(10) NULL" + ")",
                 QStringLiteral("ALTER TABLE tblLogSent ADD PRIMARY KEY(TRANSNO,ITEM)")};
     case Kind::Oracle:
-        return {QStringLiteral("CREATE TABLE TBLLOGSENT(") + "TRANSNO VARCHAR2(13) NOT NULL ," + "ITEM NUMBER(4) NOT NULL,"
-                + "FILENAME VARCHAR2(255) NULL," + "SENDDATE DATE NULL," + "USERNAME VARCHAR2(10) NULL,"
-                + "DECNO VARCHAR2(14) NULL," + "CMCODE VARCHAR2(17) NULL," + "REMARK VARCHAR2(10) NULL,"
-                + "PRIMARY KEY(TRANSNO,ITEM))"};
-    case Kind::Sqlite:
-        return {UpgradeSteps::EmbeddedCreateTableSql(false, QStringLiteral("tblLogSent"))};
-    case Kind::Unknown:
-        break;
+        return {QStringLiteral("CREATE TABLE TBLLOGSENT(") + "TRANSNO VARCHAR2(13) NOT NULL ,"
+                + "ITEM NUMBER(4) NOT NULL," + "FILENAME VARCHAR2(255) NULL," + "SENDDATE DATE NULL,"
+                + "USERNAME VARCHAR2(10) NULL," + "DECNO VARCHAR2(14) NULL," + "CMCODE VARCHAR2(17) NULL,"
+                + "REMARK VARCHAR2(10) NULL," + "PRIMARY KEY(TRANSNO,ITEM))"};
+    case Kind::Sqlite: return {UpgradeSteps::EmbeddedCreateTableSql(false, QStringLiteral("tblLogSent"))};
+    case Kind::Unknown: break;
     }
     return {};
 }

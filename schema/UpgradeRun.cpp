@@ -32,8 +32,7 @@ constexpr int kLineAdoError = 10030;
 constexpr int kLineIndexes = 10035;
 
 const QString kAskScript = QStringLiteral("ต้องการ บันทึกไฟล์ script เพื่อใช้ทำการ update database หรือไม่?");
-const QString kLocked =
-    QStringLiteral("ยังไม่สามารถทำการ Update database ได้ มีอีกเครื่องกำลังทำ Update database อยู่แล้ว");
+const QString kLocked = QStringLiteral("ยังไม่สามารถทำการ Update database ได้ มีอีกเครื่องกำลังทำ Update database อยู่แล้ว");
 const QString kDone = QStringLiteral("Update database structure OK.");
 const QString kDoneScript = QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว");
 const QString kFailed = QStringLiteral("Update database structure มีปัญหายังไม่เสร็จสมบูรณ์");
@@ -104,8 +103,8 @@ void addIndexes(const QString& procText)
         return;
     using EmbeddedSchema::Which;
     const std::pair<platform::ConnectionPtr, Which> targets[] = {{core::state().mConnOwn, Which::Own},
-                                                                {core::state().mConnExport, Which::Export},
-                                                                {core::state().mConnGoods, Which::Goods}};
+                                                                 {core::state().mConnExport, Which::Export},
+                                                                 {core::state().mConnGoods, Which::Goods}};
     for (const auto& [conn, which] : targets)
         if (conn && conn->IsOpen() && conn->Kind() == platform::DbKind::Sqlite)
             Step(procText, kLineIndexes, [&] { EmbeddedSchema::AddIndexes(*conn, which); });
@@ -151,7 +150,7 @@ void run(const WindowHooks& hooks, double programVersion)
     });
     st.bUpdScript = false;
     const QString question = QStringLiteral("Update database structure version ") + FormatVersion(current)
-        + QStringLiteral(" to ") + FormatVersion(programVersion) + QStringLiteral("?");
+                             + QStringLiteral(" to ") + FormatVersion(programVersion) + QStringLiteral("?");
     if (platform::MsgBox(question, mb::YesNo | mb::Information) != mb::Yes) {
         if (platform::MsgBox(kAskScript, mb::YesNo) != mb::Yes)
             return;
@@ -214,9 +213,9 @@ bool Running() { return sRunning; }
 QString UpgradeLockPassword()
 {
     const QString defaultPassword = QStringLiteral("KBRM");
-    const QString password = mdINIBas::GetPrivateProfileString(
-        QStringLiteral("DATABASE"), QStringLiteral("UPGRADELOCKPASSWORD"), defaultPassword,
-        platform::ProgramFolder() + QStringLiteral("/mirkav.ini"));
+    const QString password =
+        mdINIBas::GetPrivateProfileString(QStringLiteral("DATABASE"), QStringLiteral("UPGRADELOCKPASSWORD"),
+                                          defaultPassword, platform::ProgramFolder() + QStringLiteral("/mirkav.ini"));
     return password.isEmpty() ? defaultPassword : password;
 }
 

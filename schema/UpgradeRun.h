@@ -18,7 +18,7 @@ struct WindowHooks {
     std::function<void()> focusMainWindow;           // after enabling it again
     std::function<void()> showWait;                  // frmWait, modeless
     std::function<void()> unloadWait;
-    std::function<void()> closeGeneralRecordset;     // the main window's general-purpose recordset
+    std::function<void()> closeGeneralRecordset;  // the main window's general-purpose recordset
 };
 
 // The user name of the lock row in the own database's username table, present while a run
@@ -37,14 +37,12 @@ QString UpgradeLockPassword();
 // anything, takes the lock row, runs the steps or writes the script files, and reports. It
 // reports every error itself and throws nothing but platform::ProgramExit (when a report's Cancel
 // ends the program under a test's exit hook).
-void mnuUpdDB_Click(const WindowHooks& hooks = {},
-                    double programVersion = UpgradeSteps::kStructureVersion);
+void mnuUpdDB_Click(const WindowHooks& hooks = {}, double programVersion = UpgradeSteps::kStructureVersion);
 
 // The main window's first activation: reads consedi.version and starts the run when it is below
 // the program's version. A Null version starts nothing; a version that cannot be read is reported
 // under "(Form) MDIForm1::Sub MDIForm_Activate" and the run starts all the same.
-void UpgradeAtFirstActivation(const WindowHooks& hooks = {},
-                              double programVersion = UpgradeSteps::kStructureVersion);
+void UpgradeAtFirstActivation(const WindowHooks& hooks = {}, double programVersion = UpgradeSteps::kStructureVersion);
 
 // True when a stored version (a consedi.version value) asks for the run: not Null and below.
 bool NeedsUpgrade(const QVariant& storedVersion, double programVersion = UpgradeSteps::kStructureVersion);

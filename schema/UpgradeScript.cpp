@@ -71,7 +71,7 @@ QString OwnScriptFileName()
 QString ExportScriptFileName()
 {
     return platform::ExeName().trimmed() + QLatin1Char('_') + fileNamePart(core::state().mDatabaseExport)
-        + QStringLiteral("_SQLSCRIPT_") + today() + QStringLiteral(".sql");
+           + QStringLiteral("_SQLSCRIPT_") + today() + QStringLiteral(".sql");
 }
 
 QString ScriptFilePath(const QString& fileName) { return platform::ProgramFolder() + QLatin1Char('/') + fileName; }

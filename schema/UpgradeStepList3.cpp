@@ -11,7 +11,8 @@ Step step3030(Kind k)
 {
     StepBuilder b(k, QStringLiteral("3.03"), 3030);
     if (b.is(Kind::Sqlite)) {
-        b.addColumn("SHORT_DET", "INVNO", kText).addColumn("SHORT_DET", "INVDATE", kDate)
+        b.addColumn("SHORT_DET", "INVNO", kText)
+            .addColumn("SHORT_DET", "INVDATE", kDate)
             .addColumn("SHORT_HDR", "GOODSNO", kText);
     } else {
         const Dialect d = DialectOf(k);
@@ -27,7 +28,8 @@ Step step3040(Kind k)
 {
     StepBuilder b(k, QStringLiteral("3.04"), 3040);
     if (b.is(Kind::Sqlite)) {
-        b.addColumn("SHORT_DET", "QTY1", kNum).addColumn("SHORT_DET", "FOB1_VF", kNum)
+        b.addColumn("SHORT_DET", "QTY1", kNum)
+            .addColumn("SHORT_DET", "FOB1_VF", kNum)
             .addColumn("SHORT_DET", "FOB1_VB", kNum);
     } else {
         const Dialect d = DialectOf(k);
@@ -60,8 +62,7 @@ Step step3044(Kind k)
     case Kind::MsSql: b.sql(QStringLiteral("alter table SHORT_DET add EXCH NUMERIC(18,7)")); break;
     case Kind::Oracle: b.sql(QStringLiteral("alter table SHORT_DET add EXCH NUMBER(18,7)")); break;
     case Kind::Sqlite: b.addColumn("SHORT_DET", "EXCH", kNum); break;
-    case Kind::Unknown:
-        break;
+    case Kind::Unknown: break;
     }
     return b.version().take();
 }
@@ -70,10 +71,13 @@ Step step3044(Kind k)
 Step step3051(Kind k)
 {
     StepBuilder b(k, QStringLiteral("3.051"), 3051);
-    struct Col { const char* name; const char* width; };
-    static const Col after[] = {{"CONTCODE", "4"}, {"VESSEL", "35"},   {"VOY", "12"},     {"CARLICENSE", "10"},
+    struct Col {
+        const char* name;
+        const char* width;
+    };
+    static const Col after[] = {{"CONTCODE", "4"},    {"VESSEL", "35"},   {"VOY", "12"},     {"CARLICENSE", "10"},
                                 {"CARPROVINCE", "2"}, {"FLIGHTNO", "10"}, {"CARTYPE", "30"}, {"CARFLAG", "1"},
-                                {"TRANTYPE", "1"}, {"LOAD_PORT", "4"}};
+                                {"TRANTYPE", "1"},    {"LOAD_PORT", "4"}};
     if (b.is(Kind::Sqlite)) {
         b.addColumn("SHORT_HDR", "CONTNO", kText).addColumn("SHORT_HDR", "CONTTYPE", kInt);
         for (const Col& c : after)
@@ -99,8 +103,7 @@ Step step3059(Kind k)
     case Kind::Access: b.sql(QStringLiteral("alter table SHORT_HDR add USEMANUAL int")); break;
     case Kind::MsSql: b.sql(QStringLiteral("alter table SHORT_HDR add USEMANUAL NUMERIC(1,0)")); break;
     case Kind::Sqlite: b.addColumn("SHORT_HDR", "USEMANUAL", kInt + " DEFAULT 0"); break;
-    case Kind::Unknown:
-        break;
+    case Kind::Unknown: break;
     }
     b.version();
     b.sql(QStringLiteral("update short_hdr set usemanual=0"));
@@ -135,11 +138,8 @@ Step step3063(Kind k)
         b.sql(QStringLiteral("alter table SHORT_DET add DECL_QTY NUMERIC(18,3)"))
             .sql(QStringLiteral("alter table SHORT_DET add DECL_QTYU nvarchar(3) null"));
         break;
-    case Kind::Sqlite:
-        b.addColumn("SHORT_DET", "DECL_QTY", kNum).addColumn("SHORT_DET", "DECL_QTYU", kText);
-        break;
-    case Kind::Unknown:
-        break;
+    case Kind::Sqlite: b.addColumn("SHORT_DET", "DECL_QTY", kNum).addColumn("SHORT_DET", "DECL_QTYU", kText); break;
+    case Kind::Unknown: break;
     }
     return b.version().take();
 }
@@ -166,11 +166,11 @@ Step step3067(Kind k)
             .sql(QStringLiteral("ALTER TABLE VORNA ADD USEVAN NUMERIC(1,0)"));
         break;
     case Kind::Sqlite:
-        b.addColumn("CONSEDI", "VANCODE", kText).addColumn("VORNA", "PROFILE", kText)
+        b.addColumn("CONSEDI", "VANCODE", kText)
+            .addColumn("VORNA", "PROFILE", kText)
             .addColumn("VORNA", "USEVAN", kInt);
         break;
-    case Kind::Unknown:
-        break;
+    case Kind::Unknown: break;
     }
     b.action(Action::FillVanCode).version().action(Action::FillVanProfile);
     return b.take();
@@ -202,11 +202,8 @@ Step step3072(Kind k)
         b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD GROSSWGT NUMERIC(18,5)"))
             .sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD GROWU NVARCHAR(4)"));
         break;
-    case Kind::Sqlite:
-        b.addColumn("SHORT_HDR", "GROSSWGT", kNum).addColumn("SHORT_HDR", "GROWU", kText);
-        break;
-    case Kind::Unknown:
-        break;
+    case Kind::Sqlite: b.addColumn("SHORT_HDR", "GROSSWGT", kNum).addColumn("SHORT_HDR", "GROWU", kText); break;
+    case Kind::Unknown: break;
     }
     return b.version().take();
 }
@@ -220,8 +217,7 @@ Step step3076(Kind k)
     case Kind::Access: b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ALTER COLUMN GOODSNO text (14)")); break;
     case Kind::MsSql: b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ALTER COLUMN GOODSNO NVARCHAR(14)")); break;
     case Kind::Sqlite: break;
-    case Kind::Unknown:
-        break;
+    case Kind::Unknown: break;
     }
     return b.version().take();
 }
@@ -230,7 +226,8 @@ Step step3076(Kind k)
 
 QVector<Step> Steps3(Kind kind)
 {
-    return {step3030(kind), step3040(kind), step3041(kind), step3044(kind), step3051(kind), step3059(kind), step3062(kind), step3063(kind), step3067(kind), step3069(kind), step3072(kind), step3076(kind)};
+    return {step3030(kind), step3040(kind), step3041(kind), step3044(kind), step3051(kind), step3059(kind),
+            step3062(kind), step3063(kind), step3067(kind), step3069(kind), step3072(kind), step3076(kind)};
 }
 
 }  // namespace UpgradeSteps

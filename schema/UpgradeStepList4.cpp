@@ -26,11 +26,11 @@ Step step4000(Kind k)
             .sql(QStringLiteral("ALTER TABLE SHORT_DET ADD GROSSD_WGT NUMERIC(18,5)"));
         break;
     case Kind::Sqlite:
-        b.addColumn("SHORT_HDR", "TOTNETW", kNum).addColumn("SHORT_HDR", "TOTNETWUNIT", kText)
+        b.addColumn("SHORT_HDR", "TOTNETW", kNum)
+            .addColumn("SHORT_HDR", "TOTNETWUNIT", kText)
             .addColumn("SHORT_DET", "GROSSD_WGT", kNum);
         break;
-    case Kind::Unknown:
-        break;
+    case Kind::Unknown: break;
     }
     return b.version().take();
 }
@@ -44,8 +44,7 @@ Step step4010(Kind k)
     case Kind::Access: b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD DOCTYPE TEXT(1)")); break;
     case Kind::MsSql: b.sql(QStringLiteral("ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)")); break;
     case Kind::Sqlite: b.addColumn("SHORT_HDR", "DOCTYPE", kText); break;
-    case Kind::Unknown:
-        break;
+    case Kind::Unknown: break;
     }
     return b.version().take();
 }
@@ -72,8 +71,7 @@ Step step4012(Kind k)
         break;
     case Kind::Access: b.catalog(AccessTables::Log1Table().name, Db::Own); break;
     case Kind::Sqlite: b.sql(EmbeddedCreateTableSql(false, AccessTables::Log1Table().name)); break;
-    case Kind::Unknown:
-        break;
+    case Kind::Unknown: break;
     }
     if (b.is(Kind::Sqlite))
         b.addColumn("SHORT_DET", "WEIGHT1", kNum);
@@ -99,8 +97,10 @@ Step step4016(Kind k)
 {
     StepBuilder b(k, QStringLiteral("4.016"), 4016);
     if (b.is(Kind::Sqlite)) {
-        b.addColumn("COMPANY", "SENDDECL", kInt, Db::Export).addColumn("COMPANY", "PATHXML", kText, Db::Export)
-            .addColumn("COMPANY", "PATHRECV", kText, Db::Export).addColumn("COMPANY", "PATHPDF", kText, Db::Export);
+        b.addColumn("COMPANY", "SENDDECL", kInt, Db::Export)
+            .addColumn("COMPANY", "PATHXML", kText, Db::Export)
+            .addColumn("COMPANY", "PATHRECV", kText, Db::Export)
+            .addColumn("COMPANY", "PATHPDF", kText, Db::Export);
     } else {
         const Dialect d = DialectOf(k);
         b.sql("alter table COMPANY add SENDDECL " + d.flagType + " null", Db::Export)
@@ -115,17 +115,21 @@ Step step4016(Kind k)
 Step step4023(Kind k)
 {
     StepBuilder b(k, QStringLiteral("4.023"), 4023);
-    struct Col { const char* name; const char* precision; };
-    static const Col cols[] = {{"FOB_VB", "18,2"},  {"FOB_VF", "18,2"},  {"WEIGHT", "18,3"},
-                               {"QTY", "18,3"},     {"QTY1", "18,3"},    {"FOB1_VB", "18,2"},
-                               {"FOB1_VF", "18,2"}, {"EXCH", "18,7"},    {"NUM_PACK", "10,0"}};
+    struct Col {
+        const char* name;
+        const char* precision;
+    };
+    static const Col cols[] = {{"FOB_VB", "18,2"},  {"FOB_VF", "18,2"}, {"WEIGHT", "18,3"},
+                               {"QTY", "18,3"},     {"QTY1", "18,3"},   {"FOB1_VB", "18,2"},
+                               {"FOB1_VF", "18,2"}, {"EXCH", "18,7"},   {"NUM_PACK", "10,0"}};
     if (b.is(Kind::Oracle)) {
         for (const Col& c : cols)
             for (const QString& s : UpdOra2(QStringLiteral("SHORT_DET"), QLatin1String(c.name),
                                             QStringLiteral("NUMBER(%1)").arg(QLatin1String(c.precision))))
                 b.retype(s);
     } else if (!b.is(Kind::Sqlite)) {
-        static const char* drops[] = {"FOB_VB", "FOB_VF", "WEIGHT", "QTY", "QTY1", "FOB1_VF", "FOB1_VB", "EXCH", "NUM_PACK"};
+        static const char* drops[] = {"FOB_VB",  "FOB_VF",  "WEIGHT", "QTY",     "QTY1",
+                                      "FOB1_VF", "FOB1_VB", "EXCH",   "NUM_PACK"};
         for (const char* col : drops)
             b.quiet(QStringLiteral("ALTER TABLE SHORT_DET DROP DF_SHORT_DET_%1").arg(QLatin1String(col)));
         const Dialect d = DialectOf(k);
@@ -141,7 +145,8 @@ Step step4045(Kind k)
 {
     StepBuilder b(k, QStringLiteral("4.045"), 4045);
     if (b.is(Kind::Sqlite)) {
-        b.addColumn("VORNA", "CONTROLPATH", kText).addColumn("SHORT_HDR", "M3PL_CODE", kText)
+        b.addColumn("VORNA", "CONTROLPATH", kText)
+            .addColumn("SHORT_HDR", "M3PL_CODE", kText)
             .addColumn("SHORT_HDR", "DIVISION", kText);
     } else {
         const Dialect d = DialectOf(k);
@@ -170,9 +175,13 @@ QString columnType(Kind k, const NewColumn& c)
         default: return QStringLiteral("TEXT(%1)").arg(c.width);
         }
     case NewColumn::Date:
-        return k == Kind::MsSql ? QStringLiteral("[datetime]") : k == Kind::Oracle ? QStringLiteral("date") : QStringLiteral("DATETIME");
+        return k == Kind::MsSql    ? QStringLiteral("[datetime]")
+               : k == Kind::Oracle ? QStringLiteral("date")
+                                   : QStringLiteral("DATETIME");
     case NewColumn::Int:
-        return k == Kind::MsSql ? QStringLiteral("[int]") : k == Kind::Oracle ? QStringLiteral("NUMBER(10,0)") : QStringLiteral("LONG");
+        return k == Kind::MsSql    ? QStringLiteral("[int]")
+               : k == Kind::Oracle ? QStringLiteral("NUMBER(10,0)")
+                                   : QStringLiteral("LONG");
     }
     return QString();
 }
@@ -190,8 +199,8 @@ QString createTableSql(Kind k, const QString& table, std::initializer_list<NewCo
             keys << (ms ? "[" + name + "]" : name);
     }
     defs << QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(table, keys.join(QLatin1Char(',')));
-    return (ms ? "CREATE TABLE [dbo].[" + table + "] (" : "CREATE TABLE " + table + " (") + defs.join(QStringLiteral(" ,"))
-           + (ms ? QStringLiteral(") ON [PRIMARY]") : QStringLiteral(")"));
+    return (ms ? "CREATE TABLE [dbo].[" + table + "] (" : "CREATE TABLE " + table + " (")
+           + defs.join(QStringLiteral(" ,")) + (ms ? QStringLiteral(") ON [PRIMARY]") : QStringLiteral(")"));
 }
 
 // 4.046: the send run's hand-over marks and lock, the files due after a recorded response.
@@ -205,14 +214,22 @@ Step step4046(Kind k)
     };
     const Table tables[] = {
         {"SEND_PENDING",
-         {{"TRANSNO", C::Text, 13, true}, {"FILENAME", C::Text, 100, false}, {"SENDDATE", C::Date, 0, false},
-          {"SENDTIME", C::Text, 10, false}, {"LOGDAY", C::Text, 8, false}}},
+         {{"TRANSNO", C::Text, 13, true},
+          {"FILENAME", C::Text, 100, false},
+          {"SENDDATE", C::Date, 0, false},
+          {"SENDTIME", C::Text, 10, false},
+          {"LOGDAY", C::Text, 8, false}}},
         {"SEND_LOCK",
-         {{"LOCKNAME", C::Text, 20, true}, {"WORKSTATION", C::Text, 100, false}, {"PID", C::Int, 0, false},
+         {{"LOCKNAME", C::Text, 20, true},
+          {"WORKSTATION", C::Text, 100, false},
+          {"PID", C::Int, 0, false},
           {"STARTED", C::Date, 0, false}}},
         {"RESPONSE_DUE",
-         {{"REFNO", C::Text, 13, true}, {"KIND", C::Text, 1, true}, {"FOLDER", C::Text, 255, false},
-          {"DECNO", C::Text, 20, false}, {"CMCODE", C::Text, 20, false}}},
+         {{"REFNO", C::Text, 13, true},
+          {"KIND", C::Text, 1, true},
+          {"FOLDER", C::Text, 255, false},
+          {"DECNO", C::Text, 20, false},
+          {"CMCODE", C::Text, 20, false}}},
     };
     for (const Table& t : tables) {
         if (b.is(Kind::Sqlite))

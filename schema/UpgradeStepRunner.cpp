@@ -97,22 +97,14 @@ void RunStep(const UpgradeSteps::Step& step, StepContext& ctx)
     QString subName;
     for (const Action& a : step.actions) {
         switch (a.type) {
-        case Action::Sql:
-            sendTolerant(a.sql, a.db, ctx.kind);
-            break;
-        case Action::SqlQuiet:
-            try {
-                send(a);
+        case Action::Sql: sendTolerant(a.sql, a.db, ctx.kind); break;
+        case Action::SqlQuiet: try { send(a);
             } catch (const platform::Error&) {
                 // An existing table or a missing default constraint: nothing to do.
             }
             break;
-        case Action::SqlRetype:
-            Step(kProcUpdOra2, kLineUpdOra2, [&] { UpdExecSQL(a.sql); });
-            break;
-        case Action::CatalogTable:
-            catalogTable(a, ctx);
-            break;
+        case Action::SqlRetype: Step(kProcUpdOra2, kLineUpdOra2, [&] { UpdExecSQL(a.sql); }); break;
+        case Action::CatalogTable: catalogTable(a, ctx); break;
         case Action::ReconnectOwn:
             if (!ctx.script) {
                 platform::Connection& own = connection(Db::Own);
@@ -121,9 +113,7 @@ void RunStep(const UpgradeSteps::Step& step, StepContext& ctx)
                     own.Open(MyFunc::GetConnStr());
             }
             break;
-        case Action::FillVanCode:
-            subName = fillVanCode(ctx);
-            break;
+        case Action::FillVanCode: subName = fillVanCode(ctx); break;
         case Action::FillVanProfile:
             sendTolerant(QStringLiteral("update vorna set Profile=") + MyFunc::MakeStr(subName)
                              + QStringLiteral(",usevan=1 where rec_no=1"),

@@ -16,9 +16,9 @@ namespace UpgradeRun {
 
 struct StepContext {
     UpgradeSteps::Kind kind = UpgradeSteps::Kind::Sqlite;
-    bool script = false;                       // core::state().bUpdScript
+    bool script = false;                          // core::state().bUpdScript
     std::function<void()> closeGeneralRecordset;  // the main window's recordset, may be empty
-    int versionMilli = 0;                      // the version reached; set by the version update
+    int versionMilli = 0;                         // the version reached; set by the version update
 };
 
 // True when the engine of the kind rolls back structure changes with a transaction.

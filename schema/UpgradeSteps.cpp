@@ -22,14 +22,10 @@ Dialect DialectOf(Kind kind)
     switch (kind) {
     case Kind::MsSql:
         return {"nvarchar", " COLLATE Thai_CI_AS ", "NUMERIC(18,3)", "NUMERIC(18,5)", "NUMERIC(1,0)", "alter column"};
-    case Kind::Access:
-        return {"varchar", "", "DOUBLE", "DOUBLE", "int", "alter column"};
-    case Kind::Oracle:
-        return {"varchar2", "", "NUMBER(18,3)", "NUMBER(18,5)", "NUMBER(1,0)", "modify"};
-    case Kind::Sqlite:
-        break;
-    case Kind::Unknown:
-        break;
+    case Kind::Access: return {"varchar", "", "DOUBLE", "DOUBLE", "int", "alter column"};
+    case Kind::Oracle: return {"varchar2", "", "NUMBER(18,3)", "NUMBER(18,5)", "NUMBER(1,0)", "modify"};
+    case Kind::Sqlite: break;
+    case Kind::Unknown: break;
     }
     return {};
 }
@@ -42,10 +38,7 @@ bool Step::TouchesExport() const
     return false;
 }
 
-QVector<Step> Steps(Kind kind)
-{
-    return Steps3(kind) + Steps4(kind);
-}
+QVector<Step> Steps(Kind kind) { return Steps3(kind) + Steps4(kind); }
 
 QString EmbeddedCreateTableSql(bool exportDatabase, const QString& table)
 {
@@ -80,16 +73,22 @@ QStringList UpdOra2(const QString& table, const QString& column, const QString& 
 
 bool IsToleratedError(const QString& description, Kind kind)
 {
-    static const char* const texts[] = {
-        "Column names in each table must be unique", "There is already an object named", "already has a primary key",
-        "name is already used", "is not a constraint", "ORA-00955", "ORA-01440", "ORA-01430", "ORA-02441"};
+    static const char* const texts[] = {"Column names in each table must be unique",
+                                        "There is already an object named",
+                                        "already has a primary key",
+                                        "name is already used",
+                                        "is not a constraint",
+                                        "ORA-00955",
+                                        "ORA-01440",
+                                        "ORA-01430",
+                                        "ORA-02441"};
     for (const char* t : texts)
         if (description.contains(QLatin1String(t)))
             return true;
     // The embedded engine's words for a column or table that is already there.
     if (kind == Kind::Sqlite)
         return description.contains(QLatin1String("duplicate column name"))
-            || description.contains(QLatin1String("already exists"));
+               || description.contains(QLatin1String("already exists"));
     return false;
 }
 

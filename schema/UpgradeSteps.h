@@ -33,14 +33,14 @@ enum class Db { Own, Export };
 
 struct Action {
     enum Type {
-        Sql,            // through the runner of `db`; errors follow the run's policy
-        SqlQuiet,       // through the runner of `db`; every error is ignored
-        SqlRetype,      // ORACLE column retype (UpdOra2): each error reported, then the next
-        CatalogTable,   // MS ACCESS: the table `sql` names is created through the schema catalog
-        ReconnectOwn,   // MS ACCESS: the own connection is closed and opened again
-        FillVanCode,    // reads consedi's row; sets VANCODE where it is Null
-        FillVanProfile, // vorna row 1 gets PROFILE from consedi.sub_name and USEVAN 1
-        VersionUpdate,  // "update consedi set version=<step>"
+        Sql,             // through the runner of `db`; errors follow the run's policy
+        SqlQuiet,        // through the runner of `db`; every error is ignored
+        SqlRetype,       // ORACLE column retype (UpdOra2): each error reported, then the next
+        CatalogTable,    // MS ACCESS: the table `sql` names is created through the schema catalog
+        ReconnectOwn,    // MS ACCESS: the own connection is closed and opened again
+        FillVanCode,     // reads consedi's row; sets VANCODE where it is Null
+        FillVanProfile,  // vorna row 1 gets PROFILE from consedi.sub_name and USEVAN 1
+        VersionUpdate,   // "update consedi set version=<step>"
     };
     Type type = Sql;
     Db db = Db::Own;

@@ -31,9 +31,10 @@ DatabaseLines DatabaseLinesFor(const QString& kind, const QString& server, const
         l.Label3 = QStringLiteral("Database : ") + file(ownName);
         l.Label6 = QStringLiteral("Goods Control List Database  : ") + file(containerName);
         l.Label7 = QStringLiteral("Export Database : ") + file(exportName);
-    } else if (platform::KindOfFormat(kind) == platform::DbKind::MsSql || platform::KindOfFormat(kind) == platform::DbKind::Oracle) {
+    } else if (platform::KindOfFormat(kind) == platform::DbKind::MsSql
+               || platform::KindOfFormat(kind) == platform::DbKind::Oracle) {
         l.Label3 = (platform::KindOfFormat(kind) == platform::DbKind::MsSql ? QStringLiteral("SQL Server name : ")
-                                                     : QStringLiteral("DataSource name : "))
+                                                                            : QStringLiteral("DataSource name : "))
                    + server;
         l.Label4 = QStringLiteral("Database name : ") + ownName;
         l.Label6 = QStringLiteral("Goods Control List Database name : ") + containerName;
@@ -76,8 +77,8 @@ QString BuildDateText(const QDateTime& moment)
 QString VersionLine(int major, int minor, int revision, const QString& buildDate, const QString& dbVersion)
 {
     return QStringLiteral("Version %1.%2.0.%3").arg(major).arg(minor).arg(revision)
-           + QStringLiteral("     (build date ") + buildDate + QLatin1Char(')')
-           + QStringLiteral("     (DBVersion ") + dbVersion + QLatin1Char(')');
+           + QStringLiteral("     (build date ") + buildDate + QLatin1Char(')') + QStringLiteral("     (DBVersion ")
+           + dbVersion + QLatin1Char(')');
 }
 
 QString StructureVersionText(platform::Connection& conn)

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-
 namespace Backup {
 namespace {
 
@@ -88,13 +87,15 @@ QStringList ProgramFiles()
     const core::ProgramState& st = core::state();
     const QString folder = MyFunc::GetServerName();
     QStringList files;
-    for (const QString& name : {st.mDatabaseOwn, st.mDatabaseExport, EmbeddedSchema::kCustRefName, st.mDatabaseContainer}) {
+    for (const QString& name :
+         {st.mDatabaseOwn, st.mDatabaseExport, EmbeddedSchema::kCustRefName, st.mDatabaseContainer}) {
         if (name.isEmpty())
             continue;
         const Source s = SourceOf(st.mDBFormat, folder, name);
         files << s.file;
         if (s.embedded)
-            files << s.file + QStringLiteral("-journal") << s.file + QStringLiteral("-wal") << s.file + QStringLiteral("-shm");
+            files << s.file + QStringLiteral("-journal") << s.file + QStringLiteral("-wal")
+                  << s.file + QStringLiteral("-shm");
     }
     const QString program = platform::ProgramFolder();
     files << program + QStringLiteral("/mirkav.ini") << program + QStringLiteral("/download.ini");

@@ -14,7 +14,10 @@ const QString kFormat = QStringLiteral("FORMAT");
 const QString kUserId = QStringLiteral("USERID");
 const QString kPassword = QStringLiteral("PASSWORD");
 
-QString perUserServer() { return platform::GetSetting(QStringLiteral("ZAZIDADI"), kSection, QStringLiteral("SERVER_NAME")); }
+QString perUserServer()
+{
+    return platform::GetSetting(QStringLiteral("ZAZIDADI"), kSection, QStringLiteral("SERVER_NAME"));
+}
 }  // namespace
 
 QString FormatOfOption(platform::DbKind kind) { return platform::FormatOfKind(kind); }

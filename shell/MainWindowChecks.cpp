@@ -51,7 +51,8 @@ bool DatabaseListNames(platform::Recordset rows, const QString& exportName)
 bool RoleMembersHoldDbo(platform::Recordset rows)
 {
     for (; !rows.IsEOF(); rows.MoveNext()) {
-        if (MyFunc::dfStr(rows.Field(QStringLiteral("MemberName"))).compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0)
+        if (MyFunc::dfStr(rows.Field(QStringLiteral("MemberName"))).compare(QLatin1String("dbo"), Qt::CaseInsensitive)
+            == 0)
             return true;
     }
     return false;
@@ -93,7 +94,8 @@ QString MissingExportMessage(const QString& dbFormat, const QString& serverName,
 
 bool BackupMenuShown(const QString& dbFormat)
 {
-    return platform::KindOfFormat(dbFormat) != platform::DbKind::MsSql && platform::KindOfFormat(dbFormat) != platform::DbKind::Oracle;
+    return platform::KindOfFormat(dbFormat) != platform::DbKind::MsSql
+           && platform::KindOfFormat(dbFormat) != platform::DbKind::Oracle;
 }
 
 bool GoodsListVersionOk(platform::Connection& goods)
@@ -118,24 +120,15 @@ QString MainCaption(const QString& userName)
            + userName;
 }
 
-QString ServerQuestion()
-{
-    return QStringLiteral("ไม่สามารถติดต่อ Server ได้, กรุณาใส่ชื่อ Server name ที่ถูกต้องด้วย");
-}
+QString ServerQuestion() { return QStringLiteral("ไม่สามารถติดต่อ Server ได้, กรุณาใส่ชื่อ Server name ที่ถูกต้องด้วย"); }
 
-QString GoodsListWrongMessage()
-{
-    return QStringLiteral("Database Goods Control List ไม่ถูกต้อง");
-}
+QString GoodsListWrongMessage() { return QStringLiteral("Database Goods Control List ไม่ถูกต้อง"); }
 
 QString CalendarMessage()
 {
     return QStringLiteral("ต้องกำหนด วันที่ให้เป็น ค.ศ. ให้ไปกำหนดใน Control Panel, Regional Setting");
 }
 
-QString AdminOnlyMessage()
-{
-    return QStringLiteral("ผู้ใช้ ADMIN เท่านั้นที่มีสิทธิปรับปรุงแฟ้มรหัสผู้ใช้โปรแกรม");
-}
+QString AdminOnlyMessage() { return QStringLiteral("ผู้ใช้ ADMIN เท่านั้นที่มีสิทธิปรับปรุงแฟ้มรหัสผู้ใช้โปรแกรม"); }
 
 }  // namespace shell

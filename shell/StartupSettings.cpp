@@ -24,17 +24,13 @@ QString ini(const QString& file, const char* section, const char* key, const QSt
 
 }  // namespace
 
-QString SettingsFilePath()
-{
-    return platform::ProgramFolder() + QStringLiteral("/mirkav.ini");
-}
+QString SettingsFilePath() { return platform::ProgramFolder() + QStringLiteral("/mirkav.ini"); }
 
 qint16 LeadingNumberToInt16(const QString& text)
 {
     QString compact = text;
     compact.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
     const auto match = number.match(compact);
     if (!match.hasMatch())
         return 0;
@@ -58,7 +54,8 @@ void LoadDatabaseSettings(const QString& iniPath)
     // A settings file that is there but whose database section cannot be read is told: the
     // database kind and names would otherwise fall back without a word.
     if (QFileInfo::exists(iniPath) && !mdINIBas::HasSection(QStringLiteral("DATABASE"), iniPath))
-        platform::MsgBox(UnreadableSectionText(iniPath, QStringLiteral("DATABASE")), platform::mb::OKOnly | platform::mb::Exclamation);
+        platform::MsgBox(UnreadableSectionText(iniPath, QStringLiteral("DATABASE")),
+                         platform::mb::OKOnly | platform::mb::Exclamation);
     s.mProgramMode = QStringLiteral("WEXIL");
     s.bPrintOwnConn = true;
     s.mServerName = ini(iniPath, "DATABASE", "SERVERNAME", platform::ProgramFolder());
@@ -126,11 +123,9 @@ QString LoginConnectionQuestion(const QString& dbFormat)
     if (platform::KindOfFormat(dbFormat) == platform::DbKind::MsSql)
         return QStringLiteral("ไม่สามารถติดต่อ SQL Server ได้, กรุณาใส่ Server name ที่ถูกต้องด้วย");
     if (platform::KindOfFormat(dbFormat) == platform::DbKind::Access)
-        return QStringLiteral(
-            "ไม่สามารถติดต่อ MS Access database ได้, กรุณาใส่ชื่อ directory ที่เก็บ database ที่ถูกต้องด้วย");
+        return QStringLiteral("ไม่สามารถติดต่อ MS Access database ได้, กรุณาใส่ชื่อ directory ที่เก็บ database ที่ถูกต้องด้วย");
     if (platform::KindOfFormat(dbFormat) == platform::DbKind::Sqlite)
-        return QStringLiteral(
-            "ไม่สามารถติดต่อ SQLite database ได้, กรุณาใส่ชื่อ directory ที่เก็บ database ที่ถูกต้องด้วย");
+        return QStringLiteral("ไม่สามารถติดต่อ SQLite database ได้, กรุณาใส่ชื่อ directory ที่เก็บ database ที่ถูกต้องด้วย");
     return QString();
 }
 

@@ -18,16 +18,16 @@ inline const QString kAdmin = QStringLiteral("ADMIN");
 // The row the structure upgrade keeps in the table while it runs.
 QString LockRowName();
 
-constexpr int kMaxCodeLength = 10;         // uname
-constexpr int kMaxPasswordLength = 10;     // Password, through the users window
-constexpr int kMaxLevelLength = 5;         // ulevel
-constexpr int kMaxNewPasswordLength = 8;   // Password, through the password change
+constexpr int kMaxCodeLength = 10;        // uname
+constexpr int kMaxPasswordLength = 10;    // Password, through the users window
+constexpr int kMaxLevelLength = 5;        // ulevel
+constexpr int kMaxNewPasswordLength = 8;  // Password, through the password change
 
 // One row of the table as the users window edits it.
 struct UserRow {
     QString uname;
-    QVariant password;  // Null: a user without a password
-    QVariant ulevel;    // Null: no level
+    QVariant password;    // Null: a user without a password
+    QVariant ulevel;      // Null: no level
     bool stored = false;  // false: begun in the window, not yet in the table
 };
 

@@ -29,12 +29,17 @@ bool nonzero(const QVariant& v) { return LeadingNumber(v) != 0; }
 bool isNumberType(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
-    case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Long:
+    case QMetaType::ULong: return true;
+    default: return false;
     }
 }
 
@@ -124,11 +129,19 @@ double LeadingNumber(const QVariant& value)
 bool IsNumberColumn(int column)
 {
     switch (column) {
-    case kDecline: case kQty: case kDeclQty: case kNumPack: case kWeight: case kFobVf: case kFobVb:
-    case kGrossdWgt: case kQty1: case kFob1Vf: case kFob1Vb: case kExch:
-        return true;
-    default:
-        return false;
+    case kDecline:
+    case kQty:
+    case kDeclQty:
+    case kNumPack:
+    case kWeight:
+    case kFobVf:
+    case kFobVb:
+    case kGrossdWgt:
+    case kQty1:
+    case kFob1Vf:
+    case kFob1Vb:
+    case kExch: return true;
+    default: return false;
     }
 }
 
@@ -199,8 +212,8 @@ void FobBahtFromForeign(ShortLine& row, const QVariant& fobForeign)
         row[kFobVb] = 0.0;
 }
 
-bool LineRefill(ShortLine& row, double lineNo, const QString& lineText, const QString& exportRef,
-                bool packageUnitStep, const QString& procText)
+bool LineRefill(ShortLine& row, double lineNo, const QString& lineText, const QString& exportRef, bool packageUnitStep,
+                const QString& procText)
 {
     if (row.size() < kLineColumnCount)
         row.resize(kLineColumnCount);
@@ -238,7 +251,8 @@ bool LineRefill(ShortLine& row, double lineNo, const QString& lineText, const QS
     if (packageUnitStep) {
         Step(procText, 10005, [&] {
             if (RefConn()
-                    .Query(QStringLiteral("SELECT * FROM RFPKG WHERE G_UNITC = ?"), {MyFunc::dfStr(row.value(kUnitPack))})
+                    .Query(QStringLiteral("SELECT * FROM RFPKG WHERE G_UNITC = ?"),
+                           {MyFunc::dfStr(row.value(kUnitPack))})
                     .IsEOF())
                 row[kUnitPack] = QString();
         });
@@ -248,12 +262,14 @@ bool LineRefill(ShortLine& row, double lineNo, const QString& lineText, const QS
             // The invoice line the copy from the export declaration takes: the gross weight of
             // the first by invoice number and item, the invoice of the first by number and date.
             const platform::Recordset rs = ExportConn().Query(
-                QStringLiteral("select i.gross_wgt from inv_det i where i.refno=? and i.decl=? order by i.invno,i.item"),
+                QStringLiteral(
+                    "select i.gross_wgt from inv_det i where i.refno=? and i.decl=? order by i.invno,i.item"),
                 {exportRef, keyValue(lineNo)});
             if (rs.IsEOF())
                 return;
             const platform::Recordset inv = ExportConn().Query(
-                QStringLiteral("select i.invno,i.invdate from inv_det i where i.refno=? and i.decl=? order by i.invno,i.invdate"),
+                QStringLiteral(
+                    "select i.invno,i.invdate from inv_det i where i.refno=? and i.decl=? order by i.invno,i.invdate"),
                 {exportRef, keyValue(lineNo)});
             const QVariant gross = MyFunc::dfNumber(rs.Field(QStringLiteral("gross_wgt")));
             const QVariant invno = MyFunc::dfStr(inv.Field(QStringLiteral("invno")));
@@ -306,14 +322,10 @@ bool BeforeColUpdate(ShortLine& row, int column, QVariant& value, const GridStat
         ProrateFob(row, value);
         markChanged();
         return true;
-    case kFobVf:
-        FobBahtFromForeign(row, value);
-        return true;
+    case kFobVf: FobBahtFromForeign(row, value); return true;
     case kQtyU:
-    case kDeclQtyU:
-        return unitCheck(QStringLiteral("RFUNT"), value, QStringLiteral(u"ไม่พบรหัสหน่วยปริมาณ"), st, 10015);
-    case kUnitPack:
-        return unitCheck(QStringLiteral("RFPKG"), value, QStringLiteral(u"ไม่พบรหัสหน่วยหีบห่อ"), st, 10020);
+    case kDeclQtyU: return unitCheck(QStringLiteral("RFUNT"), value, QStringLiteral(u"ไม่พบรหัสหน่วยปริมาณ"), st, 10015);
+    case kUnitPack: return unitCheck(QStringLiteral("RFPKG"), value, QStringLiteral(u"ไม่พบรหัสหน่วยหีบห่อ"), st, 10020);
     case kWeight:
         if (CellValue(value) < 0) {
             refuse(QStringLiteral(u"น้ำหนักสุทธิเป็นลบไม่ได้"));
@@ -328,8 +340,7 @@ bool BeforeColUpdate(ShortLine& row, int column, QVariant& value, const GridStat
         }
         markChanged();
         return true;
-    default:
-        return true;
+    default: return true;
     }
 }
 

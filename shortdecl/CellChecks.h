@@ -44,8 +44,8 @@ std::optional<QVariant> TypedValue(int column, const QVariant& typed);
 
 // The editor state the checks read and change.
 struct GridState {
-    QString exportRef;       // mExpRefno: refno of the export declaration behind the record
-    bool* changed = nullptr; // the editor's changed flag; never cleared here
+    QString exportRef;        // mExpRefno: refno of the export declaration behind the record
+    bool* changed = nullptr;  // the editor's changed flag; never cleared here
 };
 
 // The check of an edited cell. `value` is the new content (as typed, or a number); on acceptance
@@ -75,8 +75,8 @@ void FobBahtFromForeign(ShortLine& row, const QVariant& fobForeign);
 // line of that item (the invoice date as its date value). A line not found shows
 // "ไม่พบลำดับที่ " + lineText + " ในใบขน" (critical) and leaves the row's other cells as they
 // are. Returns true when the ddec line was found.
-bool LineRefill(ShortLine& row, double lineNo, const QString& lineText, const QString& exportRef,
-                bool packageUnitStep, const QString& procText);
+bool LineRefill(ShortLine& row, double lineNo, const QString& lineText, const QString& exportRef, bool packageUnitStep,
+                const QString& procText);
 
 // The weight units column 10 accepts.
 const QStringList& WeightUnits();

@@ -63,10 +63,9 @@ void writeItems(platform::Connection& exportDb, const QString& ref, const QVecto
 const QStringList& ColumnNames()
 {
     static const QStringList names = {
-        QStringLiteral("item"),     QStringLiteral("Weight"),    QStringLiteral("weight_u"),
-        QStringLiteral("invqty"),   QStringLiteral("invqty_u"),  QStringLiteral("qty"),
-        QStringLiteral("qty_u"),    QStringLiteral("num_pack"),  QStringLiteral("unit_pack"),
-        QStringLiteral("fob_vf"),   QStringLiteral("fob_vb"),    QStringLiteral("exch_r"),
+        QStringLiteral("item"),      QStringLiteral("Weight"), QStringLiteral("weight_u"), QStringLiteral("invqty"),
+        QStringLiteral("invqty_u"),  QStringLiteral("qty"),    QStringLiteral("qty_u"),    QStringLiteral("num_pack"),
+        QStringLiteral("unit_pack"), QStringLiteral("fob_vf"), QStringLiteral("fob_vb"),   QStringLiteral("exch_r"),
     };
     return names;
 }
@@ -74,10 +73,18 @@ const QStringList& ColumnNames()
 QString Caption(int column)
 {
     static const QStringList captions = {
-        QStringLiteral(u"ลำดับ"),          QStringLiteral(u"น้ำหนัก"),         QStringLiteral(u"หน่วย"),
-        QStringLiteral(u"ปริมาณตาม inv."), QStringLiteral(u"หน่วย"),          QStringLiteral(u"ปริมาณตามใบขนฯ"),
-        QStringLiteral(u"หน่วย"),          QStringLiteral(u"จำนวนหีบห่อ"),     QStringLiteral(u"หน่วย"),
-        QStringLiteral(u"FOB เงินต่างประเทศ"), QStringLiteral(u"ราคา FOB เงินบาท"), QStringLiteral("Exchange Rate"),
+        QStringLiteral(u"ลำดับ"),
+        QStringLiteral(u"น้ำหนัก"),
+        QStringLiteral(u"หน่วย"),
+        QStringLiteral(u"ปริมาณตาม inv."),
+        QStringLiteral(u"หน่วย"),
+        QStringLiteral(u"ปริมาณตามใบขนฯ"),
+        QStringLiteral(u"หน่วย"),
+        QStringLiteral(u"จำนวนหีบห่อ"),
+        QStringLiteral(u"หน่วย"),
+        QStringLiteral(u"FOB เงินต่างประเทศ"),
+        QStringLiteral(u"ราคา FOB เงินบาท"),
+        QStringLiteral("Exchange Rate"),
     };
     return captions.value(column);
 }
@@ -87,9 +94,13 @@ bool IsNumberColumn(int column) { return Decimals(column) >= 0; }
 int Decimals(int column)
 {
     switch (column) {
-    case kItem: case kNumPack: return 0;
-    case kWeight: case kInvQty: case kQty: return 3;
-    case kFobVf: case kFobVb: return 2;
+    case kItem:
+    case kNumPack: return 0;
+    case kWeight:
+    case kInvQty:
+    case kQty: return 3;
+    case kFobVf:
+    case kFobVb: return 2;
     case kExchR: return 5;
     default: return -1;
     }

@@ -21,18 +21,18 @@ class Connection;
 namespace DecDataStore {
 
 enum DecColumn : int {
-    kItem = 0,   // item       "ลำดับ"
-    kWeight,     // Weight     "น้ำหนัก"
-    kWeightU,    // weight_u   "หน่วย"
-    kInvQty,     // invqty     "ปริมาณตาม inv."
-    kInvQtyU,    // invqty_u   "หน่วย"
-    kQty,        // qty        "ปริมาณตามใบขนฯ"
-    kQtyU,       // qty_u      "หน่วย"
-    kNumPack,    // num_pack   "จำนวนหีบห่อ"
-    kUnitPack,   // unit_pack  "หน่วย"
-    kFobVf,      // fob_vf     "FOB เงินต่างประเทศ"
-    kFobVb,      // fob_vb     "ราคา FOB เงินบาท"
-    kExchR,      // exch_r     "Exchange Rate"
+    kItem = 0,  // item       "ลำดับ"
+    kWeight,    // Weight     "น้ำหนัก"
+    kWeightU,   // weight_u   "หน่วย"
+    kInvQty,    // invqty     "ปริมาณตาม inv."
+    kInvQtyU,   // invqty_u   "หน่วย"
+    kQty,       // qty        "ปริมาณตามใบขนฯ"
+    kQtyU,      // qty_u      "หน่วย"
+    kNumPack,   // num_pack   "จำนวนหีบห่อ"
+    kUnitPack,  // unit_pack  "หน่วย"
+    kFobVf,     // fob_vf     "FOB เงินต่างประเทศ"
+    kFobVb,     // fob_vb     "ราคา FOB เงินบาท"
+    kExchR,     // exch_r     "Exchange Rate"
 };
 constexpr int kColumnCount = 12;
 
@@ -43,7 +43,7 @@ struct DecRow {
     QVariant loadedItem;
 };
 
-const QStringList& ColumnNames();    // the ddec column of each grid column
+const QStringList& ColumnNames();  // the ddec column of each grid column
 QString Caption(int column);
 bool IsNumberColumn(int column);
 // Decimals of a number column's display format (0 for "###0" and "#,##0"); -1 for text columns.
@@ -65,10 +65,10 @@ QString GoodsUnitListSql();    // "select G_UNITC,G_UNITN from RFUNT order by G_
 QString PackageUnitListSql();  // "SELECT G_UNITC,G_UNITN FROM RFPKG ORDER BY G_UNITC"
 
 // Messages.
-QString NoRefText();                        // "ต้องใส่ Ref. no. ด้วย"
+QString NoRefText();  // "ต้องใส่ Ref. no. ด้วย"
 QString RefExistsText(const QString& ref);  // "Ref. no. " + ref + " มีอยู่แล้วจะเขียนทับไม่ได้"
-QString AskSaveText();                      // "ต้องการบันทึกข้อมูลหรือไม่ ?"
-QString UnitNotFoundText(int column);       // "ไม่พบรหัส" + caption
+QString AskSaveText();  // "ต้องการบันทึกข้อมูลหรือไม่ ?"
+QString UnitNotFoundText(int column);  // "ไม่พบรหัส" + caption
 // "บรรทัดที่ " + position (from 1) + " ยังไม่มีลำดับที่" for each row whose line number is empty
 // or 0, joined by CRLF; "" when every row has one.
 QString MissingLinesText(const QVector<DecRow>& rows);
@@ -89,17 +89,17 @@ std::optional<QVariant> NumberFromText(const QString& text);
 
 // The window's state that a save reads and changes.
 struct Sheet {
-    QString mRef;             // the declaration held, "" when the window started without one
-    QString refText;          // the Ref. No. box (Text1)
-    QString mDecno;           // declaration number, dec_no of a header this save creates
-    QVector<DecRow> rows;     // the item array
+    QString mRef;          // the declaration held, "" when the window started without one
+    QString refText;       // the Ref. No. box (Text1)
+    QString mDecno;        // declaration number, dec_no of a header this save creates
+    QVector<DecRow> rows;  // the item array
 };
 
 enum class SaveResult {
-    Stopped,   // a check stopped the save (message shown); nothing written
-    Refused,   // the new Ref. No. is already in hdec (critical message); nothing written
-    Failed,    // a write failed (reported under the caller's procedure text); rolled back
-    Saved,     // everything written: mRef is the Ref. No., every row is loaded under its line number
+    Stopped,  // a check stopped the save (message shown); nothing written
+    Refused,  // the new Ref. No. is already in hdec (critical message); nothing written
+    Failed,   // a write failed (reported under the caller's procedure text); rolled back
+    Saved,    // everything written: mRef is the Ref. No., every row is loaded under its line number
 };
 
 // SaveRecord of the line window on its state (the grid's open edit already committed).

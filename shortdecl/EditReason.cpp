@@ -88,9 +88,9 @@ bool RecordReason(const QString& transno, const QString& reason, const QString& 
     }
     try {
         const int item = NextItem(transno);
-        own().Execute(QStringLiteral("insert into LOG1 (TRANSNO,ITEM,DESCR,USERNAME,UPDDATE,UPDTIME) values (?,?,?,?,?,?)"),
-                      {transno, item, DescrPrefix() + reason.trimmed(), core::state().mUserName, moment.upddate,
-                       moment.updtime});
+        own().Execute(
+            QStringLiteral("insert into LOG1 (TRANSNO,ITEM,DESCR,USERNAME,UPDDATE,UPDTIME) values (?,?,?,?,?,?)"),
+            {transno, item, DescrPrefix() + reason.trimmed(), core::state().mUserName, moment.upddate, moment.updtime});
         return true;
     } catch (const platform::Error& e) {
         modAutoErrHandler::ProjectErrorHandler(proc, e, kLineInsert);

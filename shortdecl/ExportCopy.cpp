@@ -34,8 +34,8 @@ QVariant threeDecimals(const QVariant& v)
 
 // The header row read by HeaderSql, kept by value.
 struct ExportHeader {
-    QVariant dec_no, cmcode, totpack, packu, rele_port, tran_mode, vesname1, voy, grosswgt, growu, totnetw,
-        netwu, comp_tax, comp_branc, broker_tax, broker_brh, m3pl_code;
+    QVariant dec_no, cmcode, totpack, packu, rele_port, tran_mode, vesname1, voy, grosswgt, growu, totnetw, netwu,
+        comp_tax, comp_branc, broker_tax, broker_brh, m3pl_code;
 };
 
 std::optional<ExportHeader> readHeader(platform::Connection& exportDb, const QString& refno, bool sendControl)
@@ -191,8 +191,7 @@ ExpData FillFromExport(shortdecl::ShortRecord& rec, const QString& refno, const 
     Step(proc, 10010, [&] { rec.mBrokerBrch = WholeNumber16(h.broker_brh); });
 
     bool unitKnown = true;
-    if (Step(proc, 10015,
-             [&] { unitKnown = HeaderFields::PackageUnitExists(core::RefConn(), rec.TOTUNITPACK); })
+    if (Step(proc, 10015, [&] { unitKnown = HeaderFields::PackageUnitExists(core::RefConn(), rec.TOTUNITPACK); })
         && !unitKnown)
         rec.TOTUNITPACK.clear();
 
@@ -239,15 +238,16 @@ QVector<CopiedLine> LinesOf(platform::Connection& exportDb, const QString& refno
     }
     QHash<qint64, std::pair<QVariant, QVariant>> invoiceOf;
     for (platform::Recordset i = exportDb.Query(
-             QStringLiteral("select decl,invno,invdate from inv_det where refno=? order by decl,invno,invdate"), {refno});
+             QStringLiteral("select decl,invno,invdate from inv_det where refno=? order by decl,invno,invdate"),
+             {refno});
          !i.IsEOF(); i.MoveNext()) {
         const qint64 decl = i.Field(0).toLongLong();
         if (!invoiceOf.contains(decl))
             invoiceOf.insert(decl, {i.Field(1), i.Field(2)});
     }
     QVector<CopiedLine> lines;
-    for (platform::Recordset d = exportDb.Query(
-             QStringLiteral("select d.* from ddec d where d.refno=? order by item"), {refno});
+    for (platform::Recordset d =
+             exportDb.Query(QStringLiteral("select d.* from ddec d where d.refno=? order by item"), {refno});
          !d.IsEOF(); d.MoveNext()) {
         auto f = [&](const char* name) { return d.Field(QLatin1String(name)); };
         CopiedLine c;
@@ -290,9 +290,9 @@ int CopyLines(platform::Connection& exportDb, platform::Connection& own, const Q
          !rs.IsEOF(); rs.MoveNext())
         stored.insert(rs.Field(0).toLongLong());
     // The columns the copy writes, by line column; the invoice's only when the line has one.
-    static const int columns[] = {kTarcl, kTarst, kFob1Vf, kFobVf, kFob1Vb, kFobVb, kQty1, kQty, kQtyU,
-                                  kDeclQty, kDeclQtyU, kExch, kWeight1, kWeight, kWeightU, kGrossdWgt,
-                                  kNumPack, kUnitPack, kInvno, kInvdate};
+    static const int columns[] = {kTarcl,   kTarst,     kFob1Vf,  kFobVf,    kFob1Vb, kFobVb,   kQty1,
+                                  kQty,     kQtyU,      kDeclQty, kDeclQtyU, kExch,   kWeight1, kWeight,
+                                  kWeightU, kGrossdWgt, kNumPack, kUnitPack, kInvno,  kInvdate};
     platform::Transaction trans(own);
     for (const CopiedLine& c : lines) {
         QStringList cols;
@@ -307,7 +307,8 @@ int CopyLines(platform::Connection& exportDb, platform::Connection& own, const Q
         if (!stored.contains(item.toLongLong())) {
             own.Execute(QStringLiteral("insert into short_det (TRANSNO,DECLINE,") + cols.join(QLatin1Char(','))
                             + QStringLiteral(") values (")
-                            + QStringList(cols.size() + 2, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')'),
+                            + QStringList(cols.size() + 2, QStringLiteral("?")).join(QLatin1Char(','))
+                            + QLatin1Char(')'),
                         QVariantList{transno, item} + values);
         } else {
             own.Execute(QStringLiteral("update short_det set ") + cols.join(QStringLiteral("=?,"))

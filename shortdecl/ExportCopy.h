@@ -90,7 +90,6 @@ struct CopiedLine {
 };
 QVector<CopiedLine> LinesOf(platform::Connection& exportDb, const QString& refno);
 
-int CopyLines(platform::Connection& exportDb, platform::Connection& own, const QString& refno,
-              const QString& transno);
+int CopyLines(platform::Connection& exportDb, platform::Connection& own, const QString& refno, const QString& transno);
 
 }  // namespace ExportCopy

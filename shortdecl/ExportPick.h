@@ -17,11 +17,11 @@ namespace ExportPick {
 
 // One row of the list, in the order of its columns.
 struct ListRow {
-    QString EXDECNO;     // declaration number
-    QString CMCODE;      // exporter
-    QString VES_NAME;    // vessel
-    QVariant DEPAR_DATE; // departure date (Null when none)
-    QString REFNO;       // the declaration's refno
+    QString EXDECNO;      // declaration number
+    QString CMCODE;       // exporter
+    QString VES_NAME;     // vessel
+    QVariant DEPAR_DATE;  // departure date (Null when none)
+    QString REFNO;        // the declaration's refno
 };
 
 // Column names and captions of the list, in column order.

@@ -36,8 +36,8 @@ QString DataControlErrorText(const QString& dataControl, const QString& descript
     QString name = dataControl.toUpper();
     if (dataControl == QLatin1String("TDataRFPKG"))
         name = dataControl;
-    return QStringLiteral("Error : ") + name + QLatin1Char(' ') + description + kCrLf
-           + platform::MaskPassword(connStr) + kCrLf + recordSource;
+    return QStringLiteral("Error : ") + name + QLatin1Char(' ') + description + kCrLf + platform::MaskPassword(connStr)
+           + kCrLf + recordSource;
 }
 
 }  // namespace FormShortSupport

@@ -46,8 +46,8 @@ QStringList FieldsOfMode(const QString& code)
         return {};
     if (!TranTypeName(code))
         return {};
-    return {QStringLiteral("TDBCombo7"), QStringLiteral("Text4"), QStringLiteral("Text11"),
-            QStringLiteral("Text3"), QStringLiteral("TDBCombo6"), QStringLiteral("Text12")};
+    return {QStringLiteral("TDBCombo7"), QStringLiteral("Text4"),     QStringLiteral("Text11"),
+            QStringLiteral("Text3"),     QStringLiteral("TDBCombo6"), QStringLiteral("Text12")};
 }
 
 ModeCheck CheckMode(const QString& text)
@@ -105,7 +105,8 @@ QString PortListSql() { return QStringLiteral("select * from rfars order by ar_c
 QString ExporterListSql()
 {
     if (core::state().mUseExportRU2000 == QLatin1String("Y"))
-        return QStringLiteral("select code as CMCODE,ename as ENGDESCR, branch as BRANCH_NO from exporter order by code");
+        return QStringLiteral(
+            "select code as CMCODE,ename as ENGDESCR, branch as BRANCH_NO from exporter order by code");
     return QStringLiteral("select * from company order by cmcode");
 }
 
@@ -215,9 +216,10 @@ std::optional<GoodsDoc> FindGoodsDoc(platform::Connection& goods, const QString&
 
 std::optional<QString> AcceptedElsewhere(platform::Connection& own, const QString& transno, const QString& decno)
 {
-    platform::Recordset rs = own.Query(QStringLiteral("select transno,status from short_hdr where transno<>")
-                                       + MakeStr(transno) + QStringLiteral(" and DECNO=") + MakeStr(decno)
-                                       + QStringLiteral(" and status=") + shortdecl::SqlLetter(shortdecl::Status::Finished));
+    platform::Recordset rs =
+        own.Query(QStringLiteral("select transno,status from short_hdr where transno<>") + MakeStr(transno)
+                  + QStringLiteral(" and DECNO=") + MakeStr(decno) + QStringLiteral(" and status=")
+                  + shortdecl::SqlLetter(shortdecl::Status::Finished));
     if (rs.IsEOF())
         return std::nullopt;
     return dfStr(rs.Field(QStringLiteral("transno")));

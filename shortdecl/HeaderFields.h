@@ -29,34 +29,34 @@ QStringList FieldsOfMode(const QString& code);
 
 // What the transport mode check decides for a text (the field's text unchanged).
 struct ModeCheck {
-    bool tooLong = false;      // show the mode label's caption + " ห้ามเกิน 1 ตัวอักษร"
-    bool empty = false;        // no message; the name label is emptied
-    bool unknown = false;      // show kBadMode
-    bool cancel = false;       // the focus stays
-    QString name;              // the mode's name when found
-    QStringList enable;        // fields to enable when found
+    bool tooLong = false;  // show the mode label's caption + " ห้ามเกิน 1 ตัวอักษร"
+    bool empty = false;    // no message; the name label is emptied
+    bool unknown = false;  // show kBadMode
+    bool cancel = false;   // the focus stays
+    QString name;          // the mode's name when found
+    QStringList enable;    // fields to enable when found
 };
 ModeCheck CheckMode(const QString& text);
 
 // Messages of the header checks.
-QString BadModeText();         // "ประเภทการขนส่งไม่ถูกต้อง กรุณาใส่รหัสที่ถูกต้องด้วย"
-QString ModeTooLongText();     // "ประเภทการขนส่ง ห้ามเกิน 1 ตัวอักษร"
-QString ProvinceTooLongText(); // "รหัสจังหวัดของทะเบียนรถยนต์ ห้ามเกิน 2 ตัวอักษร"
-QString BadProvinceText();     // "รหัสจังหวัดไม่ถูกต้อง"
-QString PortNotFoundText();    // "ไม่พบรหัสสถานที่บรรทุก/ส่งออก"
-QString PackageUnitText();     // "ต้องใส่จำนวนหีบห่อรวมด้วย"
+QString BadModeText();  // "ประเภทการขนส่งไม่ถูกต้อง กรุณาใส่รหัสที่ถูกต้องด้วย"
+QString ModeTooLongText();  // "ประเภทการขนส่ง ห้ามเกิน 1 ตัวอักษร"
+QString ProvinceTooLongText();  // "รหัสจังหวัดของทะเบียนรถยนต์ ห้ามเกิน 2 ตัวอักษร"
+QString BadProvinceText();      // "รหัสจังหวัดไม่ถูกต้อง"
+QString PortNotFoundText();  // "ไม่พบรหัสสถานที่บรรทุก/ส่งออก"
+QString PackageUnitText();   // "ต้องใส่จำนวนหีบห่อรวมด้วย"
 QString ExporterNotFoundText();  // "ไม่พบรหัสบริษัทส่งออกในแฟ้มผู้ส่งออก"
 // "รายการนี้ได้ทำรายการ Short ไปแล้วที่ ref.no. " + transno + " และได้รับผล Accept แล้วจะทำซ้ำไม่ได้"
 QString AcceptedElsewhereText(const QString& transno);
 
 // ------------------------------------------------------------------ list sources
 // Record sources of the editor's data controls.
-QString GoodsUnitListSql();     // adodc1
-QString PackageUnitListSql();   // TDataRFPKG
-QString VesselListSql();        // adodc8, by database kind
-QString ProvinceListSql();      // TData7
-QString PortListSql();          // TData3
-QString ExporterListSql();      // TData2, by USEEXPORTRU2000
+QString GoodsUnitListSql();    // adodc1
+QString PackageUnitListSql();  // TDataRFPKG
+QString VesselListSql();       // adodc8, by database kind
+QString ProvinceListSql();     // TData7
+QString PortListSql();         // TData3
+QString ExporterListSql();     // TData2, by USEEXPORTRU2000
 // A list read for a combo: one row per record, the named columns as text.
 QList<QStringList> ReadList(platform::Connection& conn, const QString& sql, const QStringList& columns);
 
@@ -86,7 +86,7 @@ QList<ThreePL> ThreePLList(platform::Connection& exportDb, const QString& cmcode
 struct GoodsDoc {
     int conttype = 0;  // Null as 0
     QString contno, contcode, trantype, flightno, carlicense, carprovince;
-    int carflag = 0;   // Null, empty or non-numeric text as 0
+    int carflag = 0;  // Null, empty or non-numeric text as 0
     QString cartype, vessel, voy, loadPort;
 };
 std::optional<GoodsDoc> FindGoodsDoc(platform::Connection& goods, const QString& goodsno);

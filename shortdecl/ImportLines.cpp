@@ -158,7 +158,8 @@ public:
         for (int c = 1; c < names.size(); ++c)
             sets.append(names.at(c) + QStringLiteral("=?"));
         const QString insertSql = QStringLiteral("insert into short_det (TRANSNO,") + names.join(QLatin1Char(','))
-                                  + QStringLiteral(") values (") + QStringList(names.size() + 1, QStringLiteral("?")).join(QLatin1Char(','))
+                                  + QStringLiteral(") values (")
+                                  + QStringList(names.size() + 1, QStringLiteral("?")).join(QLatin1Char(','))
                                   + QLatin1Char(')');
         const QString updateSql = QStringLiteral("update short_det set ") + sets.join(QLatin1Char(','))
                                   + QStringLiteral(" where transno=? and decline=?");
@@ -167,7 +168,10 @@ public:
             MyFunc::RecordRow row;
             for (int c = 1; c < names.size(); ++c) {
                 const Kind k = kindOf(names.at(c));
-                row.append({names.at(c), k == Kind::Number ? ad::Numeric : k == Kind::Date ? ad::DBTimeStamp : ad::VarWChar,
+                row.append({names.at(c),
+                            k == Kind::Number ? ad::Numeric
+                            : k == Kind::Date ? ad::DBTimeStamp
+                                              : ad::VarWChar,
                             p.values.value(names.at(c))});
             }
             MyFunc::ChkSpecialCode(row);
@@ -316,8 +320,8 @@ QString TooLargeText(const QString& path, int row, const QString& column)
 
 QString TooManyRowsText(const QString& path)
 {
-    return QStringLiteral("File : ") + path + QStringLiteral(u" มีข้อมูลเกิน ") + QString::number(ImportWorkbook::kLastRowLimit)
-           + QStringLiteral(u" แถว ไม่มีการรับข้อมูล");
+    return QStringLiteral("File : ") + path + QStringLiteral(u" มีข้อมูลเกิน ")
+           + QString::number(ImportWorkbook::kLastRowLimit) + QStringLiteral(u" แถว ไม่มีการรับข้อมูล");
 }
 
 QString NoDataText(const QString& path)
@@ -329,8 +333,7 @@ std::optional<QVariant> CellForColumn(const platform::Workbook& book, int row, i
 {
     const QString text = book.TextRC(row, col);
     switch (kindOf(column)) {
-    case Kind::Text:
-        return QVariant(text);
+    case Kind::Text: return QVariant(text);
     case Kind::Number: {
         QString t = text.trimmed();
         // A comma only as a thousands separator: "1,234.5", not "1,5" or "12,34".
@@ -410,7 +413,8 @@ QString GetFile(Editor& ed, const QString& path)
         try {
             outcome = run(ed, book, path, summary);
         } catch (const platform::Error& e) {
-            failure = e.number() == platform::err::Overflow ? TooManyRowsText(path) : ImportWorkbook::ErrorFileText(path);
+            failure =
+                e.number() == platform::err::Overflow ? TooManyRowsText(path) : ImportWorkbook::ErrorFileText(path);
         }
     }
     ed.HideProgress();

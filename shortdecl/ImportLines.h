@@ -33,22 +33,22 @@ namespace shortdecl::ImportLines {
 class Editor {
 public:
     virtual ~Editor() = default;
-    virtual bool Changed() const = 0;                 // the changed flag
+    virtual bool Changed() const = 0;  // the changed flag
     virtual void SetChanged(bool changed) = 0;
-    virtual bool SaveRecord() = 0;                    // true when the record was stored
-    virtual void NewRecord() = 0;                     // the New command
-    virtual QString Transno() const = 0;              // Ref. No. of the open record, "New" unsaved
+    virtual bool SaveRecord() = 0;        // true when the record was stored
+    virtual void NewRecord() = 0;         // the New command
+    virtual QString Transno() const = 0;  // Ref. No. of the open record, "New" unsaved
     virtual void SetTransno(const QString& transno) = 0;
-    virtual QString ExportRef() const = 0;            // refno of the export declaration behind it
-    virtual QString DecnoText() const = 0;            // the declaration number field
+    virtual QString ExportRef() const = 0;  // refno of the export declaration behind it
+    virtual QString DecnoText() const = 0;  // the declaration number field
     // Puts a declaration number into its field as the number last taken (no check runs on it).
     virtual void SetDecno(const QString& decno) = 0;
-    virtual void SetRefno(const QVariant& refno) = 0; // the export declaration to copy
+    virtual void SetRefno(const QVariant& refno) = 0;  // the export declaration to copy
     // Fills the header from the export declaration set by SetRefno (nothing when it is empty);
     // false when the declaration was refused.
     virtual bool GetExpData() = 0;
     virtual void SetHeaderTotals(const ImportWorkbook::HeaderTotals& totals) = 0;
-    virtual void ShowLines() = 0;                     // reload the grid from short_det
+    virtual void ShowLines() = 0;  // reload the grid from short_det
     virtual void ShowTransno(const QString& transno) = 0;
     // The run is under way: the window is disabled and the wait cursor shown (true), or back to
     // normal (false).

@@ -16,9 +16,9 @@ namespace {
 
 const QString kDecline = QStringLiteral("DECLINE");
 const QString kDecno = QStringLiteral("DECNO");
-const QStringList kTotals = {QStringLiteral("TOTNUMPACK"), QStringLiteral("TOTUNITPACK"), QStringLiteral("TOTNETW"),
-                             QStringLiteral("TOTNETWUNITCODE"), QStringLiteral("TOTGROSSW"),
-                             QStringLiteral("TOTGROSSWUNITCODE")};
+const QStringList kTotals = {QStringLiteral("TOTNUMPACK"), QStringLiteral("TOTUNITPACK"),
+                             QStringLiteral("TOTNETW"),    QStringLiteral("TOTNETWUNITCODE"),
+                             QStringLiteral("TOTGROSSW"),  QStringLiteral("TOTGROSSWUNITCODE")};
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString fileRow(const QString& path, int row)
@@ -194,8 +194,7 @@ QString CompletionText(const QString& summary)
 }
 QString CutTextsLine(int count)
 {
-    return QStringLiteral(u"ข้อความที่ยาวเกินช่องถูกตัดให้พอดีช่อง : ") + QString::number(count)
-           + QStringLiteral(u" ค่า");
+    return QStringLiteral(u"ข้อความที่ยาวเกินช่องถูกตัดให้พอดีช่อง : ") + QString::number(count) + QStringLiteral(u" ค่า");
 }
 
 void WriteSampleWorkbook(const QString& path)
@@ -216,9 +215,10 @@ void WriteSampleWorkbook(const QString& path)
         {"A2701691200005", 1, 150000, "PCE", 150, "CT", 750, 862.5, 150, 750, 862.5},
         {"A2801691200011", 1, 18000, "KGM", 360, "BG", 18000, 18144, 540, 27000, 27216},
     };
-    const char* headers[] = {"DECNO", "DECLINE", "QTY", "QTY_U", "DECL_QTY", "DECL_QTYU", "NUM_PACK", "UNIT_PACK",
-                             "WEIGHT", "WEIGHTU", "GROSSD_WGT", "TOTNUMPACK", "TOTUNITPACK", "TOTNETW",
-                             "TOTNETWUNITCODE", "TOTGROSSW", "TOTGROSSWUNITCODE"};
+    const char* headers[] = {"DECNO",      "DECLINE",          "QTY",         "QTY_U",   "DECL_QTY",
+                             "DECL_QTYU",  "NUM_PACK",         "UNIT_PACK",   "WEIGHT",  "WEIGHTU",
+                             "GROSSD_WGT", "TOTNUMPACK",       "TOTUNITPACK", "TOTNETW", "TOTNETWUNITCODE",
+                             "TOTGROSSW",  "TOTGROSSWUNITCODE"};
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* wb = workbook_new(file.constData());
     if (!wb)
@@ -258,9 +258,8 @@ void WriteSampleWorkbook(const QString& path)
     worksheet_set_column(ws, 1, lxw_col_t(std::size(headers) - 1), 12, nullptr);
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR)
-        throw platform::Error(platform::err::PathNotFound,
-                              QStringLiteral("Cannot write ") + path + QStringLiteral(": ")
-                                  + QString::fromUtf8(lxw_strerror(rc)));
+        throw platform::Error(platform::err::PathNotFound, QStringLiteral("Cannot write ") + path + QStringLiteral(": ")
+                                                               + QString::fromUtf8(lxw_strerror(rc)));
 }
 
 }  // namespace shortdecl::ImportWorkbook

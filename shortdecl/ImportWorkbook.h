@@ -50,9 +50,9 @@ Layout ReadLayout(const platform::Workbook& book, const QStringList& shortDetCol
 // The outcome of the checks of a file, before anything is written.
 struct Check {
     enum Kind { Ok, NoData, NoDecline, ZeroDecline, EmptyDecno, Accepted } kind = Ok;
-    int row = 0;        // the faulty row
-    int lastRow = 1;    // the last data row (Ok)
-    QString message;    // the message to show (critical icon), "" for Ok and NoData
+    int row = 0;      // the faulty row
+    int lastRow = 1;  // the last data row (Ok)
+    QString message;  // the message to show (critical icon), "" for Ok and NoData
 };
 // Checks a file in file order and stops at the first fault: a DECLINE column; a DECLINE number
 // other than 0 in every row; with DECNO, a declaration number in every row and none that has a
@@ -75,15 +75,15 @@ struct HeaderTotals {
 HeaderTotals TotalsOfRow(const platform::Workbook& book, const Layout& layout, int row);
 
 // Messages of the import.
-QString FormatText(const QString& path);         // "Format ของ file ไม่ถูกต้อง File : " + path
-QString NoDeclineText(const QString& path);      // "ไม่พบ field : DECLINE ใน File : " + path
+QString FormatText(const QString& path);     // "Format ของ file ไม่ถูกต้อง File : " + path
+QString NoDeclineText(const QString& path);  // "ไม่พบ field : DECLINE ใน File : " + path
 QString ZeroDeclineText(const QString& path, int row);
 QString EmptyDecnoText(const QString& path, int row);
 QString AcceptedText(const QString& path, int row, const QString& decno, const QString& transno);
-QString NeedDecnoText();                         // "ต้องใส่เลขที่ใบขนก่อน"
-QString NoRefNoText();                           // "ยังไม่มี Ref. no." CR LF "ให้บันทึก..."
+QString NeedDecnoText();  // "ต้องใส่เลขที่ใบขนก่อน"
+QString NoRefNoText();    // "ยังไม่มี Ref. no." CR LF "ให้บันทึก..."
 QString ProgressText(const QString& path, int row);
-QString ErrorFileText(const QString& path);      // "Error File : " + path
+QString ErrorFileText(const QString& path);  // "Error File : " + path
 QString SummaryLine(const QString& transno, const QString& decno);
 // "รับข้อมูลเรียบร้อยแล้ว" CR LF summary; a summary of more than kSummaryLines lines shows its
 // first kSummaryLines - 1 lines and a line telling how many more there are.

@@ -45,8 +45,8 @@ QString WarningText(platform::Connection& exportDb, const QString& refno, const 
     };
     // The declared quantities of every line of the declaration, read once.
     QHash<double, std::pair<double, double>> declared;  // item -> invqty, qty
-    for (platform::Recordset d = exportDb.Query(
-             QStringLiteral("select item,invqty,qty from ddec where refno=?"), {refno});
+    for (platform::Recordset d =
+             exportDb.Query(QStringLiteral("select item,invqty,qty from ddec where refno=?"), {refno});
          !d.IsEOF(); d.MoveNext())
         declared.insert(shortdecl::CellValue(d.Field(0)),
                         {shortdecl::CellValue(d.Field(1)), shortdecl::CellValue(d.Field(2))});
@@ -70,14 +70,12 @@ QString WarningText(platform::Connection& exportDb, const QString& refno, const 
 bool GetRef(const QString& decno, QString& expRefno, const QString& proc)
 {
     QString refno;
-    const bool read = Step(proc, 10000,
-                           [&] { refno = FindRef(exportConn(), decno); });
+    const bool read = Step(proc, 10000, [&] { refno = FindRef(exportConn(), decno); });
     expRefno = refno;  // "" also when it could not be read: no stale reference stays
     return read;
 }
 
-void GetInvDec(const QString& decno, QString& expRefno, const QVector<shortdecl::ShortLine>& lines,
-               const Procs& procs)
+void GetInvDec(const QString& decno, QString& expRefno, const QVector<shortdecl::ShortLine>& lines, const Procs& procs)
 {
     if (decno.isEmpty())
         return;
@@ -85,8 +83,7 @@ void GetInvDec(const QString& decno, QString& expRefno, const QVector<shortdecl:
     if (expRefno.isEmpty())
         return;
     QString text;
-    if (!Step(procs.getInvDec, 10005,
-              [&] { text = WarningText(exportConn(), expRefno, lines); }))
+    if (!Step(procs.getInvDec, 10005, [&] { text = WarningText(exportConn(), expRefno, lines); }))
         return;
     if (!text.isEmpty())
         platform::MsgBox(text, platform::mb::OKOnly | platform::mb::Exclamation);

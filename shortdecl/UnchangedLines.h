@@ -43,7 +43,6 @@ struct Procs {
 // GetInvDec of the editor: with a declaration number that hdec holds (GetRef sets expRefno), shows
 // the warning text of the lines when it is not empty. Failures are reported under procs and
 // show no warning.
-void GetInvDec(const QString& decno, QString& expRefno, const QVector<shortdecl::ShortLine>& lines,
-               const Procs& procs);
+void GetInvDec(const QString& decno, QString& expRefno, const QVector<shortdecl::ShortLine>& lines, const Procs& procs);
 
 }  // namespace UnchangedLines

@@ -27,8 +27,8 @@ public:
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (qobject_cast<QMdiSubWindow*>(w) || (w->isWindow() && !(w->windowFlags() & Qt::Popup)
-                                                    && w->windowType() != Qt::ToolTip))
+            if (qobject_cast<QMdiSubWindow*>(w)
+                || (w->isWindow() && !(w->windowFlags() & Qt::Popup) && w->windowType() != Qt::ToolTip))
                 AddLoadedWindow(w);
         }
         return QObject::eventFilter(watched, event);

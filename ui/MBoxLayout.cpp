@@ -41,8 +41,7 @@ MBoxGeometry LayOutMBox(int messageHeight, const QString& caption1, const QStrin
     // Buttons stacked 1.1 button heights apart, the lowest 500 + 0.1 h above the bottom edge.
     const double h = kMBoxButtonHeight;
     for (int i = 0; i < 3; ++i) {
-        g.buttons[i] = {kMBoxButtonDesignLeft, g.height - h * (3 - i) * 1.1 - 500,
-                        kMBoxButtonWidth, h};
+        g.buttons[i] = {kMBoxButtonDesignLeft, g.height - h * (3 - i) * 1.1 - 500, kMBoxButtonWidth, h};
     }
     g.icon = {kMBoxIconLeft, g.height / 2.0 - kMBoxIconSize / 2.0, kMBoxIconSize, kMBoxIconSize};
 

@@ -1,6 +1,5 @@
 #include "ui/MFormDeluxe.h"
 
-
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
@@ -12,8 +11,7 @@ using ui::PixelsFromTwips;
 
 QRect pixelRect(const ui::MBoxRect& r)
 {
-    return QRect(PixelsFromTwips(r.left), PixelsFromTwips(r.top), PixelsFromTwips(r.width),
-                 PixelsFromTwips(r.height));
+    return QRect(PixelsFromTwips(r.left), PixelsFromTwips(r.top), PixelsFromTwips(r.width), PixelsFromTwips(r.height));
 }
 
 QList<QPixmap> makeIcons(const QStyle* style)

@@ -16,9 +16,9 @@ class MFormDeluxe : public QDialog {
 public:
     explicit MFormDeluxe(QWidget* parent = nullptr);
 
-    QLabel* Label3 = nullptr;    // title strip
-    QLabel* Label2 = nullptr;    // message
-    QLabel* Picture1 = nullptr;  // icon
+    QLabel* Label3 = nullptr;            // title strip
+    QLabel* Label2 = nullptr;            // message
+    QLabel* Picture1 = nullptr;          // icon
     std::array<QPushButton*, 3> pic1{};  // answer buttons, objectNames "pic1(0)" to "pic1(2)"
     // Icons by 1-based number: question, information, exclamation, skull, floppy disk, folder,
     // printer, notepad, waste bin.

@@ -50,8 +50,8 @@ int MBox(MFormDeluxe& frm, const QString& message, const QString& caption0, cons
     colour(frm.Picture1, c.base, c.inverse);
     for (QPushButton* b : frm.pic1) {
         colour(b, c.base, c.inverse);
-        b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                             .arg(c.base.name(), c.inverse.name()));
+        b->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: %1; color: %2; }").arg(c.base.name(), c.inverse.name()));
     }
     colour(&frm, c.base, c.inverse);
 
@@ -74,8 +74,8 @@ int MBox(MFormDeluxe& frm, const QString& message, const QString& caption0, cons
     if (icon >= 1 && icon <= frm.ImageList1.size()) {
         frm.Picture1->setPixmap(frm.ImageList1.at(icon - 1));
     } else {
-        modAutoErrHandler::ProjectErrorHandler(kProcMBox, kIndexOutOfBounds,
-                                               QStringLiteral("Index out of bounds"), 10055);
+        modAutoErrHandler::ProjectErrorHandler(kProcMBox, kIndexOutOfBounds, QStringLiteral("Index out of bounds"),
+                                               10055);
     }
 
     frm.setFrameColours(c.light, c.dark);
@@ -87,10 +87,9 @@ int MBox(MFormDeluxe& frm, const QString& message, const QString& caption0, cons
 
 std::array<int, 2> CentreOver(const QWidget& caller)
 {
-    const QRect r = caller.isWindow() ? caller.frameGeometry()
-                                      : QRect(caller.mapToGlobal(QPoint(0, 0)), caller.size());
+    const QRect r = caller.isWindow() ? caller.frameGeometry() : QRect(caller.mapToGlobal(QPoint(0, 0)), caller.size());
     return ui::MBoxPositionOver(ui::TwipsFromPixels(r.left()), ui::TwipsFromPixels(r.top()),
-                                   ui::TwipsFromPixels(r.width()), ui::TwipsFromPixels(r.height()));
+                                ui::TwipsFromPixels(r.width()), ui::TwipsFromPixels(r.height()));
 }
 
 }  // namespace Module1

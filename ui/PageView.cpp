@@ -93,15 +93,12 @@ QSizeF PageView::pageSizePx(int page, double& sx, double& sy) const
         s = std::min(avail.width() / wTw, avail.height() / hTw);
         sx = sy = s;
         break;
-    case PageWidth:
-        sx = sy = avail.width() / wTw;
-        break;
+    case PageWidth: sx = sy = avail.width() / wTw; break;
     case Stretch:
         sx = avail.width() / wTw;
         sy = avail.height() / hTw;
         break;
-    default:
-        break;
+    default: break;
     }
     return {wTw * sx, hTw * sy};
 }

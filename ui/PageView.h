@@ -31,8 +31,8 @@ public:
     int zoomMode() const { return mMode; }
 
     struct Hit {
-        int page = 0;      // 0: no page there
-        QPointF twips;     // position on that page
+        int page = 0;   // 0: no page there
+        QPointF twips;  // position on that page
     };
     Hit pageAt(const QPoint& viewportPoint) const;
 

@@ -33,8 +33,7 @@ constexpr int kLineGoTo = 10025;
 
 }  // namespace
 
-PreviewShell::PreviewShell(const Options& options, QWidget* parent)
-    : QWidget(parent), mOptions(options)
+PreviewShell::PreviewShell(const Options& options, QWidget* parent) : QWidget(parent), mOptions(options)
 {
     setObjectName(options.formName);
     setWindowTitle(options.caption);
@@ -189,11 +188,11 @@ QPrinter& PreviewShell::printer()
 
 void PreviewShell::setCommandsEnabled(bool on)
 {
-    for (QWidget* w : {static_cast<QWidget*>(cmdFirst), static_cast<QWidget*>(cmdLast),
-                       static_cast<QWidget*>(cmdPrevious), static_cast<QWidget*>(cmdNext),
-                       static_cast<QWidget*>(scrlPage), static_cast<QWidget*>(cmbZoomMode),
-                       static_cast<QWidget*>(cmdPageSetup), static_cast<QWidget*>(cmdPrinterSetup),
-                       static_cast<QWidget*>(cmdPrint), static_cast<QWidget*>(cmdClose)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cmdFirst), static_cast<QWidget*>(cmdLast), static_cast<QWidget*>(cmdPrevious),
+          static_cast<QWidget*>(cmdNext), static_cast<QWidget*>(scrlPage), static_cast<QWidget*>(cmbZoomMode),
+          static_cast<QWidget*>(cmdPageSetup), static_cast<QWidget*>(cmdPrinterSetup), static_cast<QWidget*>(cmdPrint),
+          static_cast<QWidget*>(cmdClose)})
         w->setEnabled(on);
     cmbPercent->setEnabled(on && cmbZoomMode->currentIndex() <= 0);
 }
@@ -238,10 +237,7 @@ void PreviewShell::Compose()
     UpdateScroller();
 }
 
-void PreviewShell::showPage(int page)
-{
-    view->setPageShown(page);
-}
+void PreviewShell::showPage(int page) { view->setPageShown(page); }
 
 void PreviewShell::cmdFirst_Click()
 {
@@ -323,15 +319,9 @@ void PreviewShell::vp_EndPage()
     scrlPage_Change();
 }
 
-void PreviewShell::GoToPage(int nPage)
-{
-    goTo(nPage, nullptr);
-}
+void PreviewShell::GoToPage(int nPage) { goTo(nPage, nullptr); }
 
-void PreviewShell::GoToPage(qint16& nPage)
-{
-    goTo(nPage, mOptions.goToWritesBack ? &nPage : nullptr);
-}
+void PreviewShell::GoToPage(qint16& nPage) { goTo(nPage, mOptions.goToWritesBack ? &nPage : nullptr); }
 
 void PreviewShell::goTo(int nPage, qint16* caller)
 {
@@ -423,10 +413,7 @@ void PreviewShell::cmdPrint_Click()
     view->setVisible(true);
 }
 
-void PreviewShell::Close_Click()
-{
-    close();
-}
+void PreviewShell::Close_Click() { close(); }
 
 void PreviewShell::vp_Error(long code)
 {

@@ -23,9 +23,9 @@ class PreviewShell : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        QString formName;            // "frmPrnDoc3": object name and error texts
+        QString formName;  // "frmPrnDoc3": object name and error texts
         QString caption;
-        QString closeName;           // "Command1" / "Command2"
+        QString closeName;            // "Command1" / "Command2"
         bool pictureButtons = false;  // icon buttons in one row (with tooltips)
         int initialPercentIndex = 3;  // position of cmbPercent at the first activation
         bool refuseEmpty = false;     // printing refuses a document without rows

@@ -35,7 +35,8 @@ QString choosePdfFile(const QString& docName)
     if (name.isEmpty() || name.startsWith(u'.'))
         name = QStringLiteral("WEXIL");
     const QString folder = platform::GetSetting(app, section, key, QDir::homePath());
-    QString file = platform::prompter().saveFile(QStringLiteral(u"พิมพ์เป็น PDF file"), QDir(folder).filePath(name + QStringLiteral(".pdf")),
+    QString file = platform::prompter().saveFile(QStringLiteral(u"พิมพ์เป็น PDF file"),
+                                                 QDir(folder).filePath(name + QStringLiteral(".pdf")),
                                                  {{QStringLiteral("PDF"), QStringLiteral("*.pdf")}});
     if (file.isEmpty())
         return file;
@@ -60,8 +61,7 @@ void print(const platform::PageDocument& doc, QPrinter& printer, int from, int t
     // No printer: the built-in PDF writer, into a file of the user's choice, for this job only.
     bool toPdf = false;
     // (Without any printer the toolkit's printer falls back to its PDF format with no file.)
-    if (printer.outputFileName().isEmpty()
-        && (printer.outputFormat() == QPrinter::PdfFormat || !PrinterInstalled())) {
+    if (printer.outputFileName().isEmpty() && (printer.outputFormat() == QPrinter::PdfFormat || !PrinterInstalled())) {
         const QString file = choosePdfFile(printer.docName());
         if (file.isEmpty())
             return;

@@ -113,12 +113,11 @@ int QtPrompter::msgBox(const QString& text, int style, const QString& title)
     return answers.value(clicked);
 }
 
-std::optional<QString> QtPrompter::inputBox(const QString& prompt, const QString& title,
-                                           const QString& defaultText)
+std::optional<QString> QtPrompter::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(parentWindow(), title.isEmpty() ? ProgramTitle() : title,
-                                               prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text = QInputDialog::getText(parentWindow(), title.isEmpty() ? ProgramTitle() : title, prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

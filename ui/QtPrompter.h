@@ -16,10 +16,8 @@ QString WrappableText(const QString& text);
 class QtPrompter : public platform::Prompter {
 public:
     int msgBox(const QString& text, int style, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText) override;
-    QString openFile(const QString& title, const QString& folder,
-                     const QList<platform::FileFilter>& filters) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString openFile(const QString& title, const QString& folder, const QList<platform::FileFilter>& filters) override;
     QString saveFile(const QString& title, const QString& suggested,
                      const QList<platform::FileFilter>& filters) override;
     QString folder(const QString& title, const QString& start) override;

@@ -8,17 +8,10 @@
 
 namespace {
 
-
 // Positions are kept in twips, 15 to a pixel.
-int px(int twips)
-{
-    return (twips + 7) / 15;
-}
+int px(int twips) { return (twips + 7) / 15; }
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
+QRect twips(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
 
 }  // namespace
 
@@ -61,7 +54,4 @@ void frmAddText::CancelButton_Click()
     done(QDialog::Rejected);
 }
 
-void frmAddText::ShowModally()
-{
-    ui::ExecDialog(*this);
-}
+void frmAddText::ShowModally() { ui::ExecDialog(*this); }

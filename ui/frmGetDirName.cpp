@@ -5,10 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-frmGetDirName::frmGetDirName()
-{
-    Dir1.Path = QDir::toNativeSeparators(QDir::currentPath());
-}
+frmGetDirName::frmGetDirName() { Dir1.Path = QDir::toNativeSeparators(QDir::currentPath()); }
 
 void frmGetDirName::ShowModal()
 {

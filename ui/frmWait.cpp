@@ -5,8 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-frmWait::frmWait(QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+frmWait::frmWait(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmWait"));
     setWindowTitle(platform::ProgramTitle());

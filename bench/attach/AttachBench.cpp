@@ -26,11 +26,12 @@ void fill(platform::Connection& exp, int n)
 {
     platform::Transaction tx(exp);
     for (int i = 1; i <= n; ++i)
-        exp.Execute(QStringLiteral("insert into inv_det (refno, decl, item, invno, des1, des2, thdes1) values (?,?,?,?,?,?,?)"),
-                    {kRef, (i + 1) / 2, i, QStringLiteral("INV%1").arg(i % 7),
-                     QStringLiteral("THAI HOM MALI RICE 100% GRADE A LOT %1").arg(i),
-                     QStringLiteral("PACKED IN NEW PLASTIC BAGS OF 25 KGS NET EACH"),
-                     QStringLiteral(u"ข้าวหอมมะลิไทย บรรจุถุงพลาสติกใหม่ ถุงละ 25 กิโลกรัม")});
+        exp.Execute(
+            QStringLiteral("insert into inv_det (refno, decl, item, invno, des1, des2, thdes1) values (?,?,?,?,?,?,?)"),
+            {kRef, (i + 1) / 2, i, QStringLiteral("INV%1").arg(i % 7),
+             QStringLiteral("THAI HOM MALI RICE 100% GRADE A LOT %1").arg(i),
+             QStringLiteral("PACKED IN NEW PLASTIC BAGS OF 25 KGS NET EACH"),
+             QStringLiteral(u"ข้าวหอมมะลิไทย บรรจุถุงพลาสติกใหม่ ถุงละ 25 กิโลกรัม")});
     tx.Commit();
 }
 

@@ -23,27 +23,32 @@ const QString kRef = QStringLiteral("BENCH0000001");
 void fill(platform::Connection& exp, int items)
 {
     platform::Transaction tx(exp);
-    exp.Execute(QStringLiteral("insert into hdec (refno, dec_no, cmcode, GROSSWGT, date_t, status_code, dec_date, cscardid,"
-                               " cscardname) values (?, 'A2801691299999', 'C001', 12345.5, '2026-12-01', '0409',"
-                               " '2026-12-01', 'C-1', 'SOMCHAI')"),
-                {kRef});
-    exp.Execute(QStringLiteral("insert into inv_hdr (refno, jobcode, username, growu, eximdate, fricurr, friexch, inscurr,"
-                               " insexch) values (?, 'J1', 'ADMIN', 'KGM', '2026-12-01', 'USD', 33.8, 'EUR', 36.9)"),
-                {kRef});
+    exp.Execute(
+        QStringLiteral("insert into hdec (refno, dec_no, cmcode, GROSSWGT, date_t, status_code, dec_date, cscardid,"
+                       " cscardname) values (?, 'A2801691299999', 'C001', 12345.5, '2026-12-01', '0409',"
+                       " '2026-12-01', 'C-1', 'SOMCHAI')"),
+        {kRef});
+    exp.Execute(
+        QStringLiteral("insert into inv_hdr (refno, jobcode, username, growu, eximdate, fricurr, friexch, inscurr,"
+                       " insexch) values (?, 'J1', 'ADMIN', 'KGM', '2026-12-01', 'USD', 33.8, 'EUR', 36.9)"),
+        {kRef});
     const QStringList units{QStringLiteral("PCE"), QStringLiteral("KGM"), QStringLiteral("SET")};
     for (int i = 1; i <= items; ++i) {
-        exp.Execute(QStringLiteral("insert into ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, invqty, invqty_u, qty,"
-                                   " qty_u, Weight, weight_u, num_pack, unit_pack, fob_vf, fob_vb, curr_code, free_c,"
-                                   " duty_rp, duty_srp, duty_amtp, mark1, mark2, brand, gdes1, gdes2, thdes1, BOIF, BOI)"
-                                   " values (?, ?, '0101842900', '1', 'KGM', 'B', ?, ?, ?, ?, 25.5, 'KGM', 10, 'CT', ?,"
-                                   " ?, 'USD', 0, 0, 0, 0, 'MARKS', 'MADE IN THAILAND', 'BRAND', ?, 'LOT 1',"
-                                   " 'สินค้าส่งออกทดสอบ', ?, '1234/2560')"),
-                    {kRef, i, 10 + i, units[i % 3], 10 + i, units[i % 3], 100.0 + i, (100.0 + i) * 33.8,
-                     QStringLiteral("GOODS OF ITEM %1 FOR THE BENCHMARK").arg(i), i % 7 == 0 ? QStringLiteral("Y") : QString()});
-        exp.Execute(QStringLiteral("insert into inv_det (refno, decl, item, invno, invdate, invcurr, invexch, frif, frib,"
-                                   " fricurr, insf, insb, inscurr, PRIVILEGE, orictry, remark) values (?, ?, ?, ?,"
-                                   " '2026-11-30', 'USD', 33.8, 5, 169, 'USD', 1, 36.9, 'EUR', '000', 'TH', 'REMARK')"),
-                    {kRef, i, i, QStringLiteral("INV-%1").arg(1 + (i - 1) * 40 / items, 3, 10, QLatin1Char('0'))});
+        exp.Execute(
+            QStringLiteral("insert into ddec (refno, item, tar_cl, tar_st, tarst_u, typecal, invqty, invqty_u, qty,"
+                           " qty_u, Weight, weight_u, num_pack, unit_pack, fob_vf, fob_vb, curr_code, free_c,"
+                           " duty_rp, duty_srp, duty_amtp, mark1, mark2, brand, gdes1, gdes2, thdes1, BOIF, BOI)"
+                           " values (?, ?, '0101842900', '1', 'KGM', 'B', ?, ?, ?, ?, 25.5, 'KGM', 10, 'CT', ?,"
+                           " ?, 'USD', 0, 0, 0, 0, 'MARKS', 'MADE IN THAILAND', 'BRAND', ?, 'LOT 1',"
+                           " 'สินค้าส่งออกทดสอบ', ?, '1234/2560')"),
+            {kRef, i, 10 + i, units[i % 3], 10 + i, units[i % 3], 100.0 + i, (100.0 + i) * 33.8,
+             QStringLiteral("GOODS OF ITEM %1 FOR THE BENCHMARK").arg(i),
+             i % 7 == 0 ? QStringLiteral("Y") : QString()});
+        exp.Execute(
+            QStringLiteral("insert into inv_det (refno, decl, item, invno, invdate, invcurr, invexch, frif, frib,"
+                           " fricurr, insf, insb, inscurr, PRIVILEGE, orictry, remark) values (?, ?, ?, ?,"
+                           " '2026-11-30', 'USD', 33.8, 5, 169, 'USD', 1, 36.9, 'EUR', '000', 'TH', 'REMARK')"),
+            {kRef, i, i, QStringLiteral("INV-%1").arg(1 + (i - 1) * 40 / items, 3, 10, QLatin1Char('0'))});
     }
     tx.Commit();
 }
@@ -69,7 +74,8 @@ int main(int argc, char** argv)
     core::state().mGetInvoice = 2;
     platform::Connection& exp = *core::state().mConnExport;
     fill(exp, items);
-    core::state().mConnRef->Execute(QStringLiteral("insert into rfpkg (G_UNITC, G_UNITN, G_UNITN_S) values ('CT', 'CARTON', 'CARTONS')"));
+    core::state().mConnRef->Execute(
+        QStringLiteral("insert into rfpkg (G_UNITC, G_UNITN, G_UNITN_S) values ('CT', 'CARTON', 'CARTONS')"));
 
     platform::PageCanvas vp;  // the real measurer and font
     vp.setFontName(QStringLiteral("Cordia New"));
@@ -113,10 +119,12 @@ int main(int argc, char** argv)
     const double pdfSeconds = double(t.nsecsElapsed()) / 1e9;
 
     std::printf("items: %d, pages: %d (memo rows: %lld), failed statements: %lld, warnings: %lld\n", items,
-                doc.pageCount(), (long long)w.memoRows.size(), (long long)w.issues.size(), (long long)w.warnings.size());
+                doc.pageCount(), (long long)w.memoRows.size(), (long long)w.issues.size(),
+                (long long)w.warnings.size());
     for (const auto& i : w.issues.mid(0, 3))
         std::printf("  %s: %s\n", qPrintable(i.section), qPrintable(i.message));
-    std::printf("composition of all pages: %.3f s (%.2f ms per page)\n", compose, compose * 1000 / std::max(1, doc.pageCount()));
+    std::printf("composition of all pages: %.3f s (%.2f ms per page)\n", compose,
+                compose * 1000 / std::max(1, doc.pageCount()));
     std::printf("rendering the same pages to PDF: %.3f s\n", pdfSeconds);
     testing_support::CloseTestDatabases();
     platform::SetPrompter(nullptr);

@@ -163,8 +163,14 @@ void readRow(sqlite3_stmt* st)
         switch (sqlite3_column_type(st, c)) {
         case SQLITE_INTEGER: (void)sqlite3_column_int64(st, c); break;
         case SQLITE_FLOAT: (void)sqlite3_column_double(st, c); break;
-        case SQLITE_TEXT: (void)sqlite3_column_text(st, c); (void)sqlite3_column_bytes(st, c); break;
-        case SQLITE_BLOB: (void)sqlite3_column_blob(st, c); (void)sqlite3_column_bytes(st, c); break;
+        case SQLITE_TEXT:
+            (void)sqlite3_column_text(st, c);
+            (void)sqlite3_column_bytes(st, c);
+            break;
+        case SQLITE_BLOB:
+            (void)sqlite3_column_blob(st, c);
+            (void)sqlite3_column_bytes(st, c);
+            break;
         default: break;
         }
     }

@@ -37,26 +37,33 @@ void fill(platform::Connection& own, platform::Connection& exp, int n, const QSt
     platform::Transaction ownTx(own);
     platform::Transaction expTx(exp);
     for (int i = 1; i <= n; ++i) {
-        own.Execute(QStringLiteral("insert into short_hdr (TRANSNO, DECNO, CMCODE, STATUS, GROSSWGT, TOTNETW, TOTNUMPACK)"
-                                   " values (?, ?, 'C001', 'W', 900, 800, 30)"),
-                    {refOf(i), decOf(i)});
-        exp.Execute(QStringLiteral("insert into hdec (refno, dec_no, GROSSWGT, status_code) values (?, ?, 1000, '0409')"),
-                    {exportRefOf(i), decOf(i)});
-        exp.Execute(QStringLiteral("insert into inv_hdr (refno, totpack, TOTNETW) values (?, 40, 850)"), {exportRefOf(i)});
+        own.Execute(
+            QStringLiteral("insert into short_hdr (TRANSNO, DECNO, CMCODE, STATUS, GROSSWGT, TOTNETW, TOTNUMPACK)"
+                           " values (?, ?, 'C001', 'W', 900, 800, 30)"),
+            {refOf(i), decOf(i)});
+        exp.Execute(
+            QStringLiteral("insert into hdec (refno, dec_no, GROSSWGT, status_code) values (?, ?, 1000, '0409')"),
+            {exportRefOf(i), decOf(i)});
+        exp.Execute(QStringLiteral("insert into inv_hdr (refno, totpack, TOTNETW) values (?, 40, 850)"),
+                    {exportRefOf(i)});
         for (int l = 1; l <= 2; ++l) {
-            own.Execute(QStringLiteral("insert into short_det (TRANSNO, DECLINE, FOB_VB, FOB_VF, NUM_PACK, UNIT_PACK, WEIGHT,"
-                                       " WEIGHTU, QTY, QTY_U, GROSSD_WGT) values (?, ?, 1000, 30, 15, 'CT', 400, 'KGM', 5,"
-                                       " 'C62', 450)"),
-                        {refOf(i), l});
-            exp.Execute(QStringLiteral("insert into ddec (refno, item, fob_vb, fob_vf, num_pack, unit_pack, Weight, weight_u,"
-                                       " qty, qty_u, curr_code) values (?, ?, 5000, 150, 20, 'CT', 500, 'KGM', 9, 'C62', 'USD')"),
+            own.Execute(
+                QStringLiteral("insert into short_det (TRANSNO, DECLINE, FOB_VB, FOB_VF, NUM_PACK, UNIT_PACK, WEIGHT,"
+                               " WEIGHTU, QTY, QTY_U, GROSSD_WGT) values (?, ?, 1000, 30, 15, 'CT', 400, 'KGM', 5,"
+                               " 'C62', 450)"),
+                {refOf(i), l});
+            exp.Execute(QStringLiteral(
+                            "insert into ddec (refno, item, fob_vb, fob_vf, num_pack, unit_pack, Weight, weight_u,"
+                            " qty, qty_u, curr_code) values (?, ?, 5000, 150, 20, 'CT', 500, 'KGM', 9, 'C62', 'USD')"),
                         {exportRefOf(i), l});
-            exp.Execute(QStringLiteral("insert into inv_det (refno, item, gross_wgt) values (?, ?, 500)"), {exportRefOf(i), l});
+            exp.Execute(QStringLiteral("insert into inv_det (refno, item, gross_wgt) values (?, ?, 500)"),
+                        {exportRefOf(i), l});
         }
     }
     exp.Execute(QStringLiteral("insert into company (CMCODE, BACKUPPATH, BACKUPEXT) values ('C001', ?, 'bak')"),
                 {folder + QStringLiteral("/backup")});
-    own.Execute(QStringLiteral("update vorna set IN_PATH=?, FILE_RES='*.xml' where REC_NO=2"), {folder + QStringLiteral("/in")});
+    own.Execute(QStringLiteral("update vorna set IN_PATH=?, FILE_RES='*.xml' where REC_NO=2"),
+                {folder + QStringLiteral("/in")});
     expTx.Commit();
     ownTx.Commit();
 }
@@ -120,7 +127,8 @@ void runSize(int n, int runs)
         rec->watchFolder(round->path() + QStringLiteral("/in"));
         rec->watchFolder(round->path() + QStringLiteral("/backup"));
         rec->capture(read);
-        const int recorded = core::state().mConnOwn->Query(QStringLiteral("select count(*) from response")).Field(0).toInt();
+        const int recorded =
+            core::state().mConnOwn->Query(QStringLiteral("select count(*) from response")).Field(0).toInt();
         const qsizetype left = QDir(round->path() + QStringLiteral("/in")).entryList(QDir::Files).size();
         if (recorded != n || left != 0)
             std::fprintf(stderr, "responses: %d recorded of %d, %lld left in the inbound folder\n", recorded, n,

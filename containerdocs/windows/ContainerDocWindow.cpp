@@ -83,10 +83,7 @@ void ContainerDocWindow::DoDocument()
     CurPage = mDoc->CurPage;
 }
 
-void ContainerDocWindow::Form_Unload()
-{
-    TPage = 0;
-}
+void ContainerDocWindow::Form_Unload() { TPage = 0; }
 
 void ContainerDocWindow::showEvent(QShowEvent* e)
 {

@@ -42,13 +42,15 @@ bool Condition(const AirDeclSearch& s, QString& where, QVariantList& params)
 std::optional<platform::Recordset> AirRow(platform::Connection& c, const QString& columns, const QString& where,
                                           const QVariantList& params)
 {
-    platform::Recordset h = c.Query(QStringLiteral("select ") + columns + QStringLiteral(" from hdec where ") + where, params);
+    platform::Recordset h =
+        c.Query(QStringLiteral("select ") + columns + QStringLiteral(" from hdec where ") + where, params);
     if (h.IsEmpty()) {
         platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูลใบขน"), platform::mb::OKOnly);
         return std::nullopt;
     }
     if (Str(h.Field(QStringLiteral("tran_mode"))) != u"4") {
-        platform::MsgBox(QStringLiteral(u"Ref. no. นี้ไม่ใช่การส่งทางอากาศยาน"), platform::mb::OKOnly | platform::mb::Information);
+        platform::MsgBox(QStringLiteral(u"Ref. no. นี้ไม่ใช่การส่งทางอากาศยาน"),
+                         platform::mb::OKOnly | platform::mb::Information);
         return std::nullopt;
     }
     return h;
@@ -58,8 +60,8 @@ QDate DateOf(const QVariant& v) { return platform::IsNull(v) ? QDate() : v.toDat
 
 // Sets the columns whose value is given (a valid, non-empty value) on the row of a Ref. No.;
 // throws when the row was not updated.
-void UpdateFilled(platform::Connection& c, const char* table, std::initializer_list<std::pair<const char*, QVariant>> columns,
-                  const QString& refno)
+void UpdateFilled(platform::Connection& c, const char* table,
+                  std::initializer_list<std::pair<const char*, QVariant>> columns, const QString& refno)
 {
     QStringList sets;
     QVariantList values;
@@ -72,7 +74,9 @@ void UpdateFilled(platform::Connection& c, const char* table, std::initializer_l
     if (sets.isEmpty())
         return;
     values << refno;
-    if (c.Execute(QStringLiteral("update %1 set %2 where refno=?").arg(QLatin1String(table), sets.join(QLatin1Char(','))), values)
+    if (c.Execute(
+            QStringLiteral("update %1 set %2 where refno=?").arg(QLatin1String(table), sets.join(QLatin1Char(','))),
+            values)
         < 1)
         throw platform::Error(platform::err::DbGenericError,
                               QStringLiteral("The %1 row of %2 was not updated.").arg(QLatin1String(table), refno));
@@ -92,8 +96,9 @@ bool AirChangeEditor::Search()
     bool found = false;
     Step(proc, 30, [&] {
         platform::Connection& c = core::ExportConn();
-        const std::optional<platform::Recordset> row = AirRow(
-            c, QStringLiteral("refno,tran_mode,ves_name,depar_date,rele_port,ves_name1,depar_date1,rele_port1"), where, params);
+        const std::optional<platform::Recordset> row =
+            AirRow(c, QStringLiteral("refno,tran_mode,ves_name,depar_date,rele_port,ves_name1,depar_date1,rele_port1"),
+                   where, params);
         if (!row)
             return;
         const platform::Recordset& h = *row;
@@ -164,7 +169,8 @@ void AirChangeEditor::OK()
 
 const QStringList& AirRevisionEditor::WeightUnits()
 {
-    static const QStringList units{QStringLiteral("KGM"), QStringLiteral("GRM"), QStringLiteral("TNE"), QStringLiteral("CTM")};
+    static const QStringList units{QStringLiteral("KGM"), QStringLiteral("GRM"), QStringLiteral("TNE"),
+                                   QStringLiteral("CTM")};
     return units;
 }
 
@@ -221,7 +227,8 @@ bool AirRevisionEditor::PackageUnitValid() const
     bool ok = true;
     Step(QStringLiteral("(Form) frmChangeAirDoc2::Sub TDBCombo37_Validate"), 10, [&] {
         if (core::RefConn()
-                .Query(QStringLiteral("select G_UNITC,G_UNITN ,G_UNITN_S from RFPKG where g_unitc=?"), {fields.TDBCombo37})
+                .Query(QStringLiteral("select G_UNITC,G_UNITN ,G_UNITN_S from RFPKG where g_unitc=?"),
+                       {fields.TDBCombo37})
                 .IsEmpty()) {
             platform::MsgBox(QStringLiteral(u"ไม่พบรหัสหน่วยหีบห่อ"), platform::mb::OKOnly);
             ok = false;
@@ -274,7 +281,8 @@ bool AirRevisionEditor::OK()
         if (c.Execute(QStringLiteral("update hdec set totpack2=?,packu2=?,grosswgt2=?,growu2=? where refno=?"),
                       {fields.TDBNumber36, fields.TDBCombo37, *fields.TDBNumber19, fields.TDBCombo44, loadedRefNo})
             != 1)
-            throw platform::Error(platform::err::DbGenericError, QStringLiteral("The declaration row was not updated."));
+            throw platform::Error(platform::err::DbGenericError,
+                                  QStringLiteral("The declaration row was not updated."));
         tx.Commit();
         saved = true;
     });

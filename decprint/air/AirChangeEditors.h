@@ -20,11 +20,11 @@ struct AirDeclSearch {
 
 // ---- change of aircraft (flight)
 struct AirChangeFields {
-    QString Text3, Text4;    // flight, changed flight (35)
+    QString Text3, Text4;      // flight, changed flight (35)
     QDate TDBDate1, TDBDate2;  // export date, changed date (null: empty)
-    QString Text5, Text6;    // MAWB, changed MAWB (35)
-    QString Text7, Text8;    // HAWB, changed HAWB (35)
-    QString Text9, Text10;   // release port, changed release port (4)
+    QString Text5, Text6;      // MAWB, changed MAWB (35)
+    QString Text7, Text8;      // HAWB, changed HAWB (35)
+    QString Text9, Text10;     // release port, changed release port (4)
 };
 
 class AirChangeEditor {
@@ -47,10 +47,10 @@ public:
 
 // ---- revised packages and weight
 struct AirRevisionFields {
-    qint64 TDBNumber36 = 0;        // revised package count (0 .. 9,999,999)
-    QString TDBCombo37;            // its package unit (rfpkg)
+    qint64 TDBNumber36 = 0;                   // revised package count (0 .. 9,999,999)
+    QString TDBCombo37;                       // its package unit (rfpkg)
     std::optional<double> TDBNumber19 = 0.0;  // revised gross weight; empty when cleared
-    QString TDBCombo44;            // its weight unit
+    QString TDBCombo44;                       // its weight unit
 };
 
 class AirRevisionEditor {
@@ -60,7 +60,7 @@ public:
     QString loadedRefNo;
     bool frameEnabled = false;
 
-    static const QStringList& WeightUnits();     // KGM GRM TNE CTM
+    static const QStringList& WeightUnits();      // KGM GRM TNE CTM
     static const QStringList& WeightUnitNames();  // Kilogram ...
 
     bool Search();

@@ -81,7 +81,8 @@ void AirPlacer::FormText(const QString& proc, int line, const QString& text, dou
         const bool oldBold = vp->fontBold();
         vp->setFontBold(bold);
         vp->setFontSize(size);
-        const platform::FittedText f = platform::FitText(*vp, words, wordsRoom > 0 ? wordsRoom : width, platform::StepSizes(size, std::max(6.0, size - 4)));
+        const platform::FittedText f = platform::FitText(*vp, words, wordsRoom > 0 ? wordsRoom : width,
+                                                         platform::StepSizes(size, std::max(6.0, size - 4)));
         platform::PageFontSpec font = vp->font();
         font.points = f.points;
         const double advance = platform::TwipsToCm(vp->measurer().advance(f.text, font));
@@ -92,7 +93,8 @@ void AirPlacer::FormText(const QString& proc, int line, const QString& text, dou
         if (leader && advance + 0.1 < width) {
             const int pen = vp->penStyle();
             vp->setPenStyle(2);
-            vp->line(SetPosX(x + advance + 0.05), SetPosY(y + base + 0.04), SetPosX(x + width), SetPosY(y + base + 0.04));
+            vp->line(SetPosX(x + advance + 0.05), SetPosY(y + base + 0.04), SetPosX(x + width),
+                     SetPosY(y + base + 0.04));
             vp->setPenStyle(pen);
         }
     });

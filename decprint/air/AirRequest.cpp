@@ -20,10 +20,14 @@ QString Dots(int n) { return QString(n, QLatin1Char('.')); }
 
 void AirRequestDocument::PrnForm()
 {
-    auto caption = [&](int line, const QString& text, double x, double y, double w, double size = 12,
-                       bool bold = false, int align = 0) { place.FormText(kProcForm, line, text, x, y, w, size, bold, align); };
-    auto rect = [&](int line, double x1, double y1, double x2, double y2) { place.FormRect(kProcForm, line, x1, y1, x2, y2); };
-    auto rule = [&](int line, double x1, double y1, double x2, double y2) { place.FormLine(kProcForm, line, x1, y1, x2, y2); };
+    auto caption = [&](int line, const QString& text, double x, double y, double w, double size = 12, bool bold = false,
+                       int align = 0) { place.FormText(kProcForm, line, text, x, y, w, size, bold, align); };
+    auto rect = [&](int line, double x1, double y1, double x2, double y2) {
+        place.FormRect(kProcForm, line, x1, y1, x2, y2);
+    };
+    auto rule = [&](int line, double x1, double y1, double x2, double y2) {
+        place.FormLine(kProcForm, line, x1, y1, x2, y2);
+    };
 
     vp->setFontSize(mFontSize);
     vp->setFillColor(16777215);
@@ -58,11 +62,9 @@ void AirRequestDocument::PrnForm()
     caption(211, QStringLiteral("House"), 5.6, 8.3, 2);
     caption(212, QStringLiteral("Master"), 5.6, 10, 2);
     caption(213, QStringLiteral("House"), 5.6, 11.2, 2);
-    caption(220,
-            QStringLiteral(u"ข้าพเจ้าขอรับรองว่าข้อมูลดังกล่าวข้างต้นเป็นความจริง หากเป็นการสำแดงเท็จหรือทำให้เกิดความเสียหาย"),
-            1.7, 11.6, 13);
-    caption(230,
-            QStringLiteral(u"แก่ทางราชการ ข้าพเจ้ายินยอมให้ดำเนินคดีตามกฎหมายศุลกากรและกฎหมายอื่นที่เกี่ยวข้องทุกประการ"), 1.7,
+    caption(220, QStringLiteral(u"ข้าพเจ้าขอรับรองว่าข้อมูลดังกล่าวข้างต้นเป็นความจริง หากเป็นการสำแดงเท็จหรือทำให้เกิดความเสียหาย"), 1.7,
+            11.6, 13);
+    caption(230, QStringLiteral(u"แก่ทางราชการ ข้าพเจ้ายินยอมให้ดำเนินคดีตามกฎหมายศุลกากรและกฎหมายอื่นที่เกี่ยวข้องทุกประการ"), 1.7,
             12.1, 13);
     caption(240, QStringLiteral(u"(ผู้ส่งออก/ตัวแทนอากาศยาน)") + Dots(81), 3, 13.5, 8);
     caption(250, QStringLiteral(u"วันเดือนปี/เวลาที่ยื่นขอแก้ไข") + Dots(80), 3, 14.1, 8);
@@ -91,8 +93,9 @@ bool AirRequestDocument::DoDocument()
     place.mYOffset = 0;
     platform::Recordset rs;
     const bool opened = Step(kProc, 30, [&] {
-        rs = core::ExportConn().Query(
-            QStringLiteral("select h.* from hdec h,inv_hdr i where h.refno=i.refno and ") + mQuery.sql(), mQuery.params);
+        rs = core::ExportConn().Query(QStringLiteral("select h.* from hdec h,inv_hdr i where h.refno=i.refno and ")
+                                          + mQuery.sql(),
+                                      mQuery.params);
     });
     if (!opened || rs.IsEmpty()) {
         platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูล"), platform::mb::OKOnly);
@@ -147,7 +150,8 @@ bool AirRequestDocument::DoDocument()
         };
 
         const QString prefix = Str(f("prefix_th")).trimmed();
-        text(100, (prefix.isEmpty() ? QString() : prefix + QLatin1Char(' ')) + Str(f("thaidescr")).trimmed(), 2.8, 3.1, 9);
+        text(100, (prefix.isEmpty() ? QString() : prefix + QLatin1Char(' ')) + Str(f("thaidescr")).trimmed(), 2.8, 3.1,
+             9);
         text(110, Str(f("dec_no")), 7.2, 3.7, 5);
         vp->setFontSize(12);
         vp->setTextAlign(0);
@@ -185,7 +189,8 @@ bool AirRequestDocument::DoDocument()
     vp->endDoc();
     if (printed)
         return true;
-    platform::MsgBox(QStringLiteral(u"ยังไม่ได้บันทึกข้อมูลคำร้องขอเปลี่ยนอากาศยาน"), platform::mb::OKOnly | platform::mb::Critical);
+    platform::MsgBox(QStringLiteral(u"ยังไม่ได้บันทึกข้อมูลคำร้องขอเปลี่ยนอากาศยาน"),
+                     platform::mb::OKOnly | platform::mb::Critical);
     return false;
 }
 

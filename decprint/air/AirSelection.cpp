@@ -43,7 +43,8 @@ QString AirSelection::RangeMessage() const
 AirFilter AirSelection::Filter() const
 {
     AirFilter f;
-    const std::pair<const QString*, const QString*> values[] = {{&refFrom, &refTo}, {&awbFrom, &awbTo}, {&decFrom, &decTo}};
+    const std::pair<const QString*, const QString*> values[] = {
+        {&refFrom, &refTo}, {&awbFrom, &awbTo}, {&decFrom, &decTo}};
     const char* columns[] = {"h.refno", "i.fbl_n", "h.dec_no"};
     for (int k = 0; k < 3; ++k) {
         const QString& from = *values[k].first;

@@ -34,12 +34,15 @@ int RoundedSize(const QString& text)
 
 void AirSlipDocument::PrnForm()
 {
-    auto caption = [&](int line, const QString& text, double x, double y, double w, double size = 12,
-                       bool bold = false, int align = 0, double room = 0) {
-        place.FormText(kProcForm, line, text, x, y, w, size, bold, align, room);
+    auto caption = [&](int line, const QString& text, double x, double y, double w, double size = 12, bool bold = false,
+                       int align = 0,
+                       double room = 0) { place.FormText(kProcForm, line, text, x, y, w, size, bold, align, room); };
+    auto rect = [&](int line, double x1, double y1, double x2, double y2) {
+        place.FormRect(kProcForm, line, x1, y1, x2, y2);
     };
-    auto rect = [&](int line, double x1, double y1, double x2, double y2) { place.FormRect(kProcForm, line, x1, y1, x2, y2); };
-    auto rule = [&](int line, double x1, double y1, double x2, double y2) { place.FormLine(kProcForm, line, x1, y1, x2, y2); };
+    auto rule = [&](int line, double x1, double y1, double x2, double y2) {
+        place.FormLine(kProcForm, line, x1, y1, x2, y2);
+    };
 
     vp->setFontName(core::state().mFontName1);
     vp->setFontSize(mFontSize);
@@ -78,10 +81,10 @@ void AirSlipDocument::PrnForm()
     caption(260, QStringLiteral(u"(ผู้ส่งของออก/ตัวแทน)") + Dots(106), 1.7, 12, 9.7, 12, false, 0, 4.3 - 1.7 - 0.05);
     caption(270, QStringLiteral(u"วันเดือนปีที่ยื่นเอกสาร") + Dots(109), 1.7, 12.8, 9.7, 12, false, 0, 4.5 - 1.7 - 0.05);
     rule(280, 1.6, 13.5, 11.9, 13.5);
-    caption(290, QStringLiteral(u"หมายเหตุ การแก้ไขจำนวนหีบห่อ ผู้ที่ลงลายมือชื่อกำกับการแก้ไขเป็นผู้รับรองว่าข้อมูลที่"),
-            1.7, 13.6, 10.2, 12, false, 0);
-    caption(300, QStringLiteral(u"แก้ไขเป็นความจริง หากไม่ถูกต้อง ผู้ที่แก้ไขต้องยอมรับเป็นความผิดตามกฎหมาย"), 1.7, 14.1,
-            10.2, 12, false, 0);
+    caption(290, QStringLiteral(u"หมายเหตุ การแก้ไขจำนวนหีบห่อ ผู้ที่ลงลายมือชื่อกำกับการแก้ไขเป็นผู้รับรองว่าข้อมูลที่"), 1.7, 13.6, 10.2,
+            12, false, 0);
+    caption(300, QStringLiteral(u"แก้ไขเป็นความจริง หากไม่ถูกต้อง ผู้ที่แก้ไขต้องยอมรับเป็นความผิดตามกฎหมาย"), 1.7, 14.1, 10.2, 12,
+            false, 0);
     vp->setPenWidth(QStringLiteral("0.04cm"));
     rect(320, 11.9, 10.7, 19.7, 14.5);
     rule(330, 11.9, 11.5, 19.7, 11.5);
@@ -199,8 +202,8 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
     vp->setFontSize(fs);
     vp->setTextAlign(0);
     step(190, [&] {
-        vp->textBox(Trim(f("ves_name")), p.SetPosX(1.7), p.SetPosY(7.5), QStringLiteral("2.3cm"), QStringLiteral("1.5cm"),
-                    true);
+        vp->textBox(Trim(f("ves_name")), p.SetPosX(1.7), p.SetPosY(7.5), QStringLiteral("2.3cm"),
+                    QStringLiteral("1.5cm"), true);
     });
     vp->setLineSpacing(100);
     text(200, MyFunc::FormatDateBud2(f("depar_date")), 4.2, 7.5, 4, fs);
@@ -228,8 +231,9 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
         const double grosswgt2 = Num(f("grosswgt2"));
         if (totpack2 != 0)
             vp->setFontStrikethru(true);
-        text(270, QStringLiteral("  ") + reports::FormatNumber(Num(inv.Field(QStringLiteral("totpack"))), 0, 0)
-                      + QStringLiteral("  "),
+        text(270,
+             QStringLiteral("  ") + reports::FormatNumber(Num(inv.Field(QStringLiteral("totpack"))), 0, 0)
+                 + QStringLiteral("  "),
              15.3, 7.5, 1.9, fs, 1);
         text(280, QStringLiteral("  ") + Str(inv.Field(QStringLiteral("packu"))) + QStringLiteral("  "), 15.3, 7.9, 1.9,
              fs, 1);
@@ -238,8 +242,10 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
             text(290, reports::FormatNumber(totpack2, 0, 0), 15.3, 8.7, 1.9, fs, 1);
             text(300, f("packu2"), 15.3, 9.1, 1.9, fs, 1);
         }
-        const QString weight = QStringLiteral("  ") + reports::FormatNumber(Num(f("GROSSWGT")), 3, 3) + QStringLiteral("  ");
-        const QString weightUnit = QStringLiteral("  ") + Str(inv.Field(QStringLiteral("growu"))) + QStringLiteral("  ");
+        const QString weight =
+            QStringLiteral("  ") + reports::FormatNumber(Num(f("GROSSWGT")), 3, 3) + QStringLiteral("  ");
+        const QString weightUnit =
+            QStringLiteral("  ") + Str(inv.Field(QStringLiteral("growu"))) + QStringLiteral("  ");
         if (grosswgt2 != 0) {
             vp->setFontStrikethru(true);
             text(310, weight, 17.3, 7.5, 2.5, fs, 1);
@@ -280,7 +286,8 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
     vp->setLineSpacing(50);
     step(400, [&] {
         vp->textBox(QStringLiteral("Invoice no. ") + invoices.join(QLatin1Char(',')), p.SetPosX(1.7), p.SetPosY(14.5),
-                    QStringLiteral("18.2cm"), options.perSheet == 2 ? QStringLiteral("1cm") : QStringLiteral("15cm"), true);
+                    QStringLiteral("18.2cm"), options.perSheet == 2 ? QStringLiteral("1cm") : QStringLiteral("15cm"),
+                    true);
     });
     vp->setLineSpacing(100);
 }

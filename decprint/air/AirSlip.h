@@ -14,10 +14,10 @@ namespace decprint {
 
 // The choices of the slip window that a composition reads.
 struct AirSlipOptions {
-    int perSheet = 2;                          // slips per sheet: 1 or 2
-    bool exporterName = true;                  // exporter's name on the signature line, else the broker's
+    int perSheet = 2;                             // slips per sheet: 1 or 2
+    bool exporterName = true;                     // exporter's name on the signature line, else the broker's
     QString fontSizeText = QStringLiteral("12");  // the font-size box's text
-    bool submitDate = false;                   // print the submission date and time
+    bool submitDate = false;                      // print the submission date and time
 };
 
 class AirSlipDocument {

@@ -83,9 +83,10 @@ void AttachSheet::ReadOffsets(platform::Connection& conn)
 
 platform::Recordset AttachSheet::LoadGoods(platform::Connection& conn) const
 {
-    return conn.Query(QStringLiteral("select distinct decl,des1,des2,des3,thdes1,thdes2,thdes3,brand,item,invno,invdate "
-                                     "from inv_det where refno=? order by decl,invno,item"),
-                      {txtRefNo});
+    return conn.Query(
+        QStringLiteral("select distinct decl,des1,des2,des3,thdes1,thdes2,thdes3,brand,item,invno,invdate "
+                       "from inv_det where refno=? order by decl,invno,item"),
+        {txtRefNo});
 }
 
 bool AttachSheet::LoadHeader(platform::Connection& conn)
@@ -325,11 +326,8 @@ AttachPrintRange AttachPagesToPrint(AttachPrintRange::Choice choice, int first, 
         for (int i = 1; i <= lastPage; ++i)
             out.pages << i;
         return out;
-    case AttachPrintRange::CurrentPage:
-        out.pages << curPage;
-        return out;
-    case AttachPrintRange::Range:
-        break;
+    case AttachPrintRange::CurrentPage: out.pages << curPage; return out;
+    case AttachPrintRange::Range: break;
     }
     if (first == 0 && last == 0) {
         out.message = QStringLiteral(u"กรุณาใส่เลขที่หน้าที่ต้องการจะพิมพ์ด้วย");

@@ -62,8 +62,8 @@ public:
     // Output switches: the page is rendered for the printer / onto pre-printed sheet paper.
     bool mPrintPreForm = false;
     bool mPrinter = false;
-    qint16 TPage = 0;    // sheet pages (highest page of the layout), 0 without rows
-    qint16 CurPage = 1;  // the page DoDocument renders
+    qint16 TPage = 0;        // sheet pages (highest page of the layout), 0 without rows
+    qint16 CurPage = 1;      // the page DoDocument renders
     qint16 mDecTotPage = 0;  // front pages of the declaration (page number of sheet page 1)
 
     // Print offsets (cm): consedi's, on pre-printed paper at the printer; otherwise offsetX2/Y2.
@@ -141,7 +141,6 @@ struct AttachPrintRange {
 // The pages of a choice: all pages 1..last page, the current page, or the range of the two
 // boxes: both 0 or an end before its start are refused; a start of 0 becomes 1, an end of 0 or
 // beyond the sheet becomes its last page; a range wholly beyond the sheet is refused.
-AttachPrintRange AttachPagesToPrint(AttachPrintRange::Choice choice, int first, int last, int curPage,
-                                    int lastPage);
+AttachPrintRange AttachPagesToPrint(AttachPrintRange::Choice choice, int first, int last, int curPage, int lastPage);
 
 }  // namespace decprint

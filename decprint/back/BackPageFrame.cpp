@@ -13,8 +13,7 @@ namespace {
 const QString kProc = QStringLiteral("(Form) frmPrnDecBack::Sub ");
 const QString kFunc = QStringLiteral("(Form) frmPrnDecBack::Function ");
 
-template <class F>
-void step(BackState& b, const QString& proc, F&& f)
+template <class F> void step(BackState& b, const QString& proc, F&& f)
 {
     try {
         f();
@@ -26,10 +25,7 @@ void step(BackState& b, const QString& proc, F&& f)
 }
 
 QString str(const BackState& b, const char* col) { return MyFunc::dfStr(b.rs.Field(QLatin1String(col))); }
-double num(const BackState& b, const char* col)
-{
-    return MyFunc::dfNumber(b.rs.Field(QLatin1String(col))).toDouble();
-}
+double num(const BackState& b, const char* col) { return MyFunc::dfNumber(b.rs.Field(QLatin1String(col))).toDouble(); }
 
 // A text element: size 12 (mFontSize), not bold, left-aligned.
 void txt(BackState& b, const QString& proc, const QString& text, double x, double y, double width)
@@ -63,9 +59,7 @@ void statusLine(BackState& b, const QString& proc)
 // The caption of the signer's name, ending before the name at x 11.7.
 void signerCaption(BackState& b, const QString& proc)
 {
-    step(b, proc, [&] {
-        DispText(b, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.5, 27, 4.1, b.mFontSize, false, 2);
-    });
+    step(b, proc, [&] { DispText(b, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.5, 27, 4.1, b.mFontSize, false, 2); });
 }
 
 }  // namespace
@@ -184,7 +178,8 @@ void PrnHdr(BackState& b)
     b.vp->setFontSize(b.mFontSize);
     QString first;
     step(b, proc, [&] {
-        first = str(b, "tran_mode") == QLatin1String("4") ? QStringLiteral("AWB. No.") : QStringLiteral("Container No.");
+        first =
+            str(b, "tran_mode") == QLatin1String("4") ? QStringLiteral("AWB. No.") : QStringLiteral("Container No.");
     });
     txt(b, proc, first, 1.5, 10.7, 5);
     txt(b, proc, QStringLiteral("Vessel / Voyage"), 9.2, 10.7, 5);
@@ -220,8 +215,10 @@ void PrnBot(BackState& b)
                 if (MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("page_no"))).toInt() != backPage)
                     return;
                 vp.setFontSize(b.mFontSize);
-                vp.setCurrentX(SetPosX(MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("posx"))).toDouble() / 1440 * 2.54));
-                vp.setCurrentY(SetPosY(MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("posy"))).toDouble() / 1440 * 2.54));
+                vp.setCurrentX(
+                    SetPosX(MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("posx"))).toDouble() / 1440 * 2.54));
+                vp.setCurrentY(
+                    SetPosY(MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("posy"))).toDouble() / 1440 * 2.54));
                 vp.text(MyFunc::dfStr(b.rsPrn.Field(QStringLiteral("txt"))));
             });
         }
@@ -256,7 +253,8 @@ void PrnBot(BackState& b)
             DispText(b, str(b, "cscardid"), 11.7, 27.4, 10, b.mFontSize, false, 0);
     });
     step(b, proc, [&] {
-        DispText(b, MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("dec_date"))), 11.7, 27.8, 10, b.mFontSize, false, 0);
+        DispText(b, MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("dec_date"))), 11.7, 27.8, 10, b.mFontSize, false,
+                 0);
     });
     step(b, proc, [&] {
         vp.setFontSize(b.mFontSizeDecNo);
@@ -313,7 +311,8 @@ void PrnBot2(BackState& b)
         DispText(b, name, 11.7, 27, 10, b.mFontSize, false, 0);
     });
     step(b, proc, [&] {
-        DispText(b, MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("dec_date"))), 11.7, 27.8, 10, b.mFontSize, false, 0);
+        DispText(b, MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("dec_date"))), 11.7, 27.8, 10, b.mFontSize, false,
+                 0);
     });
     step(b, proc, [&] {
         vp.setFontSize(b.mFontSizeDecNo);

@@ -26,8 +26,7 @@ bool isLoading(const QString& m)
 bool isTransition(const QString& m)
 {
     static const QStringList texts{
-        kPlainTransition,
-        QStringLiteral(u"GOODS TRANSITION CONTROL ALREADY CHECKED ให้มาตรวจของที่ท่าที่ส่งออก"),
+        kPlainTransition, QStringLiteral(u"GOODS TRANSITION CONTROL ALREADY CHECKED ให้มาตรวจของที่ท่าที่ส่งออก"),
         QStringLiteral(u"GOODS TRANSITION CONTROL ALREADY CHECKED ให้มาตรวจสอบของที่ท่าที่ส่งออก"),
         QStringLiteral(u"GOODS TRANSITION CONTROL ALREADY CHECKED ให้ยื่นใบอนุญาตหรือใบรับรองสินค้าในรูปแบบกระดาษ"),
         QStringLiteral(u"พบหน่วยงานผู้ออกใบอนุญาตหรือใบรับรองอิเล็กทรอนิกส์เพื่อตรวจสอบของ")};
@@ -70,7 +69,8 @@ struct Composition {
     QString hdec(const char* col) const { return MyFunc::dfStr(b.rs.Field(QLatin1String(col))); }
     QString status03() const
     {
-        return MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("status03_date"))) + QLatin1Char(' ') + hdec("status03_time");
+        return MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("status03_date"))) + QLatin1Char(' ')
+               + hdec("status03_time");
     }
 
     void trap(const std::function<void()>& f)
@@ -125,7 +125,8 @@ struct Composition {
         vp.setCurrentY(SetPosY(b.mCurY));
         const double offset = (b.mPrinter && b.mPrintPreForm) ? b.offsetX2 : b.offsetX;
         if (widthCm(vp, text) > 8.4 + offset && !awbPart.isEmpty()) {
-            DispText(b, QString::number(rowNo) + QStringLiteral(". ") + awbPart, 1.5, b.mCurY, 10, b.mFontSize, false, 0);
+            DispText(b, QString::number(rowNo) + QStringLiteral(". ") + awbPart, 1.5, b.mCurY, 10, b.mFontSize, false,
+                     0);
             DispText(b, QStringLiteral("   ") + billPart, 1.5, b.mCurY + 0.4, 10, b.mFontSize, false, 0);
             extra = 0.4;
         } else {
@@ -211,8 +212,8 @@ void DoDocument(BackState& b)
         c.option = c.hdec("status_edit") == QLatin1String("Y") && b.mPrintReleLoad == 2;
     });
     c.trap([&] {
-        const platform::Recordset r = b.conn->Query(
-            QStringLiteral("select usesignnet,usebroker2,doctype from inv_hdr where refno=?"), {c.refno});
+        const platform::Recordset r =
+            b.conn->Query(QStringLiteral("select usesignnet,usebroker2,doctype from inv_hdr where refno=?"), {c.refno});
         if (r.IsEOF()) {
             b.mDocType.clear();
             return;
@@ -270,7 +271,8 @@ void DoDocument(BackState& b)
         else
             c.loadText = ConvDateBrit(c.hdec("status_time"));
         if (!c.loadText.isEmpty())
-            c.loadText = MyFunc::dfVntToTrimStr(b.rs.Field(QStringLiteral("load_port"))) + QLatin1Char(' ') + c.loadText;
+            c.loadText =
+                MyFunc::dfVntToTrimStr(b.rs.Field(QStringLiteral("load_port"))) + QLatin1Char(' ') + c.loadText;
     });
 
     // Second pass: one row per container, or per transition message without container.

@@ -33,7 +33,10 @@ void PrnDecBackEX::Form_Load()
     vp3.setFontSize(12);
     b.vp = &vp3;
     const QString cardOpt = option("PRINTCSCARDOPT");
-    b.mCardOpt = cardOpt == QLatin1String("1") ? 1 : cardOpt == QLatin1String("2") ? 2 : cardOpt == QLatin1String("4") ? 4 : 0;
+    b.mCardOpt = cardOpt == QLatin1String("1")   ? 1
+                 : cardOpt == QLatin1String("2") ? 2
+                 : cardOpt == QLatin1String("4") ? 4
+                                                 : 0;
     b.mPrintCardId = option("PRINTCARDID") != QLatin1String("1");
     b.mPrintDecBackRele1 = option("PRINTDECBACKRELE1") == QLatin1String("1");
     b.mPrintReleLoad = option("PRINTRELELOAD") == QLatin1String("2") ? 2 : 1;

@@ -45,10 +45,7 @@ std::optional<qint64> EBillForm::ToSatang(const QVariant& baht)
     return qint64(std::llround(shown * 100));
 }
 
-QString EBillForm::AmountField(qint64 satang)
-{
-    return QStringLiteral("%1").arg(satang, 3, 10, QLatin1Char('0'));
-}
+QString EBillForm::AmountField(qint64 satang) { return QStringLiteral("%1").arg(satang, 3, 10, QLatin1Char('0')); }
 
 QString EBillForm::AmountText(qint64 satang)
 {
@@ -75,7 +72,8 @@ bool EBillForm::Load()
         rs = core::ExportConn().Query(QStringLiteral("select * from hdec where refno=?"), {mRefno});
     });
     if (!read || rs.IsEmpty()) {
-        platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูลใบขนสินค้า Ref.no. ") + mRefno, platform::mb::OKOnly | platform::mb::Critical);
+        platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูลใบขนสินค้า Ref.no. ") + mRefno,
+                         platform::mb::OKOnly | platform::mb::Critical);
         return false;
     }
     EBillData d;
@@ -83,12 +81,14 @@ bool EBillForm::Load()
     const bool ok = Step(kProcActivate, 40, [&] {
         d.dec_no = Str(rs.Field(QStringLiteral("dec_no")));
         if (d.dec_no.isEmpty()) {
-            platform::MsgBox(QStringLiteral("Ref.no. ") + mRefno + QStringLiteral(u" ยังไม่ได้เลขที่ใบขน"), platform::mb::OKOnly);
+            platform::MsgBox(QStringLiteral("Ref.no. ") + mRefno + QStringLiteral(u" ยังไม่ได้เลขที่ใบขน"),
+                             platform::mb::OKOnly);
             refused = true;
             return;
         }
         if (MyFunc::dfNumber(rs.Field(QStringLiteral("Cancel"))).toDouble() != 0) {
-            platform::MsgBox(QStringLiteral("Ref.no. ") + mRefno + QStringLiteral(u" ได้ถูกยกเลิกแล้ว"), platform::mb::OKOnly);
+            platform::MsgBox(QStringLiteral("Ref.no. ") + mRefno + QStringLiteral(u" ได้ถูกยกเลิกแล้ว"),
+                             platform::mb::OKOnly);
             refused = true;
             return;
         }
@@ -162,10 +162,11 @@ void EBillForm::DoDocument()
     Step(kProc, 70, [&] { vp->rectangle(Cm(1.5), Cm(8), Cm(20), Cm(12.3)); });
     vp->setFontSize(12);
     at(80, 2, 8.3, QStringLiteral(u"ชื่อ : ") + d.prefix_th.trimmed() + QLatin1Char(' ') + d.thaidescr.trimmed());
-    at(90, 2, 9.3, QStringLiteral(u"เลขที่อ้างอิง 1 (Reference 1) :  ") + QStringLiteral("10") + MyFunc::Addspace(d.dec_no, 16));
+    at(90, 2, 9.3,
+       QStringLiteral(u"เลขที่อ้างอิง 1 (Reference 1) :  ") + QStringLiteral("10") + MyFunc::Addspace(d.dec_no, 16));
     at(100, 2, 10.3,
-       QStringLiteral(u"เลขที่อ้างอิง 2 (Reference 2) :  ") + QStringLiteral("%1").arg(d.comp_branc, 6, 10, QLatin1Char('0'))
-           + d.comp_tax.trimmed());
+       QStringLiteral(u"เลขที่อ้างอิง 2 (Reference 2) :  ")
+           + QStringLiteral("%1").arg(d.comp_branc, 6, 10, QLatin1Char('0')) + d.comp_tax.trimmed());
     at(110, 2, 11.3, QStringLiteral(u"จำนวนเงินที่ชำระ :  ") + AmountText(d.amountSatang));
 
     const double base = 13;
@@ -173,7 +174,8 @@ void EBillForm::DoDocument()
     at(120, 2, base,
        QStringLiteral(u"หมายเลขโทรศัพท์ของผู้ประกอบการ : ") + (tel.isEmpty() ? QString(53, QLatin1Char('.')) : tel));
     at(130, 2, base + 1,
-       QStringLiteral(u"ธนาคาร/ตัวแทนรับชำระเงิน ......................................................  สาขา ......................................"));
+       QStringLiteral(
+           u"ธนาคาร/ตัวแทนรับชำระเงิน ......................................................  สาขา ......................................"));
     at(140, 7, base + 2.4, QStringLiteral(u"ลงชื่อ  .......................................................  (ผู้รับเงิน)"));
     at(150, 2, base + 4,
        QStringLiteral(u"ท่านสามารถตรวจสอบรายชื่อธนาคาร/ตัวแทนรับชำระ ที่ให้บริการได้ที่ ") + QStringLiteral("www.customs.go.th"));

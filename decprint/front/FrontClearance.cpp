@@ -63,7 +63,8 @@ void FrontClearance(DecPrintState& w)
             const QString code = ZeroPad(Fld(w, QStringLiteral("ESTABLIS_N")), 4);
             QString name;
             Trap(w, P, [&] {
-                const platform::Recordset r = QRef(w, QStringLiteral("select ar_name from rfars where ar_code=?"), {code});
+                const platform::Recordset r =
+                    QRef(w, QStringLiteral("select ar_name from rfars where ar_code=?"), {code});
                 if (!r.IsEOF())
                     name = TrimBlanks(Str(r, QStringLiteral("ar_name")));
             });
@@ -89,8 +90,8 @@ void FrontClearance(DecPrintState& w)
                     for (; !r.IsEOF(); r.MoveNext()) {
                         if (!s.isEmpty())
                             s += QLatin1Char(',');
-                        s += QStringLiteral("  ") + TrimBlanks(Str(r, QStringLiteral("permitno"))) + QLatin1Char(' ') +
-                             Str(r, QStringLiteral("permitissue"));
+                        s += QStringLiteral("  ") + TrimBlanks(Str(r, QStringLiteral("permitno"))) + QLatin1Char(' ')
+                             + Str(r, QStringLiteral("permitissue"));
                         if (!platform::IsNull(r.Field(QStringLiteral("PERMITDATE"))))
                             s += QLatin1Char(' ') + FormatDateBud2(r.Field(QStringLiteral("PERMITDATE")));
                     }
@@ -100,8 +101,7 @@ void FrontClearance(DecPrintState& w)
                 Spacing(w, 100);
                 break;
             }
-            default:
-                break;
+            default: break;
             }
         });
     } else {
@@ -110,8 +110,8 @@ void FrontClearance(DecPrintState& w)
             if (Str(w, QStringLiteral("broker_tax")).isEmpty())
                 return;
             DispTextBox(w,
-                        Str(w, QStringLiteral("broker_tax")) + QStringLiteral(u" สาขา ") +
-                            ZeroPad(MyFunc::dfNumber(Fld(w, QStringLiteral("broker_brh"))), 6),
+                        Str(w, QStringLiteral("broker_tax")) + QStringLiteral(u" สาขา ")
+                            + ZeroPad(MyFunc::dfNumber(Fld(w, QStringLiteral("broker_brh"))), 6),
                         1.8, 6.15, 10, 1);
             DispTextBox(w, Str(w, QStringLiteral("broker_name")), 1.8, 6.6, 10, 1);
         });
@@ -133,11 +133,15 @@ void FrontClearance(DecPrintState& w)
 
 QString TransportModeText(const QString& code)
 {
-    static const char16_t* const texts[] = {
-        u"เรือ", u"รถไฟ", u"รถยนต์, คนเดินทางบก", u"เครื่องบิน", u"ไปรษณีย์", nullptr,
-        u"ทางท่อขนส่งทางบก, ทางสายส่งไฟฟ้า",
-        u"ทางเรือที่เข้าออกด่านศุลกากรทางบก, เรือเล็กทางทะเล, ทางสายส่งไฟฟ้า",
-        u"ทางผู้โดยสารนำพาขึ้นอากาศยาน"};
+    static const char16_t* const texts[] = {u"เรือ",
+                                            u"รถไฟ",
+                                            u"รถยนต์, คนเดินทางบก",
+                                            u"เครื่องบิน",
+                                            u"ไปรษณีย์",
+                                            nullptr,
+                                            u"ทางท่อขนส่งทางบก, ทางสายส่งไฟฟ้า",
+                                            u"ทางเรือที่เข้าออกด่านศุลกากรทางบก, เรือเล็กทางทะเล, ทางสายส่งไฟฟ้า",
+                                            u"ทางผู้โดยสารนำพาขึ้นอากาศยาน"};
     if (code.size() == 1 && code[0] >= QLatin1Char('1') && code[0] <= QLatin1Char('9')) {
         const char16_t* t = texts[code[0].unicode() - '1'];
         if (t)
@@ -172,14 +176,13 @@ void FrontPayment(DecPrintState& w)
     const bool customs = w.opt.bCustomsLayout;
     // 1. fee notice
     Trap(w, P, [&] {
-        if (Num(w, QStringLiteral("total_tax")) + Num(w, QStringLiteral("deposit")) == 0 ||
-            Num(w, QStringLiteral("PAYFEE1")) == 0)
+        if (Num(w, QStringLiteral("total_tax")) + Num(w, QStringLiteral("deposit")) == 0
+            || Num(w, QStringLiteral("PAYFEE1")) == 0)
             return;
         Align(w, 0);
         Spacing(w, 60);
-        const QString t = QStringLiteral(u"ใบขนสินค้าฉบับนี้ส่งชำระค่าธรรมเนียมการผ่านพิธีการศุลกากร ") +
-                          PlainNumber(Num(w, QStringLiteral("PayFee1Amnt"))) +
-                          QStringLiteral(u" บาท ทางอิเล็กทรอนิกส์");
+        const QString t = QStringLiteral(u"ใบขนสินค้าฉบับนี้ส่งชำระค่าธรรมเนียมการผ่านพิธีการศุลกากร ")
+                          + PlainNumber(Num(w, QStringLiteral("PayFee1Amnt"))) + QStringLiteral(u" บาท ทางอิเล็กทรอนิกส์");
         Box(w, t, 14.8, w.opt.mFontSize > 11 ? 8.1 : 8.2, Cm(5.7), QStringLiteral("1cm"), true);
         Spacing(w, 100);
         Align(w, 0);
@@ -187,7 +190,8 @@ void FrontPayment(DecPrintState& w)
     Spacing(w, 100);
     // 2. payments or the declaration date
     Trap(w, P, [&] {
-        const bool first = !Str(w, QStringLiteral("payment_no")).isEmpty() || !IsNullCol(w, QStringLiteral("payment_d"));
+        const bool first =
+            !Str(w, QStringLiteral("payment_no")).isEmpty() || !IsNullCol(w, QStringLiteral("payment_d"));
         if (first) {
             const QString t1 = paymentText(w, QStringLiteral("payment_no"), QStringLiteral("payment_d"),
                                            QStringLiteral("payment_time"));

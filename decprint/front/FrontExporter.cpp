@@ -23,9 +23,9 @@ constexpr double kBranchWidthCm = 1.4;
 constexpr double kTaxBranchWidthCm = 5.3;
 
 // The exporter columns a declaration without exporter names takes from the customer file.
-const char* const kExporterColumns[] = {"prefix_th", "thaidescr", "engdescr", "addrl1", "addrl2",
-                                        "addrl3", "city", "zipcode", "TEL", "fax", "cpny_level",
-                                        "imp_code", "EXTRA_NO", "seq", "cc_code"};
+const char* const kExporterColumns[] = {"prefix_th",  "thaidescr", "engdescr", "addrl1", "addrl2",
+                                        "addrl3",     "city",      "zipcode",  "TEL",    "fax",
+                                        "cpny_level", "imp_code",  "EXTRA_NO", "seq",    "cc_code"};
 
 // The declaration row with `values` in place of its columns of the same names.
 void replaceRowValues(DecPrintState& w, const QHash<QString, QVariant>& values)
@@ -51,8 +51,7 @@ bool sameValue(const QVariant& a, const QVariant& b)
 // differ and never on the unattended road.
 void completeExporter(DecPrintState& w, const QVariant& cmcodeLiteral)
 {
-    const platform::Recordset co =
-        QExport(w, QStringLiteral("select * from company where cmcode=?"), {cmcodeLiteral});
+    const platform::Recordset co = QExport(w, QStringLiteral("select * from company where cmcode=?"), {cmcodeLiteral});
     if (co.IsEOF())
         return;
     QHash<QString, QVariant> values;
@@ -97,8 +96,8 @@ void FrontExporter(DecPrintState& w)
     Trap(w, P, [&] { cm = MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("cmcode"))); });
     // 1. product ids
     Trap(w, P, [&] {
-        const platform::Recordset r = QExport(
-            w, QStringLiteral("select caserial,print_product_idx,CPNY_TYPE from company where cmcode=?"), {cm});
+        const platform::Recordset r =
+            QExport(w, QStringLiteral("select caserial,print_product_idx,CPNY_TYPE from company where cmcode=?"), {cm});
         if (!r.IsEOF() && Num(r, QStringLiteral("print_product_idx")) == 0)
             w.bPrintProductIdx = false;
     });
@@ -117,16 +116,16 @@ void FrontExporter(DecPrintState& w)
         Trap(w, P, [&] {
             if (Num(w, QStringLiteral("Use19")) == 1 && !Str(w, QStringLiteral("imp_code")).isEmpty())
                 At(w, 17.2, 2.9,
-                   (w.opt.bM19New ? QStringLiteral(u"รหัสมาตรา 29 ") : QStringLiteral(u"รหัส 19 ทวิ ")) +
-                       Str(w, QStringLiteral("imp_code")));
+                   (w.opt.bM19New ? QStringLiteral(u"รหัสมาตรา 29 ") : QStringLiteral(u"รหัส 19 ทวิ "))
+                       + Str(w, QStringLiteral("imp_code")));
         });
     }
     Size(w, 16);
     Bold(w, true);
     // 6. cancelled
     Trap(w, P, [&] {
-        if (Num(w, QStringLiteral("Cancel")) == -1 &&
-            Str(w, QStringLiteral("rec_stat")).compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0)
+        if (Num(w, QStringLiteral("Cancel")) == -1
+            && Str(w, QStringLiteral("rec_stat")).compare(QStringLiteral("A"), Qt::CaseInsensitive) == 0)
             At(w, 15.7, 0.8, QStringLiteral("CANCEL"));
     });
     // 7. tax number and branch
@@ -134,8 +133,9 @@ void FrontExporter(DecPrintState& w)
         const QString branch = ZeroPad(Fld(w, QStringLiteral("comp_branc")), 6);
         const QString tax = Str(w, QStringLiteral("comp_tax"));
         if (customs) {
-            const platform::FittedText f = platform::FitText(*w.vp, tax + QStringLiteral(u" สาขา ") + branch,
-                                                             kTaxBranchWidthCm, platform::StepSizes(w.vp->fontSize(), 8));
+            const platform::FittedText f =
+                platform::FitText(*w.vp, tax + QStringLiteral(u" สาขา ") + branch, kTaxBranchWidthCm,
+                                  platform::StepSizes(w.vp->fontSize(), 8));
             const double size = w.vp->fontSize();
             Size(w, f.points);
             At(w, 6.4, 2, f.text);
@@ -155,7 +155,9 @@ void FrontExporter(DecPrintState& w)
     Bold(w, false);
     // 9. customer code
     if (w.opt.bPrintCmcode)
-        Trap(w, P, [&] { At(w, 1.5, 2, QStringLiteral(u"(รหัสบริษัท ") + Str(w, QStringLiteral("cmcode")) + QStringLiteral(")")); });
+        Trap(w, P, [&] {
+            At(w, 1.5, 2, QStringLiteral(u"(รหัสบริษัท ") + Str(w, QStringLiteral("cmcode")) + QStringLiteral(")"));
+        });
     // 10. names and address
     Trap(w, P, [&] { fitAndPrint(w, 2.4, Str(w, QStringLiteral("engdescr"))); });
     Trap(w, P, [&] {
@@ -252,12 +254,12 @@ void FrontBroker(DecPrintState& w)
     // 4. counter service
     if (core::state().bCounterService && haveCons) {
         Trap(w, P, [&] {
-            const QString t = QStringLiteral(u"ชื่อเคาน์เตอร์บริการ ") +
-                              MyFunc::TrimBlanks(Str(cons, QStringLiteral("COUNTERSERVICE_NAME"))) +
-                              QStringLiteral(u" ใบอนุญาตเลขที่ ") +
-                              MyFunc::TrimBlanks(Str(cons, QStringLiteral("COUNTERSERVICE_AUTH_NO"))) +
-                              QStringLiteral(u" เลขประจำตัวผู้เสียภาษีอากร ") +
-                              MyFunc::TrimBlanks(Str(cons, QStringLiteral("TAX_NO")));
+            const QString t = QStringLiteral(u"ชื่อเคาน์เตอร์บริการ ")
+                              + MyFunc::TrimBlanks(Str(cons, QStringLiteral("COUNTERSERVICE_NAME")))
+                              + QStringLiteral(u" ใบอนุญาตเลขที่ ")
+                              + MyFunc::TrimBlanks(Str(cons, QStringLiteral("COUNTERSERVICE_AUTH_NO")))
+                              + QStringLiteral(u" เลขประจำตัวผู้เสียภาษีอากร ")
+                              + MyFunc::TrimBlanks(Str(cons, QStringLiteral("TAX_NO")));
             Size(w, w.opt.mFontSize);
             Align(w, 0);
             DisplayHeadBroker(w, t, x, y);
@@ -266,25 +268,27 @@ void FrontBroker(DecPrintState& w)
     }
     // 5. broker
     Trap(w, P, [&] {
-        if (w.opt.optPrnBroker &&
-            (!Str(w, QStringLiteral("broker_tax")).isEmpty() || !Str(w, QStringLiteral("broker_name")).isEmpty()) &&
-            !w.opt.bCustomsLayout) {
-            w.mBrokerHead = MyFunc::TrimBlanks(Str(w, QStringLiteral("broker_name"))) + QStringLiteral(" (") + brokerTax +
-                            QStringLiteral(")") + QStringLiteral(" Tel. ") +
-                            MyFunc::TrimBlanks(Str(w, QStringLiteral("broker_tel")));
+        if (w.opt.optPrnBroker
+            && (!Str(w, QStringLiteral("broker_tax")).isEmpty() || !Str(w, QStringLiteral("broker_name")).isEmpty())
+            && !w.opt.bCustomsLayout) {
+            w.mBrokerHead = MyFunc::TrimBlanks(Str(w, QStringLiteral("broker_name"))) + QStringLiteral(" (") + brokerTax
+                            + QStringLiteral(")") + QStringLiteral(" Tel. ")
+                            + MyFunc::TrimBlanks(Str(w, QStringLiteral("broker_tel")));
             if (Num(w, QStringLiteral("broker_seq")) != 0 && Str(w, QStringLiteral("aeo_refno")).isEmpty())
-                w.mBrokerHead += QStringLiteral(u" ตัวแทนออกของลำดับที่ ") + PlainNumber(Num(w, QStringLiteral("broker_seq"))) +
-                                 QStringLiteral(u"/ ลูกค้าลำดับที่ ") + PlainNumber(Num(w, QStringLiteral("seq")));
+                w.mBrokerHead += QStringLiteral(u" ตัวแทนออกของลำดับที่ ")
+                                 + PlainNumber(Num(w, QStringLiteral("broker_seq"))) + QStringLiteral(u"/ ลูกค้าลำดับที่ ")
+                                 + PlainNumber(Num(w, QStringLiteral("seq")));
         }
     });
     // 6. shipping company
     if (w.opt.Check3 == 1) {
         Trap(w, P, [&] {
             if (!haveCons)
-                throw platform::Error(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-            w.mBrokerHead = MyFunc::TrimBlanks(Str(cons, QStringLiteral("Name"))) + QStringLiteral(" (") +
-                            Str(cons, QStringLiteral("TAX_NO")) + QStringLiteral(")") + QStringLiteral(" Tel. ") +
-                            MyFunc::TrimBlanks(Str(cons, QStringLiteral("TEL")));
+                throw platform::Error(
+                    3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+            w.mBrokerHead = MyFunc::TrimBlanks(Str(cons, QStringLiteral("Name"))) + QStringLiteral(" (")
+                            + Str(cons, QStringLiteral("TAX_NO")) + QStringLiteral(")") + QStringLiteral(" Tel. ")
+                            + MyFunc::TrimBlanks(Str(cons, QStringLiteral("TEL")));
         });
     }
     // 7. AEO level

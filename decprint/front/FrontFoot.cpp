@@ -107,12 +107,11 @@ void FrontSignatory(DecPrintState& w)
                 break;
             case 4: {
                 const QString prefix = TrimBlanks(Str(w, QStringLiteral("prefix_th")));
-                name = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + Str(w, QStringLiteral("thaidescr"));
+                name =
+                    prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + Str(w, QStringLiteral("thaidescr"));
                 break;
             }
-            default:
-                name = Str(w, QStringLiteral("cscardname"));
-                break;
+            default: name = Str(w, QStringLiteral("cscardname")); break;
             }
         }
         name = TrimBlanks(name);
@@ -121,8 +120,8 @@ void FrontSignatory(DecPrintState& w)
     });
     bool withCard = false;
     Trap(w, P, [&] {
-        withCard = Str(w, QStringLiteral("cscardid")).compare(QStringLiteral("N/A"), Qt::CaseInsensitive) != 0 &&
-                   w.opt.optCardID;
+        withCard = Str(w, QStringLiteral("cscardid")).compare(QStringLiteral("N/A"), Qt::CaseInsensitive) != 0
+                   && w.opt.optCardID;
     });
     if (w.opt.bPaperA4) {
         if (w.opt.optPrnCsCardName) {
@@ -154,8 +153,8 @@ void FrontClosing(DecPrintState& w)
     if (w.opt.optPrnDeli_Term) {
         Align(w, 2);
         Trap(w, P, [&] {
-            Box(w, w.mDeliTerm + QLatin1Char(' ') + w.mDeliPort, 14.6, 27.3, QStringLiteral("6cm"), QStringLiteral("1cm"),
-                true);
+            Box(w, w.mDeliTerm + QLatin1Char(' ') + w.mDeliPort, 14.6, 27.3, QStringLiteral("6cm"),
+                QStringLiteral("1cm"), true);
         });
         Align(w, 0);
     }
@@ -170,9 +169,9 @@ void FrontClosing(DecPrintState& w)
                 return;
             QString name;
             Trap(w, P, [&] {
-                const platform::Recordset r = QExport(
-                    w, QStringLiteral("select * from factory where cmcode=? and factoryno=? order by descr"),
-                    {Str(w, QStringLiteral("cmcode")), no});
+                const platform::Recordset r =
+                    QExport(w, QStringLiteral("select * from factory where cmcode=? and factoryno=? order by descr"),
+                            {Str(w, QStringLiteral("cmcode")), no});
                 if (!r.IsEOF())
                     name = Str(r, QStringLiteral("descr"));
             });
@@ -189,7 +188,8 @@ void FrontClosing(DecPrintState& w)
             }
             Size(w, 12);
             At(w, 1.6, 1.1,
-               TrimBlanks(w.mDeclNo) + QLatin1Char('_') + TrimBlanks(w.mJobCode) + QLatin1Char('_') + MyFunc::FmtDateShort(d));
+               TrimBlanks(w.mDeclNo) + QLatin1Char('_') + TrimBlanks(w.mJobCode) + QLatin1Char('_')
+                   + MyFunc::FmtDateShort(d));
         });
 }
 

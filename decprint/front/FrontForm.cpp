@@ -66,8 +66,10 @@ public:
 
     void rule(double x1, double y1, double x2, double y2)
     {
-        Trap(w, proc, [&] { w.vp->line(PageLength::parse(Cm(x1)), PageLength::parse(Cm(y1)), PageLength::parse(Cm(x2)),
-                                       PageLength::parse(Cm(y2))); });
+        Trap(w, proc, [&] {
+            w.vp->line(PageLength::parse(Cm(x1)), PageLength::parse(Cm(y1)), PageLength::parse(Cm(x2)),
+                       PageLength::parse(Cm(y2)));
+        });
     }
     void vrule(double x, double y1, double y2) { rule(x, y1, x, y2); }
     void hrule(double x1, double x2, double y) { rule(x1, y, x2, y); }
@@ -262,7 +264,8 @@ void DrawContinuationSheet(DecPrintState& w, bool customs)
     else
         s.caption(QStringLiteral(u"กศก. 101/1"), 0.85, 1.35, 3, 12, true, 0);
     if (customs)
-        s.caption(QStringLiteral(u"แผ่นที่"), 15.6, 1.5, 3, 9, true, 2);  // between the declaration number and the sheet counter
+        s.caption(QStringLiteral(u"แผ่นที่"), 15.6, 1.5, 3, 9, true,
+                  2);  // between the declaration number and the sheet counter
     else
         s.caption(QStringLiteral(u"ใบต่อแผ่นที่"), 16, 1.5, 3.1, 10, true, 2);  // left of the sheet counter
     const int bands = bandsDrawn(w, 5);
@@ -302,8 +305,8 @@ namespace {
 // sheet is missing: the drawn sheet stands in for it.
 bool formMissing(const DecPrintState& w, const char* picture)
 {
-    return !w.opt.bPaperA4 && !w.mPrintPreForm &&
-           !QFileInfo::exists(core::state().mAppPath + QString::fromLatin1(picture));
+    return !w.opt.bPaperA4 && !w.mPrintPreForm
+           && !QFileInfo::exists(core::state().mAppPath + QString::fromLatin1(picture));
 }
 }  // namespace
 

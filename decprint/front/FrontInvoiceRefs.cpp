@@ -75,17 +75,19 @@ double FrontInvoiceRefs(DecPrintState& w)
     // 1. privileges
     bool privilege = false;
     Trap(w, P, [&] {
-        privilege = hasCount(w,
-                             QStringLiteral("select count(item) as countitem from ddec where refno=? and "
-                                            "(compen='Y' or boif='Y' or bondf='Y' or reimp='Y' or m19='Y' or reexp='Y')"),
-                             refno);
+        privilege =
+            hasCount(w,
+                     QStringLiteral("select count(item) as countitem from ddec where refno=? and "
+                                    "(compen='Y' or boif='Y' or bondf='Y' or reimp='Y' or m19='Y' or reexp='Y')"),
+                     refno);
     });
     if (!privilege)
         Trap(w, P, [&] {
-            privilege = hasCount(w,
-                                 QStringLiteral("select count(item) as countitem from inv_det where refno=? and "
-                                                "((epz=-1 and epz is not null) or (freezone=-1 and freezone is not null))"),
-                                 refno);
+            privilege =
+                hasCount(w,
+                         QStringLiteral("select count(item) as countitem from inv_det where refno=? and "
+                                        "((epz=-1 and epz is not null) or (freezone=-1 and freezone is not null))"),
+                         refno);
         });
     // 2. Ref. No.
     Bold(w, true);
@@ -94,9 +96,8 @@ double FrontInvoiceRefs(DecPrintState& w)
     Size(w, w.opt.mFontSize);
     Bold(w, false);
     // 3. privilege line
-    Trap(w, P, [&] {
-        At(w, 12, 2.1, privilege ? QStringLiteral(u"ใช้สิทธิประโยชน์") : QStringLiteral(u"ไม่ใช้สิทธิประโยชน์"));
-    });
+    Trap(w, P,
+         [&] { At(w, 12, 2.1, privilege ? QStringLiteral(u"ใช้สิทธิประโยชน์") : QStringLiteral(u"ไม่ใช้สิทธิประโยชน์")); });
     Size(w, w.opt.mFontSize);
     // 4. invoices present
     Trap(w, P, [&] {
@@ -163,7 +164,8 @@ double FrontInvoiceRefs(DecPrintState& w)
                 return !s.isEmpty() && s.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) != 0;
             };
             if (present(w.mMawb)) {
-                const QString t = QStringLiteral("AWB: ") + w.mMawb + QStringLiteral(" (") + w.mFblN + QStringLiteral(")");
+                const QString t =
+                    QStringLiteral("AWB: ") + w.mMawb + QStringLiteral(" (") + w.mFblN + QStringLiteral(")");
                 curY = MyFunc::SRound(curY + transportBox(w, curY, t, QStringLiteral("0cm")), 2);
             } else if (present(w.mFblN)) {
                 QString label = w.mInvDocType.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0
@@ -191,8 +193,9 @@ double FrontInvoiceRefs(DecPrintState& w)
     // 11. invoice-number box (never less than one line high)
     Trap(w, P, [&] {
         const bool centre = ExportSetting(QStringLiteral("INVNOCENTER_PRN"), QStringLiteral("N"))
-                                    .compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0 &&
-                            !customs;
+                                    .compare(QStringLiteral("Y"), Qt::CaseInsensitive)
+                                == 0
+                            && !customs;
         Align(w, centre ? 1 : 0);
     });
     Spacing(w, 50);
@@ -226,11 +229,11 @@ QString messageStamp(const platform::Recordset& r)
 {
     const QString code = Str(r, QStringLiteral("doctype"));
     const QString audit = Str(r, QStringLiteral("audittime"));
-    const bool xdca = code.compare(QStringLiteral("XDCA"), Qt::CaseInsensitive) == 0 ||
-                      code.compare(QStringLiteral("XCDA"), Qt::CaseInsensitive) == 0;
+    const bool xdca = code.compare(QStringLiteral("XDCA"), Qt::CaseInsensitive) == 0
+                      || code.compare(QStringLiteral("XCDA"), Qt::CaseInsensitive) == 0;
     if (xdca || audit.isEmpty())
-        return MyFunc::FormatDateBud2(r.Field(QStringLiteral("date_tran"))) + QLatin1Char(' ') +
-               Str(r, QStringLiteral("time_tran")) + QLatin1Char(' ');
+        return MyFunc::FormatDateBud2(r.Field(QStringLiteral("date_tran"))) + QLatin1Char(' ')
+               + Str(r, QStringLiteral("time_tran")) + QLatin1Char(' ');
     const QString dd = audit.mid(8, 2), mm = audit.mid(5, 2), yyyy = audit.left(4);
     const QString t = MyFunc::TrimBlanks(audit.mid(11)).left(8);
     const QDate d(yyyy.toInt(), mm.toInt(), dd.toInt());
@@ -251,12 +254,12 @@ void FrontDeclNo(DecPrintState& w)
     // 1. message lines
     QString resp;
     Trap(w, P, [&] {
-        const platform::Recordset r = QExport(
-            w,
-            QStringLiteral("select doctype,mess1,date_tran,time_tran,audittime from response where refno=? and "
-                           "(doctype='XDCA' or doctype='XCDA' or doctype='PMTA' or doctype='GCLD') and "
-                           "dec_no>='0' order by date_tran,time_tran"),
-            {Fld(w, QStringLiteral("refno"))});
+        const platform::Recordset r =
+            QExport(w,
+                    QStringLiteral("select doctype,mess1,date_tran,time_tran,audittime from response where refno=? and "
+                                   "(doctype='XDCA' or doctype='XCDA' or doctype='PMTA' or doctype='GCLD') and "
+                                   "dec_no>='0' order by date_tran,time_tran"),
+                    {Fld(w, QStringLiteral("refno"))});
         const int n = r.RecordCount();
         int i = 0;
         platform::Recordset rows = r;
@@ -302,8 +305,8 @@ void FrontDeclNo(DecPrintState& w)
         // 4. barcode: vector bars, 75 % of the picture's natural size
         const platform::PagePicture pic = clsCode128::BarcodePicture(w.mDeclNo, 32);
         if (pic.isNull()) {
-            Warn(w, QStringLiteral(u"ไม่พิมพ์บาร์โค้ดเลขที่ใบขน ") + w.mDeclNo +
-                        QStringLiteral(u" (มีอักษรที่ Code 128 พิมพ์ไม่ได้)"));
+            Warn(w,
+                 QStringLiteral(u"ไม่พิมพ์บาร์โค้ดเลขที่ใบขน ") + w.mDeclNo + QStringLiteral(u" (มีอักษรที่ Code 128 พิมพ์ไม่ได้)"));
         } else {
             w.vp->picture(pic, PageLength::parse(SetPosX(w, 17)), PageLength::parse(SetPosY(w, 0.2)),
                           PageLength::percent(75), PageLength::percent(75));

@@ -27,7 +27,8 @@ QString portName(DecPrintState& w, const QVariant& code)
 bool releaseRow(DecPrintState& w)
 {
     const bool on = ExportSetting(QStringLiteral("RELEPORT_PRN"), QStringLiteral("Y"))
-                        .compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
+                        .compare(QStringLiteral("Y"), Qt::CaseInsensitive)
+                    == 0;
     if (on)
         return true;
     if (IsNullCol(w, QStringLiteral("rele_port")) || IsNullCol(w, QStringLiteral("load_port")))
@@ -119,7 +120,8 @@ void FrontPorts(DecPrintState& w)
         Box(w, duty, 11.7, 7.7, QStringLiteral("3.2cm"), QStringLiteral("1cm"), false);
         Box(w, duty, a4 ? 14.7 : 14.45, 7.7, QStringLiteral("3.2cm"), QStringLiteral("1cm"), false);
     });
-    Trap(w, P, [&] { Box(w, FmtMoney(0), a4 ? 17.5 : 17.4, 7.7, QStringLiteral("3.2cm"), QStringLiteral("1cm"), false); });
+    Trap(w, P,
+         [&] { Box(w, FmtMoney(0), a4 ? 17.5 : 17.4, 7.7, QStringLiteral("3.2cm"), QStringLiteral("1cm"), false); });
     Align(w, 0);
     Size(w, w.opt.mFontSize);
     // 8. package unit name
@@ -211,10 +213,10 @@ void FrontExchange(DecPrintState& w)
     Size(w, 10);
     Trap(w, P, [&] {
         const QDateTime now = platform::Clock::now();
-        const QString stamp = MyFunc::dfVntToTrimStr(h.Field(QStringLiteral("jobcode"))) + QStringLiteral("      ") +
-                              now.toString(QStringLiteral("dd/MM/yy")) + QLatin1Char(' ') +
-                              now.toString(QStringLiteral("hh:mm")) + QLatin1Char(' ') +
-                              Str(h, QStringLiteral("username"));
+        const QString stamp = MyFunc::dfVntToTrimStr(h.Field(QStringLiteral("jobcode"))) + QStringLiteral("      ")
+                              + now.toString(QStringLiteral("dd/MM/yy")) + QLatin1Char(' ')
+                              + now.toString(QStringLiteral("hh:mm")) + QLatin1Char(' ')
+                              + Str(h, QStringLiteral("username"));
         Box(w, stamp, 1, 25, QStringLiteral("20cm"), QStringLiteral("1cm"), false);
         w.mJobCode = Str(h, QStringLiteral("jobcode"));
         w.mJobUser = Str(h, QStringLiteral("username"));

@@ -45,18 +45,18 @@ void At(DecPrintState& w, double x, double y, const QString& text)
     w.vp->text(text);
 }
 
-void Box(DecPrintState& w, const QString& text, double x, double y, const QString& width,
-         const QString& height, bool wrap)
+void Box(DecPrintState& w, const QString& text, double x, double y, const QString& width, const QString& height,
+         bool wrap)
 {
-    w.vp->textBox(text, PageLength::parse(SetPosX(w, x)), PageLength::parse(SetPosY(w, y)),
-                  PageLength::parse(width), PageLength::parse(height), wrap);
+    w.vp->textBox(text, PageLength::parse(SetPosX(w, x)), PageLength::parse(SetPosY(w, y)), PageLength::parse(width),
+                  PageLength::parse(height), wrap);
 }
 
 double BoxHeightCm(DecPrintState& w, const QString& text, double x, double y, const QString& width,
                    const QString& height, bool wrap)
 {
-    w.vp->textBox(text, PageLength::parse(SetPosX(w, x)), PageLength::parse(SetPosY(w, y)),
-                  PageLength::parse(width), PageLength::parse(height), wrap, true);
+    w.vp->textBox(text, PageLength::parse(SetPosX(w, x)), PageLength::parse(SetPosY(w, y)), PageLength::parse(width),
+                  PageLength::parse(height), wrap, true);
     return w.vp->lastTextBoxHeight() / 1440.0 * 2.54;
 }
 
@@ -99,15 +99,11 @@ void Warn(DecPrintState& w, const QString& text)
         w.warnings.append(text);
 }
 
-
 QString FmtMoney(double v) { return reports::FormatNumber(v, 2, 2); }
 QString FmtWeight(double v) { return reports::FormatNumber(v, 3, 5); }
 QString FmtCount(double v) { return reports::FormatNumber(v, 0, 0); }
 
-QString PlainNumber(double v)
-{
-    return MyFunc::dfStr(QVariant(v));
-}
+QString PlainNumber(double v) { return MyFunc::dfStr(QVariant(v)); }
 
 QString ZeroPad(const QVariant& v, int digits)
 {

@@ -30,8 +30,8 @@ double NumOf(const QVariant& v);
 // Prints text on one line at (SetPosX(x), SetPosY(y)).
 void At(DecPrintState& w, double x, double y, const QString& text);
 // Prints text into a box at (SetPosX(x), SetPosY(y)), width and height given as texts.
-void Box(DecPrintState& w, const QString& text, double x, double y, const QString& width,
-         const QString& height, bool wrap);
+void Box(DecPrintState& w, const QString& text, double x, double y, const QString& width, const QString& height,
+         bool wrap);
 // Height (cm) the same box takes, drawing nothing.
 double BoxHeightCm(DecPrintState& w, const QString& text, double x, double y, const QString& width,
                    const QString& height, bool wrap);

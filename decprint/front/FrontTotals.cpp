@@ -47,8 +47,9 @@ void FrontItems(DecPrintState& w)
         if (Str(w, QStringLiteral("status_code")).isEmpty() || w.opt.Check4 != 1)
             return;
         const bool rele = w.opt.optReleLoad == 1;
-        const QString code = (!IsNullCol(w, QStringLiteral("status_code1")) && rele) ? Str(w, QStringLiteral("status_code1"))
-                                                                                     : Str(w, QStringLiteral("status_code"));
+        const QString code = (!IsNullCol(w, QStringLiteral("status_code1")) && rele)
+                                 ? Str(w, QStringLiteral("status_code1"))
+                                 : Str(w, QStringLiteral("status_code"));
         const bool a4 = w.opt.bPaperA4;
         At(w, 1.4, a4 ? 25.1 : 24.4, QStringLiteral("STATUS=") + code);
         QString t;
@@ -93,7 +94,8 @@ void unitLines(DecPrintState& w, const Member& m, double& y, const platform::Rec
             }
         }
         const QString u = MyFunc::dfVntToTrimStr(unit);
-        const QString text = m.money ? u + QLatin1Char(' ') + FmtMoney(amount) : FmtWeight(amount) + QLatin1Char(' ') + u;
+        const QString text =
+            m.money ? u + QLatin1Char(' ') + FmtMoney(amount) : FmtWeight(amount) + QLatin1Char(' ') + u;
         DispTextBox(w, text, m.x, y, 2.8, 1);
         if (!m.money)
             Size(w, w.opt.mFontSize);
@@ -105,14 +107,21 @@ void unitLines(DecPrintState& w, const Member& m, double& y, const platform::Rec
 
 Member weightMember(const QString& col, const QString& unitCol, const QString& sumCol, double x, int limit)
 {
-    const QString head = QStringLiteral("select sum(%1) as %2, %3 from ddec where refno=? and item<=?").arg(col, sumCol, unitCol);
+    const QString head =
+        QStringLiteral("select sum(%1) as %2, %3 from ddec where refno=? and item<=?").arg(col, sumCol, unitCol);
     const QString declared = col + QLatin1Char('1');
-    const QString diff = QStringLiteral("select sum(") + declared + QLatin1Char('-') + col +
-                         QStringLiteral(") as sumshort, ") + unitCol +
-                         QStringLiteral(" from ddec where refno=? and item<=? and ") + declared +
-                         QStringLiteral(" is not null group by ") + unitCol + QStringLiteral(" order by ") + unitCol;
-    return {head + QStringLiteral(" group by %1 order by %1").arg(unitCol), diff, sumCol, unitCol,
-            QStringLiteral("sumshort"), x, limit, false};
+    const QString diff = QStringLiteral("select sum(") + declared + QLatin1Char('-') + col
+                         + QStringLiteral(") as sumshort, ") + unitCol
+                         + QStringLiteral(" from ddec where refno=? and item<=? and ") + declared
+                         + QStringLiteral(" is not null group by ") + unitCol + QStringLiteral(" order by ") + unitCol;
+    return {head + QStringLiteral(" group by %1 order by %1").arg(unitCol),
+            diff,
+            sumCol,
+            unitCol,
+            QStringLiteral("sumshort"),
+            x,
+            limit,
+            false};
 }
 
 }  // namespace
@@ -125,12 +134,18 @@ void FrontTotals(DecPrintState& w)
     QVariant refno;
     Trap(w, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
     // 1-2. foreign-currency sums and the first line
-    const Member fob{QStringLiteral("select sum(fob_vf) as sumamtf, curr_code from ddec where refno=? and item<=?") +
-                         w.sFocFilter + QStringLiteral(" group by curr_code order by curr_code"),
+    const Member fob{QStringLiteral("select sum(fob_vf) as sumamtf, curr_code from ddec where refno=? and item<=?")
+                         + w.sFocFilter + QStringLiteral(" group by curr_code order by curr_code"),
                      QStringLiteral("select sum(fob_vf1-fob_vf) as sumshortf, curr_code from ddec where refno=? and "
-                                    "item<=?") +
-                         w.sFocFilter + QStringLiteral(" and fob_vf1 is not null group by curr_code order by curr_code"),
-                     QStringLiteral("sumamtf"), QStringLiteral("curr_code"), QStringLiteral("sumshortf"), 14.6, 0, true};
+                                    "item<=?")
+                         + w.sFocFilter
+                         + QStringLiteral(" and fob_vf1 is not null group by curr_code order by curr_code"),
+                     QStringLiteral("sumamtf"),
+                     QStringLiteral("curr_code"),
+                     QStringLiteral("sumshortf"),
+                     14.6,
+                     0,
+                     true};
     platform::Recordset fobSums;
     bool haveFob = false;
     Trap(w, P, [&] {
@@ -143,17 +158,18 @@ void FrontTotals(DecPrintState& w)
         if (!core::state().bPrintOwnConn)
             return;
         const platform::Recordset sh =
-            QOwn(w, QStringLiteral("select h.rcvdate,h.rcvtime from short_hdr h where h.decno=? and h.status=%1 "
-                                   "order by h.transno")
-                        .arg(shortdecl::SqlLetter(shortdecl::Status::Finished)),
+            QOwn(w,
+                 QStringLiteral("select h.rcvdate,h.rcvtime from short_hdr h where h.decno=? and h.status=%1 "
+                                "order by h.transno")
+                     .arg(shortdecl::SqlLetter(shortdecl::Status::Finished)),
                  {w.mDeclNo});
         if (sh.IsEOF() || customs)
             return;
         if (!platform::IsNull(sh.Field(QStringLiteral("rcvdate")))) {
             DispTextBox(w, QStringLiteral("SHORT UPDATE : "), 1.4, 25.9, 5, 1);
             DispTextBox(w,
-                        MyFunc::FormatDate32(sh.Field(QStringLiteral("rcvdate"))) + QLatin1Char(' ') +
-                            Str(sh, QStringLiteral("rcvtime")),
+                        MyFunc::FormatDate32(sh.Field(QStringLiteral("rcvdate"))) + QLatin1Char(' ')
+                            + Str(sh, QStringLiteral("rcvtime")),
                         1.4, 26.2, 5, 1);
         }
         Align(w, 0);
@@ -180,8 +196,8 @@ void FrontTotals(DecPrintState& w)
         const platform::Recordset r = QExport(
             w,
             QStringLiteral("select sum(fob_vb) as sumamtb,sum(duty_amtp) as sumduty_amtp from ddec where refno=? and "
-                           "item<=?") +
-                w.sFocFilter,
+                           "item<=?")
+                + w.sFocFilter,
             {refno, w.nItemsPrinted});
         if (r.IsEOF())
             return;
@@ -196,16 +212,16 @@ void FrontTotals(DecPrintState& w)
             Trap(w, P, [&] {
                 const platform::Recordset s = QExport(
                     w,
-                    QStringLiteral("select sum(fob_vb1-fob_vb) as sumshortb from ddec where refno=? and item<=?") +
-                        w.sFocFilter + QStringLiteral(" and fob_vb1 is not null"),
+                    QStringLiteral("select sum(fob_vb1-fob_vb) as sumshortb from ddec where refno=? and item<=?")
+                        + w.sFocFilter + QStringLiteral(" and fob_vb1 is not null"),
                     {refno, w.nItemsPrinted});
                 if (!s.IsEOF())
                     amount += Num(s, QStringLiteral("sumshortb"));
             });
         DispTextBox(w, QStringLiteral("THB ") + FmtMoney(amount), 13.9, y, 3.5, 1);
         const QVariant duty = r.Field(QStringLiteral("sumduty_amtp"));
-        const bool shown = w.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0 ||
-                           (!platform::IsNull(duty) && NumOf(duty) != 0) || a4;
+        const bool shown = w.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0
+                           || (!platform::IsNull(duty) && NumOf(duty) != 0) || a4;
         const QString dutyText = FmtMoney(NumOf(duty));
         if (shown) {
             Size(w, w.opt.mFontSize);
@@ -231,14 +247,16 @@ void FrontTotals(DecPrintState& w)
     Align(w, 2);
     Trap(w, P, [&] {
         const QVariant declared = Fld(w, QStringLiteral("grosswgt1"));
-        const double g = (w.opt.Check2 == 1 && !platform::IsNull(declared)) ? NumOf(declared)
-                                                                            : Num(w, QStringLiteral("GROSSWGT"));
+        const double g =
+            (w.opt.Check2 == 1 && !platform::IsNull(declared)) ? NumOf(declared) : Num(w, QStringLiteral("GROSSWGT"));
         DispTextBox(w, FmtWeight(g) + QLatin1Char(' ') + w.mGrowU, 6.7, y, 2.8, 1);
         Size(w, w.opt.mFontSize);
     });
     Trap(w, P, [&] {
-        unitLines(w, weightMember(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("sumweight"), 11.55, 0),
-                  y);
+        unitLines(
+            w,
+            weightMember(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("sumweight"), 11.55, 0),
+            y);
     });
     // 13. invoice quantities
     Align(w, 0);
@@ -248,7 +266,8 @@ void FrontTotals(DecPrintState& w)
         Align(w, 2);
         Trap(w, P, [&] {
             unitLines(w,
-                      weightMember(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("suminvqty"), 11.55, 2),
+                      weightMember(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("suminvqty"),
+                                   11.55, 2),
                       y);
         });
         invQtyEnd = y;
@@ -320,9 +339,11 @@ void DispTot2(DecPrintState& w, double y, int item)
         }
     }
     Trap(w, P, [&] {
-        const platform::Recordset r = QExport(
-            w, QStringLiteral("select sum(incrb) as sumincrb from inv_det where refno=? and incrb is not null and DECL<=?"),
-            {refno, item});
+        const platform::Recordset r =
+            QExport(w,
+                    QStringLiteral(
+                        "select sum(incrb) as sumincrb from inv_det where refno=? and incrb is not null and DECL<=?"),
+                    {refno, item});
         if (!r.IsEOF() && Num(r, QStringLiteral("sumincrb")) != 0) {
             if (!line.isEmpty())
                 line += QStringLiteral(", ");

@@ -19,10 +19,7 @@
 namespace decprint {
 namespace continuation {
 
-QString FocFilter(bool countFoc)
-{
-    return countFoc ? QString() : QStringLiteral(" and (free_c=0 or free_c is null)");
-}
+QString FocFilter(bool countFoc) { return countFoc ? QString() : QStringLiteral(" and (free_c=0 or free_c is null)"); }
 
 namespace {
 
@@ -75,14 +72,13 @@ void printHeader(DecPrintState& w)
     });
     vp.setFontBold(false);
     vp.setFontSize(o.mFontSize);
-    const QString pageNo = o.bCustomsLayout
-                               ? QStringLiteral("%1/%2").arg(w.CurPage).arg(w.TPage + w.mBackPages)
-                               : QStringLiteral("%1/%2").arg(w.CurPage - 1).arg(w.TPage - 1);
+    const QString pageNo = o.bCustomsLayout ? QStringLiteral("%1/%2").arg(w.CurPage).arg(w.TPage + w.mBackPages)
+                                            : QStringLiteral("%1/%2").arg(w.CurPage - 1).arg(w.TPage - 1);
     At(w, o.bCustomsLayout ? 19.2 : 19.7, pick(o, 1.3, 1.7, 1.7));
     vp.text(pageNo);
 }
 
-constexpr double kRateBoxCm = 0.5;   // the rate box's height below its caption
+constexpr double kRateBoxCm = 0.5;  // the rate box's height below its caption
 constexpr double kRateFloorPt = 5;
 
 void printRates(DecPrintState& w, const QVariant& refno)
@@ -95,7 +91,8 @@ void printRates(DecPrintState& w, const QVariant& refno)
     QStringList lines;    // their rate lines, drawn once all are known
     Trap(w, kProc, [&] {
         platform::Recordset r = w.mConnData->Query(
-            QStringLiteral("select distinct invcurr,invexch from inv_det where refno=? order by invcurr,invexch"), {refno});
+            QStringLiteral("select distinct invcurr,invexch from inv_det where refno=? order by invcurr,invexch"),
+            {refno});
         for (; !r.IsEOF(); r.MoveNext()) {
             const QString curr = Str(r.Field(QStringLiteral("invcurr")));
             const QVariant rate = r.Field(QStringLiteral("invexch"));
@@ -145,7 +142,8 @@ void printRates(DecPrintState& w, const QVariant& refno)
         rateLine("insexch", "inscurr");
         Trap(w, kProc, [&] { drawRates(); });
         Trap(w, kProc, [&] {
-            HalfSpacedBox(w, w.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6), QStringLiteral("10.3 cm"), QStringLiteral("1 cm"), 6);
+            HalfSpacedBox(w, w.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6), QStringLiteral("10.3 cm"),
+                          QStringLiteral("1 cm"), 6);
         });
     });
     Trap(w, kProc, [&] { drawRates(); });

@@ -24,9 +24,9 @@ QString cardLine(DecPrintState& w)
             line += MyFunc::FormatDateBud2(issue);
         } else {
             Trap(w, kProc, [&] {
-                const platform::Recordset e = w.mConnData->Query(
-                    QStringLiteral("select * from escard where cmcode=? and escode=?"),
-                    {w.rs.Field(QStringLiteral("cmcode")), w.rs.Field(QStringLiteral("cscard"))});
+                const platform::Recordset e =
+                    w.mConnData->Query(QStringLiteral("select * from escard where cmcode=? and escode=?"),
+                                       {w.rs.Field(QStringLiteral("cmcode")), w.rs.Field(QStringLiteral("cscard"))});
                 if (!e.IsEOF())
                     line += MyFunc::FormatDateBud2(e.Field(QStringLiteral("esdateb")));
             });
@@ -48,16 +48,13 @@ QString nameLine(DecPrintState& w)
         name = col("cscardname");
     } else {
         switch (w.opt.mPrnSignName) {
-        case 2:
-            name = col("broker_name").isEmpty() ? col("cscardname") : col("broker_name");
-            break;
+        case 2: name = col("broker_name").isEmpty() ? col("cscardname") : col("broker_name"); break;
         case 4: {
             const QString prefix = col("prefix_th").trimmed();
             name = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + col("thaidescr");
             break;
         }
-        default:
-            name = col("cscardname");
+        default: name = col("cscardname");
         }
         name = name.trimmed();
     }
@@ -123,7 +120,8 @@ void PrintMemoAndSignatory(DecPrintState& w)
             if (o.optPrnCsCardName) {
                 QString text = name;
                 if (showCard)
-                    text += QStringLiteral(" ") + MyFunc::dfVntToTrimStr(w.rs.Field(QStringLiteral("cscardposition"))).trimmed()
+                    text += QStringLiteral(" ")
+                            + MyFunc::dfVntToTrimStr(w.rs.Field(QStringLiteral("cscardposition"))).trimmed()
                             + QStringLiteral(" ") + card;
                 DispTextBox(w, text, 10.2, cardY, 11, 1);
             }

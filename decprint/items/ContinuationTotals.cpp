@@ -45,18 +45,20 @@ void PrintTotals(DecPrintState& w, const PageRun& run)
     const QString upTo = QStringLiteral(" from ddec where refno=? and item<=?");
 
     // A list of sums per group (with the differences when asked), printed from y down.
-    auto groupList = [&](const QString& sumExpr, const QString& sumAlias, const QString& groupCol, const QString& diffExpr,
-                         const QString& diffNullCol, const QString& filter, int maxLines, double x, double width,
-                         double& y, bool unitAfter, const QString& what) {
+    auto groupList = [&](const QString& sumExpr, const QString& sumAlias, const QString& groupCol,
+                         const QString& diffExpr, const QString& diffNullCol, const QString& filter, int maxLines,
+                         double x, double width, double& y, bool unitAfter, const QString& what) {
         Trap(w, kProc, [&] {
-            platform::Recordset sums = db.Query(QStringLiteral("select %1 as %2,%3").arg(sumExpr, sumAlias, groupCol) + upTo
-                                                    + filter + QStringLiteral(" group by %1 order by %1").arg(groupCol),
-                                                key);
+            platform::Recordset sums =
+                db.Query(QStringLiteral("select %1 as %2,%3").arg(sumExpr, sumAlias, groupCol) + upTo + filter
+                             + QStringLiteral(" group by %1 order by %1").arg(groupCol),
+                         key);
             platform::Recordset diffs;
             if (shortFig)
-                diffs = db.Query(QStringLiteral("select %1 as sumshort,%2").arg(diffExpr, groupCol) + upTo + filter
-                                     + QStringLiteral(" and %1 is not null group by %2 order by %2").arg(diffNullCol, groupCol),
-                                 key);
+                diffs = db.Query(
+                    QStringLiteral("select %1 as sumshort,%2").arg(diffExpr, groupCol) + upTo + filter
+                        + QStringLiteral(" and %1 is not null group by %2 order by %2").arg(diffNullCol, groupCol),
+                    key);
             int lines = 0;
             for (; !sums.IsEOF(); sums.MoveNext()) {
                 if (maxLines > 0 && lines == maxLines)
@@ -67,8 +69,8 @@ void PrintTotals(DecPrintState& w, const PageRun& run)
                 if (NullV(sv)) {
                     w.warnings << QStringLiteral("%1 of %2: no value, left empty").arg(what, Str(gv));
                 } else {
-                    const double v = withDifference(shortFig ? &diffs : nullptr, NullV(gv) ? QString() : Str(gv), groupCol,
-                                                    QStringLiteral("sumshort"), Num(sv));
+                    const double v = withDifference(shortFig ? &diffs : nullptr, NullV(gv) ? QString() : Str(gv),
+                                                    groupCol, QStringLiteral("sumshort"), Num(sv));
                     amount = unitAfter ? Weight(v) : Money(v);
                 }
                 const QString text = unitAfter ? (amount + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(gv))
@@ -100,9 +102,9 @@ void PrintTotals(DecPrintState& w, const PageRun& run)
         double amount = q3.IsEOF() ? 0 : Num(q3.Field(QStringLiteral("sumamtb")));
         if (shortFig) {
             Trap(w, kProc, [&] {
-                const platform::Recordset q4 = db.Query(
-                    QStringLiteral("select sum(fob_vb1-fob_vb) as sumshortb") + upTo + QStringLiteral(" and fob_vb1 is not null") + f2,
-                    key);
+                const platform::Recordset q4 = db.Query(QStringLiteral("select sum(fob_vb1-fob_vb) as sumshortb") + upTo
+                                                            + QStringLiteral(" and fob_vb1 is not null") + f2,
+                                                        key);
                 if (!q4.IsEOF())
                     amount += Num(q4.Field(QStringLiteral("sumshortb")));
             });
@@ -110,7 +112,8 @@ void PrintTotals(DecPrintState& w, const PageRun& run)
         DispTextBox(w, QStringLiteral("THB ") + Money(amount), 13.9, y, 3.4, 1);
         vp.setFontSize(o.mFontSize);
         const double duty = q3.IsEOF() ? 0 : Num(q3.Field(QStringLiteral("sumduty_amtp")));
-        dutyCondition = w.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0 || duty != 0 || o.bCustomsLayout;
+        dutyCondition =
+            w.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0 || duty != 0 || o.bCustomsLayout;
         dutyText = Money(duty);
     });
     if (dutyCondition) {
@@ -144,8 +147,8 @@ void PrintTotals(DecPrintState& w, const PageRun& run)
             vp.text(QStringLiteral("Total Inv. QTY. :"));
             vp.setTextAlign(2);
             groupList(QStringLiteral("sum(invqty)"), QStringLiteral("suminvqty"), QStringLiteral("invqty_u"),
-                      QStringLiteral("sum(invqty1-invqty)"), QStringLiteral("invqty1"), QString(), 2, 11.6, 2.6, y, true,
-                      QStringLiteral("invoice quantity"));
+                      QStringLiteral("sum(invqty1-invqty)"), QStringLiteral("invqty1"), QString(), 2, 11.6, 2.6, y,
+                      true, QStringLiteral("invoice quantity"));
             invQtyEnd = y;
         }
         y = a4 ? 26.2 : 25.2;
@@ -153,8 +156,9 @@ void PrintTotals(DecPrintState& w, const PageRun& run)
         At(w, 4.4, y);
         vp.text(QStringLiteral("Total QTY. :"));
         vp.setTextAlign(2);
-        groupList(QStringLiteral("sum(qty)"), QStringLiteral("sumqty"), QStringLiteral("qty_u"), QStringLiteral("sum(qty1-qty)"),
-                  QStringLiteral("qty1"), QString(), 2, 6.7, 2.7, y, true, QStringLiteral("quantity"));
+        groupList(QStringLiteral("sum(qty)"), QStringLiteral("sumqty"), QStringLiteral("qty_u"),
+                  QStringLiteral("sum(qty1-qty)"), QStringLiteral("qty1"), QString(), 2, 6.7, 2.7, y, true,
+                  QStringLiteral("quantity"));
         if (invQtyEnd > y)
             y = invQtyEnd;
         Trap(w, kProc, [&] { DispTot2(w, y, run.lastItem); });
@@ -166,8 +170,9 @@ void PrintTotals(DecPrintState& w, const PageRun& run)
     vp.setTextAngle(900);
     Trap(w, kProc, [&] {
         const QDateTime now = platform::Clock::now();
-        const QString text = w.mJobCode + QStringLiteral("      ") + now.toString(QStringLiteral("dd/MM/yy")) + QStringLiteral(" ")
-                             + now.toString(QStringLiteral("hh:mm")) + QStringLiteral(" ") + w.mJobUser;
+        const QString text = w.mJobCode + QStringLiteral("      ") + now.toString(QStringLiteral("dd/MM/yy"))
+                             + QStringLiteral(" ") + now.toString(QStringLiteral("hh:mm")) + QStringLiteral(" ")
+                             + w.mJobUser;
         Box(w, text, a4 ? 1 : 1.1, 25, QStringLiteral("20cm"), QStringLiteral("1cm"));
     });
     vp.setTextAngle(0);

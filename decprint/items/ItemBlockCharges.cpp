@@ -34,24 +34,28 @@ void PrintCharges(DecPrintState& w, ItemRun& r)
     if (o.optPrnDiscount) {
         Trap(w, kProc, [&] {
             const platform::Recordset d = db.Query(
-                QStringLiteral("select sum(amtf) as sumamtf,sum(amtf1) as sumamtf1 from inv_det where refno=? and DECL=?"), key);
+                QStringLiteral(
+                    "select sum(amtf) as sumamtf,sum(amtf1) as sumamtf1 from inv_det where refno=? and DECL=?"),
+                key);
             if (d.IsEOF())
                 return;
             const double f = Num(d.Field(QStringLiteral("sumamtf")));
             const double f1 = Num(d.Field(QStringLiteral("sumamtf1")));
             if (f != f1)
-                add(QStringLiteral("Discount ") + Str(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ") + Money(f1 - f));
+                add(QStringLiteral("Discount ") + Str(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ")
+                    + Money(f1 - f));
         });
     }
 
     // Freight, insurance, forwarding: one entry per currency, in currency order.
     auto perCurrency = [&](const QString& fCol, const QString& bCol, const QString& currCol, const QString& label) {
         Trap(w, kProc, [&] {
-            platform::Recordset g = db.Query(
-                QStringLiteral("select sum(%1) as sumf,sum(%2) as sumb,%3 from inv_det where refno=? and DECL=? and %1<>0"
-                               " group by %3 order by %3")
-                    .arg(fCol, bCol, currCol),
-                key);
+            platform::Recordset g =
+                db.Query(QStringLiteral(
+                             "select sum(%1) as sumf,sum(%2) as sumb,%3 from inv_det where refno=? and DECL=? and %1<>0"
+                             " group by %3 order by %3")
+                             .arg(fCol, bCol, currCol),
+                         key);
             for (; !g.IsEOF(); g.MoveNext()) {
                 const QString curr = Str(g.Field(currCol));
                 if (Num(g.Field(QStringLiteral("sumf"))) != 0) {
@@ -75,8 +79,8 @@ void PrintCharges(DecPrintState& w, ItemRun& r)
     if (w.bHasInvoice) {
         Trap(w, kProc, [&] {
             const QVariant invno = r.hasInv ? r.invField(QStringLiteral("invno")) : QVariant();
-            const platform::Recordset i = db.Query(QStringLiteral("select * from invoice where refno=? and invno=?"),
-                                                   {r.refno, invno});
+            const platform::Recordset i =
+                db.Query(QStringLiteral("select * from invoice where refno=? and invno=?"), {r.refno, invno});
             if (i.IsEOF()) {
                 w.mForInChgCurr.clear();
                 w.mPackChgCurr.clear();
@@ -94,7 +98,8 @@ void PrintCharges(DecPrintState& w, ItemRun& r)
     auto invoiceLevel = [&](const QString& f, const QString& b, const QString& label, const QString& curr) {
         Trap(w, kProc, [&] {
             const platform::Recordset s = db.Query(
-                QStringLiteral("select sum(%1) as sumf,sum(%2) as sumb from inv_det where refno=? and DECL=? and %1<>0").arg(f, b),
+                QStringLiteral("select sum(%1) as sumf,sum(%2) as sumb from inv_det where refno=? and DECL=? and %1<>0")
+                    .arg(f, b),
                 key);
             if (s.IsEOF() || Num(s.Field(QStringLiteral("sumf"))) == 0)
                 return;
@@ -105,7 +110,8 @@ void PrintCharges(DecPrintState& w, ItemRun& r)
     };
     invoiceLevel(QStringLiteral("PACKCHG_F"), QStringLiteral("PACKCHG_B"), QStringLiteral("Pack."), w.mPackChgCurr);
     invoiceLevel(QStringLiteral("FORINCHG_F"), QStringLiteral("FORINCHG_B"), QStringLiteral("Inla."), w.mForInChgCurr);
-    invoiceLevel(QStringLiteral("LANDINGCHG_F"), QStringLiteral("LANDINGCHG_B"), QStringLiteral("Land."), w.mLandingChgCurr);
+    invoiceLevel(QStringLiteral("LANDINGCHG_F"), QStringLiteral("LANDINGCHG_B"), QStringLiteral("Land."),
+                 w.mLandingChgCurr);
     invoiceLevel(QStringLiteral("OTHCHG_F"), QStringLiteral("OTHCHG_B"),
                  w.mOthChgLabel.isEmpty() ? QStringLiteral("OTH.") : w.mOthChgLabel, w.mOthChgCurr);
 
@@ -143,7 +149,8 @@ void PrintCharges(DecPrintState& w, ItemRun& r)
                 Box(w, remark.trimmed(), 2.2, r.yNextLine, QStringLiteral("9.7cm"), QStringLiteral("3cm"), true);
             } else {
                 const bool foc = Num(r.f(w, QStringLiteral("free_c"))) != 0;
-                Box(w, remark.trimmed(), 11.9, r.base + (foc ? 4.5 : 4.2), QStringLiteral("9.7cm"), QStringLiteral("3cm"), true);
+                Box(w, remark.trimmed(), 11.9, r.base + (foc ? 4.5 : 4.2), QStringLiteral("9.7cm"),
+                    QStringLiteral("3cm"), true);
             }
         });
         vp.setFontSize(o.mFontSize);

@@ -75,7 +75,9 @@ void PrintDescription(DecPrintState& w, ItemRun& r)
     }
     r.yNextLine = descBase + top;
 
-    auto line = [&](const char* col, int k) { return Str(r.f(w, QStringLiteral("%1%2").arg(QLatin1String(col)).arg(k))); };
+    auto line = [&](const char* col, int k) {
+        return Str(r.f(w, QStringLiteral("%1%2").arg(QLatin1String(col)).arg(k)));
+    };
 
     if (layout == 1 || layout == 2) {
         Trap(w, kProc, [&] {

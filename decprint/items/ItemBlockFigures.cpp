@@ -74,7 +74,8 @@ void PrintFigures(DecPrintState& w, ItemRun& r)
     // Net weight.
     Trap(w, kProc, [&] {
         const QString sfx = suffixOf(w, r, QStringLiteral("Weight1"));
-        QString text = AmountOrWarn(w, r.f(w, QStringLiteral("weight") + sfx), Weight, what + QStringLiteral(" net weight"));
+        QString text =
+            AmountOrWarn(w, r.f(w, QStringLiteral("weight") + sfx), Weight, what + QStringLiteral(" net weight"));
         const QString unit = Str(r.f(w, QStringLiteral("weight_u") + sfx));
         if (!o.bCustomsLayout && !text.isEmpty())
             text += QStringLiteral(" ") + unit;
@@ -92,7 +93,8 @@ void PrintFigures(DecPrintState& w, ItemRun& r)
             const bool inv = o.optPrnQty == 2;
             const QString sfx = suffixOf(w, r, inv ? QStringLiteral("INVQTY1") : QStringLiteral("QTY1"));
             const QString col = inv ? QStringLiteral("invqty") : QStringLiteral("qty");
-            DispTextBox(w, AmountOrWarn(w, r.f(w, col + sfx), Fixed3, what + QStringLiteral(" quantity")), 11.8, b + 1.9, 2.7, 1);
+            DispTextBox(w, AmountOrWarn(w, r.f(w, col + sfx), Fixed3, what + QStringLiteral(" quantity")), 11.8,
+                        b + 1.9, 2.7, 1);
             DispTextBox(w, Str(r.f(w, col + QStringLiteral("_u") + sfx)), 11.8, b + 2.2, 2.7, 1);
             return;
         }
@@ -100,13 +102,15 @@ void PrintFigures(DecPrintState& w, ItemRun& r)
         const QString isfx = suffixOf(w, r, QStringLiteral("INVQTY1"));
         QString invLine;
         if (p != 2) {
-            invLine = AmountOrWarn(w, r.f(w, QStringLiteral("invqty") + isfx), Weight, what + QStringLiteral(" invoice quantity"));
+            invLine = AmountOrWarn(w, r.f(w, QStringLiteral("invqty") + isfx), Weight,
+                                   what + QStringLiteral(" invoice quantity"));
             if (!invLine.isEmpty())
                 invLine += QStringLiteral(" ") + Str(r.f(w, QStringLiteral("invqty_u") + isfx));
         }
         const QString dsfx = suffixOf(w, r, QStringLiteral("QTY1"));
         const QVariant qty = r.f(w, QStringLiteral("qty") + dsfx);
-        const bool unitsDiffer = Str(r.f(w, QStringLiteral("qty_u") + dsfx)) != Str(r.f(w, QStringLiteral("invqty_u") + isfx));
+        const bool unitsDiffer =
+            Str(r.f(w, QStringLiteral("qty_u") + dsfx)) != Str(r.f(w, QStringLiteral("invqty_u") + isfx));
         if (!NullV(qty) && !invLine.isEmpty() && p == 1 && unitsDiffer)
             invLine = QStringLiteral("(") + invLine + QStringLiteral(")");
         double a = o.optPrnQtySeq ? 1.85 : 1.6;
@@ -142,7 +146,9 @@ void PrintFigures(DecPrintState& w, ItemRun& r)
     });
     if (!o.bCustomsLayout && r.hasInv) {
         Trap(w, kProc, [&] {
-            DispTextBox(w, Str(r.invField(QStringLiteral("PRIVILEGE"))) + QStringLiteral(" ") + Str(r.f(w, QStringLiteral("tar_se"))),
+            DispTextBox(w,
+                        Str(r.invField(QStringLiteral("PRIVILEGE"))) + QStringLiteral(" ")
+                            + Str(r.f(w, QStringLiteral("tar_se"))),
                         11.8, b + 3.0, 2.7, 1);
         });
     }
@@ -170,11 +176,14 @@ void PrintFigures(DecPrintState& w, ItemRun& r)
     Trap(w, kProc, [&] {
         const QString sfx = suffixOf(w, r, QStringLiteral("fob_vf1"));
         const double x = o.bPaperA4 ? 14.5 : 14.4;
-        const QString vf = AmountOrWarn(w, r.f(w, QStringLiteral("fob_vf") + sfx), Money, what + QStringLiteral(" FOB"));
+        const QString vf =
+            AmountOrWarn(w, r.f(w, QStringLiteral("fob_vf") + sfx), Money, what + QStringLiteral(" FOB"));
         DispTextBox(w, MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ") + vf, x,
                     b + (o.bPaperA4 ? 1.2 : 1.4), 2.9, 1);
-        const QString vb = AmountOrWarn(w, r.f(w, QStringLiteral("fob_vb") + sfx), Money, what + QStringLiteral(" FOB baht"));
-        DispTextBox(w, (o.bCustomsLayout ? QString() : QStringLiteral("THB ")) + vb, x, b + (o.bPaperA4 ? 2.2 : 2.3), 2.9, 1);
+        const QString vb =
+            AmountOrWarn(w, r.f(w, QStringLiteral("fob_vb") + sfx), Money, what + QStringLiteral(" FOB baht"));
+        DispTextBox(w, (o.bCustomsLayout ? QString() : QStringLiteral("THB ")) + vb, x, b + (o.bPaperA4 ? 2.2 : 2.3),
+                    2.9, 1);
         const double assess = Num(r.f(w, QStringLiteral("fob_assess_b")));
         const QString at = assess != 0 ? Money(assess) : (o.optAssessZero ? QStringLiteral("0.00") : QString());
         if (!at.isEmpty())
@@ -203,8 +212,8 @@ void PrintFigures(DecPrintState& w, ItemRun& r)
     vp.setFontSize(o.mFontSize);
     vp.setTextAlign(2);
     Trap(w, kProc, [&] {
-        Box(w, AmountOrWarn(w, r.f(w, QStringLiteral("duty_amtp")), Money, what + QStringLiteral(" duty")), 17.3, b + 3.6,
-            QStringLiteral("3.2cm"), QStringLiteral("1cm"));
+        Box(w, AmountOrWarn(w, r.f(w, QStringLiteral("duty_amtp")), Money, what + QStringLiteral(" duty")), 17.3,
+            b + 3.6, QStringLiteral("3.2cm"), QStringLiteral("1cm"));
     });
     vp.setFontSize(o.mFontSize);
     vp.setTextAlign(0);

@@ -67,8 +67,9 @@ void PrintHead(DecPrintState& w, ItemRun& r)
             if (o.bCustomsLayout) {
                 unitName = Str(unitV);
             } else {
-                const platform::Recordset u = w.mConnRef->Query(
-                    QStringLiteral("select g_unitn,g_unitn_s from rfpkg where g_unitc=?"), {MyFunc::dfVntToTrimStr(unitV)});
+                const platform::Recordset u =
+                    w.mConnRef->Query(QStringLiteral("select g_unitn,g_unitn_s from rfpkg where g_unitc=?"),
+                                      {MyFunc::dfVntToTrimStr(unitV)});
                 if (u.IsEOF()) {
                     w.warnings << QStringLiteral("%1: package unit %2 has no name").arg(r.label(), Str(unitV));
                 } else if (count > 1 && !MyFunc::dfVntToTrimStr(u.Field(QStringLiteral("g_unitn_s"))).isEmpty()) {
@@ -151,7 +152,8 @@ void PrintHead(DecPrintState& w, ItemRun& r)
         });
     }
     if (!permits.isEmpty())
-        Trap(w, kProc, [&] { HalfSpacedBox(w, permits, 1, r.base + 4.7, QStringLiteral("10.5cm"), QStringLiteral("1cm"), 2); });
+        Trap(w, kProc,
+             [&] { HalfSpacedBox(w, permits, 1, r.base + 4.7, QStringLiteral("10.5cm"), QStringLiteral("1cm"), 2); });
 
     // Invoice number.
     const core::ProgramState& g = core::state();

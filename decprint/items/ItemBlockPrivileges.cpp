@@ -70,8 +70,8 @@ void PrintPrivileges(DecPrintState& w, ItemRun& r)
                 if (!ref.isEmpty())
                     ref += QStringLiteral("  ");
                 const QString line = QString::number(qint64(Num(r.invField(QStringLiteral("impdecl")))));
-                ref += (o.bPaperA4 ? QStringLiteral("เลขที่ใบขนสินค้าขาเข้า ") : QString()) + imp + QStringLiteral(" รายการที่ ")
-                       + line;
+                ref += (o.bPaperA4 ? QStringLiteral("เลขที่ใบขนสินค้าขาเข้า ") : QString()) + imp
+                       + QStringLiteral(" รายการที่ ") + line;
             }
             if (ref.isEmpty())
                 return;

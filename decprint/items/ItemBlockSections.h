@@ -20,11 +20,11 @@ struct ItemRun {
     platform::Recordset inv;  // the item's first inv_det row (rsInvLine)
     bool hasInv = false;
     bool permitPrinted = false;
-    double yNextLine = 0;     // first free line under the description
+    double yNextLine = 0;  // first free line under the description
     QString zoneText;
     QString privSep;
     double privOffset = 0.8;
-    QString running;          // privilege text, then charge text
+    QString running;  // privilege text, then charge text
 
     QVariant f(const DecPrintState& w, const QString& column) const { return w.rsItems.Field(column); }
     QVariant invField(const QString& column) const { return inv.Field(column); }

@@ -28,8 +28,8 @@ bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 class ScratchCanvas {
 public:
     explicit ScratchCanvas(DecPrintState& w)
-        : mW(w), mOwn(w.vp),
-          mScratch(std::shared_ptr<const platform::TextMeasurer>(&w.vp->measurer(), [](const platform::TextMeasurer*) {}))
+        : mW(w), mOwn(w.vp), mScratch(std::shared_ptr<const platform::TextMeasurer>(
+                                 &w.vp->measurer(), [](const platform::TextMeasurer*) {}))
     {
         mScratch.setFontName(mOwn->fontName());
         mScratch.setFontSize(mOwn->fontSize());
@@ -94,8 +94,9 @@ QString invoiceList(DecPrintState& w, const QVariant& refno)
 
     Trap(w, kProc, [&] {
         platform::Recordset r = w.mConnData->Query(
-            w.bInvNoSeq ? QStringLiteral("select invno,invdate from invnoseq where refno=? order by seq")
-                        : QStringLiteral("select distinct invno,invdate from inv_det where refno=? order by invno,invdate"),
+            w.bInvNoSeq
+                ? QStringLiteral("select invno,invdate from invnoseq where refno=? order by seq")
+                : QStringLiteral("select distinct invno,invdate from inv_det where refno=? order by invno,invdate"),
             {refno});
         for (; !r.IsEOF(); r.MoveNext()) {
             const QVariant invno = r.Field(QStringLiteral("invno"));
@@ -154,7 +155,8 @@ QString unitTotals(DecPrintState& w, const QVariant& refno, const QString& col, 
     QString units;
     Trap(w, kProc, [&] {
         platform::Recordset sums = w.mConnData->Query(
-            QStringLiteral("select sum(%1) as total,%1_u from ddec where refno=? group by %1_u order by %1_u").arg(col), {refno});
+            QStringLiteral("select sum(%1) as total,%1_u from ddec where refno=? group by %1_u order by %1_u").arg(col),
+            {refno});
         if (sums.RecordCount() <= 2)
             return;
         platform::Recordset diffs;
@@ -249,11 +251,11 @@ void CreatePrnMemo(DecPrintState& w)
     Trap(w, kProc, [&] {
         const double y0 = w.mInvListTop;
         vp.startDoc(platform::PageCanvas::CountOnly);
-        const bool centre =
-            mdINIBas::GetPrivateProfileString(QStringLiteral("EXPORT"), QStringLiteral("INVNOCENTER_PRN"), QStringLiteral("N"),
-                                              core::state().mAppPath + QStringLiteral("mirkav.ini"))
-                .compare(QStringLiteral("Y"), Qt::CaseInsensitive)
-            == 0;
+        const bool centre = mdINIBas::GetPrivateProfileString(QStringLiteral("EXPORT"),
+                                                              QStringLiteral("INVNOCENTER_PRN"), QStringLiteral("N"),
+                                                              core::state().mAppPath + QStringLiteral("mirkav.ini"))
+                                .compare(QStringLiteral("Y"), Qt::CaseInsensitive)
+                            == 0;
         vp.setTextAlign(centre && !o.bCustomsLayout ? 1 : 0);
         vp.setLineSpacing(50);
         vp.setFontSize(o.mFontSize);

@@ -11,22 +11,15 @@ namespace decprint {
 bool DispatchPreviewMouse(QEvent* event, const PreviewMouseHandlers& h)
 {
     switch (event->type()) {
-    case QEvent::MouseMove:
-        h.move(static_cast<QMouseEvent*>(event)->position().toPoint());
-        return false;
+    case QEvent::MouseMove: h.move(static_cast<QMouseEvent*>(event)->position().toPoint()); return false;
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         h.down(e->button(), e->position().toPoint());
         return false;
     }
-    case QEvent::MouseButtonRelease:
-        h.up();
-        return false;
-    case QEvent::MouseButtonDblClick:
-        h.dblClick();
-        return true;
-    default:
-        return false;
+    case QEvent::MouseButtonRelease: h.up(); return false;
+    case QEvent::MouseButtonDblClick: h.dblClick(); return true;
+    default: return false;
     }
 }
 

@@ -20,17 +20,17 @@ bool HasPrintSettingsRight(platform::Connection& own, const QString& userName)
 
 std::optional<QString> StoredCustomerCode(platform::Connection& exportConn, const QString& code)
 {
-    platform::Recordset rs = exportConn.Query(
-        QStringLiteral("select CMCODE from company where ") +
-            exportConn.dialect().EqualsIgnoringCase(QStringLiteral("CMCODE"), QStringLiteral("?")),
-        {code});
+    platform::Recordset rs =
+        exportConn.Query(QStringLiteral("select CMCODE from company where ")
+                             + exportConn.dialect().EqualsIgnoringCase(QStringLiteral("CMCODE"), QStringLiteral("?")),
+                         {code});
     if (rs.IsEOF())
         return std::nullopt;
     return MyFunc::dfStr(rs.Field(0));
 }
 
-int CopyCustomerSettings(platform::Connection& conn, const QString& from, const QString& to,
-                         const QString& userName, const QDateTime& stamp)
+int CopyCustomerSettings(platform::Connection& conn, const QString& from, const QString& to, const QString& userName,
+                         const QDateTime& stamp)
 {
     platform::Transaction tx(conn);
     platform::Recordset rs = conn.Query(
@@ -38,8 +38,8 @@ int CopyCustomerSettings(platform::Connection& conn, const QString& from, const 
         {from});
     int copied = 0;
     for (; !rs.IsEOF(); rs.MoveNext()) {
-        UpsertPrintSetting(conn, to, MyFunc::dfStr(rs.Field(0)), MyFunc::dfStr(rs.Field(1)),
-                           MyFunc::dfStr(rs.Field(2)), MyFunc::dfStr(rs.Field(3)), userName, stamp);
+        UpsertPrintSetting(conn, to, MyFunc::dfStr(rs.Field(0)), MyFunc::dfStr(rs.Field(1)), MyFunc::dfStr(rs.Field(2)),
+                           MyFunc::dfStr(rs.Field(3)), userName, stamp);
         ++copied;
     }
     tx.Commit();

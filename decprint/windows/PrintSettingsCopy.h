@@ -22,8 +22,8 @@ std::optional<QString> StoredCustomerCode(platform::Connection& exportConn, cons
 // Copies every settings row of `from` to `to` in one transaction: keys `to` has get the value,
 // the user and the time; keys it lacks are added; its other rows stay. Returns the rows copied.
 // Throws platform::Error, and then nothing is written.
-int CopyCustomerSettings(platform::Connection& conn, const QString& from, const QString& to,
-                         const QString& userName, const QDateTime& stamp);
+int CopyCustomerSettings(platform::Connection& conn, const QString& from, const QString& to, const QString& userName,
+                         const QDateTime& stamp);
 
 // What the copy handler of the print window came to.
 enum class SettingsCopyResult { Copied, Cancelled, NoRight, SameCustomer, UnknownCustomer, Failed };

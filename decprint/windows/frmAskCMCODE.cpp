@@ -47,9 +47,9 @@ frmAskCMCODE::frmAskCMCODE(QWidget* parent) : QDialog(parent)
     view->setMinimumWidth(480);
     TDBCombo1->setView(view);
     OKButton = decprint::DialogButton(this, "OKButton", QStringLiteral("OK"), QStyle::SP_DialogOkButton,
-                          QStringLiteral(u"คัดลอกการตั้งค่าไปยังบริษัทนี้ (OK)"));
+                                      QStringLiteral(u"คัดลอกการตั้งค่าไปยังบริษัทนี้ (OK)"));
     CancelButton = decprint::DialogButton(this, "CancelButton", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
-                              QStringLiteral(u"ยกเลิก (Cancel)"));
+                                          QStringLiteral(u"ยกเลิก (Cancel)"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(LABEL1_2, 0, 0);
@@ -77,8 +77,8 @@ void frmAskCMCODE::Form_Load()
             core::ExportConn().Query(QStringLiteral("select CMCODE,ENGDESCR from company order by cmcode"));
         auto* model = static_cast<QStandardItemModel*>(TDBCombo1->model());
         for (; !rs.IsEOF(); rs.MoveNext())
-            model->appendRow({new QStandardItem(MyFunc::dfStr(rs.Field(0))),
-                              new QStandardItem(MyFunc::dfStr(rs.Field(1)))});
+            model->appendRow(
+                {new QStandardItem(MyFunc::dfStr(rs.Field(0))), new QStandardItem(MyFunc::dfStr(rs.Field(1)))});
     });
     TDBCombo1->setCurrentIndex(-1);
     TDBCombo1->setEditText(QString());
@@ -89,9 +89,8 @@ QString frmAskCMCODE::code() const { return TDBCombo1->currentText().trimmed(); 
 bool frmAskCMCODE::known(const QString& text)
 {
     bool found = false;
-    const bool read = Step(sub("TDBCombo1_Validate"), 10005, [&] {
-        found = decprint::StoredCustomerCode(core::ExportConn(), text).has_value();
-    });
+    const bool read = Step(sub("TDBCombo1_Validate"), 10005,
+                           [&] { found = decprint::StoredCustomerCode(core::ExportConn(), text).has_value(); });
     if (read && !found)
         platform::MsgBox(QStringLiteral(u"รหัสบริษัทไม่ถูกต้อง"), platform::mb::Critical);
     return read && found;

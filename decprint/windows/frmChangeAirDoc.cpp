@@ -21,8 +21,7 @@ QPointer<frmChangeAirDoc> gLoaded;
 
 }  // namespace
 
-frmChangeAirDoc::frmChangeAirDoc(frmPrnAirDocEXA* form, QWidget* parent)
-    : QDialog(parent ? parent : form), mForm(form)
+frmChangeAirDoc::frmChangeAirDoc(frmPrnAirDocEXA* form, QWidget* parent) : QDialog(parent ? parent : form), mForm(form)
 {
     setObjectName(QStringLiteral("frmChangeAirDoc"));
     setWindowTitle(QStringLiteral(u"คำร้องขอเปลี่ยนอากาศยาน (เที่ยวบิน)"));

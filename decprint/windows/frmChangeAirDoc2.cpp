@@ -48,7 +48,8 @@ frmChangeAirDoc2::frmChangeAirDoc2(frmPrnAirDocEXA* form, QWidget* parent)
     TDBCombo44->setObjectName(QStringLiteral("TDBCombo44"));
     TDBCombo44->setEditable(true);
     for (int k = 0; k < AirRevisionEditor::WeightUnits().size(); ++k)
-        TDBCombo44->addItem(AirRevisionEditor::WeightUnits()[k] + QStringLiteral("  ") + AirRevisionEditor::WeightUnitNames()[k],
+        TDBCombo44->addItem(AirRevisionEditor::WeightUnits()[k] + QStringLiteral("  ")
+                                + AirRevisionEditor::WeightUnitNames()[k],
                             AirRevisionEditor::WeightUnits()[k]);
     Command1 = button("Command1", QStringLiteral("Search"));
     OKButton = button("OKButton", QStringLiteral("OK"));
@@ -94,7 +95,8 @@ void frmChangeAirDoc2::Form_Load()
         mForm->FillRefNoCombo(TDBCombo1);
     editor.loadedRefNo.clear();
     Step(QStringLiteral("(Form) frmChangeAirDoc2::Sub adodc1_OpenData"), 10, [&] {
-        platform::Recordset rs = core::RefConn().Query(QStringLiteral("SELECT G_UNITC,G_UNITN FROM RFPKG ORDER BY G_UNITC"));
+        platform::Recordset rs =
+            core::RefConn().Query(QStringLiteral("SELECT G_UNITC,G_UNITN FROM RFPKG ORDER BY G_UNITC"));
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
             TDBCombo37->addItem(rs.Field(0).toString() + QStringLiteral("  ") + rs.Field(1).toString(), rs.Field(0));
         TDBCombo37->setCurrentText(QString());

@@ -28,10 +28,10 @@ public:
     QComboBox* TDBCombo1 = nullptr;
     QLineEdit* Text2 = nullptr;
     QGroupBox* Frame1 = nullptr;
-    QSpinBox* TDBNumber36 = nullptr;       // package count
-    QComboBox* TDBCombo37 = nullptr;       // package unit
-    QLineEdit* TDBNumber19 = nullptr;      // gross weight (empty when cleared)
-    QComboBox* TDBCombo44 = nullptr;       // weight unit
+    QSpinBox* TDBNumber36 = nullptr;   // package count
+    QComboBox* TDBCombo37 = nullptr;   // package unit
+    QLineEdit* TDBNumber19 = nullptr;  // gross weight (empty when cleared)
+    QComboBox* TDBCombo44 = nullptr;   // weight unit
     QPushButton *Command1 = nullptr, *OKButton = nullptr, *CancelButton = nullptr;
 
     void Form_Load();

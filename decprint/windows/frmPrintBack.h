@@ -20,13 +20,13 @@ public:
     // The back-page window printed from.
     frmPrnDecBackEX* mForm = nullptr;
 
-    QRadioButton* Option5 = nullptr;  // "พิมพ์ทุกหน้า"
-    QRadioButton* Option3 = nullptr;  // "พิมพ์หน้าปัจจุบัน"
-    QRadioButton* Option2 = nullptr;  // the range
-    QGroupBox* SSFrame1 = nullptr;    // "พิมพ์ตั้งแต่"
-    QSpinBox* TDBNumber1 = nullptr;   // "ตั้งแต่หน้า"
-    QSpinBox* TDBNumber2 = nullptr;   // "ถึงหน้า"
-    QCheckBox* Check1 = nullptr;      // "พิมพ์ฟอร์มด้วย"
+    QRadioButton* Option5 = nullptr;    // "พิมพ์ทุกหน้า"
+    QRadioButton* Option3 = nullptr;    // "พิมพ์หน้าปัจจุบัน"
+    QRadioButton* Option2 = nullptr;    // the range
+    QGroupBox* SSFrame1 = nullptr;      // "พิมพ์ตั้งแต่"
+    QSpinBox* TDBNumber1 = nullptr;     // "ตั้งแต่หน้า"
+    QSpinBox* TDBNumber2 = nullptr;     // "ถึงหน้า"
+    QCheckBox* Check1 = nullptr;        // "พิมพ์ฟอร์มด้วย"
     QPushButton* SSCommand1 = nullptr;  // "&Print"
     QPushButton* SSCommand2 = nullptr;  // "&Cancel"
 

@@ -50,8 +50,7 @@ PreviewShell::Options ShellOptions()
     return o;
 }
 
-template <class W>
-W* named(W* widget, const char* name)
+template <class W> W* named(W* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -144,10 +143,10 @@ void frmPrintDecEX::buildPanel()
                                 "Check6", "Check7", "Check8", "Check9", "Check10"};
     const QString checkCaptions[] = {
         QStringLiteral(u"ปรับขนาดตัวอักษรในช่องที่พิมพ์ไม่พอ"), QStringLiteral(u"ถ้ามี short ให้แสดงยอดเดิมก่อน Short"),
-        QStringLiteral(u"พิมพ์ชื่อบริษัท Shipping"),          QStringLiteral(u"พิมพ์ Status Code ด้วย"),
-        QStringLiteral(u"พิมพ์ PURCHASE COUNTRY"),            QStringLiteral(u"พิมพ์ ORIGIN COUNTRY"),
-        QStringLiteral(u"พิมพ์รหัสชดเชย / รหัส 19 ทวิ"),        QStringLiteral(u"พิมพ์พิกัด รหัสสถิติ ในบรรทัดเดียวกัน"),
-        QStringLiteral(u"พิมพ์ BRAND ที่มุมซ้าย"),              QStringLiteral(u"ปรับขนาดตัวอักษรด้วย")};
+        QStringLiteral(u"พิมพ์ชื่อบริษัท Shipping"),         QStringLiteral(u"พิมพ์ Status Code ด้วย"),
+        QStringLiteral(u"พิมพ์ PURCHASE COUNTRY"),       QStringLiteral(u"พิมพ์ ORIGIN COUNTRY"),
+        QStringLiteral(u"พิมพ์รหัสชดเชย / รหัส 19 ทวิ"),    QStringLiteral(u"พิมพ์พิกัด รหัสสถิติ ในบรรทัดเดียวกัน"),
+        QStringLiteral(u"พิมพ์ BRAND ที่มุมซ้าย"),           QStringLiteral(u"ปรับขนาดตัวอักษรด้วย")};
     QCheckBox** checks[] = {&Check1, &Check2, &Check3, &Check4, &Check5, &Check6, &Check7, &Check8, &Check9, &Check10};
     for (int i = 0; i < 10; ++i) {
         *checks[i] = named(new QCheckBox(checkCaptions[i], inner), checkNames[i]);
@@ -301,7 +300,10 @@ void frmPrintDecEX::showState()
     Combo3->setEditText(o.Combo3);
     Combo4->setEditText(o.Combo4);
     (o.paperOption == 2 ? Option2 : o.paperOption == 3 ? Option3 : Option1)->setChecked(true);
-    (o.gdesLineOption == 5 ? Option5 : o.gdesLineOption == 6 ? Option6 : o.gdesLineOption == 7 ? Option7 : Option4)
+    (o.gdesLineOption == 5   ? Option5
+     : o.gdesLineOption == 6 ? Option6
+     : o.gdesLineOption == 7 ? Option7
+                             : Option4)
         ->setChecked(true);
     Command2->setVisible(p.Command2Visible);
     Command6->setVisible(p.Command6Visible);
@@ -352,7 +354,8 @@ void frmPrintDecEX::Render()
     decprint::PrintDecEX& p = logic();
     if (p.w.issues.size() > before) {
         const decprint::ComposeIssue issue = p.w.issues[before];
-        modAutoErrHandler::ProjectErrorHandler(issue.section, platform::err::DbGenericError, issue.message, kLineCompose);
+        modAutoErrHandler::ProjectErrorHandler(issue.section, platform::err::DbGenericError, issue.message,
+                                               kLineCompose);
     }
 }
 

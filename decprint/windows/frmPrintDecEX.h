@@ -42,10 +42,10 @@ public:
     decprint::PrintDecEX& logic() { return session.printWindow(); }
 
     QLineEdit* txtRefNo = nullptr;
-    QCheckBox* Check1 = nullptr;   // "ปรับขนาดตัวอักษรในช่องที่พิมพ์ไม่พอ"
-    QCheckBox* Check2 = nullptr;   // "ถ้ามี short ให้แสดงยอดเดิมก่อน Short"
-    QCheckBox* Check3 = nullptr;   // "พิมพ์ชื่อบริษัท Shipping"
-    QCheckBox* Check4 = nullptr;   // "พิมพ์ Status Code ด้วย"
+    QCheckBox* Check1 = nullptr;  // "ปรับขนาดตัวอักษรในช่องที่พิมพ์ไม่พอ"
+    QCheckBox* Check2 = nullptr;  // "ถ้ามี short ให้แสดงยอดเดิมก่อน Short"
+    QCheckBox* Check3 = nullptr;  // "พิมพ์ชื่อบริษัท Shipping"
+    QCheckBox* Check4 = nullptr;  // "พิมพ์ Status Code ด้วย"
     QCheckBox* Check5 = nullptr;
     QCheckBox* Check6 = nullptr;
     QCheckBox* Check7 = nullptr;
@@ -53,7 +53,7 @@ public:
     QCheckBox* Check9 = nullptr;
     QCheckBox* Check10 = nullptr;
     QCheckBox* chkPhysicalPage = nullptr;  // "แสดงข้อมูลทดสอบ double click"
-    QComboBox* Combo1 = nullptr;  // font sizes: general, remarks, product, shipping marks
+    QComboBox* Combo1 = nullptr;           // font sizes: general, remarks, product, shipping marks
     QComboBox* Combo2 = nullptr;
     QComboBox* Combo3 = nullptr;
     QComboBox* Combo4 = nullptr;
@@ -150,7 +150,7 @@ private:
     QCheckBox* checkBox(int index) const;
     QComboBox* combo(int index) const;
     QScrollArea* mPanel = nullptr;
-    bool mSyncing = false;   // controls being filled from the options: their handlers stay idle
+    bool mSyncing = false;  // controls being filled from the options: their handlers stay idle
     bool mRendering = false;
     bool mValidating = false;  // a font-size check (and its message) is under way
     bool mActivated = false;

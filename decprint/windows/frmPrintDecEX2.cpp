@@ -385,11 +385,8 @@ bool frmPrintDecEX2::eventFilter(QObject* watched, QEvent* event)
             vp_MouseUp(e->button(), e->modifiers(), e->position().toPoint());
             break;
         }
-        case QEvent::MouseButtonDblClick:
-            vp_DblClick();
-            return true;
-        default:
-            break;
+        case QEvent::MouseButtonDblClick: vp_DblClick(); return true;
+        default: break;
         }
     }
     return PreviewShell::eventFilter(watched, event);

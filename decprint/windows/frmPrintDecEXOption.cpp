@@ -26,8 +26,8 @@
 #include <algorithm>
 #include <utility>
 
-using decprint::DecPrintOptions;
 using decprint::DeclOption;
+using decprint::DecPrintOptions;
 
 namespace {
 
@@ -43,8 +43,8 @@ public:
 
     QSize sizeHint() const override
     {
-        const QRect text = this->fontMetrics().boundingRect(QRect(0, 0, kTextWidth, 10000),
-                                                            Qt::TextWordWrap, this->text());
+        const QRect text =
+            this->fontMetrics().boundingRect(QRect(0, 0, kTextWidth, 10000), Qt::TextWordWrap, this->text());
         return QSize(indent() + text.width() + 2, std::max(text.height(), indicator()) + 2);
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -58,8 +58,8 @@ protected:
         opt.text.clear();
         opt.rect = QRect(0, 0, indent(), this->height());
         p.drawControl(Element, opt);
-        p.setPen(this->palette().color(this->isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::WindowText));
+        p.setPen(
+            this->palette().color(this->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         p.drawText(this->rect().adjusted(indent(), 0, 0, 0), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
                    this->text());
     }
@@ -69,7 +69,8 @@ private:
     int indicator() const { return this->style()->pixelMetric(Indicator, nullptr, this); }
     int indent() const { return indicator() + this->style()->pixelMetric(Spacing, nullptr, this); }
 };
-using WrappingCheck = Wrapping<QCheckBox, QStyle::CE_CheckBox, QStyle::PM_IndicatorWidth, QStyle::PM_CheckBoxLabelSpacing>;
+using WrappingCheck =
+    Wrapping<QCheckBox, QStyle::CE_CheckBox, QStyle::PM_IndicatorWidth, QStyle::PM_CheckBoxLabelSpacing>;
 using WrappingOption = Wrapping<QRadioButton, QStyle::CE_RadioButton, QStyle::PM_ExclusiveIndicatorWidth,
                                 QStyle::PM_RadioButtonLabelSpacing>;
 
@@ -143,49 +144,97 @@ const CheckSpec kChecks[] = {
 };
 
 const GroupSpec kGroups[] = {
-    {"Frame1", u"พิมพ์ชื่อผู้ส่งออก / ผู้รับมอบ", nullptr, nullptr, "PRINTCSCARDOPT",
-     {{"Option1", u"พิมพ์ชื่อผู้ถือบัตรต.ย.ลายมือชื่อ", 1}, {"Option2", u"Customs Broker", 2},
+    {"Frame1",
+     u"พิมพ์ชื่อผู้ส่งออก / ผู้รับมอบ",
+     nullptr,
+     nullptr,
+     "PRINTCSCARDOPT",
+     {{"Option1", u"พิมพ์ชื่อผู้ถือบัตรต.ย.ลายมือชื่อ", 1},
+      {"Option2", u"Customs Broker", 2},
       {"Option18", u"พิมพ์ชื่อบริษัทผู้ส่งออก", 4}},
      "Option1"},
-    {"Frame2", u"ชื่อผู้ถือบัตรผ่านพิธีการ กรณีเป็น N/A ให้พิมพ์", nullptr, nullptr, "PRINTCCARD",
-     {{"Option3", u"N/A", 1}, {"Option4", u" -", 0}}, "Option4"},
-    {"Frame3", u"การแสดงข้อมูลวันที่/เวลา Release/Load ", nullptr, nullptr, "PRINTRELELOAD",
-     {{"Option6", u"ข้อมูลจาก Response file ของกรมศุลฯ", 1}, {"Option7", u"ข้อมูลจากการบันทึก/แก้ไข ", 2}}, "Option7"},
-    {"Frame4", nullptr, "Label1", u"กรณีพิมพ์ใบขนแบบกรมศุล", "PRINTQTYOPT",
-     {{"Option8", u"พิมพ์เฉพาะปริมาณตามใบขน", 1}, {"Option9", u"พิมพ์เฉพาะปริมาณตาม Invoice", 2}}, "Option8"},
-    {"Frame5", nullptr, "Label2", u"กรณีพิมพ์ใบขนแบบ A4 หรือ แบบใบขนเก่า", "PRINTQTYOPT2",
-     {{"Option10", u"พิมพ์ปริมาณตามใบขนและปริมาณตาม Invoice", 1}, {"Option11", u"พิมพ์เฉพาะปริมาณตามใบขน", 2},
+    {"Frame2",
+     u"ชื่อผู้ถือบัตรผ่านพิธีการ กรณีเป็น N/A ให้พิมพ์",
+     nullptr,
+     nullptr,
+     "PRINTCCARD",
+     {{"Option3", u"N/A", 1}, {"Option4", u" -", 0}},
+     "Option4"},
+    {"Frame3",
+     u"การแสดงข้อมูลวันที่/เวลา Release/Load ",
+     nullptr,
+     nullptr,
+     "PRINTRELELOAD",
+     {{"Option6", u"ข้อมูลจาก Response file ของกรมศุลฯ", 1}, {"Option7", u"ข้อมูลจากการบันทึก/แก้ไข ", 2}},
+     "Option7"},
+    {"Frame4",
+     nullptr,
+     "Label1",
+     u"กรณีพิมพ์ใบขนแบบกรมศุล",
+     "PRINTQTYOPT",
+     {{"Option8", u"พิมพ์เฉพาะปริมาณตามใบขน", 1}, {"Option9", u"พิมพ์เฉพาะปริมาณตาม Invoice", 2}},
+     "Option8"},
+    {"Frame5",
+     nullptr,
+     "Label2",
+     u"กรณีพิมพ์ใบขนแบบ A4 หรือ แบบใบขนเก่า",
+     "PRINTQTYOPT2",
+     {{"Option10", u"พิมพ์ปริมาณตามใบขนและปริมาณตาม Invoice", 1},
+      {"Option11", u"พิมพ์เฉพาะปริมาณตามใบขน", 2},
       {"Option12", u"พิมพ์เฉพาะปริมาณตาม Invoice", 3}},
      "Option10"},
-    {"Frame9", nullptr, nullptr, nullptr, "PRINTQTYSEQ",
-     {{"Option21", u"พิมพ์ปริมาณตามใบขนก่อนปริมาณตาม Invoice", 1},
-      {"Option22", u"พิมพ์ปริมาณตาม Invoice ก่อนปริมาณตามใบขน", 0}},
+    {"Frame9",
+     nullptr,
+     nullptr,
+     nullptr,
+     "PRINTQTYSEQ",
+     {{"Option21", u"พิมพ์ปริมาณตามใบขนก่อนปริมาณตาม Invoice", 1}, {"Option22", u"พิมพ์ปริมาณตาม Invoice ก่อนปริมาณตามใบขน", 0}},
      "Option22"},
-    {"Frame6", u"ช่องใบอนุญาต ใบขนฯฟอร์มเก่า", nullptr, nullptr, "PRINTPERMITCONTROL",
+    {"Frame6",
+     u"ช่องใบอนุญาต ใบขนฯฟอร์มเก่า",
+     nullptr,
+     nullptr,
+     "PRINTPERMITCONTROL",
      {{"Option13", u"พิมพ์จากข้อมูลใบอนุญาตในส่วน Export Header", 1},
-      {"Option14", u"พิมพ์จากข้อมูลใบอนุญาตใน Invoice detail", 2}, {"Option24", u"ไม่ต้องพิมพ์", 3}},
+      {"Option14", u"พิมพ์จากข้อมูลใบอนุญาตใน Invoice detail", 2},
+      {"Option24", u"ไม่ต้องพิมพ์", 3}},
      "Option24"},
-    {"Frame7", u"พิมพ์ค่า Fr. Ins. For.", nullptr, nullptr, "FRIINSFOR",
-     {{"Option15", u"พิมพ์สกุลเงินต่างประเทศ และ เงินบาท", 3}, {"Option16", u"พิมพ์สกุลเงินต่างประเทศอย่างเดียว", 2},
+    {"Frame7",
+     u"พิมพ์ค่า Fr. Ins. For.",
+     nullptr,
+     nullptr,
+     "FRIINSFOR",
+     {{"Option15", u"พิมพ์สกุลเงินต่างประเทศ และ เงินบาท", 3},
+      {"Option16", u"พิมพ์สกุลเงินต่างประเทศอย่างเดียว", 2},
       {"Option17", u"ไม่พิมพ์ค่า Fr. , Ins.", 1}},
      nullptr},
-    {"Frame8", nullptr, nullptr, nullptr, "PRINTPRODUCT_IDPOS",
-     {{"Option19", u"พิมพ์รหัสสินค้า ก่อนชื่อสินค้า", 1}, {"Option20", u"พิมพ์รหัสสินค้า หลังชื่อสินค้า", 2},
+    {"Frame8",
+     nullptr,
+     nullptr,
+     nullptr,
+     "PRINTPRODUCT_IDPOS",
+     {{"Option19", u"พิมพ์รหัสสินค้า ก่อนชื่อสินค้า", 1},
+      {"Option20", u"พิมพ์รหัสสินค้า หลังชื่อสินค้า", 2},
       {"Option23", u"พิมพ์รหัสสินค้าระหว่างชื่อสินค้าอังกฤษและไทย", 3}},
      "Option20"},
-    {"Frame10", nullptr, nullptr, nullptr, "OPTINVDATE1",
-     {{"Option25", u"Invoice date 2 หลัก", 1}, {"Option26", u"Invoice date 4 หลัก", 2}}, "Option25"},
+    {"Frame10",
+     nullptr,
+     nullptr,
+     nullptr,
+     "OPTINVDATE1",
+     {{"Option25", u"Invoice date 2 หลัก", 1}, {"Option26", u"Invoice date 4 หลัก", 2}},
+     "Option25"},
 };
 
 // What stands in each column, top to bottom: check boxes, groups ("Frame..") and the free-item
 // text ("FOC").
-const char* const kColumn1[] = {"Check1", "Check5", "Check2", "Check3", "Check6", "Check7", "Check8", "Check4",
-                                "Frame1", "Frame2", "Check9", "Check10", "Check27", "Check13", "Check14",
-                                "Check15", "Check11", "Check23", "Frame10"};
-const char* const kColumn2[] = {"Frame3", "Frame4", "Frame5", "Frame7", "FOC", "Check12", "Check16",
-                                "Check17", "Check18", "Check19", "Check20"};
+const char* const kColumn1[] = {"Check1",  "Check5",  "Check2",  "Check3",  "Check6",  "Check7",  "Check8",
+                                "Check4",  "Frame1",  "Frame2",  "Check9",  "Check10", "Check27", "Check13",
+                                "Check14", "Check15", "Check11", "Check23", "Frame10"};
+const char* const kColumn2[] = {"Frame3",  "Frame4",  "Frame5",  "Frame7",  "FOC",    "Check12",
+                                "Check16", "Check17", "Check18", "Check19", "Check20"};
 const char* const kColumn3[] = {"Check25", "Check28", "Check29", "Check39", "Check48", "Check32", "Check34",
-                                "Check35", "Check36", "Check37", "Frame6", "Check31", "Check26", "Frame8",
+                                "Check35", "Check36", "Check37", "Frame6",  "Check31", "Check26", "Frame8",
                                 "Check21", "Check24", "Check22", "Check38", "Check40"};
 
 const CheckSpec* checkSpec(const QString& name)
@@ -319,8 +368,8 @@ void frmPrintDecEXOption::build()
 
     OKButton = decprint::DialogButton(this, "OKButton", QStringLiteral("OK"), QStyle::SP_DialogSaveButton,
                                       QStringLiteral(u"บันทึก Option การพิมพ์ (OK)"));
-    CancelButton = decprint::DialogButton(this, "CancelButton", QStringLiteral("Cancel"),
-                                          QStyle::SP_DialogCancelButton, QStringLiteral(u"ปิดโดยไม่บันทึก (Cancel)"));
+    CancelButton = decprint::DialogButton(this, "CancelButton", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
+                                          QStringLiteral(u"ปิดโดยไม่บันทึก (Cancel)"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(OKButton);
@@ -334,8 +383,7 @@ void frmPrintDecEXOption::build()
 
     // The whole content shows when the screen allows; a smaller screen scrolls it.
     const QSize need = content->sizeHint();
-    resize(need.width() + 2 * kMargin + 8,
-           need.height() + buttons->sizeHint().height() + kSpacing + 2 * kMargin + 8);
+    resize(need.width() + 2 * kMargin + 8, need.height() + buttons->sizeHint().height() + kSpacing + 2 * kMargin + 8);
 
     connect(check(QStringLiteral("Check19")), &QCheckBox::toggled, this, [this](bool) { Check19_Click(); });
     connect(check(QStringLiteral("Check20")), &QCheckBox::toggled, this, [this](bool) { Check20_Click(); });

@@ -20,19 +20,18 @@ class QRadioButton;
 namespace decprint {
 struct DecPrintState;
 struct DecPrintOptions;
-}
+}  // namespace decprint
 
 class frmPrintDecEXOption : public QDialog {
     Q_OBJECT
 public:
     // Stores one setting (application, section, key, value); throws platform::Error when it
     // cannot. The print window passes its SaveSettingDB.
-    using SaveSettingFn = std::function<void(const QString& mMain, const QString& mGroup,
-                                             const QString& mitem, const QString& mValue)>;
+    using SaveSettingFn =
+        std::function<void(const QString& mMain, const QString& mGroup, const QString& mitem, const QString& mValue)>;
 
     // save empty: the print settings store of mForm (decprint::WritePrintSetting).
-    explicit frmPrintDecEXOption(decprint::DecPrintState& owner, SaveSettingFn save = {},
-                                 QWidget* parent = nullptr);
+    explicit frmPrintDecEXOption(decprint::DecPrintState& owner, SaveSettingFn save = {}, QWidget* parent = nullptr);
 
     decprint::DecPrintState* mForm = nullptr;
 

@@ -171,8 +171,8 @@ void frmPrintDecEX::Command5_Click()
         decprint::CreatePrnMemo(w);
         w.CurPage = page;
     }
-    w.mOthChgLabel = !w.mOthChgText.isEmpty() && w.opt.optPrnOthchInvHdr ? w.mOthChgText + QLatin1Char(' ')
-                                                                          : QStringLiteral("OTH.");
+    w.mOthChgLabel =
+        !w.mOthChgText.isEmpty() && w.opt.optPrnOthchInvHdr ? w.mOthChgText + QLatin1Char(' ') : QStringLiteral("OTH.");
     int page = w.CurPage;
     GoToPage(page);
 }
@@ -188,15 +188,9 @@ void frmPrintDecEX::Command6_Click()
     w->show();
 }
 
-void frmPrintDecEX::Command7_Click()
-{
-    decprint::Command7_Click(logic().w, this);
-}
+void frmPrintDecEX::Command7_Click() { decprint::Command7_Click(logic().w, this); }
 
-void frmPrintDecEX::SSCommand1_Click()
-{
-    decprint::frmPrnEBill_EX::Show(txtRefNo->text(), this);
-}
+void frmPrintDecEX::SSCommand1_Click() { decprint::frmPrnEBill_EX::Show(txtRefNo->text(), this); }
 
 // ---- free texts -----------------------------------------------------------------------------
 
@@ -246,8 +240,7 @@ void frmPrintDecEX::vp_MouseUp()
                 platform::MsgBox(decprint::kOffPageMessage, platform::mb::OKOnly);
             } else {
                 bool moved = false;
-                if (Step(proc("vp_MouseUp"), kLineText,
-                         [&] { moved = decprint::MoveFrontText(w, mDragRow, nx, ny); })
+                if (Step(proc("vp_MouseUp"), kLineText, [&] { moved = decprint::MoveFrontText(w, mDragRow, nx, ny); })
                     && moved) {
                     int page = w.CurPage;
                     GoToPage(page);

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 
-
 namespace decprint {
 
 namespace {
@@ -149,19 +148,16 @@ void frmPrnAirDocEX::Form_Load()
         Combo1->setCurrentText(ok && v >= 8 && v <= 14 ? size : QStringLiteral("12"));
         QString submit = platform::GetSetting(kApp, kSection, QStringLiteral("PRINTSUBMITDATE"));
         if (submit.isEmpty())
-            Check1->setChecked(mdINIBas::GetPrivateProfileString(QStringLiteral("EXPORT"), QStringLiteral("AIRDOC_PRINTDATE"),
-                                                                 QStringLiteral("Y"),
-                                                                 core::state().mAppPath + QStringLiteral("mirkav.ini"))
+            Check1->setChecked(mdINIBas::GetPrivateProfileString(
+                                   QStringLiteral("EXPORT"), QStringLiteral("AIRDOC_PRINTDATE"), QStringLiteral("Y"),
+                                   core::state().mAppPath + QStringLiteral("mirkav.ini"))
                                == u"Y");
         else
             Check1->setChecked(submit != u"0");
     });
 }
 
-void frmPrnAirDocEX::Form_Activate()
-{
-    bActivated = true;
-}
+void frmPrnAirDocEX::Form_Activate() { bActivated = true; }
 
 void frmPrnAirDocEX::showEvent(QShowEvent* e)
 {
@@ -211,7 +207,8 @@ void frmPrnAirDocEX::Option_Click(int index)
         if (index <= 2)
             platform::SaveSetting(kApp, kSection, QStringLiteral("PRINTPERPAGE"), QString::number(index));
         else
-            platform::SaveSetting(kApp, kSection, QStringLiteral("PRINTEXPORTERNAME"), index == 3 ? QStringLiteral("0") : QStringLiteral("1"));
+            platform::SaveSetting(kApp, kSection, QStringLiteral("PRINTEXPORTERNAME"),
+                                  index == 3 ? QStringLiteral("0") : QStringLiteral("1"));
     });
     Compose_();
 }

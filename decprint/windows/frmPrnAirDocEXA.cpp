@@ -68,9 +68,8 @@ frmPrnAirDocEXA::frmPrnAirDocEXA(QWidget* parent) : QWidget(parent)
     auto* ranges = new QGroupBox(QStringLiteral(u"เลือกข้อมูลที่ต้องการพิมพ์"), this);
     auto* grid = new QGridLayout(ranges);
     const std::pair<const char16_t*, QWidget*> rows[] = {
-        {u"ตั้งแต่ Ref. no.", TDBCombo1}, {u"ถึง Ref. no.", TDBCombo2},
-        {u"ตั้งแต่ AWB no.", Text3},      {u"ถึง AWB no.", Text4},
-        {u"ตั้งแต่ Declaration no.", Text5}, {u"ถึง Declaration no.", Text6},
+        {u"ตั้งแต่ Ref. no.", TDBCombo1}, {u"ถึง Ref. no.", TDBCombo2},      {u"ตั้งแต่ AWB no.", Text3},
+        {u"ถึง AWB no.", Text4},        {u"ตั้งแต่ Declaration no.", Text5}, {u"ถึง Declaration no.", Text6},
     };
     for (int k = 0; k < 6; ++k) {
         auto* label = new QLabel(QString::fromUtf16(rows[k].first), ranges);
@@ -141,8 +140,8 @@ void frmPrnAirDocEXA::FillRefNoCombo(QComboBox* combo) const
 
 AirSelection frmPrnAirDocEXA::selection() const
 {
-    return AirSelection{TDBCombo1->currentText(), TDBCombo2->currentText(), Text3->text(),
-                        Text4->text(),            Text5->text(),            Text6->text()};
+    return AirSelection{
+        TDBCombo1->currentText(), TDBCombo2->currentText(), Text3->text(), Text4->text(), Text5->text(), Text6->text()};
 }
 
 frmPrnAirDocEX* frmPrnAirDocEXA::slipWindow(bool create)

@@ -33,13 +33,13 @@ public:
     // The declaration print window's canvas the slips go into, or nullptr.
     platform::PageCanvas* mForm = nullptr;
 
-    QComboBox* TDBCombo1 = nullptr;  // from Ref. No.
-    QComboBox* TDBCombo2 = nullptr;  // to Ref. No.
-    QLineEdit* Text3 = nullptr;      // from AWB no. (35)
-    QLineEdit* Text4 = nullptr;      // to AWB no. (35)
-    QLineEdit* Text5 = nullptr;      // from declaration no. (14)
-    QLineEdit* Text6 = nullptr;      // to declaration no. (14)
-    QSpinBox* TDBNumber1 = nullptr;  // copies
+    QComboBox* TDBCombo1 = nullptr;   // from Ref. No.
+    QComboBox* TDBCombo2 = nullptr;   // to Ref. No.
+    QLineEdit* Text3 = nullptr;       // from AWB no. (35)
+    QLineEdit* Text4 = nullptr;       // to AWB no. (35)
+    QLineEdit* Text5 = nullptr;       // from declaration no. (14)
+    QLineEdit* Text6 = nullptr;       // to declaration no. (14)
+    QSpinBox* TDBNumber1 = nullptr;   // copies
     QRadioButton* Option1 = nullptr;  // the slip
     QRadioButton* Option2 = nullptr;  // the request
     QPushButton* OKButton = nullptr;

@@ -153,10 +153,7 @@ void frmPrnDecBackEX::closeEvent(QCloseEvent* e)
         mSession->unloadBack();
 }
 
-void frmPrnDecBackEX::DoDocument()
-{
-    decprint::back::DoDocument(logic().b);
-}
+void frmPrnDecBackEX::DoDocument() { decprint::back::DoDocument(logic().b); }
 
 void frmPrnDecBackEX::Render()
 {
@@ -177,7 +174,8 @@ void frmPrnDecBackEX::Render()
     UpdateScroller();
     if (b.issues.size() > before) {
         const decprint::ComposeIssue issue = b.issues[before];
-        modAutoErrHandler::ProjectErrorHandler(issue.section, platform::err::DbGenericError, issue.message, kLineCompose);
+        modAutoErrHandler::ProjectErrorHandler(issue.section, platform::err::DbGenericError, issue.message,
+                                               kLineCompose);
     }
 }
 
@@ -358,8 +356,8 @@ void frmPrnDecBackEX::vp_DblClick()
             platform::prompter().inputBox(QStringLiteral(u"เพิ่มข้อความ"), QStringLiteral(u"ข้อความ"), QString());
         if (!answer || answer->isEmpty())
             return;
-        changed = Step(proc("vp3_DblClick"), kLineText,
-                       [&] { decprint::AddBackText(b, page, mMouseX, mMouseY, *answer); });
+        changed =
+            Step(proc("vp3_DblClick"), kLineText, [&] { decprint::AddBackText(b, page, mMouseX, mMouseY, *answer); });
     } else {
         const QString old = decprint::PlacedTexts(b.rsPrn).value(row).txt;
         const std::optional<QString> answer =

@@ -140,8 +140,11 @@ bool frmPrnDecEX::PrintDoc()
         }
     }
     // 2. The pages, before anything of the print window changes.
-    const int option = Option4->isChecked() ? 4 : Option1->isChecked() ? 1 : Option3->isChecked() ? 3
-                       : Option2->isChecked() ? 2 : 5;
+    const int option = Option4->isChecked()   ? 4
+                       : Option1->isChecked() ? 1
+                       : Option3->isChecked() ? 3
+                       : Option2->isChecked() ? 2
+                                              : 5;
     const decprint::PagesToPrint pages =
         decprint::DecPagesToPrint(option, TDBNumber1->value(), TDBNumber2->value(), w.CurPage, w.TPage);
     if (!pages.message.isEmpty()) {
@@ -265,7 +268,8 @@ void frmPrnDecEX::SSCommand3_Click()
     decprint::DecPrintState& w = mForm->logic().w;
     const QString ref = w.txtRefNo;
     decprint::PdfNameOf name;
-    if (!Step(procOf("Sub SSCommand3_Click"), kLineSave, [&] { name = decprint::DeclarationPdfName(*w.mConnData, ref); }))
+    if (!Step(procOf("Sub SSCommand3_Click"), kLineSave,
+              [&] { name = decprint::DeclarationPdfName(*w.mConnData, ref); }))
         return;
     if (!name.found || name.fileName.isEmpty()) {
         platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูล Ref.no. : ") + ref, platform::mb::OKOnly);

@@ -106,11 +106,11 @@ void frmPrnDecEX2::SSCommand1_Click()
     if (!w)
         return;
     using Range = decprint::AttachPrintRange;
-    const Range::Choice choice = Option1->isChecked() ? Range::AllPages
+    const Range::Choice choice = Option1->isChecked()   ? Range::AllPages
                                  : Option3->isChecked() ? Range::CurrentPage
                                                         : Range::Range;
-    const Range range = decprint::AttachPagesToPrint(choice, TDBNumber1->value(), TDBNumber2->value(), w->CurPage,
-                                                     w->sheet.LastPage());
+    const Range range =
+        decprint::AttachPagesToPrint(choice, TDBNumber1->value(), TDBNumber2->value(), w->CurPage, w->sheet.LastPage());
     if (!range.message.isEmpty()) {
         platform::MsgBox(range.message, platform::mb::OKOnly);
         return;  // nothing printed; the dialog stays open for a correction

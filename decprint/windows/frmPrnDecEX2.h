@@ -24,10 +24,10 @@ public:
     QRadioButton* Option3 = nullptr;  // "พิมพ์หน้าปัจจุบัน"
     QRadioButton* Option2 = nullptr;  // the range
     QGroupBox* SSFrame1 = nullptr;
-    QSpinBox* TDBNumber1 = nullptr;   // "ตั้งแต่หน้า"
-    QSpinBox* TDBNumber2 = nullptr;   // "ถึงหน้า"
-    QCheckBox* Check1 = nullptr;      // "พิมพ์ฟอร์มด้วย"
-    QLabel* Label3 = nullptr;         // "พิมพ์ใบต่อ"
+    QSpinBox* TDBNumber1 = nullptr;     // "ตั้งแต่หน้า"
+    QSpinBox* TDBNumber2 = nullptr;     // "ถึงหน้า"
+    QCheckBox* Check1 = nullptr;        // "พิมพ์ฟอร์มด้วย"
+    QLabel* Label3 = nullptr;           // "พิมพ์ใบต่อ"
     QPushButton* SSCommand1 = nullptr;  // "&Print"
     QPushButton* SSCommand2 = nullptr;  // "&Cancel"
 

@@ -76,11 +76,11 @@ frmSetFormPaper::frmSetFormPaper(QWidget* parent) : QDialog(parent), s(decprint:
     Frame2 = sheetFrame(this, "Frame2", QStringLiteral(u"ใบขนสินค้าใบต่อ"), TDBNumber3, TDBNumber4);
     Frame3 = sheetFrame(this, "Frame3", QStringLiteral(u"ใบแนบ 19 ทวิ"), TDBNumber5, TDBNumber6);
     OKButton = decprint::DialogButton(this, "OKButton", QStringLiteral("OK"), QStyle::SP_DialogSaveButton,
-                          QStringLiteral(u"บันทึกค่าของเครื่องพิมพ์ (OK)"));
+                                      QStringLiteral(u"บันทึกค่าของเครื่องพิมพ์ (OK)"));
     Command1 = decprint::DialogButton(this, "Command1", QStringLiteral("Delete"), QStyle::SP_TrashIcon,
-                          QStringLiteral(u"ลบค่าของเครื่องพิมพ์ (Delete)"));
+                                      QStringLiteral(u"ลบค่าของเครื่องพิมพ์ (Delete)"));
     CancelButton = decprint::DialogButton(this, "CancelButton", QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton,
-                              QStringLiteral(u"ปิดโดยไม่บันทึก (Cancel)"));
+                                          QStringLiteral(u"ปิดโดยไม่บันทึก (Cancel)"));
 
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral(u"ชื่อเครื่องพิมพ์"), this), 0, 0);
@@ -191,9 +191,8 @@ void frmSetFormPaper::DispData()
     const QString name = TDBCombo1->currentText().trimmed();
     PrinterShifts row;
     if (!name.isEmpty())
-        Step(sub("DispData"), 10005, [&] {
-            row = decprint::ReadPrinterShifts(core::ExportConn(), name).value_or(PrinterShifts{});
-        });
+        Step(sub("DispData"), 10005,
+             [&] { row = decprint::ReadPrinterShifts(core::ExportConn(), name).value_or(PrinterShifts{}); });
     showShifts(row);
 }
 
@@ -231,8 +230,7 @@ void frmSetFormPaper::OKButton_Click()
         nameInTransaction = mWindow && decprint::SettingsPerCustomer() && mWindow->mConnData == conn;
         platform::Transaction tx(*conn);
         if (decprint::WritePrinterShifts(*conn, name, shifts()) != 1)
-            throw platform::Error(platform::err::DbGenericError,
-                                  QStringLiteral("The printer's row was not stored"));
+            throw platform::Error(platform::err::DbGenericError, QStringLiteral("The printer's row was not stored"));
         if (nameInTransaction)
             storeName();
         tx.Commit();
@@ -254,7 +252,8 @@ void frmSetFormPaper::Command1_Click()
     if (name.isEmpty())
         return;
     if (platform::MsgBox(QStringLiteral(u"ต้องการลบข้อมูลการตั้งค่าหน้ากระดาษเครื่องพิมพ์ ?"),
-                         platform::mb::YesNo | platform::mb::DefaultButton2) != platform::mb::Yes)
+                         platform::mb::YesNo | platform::mb::DefaultButton2)
+        != platform::mb::Yes)
         return;
     if (!Step(sub("Command1_Click"), 10020, [&] { decprint::DeletePrinterShifts(core::ExportConn(), name); }))
         return;

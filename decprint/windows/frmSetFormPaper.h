@@ -15,7 +15,7 @@ class QSpinBox;
 namespace decprint {
 struct DecPrintState;
 struct PrinterShifts;
-}
+}  // namespace decprint
 
 class frmSetFormPaper : public QDialog {
     Q_OBJECT
@@ -30,9 +30,9 @@ public:
 
     QComboBox* TDBCombo1 = nullptr;  // printer name
     QLabel* LABEL1 = nullptr;
-    QGroupBox* Frame1 = nullptr;  // first sheet
-    QGroupBox* Frame2 = nullptr;  // continuation sheets
-    QGroupBox* Frame3 = nullptr;  // section 19 bis attachment
+    QGroupBox* Frame1 = nullptr;     // first sheet
+    QGroupBox* Frame2 = nullptr;     // continuation sheets
+    QGroupBox* Frame3 = nullptr;     // section 19 bis attachment
     QSpinBox* TDBNumber1 = nullptr;  // DEC1A
     QSpinBox* TDBNumber2 = nullptr;  // DEC1B
     QSpinBox* TDBNumber3 = nullptr;  // DEC2A

@@ -14,8 +14,7 @@ namespace masterdata {
 
 // Shows a window's single instance: the open one, or a new one (a window of its own, unloaded
 // when closed) once its Form_Load succeeded. Returns it, or nullptr when it could not load.
-template <class W>
-W* SingleInstance(QPointer<W>& slot, QWidget* parent)
+template <class W> W* SingleInstance(QPointer<W>& slot, QWidget* parent)
 {
     if (!slot) {
         auto* w = new W(parent);

@@ -74,7 +74,7 @@ bool MasterGridModel::SetCell(int row, int column, const QVariant& value)
     if (newLine && v.toString().isEmpty())
         return false;  // nothing typed on the new-row line adds nothing
     if (!newLine && v.toString() == data(index(row, column), Qt::EditRole).toString())
-        return true;   // an editor left unchanged is no edit
+        return true;  // an editor left unchanged is no edit
     if (beforeColUpdate && !beforeColUpdate(row, column, v, values)) {
         mLastRefused = true;
         return false;

@@ -86,7 +86,11 @@ class MasterGridDelegate : public QStyledItemDelegate {
 public:
     explicit MasterGridDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
     // A drop-down list for a column: rows of the list model, its column 0 goes into the cell.
-    void SetDropDown(int column, QAbstractItemModel* list) { mColumn = column; mList = list; }
+    void SetDropDown(int column, QAbstractItemModel* list)
+    {
+        mColumn = column;
+        mList = list;
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

@@ -378,9 +378,9 @@ bool frm3PL::SaveRecord()
         touched = StoreProvider(core::ExportConn(), row, core::state().mUserName, platform::Clock::today());
     });
     if (ran && touched == 0)
-        modAutoErrHandler::ProjectErrorHandler(proc, platform::err::DbGenericError,
-                                               QStringLiteral("The row of ") + row.code + QStringLiteral(" was not found."),
-                                               10025);
+        modAutoErrHandler::ProjectErrorHandler(
+            proc, platform::err::DbGenericError,
+            QStringLiteral("The row of ") + row.code + QStringLiteral(" was not found."), 10025);
     if (!ran || touched == 0)
         return false;  // reported; the row keeps its edits
     mRow = row;

@@ -27,16 +27,16 @@ public:
     static frm3PL* Loaded();
 
     QLabel* LABEL1 = nullptr;
-    QComboBox* txtCode = nullptr;     // provider code; its list holds every provider
-    QGroupBox* SSFrame1 = nullptr;    // enabled while txtCode holds text
+    QComboBox* txtCode = nullptr;   // provider code; its list holds every provider
+    QGroupBox* SSFrame1 = nullptr;  // enabled while txtCode holds text
     QLabel* Label2 = nullptr;
-    QLineEdit* Text1 = nullptr;       // M3PL_NAME
-    std::array<QLabel*, 2> Label3{};  // "TAX ID", "BRANCH"
-    QLineEdit* Text2 = nullptr;       // M3PL_TAXID
-    QLineEdit* TDBNumber1 = nullptr;  // M3PL_BRANCH
-    std::array<QLabel*, 2> Label6{};  // "ผู้บันทึก", "วันที่บันทึก"
-    QLabel* Label39 = nullptr;        // USERNAME
-    QLabel* Label40 = nullptr;        // UPDDATE
+    QLineEdit* Text1 = nullptr;         // M3PL_NAME
+    std::array<QLabel*, 2> Label3{};    // "TAX ID", "BRANCH"
+    QLineEdit* Text2 = nullptr;         // M3PL_TAXID
+    QLineEdit* TDBNumber1 = nullptr;    // M3PL_BRANCH
+    std::array<QLabel*, 2> Label6{};    // "ผู้บันทึก", "วันที่บันทึก"
+    QLabel* Label39 = nullptr;          // USERNAME
+    QLabel* Label40 = nullptr;          // UPDDATE
     QPushButton* SSCommand1 = nullptr;  // close
     QPushButton* SSCommand2 = nullptr;  // save
     QPushButton* SSCommand3 = nullptr;  // new

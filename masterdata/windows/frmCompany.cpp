@@ -119,9 +119,9 @@ void frmCompany::buildControls()
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
     connect(SSCommand3, &QPushButton::clicked, this, [this] { SSCommand3_Click(); });
     connect(SSCommand4, &QPushButton::clicked, this, [this] { SSCommand4_Click(); });
-    for (QWidget* w : {static_cast<QWidget*>(txtCmcode), static_cast<QWidget*>(Combo1),
-                       static_cast<QWidget*>(TDBCombo1), static_cast<QWidget*>(TDBCombo2),
-                       static_cast<QWidget*>(TDBCombo3)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(txtCmcode), static_cast<QWidget*>(Combo1), static_cast<QWidget*>(TDBCombo1),
+          static_cast<QWidget*>(TDBCombo2), static_cast<QWidget*>(TDBCombo3)})
         w->installEventFilter(this);
     for (QLineEdit* t : {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11})
         t->installEventFilter(this);
@@ -483,10 +483,7 @@ bool frmCompany::Form_KeyPress(int KeyAscii)
     return true;
 }
 
-void frmCompany::Text_GotFocus(QLineEdit* field)
-{
-    field->setSelection(0, field->maxLength());
-}
+void frmCompany::Text_GotFocus(QLineEdit* field) { field->setSelection(0, field->maxLength()); }
 
 void frmCompany::Combo1_Validate(bool& Cancel)
 {

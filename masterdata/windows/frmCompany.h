@@ -23,7 +23,7 @@ class QTabWidget;
 namespace masterdata {
 class MasterGridModel;
 class MasterGridView;
-}
+}  // namespace masterdata
 
 class frmCompany : public QDialog {
     Q_OBJECT
@@ -37,36 +37,36 @@ public:
 
     // ---- controls
     QLabel* LABEL1 = nullptr;
-    QComboBox* txtCmcode = nullptr;  // customer code; its list holds every customer
+    QComboBox* txtCmcode = nullptr;     // customer code; its list holds every customer
     QPushButton* SSCommand1 = nullptr;  // exit
     QPushButton* SSCommand2 = nullptr;  // save
     QPushButton* SSCommand3 = nullptr;  // cancel
     QPushButton* SSCommand4 = nullptr;  // delete
     QTabWidget* SSActiveTabs1 = nullptr;
-    QGroupBox* SSFrame1 = nullptr;   // the fields of the details tab
-    QComboBox* Combo1 = nullptr;     // PREFIX_TH
-    QLineEdit* Text1 = nullptr;      // THAIDESCR
-    QLineEdit* Text2 = nullptr;      // ENGDESCR
-    QLineEdit* Text9 = nullptr;      // TAX_ID
-    QLineEdit* TDBNumber2 = nullptr; // BRANCH_NO
-    QLineEdit* Text3 = nullptr;      // ADDRL1
-    QLineEdit* Text4 = nullptr;      // ADDRL2
-    QLineEdit* Text12 = nullptr;     // ADDRL3
-    QLineEdit* Text5 = nullptr;      // CITY
-    QLineEdit* Text6 = nullptr;      // ZIPCODE
-    QLineEdit* Text7 = nullptr;      // TEL
-    QLineEdit* Text8 = nullptr;      // FAX
-    QLineEdit* TDBNumber1 = nullptr; // SEQ
-    QComboBox* TDBCombo1 = nullptr;  // CPNY_TYPE
-    QComboBox* TDBCombo2 = nullptr;  // CPNY_STAT
-    QComboBox* TDBCombo3 = nullptr;  // CPNY_LEVEL
-    QCheckBox* SSCheck1 = nullptr;   // CPNY_19BIS
-    QLineEdit* Text10 = nullptr;     // IMP_CODE
-    QLineEdit* Text11 = nullptr;     // CC_CODE
-    QLineEdit* TDBNumber3 = nullptr; // EXTRA_NO
-    QLineEdit* Text13 = nullptr;     // SIGNPATH
-    std::array<QLabel*, 3> Label5{}; // descriptions of the three codes, "Label5(0)" to "Label5(2)"
-    QMap<int, QLabel*> Label6;       // captions 7 (sequence), 30, 35, 36, "Label6(n)"
+    QGroupBox* SSFrame1 = nullptr;    // the fields of the details tab
+    QComboBox* Combo1 = nullptr;      // PREFIX_TH
+    QLineEdit* Text1 = nullptr;       // THAIDESCR
+    QLineEdit* Text2 = nullptr;       // ENGDESCR
+    QLineEdit* Text9 = nullptr;       // TAX_ID
+    QLineEdit* TDBNumber2 = nullptr;  // BRANCH_NO
+    QLineEdit* Text3 = nullptr;       // ADDRL1
+    QLineEdit* Text4 = nullptr;       // ADDRL2
+    QLineEdit* Text12 = nullptr;      // ADDRL3
+    QLineEdit* Text5 = nullptr;       // CITY
+    QLineEdit* Text6 = nullptr;       // ZIPCODE
+    QLineEdit* Text7 = nullptr;       // TEL
+    QLineEdit* Text8 = nullptr;       // FAX
+    QLineEdit* TDBNumber1 = nullptr;  // SEQ
+    QComboBox* TDBCombo1 = nullptr;   // CPNY_TYPE
+    QComboBox* TDBCombo2 = nullptr;   // CPNY_STAT
+    QComboBox* TDBCombo3 = nullptr;   // CPNY_LEVEL
+    QCheckBox* SSCheck1 = nullptr;    // CPNY_19BIS
+    QLineEdit* Text10 = nullptr;      // IMP_CODE
+    QLineEdit* Text11 = nullptr;      // CC_CODE
+    QLineEdit* TDBNumber3 = nullptr;  // EXTRA_NO
+    QLineEdit* Text13 = nullptr;      // SIGNPATH
+    std::array<QLabel*, 3> Label5{};  // descriptions of the three codes, "Label5(0)" to "Label5(2)"
+    QMap<int, QLabel*> Label6;        // captions 7 (sequence), 30, 35, 36, "Label6(n)"
     QGroupBox* Frame3 = nullptr;
     QCheckBox* SSCheck22 = nullptr;  // SENDDECL
     QCheckBox* SSCheck2 = nullptr;   // SENDPDF
@@ -74,12 +74,12 @@ public:
     QLineEdit* Text37 = nullptr;     // PATHRECV
     QLineEdit* Text38 = nullptr;     // PATHPDF
     QGroupBox* Frame6 = nullptr;
-    QLineEdit* Text40 = nullptr;     // BACKUPPATH
-    QLineEdit* Text41 = nullptr;     // BACKUPEXT
-    QLineEdit* Text46 = nullptr;     // DIVISION
+    QLineEdit* Text40 = nullptr;                     // BACKUPPATH
+    QLineEdit* Text41 = nullptr;                     // BACKUPEXT
+    QLineEdit* Text46 = nullptr;                     // DIVISION
     masterdata::MasterGridView* TDBGrid4 = nullptr;  // the customer's 3PL providers (ar3PL)
     masterdata::MasterGridModel* ar3PL = nullptr;
-    QStandardItemModel* TDBDropDown1 = nullptr;      // providers offered in the code column
+    QStandardItemModel* TDBDropDown1 = nullptr;  // providers offered in the code column
 
     // ---- handlers
     // Builds the window; false when the export database has no connection string (the window
@@ -148,8 +148,8 @@ private:
     bool m3PLChanged = false;
     bool mUnloaded = false;
     bool mValidating = false;
-    bool mShowing = false;  // fields are being filled from the record
-    std::optional<CompanyStore::CompanyRecord> mRecord;  // rsCompany: the row being edited
+    bool mShowing = false;                                     // fields are being filled from the record
+    std::optional<CompanyStore::CompanyRecord> mRecord;        // rsCompany: the row being edited
     std::optional<CompanyStore::CompanyRecord> mLoadedRecord;  // the same row as read, for a discard
     QVector<CompanyStore::CodeRow> arCpnyType, arCpnyStat, arCpnyLevel;
     QStandardItemModel* mList = nullptr;  // adodc1: the customers of the code combo

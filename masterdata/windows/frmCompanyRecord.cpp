@@ -214,9 +214,7 @@ void frmCompany::SSCommand2_Click()
         return;
     txtCmcode->setFocus();
     SetDataEof();
-    Step(sub("SSCommand2_Click"), 10125, [&] {
-        emit masterdata::CodeListNotices::instance().companiesSaved();
-    });
+    Step(sub("SSCommand2_Click"), 10125, [&] { emit masterdata::CodeListNotices::instance().companiesSaved(); });
 }
 
 // ------------------------------------------------------------------ delete
@@ -233,9 +231,9 @@ void frmCompany::SSCommand4_Click()
     References refs;
     if (!Step(proc, 10130, [&] { refs = CountReferences(s.mConnOwn.get(), core::ExportConn(), code); }))
         return;
-    const int answer = platform::MsgBox(DeleteQuestion(code, refs),
-                                        platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2,
-                                        kTitle);
+    const int answer =
+        platform::MsgBox(DeleteQuestion(code, refs),
+                         platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2, kTitle);
     if (answer != platform::mb::Yes)
         return;
     const QString stored = mRecord && mRecord->stored ? mRecord->storedCode : code;

@@ -11,13 +11,12 @@ QPointer<frmRFPKG> sWindow;
 }
 
 frmRFPKG::frmRFPKG(QWidget* parent)
-    : masterdata::UnitListWindow(UnitListStore::PackageUnits(), QStringLiteral("frmRFPKG"), parent) {}
+    : masterdata::UnitListWindow(UnitListStore::PackageUnits(), QStringLiteral("frmRFPKG"), parent)
+{
+}
 
 frmRFPKG* frmRFPKG::Loaded() { return sWindow.data(); }
 
 void frmRFPKG::ShowWindow(QWidget* parent) { masterdata::ShowOnTop(masterdata::SingleInstance(sWindow, parent)); }
 
-void frmRFPKG::refreshEditor()
-{
-    emit masterdata::CodeListNotices::instance().packageUnitsSaved();
-}
+void frmRFPKG::refreshEditor() { emit masterdata::CodeListNotices::instance().packageUnitsSaved(); }

@@ -11,13 +11,12 @@ QPointer<frmRFUNT> sWindow;
 }
 
 frmRFUNT::frmRFUNT(QWidget* parent)
-    : masterdata::UnitListWindow(UnitListStore::GoodsUnits(), QStringLiteral("frmRFUNT"), parent) {}
+    : masterdata::UnitListWindow(UnitListStore::GoodsUnits(), QStringLiteral("frmRFUNT"), parent)
+{
+}
 
 frmRFUNT* frmRFUNT::Loaded() { return sWindow.data(); }
 
 void frmRFUNT::ShowWindow(QWidget* parent) { masterdata::ShowOnTop(masterdata::SingleInstance(sWindow, parent)); }
 
-void frmRFUNT::refreshEditor()
-{
-    emit masterdata::CodeListNotices::instance().goodsUnitsSaved();
-}
+void frmRFUNT::refreshEditor() { emit masterdata::CodeListNotices::instance().goodsUnitsSaved(); }

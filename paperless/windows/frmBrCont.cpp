@@ -28,10 +28,11 @@ int Pixels(int twips) { return twips / 15; }
 using Display = RecordsetListModel::Display;
 
 // Sort expressions of the declaration list, by column ("" = none).
-const QStringList kSortExpressions = {
-    QStringLiteral("h.TRANSNO"), QStringLiteral("H.DECNO"),    QStringLiteral("h.CMCODE"),
-    QStringLiteral("h.TOTNUMPACK"), QStringLiteral("h.STATUS"), QStringLiteral("H.SENDDATE"),
-    QStringLiteral("H.SENDTIME"), QStringLiteral("H.RCVDATE"),  QStringLiteral("H.RCVTIME"), QString()};
+const QStringList kSortExpressions = {QStringLiteral("h.TRANSNO"),  QStringLiteral("H.DECNO"),
+                                      QStringLiteral("h.CMCODE"),   QStringLiteral("h.TOTNUMPACK"),
+                                      QStringLiteral("h.STATUS"),   QStringLiteral("H.SENDDATE"),
+                                      QStringLiteral("H.SENDTIME"), QStringLiteral("H.RCVDATE"),
+                                      QStringLiteral("H.RCVTIME"),  QString()};
 
 QTableView* Grid(QWidget* parent, const char* name, RecordsetListModel* model)
 {
@@ -81,26 +82,28 @@ frmBrCont::frmBrCont(QWidget* parent) : QWidget(parent)
     SSCommand9->setObjectName(QStringLiteral("SSCommand9"));
     SSCommand9->setFont(buttonFont);
 
-    TData1 = new RecordsetListModel({{QStringLiteral("REF.NO."), QStringLiteral("TRANSNO"), Display::Plain, 2778},
-                                     {QStringLiteral("เลขที่ใบขน"), QStringLiteral("DECNO"), Display::Plain, 2963},
-                                     {QStringLiteral("รหัสบริษัท"), QStringLiteral("CMCODE"), Display::Plain, 3651},
-                                     {QStringLiteral("จำนวนหีบห่อรวม"), QStringLiteral("TOTNUMPACK"), Display::Plain, 2090},
-                                     {QStringLiteral("สถานะ"), QStringLiteral("STATUS"), Display::Status, 2646},
-                                     {QStringLiteral("วันที่ส่ง"), QStringLiteral("SENDDATE"), Display::Date, 1640},
-                                     {QStringLiteral("เวลาส่ง"), QStringLiteral("SENDTIME"), Display::Plain, 1508},
-                                     {QStringLiteral("วันที่รับ"), QStringLiteral("RCVDATE"), Display::Date, 1746},
-                                     {QStringLiteral("เวลาที่รับ"), QStringLiteral("RCVTIME"), Display::Plain, 1905},
-                                     {QStringLiteral("USER NAME"), QStringLiteral("USERNAME"), Display::Plain, 2461}},
-                                    this);
-    TData2 = new RecordsetListModel({{QStringLiteral("วันที่ส่ง"), QStringLiteral("SENDDATE"), Display::Date, 1455},
-                                     {QStringLiteral("เวลาที่ส่ง"), QStringLiteral("SENDTIME"), Display::Plain, 1349},
-                                     {QStringLiteral("ข้อความ"), QStringLiteral("MESSAGE"), Display::Plain, 14155},
-                                     {QStringLiteral("Goods Control List No."), QStringLiteral("GOODSNO"), Display::Plain, 2805},
-                                     {QStringLiteral("CONTAINER NO."), QStringLiteral("CONTNO"), Display::Plain, 3228},
-                                     {QStringLiteral("DECLARATION NO."), QStringLiteral("DECNO"), Display::Plain, 3016},
-                                     {QStringLiteral("ERROR CODE"), QStringLiteral("ERRORCODE"), Display::Plain, 2355},
-                                     {QStringLiteral("AUDIT TIME"), QStringLiteral("AUDITTIME"), Display::Plain, 2646}},
-                                    this);
+    TData1 =
+        new RecordsetListModel({{QStringLiteral("REF.NO."), QStringLiteral("TRANSNO"), Display::Plain, 2778},
+                                {QStringLiteral("เลขที่ใบขน"), QStringLiteral("DECNO"), Display::Plain, 2963},
+                                {QStringLiteral("รหัสบริษัท"), QStringLiteral("CMCODE"), Display::Plain, 3651},
+                                {QStringLiteral("จำนวนหีบห่อรวม"), QStringLiteral("TOTNUMPACK"), Display::Plain, 2090},
+                                {QStringLiteral("สถานะ"), QStringLiteral("STATUS"), Display::Status, 2646},
+                                {QStringLiteral("วันที่ส่ง"), QStringLiteral("SENDDATE"), Display::Date, 1640},
+                                {QStringLiteral("เวลาส่ง"), QStringLiteral("SENDTIME"), Display::Plain, 1508},
+                                {QStringLiteral("วันที่รับ"), QStringLiteral("RCVDATE"), Display::Date, 1746},
+                                {QStringLiteral("เวลาที่รับ"), QStringLiteral("RCVTIME"), Display::Plain, 1905},
+                                {QStringLiteral("USER NAME"), QStringLiteral("USERNAME"), Display::Plain, 2461}},
+                               this);
+    TData2 = new RecordsetListModel(
+        {{QStringLiteral("วันที่ส่ง"), QStringLiteral("SENDDATE"), Display::Date, 1455},
+         {QStringLiteral("เวลาที่ส่ง"), QStringLiteral("SENDTIME"), Display::Plain, 1349},
+         {QStringLiteral("ข้อความ"), QStringLiteral("MESSAGE"), Display::Plain, 14155},
+         {QStringLiteral("Goods Control List No."), QStringLiteral("GOODSNO"), Display::Plain, 2805},
+         {QStringLiteral("CONTAINER NO."), QStringLiteral("CONTNO"), Display::Plain, 3228},
+         {QStringLiteral("DECLARATION NO."), QStringLiteral("DECNO"), Display::Plain, 3016},
+         {QStringLiteral("ERROR CODE"), QStringLiteral("ERRORCODE"), Display::Plain, 2355},
+         {QStringLiteral("AUDIT TIME"), QStringLiteral("AUDITTIME"), Display::Plain, 2646}},
+        this);
     TDBGrid1 = Grid(this, "TDBGrid1", TData1);
     TDBGrid2 = Grid(this, "TDBGrid2", TData2);
     auto* caption2 = new QLabel(QStringLiteral("ข้อความตอบรับจากกรมศุลฯ"), this);
@@ -120,7 +123,8 @@ frmBrCont::frmBrCont(QWidget* parent) : QWidget(parent)
     layout->addWidget(TDBGrid2, 3);
 
     connect(TDBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmBrCont::TDBGrid1_HeadClick);
-    connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TDBGrid1_RowColChange(); });
+    connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { TDBGrid1_RowColChange(); });
     connect(SSCommand6, &QPushButton::clicked, this, &frmBrCont::SSCommand6_Click);
     connect(SSCommand9, &QPushButton::clicked, this, &frmBrCont::SSCommand9_Click);
 }
@@ -153,12 +157,18 @@ void frmBrCont::Form_Activate()
 StatusBrowser::Filter frmBrCont::SelectedFilter() const
 {
     using F = StatusBrowser::Filter;
-    if (Option6->isChecked()) return F::Outbox;
-    if (Option2->isChecked()) return F::Waiting;
-    if (Option3->isChecked()) return F::Errors;
-    if (Option4->isChecked()) return F::Paperless;
-    if (Option7->isChecked()) return F::Manual;
-    if (Option5->isChecked()) return F::All;
+    if (Option6->isChecked())
+        return F::Outbox;
+    if (Option2->isChecked())
+        return F::Waiting;
+    if (Option3->isChecked())
+        return F::Errors;
+    if (Option4->isChecked())
+        return F::Paperless;
+    if (Option7->isChecked())
+        return F::Manual;
+    if (Option5->isChecked())
+        return F::All;
     return F::NotSent;
 }
 
@@ -225,7 +235,8 @@ void frmBrCont::SSCommand9_Click()
     Step(proc("SSCommand9_Click"), 10000, [this] {
         const int row = currentRow();
         if (row < 0)
-            throw platform::Error(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+            throw platform::Error(3021,
+                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
         ShowPrintWindow(MyFunc::dfStr(TData1->Field(row, QStringLiteral("transno"))));
     });
 }

@@ -167,7 +167,8 @@ QWidget* frmEDISetup::buildPage(int page)
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
             edit->setReadOnly(true);
         } else if (entry.field == Rate) {
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,2})?")), edit));
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,2})?")), edit));
         } else if (isDate(entry.field)) {
             edit->setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
         }
@@ -204,7 +205,8 @@ void frmEDISetup::Form_Load()
     for (int page = 0; page < 3; ++page)
         fields[page][RunNo]->setReadOnly(!admin);
     if (!admin) {
-        for (QWidget* w : std::initializer_list<QWidget*>{txtTaxNo, txtBranch, chkUseBroker, SSTab1, TDBCombo2, OKButton})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{txtTaxNo, txtBranch, chkUseBroker, SSTab1, TDBCombo2, OKButton})
             w->setEnabled(false);
     }
 }
@@ -232,7 +234,8 @@ void frmEDISetup::Form_Activate()
     logStep("frmEDISetup.Form_Activate", [&] {
         const platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from consedi"));
         if (rs.IsEOF())
-            throw platform::Error(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+            throw platform::Error(3021,
+                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
         code = rs.Field(QStringLiteral("VANCODE"));
     });
     VanChoice::ShowOnActivation(*TDBCombo2, *SSTab1, ActivationVanText(code));
@@ -272,7 +275,8 @@ void frmEDISetup::OKButton_Click()
     const QString name = vanText.trimmed();
     core::state().mVanName = name;
     platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN"), name);
-    platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("VAN"), QStringLiteral("VORNA"));
+    platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("VAN"),
+                          QStringLiteral("VORNA"));
     close();
 }
 

@@ -19,12 +19,19 @@ QWidget* emptyPage()
 {
     auto* w = new QWidget;
     auto* form = new QFormLayout(w);
-    const std::pair<const char16_t*, int> fields[] = {
-        {u"รหัสนำหน้า Ref.no.", 4}, {u"เลขที่รายการสุดท้าย", 9}, {u"USER ID:", 17}, {u"RTC address (Test)", 15},
-        {u"RTC address (Production)", 15}, {u"ชื่อ file ข้อมูล Paperless response", 50},
-        {u"Path ที่เก็บข้อมูล Paperless Outbound", 50}, {u"Path ที่เก็บข้อมูล Paperless Inbound", 50},
-        {u"Path ที่เก็บ LOG FILE", 50}, {u"ชื่อคำสั่ง ส่งและรับข้อมูล Paperless", 50},
-        {u"อัตราค่าส่ง Paperless ต่อ 1K", 6}, {u"วันที่เริ่มใช้", 10}, {u"วันที่สิ้นสุด", 10}};
+    const std::pair<const char16_t*, int> fields[] = {{u"รหัสนำหน้า Ref.no.", 4},
+                                                      {u"เลขที่รายการสุดท้าย", 9},
+                                                      {u"USER ID:", 17},
+                                                      {u"RTC address (Test)", 15},
+                                                      {u"RTC address (Production)", 15},
+                                                      {u"ชื่อ file ข้อมูล Paperless response", 50},
+                                                      {u"Path ที่เก็บข้อมูล Paperless Outbound", 50},
+                                                      {u"Path ที่เก็บข้อมูล Paperless Inbound", 50},
+                                                      {u"Path ที่เก็บ LOG FILE", 50},
+                                                      {u"ชื่อคำสั่ง ส่งและรับข้อมูล Paperless", 50},
+                                                      {u"อัตราค่าส่ง Paperless ต่อ 1K", 6},
+                                                      {u"วันที่เริ่มใช้", 10},
+                                                      {u"วันที่สิ้นสุด", 10}};
     for (const auto& [label, length] : fields) {
         auto* edit = new QLineEdit(w);
         edit->setMaxLength(length);

@@ -17,7 +17,10 @@ namespace {
 QString proc(const char* name) { return QStringLiteral("(Form) frmRptECont::Sub ") + QLatin1String(name); }
 int Pixels(int twips) { return twips / 15; }
 
-void Run(RecordsetListModel& list, const EContainerReport::Query& q) { list.SetRows(core::OwnConn().Query(q.sql, q.params)); }
+void Run(RecordsetListModel& list, const EContainerReport::Query& q)
+{
+    list.SetRows(core::OwnConn().Query(q.sql, q.params));
+}
 
 // The print preview of the list: the pages of the list as currently shown.
 class EContainerPreview : public PreviewShell {
@@ -96,7 +99,8 @@ void frmRptECont::Form_Load()
 
 void frmRptECont::Command3_Click()
 {
-    Step(proc("Command3_Click"), 10000, [this] { Run(*TData1, EContainerReport::RangeQuery(Text1->text(), Text2->text())); });
+    Step(proc("Command3_Click"), 10000,
+         [this] { Run(*TData1, EContainerReport::RangeQuery(Text1->text(), Text2->text())); });
 }
 
 void frmRptECont::Command2_Click()
@@ -120,7 +124,8 @@ void frmRptECont::Command1_Click()
         const QString file = QDir(core::state().mAppPath).filePath(QStringLiteral("test.html"));
         if (!EContainerReport::WriteHtml(*TData1, file))
             throw platform::Error(platform::err::PermissionDenied, QStringLiteral("Permission denied"));
-        platform::MsgBox(QStringLiteral("Export to file : ") + QDir::toNativeSeparators(file) + QStringLiteral(" เรียบร้อยแล้ว"),
+        platform::MsgBox(QStringLiteral("Export to file : ") + QDir::toNativeSeparators(file)
+                             + QStringLiteral(" เรียบร้อยแล้ว"),
                          platform::mb::OKOnly | platform::mb::Information);
     });
 }

@@ -89,10 +89,7 @@ frmSaveXml* frmSaveXml::Open(const QString& transno)
     return w;
 }
 
-void frmSaveXml::CreateFolder(const QString& FolderName)
-{
-    QDir().mkpath(localPath(FolderName));
-}
+void frmSaveXml::CreateFolder(const QString& FolderName) { QDir().mkpath(localPath(FolderName)); }
 
 void frmSaveXml::btnBrowse_Click()
 {
@@ -138,8 +135,9 @@ void frmSaveXml::btnSave_Click()
         if (!platform::IsNull(code))
             s.mVanName = MyFunc::dfStr(code);
         const int recNo = VanSettings::VanRecNo(s.mVanName);
-        const platform::Recordset van = core::OwnConn().Query(
-            recNo ? QStringLiteral("select * from vorna where rec_no=%1").arg(recNo) : QStringLiteral("select * from vorna"));
+        const platform::Recordset van =
+            core::OwnConn().Query(recNo ? QStringLiteral("select * from vorna where rec_no=%1").arg(recNo)
+                                        : QStringLiteral("select * from vorna"));
         if (van.IsEOF()) {
             platform::MsgBox(QStringLiteral(u"ไม่มีข้อมูลใน Table : VORNA"), mb::OKOnly | mb::Critical);
             stop = true;

@@ -306,8 +306,8 @@ void frmSend::PdfWarnings(const QStringList& warnings)
 
 bool frmSend::SaveXMLFile(const QString& sPath, const QString& mRefnoSave)
 {
-    const ShortDocument::Result r = ShortDocument::Write(core::OwnConn(), sPath, mRefnoSave, mVanEdiUserId,
-                                                         false, platform::Clock::now());
+    const ShortDocument::Result r =
+        ShortDocument::Write(core::OwnConn(), sPath, mRefnoSave, mVanEdiUserId, false, platform::Clock::now());
     mXmlFileName = r.fileName;
     mXmlFilePath = r.path;
     mLineCount = r.lineCount;

@@ -57,13 +57,13 @@ public:
     // ---- controls
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    QTableWidget* TDBGrid1 = nullptr;  // Outbox
-    QTableWidget* TDBGrid2 = nullptr;  // not queued
+    QTableWidget* TDBGrid1 = nullptr;   // Outbox
+    QTableWidget* TDBGrid2 = nullptr;   // not queued
     QPushButton* SSCommand1 = nullptr;  // close
     QPushButton* SSCommand2 = nullptr;  // send/receive
     QTreeWidget* tvwXMLDoc = nullptr;
     QProgressBar* prgRun = nullptr;  // busy while a send run works
-    QLabel* lblPdf = nullptr;         // where the last PDF of an accepted declaration was written
+    QLabel* lblPdf = nullptr;        // where the last PDF of an accepted declaration was written
 
     // Shows where the PDF of an accepted declaration was written (the run's PDFs in the tooltip).
     void PdfSaved(const QString& path);

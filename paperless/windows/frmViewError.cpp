@@ -89,17 +89,17 @@ void frmViewError::Command1_Click()
         MsgBox(QStringLiteral("ไม่ใช่ Error schema ของ WEXIL"), mb::OKOnly);
         return;
     case SchemaErrors::MoveResult::CopyFailed:
-        MsgBox(QStringLiteral("มีปัญหา ไม่สามารถคัดลอกไฟล์ ") + QDir::toNativeSeparators(CurrentFile) + QStringLiteral(" ไป ")
+        MsgBox(QStringLiteral("มีปัญหา ไม่สามารถคัดลอกไฟล์ ") + QDir::toNativeSeparators(CurrentFile)
+                   + QStringLiteral(" ไป ")
                    + QDir::toNativeSeparators(ResponseFiles::JoinPath(mFolder, QStringLiteral("error"))),
                mb::OKOnly | mb::Critical);
         return;
     case SchemaErrors::MoveResult::RemoveFailed:
-        MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(CurrentFile), mb::OKOnly | mb::Critical);
+        MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(CurrentFile),
+               mb::OKOnly | mb::Critical);
         break;
-    case SchemaErrors::MoveResult::Failed:
-        return;
-    case SchemaErrors::MoveResult::Moved:
-        break;
+    case SchemaErrors::MoveResult::Failed: return;
+    case SchemaErrors::MoveResult::Moved: break;
     }
     RefreshFiles();
     XMLDoc.Clear();

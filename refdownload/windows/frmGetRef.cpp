@@ -136,8 +136,9 @@ void frmGetRef::buildControls()
         Label2.append(l);
     }
     // Each box with the status label of its file.
-    const QList<QPair<QCheckBox*, int>> rows{{Check5, 9},  {Check4, 8},   {CheckRFPKG, 11}, {Check8, 13}, {Check9, 14},
-                                             {SSCheck4, 17}, {SSCheck1, 4}, {Check11, 15},   {SSCheck6, 12}};
+    const QList<QPair<QCheckBox*, int>> rows{{Check5, 9},   {Check4, 8},   {CheckRFPKG, 11},
+                                             {Check8, 13},  {Check9, 14},  {SSCheck4, 17},
+                                             {SSCheck1, 4}, {Check11, 15}, {SSCheck6, 12}};
     auto* frameLayout = new QGridLayout(SSFrame1);
     QList<int> shown;
     for (int r = 0; r < rows.size(); ++r) {
@@ -224,11 +225,13 @@ QString frmGetRef::DefaultRefFolder()
 void frmGetRef::Form_Load()
 {
     const QString ini = refdownload::DownloadIniPath();
-    QString folder = platform::GetSetting(QStringLiteral("VIZADAROD"), QStringLiteral("REFDIR"), QStringLiteral("DIRNAME"));
+    QString folder =
+        platform::GetSetting(QStringLiteral("VIZADAROD"), QStringLiteral("REFDIR"), QStringLiteral("DIRNAME"));
     Text1->setText(folder.isEmpty() ? DefaultRefFolder() : folder);
     Text2->setText(mdINIBas::GetPrivateProfileString(webSite(), QStringLiteral("DOWNLOAD"),
                                                      refdownload::BuiltInDownloadAddress(), ini));
-    const QString type = mdINIBas::GetPrivateProfileString(webSite(), QStringLiteral("InetAccessType"), QStringLiteral("1"), ini);
+    const QString type =
+        mdINIBas::GetPrivateProfileString(webSite(), QStringLiteral("InetAccessType"), QStringLiteral("1"), ini);
     bool ok = false;
     const int accessType = type.trimmed().toInt(&ok);
     if (ok)
@@ -263,7 +266,8 @@ void frmGetRef::SSCommand5_Click()
         return;
     const QString ini = refdownload::DownloadIniPath();
     mdINIBas::RemovePrivateProfileString(webSite(), QStringLiteral("InetAccessType"), ini);
-    mdINIBas::WritePrivateProfileString(webSite(), QStringLiteral("InetAccessType"), QString::number(Inet1.AccessType), ini);
+    mdINIBas::WritePrivateProfileString(webSite(), QStringLiteral("InetAccessType"), QString::number(Inet1.AccessType),
+                                        ini);
     mdINIBas::RemovePrivateProfileString(webSite(), QStringLiteral("Proxy"), ini);
     mdINIBas::WritePrivateProfileString(webSite(), QStringLiteral("Proxy"), Inet1.Proxy, ini);
 }
@@ -304,7 +308,8 @@ void frmGetRef::SSCommand4_Click()
             status(QString());
             enableCommands();
             if (listing.outcome != FileTransfer::Cancelled)
-                MsgBox(QStringLiteral("ไม่สามารถ download file ได้") + QStringLiteral("\n") + transferLine(listingAddress, listing));
+                MsgBox(QStringLiteral("ไม่สามารถ download file ได้") + QStringLiteral("\n")
+                       + transferLine(listingAddress, listing));
             return;
         }
         status(QStringLiteral("ติดต่อ ") + address + QStringLiteral(" ได้แล้ว"));
@@ -318,14 +323,15 @@ void frmGetRef::SSCommand4_Click()
             mdINIBas::RemovePrivateProfileString(webSite(), QStringLiteral("DOWNLOAD"), ini);
             mdINIBas::WritePrivateProfileString(webSite(), QStringLiteral("DOWNLOAD"), Text2->text(), ini);
         }
-        mLinks = modHTML::Parse_Str(text, QStringLiteral("href"), QStringLiteral("\",=,/"), QStringLiteral(">,=,?,\""), true);
+        mLinks = modHTML::Parse_Str(text, QStringLiteral("href"), QStringLiteral("\",=,/"), QStringLiteral(">,=,?,\""),
+                                    true);
         for (QString& link : mLinks) {
             if (!link.isEmpty() && !refdownload::IsAbsoluteAddress(link))
                 link.prepend(base);
         }
 
         const QList<std::tuple<QCheckBox*, int, const char*>> files{
-            {Check5, 9, "rfdct"},  {Check4, 10, "rfunt"},  {SSCheck6, 13, "rfars"},    {Check8, 14, "rfcuc"},
+            {Check5, 9, "rfdct"},  {Check4, 10, "rfunt"},  {SSCheck6, 13, "rfars"}, {Check8, 14, "rfcuc"},
             {Check9, 15, "rficc"}, {Check11, 16, "rfipc"}, {SSCheck4, 18, "rfvsl"}, {SSCheck1, 24, "refprvdwl"}};
         for (const auto& [box, number, name] : files) {
             if (!self || mCancelDownload)
@@ -383,7 +389,8 @@ void frmGetRef::GetFile(int number, const QString& defaultName)
     }
     status(QStringLiteral("กำลัง download ") + name);
     Inet1.OnProgress = [this, name](qint64 received, qint64 total) {
-        status(QStringLiteral("กำลัง download ") + name + QLatin1Char(' ') + refdownload::DownloadCountText(received, total));
+        status(QStringLiteral("กำลัง download ") + name + QLatin1Char(' ')
+               + refdownload::DownloadCountText(received, total));
     };
     const FileTransfer t = refdownload::TransferToFolder(Inet1, address, mRefDir);
     Inet1.OnProgress = nullptr;
@@ -483,8 +490,9 @@ QString frmGetRef::finalMessage(bool& anyFailure) const
         lines.append(refdownload::ReportLine(r));
     anyFailure = std::any_of(DownloadReport.cbegin(), DownloadReport.cend(),
                              [](const QString& l) { return !l.endsWith(QStringLiteral(": download แล้ว")); })
-                 || std::any_of(ImportReports.cbegin(), ImportReports.cend(),
-                                [](const ImportReport& r) { return r.outcome != ImportReport::Imported || !r.refused.isEmpty(); });
+                 || std::any_of(ImportReports.cbegin(), ImportReports.cend(), [](const ImportReport& r) {
+                        return r.outcome != ImportReport::Imported || !r.refused.isEmpty();
+                    });
     QString text = QStringLiteral("รับข้อมูลเรียบร้อยแล้ว");
     if (!lines.isEmpty())
         text += QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));

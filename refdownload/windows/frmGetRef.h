@@ -52,14 +52,14 @@ public:
     QCheckBox* SSCheck1 = nullptr;
     QCheckBox* Check11 = nullptr;
     QCheckBox* SSCheck6 = nullptr;
-    QVector<QLabel*> Label2;  // 0 to 18: status of each reference file
-    QVector<QLabel*> Label1;  // 0: folder caption, 1: address caption
-    QLineEdit* Text2 = nullptr;  // download address
+    QVector<QLabel*> Label2;            // 0 to 18: status of each reference file
+    QVector<QLabel*> Label1;            // 0: folder caption, 1: address caption
+    QLineEdit* Text2 = nullptr;         // download address
     QPushButton* SSCommand4 = nullptr;  // download run
-    QLineEdit* Text1 = nullptr;  // reference folder
+    QLineEdit* Text1 = nullptr;         // reference folder
     QPushButton* SSCommand3 = nullptr;  // Browse
     QPushButton* SSCommand1 = nullptr;  // import
-    QLabel* Label3 = nullptr;  // status line
+    QLabel* Label3 = nullptr;           // status line
     QPushButton* SSCommand5 = nullptr;  // Internet access
     QPushButton* SSCommand2 = nullptr;  // close or cancel
 

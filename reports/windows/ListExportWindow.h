@@ -18,7 +18,7 @@ public:
 
     QTableWidget* TDBGrid1 = nullptr;
     QLabel* lblLabels = nullptr;
-    QLineEdit* Text1 = nullptr;      // folder box, at most 50 characters
+    QLineEdit* Text1 = nullptr;       // folder box, at most 50 characters
     QPushButton* Command1 = nullptr;  // Browse
     QPushButton* Command2 = nullptr;  // Save file
     QString DirName;

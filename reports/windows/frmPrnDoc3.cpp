@@ -63,9 +63,8 @@ void frmPrnDoc3::Form_Load()
     offsetY2 = 0;
     chkfob_vf->setVisible(core::state().bPrintFobF);
     chkfob_vf->setChecked(false);
-    Step(QStringLiteral("(Form) frmPrnDoc3::Sub Form_Load"), 10005, [&] {
-        Check1->setChecked(platform::GetSetting(kApp, kSection, kKey) != QLatin1String("0"));
-    });
+    Step(QStringLiteral("(Form) frmPrnDoc3::Sub Form_Load"), 10005,
+         [&] { Check1->setChecked(platform::GetSetting(kApp, kSection, kKey) != QLatin1String("0")); });
 }
 
 bool frmPrnDoc3::Form_Activate()

@@ -11,7 +11,8 @@ QPointer<frmSaveCSV> gLoaded;
 }  // namespace
 
 frmSaveCSV::frmSaveCSV(QWidget* parent)
-    : ListExportWindow(QStringLiteral("frmSaveCSV"), QStringLiteral(u"บันทีกข้อมูล Excel File"), QStringLiteral("PATHWEXIL"),
+    : ListExportWindow(QStringLiteral("frmSaveCSV"), QStringLiteral(u"บันทีกข้อมูล Excel File"),
+                       QStringLiteral("PATHWEXIL"),
                        {QStringLiteral("Ref.no."), QStringLiteral("Declaration no."), QStringLiteral(u"รหัสบริษัท"),
                         QStringLiteral(u"จำนวนหีบห่อรวม"), QStringLiteral(u"วันที่ส่ง Paperless"), QStringLiteral("Save")},
                        parent)
@@ -38,10 +39,7 @@ void frmSaveCSV::showEvent(QShowEvent* e)
     Form_Activate();
 }
 
-void frmSaveCSV::GetData()
-{
-    setRows(reports::DeclListRows());
-}
+void frmSaveCSV::GetData() { setRows(reports::DeclListRows()); }
 
 void frmSaveCSV::Command2_Click()
 {

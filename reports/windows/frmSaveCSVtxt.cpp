@@ -7,7 +7,8 @@
 #include <QLineEdit>
 
 frmSaveCSVtxt::frmSaveCSVtxt(QWidget* parent)
-    : ListExportWindow(QStringLiteral("frmSaveCSVtxt"), QStringLiteral(u"บันทีกข้อมูล CSV File"), QStringLiteral("PATHGOODS"),
+    : ListExportWindow(QStringLiteral("frmSaveCSVtxt"), QStringLiteral(u"บันทีกข้อมูล CSV File"),
+                       QStringLiteral("PATHGOODS"),
                        {QStringLiteral("Ref.no."), QStringLiteral("Container no."), QStringLiteral("Vessel"),
                         QStringLiteral(u"วันที่ส่ง Paperless"), QStringLiteral("Goods No."), QStringLiteral("Save")},
                        parent)
@@ -22,10 +23,7 @@ void frmSaveCSVtxt::showEvent(QShowEvent* e)
     Form_Activate();
 }
 
-void frmSaveCSVtxt::GetData()
-{
-    setRows(reports::GoodsListRows());
-}
+void frmSaveCSVtxt::GetData() { setRows(reports::GoodsListRows()); }
 
 void frmSaveCSVtxt::Command2_Click()
 {

@@ -108,7 +108,8 @@ void frmTransReport::Form_Load()
 {
     dtcExporter->clear();
     Step(kProcLoad, 10005, [&] {
-        platform::Recordset rs = core::state().mConnOwn->Query(QStringLiteral("select  DISTINCT CMCODE from SHORT_HDR"));
+        platform::Recordset rs =
+            core::state().mConnOwn->Query(QStringLiteral("select  DISTINCT CMCODE from SHORT_HDR"));
         for (; !rs.IsEOF(); rs.MoveNext())
             dtcExporter->addItem(MyFunc::dfStr(rs.Field(0)));
     });
@@ -168,10 +169,11 @@ void frmTransReport::cmdExport_Click()
             return;
         }
         // Written where the user chooses, the folder chosen last offered first.
-        const QString lastFolder = platform::GetSetting(kSettingsApp, kSettingsSection, kExportFolderKey, QDir::homePath());
-        QString path = platform::prompter().saveFile(
-            QStringLiteral("Export To .xls"), QDir(lastFolder).filePath(reports::TransWorkbookFileName()),
-            {{QStringLiteral("Excel Workbook"), QStringLiteral("*.xlsx")}});
+        const QString lastFolder =
+            platform::GetSetting(kSettingsApp, kSettingsSection, kExportFolderKey, QDir::homePath());
+        QString path = platform::prompter().saveFile(QStringLiteral("Export To .xls"),
+                                                     QDir(lastFolder).filePath(reports::TransWorkbookFileName()),
+                                                     {{QStringLiteral("Excel Workbook"), QStringLiteral("*.xlsx")}});
         if (path.isEmpty())
             return;
         if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
@@ -187,7 +189,4 @@ void frmTransReport::cmdExport_Click()
     }
 }
 
-void frmTransReport::cmdCancel_Click()
-{
-    reject();
-}
+void frmTransReport::cmdCancel_Click() { reject(); }

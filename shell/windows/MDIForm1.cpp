@@ -381,10 +381,7 @@ void MDIForm1::closeEvent(QCloseEvent* event)
     platform::EndProgram(0);
 }
 
-void MDIForm1::MDIForm_QueryUnload(bool& /*cancel*/, int /*unloadMode*/)
-{
-    sfFormsUnload(this);
-}
+void MDIForm1::MDIForm_QueryUnload(bool& /*cancel*/, int /*unloadMode*/) { sfFormsUnload(this); }
 
 QString MDIForm1::sfFormsUnload(QWidget* keep)
 {
@@ -446,8 +443,8 @@ void MDIForm1::mnuUsername_Click()
 
 void MDIForm1::mnuUpdDB_Click()
 {
-    UpgradeRun::mnuUpdDB_Click(UpgradeHooks(), StructureVersion > 0 ? StructureVersion
-                                                                    : UpgradeSteps::kStructureVersion);
+    UpgradeRun::mnuUpdDB_Click(UpgradeHooks(),
+                               StructureVersion > 0 ? StructureVersion : UpgradeSteps::kStructureVersion);
 }
 
 UpgradeRun::WindowHooks MDIForm1::UpgradeHooks()
@@ -464,10 +461,7 @@ UpgradeRun::WindowHooks MDIForm1::UpgradeHooks()
     return hooks;
 }
 
-void MDIForm1::mnuExit_Click()
-{
-    platform::EndProgram(0);
-}
+void MDIForm1::mnuExit_Click() { platform::EndProgram(0); }
 
 void MDIForm1::Toolbar1_ButtonClick(const QString& key)
 {
@@ -492,7 +486,6 @@ void MDIForm1::Toolbar1_ButtonClick(const QString& key)
 }
 
 // ------------------------------------------------------------------------------- access
-
 
 MDIForm1* MainWindow() { return sMain.data(); }
 

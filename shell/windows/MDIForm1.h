@@ -122,8 +122,8 @@ private:
     [[noreturn]] void closeAndEnd();
     void askServerQuestion();
 
-    QString mConnText;      // connection text built last
-    QString mFirstChild;    // set by the first activation once it opened the editor
+    QString mConnText;    // connection text built last
+    QString mFirstChild;  // set by the first activation once it opened the editor
     bool mActivated = false;
     bool mInActivate = false;
     QPointer<frmWait> mWait;

@@ -34,10 +34,7 @@ QPointer<frmAbout>& openAbout()
     return window;
 }
 
-bool startProgram(const QString& program)
-{
-    return !program.isEmpty() && QProcess::startDetached(program, {});
-}
+bool startProgram(const QString& program) { return !program.isEmpty() && QProcess::startDetached(program, {}); }
 
 }  // namespace
 
@@ -72,8 +69,8 @@ void frmAbout::buildControls()
     picIcon = label("picIcon");
     picIcon->setPixmap(ui::ProgramIcon().pixmap(32, 32));
     lblTitle = label("lblTitle", QStringLiteral("Daviruz Uderorovoz - Evova Zorozozovez Edizevidu Rarizo"));
-    lblDescription = label("lblDescription",
-                           QStringLiteral(u"ส่งข้อมูลในรูปแบบ XML ไปกรมศุลกากร เพื่อความรวดเร็วในการส่งออกสินค้า"));
+    lblDescription =
+        label("lblDescription", QStringLiteral(u"ส่งข้อมูลในรูปแบบ XML ไปกรมศุลกากร เพื่อความรวดเร็วในการส่งออกสินค้า"));
     lblDescription->setWordWrap(true);
     lblVersion = label("lblVersion");
     Label1 = label("Label1");
@@ -141,8 +138,8 @@ void frmAbout::Form_Load()
     lblVersion->setText(AboutInfo::VersionLine(platform::kVersionMajor, platform::kVersionMinor,
                                                platform::kVersionRevision, buildDate, dbVersion));
     Label1->setText(QStringLiteral("For ") + st.mDBFormat);
-    const AboutInfo::DatabaseLines lines = AboutInfo::DatabaseLinesFor(
-        st.mDBFormat, server, st.mDatabaseOwn, st.mDatabaseExport, st.mDatabaseContainer);
+    const AboutInfo::DatabaseLines lines =
+        AboutInfo::DatabaseLinesFor(st.mDBFormat, server, st.mDatabaseOwn, st.mDatabaseExport, st.mDatabaseContainer);
     Label3->setText(lines.Label3);
     Label4->setText(lines.Label4);
     Label6->setText(lines.Label6);

@@ -127,9 +127,9 @@ void frmBackup::backup(QLineEdit* box, Backup::Which which)
         return;
     }
     if (QFileInfo::exists(archive)) {
-        const int answer = platform::MsgBox(
-            QStringLiteral(u"มี Zip file ") + archive + QStringLiteral(u" อยู่แล้ว ต้องการบันทึกทับหรือไม่ ?"),
-            platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2);
+        const int answer =
+            platform::MsgBox(QStringLiteral(u"มี Zip file ") + archive + QStringLiteral(u" อยู่แล้ว ต้องการบันทึกทับหรือไม่ ?"),
+                             platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2);
         if (answer != platform::mb::Yes)
             return;
     }

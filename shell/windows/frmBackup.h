@@ -18,13 +18,13 @@ public:
     // Shows a fresh window modally; returns when it has closed.
     static void ShowModal(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;  // "สำรองข้อมูลไปยัง Zip file "
-    QLabel* Label2 = nullptr;  // "ให้ระบุ Drive,Directory, ชื่อ file"
-    QLabel* Label3 = nullptr;  // the note to stop every workstation first
-    QLabel* Label4 = nullptr;  // "Short Declaration Database"
-    QLabel* Label5 = nullptr;  // "CUSTREF Database"
-    QLineEdit* Text1 = nullptr;  // archive of the own database
-    QLineEdit* Text2 = nullptr;  // archive of the reference database
+    QLabel* Label1 = nullptr;         // "สำรองข้อมูลไปยัง Zip file "
+    QLabel* Label2 = nullptr;         // "ให้ระบุ Drive,Directory, ชื่อ file"
+    QLabel* Label3 = nullptr;         // the note to stop every workstation first
+    QLabel* Label4 = nullptr;         // "Short Declaration Database"
+    QLabel* Label5 = nullptr;         // "CUSTREF Database"
+    QLineEdit* Text1 = nullptr;       // archive of the own database
+    QLineEdit* Text2 = nullptr;       // archive of the reference database
     QPushButton* Command4 = nullptr;  // Browse, own database
     QPushButton* Command1 = nullptr;  // Backup, own database
     QPushButton* Command5 = nullptr;  // Browse, reference database

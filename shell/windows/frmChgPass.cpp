@@ -36,7 +36,7 @@ frmChgPass::frmChgPass(const QString& userName, QWidget* parent) : QDialog(paren
         auto* box = new QLineEdit(this);
         box->setObjectName(QLatin1String(name));
         box->setEchoMode(QLineEdit::Password);
-        box->setMaxLength(kMaxNewPasswordLength);  // pasted text too
+        box->setMaxLength(kMaxNewPasswordLength);                                // pasted text too
         box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // '*'
         box->installEventFilter(this);
         return box;
@@ -160,8 +160,8 @@ void frmChgPass::cmdSubmit_Click()
     case NewPasswordCheck::Ok: break;
     }
     int changed = 0;
-    const bool stored = Step(sub("cmdSubmit_Click"), 10000,
-                             [&] { changed = SetPassword(own(), mUserName, txtNew->text()); });
+    const bool stored =
+        Step(sub("cmdSubmit_Click"), 10000, [&] { changed = SetPassword(own(), mUserName, txtNew->text()); });
     txtNew->clear();
     txtConfirm->clear();
     if (!stored) {

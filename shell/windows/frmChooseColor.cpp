@@ -35,8 +35,8 @@ void frmChooseColor::Form_Activate()
 
     QString connStr = MyFunc::GetConnStr();
     while (connStr.isEmpty()) {
-        const int answer = platform::MsgBox(
-            QStringLiteral(u"ไม่สามารถติดต่อ Server ได้, กรุณาใส่ชื่อ Server name ที่ถูกต้องด้วย"), platform::mb::OKCancel);
+        const int answer = platform::MsgBox(QStringLiteral(u"ไม่สามารถติดต่อ Server ได้, กรุณาใส่ชื่อ Server name ที่ถูกต้องด้วย"),
+                                            platform::mb::OKCancel);
         if (answer != platform::mb::OK) {
             done(QDialog::Rejected);
             return;

@@ -146,9 +146,9 @@ void frmLogin::Form_Load()
             continue;
         }
         s.mGrossWgtMode = QStringLiteral("GROSSWGT");
-        for (QWidget* w : {static_cast<QWidget*>(txtUserName), static_cast<QWidget*>(txtPassword),
-                           static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(SSCommand1),
-                           static_cast<QWidget*>(SSCommand2), static_cast<QWidget*>(SSCommand3)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(txtUserName), static_cast<QWidget*>(txtPassword), static_cast<QWidget*>(cmdOK),
+              static_cast<QWidget*>(SSCommand1), static_cast<QWidget*>(SSCommand2), static_cast<QWidget*>(SSCommand3)})
             w->installEventFilter(this);
         bUserChecked = false;
         return;
@@ -246,10 +246,7 @@ void frmLogin::SSCommand1_Click()
         frmChgPass::ShowModal(core::state().mUserName, this);
 }
 
-void frmLogin::SSCommand2_Click()
-{
-    frmChooseColor::ShowModal(txtUserName->text(), this);
-}
+void frmLogin::SSCommand2_Click() { frmChooseColor::ShowModal(txtUserName->text(), this); }
 
 void frmLogin::SSCommand3_Click()
 {
@@ -311,8 +308,7 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
             txtPassword_Validate();
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -26,7 +26,6 @@ public:
 private:
     bool mUserCheckFailed = false;  // the last CheckUser failed on a database error
 public:
-
     // The start-up sequence. Returns when the own database is open and the window may be shown;
     // every other way ends the program.
     void Form_Load();
@@ -47,7 +46,7 @@ public:
     void SSCommand3_Click();
 
     // The main window, opened after a good login; tests put a stand-in in its place.
-    std::function<void()> showMainWindow;      // the main window
+    std::function<void()> showMainWindow;  // the main window
 
     // The login window that is loaded, or nullptr.
     static frmLogin* Loaded();

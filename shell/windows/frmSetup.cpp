@@ -18,8 +18,7 @@ using platform::DbKind;
 
 namespace {
 
-template <class W>
-W* named(W* w, const QString& name)
+template <class W> W* named(W* w, const QString& name)
 {
     w->setObjectName(name);
     return w;
@@ -46,10 +45,22 @@ void frmSetup::buildControls()
     auto* options = new QHBoxLayout(Frame1);
     for (QRadioButton* o : {Option1, Option2, Option3, Option4})
         options->addWidget(o);
-    connect(Option1, &QRadioButton::toggled, this, [this](bool on) { if (on) Option1_Click(); });
-    connect(Option2, &QRadioButton::toggled, this, [this](bool on) { if (on) Option2_Click(); });
-    connect(Option3, &QRadioButton::toggled, this, [this](bool on) { if (on) Option3_Click(); });
-    connect(Option4, &QRadioButton::toggled, this, [this](bool on) { if (on) Option4_Click(); });
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option1_Click();
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option2_Click();
+    });
+    connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option3_Click();
+    });
+    connect(Option4, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            Option4_Click();
+    });
 
     LABEL1 = named(new QLabel(QStringLiteral("Server name"), this), QStringLiteral("LABEL1"));
     txtServer_name = named(new QLineEdit(this), QStringLiteral("txtServer_name"));

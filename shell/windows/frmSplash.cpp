@@ -52,8 +52,7 @@ QPixmap SplashPicture()
     return pixmap;
 }
 
-frmSplash::frmSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
     // The picture's surroundings stay transparent: only the picture shows.

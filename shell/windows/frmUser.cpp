@@ -342,8 +342,7 @@ bool frmUser::SaveRecord()
     int touched = 0;
     const bool ran = Step(proc, 10025, [&] { touched = StoreUser(own(), *mRow); });
     if (ran && touched == 0)
-        platform::MsgBox(QStringLiteral(u"ไม่พบรหัสผู้ใช้ ") + mRow->uname
-                             + QStringLiteral(u" ในแฟ้ม ข้อมูลไม่ได้ถูกบันทึก"),
+        platform::MsgBox(QStringLiteral(u"ไม่พบรหัสผู้ใช้ ") + mRow->uname + QStringLiteral(u" ในแฟ้ม ข้อมูลไม่ได้ถูกบันทึก"),
                          platform::mb::Exclamation, kTitle);
     requeryList(proc, 10030);
     if (!ran || touched == 0)
@@ -431,12 +430,10 @@ void frmUser::SSCommand4_Click()
         platform::MsgBox(DeleteRefusalText(refusal, code), platform::mb::Critical, kTitle);
         return;
     }
-    const QString question = UserMaintenance::IsLockRow(code)
-        ? UserMaintenance::DeleteLockRowQuestion(code)
-        : QStringLiteral(u"ต้องการลบข้อมูลรหัสผู้ใช้ ") + code;
-    const int answer = platform::MsgBox(question,
-                                        platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2,
-                                        kTitle);
+    const QString question = UserMaintenance::IsLockRow(code) ? UserMaintenance::DeleteLockRowQuestion(code)
+                                                              : QStringLiteral(u"ต้องการลบข้อมูลรหัสผู้ใช้ ") + code;
+    const int answer =
+        platform::MsgBox(question, platform::mb::YesNo | platform::mb::Question | platform::mb::DefaultButton2, kTitle);
     if (answer != platform::mb::Yes)
         return;
     if (mRow && mRow->stored) {

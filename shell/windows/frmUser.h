@@ -23,12 +23,12 @@ public:
     static void ShowModal(QWidget* parent = nullptr);
 
     QLabel* LABEL1 = nullptr;
-    QComboBox* txtCmcode = nullptr;   // user code; its list offers every user
-    QGroupBox* SSFrame1 = nullptr;    // enabled while txtCmcode holds text
+    QComboBox* txtCmcode = nullptr;  // user code; its list offers every user
+    QGroupBox* SSFrame1 = nullptr;   // enabled while txtCmcode holds text
     QLabel* Label2 = nullptr;
-    QLineEdit* Text1 = nullptr;       // password, masked, at most 10 characters
+    QLineEdit* Text1 = nullptr;  // password, masked, at most 10 characters
     QLabel* Label4 = nullptr;
-    QLineEdit* Text9 = nullptr;       // level, at most 5 characters
+    QLineEdit* Text9 = nullptr;         // level, at most 5 characters
     QPushButton* SSCommand1 = nullptr;  // close
     QPushButton* SSCommand2 = nullptr;  // save
     QPushButton* SSCommand3 = nullptr;  // new

@@ -15,9 +15,17 @@ namespace {
 int decimalsOf(int column)
 {
     switch (column) {
-    case kDecline: case kNumPack: return 0;
-    case kQty: case kDeclQty: case kWeight: case kQty1: return 3;
-    case kFobVf: case kFobVb: case kGrossdWgt: case kFob1Vf: case kFob1Vb: return 2;
+    case kDecline:
+    case kNumPack: return 0;
+    case kQty:
+    case kDeclQty:
+    case kWeight:
+    case kQty1: return 3;
+    case kFobVf:
+    case kFobVb:
+    case kGrossdWgt:
+    case kFob1Vf:
+    case kFob1Vb: return 2;
     case kExch: return -2;
     default: return -1;
     }

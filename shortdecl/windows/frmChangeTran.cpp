@@ -42,8 +42,8 @@ frmChangeTran::frmChangeTran(QWidget* parent) : QDialog(parent)
 
     TDBGrid1 = new QTableWidget(0, 4, this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1->setHorizontalHeaderLabels({QStringLiteral(u"รายละเอียด"), QStringLiteral(u"วันที่"),
-                                         QStringLiteral(u"เวลา"), QStringLiteral(u"ผู้ใช้โปรแกรม")});
+    TDBGrid1->setHorizontalHeaderLabels(
+        {QStringLiteral(u"รายละเอียด"), QStringLiteral(u"วันที่"), QStringLiteral(u"เวลา"), QStringLiteral(u"ผู้ใช้โปรแกรม")});
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     // The reason takes what the date, time and user leave; the dialog is wide enough for the notes,
@@ -131,7 +131,7 @@ void frmChangeTran::Form_Load()
 bool frmChangeTran::Chkpass()
 {
     const bool ok = shortdecl::EditReason::PasswordMatches(txtPassword->text(),
-                                                                  QStringLiteral("(Form) frmChangeTran::Function Chkpass"));
+                                                           QStringLiteral("(Form) frmChangeTran::Function Chkpass"));
     if (!ok)
         platform::MsgBox(QStringLiteral(u"รหัสผ่านไม่ถูกต้อง"), platform::mb::OKOnly);
     return ok;
@@ -215,10 +215,7 @@ void frmChangeTran::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
     }
 }

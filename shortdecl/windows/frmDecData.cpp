@@ -256,8 +256,8 @@ bool frmDecData::eventFilter(QObject* watched, QEvent* event)
             TDBGrid1_GotFocus();
         else if (event->type() == QEvent::FocusOut)
             TDBGrid1_LostFocus();
-        else if (event->type() == QEvent::KeyPress
-                 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && gridModel->AllowDelete) {
+        else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
+                 && gridModel->AllowDelete) {
             // Keys reach the view itself only while no cell editor is open.
             removeSelectedRows();
             return true;

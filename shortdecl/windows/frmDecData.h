@@ -36,8 +36,8 @@ public:
     static void Open(const QString& ref, const QString& decno, QWidget* parent = nullptr, bool viewOnly = false);
 
     // ---- public variables, set before the window is shown
-    QString mDecno;  // the export declaration number
-    QString mRef;    // refno of the declaration; "" starts without one
+    QString mDecno;          // the export declaration number
+    QString mRef;            // refno of the declaration; "" starts without one
     bool mViewOnly = false;  // the caller's record is locked: the window shows the items only
 
     // Shows the window modally (first activation included); returns when it has closed.
@@ -45,17 +45,17 @@ public:
     bool IsUnloaded() const { return mUnloaded; }
 
     // ---- controls
-    QLabel* Label1 = nullptr;   // "ใบขนสินค้าขาออกเลขที่"
-    QLabel* Label2 = nullptr;   // mDecno
-    QLabel* Label3 = nullptr;   // "Ref.no."
-    QLineEdit* Text1 = nullptr; // Ref. No.
-    QLabel* Label4 = nullptr;   // "ข้อมูลใบขนขาออกที่สำแดง"
+    QLabel* Label1 = nullptr;    // "ใบขนสินค้าขาออกเลขที่"
+    QLabel* Label2 = nullptr;    // mDecno
+    QLabel* Label3 = nullptr;    // "Ref.no."
+    QLineEdit* Text1 = nullptr;  // Ref. No.
+    QLabel* Label4 = nullptr;    // "ข้อมูลใบขนขาออกที่สำแดง"
     QTableView* TDBGrid1 = nullptr;
     shortdecl::DecDataModel* gridModel = nullptr;
     QStandardItemModel* TDBDropDown1 = nullptr;  // goods units (code, name)
     QStandardItemModel* TDBDropDown2 = nullptr;  // package units (code, name)
-    QPushButton* SSCommand1 = nullptr;  // close
-    QPushButton* SSCommand2 = nullptr;  // save
+    QPushButton* SSCommand1 = nullptr;           // close
+    QPushButton* SSCommand2 = nullptr;           // save
 
     // ---- public procedures
     void SetAdodc1();

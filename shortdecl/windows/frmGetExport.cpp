@@ -161,11 +161,8 @@ void frmGetExport::Text1_Change()
     const ExportPick::SearchOutcome found = ExportPick::Search(mRows, Text1->text());
     QItemSelectionModel* sel = TDBGrid1->selectionModel();
     switch (found.kind) {
-    case ExportPick::SearchOutcome::Untouched:
-        return;
-    case ExportPick::SearchOutcome::PastEnd:
-        sel->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-        return;
+    case ExportPick::SearchOutcome::Untouched: return;
+    case ExportPick::SearchOutcome::PastEnd: sel->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate); return;
     case ExportPick::SearchOutcome::Found: {
         const QModelIndexList selected = sel->selectedRows();
         if (!selected.isEmpty())

@@ -25,8 +25,8 @@ class QTableView;
 // Result of the export declaration picker.
 class ExportPickResult {
 public:
-    QVariant mRefno;  // refno of the chosen declaration
-    qint16 mRet1 = 0; // 0 nothing, 1 header only, 2 header and every line
+    QVariant mRefno;   // refno of the chosen declaration
+    qint16 mRet1 = 0;  // 0 nothing, 1 header only, 2 header and every line
 
 protected:
     ~ExportPickResult() = default;
@@ -50,13 +50,13 @@ public:
     // ---- controls
     QTableView* TDBGrid1 = nullptr;
     QStandardItemModel* TData1 = nullptr;
-    QLabel* Label1 = nullptr;          // "ตั้งแต่วันที่ส่งออก"
-    QDateEdit* TDBDate1 = nullptr;     // dd/mm/yyyy
-    QLabel* Label2 = nullptr;          // "ค้นหาเลขที่ใบขน"
-    QLineEdit* Text1 = nullptr;        // search text
-    QPushButton* Command1 = nullptr;   // header only
-    QPushButton* Command3 = nullptr;   // header and every line
-    QPushButton* Command2 = nullptr;   // nothing
+    QLabel* Label1 = nullptr;         // "ตั้งแต่วันที่ส่งออก"
+    QDateEdit* TDBDate1 = nullptr;    // dd/mm/yyyy
+    QLabel* Label2 = nullptr;         // "ค้นหาเลขที่ใบขน"
+    QLineEdit* Text1 = nullptr;       // search text
+    QPushButton* Command1 = nullptr;  // header only
+    QPushButton* Command3 = nullptr;  // header and every line
+    QPushButton* Command2 = nullptr;  // nothing
 
     // ---- procedures and handlers
     void Form_Load();

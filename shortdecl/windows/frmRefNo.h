@@ -28,14 +28,14 @@ public:
     // it; without it the dialog only closes.
     inline static std::function<void(const QString& newTransno)> ShowInEditor;
 
-    QLineEdit* Text1 = nullptr;      // "Ref.No. ที่ต้องการเปลี่ยน", read-only
-    QRadioButton* Option1 = nullptr; // "Ref.No. ใหม่ (ตาม Paperless Setup)"
-    QLineEdit* Text2 = nullptr;      // the current VAN's profile, read-only
-    QRadioButton* Option2 = nullptr; // "กำหนด Ref.No. ที่ยังว่างอยู่และไม่มากกว่าเลขรายการสุดท้าย"
-    QLineEdit* Text3 = nullptr;      // profile, at most 4 characters
-    QLineEdit* Text4 = nullptr;      // running number, at most 9 characters
-    QPushButton* Command1 = nullptr; // OK
-    QPushButton* Command2 = nullptr; // Cancel
+    QLineEdit* Text1 = nullptr;       // "Ref.No. ที่ต้องการเปลี่ยน", read-only
+    QRadioButton* Option1 = nullptr;  // "Ref.No. ใหม่ (ตาม Paperless Setup)"
+    QLineEdit* Text2 = nullptr;       // the current VAN's profile, read-only
+    QRadioButton* Option2 = nullptr;  // "กำหนด Ref.No. ที่ยังว่างอยู่และไม่มากกว่าเลขรายการสุดท้าย"
+    QLineEdit* Text3 = nullptr;       // profile, at most 4 characters
+    QLineEdit* Text4 = nullptr;       // running number, at most 9 characters
+    QPushButton* Command1 = nullptr;  // OK
+    QPushButton* Command2 = nullptr;  // Cancel
 
     void Form_Load();
     void Command1_Click();

@@ -169,11 +169,12 @@ void frmShort::connectControls()
     }
     gridModel->edited = changed;
 
-    for (QWidget* w : QList<QWidget*>{Text1, Text3a, Text4, Text3, Text12, Text11, Text5, Text7, Text6, TDBNumber36,
-                                      TDBNumber2, TDBNumber5, TDBDate2, TDBDate1, Text2, txtCmcode, TDBCombo9,
-                                      TDBCombo7, TDBCombo24, TDBCombo6, TDBCombo37, TDBComboGWUnit, TDBComboNetWUnit,
-                                      txt3PL, TDBCombo2, Check1, PMOption1, PMOption2, Option0, Option1, Option2,
-                                      Option3, TDBGrid1})
+    for (QWidget* w : QList<QWidget*>{Text1,      Text3a,    Text4,      Text3,          Text12,           Text11,
+                                      Text5,      Text7,     Text6,      TDBNumber36,    TDBNumber2,       TDBNumber5,
+                                      TDBDate2,   TDBDate1,  Text2,      txtCmcode,      TDBCombo9,        TDBCombo7,
+                                      TDBCombo24, TDBCombo6, TDBCombo37, TDBComboGWUnit, TDBComboNetWUnit, txt3PL,
+                                      TDBCombo2,  Check1,    PMOption1,  PMOption2,      Option0,          Option1,
+                                      Option2,    Option3,   TDBGrid1})
         w->installEventFilter(this);
 }
 
@@ -184,15 +185,24 @@ bool frmShort::runFieldValidate(QWidget* field, bool& cancel)
     if (mValidating)
         return false;
     void (frmShort::*handler)(bool&) = nullptr;
-    if (field == Text1) handler = &frmShort::Text1_Validate;
-    else if (field == txtCmcode) handler = &frmShort::txtCmcode_Validate;
-    else if (field == TDBCombo9) handler = &frmShort::TDBCombo9_Validate;
-    else if (field == TDBCombo6) handler = &frmShort::TDBCombo6_Validate;
-    else if (field == TDBCombo24) handler = &frmShort::TDBCombo24_Validate;
-    else if (field == TDBCombo37) handler = &frmShort::TDBCombo37_Validate;
-    else if (field == TDBNumber2) handler = &frmShort::TDBNumber2_Validate;
-    else if (field == TDBNumber5) handler = &frmShort::TDBNumber5_Validate;
-    else if (field == Text3a) handler = &frmShort::Text3a_Validate;
+    if (field == Text1)
+        handler = &frmShort::Text1_Validate;
+    else if (field == txtCmcode)
+        handler = &frmShort::txtCmcode_Validate;
+    else if (field == TDBCombo9)
+        handler = &frmShort::TDBCombo9_Validate;
+    else if (field == TDBCombo6)
+        handler = &frmShort::TDBCombo6_Validate;
+    else if (field == TDBCombo24)
+        handler = &frmShort::TDBCombo24_Validate;
+    else if (field == TDBCombo37)
+        handler = &frmShort::TDBCombo37_Validate;
+    else if (field == TDBNumber2)
+        handler = &frmShort::TDBNumber2_Validate;
+    else if (field == TDBNumber5)
+        handler = &frmShort::TDBNumber5_Validate;
+    else if (field == Text3a)
+        handler = &frmShort::Text3a_Validate;
     if (!handler)
         return false;
     mValidating = true;
@@ -238,8 +248,7 @@ bool frmShort::eventFilter(QObject* watched, QEvent* event)
             runFieldValidate(w, cancel);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -282,8 +291,8 @@ void frmShort::Form_Load()
     for (const HeaderFields::TranType& t : HeaderFields::TranTypes())
         modes << QStringList{t.code, t.name};
     fillCombo(TDBCombo9, modes);
-    const QList<QStringList> units = {{QStringLiteral("KGM")}, {QStringLiteral("TNE")}, {QStringLiteral("GRM")},
-                                      {QStringLiteral("CTM")}};
+    const QList<QStringList> units = {
+        {QStringLiteral("KGM")}, {QStringLiteral("TNE")}, {QStringLiteral("GRM")}, {QStringLiteral("CTM")}};
     fillCombo(TDBComboGWUnit, units);
     fillCombo(TDBComboNetWUnit, units);
     SetAdodc8();
@@ -337,8 +346,8 @@ int frmShort::AskSave()
 {
     if (!mChanged)
         return 0;
-    const int answer = platform::MsgBox(QStringLiteral(u"ข้อมูลมีการเปลี่ยนแปลง ต้องการบันทึกข้อมูลหรือไม่ ?"),
-                                        platform::mb::YesNoCancel);
+    const int answer =
+        platform::MsgBox(QStringLiteral(u"ข้อมูลมีการเปลี่ยนแปลง ต้องการบันทึกข้อมูลหรือไม่ ?"), platform::mb::YesNoCancel);
     if (answer == platform::mb::Yes) {
         if (!mLocked && !SaveRecord())
             return platform::mb::Cancel;  // the save failed: stay with the edits on screen

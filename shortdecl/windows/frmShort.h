@@ -53,9 +53,8 @@ public:
     // brings it to the front; returns it.
     static frmShort* OpenEditor(QMdiArea* area);
 
-
     // ---- public variables
-    QString mTransno;      // Ref. No. shown; "Open" until the first activation, "New" unsaved
+    QString mTransno;  // Ref. No. shown; "Open" until the first activation, "New" unsaved
     // mRefno, mRet1 (ExportPickResult): the export declaration chosen in the picker and what to take
     // of it (0 nothing, 1 header only, 2 header and lines).
     // mRetse (EditReasonResult): the edit-reason dialog's answer, "Y" when a reason was recorded.
@@ -66,9 +65,9 @@ public:
     bool mChanged = false;
     bool mLocked = false;
     bool mEditSent = false;
-    QString mExpRefno;     // hdec refno of the declaration number in Text1
-    QString mLastDecno;    // declaration number last checked
-    QVariant mTotNetW;     // net weight as loaded or stored, 3 decimals
+    QString mExpRefno;   // hdec refno of the declaration number in Text1
+    QString mLastDecno;  // declaration number last checked
+    QVariant mTotNetW;   // net weight as loaded or stored, 3 decimals
     QVariant mCompTax;
     QVariant mCompBrch;
     QString mBrokerTax;
@@ -79,35 +78,35 @@ public:
     bool mImportBatch = false;
 
     // ---- controls
-    QLabel* LABEL1 = nullptr;     // Ref. No.
-    QLabel* Label4 = nullptr;     // status caption
+    QLabel* LABEL1 = nullptr;  // Ref. No.
+    QLabel* Label4 = nullptr;  // status caption
     QGroupBox* Frame1 = nullptr;
     QRadioButton* PMOption1 = nullptr;  // Paperless
     QRadioButton* PMOption2 = nullptr;  // Manual
-    QLineEdit* Text1 = nullptr;   // DECNO
-    QPushButton* Image3 = nullptr;  // pick an export declaration
-    QComboBox* txtCmcode = nullptr; // CMCODE
-    QLabel* Label5 = nullptr;     // exporter name
-    QLineEdit* Text3a = nullptr;  // GOODSNO
-    QComboBox* TDBCombo9 = nullptr; // TRANTYPE
-    QLabel* Label9 = nullptr;     // transport mode name
-    QComboBox* TDBCombo7 = nullptr; // VESSEL
-    QLineEdit* Text4 = nullptr;   // VOY
-    QComboBox* TDBCombo24 = nullptr;  // LOAD_PORT
-    QLabel* Label7 = nullptr;     // port name
-    QLineEdit* Text3 = nullptr;   // CARLICENSE
-    QComboBox* TDBCombo6 = nullptr; // CARPROVINCE
-    QLabel* Label8 = nullptr;     // province name
-    QLineEdit* Text12 = nullptr;  // CARTYPE
-    QCheckBox* Check1 = nullptr;  // CARFLAG
-    QLineEdit* Text11 = nullptr;  // FLIGHTNO
-    QLineEdit* Text5 = nullptr;   // CONTNO
-    QLineEdit* Text7 = nullptr;   // CONTCODE
+    QLineEdit* Text1 = nullptr;         // DECNO
+    QPushButton* Image3 = nullptr;      // pick an export declaration
+    QComboBox* txtCmcode = nullptr;     // CMCODE
+    QLabel* Label5 = nullptr;           // exporter name
+    QLineEdit* Text3a = nullptr;        // GOODSNO
+    QComboBox* TDBCombo9 = nullptr;     // TRANTYPE
+    QLabel* Label9 = nullptr;           // transport mode name
+    QComboBox* TDBCombo7 = nullptr;     // VESSEL
+    QLineEdit* Text4 = nullptr;         // VOY
+    QComboBox* TDBCombo24 = nullptr;    // LOAD_PORT
+    QLabel* Label7 = nullptr;           // port name
+    QLineEdit* Text3 = nullptr;         // CARLICENSE
+    QComboBox* TDBCombo6 = nullptr;     // CARPROVINCE
+    QLabel* Label8 = nullptr;           // province name
+    QLineEdit* Text12 = nullptr;        // CARTYPE
+    QCheckBox* Check1 = nullptr;        // CARFLAG
+    QLineEdit* Text11 = nullptr;        // FLIGHTNO
+    QLineEdit* Text5 = nullptr;         // CONTNO
+    QLineEdit* Text7 = nullptr;         // CONTCODE
     QGroupBox* Frame2 = nullptr;
-    QRadioButton* Option0 = nullptr;  // None
-    QRadioButton* Option1 = nullptr;  // FCL
-    QRadioButton* Option2 = nullptr;  // LCL
-    QRadioButton* Option3 = nullptr;  // MTY
+    QRadioButton* Option0 = nullptr;              // None
+    QRadioButton* Option1 = nullptr;              // FCL
+    QRadioButton* Option2 = nullptr;              // LCL
+    QRadioButton* Option3 = nullptr;              // MTY
     shortdecl::NumberBox* TDBNumber36 = nullptr;  // TOTNUMPACK
     QComboBox* TDBCombo37 = nullptr;              // TOTUNITPACK
     shortdecl::NumberBox* TDBNumber2 = nullptr;   // GROSSWGT
@@ -118,10 +117,10 @@ public:
     QLabel* Label50 = nullptr;                    // "3PL Code"
     shortdecl::DateBox* TDBDate2 = nullptr;       // SENDDATE
     QGroupBox* Frame3 = nullptr;
-    shortdecl::DateBox* TDBDate1 = nullptr;       // RCVDATE
-    QLineEdit* Text6 = nullptr;                   // RCVTIME
-    QComboBox* TDBCombo2 = nullptr;               // search field
-    QLineEdit* Text2 = nullptr;                   // search value
+    shortdecl::DateBox* TDBDate1 = nullptr;  // RCVDATE
+    QLineEdit* Text6 = nullptr;              // RCVTIME
+    QComboBox* TDBCombo2 = nullptr;          // search field
+    QLineEdit* Text2 = nullptr;              // search value
     QTableView* TDBGrid1 = nullptr;
     QScrollArea* mScroll = nullptr;  // header, grid and sums, scrolled when the frame is small
     shortdecl::LineGridModel* gridModel = nullptr;
@@ -294,11 +293,11 @@ private:
     // puts the focus back into the field.
     bool runFieldValidate(QWidget* field, bool& cancel);
 
-    QList<QLineEdit*> mTextBoxes;     // plain text boxes with a column
-    QList<QLineEdit*> mInputs;        // number, date and formatted text inputs
-    QList<QComboBox*> mCombos;        // list combos with a column
-    QList<QRadioButton*> mOptions;    // option buttons
-    QList<QCheckBox*> mChecks;        // check boxes
+    QList<QLineEdit*> mTextBoxes;   // plain text boxes with a column
+    QList<QLineEdit*> mInputs;      // number, date and formatted text inputs
+    QList<QComboBox*> mCombos;      // list combos with a column
+    QList<QRadioButton*> mOptions;  // option buttons
+    QList<QCheckBox*> mChecks;      // check boxes
     QList<DataControl*> mDataControls;
     QStandardItemModel* m3PLModel = nullptr;
     bool mValidating = false;

@@ -175,8 +175,7 @@ void frmShort::SSCommand7_Click()
         Module4::ShowADOError(out.failure, out.errors);
         Text2->clear();
         return;
-    case EditorCopy::CopyOutcome::Copied:
-        break;
+    case EditorCopy::CopyOutcome::Copied: break;
     }
     platform::MsgBox(EditorCopy::CopiedText(out.newTransno), mb::OKOnly | mb::Information);
     mTransno = out.newTransno;

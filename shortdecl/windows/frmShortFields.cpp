@@ -64,8 +64,7 @@ void frmShort::checkExporter(bool& Cancel, bool typed)
 void frmShort::Set3PL()
 {
     QList<HeaderFields::ThreePL> list;
-    if (!Step(Proc("Set3PL"), 10410,
-              [&] { list = HeaderFields::ThreePLList(ExportConn(), txtCmcode->currentText()); }))
+    if (!Step(Proc("Set3PL"), 10410, [&] { list = HeaderFields::ThreePLList(ExportConn(), txtCmcode->currentText()); }))
         return;
     QList<QStringList> rows;
     for (const HeaderFields::ThreePL& p : list)
@@ -88,7 +87,8 @@ bool frmShort::CheckDecLine(const QVariant& lineNo, const QVariant& rowNo)
         return true;
     const double line = CellValue(lineNo);
     for (int r = 0; r < arShortDet.size(); ++r) {
-        if (!platform::IsNull(arShortDet.at(r).value(kDecline)) && CellValue(arShortDet.at(r).value(kDecline)) == line) {
+        if (!platform::IsNull(arShortDet.at(r).value(kDecline))
+            && CellValue(arShortDet.at(r).value(kDecline)) == line) {
             if (r + 1 == row)
                 return true;
             platform::MsgBox(QStringLiteral(u"ลำดับรายการในใบขนนี้ถูกบันทึกแล้ว ห้ามบันทึกซ้ำ"), mb::OKOnly | mb::Critical);
@@ -181,10 +181,7 @@ void frmShort::TDBCombo37_Validate(bool& Cancel)
     mChanged = true;
 }
 
-void frmShort::TDBComboGWUnit_LostFocus()
-{
-    TDBComboGWUnit->setEditText(TDBComboGWUnit->currentText().toUpper());
-}
+void frmShort::TDBComboGWUnit_LostFocus() { TDBComboGWUnit->setEditText(TDBComboGWUnit->currentText().toUpper()); }
 
 void frmShort::TDBComboNetWUnit_LostFocus()
 {
@@ -214,8 +211,7 @@ void frmShort::Text3a_Validate(bool& Cancel)
     if (core::state().mDatabaseContainer.isEmpty())
         return;
     std::optional<HeaderFields::GoodsDoc> doc;
-    if (!Step(Proc("Text3a_Validate"), 10430,
-              [&] { doc = HeaderFields::FindGoodsDoc(GoodsConn(), Text3a->text()); }))
+    if (!Step(Proc("Text3a_Validate"), 10430, [&] { doc = HeaderFields::FindGoodsDoc(GoodsConn(), Text3a->text()); }))
         return;  // nothing read: the fields keep their values
     if (!doc)
         return;

@@ -234,8 +234,8 @@ void frmShort::buildHeader(QWidget* host)
     fieldWidth(TDBNumber5, 13);
     TDBComboNetWUnit = makeCombo("TDBComboNetWUnit", {QStringLiteral(u"หน่วยน้ำหนัก")}, host);
     comboWidth(TDBComboNetWUnit, 3);
-    row({label(QStringLiteral(u"จำนวนหีบห่อรวม")), TDBNumber36, TDBCombo37, label(QStringLiteral("Gross Weight")), TDBNumber2,
-         TDBComboGWUnit, label(QStringLiteral("Net Weight")), TDBNumber5, TDBComboNetWUnit});
+    row({label(QStringLiteral(u"จำนวนหีบห่อรวม")), TDBNumber36, TDBCombo37, label(QStringLiteral("Gross Weight")),
+         TDBNumber2, TDBComboGWUnit, label(QStringLiteral("Net Weight")), TDBNumber5, TDBComboNetWUnit});
 
     txt3PL = makeCombo("txt3PL", {QStringLiteral(u"รหัส"), QStringLiteral(u"ชื่อ")}, host);
     comboWidth(txt3PL, 8);
@@ -272,8 +272,8 @@ void frmShort::buildHeader(QWidget* host)
 
     mTextBoxes = {Text1, Text3a, Text4, Text3, Text12, Text11, Text5, Text7, Text6};
     mInputs = {TDBNumber36, TDBNumber2, TDBNumber5, TDBDate2, TDBDate1, Text2};
-    mCombos = {txtCmcode, TDBCombo9, TDBCombo7, TDBCombo24, TDBCombo6, TDBCombo37, TDBComboGWUnit,
-               TDBComboNetWUnit, txt3PL, TDBCombo2};
+    mCombos = {txtCmcode,  TDBCombo9,      TDBCombo7,        TDBCombo24, TDBCombo6,
+               TDBCombo37, TDBComboGWUnit, TDBComboNetWUnit, txt3PL,     TDBCombo2};
     mOptions = {PMOption1, PMOption2, Option0, Option1, Option2, Option3};
     mChecks = {Check1};
 }
@@ -344,7 +344,8 @@ void frmShort::buildButtons(QWidget* host)
     button(records, SSCommand2, "SSCommand2", QString(), QStyle::SP_DialogSaveButton, QStringLiteral(u"บันทึก (Save)"));
     button(records, SSCommand6, "SSCommand6", QString(), QStyle::SP_TrashIcon, QStringLiteral(u"ลบรายการ (Delete)"));
     button(records, SSCommand7, "SSCommand7", QStringLiteral(u"Copy ไปรายการใหม่"), none, QString());
-    button(records, SSCommand3, "SSCommand3", QString(), QStyle::SP_ArrowLeft, QStringLiteral(u"รายการก่อนหน้า (Previous)"));
+    button(records, SSCommand3, "SSCommand3", QString(), QStyle::SP_ArrowLeft,
+           QStringLiteral(u"รายการก่อนหน้า (Previous)"));
     button(records, SSCommand4, "SSCommand4", QString(), QStyle::SP_ArrowRight, QStringLiteral(u"รายการถัดไป (Next)"));
     button(records, SSCommand12, "SSCommand12", QString(), QStyle::SP_ArrowUp, QStringLiteral(u"ส่งไป Outbox"));
     button(records, SSCommand13, "SSCommand13", QStringLiteral(u"ต้องการแก้ไขข้อมูล"), none, QString());

@@ -119,4 +119,3 @@ void frmShort::SetTData3()
     refreshDataControl(dc, connStr, HeaderFields::PortListSql());
     fillCombo(TDBCombo24, dc.rows);
 }
-

@@ -160,17 +160,17 @@ void frmShort::showHeader(const ShortRecord& rec)
 {
     setContType(rec.CONTTYPE);
     const QList<std::pair<QLineEdit*, QString>> texts = {
-        {Text1, rec.DECNO},       {Text3a, rec.GOODSNO}, {Text4, rec.VOY},     {Text7, rec.CONTCODE},
-        {Text5, rec.CONTNO},      {Text3, rec.CARLICENSE}, {Text12, rec.CARTYPE}, {Text11, rec.FLIGHTNO},
-        {Text6, rec.RCVTIME},
+        {Text1, rec.DECNO},    {Text3a, rec.GOODSNO},  {Text4, rec.VOY},
+        {Text7, rec.CONTCODE}, {Text5, rec.CONTNO},    {Text3, rec.CARLICENSE},
+        {Text12, rec.CARTYPE}, {Text11, rec.FLIGHTNO}, {Text6, rec.RCVTIME},
     };
     for (const auto& [box, value] : texts) {
         box->clear();
         box->setText(value);
     }
     const QList<std::pair<QComboBox*, QString>> combos = {
-        {txtCmcode, rec.CMCODE},     {txt3PL, rec.M3PL_CODE},        {TDBCombo9, rec.TRANTYPE},
-        {TDBCombo24, rec.LOAD_PORT}, {TDBCombo7, rec.VESSEL},        {TDBCombo6, rec.CARPROVINCE},
+        {txtCmcode, rec.CMCODE},       {txt3PL, rec.M3PL_CODE},     {TDBCombo9, rec.TRANTYPE},
+        {TDBCombo24, rec.LOAD_PORT},   {TDBCombo7, rec.VESSEL},     {TDBCombo6, rec.CARPROVINCE},
         {TDBCombo37, rec.TOTUNITPACK}, {TDBComboGWUnit, rec.GROWU}, {TDBComboNetWUnit, rec.TOTNETWUNIT},
     };
     for (const auto& [combo, value] : combos) {

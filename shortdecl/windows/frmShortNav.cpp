@@ -24,8 +24,7 @@ void frmShort::SSCommand3_Click()
     if (!saveBeforeMove())
         return;
     std::optional<QString> target;
-    Step(Proc("SSCommand3_Click"), 10200,
-         [&] { target = EditorQueries::PreviousTarget(OwnConn(), mTransno); });
+    Step(Proc("SSCommand3_Click"), 10200, [&] { target = EditorQueries::PreviousTarget(OwnConn(), mTransno); });
     Text2->clear();
     if (target) {
         mTransno = *target;

@@ -27,26 +27,32 @@ constexpr int kExporters = 50;
 void Fill(platform::Connection& own, platform::Connection& exp, platform::Connection& ref)
 {
     platform::Transaction a(own), b(exp), c(ref);
-    own.Execute(QStringLiteral("insert into short_hdr (transno, compname, cont_by, comptax, addrl1, city, cont_tel, conttype, "
-                               "contno, carlicense, carprovince, TRANTYPE, vessel, voy, load_port, DISCHARGEPORT, goodsno) "
-                               "values (?, 'APPLICANT', 'PACKER', '0105555000001', '1 ROAD', 'BANGKOK', '02', 1, 'SITU1', "
-                               "'70-1', '20', '1', 'SIAM STAR', '2612E', '2801', 'USLAX', 'LCB1')"),
+    own.Execute(
+        QStringLiteral("insert into short_hdr (transno, compname, cont_by, comptax, addrl1, city, cont_tel, conttype, "
+                       "contno, carlicense, carprovince, TRANTYPE, vessel, voy, load_port, DISCHARGEPORT, goodsno) "
+                       "values (?, 'APPLICANT', 'PACKER', '0105555000001', '1 ROAD', 'BANGKOK', '02', 1, 'SITU1', "
+                       "'70-1', '20', '1', 'SIAM STAR', '2612E', '2801', 'USLAX', 'LCB1')"),
+        {kRef});
+    own.Execute(QStringLiteral("insert into cont_chg (transno, vessel, voy, load_port) values (?, 'NEW', '1', '0100')"),
                 {kRef});
-    own.Execute(QStringLiteral("insert into cont_chg (transno, vessel, voy, load_port) values (?, 'NEW', '1', '0100')"), {kRef});
     for (int i = 1; i <= kLines; ++i)
-        own.Execute(QStringLiteral("insert into short_det (transno, decline, item, decno, cmcode, num_pack, unit_pack, weight, "
-                                   "weight_u) values (?, ?, ?, ?, ?, 3, 'CT', ?, 'KGM')"),
-                    {kRef, i, i, QStringLiteral("A28016912%1").arg(i, 5, 10, QLatin1Char('0')),
-                     QStringLiteral("C%1").arg(i % kExporters), 10.5 + i});
+        own.Execute(
+            QStringLiteral("insert into short_det (transno, decline, item, decno, cmcode, num_pack, unit_pack, weight, "
+                           "weight_u) values (?, ?, ?, ?, ?, 3, 'CT', ?, 'KGM')"),
+            {kRef, i, i, QStringLiteral("A28016912%1").arg(i, 5, 10, QLatin1Char('0')),
+             QStringLiteral("C%1").arg(i % kExporters), 10.5 + i});
     for (int k = 0; k < kExporters; ++k)
-        exp.Execute(QStringLiteral("insert into company (cmcode, prefix_th, thaidescr, engdescr, addrl1, addrl2, city, zipcode, "
-                                   "TEL) values (?, 'บริษัท', ?, ?, '1 ถนนพระราม 3', 'แขวงบางโพงพาง เขตยานนาวา', "
-                                   "'กรุงเทพมหานคร', '10120', '02-294-1234')"),
+        exp.Execute(QStringLiteral(
+                        "insert into company (cmcode, prefix_th, thaidescr, engdescr, addrl1, addrl2, city, zipcode, "
+                        "TEL) values (?, 'บริษัท', ?, ?, '1 ถนนพระราม 3', 'แขวงบางโพงพาง เขตยานนาวา', "
+                        "'กรุงเทพมหานคร', '10120', '02-294-1234')"),
                     {QStringLiteral("C%1").arg(k), QStringLiteral(u"ผู้ส่งออก %1 จำกัด").arg(k),
                      QStringLiteral("EXPORTER %1 CO., LTD.").arg(k)});
-    ref.Execute(QStringLiteral("insert into rfars (ar_code, ar_name) values ('2801', 'LAEM CHABANG'), ('0100', 'BANGKOK')"));
+    ref.Execute(
+        QStringLiteral("insert into rfars (ar_code, ar_name) values ('2801', 'LAEM CHABANG'), ('0100', 'BANGKOK')"));
     ref.Execute(QStringLiteral("insert into rfprovince (province, descr) values ('20', 'CHONBURI')"));
-    ref.Execute(QStringLiteral("insert into rfipc (coun_code, iso_port, port_name) values ('US', 'LAX', 'LOS ANGELES')"));
+    ref.Execute(
+        QStringLiteral("insert into rfipc (coun_code, iso_port, port_name) values ('US', 'LAX', 'LOS ANGELES')"));
     a.Commit();
     b.Commit();
     c.Commit();
@@ -74,7 +80,8 @@ int main(int argc, char** argv)
         platform::Recordset lines =
             st.mConnOwn->Query(QStringLiteral("select * from short_det where transno=? order by item"), {kRef});
         for (; !lines.IsEOF(); lines.MoveNext())
-            st.mConnExport->Query(QStringLiteral("select * from company where cmcode=?"), {lines.Field(QStringLiteral("cmcode"))});
+            st.mConnExport->Query(QStringLiteral("select * from company where cmcode=?"),
+                                  {lines.Field(QStringLiteral("cmcode"))});
         st.mConnRef->Query(QStringLiteral("select * from rfprovince where province=?"), {QStringLiteral("20")});
         st.mConnRef->Query(QStringLiteral("select * from rfars where ar_code=?"), {QStringLiteral("2801")});
         st.mConnRef->Query(QStringLiteral("select * from rfipc where iso_port=? and coun_code=?"),
@@ -85,8 +92,10 @@ int main(int argc, char** argv)
 
     using Make = std::function<std::unique_ptr<containerdocs::ContainerDocument>(platform::PageCanvas&)>;
     const std::pair<const char*, Make> forms[] = {
-        {"goods transfer slip", [](platform::PageCanvas& c) { return std::make_unique<containerdocs::TransferSlip>(c); }},
-        {"vessel change", [](platform::PageCanvas& c) { return std::make_unique<containerdocs::VesselChangeRequest>(c); }},
+        {"goods transfer slip",
+         [](platform::PageCanvas& c) { return std::make_unique<containerdocs::TransferSlip>(c); }},
+        {"vessel change",
+         [](platform::PageCanvas& c) { return std::make_unique<containerdocs::VesselChangeRequest>(c); }},
         {"port change", [](platform::PageCanvas& c) { return std::make_unique<containerdocs::PortChangeRequest>(c); }},
     };
     for (const auto& [name, make] : forms) {
@@ -102,8 +111,8 @@ int main(int argc, char** argv)
         t.restart();
         platform::PdfOutput::write(vp.document(), dir.filePath(QStringLiteral("cont.pdf")));
         const double pdf = Ms(t);
-        std::printf("%s, %d lines: %d pages; load and compose %.0f ms, PDF %.0f ms, total %.0f ms; floor %.1f ms\n", name,
-                    kLines, vp.pageCount(), compose, pdf, compose + pdf, floor);
+        std::printf("%s, %d lines: %d pages; load and compose %.0f ms, PDF %.0f ms, total %.0f ms; floor %.1f ms\n",
+                    name, kLines, vp.pageCount(), compose, pdf, compose + pdf, floor);
     }
     testing_support::CloseTestDatabases();
     return 0;

@@ -83,8 +83,8 @@ int main(int argc, char** argv)
         decprint::GetOption1(w);
     const double perUser = double(timer.nsecsElapsed()) / 1e6;
     core::state().bGetSettingDB = true;
-    std::printf("customers %d, keys %lld, issues %lld\n", customers, static_cast<long long>(decprint::OptionKeys().size()),
-                static_cast<long long>(w.issues.size()));
+    std::printf("customers %d, keys %lld, issues %lld\n", customers,
+                static_cast<long long>(decprint::OptionKeys().size()), static_cast<long long>(w.issues.size()));
     std::printf("first load   %8.3f ms per customer\n", first / customers);
     std::printf("later load   %8.3f ms per customer\n", later / customers);
     std::printf("floor        %8.3f ms per customer (select, inserts, select in one transaction)\n", floor / customers);

@@ -26,15 +26,19 @@ void FillDeclaration(platform::Connection& own, platform::Connection& exp, int l
     own.Execute(QStringLiteral("insert into short_hdr (transno, decno, cmcode, status, totnumpack, totunitpack) "
                                "values (?, ?, 'C1', 'A', 999, 'CT')"),
                 {transnoOf(lines), decnoOf(lines)});
-    exp.Execute(QStringLiteral("insert into hdec (refno, dec_no, fob_vb, fob_vf, curr_code, exch_r) values (?, ?, 1, 1, 'USD', 35)"),
-                {QStringLiteral("RB%1").arg(lines), decnoOf(lines)});
+    exp.Execute(
+        QStringLiteral(
+            "insert into hdec (refno, dec_no, fob_vb, fob_vf, curr_code, exch_r) values (?, ?, 1, 1, 'USD', 35)"),
+        {QStringLiteral("RB%1").arg(lines), decnoOf(lines)});
     for (int i = 1; i <= lines; ++i) {
-        own.Execute(QStringLiteral("insert into short_det (transno, decline, weight, weightu, decl_qty, decl_qtyu, num_pack, "
-                                   "unit_pack, fob_vb, fob_vf, invno) values (?, ?, ?, 'KGM', 5, 'PCE', 2, 'CT', 350, 10, ?)"),
-                    {transnoOf(lines), i, 10 + i % 7, QStringLiteral("INV%1").arg(i % 20)});
-        exp.Execute(QStringLiteral("insert into ddec (refno, item, weight, qty, num_pack, fob_vb, fob_vf, curr_code, free_c) "
-                                   "values (?, ?, 20, 6, 3, 400, 12, 'USD', 0)"),
-                    {QStringLiteral("RB%1").arg(lines), i});
+        own.Execute(
+            QStringLiteral("insert into short_det (transno, decline, weight, weightu, decl_qty, decl_qtyu, num_pack, "
+                           "unit_pack, fob_vb, fob_vf, invno) values (?, ?, ?, 'KGM', 5, 'PCE', 2, 'CT', 350, 10, ?)"),
+            {transnoOf(lines), i, 10 + i % 7, QStringLiteral("INV%1").arg(i % 20)});
+        exp.Execute(
+            QStringLiteral("insert into ddec (refno, item, weight, qty, num_pack, fob_vb, fob_vf, curr_code, free_c) "
+                           "values (?, ?, 20, 6, 3, 400, 12, 'USD', 0)"),
+            {QStringLiteral("RB%1").arg(lines), i});
     }
     a.Commit();
     b.Commit();
@@ -46,7 +50,8 @@ QDate FillLog(platform::Connection& own, int sends, int month)
     const QDate first(2026, month, 1);
     platform::Transaction t(own);
     for (int i = 0; i < sends; ++i)
-        own.Execute(QStringLiteral("insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
+        own.Execute(QStringLiteral(
+                        "insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
                     {QStringLiteral("L%1%2").arg(month, 2, 10, QLatin1Char('0')).arg(i / 2, 8, 10, QLatin1Char('0')),
                      i % 2 + 1, first.addDays(i % 28).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("D"),
                      QStringLiteral("C1"), i % 10 == 0 ? QStringLiteral("Manual") : QString()});

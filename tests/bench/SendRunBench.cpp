@@ -63,10 +63,11 @@ void runSize(int declarations, int lines, int runs)
     ini.close();
     platform::Connection& own = *s.mConnOwn;
     own.Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
-    own.Execute(QStringLiteral("update vorna set PROFILE='BNCH', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, LOG_PATH=?, "
-                               "SEND_RCV=? where rec_no=1"),
-                {folder + QStringLiteral("/van/out"), folder + QStringLiteral("/van/in"),
-                 folder + QStringLiteral("/van/log"), client});
+    own.Execute(
+        QStringLiteral("update vorna set PROFILE='BNCH', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, LOG_PATH=?, "
+                       "SEND_RCV=? where rec_no=1"),
+        {folder + QStringLiteral("/van/out"), folder + QStringLiteral("/van/in"), folder + QStringLiteral("/van/log"),
+         client});
     fill(own, declarations, lines);
 
     QStringList outbox;

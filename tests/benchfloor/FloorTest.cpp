@@ -23,12 +23,14 @@ TEST(FloorTest, ValuesAreReadBackFromTheExpandedText)
     const Case cases[] = {
         {"select 1", "select 1", {}},
         {"update t set a=? where b=?", "update t set a=12 where b='x''y'", {qint64(12), QStringLiteral("x'y")}},
-        {"insert into t values (?,?,?)", "insert into t values (NULL,-2.5,x'0aff')",
+        {"insert into t values (?,?,?)",
+         "insert into t values (NULL,-2.5,x'0aff')",
          {QVariant(), -2.5, QByteArray("\x0a\xff", 2)}},
         {"select '?' , ? from t", "select '?' , 'a?b' from t", {QStringLiteral("a?b")}},
         {"select [a?], ?1 from t", "select [a?], 1e+20 from t", {1e20}},
         {"select ? from t", "select 'ไทย' from t", {QStringLiteral(u"ไทย")}},
-        {"insert into t (k, a, d) values (?, ?, ?)", "insert into t (k, a, d) values (1, 'v1', '2026-12-01 09:30:00')",
+        {"insert into t (k, a, d) values (?, ?, ?)",
+         "insert into t (k, a, d) values (1, 'v1', '2026-12-01 09:30:00')",
          {qint64(1), QStringLiteral("v1"), QStringLiteral("2026-12-01 09:30:00")}},
     };
     for (const Case& c : cases) {

@@ -63,17 +63,19 @@ Columns AirHeader()
 void ContEnv::SetUp()
 {
     DbEnv::SetUp();
-    exportDb().Execute(QStringLiteral("insert into company (cmcode, prefix_th, thaidescr, engdescr, addrl1, addrl2, addrl3, "
-                                      "city, zipcode, TEL) values (?,?,?,?,?,?,?,?,?,?)"),
-                       {QStringLiteral("C001"), QStringLiteral(u"บริษัท"), QStringLiteral(u"ตัวอย่าง จำกัด"),
-                        QStringLiteral("SAMPLE CO., LTD."), QStringLiteral("A"), QString(), QString(), QString(),
-                        QString(), QStringLiteral(" 02 ")});
+    exportDb().Execute(
+        QStringLiteral("insert into company (cmcode, prefix_th, thaidescr, engdescr, addrl1, addrl2, addrl3, "
+                       "city, zipcode, TEL) values (?,?,?,?,?,?,?,?,?,?)"),
+        {QStringLiteral("C001"), QStringLiteral(u"บริษัท"), QStringLiteral(u"ตัวอย่าง จำกัด"),
+         QStringLiteral("SAMPLE CO., LTD."), QStringLiteral("A"), QString(), QString(), QString(), QString(),
+         QStringLiteral(" 02 ")});
     for (const auto& p : {std::pair{"2801", u"ท่าเรือแหลมฉบัง"}, std::pair{"0100", u"ท่าเรือกรุงเทพ"},
                           std::pair{"2701", u"ท่าอากาศยานสุวรรณภูมิ"}})
         ref().Execute(QStringLiteral("insert into rfars (ar_code, ar_name) values (?,?)"),
                       {QLatin1String(p.first), QString::fromUtf16(p.second)});
     ref().Execute(QStringLiteral("insert into rfprovince (province, descr) values ('20', 'CHONBURI')"));
-    ref().Execute(QStringLiteral("insert into rfipc (coun_code, iso_port, port_name) values ('US', 'LAX', 'LOS ANGELES')"));
+    ref().Execute(
+        QStringLiteral("insert into rfipc (coun_code, iso_port, port_name) values ('US', 'LAX', 'LOS ANGELES')"));
     ref().Execute(QStringLiteral("insert into rfipc (coun_code, iso_port, port_name) values ('JP', 'TYO', 'TOKYO')"));
 }
 
@@ -87,9 +89,10 @@ void ContEnv::addDeclaration(const QString& transno, const Columns& header, cons
     }
     testing_support::InsertRow(own(), QStringLiteral("short_hdr"), cols, values);
     for (const Line& l : lines)
-        own().Execute(QStringLiteral("insert into short_det (TRANSNO, DECLINE, item, decno, cmcode, NUM_PACK, UNIT_PACK, "
-                                     "WEIGHT, WEIGHT_U) values (?,?,?,?,?,?,?,?,?)"),
-                      {transno, l.item, l.item, l.decno, l.cmcode, l.packs, l.unitPack, l.weight, l.weightU});
+        own().Execute(
+            QStringLiteral("insert into short_det (TRANSNO, DECLINE, item, decno, cmcode, NUM_PACK, UNIT_PACK, "
+                           "WEIGHT, WEIGHT_U) values (?,?,?,?,?,?,?,?,?)"),
+            {transno, l.item, l.item, l.decno, l.cmcode, l.packs, l.unitPack, l.weight, l.weightU});
 }
 
 void ContEnv::addChange(const QString& transno, const QVariant& vessel, const QVariant& voy, const QVariant& loadPort)

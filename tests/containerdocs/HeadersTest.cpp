@@ -42,8 +42,7 @@ const Expect kExpected[] = {
     {Form::Slip, Kind::Container, 16.5, 3.0, u"0105555000001"},
     {Form::Slip, Kind::Container, 0.2, 3.8, u"ที่อยู่"},
     {Form::Slip, Kind::Container, 1.1, 3.8, u"1 ROAD   BANGKOK  โทร.02-111-2222"},
-    {Form::Slip, Kind::Container, 0.2, 4.6,
-     u"ผู้รับผิดชอบการบรรจุ ขอรับรองว่าสินค้าตามใบขนสินค้าขาออกข้างล่างนี้ได้รับการบรรจุเข้า"},
+    {Form::Slip, Kind::Container, 0.2, 4.6, u"ผู้รับผิดชอบการบรรจุ ขอรับรองว่าสินค้าตามใบขนสินค้าขาออกข้างล่างนี้ได้รับการบรรจุเข้า"},
     {Form::Slip, Kind::Container, 1.4, 5.5, u"X"},
     {Form::Slip, Kind::Container, 1.9, 5.4, u"คอนเทนเนอร์ ชนิด"},
     {Form::Slip, Kind::Container, 4.5, 5.4, u"FCL"},
@@ -97,8 +96,7 @@ const Expect kExpected[] = {
     {Form::Vessel, Kind::Container, 16.5, 3.0, u"0105555000001"},
     {Form::Vessel, Kind::Container, 0.2, 3.8, u"ที่อยู่"},
     {Form::Vessel, Kind::Container, 1.1, 3.8, u"1 ROAD   BANGKOK  02-111-2222"},
-    {Form::Vessel, Kind::Container, 0.2, 4.6,
-     u"ผู้รับผิดชอบการบรรจุ ซึ่งได้บรรจุสินค้าตามใบขนสินค้าข้างล่างนี้เข้าคอนเทนเนอร์ ชนิด"},
+    {Form::Vessel, Kind::Container, 0.2, 4.6, u"ผู้รับผิดชอบการบรรจุ ซึ่งได้บรรจุสินค้าตามใบขนสินค้าข้างล่างนี้เข้าคอนเทนเนอร์ ชนิด"},
     {Form::Vessel, Kind::Container, 12, 4.6, u"FCL"},
     {Form::Vessel, Kind::Container, 13.8, 4.6, u"หมายเลข"},
     {Form::Vessel, Kind::Container, 15.5, 4.6, u"SITU1234567"},
@@ -235,7 +233,8 @@ TEST_F(HeadersTest, TextsAndPlacesOverATableOfDeclarations)
                     while (words.endsWith(QLatin1Char('_')))
                         words.chop(1);
                     const QString drawn = textAt(1, e.x, e.y);
-                    EXPECT_TRUE(drawn.startsWith(words) && drawn.endsWith(QStringLiteral("____")) && drawn.size() <= want.size())
+                    EXPECT_TRUE(drawn.startsWith(words) && drawn.endsWith(QStringLiteral("____"))
+                                && drawn.size() <= want.size())
                         << drawn.toStdString();
                 } else if (e.text)
                     EXPECT_EQ(textAt(1, e.x, e.y), want);
@@ -387,7 +386,7 @@ TEST_F(HeadersTest, SlipAddressOnOneOrTwoLinesByItsMeasuredWidth)
                 bool found = false;
                 for (const platform::LineOp& l : testing_support::PageLines(doc(), 1))
                     found |= std::abs(l.y1Cm - y) < 1e-6 && std::abs(l.x1Cm - (1.1 + shift)) < 1e-6
-                        && std::abs(l.x2Cm - (19.6 + shift)) < 1e-6;
+                             && std::abs(l.x2Cm - (19.6 + shift)) < 1e-6;
                 EXPECT_TRUE(found) << y;
             }
         }
@@ -501,7 +500,8 @@ TEST_F(HeadersTest, RequestedChanges)
         QString name;  // "" with underline, or nothing
         bool underline;
     };
-    for (const Case& c : {Case{QStringLiteral("C0"), QString(), false}, Case{QStringLiteral("C2"), QStringLiteral(u"ท่าอากาศยานสุวรรณภูมิ"), true},
+    for (const Case& c : {Case{QStringLiteral("C0"), QString(), false},
+                          Case{QStringLiteral("C2"), QStringLiteral(u"ท่าอากาศยานสุวรรณภูมิ"), true},
                           Case{QStringLiteral("CU"), QString(), false}, Case{QStringLiteral("CN"), QString(), true}}) {
         SCOPED_TRACE(c.ref.toStdString());
         compose(port, c.ref);
@@ -521,9 +521,10 @@ TEST_F(HeadersTest, DischargePortCodes)
     };
     ref().Execute(QStringLiteral("insert into rfipc (coun_code, iso_port, port_name) values ('T', '', 'SHORT')"));
     int n = 0;
-    for (const Case& c : {Case{QStringLiteral("USLAX"), QStringLiteral("LOS ANGELES (USLAX)")},
-                          Case{QStringLiteral("JPTYO"), QStringLiteral("TOKYO (JPTYO)")},
-                          Case{QStringLiteral("JPXXX"), QString()}, Case{QStringLiteral("T"), QStringLiteral("SHORT (T)")}}) {
+    for (const Case& c :
+         {Case{QStringLiteral("USLAX"), QStringLiteral("LOS ANGELES (USLAX)")},
+          Case{QStringLiteral("JPTYO"), QStringLiteral("TOKYO (JPTYO)")}, Case{QStringLiteral("JPXXX"), QString()},
+          Case{QStringLiteral("T"), QStringLiteral("SHORT (T)")}}) {
         SCOPED_TRACE(c.code.toStdString());
         const QString ref = QStringLiteral("D%1").arg(++n);
         addDeclaration(ref, {{QStringLiteral("DISCHARGEPORT"), c.code}}, Lines(1));
@@ -551,8 +552,8 @@ TEST_F(HeadersTest, AFailedTestCountsAsFalse)
 
 TEST_F(HeadersTest, BothBoxesMarked)
 {
-    addDeclaration(QStringLiteral("BB"), {{QStringLiteral("conttype"), 2}, {QStringLiteral("carlicense"), QStringLiteral("1")}},
-                   Lines(1));
+    addDeclaration(QStringLiteral("BB"),
+                   {{QStringLiteral("conttype"), 2}, {QStringLiteral("carlicense"), QStringLiteral("1")}}, Lines(1));
     containerdocs::PortChangeRequest port{vp};
     compose(port, QStringLiteral("BB"));
     EXPECT_EQ(textAt(1, 1.4, 4.8), QStringLiteral("X"));

@@ -146,7 +146,11 @@ TEST_F(LineTableTest, UnitsOfTheTotals)
         QString packTotal, weightTotal;
     };
     const Case cases[] = {
-        {{"CT", "CT", "PK"}, {"KGM", "KGM", "KGM"}, {"100.500 KGM", "100.500 KGM", "100.500 KGM"}, "15 ", "301.500 KGM"},
+        {{"CT", "CT", "PK"},
+         {"KGM", "KGM", "KGM"},
+         {"100.500 KGM", "100.500 KGM", "100.500 KGM"},
+         "15 ",
+         "301.500 KGM"},
         {{"CT", "ct"}, {"", ""}, {"100.500 KGM", "100.500 KGM"}, "10 CT", "201.000 KGM"},
         {{"CT", "CT"}, {"", "KGM"}, {"100.500 KGM", "100.500 KGM"}, "10 CT", "201.000 KGM"},
         {{"CT", "CT"}, {"KGM", ""}, {"100.500 KGM", "100.500 KGM"}, "10 CT", "201.000 "},
@@ -220,7 +224,8 @@ TEST_F(LineTableTest, PositionsAndThePreprintedFormOffset)
         bool printer, preForm;
         double shift;
     };
-    for (const Case& c : {Case{false, false, 0.8}, Case{true, false, 0.8}, Case{false, true, 0.8}, Case{true, true, 0}}) {
+    for (const Case& c :
+         {Case{false, false, 0.8}, Case{true, false, 0.8}, Case{false, true, 0.8}, Case{true, true, 0}}) {
         form.mPrinter = c.printer;
         form.mPrintPreForm = c.preForm;
         form.DoDocument();
@@ -241,13 +246,15 @@ TEST_F(LineTableTest, RefNoPortsAndCodesAreBoundValues)
     // Quotes in the Ref. No., the ports and the exporter code reach the lookups unchanged.
     Columns header = ContainerHeader();
     header << std::pair{QStringLiteral("load_port"), QVariant(QStringLiteral("28'01"))};
-    header.removeIf([](const auto& c) { return c.first == QLatin1String("load_port") && c.second == QStringLiteral("2801"); });
+    header.removeIf(
+        [](const auto& c) { return c.first == QLatin1String("load_port") && c.second == QStringLiteral("2801"); });
     header.removeIf([](const auto& c) { return c.first == QLatin1String("DISCHARGEPORT"); });
     header << std::pair{QStringLiteral("DISCHARGEPORT"), QVariant(QStringLiteral("U'L'A"))};
     QVector<Line> lines = Lines(1);
     lines[0].cmcode = QStringLiteral("C'01");
     addDeclaration(QStringLiteral("Q'2"), header, lines);
-    ref().Execute(QStringLiteral("insert into rfars (ar_code, ar_name) values (?, 'QUOTED PORT')"), {QStringLiteral("28'01")});
+    ref().Execute(QStringLiteral("insert into rfars (ar_code, ar_name) values (?, 'QUOTED PORT')"),
+                  {QStringLiteral("28'01")});
     ref().Execute(QStringLiteral("insert into rfipc (coun_code, iso_port, port_name) values (?, ?, 'QUOTED')"),
                   {QStringLiteral("U'"), QStringLiteral("L'A")});
     exportDb().Execute(QStringLiteral("insert into company (cmcode, prefix_th, thaidescr) values (?, 'P', 'QUOTE CO')"),

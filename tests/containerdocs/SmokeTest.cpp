@@ -76,10 +76,11 @@ TEST_F(SmokeTest, EachFormOfTheDemoDeclarationRendersThai)
 // listed, and never past the rule's end or the next caption.
 TEST_F(SmokeTest, LongHeaderValuesKeepToTheirRules)
 {
-    core::OwnConn().Execute(QStringLiteral("update short_hdr set contno=?, cartype=?, carlicense=?, voy=? where transno='DEMO000000001'"),
-                            {QStringLiteral("TGHU7654321/TGHU7654322/TGHU7654323/TGHU7654324"),
-                             QStringLiteral(u"รถบรรทุกพ่วง 22 ล้อ ห้องเย็นพิเศษ ความยาว 12 เมตร"),
-                             QStringLiteral(u"71-5678 / 72-9999 / 70-1111"), QStringLiteral("0412W-EXTRA-LONG-VOYAGE")});
+    core::OwnConn().Execute(
+        QStringLiteral("update short_hdr set contno=?, cartype=?, carlicense=?, voy=? where transno='DEMO000000001'"),
+        {QStringLiteral("TGHU7654321/TGHU7654322/TGHU7654323/TGHU7654324"),
+         QStringLiteral(u"รถบรรทุกพ่วง 22 ล้อ ห้องเย็นพิเศษ ความยาว 12 เมตร"), QStringLiteral(u"71-5678 / 72-9999 / 70-1111"),
+         QStringLiteral("0412W-EXTRA-LONG-VOYAGE")});
     platform::PageCanvas vp;
     vp.setFontName(QStringLiteral("CordiaUPC"));
     vp.setFontSize(10.5);

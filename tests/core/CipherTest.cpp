@@ -55,11 +55,10 @@ TEST_F(CipherTest, BlockCipherMatchesPublishedVectors)
         {8, 8, "2b7e151628aed2a6abf7158809cf4f3c762e7160f38b4da56a784d9045190cfe",
          "3243f6a8885a308d313198a2e03707344a4093822299f31d0082efa98ec4e6c8",
          "a49406115dfb30a40418aafa4869b7c6a886ff31602a7dd19c889dc64f7e4e7a"},
-        {8, 4, "2b7e151628aed2a6abf7158809cf4f3c",
-         "3243f6a8885a308d313198a2e03707344a4093822299f31d0082efa98ec4e6c8",
+        {8, 4, "2b7e151628aed2a6abf7158809cf4f3c", "3243f6a8885a308d313198a2e03707344a4093822299f31d0082efa98ec4e6c8",
          "7d15479076b69a46ffb3b3beae97ad8313f622f67fedb487de9f06b9ed9c8f19"},
-        {4, 8, "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
-         "00112233445566778899aabbccddeeff", "8ea2b7ca516745bfeafc49904b496089"},
+        {4, 8, "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "00112233445566778899aabbccddeeff",
+         "8ea2b7ca516745bfeafc49904b496089"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cipher);
@@ -130,7 +129,7 @@ TEST_F(CipherTest, EmptyAndMalformedInputGiveEmptyTextWithoutMessage)
     EXPECT_EQ(modAES::Encrypt(QStringLiteral("sa"), QString()), QString());
     EXPECT_EQ(modAES::Decrypt(QString(), QStringLiteral("VAD")), QString());
     EXPECT_EQ(modAES::Decrypt(stored, QString()), QString());
-    EXPECT_EQ(modAES::Decrypt(stored.left(63), QStringLiteral("VAD")), QString());          // odd length
+    EXPECT_EQ(modAES::Decrypt(stored.left(63), QStringLiteral("VAD")), QString());                      // odd length
     EXPECT_EQ(modAES::Decrypt(QStringLiteral("G") + stored.mid(1), QStringLiteral("VAD")), QString());  // no hex pair
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
@@ -139,8 +138,8 @@ TEST_F(CipherTest, NoWholeBlockOrWrongStoredLengthSaysInvalidPassword)
 {
     const QString stored = modAES::Encrypt(QStringLiteral("sa"), QStringLiteral("VAD"));
     const QString cases[] = {
-        stored.left(62),                                     // 31 bytes, no whole block
-        stored + stored.left(62),                            // 63 bytes
+        stored.left(62),                                               // 31 bytes, no whole block
+        stored + stored.left(62),                                      // 63 bytes
         modAES::Encrypt(QStringLiteral("sa"), QStringLiteral("XYZ")),  // another key: length out of range
     };
     for (const QString& hex : cases) {

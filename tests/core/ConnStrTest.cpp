@@ -61,19 +61,27 @@ TEST_F(ConnStrTest, EachKindWritesItsForm)
     const QString access = QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;DSN=MS Access Database;DBQ=");
     const QList<Case> cases = {
         {"MS SQL", "SRV", kOwn, "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=WEXIL;User ID=sa;Password=pw;"},
-        {"MS SQL", "SRV", kExport, "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=ZIZEDUVIV;User ID=sa;Password=pw;"},
+        {"MS SQL", "SRV", kExport,
+         "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=ZIZEDUVIV;User ID=sa;Password=pw;"},
         {"MS SQL", "SRV", kRef, "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=CUST_REF;User ID=sa;Password=pw;"},
         {"MS SQL", "SRV", kGoods, "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=GOODS;User ID=sa;Password=pw;"},
         {"MS SQL", "SRV", kWexil, "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=WEXIL;User ID=sa;Password=pw;"},
         {"MS SQL", "SRV", kRu2000, "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=RAR_AD;User ID=sa;Password=pw;"},
-        {"ORACLE", "ORCL", kOwn, "Provider=ORAOLEDB.ORACLE;Persist Security Info=False;Data Source=ORCL;User ID=WEXIL;Password=pw;"},
-        {"ORACLE", "ORCL", kExport, "Provider=ORAOLEDB.ORACLE;Persist Security Info=False;Data Source=ORCL;User ID=ZIZEDUVIV;Password=pw;"},
-        {"ORACLE", "ORCL", kRef, "Provider=ORAOLEDB.ORACLE;Persist Security Info=False;Data Source=ORCL;User ID=WSUSXITPN;Password=pw;"},
-        {"ORACLE", "ORCL", kGoods, "Provider=ORAOLEDB.ORACLE;Persist Security Info=False;Data Source=ORCL;User ID=GOODS;Password=pw;"},
-        {"ORACLE", "ORCL", kWexil, "Provider=ORAOLEDB.ORACLE.1;Persist Security Info=False;Data Source=ORCL;User ID=WEXIL;Password=pw;"},
-        {"ORACLE", "ORCL", kRu2000, "Provider=SQLOLEDB;Data Source=ORCL;Initial Catalog=RAR_AD;User ID=sa;Password=pw;"},
+        {"ORACLE", "ORCL", kOwn,
+         "Provider=ORAOLEDB.ORACLE;Persist Security Info=False;Data Source=ORCL;User ID=WEXIL;Password=pw;"},
+        {"ORACLE", "ORCL", kExport,
+         "Provider=ORAOLEDB.ORACLE;Persist Security Info=False;Data Source=ORCL;User ID=ZIZEDUVIV;Password=pw;"},
+        {"ORACLE", "ORCL", kRef,
+         "Provider=ORAOLEDB.ORACLE;Persist Security Info=False;Data Source=ORCL;User ID=WSUSXITPN;Password=pw;"},
+        {"ORACLE", "ORCL", kGoods,
+         "Provider=ORAOLEDB.ORACLE;Persist Security Info=False;Data Source=ORCL;User ID=GOODS;Password=pw;"},
+        {"ORACLE", "ORCL", kWexil,
+         "Provider=ORAOLEDB.ORACLE.1;Persist Security Info=False;Data Source=ORCL;User ID=WEXIL;Password=pw;"},
+        {"ORACLE", "ORCL", kRu2000,
+         "Provider=SQLOLEDB;Data Source=ORCL;Initial Catalog=RAR_AD;User ID=sa;Password=pw;"},
         {"MS ACCESS", "D:\\Data", kOwn, access + "D:\\Data\\WEXIL;DefaultDir=D:\\Data" + kAccessEnding + "Password=;"},
-        {"MS ACCESS", "D:\\Data\\", kOwn, access + "D:\\Data\\WEXIL;DefaultDir=D:\\Data\\" + kAccessEnding + "Password=;"},
+        {"MS ACCESS", "D:\\Data\\", kOwn,
+         access + "D:\\Data\\WEXIL;DefaultDir=D:\\Data\\" + kAccessEnding + "Password=;"},
         {"MS ACCESS", "D:\\Data", kExport, access + "D:\\Data\\ZIZEDUVIV;DefaultDir=D:\\Data" + kAccessEnding},
         {"MS ACCESS", "D:\\Data", kRef, access + "D:\\Data\\CUST_REF;DefaultDir=D:\\Data" + kAccessEnding},
         {"MS ACCESS", "D:\\Data", kGoods, access + "D:\\Data\\GOODS;DefaultDir=D:\\Data" + kAccessEnding},
@@ -83,7 +91,8 @@ TEST_F(ConnStrTest, EachKindWritesItsForm)
         {"SQLITE", "/srv/wexil", kRef, "Provider=SQLite;Data Source=/srv/wexil/CUST_REF.db"},
         {"SQLITE", "/srv/wexil", kGoods, "Provider=SQLite;Data Source=/srv/wexil/GOODS.db"},
         {"SQLITE", "/srv/wexil", kWexil, "Provider=SQLite;Data Source=/srv/wexil/WEXIL.db"},
-        {"SQLITE", "/srv/wexil", kRu2000, "Provider=SQLOLEDB;Data Source=/srv/wexil;Initial Catalog=RAR_AD;User ID=sa;Password=pw;"},
+        {"SQLITE", "/srv/wexil", kRu2000,
+         "Provider=SQLOLEDB;Data Source=/srv/wexil;Initial Catalog=RAR_AD;User ID=sa;Password=pw;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.kind + " " + c.server + " " + QLatin1String(c.fn.name)));
@@ -97,7 +106,8 @@ TEST_F(ConnStrTest, WindowsAuthenticationOnlyInTheWexilFormOnMsSql)
 {
     use("MS SQL", "SRV");
     core::state().bWindowsAuth = true;
-    EXPECT_EQ(MyFunc::GetConnStrWexil(), "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=WEXIL;Integrated Security=SSPI;");
+    EXPECT_EQ(MyFunc::GetConnStrWexil(),
+              "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=WEXIL;Integrated Security=SSPI;");
     EXPECT_EQ(MyFunc::GetConnStr(), "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=WEXIL;User ID=sa;Password=pw;");
 }
 
@@ -106,7 +116,8 @@ TEST_F(ConnStrTest, ServerFallsBackToThePerUserSetting)
     use("MS SQL", "");
     platform::SaveSetting("DIZOZADEZ", "DATABASE", "SERVER_NAME", "FALLBACK");
     EXPECT_EQ(MyFunc::GetServerName(), "FALLBACK");
-    EXPECT_EQ(MyFunc::GetConnStr2(), "Provider=SQLOLEDB;Data Source=FALLBACK;Initial Catalog=ZIZEDUVIV;User ID=sa;Password=pw;");
+    EXPECT_EQ(MyFunc::GetConnStr2(),
+              "Provider=SQLOLEDB;Data Source=FALLBACK;Initial Catalog=ZIZEDUVIV;User ID=sa;Password=pw;");
     core::state().mServerName = "OWN";
     EXPECT_EQ(MyFunc::GetServerName(), "OWN");
     EXPECT_EQ(messageCount(), 0);
@@ -131,7 +142,8 @@ TEST_F(ConnStrTest, MsSqlWithoutServerWarnsOncePerCallAndBuildsNothing)
 TEST_F(ConnStrTest, OracleWithoutServerWarnsAndLeavesTheDataSourceEmpty)
 {
     use("ORACLE", "");
-    EXPECT_EQ(MyFunc::GetConnStr(), "Provider=ORAOLEDB.ORACLE;Persist Security Info=False;Data Source=;User ID=WEXIL;Password=pw;");
+    EXPECT_EQ(MyFunc::GetConnStr(),
+              "Provider=ORAOLEDB.ORACLE;Persist Security Info=False;Data Source=;User ID=WEXIL;Password=pw;");
     EXPECT_EQ(prompter->texts(), QStringList{kServerMissing});
 }
 
@@ -139,8 +151,9 @@ TEST_F(ConnStrTest, FileKindsWithoutServerUseTheProgramFolderSilently)
 {
     use("MS ACCESS", "");
     EXPECT_EQ(MyFunc::GetServerName(), QString());
-    EXPECT_EQ(MyFunc::GetConnStr3(), QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;DSN=MS Access Database;DBQ=")
-                                         + folder() + "\\CUST_REF;DefaultDir=" + folder() + kAccessEnding);
+    EXPECT_EQ(MyFunc::GetConnStr3(),
+              QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;DSN=MS Access Database;DBQ=") + folder()
+                  + "\\CUST_REF;DefaultDir=" + folder() + kAccessEnding);
     use("SQLITE", "");
     EXPECT_EQ(MyFunc::GetConnStr(), "Provider=SQLite;Data Source=" + folder() + "/WEXIL.db");
     EXPECT_EQ(messageCount(), 0);
@@ -153,14 +166,16 @@ TEST_F(ConnStrTest, AnotherKindBuildsNothingButTheSecondExportSystem)
         SCOPED_TRACE(fn.name);
         EXPECT_EQ(fn.call(), QString());
     }
-    EXPECT_EQ(MyFunc::GetConnStr4(), "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=RAR_AD;User ID=sa;Password=pw;");
+    EXPECT_EQ(MyFunc::GetConnStr4(),
+              "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=RAR_AD;User ID=sa;Password=pw;");
 }
 
 TEST_F(ConnStrTest, SecondExportSystemReadsItsDatabaseFromTheSettingsFileAtEveryCall)
 {
     use("MS SQL", "SRV");
     writeFile("mirkav.ini", "[E_CON]\r\nRU2000DATABASENAME=EXPSYS\r\n");
-    EXPECT_EQ(MyFunc::GetConnStr4(), "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=EXPSYS;User ID=sa;Password=pw;");
+    EXPECT_EQ(MyFunc::GetConnStr4(),
+              "Provider=SQLOLEDB;Data Source=SRV;Initial Catalog=EXPSYS;User ID=sa;Password=pw;");
     writeFile("mirkav.ini", "[E_CON]\r\nRU2000DATABASENAME=\r\n");
     EXPECT_EQ(MyFunc::GetConnStr4(), QString());
 }

@@ -10,7 +10,7 @@ TEST(ConnectionAccessTest, AMissingConnectionIsObjectRequired)
 {
     core::ResetState();
     const std::pair<const char*, std::function<platform::Connection&()>> accessors[] = {
-        {"own", core::OwnConn}, {"export", core::ExportConn}, {"ref", core::RefConn},
+        {"own", core::OwnConn},     {"export", core::ExportConn},      {"ref", core::RefConn},
         {"goods", core::GoodsConn}, {"goods jet", core::GoodsJetConn},
     };
     for (const auto& [name, access] : accessors) {

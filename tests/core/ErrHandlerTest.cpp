@@ -28,19 +28,21 @@ private:
 
 TEST_F(ErrHandlerTest, ReportTextHasNumberProcedureLineProgramVersionAndDescription)
 {
-    EXPECT_EQ(ReportText(13, QStringLiteral("(Form) frmShort::Sub ReadExport1"), 10315, QStringLiteral("Type mismatch")),
-              QStringLiteral("Error 13 in (Form) frmShort::Sub ReadExport1 (Line #: 10315)\r\n"
-                             "while running WEXIL.exe v4.00 (Build 46)\r\n"
-                             "\r\n"
-                             "Error = 'Type mismatch'\r\n"
-                             " ( Click 'OK' to continue)    "));
+    EXPECT_EQ(
+        ReportText(13, QStringLiteral("(Form) frmShort::Sub ReadExport1"), 10315, QStringLiteral("Type mismatch")),
+        QStringLiteral("Error 13 in (Form) frmShort::Sub ReadExport1 (Line #: 10315)\r\n"
+                       "while running WEXIL.exe v4.00 (Build 46)\r\n"
+                       "\r\n"
+                       "Error = 'Type mismatch'\r\n"
+                       " ( Click 'OK' to continue)    "));
 }
 
 TEST_F(ErrHandlerTest, ReportTextEdgeCases)
 {
     const QString proc = QStringLiteral("(Module) MyFunc::Function MakeStr");
     // Line 0: nothing after the procedure text.
-    EXPECT_TRUE(ReportText(5, proc, 0, QStringLiteral("x")).startsWith(QStringLiteral("Error 5 in ") + proc + QStringLiteral("\r\n")));
+    EXPECT_TRUE(ReportText(5, proc, 0, QStringLiteral("x"))
+                    .startsWith(QStringLiteral("Error 5 in ") + proc + QStringLiteral("\r\n")));
     // A provider error keeps its minus sign.
     EXPECT_TRUE(ReportText(platform::err::DbErrorsInCommand, proc, 10005, QStringLiteral("x"))
                     .startsWith(QStringLiteral("Error -2147217900 in ")));
@@ -74,25 +76,29 @@ TEST_F(ErrHandlerTest, OkReturnsAndCancelEndsTheProgram)
     EXPECT_EQ(p.buttons(), mb::OKCancel);
     EXPECT_EQ(p.icon(), mb::Critical);
     EXPECT_EQ(platform::DefaultAnswerOf(p.style), mb::OK);
-    EXPECT_EQ(p.text, ReportText(13, QStringLiteral("(Form) frmLogin::Function CheckUser"), 10020, QStringLiteral("Type mismatch")));
+    EXPECT_EQ(p.text, ReportText(13, QStringLiteral("(Form) frmLogin::Function CheckUser"), 10020,
+                                 QStringLiteral("Type mismatch")));
 
     prompter->answer(mb::Cancel);
     EXPECT_THROW(ShowError(QStringLiteral("(Form) frmSend::Sub RecvCusRes_Short"), e), platform::ProgramExit);
     ASSERT_EQ(prompter->prompts.size(), 2);
-    EXPECT_TRUE(prompter->prompts.last().text.startsWith(QStringLiteral("Error 13 in (Form) frmSend::Sub RecvCusRes_Short\r\n")));
+    EXPECT_TRUE(prompter->prompts.last().text.startsWith(
+        QStringLiteral("Error 13 in (Form) frmSend::Sub RecvCusRes_Short\r\n")));
 }
 
 TEST_F(ErrHandlerTest, StepReportsItsFailureAndTheProcedureGoesOn)
 {
     const QString proc = QStringLiteral("(Form) frmShort::Sub ReadExport1");
     int done = 0;
-    const bool first = Step(proc, 10315, [] { throw platform::Error(platform::err::FileNotFound, QStringLiteral("File not found")); });
+    const bool first =
+        Step(proc, 10315, [] { throw platform::Error(platform::err::FileNotFound, QStringLiteral("File not found")); });
     const bool second = Step(proc, 10320, [&] { ++done; });
     EXPECT_FALSE(first);
     EXPECT_TRUE(second);
     EXPECT_EQ(done, 1);
     ASSERT_EQ(prompter->prompts.size(), 1);
-    EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral("Error 53 in ") + proc + QStringLiteral(" (Line #: 10315)\r\n")));
+    EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral("Error 53 in ") + proc
+                                                + QStringLiteral(" (Line #: 10315)\r\n")));
 }
 
 TEST_F(ErrHandlerTest, FailureInsideTheReporterIsReportedOnceUnderItsOwnName)

@@ -102,8 +102,8 @@ TEST_F(FilesTest, RemoveControlCodeDropsControlCodesOfTheThaiCodePage)
         {QStringLiteral(u"\tบริษัท ไทย\r\n จำกัด "), QStringLiteral(u"บริษัท ไทย จำกัด ")},
         // code page 874: … 0x85, ‘ ’ “ ” • – — 0x91-0x97 dropped; € 0x80, DEL 127, NBSP 0xA0 kept
         {QStringLiteral(u"“a”…b–c€\u007F\u00A0"), QStringLiteral(u"abc€\u007F\u00A0")},
-        {QStringLiteral(u"x\u0081\u009Fy"), QStringLiteral("xy")},           // C1 controls
-        {QStringLiteral(u"中文é"), QStringLiteral(u"中文é")},                 // outside the code page
+        {QStringLiteral(u"x\u0081\u009Fy"), QStringLiteral("xy")},  // C1 controls
+        {QStringLiteral(u"中文é"), QStringLiteral(u"中文é")},       // outside the code page
         {QVariant(12.5), QStringLiteral("12.5")},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,7 @@ TEST_F(FormatTest, SRoundRoundsHalvesAwayFromZeroOnTheShownDigits)
         {-2.5, 0, -3},
         {0.5, 0, 1},
         {0.125, 2, 0.13},
-        {1.005, 2, 1.01},       // binary value 1.00499999...; rounded as written
+        {1.005, 2, 1.01},  // binary value 1.00499999...; rounded as written
         {2.675, 2, 2.68},
         {1234.5678, 3, 1234.568},
         {99.95, 1, 100},

@@ -15,55 +15,53 @@ using namespace mdINIBas;
 
 // A settings file as people leave it: comments, entries before the first header, irregular empty
 // lines, a lower-case header with a comment, duplicate keys and sections, blanks in odd places.
-const QByteArray kMessy =
-    "; settings of the program\r\n"
-    "FORMAT=OUTSIDE\r\n"
-    "\r\n"
-    "[database] ; own database\r\n"
-    "FORMAT=SQLITE\r\n"
-    "format=DUPLICATE\r\n"
-    "SERVERNAME =NOPE\r\n"
-    "   USERID=LEADING\r\n"
-    "FORMATX=LONGER\r\n"
-    "PASSWORD=a=b=c  \r\n"
-    "COMMENT= spaced\r\n"
-    "EMPTY=\r\n"
-    "TABBED=x\t\r\n"
-    "\r\n"
-    "\r\n"
-    "[EXPORT]\r\n"
-    "FONTNAME1=" THAI_874 "\r\n"
-    "[DATABASE]\r\n"
-    "FORMAT=SECOND\r\n"
-    "DATABASEWEXIL=SECOND\r\n"
-    "[ E_CON ]\r\n"
-    "SCGPROJ=Y\r\n";
+const QByteArray kMessy = "; settings of the program\r\n"
+                          "FORMAT=OUTSIDE\r\n"
+                          "\r\n"
+                          "[database] ; own database\r\n"
+                          "FORMAT=SQLITE\r\n"
+                          "format=DUPLICATE\r\n"
+                          "SERVERNAME =NOPE\r\n"
+                          "   USERID=LEADING\r\n"
+                          "FORMATX=LONGER\r\n"
+                          "PASSWORD=a=b=c  \r\n"
+                          "COMMENT= spaced\r\n"
+                          "EMPTY=\r\n"
+                          "TABBED=x\t\r\n"
+                          "\r\n"
+                          "\r\n"
+                          "[EXPORT]\r\n"
+                          "FONTNAME1=" THAI_874 "\r\n"
+                          "[DATABASE]\r\n"
+                          "FORMAT=SECOND\r\n"
+                          "DATABASEWEXIL=SECOND\r\n"
+                          "[ E_CON ]\r\n"
+                          "SCGPROJ=Y\r\n";
 
 // kMessy after one rewrite that set [DATABASE] FORMAT to "MS SQL".
-const QByteArray kMessyRewritten =
-    "; settings of the program\r\n"
-    "FORMAT=OUTSIDE\r\n"
-    "\r\n"
-    "[database] ; own database\r\n"
-    "FORMAT=MS SQL\r\n"
-    "format=DUPLICATE\r\n"
-    "SERVERNAME =NOPE\r\n"
-    "USERID=LEADING\r\n"
-    "FORMATX=LONGER\r\n"
-    "PASSWORD=a=b=c\r\n"
-    "COMMENT= spaced\r\n"
-    "EMPTY=\r\n"
-    "TABBED=x\t\r\n"
-    "\r\n"
-    "[EXPORT]\r\n"
-    "FONTNAME1=" THAI_874 "\r\n"
-    "\r\n"
-    "[DATABASE]\r\n"
-    "FORMAT=SECOND\r\n"
-    "DATABASEWEXIL=SECOND\r\n"
-    "\r\n"
-    "[ E_CON ]\r\n"
-    "SCGPROJ=Y\r\n";
+const QByteArray kMessyRewritten = "; settings of the program\r\n"
+                                   "FORMAT=OUTSIDE\r\n"
+                                   "\r\n"
+                                   "[database] ; own database\r\n"
+                                   "FORMAT=MS SQL\r\n"
+                                   "format=DUPLICATE\r\n"
+                                   "SERVERNAME =NOPE\r\n"
+                                   "USERID=LEADING\r\n"
+                                   "FORMATX=LONGER\r\n"
+                                   "PASSWORD=a=b=c\r\n"
+                                   "COMMENT= spaced\r\n"
+                                   "EMPTY=\r\n"
+                                   "TABBED=x\t\r\n"
+                                   "\r\n"
+                                   "[EXPORT]\r\n"
+                                   "FONTNAME1=" THAI_874 "\r\n"
+                                   "\r\n"
+                                   "[DATABASE]\r\n"
+                                   "FORMAT=SECOND\r\n"
+                                   "DATABASEWEXIL=SECOND\r\n"
+                                   "\r\n"
+                                   "[ E_CON ]\r\n"
+                                   "SCGPROJ=Y\r\n";
 
 const QByteArray kSmall = "\r\n[A]\r\nK1=1\r\n\r\n[B]\r\nK2=2\r\n";
 
@@ -84,18 +82,18 @@ TEST_F(IniFileTest, ReadsFirstMatchOfSectionAndKeyWithoutCase)
         const char* key;
         QString value;
     } cases[] = {
-        {"DATABASE", "FORMAT", QStringLiteral("SQLITE")},      // lower-case header with comment, first key line
+        {"DATABASE", "FORMAT", QStringLiteral("SQLITE")},  // lower-case header with comment, first key line
         {"Database", "format", QStringLiteral("SQLITE")},
         {"DATABASE", "SERVERNAME", QStringLiteral("<default>")},  // blank before "="
         {"DATABASE", "USERID", QStringLiteral("<default>")},      // leading blanks
         {"DATABASE", "FORMATX", QStringLiteral("LONGER")},
-        {"DATABASE", "PASSWORD", QStringLiteral("a=b=c  ")},      // after the first "=", blanks kept
+        {"DATABASE", "PASSWORD", QStringLiteral("a=b=c  ")},  // after the first "=", blanks kept
         {"DATABASE", "COMMENT", QStringLiteral(" spaced")},
-        {"DATABASE", "EMPTY", QString()},                         // empty, not the default
+        {"DATABASE", "EMPTY", QString()},                            // empty, not the default
         {"DATABASE", "DATABASEWEXIL", QStringLiteral("<default>")},  // only in the second [DATABASE]
         {"EXPORT", "FONTNAME1", QStringLiteral("ภาษาไทย")},
-        {"EXPORT", "FORMAT", QStringLiteral("<default>")},        // only in other sections
-        {"E_CON", "SCGPROJ", QStringLiteral("<default>")},        // header with blanks
+        {"EXPORT", "FORMAT", QStringLiteral("<default>")},  // only in other sections
+        {"E_CON", "SCGPROJ", QStringLiteral("<default>")},  // header with blanks
         {"MISSING", "FORMAT", QStringLiteral("<default>")},
     };
     for (const Case& c : cases) {
@@ -132,8 +130,10 @@ TEST_F(IniFileTest, WritesAndRemovesInPlace)
         {"new key in the last section", false, "B", "NEW", "x", "\r\n[A]\r\nK1=1\r\n\r\n[B]\r\nNEW=x\r\nK2=2\r\n\r\n"},
         {"new section after two empty lines", false, "C", "NEW", "x",
          "\r\n[A]\r\nK1=1\r\n\r\n[B]\r\nK2=2\r\n\r\n\r\n[C]\r\nNEW=x\r\n"},
-        {"existing key replaced where it stands", false, "b", "k2", "  v  ", "\r\n[A]\r\nK1=1\r\n\r\n[B]\r\nk2=  v\r\n"},
-        {"Thai value in code page 874", false, "A", "K1", "ภาษาไทย", "\r\n[A]\r\nK1=" THAI_874 "\r\n\r\n[B]\r\nK2=2\r\n"},
+        {"existing key replaced where it stands", false, "b", "k2", "  v  ",
+         "\r\n[A]\r\nK1=1\r\n\r\n[B]\r\nk2=  v\r\n"},
+        {"Thai value in code page 874", false, "A", "K1", "ภาษาไทย",
+         "\r\n[A]\r\nK1=" THAI_874 "\r\n\r\n[B]\r\nK2=2\r\n"},
         {"key removed", true, "A", "K1", "", "\r\n[A]\r\n\r\n[B]\r\nK2=2\r\n"},
     };
     for (const Case& c : cases) {
@@ -215,9 +215,11 @@ TEST_F(IniFileTest, RelativeNamesResolveInTheProgramFolderAndTheCurrentFolderSta
 {
     writeFile(QStringLiteral("download.ini"), kSmall);
     const QString before = QDir::currentPath();
-    EXPECT_EQ(GetPrivateProfileString(QStringLiteral("B"), QStringLiteral("K2"), QString(), QStringLiteral("download.ini")),
-              QStringLiteral("2"));
-    WritePrivateProfileString(QStringLiteral("B"), QStringLiteral("K2"), QStringLiteral("3"), QStringLiteral("download.ini"));
+    EXPECT_EQ(
+        GetPrivateProfileString(QStringLiteral("B"), QStringLiteral("K2"), QString(), QStringLiteral("download.ini")),
+        QStringLiteral("2"));
+    WritePrivateProfileString(QStringLiteral("B"), QStringLiteral("K2"), QStringLiteral("3"),
+                              QStringLiteral("download.ini"));
     EXPECT_EQ(readFile(QStringLiteral("download.ini")), QByteArray("\r\n[A]\r\nK1=1\r\n\r\n[B]\r\nK2=3\r\n"));
     EXPECT_EQ(QDir::currentPath(), before);
 }
@@ -253,8 +255,10 @@ TEST_F(IniFileTest, ReplacingKeysInOneRewriteEqualsTheSingleCalls)
     const QStringList keys = {QStringLiteral("SERVERNAME"), QStringLiteral("FORMAT"), QStringLiteral("USERID"),
                               QStringLiteral("PASSWORD")};
     const QList<QList<QPair<QString, QString>>> writes = {
-        {{QStringLiteral("SERVERNAME"), QStringLiteral("SRV")}, {QStringLiteral("FORMAT"), QStringLiteral("MS SQL")},
-         {QStringLiteral("USERID"), QStringLiteral("00AB")}, {QStringLiteral("PASSWORD"), QStringLiteral("00CD")}},
+        {{QStringLiteral("SERVERNAME"), QStringLiteral("SRV")},
+         {QStringLiteral("FORMAT"), QStringLiteral("MS SQL")},
+         {QStringLiteral("USERID"), QStringLiteral("00AB")},
+         {QStringLiteral("PASSWORD"), QStringLiteral("00CD")}},
         {{QStringLiteral("SERVERNAME"), QString()}},
     };
     const QList<QByteArray> files = {kMessy, "[DATABASE]\r\nSERVERNAME=A\r\n", "[OTHER]\r\nX=1\r\n",

@@ -17,7 +17,8 @@ protected:
         core::ResetState();
         core::state().mDBFormat = QStringLiteral("SQLITE");
         ref = open("CUST_REF");
-        ref->Execute("create table rfecu (curr_code text not null collate nocase, str_date date, fin_date date, factor numeric)");
+        ref->Execute(
+            "create table rfecu (curr_code text not null collate nocase, str_date date, fin_date date, factor numeric)");
     }
     void TearDown() override
     {
@@ -51,12 +52,15 @@ TEST_F(RefLookupTest, QueryTextPerDatabaseKind)
         const char* kind;
         QString sql;
     } cases[] = {
-        {"MS SQL", "select top 1 * from rfecu where curr_code=N'U''S' and str_date <= CONVERT(DATETIME,'2024/03/15',111)"
-                   " and fin_date >= CONVERT(DATETIME,'2024/03/15',111) order by str_date desc"},
-        {"MS ACCESS", "select top 1 * from rfecu where curr_code='U''S' and str_date <= #2024/03/15# and fin_date >= #2024/03/15#"
-                      " order by str_date desc"},
-        {"ORACLE", "select * from (select * from rfecu where curr_code='U''S' and str_date <= TO_DATE('2024/03/15','YYYY/MM/DD')"
-                   " and fin_date >= TO_DATE('2024/03/15','YYYY/MM/DD') order by str_date desc) where ROWNUM < 2"},
+        {"MS SQL",
+         "select top 1 * from rfecu where curr_code=N'U''S' and str_date <= CONVERT(DATETIME,'2024/03/15',111)"
+         " and fin_date >= CONVERT(DATETIME,'2024/03/15',111) order by str_date desc"},
+        {"MS ACCESS",
+         "select top 1 * from rfecu where curr_code='U''S' and str_date <= #2024/03/15# and fin_date >= #2024/03/15#"
+         " order by str_date desc"},
+        {"ORACLE",
+         "select * from (select * from rfecu where curr_code='U''S' and str_date <= TO_DATE('2024/03/15','YYYY/MM/DD')"
+         " and fin_date >= TO_DATE('2024/03/15','YYYY/MM/DD') order by str_date desc) where ROWNUM < 2"},
         {"SQLITE", "select * from rfecu where curr_code='U''S' and date(str_date) <= '2024-03-15'"
                    " and date(fin_date) >= '2024-03-15' order by str_date desc limit 1"},
     };
@@ -96,11 +100,11 @@ TEST_F(RefLookupTest, ExchangeRateLineTakesTheFactorValidOnTheDate)
 {
     rate("USD", QDate(2024, 1, 1), QDate(2024, 12, 31), 1);
     rate("CNY", QDate(2024, 1, 1), QDate(2024, 12, 31), 1);
-    rate("CNY", day, QDate(2024, 3, 31), 10);                          // starts that very day
-    rate("CNY", QDate(2024, 3, 16), QDate(2024, 12, 31), 1000);        // not yet valid
+    rate("CNY", day, QDate(2024, 3, 31), 10);                    // starts that very day
+    rate("CNY", QDate(2024, 3, 16), QDate(2024, 12, 31), 1000);  // not yet valid
     rate("LAK", QDate(2024, 1, 1), QDate(2024, 12, 31), 0);
     rate("KHR", QDate(2024, 1, 1), QDate(2024, 12, 31), QVariant());
-    rate("EUR", QDate(2023, 1, 1), QDate(2023, 12, 31), 5);            // expired
+    rate("EUR", QDate(2023, 1, 1), QDate(2023, 12, 31), 5);  // expired
     core::state().mConnRef = ref;
 
     const struct {
@@ -115,10 +119,10 @@ TEST_F(RefLookupTest, ExchangeRateLineTakesTheFactorValidOnTheDate)
         {"USD", 1234.5, false, day, "1 USD=1,234.5000 THB"},
         {"CNY", 4.5, false, day, "10 CNY=45.0000 THB"},
         {"JPY", 0.2567891, false, day, "100 JPY=25.67891 THB"},
-        {"LAK", 0.0017, false, day, "100 LAK=0.1700 THB"},    // factor 0 falls back
-        {"KHR", 0.0085, false, day, "100 KHR=0.8500 THB"},    // Null factor falls back
+        {"LAK", 0.0017, false, day, "100 LAK=0.1700 THB"},  // factor 0 falls back
+        {"KHR", 0.0085, false, day, "100 KHR=0.8500 THB"},  // Null factor falls back
         {"EUR", 38.25, false, day, "1 EUR=38.2500 THB"},
-        {"jpy", 0.25, false, day, "1 jpy=0.2500 THB"},        // the code compares exactly
+        {"jpy", 0.25, false, day, "1 jpy=0.2500 THB"},  // the code compares exactly
         {"USD", QVariant(), false, day, "1 USD= THB"},
         {"USD", QStringLiteral("32.5"), false, QDateTime(day, QTime(14, 0)), "1 USD=32.5000 THB"},
     };

@@ -56,8 +56,8 @@ TEST_F(SqlLiteralTest, ConvQuotAndMidQ)
     const QString line = QStringLiteral("KGM KILOGRAM'S      X");
     EXPECT_EQ(MyFunc::MidQ(line, 1, 3), "KGM");
     EXPECT_EQ(MyFunc::MidQ(line, 4, 16), "KILOGRAM''S");  // blanks trimmed, quote doubled
-    EXPECT_EQ(MyFunc::MidQ(line, 20, 10), "X");          // fewer characters at the end
-    EXPECT_EQ(MyFunc::MidQ(line, 40, 3), "");            // start beyond the end
+    EXPECT_EQ(MyFunc::MidQ(line, 20, 10), "X");           // fewer characters at the end
+    EXPECT_EQ(MyFunc::MidQ(line, 40, 3), "");             // start beyond the end
     EXPECT_TRUE(prompter->prompts.isEmpty());
     EXPECT_EQ(MyFunc::MidQ(line, 0, 3), "");
     ASSERT_EQ(prompter->prompts.size(), 1);
@@ -95,8 +95,8 @@ TEST_F(SqlLiteralTest, FmtDateWritesTheLiteralOfEachKind)
 
 TEST_F(SqlLiteralTest, FmtDateOfNoDateIsNullOnEveryKind)
 {
-    const QStringList notDates = {"", "//", "abc", "31/02/2024", "29/02/2023", "20241315", "2024031",
-                                  "5/3/2024", "2024-03-15", "15/03/2024 25:00"};
+    const QStringList notDates = {"",         "//",      "abc",      "31/02/2024", "29/02/2023",
+                                  "20241315", "2024031", "5/3/2024", "2024-03-15", "15/03/2024 25:00"};
     for (const char* k : {"MS SQL", "ORACLE", "MS ACCESS", "SQLITE", "DB2"}) {
         kind(k);
         for (const QString& t : notDates)

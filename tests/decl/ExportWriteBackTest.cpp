@@ -26,10 +26,25 @@ TEST(WriteBackArithmetic, LineAmountsRoundHalvesToEven)
         double in, out;
     };
     const Case cases[] = {
-        {0.125, 0.12},     {0.375, 0.38},   {2.625, 2.62},   {10.125, 10.12}, {10.375, 10.38},
-        {1.005, 1.00},     {2.675, 2.68},   {1.015, 1.02},   {0.126, 0.13},   {0.1249, 0.12},
-        {-0.125, -0.12},   {-2.675, -2.68}, {0.004, 0},      {0.005, 0},      {0.0051, 0.01},
-        {0.015, 0.02},     {12, 12},        {0, 0},          {1234567.891, 1234567.89},
+        {0.125, 0.12},
+        {0.375, 0.38},
+        {2.625, 2.62},
+        {10.125, 10.12},
+        {10.375, 10.38},
+        {1.005, 1.00},
+        {2.675, 2.68},
+        {1.015, 1.02},
+        {0.126, 0.13},
+        {0.1249, 0.12},
+        {-0.125, -0.12},
+        {-2.675, -2.68},
+        {0.004, 0},
+        {0.005, 0},
+        {0.0051, 0.01},
+        {0.015, 0.02},
+        {12, 12},
+        {0, 0},
+        {1234567.891, 1234567.89},
         {99999.995, 100000.0},
     };
     for (const Case& c : cases)
@@ -77,35 +92,91 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        Insert(own(), "short_hdr", {{"TRANSNO", kRef}, {"DECNO", kDecNo}, {"STATUS", "A"}, {"GROSSWGT", 900},
-                                    {"TOTNETW", 800}, {"TOTNUMPACK", 30}});
-        Insert(own(), "short_det", {{"TRANSNO", kRef}, {"DECLINE", 1}, {"FOB_VB", 10.125}, {"FOB_VF", 0.375},
-                                    {"NUM_PACK", 10}, {"UNIT_PACK", "CT"}, {"WEIGHT", 400}, {"WEIGHTU", "KGM"},
-                                    {"QTY", 100}, {"QTY_U", "C62"}, {"DECL_QTY", 95}, {"DECL_QTYU", "KGM"},
-                                    {"GROSSD_WGT", 450}});
-        Insert(own(), "short_det", {{"TRANSNO", kRef}, {"DECLINE", 2}, {"FOB_VB", 2000}, {"FOB_VF", 61.5},
-                                    {"NUM_PACK", QVariant()}, {"UNIT_PACK", "PK"}, {"WEIGHT", 400}, {"WEIGHTU", "KGM"},
-                                    {"QTY", 50}, {"QTY_U", "C62"}, {"DECL_QTY", QVariant()}, {"DECL_QTYU", QVariant()},
-                                    {"GROSSD_WGT", 450}});
+        Insert(own(), "short_hdr",
+               {{"TRANSNO", kRef},
+                {"DECNO", kDecNo},
+                {"STATUS", "A"},
+                {"GROSSWGT", 900},
+                {"TOTNETW", 800},
+                {"TOTNUMPACK", 30}});
+        Insert(own(), "short_det",
+               {{"TRANSNO", kRef},
+                {"DECLINE", 1},
+                {"FOB_VB", 10.125},
+                {"FOB_VF", 0.375},
+                {"NUM_PACK", 10},
+                {"UNIT_PACK", "CT"},
+                {"WEIGHT", 400},
+                {"WEIGHTU", "KGM"},
+                {"QTY", 100},
+                {"QTY_U", "C62"},
+                {"DECL_QTY", 95},
+                {"DECL_QTYU", "KGM"},
+                {"GROSSD_WGT", 450}});
+        Insert(own(), "short_det",
+               {{"TRANSNO", kRef},
+                {"DECLINE", 2},
+                {"FOB_VB", 2000},
+                {"FOB_VF", 61.5},
+                {"NUM_PACK", QVariant()},
+                {"UNIT_PACK", "PK"},
+                {"WEIGHT", 400},
+                {"WEIGHTU", "KGM"},
+                {"QTY", 50},
+                {"QTY_U", "C62"},
+                {"DECL_QTY", QVariant()},
+                {"DECL_QTYU", QVariant()},
+                {"GROSSD_WGT", 450}});
 
-        Insert(exportDb(), "hdec", {{"refno", "R1"}, {"dec_no", kDecNo}, {"GROSSWGT", 1000}, {"fob_vf", 400},
-                                    {"fob_vb", 13000}, {"CURR_CODE", "USD"}, {"EXCH_R", 32.5}, {"useshort", 0}});
+        Insert(exportDb(), "hdec",
+               {{"refno", "R1"},
+                {"dec_no", kDecNo},
+                {"GROSSWGT", 1000},
+                {"fob_vf", 400},
+                {"fob_vb", 13000},
+                {"CURR_CODE", "USD"},
+                {"EXCH_R", 32.5},
+                {"useshort", 0}});
         Insert(exportDb(), "inv_hdr", {{"refno", "R1"}, {"totpack", 40}, {"TOTNETW", 850}});
-        Insert(exportDb(), "ddec", {{"refno", "R1"}, {"item", 1}, {"fob_vb", 6500}, {"fob_vf", 200}, {"num_pack", 20},
-                                    {"unit_pack", "CT"}, {"Weight", 425}, {"weight_u", "KGM"}, {"invqty", 120},
-                                    {"invqty_u", "C62"}, {"qty", 110}, {"qty_u", "KGM"}, {"curr_code", "USD"}});
-        Insert(exportDb(), "ddec", {{"refno", "R1"}, {"item", 2}, {"fob_vb", 3250}, {"fob_vf", 100}, {"num_pack", 15},
-                                    {"unit_pack", "PK"}, {"Weight", 425}, {"weight_u", "KGM"}, {"invqty", 60},
-                                    {"invqty_u", "C62"}, {"qty", 60}, {"qty_u", "C62"}, {"curr_code", "USD"}});
-        Insert(exportDb(), "ddec", {{"refno", "R1"}, {"item", 3}, {"fob_vb", 3250}, {"fob_vf", 100}, {"num_pack", 5},
-                                    {"curr_code", "USD"}});
+        Insert(exportDb(), "ddec",
+               {{"refno", "R1"},
+                {"item", 1},
+                {"fob_vb", 6500},
+                {"fob_vf", 200},
+                {"num_pack", 20},
+                {"unit_pack", "CT"},
+                {"Weight", 425},
+                {"weight_u", "KGM"},
+                {"invqty", 120},
+                {"invqty_u", "C62"},
+                {"qty", 110},
+                {"qty_u", "KGM"},
+                {"curr_code", "USD"}});
+        Insert(exportDb(), "ddec",
+               {{"refno", "R1"},
+                {"item", 2},
+                {"fob_vb", 3250},
+                {"fob_vf", 100},
+                {"num_pack", 15},
+                {"unit_pack", "PK"},
+                {"Weight", 425},
+                {"weight_u", "KGM"},
+                {"invqty", 60},
+                {"invqty_u", "C62"},
+                {"qty", 60},
+                {"qty_u", "C62"},
+                {"curr_code", "USD"}});
+        Insert(
+            exportDb(), "ddec",
+            {{"refno", "R1"}, {"item", 3}, {"fob_vb", 3250}, {"fob_vf", 100}, {"num_pack", 5}, {"curr_code", "USD"}});
         Insert(exportDb(), "inv_det", {{"refno", "R1"}, {"item", 1}, {"gross_wgt", 500}});
         Insert(exportDb(), "inv_det", {{"refno", "R1"}, {"item", 2}, {"gross_wgt", 500}});
     }
 
     platform::Recordset row(const char* table, const QString& where = QStringLiteral("refno='R1'"))
     {
-        platform::Recordset rs = exportDb().Query(QStringLiteral("select * from %1 where %2").arg(QLatin1String(table), where));
+        platform::Recordset rs =
+            exportDb().Query(QStringLiteral("select * from %1 where %2").arg(QLatin1String(table), where));
         EXPECT_FALSE(rs.IsEOF()) << table;
         return rs;
     }
@@ -114,7 +185,10 @@ protected:
         platform::Recordset rs = row(table, where);
         return rs.IsEOF() ? QVariant() : rs.Field(QLatin1String(column));
     }
-    QVariant item(int n, const char* column) { return value("ddec", column, QStringLiteral("refno='R1' and item=%1").arg(n)); }
+    QVariant item(int n, const char* column)
+    {
+        return value("ddec", column, QStringLiteral("refno='R1' and item=%1").arg(n));
+    }
     QVariant invItem(int n, const char* column)
     {
         return value("inv_det", column, QStringLiteral("refno='R1' and item=%1").arg(n));
@@ -124,7 +198,8 @@ protected:
     {
         QString all;
         for (const char* table : {"hdec", "inv_hdr", "ddec", "inv_det"}) {
-            platform::Recordset rs = exportDb().Query(QStringLiteral("select * from %1 order by 1").arg(QLatin1String(table)));
+            platform::Recordset rs =
+                exportDb().Query(QStringLiteral("select * from %1 order by 1").arg(QLatin1String(table)));
             for (; !rs.IsEOF(); rs.MoveNext())
                 for (int i = 0; i < rs.FieldCount(); ++i)
                     all += rs.Field(i).toString() + QLatin1Char('|');
@@ -160,13 +235,18 @@ TEST_F(WriteBackTest, FirstWriteBackKeepsTheDeclaredFiguresAndWritesTheShippedOn
         QVariant currentValue;
     };
     const Pair pairs[] = {
-        {1, "fob_vb1", 6500, "fob_vb", 10.12},       {1, "fob_vf1", 200, "fob_vf", 0.38},
-        {1, "num_pack1", 20, "num_pack", 10},        {1, "unit_pack1", "CT", "unit_pack", "CT"},
-        {1, "Weight1", 425, "Weight", 400},          {1, "WEIGHT_U1", "KGM", "weight_u", "KGM"},
-        {1, "INVQTY1", 120, "invqty", 100},          {1, "invqty_u1", "C62", "invqty_u", "C62"},
-        {1, "QTY1", 110, "qty", 95},                 {1, "qty_u1", "KGM", "qty_u", "KGM"},
+        {1, "fob_vb1", 6500, "fob_vb", 10.12},
+        {1, "fob_vf1", 200, "fob_vf", 0.38},
+        {1, "num_pack1", 20, "num_pack", 10},
+        {1, "unit_pack1", "CT", "unit_pack", "CT"},
+        {1, "Weight1", 425, "Weight", 400},
+        {1, "WEIGHT_U1", "KGM", "weight_u", "KGM"},
+        {1, "INVQTY1", 120, "invqty", 100},
+        {1, "invqty_u1", "C62", "invqty_u", "C62"},
+        {1, "QTY1", 110, "qty", 95},
+        {1, "qty_u1", "KGM", "qty_u", "KGM"},
         {2, "num_pack1", 15, "num_pack", QVariant()},  // a Null shipped value is written as Null
-        {2, "QTY1", 60, "qty", 60},                  // no DECL_QTY: qty keeps its value, QTY1 still filled
+        {2, "QTY1", 60, "qty", 60},                    // no DECL_QTY: qty keeps its value, QTY1 still filled
         {2, "qty_u1", "C62", "qty_u", "C62"},
         {2, "fob_vb1", 3250, "fob_vb", 2000},
     };
@@ -279,7 +359,8 @@ TEST_F(WriteBackTest, AFailingOwnDatabaseReadIsReported)
     UpdExportDec(kRef, false, kProc);
     EXPECT_EQ(snapshot(), before);
     ASSERT_EQ(prompter->prompts.size(), 1);
-    EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral("in (Form) frmSend::Sub UpdExportDec (Line #: 10000)")));
+    EXPECT_TRUE(
+        prompter->prompts[0].text.contains(QStringLiteral("in (Form) frmSend::Sub UpdExportDec (Line #: 10000)")));
 }
 
 }  // namespace

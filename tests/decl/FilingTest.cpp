@@ -34,14 +34,17 @@ void seed(platform::Connection& own, platform::Connection& exp, platform::Connec
     exp.Execute("insert into company (CMCODE, TAX_ID, BRANCH_NO) values ('CM1', '0105500000001', 0)");
     platform::Transaction tx(exp);
     for (int i = 1; i <= kDeclarations; ++i) {
-        exp.Execute("insert into hdec (refno, dec_no, useshort, grosswgt) values (?, ?, 0, 22)", {refOf(i), decnoOf(i)});
-        exp.Execute("insert into inv_hdr (refno, GROWU, NETWU, doctype, TOTNETW, totpack) values (?, 'KGM', 'KGM', '1', 20, 2)",
-                    {refOf(i)});
+        exp.Execute("insert into hdec (refno, dec_no, useshort, grosswgt) values (?, ?, 0, 22)",
+                    {refOf(i), decnoOf(i)});
+        exp.Execute(
+            "insert into inv_hdr (refno, GROWU, NETWU, doctype, TOTNETW, totpack) values (?, 'KGM', 'KGM', '1', 20, 2)",
+            {refOf(i)});
         for (int item = 1; item <= 2; ++item) {
             exp.Execute("insert into ddec (refno, item, invqty, qty, Weight, num_pack, fob_vf, fob_vb) "
                         "values (?, ?, 10, 10, 10, 1, 100, 3500)",
                         {refOf(i), item});
-            exp.Execute("insert into inv_det (refno, decl, item, gross_wgt) values (?, ?, ?, 11)", {refOf(i), item, item});
+            exp.Execute("insert into inv_det (refno, decl, item, gross_wgt) values (?, ?, ?, 11)",
+                        {refOf(i), item, item});
         }
     }
     tx.Commit();
@@ -89,8 +92,7 @@ int expectComplete(platform::Connection& own, platform::Connection& exp)
             {h.Field(1)});
         EXPECT_EQ(d.Field(0).toInt(), 2) << "written back";
     }
-    const int untouched =
-        exp.Query("select count(*) from ddec where INVQTY1 is null and invqty=10").Field(0).toInt();
+    const int untouched = exp.Query("select count(*) from ddec where INVQTY1 is null and invqty=10").Field(0).toInt();
     EXPECT_EQ(untouched, 2 * (kDeclarations - records)) << "no write-back without its record";
     return records;
 }

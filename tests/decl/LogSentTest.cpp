@@ -10,7 +10,6 @@ namespace {
 
 using testing_support::DbEnv;
 
-
 class LogSentTest : public DbEnv {
 protected:
     void SetUp() override

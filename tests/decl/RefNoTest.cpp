@@ -11,8 +11,14 @@ using testing_support::DbEnv;
 const QString kOld = QStringLiteral("ABCD000000010");
 const QString kNoProfile = QStringLiteral(u"ต้องใส่รหัสนำหน้า Ref. no. ใน PAPERLESS SETUP ก่อน");
 
-QString doneText(const QString& refNo) { return QStringLiteral(u"เปลี่ยน Ref.no. ไปเป็น ") + refNo + QStringLiteral(u" เรียบร้อยแล้ว"); }
-QString existsText(const QString& refNo) { return QStringLiteral("Ref.no. : ") + refNo + QStringLiteral(u" มีอยู่แล้ว เปลี่ยนไม่ได้"); }
+QString doneText(const QString& refNo)
+{
+    return QStringLiteral(u"เปลี่ยน Ref.no. ไปเป็น ") + refNo + QStringLiteral(u" เรียบร้อยแล้ว");
+}
+QString existsText(const QString& refNo)
+{
+    return QStringLiteral("Ref.no. : ") + refNo + QStringLiteral(u" มีอยู่แล้ว เปลี่ยนไม่ได้");
+}
 
 class RefNoTest : public DbEnv {
 protected:
@@ -27,11 +33,13 @@ protected:
 
     void addDeclaration(const QString& transno, const QVariant& status)
     {
-        own().Execute(QStringLiteral("insert into short_hdr (TRANSNO, DECNO, STATUS, SENDDATE, SENDTIME, RCVDATE, RCVTIME) "
-                                     "values (?, 'D1', ?, '2026-12-01 00:00:00', '10:00:00', '2026-12-02', '11:00:00')"),
-                      {transno, status});
+        own().Execute(
+            QStringLiteral("insert into short_hdr (TRANSNO, DECNO, STATUS, SENDDATE, SENDTIME, RCVDATE, RCVTIME) "
+                           "values (?, 'D1', ?, '2026-12-01 00:00:00', '10:00:00', '2026-12-02', '11:00:00')"),
+            {transno, status});
         for (int line : {1, 2})
-            own().Execute(QStringLiteral("insert into short_det (TRANSNO, DECLINE, QTY) values (?, ?, 5)"), {transno, line});
+            own().Execute(QStringLiteral("insert into short_det (TRANSNO, DECLINE, QTY) values (?, ?, 5)"),
+                          {transno, line});
     }
     int headers(const QString& transno)
     {
@@ -182,7 +190,7 @@ TEST_F(RefNoTest, OnlyUnsentDeclarationsAreRenumbered)
         bool changed;
     };
     const Case cases[] = {
-        {QStringLiteral("N"), true}, {QString(""), true}, {QVariant(), true},
+        {QStringLiteral("N"), true},  {QString(""), true},          {QVariant(), true},
         {QStringLiteral("O"), false}, {QStringLiteral("W"), false}, {QStringLiteral("E"), false},
         {QStringLiteral("A"), false}, {QStringLiteral("U"), false}, {QStringLiteral("X"), false},
         {QStringLiteral("D"), false},

@@ -126,12 +126,13 @@ TEST_F(VanTest, CheckVanComparesThePrefixWithTheNamedVansProfile)
         {"ABCD000000001", QString(), false},                          // no VAN
         {"ABCD000000001", QStringLiteral("cqfdz/pdr"), false},        // names compare exactly
         {"ABCD000000001", QStringLiteral("CAT"), false},
-        {"abcd000000001", QStringLiteral("CQFDZ/PDR"), false},        // case counts
+        {"abcd000000001", QStringLiteral("CQFDZ/PDR"), false},  // case counts
         {"ABC", QStringLiteral("CQFDZ/PDR"), false},
         {"ABCD", QStringLiteral("CQFDZ/PDR"), true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Module4::CheckVan(QString::fromLatin1(c.refNo), c.van), c.expected) << c.refNo << ' ' << c.van.toStdString();
+        EXPECT_EQ(Module4::CheckVan(QString::fromLatin1(c.refNo), c.van), c.expected)
+            << c.refNo << ' ' << c.van.toStdString();
 }
 
 TEST_F(VanTest, CheckVanDoesNotTrimAndFailsQuietly)
@@ -191,7 +192,8 @@ TEST_F(VanTest, GetVanProfileGivesEmptyForMissingRowsAndFailures)
 
 TEST(FieldMiss, ProbeStatementPerDatabaseKind)
 {
-    EXPECT_EQ(Module4::FieldMissSql(QStringLiteral("ORACLE")), QStringLiteral("select useshort from hdec where rownum = 1"));
+    EXPECT_EQ(Module4::FieldMissSql(QStringLiteral("ORACLE")),
+              QStringLiteral("select useshort from hdec where rownum = 1"));
     EXPECT_EQ(Module4::FieldMissSql(QStringLiteral("MS SQL")), QStringLiteral("select top 1 useshort from hdec"));
     EXPECT_EQ(Module4::FieldMissSql(QStringLiteral("MS ACCESS")), QStringLiteral("select top 1 useshort from hdec"));
     EXPECT_EQ(Module4::FieldMissSql(QStringLiteral("SQLITE")), QStringLiteral("select useshort from hdec limit 1"));
@@ -215,7 +217,8 @@ TEST(ADOError, TextFromTheConnectionErrorsOrTheFailure)
                                                {-2147467259, QStringLiteral("Second")}};
     EXPECT_EQ(Module4::ADOErrorText(two, 5, QStringLiteral("ignored")),
               QStringLiteral("-2147217900 - Syntax error\r\n-2147467259 - Second\r\n"));
-    EXPECT_EQ(Module4::ADOErrorText({}, 3021, QStringLiteral("No current record")), QStringLiteral("3021 - No current record"));
+    EXPECT_EQ(Module4::ADOErrorText({}, 3021, QStringLiteral("No current record")),
+              QStringLiteral("3021 - No current record"));
     EXPECT_EQ(Module4::ADOErrorText({}, -2147217842, QStringLiteral("Operation cancelled")), QString());
     EXPECT_EQ(Module4::ADOErrorText(two.mid(0, 1), -2147217842, QStringLiteral("x")),
               QStringLiteral("-2147217900 - Syntax error\r\n"));

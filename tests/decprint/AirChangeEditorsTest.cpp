@@ -16,7 +16,8 @@ protected:
     void SetUp() override
     {
         AirEnv::SetUp();
-        addAir(QStringLiteral("A001"), QStringLiteral("D001"), {{QStringLiteral("rele_port1"), QStringLiteral("1203")}});
+        addAir(QStringLiteral("A001"), QStringLiteral("D001"),
+               {{QStringLiteral("rele_port1"), QStringLiteral("1203")}});
         addAir(QStringLiteral("S001"), QStringLiteral("D002"), {{QStringLiteral("tran_mode"), QStringLiteral("1")}});
         addAir(QStringLiteral("N001"), QStringLiteral("D003"), {}, {}, false);
     }
@@ -28,12 +29,15 @@ protected:
     }
     QVariant inv(const char* column)
     {
-        return exportDb().Query(QStringLiteral("select %1 from inv_hdr where refno='A001'").arg(QLatin1String(column))).Field(0);
+        return exportDb()
+            .Query(QStringLiteral("select %1 from inv_hdr where refno='A001'").arg(QLatin1String(column)))
+            .Field(0);
     }
     void refuseUpdatesOf(const char* table)
     {
-        exportDb().Execute(QStringLiteral("create trigger refuse_%1 before update on %1 begin select raise(abort, 'refused'); end")
-                               .arg(QLatin1String(table)));
+        exportDb().Execute(
+            QStringLiteral("create trigger refuse_%1 before update on %1 begin select raise(abort, 'refused'); end")
+                .arg(QLatin1String(table)));
     }
 };
 

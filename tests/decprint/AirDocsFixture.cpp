@@ -66,8 +66,14 @@ QVector<PictureAt> Pictures(const platform::PageDocument& doc, int page)
             continue;
         for (const platform::PageOp& op : doc.pages[p].ops)
             if (const auto* pic = std::get_if<platform::PictureOp>(&op))
-                out << PictureAt{p + 1, pic->picture.codeKind(), pic->picture.encodedText(), pic->leftCm, pic->topCm,
-                                 pic->widthCm, pic->heightCm, pic->picture};
+                out << PictureAt{p + 1,
+                                 pic->picture.codeKind(),
+                                 pic->picture.encodedText(),
+                                 pic->leftCm,
+                                 pic->topCm,
+                                 pic->widthCm,
+                                 pic->heightCm,
+                                 pic->picture};
     }
     return out;
 }

@@ -29,7 +29,8 @@ protected:
 TEST_F(AirRequestTest, DeclaredAndChangedDataSideBySide)
 {
     addAir(QStringLiteral("A001"), QStringLiteral("A0011234567890"),
-           {{QStringLiteral("ves_name1"), QStringLiteral("TG 642")}, {QStringLiteral("rele_port1"), QStringLiteral("1203")}},
+           {{QStringLiteral("ves_name1"), QStringLiteral("TG 642")},
+            {QStringLiteral("rele_port1"), QStringLiteral("1203")}},
            {{QStringLiteral("mawb1"), QStringLiteral("21799999999")}});
     ASSERT_TRUE(compose(QStringLiteral("A001")));
     ASSERT_EQ(doc().pageCount(), 1);

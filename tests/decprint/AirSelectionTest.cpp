@@ -38,8 +38,9 @@ TEST(AirSelectionTest, FilterBindsEveryValue)
                                       "(h.cancel=0 or h.cancel is null) and h.tran_mode='4' order by h.refno"));
     EXPECT_EQ(f.params, (QVariantList{u"A"_qs, u"B"_qs, u"X"_qs, u"A0011"_qs}));
     const AirFilter one = AirSelection{{}, {}, {}, {}, u"D1"_qs, u"D9"_qs}.Filter();
-    EXPECT_EQ(one.sql(), QStringLiteral("h.dec_no>=? and h.dec_no<=? and h.dec_no>='0' and (h.cancel=0 or h.cancel is null) "
-                                        "and h.tran_mode='4' order by h.refno"));
+    EXPECT_EQ(one.sql(),
+              QStringLiteral("h.dec_no>=? and h.dec_no<=? and h.dec_no>='0' and (h.cancel=0 or h.cancel is null) "
+                             "and h.tran_mode='4' order by h.refno"));
     EXPECT_EQ(AirFilter::ForRefNo(u"R'1"_qs).sql(), QStringLiteral("h.refno=?"));
     EXPECT_EQ(AirFilter::ForRefNo(u"R'1"_qs).params, QVariantList{u"R'1"_qs});
 }
@@ -55,7 +56,8 @@ TEST_F(AirSelectionDbTest, QuotesInValuesSelectOnlyTheirOwnRows)
     auto count = [&](const AirSelection& s) {
         const AirFilter f = s.Filter();
         return exportDb()
-            .Query(QStringLiteral("select h.refno from hdec h,inv_hdr i where h.refno=i.refno and ") + f.sql(), f.params)
+            .Query(QStringLiteral("select h.refno from hdec h,inv_hdr i where h.refno=i.refno and ") + f.sql(),
+                   f.params)
             .RecordCount();
     };
     EXPECT_EQ(count({u"A'1"_qs, {}, {}, {}, {}, {}}), 1);

@@ -40,8 +40,8 @@ protected:
 
 TEST_F(AirSlipTest, SlipCarriesTheDeclarationItsBarcodesAndInvoices)
 {
-    addAir(QStringLiteral("A001"), QStringLiteral("A0011234567890"), {{QStringLiteral("DISCHARGEPORT"), QStringLiteral("HKG")}},
-           {{QStringLiteral("invnoopt"), 0}});
+    addAir(QStringLiteral("A001"), QStringLiteral("A0011234567890"),
+           {{QStringLiteral("DISCHARGEPORT"), QStringLiteral("HKG")}}, {{QStringLiteral("invnoopt"), 0}});
     for (const auto& [inv, date] : {std::pair{"INV-2", "2025-03-02"}, {"INV-1", "2025-03-01"}, {"INV-1", "2025-03-01"}})
         exportDb().Execute(QStringLiteral("insert into inv_det (refno, invno, invdate) values ('A001', ?, ?)"),
                            {QString::fromLatin1(inv), QString::fromLatin1(date)});
@@ -180,9 +180,10 @@ TEST_F(AirSlipTest, RevisedFiguresStrikeTheDeclaredOnes)
 
 TEST_F(AirSlipTest, MissingValuesLeaveTheirItemsOut)
 {
-    addAir(QStringLiteral("A001"), QString(),
-           {{QStringLiteral("load_port"), QStringLiteral("2801")}, {QStringLiteral("rele_port"), QStringLiteral("1192 ")}},
-           {{QStringLiteral("jobcode"), QString()}, {QStringLiteral("invnoopt"), 1}});
+    addAir(
+        QStringLiteral("A001"), QString(),
+        {{QStringLiteral("load_port"), QStringLiteral("2801")}, {QStringLiteral("rele_port"), QStringLiteral("1192 ")}},
+        {{QStringLiteral("jobcode"), QString()}, {QStringLiteral("invnoopt"), 1}});
     exportDb().Execute(QStringLiteral("insert into invnoseq (refno, seq, invno, invdate) values "
                                       "('A001', 2, 'B ', '2025-01-02'), ('A001', 1, 'Z', '2025-01-01')"));
     // an empty declaration number is not numbered for the selection dialog: pick it by Ref. No.

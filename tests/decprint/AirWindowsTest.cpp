@@ -58,9 +58,8 @@ protected:
 
 TEST(AirGoToPageTest, AnswersOutsideTheDocumentKeepThePage)
 {
-    const std::pair<const char*, int> cases[] = {{"2", 2},  {"2.5", 2}, {"3.5", 0}, {"3.7", 0}, {"4", 0},
-                                                 {"0", 0},  {"", 0},    {"-1", 0},  {"x", 0},   {" 2abc", 2},
-                                                 {"1.5", 2}, {"3", 3}};
+    const std::pair<const char*, int> cases[] = {{"2", 2}, {"2.5", 2}, {"3.5", 0}, {"3.7", 0},   {"4", 0},   {"0", 0},
+                                                 {"", 0},  {"-1", 0},  {"x", 0},   {" 2abc", 2}, {"1.5", 2}, {"3", 3}};
     for (const auto& [answer, page] : cases)
         EXPECT_EQ(AirGoToPage(QLatin1String(answer), 3), page) << answer;
 }
@@ -249,7 +248,8 @@ TEST_F(AirWindowsTest, ChangeEditorWindowSavesAndPreviewsTheRequest)
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(prompter->prompts.isEmpty());
     EXPECT_FALSE(e.editor.changed);
-    EXPECT_EQ(exportDb().Query(QStringLiteral("select ves_name1 from hdec where refno='A002'")).Field(0).toString(), u"TG 999");
+    EXPECT_EQ(exportDb().Query(QStringLiteral("select ves_name1 from hdec where refno='A002'")).Field(0).toString(),
+              u"TG 999");
 
     EXPECT_EQ(frmChangeAirDoc::ParseDate(QStringLiteral("06/03/25")), QDate(2025, 3, 6));
     EXPECT_EQ(frmChangeAirDoc::ParseDate(QStringLiteral("06/03/97")), QDate(1997, 3, 6));
@@ -330,9 +330,13 @@ TEST_F(AirWindowsTest, WindowsFitTheSmallScreen)
 TEST_F(AirWindowsTest, SmokePictures)
 {
     addAir(QStringLiteral("B001"), QStringLiteral("B0011234567890"),
-           {{QStringLiteral("ves_name1"), QStringLiteral("TG 642")}, {QStringLiteral("totpack2"), 12},
-            {QStringLiteral("packu2"), QStringLiteral("PK")}, {QStringLiteral("DISCHARGEPORT"), QStringLiteral("HKG")},
-            {QStringLiteral("total_tax"), 1000}, {QStringLiteral("deposit"), 234.5}, {QStringLiteral("TEL"), QStringLiteral("02-111-2222")},
+           {{QStringLiteral("ves_name1"), QStringLiteral("TG 642")},
+            {QStringLiteral("totpack2"), 12},
+            {QStringLiteral("packu2"), QStringLiteral("PK")},
+            {QStringLiteral("DISCHARGEPORT"), QStringLiteral("HKG")},
+            {QStringLiteral("total_tax"), 1000},
+            {QStringLiteral("deposit"), 234.5},
+            {QStringLiteral("TEL"), QStringLiteral("02-111-2222")},
             {QStringLiteral("comp_branc"), 0}},
            {{QStringLiteral("mawb1"), QStringLiteral("21799999999")}});
     platform::PageCanvas canvas;  // the Qt measurer: real faces

@@ -82,7 +82,8 @@ TEST(AttachPhraseTest, PhrasesOverATable)
         {QStringLiteral("  LEAD"), {QStringLiteral("  "), QStringLiteral("LEAD")}},
         {QStringLiteral("END "), {QStringLiteral("END ")}},
         {longToken, {longToken.left(101), longToken.mid(101)}},
-        {longToken + QStringLiteral(" Z"), {longToken.left(101), longToken.mid(101) + QLatin1Char(' '), QStringLiteral("Z")}},
+        {longToken + QStringLiteral(" Z"),
+         {longToken.left(101), longToken.mid(101) + QLatin1Char(' '), QStringLiteral("Z")}},
         {QStringLiteral(u"ข้าวหอมมะลิ ไทย"), {QStringLiteral(u"ข้าวหอมมะลิ "), QStringLiteral(u"ไทย")}},
         {QString(), {}},
     };

@@ -53,11 +53,18 @@ protected:
     {
         const int words = pages <= 1 ? 12 : 8 * 48 * (pages - 1) + 4;
         testing_support::Insert(exportDb(), "inv_det",
-                                {{"refno", refno}, {"decl", 1}, {"item", 1}, {"invno", QStringLiteral("INV1")},
-                                 {"des1", Words(words)}, {"thdes1", QStringLiteral(u"ข้าวหอมมะลิ")}});
+                                {{"refno", refno},
+                                 {"decl", 1},
+                                 {"item", 1},
+                                 {"invno", QStringLiteral("INV1")},
+                                 {"des1", Words(words)},
+                                 {"thdes1", QStringLiteral(u"ข้าวหอมมะลิ")}});
         testing_support::Insert(exportDb(), "hdec",
-                                {{"refno", refno}, {"dec_no", decNo}, {"cscardname", QStringLiteral(u"สมชาย")},
-                                 {"cscardposition", QStringLiteral(u"ผู้รับมอบอำนาจ")}, {"cscardid", QStringLiteral("1-234")}});
+                                {{"refno", refno},
+                                 {"dec_no", decNo},
+                                 {"cscardname", QStringLiteral(u"สมชาย")},
+                                 {"cscardposition", QStringLiteral(u"ผู้รับมอบอำนาจ")},
+                                 {"cscardid", QStringLiteral("1-234")}});
     }
     void writeForm()
     {
@@ -122,8 +129,9 @@ TEST_F(AttachWindowTest, OpensOnItsRefNoAndLeavesTheSiblingsRowsAlone)
     // A Ref. No. with a quote reaches SQL as a value; rows another program wrote stay untouched.
     const QString ref = QStringLiteral("R'1");
     addDeclaration(ref, 2);
-    testing_support::Insert(exportDb(), "dec_prn2",
-                            {{"refno", ref}, {"page_no", 1}, {"posx", 100}, {"posy", 100}, {"txt", QStringLiteral("KEEP")}});
+    testing_support::Insert(
+        exportDb(), "dec_prn2",
+        {{"refno", ref}, {"page_no", 1}, {"posx", 100}, {"posy", 100}, {"txt", QStringLiteral("KEEP")}});
     auto w = open(ref, 3);
     ASSERT_TRUE(w->Form_Activate());
     EXPECT_EQ(w->windowTitle(), QStringLiteral(u"พิมพ์ใบขนสินค้าขาออก (ใบต่อ)"));
@@ -213,11 +221,16 @@ TEST_F(AttachWindowTest, PagingRendersTheChosenPage)
         std::optional<QString> text;
         int page;
     };
-    const Answer answers[] = {{QStringLiteral("0"), 1},        {QStringLiteral("3"), 3},
-                              {QStringLiteral("-3"), 1},       {QStringLiteral("999"), 5},
-                              {QStringLiteral("abc"), 1},      {QStringLiteral("2.5"), 2},
-                              {QString(), 1},                  {QStringLiteral("3.5"), 4},
-                              {std::nullopt, 1},               {QStringLiteral(" 3 pages"), 3},
+    const Answer answers[] = {{QStringLiteral("0"), 1},
+                              {QStringLiteral("3"), 3},
+                              {QStringLiteral("-3"), 1},
+                              {QStringLiteral("999"), 5},
+                              {QStringLiteral("abc"), 1},
+                              {QStringLiteral("2.5"), 2},
+                              {QString(), 1},
+                              {QStringLiteral("3.5"), 4},
+                              {std::nullopt, 1},
+                              {QStringLiteral(" 3 pages"), 3},
                               {QStringLiteral("3"), 3}};
     for (const Answer& a : answers) {
         if (a.text)
@@ -402,12 +415,24 @@ TEST_F(AttachWindowTest, PrintDialogPrintsEachChosenPageAsAJob)
         QString message;
     };
     const Case cases[] = {
-        {"all", 1, 0, 0, false, {"1", "2", "3"},
+        {"all",
+         1,
+         0,
+         0,
+         false,
+         {"1", "2", "3"},
          {QStringLiteral(u"กำลังพิมพ์หน้าที่ 1 จาก 3"), QStringLiteral(u"กำลังพิมพ์หน้าที่ 2 จาก 3"),
-          QStringLiteral(u"กำลังพิมพ์หน้าที่ 3 จาก 3")}, QString()},
+          QStringLiteral(u"กำลังพิมพ์หน้าที่ 3 จาก 3")},
+         QString()},
         {"current", 3, 0, 0, false, {"2"}, {QStringLiteral(u"กำลังพิมพ์หน้าที่ 2")}, QString()},
-        {"range from 0", 2, 0, 2, true, {"1", "2"},
-         {QStringLiteral(u"กำลังพิมพ์หน้าที่ 1 จาก 3"), QStringLiteral(u"กำลังพิมพ์หน้าที่ 2 จาก 3")}, QString()},
+        {"range from 0",
+         2,
+         0,
+         2,
+         true,
+         {"1", "2"},
+         {QStringLiteral(u"กำลังพิมพ์หน้าที่ 1 จาก 3"), QStringLiteral(u"กำลังพิมพ์หน้าที่ 2 จาก 3")},
+         QString()},
         {"range 0 to 0", 2, 0, 0, false, {}, {}, QStringLiteral(u"กรุณาใส่เลขที่หน้าที่ต้องการจะพิมพ์ด้วย")},
         {"range 3 to 2", 2, 3, 2, false, {}, {}, QStringLiteral(u"กรุณาใส่เลขที่หน้าให้ถูกต้องด้วย")},
     };

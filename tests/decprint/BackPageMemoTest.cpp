@@ -56,8 +56,8 @@ TEST(GetPhaseTest, PhrasesKeepTheirDelimiterAndFollowingBlanks)
     QStringList phrases;
     while (b.mPhasePos <= s.size())
         phrases << back::GetPhase(b, s);
-    EXPECT_EQ(phrases, (QStringList{QStringLiteral("AB, "), QStringLiteral("CD  "),
-                                    QStringLiteral("EF,"), QStringLiteral("GH")}));
+    EXPECT_EQ(phrases, (QStringList{QStringLiteral("AB, "), QStringLiteral("CD  "), QStringLiteral("EF,"),
+                                    QStringLiteral("GH")}));
 
     // 250 characters without a break: 101, 101 and 48.
     const QString thai = QString(250, QChar(0x0E01));
@@ -82,7 +82,8 @@ TEST_F(BackPageMemoTest, MemoBelowTheLastStatusRow)
     const auto rects = testing_support::PageRects(vp.document(), 1);
     ASSERT_EQ(rects.size(), 1);
     EXPECT_TRUE(HasTextAt(vp.document(), 1, QStringLiteral(u"โอนสิทธิ BOI และอื่นๆ"), 2.1, 20.1));
-    EXPECT_EQ(lines(1), (QVector<QPair<QString, double>>{{QStringLiteral("ABC"), 20.6}, {QStringLiteral("DEF"), 21.0}}));
+    EXPECT_EQ(lines(1),
+              (QVector<QPair<QString, double>>{{QStringLiteral("ABC"), 20.6}, {QStringLiteral("DEF"), 21.0}}));
     EXPECT_EQ(b.TPage, 1);
 }
 
@@ -109,7 +110,8 @@ TEST_F(BackPageMemoTest, PageMarkStartsAMemoSheetButNeverAnEmptyOne)
     layOut(QStringLiteral(".PA\r\nONE\r\n.pa more\r\n.PA\r\nTWO\r\n\r\nTHREE"), 25.0);
     EXPECT_EQ(vp.pageCount(), 3);
     EXPECT_EQ(lines(2), (QVector<QPair<QString, double>>{{QStringLiteral("ONE"), 2.9}}));
-    EXPECT_EQ(lines(3), (QVector<QPair<QString, double>>{{QStringLiteral("TWO"), 2.9}, {QStringLiteral("THREE"), 3.7}}));
+    EXPECT_EQ(lines(3),
+              (QVector<QPair<QString, double>>{{QStringLiteral("TWO"), 2.9}, {QStringLiteral("THREE"), 3.7}}));
 }
 
 TEST_F(BackPageMemoTest, LongLinesBreakBetweenPhrasesAndOverflowToAnotherSheet)

@@ -56,13 +56,18 @@ TEST_F(BackPageTest, OptionsAreReadFromTheUserStoreWhenTheWindowLoads)
         int mCardOpt;
         bool printCardId, printRele1;
         int mReleLoad;
-    } cases[] = {{"4", "1", "1", "2", 4, false, true, 2}, {"3", "0", "0", "1", 0, true, false, 1},
+    } cases[] = {{"4", "1", "1", "2", 4, false, true, 2},
+                 {"3", "0", "0", "1", 0, true, false, 1},
                  {"", "", "", "", 0, true, false, 1}};
     for (const Case& c : cases) {
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTCSCARDOPT"), QLatin1String(c.cardOpt));
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTCARDID"), QLatin1String(c.cardId));
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTDECBACKRELE1"), QLatin1String(c.rele1));
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTRELELOAD"), QLatin1String(c.releLoad));
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTCSCARDOPT"),
+                              QLatin1String(c.cardOpt));
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTCARDID"),
+                              QLatin1String(c.cardId));
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTDECBACKRELE1"),
+                              QLatin1String(c.rele1));
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTRELELOAD"),
+                              QLatin1String(c.releLoad));
         auto s = session();
         const BackState& b = s->backWindow().b;
         EXPECT_EQ(b.mCardOpt, c.mCardOpt) << c.cardOpt;
@@ -157,17 +162,22 @@ TEST_F(BackPageTest, ContainersMakeOneRowEachInContainerOrder)
     addResponse(ref, kAccepted, QString(), QString(), QStringLiteral("280"), QString(), 1);
     addResponse(ref, QStringLiteral("GOODS LOADED"), QString(), QStringLiteral("2026/12/11 16:00:00"), QString(),
                 QStringLiteral("2801"), 2);
-    addResponse(ref, QStringLiteral("GOODS LOADED"), QString(), QStringLiteral("2026/12/11 17:00:00"), QString(), QString(), 3);
-    addResponse(ref, kTransition, QStringLiteral("CONT3"), QStringLiteral("2026/12/11 09:00:00"), QString(), QString(), 4);
-    addResponse(ref, kTransition, QStringLiteral("CONT1"), QStringLiteral("2026/12/11 08:00:00"), QString(), QString(), 5);
-    addResponse(ref, kTransition, QStringLiteral("CONT1"), QStringLiteral("2026/12/11 08:30:00"), QString(), QString(), 6);
+    addResponse(ref, QStringLiteral("GOODS LOADED"), QString(), QStringLiteral("2026/12/11 17:00:00"), QString(),
+                QString(), 3);
+    addResponse(ref, kTransition, QStringLiteral("CONT3"), QStringLiteral("2026/12/11 09:00:00"), QString(), QString(),
+                4);
+    addResponse(ref, kTransition, QStringLiteral("CONT1"), QStringLiteral("2026/12/11 08:00:00"), QString(), QString(),
+                5);
+    addResponse(ref, kTransition, QStringLiteral("CONT1"), QStringLiteral("2026/12/11 08:30:00"), QString(), QString(),
+                6);
     addResponse(ref, QStringLiteral("OTHER"), QStringLiteral("CONT2"), QString(), QString(), QString(), 7);
     addResponse(ref, kAccepted, QStringLiteral("CONT4"), QString(), QStringLiteral("280"), QString(), 8);
     addResponse(ref, kTransition, QString(), QStringLiteral("2026/12/11 07:00:00"), QString(), QString(), 9);
     auto s = session();
     PrnDecBackEX& b = compose(*s, ref);
     const platform::PageDocument& doc = b.vp3.document();
-    EXPECT_EQ(rows(doc), (QStringList{QStringLiteral("1. CONT1"), QStringLiteral("2. CONT2"), QStringLiteral("3. CONT3")}));
+    EXPECT_EQ(rows(doc),
+              (QStringList{QStringLiteral("1. CONT1"), QStringLiteral("2. CONT2"), QStringLiteral("3. CONT3")}));
     const QString blanks(42, QLatin1Char(' '));
     EXPECT_EQ(releases(doc), (QStringList{QStringLiteral("0280 11-12-2569 08:30:00"), blanks,
                                           QStringLiteral("0280 11-12-2569 09:00:00")}));
@@ -180,8 +190,10 @@ TEST_F(BackPageTest, AirShipmentPrintsOneRowOnTwoLinesWhenWide)
 {
     addDeclaration(QStringLiteral("AIR"), 1, QStringLiteral("4"));
     exportDb().Execute(QStringLiteral("update inv_hdr set mawb='MAWB-12345678901', fbl_n='HAWB-99' where refno='AIR'"));
-    addResponse(QStringLiteral("AIR"), kTransition, QString(), QStringLiteral("2026/12/11 08:00:00"), QString(), QString(), 1);
-    addResponse(QStringLiteral("AIR"), kTransition, QString(), QStringLiteral("2026/12/11 09:00:00"), QString(), QString(), 2);
+    addResponse(QStringLiteral("AIR"), kTransition, QString(), QStringLiteral("2026/12/11 08:00:00"), QString(),
+                QString(), 1);
+    addResponse(QStringLiteral("AIR"), kTransition, QString(), QStringLiteral("2026/12/11 09:00:00"), QString(),
+                QString(), 2);
     auto s = session();
     PrnDecBackEX& b = compose(*s, QStringLiteral("AIR"));
     const platform::PageDocument& doc = b.vp3.document();
@@ -268,7 +280,8 @@ TEST_F(BackPageTest, SignerNameByCardOption)
 {
     addDeclaration(QStringLiteral("EX1"), 1);
     exportDb().Execute(QStringLiteral("update hdec set prefix_th='  คุณ ', broker_name='BROKER CO' where refno='EX1'"));
-    const std::pair<int, QString> cases[] = {{1, QStringLiteral("SOMCHAI")}, {2, QStringLiteral("BROKER CO")},
+    const std::pair<int, QString> cases[] = {{1, QStringLiteral("SOMCHAI")},
+                                             {2, QStringLiteral("BROKER CO")},
                                              {3, QStringLiteral("SOMCHAI")},
                                              {4, QStringLiteral(u"คุณ สยามไรซ์ จำกัด")}};
     for (const auto& [opt, name] : cases) {

@@ -39,7 +39,8 @@ protected:
     }
     QString userPrinter() const
     {
-        return platform::GetSetting(QStringLiteral("VIZADAROD"), QStringLiteral("PRINTERDEC"), QStringLiteral("PRINTERNAME"));
+        return platform::GetSetting(QStringLiteral("VIZADAROD"), QStringLiteral("PRINTERDEC"),
+                                    QStringLiteral("PRINTERNAME"));
     }
     DecPrintState w;
 };
@@ -88,8 +89,11 @@ TEST_F(CalibrationDialogTest, PerCustomerThePrinterIsStoredWhereTheWindowReadsIt
     core::state().bGetSettingDB = true;
     // the customer already has a printer of its own, the user another one
     Insert(exportDb(), "tblSettings",
-           {{"cmcode", "C001"}, {"settingmain", "VIZADAROD"}, {"settinggroup", "PRINTERDEC"},
-            {"settingitem", "PRINTERNAME"}, {"settingvalue", "OLD"}});
+           {{"cmcode", "C001"},
+            {"settingmain", "VIZADAROD"},
+            {"settinggroup", "PRINTERDEC"},
+            {"settingitem", "PRINTERNAME"},
+            {"settingvalue", "OLD"}});
     platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("PRINTERDEC"), QStringLiteral("PRINTERNAME"),
                           QStringLiteral("USERS"));
     frmSetFormPaper d;
@@ -178,8 +182,8 @@ public:
     int msgBox(const QString& text, int style, const QString& title) override
     {
         if (dialog)
-            buttonsEnabled << (dialog->OKButton->isEnabled() || dialog->CancelButton->isEnabled() ||
-                               dialog->Command1->isEnabled());
+            buttonsEnabled << (dialog->OKButton->isEnabled() || dialog->CancelButton->isEnabled()
+                               || dialog->Command1->isEnabled());
         return ScriptedPrompter::msgBox(text, style, title);
     }
 };

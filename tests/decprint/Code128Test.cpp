@@ -159,7 +159,13 @@ TEST(Code128Test, PainterPlacesBarsAfterMarginAndLead)
 TEST(Code128Test, PainterClipsToTheSurfaceOrWidensIt)
 {
     const clsCode128 c;
-    EXPECT_EQ([&] { Code128Surface s; s.widthPx = 1000; return c.Code128_Print(QString(), s); }(), 65);
+    EXPECT_EQ(
+        [&] {
+            Code128Surface s;
+            s.widthPx = 1000;
+            return c.Code128_Print(QString(), s);
+        }(),
+        65);
 
     // Without widening bars past the width are lost (and clipped at the edge); the result counts them.
     Code128Surface narrow;

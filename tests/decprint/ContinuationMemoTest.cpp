@@ -30,8 +30,12 @@ protected:
         exportDb().Execute(QStringLiteral("delete from inv_det where refno=?"), {R});
         int item = 0;
         for (const QString& inv : invoices)
-            Insert(exportDb(), "inv_det", {{"refno", R}, {"decl", 1}, {"item", ++item}, {"invno", inv},
-                                           {"invdate", QStringLiteral("2024-03-01")}});
+            Insert(exportDb(), "inv_det",
+                   {{"refno", R},
+                    {"decl", 1},
+                    {"item", ++item},
+                    {"invno", inv},
+                    {"invdate", QStringLiteral("2024-03-01")}});
         load(R);
         w.mInvListTop = 3.8;  // room for one line of the list on page 1
     }
@@ -52,9 +56,10 @@ TEST_F(MemoTest, GetNumAndCheckNo)
     struct Case {
         QString text;
         int value;
-    } cases[] = {{QStringLiteral("08"), 8}, {QStringLiteral("09"), 9}, {QStringLiteral("A9"), 109}, {QStringLiteral("B0"), 110},
-                 {QStringLiteral("99"), 99}, {QStringLiteral("A0"), 100}, {QStringLiteral("a1"), 421}, {QStringLiteral("5"), -9},
-                 {QStringLiteral("1A"), -9}, {QStringLiteral("-1"), -9}, {QStringLiteral("#1"), -9}};
+    } cases[] = {{QStringLiteral("08"), 8},   {QStringLiteral("09"), 9},  {QStringLiteral("A9"), 109},
+                 {QStringLiteral("B0"), 110}, {QStringLiteral("99"), 99}, {QStringLiteral("A0"), 100},
+                 {QStringLiteral("a1"), 421}, {QStringLiteral("5"), -9},  {QStringLiteral("1A"), -9},
+                 {QStringLiteral("-1"), -9},  {QStringLiteral("#1"), -9}};
     for (const Case& c : cases)
         EXPECT_EQ(GetNum(c.text), c.value) << qPrintable(c.text);
     EXPECT_TRUE(CheckNo(w, QStringLiteral("09"), QStringLiteral("INV10")));
@@ -72,13 +77,25 @@ TEST_F(MemoTest, InvoiceRunsFoldUnderTheirSwitches)
         QStringList invoices;
         QString list;
     } cases[] = {
-        {QStringLiteral("N"), 2, {QStringLiteral("INV01"), QStringLiteral("INV02"), QStringLiteral("INV03"), QStringLiteral("INV05")},
+        {QStringLiteral("N"),
+         2,
+         {QStringLiteral("INV01"), QStringLiteral("INV02"), QStringLiteral("INV03"), QStringLiteral("INV05")},
          QStringLiteral("Inv. no. : INV01 THRU 03,INV05")},
-        {QStringLiteral("N"), 2, {QStringLiteral("INV09"), QStringLiteral("INV10"), QStringLiteral("INV1A")},
+        {QStringLiteral("N"),
+         2,
+         {QStringLiteral("INV09"), QStringLiteral("INV10"), QStringLiteral("INV1A")},
          QStringLiteral("Inv. no. : INV09 THRU 10,INV1A")},
-        {QStringLiteral("N"), 2, {QStringLiteral("INV01"), QStringLiteral("inv02")}, QStringLiteral("Inv. no. : INV01 THRU 02")},
-        {QStringLiteral("N"), 0, {QStringLiteral("INV01"), QStringLiteral("INV02")}, QStringLiteral("Inv. no. : INV01,INV02")},
-        {QStringLiteral("Y"), 2, {QStringLiteral("INV01"), QStringLiteral("INV02")},
+        {QStringLiteral("N"),
+         2,
+         {QStringLiteral("INV01"), QStringLiteral("inv02")},
+         QStringLiteral("Inv. no. : INV01 THRU 02")},
+        {QStringLiteral("N"),
+         0,
+         {QStringLiteral("INV01"), QStringLiteral("INV02")},
+         QStringLiteral("Inv. no. : INV01,INV02")},
+        {QStringLiteral("Y"),
+         2,
+         {QStringLiteral("INV01"), QStringLiteral("INV02")},
          QStringLiteral("Inv. no. : INV01  01/03/24,INV02  01/03/24")},
         {QStringLiteral("N"), 2, {}, QStringLiteral("Inv. no. : ")},
     };
@@ -98,7 +115,8 @@ TEST_F(MemoTest, InvoiceRunsFoldUnderTheirSwitches)
 TEST_F(MemoTest, SelfCertificationRemarksFollowEveryInvoiceAndComeBeforeTheRunsEnd)
 {
     declaration(1, {QStringLiteral("INV01"), QStringLiteral("INV02"), QStringLiteral("INV03")});
-    Insert(exportDb(), "ponumber", {{"refno", R}, {"invno", QStringLiteral("INV02")}, {"self_cert_rem", QStringLiteral("SC2")}});
+    Insert(exportDb(), "ponumber",
+           {{"refno", R}, {"invno", QStringLiteral("INV02")}, {"self_cert_rem", QStringLiteral("SC2")}});
     CreatePrnMemo(w);
     EXPECT_EQ(w.mInvList, QStringLiteral("Inv. no. : INV01  SC2 THRU 03"));
 }
@@ -181,7 +199,10 @@ TEST_F(MemoTest, MemoBreaksIntoPagesAndCountsNoEmptyPage)
 TEST_F(MemoTest, ShortLinesGoToTheMemoWithTheirHeading)
 {
     declaration(8, {QStringLiteral("INV01")});
-    Insert(own(), "short_hdr", {{"TRANSNO", QStringLiteral("T1")}, {"DECNO", QStringLiteral("A0011670100001")}, {"STATUS", QStringLiteral("A")}});
+    Insert(own(), "short_hdr",
+           {{"TRANSNO", QStringLiteral("T1")},
+            {"DECNO", QStringLiteral("A0011670100001")},
+            {"STATUS", QStringLiteral("A")}});
     Insert(own(), "short_det", {{"TRANSNO", QStringLiteral("T1")}, {"DECLINE", 5}});
     Insert(own(), "short_det", {{"TRANSNO", QStringLiteral("T1")}, {"DECLINE", 2}});
     CreatePrnMemo(w);
@@ -289,7 +310,10 @@ TEST_F(MemoTest, SmokeMemoPageRendersThai)
     for (int i = 0; i < 60; ++i)
         invoices << QStringLiteral("INV-%1/A").arg(i * 3, 4, 10, QLatin1Char('0'));
     declaration(8, invoices);
-    Insert(own(), "short_hdr", {{"TRANSNO", QStringLiteral("T1")}, {"DECNO", QStringLiteral("A0011670100001")}, {"STATUS", QStringLiteral("A")}});
+    Insert(own(), "short_hdr",
+           {{"TRANSNO", QStringLiteral("T1")},
+            {"DECNO", QStringLiteral("A0011670100001")},
+            {"STATUS", QStringLiteral("A")}});
     Insert(own(), "short_det", {{"TRANSNO", QStringLiteral("T1")}, {"DECLINE", 4}});
     w.opt.optPrnShort = true;
     w.opt.bPaperA4 = true;

@@ -37,7 +37,8 @@ protected:
         w.mJobUser = QStringLiteral("ANNA");
     }
     // Text at (x, y) on the page's sheet coordinates, the page's offset added.
-    bool at(const platform::PageDocument& doc, const QString& text, double x, double y, double dx = -0.2, double dy = -0.2)
+    bool at(const platform::PageDocument& doc, const QString& text, double x, double y, double dx = -0.2,
+            double dy = -0.2)
     {
         return HasTextAt(doc, 1, text, x + dx, y + dy);
     }
@@ -91,7 +92,9 @@ TEST_F(ContinuationTest, NoDeclarationNumberPrintsNone)
 
 TEST_F(ContinuationTest, ExchangeRatesListEachCurrencyOnce)
 {
-    exportDb().Execute(QStringLiteral("update inv_hdr set fricurr='usd', friexch=35.1, inscurr='EUR', insexch=38.25 where refno=?"), {R});
+    exportDb().Execute(
+        QStringLiteral("update inv_hdr set fricurr='usd', friexch=35.1, inscurr='EUR', insexch=38.25 where refno=?"),
+        {R});
     auto doc = printPage(2);
     EXPECT_TRUE(at(doc, QStringLiteral("1 USD=35.1234 THB"), 17.1, 2.4)) << qPrintable(Dump(doc));
     EXPECT_TRUE(at(doc, QStringLiteral("1 EUR=38.2500 THB"), 17.1, 2.65));
@@ -130,7 +133,8 @@ TEST_F(ContinuationTest, ItemWindowAndRunningTotals)
     EXPECT_TRUE(at(doc, QStringLiteral("THB 28,000.00"), 13.9 - 0.6, 25.8));
     EXPECT_TRUE(at(doc, QStringLiteral("12.50"), 17.4 - 0.6, 25.2));
     EXPECT_FALSE(at(doc, QStringLiteral("12.50"), 17.4 - 0.6, 26.6));  // not the last page
-    EXPECT_TRUE(at(doc, QStringLiteral("1,500.5 KGM"), 6.7 - 0.6, 24.8) || at(doc, QStringLiteral("1,500.500 KGM"), 6.7 - 0.6, 24.8))
+    EXPECT_TRUE(at(doc, QStringLiteral("1,500.5 KGM"), 6.7 - 0.6, 24.8)
+                || at(doc, QStringLiteral("1,500.500 KGM"), 6.7 - 0.6, 24.8))
         << qPrintable(Dump(doc));
     EXPECT_TRUE(at(doc, QStringLiteral("204.000 KGM"), 11.6 - 0.6, 24.8));
     EXPECT_TRUE(at(doc, QStringLiteral("Total Inv. QTY. :"), 9.6, 25.2));
@@ -183,14 +187,15 @@ TEST_F(ContinuationTest, CustomsLayoutPrintsOnlyValuesAndTheDutyAlways)
     const auto doc = printPage(2);
     EXPECT_TRUE(textsStarting(doc, QStringLiteral("Total")).isEmpty());
     EXPECT_TRUE(at(doc, QStringLiteral("0.00"), 17.4 - 0.6, 26.7, -0.5, -0.4)) << qPrintable(Dump(doc));
-    EXPECT_TRUE(at(doc, QStringLiteral("28,000.00"), 13.9 - 0.6, 26.6, -0.5, -0.4) ||
-                at(doc, QStringLiteral("THB 28,000.00"), 13.9 - 0.6, 26.6, -0.5, -0.4));
+    EXPECT_TRUE(at(doc, QStringLiteral("28,000.00"), 13.9 - 0.6, 26.6, -0.5, -0.4)
+                || at(doc, QStringLiteral("THB 28,000.00"), 13.9 - 0.6, 26.6, -0.5, -0.4));
 }
 
 TEST_F(ContinuationTest, VerticalPrintLineAndStatus)
 {
     platform::Clock::set(QDateTime(QDate(2025, 3, 5), QTime(14, 7)));
-    setHeader(R, {{"status_code", QStringLiteral("0409")}, {"status_code1", QStringLiteral("0499")},
+    setHeader(R, {{"status_code", QStringLiteral("0409")},
+                  {"status_code1", QStringLiteral("0499")},
                   {"status_date", QStringLiteral("2020-03-05")}});
     load(R);
     const auto doc = printPage(2);
@@ -207,24 +212,33 @@ TEST_F(ContinuationTest, MemoRowsUserTextsAndSignatory)
 {
     w.bMemoRows = true;
     w.memoRows = {{2, 2.1, 20.5, QStringLiteral("MEMO ON 2")}, {3, 2.1, 5.5, QStringLiteral("MEMO ON 3")}};
-    testing_support::Insert(exportDb(), "dec_prn", {{"refno", R}, {"page_no", 2}, {"posx", 1440}, {"posy", 2880},
-                                                    {"txt", QStringLiteral("USER TEXT")}});
-    testing_support::Insert(exportDb(), "dec_prn", {{"refno", R}, {"page_no", 3}, {"posx", 1440}, {"posy", 2880},
-                                                    {"txt", QStringLiteral("OTHER PAGE")}});
+    testing_support::Insert(
+        exportDb(), "dec_prn",
+        {{"refno", R}, {"page_no", 2}, {"posx", 1440}, {"posy", 2880}, {"txt", QStringLiteral("USER TEXT")}});
+    testing_support::Insert(
+        exportDb(), "dec_prn",
+        {{"refno", R}, {"page_no", 3}, {"posx", 1440}, {"posy", 2880}, {"txt", QStringLiteral("OTHER PAGE")}});
     w.rsPrn = exportDb().Query(QStringLiteral("select * from dec_prn where refno=?"), {R});
     w.mPrnTextCount = w.rsPrn.RecordCount();
-    setHeader(R, {{"cscardid", QStringLiteral("C123")}, {"cscardname", QStringLiteral(" SOMCHAI ")},
-                  {"cscardposition", QStringLiteral("MANAGER")}, {"cscardexpire", QStringLiteral("2026-01-31")},
-                  {"dec_date", QStringLiteral("2024-03-05")}, {"cmcode", QStringLiteral("C001")}, {"cscard", QStringLiteral("K1")}});
-    testing_support::Insert(exportDb(), "escard", {{"cmcode", QStringLiteral("C001")}, {"escode", QStringLiteral("K1")},
-                                                   {"esdateb", QStringLiteral("2023-02-01")}});
+    setHeader(R, {{"cscardid", QStringLiteral("C123")},
+                  {"cscardname", QStringLiteral(" SOMCHAI ")},
+                  {"cscardposition", QStringLiteral("MANAGER")},
+                  {"cscardexpire", QStringLiteral("2026-01-31")},
+                  {"dec_date", QStringLiteral("2024-03-05")},
+                  {"cmcode", QStringLiteral("C001")},
+                  {"cscard", QStringLiteral("K1")}});
+    testing_support::Insert(exportDb(), "escard",
+                            {{"cmcode", QStringLiteral("C001")},
+                             {"escode", QStringLiteral("K1")},
+                             {"esdateb", QStringLiteral("2023-02-01")}});
     load(R);
     auto doc = printPage(2);
     EXPECT_TRUE(at(doc, QStringLiteral("MEMO ON 2"), 2.1, 20.5)) << qPrintable(Dump(doc));
     EXPECT_FALSE(FindPageText(doc, QStringLiteral("MEMO ON 3")));
     EXPECT_TRUE(at(doc, QStringLiteral("USER TEXT"), 2.54, 5.08));
     EXPECT_FALSE(FindPageText(doc, QStringLiteral("OTHER PAGE")));
-    EXPECT_TRUE(at(doc, QStringLiteral("(SOMCHAI) MANAGER C123 / 01-02-2566 - 31-01-2569"), 10.2, 28.5)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(at(doc, QStringLiteral("(SOMCHAI) MANAGER C123 / 01-02-2566 - 31-01-2569"), 10.2, 28.5))
+        << qPrintable(Dump(doc));
     EXPECT_TRUE(at(doc, QStringLiteral("05-03-2567"), 10.2, 28.8));
 
     // A4: name and card lines apart; a card number of n/a hides the card line. Customs layout
@@ -242,8 +256,11 @@ TEST_F(ContinuationTest, MemoRowsUserTextsAndSignatory)
 
 TEST_F(ContinuationTest, NameLineByOption)
 {
-    setHeader(R, {{"cscardname", QStringLiteral("CARD HOLDER")}, {"broker_name", QStringLiteral("   ")},
-                  {"prefix_th", QStringLiteral(" นาย ")}, {"thaidescr", QStringLiteral("สมชาย")}, {"cscardid", QStringLiteral("N/A")}});
+    setHeader(R, {{"cscardname", QStringLiteral("CARD HOLDER")},
+                  {"broker_name", QStringLiteral("   ")},
+                  {"prefix_th", QStringLiteral(" นาย ")},
+                  {"thaidescr", QStringLiteral("สมชาย")},
+                  {"cscardid", QStringLiteral("N/A")}});
     load(R);
     struct Case {
         int option;
@@ -297,8 +314,12 @@ TEST_F(ContinuationTest, SmokePageRendersThai)
     real.setFontName(QStringLiteral("Cordia New"));
     w.vp = &real;
     w.opt.bPaperA4 = true;
-    setItem(R, 4, {{"gdes1", QStringLiteral("FROZEN SHRIMP")}, {"thdes1", QStringLiteral("กุ้งแช่แข็ง")},
-                   {"mark2", QStringLiteral("MADE IN THAILAND")}, {"BOIF", QStringLiteral("Y")}, {"BOI", QStringLiteral("1234")}});
+    setItem(R, 4,
+            {{"gdes1", QStringLiteral("FROZEN SHRIMP")},
+             {"thdes1", QStringLiteral("กุ้งแช่แข็ง")},
+             {"mark2", QStringLiteral("MADE IN THAILAND")},
+             {"BOIF", QStringLiteral("Y")},
+             {"BOI", QStringLiteral("1234")}});
     w.memoRows = {{2, 2.1, 24.0, QStringLiteral("Inv. no. : INV01  01/03/24")}};
     w.bMemoRows = true;
     w.CurPage = 2;

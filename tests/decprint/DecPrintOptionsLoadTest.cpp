@@ -119,12 +119,12 @@ TEST_F(OptionsLoadTest, NothingStoredGivesTheDefaultsOfEveryOption)
     GetOption1(w);
     EXPECT_TRUE(w.issues.isEmpty());
     const QSet<QString> trueFlags{
-        "optPrnQtySeq", "optPrnFor", "optCscard_iss_date", "optCscard_exp_date", "optFactory",
-        "optPrnCsCardName", "optCardID", "optCustCardID", "optPrnRemarkDet", "optTotalFOC", "optSelfCert",
-        "optTotalFOC2", "optPrnRemark1", "mPrintTotalInvQty", "bM19New", "mPrintAEORefno", "optPrnPermitDet",
-        "optPrnBroker", "bTotalQtyMemo"};
-    const QHash<QString, int> choices{{"mPrnSignName", 0}, {"mPrnCCard", 0}, {"optReleLoad", 1},
-                                      {"optPrnQty", 1}, {"optPrnQty2", 1}, {"optPrintPermitControl", 1},
+        "optPrnQtySeq",     "optPrnFor",       "optCscard_iss_date", "optCscard_exp_date", "optFactory",
+        "optPrnCsCardName", "optCardID",       "optCustCardID",      "optPrnRemarkDet",    "optTotalFOC",
+        "optSelfCert",      "optTotalFOC2",    "optPrnRemark1",      "mPrintTotalInvQty",  "bM19New",
+        "mPrintAEORefno",   "optPrnPermitDet", "optPrnBroker",       "bTotalQtyMemo"};
+    const QHash<QString, int> choices{{"mPrnSignName", 0}, {"mPrnCCard", 0},           {"optReleLoad", 1},
+                                      {"optPrnQty", 1},    {"optPrnQty2", 1},          {"optPrintPermitControl", 1},
                                       {"optFriInsFor", 3}, {"optPrnProductID_Pos", 2}, {"optInvDate1", 1}};
     for (const DeclOption& o : DeclOptions()) {
         if (o.flag)
@@ -164,49 +164,108 @@ struct LoadCase {
 TEST_F(OptionsLoadTest, EveryKeyLoadsByItsRule)
 {
     const LoadCase cases[] = {
-        {"PRINTQTYSEQ", "1", true}, {"PRINTQTYSEQ", "0", false}, {"PRINTQTYSEQ", "2", false},
+        {"PRINTQTYSEQ", "1", true},
+        {"PRINTQTYSEQ", "0", false},
+        {"PRINTQTYSEQ", "2", false},
         {"PRINTQTYSEQ", " 1", false},
-        {"PRINTFOR", "0", false}, {"PRINTFOR", "2", true},
-        {"PRINTCSCARD_ISSDATE", "0", false}, {"PRINTCSCARD_ISSDATE", "1", true},
-        {"PRINTCSCARD_EXPDATE", "0", false}, {"PRINTCSCARD_EXPDATE", "x", true},
-        {"PRINTDOCTYPE", "1", true}, {"PRINTDOCTYPE", "0", false},
-        {"PRINTFACTORY", "0", false}, {"PRINTFACTORY", "1", true},
-        {"PRINTCSCARDNAME", "2", false}, {"PRINTCSCARDNAME", "1", true}, {"PRINTCSCARDNAME", "0", true},
-        {"PRINTBARCODE", "1", true}, {"PRINTBARCODE", "2", false},
-        {"PRINTCSCARDOPT", "1", 1}, {"PRINTCSCARDOPT", "2", 2}, {"PRINTCSCARDOPT", "4", 4},
+        {"PRINTFOR", "0", false},
+        {"PRINTFOR", "2", true},
+        {"PRINTCSCARD_ISSDATE", "0", false},
+        {"PRINTCSCARD_ISSDATE", "1", true},
+        {"PRINTCSCARD_EXPDATE", "0", false},
+        {"PRINTCSCARD_EXPDATE", "x", true},
+        {"PRINTDOCTYPE", "1", true},
+        {"PRINTDOCTYPE", "0", false},
+        {"PRINTFACTORY", "0", false},
+        {"PRINTFACTORY", "1", true},
+        {"PRINTCSCARDNAME", "2", false},
+        {"PRINTCSCARDNAME", "1", true},
+        {"PRINTCSCARDNAME", "0", true},
+        {"PRINTBARCODE", "1", true},
+        {"PRINTBARCODE", "2", false},
+        {"PRINTCSCARDOPT", "1", 1},
+        {"PRINTCSCARDOPT", "2", 2},
+        {"PRINTCSCARDOPT", "4", 4},
         {"PRINTCSCARDOPT", "3", 0},
-        {"PRINTCCARD", "1", 1}, {"PRINTCCARD", "2", 0},
-        {"PRINTCARDID", "1", false}, {"PRINTCARDID", "0", true},
-        {"PRINTCSCARDID", "1", false}, {"PRINTCSCARDID", "0", true},
-        {"ASSESSZERO", "1", true}, {"ASSESSZERO", "0", false},
-        {"PRNREMARKDET", "0", false}, {"PRNREMARKDET", "1", true},
-        {"PRINTRELELOAD", "2", 2}, {"PRINTRELELOAD", "1", 1}, {"PRINTRELELOAD", "3", 1},
-        {"PRINTTOTALFOC", "2", false}, {"PRINTTOTALFOC", "1", true},
-        {"PRINTQTYOPT", "0", 1}, {"PRINTQTYOPT", "-2", 1}, {"PRINTQTYOPT", "A", 1}, {"PRINTQTYOPT", "2.5", 2},
-        {"PRINTQTYOPT", "3", 3}, {"PRINTQTYOPT", "5", 5}, {"PRINTQTYOPT", " 2abc", 2},
-        {"PRINTQTYOPT2", "3", 3}, {"PRINTQTYOPT2", "0", 1}, {"PRINTQTYOPT2", "3.5", 4},
-        {"PRINTPERMITCONTROL", "1", 1}, {"PRINTPERMITCONTROL", "2", 2}, {"PRINTPERMITCONTROL", "3", 3},
+        {"PRINTCCARD", "1", 1},
+        {"PRINTCCARD", "2", 0},
+        {"PRINTCARDID", "1", false},
+        {"PRINTCARDID", "0", true},
+        {"PRINTCSCARDID", "1", false},
+        {"PRINTCSCARDID", "0", true},
+        {"ASSESSZERO", "1", true},
+        {"ASSESSZERO", "0", false},
+        {"PRNREMARKDET", "0", false},
+        {"PRNREMARKDET", "1", true},
+        {"PRINTRELELOAD", "2", 2},
+        {"PRINTRELELOAD", "1", 1},
+        {"PRINTRELELOAD", "3", 1},
+        {"PRINTTOTALFOC", "2", false},
+        {"PRINTTOTALFOC", "1", true},
+        {"PRINTQTYOPT", "0", 1},
+        {"PRINTQTYOPT", "-2", 1},
+        {"PRINTQTYOPT", "A", 1},
+        {"PRINTQTYOPT", "2.5", 2},
+        {"PRINTQTYOPT", "3", 3},
+        {"PRINTQTYOPT", "5", 5},
+        {"PRINTQTYOPT", " 2abc", 2},
+        {"PRINTQTYOPT2", "3", 3},
+        {"PRINTQTYOPT2", "0", 1},
+        {"PRINTQTYOPT2", "3.5", 4},
+        {"PRINTPERMITCONTROL", "1", 1},
+        {"PRINTPERMITCONTROL", "2", 2},
+        {"PRINTPERMITCONTROL", "3", 3},
         {"PRINTPERMITCONTROL", "4", 1},
-        {"PRINTSHORT", "1", true}, {"PRINTSHORT", "0", false},
-        {"FRIINSFOR", "0", 3}, {"FRIINSFOR", "4", 3}, {"FRIINSFOR", "X", 3}, {"FRIINSFOR", "2", 2},
-        {"FRIINSFOR", "1", 1}, {"FRIINSFOR", "0.4", 3}, {"FRIINSFOR", "0.6", 1}, {"FRIINSFOR", "99999", 3},
-        {"PRINTMODELVER", "1", true}, {"PRINTFMLTAXID", "1", true}, {"PRINTVOY", "1", true},
-        {"PRINTSELFCERT", "0", false}, {"PRINTSELFCERT", "1", true},
-        {"PRINTAEOREFEXPORTER", "1", true}, {"PRINTPRDYEAR", "1", true}, {"PRINTPRODUCT_ID", "1", true},
-        {"PRINTPRODUCT_ID_BOI", "1", true}, {"PRINTPRODUCT_ATT", "1", true}, {"PRINTDELI_TERM", "1", true},
-        {"PRINTTOTALFOC2", "2", false}, {"PRINTTOTALFOC2", "1", true},
+        {"PRINTSHORT", "1", true},
+        {"PRINTSHORT", "0", false},
+        {"FRIINSFOR", "0", 3},
+        {"FRIINSFOR", "4", 3},
+        {"FRIINSFOR", "X", 3},
+        {"FRIINSFOR", "2", 2},
+        {"FRIINSFOR", "1", 1},
+        {"FRIINSFOR", "0.4", 3},
+        {"FRIINSFOR", "0.6", 1},
+        {"FRIINSFOR", "99999", 3},
+        {"PRINTMODELVER", "1", true},
+        {"PRINTFMLTAXID", "1", true},
+        {"PRINTVOY", "1", true},
+        {"PRINTSELFCERT", "0", false},
+        {"PRINTSELFCERT", "1", true},
+        {"PRINTAEOREFEXPORTER", "1", true},
+        {"PRINTPRDYEAR", "1", true},
+        {"PRINTPRODUCT_ID", "1", true},
+        {"PRINTPRODUCT_ID_BOI", "1", true},
+        {"PRINTPRODUCT_ATT", "1", true},
+        {"PRINTDELI_TERM", "1", true},
+        {"PRINTTOTALFOC2", "2", false},
+        {"PRINTTOTALFOC2", "1", true},
         {"PRINTDISCOUNT", "1", true},
-        {"FOCTEXT", "FOC.", QStringLiteral("FOC.")}, {"FOCTEXT", "", QStringLiteral("NO COMMERCIAL VALUE")},
+        {"FOCTEXT", "FOC.", QStringLiteral("FOC.")},
+        {"FOCTEXT", "", QStringLiteral("NO COMMERCIAL VALUE")},
         {"FOCTEXT", " x ", QStringLiteral(" x ")},
-        {"PRINTDECBACKRELE1", "1", true}, {"PRINTFORMULA_BOI1", "1", true}, {"PRINTFORMULA_BOI2", "1", true},
-        {"PRINTPRODUCT_IDPOS", "0", 2}, {"PRINTPRODUCT_IDPOS", "", 2}, {"PRINTPRODUCT_IDPOS", "5", 5},
-        {"PRINTPRODUCT_IDPOS", "1", 1}, {"PRINTPRODUCT_IDPOS", "3", 3},
-        {"PRINTREMARK1", "2", false}, {"PRINTREMARK1", "1", true},
-        {"PRINTBOTTOM1", "1", true}, {"PRINTTOTALINVQTY", "0", false}, {"M19NEW", "0", false},
-        {"PRINTPONODET", "1", true}, {"PRINTINVNOALWAYS", "1", true}, {"PRINTAEOREFNO", "0", false},
-        {"PRINTOTHCHINVHDR", "1", true}, {"PRINTPERMITDET", "0", false}, {"PRINTBROKER", "0", false},
-        {"OPTINVDATE1", "2", 2}, {"OPTINVDATE1", "4", 1},
-        {"PRINTTOTALQTYMEMO", "0", false}, {"PRINTCMCODE", "1", true},
+        {"PRINTDECBACKRELE1", "1", true},
+        {"PRINTFORMULA_BOI1", "1", true},
+        {"PRINTFORMULA_BOI2", "1", true},
+        {"PRINTPRODUCT_IDPOS", "0", 2},
+        {"PRINTPRODUCT_IDPOS", "", 2},
+        {"PRINTPRODUCT_IDPOS", "5", 5},
+        {"PRINTPRODUCT_IDPOS", "1", 1},
+        {"PRINTPRODUCT_IDPOS", "3", 3},
+        {"PRINTREMARK1", "2", false},
+        {"PRINTREMARK1", "1", true},
+        {"PRINTBOTTOM1", "1", true},
+        {"PRINTTOTALINVQTY", "0", false},
+        {"M19NEW", "0", false},
+        {"PRINTPONODET", "1", true},
+        {"PRINTINVNOALWAYS", "1", true},
+        {"PRINTAEOREFNO", "0", false},
+        {"PRINTOTHCHINVHDR", "1", true},
+        {"PRINTPERMITDET", "0", false},
+        {"PRINTBROKER", "0", false},
+        {"OPTINVDATE1", "2", 2},
+        {"OPTINVDATE1", "4", 1},
+        {"PRINTTOTALQTYMEMO", "0", false},
+        {"PRINTCMCODE", "1", true},
     };
     QSet<QString> covered;
     for (const LoadCase& c : cases) {
@@ -214,8 +273,7 @@ TEST_F(OptionsLoadTest, EveryKeyLoadsByItsRule)
         ASSERT_NE(o, nullptr) << c.key;
         covered.insert(o->key);
         const DecPrintOptions opt = loadWith(o->key, QString::fromUtf8(c.stored));
-        EXPECT_EQ(valueOf(*o, opt), c.expected)
-            << c.key << "=\"" << c.stored << "\" gave " << show(valueOf(*o, opt));
+        EXPECT_EQ(valueOf(*o, opt), c.expected) << c.key << "=\"" << c.stored << "\" gave " << show(valueOf(*o, opt));
     }
     EXPECT_EQ(covered.size(), 51);
 }
@@ -227,10 +285,10 @@ TEST_F(OptionsLoadTest, EveryValueStoredLoadsBackAsItself)
         if (o.flag)
             values = {true, false};
         else if (o.choice)
-            values = o.rule == OptionRule::SignName        ? QList<Value>{1, 2, 4}
-                     : o.rule == OptionRule::OneFor1       ? QList<Value>{0, 1}
-                     : o.rule == OptionRule::TwoFor2       ? QList<Value>{1, 2}
-                                                           : QList<Value>{1, 2, 3};
+            values = o.rule == OptionRule::SignName  ? QList<Value>{1, 2, 4}
+                     : o.rule == OptionRule::OneFor1 ? QList<Value>{0, 1}
+                     : o.rule == OptionRule::TwoFor2 ? QList<Value>{1, 2}
+                                                     : QList<Value>{1, 2, 3};
         else
             values = {QStringLiteral("FOC."), QStringLiteral("Free of charge")};
         for (const Value& v : values) {
@@ -263,8 +321,8 @@ TEST_F(OptionsLoadTest, FontSizesOutsideEightToFourteenFallBackToTwelve)
         const char* stored;
         const char* box;
         double size;
-    } cases[] = {{"7", "12", 12}, {"15", "12", 12}, {"abc", "12", 12}, {"", "12", 12}, {"14", "14", 14},
-                 {"8", "8", 8}, {"10.5", "10.5", 10.5}, {"13", "13", 13}, {"9pt", "9pt", 9}};
+    } cases[] = {{"7", "12", 12}, {"15", "12", 12},       {"abc", "12", 12}, {"", "12", 12},   {"14", "14", 14},
+                 {"8", "8", 8},   {"10.5", "10.5", 10.5}, {"13", "13", 13},  {"9pt", "9pt", 9}};
     for (const auto& c : cases) {
         DecPrintState s;
         ApplyOptionTexts(s,
@@ -311,12 +369,13 @@ TEST_F(OptionsLoadTest, PaperAndTheWindowsCheckBoxes)
         const char* stored;
         int DecPrintOptions::*box;
         int expected;
-    } checks[] = {{"AUTOSIZE", "0", &DecPrintOptions::Check1, 0},      {"AUTOSIZE", "x", &DecPrintOptions::Check1, 1},
-                  {"PRNSHORT1", "1", &DecPrintOptions::Check2, 1},     {"PRNSTATUS1", "0", &DecPrintOptions::Check4, 0},
-                  {"PRNPURCHASE", "1", &DecPrintOptions::Check5, 1},   {"PRNORIGIN1", "1", &DecPrintOptions::Check6, 1},
-                  {"PRINT_CODE19", "0", &DecPrintOptions::Check7, 0},  {"PRINT_CODE19", "1", &DecPrintOptions::Check7, 1},
-                  {"PRNTARST1", "1", &DecPrintOptions::Check8, 1},     {"PRNBRAND1", "1", &DecPrintOptions::Check9, 1},
-                  {"ADJFONT_PRODDESC", "1", &DecPrintOptions::Check10, 1}, {"PRNSHORT1", "2", &DecPrintOptions::Check2, 0}};
+    } checks[] = {
+        {"AUTOSIZE", "0", &DecPrintOptions::Check1, 0},          {"AUTOSIZE", "x", &DecPrintOptions::Check1, 1},
+        {"PRNSHORT1", "1", &DecPrintOptions::Check2, 1},         {"PRNSTATUS1", "0", &DecPrintOptions::Check4, 0},
+        {"PRNPURCHASE", "1", &DecPrintOptions::Check5, 1},       {"PRNORIGIN1", "1", &DecPrintOptions::Check6, 1},
+        {"PRINT_CODE19", "0", &DecPrintOptions::Check7, 0},      {"PRINT_CODE19", "1", &DecPrintOptions::Check7, 1},
+        {"PRNTARST1", "1", &DecPrintOptions::Check8, 1},         {"PRNBRAND1", "1", &DecPrintOptions::Check9, 1},
+        {"ADJFONT_PRODDESC", "1", &DecPrintOptions::Check10, 1}, {"PRNSHORT1", "2", &DecPrintOptions::Check2, 0}};
     for (const auto& c : checks) {
         DecPrintState s;
         ApplyOptionTexts(s, {{QLatin1String(c.key), QLatin1String(c.stored)}}, QString());
@@ -344,21 +403,30 @@ TEST_F(OptionsLoadTest, PerCustomerOptionsComeFromTheCustomersRowsAndPaperFromTh
     platform::SaveSetting(kPrintApp, kDeclSection, QStringLiteral("PAPER"), QStringLiteral("2"));
     platform::SaveSetting(kPrintApp, kDeclSection, QStringLiteral("PRINTBARCODE"), QStringLiteral("1"));
     testing_support::Insert(exportDb(), "tblSettings",
-                            {{"cmcode", "C001"}, {"settingmain", "VIZADAROD"}, {"settinggroup", "DECL"},
-                             {"settingitem", "PRINTQTYOPT"}, {"settingvalue", "2"}});
+                            {{"cmcode", "C001"},
+                             {"settingmain", "VIZADAROD"},
+                             {"settinggroup", "DECL"},
+                             {"settingitem", "PRINTQTYOPT"},
+                             {"settingvalue", "2"}});
     testing_support::Insert(exportDb(), "tblSettings",
-                            {{"cmcode", "C002"}, {"settingmain", "VIZADAROD"}, {"settinggroup", "DECL"},
-                             {"settingitem", "PRINTQTYOPT2"}, {"settingvalue", "3"}});
+                            {{"cmcode", "C002"},
+                             {"settingmain", "VIZADAROD"},
+                             {"settinggroup", "DECL"},
+                             {"settingitem", "PRINTQTYOPT2"},
+                             {"settingvalue", "3"}});
     GetOption1(w);
     EXPECT_TRUE(w.issues.isEmpty());
     EXPECT_EQ(w.opt.optPrnQty, 2);
-    EXPECT_EQ(w.opt.optPrnQty2, 1);    // another customer's row
-    EXPECT_TRUE(w.opt.optBarCode);     // taken over from the user
-    EXPECT_EQ(w.opt.paperOption, 2);   // the Windows user's paper
+    EXPECT_EQ(w.opt.optPrnQty2, 1);   // another customer's row
+    EXPECT_TRUE(w.opt.optBarCode);    // taken over from the user
+    EXPECT_EQ(w.opt.paperOption, 2);  // the Windows user's paper
     // every key the loader reads is now a row of the customer, PAPER excepted
-    const int rows = exportDb().Query(QStringLiteral("select count(*) from tblSettings where cmcode='C001'")).Field(0).toInt();
+    const int rows =
+        exportDb().Query(QStringLiteral("select count(*) from tblSettings where cmcode='C001'")).Field(0).toInt();
     EXPECT_EQ(rows, OptionKeys().size());
-    EXPECT_EQ(exportDb().Query(QStringLiteral("select count(*) from tblSettings where settingitem='PAPER'")).Field(0).toInt(), 0);
+    EXPECT_EQ(
+        exportDb().Query(QStringLiteral("select count(*) from tblSettings where settingitem='PAPER'")).Field(0).toInt(),
+        0);
 }
 
 TEST_F(OptionsLoadTest, AnUnreadableStoreLeavesTheDefaultsAndAWholeNumberTooLargeKeepsTheValue)
@@ -373,8 +441,10 @@ TEST_F(OptionsLoadTest, AnUnreadableStoreLeavesTheDefaultsAndAWholeNumberTooLarg
 
     DecPrintState s;
     s.opt.optPrnQty = 2;
-    ApplyOptionTexts(s, {{QStringLiteral("PRINTQTYOPT"), QStringLiteral("40000")},
-                         {QStringLiteral("PRINTSHORT"), QStringLiteral("1")}}, QString());
+    ApplyOptionTexts(
+        s,
+        {{QStringLiteral("PRINTQTYOPT"), QStringLiteral("40000")}, {QStringLiteral("PRINTSHORT"), QStringLiteral("1")}},
+        QString());
     ASSERT_EQ(s.issues.size(), 1);
     EXPECT_EQ(s.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Sub GetOption1"));
     EXPECT_EQ(s.opt.optPrnQty, 2);
@@ -386,9 +456,9 @@ TEST(LeadingNumberTest, NumberAtTheStartOfAText)
     const struct {
         const char* text;
         double value;
-    } cases[] = {{"12", 12},  {" 12", 12},  {"1 2", 12},   {"12abc", 12}, {"abc", 0},   {"", 0},
-                 {"-3", -3},  {"+4", 4},    {"2.5", 2.5},  {".5", 0.5},   {"1e2", 100}, {"1e", 1},
-                 {"1-2", 1},  {"--1", 0},   {"3.4.5", 3.4}};
+    } cases[] = {{"12", 12},   {" 12", 12}, {"1 2", 12}, {"12abc", 12}, {"abc", 0},
+                 {"", 0},      {"-3", -3},  {"+4", 4},   {"2.5", 2.5},  {".5", 0.5},
+                 {"1e2", 100}, {"1e", 1},   {"1-2", 1},  {"--1", 0},    {"3.4.5", 3.4}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(LeadingNumber(QLatin1String(c.text)), c.value) << c.text;
     EXPECT_EQ(WholeNumber(QStringLiteral("2.5")), 2);

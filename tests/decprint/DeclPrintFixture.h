@@ -28,16 +28,39 @@ protected:
     void addDeclaration(const QString& ref, int items, const QString& tranMode = QStringLiteral("1"))
     {
         Insert(exportDb(), "hdec",
-               {{"refno", ref}, {"dec_no", "A0011691200123"}, {"tran_mode", tranMode}, {"ves_name", "SIAM STAR"},
-                {"voy", "2612E"}, {"load_port", "2801"}, {"status_code", "0409"},
-                {"status_date", QDate(2007, 6, 14)}, {"status_time", "2007-06-14 13:45:00"},
-                {"dec_date", QDate(2026, 12, 10)}, {"cscardname", "SOMCHAI"}, {"cscardid", "3100000000001"},
-                {"broker_name", ""}, {"prefix_th", QStringLiteral(u"บริษัท")}, {"thaidescr", QStringLiteral(u"สยามไรซ์ จำกัด")},
-                {"CARGOPACKTYPE", "4"}, {"INSP_REQ", -1}, {"ASS_REQ", 0}, {"Cancel", 0}, {"total_tax", 0},
-                {"deposit", 0}, {"printshipping", 1}});
+               {{"refno", ref},
+                {"dec_no", "A0011691200123"},
+                {"tran_mode", tranMode},
+                {"ves_name", "SIAM STAR"},
+                {"voy", "2612E"},
+                {"load_port", "2801"},
+                {"status_code", "0409"},
+                {"status_date", QDate(2007, 6, 14)},
+                {"status_time", "2007-06-14 13:45:00"},
+                {"dec_date", QDate(2026, 12, 10)},
+                {"cscardname", "SOMCHAI"},
+                {"cscardid", "3100000000001"},
+                {"broker_name", ""},
+                {"prefix_th", QStringLiteral(u"บริษัท")},
+                {"thaidescr", QStringLiteral(u"สยามไรซ์ จำกัด")},
+                {"CARGOPACKTYPE", "4"},
+                {"INSP_REQ", -1},
+                {"ASS_REQ", 0},
+                {"Cancel", 0},
+                {"total_tax", 0},
+                {"deposit", 0},
+                {"printshipping", 1}});
         Insert(exportDb(), "inv_hdr",
-               {{"refno", ref}, {"cmcode", "C001"}, {"doctype", "B"}, {"gendec", "Y"}, {"mawb", ""},
-                {"fbl_n", "BL-778"}, {"usesignnet", 0}, {"usebroker", 0}, {"usebroker2", 0}, {"invnoopt", 0}});
+               {{"refno", ref},
+                {"cmcode", "C001"},
+                {"doctype", "B"},
+                {"gendec", "Y"},
+                {"mawb", ""},
+                {"fbl_n", "BL-778"},
+                {"usesignnet", 0},
+                {"usebroker", 0},
+                {"usebroker2", 0},
+                {"invnoopt", 0}});
         for (int item = 1; item <= items; ++item)
             Insert(exportDb(), "ddec", {{"refno", ref}, {"item", item}, {"gdes1", "RICE"}});
     }
@@ -46,8 +69,13 @@ protected:
                      const QString& relePort = QString(), const QString& localPort = QString(), int order = 0)
     {
         Insert(exportDb(), "response",
-               {{"refno", ref}, {"mess1", mess}, {"contno", contno}, {"audittime", audit}, {"rele_port", relePort},
-                {"LOCALPORT", localPort}, {"date_tran", QDate(2026, 12, 11)},
+               {{"refno", ref},
+                {"mess1", mess},
+                {"contno", contno},
+                {"audittime", audit},
+                {"rele_port", relePort},
+                {"LOCALPORT", localPort},
+                {"date_tran", QDate(2026, 12, 11)},
                 {"time_tran", QStringLiteral("10:%1:00").arg(order, 2, 10, QLatin1Char('0'))}});
     }
 

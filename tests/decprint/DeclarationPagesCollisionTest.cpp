@@ -44,16 +44,14 @@ struct KnownCollision {
     const char* reason;
 };
 const KnownCollision kKnown[] = {
-    {u"Inv. no. : ",
-     "the invoice-number line follows the fixed 1 cm of the B/L line and the 0.4 cm lines of the "
-     "compensation code, the declaration type and the incentive id; with all of them it starts on the "
-     "rule under its box (a list of one line stays on page 1)"},
+    {u"Inv. no. : ", "the invoice-number line follows the fixed 1 cm of the B/L line and the 0.4 cm lines of the "
+                     "compensation code, the declaration type and the incentive id; with all of them it starts on the "
+                     "rule under its box (a list of one line stays on page 1)"},
     {u"เลขที่ใบขนสินค้าขาเข้า",
      "the import-declaration line's box starts on the dotted rule at the top of the item's foot; the "
      "Thai marks of its first word reach 0.4 mm above the box"},
-    {u"ยกเว้นอากร",
-     "the customs layout prints the duty exemption where it prints the payment number; a declaration "
-     "with both has them on one place"},
+    {u"ยกเว้นอากร", "the customs layout prints the duty exemption where it prints the payment number; a declaration "
+                   "with both has them on one place"},
 };
 
 struct LayoutCase {
@@ -81,7 +79,8 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
             ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
             std::printf("%s %s: %d pages\n", l.name, refno, doc.pageCount());
             if (std::string(refno) == "EX26120002" && std::string(l.paper) != "3") {
-                EXPECT_EQ(doc.pageCount(), 2) << "front page and back page: its one invoice line stays on the front page";
+                EXPECT_EQ(doc.pageCount(), 2)
+                    << "front page and back page: its one invoice line stays on the front page";
             }
             const auto collisions = PageCollisions(doc);
             const auto unexplained = CollisionsExcept(collisions, named);
@@ -90,12 +89,13 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
             for (const QString& c : DescribeCollisions(collisions))
                 all << QString::fromLatin1(refno) + QLatin1Char(' ') + c;
             for (int p = 1; p <= doc.pageCount(); ++p)
-                EXPECT_TRUE(SmokePng(doc, p, QStringLiteral("decl-%1-%2").arg(QString::fromLatin1(l.name), QString::fromLatin1(refno))));
+                EXPECT_TRUE(SmokePng(
+                    doc, p, QStringLiteral("decl-%1-%2").arg(QString::fromLatin1(l.name), QString::fromLatin1(refno))));
             if (std::string(refno) == "EX26120002") {
                 const QString text = PdfText(r.path);
-                for (const QString& w : {QStringLiteral(u"ใบขนสินค้าขาออก"), QStringLiteral(u"ผู้ส่งของออก"),
-                                         QStringLiteral(u"สินค้า"), QStringLiteral(u"มะม่วงอบแห้ง"),
-                                         QStringLiteral(u"ท่าเรือแหลมฉบัง")})
+                for (const QString& w :
+                     {QStringLiteral(u"ใบขนสินค้าขาออก"), QStringLiteral(u"ผู้ส่งของออก"), QStringLiteral(u"สินค้า"),
+                      QStringLiteral(u"มะม่วงอบแห้ง"), QStringLiteral(u"ท่าเรือแหลมฉบัง")})
                     EXPECT_TRUE(text.contains(w)) << w.toStdString();
                 for (const QChar c : text)
                     ASSERT_FALSE(c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) << "private-use code point";
@@ -139,7 +139,8 @@ TEST_F(DeclarationPagesTest, ContinuationMemoAndBackPagesInEveryLayoutCountTheir
         QStringList memo;
         for (int i = 1; i <= 90; ++i)
             memo << QStringLiteral(u"โอนสิทธิ BOI ตามบัตรส่งเสริมการลงทุนเลขที่ 1234(2)/2566 รายการที่ %1").arg(i);
-        db.Execute(QStringLiteral("update inv_hdr set invmemo=? where refno=?"), {memo.join(QStringLiteral("\r\n")), ref});
+        db.Execute(QStringLiteral("update inv_hdr set invmemo=? where refno=?"),
+                   {memo.join(QStringLiteral("\r\n")), ref});
         tx.Commit();
     }
     QStringList named;

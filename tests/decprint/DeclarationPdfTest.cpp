@@ -52,7 +52,8 @@ TEST_F(DeclarationPdfTest, WritesFrontBackAndMemoPagesAsOneFile)
                        {QStringLiteral(u".PA\r\nโอนสิทธิ์ให้บริษัท ABC จำกัด")});
     addResponse(QStringLiteral("EX1"), QStringLiteral("GOODS TRANSITION CONTROL ALREADY CHECKED"),
                 QStringLiteral("SITU1234567"), QStringLiteral("2026/12/11 08:00:00"));
-    const DeclarationPdfResult r = SaveDeclarationPdf(QStringLiteral("EX1"), QStringLiteral("  ") + pdfFolder() + QStringLiteral(" "), QString());
+    const DeclarationPdfResult r =
+        SaveDeclarationPdf(QStringLiteral("EX1"), QStringLiteral("  ") + pdfFolder() + QStringLiteral(" "), QString());
     ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
     EXPECT_EQ(r.path, pdfFolder() + QStringLiteral("/EX1.PDF"));
     EXPECT_EQ(FilesIn(pdfFolder()), QStringList{QStringLiteral("EX1.PDF")});
@@ -101,11 +102,14 @@ TEST_F(DeclarationPdfTest, RefusalsWriteNothing)
     struct Case {
         QString ref, folder, program, message;
     } cases[] = {
-        {QStringLiteral("MISSING"), pdfFolder(), QStringLiteral("PDFCreator"), QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : MISSING")},
+        {QStringLiteral("MISSING"), pdfFolder(), QStringLiteral("PDFCreator"),
+         QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : MISSING")},
         {QStringLiteral("NOTGEN"), pdfFolder(), QStringLiteral("PDFCreator"), QStringLiteral(u"ต้องสร้างใบขนก่อน")},
         {QStringLiteral("EX1"), pdfFolder(), QStringLiteral("pdfcreator"),
-         QStringLiteral(u"กำหนดโปรแกรมสร้าง PDF File ไม่ถูกต้อง : pdfcreator\r\nโปรแกรมที่ใช้ได้มี PDFCreator , pdfFactory Pro")},
-        {QStringLiteral("EX1"), path(QStringLiteral("no/such")), QStringLiteral("pdfFactory Pro"), QStringLiteral(u"ชื่อ Path ไม่ถูกต้อง")},
+         QStringLiteral(
+             u"กำหนดโปรแกรมสร้าง PDF File ไม่ถูกต้อง : pdfcreator\r\nโปรแกรมที่ใช้ได้มี PDFCreator , pdfFactory Pro")},
+        {QStringLiteral("EX1"), path(QStringLiteral("no/such")), QStringLiteral("pdfFactory Pro"),
+         QStringLiteral(u"ชื่อ Path ไม่ถูกต้อง")},
         {QStringLiteral("  "), pdfFolder(), QStringLiteral("PDFCreator"), QStringLiteral(u"ชื่อไฟล์ PDF ไม่ถูกต้อง : ")},
     };
     QDir(folder()).mkdir(QStringLiteral("pdf"));
@@ -151,7 +155,8 @@ TEST(PdfFileNameTest, NamesAreCleanedAndGetPdf)
 TEST_F(DeclarationPdfTest, NothingIsWrittenOutsideTheFolder)
 {
     addDeclaration(QStringLiteral("EX1"), 1);
-    const DeclarationPdfResult r = SaveDeclarationPdf(QStringLiteral("EX1"), pdfFolder(), QStringLiteral("../../escape"));
+    const DeclarationPdfResult r =
+        SaveDeclarationPdf(QStringLiteral("EX1"), pdfFolder(), QStringLiteral("../../escape"));
     ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
     EXPECT_EQ(QFileInfo(r.path).absolutePath(), pdfFolder());
     EXPECT_EQ(FilesIn(pdfFolder()), QStringList{QStringLiteral("_._escape.PDF")});
@@ -177,7 +182,7 @@ TEST_F(DeclarationPdfTest, KilledWhileWritingLeavesNoHalfPdfUnderTheFinalName)
 {
     addDeclaration(QStringLiteral("EX1"), 14);
     exportDb().Execute(QStringLiteral("update inv_hdr set INVMEMO=? where refno='EX1'"),
-                       {QString(QStringLiteral(u"ข้อความยาว ") .repeated(400))});
+                       {QString(QStringLiteral(u"ข้อความยาว ").repeated(400))});
     const QString target = pdfFolder() + QStringLiteral("/KILLED.PDF");
     int seen = 0;
     testing_support::RunKillRounds("DeclarationPdfWrites", folder(), 12, 800, [&](int) {

@@ -22,7 +22,6 @@ using namespace decprint;
 
 namespace {
 
-
 class DocumentCollisionsTest : public testing_support::DemoEnv {
 protected:
     void SetUp() override

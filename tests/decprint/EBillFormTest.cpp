@@ -62,8 +62,10 @@ TEST_F(EBillFormTest, AmountsInSatang)
     int n = 0;
     for (const Case& c : cases) {
         const QString refno = QStringLiteral("R%1").arg(++n);
-        addDecl(refno, {{QStringLiteral("total_tax"), c.tax}, {QStringLiteral("deposit"), c.deposit},
-                        {QStringLiteral("PAYFEE1"), c.payFee}, {QStringLiteral("PayFee1Amnt"), c.fee}});
+        addDecl(refno, {{QStringLiteral("total_tax"), c.tax},
+                        {QStringLiteral("deposit"), c.deposit},
+                        {QStringLiteral("PAYFEE1"), c.payFee},
+                        {QStringLiteral("PayFee1Amnt"), c.fee}});
         ASSERT_TRUE(load(refno)) << n;
         EXPECT_EQ(EBillForm::AmountField(form.data.amountSatang), c.field) << n;
         EXPECT_EQ(EBillForm::AmountText(form.data.amountSatang), c.box) << n;
@@ -78,12 +80,14 @@ TEST_F(EBillFormTest, AmountsTheFormCannotCarryAreRefused)
         prompter->clear();
         EXPECT_FALSE(load(QLatin1String(r)));
         ASSERT_EQ(prompter->prompts.size(), 1);
-        EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral(u"จำนวนเงินที่ชำระ "))) << prompter->lastText().toStdString();
+        EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral(u"จำนวนเงินที่ชำระ ")))
+            << prompter->lastText().toStdString();
         EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
     }
     EXPECT_TRUE(prompter->lastText().contains(QStringLiteral("-5.00")));
     // a fee that cannot be read stops the form
-    addDecl(QStringLiteral("FEE"), {{QStringLiteral("PAYFEE1"), 1}, {QStringLiteral("PayFee1Amnt"), QStringLiteral("abc")}});
+    addDecl(QStringLiteral("FEE"),
+            {{QStringLiteral("PAYFEE1"), 1}, {QStringLiteral("PayFee1Amnt"), QStringLiteral("abc")}});
     prompter->clear();
     EXPECT_FALSE(load(QStringLiteral("FEE")));
     ASSERT_EQ(prompter->prompts.size(), 1);
@@ -134,7 +138,7 @@ TEST_F(EBillFormTest, PaymentTextQrBarcodeAndFields)
     EXPECT_EQ(platform::QrCode::versionOf(qr), 3);  // 51 bytes at level L
     EXPECT_EQ(qr.naturalWidthPx(), 29 + 6);
     EXPECT_EQ(qr.modules(), platform::QrCode::encode(payment.toLatin1()).modules());
-    EXPECT_TRUE(platform::QrCode::isDark(qr, 0, 0));   // finder pattern corners
+    EXPECT_TRUE(platform::QrCode::isDark(qr, 0, 0));  // finder pattern corners
     EXPECT_TRUE(platform::QrCode::isDark(qr, 28, 0));
     EXPECT_TRUE(platform::QrCode::isDark(qr, 0, 28));
     EXPECT_FALSE(platform::QrCode::isDark(qr, 7, 7));  // separator
@@ -183,7 +187,8 @@ TEST_F(EBillFormTest, PaymentTextQrBarcodeAndFields)
 
 TEST_F(EBillFormTest, BlankTelephoneAndBranch)
 {
-    addDecl(QStringLiteral("R1"), {{QStringLiteral("TEL"), QStringLiteral("   ")}, {QStringLiteral("comp_branc"), QVariant()}});
+    addDecl(QStringLiteral("R1"),
+            {{QStringLiteral("TEL"), QStringLiteral("   ")}, {QStringLiteral("comp_branc"), QVariant()}});
     ASSERT_TRUE(load(QStringLiteral("R1")));
     form.DoDocument();
     EXPECT_TRUE(Text(doc(), QStringLiteral(u"หมายเลขโทรศัพท์ของผู้ประกอบการ : ") + QString(53, u'.')).has_value());

@@ -36,13 +36,15 @@ TEST_F(FrontBodyTest, ClearanceCardText)
     const Case cases[] = {
         {"both N/A", QStringLiteral("n/a"), QStringLiteral("N/A"), QVariant(), false, true, 0, u"  -"},
         {"both N/A, print card", QStringLiteral("N/A"), QStringLiteral("n/a"), QVariant(), false, true, 1, u"N/A"},
-        {"name N/A, real number", QStringLiteral("N/A"), QStringLiteral("C12"), exp, false, true, 0, u"N/A C12/04-05-2570"},
+        {"name N/A, real number", QStringLiteral("N/A"), QStringLiteral("C12"), exp, false, true, 0,
+         u"N/A C12/04-05-2570"},
         {"option off", QStringLiteral(" SOMCHAI "), QStringLiteral("C12"), exp, false, false, 0, u"SOMCHAI"},
         {"broker 2", QStringLiteral("SOMCHAI"), QStringLiteral("C12"), exp, true, true, 0, u"SOMCHAI C12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        reset({{QStringLiteral("ccardname"), c.cardName}, {QStringLiteral("ccardid"), c.cardId},
+        reset({{QStringLiteral("ccardname"), c.cardName},
+               {QStringLiteral("ccardid"), c.cardId},
                {QStringLiteral("ccardexpire"), c.expire}});
         w.bUseBroker2 = c.broker2;
         w.opt.optCustCardID = c.custCardId;
@@ -56,8 +58,10 @@ TEST_F(FrontBodyTest, PermitListVesselAndDepartureDate)
 {
     const auto permit = [&](const char* no, const char* issuer, const QVariant& date) {
         insert(exportDb(), QStringLiteral("permit"),
-               {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("permitno"), QString::fromLatin1(no)},
-                {QStringLiteral("permitissue"), QString::fromLatin1(issuer)}, {QStringLiteral("permitdate"), date}});
+               {{QStringLiteral("refno"), QStringLiteral("EX1")},
+                {QStringLiteral("permitno"), QString::fromLatin1(no)},
+                {QStringLiteral("permitissue"), QString::fromLatin1(issuer)},
+                {QStringLiteral("permitdate"), date}});
     };
     permit("P2", "DFT", QVariant());
     permit("P1", "FDA", QDate(2026, 3, 15));
@@ -88,9 +92,13 @@ TEST_F(FrontBodyTest, PermitListVesselAndDepartureDate)
 
 TEST_F(FrontBodyTest, FeeNoticePaymentsAndTransportMode)
 {
-    reset({{QStringLiteral("total_tax"), 10}, {QStringLiteral("PAYFEE1"), 1}, {QStringLiteral("PayFee1Amnt"), 150.5},
-           {QStringLiteral("payment_no"), QStringLiteral(" PAY1 ")}, {QStringLiteral("payment_time"), QStringLiteral("10:00")},
-           {QStringLiteral("payment_d2"), QDate(2026, 1, 2)}, {QStringLiteral("payment_time2"), QStringLiteral("11:00")},
+    reset({{QStringLiteral("total_tax"), 10},
+           {QStringLiteral("PAYFEE1"), 1},
+           {QStringLiteral("PayFee1Amnt"), 150.5},
+           {QStringLiteral("payment_no"), QStringLiteral(" PAY1 ")},
+           {QStringLiteral("payment_time"), QStringLiteral("10:00")},
+           {QStringLiteral("payment_d2"), QDate(2026, 1, 2)},
+           {QStringLiteral("payment_time2"), QStringLiteral("11:00")},
            {QStringLiteral("tran_mode"), QStringLiteral("4")}});
     for (const double size : {11.0, 11.5}) {
         w.opt.mFontSize = size;
@@ -108,24 +116,30 @@ TEST_F(FrontBodyTest, FeeNoticePaymentsAndTransportMode)
     EXPECT_TRUE(at(QStringLiteral("PAY1 / "), 11.9, 8.75));
     EXPECT_TRUE(at(QStringLiteral(u"ยกเว้นอากร"), 12, 8.75));
 
-    const QPair<QString, const char16_t*> modes[] = {
-        {QStringLiteral("4"), u"เครื่องบิน"}, {QStringLiteral("6"), u"ส่งออกทาง ไม่ถูกต้อง"},
-        {QString(), u"ส่งออกทาง ไม่ถูกต้อง"}, {QStringLiteral("9"), u"ทางผู้โดยสารนำพาขึ้นอากาศยาน"}};
+    const QPair<QString, const char16_t*> modes[] = {{QStringLiteral("4"), u"เครื่องบิน"},
+                                                     {QStringLiteral("6"), u"ส่งออกทาง ไม่ถูกต้อง"},
+                                                     {QString(), u"ส่งออกทาง ไม่ถูกต้อง"},
+                                                     {QStringLiteral("9"), u"ทางผู้โดยสารนำพาขึ้นอากาศยาน"}};
     for (const auto& [code, text] : modes)
         EXPECT_EQ(TransportModeText(code), QString::fromUtf16(text));
 }
 
 TEST_F(FrontBodyTest, PortsCountriesDutyAndPackages)
 {
-    insert(ref(), QStringLiteral("rfars"), {{QStringLiteral("ar_code"), QStringLiteral("2801")},
-                                           {QStringLiteral("ar_name"), QStringLiteral(" LAEM CHABANG ")}});
-    insert(ref(), QStringLiteral("rficc"), {{QStringLiteral("iso_code"), QStringLiteral("JP")},
-                                           {QStringLiteral("coun_name"), QStringLiteral("JAPAN")}});
-    insert(ref(), QStringLiteral("rfpkg"), {{QStringLiteral("G_UNITC"), QStringLiteral("CT")},
-                                           {QStringLiteral("G_UNITN"), QStringLiteral("CARTON")},
-                                           {QStringLiteral("G_UNITN_S"), QStringLiteral("CARTONS")}});
-    reset({{QStringLiteral("load_port"), QStringLiteral("2801")}, {QStringLiteral("rele_port"), QStringLiteral("2801")},
-           {QStringLiteral("des_co"), QStringLiteral("JP")}, {QStringLiteral("duty_amt"), 1234.5}});
+    insert(ref(), QStringLiteral("rfars"),
+           {{QStringLiteral("ar_code"), QStringLiteral("2801")},
+            {QStringLiteral("ar_name"), QStringLiteral(" LAEM CHABANG ")}});
+    insert(
+        ref(), QStringLiteral("rficc"),
+        {{QStringLiteral("iso_code"), QStringLiteral("JP")}, {QStringLiteral("coun_name"), QStringLiteral("JAPAN")}});
+    insert(ref(), QStringLiteral("rfpkg"),
+           {{QStringLiteral("G_UNITC"), QStringLiteral("CT")},
+            {QStringLiteral("G_UNITN"), QStringLiteral("CARTON")},
+            {QStringLiteral("G_UNITN_S"), QStringLiteral("CARTONS")}});
+    reset({{QStringLiteral("load_port"), QStringLiteral("2801")},
+           {QStringLiteral("rele_port"), QStringLiteral("2801")},
+           {QStringLiteral("des_co"), QStringLiteral("JP")},
+           {QStringLiteral("duty_amt"), 1234.5}});
     w.mPackU = QStringLiteral("CT");
     w.mTotPack = 1234;
     compose(FrontPorts);
@@ -146,7 +160,8 @@ TEST_F(FrontBodyTest, PortsCountriesDutyAndPackages)
     EXPECT_DOUBLE_EQ(pack->y, 10.4);
 
     // RELEPORT_PRN "N" with equal codes: one two-line loading box; Null duty: empty boxes, warning
-    writeFile(QStringLiteral("mirkav.ini"), readFile(QStringLiteral("mirkav.ini")) + "\r\n[EXPORT]\r\nRELEPORT_PRN=N\r\n");
+    writeFile(QStringLiteral("mirkav.ini"),
+              readFile(QStringLiteral("mirkav.ini")) + "\r\n[EXPORT]\r\nRELEPORT_PRN=N\r\n");
     exportDb().Execute(QStringLiteral("update hdec set duty_amt=null, rele_port='2801'"));
     load();
     w.mTotPack = 0;
@@ -165,16 +180,20 @@ TEST_F(FrontBodyTest, ExchangeRatesByExactCurrencyAndJobStamp)
     core::state().mDBFormat = QStringLiteral("SQLITE");
     const auto det = [&](const char* curr, double rate) {
         insert(exportDb(), QStringLiteral("inv_det"),
-               {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("decl"), 1},
-                {QStringLiteral("invcurr"), QString::fromLatin1(curr)}, {QStringLiteral("invexch"), rate}});
+               {{QStringLiteral("refno"), QStringLiteral("EX1")},
+                {QStringLiteral("decl"), 1},
+                {QStringLiteral("invcurr"), QString::fromLatin1(curr)},
+                {QStringLiteral("invexch"), rate}});
     };
     det("USD", 33);
     det("USD", 34);
     addDeclaration();
     exportDb().Execute(QStringLiteral("update inv_hdr set fricurr='EUR', friexch=40.5, inscurr='usd', insexch=33"));
     insert(exportDb(), QStringLiteral("invoice"),
-           {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("invno"), QStringLiteral("I1")},
-            {QStringLiteral("invcurr"), QStringLiteral("SD")}, {QStringLiteral("invexch"), 2}});
+           {{QStringLiteral("refno"), QStringLiteral("EX1")},
+            {QStringLiteral("invno"), QStringLiteral("I1")},
+            {QStringLiteral("invcurr"), QStringLiteral("SD")},
+            {QStringLiteral("invexch"), 2}});
     load();
     compose(FrontExchange);
     EXPECT_TRUE(at(QStringLiteral("1 USD=33.0000 THB"), 13.75, 10.8));
@@ -209,8 +228,10 @@ TEST_F(FrontBodyTest, ItemsOfPageOneAndStatusLines)
     for (const Case& c : cases) {
         exportDb().Execute(QStringLiteral("delete from ddec"));
         for (int i : c.items)
-            insert(exportDb(), QStringLiteral("ddec"), {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("item"), i}});
-        reset({{QStringLiteral("status_code"), QStringLiteral("0409")}, {QStringLiteral("status_code1"), QStringLiteral("")},
+            insert(exportDb(), QStringLiteral("ddec"),
+                   {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("item"), i}});
+        reset({{QStringLiteral("status_code"), QStringLiteral("0409")},
+               {QStringLiteral("status_code1"), QStringLiteral("")},
                {QStringLiteral("status_date"), QDate(2026, 12, 3)}});
         compose(FrontItems);
         EXPECT_EQ(w.nItemsPrinted, c.printed);
@@ -235,12 +256,18 @@ TEST_F(FrontBodyTest, ChargesTotalLine)
     const auto det = [&](int decl, const char* fcur, double f, double b, const char* icur, double i, double ib,
                          const char* ocur, double o, const QVariant& incr) {
         insert(exportDb(), QStringLiteral("inv_det"),
-               {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("decl"), decl},
-                {QStringLiteral("fricurr"), QString::fromLatin1(fcur)}, {QStringLiteral("frif"), f},
-                {QStringLiteral("frib"), b}, {QStringLiteral("inscurr"), QString::fromLatin1(icur)},
-                {QStringLiteral("insf"), i}, {QStringLiteral("insb"), ib},
-                {QStringLiteral("forcurr"), QString::fromLatin1(ocur)}, {QStringLiteral("forf"), o},
-                {QStringLiteral("forb"), o}, {QStringLiteral("incrb"), incr}});
+               {{QStringLiteral("refno"), QStringLiteral("EX1")},
+                {QStringLiteral("decl"), decl},
+                {QStringLiteral("fricurr"), QString::fromLatin1(fcur)},
+                {QStringLiteral("frif"), f},
+                {QStringLiteral("frib"), b},
+                {QStringLiteral("inscurr"), QString::fromLatin1(icur)},
+                {QStringLiteral("insf"), i},
+                {QStringLiteral("insb"), ib},
+                {QStringLiteral("forcurr"), QString::fromLatin1(ocur)},
+                {QStringLiteral("forf"), o},
+                {QStringLiteral("forb"), o},
+                {QStringLiteral("incrb"), incr}});
     };
     det(1, "USD", 1200, 38400, "USD", 50, 1600, "thb", 2000, 500);
     det(2, "EUR", 100, 3500, "USD", 0, 0, "THB", 0, QVariant());
@@ -248,8 +275,9 @@ TEST_F(FrontBodyTest, ChargesTotalLine)
     addDeclaration();
     load();
     compose([](DecPrintState& s) { DispTot2(s, 25.3, 2); });
-    const auto line = find(QStringLiteral(u"Total Fri. EUR 100.00=THB 3,500.00,USD 1,200.00=THB 38,400.00, Ins. USD 50.00=THB "
-                                          u"1,600.00, For.thb 2,000.00, เพิ่มราคา THB 500.00"));
+    const auto line =
+        find(QStringLiteral(u"Total Fri. EUR 100.00=THB 3,500.00,USD 1,200.00=THB 38,400.00, Ins. USD 50.00=THB "
+                            u"1,600.00, For.thb 2,000.00, เพิ่มราคา THB 500.00"));
     ASSERT_TRUE(line);
     EXPECT_DOUBLE_EQ(line->x, 5.1);
     EXPECT_DOUBLE_EQ(line->y, 25.3);
@@ -272,9 +300,13 @@ TEST_F(FrontBodyTest, TotalsCountNullFreeOfChargeAsChargedAndPlaceTheLabels)
 {
     const auto item = [&](int n, double fobvb, double duty, const QVariant& foc) {
         insert(exportDb(), QStringLiteral("ddec"),
-               {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("item"), n},
-                {QStringLiteral("curr_code"), QStringLiteral("USD")}, {QStringLiteral("fob_vf"), 10},
-                {QStringLiteral("fob_vb"), fobvb}, {QStringLiteral("duty_amtp"), duty}, {QStringLiteral("free_c"), foc}});
+               {{QStringLiteral("refno"), QStringLiteral("EX1")},
+                {QStringLiteral("item"), n},
+                {QStringLiteral("curr_code"), QStringLiteral("USD")},
+                {QStringLiteral("fob_vf"), 10},
+                {QStringLiteral("fob_vb"), fobvb},
+                {QStringLiteral("duty_amtp"), duty},
+                {QStringLiteral("free_c"), foc}});
     };
     item(1, 100, 0, QVariant());
     item(2, 200, 0, 1);
@@ -284,8 +316,8 @@ TEST_F(FrontBodyTest, TotalsCountNullFreeOfChargeAsChargedAndPlaceTheLabels)
     w.nItemsPrinted = 3;
     w.opt.optTotalFOC2 = false;
     // the baht sum leaves the free-of-charge item out; a Null free_c is charged
-    const platform::Recordset r = exportDb().Query(
-        QStringLiteral("select sum(fob_vb) as s from ddec where refno='EX1' and item<=3 and (free_c=0 or free_c is null)"));
+    const platform::Recordset r = exportDb().Query(QStringLiteral(
+        "select sum(fob_vb) as s from ddec where refno='EX1' and item<=3 and (free_c=0 or free_c is null)"));
     EXPECT_EQ(r.Field(0).toDouble(), 500);
     compose(FrontTotals);
     EXPECT_TRUE(at(QStringLiteral("Total G.W.:"), 5.1, 24.4));
@@ -302,15 +334,17 @@ TEST_F(FrontBodyTest, TotalsCountNullFreeOfChargeAsChargedAndPlaceTheLabels)
 TEST_F(FrontBodyTest, UserTextsAndMemoRowsOfPageOneOnly)
 {
     insert(exportDb(), QStringLiteral("dec_prn5"),
-           {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("page_no"), 1},
-            {QStringLiteral("posx"), 1.0}, {QStringLiteral("posy"), 1.0}, {QStringLiteral("txt"), QStringLiteral("STALE")},
+           {{QStringLiteral("refno"), QStringLiteral("EX1")},
+            {QStringLiteral("page_no"), 1},
+            {QStringLiteral("posx"), 1.0},
+            {QStringLiteral("posy"), 1.0},
+            {QStringLiteral("txt"), QStringLiteral("STALE")},
             {QStringLiteral("rem"), QStringLiteral("DEC")}});
     addDeclaration();
     load();
-    w.rsPrn = platform::Recordset({QStringLiteral("page_no"), QStringLiteral("posx"), QStringLiteral("posy"),
-                                   QStringLiteral("txt")},
-                                  {{1, 1440, 2880, QStringLiteral("PLACED")}, {2, 1440, 2880, QStringLiteral("PAGE2")},
-                                   {1, 0, 0, QVariant()}});
+    w.rsPrn = platform::Recordset(
+        {QStringLiteral("page_no"), QStringLiteral("posx"), QStringLiteral("posy"), QStringLiteral("txt")},
+        {{1, 1440, 2880, QStringLiteral("PLACED")}, {2, 1440, 2880, QStringLiteral("PAGE2")}, {1, 0, 0, QVariant()}});
     w.mPrnTextCount = 3;
     w.bMemoRows = true;
     w.memoRows = {{1, 3.5, 20.1, QStringLiteral("MEMO1")}, {2, 3.5, 20.1, QStringLiteral("MEMO2")}};
@@ -331,10 +365,12 @@ TEST_F(FrontBodyTest, UserTextsAndMemoRowsOfPageOneOnly)
 
 TEST_F(FrontBodyTest, DeclarationDateAndClosingLines)
 {
-    insert(exportDb(), QStringLiteral("factory"), {{QStringLiteral("cmcode"), QStringLiteral("CUST1")},
-                                                 {QStringLiteral("factoryno"), QStringLiteral("F'1")},
-                                                 {QStringLiteral("descr"), QStringLiteral("PLANT")}});
-    addDeclaration({{QStringLiteral("dec_date"), QDate(2020, 3, 15)}, {QStringLiteral("factoryno"), QStringLiteral("F'1")},
+    insert(exportDb(), QStringLiteral("factory"),
+           {{QStringLiteral("cmcode"), QStringLiteral("CUST1")},
+            {QStringLiteral("factoryno"), QStringLiteral("F'1")},
+            {QStringLiteral("descr"), QStringLiteral("PLANT")}});
+    addDeclaration({{QStringLiteral("dec_date"), QDate(2020, 3, 15)},
+                    {QStringLiteral("factoryno"), QStringLiteral("F'1")},
                     {QStringLiteral("status_date"), QDate(2024, 3, 5)}});
     load();
     for (const auto& [device, y] : {QPair<QString, double>{QStringLiteral("oki ML"), 28.5},
@@ -382,10 +418,13 @@ TEST_F(FrontBodyTest, AFailingStatementIsCollectedAndTheSectionGoesOn)
 
 TEST_F(FrontBodyTest, FittedBoxesOfTheMiddleRows)
 {
-    insert(ref(), QStringLiteral("rfars"), {{QStringLiteral("ar_code"), QStringLiteral("0100")},
-                                           {QStringLiteral("ar_name"), QStringLiteral(" BANGKOK PORT ")}});
-    reset({{QStringLiteral("ESTABLIS_N"), 100}, {QStringLiteral("permit1_c"), QStringLiteral("PERMIT A")},
-           {QStringLiteral("permit2_c"), QVariant()}, {QStringLiteral("tran_mode"), QStringLiteral("1")}});
+    insert(ref(), QStringLiteral("rfars"),
+           {{QStringLiteral("ar_code"), QStringLiteral("0100")},
+            {QStringLiteral("ar_name"), QStringLiteral(" BANGKOK PORT ")}});
+    reset({{QStringLiteral("ESTABLIS_N"), 100},
+           {QStringLiteral("permit1_c"), QStringLiteral("PERMIT A")},
+           {QStringLiteral("permit2_c"), QVariant()},
+           {QStringLiteral("tran_mode"), QStringLiteral("1")}});
     compose([](DecPrintState& s) {
         FrontClearance(s);
         FrontPayment(s);
@@ -417,11 +456,17 @@ TEST_F(FrontBodyTest, TotalLinesFollowTheFreeOfChargeRuleAndTheDeclaredFigures)
 {
     const auto item = [&](int n, const char* curr, double fob, const QVariant& fob1, double vb, const QVariant& foc) {
         insert(exportDb(), QStringLiteral("ddec"),
-               {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("item"), n},
-                {QStringLiteral("curr_code"), QString::fromLatin1(curr)}, {QStringLiteral("fob_vf"), fob},
-                {QStringLiteral("fob_vf1"), fob1}, {QStringLiteral("fob_vb"), vb}, {QStringLiteral("duty_amtp"), 0},
-                {QStringLiteral("free_c"), foc}, {QStringLiteral("Weight"), 2.5},
-                {QStringLiteral("weight_u"), QStringLiteral("KGM")}, {QStringLiteral("qty"), 1},
+               {{QStringLiteral("refno"), QStringLiteral("EX1")},
+                {QStringLiteral("item"), n},
+                {QStringLiteral("curr_code"), QString::fromLatin1(curr)},
+                {QStringLiteral("fob_vf"), fob},
+                {QStringLiteral("fob_vf1"), fob1},
+                {QStringLiteral("fob_vb"), vb},
+                {QStringLiteral("duty_amtp"), 0},
+                {QStringLiteral("free_c"), foc},
+                {QStringLiteral("Weight"), 2.5},
+                {QStringLiteral("weight_u"), QStringLiteral("KGM")},
+                {QStringLiteral("qty"), 1},
                 {QStringLiteral("qty_u"), QStringLiteral("PCE")}});
     };
     item(1, "USD", 800, 1000, 100, QVariant());
@@ -458,11 +503,15 @@ TEST_F(FrontBodyTest, TotalLinesFollowTheFreeOfChargeRuleAndTheDeclaredFigures)
 TEST_F(FrontBodyTest, ShortUpdateNoteAndSignatoryName)
 {
     insert(own(), QStringLiteral("short_hdr"),
-           {{QStringLiteral("TRANSNO"), QStringLiteral("T1")}, {QStringLiteral("DECNO"), QStringLiteral("A0011690100123")},
-            {QStringLiteral("STATUS"), QStringLiteral("A")}, {QStringLiteral("RCVDATE"), QDate(2026, 12, 10)},
+           {{QStringLiteral("TRANSNO"), QStringLiteral("T1")},
+            {QStringLiteral("DECNO"), QStringLiteral("A0011690100123")},
+            {QStringLiteral("STATUS"), QStringLiteral("A")},
+            {QStringLiteral("RCVDATE"), QDate(2026, 12, 10)},
             {QStringLiteral("RCVTIME"), QStringLiteral("14:05")}});
-    addDeclaration({{QStringLiteral("cscardname"), QStringLiteral(" SOMCHAI ")}, {QStringLiteral("cscardid"), QStringLiteral("C9")},
-                    {QStringLiteral("cscardstatus"), QStringLiteral("A")}, {QStringLiteral("cscardexpire"), QDate(2027, 1, 2)}});
+    addDeclaration({{QStringLiteral("cscardname"), QStringLiteral(" SOMCHAI ")},
+                    {QStringLiteral("cscardid"), QStringLiteral("C9")},
+                    {QStringLiteral("cscardstatus"), QStringLiteral("A")},
+                    {QStringLiteral("cscardexpire"), QDate(2027, 1, 2)}});
     load();
     w.mDeclNo = QStringLiteral("A0011690100123");
     w.mShortList = QStringLiteral(u"รายการที่ 2,3");
@@ -483,8 +532,10 @@ TEST_F(FrontBodyTest, EdgeCasesOfPaymentsFactoryAndUnitNames)
 {
     core::state().bPrintDeclareDate = true;
     insert(ref(), QStringLiteral("rfpkg"), {{QStringLiteral("G_UNITC"), QStringLiteral("ZZ")}});
-    reset({{QStringLiteral("payment_no2"), QStringLiteral("P2")}, {QStringLiteral("date_t"), QDate(2026, 2, 3)},
-           {QStringLiteral("factoryno"), QStringLiteral("F9")}, {QStringLiteral("pur_co"), QVariant()}});
+    reset({{QStringLiteral("payment_no2"), QStringLiteral("P2")},
+           {QStringLiteral("date_t"), QDate(2026, 2, 3)},
+           {QStringLiteral("factoryno"), QStringLiteral("F9")},
+           {QStringLiteral("pur_co"), QVariant()}});
     w.mPackU = QStringLiteral("ZZ");
     w.mTotPack = 1;
     compose([](DecPrintState& s) {
@@ -506,7 +557,8 @@ TEST_F(FrontBodyTest, EdgeCasesOfPaymentsFactoryAndUnitNames)
 
 TEST_F(FrontBodyTest, CustomsLayoutInvoiceColumn)
 {
-    writeFile(QStringLiteral("mirkav.ini"), readFile(QStringLiteral("mirkav.ini")) + "\r\n[EXPORT]\r\nINVNOCENTER_PRN=Y\r\n");
+    writeFile(QStringLiteral("mirkav.ini"),
+              readFile(QStringLiteral("mirkav.ini")) + "\r\n[EXPORT]\r\nINVNOCENTER_PRN=Y\r\n");
     reset({{QStringLiteral("EXP_TAX_INCEN_ID"), QStringLiteral("ID1")}, {QStringLiteral("decl"), QStringLiteral("7")}});
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
     w.mFblN = QStringLiteral("BL1");

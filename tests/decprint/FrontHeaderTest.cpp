@@ -142,14 +142,18 @@ TEST_F(FrontHeaderTest, BrokerLineClearsTheBarcode)
 
 TEST_F(FrontHeaderTest, InvoiceReferencesColumn)
 {
-    insert(exportDb(), QStringLiteral("ddec"), {{QStringLiteral("refno"), QStringLiteral("EX'1")}, {QStringLiteral("item"), 1},
-                                               {QStringLiteral("boif"), QStringLiteral("Y")}});
-    insert(ref(), QStringLiteral("rfdct"), {{QStringLiteral("dec_type"), QStringLiteral("7")},
-                                           {QStringLiteral("descrip"), QStringLiteral(u" ทั่วไป ")}});
-    insert(exportDb(), QStringLiteral("dectype"), {{QStringLiteral("dectypecode"), QStringLiteral("B")},
-                                                  {QStringLiteral("descr"), QStringLiteral("INVOICE")}});
-    addDeclaration({{QStringLiteral("EXP_TAX_INCEN_ID"), QStringLiteral("ID9 ")}, {QStringLiteral("decl"), QStringLiteral("7")}},
-                   QStringLiteral("EX'1"));
+    insert(exportDb(), QStringLiteral("ddec"),
+           {{QStringLiteral("refno"), QStringLiteral("EX'1")},
+            {QStringLiteral("item"), 1},
+            {QStringLiteral("boif"), QStringLiteral("Y")}});
+    insert(ref(), QStringLiteral("rfdct"),
+           {{QStringLiteral("dec_type"), QStringLiteral("7")}, {QStringLiteral("descrip"), QStringLiteral(u" ทั่วไป ")}});
+    insert(
+        exportDb(), QStringLiteral("dectype"),
+        {{QStringLiteral("dectypecode"), QStringLiteral("B")}, {QStringLiteral("descr"), QStringLiteral("INVOICE")}});
+    addDeclaration(
+        {{QStringLiteral("EXP_TAX_INCEN_ID"), QStringLiteral("ID9 ")}, {QStringLiteral("decl"), QStringLiteral("7")}},
+        QStringLiteral("EX'1"));
     load(QStringLiteral("EX'1"));
     w.mFblN = QStringLiteral("BL77");
     w.mMawb = QStringLiteral("n/a");
@@ -195,9 +199,12 @@ TEST_F(FrontHeaderTest, MessagesDeclarationNumberAndBarcode)
     const auto msg = [&](const char* type, const QVariant& mess, const QVariant& date, const char* time,
                          const QVariant& audit) {
         insert(exportDb(), QStringLiteral("response"),
-               {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("doctype"), QString::fromLatin1(type)},
-                {QStringLiteral("mess1"), mess}, {QStringLiteral("date_tran"), date},
-                {QStringLiteral("time_tran"), QString::fromLatin1(time)}, {QStringLiteral("audittime"), audit},
+               {{QStringLiteral("refno"), QStringLiteral("EX1")},
+                {QStringLiteral("doctype"), QString::fromLatin1(type)},
+                {QStringLiteral("mess1"), mess},
+                {QStringLiteral("date_tran"), date},
+                {QStringLiteral("time_tran"), QString::fromLatin1(time)},
+                {QStringLiteral("audittime"), audit},
                 {QStringLiteral("dec_no"), QStringLiteral("A1")}});
     };
     msg("XDCA", QStringLiteral("Accepted"), QDate(2026, 1, 2), "08:00", QVariant());

@@ -20,7 +20,7 @@ class FrontPageTest : public FrontFixture {};
 struct LayoutCase {
     const char* name;
     bool a4, customs, printer, preForm;
-    bool sheet;      // the drawn first sheet is on the page
+    bool sheet;         // the drawn first sheet is on the page
     double refX, refY;  // where the Ref. No. lands
     double itemTop;
 };
@@ -87,8 +87,8 @@ TEST_F(FrontPageTest, TheBackgroundPictureStandsBehindThePreviewWhenPresent)
 TEST(PlacementTexts, PositionTextsArePlainDecimals)
 {
     const QPair<double, const char*> cases[] = {
-        {8.8, "8.8cm"}, {14, "14cm"}, {-0.2, "-0.2cm"}, {1.5 + double(-0.2f), "1.29999999701977cm"},
-        {0.00001, "0.00001cm"}, {0, "0cm"}, {4.7 - 3.3, "1.4cm"}, {123456.25, "123456.25cm"}};
+        {8.8, "8.8cm"},         {14, "14cm"}, {-0.2, "-0.2cm"},     {1.5 + double(-0.2f), "1.29999999701977cm"},
+        {0.00001, "0.00001cm"}, {0, "0cm"},   {4.7 - 3.3, "1.4cm"}, {123456.25, "123456.25cm"}};
     for (const auto& [v, text] : cases)
         EXPECT_EQ(Cm(v), QString::fromLatin1(text)) << v;
     DecPrintState w;
@@ -140,24 +140,29 @@ TEST_F(FrontPageTest, BlankSheetsDrawOnlyOnA4AndLeaveTheFontAndPenAsSaid)
     w.TPage = 2;
     w.mBackPages = 1;
     w.mPrintPreForm = true;
-    compose([](DecPrintState& s) { PrnForm(s); PrnForm2(s); });
+    compose([](DecPrintState& s) {
+        PrnForm(s);
+        PrnForm2(s);
+    });
     EXPECT_EQ(vp.pageCount(), 0) << "pre-printed paper: nothing drawn";
     w.mPrintPreForm = false;
     for (const char* picture : {"export.gif", "expext.gif"})
         writeFile(QString::fromLatin1(picture), "GIF89a");
-    compose([](DecPrintState& s) { PrnForm(s); PrnForm2(s); });
+    compose([](DecPrintState& s) {
+        PrnForm(s);
+        PrnForm2(s);
+    });
     EXPECT_EQ(vp.pageCount(), 0) << "blank paper with the pictures: nothing drawn";
     QFile::remove(path(QStringLiteral("expext.gif")));
     compose(PrnForm2);
-    EXPECT_TRUE(find(QStringLiteral(u"ใบต่อแผ่นที่")))
-        << "blank paper without the sheet's picture: the drawn sheet";
+    EXPECT_TRUE(find(QStringLiteral(u"ใบต่อแผ่นที่"))) << "blank paper without the sheet's picture: the drawn sheet";
     QFile::remove(path(QStringLiteral("export.gif")));
 
     struct SheetCase {
         bool customs;
         bool first;
-        const char16_t* only;     // a caption of this variant
-        const char16_t* notThere; // a caption of the other variant
+        const char16_t* only;      // a caption of this variant
+        const char16_t* notThere;  // a caption of the other variant
     };
     const SheetCase cases[] = {
         {false, true, u"แบบ ธ.ต.1 วันที่", u"แผ่นที่  1/3"},
@@ -223,7 +228,8 @@ TEST_F(FrontPageTest, ASheetWithMemoRowsDrawsOnlyTheBandsOfItsItems)
         SCOPED_TRACE(testing::Message() << "page " << c.page << (c.memo ? " with memo rows" : ""));
         w.CurPage = c.page;
         w.bMemoRows = c.memo;
-        w.memoRows = {{c.page, 2.1, 22, QStringLiteral("Total QTY. : 1,000.000 KGM")}, {9, 2.1, 5.5, QStringLiteral("other page")}};
+        w.memoRows = {{c.page, 2.1, 22, QStringLiteral("Total QTY. : 1,000.000 KGM")},
+                      {9, 2.1, 5.5, QStringLiteral("other page")}};
         compose(PrnForm2);
         int bandRules = 0;
         double tableFoot = 0;

@@ -64,7 +64,7 @@ TEST_F(ItemBlockTest, DispTextBoxFitsAndGivesTheCallersWholeSizeBack)
         QString text;
         double printed, after;
     } cases[] = {
-        {0, 10, 13, QStringLiteral("ABC"), 13, 10},          // no fitting: the main size
+        {0, 10, 13, QStringLiteral("ABC"), 13, 10},            // no fitting: the main size
         {1, 14, 12, QStringLiteral("ABCDEFGHIJKLM"), 12, 14},  // 13 chars: 14 pt too wide, 13 skipped, 12 fits
         {1, 12, 12, QString(80, QLatin1Char('X')), 8, 12},     // too wide even at 8: printed at 8
         {1, 10.5, 12, QStringLiteral("A"), 10, 10},            // the kept size is a whole number (half to even)
@@ -167,8 +167,10 @@ TEST_F(ItemBlockTest, MarksJoinByLineBreakOrBlank)
 
 TEST_F(ItemBlockTest, PackagesPrintCountAndSingularOrPluralUnitName)
 {
-    testing_support::Insert(ref(), "rfpkg", {{"G_UNITC", QStringLiteral("CT")}, {"G_UNITN", QStringLiteral("CARTON")},
-                                             {"G_UNITN_S", QStringLiteral("CARTONS")}});
+    testing_support::Insert(ref(), "rfpkg",
+                            {{"G_UNITC", QStringLiteral("CT")},
+                             {"G_UNITN", QStringLiteral("CARTON")},
+                             {"G_UNITN_S", QStringLiteral("CARTONS")}});
     testing_support::Insert(ref(), "rfpkg", {{"G_UNITC", QStringLiteral("BX")}, {"G_UNITN", QStringLiteral("BOX")}});
     struct Case {
         QVariant count, unit;
@@ -203,8 +205,10 @@ TEST_F(ItemBlockTest, PackagesPrintCountAndSingularOrPluralUnitName)
 
 TEST_F(ItemBlockTest, PackagesUseDeclaredFiguresAndCustomsLayoutPrintsTheCode)
 {
-    testing_support::Insert(ref(), "rfpkg", {{"G_UNITC", QStringLiteral("PK")}, {"G_UNITN", QStringLiteral("PACKAGE")},
-                                             {"G_UNITN_S", QStringLiteral("PACKAGES")}});
+    testing_support::Insert(ref(), "rfpkg",
+                            {{"G_UNITC", QStringLiteral("PK")},
+                             {"G_UNITN", QStringLiteral("PACKAGE")},
+                             {"G_UNITN_S", QStringLiteral("PACKAGES")}});
     setItem(R, 1, {{"num_pack", 1}, {"num_pack1", 5}, {"unit_pack1", QStringLiteral("PK")}});
     w.opt.Check2 = 1;
     auto doc = printItem(1);
@@ -228,7 +232,9 @@ TEST_F(ItemBlockTest, MissingPackageUnitNameIsAWarningAndAnEmptyBox)
 TEST_F(ItemBlockTest, BrandYearOriginAndPurchaseCountry)
 {
     setItem(R, 1, {{"brand", QStringLiteral(" ACME ")}, {"mark6", QStringLiteral("X")}});
-    setInvLine(R, 1, {{"prdYear", QStringLiteral("2024")}, {"orictry", QStringLiteral("TH")}, {"purcty", QStringLiteral("JP")}});
+    setInvLine(
+        R, 1,
+        {{"prdYear", QStringLiteral("2024")}, {"orictry", QStringLiteral("TH")}, {"purcty", QStringLiteral("JP")}});
     w.opt.optPrnPrdYear = true;
     w.opt.Check5 = w.opt.Check6 = 1;
     auto doc = printItem(1);
@@ -249,11 +255,19 @@ TEST_F(ItemBlockTest, BrandYearOriginAndPurchaseCountry)
 
 TEST_F(ItemBlockTest, PermitLineAndInvoiceNumberLine)
 {
-    testing_support::Insert(exportDb(), "permit", {{"refno", R}, {"invno", QStringLiteral("INV01")}, {"item", 1},
-                                                   {"permitno", QStringLiteral("P2")}, {"permitissue", QStringLiteral("FDA")}});
-    testing_support::Insert(exportDb(), "permit", {{"refno", R}, {"invno", QStringLiteral("INV01")}, {"item", 1},
-                                                   {"permitno", QStringLiteral(" P1 ")}, {"permitissue", QStringLiteral("DFT")},
-                                                   {"permitdate", QStringLiteral("2024-12-25")}});
+    testing_support::Insert(exportDb(), "permit",
+                            {{"refno", R},
+                             {"invno", QStringLiteral("INV01")},
+                             {"item", 1},
+                             {"permitno", QStringLiteral("P2")},
+                             {"permitissue", QStringLiteral("FDA")}});
+    testing_support::Insert(exportDb(), "permit",
+                            {{"refno", R},
+                             {"invno", QStringLiteral("INV01")},
+                             {"item", 1},
+                             {"permitno", QStringLiteral(" P1 ")},
+                             {"permitissue", QStringLiteral("DFT")},
+                             {"permitdate", QStringLiteral("2024-12-25")}});
     w.bMultiInvoice = true;
     core::state().bPrintInvNoDetail = true;
     auto doc = printItem(1);

@@ -41,8 +41,12 @@ protected:
 
 TEST_F(ItemValuesTest, DescriptionLayouts)
 {
-    setItem(R, 1, {{"gdes1", QStringLiteral(" WIDGET ")}, {"gdes2", QStringLiteral("  ")}, {"gdes3", QStringLiteral("BLUE")},
-                   {"thdes1", QString()}, {"thdes2", QStringLiteral("สีน้ำเงิน")}});
+    setItem(R, 1,
+            {{"gdes1", QStringLiteral(" WIDGET ")},
+             {"gdes2", QStringLiteral("  ")},
+             {"gdes3", QStringLiteral("BLUE")},
+             {"thdes1", QString()},
+             {"thdes2", QStringLiteral("สีน้ำเงิน")}});
     const double top = w.mItemTop + 0.2 + 2.6;  // pre-printed: layout adjustment 0.2
     struct Case {
         int option;
@@ -75,8 +79,9 @@ TEST_F(ItemValuesTest, SingleLineLayoutByFirstInvoiceLineAndFittingStepsDown)
     setInvLine(R, 1, {{"desprn", 1}});  // sets both lines of item 1 ...
     exportDb().Execute(QStringLiteral("update inv_det set desprn=0 where refno=? and item=9"), {R});
     // a long text: 60 characters need 2 lines of 9 cm at 12 pt (0.2 cm each): 0.5 + 0.3 = 0.8 cm.
-    setItem(R, 1, {{"gdes1", QString(40, QLatin1Char('W')) + QStringLiteral(" ") + QString(40, QLatin1Char('V'))},
-                   {"thdes1", QString(40, QLatin1Char('T')) + QStringLiteral(" ") + QString(40, QLatin1Char('U'))}});
+    setItem(R, 1,
+            {{"gdes1", QString(40, QLatin1Char('W')) + QStringLiteral(" ") + QString(40, QLatin1Char('V'))},
+             {"thdes1", QString(40, QLatin1Char('T')) + QStringLiteral(" ") + QString(40, QLatin1Char('U'))}});
     const auto doc = printItem(1);
     const auto texts = PageTextsStarting(doc, QString(40, QLatin1Char('W')));
     ASSERT_EQ(texts.size(), 1) << qPrintable(Dump(doc));
@@ -174,8 +179,10 @@ TEST_F(ItemValuesTest, TariffStatisticalCodeDutyAndAssessedValue)
         QString cut, stat, duty;
     } cases[] = {
         {QVariant(), 0, 0, 0, QStringLiteral("842900"), QStringLiteral("007 / KGM"), QStringLiteral("FREE")},
-        {QStringLiteral("2007-01-31"), 0, 5, 0, QStringLiteral("01842900"), QStringLiteral("007 / KGM"), QStringLiteral("5 %")},
-        {QStringLiteral("2007-02-01"), 1, 0, 2.5, QString(), QStringLiteral("842900-007 / KGM"), QStringLiteral("2.50 KG")},
+        {QStringLiteral("2007-01-31"), 0, 5, 0, QStringLiteral("01842900"), QStringLiteral("007 / KGM"),
+         QStringLiteral("5 %")},
+        {QStringLiteral("2007-02-01"), 1, 0, 2.5, QString(), QStringLiteral("842900-007 / KGM"),
+         QStringLiteral("2.50 KG")},
         {QStringLiteral("2024-01-01"), 0, 2.5, 3, QStringLiteral("842900"), QStringLiteral("007 / KGM"),
          QStringLiteral("2.5 % OR 3.00 KG")},
     };
@@ -210,7 +217,8 @@ TEST_F(ItemValuesTest, FreeOfChargeIsAnyNonZeroFlag)
     for (const Case& c : cases) {
         setItem(R, 1, {{"free_c", c.freeC}});
         const auto doc = printItem(1);
-        EXPECT_EQ(HasTextAt(doc, 1, QStringLiteral("NO COMMERCIAL VALUE"), 11.9, w.mItemTop + 4.2), c.remark) << c.freeC.toString().toStdString();
+        EXPECT_EQ(HasTextAt(doc, 1, QStringLiteral("NO COMMERCIAL VALUE"), 11.9, w.mItemTop + 4.2), c.remark)
+            << c.freeC.toString().toStdString();
     }
 }
 
@@ -220,15 +228,23 @@ TEST_F(ItemValuesTest, NullWeightAndFobLeaveTheirBoxesEmptyWithWarnings)
     const auto doc = printItem(1);
     EXPECT_EQ(textAt(doc, 11.1, w.mItemTop + 1.1), QString());
     EXPECT_EQ(textAt(doc, 13.8, w.mItemTop + 1.4), QStringLiteral("USD "));
-    EXPECT_EQ(w.warnings.filter(QStringLiteral("no value")).size(), 2) << qPrintable(w.warnings.join(QLatin1Char('\n')));
+    EXPECT_EQ(w.warnings.filter(QStringLiteral("no value")).size(), 2)
+        << qPrintable(w.warnings.join(QLatin1Char('\n')));
 }
 
 TEST_F(ItemValuesTest, PrivilegeTextEntriesAndSeparators)
 {
-    setItem(R, 1, {{"BOIF", QStringLiteral("y")}, {"BOI", QStringLiteral(" 1234/2560 ")}, {"REEXP", QStringLiteral("Y")},
-                   {"m19", QStringLiteral("Y")}});
-    setInvLine(R, 1, {{"freezone", 1}, {"FORMULAR_C", QString(45, QLatin1Char('F'))}, {"FORM19TRANS", QStringLiteral("n/a")},
-                      {"MODEL_VER", 2}, {"IMPORTTAX_INCEN_ID", QStringLiteral("IT9")}});
+    setItem(R, 1,
+            {{"BOIF", QStringLiteral("y")},
+             {"BOI", QStringLiteral(" 1234/2560 ")},
+             {"REEXP", QStringLiteral("Y")},
+             {"m19", QStringLiteral("Y")}});
+    setInvLine(R, 1,
+               {{"freezone", 1},
+                {"FORMULAR_C", QString(45, QLatin1Char('F'))},
+                {"FORM19TRANS", QStringLiteral("n/a")},
+                {"MODEL_VER", 2},
+                {"IMPORTTAX_INCEN_ID", QStringLiteral("IT9")}});
     w.opt.optPrnModelVer = true;
     auto doc = printItem(1);
     const QString expected = QStringLiteral("BOI : 1234/2560\r\nRe-Export\r\nมาตรา 29 ") + QString(40, QLatin1Char('F'))
@@ -247,10 +263,11 @@ TEST_F(ItemValuesTest, PrivilegeTextEntriesAndSeparators)
     EXPECT_TRUE(FindPageText(doc, QStringLiteral("BOI : 1234/2560,Re-Export,BOND ") + QString(40, QLatin1Char('F'))
                                       + QStringLiteral(",IT9,FREE ZONE")))
         << qPrintable(Dump(doc));
-    EXPECT_EQ(itemblock::SectionRowSql(platform::Dialect(platform::DbKind::Oracle)),
-              QStringLiteral("select fml_prn,formular_c,FORM19TRANS,MODEL_VER,MODEL_COMPTAXNO from (select "
-                             "fml_prn,formular_c,FORM19TRANS,MODEL_VER,MODEL_COMPTAXNO from inv_det where refno=? and decl=? "
-                             "order by item) where rownum < 2"));
+    EXPECT_EQ(
+        itemblock::SectionRowSql(platform::Dialect(platform::DbKind::Oracle)),
+        QStringLiteral("select fml_prn,formular_c,FORM19TRANS,MODEL_VER,MODEL_COMPTAXNO from (select "
+                       "fml_prn,formular_c,FORM19TRANS,MODEL_VER,MODEL_COMPTAXNO from inv_det where refno=? and decl=? "
+                       "order by item) where rownum < 2"));
 }
 
 TEST_F(ItemValuesTest, PrivilegeBoxFitsDownToEight)
@@ -285,17 +302,36 @@ TEST_F(ItemValuesTest, ReferenceBox)
 
 TEST_F(ItemValuesTest, ChargeTextAndRemark)
 {
-    setInvLine(R, 1, {{"frif", 10}, {"frib", 351}, {"fricurr", QStringLiteral("USD")}, {"insf", 5}, {"insb", 5},
-                      {"inscurr", QStringLiteral("THB")}, {"forf", 2}, {"forb", 70}, {"forcurr", QStringLiteral("USD")},
-                      {"PACKCHG_F", 3}, {"PACKCHG_B", 105}, {"incrb", 1000}, {"amtf", 100}, {"amtf1", 90},
-                      {"remark", QStringLiteral(" HANDLE WITH CARE ")}});
-    testing_support::Insert(exportDb(), "inv_det", {{"refno", R}, {"decl", 1}, {"item", 2}, {"invno", QStringLiteral("INV01")},
-                                                    {"frif", 4}, {"frib", 600}, {"fricurr", QStringLiteral("EUR")}});
+    setInvLine(R, 1,
+               {{"frif", 10},
+                {"frib", 351},
+                {"fricurr", QStringLiteral("USD")},
+                {"insf", 5},
+                {"insb", 5},
+                {"inscurr", QStringLiteral("THB")},
+                {"forf", 2},
+                {"forb", 70},
+                {"forcurr", QStringLiteral("USD")},
+                {"PACKCHG_F", 3},
+                {"PACKCHG_B", 105},
+                {"incrb", 1000},
+                {"amtf", 100},
+                {"amtf1", 90},
+                {"remark", QStringLiteral(" HANDLE WITH CARE ")}});
+    testing_support::Insert(exportDb(), "inv_det",
+                            {{"refno", R},
+                             {"decl", 1},
+                             {"item", 2},
+                             {"invno", QStringLiteral("INV01")},
+                             {"frif", 4},
+                             {"frib", 600},
+                             {"fricurr", QStringLiteral("EUR")}});
     w.mPackChgCurr = QStringLiteral("USD");
     w.opt.optPrnDiscount = true;
     auto doc = printItem(1);
-    const QString charges = QStringLiteral("Discount USD -10.00,Fr.EUR 4.00=THB 600.00,Fr.USD 10.00=THB 351.00,Ins.THB 5.00,"
-                                           "For.USD 2.00=THB 70.00,Pack.USD 3.00=THB 105.00,เพิ่มราคา THB 1,000.00");
+    const QString charges =
+        QStringLiteral("Discount USD -10.00,Fr.EUR 4.00=THB 600.00,Fr.USD 10.00=THB 351.00,Ins.THB 5.00,"
+                       "For.USD 2.00=THB 70.00,Pack.USD 3.00=THB 105.00,เพิ่มราคา THB 1,000.00");
     const auto t = FindPageText(doc, charges);
     ASSERT_TRUE(t) << qPrintable(Dump(doc));
     EXPECT_NEAR(t->x, 11, 1e-9);
@@ -321,13 +357,14 @@ TEST_F(ItemValuesTest, ChargeTextAndRemark)
 
 TEST_F(ItemValuesTest, InvoiceCurrenciesComeFromTheItemsInvoice)
 {
-    testing_support::Insert(exportDb(), "invoice", {{"refno", R}, {"invno", QStringLiteral("INV01")},
-                                                    {"othchgcurr", QStringLiteral("EUR")}});
+    testing_support::Insert(exportDb(), "invoice",
+                            {{"refno", R}, {"invno", QStringLiteral("INV01")}, {"othchgcurr", QStringLiteral("EUR")}});
     setInvLine(R, 1, {{"OTHCHG_F", 7}, {"OTHCHG_B", 280}});
     w.bHasInvoice = true;
     w.mOthChgLabel = QStringLiteral("Handling ");
     const auto doc = printItem(1);
-    EXPECT_FALSE(PageTextsStarting(doc, QStringLiteral("Handling EUR 7.00=THB 280.00")).isEmpty()) << qPrintable(Dump(doc));
+    EXPECT_FALSE(PageTextsStarting(doc, QStringLiteral("Handling EUR 7.00=THB 280.00")).isEmpty())
+        << qPrintable(Dump(doc));
 }
 
 TEST_F(ItemValuesTest, AFailedLayoutQueryIsCollectedAndKeepsTheSideBySideLayout)

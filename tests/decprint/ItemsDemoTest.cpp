@@ -54,7 +54,8 @@ protected:
 TEST_F(ItemsDemoTest, EveryItemOfTheShortDeclarationsPrintsEveryBlock)
 {
     load(QStringLiteral("EX26120002"));
-    w.rsItems = w.mConnData->Query(QStringLiteral("select * from ddec where refno=? order by item"), {QStringLiteral("EX26120002")});
+    w.rsItems = w.mConnData->Query(QStringLiteral("select * from ddec where refno=? order by item"),
+                                   {QStringLiteral("EX26120002")});
     w.mItemTop = 11.0;
     w.opt.mPrintPONODET = true;
     vp.startDoc();

@@ -28,10 +28,10 @@ TEST(PlacementTest, OffsetOfEachLayoutOutputAndSheet)
     w.offsetX3 = 0.3f;
     w.offsetY3 = 0.4f;
     const OffsetCase cases[] = {
-        {true, true, true, 1, -0.5, 0.4},   // A4 ignores printer calibration
-        {false, true, true, 1, 0.1, 0.2},   // pre-printed forms, first sheet
-        {false, true, true, 2, 0.3, 0.4},   // pre-printed forms, later sheets
-        {false, true, false, 1, 0, 0},      // printer on blank paper: defaults
+        {true, true, true, 1, -0.5, 0.4},  // A4 ignores printer calibration
+        {false, true, true, 1, 0.1, 0.2},  // pre-printed forms, first sheet
+        {false, true, true, 2, 0.3, 0.4},  // pre-printed forms, later sheets
+        {false, true, false, 1, 0, 0},     // printer on blank paper: defaults
         {false, false, true, 2, -0.2, -0.2},
     };
     for (const OffsetCase& c : cases) {

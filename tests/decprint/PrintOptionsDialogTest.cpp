@@ -57,8 +57,8 @@ TEST_F(PrintOptionsDialogTest, OkStoresAllFiftyOneKeysInTableOrderAndHandsTheOpt
 {
     frmPrintDecEXOption d(w, recorder());
     EXPECT_EQ(d.windowTitle(), QStringLiteral(u"Option อื่นๆ (พิมพ์ใบขน)"));
-    d.check(QStringLiteral("Check6"))->setChecked(true);    // bar code
-    d.check(QStringLiteral("Check8"))->setChecked(true);    // no manager card ID
+    d.check(QStringLiteral("Check6"))->setChecked(true);     // bar code
+    d.check(QStringLiteral("Check8"))->setChecked(true);     // no manager card ID
     d.option(QStringLiteral("Option16"))->setChecked(true);  // foreign currency only
     d.option(QStringLiteral("Option21"))->setChecked(true);  // declaration quantity first
     d.option(QStringLiteral("Option22"))->setChecked(true);  // no: invoice quantity first
@@ -92,26 +92,26 @@ struct CheckCase {
 TEST_F(PrintOptionsDialogTest, EachCheckBoxStoresTheTextsOfItsKey)
 {
     const CheckCase cases[] = {
-        {"Check1", "PRINTCSCARD_ISSDATE", "1", "0"}, {"Check5", "PRINTCSCARD_EXPDATE", "1", "0"},
-        {"Check2", "PRINTDOCTYPE", "1", "0"},        {"Check3", "PRINTFACTORY", "1", "0"},
-        {"Check6", "PRINTBARCODE", "1", "0"},        {"Check7", "PRINTCSCARDID", "1", "0"},
-        {"Check8", "PRINTCARDID", "1", "0"},         {"Check4", "PRINTCSCARDNAME", "2", "1"},
-        {"Check9", "ASSESSZERO", "1", "0"},          {"Check10", "PRNREMARKDET", "1", "0"},
-        {"Check27", "PRINTREMARK1", "2", "1"},       {"Check13", "PRINTMODELVER", "1", "0"},
-        {"Check14", "PRINTFMLTAXID", "1", "0"},      {"Check15", "PRINTVOY", "1", "0"},
-        {"Check11", "PRINTTOTALFOC", "2", "1"},      {"Check23", "PRINTTOTALFOC2", "2", "1"},
-        {"Check38", "PRINTBROKER", "1", "0"},        {"Check40", "PRINTCMCODE", "1", "0"},
-        {"Check12", "PRINTSHORT", "1", "0"},         {"Check16", "PRINTSELFCERT", "1", "0"},
+        {"Check1", "PRINTCSCARD_ISSDATE", "1", "0"},  {"Check5", "PRINTCSCARD_EXPDATE", "1", "0"},
+        {"Check2", "PRINTDOCTYPE", "1", "0"},         {"Check3", "PRINTFACTORY", "1", "0"},
+        {"Check6", "PRINTBARCODE", "1", "0"},         {"Check7", "PRINTCSCARDID", "1", "0"},
+        {"Check8", "PRINTCARDID", "1", "0"},          {"Check4", "PRINTCSCARDNAME", "2", "1"},
+        {"Check9", "ASSESSZERO", "1", "0"},           {"Check10", "PRNREMARKDET", "1", "0"},
+        {"Check27", "PRINTREMARK1", "2", "1"},        {"Check13", "PRINTMODELVER", "1", "0"},
+        {"Check14", "PRINTFMLTAXID", "1", "0"},       {"Check15", "PRINTVOY", "1", "0"},
+        {"Check11", "PRINTTOTALFOC", "2", "1"},       {"Check23", "PRINTTOTALFOC2", "2", "1"},
+        {"Check38", "PRINTBROKER", "1", "0"},         {"Check40", "PRINTCMCODE", "1", "0"},
+        {"Check12", "PRINTSHORT", "1", "0"},          {"Check16", "PRINTSELFCERT", "1", "0"},
         {"Check17", "PRINTAEOREFEXPORTER", "1", "0"}, {"Check18", "PRINTPRDYEAR", "1", "0"},
-        {"Check19", "PRINTPRODUCT_ID", "1", "0"},    {"Check20", "PRINTPRODUCT_ID_BOI", "1", "0"},
-        {"Check21", "PRINTPRODUCT_ATT", "1", "0"},   {"Check24", "PRINTDISCOUNT", "1", "0"},
-        {"Check22", "PRINTDELI_TERM", "1", "0"},     {"Check25", "PRINTDECBACKRELE1", "1", "0"},
-        {"Check28", "PRINTBOTTOM1", "1", "0"},       {"Check29", "PRINTTOTALINVQTY", "1", "0"},
-        {"Check39", "PRINTTOTALQTYMEMO", "1", "0"},  {"Check48", "M19NEW", "1", "0"},
-        {"Check32", "PRINTPONODET", "1", "0"},       {"Check34", "PRINTINVNOALWAYS", "1", "0"},
-        {"Check35", "PRINTAEOREFNO", "1", "0"},      {"Check36", "PRINTOTHCHINVHDR", "1", "0"},
-        {"Check37", "PRINTPERMITDET", "0", "1"},     {"Check31", "PRINTFORMULA_BOI2", "1", "0"},
-        {"Check26", "PRINTFORMULA_BOI1", "1", "0"},  {"Check33", "PRINTFOR", "0", "1"},
+        {"Check19", "PRINTPRODUCT_ID", "1", "0"},     {"Check20", "PRINTPRODUCT_ID_BOI", "1", "0"},
+        {"Check21", "PRINTPRODUCT_ATT", "1", "0"},    {"Check24", "PRINTDISCOUNT", "1", "0"},
+        {"Check22", "PRINTDELI_TERM", "1", "0"},      {"Check25", "PRINTDECBACKRELE1", "1", "0"},
+        {"Check28", "PRINTBOTTOM1", "1", "0"},        {"Check29", "PRINTTOTALINVQTY", "1", "0"},
+        {"Check39", "PRINTTOTALQTYMEMO", "1", "0"},   {"Check48", "M19NEW", "1", "0"},
+        {"Check32", "PRINTPONODET", "1", "0"},        {"Check34", "PRINTINVNOALWAYS", "1", "0"},
+        {"Check35", "PRINTAEOREFNO", "1", "0"},       {"Check36", "PRINTOTHCHINVHDR", "1", "0"},
+        {"Check37", "PRINTPERMITDET", "0", "1"},      {"Check31", "PRINTFORMULA_BOI2", "1", "0"},
+        {"Check26", "PRINTFORMULA_BOI1", "1", "0"},   {"Check33", "PRINTFOR", "0", "1"},
     };
     for (const CheckCase& c : cases) {
         for (const bool checked : {true, false}) {
@@ -282,14 +282,15 @@ TEST_F(PrintOptionsDialogTest, PerCustomerTheKeysAreStoredAsOneWrite)
         d.OKButton_Click();
         EXPECT_TRUE(w.bOk);
     }
-    EXPECT_EQ(exportDb().Query(QStringLiteral("select count(*) from tblSettings where cmcode='C001'")).Field(0).toInt(), 51);
+    EXPECT_EQ(exportDb().Query(QStringLiteral("select count(*) from tblSettings where cmcode='C001'")).Field(0).toInt(),
+              51);
     EXPECT_EQ(GetSettingDB(w, kPrintApp, kDeclSection, QStringLiteral("PRINTBARCODE")), QStringLiteral("1"));
 
     // a write that fails halfway leaves the customer's rows as they were
     w.bOk = false;
-    exportDb().Execute(QStringLiteral(
-        "create trigger refuse before update on tblSettings when new.settingitem='PRINTSHORT' "
-        "begin select raise(abort, 'refused'); end"));
+    exportDb().Execute(
+        QStringLiteral("create trigger refuse before update on tblSettings when new.settingitem='PRINTSHORT' "
+                       "begin select raise(abort, 'refused'); end"));
     frmPrintDecEXOption d(w);
     d.check(QStringLiteral("Check6"))->setChecked(false);
     d.check(QStringLiteral("Check12"))->setChecked(true);

@@ -28,8 +28,10 @@ protected:
 
     int rows(const QString& where = QStringLiteral("1=1"), const QVariantList& params = {})
     {
-        return exportDb().Query(QStringLiteral("select count(*) from tblSettings where ") + where, params)
-            .Field(0).toInt();
+        return exportDb()
+            .Query(QStringLiteral("select count(*) from tblSettings where ") + where, params)
+            .Field(0)
+            .toInt();
     }
 
     platform::Recordset row(const QString& cmcode, const QString& item)
@@ -81,8 +83,11 @@ TEST_F(PrintSettingsTest, NothingAnywhereAddsAnEmptyRowAndAStoredEmptyValueStays
     EXPECT_EQ(rows(QStringLiteral("settingitem='FOCTEXT' and settingvalue=''")), 1);
 
     testing_support::Insert(exportDb(), "tblSettings",
-                            {{"cmcode", "C001"}, {"settingmain", kApp}, {"settinggroup", kDecl},
-                             {"settingitem", "PRINTBARCODE"}, {"settingvalue", QVariant()}});
+                            {{"cmcode", "C001"},
+                             {"settingmain", kApp},
+                             {"settinggroup", kDecl},
+                             {"settingitem", "PRINTBARCODE"},
+                             {"settingvalue", QVariant()}});
     platform::SaveSetting(kApp, kDecl, QStringLiteral("PRINTBARCODE"), QStringLiteral("1"));
     EXPECT_EQ(GetSettingDB(w, kApp, kDecl, QStringLiteral("PRINTBARCODE")), QString());
     EXPECT_EQ(rows(QStringLiteral("settingitem='PRINTBARCODE'")), 1);
@@ -92,7 +97,8 @@ TEST_F(PrintSettingsTest, SaveUpdatesTheOneRowOfTheCustomerOnly)
 {
     perCustomer(true);
     EXPECT_TRUE(SaveSettingDB(w, kApp, kDecl, QStringLiteral("FONTSIZE"), QStringLiteral("10")));
-    EXPECT_TRUE(SaveSettingDB(w, kApp, kDecl, QStringLiteral("FONTSIZE"), QStringLiteral("11"), QStringLiteral("C002")));
+    EXPECT_TRUE(
+        SaveSettingDB(w, kApp, kDecl, QStringLiteral("FONTSIZE"), QStringLiteral("11"), QStringLiteral("C002")));
     core::state().mUserName = QStringLiteral("SOMCHAI");
     platform::Clock::set(defaultNow().addDays(1));
     EXPECT_TRUE(SaveSettingDB(w, kApp, kDecl, QStringLiteral("FONTSIZE"), QStringLiteral("13")));
@@ -134,8 +140,11 @@ TEST_F(PrintSettingsTest, SeveralKeysAreSeededOnceInOneGo)
     perCustomer(true);
     platform::SaveSetting(kApp, kDecl, QStringLiteral("PRINTSHORT"), QStringLiteral("1"));
     testing_support::Insert(exportDb(), "tblSettings",
-                            {{"cmcode", "C001"}, {"settingmain", kApp}, {"settinggroup", kDecl},
-                             {"settingitem", "PRINTBARCODE"}, {"settingvalue", "1"}});
+                            {{"cmcode", "C001"},
+                             {"settingmain", kApp},
+                             {"settinggroup", kDecl},
+                             {"settingitem", "PRINTBARCODE"},
+                             {"settingvalue", "1"}});
     const QStringList keys{QStringLiteral("PRINTSHORT"), QStringLiteral("PRINTBARCODE"), QStringLiteral("FOCTEXT")};
     QHash<QString, QString> v = ReadPrintSettings(w, kApp, kDecl, keys);
     EXPECT_EQ(v.value(QStringLiteral("PRINTSHORT")), QStringLiteral("1"));
@@ -154,19 +163,21 @@ TEST_F(PrintSettingsTest, ASecondSeedOfTheSameKeyAddsNothingAndKeepsTheFirstValu
     // Two workstations meeting the same missing setting: the second insert does nothing.
     const QDateTime now = defaultNow();
     for (const char* value : {"1", "2"}) {
-        const SettingsSql s = SeedSettingSql(platform::DbKind::Sqlite, QStringLiteral("C001"), kApp, kDecl,
-                                             QStringLiteral("PRINTCCARD"), QLatin1String(value),
-                                             QStringLiteral("ADMIN"), now);
+        const SettingsSql s =
+            SeedSettingSql(platform::DbKind::Sqlite, QStringLiteral("C001"), kApp, kDecl, QStringLiteral("PRINTCCARD"),
+                           QLatin1String(value), QStringLiteral("ADMIN"), now);
         exportDb().Execute(s.text, s.params);
     }
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(row(QStringLiteral("C001"), QStringLiteral("PRINTCCARD")).Field(QStringLiteral("settingvalue")).toString(),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        row(QStringLiteral("C001"), QStringLiteral("PRINTCCARD")).Field(QStringLiteral("settingvalue")).toString(),
+        QStringLiteral("1"));
     // the unique key refuses a plain second row
-    EXPECT_THROW(testing_support::Insert(exportDb(), "tblSettings",
-                                         {{"cmcode", "c001"}, {"settingmain", kApp}, {"settinggroup", kDecl},
-                                          {"settingitem", "printccard"}}),
-                 platform::Error);
+    EXPECT_THROW(
+        testing_support::Insert(
+            exportDb(), "tblSettings",
+            {{"cmcode", "c001"}, {"settingmain", kApp}, {"settinggroup", kDecl}, {"settingitem", "printccard"}}),
+        platform::Error);
 }
 
 TEST_F(PrintSettingsTest, AnUnreadableTableGivesEmptyAndIsReportedWithoutUsingTheUserStore)
@@ -222,10 +233,11 @@ TEST(PrintSettingsSqlTest, ServerKindsKeepOneStatementPerWrite)
                                        "cmcode=? and settingmain=? and settinggroup=? and settingitem=?"));
     EXPECT_EQ(acc.params, (QVariantList{QStringLiteral("V"), QStringLiteral("U"), t, QStringLiteral("C"),
                                         QStringLiteral("A"), QStringLiteral("G"), QStringLiteral("I")}));
-    const SettingsSql seedMs = SeedSettingSql(platform::DbKind::MsSql, QStringLiteral("C"), QStringLiteral("A"),
-                                              QStringLiteral("G"), QStringLiteral("I"), QStringLiteral("V"),
-                                              QStringLiteral("U"), t);
-    EXPECT_TRUE(seedMs.text.contains(QLatin1String("where not exists (select 1 from tblSettings with (updlock, holdlock)")));
+    const SettingsSql seedMs =
+        SeedSettingSql(platform::DbKind::MsSql, QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("G"),
+                       QStringLiteral("I"), QStringLiteral("V"), QStringLiteral("U"), t);
+    EXPECT_TRUE(
+        seedMs.text.contains(QLatin1String("where not exists (select 1 from tblSettings with (updlock, holdlock)")));
     EXPECT_EQ(seedMs.text.count(QLatin1Char('?')), seedMs.params.size());
     for (const SettingsSql& s : {ms, ora, acc, seedMs})
         EXPECT_FALSE(s.text.contains(QLatin1Char('\''))) << s.text.toStdString();

@@ -284,8 +284,8 @@ TEST_F(PrintWindowTest, PageButtonsAndGoToKeepWithinTheDeclaration)
         QVariant answer;
         int page;
     };
-    const Case cases[] = {{QStringLiteral("99"), 4}, {QStringLiteral(""), 1}, {QStringLiteral("-3"), 1},
-                          {QStringLiteral("2.5"), 2}, {QVariant(), 1}, {QStringLiteral("3abc"), 3}};
+    const Case cases[] = {{QStringLiteral("99"), 4},  {QStringLiteral(""), 1}, {QStringLiteral("-3"), 1},
+                          {QStringLiteral("2.5"), 2}, {QVariant(), 1},         {QStringLiteral("3abc"), 3}};
     for (const Case& c : cases) {
         if (c.answer.isValid())
             prompter->answerInput(c.answer.toString());
@@ -529,7 +529,8 @@ TEST_F(PrintWindowTest, SaveToPdfWritesTheChosenPagesIntoTheChosenFolder)
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))));
     const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
     EXPECT_GT(pages, back) << "three front pages and the back pages: " << qPrintable(info);
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("A0011691200123.PDF")}) << "no temporary left";
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("A0011691200123.PDF")})
+        << "no temporary left";
 }
 
 TEST_F(PrintWindowTest, SaveToPdfRefusals)
@@ -631,7 +632,8 @@ TEST_F(PrintWindowTest, WindowsFitTheSmallScreens)
                 }
             }
         }
-        EXPECT_LE(w->view->geometry().right(), w->findChild<QWidget*>(QStringLiteral("panelOptions"))->geometry().left());
+        EXPECT_LE(w->view->geometry().right(),
+                  w->findChild<QWidget*>(QStringLiteral("panelOptions"))->geometry().left());
         EXPECT_LE(w->findChild<QWidget*>(QStringLiteral("panelOptions"))->geometry().right(), size.width());
     }
     frmPrnDecEX dlg;

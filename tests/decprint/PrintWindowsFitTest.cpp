@@ -45,12 +45,18 @@ protected:
     QList<std::function<QWidget*()>> makers()
     {
         return {
-            [] { return new frmPrintDecEX; },   [] { return new frmPrnDecBackEX; },
-            [] { return new frmPrnDecEX; },     [] { return new frmPrintBack; },
-            [] { return new frmSetFormPaper; }, [this] { return new frmPrintDecEXOption(mState); },
-            [] { return new frmAskCMCODE; },    [] { return new frmPrintDecEX2; },
-            [] { return new frmPrnDecEX2; },    [] { return new frmPrnAirDocEX; },
-            [] { return new frmPrnAirDocEX2; }, [] { return new frmPrnAirDocEXA; },
+            [] { return new frmPrintDecEX; },
+            [] { return new frmPrnDecBackEX; },
+            [] { return new frmPrnDecEX; },
+            [] { return new frmPrintBack; },
+            [] { return new frmSetFormPaper; },
+            [this] { return new frmPrintDecEXOption(mState); },
+            [] { return new frmAskCMCODE; },
+            [] { return new frmPrintDecEX2; },
+            [] { return new frmPrnDecEX2; },
+            [] { return new frmPrnAirDocEX; },
+            [] { return new frmPrnAirDocEX2; },
+            [] { return new frmPrnAirDocEXA; },
             [this] { return new frmChangeAirDoc(mSelection.get()); },
             [this] { return new frmChangeAirDoc2(mSelection.get()); },
             [] { return new frmPrnEBill_EX; },
@@ -85,7 +91,8 @@ TEST_F(PrintWindowsFitTest, PictureButtonsCarryATooltip)
             if (!b->text().isEmpty() || b->icon().isNull() || b->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             ++pictures;
-            EXPECT_FALSE(b->toolTip().isEmpty()) << w->metaObject()->className() << "." << b->objectName().toStdString();
+            EXPECT_FALSE(b->toolTip().isEmpty())
+                << w->metaObject()->className() << "." << b->objectName().toStdString();
         }
     }
     EXPECT_GT(pictures, 0);

@@ -26,7 +26,12 @@ protected:
     void printer(const char* name, QVariant a1, QVariant b1, QVariant a2, QVariant b2)
     {
         Insert(exportDb(), "PRINTERCTRL",
-               {{"PRINTERNAME", name}, {"DEC1A", a1}, {"DEC1B", b1}, {"DEC2A", a2}, {"DEC2B", b2}, {"BIS19A", 7},
+               {{"PRINTERNAME", name},
+                {"DEC1A", a1},
+                {"DEC1B", b1},
+                {"DEC2A", a2},
+                {"DEC2B", b2},
+                {"BIS19A", 7},
                 {"BIS19B", 8}});
     }
     void expectOffsets(float y2, float x2, float y3, float x3)
@@ -83,8 +88,11 @@ TEST_F(PrinterOffsetsTest, PerCustomerThePrinterComesFromTheCustomersRow)
     printer("EPSON", 15, -3, 0, 0);
     printer("HP", 1, 1, 1, 1);
     Insert(exportDb(), "tblSettings",
-           {{"cmcode", "C001"}, {"settingmain", "VIZADAROD"}, {"settinggroup", "PRINTERDEC"},
-            {"settingitem", "PRINTERNAME"}, {"settingvalue", "EPSON"}});
+           {{"cmcode", "C001"},
+            {"settingmain", "VIZADAROD"},
+            {"settinggroup", "PRINTERDEC"},
+            {"settingitem", "PRINTERNAME"},
+            {"settingvalue", "EPSON"}});
     platform::SaveSetting(kPrintApp, kPrinterSection, QStringLiteral("PRINTERNAME"), QStringLiteral("HP"));
     GetPrinterCtrl(w);
     EXPECT_EQ(w.mDecPrinterName, QStringLiteral("EPSON"));

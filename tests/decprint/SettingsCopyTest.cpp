@@ -26,7 +26,8 @@ protected:
         w.mConnData = &exportDb();
         w.mCmcode = QStringLiteral("C001");
         for (const char* code : {"C001", "C002", "C003"})
-            Insert(exportDb(), "company", {{"CMCODE", code}, {"ENGDESCR", QStringLiteral("Company ") + QLatin1String(code)}});
+            Insert(exportDb(), "company",
+                   {{"CMCODE", code}, {"ENGDESCR", QStringLiteral("Company ") + QLatin1String(code)}});
         own().Execute(QStringLiteral("update username set p12=1 where uname='ADMIN'"));
         setting("C001", "DECL", "PRINTBARCODE", "1");
         setting("C001", "DECL", "FONTSIZE", "10");
@@ -37,20 +38,26 @@ protected:
     void setting(const char* cmcode, const char* group, const char* item, const char* value)
     {
         Insert(exportDb(), "tblSettings",
-               {{"cmcode", cmcode}, {"settingmain", "VIZADAROD"}, {"settinggroup", group}, {"settingitem", item},
-                {"settingvalue", value}, {"updateby", "OLD"}});
+               {{"cmcode", cmcode},
+                {"settingmain", "VIZADAROD"},
+                {"settinggroup", group},
+                {"settingitem", item},
+                {"settingvalue", value},
+                {"updateby", "OLD"}});
     }
     QString value(const char* cmcode, const char* item)
     {
-        platform::Recordset rs = exportDb().Query(
-            QStringLiteral("select settingvalue from tblSettings where cmcode=? and settingitem=?"),
-            {QLatin1String(cmcode), QLatin1String(item)});
+        platform::Recordset rs =
+            exportDb().Query(QStringLiteral("select settingvalue from tblSettings where cmcode=? and settingitem=?"),
+                             {QLatin1String(cmcode), QLatin1String(item)});
         return rs.IsEOF() ? QStringLiteral("<none>") : rs.Field(0).toString();
     }
     int rows(const char* cmcode)
     {
-        return exportDb().Query(QStringLiteral("select count(*) from tblSettings where cmcode=?"), {QLatin1String(cmcode)})
-            .Field(0).toInt();
+        return exportDb()
+            .Query(QStringLiteral("select count(*) from tblSettings where cmcode=?"), {QLatin1String(cmcode)})
+            .Field(0)
+            .toInt();
     }
     // The user picks `code` in the customer-code dialog and presses OK.
     ui::ModalHook pick(const QString& code)
@@ -70,17 +77,21 @@ TEST_F(SettingsCopyTest, CopiesEveryRowUnderTheStoredCodeInOneGoAndThenSaysSo)
     pick(QStringLiteral("c002"));
     EXPECT_EQ(Command7_Click(w), SettingsCopyResult::Copied);
     EXPECT_EQ(w.mRet, QStringLiteral("c002"));
-    EXPECT_EQ(value("C002", "FONTSIZE"), QStringLiteral("10"));       // taken over
-    EXPECT_EQ(value("C002", "PRINTBARCODE"), QStringLiteral("1"));    // added
-    EXPECT_EQ(value("C002", "PRINTERNAME"), QStringLiteral("EPSON")); // whatever the section
-    EXPECT_EQ(value("C002", "PRINTSHORT"), QStringLiteral("1"));      // its own row stays
+    EXPECT_EQ(value("C002", "FONTSIZE"), QStringLiteral("10"));        // taken over
+    EXPECT_EQ(value("C002", "PRINTBARCODE"), QStringLiteral("1"));     // added
+    EXPECT_EQ(value("C002", "PRINTERNAME"), QStringLiteral("EPSON"));  // whatever the section
+    EXPECT_EQ(value("C002", "PRINTSHORT"), QStringLiteral("1"));       // its own row stays
     EXPECT_EQ(rows("C002"), 4);
     EXPECT_EQ(rows("C001"), 3);
     // the code as the customer file keeps it, and one user and time on every copied row
-    EXPECT_EQ(exportDb().Query(QStringLiteral("select count(*) from tblSettings where cmcode='c002'"
-                                              " collate binary")).Field(0).toInt(), 0);
-    platform::Recordset stamped = exportDb().Query(QStringLiteral(
-        "select count(*) from tblSettings where cmcode='C002' and updateby='ADMIN' and UPDATEDATE=?"),
+    EXPECT_EQ(exportDb()
+                  .Query(QStringLiteral("select count(*) from tblSettings where cmcode='c002'"
+                                        " collate binary"))
+                  .Field(0)
+                  .toInt(),
+              0);
+    platform::Recordset stamped = exportDb().Query(
+        QStringLiteral("select count(*) from tblSettings where cmcode='C002' and updateby='ADMIN' and UPDATEDATE=?"),
         {defaultNow().addSecs(60)});
     EXPECT_EQ(stamped.Field(0).toInt(), 3);
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"บันทึกการตั้งค่าไปยังบริษัท C002 เรียบร้อยแล้ว"));
@@ -124,9 +135,9 @@ TEST_F(SettingsCopyTest, ASourceWithoutRowsCopiesNothingAndSaysSo)
 
 TEST_F(SettingsCopyTest, AFailedRowUndoesTheWholeCopyAndNothingIsShownAsDone)
 {
-    exportDb().Execute(QStringLiteral(
-        "create trigger refuse before insert on tblSettings when new.settingitem='PRINTERNAME' "
-        "begin select raise(abort, 'refused'); end"));
+    exportDb().Execute(
+        QStringLiteral("create trigger refuse before insert on tblSettings when new.settingitem='PRINTERNAME' "
+                       "begin select raise(abort, 'refused'); end"));
     pick(QStringLiteral("C003"));
     EXPECT_EQ(Command7_Click(w), SettingsCopyResult::Failed);
     EXPECT_EQ(rows("C003"), 0);

@@ -101,10 +101,17 @@ TEST(CompanyRefNo, SequenceOfferedByTheNumberValue)
         QVariant value;
         bool offered;
     } cases[] = {
-        {QStringLiteral("0"), false}, {QStringLiteral("000"), false}, {QStringLiteral(""), false},
-        {QVariant(), false},          {QStringLiteral("A1"), false},  {QStringLiteral("12"), true},
-        {QStringLiteral("1A"), true}, {QStringLiteral(" 7"), true},   {QStringLiteral("0.5"), true},
-        {QStringLiteral("00A9"), false}, {5, true},
+        {QStringLiteral("0"), false},
+        {QStringLiteral("000"), false},
+        {QStringLiteral(""), false},
+        {QVariant(), false},
+        {QStringLiteral("A1"), false},
+        {QStringLiteral("12"), true},
+        {QStringLiteral("1A"), true},
+        {QStringLiteral(" 7"), true},
+        {QStringLiteral("0.5"), true},
+        {QStringLiteral("00A9"), false},
+        {5, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RefNoOffersSequence(c.value), c.offered) << c.value.toString().toStdString();
@@ -117,13 +124,15 @@ TEST_F(CompanyStoreTest, NewCustomerIsInsertedWithCleanedTextsAndItsLinks)
     r.setValue(QStringLiteral("THAIDESCR"), QStringLiteral("  ชื่อ\t "));
     r.setValue(QStringLiteral("BRANCH_NO"), 3);
     CleanRecord(r);
-    StoreCompany(exportDb(), r, QStringList{QStringLiteral("abc"), QString(), QStringLiteral("ABC"), QStringLiteral("x2")},
+    StoreCompany(exportDb(), r,
+                 QStringList{QStringLiteral("abc"), QString(), QStringLiteral("ABC"), QStringLiteral("x2")},
                  QStringLiteral("ANN"), QDate(2026, 12, 12));
     EXPECT_TRUE(r.stored);
     EXPECT_EQ(stored(QStringLiteral("ABC1"), QStringLiteral("THAIDESCR")).toString(), QStringLiteral(u"ชื่อ"));
     EXPECT_EQ(stored(QStringLiteral("ABC1"), QStringLiteral("BRANCH_NO")).toInt(), 3);
     EXPECT_EQ(links(QStringLiteral("ABC1")), (QStringList{QStringLiteral("ABC"), QStringLiteral("X2")}));
-    platform::Recordset rs = exportDb().Query(QStringLiteral("select UserName, upddate from M3PL_RELATION where M3PL_CODE='ABC'"));
+    platform::Recordset rs =
+        exportDb().Query(QStringLiteral("select UserName, upddate from M3PL_RELATION where M3PL_CODE='ABC'"));
     EXPECT_EQ(rs.Field(0).toString(), QStringLiteral("ANN"));
     EXPECT_EQ(rs.Field(1).toDateTime().date(), QDate(2026, 12, 12));
 }
@@ -149,9 +158,8 @@ TEST_F(CompanyStoreTest, AFailingLinkWriteLeavesCustomerAndLinksAsTheyWere)
     exportDb().Execute(QStringLiteral("insert into company (CMCODE, ENGDESCR) values ('C1', 'Old')"));
     exportDb().Execute(QStringLiteral("insert into M3PL_RELATION (cmcode, M3PL_CODE) values ('C1', 'P1')"));
     // A trigger stands for a write the database refuses half-way.
-    exportDb().Execute(QStringLiteral(
-        "create trigger refuse before insert on M3PL_RELATION when new.M3PL_CODE='BAD' "
-        "begin select raise(abort, 'refused'); end"));
+    exportDb().Execute(QStringLiteral("create trigger refuse before insert on M3PL_RELATION when new.M3PL_CODE='BAD' "
+                                      "begin select raise(abort, 'refused'); end"));
     CompanyRecord r = *FindCompany(exportDb(), QStringLiteral("C1"));
     r.setValue(QStringLiteral("ENGDESCR"), QStringLiteral("New"));
     EXPECT_THROW(StoreCompany(exportDb(), r, QStringList{QStringLiteral("P2"), QStringLiteral("BAD")},
@@ -172,8 +180,9 @@ TEST_F(CompanyStoreTest, DeleteRemovesLinksOnlyWith3PLAndCountsReferences)
     const References refs = CountReferences(&own(), exportDb(), QStringLiteral("C1"));
     EXPECT_EQ(refs.shortDecls, 1);
     EXPECT_EQ(refs.links, 2);
-    EXPECT_EQ(DeleteQuestion(QStringLiteral("C1"), refs),
-              QStringLiteral(u"ต้องการลบข้อมูลรหัสลูกค้า C1\r\nรหัสนี้ยังถูกใช้ในใบขนสินค้าอย่างย่อ 1 รายการ และรหัส 3PL ที่เชื่อมไว้ 2 รายการ"));
+    EXPECT_EQ(
+        DeleteQuestion(QStringLiteral("C1"), refs),
+        QStringLiteral(u"ต้องการลบข้อมูลรหัสลูกค้า C1\r\nรหัสนี้ยังถูกใช้ในใบขนสินค้าอย่างย่อ 1 รายการ และรหัส 3PL ที่เชื่อมไว้ 2 รายการ"));
     EXPECT_EQ(DeleteQuestion(QStringLiteral("C9"), CountReferences(&own(), exportDb(), QStringLiteral("C9"))),
               QStringLiteral(u"ต้องการลบข้อมูลรหัสลูกค้า C9"));
 

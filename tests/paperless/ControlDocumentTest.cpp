@@ -25,9 +25,13 @@ TEST(ControlDocumentName, EndingReplacedInAnyCase)
 TEST(ControlDocumentName, SixDigitBranch)
 {
     const std::pair<QVariant, QString> cases[] = {
-        {QVariant(), QStringLiteral("000000")}, {0, QStringLiteral("000000")},   {1, QStringLiteral("000001")},
-        {QStringLiteral("00123"), QStringLiteral("000123")}, {QString(), QString()},
-        {QStringLiteral("HQ"), QStringLiteral("HQ")},        {1234567, QStringLiteral("1234567")},
+        {QVariant(), QStringLiteral("000000")},
+        {0, QStringLiteral("000000")},
+        {1, QStringLiteral("000001")},
+        {QStringLiteral("00123"), QStringLiteral("000123")},
+        {QString(), QString()},
+        {QStringLiteral("HQ"), QStringLiteral("HQ")},
+        {1234567, QStringLiteral("1234567")},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(ControlDocument::SixDigits(value), text) << value.toString().toStdString();
@@ -71,9 +75,11 @@ TEST_F(ControlDocumentTest, WithoutProviderOrUnknownProvider)
     addDeclaration(QStringLiteral("ABCD000000002"), {{QStringLiteral("M3PL_CODE"), QStringLiteral("NOPE")}});
     const QString folder = makeDir(QStringLiteral("control"));
     ControlDocument::SaveCtrlFile(own(), exportDb(), folder + QLatin1Char('/'), QStringLiteral("one.XML"), kRef);
-    ControlDocument::SaveCtrlFile(own(), exportDb(), folder, QStringLiteral("two.xml"), QStringLiteral("ABCD000000002"));
+    ControlDocument::SaveCtrlFile(own(), exportDb(), folder, QStringLiteral("two.xml"),
+                                  QStringLiteral("ABCD000000002"));
     const QByteArray one = readFile(QStringLiteral("control/one_CTRL.xml"));
-    EXPECT_TRUE(one.contains("\t\t<BranchCode>000000</BranchCode>\r\n\t\t<Division></Division>\r\n\t</Company>\r\n\t<Filename>one.XML</Filename>"));
+    EXPECT_TRUE(one.contains(
+        "\t\t<BranchCode>000000</BranchCode>\r\n\t\t<Division></Division>\r\n\t</Company>\r\n\t<Filename>one.XML</Filename>"));
     const QByteArray two = readFile(QStringLiteral("control/two_CTRL.xml"));
     EXPECT_FALSE(two.contains("ThirdPartyL"));
     EXPECT_TRUE(two.contains("<TaxNumber></TaxNumber>"));

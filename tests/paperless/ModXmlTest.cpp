@@ -29,7 +29,8 @@ TEST(ConvThaiUTF8, EscapesDropsAndEncodes)
         {QStringLiteral(u"€…‘’“”•–—"), QStringLiteral(u"€…‘’“”•–—").toUtf8()},
         // Two- and four-byte characters.
         {QStringLiteral(u"café"), "caf\xC3\xA9"},
-        {QStringLiteral(u"a\U0001F600b"), "a\xF0\x9F\x98\x80" "b"},
+        {QStringLiteral(u"a\U0001F600b"), "a\xF0\x9F\x98\x80"
+                                          "b"},
         {QVariant(), ""},
         {QString(), ""},
         {12.5, "12.5"},

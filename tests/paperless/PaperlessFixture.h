@@ -30,7 +30,8 @@ protected:
     }
     QVariant hdr(const QString& transno, const QString& column)
     {
-        const platform::Recordset rs = own().Query(QStringLiteral("select * from short_hdr where transno=?"), {transno});
+        const platform::Recordset rs =
+            own().Query(QStringLiteral("select * from short_hdr where transno=?"), {transno});
         return rs.IsEOF() ? QVariant(QStringLiteral("<no row>")) : rs.Field(column);
     }
     QString makeDir(const QString& sub)

@@ -65,7 +65,8 @@ public:
     explicit ClientIdle(const QString& clientFolder)
     {
 #ifdef Q_OS_UNIX
-        mFd = ::open(QFile::encodeName(clientFolder + QStringLiteral("/van-client.lock")).constData(), O_RDWR | O_CREAT, 0644);
+        mFd = ::open(QFile::encodeName(clientFolder + QStringLiteral("/van-client.lock")).constData(), O_RDWR | O_CREAT,
+                     0644);
         if (mFd >= 0)
             ::flock(mFd, LOCK_EX);
 #endif
@@ -133,9 +134,9 @@ protected:
             makeDir(QLatin1String(sub));
         const QString client = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
         writeFile(QStringLiteral("van/client/van-client.ini"),
-                  (QStringLiteral("OUT_PATH=") + path(QStringLiteral("van/out")) + QStringLiteral("\r\nLOG_PATH=") +
-                   path(QStringLiteral("van/log")) + QStringLiteral("\r\nIN_PATH=") + path(QStringLiteral("van/in")) +
-                   QStringLiteral("\r\nSENT_PATH=") + path(QStringLiteral("van/sent")) + QStringLiteral("\r\n"))
+                  (QStringLiteral("OUT_PATH=") + path(QStringLiteral("van/out")) + QStringLiteral("\r\nLOG_PATH=")
+                   + path(QStringLiteral("van/log")) + QStringLiteral("\r\nIN_PATH=") + path(QStringLiteral("van/in"))
+                   + QStringLiteral("\r\nSENT_PATH=") + path(QStringLiteral("van/sent")) + QStringLiteral("\r\n"))
                       .toUtf8());
         configureVan(own(), folder(), client);
         own().Execute(QStringLiteral("create table handovers (TRANSNO TEXT PRIMARY KEY, N INTEGER NOT NULL)"));
@@ -158,8 +159,10 @@ protected:
             for (const QString& ref : outbox()) {
                 SCOPED_TRACE(ref.toStdString());
                 const QString status = hdr(ref, QStringLiteral("STATUS")).toString();
-                const int logRows =
-                    own().Query(QStringLiteral("select count(*) from tblLogSent where transno=?"), {ref}).Field(0).toInt();
+                const int logRows = own()
+                                        .Query(QStringLiteral("select count(*) from tblLogSent where transno=?"), {ref})
+                                        .Field(0)
+                                        .toInt();
                 if (status == QLatin1String("W")) {
                     ++sentSeen;
                     EXPECT_GT(logRows, 0) << "sent without its send-log row";
@@ -169,7 +172,8 @@ protected:
                 }
                 // Every document the VAN took is one the database accounts for: a declaration
                 // counted back into the Outbox, sent now, or handed over and not yet judged.
-                const int taken = int(sentFolder.filter(QStringLiteral("ebxml_SHORTDCL_") + ref + QLatin1Char('_')).size());
+                const int taken =
+                    int(sentFolder.filter(QStringLiteral("ebxml_SHORTDCL_") + ref + QLatin1Char('_')).size());
                 const int counted =
                     own().Query(QStringLiteral("select N from handovers where TRANSNO=?"), {ref}).Field(0).toInt();
                 const platform::Recordset mark =
@@ -180,8 +184,8 @@ protected:
                     << "handed to the VAN twice (or a hand-over lost)";
                 handedOver += taken;
             }
-            QDirIterator it(path(QStringLiteral("van")), {QStringLiteral("*.xml"), QStringLiteral("*.xml~*")}, QDir::Files,
-                            QDirIterator::Subdirectories);
+            QDirIterator it(path(QStringLiteral("van")), {QStringLiteral("*.xml"), QStringLiteral("*.xml~*")},
+                            QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString file = it.next();
                 QFile f(file);
@@ -192,8 +196,9 @@ protected:
             }
         });
         const ClientIdle idle(path(QStringLiteral("van/client")));  // before the folder goes
-        std::printf("send run kill test (%d at once): %d sent declarations, %d hand-overs and %d document files checked\n",
-                    copies, sentSeen, handedOver, files);
+        std::printf(
+            "send run kill test (%d at once): %d sent declarations, %d hand-overs and %d document files checked\n",
+            copies, sentSeen, handedOver, files);
         EXPECT_GT(files, 0) << "the kills all came before the first document";
     }
 };

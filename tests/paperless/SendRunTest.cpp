@@ -36,21 +36,48 @@ TEST(JudgeLog, TableOfLogs)
         QString failures;
     };
     const Case cases[] = {
-        {"both sent", {line("Sign file ", kDoc1, "Success"), line("SendFile", kDoc1, "Success"), line("SendFile", kDoc2, "Success")},
-         true, true, QString()},
+        {"both sent",
+         {line("Sign file ", kDoc1, "Success"), line("SendFile", kDoc1, "Success"), line("SendFile", kDoc2, "Success")},
+         true,
+         true,
+         QString()},
         {"no line", {}, false, false, QString()},
-        {"failed then sent", {line("SendFile", kDoc1, "Failed"), line("SendFile", kDoc1, "Success")}, true, false, sendFail1},
+        {"failed then sent",
+         {line("SendFile", kDoc1, "Failed"), line("SendFile", kDoc1, "Success")},
+         true,
+         false,
+         sendFail1},
         {"sign and compress failures",
          {line("Sign file ", kDoc1, "Failed"), line("Compressed", kDoc2, "Failed")},
-         false, false,
+         false,
+         false,
          QStringLiteral(u"การลงลายเซ็นต์ล้มเหลว ให้ทำการส่ง Ref No. ABCD000000001 อีกครั้ง\r\n"
                         u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. ABCD000000002 อีกครั้ง")},
-        {"two failures name one document twice", {line("SendFile", kDoc1, "Failed"), line("SendFile", kDoc1, "Failed")},
-         false, false, sendFail1 + QStringLiteral("\r\n") + sendFail1},
-        {"case counts", {line("sendfile", kDoc1, "Success"), line("SendFile", kDoc2.toUpper(), "Success")}, false, false, QString()},
-        {"step not at character 12", {QStringLiteral("10:30 - SendFile ") + kDoc1 + QStringLiteral(" Success")}, false, false, QString()},
-        {"sent stays sent", {line("SendFile", kDoc1, "Success"), line("SendFile", kDoc1, "Failed")}, true, false, sendFail1},
-        {"other steps and endings", {line("Connect", kDoc1, "Failed"), line("SendFile", kDoc1, "Pending")}, false, false, QString()},
+        {"two failures name one document twice",
+         {line("SendFile", kDoc1, "Failed"), line("SendFile", kDoc1, "Failed")},
+         false,
+         false,
+         sendFail1 + QStringLiteral("\r\n") + sendFail1},
+        {"case counts",
+         {line("sendfile", kDoc1, "Success"), line("SendFile", kDoc2.toUpper(), "Success")},
+         false,
+         false,
+         QString()},
+        {"step not at character 12",
+         {QStringLiteral("10:30 - SendFile ") + kDoc1 + QStringLiteral(" Success")},
+         false,
+         false,
+         QString()},
+        {"sent stays sent",
+         {line("SendFile", kDoc1, "Success"), line("SendFile", kDoc1, "Failed")},
+         true,
+         false,
+         sendFail1},
+        {"other steps and endings",
+         {line("Connect", kDoc1, "Failed"), line("SendFile", kDoc1, "Pending")},
+         false,
+         false,
+         QString()},
     };
     for (const Case& c : cases) {
         QVector<WrittenDoc> docs{{QStringLiteral("ABCD000000001"), kDoc1, {}, {}, false},
@@ -74,8 +101,8 @@ TEST(JudgeLog, SendLogRowsCountEverySendFileLineWithoutCase)
 
 TEST(ProfileScreening, ForeignRefNosInOrder)
 {
-    const QStringList outbox{QStringLiteral("ABCD000000001"), QStringLiteral("XYZW000000001"), QStringLiteral("abcd000000002"),
-                             QStringLiteral("ABCD000000003")};
+    const QStringList outbox{QStringLiteral("ABCD000000001"), QStringLiteral("XYZW000000001"),
+                             QStringLiteral("abcd000000002"), QStringLiteral("ABCD000000003")};
     EXPECT_EQ(SendRun::ForeignRefNos(outbox, QStringLiteral("ABCD")),
               (QStringList{QStringLiteral("XYZW000000001"), QStringLiteral("abcd000000002")}));
     EXPECT_EQ(SendRun::ForeignRefNos(outbox, QStringLiteral("ABC")).size(), 4);
@@ -101,7 +128,7 @@ protected:
         core::state().mVanName = QStringLiteral("CQFDZ/PDR");
         for (const char* ref : {"ABCD000000001", "ABCD000000002"}) {
             addDeclaration(QLatin1String(ref), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
-                                                 {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
+                                                {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
             addLine(QLatin1String(ref), 1, {{QStringLiteral("WEIGHT"), 1}});
         }
     }
@@ -148,7 +175,8 @@ TEST_F(SendRunTest, AllSucceed)
     EXPECT_EQ(hdr(QStringLiteral("ABCD000000001"), QStringLiteral("EDI_USERID")).toString(), QStringLiteral("EDIUSER"));
     EXPECT_EQ(logRows(QStringLiteral("ABCD000000001")), 1);
     EXPECT_EQ(logRows(QStringLiteral("ABCD000000002")), 1);
-    const platform::Recordset log = own().Query(QStringLiteral("select * from tblLogSent where transno='ABCD000000001'"));
+    const platform::Recordset log =
+        own().Query(QStringLiteral("select * from tblLogSent where transno='ABCD000000001'"));
     EXPECT_EQ(log.Field(QStringLiteral("FILENAME")).toString(), kDoc1);
     EXPECT_EQ(log.Field(QStringLiteral("REMARK")).toString(), QString());
     EXPECT_EQ(filesIn(QStringLiteral("van/sent")), (QStringList{kDoc1, kDoc2}));
@@ -179,7 +207,8 @@ TEST_F(SendRunTest, NoLogWithCheckingOnSendsNothing)
     run();
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
     EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("O"));
-    EXPECT_EQ(prompter->prompts.first().text, QStringLiteral(u"ไม่พบ Log file : ") + path(QStringLiteral("van/log/20261212.log")));
+    EXPECT_EQ(prompter->prompts.first().text,
+              QStringLiteral(u"ไม่พบ Log file : ") + path(QStringLiteral("van/log/20261212.log")));
 }
 
 TEST_F(SendRunTest, NoLogWithCheckingOffSendsAllWithoutLogRows)
@@ -196,13 +225,15 @@ TEST_F(SendRunTest, ProgramThatCannotStartSendsNothingWhateverTheSwitch)
 {
     for (const char* checkLog : {"Y", "N"}) {
         core::state().mCheckLog = QLatin1String(checkLog);
-        own().Execute(QStringLiteral("update vorna set SEND_RCV=? where rec_no=1"), {path(QStringLiteral("van/none/send"))});
+        own().Execute(QStringLiteral("update vorna set SEND_RCV=? where rec_no=1"),
+                      {path(QStringLiteral("van/none/send"))});
         prompter->clear();
         run();
         EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O")) << checkLog;
         EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty()) << checkLog;
-        EXPECT_EQ(prompter->prompts.first().text, QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN\r\n")
-                                                      + path(QStringLiteral("van/none/send")));
+        EXPECT_EQ(prompter->prompts.first().text,
+                  QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN\r\n")
+                      + path(QStringLiteral("van/none/send")));
         EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
     }
 }
@@ -246,7 +277,8 @@ TEST_F(SendRunTest, FolderRefusals)
         running.clear();
         run();
         ASSERT_EQ(prompter->prompts.size(), 1) << c.column;
-        EXPECT_EQ(prompter->lastText(), c.text + path(QStringLiteral("gone")) + QStringLiteral(u"\r\nให้ไปกำหนดใน Paperless Setup ให้ถูกต้อง"));
+        EXPECT_EQ(prompter->lastText(),
+                  c.text + path(QStringLiteral("gone")) + QStringLiteral(u"\r\nให้ไปกำหนดใน Paperless Setup ให้ถูกต้อง"));
         EXPECT_TRUE(running.isEmpty());
         EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty());
         own().Execute(QStringLiteral("update vorna set %1=? where rec_no=1").arg(QLatin1String(c.column)), {old});
@@ -263,8 +295,10 @@ TEST_F(SendRunTest, FolderRefusals)
     }
     EXPECT_EQ(SendRun::DayLogPath(QString(), QDate(2026, 12, 12)), QString());
     EXPECT_EQ(SendRun::DayLogPath(QStringLiteral("  "), QDate(2026, 12, 12)), QString());
-    EXPECT_EQ(SendRun::DayLogPath(QStringLiteral(" C:\\LOG "), QDate(2026, 12, 12)), QStringLiteral("C:\\LOG/20261212.log"));
-    EXPECT_EQ(SendRun::DayLogPath(QStringLiteral("/van/log/"), QDate(2026, 1, 2)), QStringLiteral("/van/log/20260102.log"));
+    EXPECT_EQ(SendRun::DayLogPath(QStringLiteral(" C:\\LOG "), QDate(2026, 12, 12)),
+              QStringLiteral("C:\\LOG/20261212.log"));
+    EXPECT_EQ(SendRun::DayLogPath(QStringLiteral("/van/log/"), QDate(2026, 1, 2)),
+              QStringLiteral("/van/log/20260102.log"));
 }
 
 TEST_F(SendRunTest, SettingsRefusals)
@@ -302,7 +336,8 @@ TEST_F(SendRunTest, DocumentThatCannotBeWrittenIsNotSent)
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
     EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("O"));
     ASSERT_EQ(prompter->prompts.size(), 2);
-    EXPECT_TRUE(prompter->prompts[0].text.startsWith(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้\r\nสร้าง XML ไฟล์ของ Ref No. ABCD000000002 ไม่สำเร็จ")));
+    EXPECT_TRUE(prompter->prompts[0].text.startsWith(
+        QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้\r\nสร้าง XML ไฟล์ของ Ref No. ABCD000000002 ไม่สำเร็จ")));
 }
 
 TEST_F(SendRunTest, StatusAndSendLogRowsTogetherOrNotAtAll)
@@ -311,7 +346,8 @@ TEST_F(SendRunTest, StatusAndSendLogRowsTogetherOrNotAtAll)
     run();
     // The send-log rows cannot be written: the status change is rolled back with them.
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
-    EXPECT_TRUE(prompter->texts().join(QLatin1Char('\n')).contains(QStringLiteral("(Form) frmSend::Sub SSCommand2_Click")));
+    EXPECT_TRUE(
+        prompter->texts().join(QLatin1Char('\n')).contains(QStringLiteral("(Form) frmSend::Sub SSCommand2_Click")));
     EXPECT_EQ(running, (QList<bool>{true, false}));
 }
 
@@ -323,11 +359,13 @@ TEST_F(SendRunTest, ArchiveCopyGoesToTheDeclarationsCustomerOnly)
     EXPECT_EQ(filesIn(QStringLiteral("cust01xml")), QStringList{kDoc1});
 
     // A customer without an existing folder: told once, the run goes on without copies.
-    exportDb().Execute(QStringLiteral("update company set pathxml=? where cmcode='CUST01'"), {path(QStringLiteral("none"))});
+    exportDb().Execute(QStringLiteral("update company set pathxml=? where cmcode='CUST01'"),
+                       {path(QStringLiteral("none"))});
     prompter->clear();
     run({QStringLiteral("ABCD000000002")}, xmlFolder);
     EXPECT_EQ(prompter->prompts.size(), 2);
-    EXPECT_EQ(prompter->prompts[0].text, QStringLiteral(u"ไม่พบ Path : ") + path(QStringLiteral("none")) + QStringLiteral(u"\r\nโปรดตรวจสอบและแก้ไข"));
+    EXPECT_EQ(prompter->prompts[0].text, QStringLiteral(u"ไม่พบ Path : ") + path(QStringLiteral("none"))
+                                             + QStringLiteral(u"\r\nโปรดตรวจสอบและแก้ไข"));
     EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
 }
 
@@ -365,7 +403,10 @@ protected:
         own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED) values ('SEND',?,?,?)"),
                       {station, pid, started});
     }
-    int rows(const char* table) { return own().Query(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).Field(0).toInt(); }
+    int rows(const char* table)
+    {
+        return own().Query(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).Field(0).toInt();
+    }
     QStringList documents(const char* sub) { return filesIn(QLatin1String(sub), QStringLiteral("ebxml_SHORTDCL_*")); }
 };
 
@@ -384,9 +425,9 @@ TEST_F(SendHandOverTest, AMarkTheDayLogShowsSentIsRecordedNotSentAgain)
     addMark(QStringLiteral("ABCD000000001"), kEarlier);
     makeDir(QStringLiteral("van/sent"));
     writeFile(QStringLiteral("van/sent/") + kEarlier, "<x/>");
-    writeFile(QStringLiteral("van/log/20261211.log"),
-              (line("Sign file ", kEarlier, "Success") + QStringLiteral("\r\n") + line("SendFile", kEarlier, "Success") +
-               QStringLiteral("\r\n")).toUtf8());
+    writeFile(QStringLiteral("van/log/20261211.log"), (line("Sign file ", kEarlier, "Success") + QStringLiteral("\r\n")
+                                                       + line("SendFile", kEarlier, "Success") + QStringLiteral("\r\n"))
+                                                          .toUtf8());
     run();
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
     EXPECT_EQ(hdr(QStringLiteral("ABCD000000001"), QStringLiteral("SENDTIME")).toString(), QStringLiteral("09:30:00"));
@@ -441,8 +482,9 @@ TEST_F(SendHandOverTest, ASecondWorkstationIsToldAndSendsNothing)
     EXPECT_TRUE(documents("van/out").isEmpty());
     EXPECT_TRUE(documents("van/sent").isEmpty());
     ASSERT_EQ(prompter->prompts.size(), 1);
-    EXPECT_EQ(prompter->prompts[0].text, QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง OTHER-PC อยู่ (เริ่มเมื่อ 12/12/2026 10:29:15)\r\n"
-                                                        u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"));
+    EXPECT_EQ(prompter->prompts[0].text,
+              QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง OTHER-PC อยู่ (เริ่มเมื่อ 12/12/2026 10:29:15)\r\n"
+                             u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"));
     EXPECT_EQ(rows("SEND_LOCK"), 1);
     EXPECT_TRUE(running.isEmpty());
 }

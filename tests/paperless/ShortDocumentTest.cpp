@@ -30,33 +30,36 @@ protected:
                               {QStringLiteral("GROSSWGT"), 1234.5678},
                               {QStringLiteral("GROWU"), QVariant()},
                               {QStringLiteral("EDI_USERID"), QStringLiteral("OLDUSER")}});
-        addLine(kRef, 5, {{QStringLiteral("TARCL"), QStringLiteral("8471.30.90")},
-                          {QStringLiteral("TARST"), QStringLiteral("000")},
-                          {QStringLiteral("NUM_PACK"), 0},
-                          {QStringLiteral("WEIGHT"), 10},
-                          {QStringLiteral("WEIGHTU"), QStringLiteral("KGM")},
-                          {QStringLiteral("GROSSD_WGT"), -1},
-                          {QStringLiteral("DECL_QTY"), QVariant()},
-                          {QStringLiteral("DECL_QTYU"), QStringLiteral(u"ชิ้น & <ชุด>")},
-                          {QStringLiteral("FOB_VF"), 100.005},
-                          {QStringLiteral("FOB_VB"), QVariant()}});
-        addLine(kRef, 1, {{QStringLiteral("TARCL"), QStringLiteral(u"ผ้า \"ไหม\"\r\n'ไทย'")},
-                          {QStringLiteral("TARST"), QVariant()},
-                          {QStringLiteral("NUM_PACK"), 7},
-                          {QStringLiteral("UNIT_PACK"), QVariant()},
-                          {QStringLiteral("WEIGHT"), -0.0004},
-                          {QStringLiteral("WEIGHTU"), QString()},
-                          {QStringLiteral("GROSSD_WGT"), 2.25},
-                          {QStringLiteral("DECL_QTY"), 3},
-                          {QStringLiteral("DECL_QTYU"), QStringLiteral("PCE")},
-                          {QStringLiteral("FOB_VF"), 1500},
-                          {QStringLiteral("FOB_VB"), 52500.5}});
-        addLine(kRef, 2, {{QStringLiteral("TARCL"), QStringLiteral(u"€…“•–")},
-                          {QStringLiteral("NUM_PACK"), 1},
-                          {QStringLiteral("UNIT_PACK"), QStringLiteral("BX")},
-                          {QStringLiteral("WEIGHT"), 0.1235},
-                          {QStringLiteral("FOB_VF"), 0},
-                          {QStringLiteral("FOB_VB"), -2.5}});
+        addLine(kRef, 5,
+                {{QStringLiteral("TARCL"), QStringLiteral("8471.30.90")},
+                 {QStringLiteral("TARST"), QStringLiteral("000")},
+                 {QStringLiteral("NUM_PACK"), 0},
+                 {QStringLiteral("WEIGHT"), 10},
+                 {QStringLiteral("WEIGHTU"), QStringLiteral("KGM")},
+                 {QStringLiteral("GROSSD_WGT"), -1},
+                 {QStringLiteral("DECL_QTY"), QVariant()},
+                 {QStringLiteral("DECL_QTYU"), QStringLiteral(u"ชิ้น & <ชุด>")},
+                 {QStringLiteral("FOB_VF"), 100.005},
+                 {QStringLiteral("FOB_VB"), QVariant()}});
+        addLine(kRef, 1,
+                {{QStringLiteral("TARCL"), QStringLiteral(u"ผ้า \"ไหม\"\r\n'ไทย'")},
+                 {QStringLiteral("TARST"), QVariant()},
+                 {QStringLiteral("NUM_PACK"), 7},
+                 {QStringLiteral("UNIT_PACK"), QVariant()},
+                 {QStringLiteral("WEIGHT"), -0.0004},
+                 {QStringLiteral("WEIGHTU"), QString()},
+                 {QStringLiteral("GROSSD_WGT"), 2.25},
+                 {QStringLiteral("DECL_QTY"), 3},
+                 {QStringLiteral("DECL_QTYU"), QStringLiteral("PCE")},
+                 {QStringLiteral("FOB_VF"), 1500},
+                 {QStringLiteral("FOB_VB"), 52500.5}});
+        addLine(kRef, 2,
+                {{QStringLiteral("TARCL"), QStringLiteral(u"€…“•–")},
+                 {QStringLiteral("NUM_PACK"), 1},
+                 {QStringLiteral("UNIT_PACK"), QStringLiteral("BX")},
+                 {QStringLiteral("WEIGHT"), 0.1235},
+                 {QStringLiteral("FOB_VF"), 0},
+                 {QStringLiteral("FOB_VB"), -2.5}});
     }
     Result write(const QString& folder, const std::optional<QVariant>& id = QVariant(QStringLiteral(" VANUSER ")),
                  bool trim = false)
@@ -93,13 +96,15 @@ TEST_F(ShortDocumentTest, AwkwardDeclarationByteForByte)
 
 TEST_F(ShortDocumentTest, WithoutLinesAndWithoutVanRowKeepsStoredUserId)
 {
-    addDeclaration(kRef, {{QStringLiteral("BROKERTAX"), QString()}, {QStringLiteral("EDI_USERID"), QStringLiteral(" OLD ")}});
+    addDeclaration(kRef,
+                   {{QStringLiteral("BROKERTAX"), QString()}, {QStringLiteral("EDI_USERID"), QStringLiteral(" OLD ")}});
     const Result r = write(makeDir(QStringLiteral("out")), std::nullopt);
     ASSERT_EQ(r.outcome, Result::Written);
     const QByteArray doc = readFile(QStringLiteral("out/") + r.fileName);
     EXPECT_FALSE(doc.contains("GoodsShipment"));
     EXPECT_FALSE(doc.contains("<Agent>"));
-    EXPECT_TRUE(doc.contains("\t\t<RegistrationID>OLD</RegistrationID>\r\n\t</DocumentControl>\r\n</CustomsShortDeclaration>\r\n"));
+    EXPECT_TRUE(doc.contains(
+        "\t\t<RegistrationID>OLD</RegistrationID>\r\n\t</DocumentControl>\r\n</CustomsShortDeclaration>\r\n"));
     EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral(" OLD "));
 }
 
@@ -137,8 +142,8 @@ TEST_F(ShortDocumentTest, CustomsNamespaceHostComesFromTheSettings)
     EXPECT_EQ(ShortDocument::Namespace(), QStringLiteral("http://www.customs.go.th") + path);
     core::state().mCustomsSchemaHost = QStringLiteral("schemas.example.test:8080");
     EXPECT_EQ(ShortDocument::Namespace(), QStringLiteral("http://schemas.example.test:8080") + path);
-    EXPECT_TRUE(ShortDocument::RootStartTag().contains(
-        QStringLiteral("xmlns=\"http://schemas.example.test:8080") + path + QStringLiteral("\"")));
+    EXPECT_TRUE(ShortDocument::RootStartTag().contains(QStringLiteral("xmlns=\"http://schemas.example.test:8080") + path
+                                                       + QStringLiteral("\"")));
     for (const char* bad : {"", "a\"b", "host/x", "<x>", " "}) {
         core::state().mCustomsSchemaHost = QString::fromUtf8(bad);
         EXPECT_EQ(ShortDocument::Namespace(), QStringLiteral("http://www.customs.go.th") + path) << bad;

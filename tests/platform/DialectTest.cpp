@@ -69,8 +69,9 @@ TEST(DialectTest, UnknownKindsGiveNoLiteralAndTheTopForm)
 
 TEST(DialectTest, OracleKeepsTheSpellingOfTheRowNumberColumn)
 {
-    EXPECT_EQ(Dialect(DbKind::Oracle).FirstRow(QStringLiteral("*"), QStringLiteral(" from rfecu"), QStringLiteral("ROWNUM")),
-              QStringLiteral("select * from (select * from rfecu) where ROWNUM < 2"));
+    EXPECT_EQ(
+        Dialect(DbKind::Oracle).FirstRow(QStringLiteral("*"), QStringLiteral(" from rfecu"), QStringLiteral("ROWNUM")),
+        QStringLiteral("select * from (select * from rfecu) where ROWNUM < 2"));
 }
 
 TEST(DialectTest, AConnectionAnswersWithItsOwnKind)

@@ -23,8 +23,7 @@ struct CollisionCase {
 
 void Box(PageCanvas& vp, const QString& s, double left, double top, double width, double height = 0)
 {
-    vp.textBox(s, PageLength(left), PageLength(top), PageLength(width),
-               PageLength(height));
+    vp.textBox(s, PageLength(left), PageLength(top), PageLength(width), PageLength(height));
 }
 
 void At(PageCanvas& vp, const QString& s, double x, double y)
@@ -43,45 +42,85 @@ TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
 {
     const QString thai = QStringLiteral(u"ใบขนสินค้าขาออก");
     const CollisionCase cases[] = {
-        {"side by side", [](PageCanvas& vp) { At(vp, "ABC", 2, 2); At(vp, "DEF", 5, 2); }, {}},
-        {"on top of each other", [](PageCanvas& vp) { At(vp, "ABC", 2, 2); At(vp, "DEF", 2.2, 2.05); }, {Kind::Overlap}},
-        {"one text's letters touching the next one's", [](PageCanvas& vp) {
+        {"side by side",
+         [](PageCanvas& vp) {
+             At(vp, "ABC", 2, 2);
+             At(vp, "DEF", 5, 2);
+         },
+         {}},
+        {"on top of each other",
+         [](PageCanvas& vp) {
+             At(vp, "ABC", 2, 2);
+             At(vp, "DEF", 2.2, 2.05);
+         },
+         {Kind::Overlap}},
+        {"one text's letters touching the next one's",
+         [](PageCanvas& vp) {
              // the second text's letters start where the first one's end, straight below
              const QFontMetricsF fm(PageFonts::resolve(vp.font()));
              const double below = TwipsToCm(fm.tightBoundingRect(QStringLiteral("(Caption)")).bottom()
                                             - fm.tightBoundingRect(QStringLiteral("USD 100")).top());
              At(vp, "(Caption)", 2, 2);
              At(vp, "USD 100", 2, 2 + below);
-         }, {Kind::Overlap}},
-        {"the same two texts 0.3 mm apart", [](PageCanvas& vp) {
+         },
+         {Kind::Overlap}},
+        {"the same two texts 0.3 mm apart",
+         [](PageCanvas& vp) {
              const QFontMetricsF fm(PageFonts::resolve(vp.font()));
              const double below = TwipsToCm(fm.tightBoundingRect(QStringLiteral("(Caption)")).bottom()
                                             - fm.tightBoundingRect(QStringLiteral("USD 100")).top());
              At(vp, "(Caption)", 2, 2);
              At(vp, "USD 100", 2, 2 + below + 0.03);
-         }, {}},
+         },
+         {}},
         {"box over a point text",
-         [](PageCanvas& vp) { Box(vp, "WXYZ WXYZ", 3, 5, 6); At(vp, "12345", 4, 5.1); },
+         [](PageCanvas& vp) {
+             Box(vp, "WXYZ WXYZ", 3, 5, 6);
+             At(vp, "12345", 4, 5.1);
+         },
          {Kind::Overlap}},
         {"lines of one box never collide with each other",
-         [](PageCanvas& vp) { vp.setLineSpacing(50); Box(vp, "ABC\nDEF\nGHI", 3, 5, 6); },
+         [](PageCanvas& vp) {
+             vp.setLineSpacing(50);
+             Box(vp, "ABC\nDEF\nGHI", 3, 5, 6);
+         },
          {}},
         {"the same text twice in one place is one text",
-         [](PageCanvas& vp) { At(vp, "Bold", 3, 3); At(vp, "Bold", 3.01, 3); },
+         [](PageCanvas& vp) {
+             At(vp, "Bold", 3, 3);
+             At(vp, "Bold", 3.01, 3);
+         },
          {}},
         {"past the left margin", [](PageCanvas& vp) { At(vp, "ABC", 0.3, 5); }, {Kind::Margin}},
-        {"past the right margin", [](PageCanvas& vp) { At(vp, "A long value that runs off", 18.5, 5); }, {Kind::Margin}},
-        {"right-aligned text ends at the page edge",
-         [](PageCanvas& vp) { vp.setTextAlign(align::Right); At(vp, "ABC", 1, 5); },
+        {"past the right margin",
+         [](PageCanvas& vp) { At(vp, "A long value that runs off", 18.5, 5); },
          {Kind::Margin}},
-        {"rule through the letters", [](PageCanvas& vp) { At(vp, "ABC", 2, 2); Rule(vp, 1, 2.2, 8, 2.2); }, {Kind::Rule}},
-        {"rule above and below the line", [](PageCanvas& vp) {
+        {"right-aligned text ends at the page edge",
+         [](PageCanvas& vp) {
+             vp.setTextAlign(align::Right);
+             At(vp, "ABC", 1, 5);
+         },
+         {Kind::Margin}},
+        {"rule through the letters",
+         [](PageCanvas& vp) {
+             At(vp, "ABC", 2, 2);
+             Rule(vp, 1, 2.2, 8, 2.2);
+         },
+         {Kind::Rule}},
+        {"rule above and below the line",
+         [](PageCanvas& vp) {
              At(vp, "ABC", 2, 2);
              const double lh = TwipsToCm(vp.measureText("ABC").bottom - vp.measureText("ABC").top);
              Rule(vp, 1, 1.98, 8, 1.98);
              Rule(vp, 1, 2 + lh, 8, 2 + lh);
-         }, {}},
-        {"vertical rule through a word", [](PageCanvas& vp) { At(vp, "ABCDEFGH", 2, 2); Rule(vp, 2.5, 1, 2.5, 4); }, {Kind::Rule}},
+         },
+         {}},
+        {"vertical rule through a word",
+         [](PageCanvas& vp) {
+             At(vp, "ABCDEFGH", 2, 2);
+             Rule(vp, 2.5, 1, 2.5, 4);
+         },
+         {Kind::Rule}},
         {"rectangle edge through a Thai word",
          [thai](PageCanvas& vp) {
              vp.setFontName(QStringLiteral("Cordia New"));
@@ -91,17 +130,24 @@ TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
          },
          {Kind::Rule}},
         {"rotated text crosses a horizontal rule",
-         [](PageCanvas& vp) { vp.setTextAngle(900); Box(vp, "J1 05/03/25", 1, 25, 20, 1); Rule(vp, 0.8, 24, 2, 24); },
+         [](PageCanvas& vp) {
+             vp.setTextAngle(900);
+             Box(vp, "J1 05/03/25", 1, 25, 20, 1);
+             Rule(vp, 0.8, 24, 2, 24);
+         },
          {Kind::Rule}},
-        {"rotated text beside a rule", [](PageCanvas& vp) {
+        {"rotated text beside a rule",
+         [](PageCanvas& vp) {
              vp.setTextAngle(900);
              Box(vp, "J1 05/03/25", 1, 25, 20, 1);
              Rule(vp, 0.8, 25.1, 2, 25.1);
-         }, {}},
+         },
+         {}},
         {"text on a barcode",
          [](PageCanvas& vp) {
-             vp.picture(PagePicture::fromModules({QRectF(0, 0, 2, 32)}, 40, 32, QStringLiteral("Code128"), QStringLiteral("X")), PageLength(5), PageLength(5),
-                        PageLength(4), PageLength(1));
+             vp.picture(PagePicture::fromModules({QRectF(0, 0, 2, 32)}, 40, 32, QStringLiteral("Code128"),
+                                                 QStringLiteral("X")),
+                        PageLength(5), PageLength(5), PageLength(4), PageLength(1));
              At(vp, "ABC", 5.5, 5.2);
          },
          {Kind::Barcode}},
@@ -117,7 +163,8 @@ TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
         QVector<Kind> kinds;
         for (const PageCollision& col : PageCollisions(doc))
             kinds << col.kind;
-        EXPECT_EQ(kinds, c.expected) << testing_support::DescribeCollisions(PageCollisions(doc)).join('\n').toStdString();
+        EXPECT_EQ(kinds, c.expected)
+            << testing_support::DescribeCollisions(PageCollisions(doc)).join('\n').toStdString();
     }
 }
 

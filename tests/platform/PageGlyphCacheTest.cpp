@@ -28,8 +28,8 @@ void WriteByPainter(const PageDocument& doc, const QString& path)
         QPdfWriter writer(&buffer);
         writer.setResolution(1440);
         const Page& first = doc.pages.first();
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(first.widthCm * 10, first.heightCm * 10), QPageSize::Millimeter,
-                                                   QString(), QPageSize::ExactMatch),
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(first.widthCm * 10, first.heightCm * 10),
+                                                   QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
                                          QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter,
                                          QMarginsF(0, 0, 0, 0)));
         QPainter painter(&writer);
@@ -78,7 +78,8 @@ TEST(PageGlyphCache, PdfLooksAndReadsAsThePainterDrawsIt)
                 vp.setCurrentX("1cm");
                 vp.setCurrentY(QString::number(y) + QStringLiteral("cm"));
                 vp.text(t + (page == 2 ? QStringLiteral(" %1").arg(page) : QString()));
-                vp.textBox(t + QLatin1Char(' ') + t, "10cm", QString::number(y) + QStringLiteral("cm"), "3cm", "2cm", false);
+                vp.textBox(t + QLatin1Char(' ') + t, "10cm", QString::number(y) + QStringLiteral("cm"), "3cm", "2cm",
+                           false);
                 y += 1.6;
             }
         }
@@ -91,7 +92,8 @@ TEST(PageGlyphCache, PdfLooksAndReadsAsThePainterDrawsIt)
     vp.endDoc();
 
     QTemporaryDir dir;
-    const QString kept = dir.filePath(QStringLiteral("kept.pdf")), painted = dir.filePath(QStringLiteral("painted.pdf"));
+    const QString kept = dir.filePath(QStringLiteral("kept.pdf")),
+                  painted = dir.filePath(QStringLiteral("painted.pdf"));
     PdfOutput::write(vp.document(), kept);
     WriteByPainter(vp.document(), painted);
     ASSERT_TRUE(QFile::exists(painted));
@@ -99,11 +101,12 @@ TEST(PageGlyphCache, PdfLooksAndReadsAsThePainterDrawsIt)
     EXPECT_EQ(Output(QStringLiteral("pdftotext"), {kept, QStringLiteral("-")}),
               Output(QStringLiteral("pdftotext"), {painted, QStringLiteral("-")}));
     Output(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), kept,
-                                     dir.filePath(QStringLiteral("k"))});
+                                        dir.filePath(QStringLiteral("k"))});
     Output(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), painted,
-                                     dir.filePath(QStringLiteral("p"))});
+                                        dir.filePath(QStringLiteral("p"))});
     for (int page = 1; page <= 3; ++page) {
-        QFile k(dir.filePath(QStringLiteral("k-%1.pgm").arg(page))), p(dir.filePath(QStringLiteral("p-%1.pgm").arg(page)));
+        QFile k(dir.filePath(QStringLiteral("k-%1.pgm").arg(page))),
+            p(dir.filePath(QStringLiteral("p-%1.pgm").arg(page)));
         ASSERT_TRUE(k.open(QIODevice::ReadOnly) && p.open(QIODevice::ReadOnly)) << page;
         EXPECT_TRUE(k.readAll() == p.readAll()) << "page " << page;
     }

@@ -88,11 +88,14 @@ TEST(PageLength, PositionTextReadsBackTheSameLength)
 
 TEST(PageFonts, SubstitutesTheWindowsThaiFacesWithTheirFactors)
 {
-    struct Case { const char* face; const char* family; double factor; };
+    struct Case {
+        const char* face;
+        const char* family;
+        double factor;
+    };
     const Case cases[] = {
-        {"Cordia New", "Garuda", 0.68}, {"CordiaUPC", "Garuda", 0.68},
-        {"Angsana New", "Norasi", 0.67}, {"AngsanaUPC", "Norasi", 0.67},
-        {"Tahoma", "Loma", 1.0}, {"MS Sans Serif", "Loma", 1.0},
+        {"Cordia New", "Garuda", 0.68}, {"CordiaUPC", "Garuda", 0.68}, {"Angsana New", "Norasi", 0.67},
+        {"AngsanaUPC", "Norasi", 0.67}, {"Tahoma", "Loma", 1.0},       {"MS Sans Serif", "Loma", 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.face);
@@ -167,7 +170,9 @@ TEST(PageMeasure, PdfWordBoxesMatchTheModel)
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     // <word xMin="..." yMin="..." xMax=".." yMax="..">Gamma</word>; points (1/72 in).
-    const QRegularExpression re(QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">)re") + word + QStringLiteral("</word>"));
+    const QRegularExpression re(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">)re") + word
+        + QStringLiteral("</word>"));
     const auto mm = re.match(html);
     ASSERT_TRUE(mm.hasMatch()) << qPrintable(html);
     const double xCm = mm.captured(1).toDouble() * 2.54 / 72.0;
@@ -196,7 +201,8 @@ TEST(PageWrap, LineBreaksAlwaysBreakAndLongRunsSplitBetweenClusters)
     vp.setFontName(QStringLiteral("Cordia New"));
     vp.setFontSize(14);
     vp.textBox(QStringLiteral("one\r\ntwo\nthree\rfour"), 0, 0, "20cm", 0, false, true);
-    EXPECT_NEAR(vp.lastTextBoxHeight(), 3 * vp.measurer().lineHeight(vp.font()) + vp.measurer().lineHeight(vp.font()), 1e-6);
+    EXPECT_NEAR(vp.lastTextBoxHeight(), 3 * vp.measurer().lineHeight(vp.font()) + vp.measurer().lineHeight(vp.font()),
+                1e-6);
 
     QString run;
     for (int i = 0; i < 50; ++i)
@@ -253,11 +259,20 @@ TEST(PageBoxes, Alignments)
     PageCanvas vp(std::make_shared<FixedTextMeasurer>());
     vp.setFontSize(12);
     vp.startDoc();
-    struct Case { int code; double x; double y; };
+    struct Case {
+        int code;
+        double x;
+        double y;
+    };
     const double w = CmToTwips(4), adv = CmToTwips(0.4), line = CmToTwips(0.5), h = CmToTwips(2);
     const Case cases[] = {
-        {0, 0, 0}, {1, (w - adv) / 2, 0}, {2, w - adv, 0}, {6, 0, (h - line) / 2},
-        {7, (w - adv) / 2, (h - line) / 2}, {3, 0, 0}, {9, 0, 0},
+        {0, 0, 0},
+        {1, (w - adv) / 2, 0},
+        {2, w - adv, 0},
+        {6, 0, (h - line) / 2},
+        {7, (w - adv) / 2, (h - line) / 2},
+        {3, 0, 0},
+        {9, 0, 0},
     };
     for (const auto& c : cases) {
         vp.setTextAlign(c.code);
@@ -501,9 +516,8 @@ TEST(PageOutput, ThaiMarksReadBackAsTheCharactersDrawnInEveryFace)
     // Tone marks over short consonants (the low forms), a tone mark over a lower vowel (drawn
     // by the faces before the vowel), upper vowels with tone marks, a consonant with its lower
     // part cut.
-    const QStringList words = {QStringLiteral(u"ใบขนสินค้าขาออก"), QStringLiteral(u"ผู้ส่งของออก"),
-                               QStringLiteral(u"สินค้า"), QStringLiteral(u"ชู้ หรู่ ฎีกา ญาติ"),
-                               QStringLiteral(u"กศก. ใช้สิทธิประโยชน์ อัตราอากร")};
+    const QStringList words = {QStringLiteral(u"ใบขนสินค้าขาออก"), QStringLiteral(u"ผู้ส่งของออก"), QStringLiteral(u"สินค้า"),
+                               QStringLiteral(u"ชู้ หรู่ ฎีกา ญาติ"), QStringLiteral(u"กศก. ใช้สิทธิประโยชน์ อัตราอากร")};
     for (const char* face : {"Cordia New", "Angsana New", "Tahoma", "Cordia New|B"}) {
         SCOPED_TRACE(face);
         const QStringList f = QString::fromLatin1(face).split(QLatin1Char('|'));
@@ -559,16 +573,21 @@ QMap<uint, QString> ReadBfChars(const QByteArray& cmap)
 
 TEST(PdfTextMap, PresentationFormsMapBackToThaiInEveryRangeForm)
 {
-    const QByteArray head = "/CIDInit /ProcSet findresource begin\nbegincmap\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    const QByteArray head =
+        "/CIDInit /ProcSet findresource begin\nbegincmap\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     const QByteArray tail = "\nendcmap\nend\n";
     const CMapCase cases[] = {
-        {"array range", "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003> [<0E04> <F70B> <F70A>]\nendbfrange",
+        {"array range",
+         "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0003> [<0E04> <F70B> <F70A>]\nendbfrange",
          {{0, std::u16string(1, u'\0')}, {1, u"ค"}, {2, u"\u0E49"}, {3, u"\u0E48"}}},
-        {"linear range across two kinds of form", "1 beginbfrange\n<0010> <0012> <F708>\nendbfrange",
+        {"linear range across two kinds of form",
+         "1 beginbfrange\n<0010> <0012> <F708>\nendbfrange",
          {{0x10, u"\u0E4B"}, {0x11, u"\u0E4C"}, {0x12, u"\u0E48"}}},
-        {"single characters", "2 beginbfchar\n<0005> <F711>\n<0006> <F718>\nendbfchar",
+        {"single characters",
+         "2 beginbfchar\n<0005> <F711>\n<0006> <F718>\nendbfchar",
          {{5, u"\u0E4D"}, {6, u"\u0E38"}}},
-        {"both sections", "1 beginbfchar\n<0005> <F700>\nendbfchar\n1 beginbfrange\n<0007> <0008> [<F70F> <0041>]\nendbfrange",
+        {"both sections",
+         "1 beginbfchar\n<0005> <F700>\nendbfchar\n1 beginbfrange\n<0007> <0008> [<F70F> <0041>]\nendbfrange",
          {{5, u"ฐ"}, {7, u"ญ"}, {8, u"A"}}},
     };
     for (const auto& c : cases) {

@@ -18,8 +18,7 @@ TEST(QrCodeTest, MatrixIsTheLibrarySymbolWithMargin)
     EXPECT_TRUE(p.encodedText().contains(QChar(13)));
 
     std::unique_ptr<QRcode, void (*)(QRcode*)> ref(
-        QRcode_encodeData(int(text.size()), reinterpret_cast<const unsigned char*>(text.constData()), 0,
-                          QR_ECLEVEL_L),
+        QRcode_encodeData(int(text.size()), reinterpret_cast<const unsigned char*>(text.constData()), 0, QR_ECLEVEL_L),
         QRcode_free);
     ASSERT_TRUE(ref);
     // 57 bytes in 8-bit mode at level L need version 4 (33 x 33 modules).

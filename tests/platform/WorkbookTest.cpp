@@ -72,20 +72,22 @@ protected:
     // A hand-made package with one sheet whose XML is given.
     QString writeHandMadeXlsx(const QString& name, const QByteArray& sheetXml, const QByteArray& sharedXml)
     {
-        return writeZip(name, {
-            {"_rels/.rels",
-             R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-             R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
-            {"xl/workbook.xml",
-             R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-             R"(<sheets><sheet name="Only" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
-            {"xl/_rels/workbook.xml.rels",
-             R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-             R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/s.xml"/>)"
-             R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/></Relationships>)"},
-            {"xl/worksheets/s.xml", sheetXml},
-            {"xl/strings.xml", sharedXml},
-        });
+        return writeZip(
+            name,
+            {
+                {"_rels/.rels",
+                 R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                 R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+                {"xl/workbook.xml",
+                 R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                 R"(<sheets><sheet name="Only" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+                {"xl/_rels/workbook.xml.rels",
+                 R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                 R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/s.xml"/>)"
+                 R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/></Relationships>)"},
+                {"xl/worksheets/s.xml", sheetXml},
+                {"xl/strings.xml", sharedXml},
+            });
     }
 
     static QByteArray sheetWith(const QByteArray& rows)
@@ -95,7 +97,8 @@ protected:
     }
     static QByteArray sharedWith(const QByteArray& items)
     {
-        return R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + items + "</sst>";
+        return R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + items
+               + "</sst>";
     }
 };
 
@@ -103,7 +106,8 @@ TEST_F(WorkbookTest, ReadsXlsxCellsWithSharedAndInlineStrings)
 {
     for (bool inlineStrings : {false, true}) {
         SCOPED_TRACE(inlineStrings ? "inline strings" : "shared strings");
-        const Workbook book = Workbook::FromFile(writeXlsx(inlineStrings ? "inline.xlsx" : "shared.xlsx", inlineStrings));
+        const Workbook book =
+            Workbook::FromFile(writeXlsx(inlineStrings ? "inline.xlsx" : "shared.xlsx", inlineStrings));
         EXPECT_EQ(book.SheetNames(), QStringList({"Lines", "Other"}));
         EXPECT_EQ(book.Sheet(), 1);
         EXPECT_EQ(book.TextRC(1, 1), " decline ");
@@ -183,7 +187,8 @@ TEST_F(WorkbookTest, FailuresNameTheFileAndTheFault)
     writeFile("broken.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(200, 'x'));
     writeFile("broken.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0'));
     writeZip("plain.zip", {{"readme.txt", "no workbook here"}});
-    writeHandMadeXlsx("badindex.xlsx", sheetWith(R"(<row r="1"><c r="A1" t="s"><v>5</v></c></row>)"), sharedWith("<si><t>x</t></si>"));
+    writeHandMadeXlsx("badindex.xlsx", sheetWith(R"(<row r="1"><c r="A1" t="s"><v>5</v></c></row>)"),
+                      sharedWith("<si><t>x</t></si>"));
     writeHandMadeXlsx("badref.xlsx", sheetWith(R"(<row r="1"><c r="1A"><v>5</v></c></row>)"), sharedWith(""));
     writeHandMadeXlsx("badxml.xlsx", "<worksheet><sheetData><row>", sharedWith(""));
 

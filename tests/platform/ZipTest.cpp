@@ -71,7 +71,8 @@ TEST_F(ZipTest, ExistingArchiveIsReplacedOnlyByCommit)
     ZipWriter w(path(QStringLiteral("old.zip")));
     w.AddFile(path(QStringLiteral("a.txt")), QStringLiteral("a.txt"));
     w.Commit();
-    EXPECT_EQ(platform::ZipReadEntry(path(QStringLiteral("old.zip")), QStringLiteral("a.txt")), QByteArray("new content"));
+    EXPECT_EQ(platform::ZipReadEntry(path(QStringLiteral("old.zip")), QStringLiteral("a.txt")),
+              QByteArray("new content"));
     EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("old.zip")}));
 }
 
@@ -140,9 +141,9 @@ TEST_F(ZipTest, ExtractWritesEntriesWithTheirFolders)
 
 TEST_F(ZipTest, ExtractRefusesEntriesLeavingTheFolderBeforeWritingAnything)
 {
-    for (const QString& bad : {QStringLiteral("../evil.txt"), QStringLiteral("/abs.txt"),
-                               QStringLiteral("a/../../evil.txt"), QStringLiteral("C:/evil.txt"),
-                               QStringLiteral("..\\evil.txt")}) {
+    for (const QString& bad :
+         {QStringLiteral("../evil.txt"), QStringLiteral("/abs.txt"), QStringLiteral("a/../../evil.txt"),
+          QStringLiteral("C:/evil.txt"), QStringLiteral("..\\evil.txt")}) {
         SCOPED_TRACE(bad.toStdString());
         const QString zip = path(QStringLiteral("bad.zip"));
         {

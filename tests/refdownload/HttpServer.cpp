@@ -31,11 +31,13 @@ void HttpServer::onConnection()
                 return;
             const QList<QByteArray> requestLine = buffer->left(buffer->indexOf("\r\n")).split(' ');
             buffer->clear();
-            QString target = requestLine.value(1).isEmpty() ? QStringLiteral("/") : QString::fromLatin1(requestLine.value(1));
+            QString target =
+                requestLine.value(1).isEmpty() ? QStringLiteral("/") : QString::fromLatin1(requestLine.value(1));
             requests.append(target);
             if (target.startsWith(QLatin1String("http://"))) {
                 const QUrl url(target);
-                target = url.path(QUrl::FullyEncoded) + (url.hasQuery() ? QLatin1Char('?') + url.query(QUrl::FullyEncoded) : QString());
+                target = url.path(QUrl::FullyEncoded)
+                         + (url.hasQuery() ? QLatin1Char('?') + url.query(QUrl::FullyEncoded) : QString());
             }
             answer(socket, target);
         });

@@ -15,9 +15,9 @@ namespace testing_support {
 struct HttpAnswer {
     int status = 200;
     QByteArray body;
-    int delayMs = 0;      // wait before answering
-    bool drop = false;    // send the headers and half the body, then close the connection
-    int pauseMs = 0;      // send half the body, wait, then send the rest
+    int delayMs = 0;    // wait before answering
+    bool drop = false;  // send the headers and half the body, then close the connection
+    int pauseMs = 0;    // send half the body, wait, then send the rest
 };
 
 class HttpServer : public QObject {

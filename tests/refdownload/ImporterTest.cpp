@@ -39,7 +39,10 @@ protected:
     {
         writeFile(s("rf/") + name, platform::ToAnsi(lines.join(s("\r\n")) + s("\r\n")));
     }
-    int count(const QString& table) { return ref().Query(s("select count(*) as n from ") + table).Field(s("n")).toInt(); }
+    int count(const QString& table)
+    {
+        return ref().Query(s("select count(*) as n from ") + table).Field(s("n")).toInt();
+    }
 
     QString rf;
     ImportHooks hooks;
@@ -49,7 +52,10 @@ protected:
     int cancelAt = 0;
 };
 
-QString unit(const QString& code, const QString& name) { return FixedLine({{1, code}, {4, name}, {39, s("0101255631122599AB    ")}}); }
+QString unit(const QString& code, const QString& name)
+{
+    return FixedLine({{1, code}, {4, name}, {39, s("0101255631122599AB    ")}});
+}
 
 TEST_F(ImporterTest, MissingFileLeavesTheTableAlone)
 {
@@ -133,19 +139,34 @@ TEST_F(ImporterTest, ArchiveEntriesOtherThanTheWantedRegularFileAreNotImported)
     const QList<Case> cases = {
         {"a link in place of the file",
          {{s("rfunt.txt"), "/etc/passwd", 0120777u}},
-         ImportReport::NoFileInArchive, {s("rfunt.txt (link)")}, {}, "rfunt.txt (link)"},
+         ImportReport::NoFileInArchive,
+         {s("rfunt.txt (link)")},
+         {},
+         "rfunt.txt (link)"},
         {"a read-me after the file",
          {{s("RFUNT.TXT"), units}, {s("README.TXT"), "Read me first\r\n"}},
-         ImportReport::Imported, {}, {s("README.TXT")}, "README.TXT"},
+         ImportReport::Imported,
+         {},
+         {s("README.TXT")},
+         "README.TXT"},
         {"a read-me before the file",
          {{s("README.TXT"), "Read me first\r\n"}, {s("rfunt.txt"), units}},
-         ImportReport::Imported, {}, {s("README.TXT")}, "README.TXT"},
+         ImportReport::Imported,
+         {},
+         {s("README.TXT")},
+         "README.TXT"},
         {"only other files",
          {{s("README.TXT"), "Read me first\r\n"}},
-         ImportReport::NoFileInArchive, {}, {s("README.TXT")}, "README.TXT"},
+         ImportReport::NoFileInArchive,
+         {},
+         {s("README.TXT")},
+         "README.TXT"},
         {"an entry that expands beyond the ceiling",
          {{s("rfunt.txt"), {}, 0100644u, qint64(1) << 30}},
-         ImportReport::Unreadable, {}, {}, "MB"},
+         ImportReport::Unreadable,
+         {},
+         {},
+         "MB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,7 +193,9 @@ TEST_F(ImporterTest, ArchiveEntriesOtherThanTheWantedRegularFileAreNotImported)
 
 TEST_F(ImporterTest, FailingLineUndoesTheWholeFile)
 {
-    const QString good = FixedLine({{1, s("SHIP")}, {105, s("   1       1   ")}, {120, s("    1      1              1")},
+    const QString good = FixedLine({{1, s("SHIP")},
+                                    {105, s("   1       1   ")},
+                                    {120, s("    1      1              1")},
                                     {150, s("              1")}});
     const QString bad = FixedLine({{1, s("SHIP2")}, {105, s("   X")}}, 199);
     writeAnsi(s("cvvsl.txt"), {good, good, bad, good});

@@ -17,14 +17,10 @@ QString s(const char* t) { return QString::fromUtf8(t); }
 TEST(ConvBRDate, TableOfDates)
 {
     const QList<std::tuple<QString, QString, QString>> cases{
-        {s("25122556"), s("1999/01/01"), s("2013/12/25")},
-        {s("01012013"), s("1999/01/01"), s("2013/01/01")},
-        {s("01012500"), s("1999/01/01"), s("2500/01/01")},
-        {s("00000000"), s("1999/01/01"), s("1999/01/01")},
-        {s("        "), s("2010/12/31"), s("2010/12/31")},
-        {s("99999999"), s("x"), s("9999/12/31")},
-        {s("01029999"), s("x"), s("9999/12/31")},
-        {s("3102    "), s("x"), s("/02/31")},
+        {s("25122556"), s("1999/01/01"), s("2013/12/25")}, {s("01012013"), s("1999/01/01"), s("2013/01/01")},
+        {s("01012500"), s("1999/01/01"), s("2500/01/01")}, {s("00000000"), s("1999/01/01"), s("1999/01/01")},
+        {s("        "), s("2010/12/31"), s("2010/12/31")}, {s("99999999"), s("x"), s("9999/12/31")},
+        {s("01029999"), s("x"), s("9999/12/31")},          {s("3102    "), s("x"), s("/02/31")},
     };
     for (const auto& [text, def, expected] : cases)
         EXPECT_EQ(ConvBRDate(text, def), expected) << text.toStdString();
@@ -72,7 +68,8 @@ protected:
 TEST_F(LinesTest, GoodsUnitsInsertThenUpdate)
 {
     ref().Execute(s("delete from rfunt"));
-    const QString first = FixedLine({{1, s("KGM")}, {4, s("KILOGRAM")}, {39, s("01012556")}, {47, s("31122560")}, {55, s("AB 1  ")}});
+    const QString first =
+        FixedLine({{1, s("KGM")}, {4, s("KILOGRAM")}, {39, s("01012556")}, {47, s("31122560")}, {55, s("AB 1  ")}});
     ImportRfuntLine(ref(), first, counts);
     EXPECT_EQ(value(s("select * from rfunt where g_unitc='KGM'"), s("G_UNITN")), QVariant(s("KILOGRAM")));
     EXPECT_EQ(value(s("select * from rfunt where g_unitc='KGM'"), s("STR_DATE")).toDate(), QDate(2013, 1, 1));
@@ -106,13 +103,15 @@ TEST_F(LinesTest, PackageUnitsKeepTheirPluralAndGetFixedDates)
     EXPECT_EQ(value(s("select * from rfpkg where g_unitc='BX'"), s("STR_DATE")).toDate(), QDate(2013, 1, 1));
     EXPECT_EQ(value(s("select * from rfpkg where g_unitc='BX'"), s("FIN_DATE")).toDate(), QDate(2029, 12, 31));
     // A name longer than its column is cut to the column's width and counted.
-    EXPECT_EQ(value(s("select * from rfpkg where g_unitc='CT'"), s("G_UNITN")), QVariant(QString(kUnitNameWidth, QLatin1Char('C'))));
+    EXPECT_EQ(value(s("select * from rfpkg where g_unitc='CT'"), s("G_UNITN")),
+              QVariant(QString(kUnitNameWidth, QLatin1Char('C'))));
     EXPECT_EQ(counts.cut, 1);
 }
 
 TEST_F(LinesTest, TariffReferenceDatesAndReplacement)
 {
-    const QString a = FixedLine({{1, s("0101100")}, {8, s("001")}, {11, s("KGM")}, {14, s("HORSE'S")}, {330, s("CRE001")}});
+    const QString a =
+        FixedLine({{1, s("0101100")}, {8, s("001")}, {11, s("KGM")}, {14, s("HORSE'S")}, {330, s("CRE001")}});
     ImportRftrsLine(ref(), a, counts);
     platform::Recordset rs = ref().Query(s("select * from rftrs"));
     ASSERT_FALSE(rs.IsEOF());
@@ -131,15 +130,22 @@ TEST_F(LinesTest, TariffReferenceDatesAndReplacement)
 
 TEST_F(LinesTest, TariffControlsAndPermitGoodsKeepTheLastLine)
 {
-    ImportRftrcLine(ref(), FixedLine({{1, s("0101100")}, {8, s("A")}, {14, s("0101255601019999")}, {30, s("C1    ")}}), counts);
+    ImportRftrcLine(ref(), FixedLine({{1, s("0101100")}, {8, s("A")}, {14, s("0101255601019999")}, {30, s("C1    ")}}),
+                    counts);
     ImportRftrcLine(ref(), FixedLine({{1, s("0101100")}, {8, s("B")}, {14, s("        01012013")}}), counts);
     EXPECT_EQ(count(s("rftrc")), 1);
     EXPECT_EQ(value(s("select * from rftrc"), s("com_ind")), QVariant(s("B")));
     EXPECT_TRUE(platform::IsNull(value(s("select * from rftrc"), s("str_date"))));
     EXPECT_EQ(value(s("select * from rftrc"), s("fin_date")).toDate(), QDate(2013, 1, 1));
 
-    const QString pmg = FixedLine({{1, s("0201100")}, {8, s("001")}, {11, s("01")}, {13, s("PERMIT0001")}, {23, s("MEAT 'A'")},
-                                   {223, s("ANN-1")}, {233, s("150125569999999901012556")}, {257, s("STAMP1")}});
+    const QString pmg = FixedLine({{1, s("0201100")},
+                                   {8, s("001")},
+                                   {11, s("01")},
+                                   {13, s("PERMIT0001")},
+                                   {23, s("MEAT 'A'")},
+                                   {223, s("ANN-1")},
+                                   {233, s("150125569999999901012556")},
+                                   {257, s("STAMP1")}});
     ImportRfpmgLine(ref(), pmg, counts);
     ImportRfpmgLine(ref(), pmg, counts);
     EXPECT_EQ(count(s("rfpmg")), 1);
@@ -162,14 +168,17 @@ TEST_F(LinesTest, ExchangeRatesReplaceTheirStartDateOnly)
     ImportRficuLine(ref(), rate("JPY", "01012556", "      32.00"), counts);
     ImportRficuLine(ref(), rate("IDR", "01012556", "        2.3"), counts);
     EXPECT_EQ(count(s("rficu")), 3);
-    EXPECT_DOUBLE_EQ(value(s("select * from rficu where curr_code='JPY' and str_date='2013-01-01'"), s("exch_r")).toDouble(), 0.32);
-    EXPECT_DOUBLE_EQ(value(s("select * from rficu where curr_code='JPY' and str_date='2013-02-01'"), s("exch_r")).toDouble(), 0.30);
+    EXPECT_DOUBLE_EQ(
+        value(s("select * from rficu where curr_code='JPY' and str_date='2013-01-01'"), s("exch_r")).toDouble(), 0.32);
+    EXPECT_DOUBLE_EQ(
+        value(s("select * from rficu where curr_code='JPY' and str_date='2013-02-01'"), s("exch_r")).toDouble(), 0.30);
     EXPECT_DOUBLE_EQ(value(s("select * from rficu where curr_code='IDR'"), s("exch_r")).toDouble(), 0.0023);
     EXPECT_THROW(ImportRficuLine(ref(), rate("USD", "01012556", "           "), counts), platform::Error);
     // A code in small letters replaces the row of its date with the scaled rate too.
     ImportRficuLine(ref(), rate("jpy", "01012556", "      33.00"), counts);
     EXPECT_EQ(count(s("rficu")), 3);
-    EXPECT_DOUBLE_EQ(value(s("select * from rficu where curr_code='JPY' and str_date='2013-01-01'"), s("exch_r")).toDouble(), 0.33);
+    EXPECT_DOUBLE_EQ(
+        value(s("select * from rficu where curr_code='JPY' and str_date='2013-01-01'"), s("exch_r")).toDouble(), 0.33);
 }
 
 TEST_F(LinesTest, ALineEndingBeforeAFieldGivesAnEmptyField)
@@ -189,15 +198,25 @@ TEST_F(LinesTest, ALineEndingBeforeAFieldGivesAnEmptyField)
     const QList<Case> cases = {
         {"rfunt", [&] { ImportRfuntLine(ref(), s("KG"), counts); }, "g_unitc='KG'", {s("g_unitn"), s("cre_ame")}},
         {"rfpkg", [&] { ImportRfpkgLine(ref(), s("BX"), counts); }, "g_unitc='BX'", {s("g_unitn")}},
-        {"rftrs", [&] { ImportRftrsLine(ref(), s("0101100"), counts); }, "tar_cl='0101100'",
+        {"rftrs",
+         [&] { ImportRftrsLine(ref(), s("0101100"), counts); },
+         "tar_cl='0101100'",
          {s("tar_st"), s("g_unit"), s("des1"), s("des5"), s("cre_ame")}},
         {"rftrc", [&] { ImportRftrcLine(ref(), QString(), counts); }, "1=1", {s("tar_cl"), s("com_ind"), s("cre_ame")}},
-        {"rfpmg", [&] { ImportRfpmgLine(ref(), s("0101100"), counts); }, "tar_cl='0101100'",
+        {"rfpmg",
+         [&] { ImportRfpmgLine(ref(), s("0101100"), counts); },
+         "tar_cl='0101100'",
          {s("tar_st"), s("goodtype"), s("g_des1"), s("ann_no"), s("cre_ame")}},
-        {"rficu", [&] { ImportRficuLine(ref(), s("USD0101255631122556      32.50"), counts); }, "curr_code='USD'",
+        {"rficu",
+         [&] { ImportRficuLine(ref(), s("USD0101255631122556      32.50"), counts); },
+         "curr_code='USD'",
          {s("cre_ame")}},
-        {"cvvsl", [&] { ImportCvvslLine(ref(), FixedLine({{1, s("SHIP")}, {105, zeros.left(42)}, {150, zeros.left(15)}}), counts); },
-         "1=1", {s("nmecap")}},
+        {"cvvsl",
+         [&] {
+             ImportCvvslLine(ref(), FixedLine({{1, s("SHIP")}, {105, zeros.left(42)}, {150, zeros.left(15)}}), counts);
+         },
+         "1=1",
+         {s("nmecap")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
@@ -213,9 +232,19 @@ TEST_F(LinesTest, ALineEndingBeforeAFieldGivesAnEmptyField)
 
 TEST_F(LinesTest, VesselCallReplacesOneOfTwoStoredRows)
 {
-    const QString line = FixedLine({{1, s("OCEAN STAR")}, {36, s("V001")}, {46, s("CALL1")}, {53, s("2013010220130105")},
-                                    {69, s("TH")}, {105, s("   1")}, {109, s("      10")}, {117, s("PK ")}, {120, s("    2")},
-                                    {125, s("    100")}, {132, s("         1500.5")}, {147, s("KGM")}, {150, s("             10")},
+    const QString line = FixedLine({{1, s("OCEAN STAR")},
+                                    {36, s("V001")},
+                                    {46, s("CALL1")},
+                                    {53, s("2013010220130105")},
+                                    {69, s("TH")},
+                                    {105, s("   1")},
+                                    {109, s("      10")},
+                                    {117, s("PK ")},
+                                    {120, s("    2")},
+                                    {125, s("    100")},
+                                    {132, s("         1500.5")},
+                                    {147, s("KGM")},
+                                    {150, s("             10")},
                                     {165, s("CAPTAIN")}});
     ImportCvvslLine(ref(), line, counts);
     ImportCvvslLine(ref(), line.left(104) + s("   2") + line.mid(108), counts);  // same call: replaces

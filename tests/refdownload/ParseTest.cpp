@@ -24,12 +24,23 @@ TEST(ParseStr, PiecesAfterEachTag)
     const QList<Case> cases{
         {QString(), QStringLiteral("href"), true, {QString()}},
         {QStringLiteral("<p>no links</p>"), QStringLiteral("href"), true, {QString()}},
-        {QStringLiteral("<a HREF=\"RFUNT.TXT\">RFUNT.TXT</a>"), QStringLiteral("href"), true, {QString(), QStringLiteral("RFUNT.TXT")}},
-        {QStringLiteral("<a HREF=\"RFUNT.TXT\">x</a>"), QStringLiteral("href"), false, {QString(), QStringLiteral("rfunt.txt")}},
+        {QStringLiteral("<a HREF=\"RFUNT.TXT\">RFUNT.TXT</a>"),
+         QStringLiteral("href"),
+         true,
+         {QString(), QStringLiteral("RFUNT.TXT")}},
+        {QStringLiteral("<a HREF=\"RFUNT.TXT\">x</a>"),
+         QStringLiteral("href"),
+         false,
+         {QString(), QStringLiteral("rfunt.txt")}},
         {QStringLiteral("<a href=\"?N=A\">Name</a><a href=\"/Download/\">Up</a><a href=\"RFUNT.ZIP\">z</a>"),
-         QStringLiteral("href"), true, {QString(), QString(), QStringLiteral("Download/"), QStringLiteral("RFUNT.ZIP")}},
+         QStringLiteral("href"),
+         true,
+         {QString(), QString(), QStringLiteral("Download/"), QStringLiteral("RFUNT.ZIP")}},
         // A further tag: its emptied first piece takes the place of the last piece before it.
-        {QStringLiteral("a href=\"X\" src=\"Y\""), QStringLiteral("href,src"), true, {QString(), QString(), QStringLiteral("Y")}},
+        {QStringLiteral("a href=\"X\" src=\"Y\""),
+         QStringLiteral("href,src"),
+         true,
+         {QString(), QString(), QStringLiteral("Y")}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Parse_Str(c.text, c.tags, kFront, kBack, c.keepCase), c.expected) << c.text.toStdString();
@@ -78,9 +89,10 @@ TEST(RefNames, NamesFromOutsideAreBareBaseNames)
 {
     for (const QString& good : {QStringLiteral("RFUNT.TXT"), QStringLiteral("rfunt2"), QStringLiteral("INDEX.HTM")})
         EXPECT_EQ(CleanRemoteName(good), good);
-    for (const QString& bad : {QString(), QStringLiteral(".."), QStringLiteral("../x.txt"), QStringLiteral("a/b.txt"),
-                               QStringLiteral("a\\b.txt"), QStringLiteral("C:x.txt"), QStringLiteral("a\nb"),
-                               QStringLiteral("x.txt?M=D"), QStringLiteral("x."), QStringLiteral("."), QStringLiteral("a\x01")})
+    for (const QString& bad :
+         {QString(), QStringLiteral(".."), QStringLiteral("../x.txt"), QStringLiteral("a/b.txt"),
+          QStringLiteral("a\\b.txt"), QStringLiteral("C:x.txt"), QStringLiteral("a\nb"), QStringLiteral("x.txt?M=D"),
+          QStringLiteral("x."), QStringLiteral("."), QStringLiteral("a\x01")})
         EXPECT_FALSE(CleanRemoteName(bad).has_value()) << bad.toStdString();
 }
 
@@ -89,7 +101,8 @@ class DefFnTest : public testing_support::TestEnv {};
 TEST_F(DefFnTest, BaseNameFromDownloadIni)
 {
     EXPECT_EQ(GetDefFn(10, QStringLiteral("rfunt")), QStringLiteral("rfunt"));  // no file
-    writeFile(QStringLiteral("download.ini"), "[WEBSITE]\r\nDOWNLOAD=x\r\n\r\n[FILE]\r\nFILE10= rfunt2 \r\nFILE3=../etc/passwd\r\n");
+    writeFile(QStringLiteral("download.ini"),
+              "[WEBSITE]\r\nDOWNLOAD=x\r\n\r\n[FILE]\r\nFILE10= rfunt2 \r\nFILE3=../etc/passwd\r\n");
     EXPECT_EQ(GetDefFn(10, QStringLiteral("rfunt")), QStringLiteral("rfunt2"));
     EXPECT_EQ(GetDefFn(30, QStringLiteral("refpkg")), QStringLiteral("refpkg"));
     EXPECT_FALSE(GetDefFn(3, QStringLiteral("rftrs")).has_value());

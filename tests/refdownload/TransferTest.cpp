@@ -75,8 +75,9 @@ TEST_F(TransferTest, FailuresLeaveNoFile)
 
 TEST_F(TransferTest, RefusedNamesAndNoServer)
 {
-    for (const QString& address : {server.root() + QStringLiteral("/a/.."), server.root() + QStringLiteral("/a/x:y.txt"),
-                                   server.root() + QStringLiteral("/a/x.txt?x=1")}) {
+    for (const QString& address :
+         {server.root() + QStringLiteral("/a/.."), server.root() + QStringLiteral("/a/x:y.txt"),
+          server.root() + QStringLiteral("/a/x.txt?x=1")}) {
         const FileTransfer t = TransferToFolder(inet, address, rf);
         EXPECT_EQ(t.outcome, FileTransfer::RefusedName) << address.toStdString();
     }

@@ -29,23 +29,27 @@ protected:
     {
         own().Execute(QStringLiteral("insert into short_hdr (transno, decno, cmcode, comptax, status, totnumpack, "
                                      "totunitpack, usemanual) values (?,?,?,?,?,?,?,0)"),
-                      {transno, decno, QStringLiteral("C001"), QStringLiteral("0105555000001"), status, 12, QStringLiteral("CT")});
+                      {transno, decno, QStringLiteral("C001"), QStringLiteral("0105555000001"), status, 12,
+                       QStringLiteral("CT")});
         double sumB = 0, sumF = 0;
         for (const LineSpec& l : lines) {
-            own().Execute(QStringLiteral("insert into short_det (transno, decline, weight, weightu, decl_qty, decl_qtyu, "
-                                         "num_pack, unit_pack, fob_vb, fob_vf, invno, invdate) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
-                          {transno, l.decline, l.weight, l.weightu, l.qty, QStringLiteral("PCE"), l.pack, QStringLiteral("CT"),
-                           l.fobB, l.fobF, QStringLiteral("INV1"), QStringLiteral("2026-12-01")});
+            own().Execute(
+                QStringLiteral("insert into short_det (transno, decline, weight, weightu, decl_qty, decl_qtyu, "
+                               "num_pack, unit_pack, fob_vb, fob_vf, invno, invdate) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {transno, l.decline, l.weight, l.weightu, l.qty, QStringLiteral("PCE"), l.pack, QStringLiteral("CT"),
+                 l.fobB, l.fobF, QStringLiteral("INV1"), QStringLiteral("2026-12-01")});
             sumB += l.declFobB;
             sumF += l.declFobF;
             if (l.hasItem)
-                exportDb().Execute(QStringLiteral("insert into ddec (refno, item, weight, qty, num_pack, fob_vb, fob_vf, "
-                                                  "curr_code, free_c) values (?,?,?,?,?,?,?,?,?)"),
-                                   {QStringLiteral("R") + decno, l.decline, l.declWeight, l.declQty, l.declPack, l.declFobB,
-                                    l.declFobF, l.curr, l.freeC});
+                exportDb().Execute(
+                    QStringLiteral("insert into ddec (refno, item, weight, qty, num_pack, fob_vb, fob_vf, "
+                                   "curr_code, free_c) values (?,?,?,?,?,?,?,?,?)"),
+                    {QStringLiteral("R") + decno, l.decline, l.declWeight, l.declQty, l.declPack, l.declFobB,
+                     l.declFobF, l.curr, l.freeC});
         }
-        exportDb().Execute(QStringLiteral("insert into hdec (refno, dec_no, fob_vb, fob_vf, curr_code, exch_r) values (?,?,?,?,?,?)"),
-                           {QStringLiteral("R") + decno, decno, sumB, sumF, currency, exch});
+        exportDb().Execute(
+            QStringLiteral("insert into hdec (refno, dec_no, fob_vb, fob_vf, curr_code, exch_r) values (?,?,?,?,?,?)"),
+            {QStringLiteral("R") + decno, decno, sumB, sumF, currency, exch});
     }
 };
 

@@ -34,7 +34,10 @@ protected:
         ResponseFiles::SetRetryWait({});
         ResponseDb::TearDown();
     }
-    QStringList pdfs() const { return QDir(path(QStringLiteral("pdf"))).entryList({QStringLiteral("*.PDF")}, QDir::Files); }
+    QStringList pdfs() const
+    {
+        return QDir(path(QStringLiteral("pdf"))).entryList({QStringLiteral("*.PDF")}, QDir::Files);
+    }
 };
 
 TEST_F(AmendedPdf, AcceptanceSavesThePdfOfTheAmendedDeclaration)
@@ -49,7 +52,8 @@ TEST_F(AmendedPdf, AcceptanceSavesThePdfOfTheAmendedDeclaration)
     info.start(QStringLiteral("pdfinfo"), {QDir(path(QStringLiteral("pdf"))).filePath(pdfs().first())});
     ASSERT_TRUE(info.waitForFinished(20000));
     EXPECT_EQ(info.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\s"))))
+    EXPECT_TRUE(
+        QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\s"))))
         << "front page and back page";
     EXPECT_TRUE(prompter->texts().isEmpty());
 }
@@ -58,10 +62,12 @@ TEST_F(AmendedPdf, ARefusedDeclarationWritesNoFileAndAsksNothing)
 {
     exportDb().Execute(QStringLiteral("update inv_hdr set gendec='N' where refno='E1'"));
     exportDb().Execute(QStringLiteral("update hdec set rec_stat='A' where refno='E1'"));
-    EXPECT_FALSE(AmendedDeclarationPdf::SavePDFAuto(QStringLiteral("E1"), path(QStringLiteral("pdf")), QStringLiteral("E1")));
+    EXPECT_FALSE(
+        AmendedDeclarationPdf::SavePDFAuto(QStringLiteral("E1"), path(QStringLiteral("pdf")), QStringLiteral("E1")));
     EXPECT_TRUE(pdfs().isEmpty());
     EXPECT_TRUE(prompter->texts().isEmpty());
-    EXPECT_EQ(exportValue(QStringLiteral("select gendec from inv_hdr where refno='E1'")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(exportValue(QStringLiteral("select gendec from inv_hdr where refno='E1'")).toString(),
+              QStringLiteral("N"));
 }
 
 }  // namespace

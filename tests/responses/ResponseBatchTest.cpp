@@ -43,7 +43,8 @@ void WantXmlCopies(platform::Connection& exportDb, const QString& base)
 {
     core::state().bSendDcla = true;
     QDir(base).mkpath(QStringLiteral("xml"));
-    exportDb.Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=? where CMCODE='C001'"), {base + QStringLiteral("/xml")});
+    exportDb.Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=? where CMCODE='C001'"),
+                     {base + QStringLiteral("/xml")});
 }
 
 // Thrown by the stage hook: the run stops there as a crash would (what was committed stays).
@@ -72,11 +73,16 @@ protected:
         mBase = base;
         QDir(base).mkpath(QStringLiteral("in"));
         QDir(base).mkpath(QStringLiteral("backup"));
-        exportDb().Execute(QStringLiteral("update company set BACKUPPATH=?, BACKUPEXT='bak'"), {base + QStringLiteral("/backup")});
-        own().Execute(QStringLiteral("update vorna set IN_PATH=?, FILE_RES='*.xml' where REC_NO=2"), {base + QStringLiteral("/in")});
+        exportDb().Execute(QStringLiteral("update company set BACKUPPATH=?, BACKUPEXT='bak'"),
+                           {base + QStringLiteral("/backup")});
+        own().Execute(QStringLiteral("update vorna set IN_PATH=?, FILE_RES='*.xml' where REC_NO=2"),
+                      {base + QStringLiteral("/in")});
     }
     QString inFile(int i) const { return mBase + QStringLiteral("/in/") + fileOf(i); }
-    QString backupOf(int i) const { return mBase + QStringLiteral("/backup/") + fileOf(i).replace(QStringLiteral(".xml"), QStringLiteral(".bak")); }
+    QString backupOf(int i) const
+    {
+        return mBase + QStringLiteral("/backup/") + fileOf(i).replace(QStringLiteral(".xml"), QStringLiteral(".bak"));
+    }
 
     // Declarations from..to, each with its acceptance in the inbound folder.
     void declarations(int from, int to)
@@ -104,16 +110,18 @@ protected:
     void expectCopies(int from, int to)
     {
         for (int i = from; i <= to; ++i)
-            EXPECT_GE(QDir(mBase + QStringLiteral("/xml"))
-                          .entryList({QStringLiteral("ebxml_SHORTDCL_") + refOf(i) + QStringLiteral("_*.xml")}, QDir::Files)
-                          .size(),
-                      1)
+            EXPECT_GE(
+                QDir(mBase + QStringLiteral("/xml"))
+                    .entryList({QStringLiteral("ebxml_SHORTDCL_") + refOf(i) + QStringLiteral("_*.xml")}, QDir::Files)
+                    .size(),
+                1)
                 << "no XML copy of " << i;
         EXPECT_EQ(ownValue(QStringLiteral("select count(*) from RESPONSE_DUE")).toInt(), 0);
     }
     int activities(int i)
     {
-        return exportValue(QStringLiteral("select count(*) from tblActivityResponse where ReferenceNo=?"), {refOf(i)}).toInt();
+        return exportValue(QStringLiteral("select count(*) from tblActivityResponse where ReferenceNo=?"), {refOf(i)})
+            .toInt();
     }
     // The marks left in both databases (none before a reader made their table).
     int marks()
@@ -147,7 +155,10 @@ protected:
             EXPECT_EQ(ownValue(QStringLiteral("select ITEM from response where REFNO=?"), {refOf(i)}).toInt(), 1);
             EXPECT_EQ(status(refOf(i)), QStringLiteral("A"));
             EXPECT_EQ(activities(i), 1);
-            EXPECT_EQ(exportValue(QStringLiteral("select grosswgt1 from hdec where refno=?"), {QStringLiteral("X%1").arg(i)}).toInt(), 1000);
+            EXPECT_EQ(
+                exportValue(QStringLiteral("select grosswgt1 from hdec where refno=?"), {QStringLiteral("X%1").arg(i)})
+                    .toInt(),
+                1000);
             EXPECT_FALSE(QFileInfo::exists(inFile(i)));
             EXPECT_TRUE(QFileInfo::exists(backupOf(i)));
         }
@@ -202,7 +213,7 @@ TEST_F(ResponseBatches, ARunStoppedAtAnyStageIsCompletedByTheNextOneWithoutRecor
 {
     struct Case {
         const char* stage;
-        int responses;   // each declaration's rows when the run stopped
+        int responses;  // each declaration's rows when the run stopped
         int activities;
         bool filesLeft;
     };
@@ -310,8 +321,8 @@ TEST_F(ResponseBatches, AKillAtAnyMomentLeavesEveryFileWholeBeforeOrAfter)
         declarations(last + 1, last + kKillFiles);
         testing_support::CloseTestDatabases();
     });
-    std::printf("kill test: %d of %d kills came between a batch's commits and the removal of its marks\n", stoppedBetween,
-                kRounds);
+    std::printf("kill test: %d of %d kills came between a batch's commits and the removal of its marks\n",
+                stoppedBetween, kRounds);
     testing_support::OpenTestDatabases(folder());
 }
 

@@ -32,9 +32,9 @@ TEST(ResponseFileNames, BackupName)
         const char* ext;
         const char* backup;
     } cases[] = {
-        {"resp.xml", ".bak", "resp.bak"}, {"resp.xml", "bak", "resp.bak"},   {"resp.xml", " bak ", "resp.bak"},
-        {"a.b.xml", "bak", "a.bak"},      {"noext", "bak", "noext.bak"},     {"resp.xml", "", "resp.xml"},
-        {"resp.xml", ".", "resp.xml"},    {"re:sp.xml", "", "resp.xml"},     {"resp.xml", "b/a\\k", "resp.bak"},
+        {"resp.xml", ".bak", "resp.bak"}, {"resp.xml", "bak", "resp.bak"}, {"resp.xml", " bak ", "resp.bak"},
+        {"a.b.xml", "bak", "a.bak"},      {"noext", "bak", "noext.bak"},   {"resp.xml", "", "resp.xml"},
+        {"resp.xml", ".", "resp.xml"},    {"re:sp.xml", "", "resp.xml"},   {"resp.xml", "b/a\\k", "resp.bak"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(BackupName(QLatin1String(c.name), QLatin1String(c.ext)), QLatin1String(c.backup)) << c.name << c.ext;

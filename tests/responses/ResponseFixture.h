@@ -31,17 +31,50 @@ protected:
     // A declaration in status W with two lines; its export declaration with three items.
     void addDeclaration(const QString& ref, const QString& decNo, const QString& exportRef, const QString& status = "W")
     {
-        Insert(own(), "short_hdr", {{"TRANSNO", ref}, {"DECNO", decNo}, {"CMCODE", "C001"}, {"STATUS", status},
-                                    {"GROSSWGT", 900}, {"TOTNETW", 800}, {"TOTNUMPACK", 30}});
-        Insert(own(), "short_det", {{"TRANSNO", ref}, {"DECLINE", 1}, {"FOB_VB", 1000}, {"FOB_VF", 30}, {"NUM_PACK", 10},
-                                    {"UNIT_PACK", "CT"}, {"WEIGHT", 100}, {"WEIGHTU", "KGM"}, {"QTY", 5}, {"QTY_U", "C62"}});
-        Insert(own(), "short_det", {{"TRANSNO", ref}, {"DECLINE", 2}, {"FOB_VB", 2000}, {"FOB_VF", 60}, {"NUM_PACK", 20},
-                                    {"UNIT_PACK", "CT"}, {"WEIGHT", 200}, {"WEIGHTU", "KGM"}, {"QTY", 7}, {"QTY_U", "C62"}});
-        Insert(exportDb(), "hdec", {{"refno", exportRef}, {"dec_no", decNo}, {"GROSSWGT", 1000}, {"status_code", "0409"}});
+        Insert(own(), "short_hdr",
+               {{"TRANSNO", ref},
+                {"DECNO", decNo},
+                {"CMCODE", "C001"},
+                {"STATUS", status},
+                {"GROSSWGT", 900},
+                {"TOTNETW", 800},
+                {"TOTNUMPACK", 30}});
+        Insert(own(), "short_det",
+               {{"TRANSNO", ref},
+                {"DECLINE", 1},
+                {"FOB_VB", 1000},
+                {"FOB_VF", 30},
+                {"NUM_PACK", 10},
+                {"UNIT_PACK", "CT"},
+                {"WEIGHT", 100},
+                {"WEIGHTU", "KGM"},
+                {"QTY", 5},
+                {"QTY_U", "C62"}});
+        Insert(own(), "short_det",
+               {{"TRANSNO", ref},
+                {"DECLINE", 2},
+                {"FOB_VB", 2000},
+                {"FOB_VF", 60},
+                {"NUM_PACK", 20},
+                {"UNIT_PACK", "CT"},
+                {"WEIGHT", 200},
+                {"WEIGHTU", "KGM"},
+                {"QTY", 7},
+                {"QTY_U", "C62"}});
+        Insert(exportDb(), "hdec",
+               {{"refno", exportRef}, {"dec_no", decNo}, {"GROSSWGT", 1000}, {"status_code", "0409"}});
         for (int item = 1; item <= 3; ++item)
-            Insert(exportDb(), "ddec", {{"refno", exportRef}, {"item", item}, {"fob_vb", 5000}, {"fob_vf", 150},
-                                        {"num_pack", 40}, {"unit_pack", "CT"}, {"Weight", 300}, {"weight_u", "KGM"},
-                                        {"qty", 9}, {"qty_u", "C62"}});
+            Insert(exportDb(), "ddec",
+                   {{"refno", exportRef},
+                    {"item", item},
+                    {"fob_vb", 5000},
+                    {"fob_vf", 150},
+                    {"num_pack", 40},
+                    {"unit_pack", "CT"},
+                    {"Weight", 300},
+                    {"weight_u", "KGM"},
+                    {"qty", 9},
+                    {"qty_u", "C62"}});
     }
 
     void seed()

@@ -40,7 +40,8 @@ protected:
     {
         ResponseDb::SetUp();
         ResponseFiles::SetRetryWait([] {});
-        exportDb().Execute(QStringLiteral("update company set BACKUPPATH=?, BACKUPEXT='bak'"), {path(QStringLiteral("backup"))});
+        exportDb().Execute(QStringLiteral("update company set BACKUPPATH=?, BACKUPEXT='bak'"),
+                           {path(QStringLiteral("backup"))});
     }
     void TearDown() override
     {
@@ -54,13 +55,11 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(WEXIL_TEST_FIXTURES "/responses/") + QLatin1String(fixture), target));
     }
     bool inInbound(const QString& name) const { return QFileInfo::exists(ResponseFiles::JoinPath(inbound(), name)); }
-    void run()
-    {
-        reader.RecvCusres_Short(1, QString(), host);
-    }
+    void run() { reader.RecvCusres_Short(1, QString(), host); }
     QVariant response(const QString& ref, int item, const char* column)
     {
-        return ownValue(QStringLiteral("select %1 from response where REFNO=? and ITEM=?").arg(QLatin1String(column)), {ref, item});
+        return ownValue(QStringLiteral("select %1 from response where REFNO=? and ITEM=?").arg(QLatin1String(column)),
+                        {ref, item});
     }
     QVariant hdr(const QString& ref, const char* column)
     {
@@ -80,12 +79,9 @@ TEST_F(ResponseReading, TableOfResponseFiles)
         int rows1, rows2;
         bool filed;
     } cases[] = {
-        {"accepted.xml", "A", "W", 1, 0, true},
-        {"rejected.xml", "W", "E", 0, 1, true},
-        {"two-accepted.xml", "A", "A", 1, 1, true},
-        {"two-rejected.xml", "E", "E", 1, 1, true},
-        {"unknown-last.xml", "W", "W", 0, 0, false},
-        {"malformed.xml", "W", "W", 0, 0, false},
+        {"accepted.xml", "A", "W", 1, 0, true},      {"rejected.xml", "W", "E", 0, 1, true},
+        {"two-accepted.xml", "A", "A", 1, 1, true},  {"two-rejected.xml", "E", "E", 1, 1, true},
+        {"unknown-last.xml", "W", "W", 0, 0, false}, {"malformed.xml", "W", "W", 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -98,8 +94,11 @@ TEST_F(ResponseReading, TableOfResponseFiles)
         EXPECT_EQ(status(kRef2), QLatin1String(c.status2));
         EXPECT_EQ(responses(kRef1), c.rows1);
         EXPECT_EQ(responses(kRef2), c.rows2);
-        EXPECT_EQ(inInbound(QLatin1String(c.fixture)), !c.filed && QLatin1String(c.fixture) != QLatin1String("malformed.xml"));
-        EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("backup/")) + QString::fromLatin1(c.fixture).section(QLatin1Char('.'), 0, 0) + QStringLiteral(".bak")),
+        EXPECT_EQ(inInbound(QLatin1String(c.fixture)),
+                  !c.filed && QLatin1String(c.fixture) != QLatin1String("malformed.xml"));
+        EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("backup/"))
+                                    + QString::fromLatin1(c.fixture).section(QLatin1Char('.'), 0, 0)
+                                    + QStringLiteral(".bak")),
                   c.filed);
         QFile::remove(ResponseFiles::JoinPath(inbound(), QLatin1String(c.fixture)));
     }
@@ -132,7 +131,8 @@ TEST_F(ResponseReading, AcceptanceRecordsStatusRowAndWriteBack)
     place("accepted.xml", QStringLiteral("again.xml"));
     run();
     EXPECT_EQ(response(kRef1, 2, "MSGTYPE").toString(), QStringLiteral("SDCA"));
-    EXPECT_EQ(readFile(QStringLiteral("backup/again.bak")).size(), QFileInfo(QStringLiteral(WEXIL_TEST_FIXTURES "/responses/accepted.xml")).size());
+    EXPECT_EQ(readFile(QStringLiteral("backup/again.bak")).size(),
+              QFileInfo(QStringLiteral(WEXIL_TEST_FIXTURES "/responses/accepted.xml")).size());
 }
 
 TEST_F(ResponseReading, ResponsesInOneFile)
@@ -204,8 +204,8 @@ TEST_F(ResponseReading, AFileWithAnUnknownLastRefNoRecordsNothingUntilItCanBeFil
 TEST_F(ResponseReading, FilesThatWaitAreNamedOncePerRunWithTheirReason)
 {
     const auto control = [](const char* ref, const char* type) {
-        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R><DocumentControl>") + ref + "<MessageType>" + type
-               + "</MessageType></DocumentControl></R>\n";
+        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<R><DocumentControl>") + ref + "<MessageType>"
+               + type + "</MessageType></DocumentControl></R>\n";
     };
     const struct {
         const char* name;
@@ -217,12 +217,14 @@ TEST_F(ResponseReading, FilesThatWaitAreNamedOncePerRunWithTheirReason)
         {"b-noref.xml", control("", "SDCA"), QStringLiteral("ไม่มี Ref.no.")},
         {"c-foreign.xml", control("<ReferenceNumber>QQQQ000000001</ReferenceNumber>", "SDCR"),
          QStringLiteral("ไม่พบ Ref.no. QQQQ000000001 ในระบบ")},
-        {"d-nocontrol.xml", "<?xml version=\"1.0\"?>\n<R><Other>1</Other></R>\n", QStringLiteral("ไม่พบ DocumentControl")},
+        {"d-nocontrol.xml", "<?xml version=\"1.0\"?>\n<R><Other>1</Other></R>\n",
+         QStringLiteral("ไม่พบ DocumentControl")},
     };
     QString expected = QStringLiteral("มี file ตอบกลับที่ยังบันทึกไม่ได้ รออยู่ใน Inbound");
     for (const auto& c : cases) {
         writeFile(QStringLiteral("in/") + QLatin1String(c.name), c.content);
-        expected += QStringLiteral("\r\n") + QDir::toNativeSeparators(ResponseFiles::JoinPath(inbound(), QLatin1String(c.name)))
+        expected += QStringLiteral("\r\n")
+                    + QDir::toNativeSeparators(ResponseFiles::JoinPath(inbound(), QLatin1String(c.name)))
                     + QStringLiteral(" : ") + c.reason;
     }
     for (int pass = 0; pass < 2; ++pass) {
@@ -263,12 +265,14 @@ TEST_F(ResponseReading, AMalformedFileIsReportedOnceMovedAsideAndTheNextFileIsRe
 // A response nested absurdly deep is refused like a malformed one, without building its tree.
 TEST_F(ResponseReading, AnAbsurdlyDeepFileIsReportedAndMovedAside)
 {
-    writeFile(QStringLiteral("in/a-deep.xml"), QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000));
+    writeFile(QStringLiteral("in/a-deep.xml"),
+              QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000));
     place("accepted.xml", QStringLiteral("b-accepted.xml"));
     run();
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_EQ(prompter->prompts[0].title, QStringLiteral("XML Parse Error"));
-    EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral("Reason: Elements are nested more than 256 levels deep.")));
+    EXPECT_TRUE(
+        prompter->prompts[0].text.contains(QStringLiteral("Reason: Elements are nested more than 256 levels deep.")));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("in/error/a-deep.xml"))));
     EXPECT_FALSE(inInbound(QStringLiteral("a-deep.xml")));
     EXPECT_EQ(status(kRef1), QStringLiteral("A"));
@@ -341,21 +345,26 @@ TEST_F(ResponseReading, CustomerCopiesWithSendDcla)
     core::state().bSendDcla = true;
     QDir(folder()).mkdir(QStringLiteral("xml"));
     QDir(folder()).mkdir(QStringLiteral("recv"));
-    exportDb().Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?, PATHRECV=?, SENDPDF=1, PATHPDF=?"),
-                       {path(QStringLiteral("xml")) + QLatin1Char('/'), path(QStringLiteral("recv")), path(QStringLiteral("pdf"))});
+    exportDb().Execute(
+        QStringLiteral("update company set SENDDECL=1, PATHXML=?, PATHRECV=?, SENDPDF=1, PATHPDF=?"),
+        {path(QStringLiteral("xml")) + QLatin1Char('/'), path(QStringLiteral("recv")), path(QStringLiteral("pdf"))});
     place("accepted.xml");
     run();
-    EXPECT_EQ(host.only(QStringLiteral("xml:")), QStringList{QStringLiteral("xml:") + path(QStringLiteral("xml")) + QLatin1Char(',') + kRef1});
+    EXPECT_EQ(host.only(QStringLiteral("xml:")),
+              QStringList{QStringLiteral("xml:") + path(QStringLiteral("xml")) + QLatin1Char(',') + kRef1});
     EXPECT_EQ(reader.CustomerXmlFolder, path(QStringLiteral("xml")));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("recv/accepted.xml"))));
-    EXPECT_EQ(host.only(QStringLiteral("pdf")), (QStringList{QStringLiteral("pdf:กำลัง save PDF file , Ref.no. : E1"), QStringLiteral("pdf done")}));
+    EXPECT_EQ(host.only(QStringLiteral("pdf")),
+              (QStringList{QStringLiteral("pdf:กำลัง save PDF file , Ref.no. : E1"), QStringLiteral("pdf done")}));
 
     // A missing XML folder is told, the response is recorded all the same; a rejection makes no copies.
     exportDb().Execute(QStringLiteral("update company set PATHXML=?"), {path(QStringLiteral("nowhere"))});
     place("accepted.xml");
     place("rejected.xml");
     run();
-    EXPECT_TRUE(prompter->texts().contains(QStringLiteral("Ref.no. ") + kRef1 + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ") + path(QStringLiteral("nowhere"))));
+    EXPECT_TRUE(prompter->texts().contains(QStringLiteral("Ref.no. ") + kRef1
+                                           + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ")
+                                           + path(QStringLiteral("nowhere"))));
     EXPECT_EQ(responses(kRef1), 2);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("recv/rejected.xml"))));
 
@@ -391,8 +400,10 @@ TEST_F(ResponseReading, ActivityRowsWithScgProj)
 
 TEST_F(ResponseReading, AMessageIsKeptToItsFirst255Characters)
 {
-    const QByteArray xml = "<R><DocumentControl><ReferenceNumber>" + kRef1.toLatin1() + "</ReferenceNumber><MessageType>SDCA</MessageType>"
-          "<Timestamp>2024-01-15T09:30:00</Timestamp></DocumentControl><Message>" + QByteArray(300, 'm') + "</Message></R>";
+    const QByteArray xml = "<R><DocumentControl><ReferenceNumber>" + kRef1.toLatin1()
+                           + "</ReferenceNumber><MessageType>SDCA</MessageType>"
+                             "<Timestamp>2024-01-15T09:30:00</Timestamp></DocumentControl><Message>"
+                           + QByteArray(300, 'm') + "</Message></R>";
     writeFile(QStringLiteral("in/long.xml"), xml);
     run();
     EXPECT_EQ(response(kRef1, 1, "MESSAGE").toString(), QString(255, QLatin1Char('m')));

@@ -13,7 +13,8 @@ using namespace responses_test;
 TEST(ResponseTableSql, HighestItemPerKind)
 {
     EXPECT_EQ(ResponseTable::HighestItemSql(platform::Dialect(QStringLiteral("ORACLE"))),
-              QStringLiteral("select item from (select item from response where refno=? order by item desc) where rownum < 2"));
+              QStringLiteral(
+                  "select item from (select item from response where refno=? order by item desc) where rownum < 2"));
     for (const char* kind : {"MS SQL", "MS ACCESS"})
         EXPECT_EQ(ResponseTable::HighestItemSql(platform::Dialect(QLatin1String(kind))),
                   QStringLiteral("select top 1 item from response where refno=? order by item desc"));
@@ -45,12 +46,19 @@ TEST(ActivityRules, CommonUnit)
         QStringList units;
         const char* unit;
     } cases[] = {
-        {{"KGM", "KGM", "KGM"}, "KGM"}, {{"KGM", "TNE"}, "C62"}, {{"KGM", "kgm"}, "C62"}, {{"KGM", ""}, "C62"},
-        {{"", "KGM"}, "C62"},           {{"KGM"}, "KGM"},         {{}, ""},               {{"", ""}, ""},
+        {{"KGM", "KGM", "KGM"}, "KGM"},
+        {{"KGM", "TNE"}, "C62"},
+        {{"KGM", "kgm"}, "C62"},
+        {{"KGM", ""}, "C62"},
+        {{"", "KGM"}, "C62"},
+        {{"KGM"}, "KGM"},
+        {{}, ""},
+        {{"", ""}, ""},
         {{"KGM", "KGM", "TNE"}, "C62"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ActivityResponse::CommonUnit(c.units), QLatin1String(c.unit)) << c.units.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(ActivityResponse::CommonUnit(c.units), QLatin1String(c.unit))
+            << c.units.join(QLatin1Char(',')).toStdString();
 }
 
 TEST(ActivityRules, Status)
@@ -58,10 +66,14 @@ TEST(ActivityRules, Status)
     const struct {
         const char *shortStatus, *message, *msgType, *status;
     } cases[] = {
-        {"A", "SHORT DECLARATION ACCEPTED", "SDCA", "9809"}, {"A", "OTHER", "SDCA", "NONE"},
-        {"A", "", "SDCA", ""},                               {"A", "SHORT DECLARATION ACCEPTED", "SDCR", "9801"},
-        {"E", "", "SDCR", "9801"},                           {"E", "x", "SDCA", "NONE"},
-        {"E", "x", "", ""},                                  {"W", "x", "SDCR", ""},
+        {"A", "SHORT DECLARATION ACCEPTED", "SDCA", "9809"},
+        {"A", "OTHER", "SDCA", "NONE"},
+        {"A", "", "SDCA", ""},
+        {"A", "SHORT DECLARATION ACCEPTED", "SDCR", "9801"},
+        {"E", "", "SDCR", "9801"},
+        {"E", "x", "SDCA", "NONE"},
+        {"E", "x", "", ""},
+        {"W", "x", "SDCR", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ActivityResponse::ActivityStatus(QLatin1String(c.shortStatus), QLatin1String(c.message),
@@ -127,7 +139,8 @@ protected:
 TEST_F(PrintAuto, RowsOnlyForDeclarationsThatAskForAutomaticPrinting)
 {
     for (const char* refno : {"E2", "E3", "E9"})
-        PrintAutoRequest::WritePrintAuto(QLatin1String(refno), QStringLiteral("Upshort"), QStringLiteral("C001"), own());
+        PrintAutoRequest::WritePrintAuto(QLatin1String(refno), QStringLiteral("Upshort"), QStringLiteral("C001"),
+                                         own());
     EXPECT_EQ(rows(), 0);
     PrintAutoRequest::WritePrintAuto(QStringLiteral("E1"), QStringLiteral("Upshort"), QStringLiteral("C001"), own());
     PrintAutoRequest::WritePrintAuto(QStringLiteral("E1"), QStringLiteral("Upshort"), QStringLiteral("C404"), own());

@@ -35,9 +35,9 @@ TEST(XmlTree, EmptyRootIsOneNode)
 TEST(XmlTree, DeclarationIsAProcessingInstructionWithItsSettings)
 {
     const XmlTree t = Loaded("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone='yes'?>\r\n<Root/>");
-    EXPECT_EQ(Shape(t), (QStringList{"n1:xml:procinstr", "a1:version:attribute<n1", "t1:1.0:text<a1",
-                                     "a2:encoding:attribute<n1", "t2:UTF-8:text<a2", "a3:standalone:attribute<n1",
-                                     "t3:yes:text<a3", "n2:Root:node"}));
+    EXPECT_EQ(Shape(t),
+              (QStringList{"n1:xml:procinstr", "a1:version:attribute<n1", "t1:1.0:text<a1", "a2:encoding:attribute<n1",
+                           "t2:UTF-8:text<a2", "a3:standalone:attribute<n1", "t3:yes:text<a3", "n2:Root:node"}));
 }
 
 TEST(XmlTree, CommentsAndInstructions)
@@ -112,9 +112,10 @@ TEST(XmlTree, ParseErrorText)
     r.line = 3;
     r.position = 7;
     r.reason = QStringLiteral("End tag was not expected.");
-    EXPECT_EQ(XmlTree::ParseErrorText(QStringLiteral("C:\\in\\a.xml"), r),
-              QStringLiteral("Error occured when parsing the XML file : C:\\in\\a.xml\r\n\r\nError Code: -1072896659\r\n"
-                             "Line Number: 3\r\nLine Position: 7\r\nReason: End tag was not expected.\r\n"));
+    EXPECT_EQ(
+        XmlTree::ParseErrorText(QStringLiteral("C:\\in\\a.xml"), r),
+        QStringLiteral("Error occured when parsing the XML file : C:\\in\\a.xml\r\n\r\nError Code: -1072896659\r\n"
+                       "Line Number: 3\r\nLine Position: 7\r\nReason: End tag was not expected.\r\n"));
 }
 
 TEST(XmlTree, ThaiCodePageDocument)
@@ -135,8 +136,8 @@ TEST(XmlTree, NestingDeeperThanTheLimitIsAParseError)
         int depth;
         bool loads;
     };
-    for (const Case c : {Case{1, true}, Case{XmlTree::kMaxDepth, true}, Case{XmlTree::kMaxDepth + 1, false},
-                         Case{200000, false}}) {
+    for (const Case c :
+         {Case{1, true}, Case{XmlTree::kMaxDepth, true}, Case{XmlTree::kMaxDepth + 1, false}, Case{200000, false}}) {
         SCOPED_TRACE(c.depth);
         XmlTree t;
         const XmlLoadResult r = t.LoadBytes(nested(c.depth));

@@ -103,7 +103,8 @@ TEST_F(IndexTest, UpgradeOfAnOldFileEndsWithTheIndexes)
     UpgradeRun::mnuUpdDB_Click(hooks);
     EXPECT_TRUE(prompter->texts().contains(QStringLiteral("Update database structure OK.")))
         << prompter->texts().join(" / ").toStdString();
-    EXPECT_TRUE(indexNames(own()).contains(QStringLiteral("ix_short_hdr_decno"))) << prompter->texts().join(" / ").toStdString();
+    EXPECT_TRUE(indexNames(own()).contains(QStringLiteral("ix_short_hdr_decno")))
+        << prompter->texts().join(" / ").toStdString();
     EXPECT_TRUE(indexNames(exp()).isEmpty()) << "the old export file has none of the indexed tables";
     // Once the table is there, the next start adds its index.
     exp().Execute("create table hdec (refno text, dec_no text, cmcode text)");

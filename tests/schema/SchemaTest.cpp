@@ -40,27 +40,18 @@ const TableColumns kTables[] = {
     {Which::Own, "vorna",
      "REC_NO PROFILE RUNNO EDI_USERID OUT_PATH IN_PATH LOG_PATH CONTROLPATH SEND_RCV FILE_RES "
      "RTCTEST RTCPROD RATE START_DATE END_DATE USEVAN FILE_CONT TEST_CMD"},
-    {Which::Own, "consedi",
-     "version VANCODE TAX_NO BRANCH USEBROKER SUB_NAME"},
-    {Which::Own, "username",
-     "uname Password ulevel UserColor p12"},
-    {Which::Own, "tblLogSent",
-     "TRANSNO ITEM FILENAME SENDDATE USERNAME DECNO CMCODE REMARK"},
-    {Which::Own, "LOG1",
-     "TRANSNO ITEM DESCR USERNAME UPDDATE UPDTIME"},
+    {Which::Own, "consedi", "version VANCODE TAX_NO BRANCH USEBROKER SUB_NAME"},
+    {Which::Own, "username", "uname Password ulevel UserColor p12"},
+    {Which::Own, "tblLogSent", "TRANSNO ITEM FILENAME SENDDATE USERNAME DECNO CMCODE REMARK"},
+    {Which::Own, "LOG1", "TRANSNO ITEM DESCR USERNAME UPDDATE UPDTIME"},
     {Which::Own, "response",
      "REFNO ITEM MSGTYPE CONTNO GOODSNO DECNO MESSAGE ERRORCODE SENDID SENDDATE SENDTIME "
      "AUDITTIME"},
-    {Which::Own, "printauto",
-     "refno cmcode pathfile refno_status print_status create_time"},
-    {Which::Own, "cont_chg",
-     "transno vessel voy load_port"},
-    {Which::Own, "SEND_PENDING",
-     "TRANSNO FILENAME SENDDATE SENDTIME LOGDAY"},
-    {Which::Own, "SEND_LOCK",
-     "LOCKNAME WORKSTATION PID STARTED"},
-    {Which::Own, "RESPONSE_DUE",
-     "REFNO KIND FOLDER DECNO CMCODE"},
+    {Which::Own, "printauto", "refno cmcode pathfile refno_status print_status create_time"},
+    {Which::Own, "cont_chg", "transno vessel voy load_port"},
+    {Which::Own, "SEND_PENDING", "TRANSNO FILENAME SENDDATE SENDTIME LOGDAY"},
+    {Which::Own, "SEND_LOCK", "LOCKNAME WORKSTATION PID STARTED"},
+    {Which::Own, "RESPONSE_DUE", "REFNO KIND FOLDER DECNO CMCODE"},
     {Which::Export, "hdec",
      "refno dec_no cmcode thaidescr engdescr prefix_th addrl1 addrl2 addrl3 city zipcode TEL fax "
      "cpny_level imp_code cc_code EXTRA_NO seq usecompen Use19 Cancel rec_stat comp_tax "
@@ -100,10 +91,8 @@ const TableColumns kTables[] = {
      "FAX SEQ CPNY_TYPE CPNY_STAT CPNY_LEVEL CPNY_19BIS IMP_CODE CC_CODE EXTRA_NO SIGNPATH "
      "SENDDECL SENDPDF PATHXML PATHRECV PATHPDF BACKUPPATH BACKUPEXT DIVISION AUTOPRINTPATH "
      "caserial print_product_idx THCODE EADDRL1 EADDRL2 dec_back_form"},
-    {Which::Export, "M3PL",
-     "M3PL_CODE M3PL_NAME M3PL_TAXID M3PL_BRANCH USERNAME UPDDATE"},
-    {Which::Export, "M3PL_RELATION",
-     "cmcode M3PL_CODE UserName upddate"},
+    {Which::Export, "M3PL", "M3PL_CODE M3PL_NAME M3PL_TAXID M3PL_BRANCH USERNAME UPDDATE"},
+    {Which::Export, "M3PL_RELATION", "cmcode M3PL_CODE UserName upddate"},
     {Which::Export, "consedi",
      "SENDCONTROL ref_no usebroker COUNTERSERVICE_NAME COUNTERSERVICE_AUTH_NO TAX_NO Name TEL "
      "offsetx offsety"},
@@ -111,58 +100,32 @@ const TableColumns kTables[] = {
      "Id ReferenceNo Status EntryNo Qty QtyUnit Weight WeightUnit Pack PackUnit InvoiceNo "
      "CanceledDate ContainerNo HBL GoodControlList EntryDate ReleaseDate ReleaseTime LoadedDate "
      "LoadedTime DepartureDate DepartureTime StatDatetime CSVDatetime"},
-    {Which::Export, "tblSettings",
-     "cmcode settingmain settinggroup settingitem settingvalue updateby UPDATEDATE"},
-    {Which::Export, "PRINTERCTRL",
-     "PRINTERNAME DEC1A DEC1B DEC2A DEC2B BIS19A BIS19B"},
-    {Which::Export, "dec_prn",
-     "refno page_no posx posy txt"},
-    {Which::Export, "dec_prn2",
-     "refno page_no posx posy txt status"},
-    {Which::Export, "dec_prn3",
-     "refno page_no posx posy txt status"},
-    {Which::Export, "dec_prn5",
-     "refno page_no posx posy txt rem"},
-    {Which::Export, "response",
-     "refno doctype mess1 date_tran time_tran audittime dec_no contno rele_port LOCALPORT"},
-    {Which::Export, "username",
-     "uname p12"},
-    {Which::Export, "invnoseq",
-     "refno seq invno invdate"},
-    {Which::Export, "ponumber",
-     "refno invno self_cert_rem"},
-    {Which::Export, "permit",
-     "refno invno item permitno permitissue permitdate"},
-    {Which::Export, "escard",
-     "cmcode escode esdateb"},
-    {Which::Export, "factory",
-     "cmcode factoryno descr"},
-    {Which::Export, "dectype",
-     "dectypecode descr"},
-    {Which::CustRef, "rfunt",
-     "G_UNITC G_UNITN G_UNITN_S STR_DATE FIN_DATE CRE_AME FLAG"},
-    {Which::CustRef, "rfpkg",
-     "G_UNITC G_UNITN G_UNITN_S STR_DATE FIN_DATE CRE_AME"},
-    {Which::CustRef, "rfars",
-     "ar_code ar_name"},
-    {Which::CustRef, "rfprovince",
-     "province descr"},
-    {Which::CustRef, "rfvsl",
-     "VES_NAME VES_REG"},
-    {Which::CustRef, "rfecu",
-     "curr_code str_date fin_date factor"},
-    {Which::CustRef, "rfipc",
-     "coun_code iso_port port_name"},
-    {Which::CustRef, "rficc",
-     "iso_code coun_name"},
-    {Which::CustRef, "rfdct",
-     "dec_type descrip"},
-    {Which::CustRef, "rficu",
-     "curr_code str_date fin_date exch_r cre_ame"},
-    {Which::CustRef, "rftrs",
-     "tar_cl tar_st g_unit des1 des2 des3 des4 des5 str_date fin_date cre_ame"},
-    {Which::CustRef, "rftrc",
-     "tar_cl com_ind str_date fin_date cre_ame"},
+    {Which::Export, "tblSettings", "cmcode settingmain settinggroup settingitem settingvalue updateby UPDATEDATE"},
+    {Which::Export, "PRINTERCTRL", "PRINTERNAME DEC1A DEC1B DEC2A DEC2B BIS19A BIS19B"},
+    {Which::Export, "dec_prn", "refno page_no posx posy txt"},
+    {Which::Export, "dec_prn2", "refno page_no posx posy txt status"},
+    {Which::Export, "dec_prn3", "refno page_no posx posy txt status"},
+    {Which::Export, "dec_prn5", "refno page_no posx posy txt rem"},
+    {Which::Export, "response", "refno doctype mess1 date_tran time_tran audittime dec_no contno rele_port LOCALPORT"},
+    {Which::Export, "username", "uname p12"},
+    {Which::Export, "invnoseq", "refno seq invno invdate"},
+    {Which::Export, "ponumber", "refno invno self_cert_rem"},
+    {Which::Export, "permit", "refno invno item permitno permitissue permitdate"},
+    {Which::Export, "escard", "cmcode escode esdateb"},
+    {Which::Export, "factory", "cmcode factoryno descr"},
+    {Which::Export, "dectype", "dectypecode descr"},
+    {Which::CustRef, "rfunt", "G_UNITC G_UNITN G_UNITN_S STR_DATE FIN_DATE CRE_AME FLAG"},
+    {Which::CustRef, "rfpkg", "G_UNITC G_UNITN G_UNITN_S STR_DATE FIN_DATE CRE_AME"},
+    {Which::CustRef, "rfars", "ar_code ar_name"},
+    {Which::CustRef, "rfprovince", "province descr"},
+    {Which::CustRef, "rfvsl", "VES_NAME VES_REG"},
+    {Which::CustRef, "rfecu", "curr_code str_date fin_date factor"},
+    {Which::CustRef, "rfipc", "coun_code iso_port port_name"},
+    {Which::CustRef, "rficc", "iso_code coun_name"},
+    {Which::CustRef, "rfdct", "dec_type descrip"},
+    {Which::CustRef, "rficu", "curr_code str_date fin_date exch_r cre_ame"},
+    {Which::CustRef, "rftrs", "tar_cl tar_st g_unit des1 des2 des3 des4 des5 str_date fin_date cre_ame"},
+    {Which::CustRef, "rftrc", "tar_cl com_ind str_date fin_date cre_ame"},
     {Which::CustRef, "rfpmg",
      "tar_cl tar_st goodtype permit_iss g_des1 g_des2 g_des3 g_des4 ann_no ann_date str_date "
      "fin_date cre_ame"},
@@ -172,10 +135,8 @@ const TableColumns kTables[] = {
     {Which::Goods, "cont_hdr",
      "transno goodsno conttype contno contcode TRANTYPE flightno carlicense carprovince CARFLAG "
      "cartype vessel voy load_port status DEPARDATE"},
-    {Which::Goods, "cont_det",
-     "transno decno REFNO EDISTATUS WEIGHT_U"},
-    {Which::Goods, "consedi",
-     "Version"},
+    {Which::Goods, "cont_det", "transno decno REFNO EDISTATUS WEIGHT_U"},
+    {Which::Goods, "consedi", "Version"},
 };
 
 QStringList lowerSorted(QStringList names)
@@ -303,8 +264,9 @@ TEST_F(SchemaTest, KeysRefuseDuplicatesRegardlessOfCase)
         {Which::Export, "insert into M3PL (m3pl_code) values ('tl')", "insert into M3PL (m3pl_code) values ('TL')"},
         {Which::Export, "insert into M3PL_RELATION (cmcode, m3pl_code) values ('siam', 'tl')",
          "insert into M3PL_RELATION (cmcode, m3pl_code) values ('SIAM', 'Tl')"},
-        {Which::Export, "insert into tblSettings (cmcode, settingmain, settinggroup, settingitem) "
-                        "values ('siam', 'VIZADAROD', 'DECL', 'x')",
+        {Which::Export,
+         "insert into tblSettings (cmcode, settingmain, settinggroup, settingitem) "
+         "values ('siam', 'VIZADAROD', 'DECL', 'x')",
          "insert into tblSettings (cmcode, settingmain, settinggroup, settingitem) "
          "values ('SIAM', 'vizadarod', 'decl', 'X')"},
         {Which::Export, "insert into PRINTERCTRL (printername) values ('hp')",
@@ -344,16 +306,16 @@ TEST_F(SchemaTest, DateColumnsAndOnlyThemAreDeclaredAsDates)
 {
     // tblActivityResponse keeps its dates as short texts ("yyyy-mm-dd", "hh:mm:ss").
     const QSet<QString> textDates{"canceleddate", "entrydate", "releasedate", "loadeddate", "departuredate"};
-    const QSet<QString> otherDates{"create_time", "ccardexpire", "depar_date1", "payment_d", "payment_d2", "date_t",
-                                   "cscardissue", "cscardexpire", "statdatetime", "csvdatetime", "date_tran",
-                                   "esdateb", "dtearv", "dteshd", "started"};
+    const QSet<QString> otherDates{"create_time", "ccardexpire", "depar_date1",  "payment_d",    "payment_d2",
+                                   "date_t",      "cscardissue", "cscardexpire", "statdatetime", "csvdatetime",
+                                   "date_tran",   "esdateb",     "dtearv",       "dteshd",       "started"};
     int dateColumns = 0;
     for (const TableColumns& t : kTables) {
         platform::Recordset rs = db(t.which).Query(QStringLiteral("pragma table_info(%1)").arg(QLatin1String(t.table)));
         for (; !rs.IsEOF(); rs.MoveNext()) {
             const QString name = rs["name"].toString().toLower();
-            const bool isDate = (name.endsWith(QLatin1String("date")) && !textDates.contains(name))
-                                || otherDates.contains(name);
+            const bool isDate =
+                (name.endsWith(QLatin1String("date")) && !textDates.contains(name)) || otherDates.contains(name);
             const QString type = rs["type"].toString();
             EXPECT_EQ(type == "DATE" || type == "DATETIME", isDate)
                 << t.table << "." << name.toStdString() << " " << type.toStdString();
@@ -389,11 +351,11 @@ class SchemaCreationTest : public testing_support::TestEnv {};
 
 TEST_F(SchemaCreationTest, SplitsStatementsOutsideQuotesAndComments)
 {
-    const QStringList s = EmbeddedSchema::SplitStatements(
-        "-- heading; not a statement\n"
-        "create table t (a text); -- trailing; comment\n"
-        "insert into t values ('x;y'); insert into t values ('it''s; fine');\n"
-        "insert into \"t\" values ('--not a comment')\n");
+    const QStringList s =
+        EmbeddedSchema::SplitStatements("-- heading; not a statement\n"
+                                        "create table t (a text); -- trailing; comment\n"
+                                        "insert into t values ('x;y'); insert into t values ('it''s; fine');\n"
+                                        "insert into \"t\" values ('--not a comment')\n");
     ASSERT_EQ(s.size(), 4);
     EXPECT_EQ(s[0], "create table t (a text)");
     EXPECT_EQ(s[1], "insert into t values ('x;y')");
@@ -471,11 +433,11 @@ TEST_F(DemoFolderTest, HoldsConsistentRowsToWalkTheMainRoad)
         Connection* c;
         const char* table;
         int atLeast;
-    } counts[] = {{&ex, "company", 3}, {&ex, "hdec", 3}, {&ex, "ddec", 5}, {&ex, "inv_hdr", 3}, {&ex, "inv_det", 5},
-                  {&ex, "invoice", 3}, {&ex, "M3PL", 2}, {&ex, "M3PL_RELATION", 3}, {&ref, "rfunt", 5},
-                  {&ref, "rfpkg", 5}, {&ref, "rfars", 3}, {&ref, "rfprovince", 3}, {&ref, "rfvsl", 3},
-                  {&ref, "rfecu", 3}, {&ref, "rficu", 3}, {&goods, "cont_hdr", 1}, {&goods, "cont_det", 1},
-                  {&own, "short_hdr", 1}, {&own, "short_det", 1}};
+    } counts[] = {{&ex, "company", 3},     {&ex, "hdec", 3},       {&ex, "ddec", 5},      {&ex, "inv_hdr", 3},
+                  {&ex, "inv_det", 5},     {&ex, "invoice", 3},    {&ex, "M3PL", 2},      {&ex, "M3PL_RELATION", 3},
+                  {&ref, "rfunt", 5},      {&ref, "rfpkg", 5},     {&ref, "rfars", 3},    {&ref, "rfprovince", 3},
+                  {&ref, "rfvsl", 3},      {&ref, "rfecu", 3},     {&ref, "rficu", 3},    {&goods, "cont_hdr", 1},
+                  {&goods, "cont_det", 1}, {&own, "short_hdr", 1}, {&own, "short_det", 1}};
     for (const auto& c : counts)
         EXPECT_GE(count(*c.c, QStringLiteral("select count(*) from %1").arg(QLatin1String(c.table))), c.atLeast)
             << c.table;
@@ -538,13 +500,16 @@ TEST_F(DemoFolderTest, DatesLieAroundTheDayTheDemoIsMade)
     hdec.MoveLast();
     EXPECT_EQ(day(hdec["depar_date"]), today.addDays(-2));
     // Exchange rates, VAN settings and goods documents are valid around those days.
-    platform::Recordset rate = core::state().mConnRef->Query("select str_date, fin_date from rficu where curr_code='USD'");
+    platform::Recordset rate =
+        core::state().mConnRef->Query("select str_date, fin_date from rficu where curr_code='USD'");
     EXPECT_EQ(day(rate["str_date"]), today.addDays(-11));
     EXPECT_EQ(day(rate["fin_date"]), today.addDays(19));
     platform::Recordset van = core::state().mConnOwn->Query("select START_DATE, END_DATE from vorna where rec_no=1");
     EXPECT_LE(day(van["START_DATE"]), today.addDays(-9));
     EXPECT_GE(day(van["END_DATE"]), today.addYears(1));
-    EXPECT_EQ(day(core::state().mConnGoods->Query("select DEPARDATE from cont_hdr order by DEPARDATE limit 1").Field(0)), today.addDays(-4));
+    EXPECT_EQ(
+        day(core::state().mConnGoods->Query("select DEPARDATE from cont_hdr order by DEPARDATE limit 1").Field(0)),
+        today.addDays(-4));
     EXPECT_EQ(day(core::state().mConnOwn->Query("select INVDATE from short_det where DECLINE=1").Field(0)),
               today.addDays(-9));  // the day before its declaration
 }

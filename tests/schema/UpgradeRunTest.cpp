@@ -10,8 +10,7 @@ namespace mb = platform::mb;
 namespace {
 
 const QString kAskScript = QStringLiteral("ต้องการ บันทึกไฟล์ script เพื่อใช้ทำการ update database หรือไม่?");
-const QString kLocked =
-    QStringLiteral("ยังไม่สามารถทำการ Update database ได้ มีอีกเครื่องกำลังทำ Update database อยู่แล้ว");
+const QString kLocked = QStringLiteral("ยังไม่สามารถทำการ Update database ได้ มีอีกเครื่องกำลังทำ Update database อยู่แล้ว");
 const QString kDoneScript = QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว");
 
 class UpgradeRunTest : public UpgradeTest {
@@ -35,8 +34,8 @@ TEST_F(UpgradeRunTest, QuestionShowsStoredAndTargetVersion)
         QVariant stored;
         const char* shown;
     };
-    const Case cases[] = {{QVariant(), ".000"},  {3.05, "3.050"},    {4.0459, "4.046"},
-                          {4.046, "4.046"},      {4.1, "4.100"},     {QStringLiteral("3.0"), "3.000"}};
+    const Case cases[] = {{QVariant(), ".000"}, {3.05, "3.050"}, {4.0459, "4.046"},
+                          {4.046, "4.046"},     {4.1, "4.100"},  {QStringLiteral("3.0"), "3.000"}};
     for (const Case& c : cases) {
         setVersion(c.stored);
         prompter->clear();
@@ -174,8 +173,8 @@ TEST_F(UpgradeRunTest, AtCurrentVersionYesTakesAndReleasesTheLockOnly)
     const QStringList columnsBefore = own().Columns("short_hdr");
     prompter->answer(mb::Yes);
     UpgradeRun::mnuUpdDB_Click(hooks);
-    EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 4.046 to 4.046?",
-                                              "Update database structure OK."}));
+    EXPECT_EQ(prompter->texts(),
+              QStringList({"Update database structure version 4.046 to 4.046?", "Update database structure OK."}));
     EXPECT_EQ(own().Columns("short_hdr"), columnsBefore);
     EXPECT_EQ(lockRows(), 0);
     EXPECT_EQ(events, QStringList({"disable", "wait", "closeRs", "unwait", "enable", "focus"}));

@@ -19,12 +19,13 @@ struct Added {
 const QList<Added>& addedColumns()
 {
     static const QList<Added> list = {
-        {false, "short_det",
+        {false,
+         "short_det",
          {"INVNO", "INVDATE", "QTY1", "FOB1_VF", "FOB1_VB", "EXCH", "DECL_QTY", "DECL_QTYU", "GROSSD_WGT", "WEIGHT1"}},
-        {false, "short_hdr",
-         {"GOODSNO", "CONTNO", "CONTTYPE", "CONTCODE", "VESSEL", "VOY", "CARLICENSE", "CARPROVINCE", "FLIGHTNO",
-          "CARTYPE", "CARFLAG", "TRANTYPE", "LOAD_PORT", "USEMANUAL", "GROSSWGT", "GROWU", "TOTNETW", "TOTNETWUNIT",
-          "DOCTYPE", "M3PL_CODE", "DIVISION"}},
+        {false, "short_hdr", {"GOODSNO",    "CONTNO",      "CONTTYPE", "CONTCODE", "VESSEL",  "VOY",
+                              "CARLICENSE", "CARPROVINCE", "FLIGHTNO", "CARTYPE",  "CARFLAG", "TRANTYPE",
+                              "LOAD_PORT",  "USEMANUAL",   "GROSSWGT", "GROWU",    "TOTNETW", "TOTNETWUNIT",
+                              "DOCTYPE",    "M3PL_CODE",   "DIVISION"}},
         {false, "consedi", {"VANCODE"}},
         {false, "vorna", {"PROFILE", "USEVAN", "CONTROLPATH"}},
         {true, "company", {"SIGNPATH", "SENDDECL", "PATHXML", "PATHRECV", "PATHPDF"}},
@@ -64,8 +65,8 @@ TEST_F(UpgradeSqliteTest, OldDatabaseGetsEveryColumnAndTableOfTheSteps)
 
     runYes();
 
-    EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 3.000 to 4.046?",
-                                              "Update database structure OK."}));
+    EXPECT_EQ(prompter->texts(),
+              QStringList({"Update database structure version 3.000 to 4.046?", "Update database structure OK."}));
     EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.046);
     EXPECT_EQ(lockRows(), 0);
     // The columns have the types of a new embedded database.
@@ -102,7 +103,8 @@ TEST_F(UpgradeSqliteTest, CreatedTablesKeepTheirKeys)
     EXPECT_THROW(own().Execute("insert into LOG1 (TRANSNO, ITEM) values ('', 1)"), platform::Error);
     EXPECT_THROW(own().Execute("insert into LOG1 (TRANSNO, ITEM) values (NULL, 2)"), platform::Error);
     exp().Execute("insert into tblActivityResponse (ReferenceNo, Status, EntryNo, QtyUnit) values ('', '', '', '')");
-    exp().Execute("insert into tblActivityResponse (ReferenceNo, Status, EntryNo, QtyUnit) values ('R', 'S', 'E', 'C62')");
+    exp().Execute(
+        "insert into tblActivityResponse (ReferenceNo, Status, EntryNo, QtyUnit) values ('R', 'S', 'E', 'C62')");
     EXPECT_THROW(exp().Execute("insert into tblActivityResponse (ReferenceNo, Status, EntryNo, QtyUnit) "
                                "values (NULL, '', '', '')"),
                  platform::Error);

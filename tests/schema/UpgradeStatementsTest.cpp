@@ -46,10 +46,9 @@ TEST_P(UpgradeStatementsTest, ScriptFromNullVersionMatchesFixture)
 
     UpgradeRun::mnuUpdDB_Click(hooks);
 
-    EXPECT_EQ(prompter->texts(),
-              QStringList({QStringLiteral("Update database structure version .000 to 4.046?"),
-                           QStringLiteral("ต้องการ บันทึกไฟล์ script เพื่อใช้ทำการ update database หรือไม่?"),
-                           QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว")}));
+    EXPECT_EQ(prompter->texts(), QStringList({QStringLiteral("Update database structure version .000 to 4.046?"),
+                                              QStringLiteral("ต้องการ บันทึกไฟล์ script เพื่อใช้ทำการ update database หรือไม่?"),
+                                              QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว")}));
     compareWithFixture(ownScriptPath(), QLatin1String(kc.fixtureStem) + QStringLiteral("_own.sql"));
     compareWithFixture(exportScriptPath(), QLatin1String(kc.fixtureStem) + QStringLiteral("_export.sql"));
     // Nothing but the lock row changed, and the lock row is gone again.
@@ -100,7 +99,7 @@ TEST_F(UpgradeScriptScopeTest, StepsChosenByStoredVersion)
         {3.05, "alter table SHORT_HDR add CONTNO nvarchar(17) COLLATE Thai_CI_AS ", 16},
         {3.0, "alter table SHORT_DET add INVNO nvarchar(35) COLLATE Thai_CI_AS ", 20},
         {3.9999, "ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)", 7},  // rounds to 4.000: step 4 is done
-        {4.0459, nullptr, 0},                                        // rounds to 4.046
+        {4.0459, nullptr, 0},                                          // rounds to 4.046
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -129,11 +128,11 @@ TEST_F(UpgradeScriptScopeTest, StepsChosenByStoredVersion)
 
 TEST(UpgradeStepsText, OracleRetypeOfOneColumn)
 {
-    EXPECT_EQ(UpgradeSteps::UpdOra2("SHORT_DET", "exch", "NUMBER(18,7)"),
-              QStringList({"alter table SHORT_DET add (EXCHNEW NUMBER(18,7))",
-                           "update SHORT_DET set EXCHNEW=round(EXCH,7)", "update SHORT_DET set EXCH=null",
-                           "alter table SHORT_DET modify (EXCH NUMBER(18,7))", "UPDATE SHORT_DET set EXCH=EXCHNEW",
-                           "alter table SHORT_DET drop column EXCHNEW"}));
+    EXPECT_EQ(
+        UpgradeSteps::UpdOra2("SHORT_DET", "exch", "NUMBER(18,7)"),
+        QStringList({"alter table SHORT_DET add (EXCHNEW NUMBER(18,7))", "update SHORT_DET set EXCHNEW=round(EXCH,7)",
+                     "update SHORT_DET set EXCH=null", "alter table SHORT_DET modify (EXCH NUMBER(18,7))",
+                     "UPDATE SHORT_DET set EXCH=EXCHNEW", "alter table SHORT_DET drop column EXCHNEW"}));
     // A type without a scale has no rounding copy.
     EXPECT_EQ(UpgradeSteps::UpdOra2("T", "C", "DATE").size(), 5);
 }
@@ -172,9 +171,9 @@ TEST(UpgradeStepsText, StepNumbersAndKinds)
     QStringList numbers;
     for (const UpgradeSteps::Step& s : UpgradeSteps::Steps(Kind::MsSql))
         numbers << s.number;
-    EXPECT_EQ(numbers, QStringList({"3.03", "3.04", "3.041", "3.044", "3.051", "3.059", "3.062", "3.063", "3.067",
-                                    "3.069", "3.072", "3.076", "4", "4.01", "4.012", "4.013", "4.016", "4.023",
-                                    "4.045", "4.046"}));
+    EXPECT_EQ(numbers,
+              QStringList({"3.03",  "3.04",  "3.041", "3.044", "3.051", "3.059", "3.062", "3.063", "3.067", "3.069",
+                           "3.072", "3.076", "4",     "4.01",  "4.012", "4.013", "4.016", "4.023", "4.045", "4.046"}));
     EXPECT_EQ(UpgradeSteps::KindOf("MS SQL"), Kind::MsSql);
     EXPECT_EQ(UpgradeSteps::KindOf("SQLITE"), Kind::Sqlite);
     EXPECT_FALSE(UpgradeSteps::KindOf("ms sql").has_value());

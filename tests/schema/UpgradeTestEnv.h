@@ -17,10 +17,7 @@
 
 namespace upgrade_test {
 
-inline QString FixturePath(const QString& name)
-{
-    return QStringLiteral(WEXIL_TEST_FIXTURES "/upgrade/") + name;
-}
+inline QString FixturePath(const QString& name) { return QStringLiteral(WEXIL_TEST_FIXTURES "/upgrade/") + name; }
 
 inline QByteArray ReadBytes(const QString& path)
 {

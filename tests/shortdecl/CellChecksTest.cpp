@@ -24,9 +24,8 @@ protected:
             "5, 'XX', 50, 'KGM', 1000, 35500, 35.5)");
         exportDb().Execute(
             "insert into ddec (refno, item, tar_cl, unit_pack, invqty) values ('R1', 2, '02023000', 'CT', 7)");
-        exportDb().Execute(
-            "insert into inv_det (refno, decl, item, invno, invdate, gross_wgt) "
-            "values ('R1', 1, 1, 'INV-1', '2024-03-15', 55)");
+        exportDb().Execute("insert into inv_det (refno, decl, item, invno, invdate, gross_wgt) "
+                           "values ('R1', 1, 1, 'INV-1', '2024-03-15', 55)");
         ref().Execute("insert into rfunt (G_UNITC) values ('PCE')");
         ref().Execute("insert into rfpkg (G_UNITC) values ('CT')");
     }
@@ -216,10 +215,17 @@ TEST_F(CellChecksTest, FailedLookupRefusesAfterTheErrorReport)
 TEST(CellChecksReading, LeadingNumber)
 {
     const std::pair<QVariant, double> cases[] = {
-        {QVariant(), 0},           {QStringLiteral(""), 0},       {QStringLiteral("abc"), 0},
-        {QStringLiteral("12abc"), 12}, {QStringLiteral("  -3.5x"), -3.5}, {QStringLiteral("1e2"), 100},
-        {QStringLiteral(".5"), 0.5}, {QStringLiteral("1,234"), 1},    {QVariant(2.25), 2.25},
-        {QStringLiteral("0"), 0},   {QStringLiteral("-"), 0},
+        {QVariant(), 0},
+        {QStringLiteral(""), 0},
+        {QStringLiteral("abc"), 0},
+        {QStringLiteral("12abc"), 12},
+        {QStringLiteral("  -3.5x"), -3.5},
+        {QStringLiteral("1e2"), 100},
+        {QStringLiteral(".5"), 0.5},
+        {QStringLiteral("1,234"), 1},
+        {QVariant(2.25), 2.25},
+        {QStringLiteral("0"), 0},
+        {QStringLiteral("-"), 0},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_DOUBLE_EQ(CellChecks::LeadingNumber(value), expected) << value.toString().toStdString();

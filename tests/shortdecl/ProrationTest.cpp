@@ -35,13 +35,13 @@ TEST_F(ProrationTest, ShippedQuantityProratesForeignAndBahtFob)
         {100.0, 1000.0, 35.5, QStringLiteral("40"), 400.00, 14200.00},
         {3.0, 10.0, 35.5, QStringLiteral("1"), 3.33, MyFunc::SRound(3.33 * 35.5, 2)},
         {3.0, 10.0, 2.0, QStringLiteral("2"), 6.67, 13.34},
-        {0.0, 1000.0, 35.5, QStringLiteral("40"), 0, 0},    // nothing declared: both 0
+        {0.0, 1000.0, 35.5, QStringLiteral("40"), 0, 0},  // nothing declared: both 0
         {QVariant(), 1000.0, 35.5, QStringLiteral("40"), 0, 0},
         {-5.0, 1000.0, 35.5, QStringLiteral("40"), 0, 0},
         {100.0, 1000.0, 0.0, QStringLiteral("40"), 400.00, 0},  // no rate: baht 0
-        {100.0, 1000.0, 35.5, QStringLiteral("0"), 0, 0},   // shipped 0 is accepted
+        {100.0, 1000.0, 35.5, QStringLiteral("0"), 0, 0},       // shipped 0 is accepted
         {100.0, 1000.0, 35.5, QString(), 0, 0},
-        {100.0, 0.0, 35.5, QStringLiteral("40"), 0, 0},     // no declared FOB
+        {100.0, 0.0, 35.5, QStringLiteral("40"), 0, 0},  // no declared FOB
         {200.0, 20.0, 30.0, QStringLiteral("100"), 10.00, 300.00},
     };
     for (const Case& c : cases) {
@@ -78,12 +78,8 @@ TEST_F(ProrationTest, ForeignFobConvertsToBahtUnrounded)
         double fobB;
     };
     const Case cases[] = {
-        {2.0, QStringLiteral("1.234"), 2.468},
-        {35.5, QStringLiteral("400"), 14200},
-        {0.0, QStringLiteral("400"), 0},
-        {QVariant(), QStringLiteral("400"), 0},
-        {35.5, QStringLiteral("0"), 0},
-        {35.5, QString(), 0},
+        {2.0, QStringLiteral("1.234"), 2.468},  {35.5, QStringLiteral("400"), 14200}, {0.0, QStringLiteral("400"), 0},
+        {QVariant(), QStringLiteral("400"), 0}, {35.5, QStringLiteral("0"), 0},       {35.5, QString(), 0},
     };
     for (const Case& c : cases) {
         ShortLine row = declared(100.0, 1000.0, c.rate);

@@ -46,11 +46,16 @@ TEST(ShortRecord, StatusCaptionsAndLocks)
         bool locks;
     };
     const Case cases[] = {
-        {"N", QStringLiteral(u"ยังไม่ส่ง"), false},   {"O", QStringLiteral("Outbox"), true},
-        {"W", QStringLiteral(u"รอรับผล"), true},     {"E", QStringLiteral(u"มีข้อผิดพลาด"), false},
-        {"A", QStringLiteral("FINISHED"), true},   {"U", QStringLiteral("SUB GATE"), true},
-        {"X", QStringLiteral("CANCEL"), true},     {"D", QStringLiteral(u"ลบข้อมูล"), true},
-        {"", QString(), false},                    {"Q", QString(), false},
+        {"N", QStringLiteral(u"ยังไม่ส่ง"), false},
+        {"O", QStringLiteral("Outbox"), true},
+        {"W", QStringLiteral(u"รอรับผล"), true},
+        {"E", QStringLiteral(u"มีข้อผิดพลาด"), false},
+        {"A", QStringLiteral("FINISHED"), true},
+        {"U", QStringLiteral("SUB GATE"), true},
+        {"X", QStringLiteral("CANCEL"), true},
+        {"D", QStringLiteral(u"ลบข้อมูล"), true},
+        {"", QString(), false},
+        {"Q", QString(), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StatusCaption(QLatin1String(c.status)), c.caption) << c.status;
@@ -168,11 +173,11 @@ TEST(ShortRecord, LineRowConvertsTheCells)
 
 TEST(ShortRecord, LoadReadsHeaderAndLineRows)
 {
-    const QStringList hdrNames = {"DECNO", "CMCODE", "GOODSNO", "CONTNO", "CONTCODE", "VESSEL", "VOY", "CARLICENSE",
-                                  "CARPROVINCE", "CARTYPE", "FLIGHTNO", "TRANTYPE", "LOAD_PORT", "TOTUNITPACK",
-                                  "GROWU", "TOTNETWUNIT", "M3PL_CODE", "RCVTIME", "CONTTYPE", "CARFLAG",
-                                  "TOTNUMPACK", "GROSSWGT", "TOTNETW", "SENDDATE", "RCVDATE", "USEMANUAL", "COMPTAX",
-                                  "COMPBRCH", "BROKERTAX", "BROKERBRCH", "DIVISION", "STATUS"};
+    const QStringList hdrNames = {
+        "DECNO",       "CMCODE",    "GOODSNO",  "CONTNO",   "CONTCODE",   "VESSEL",      "VOY",      "CARLICENSE",
+        "CARPROVINCE", "CARTYPE",   "FLIGHTNO", "TRANTYPE", "LOAD_PORT",  "TOTUNITPACK", "GROWU",    "TOTNETWUNIT",
+        "M3PL_CODE",   "RCVTIME",   "CONTTYPE", "CARFLAG",  "TOTNUMPACK", "GROSSWGT",    "TOTNETW",  "SENDDATE",
+        "RCVDATE",     "USEMANUAL", "COMPTAX",  "COMPBRCH", "BROKERTAX",  "BROKERBRCH",  "DIVISION", "STATUS"};
     QVariantList values;
     for (int i = 0; i < hdrNames.size(); ++i)
         values << QVariant();

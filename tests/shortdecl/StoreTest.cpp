@@ -28,9 +28,11 @@ protected:
         own().Execute("update vorna set PROFILE='NETB', RUNNO=7, EDI_USERID='EDI3' where REC_NO=3");
         exportDb().Execute("insert into company (CMCODE, TAX_ID, BRANCH_NO) values ('CM1', '0105500000001', 0)");
         exportDb().Execute("insert into hdec (refno, dec_no, useshort) values ('R1', 'A0011234567890', 0)");
-        exportDb().Execute("insert into inv_hdr (refno, GROWU, NETWU, doctype, TOTNETW) values ('R1', 'KGM', 'KGM', '1', 60)");
+        exportDb().Execute(
+            "insert into inv_hdr (refno, GROWU, NETWU, doctype, TOTNETW) values ('R1', 'KGM', 'KGM', '1', 60)");
         for (int i = 1; i <= 3; ++i) {
-            exportDb().Execute("insert into ddec (refno, item, Weight, num_pack) values ('R1', ?, ?, ?)", {i, 10 * i, i});
+            exportDb().Execute("insert into ddec (refno, item, Weight, num_pack) values ('R1', ?, ?, ?)",
+                               {i, 10 * i, i});
             exportDb().Execute("insert into inv_det (refno, decl, item, gross_wgt) values ('R1', ?, ?, ?)",
                                {i, i, 11 * i});
         }
@@ -190,14 +192,16 @@ TEST_F(StoreTest, AFailureInTheMiddleLeavesNothingStored)
     const Case cases[] = {
         {"lines refused by a trigger",
          [](platform::Connection& c, ShortRecord&) {
-             c.Execute("create trigger no_lines before insert on short_det begin select raise(abort, 'lines refused'); end");
+             c.Execute(
+                 "create trigger no_lines before insert on short_det begin select raise(abort, 'lines refused'); end");
          },
          "drop trigger no_lines"},
         {"a number cell holding text", [](platform::Connection&, ShortRecord& r) { r.arShortDet[0][kFobVf] = "ten"; },
          nullptr},
         {"net total refused",
          [](platform::Connection& c, ShortRecord&) {
-             c.Execute("create trigger no_total before update of TOTNETW on short_hdr begin select raise(abort, 'no'); end");
+             c.Execute(
+                 "create trigger no_total before update of TOTNETW on short_hdr begin select raise(abort, 'no'); end");
          },
          "drop trigger no_total"},
         {"the Ref. No. look-up fails (no endless retry)",

@@ -29,10 +29,7 @@ protected:
         ref().Execute("insert into rfpkg (G_UNITC, G_UNITN) values ('CT', 'CARTON')");
     }
 
-    static ShortLine goodLine(int decline)
-    {
-        return testing_support::BasicLine(decline, 8, 1);
-    }
+    static ShortLine goodLine(int decline) { return testing_support::BasicLine(decline, 8, 1); }
 
     static ShortRecord goodRecord()
     {
@@ -57,15 +54,25 @@ TEST_F(ValidationTest, ListsEveryFaultInItsList)
     const QString rowTarcl = QStringLiteral(u"ลำดับที่ใบขน 2 ต้องใส่พิกัดศุลกากรด้วย");
     const Case cases[] = {
         {"valid", [](ShortRecord&) {}, {}, {}},
-        {"no declaration number", [](ShortRecord& r) { r.DECNO.clear(); }, {},
+        {"no declaration number",
+         [](ShortRecord& r) { r.DECNO.clear(); },
+         {},
          {QStringLiteral(u"ต้องใส่เลขที่ใบขนสินค้าขาออกด้วย")}},
-        {"no exporter", [](ShortRecord& r) { r.CMCODE = QStringLiteral("  "); }, {},
+        {"no exporter",
+         [](ShortRecord& r) { r.CMCODE = QStringLiteral("  "); },
+         {},
          {QStringLiteral(u"ต้องใส่รหัสบริษัทด้วย")}},
-        {"exporter without tax id", [](ShortRecord& r) { r.CMCODE = QStringLiteral("NOTAX"); },
-         {QStringLiteral(u" ต้องใส่เลขประจำตัวผู้เสียภาษีของบริษัทผู้ส่งออกด้วย")}, {}},
-        {"exporter branch below 0", [](ShortRecord& r) { r.CMCODE = QStringLiteral("NEGBR"); },
-         {QStringLiteral(u" ต้องใส่ลำดับสาขาของบริษัทผู้ส่งออกด้วย")}, {}},
-        {"unknown exporter with a quote", [](ShortRecord& r) { r.CMCODE = QStringLiteral("X' OR '1'='1"); }, {},
+        {"exporter without tax id",
+         [](ShortRecord& r) { r.CMCODE = QStringLiteral("NOTAX"); },
+         {QStringLiteral(u" ต้องใส่เลขประจำตัวผู้เสียภาษีของบริษัทผู้ส่งออกด้วย")},
+         {}},
+        {"exporter branch below 0",
+         [](ShortRecord& r) { r.CMCODE = QStringLiteral("NEGBR"); },
+         {QStringLiteral(u" ต้องใส่ลำดับสาขาของบริษัทผู้ส่งออกด้วย")},
+         {}},
+        {"unknown exporter with a quote",
+         [](ShortRecord& r) { r.CMCODE = QStringLiteral("X' OR '1'='1"); },
+         {},
          {QStringLiteral(u" ไม่พบรหัสบริษัทผู้ส่งออกในแฟ้มบริษัทผู้ส่งออก")}},
         {"header lists and units",
          [](ShortRecord& r) {
@@ -76,8 +83,7 @@ TEST_F(ValidationTest, ListsEveryFaultInItsList)
              r.TOTNETWUNIT = QStringLiteral("kgm");
          },
          {QStringLiteral(u"ต้องใส่หน่วยหีบห่อรวมด้วย"), QStringLiteral(u"ต้องใส่ประเภทการขนส่ง ด้วย"),
-          QStringLiteral(u"ต้องใส่บรรทุกท่า/ส่งออกที่ ด้วย"),
-          QStringLiteral(u"หน่วยของ Gross Weight ไม่ตรงกับใบขนสินค้าขาออก"),
+          QStringLiteral(u"ต้องใส่บรรทุกท่า/ส่งออกที่ ด้วย"), QStringLiteral(u"หน่วยของ Gross Weight ไม่ตรงกับใบขนสินค้าขาออก"),
           QStringLiteral(u"หน่วยของ Net Weight ไม่ตรงกับใบขนสินค้าขาออก")},
          {}},
         {"declaration not found: no unit checks",
@@ -85,14 +91,16 @@ TEST_F(ValidationTest, ListsEveryFaultInItsList)
              r.DECNO = QStringLiteral("Z999");
              r.GROWU = QStringLiteral("TNE");
          },
-         {}, {}},
+         {},
+         {}},
         {"line without number, twice",
          [](ShortRecord& r) {
              r.arShortDet[0][kDecline] = 0;
              r.arShortDet[0][kTarcl] = QString();
              r.arShortDet[1][kDecline] = QStringLiteral(" ");
          },
-         {}, {QStringLiteral(u"ต้องใส่ลำดับที่ในใบขนด้วย"), QStringLiteral(u"ต้องใส่ลำดับที่ในใบขนด้วย")}},
+         {},
+         {QStringLiteral(u"ต้องใส่ลำดับที่ในใบขนด้วย"), QStringLiteral(u"ต้องใส่ลำดับที่ในใบขนด้วย")}},
         {"line texts and negatives",
          [](ShortRecord& r) {
              r.arShortDet[1][kTarcl] = QStringLiteral(" ");
@@ -103,8 +111,8 @@ TEST_F(ValidationTest, ListsEveryFaultInItsList)
          },
          {},
          {rowTarcl, QStringLiteral(u"ลำดับที่ใบขน 2 ต้องใส่รหัสสถิติด้วย"),
-          QStringLiteral(u"ลำดับที่ใบขน 2 ต้องใส่ปริมาณตาม Invoiceด้วย"),
-          QStringLiteral(u"ลำดับที่ใบขน 2 ต้องใส่น.น.สุทธิด้วย"), QStringLiteral(u"ลำดับที่ใบขน 2 ต้องใส่หน่วยน้ำหนักด้วย")}},
+          QStringLiteral(u"ลำดับที่ใบขน 2 ต้องใส่ปริมาณตาม Invoiceด้วย"), QStringLiteral(u"ลำดับที่ใบขน 2 ต้องใส่น.น.สุทธิด้วย"),
+          QStringLiteral(u"ลำดับที่ใบขน 2 ต้องใส่หน่วยน้ำหนักด้วย")}},
         {"line units empty and unknown",
          [](ShortRecord& r) {
              r.arShortDet[0][kQtyU] = QString();
@@ -121,7 +129,8 @@ TEST_F(ValidationTest, ListsEveryFaultInItsList)
              r.arShortDet[0][kNumPack] = QVariant();
              r.arShortDet[0][kInvno] = QVariant();
          },
-         {}, {}},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         ShortRecord rec = goodRecord();
@@ -148,8 +157,8 @@ TEST_F(ValidationTest, FindsTheDocumentType)
 TEST_F(ValidationTest, ErrorsHideWarningsUntilMended)
 {
     ShortRecord rec = goodRecord();
-    rec.DECNO.clear();       // warning
-    rec.TRANTYPE.clear();    // error
+    rec.DECNO.clear();     // warning
+    rec.TRANTYPE.clear();  // error
     EXPECT_FALSE(ShowValidationLists(CheckRecord(rec, kSaveProc)));
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_EQ(prompter->prompts[0].text, QStringLiteral(u"ต้องใส่ประเภทการขนส่ง ด้วย"));

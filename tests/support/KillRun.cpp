@@ -97,8 +97,8 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
         for (auto& [delay, child] : kills) {
             QThread::msleep(unsigned(delay - waited));
             waited = delay;
-            ASSERT_EQ(child->state(), QProcess::Running) << "the child ended by itself: "
-                                                         << child->readAllStandardError().constData();
+            ASSERT_EQ(child->state(), QProcess::Running)
+                << "the child ended by itself: " << child->readAllStandardError().constData();
             child->kill();  // SIGKILL
         }
         for (auto& child : children)

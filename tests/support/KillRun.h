@@ -34,8 +34,8 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
 #define WEXIL_KILL_CHILD_CAT2(a, b) a##b
 #define WEXIL_KILL_CHILD_CAT(a, b) WEXIL_KILL_CHILD_CAT2(a, b)
 // KILL_CHILD(name) { body using `folder` } defines and registers a child.
-#define KILL_CHILD(name)                                                                             \
-    static void WEXIL_KILL_CHILD_CAT(killChild_, name)(const QString& folder);                      \
-    [[maybe_unused]] static const bool WEXIL_KILL_CHILD_CAT(killChildRegistered_, name) =            \
-        ::testing_support::RegisterKillChild(#name, &WEXIL_KILL_CHILD_CAT(killChild_, name));       \
+#define KILL_CHILD(name)                                                                                               \
+    static void WEXIL_KILL_CHILD_CAT(killChild_, name)(const QString& folder);                                         \
+    [[maybe_unused]] static const bool WEXIL_KILL_CHILD_CAT(killChildRegistered_, name) =                              \
+        ::testing_support::RegisterKillChild(#name, &WEXIL_KILL_CHILD_CAT(killChild_, name));                          \
     static void WEXIL_KILL_CHILD_CAT(killChild_, name)([[maybe_unused]] const QString& folder)

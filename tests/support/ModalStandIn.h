@@ -11,8 +11,7 @@ namespace testing_support {
 
 // The modal windows of class Window are handed to drive instead of being shown; every other
 // modal window is closed at once with Rejected.
-template <class Window, class Drive>
-ui::ModalHook StandInFor(Drive drive)
+template <class Window, class Drive> ui::ModalHook StandInFor(Drive drive)
 {
     return ui::SetModalHook([drive](QDialog& d) {
         auto* window = qobject_cast<Window*>(&d);

@@ -21,7 +21,7 @@ const QFontMetricsF& Metrics(const platform::PageFontSpec& font)
 {
     static QHash<QString, std::shared_ptr<QFontMetricsF>> known;
     const QString key = font.face + QLatin1Char('|') + QString::number(font.points) + (font.bold ? u'B' : u'-')
-        + (font.strike ? u'S' : u'-');
+                        + (font.strike ? u'S' : u'-');
     auto it = known.constFind(key);
     if (it == known.constEnd())
         it = known.insert(key, std::make_shared<QFontMetricsF>(platform::PageFonts::resolve(font)));
@@ -39,8 +39,8 @@ struct Ink {
 
 // Adds the inked box of `line` whose left end and baseline stand at (x, baseline) twips in the
 // operation's own frame; `frame` maps that frame to the page (twips).
-void AddLine(QVector<Ink>& out, const QString& line, const platform::PageFontSpec& font, double x,
-             double baseline, const QTransform& frame, int op)
+void AddLine(QVector<Ink>& out, const QString& line, const platform::PageFontSpec& font, double x, double baseline,
+             const QTransform& frame, int op)
 {
     if (line.trimmed().isEmpty())
         return;
@@ -115,7 +115,7 @@ QVector<Ink> Inks(const platform::Page& page)
 bool Overlaps(const QRectF& a, const QRectF& b, double tol)
 {
     return a.left() + tol < b.right() && b.left() + tol < a.right() && a.top() + tol < b.bottom()
-        && b.top() + tol < a.bottom();
+           && b.top() + tol < a.bottom();
 }
 
 // Whether the segment (x1, y1)-(x2, y2) passes through the rectangle (Liang-Barsky).
@@ -170,8 +170,7 @@ QVector<Segment> Rules(const platform::Page& page)
 QString PageCollision::describe() const
 {
     switch (kind) {
-    case Kind::Overlap:
-        return QStringLiteral("page %1: overlap \"%2\" / \"%3\"").arg(page).arg(text, other);
+    case Kind::Overlap: return QStringLiteral("page %1: overlap \"%2\" / \"%3\"").arg(page).arg(text, other);
     case Kind::Margin:
         return QStringLiteral("page %1: past the margin \"%2\" (%3, %4)-(%5, %6) cm")
             .arg(page)
@@ -180,10 +179,8 @@ QString PageCollision::describe() const
             .arg(textCm.top(), 0, 'f', 2)
             .arg(textCm.right(), 0, 'f', 2)
             .arg(textCm.bottom(), 0, 'f', 2);
-    case Kind::Rule:
-        return QStringLiteral("page %1: crosses a rule \"%2\"").arg(page).arg(text);
-    case Kind::Barcode:
-        return QStringLiteral("page %1: over the barcode \"%2\"").arg(page).arg(text);
+    case Kind::Rule: return QStringLiteral("page %1: crosses a rule \"%2\"").arg(page).arg(text);
+    case Kind::Barcode: return QStringLiteral("page %1: over the barcode \"%2\"").arg(page).arg(text);
     }
     return {};
 }

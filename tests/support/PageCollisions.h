@@ -22,10 +22,10 @@ namespace testing_support {
 struct PageCollision {
     enum class Kind { Overlap, Margin, Rule, Barcode };
     Kind kind = Kind::Overlap;
-    int page = 0;       // from 1
-    QString text;       // the text (one line of a box)
-    QString other;      // the other text (Overlap); empty otherwise
-    QRectF textCm;      // inked box of `text`, cm
+    int page = 0;   // from 1
+    QString text;   // the text (one line of a box)
+    QString other;  // the other text (Overlap); empty otherwise
+    QRectF textCm;  // inked box of `text`, cm
     // "page 1: overlap "A" / "B"", for failure messages and listings.
     QString describe() const;
 };
@@ -36,14 +36,12 @@ struct CollisionOptions {
     double textGapCm = 0.01;    // how close two texts' inked boxes may come: touching texts collide
 };
 
-QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int page = 0,
-                                      CollisionOptions options = {});
+QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int page = 0, CollisionOptions options = {});
 // One line per collision (describe()).
 QStringList DescribeCollisions(const QVector<PageCollision>& collisions);
 // Collisions whose text or other text contains none of the listed texts (the collisions a test
 // explains by name are left out).
-QVector<PageCollision> CollisionsExcept(const QVector<PageCollision>& collisions,
-                                        const QStringList& listed);
+QVector<PageCollision> CollisionsExcept(const QVector<PageCollision>& collisions, const QStringList& listed);
 
 // Every page of a document: no collision (each one named in the failure) and a smoke picture
 // `name`-<page>.png.

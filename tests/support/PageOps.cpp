@@ -73,8 +73,7 @@ bool HasTextAt(const platform::PageDocument& doc, int page, const QString& text,
     return false;
 }
 
-template <class Op>
-static QVector<Op> OpsOf(const platform::PageDocument& doc, int page)
+template <class Op> static QVector<Op> OpsOf(const platform::PageDocument& doc, int page)
 {
     QVector<Op> out;
     for (const platform::PageOp& op : doc.pages.value(page - 1).ops)
@@ -83,8 +82,14 @@ static QVector<Op> OpsOf(const platform::PageDocument& doc, int page)
     return out;
 }
 
-QVector<platform::LineOp> PageLines(const platform::PageDocument& doc, int page) { return OpsOf<platform::LineOp>(doc, page); }
-QVector<platform::RectOp> PageRects(const platform::PageDocument& doc, int page) { return OpsOf<platform::RectOp>(doc, page); }
+QVector<platform::LineOp> PageLines(const platform::PageDocument& doc, int page)
+{
+    return OpsOf<platform::LineOp>(doc, page);
+}
+QVector<platform::RectOp> PageRects(const platform::PageDocument& doc, int page)
+{
+    return OpsOf<platform::RectOp>(doc, page);
+}
 
 bool SmokePng(const platform::PageDocument& doc, int page, const QString& name)
 {

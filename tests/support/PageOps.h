@@ -10,10 +10,10 @@
 namespace testing_support {
 
 struct PageText {
-    int page = 0;         // from 1
-    QString text;         // the text as drawn (a box's whole text)
+    int page = 0;  // from 1
+    QString text;  // the text as drawn (a box's whole text)
     bool box = false;
-    double x = 0, y = 0;  // cm: point text's current position, box's left and top
+    double x = 0, y = 0;           // cm: point text's current position, box's left and top
     double width = 0, height = 0;  // cm, boxes
     QString face;
     double size = 0;

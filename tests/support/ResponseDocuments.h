@@ -9,10 +9,14 @@ namespace testing_support {
 inline QByteArray AcceptanceDocument(const QString& refNo, const QString& decNo)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ShortDeclarationResponse>\r\n\t<DocumentControl>\r\n"
-           "\t\t<ReferenceNumber>" + refNo.toLatin1() + "</ReferenceNumber>\r\n\t\t<MessageType>SDCA</MessageType>\r\n"
-           "\t\t<Timestamp>2024-01-15T09:30:00</Timestamp>\r\n\t</DocumentControl>\r\n\t<ShortDeclarationAccept>\r\n"
-           "\t\t<DeclarationNumber>" + decNo.toLatin1() + "</DeclarationNumber>\r\n"
-           "\t\t<Message>SHORT DECLARATION ACCEPTED</Message>\r\n\t</ShortDeclarationAccept>\r\n</ShortDeclarationResponse>\r\n";
+           "\t\t<ReferenceNumber>"
+           + refNo.toLatin1()
+           + "</ReferenceNumber>\r\n\t\t<MessageType>SDCA</MessageType>\r\n"
+             "\t\t<Timestamp>2024-01-15T09:30:00</Timestamp>\r\n\t</DocumentControl>\r\n\t<ShortDeclarationAccept>\r\n"
+             "\t\t<DeclarationNumber>"
+           + decNo.toLatin1()
+           + "</DeclarationNumber>\r\n"
+             "\t\t<Message>SHORT DECLARATION ACCEPTED</Message>\r\n\t</ShortDeclarationAccept>\r\n</ShortDeclarationResponse>\r\n";
 }
 
 }  // namespace testing_support

@@ -51,10 +51,7 @@ QString ScriptedPrompter::saveFile(const QString& title, const QString& suggeste
     return takePath(Prompt::SaveFile, title, suggested);
 }
 
-QString ScriptedPrompter::folder(const QString& title, const QString&)
-{
-    return takePath(Prompt::Folder, title);
-}
+QString ScriptedPrompter::folder(const QString& title, const QString&) { return takePath(Prompt::Folder, title); }
 
 std::optional<QColor> ScriptedPrompter::colour(const QColor&)
 {

@@ -33,13 +33,15 @@ public:
     // The last message text, or empty.
     QString lastText() const { return prompts.isEmpty() ? QString() : prompts.last().text; }
     int pendingAnswers() const { return int(mAnswers.size()); }
-    void clear() { prompts.clear(); mAnswers.clear(); }
+    void clear()
+    {
+        prompts.clear();
+        mAnswers.clear();
+    }
 
     int msgBox(const QString& text, int style, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText) override;
-    QString openFile(const QString& title, const QString& folder,
-                     const QList<platform::FileFilter>& filters) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString openFile(const QString& title, const QString& folder, const QList<platform::FileFilter>& filters) override;
     QString saveFile(const QString& title, const QString& suggested,
                      const QList<platform::FileFilter>& filters) override;
     QString folder(const QString& title, const QString& start) override;

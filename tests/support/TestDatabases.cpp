@@ -69,8 +69,7 @@ void OpenTestDatabases(const QString& folder)
 
 void CloseTestDatabases() { core::ResetState(); }
 
-void InsertRow(platform::Connection& conn, const QString& table, const QStringList& names,
-               const QVariantList& values)
+void InsertRow(platform::Connection& conn, const QString& table, const QStringList& names, const QVariantList& values)
 {
     const QStringList marks(names.size(), QStringLiteral("?"));
     conn.Execute(QStringLiteral("insert into %1 (%2) values (%3)")

@@ -26,8 +26,7 @@ void CloseTestDatabases();
 using Columns = std::initializer_list<std::pair<const char*, QVariant>>;
 void Insert(platform::Connection& conn, const char* table, Columns columns);
 // The same with the column names and values as lists (values bound, in order).
-void InsertRow(platform::Connection& conn, const QString& table, const QStringList& names,
-               const QVariantList& values);
+void InsertRow(platform::Connection& conn, const QString& table, const QStringList& names, const QVariantList& values);
 
 class DbEnv : public TestEnv {
 protected:

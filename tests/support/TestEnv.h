@@ -42,7 +42,6 @@ public:
     static QDateTime defaultNow() { return QDateTime(QDate(2026, 12, 12), QTime(10, 30, 15)); }
 
 protected:
-
 private:
     std::unique_ptr<QTemporaryDir> mDir;
     QByteArray mOldHome, mOldWexilHome, mOldXdg;

@@ -63,8 +63,10 @@ inline bool WriteRawZip(const QString& path, const QList<RawZipEntry>& entries)
             src = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
         }
         const zip_int64_t index = src ? zip_file_add(za, e.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0 || zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                                          zip_uint32_t(e.unixMode) << 16) != 0) {
+        if (index < 0
+            || zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                                zip_uint32_t(e.unixMode) << 16)
+                   != 0) {
             zip_discard(za);
             qDeleteAll(zeroStates);
             return false;

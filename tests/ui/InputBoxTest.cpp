@@ -51,12 +51,9 @@ TEST_F(InputBoxTest, AnswerDependsOnHowTheWindowCloses)
         Close how;
         std::optional<QString> answer;  // none: no answer
     } cases[] = {
-        {nullptr, Ok, "ข้อความเดิม"},
-        {"", Ok, ""},
-        {"  ใหม่ new  ", Ok, "  ใหม่ new  "},
-        {"anything", Cancel, std::nullopt},
-        {nullptr, Cancel, std::nullopt},
-        {"typed", CloseBox, "ข้อความเดิม"},
+        {nullptr, Ok, "ข้อความเดิม"},         {"", Ok, ""},
+        {"  ใหม่ new  ", Ok, "  ใหม่ new  "}, {"anything", Cancel, std::nullopt},
+        {nullptr, Cancel, std::nullopt},    {"typed", CloseBox, "ข้อความเดิม"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.value_or(QStringLiteral("<none>")).toStdString());

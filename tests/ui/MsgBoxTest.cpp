@@ -122,8 +122,8 @@ protected:
     int ask(MFormDeluxe& box, int answer, const QString& caption2 = kBack, int icon = 5)
     {
         testing_support::AnswerMBox([answer](MFormDeluxe&) { return answer; });
-        return Module1::MBox(box, kMessage, kSave, kDiscard, caption2, icon, QStringLiteral(u"แฟ้มลูกค้า"),
-                             625, 192, 0, kFont, kFont, 1500, 3000);
+        return Module1::MBox(box, kMessage, kSave, kDiscard, caption2, icon, QStringLiteral(u"แฟ้มลูกค้า"), 625, 192, 0,
+                             kFont, kFont, 1500, 3000);
     }
 };
 
@@ -146,9 +146,9 @@ TEST_F(MsgBoxTest, AnEarlierAnswerOfTheBoxDoesNotLeakIntoTheNext)
         whileShown = b.Clicked();
         return -1;
     });
-    EXPECT_EQ(Module1::MBox(box, kMessage, kSave, kDiscard, kBack, 5, QStringLiteral("T"), 625, 192, 0, kFont, kFont,
-                            0, 0),
-              -1);
+    EXPECT_EQ(
+        Module1::MBox(box, kMessage, kSave, kDiscard, kBack, 5, QStringLiteral("T"), 625, 192, 0, kFont, kFont, 0, 0),
+        -1);
     EXPECT_EQ(whileShown, -1);
 }
 
@@ -165,8 +165,8 @@ TEST_F(MsgBoxTest, BoxIsPreparedFromTheArguments)
         EXPECT_TRUE(b.pic1[0]->isVisibleTo(&b));
         EXPECT_TRUE(b.pic1[1]->isVisibleTo(&b));
         EXPECT_FALSE(b.pic1[2]->isVisibleTo(&b));
-        EXPECT_EQ(b.pic1[0]->x(), 70);   // 1050 twips
-        EXPECT_EQ(b.pic1[1]->x(), 96);   // 1440 twips
+        EXPECT_EQ(b.pic1[0]->x(), 70);  // 1050 twips
+        EXPECT_EQ(b.pic1[1]->x(), 96);  // 1440 twips
         EXPECT_FALSE(b.Picture1->pixmap().isNull());
         EXPECT_EQ(b.pos(), QPoint(100, 200));
         EXPECT_EQ(b.Width(), 4500);
@@ -182,8 +182,8 @@ TEST_F(MsgBoxTest, BoxIsPreparedFromTheArguments)
         EXPECT_EQ(b.Label3->font().family(), kFont);
         return 0;
     });
-    Module1::MBox(box, kMessage, kSave, kDiscard, QString(), 5, QStringLiteral(u"แฟ้ม3PLผ่านพิธีการ"),
-                  625, 192, 0, kFont, QStringLiteral("Tahoma"), 1500, 3000);
+    Module1::MBox(box, kMessage, kSave, kDiscard, QString(), 5, QStringLiteral(u"แฟ้ม3PLผ่านพิธีการ"), 625, 192, 0, kFont,
+                  QStringLiteral("Tahoma"), 1500, 3000);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
@@ -192,8 +192,8 @@ TEST_F(MsgBoxTest, LongMessageGrowsTheWindow)
 {
     MFormDeluxe shortBox, longBox;
     ask(shortBox, 0);
-    Module1::MBox(longBox, kMessage.repeated(8), kSave, kDiscard, kBack, 5, QStringLiteral("T"), 625, 192, 0,
-                  kFont, kFont, 0, 0);
+    Module1::MBox(longBox, kMessage.repeated(8), kSave, kDiscard, kBack, 5, QStringLiteral("T"), 625, 192, 0, kFont,
+                  kFont, 0, 0);
     EXPECT_GT(longBox.Height(), shortBox.Height());
     EXPECT_EQ(longBox.Height() - longBox.geometryTwips().message.height, 3000);
     EXPECT_GT(longBox.height(), shortBox.height());
@@ -206,9 +206,9 @@ TEST_F(MsgBoxTest, ClickingAButtonFlagsItAndClosesTheBox)
         return -1;  // the box is already closed by the click
     });
     MFormDeluxe box;
-    EXPECT_EQ(Module1::MBox(box, kMessage, kSave, kDiscard, kBack, 5, QStringLiteral("T"), 625, 192, 0, kFont, kFont,
-                            0, 0),
-              1);
+    EXPECT_EQ(
+        Module1::MBox(box, kMessage, kSave, kDiscard, kBack, 5, QStringLiteral("T"), 625, 192, 0, kFont, kFont, 0, 0),
+        1);
     EXPECT_EQ(box.Clicked(), 1);
     EXPECT_EQ(box.result(), QDialog::Accepted);
 }

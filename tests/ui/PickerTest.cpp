@@ -129,7 +129,8 @@ TEST_F(PickerTest, FilePickerRefusesAMissingFileAndStaysOpen)
     } cases[] = {
         {"missing file", native(QStringLiteral("data")), QStringLiteral("gone.xlsx"),
          native(QStringLiteral("data/gone.xlsx"))},
-        {"no file highlighted", native(QStringLiteral("data")), QString(), native(QStringLiteral("data")) + QDir::separator()},
+        {"no file highlighted", native(QStringLiteral("data")), QString(),
+         native(QStringLiteral("data")) + QDir::separator()},
         {"a folder", native(QStringLiteral("data")), QStringLiteral("sub"), native(QStringLiteral("data/sub"))},
     };
     for (const auto& c : cases) {

@@ -69,7 +69,8 @@ int main(int argc, char** argv)
         qputenv("WEXIL_HOME", folder.toUtf8());
         const QString ini = shell::SettingsFilePath();
         // The customers' declarations go back to them with a PDF of the amended declaration.
-        mdINIBas::WritePrivateProfileString(QStringLiteral("WEXIL"), QStringLiteral("SENDDCLA"), QStringLiteral("Y"), ini);
+        mdINIBas::WritePrivateProfileString(QStringLiteral("WEXIL"), QStringLiteral("SENDDCLA"), QStringLiteral("Y"),
+                                            ini);
         core::ResetState();
         core::ProgramState& s = core::state();
         shell::LoadDatabaseSettings(ini);
@@ -84,7 +85,8 @@ int main(int argc, char** argv)
         s.mVanName = QStringLiteral("CQFDZ/PDR");
 
         const QString pdfFolder = QDir(folder).filePath(QStringLiteral("pdf"));
-        s.mConnExport->Execute(QStringLiteral("update company set SENDPDF=1, PATHPDF=?"), {QDir::toNativeSeparators(pdfFolder)});
+        s.mConnExport->Execute(QStringLiteral("update company set SENDPDF=1, PATHPDF=?"),
+                               {QDir::toNativeSeparators(pdfFolder)});
         s.mConnOwn->Execute(QStringLiteral("update short_hdr set status=? where transno='DEMO000000001'"),
                             {shortdecl::ToLetter(shortdecl::Status::Outbox)});
 
@@ -96,8 +98,10 @@ int main(int argc, char** argv)
         };
         SendRun::Run({QStringLiteral("DEMO000000001")}, QString(), hooks);
 
-        const QString status = s.mConnOwn->Query(QStringLiteral("select status from short_hdr where transno='DEMO000000001'"))
-                                   .Field(0).toString();
+        const QString status =
+            s.mConnOwn->Query(QStringLiteral("select status from short_hdr where transno='DEMO000000001'"))
+                .Field(0)
+                .toString();
         const QStringList pdfs = QDir(pdfFolder).entryList({QStringLiteral("*.PDF")}, QDir::Files);
         if (!shortdecl::IsStatus(status, shortdecl::Status::Finished) || pdfs.isEmpty()) {
             std::fprintf(stderr, "the road did not end in a PDF (status %s)\n", qPrintable(status));

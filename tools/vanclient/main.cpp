@@ -127,9 +127,9 @@ void respond(const std::string& kind, const fs::path& inPath, const std::string&
     const std::string iso = stamp("%Y-%m-%dT%H:%M:%S");
     if (kind == "schema-error") {
         writeFile(inPath / ("SchemaError_" + refNo + "_" + now + ".txt"),
-                  "<DocumentDetails>\r\n\t<ReferenceNumber>" + refNo +
-                      "</ReferenceNumber>\r\n\t<ErrorDescription>cvc-complex-type.2.4.a: Invalid content"
-                      "</ErrorDescription>\r\n</DocumentDetails>\r\n");
+                  "<DocumentDetails>\r\n\t<ReferenceNumber>" + refNo
+                      + "</ReferenceNumber>\r\n\t<ErrorDescription>cvc-complex-type.2.4.a: Invalid content"
+                        "</ErrorDescription>\r\n</DocumentDetails>\r\n");
         return;
     }
     std::ostringstream xml;

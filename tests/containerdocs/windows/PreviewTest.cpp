@@ -208,8 +208,9 @@ TEST_F(PreviewTest, CommandsAreDisabledWhileAPageIsComposed)
     QStringList seen;
     auto previous = w.vp.onEndPage;
     w.vp.onEndPage = [&](int page) {
-        for (QWidget* c : std::initializer_list<QWidget*>{w.cmdFirst, w.cmdNext, w.scrlPage, w.cmbZoomMode, w.cmbPercent,
-                                                         w.cmdPageSetup, w.cmdPrinterSetup, w.cmdPrint, w.cmdClose})
+        for (QWidget* c :
+             std::initializer_list<QWidget*>{w.cmdFirst, w.cmdNext, w.scrlPage, w.cmbZoomMode, w.cmbPercent,
+                                             w.cmdPageSetup, w.cmdPrinterSetup, w.cmdPrint, w.cmdClose})
             if (c->isEnabled())
                 seen << c->objectName();
         if (previous)

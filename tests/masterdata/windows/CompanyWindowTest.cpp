@@ -30,10 +30,11 @@ protected:
         DbEnv::SetUp();
         core::state().bSendDcla = true;
         core::state().bSendControl = true;
-        exportDb().Execute(QStringLiteral(
-            "insert into company (CMCODE, ENGDESCR, THAIDESCR, CPNY_TYPE, CPNY_STAT, BRANCH_NO) "
-            "values ('C1', 'One Co', 'หนึ่ง', 'E', 'ag', 0)"));
-        exportDb().Execute(QStringLiteral("insert into company (CMCODE, ENGDESCR, CPNY_TYPE) values ('C2', 'Two', 'X')"));
+        exportDb().Execute(
+            QStringLiteral("insert into company (CMCODE, ENGDESCR, THAIDESCR, CPNY_TYPE, CPNY_STAT, BRANCH_NO) "
+                           "values ('C1', 'One Co', 'หนึ่ง', 'E', 'ag', 0)"));
+        exportDb().Execute(
+            QStringLiteral("insert into company (CMCODE, ENGDESCR, CPNY_TYPE) values ('C2', 'Two', 'X')"));
         exportDb().Execute(QStringLiteral("insert into M3PL (M3PL_CODE, M3PL_NAME) values ('P1', 'Provider one')"));
         exportDb().Execute(QStringLiteral("insert into M3PL (M3PL_CODE, M3PL_NAME) values ('P2', 'Provider two')"));
         exportDb().Execute(QStringLiteral("insert into M3PL_RELATION (cmcode, M3PL_CODE) values ('C1', 'P1')"));
@@ -282,8 +283,8 @@ TEST_F(CompanyWindowTest, AFailingWriteIsReportedAndKeepsTheRecord)
 {
     typeCode(QStringLiteral("C1"));
     type(w->Text2, QStringLiteral("Changed"));
-    exportDb().Execute(QStringLiteral(
-        "create trigger refuse before update on company begin select raise(abort, 'refused'); end"));
+    exportDb().Execute(
+        QStringLiteral("create trigger refuse before update on company begin select raise(abort, 'refused'); end"));
     prompter->answer(OK);  // the error report
     w->SSCommand2_Click();
     ASSERT_FALSE(prompter->prompts.isEmpty());
@@ -440,8 +441,9 @@ TEST_F(CompanyWindowTest, DeleteAsksAndRemovesTheCustomerWithItsLinks)
     typeCode(QStringLiteral("C1"));
     prompter->answer(No);
     w->SSCommand4_Click();
-    EXPECT_EQ(prompter->lastText(),
-              QStringLiteral(u"ต้องการลบข้อมูลรหัสลูกค้า C1\r\nรหัสนี้ยังถูกใช้ในใบขนสินค้าอย่างย่อ 0 รายการ และรหัส 3PL ที่เชื่อมไว้ 1 รายการ"));
+    EXPECT_EQ(
+        prompter->lastText(),
+        QStringLiteral(u"ต้องการลบข้อมูลรหัสลูกค้า C1\r\nรหัสนี้ยังถูกใช้ในใบขนสินค้าอย่างย่อ 0 รายการ และรหัส 3PL ที่เชื่อมไว้ 1 รายการ"));
     EXPECT_EQ(prompter->prompts.last().style, YesNo | Question | DefaultButton2);
     EXPECT_EQ(prompter->prompts.last().title, QStringLiteral(u"แฟ้มลูกค้า"));
     EXPECT_EQ(stored(QStringLiteral("C1"), QStringLiteral("CMCODE")).toString(), QStringLiteral("C1"));

@@ -24,9 +24,9 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        exportDb().Execute(QStringLiteral(
-            "insert into M3PL (M3PL_CODE, M3PL_NAME, M3PL_TAXID, M3PL_BRANCH, USERNAME, UPDDATE) "
-            "values ('P1', 'One', '0105', 3, 'BOB', '2026-01-02')"));
+        exportDb().Execute(
+            QStringLiteral("insert into M3PL (M3PL_CODE, M3PL_NAME, M3PL_TAXID, M3PL_BRANCH, USERNAME, UPDDATE) "
+                           "values ('P1', 'One', '0105', 3, 'BOB', '2026-01-02')"));
         testing_support::AnswerMBox([this](MFormDeluxe& box) {
             boxes << box.Label2->text() + QLatin1Char('|') + box.Label3->text() + QLatin1Char('|')
                          + QString::number(box.pic1[1]->isHidden()) + QString::number(box.pic1[2]->isHidden());
@@ -61,8 +61,7 @@ protected:
             return QStringLiteral("none");
         auto text = [](const QVariant& v) { return platform::IsNull(v) ? QStringLiteral("-") : v.toString(); };
         return text(rs.Field(0)) + QLatin1Char('/') + text(rs.Field(1)) + QLatin1Char('/') + text(rs.Field(2))
-               + QLatin1Char('/') + text(rs.Field(3)) + QLatin1Char('/')
-               + rs.Field(4).toDate().toString(Qt::ISODate);
+               + QLatin1Char('/') + text(rs.Field(3)) + QLatin1Char('/') + rs.Field(4).toDate().toString(Qt::ISODate);
     }
 
     std::unique_ptr<frm3PL> w;
@@ -130,7 +129,8 @@ TEST_F(ProviderWindowTest, AFailingStoreIsReportedAndKeepsTheEdits)
 {
     typeCode(QStringLiteral("P1"));
     type(w->Text1, QStringLiteral("Renamed"));
-    exportDb().Execute(QStringLiteral("create trigger refuse before update on M3PL begin select raise(abort, 'no'); end"));
+    exportDb().Execute(
+        QStringLiteral("create trigger refuse before update on M3PL begin select raise(abort, 'no'); end"));
     prompter->answer(OK);
     w->SSCommand2_Click();
     EXPECT_EQ(prompter->prompts.last().title, QStringLiteral("Error"));

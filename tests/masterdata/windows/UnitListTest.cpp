@@ -25,15 +25,15 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        ref().Execute(QStringLiteral("insert into rfunt (G_UNITC, G_UNITN, STR_DATE, FLAG) values ('KGM', 'KILOGRAM', '2020-01-31', 'Y')"));
+        ref().Execute(QStringLiteral(
+            "insert into rfunt (G_UNITC, G_UNITN, STR_DATE, FLAG) values ('KGM', 'KILOGRAM', '2020-01-31', 'Y')"));
         ref().Execute(QStringLiteral("insert into rfunt (G_UNITC, G_UNITN) values ('C62', 'PIECE')"));
         ref().Execute(QStringLiteral("insert into rfpkg (G_UNITC, G_UNITN) values ('CT', 'CARTON')"));
     }
     QString storedUnit(const QString& table, const QString& code)
     {
-        platform::Recordset rs = ref().Query(QStringLiteral("select G_UNITN, STR_DATE from ") + table
-                                                 + QStringLiteral(" where G_UNITC=?"),
-                                             {code});
+        platform::Recordset rs = ref().Query(
+            QStringLiteral("select G_UNITN, STR_DATE from ") + table + QStringLiteral(" where G_UNITC=?"), {code});
         if (rs.IsEOF())
             return QStringLiteral("none");
         return rs.Field(0).toString() + QLatin1Char('/') + rs.Field(1).toDate().toString(Qt::ISODate);
@@ -189,7 +189,8 @@ TEST_F(UnitListTest, WindowsFitTheSmallestScreen)
     ASSERT_TRUE(providers.Form_Load());
     frmRFUNT goods;
     ASSERT_TRUE(goods.Form_Load());
-    for (QWidget* w : {static_cast<QWidget*>(&company), static_cast<QWidget*>(&providers), static_cast<QWidget*>(&goods)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(&company), static_cast<QWidget*>(&providers), static_cast<QWidget*>(&goods)}) {
         const QSize need = w->minimumSizeHint().expandedTo(w->minimumSize());
         EXPECT_LE(need.width(), 1000) << w->objectName().toStdString();
         EXPECT_LE(need.height(), 700) << w->objectName().toStdString();

@@ -39,7 +39,8 @@ TEST_F(DemoSendTest, SendReceiveInTheOutboxWindowFilesTheCustomsAcceptance)
     const core::ProgramState& s = core::state();
     const platform::Recordset hdr =
         s.mConnOwn->Query(QStringLiteral("select * from short_hdr where transno='DEMO000000001'"));
-    EXPECT_EQ(hdr.Field(QStringLiteral("STATUS")).toString(), QStringLiteral("A")) << prompter->texts().join(u'|').toStdString();
+    EXPECT_EQ(hdr.Field(QStringLiteral("STATUS")).toString(), QStringLiteral("A"))
+        << prompter->texts().join(u'|').toStdString();
     EXPECT_EQ(s.mConnOwn->Query(QStringLiteral("select * from response where refno='DEMO000000001'")).RecordCount(), 1);
     EXPECT_TRUE(QDir(demo + QStringLiteral("/van/in")).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty())
         << "the filed response leaves the inbound folder";
@@ -58,9 +59,8 @@ TEST_F(DemoSendTest, TheWindowCountsAndKeepsProcessingEventsDuringASlowRun)
     window.Form_Load();
     window.Form_Activate();
     QStringList shown;  // "done/total" each time the bar changes while running
-    QObject::connect(window.prgRun, &QProgressBar::valueChanged, [&](int value) {
-        shown << QStringLiteral("%1/%2").arg(value).arg(window.prgRun->maximum());
-    });
+    QObject::connect(window.prgRun, &QProgressBar::valueChanged,
+                     [&](int value) { shown << QStringLiteral("%1/%2").arg(value).arg(window.prgRun->maximum()); });
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ticks += window.mRunning ? 1 : 0; });
@@ -69,7 +69,8 @@ TEST_F(DemoSendTest, TheWindowCountsAndKeepsProcessingEventsDuringASlowRun)
     EXPECT_GE(ticks, 5) << "events were processed while the VAN program ran";
     EXPECT_TRUE(shown.contains(QStringLiteral("1/1"))) << shown.join(u' ').toStdString();  // the one document
     EXPECT_EQ(shown.count(QStringLiteral("1/1")), 2) << shown.join(u' ').toStdString();    // and its one response
-    EXPECT_EQ(core::state().mConnOwn->Query(QStringLiteral("select STATUS from short_hdr where transno='DEMO000000001'"))
+    EXPECT_EQ(core::state()
+                  .mConnOwn->Query(QStringLiteral("select STATUS from short_hdr where transno='DEMO000000001'"))
                   .Field(0)
                   .toString(),
               QStringLiteral("A"));
@@ -79,8 +80,8 @@ TEST_F(DemoSendTest, SendReceiveInTheDemoEndsInAPdfInTheDemoFolderAndTheWindowSa
 {
     const QString demo = OpenQueuedDemo();
     // The demo's settings switch the PDF road on, as the start-up reads them.
-    const QString sendDcla = mdINIBas::GetPrivateProfileString(QStringLiteral("WEXIL"), QStringLiteral("SENDDCLA"),
-                                                               QStringLiteral("N"), demo + QStringLiteral("/mirkav.ini"));
+    const QString sendDcla = mdINIBas::GetPrivateProfileString(
+        QStringLiteral("WEXIL"), QStringLiteral("SENDDCLA"), QStringLiteral("N"), demo + QStringLiteral("/mirkav.ini"));
     ASSERT_EQ(sendDcla, QStringLiteral("Y"));
     core::state().bSendDcla = true;
     core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");  // the start-up's default

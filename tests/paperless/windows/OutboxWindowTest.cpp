@@ -17,8 +17,8 @@ protected:
         PaperlessEnv::SetUp();
         own().Execute(QStringLiteral("update vorna set PROFILE='ABCD' where rec_no=1"));
         core::state().mVanName = QStringLiteral("CQFDZ/PDR");
-        addDeclaration(QStringLiteral("ABCD000000003"), {{QStringLiteral("DECNO"), QStringLiteral("D3")},
-                                                          {QStringLiteral("TOTNUMPACK"), 5}});
+        addDeclaration(QStringLiteral("ABCD000000003"),
+                       {{QStringLiteral("DECNO"), QStringLiteral("D3")}, {QStringLiteral("TOTNUMPACK"), 5}});
         addDeclaration(QStringLiteral("ABCD000000001"), {{QStringLiteral("STATUS"), QVariant()}});
         addDeclaration(QStringLiteral("ABCD000000005"), {{QStringLiteral("STATUS"), QStringLiteral("N")}});
         addDeclaration(QStringLiteral("XYZW000000001"), {{QStringLiteral("STATUS"), QStringLiteral("N")}});
@@ -48,7 +48,8 @@ TEST_F(OutboxWindowTest, ListsByStatusInRefNoOrder)
 {
     EXPECT_EQ(refs(window->OutboxArray()), QStringList{QStringLiteral("ABCD000000003")});
     EXPECT_EQ(refs(window->NotSentArray()),
-              (QStringList{QStringLiteral("ABCD000000001"), QStringLiteral("ABCD000000005"), QStringLiteral("XYZW000000001")}));
+              (QStringList{QStringLiteral("ABCD000000001"), QStringLiteral("ABCD000000005"),
+                           QStringLiteral("XYZW000000001")}));
     EXPECT_EQ(window->TDBGrid1->item(0, 1)->text(), QStringLiteral("D3"));
     EXPECT_EQ(window->TDBGrid1->item(0, 3)->text(), QStringLiteral("5"));
     EXPECT_EQ(window->TDBGrid1->item(0, 4)->text(), QStringLiteral(u"click ไม่ส่ง"));
@@ -61,7 +62,8 @@ TEST_F(OutboxWindowTest, MovesBetweenTheLists)
     // Into the Outbox, placed by Ref. No.
     window->TDBGrid2->setCurrentCell(1, 0);
     window->TDBGrid2_ButtonClick(4);
-    EXPECT_EQ(refs(window->OutboxArray()), (QStringList{QStringLiteral("ABCD000000003"), QStringLiteral("ABCD000000005")}));
+    EXPECT_EQ(refs(window->OutboxArray()),
+              (QStringList{QStringLiteral("ABCD000000003"), QStringLiteral("ABCD000000005")}));
     EXPECT_EQ(hdr(QStringLiteral("ABCD000000005"), QStringLiteral("STATUS")).toString(), QStringLiteral("O"));
 
     // Out of the Outbox, through the row's button.
@@ -70,7 +72,8 @@ TEST_F(OutboxWindowTest, MovesBetweenTheLists)
     button->click();
     EXPECT_EQ(refs(window->OutboxArray()), QStringList{QStringLiteral("ABCD000000005")});
     EXPECT_EQ(refs(window->NotSentArray()),
-              (QStringList{QStringLiteral("ABCD000000001"), QStringLiteral("ABCD000000003"), QStringLiteral("XYZW000000001")}));
+              (QStringList{QStringLiteral("ABCD000000001"), QStringLiteral("ABCD000000003"),
+                           QStringLiteral("XYZW000000001")}));
     EXPECT_EQ(hdr(QStringLiteral("ABCD000000003"), QStringLiteral("STATUS")).toString(), QStringLiteral("N"));
 
     // Another column's button does nothing.

@@ -18,7 +18,10 @@ namespace {
 using EdiSetup::VanField;
 using paperless_test::PaperlessEnv;
 
-QString newVan() { return platform::GetSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN")); }
+QString newVan()
+{
+    return platform::GetSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN"));
+}
 
 class VanSettingsWindowTest : public PaperlessEnv {
 protected:
@@ -73,7 +76,8 @@ TEST_F(VanSettingsWindowTest, NewSiteIsMadeReadyToSave)
     EXPECT_EQ(consedi.Field(QStringLiteral("TAX_NO")).toString(), QStringLiteral("0105548012345"));
     EXPECT_EQ(core::state().mVanName, QStringLiteral("CQFDZ/PDR"));
     EXPECT_EQ(newVan(), QStringLiteral("CQFDZ/PDR"));
-    EXPECT_EQ(platform::GetSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("VAN")), QStringLiteral("VORNA"));
+    EXPECT_EQ(platform::GetSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("VAN")),
+              QStringLiteral("VORNA"));
     // Ready to queue: the profile check now knows the VAN.
     EXPECT_TRUE(Module4::CheckVan(QStringLiteral("AB12000000001"), QStringLiteral("CQFDZ/PDR")));
 }
@@ -155,7 +159,8 @@ TEST_F(VanSettingsWindowTest, ChoiceWindowFollowsTheCurrentVan)
     w.Form_Activate();
     EXPECT_EQ(w.TDBCombo2->currentText(), QStringLiteral("VORNA/NETBAY"));
 
-    platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN"), QStringLiteral("x"));
+    platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN"),
+                          QStringLiteral("x"));
     core::state().mVanName = QStringLiteral("CAT");
     w.Form_Activate();
     EXPECT_EQ(w.TDBCombo2->currentText(), QStringLiteral("CQFDZ/PDR"));

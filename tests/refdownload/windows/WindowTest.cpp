@@ -136,7 +136,8 @@ TEST_F(WindowTest, DownloadRunFetchesListedFilesAndImportsThem)
     EXPECT_EQ(w->mLinks, (QStringList{QString(), QString(), site + s("Download/"), site + s("RFUNT.TXT")}));
     EXPECT_EQ(rfuntRows(), 2);
     EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(prompter->lastText(), s("รับข้อมูลเรียบร้อยแล้ว\n\n") + site + s("RFUNT.TXT: download แล้ว\nrfunt: รับข้อมูล 2 รายการ"));
+    EXPECT_EQ(prompter->lastText(),
+              s("รับข้อมูลเรียบร้อยแล้ว\n\n") + site + s("RFUNT.TXT: download แล้ว\nrfunt: รับข้อมูล 2 รายการ"));
     EXPECT_EQ(prompter->prompts.last().icon(), mb::Information) << "a success report is information";
     EXPECT_EQ(w->Label2[8]->text(), s("2 records"));
     EXPECT_TRUE(w->Label2[8]->font().italic());
@@ -412,7 +413,8 @@ TEST_F(WindowTest, DemoSiteEndToEnd)
     w->Check4->setChecked(true);
     w->SSCommand4_Click();
     EXPECT_EQ(server.requests, (QStringList{s("/Download/File/?M=D"), s("/Download/File/RFUNT.ZIP")}));
-    EXPECT_EQ(prompter->lastText(), s("รับข้อมูลเรียบร้อยแล้ว\n\n") + site + s("RFUNT.ZIP: download แล้ว\nrfunt: รับข้อมูล 6 รายการ"));
+    EXPECT_EQ(prompter->lastText(),
+              s("รับข้อมูลเรียบร้อยแล้ว\n\n") + site + s("RFUNT.ZIP: download แล้ว\nrfunt: รับข้อมูล 6 รายการ"));
     EXPECT_EQ(ref().Query(s("select * from rfunt where g_unitc='KGM'")).Field(s("G_UNITN")).toString(), s("กิโลกรัม"));
     EXPECT_TRUE(QFile::exists(path(s("rf/RFUNT.TXT"))));
 }
@@ -428,7 +430,8 @@ TEST_F(WindowTest, HostileLinkNameIsRefused)
     w->Check4->setChecked(true);
     w->SSCommand4_Click();
     EXPECT_EQ(server.requests, QStringList{s("/Download/File/?M=D")});
-    EXPECT_TRUE(prompter->lastText().contains(s("rfunt:..\\evil: ไม่รับชื่อ file นี้"))) << prompter->lastText().toStdString();
+    EXPECT_TRUE(prompter->lastText().contains(s("rfunt:..\\evil: ไม่รับชื่อ file นี้")))
+        << prompter->lastText().toStdString();
     EXPECT_EQ(QDir(rf).entryList(QDir::Files), QStringList{s("INDEX.HTM")});
 }
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 class DocumentCollisionsTest : public testing_support::DemoEnv {
 protected:
     // Every page: no collision, and a smoke picture.
@@ -43,10 +42,14 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormValuesLongerThanTheirPlaces)
 {
     auto& own = *core::state().mConnOwn;
     auto& exp = *core::state().mConnExport;
-    const QString longName = QStringLiteral(u"บริษัท ล้านนาฟู้ดส์ อินเตอร์เนชั่นแนล เทรดดิ้ง แอนด์ โลจิสติกส์ ส่งออกและนำเข้า จำกัด (มหาชน) สำนักงานใหญ่");
-    own.Execute(QStringLiteral("update short_hdr set contno=?, cartype=?, carlicense=?, voy=?, decno=? where transno='DEMO000000001'"),
-                {QStringLiteral("TGHU7654321/TGHU7654322/TGHU7654323"), QStringLiteral(u"รถบรรทุกพ่วง 22 ล้อ ห้องเย็นพิเศษ ความยาว 12 เมตร"),
-                 QStringLiteral(u"71-5678 / 72-9999 / 70-1111"), QStringLiteral("0412W-EXTRA-LONG-VOYAGE"), QStringLiteral("A2801691200012")});
+    const QString longName =
+        QStringLiteral(u"บริษัท ล้านนาฟู้ดส์ อินเตอร์เนชั่นแนล เทรดดิ้ง แอนด์ โลจิสติกส์ ส่งออกและนำเข้า จำกัด (มหาชน) สำนักงานใหญ่");
+    own.Execute(
+        QStringLiteral(
+            "update short_hdr set contno=?, cartype=?, carlicense=?, voy=?, decno=? where transno='DEMO000000001'"),
+        {QStringLiteral("TGHU7654321/TGHU7654322/TGHU7654323"),
+         QStringLiteral(u"รถบรรทุกพ่วง 22 ล้อ ห้องเย็นพิเศษ ความยาว 12 เมตร"), QStringLiteral(u"71-5678 / 72-9999 / 70-1111"),
+         QStringLiteral("0412W-EXTRA-LONG-VOYAGE"), QStringLiteral("A2801691200012")});
     exp.Execute(QStringLiteral("update company set thaidescr=?"), {longName});
     frmPrnDoc3 w;
     w.Form_Load();
@@ -79,7 +82,8 @@ TEST_F(DocumentCollisionsTest, TransactionReportOfTheDemoSends)
     };
     int item = 0;
     for (const auto& r : rows)
-        own.Execute(QStringLiteral("insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
+        own.Execute(QStringLiteral(
+                        "insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
                     {QString::fromLatin1(r[0]), ++item, QString::fromLatin1(r[1]), QString::fromLatin1(r[2]),
                      QStringLiteral("LANNAFOOD"), QString::fromLatin1(r[3])});
     frmPrnDoc1Mod w;

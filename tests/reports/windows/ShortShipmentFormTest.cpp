@@ -39,9 +39,10 @@ protected:
     void SetUp() override
     {
         ReportsEnv::SetUp();
-        exportDb().Execute(QStringLiteral("insert into company (cmcode, prefix_th, thaidescr, tax_id, addrl1, addrl2, addrl3, "
-                                          "city, zipcode, TEL) values ('C001', 'บริษัท', 'ตัวอย่าง จำกัด', '0105555999999', "
-                                          "'A', '', 'B', '', '12345', '02')"));
+        exportDb().Execute(
+            QStringLiteral("insert into company (cmcode, prefix_th, thaidescr, tax_id, addrl1, addrl2, addrl3, "
+                           "city, zipcode, TEL) values ('C001', 'บริษัท', 'ตัวอย่าง จำกัด', '0105555999999', "
+                           "'A', '', 'B', '', '12345', '02')"));
     }
     platform::PageCanvas vp{std::make_shared<platform::FixedTextMeasurer>()};
     reports::ShortShipmentForm form{vp};
@@ -117,7 +118,7 @@ struct TableCase {
     bool check1;
     bool fobVf;
     double pitch;
-    const char* exportedFob;    // totals row, column 3
+    const char* exportedFob;     // totals row, column 3
     const char* notExportedFob;  // totals row, column 7
     const char* foreignTotal;    // at 16.8 or "<none>"
 };
@@ -178,7 +179,11 @@ TEST_F(FormTest, NumberTextsOfTheRows)
 
 TEST_F(FormTest, FrameTextsRateLineAddressAndDeclarant)
 {
-    struct Case { const char* curr; double exch; const char* line; };
+    struct Case {
+        const char* curr;
+        double exch;
+        const char* line;
+    };
     const Case cases[] = {
         {"USD", 35.1234, "(1 USD=35.1234 THB)"},
         {"USD", 0, "(1 USD=1.0000 THB)"},
@@ -237,11 +242,12 @@ TEST_F(FormTest, TransportRefreshStoresNullColumnsAsEmptyText)
     // The goods-control row has no flight, vehicle or province: they are copied as empty text.
     goods().Execute(QStringLiteral("insert into cont_hdr (goodsno, conttype, contno, TRANTYPE, vessel, voy, load_port) "
                                    "values ('GF', 1, 'CONTF', '1', 'SHIP', 'V1', '2801')"));
-    addDeclaration(QStringLiteral("GF1"), QStringLiteral("DGF1"), QStringLiteral("THB"), 1, Lines(1), QStringLiteral("N"));
+    addDeclaration(QStringLiteral("GF1"), QStringLiteral("DGF1"), QStringLiteral("THB"), 1, Lines(1),
+                   QStringLiteral("N"));
     own().Execute(QStringLiteral("update short_hdr set goodsno='GF', flightno='OLD' where transno='GF1'"));
     compose(QStringLiteral("GF1"));
-    const platform::Recordset r = own().Query(
-        QStringLiteral("select flightno, carlicense, carprovince, cartype, contcode, carflag from short_hdr where transno='GF1'"));
+    const platform::Recordset r = own().Query(QStringLiteral(
+        "select flightno, carlicense, carprovince, cartype, contcode, carflag from short_hdr where transno='GF1'"));
     ASSERT_FALSE(r.IsEOF());
     for (const char* c : {"flightno", "carlicense", "carprovince", "cartype", "contcode"}) {
         SCOPED_TRACE(c);
@@ -260,7 +266,8 @@ TEST_F(FormTest, TransportRefreshIsWrittenOnceAndOnlyBeforeSending)
     for (const char* status : {"N", "A"}) {
         SCOPED_TRACE(status);
         const QString t = QStringLiteral("G") + QLatin1String(status);
-        addDeclaration(t, QStringLiteral("DG") + QLatin1String(status), QStringLiteral("THB"), 1, Lines(1), QLatin1String(status));
+        addDeclaration(t, QStringLiteral("DG") + QLatin1String(status), QStringLiteral("THB"), 1, Lines(1),
+                       QLatin1String(status));
         own().Execute(QStringLiteral("update short_hdr set goodsno='G1' where transno=?"), {t});
         compose(t);
         // Printed either way.
@@ -268,24 +275,30 @@ TEST_F(FormTest, TransportRefreshIsWrittenOnceAndOnlyBeforeSending)
         EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("FCL"), 1));
         EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral(u"ท่าเรือ (2801)"), 1));
         EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("SHIP"), 1));
-        const platform::Recordset r = own().Query(QStringLiteral("select contno, load_port from short_hdr where transno=?"), {t});
-        EXPECT_EQ(MyFunc::dfStr(r.Field(QStringLiteral("contno"))), QLatin1String(status) == QLatin1String("N") ? QStringLiteral("CONT1") : QString());
+        const platform::Recordset r =
+            own().Query(QStringLiteral("select contno, load_port from short_hdr where transno=?"), {t});
+        EXPECT_EQ(MyFunc::dfStr(r.Field(QStringLiteral("contno"))),
+                  QLatin1String(status) == QLatin1String("N") ? QStringLiteral("CONT1") : QString());
     }
 }
 
 TEST_F(FormTest, SendRecordFollowsStatus)
 {
     addDeclaration(QStringLiteral("W1"), QStringLiteral("DW"), QStringLiteral("THB"), 1, Lines(1), QStringLiteral("W"));
-    own().Execute(QStringLiteral("update short_hdr set senddate='2026-12-10 00:00:00', sendtime='10:11:12' where transno='W1'"));
+    own().Execute(
+        QStringLiteral("update short_hdr set senddate='2026-12-10 00:00:00', sendtime='10:11:12' where transno='W1'"));
     compose(QStringLiteral("W1"));
     EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("Send Time 10/12/2026 10:11:12 Receive Time  "), 1));
-    addDeclaration(QStringLiteral("N2"), QStringLiteral("DN2"), QStringLiteral("THB"), 1, Lines(1), QStringLiteral("N"));
+    addDeclaration(QStringLiteral("N2"), QStringLiteral("DN2"), QStringLiteral("THB"), 1, Lines(1),
+                   QStringLiteral("N"));
     own().Execute(QStringLiteral("update short_hdr set senddate='2026-12-10 00:00:00' where transno='N2'"));
     compose(QStringLiteral("N2"));
     EXPECT_TRUE(testing_support::PageTextsStarting(vp.document(), QStringLiteral("Send Time")).isEmpty());
     // The frame compares without case: a small "o" is the Outbox letter and prints no record.
-    addDeclaration(QStringLiteral("O3"), QStringLiteral("DO3"), QStringLiteral("THB"), 1, Lines(1), QStringLiteral("o"));
-    own().Execute(QStringLiteral("update short_hdr set senddate='2026-12-10 00:00:00', sendtime='09:00:00' where transno='O3'"));
+    addDeclaration(QStringLiteral("O3"), QStringLiteral("DO3"), QStringLiteral("THB"), 1, Lines(1),
+                   QStringLiteral("o"));
+    own().Execute(
+        QStringLiteral("update short_hdr set senddate='2026-12-10 00:00:00', sendtime='09:00:00' where transno='O3'"));
     compose(QStringLiteral("O3"));
     EXPECT_TRUE(testing_support::PageTextsStarting(vp.document(), QStringLiteral("Send Time")).isEmpty());
 }
@@ -330,7 +343,8 @@ class FormWindowTest : public FormTest {};
 TEST_F(FormWindowTest, OpensComposedWithTheStoredOptionAndNavigates)
 {
     addDeclaration(QStringLiteral("W11"), QStringLiteral("DW11"), QStringLiteral("USD"), 30, Lines(11));
-    platform::SaveSetting(QStringLiteral("WEXIL_VORNA"), QStringLiteral("FORM1"), QStringLiteral("TOTALFOC"), QStringLiteral("0"));
+    platform::SaveSetting(QStringLiteral("WEXIL_VORNA"), QStringLiteral("FORM1"), QStringLiteral("TOTALFOC"),
+                          QStringLiteral("0"));
     frmPrnDoc3 w;
     w.Form_Load();
     EXPECT_FALSE(w.Check1->isChecked());
@@ -366,7 +380,8 @@ TEST_F(FormWindowTest, OpensComposedWithTheStoredOptionAndNavigates)
     // The option is stored and recomposes.
     w.Check1->setChecked(true);
     w.Check1_Click();
-    EXPECT_EQ(platform::GetSetting(QStringLiteral("WEXIL_VORNA"), QStringLiteral("FORM1"), QStringLiteral("TOTALFOC")), QStringLiteral("1"));
+    EXPECT_EQ(platform::GetSetting(QStringLiteral("WEXIL_VORNA"), QStringLiteral("FORM1"), QStringLiteral("TOTALFOC")),
+              QStringLiteral("1"));
     // GoToPage below 1 goes to the first page without composing.
     w.GoToPage(0);
     EXPECT_EQ(w.view->pageShown(), 1);

@@ -45,39 +45,53 @@ TEST(TransReportSql, SelectionTextsPerKindAndOption)
     const QString B = QStringLiteral("select distinct transno,decno,senddate,cmcode,remark from tblLogSent");
     const SelCase cases[] = {
         {DbKind::MsSql, "", 1, " where senddate between '2024-01-05 00:00:00' and '2024-01-31 23:59:59'"},
-        {DbKind::MsSql, "C1", 2, " where cmcode = ? and senddate between '2024-01-05 00:00:00' and '2024-01-31 23:59:59' and (remark = '' or remark is null)"},
-        {DbKind::MsSql, "", 3, " where senddate between '2024-01-05 00:00:00' and '2024-01-31 23:59:59' and remark = 'Manual'"},
-        {DbKind::Oracle, "", 1, " where senddate between to_date('2024, 01, 05', 'yyyy, mm, dd') and to_date('2024, 01, 31', 'yyyy, mm, dd')"},
+        {DbKind::MsSql, "C1", 2,
+         " where cmcode = ? and senddate between '2024-01-05 00:00:00' and '2024-01-31 23:59:59' and (remark = '' or remark is null)"},
+        {DbKind::MsSql, "", 3,
+         " where senddate between '2024-01-05 00:00:00' and '2024-01-31 23:59:59' and remark = 'Manual'"},
+        {DbKind::Oracle, "", 1,
+         " where senddate between to_date('2024, 01, 05', 'yyyy, mm, dd') and to_date('2024, 01, 31', 'yyyy, mm, dd')"},
         {DbKind::Access, "", 1, " where senddate between datevalue('05/01/2024') and datevalue('31/01/2024')"},
-        {DbKind::Access, "C1", 1, " where cmcode = ? and (senddate between datevalue('05/01/2024') and datevalue('31/01/2024'))"},
-        {DbKind::Access, "", 2, " where (senddate between datevalue('05/01/2024') and datevalue('31/01/2024')) and remark = 'Paperless'"},
-        {DbKind::Access, "C1", 3, " where cmcode = ? and remark = 'Manual' and (senddate between datevalue('05/01/2024') and datevalue('31/01/2024'))"},
-        {DbKind::Sqlite, "", 2, " where date(senddate) between '2024-01-05' and '2024-01-31' and (remark = '' or remark is null)"},
+        {DbKind::Access, "C1", 1,
+         " where cmcode = ? and (senddate between datevalue('05/01/2024') and datevalue('31/01/2024'))"},
+        {DbKind::Access, "", 2,
+         " where (senddate between datevalue('05/01/2024') and datevalue('31/01/2024')) and remark = 'Paperless'"},
+        {DbKind::Access, "C1", 3,
+         " where cmcode = ? and remark = 'Manual' and (senddate between datevalue('05/01/2024') and datevalue('31/01/2024'))"},
+        {DbKind::Sqlite, "", 2,
+         " where date(senddate) between '2024-01-05' and '2024-01-31' and (remark = '' or remark is null)"},
     };
     for (const auto& c : cases) {
-        const SqlText q = ReportSelection(c.kind, QString::fromLatin1(c.code), c.option, QDate(2024, 1, 5), QDate(2024, 1, 31));
+        const SqlText q =
+            ReportSelection(c.kind, QString::fromLatin1(c.code), c.option, QDate(2024, 1, 5), QDate(2024, 1, 31));
         EXPECT_EQ(q.text, B + QString::fromLatin1(c.text));
         EXPECT_EQ(q.params.size(), QString::fromLatin1(c.code).isEmpty() ? 0 : 1);
     }
     const SqlText n = ReportSendCount(DbKind::MsSql, QStringLiteral(" R1 "), QStringLiteral("C1"), QDate(2024, 1, 5));
-    EXPECT_EQ(n.text, QStringLiteral("select count(transno) as NoOfItem from tbllogsent where transno=? and cmcode = ? and "
-                                     "senddate between '2024-01-05 00:00:00' and '2024-01-05 23:59:59'"));
+    EXPECT_EQ(n.text,
+              QStringLiteral("select count(transno) as NoOfItem from tbllogsent where transno=? and cmcode = ? and "
+                             "senddate between '2024-01-05 00:00:00' and '2024-01-05 23:59:59'"));
     EXPECT_EQ(n.params.first().toString(), QStringLiteral("R1"));
     EXPECT_EQ(ReportSendCount(DbKind::Access, QStringLiteral("R1"), QString(), QDate(2024, 1, 5)).text,
               QStringLiteral("select count(transno) as NoOfItem from tbllogsent where transno=? and "
                              "(senddate between datevalue('05/01/2024') and datevalue('05/01/2024'))"));
-    EXPECT_EQ(WorkbookSelection(DbKind::Oracle, QString(), 2, QDate(2024, 1, 5), QDate(2024, 1, 31)).text,
-              QStringLiteral("SELECT distinct transno,decno,senddate,cmcode,remark FROM tblLogSent Where (remark='' or remark is null) "
-                             "and SENDDATE between to_date('2024,01,05', 'yyyy, mm, dd') and to_date('2024,01,31', 'yyyy, mm, dd')"));
+    EXPECT_EQ(
+        WorkbookSelection(DbKind::Oracle, QString(), 2, QDate(2024, 1, 5), QDate(2024, 1, 31)).text,
+        QStringLiteral(
+            "SELECT distinct transno,decno,senddate,cmcode,remark FROM tblLogSent Where (remark='' or remark is null) "
+            "and SENDDATE between to_date('2024,01,05', 'yyyy, mm, dd') and to_date('2024,01,31', 'yyyy, mm, dd')"));
     EXPECT_TRUE(WorkbookSelection(DbKind::Unknown, QString(), 1, QDate(2024, 1, 5), QDate(2024, 1, 5)).text.isEmpty());
 }
 
 class TransTest : public reports_test::ReportsEnv {
 protected:
-    void log(const QString& transno, int item, const QString& date, const QString& remark, const QString& cmcode = QStringLiteral("C1"))
+    void log(const QString& transno, int item, const QString& date, const QString& remark,
+             const QString& cmcode = QStringLiteral("C1"))
     {
-        own().Execute(QStringLiteral("insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
-                      {transno, item, date, QStringLiteral("D") + transno, cmcode, remark});
+        own().Execute(
+            QStringLiteral(
+                "insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
+            {transno, item, date, QStringLiteral("D") + transno, cmcode, remark});
     }
     platform::PageCanvas vp{std::make_shared<platform::FixedTextMeasurer>()};
     TransactionReport report{vp};
@@ -111,7 +125,9 @@ TEST_F(TransTest, PagingAndTotalsOf27Rows)
     EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("Total Conditions Paperless 27 REF."), 2));
     EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("Manual 0 REF."), 2));
     EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral("20"), 1));  // R001: two sends, amount 20
-    EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral(u"รายละเอียดการส่งข้อมูล Short Declaration ระหว่างวันที่ 01/12/2026 ถึงวันที่ 31/12/2026"), 1));
+    EXPECT_TRUE(
+        FindPageText(vp.document(),
+                     QStringLiteral(u"รายละเอียดการส่งข้อมูล Short Declaration ระหว่างวันที่ 01/12/2026 ถึงวันที่ 31/12/2026"), 1));
 }
 
 TEST_F(TransTest, FullPageTotalsAtTheFootAndManualRows)
@@ -156,7 +172,8 @@ TEST_F(TransTest, WorkbookCellsReadBack)
     log(QStringLiteral("W1"), 4, QStringLiteral("2026-12-06"), QString());
     log(QStringLiteral("M9"), 1, QStringLiteral("2026-12-06"), QStringLiteral("Manual"));
     auto rows = TransWorkbookRows(DbKind::Sqlite, QString(), 1, QDate(2026, 12, 1), QDate(2026, 12, 31));
-    std::sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) { return a.join(u'|') < b.join(u'|'); });
+    std::sort(rows.begin(), rows.end(),
+              [](const QStringList& a, const QStringList& b) { return a.join(u'|') < b.join(u'|'); });
     ASSERT_EQ(rows.size(), 3);
     const QString file = path(QStringLiteral("t.xlsx"));
     WriteTransWorkbook(rows, file);
@@ -171,19 +188,23 @@ TEST_F(TransTest, WorkbookCellsReadBack)
     EXPECT_EQ(wb.TextRC(3, 7), QStringLiteral("30"));
     EXPECT_EQ(wb.TextRC(4, 7), QStringLiteral("10"));
     // Cell types: the figures are numbers, the codes and the send date texts.
-    struct Typed { int r, c; QMetaType::Type type; };
+    struct Typed {
+        int r, c;
+        QMetaType::Type type;
+    };
     const Typed types[] = {
-        {3, 1, QMetaType::QString}, {3, 4, QMetaType::QString}, {3, 5, QMetaType::Double},
-        {3, 6, QMetaType::Double},  {3, 7, QMetaType::Double},  {4, 5, QMetaType::Double},
-        {2, 8, QMetaType::QString}, {1, 5, QMetaType::QString},
+        {3, 1, QMetaType::QString}, {3, 4, QMetaType::QString}, {3, 5, QMetaType::Double},  {3, 6, QMetaType::Double},
+        {3, 7, QMetaType::Double},  {4, 5, QMetaType::Double},  {2, 8, QMetaType::QString}, {1, 5, QMetaType::QString},
     };
     for (const auto& t : types)
         EXPECT_EQ(wb.Cell(t.r, t.c).typeId(), int(t.type)) << t.r << "," << t.c;
     EXPECT_EQ(wb.Cell(3, 7).toDouble() + wb.Cell(4, 7).toDouble(), 40.0);
     // The sheet's own XML: number cells carry no type attribute, text cells are shared strings.
     const QString xml = QString::fromUtf8(platform::ZipReadEntry(file, QStringLiteral("xl/worksheets/sheet1.xml")));
-    EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<c r=\"G3\"[^>]*><v>30</v>")))) << qPrintable(xml.left(1500));
-    EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<c r=\"D3\"[^>]*t=\"s\"")))) << qPrintable(xml.left(1500));
+    EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<c r=\"G3\"[^>]*><v>30</v>"))))
+        << qPrintable(xml.left(1500));
+    EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<c r=\"D3\"[^>]*t=\"s\""))))
+        << qPrintable(xml.left(1500));
 }
 
 TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)
@@ -195,7 +216,8 @@ TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)
     frmTransReport::ShowReport = [&](frmPrnDoc1Mod&) { shown = true; };
     w.cmdPrintPrev_Click();
     EXPECT_FALSE(shown);
-    EXPECT_EQ(prompter->lastText(), QStringLiteral(u"วันที่เริ่มของ Send Date To: 05/02/2024 ต้องน้อยกว่า  วันที่สิ้นสุด : 01/02/2024"));
+    EXPECT_EQ(prompter->lastText(),
+              QStringLiteral(u"วันที่เริ่มของ Send Date To: 05/02/2024 ต้องน้อยกว่า  วันที่สิ้นสุด : 01/02/2024"));
     w.cmdExport_Click();
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่มีข้อมูล Transaction"));
     EXPECT_EQ(prompter->prompts.last().icon(), platform::mb::Critical);
@@ -228,7 +250,8 @@ TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)
     prompter->clear();
     w.cmdExport_Click();  // the save dialog cancelled: nothing written
     ASSERT_EQ(prompter->prompts.size(), 1);
-    EXPECT_TRUE(prompter->prompts[0].text.startsWith(path(QStringLiteral("exports")))) << prompter->prompts[0].text.toStdString();
+    EXPECT_TRUE(prompter->prompts[0].text.startsWith(path(QStringLiteral("exports"))))
+        << prompter->prompts[0].text.toStdString();
     prompter->clear();
     prompter->answerPath(path(QStringLiteral("exports/again.xlsx")));
     w.cmdExport_Click();
@@ -254,7 +277,8 @@ TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)
 TEST_F(TransTest, SmokePage)
 {
     for (int i = 1; i <= 5; ++i)
-        log(QStringLiteral("S%1").arg(i), 1, QStringLiteral("2026-12-05"), i == 5 ? QStringLiteral("Manual") : QString());
+        log(QStringLiteral("S%1").arg(i), 1, QStringLiteral("2026-12-05"),
+            i == 5 ? QStringLiteral("Manual") : QString());
     platform::PageCanvas real;
     real.setFontName(QStringLiteral("Tahoma"));
     TransactionReport r(real);

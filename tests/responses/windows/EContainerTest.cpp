@@ -36,7 +36,8 @@ TEST(EContainerQueries, OpeningAndRanges)
         EXPECT_EQ(q.sql, base + QLatin1String(c.condition) + QStringLiteral(" order by d.refno")) << c.from << c.to;
         EXPECT_EQ(q.params, c.params);
     }
-    EXPECT_EQ(EContainerReport::PageHeader(QStringLiteral(" EDI01 ")), QStringLiteral("User : EDI01\tE-Container report\t"));
+    EXPECT_EQ(EContainerReport::PageHeader(QStringLiteral(" EDI01 ")),
+              QStringLiteral("User : EDI01\tE-Container report\t"));
     EXPECT_EQ(EContainerReport::PageFooter(), QStringLiteral("\tPage: \\p"));
     EXPECT_EQ(EContainerReport::WeightText(1234567.5), QStringLiteral("1,234,567.500"));
     EXPECT_EQ(EContainerReport::WeightText(0.25), QStringLiteral("0.250"));
@@ -47,8 +48,12 @@ protected:
     void SetUp() override
     {
         ResponseDb::SetUp();
-        own().Execute(QStringLiteral("update short_det set edistatus='A', refno='R10', WEIGHT=1500.5 where TRANSNO=? and DECLINE=1"), {kRef1});
-        own().Execute(QStringLiteral("update short_det set edistatus='U', refno='R2' where TRANSNO=? and DECLINE=2"), {kRef1});
+        own().Execute(
+            QStringLiteral(
+                "update short_det set edistatus='A', refno='R10', WEIGHT=1500.5 where TRANSNO=? and DECLINE=1"),
+            {kRef1});
+        own().Execute(QStringLiteral("update short_det set edistatus='U', refno='R2' where TRANSNO=? and DECLINE=2"),
+                      {kRef1});
         own().Execute(QStringLiteral("update short_det set edistatus='N', refno='R3' where TRANSNO=?"), {kRef2});
         own().Execute(QStringLiteral("update vorna set EDI_USERID='EDI01' where REC_NO=1"));
         window.Form_Load();
@@ -112,8 +117,11 @@ TEST_F(EContainerWindow, PreviewShowsHeaderHeadingsRowsAndFooterOnPageOne)
 TEST_F(EContainerWindow, LongListGoesOnPagesWithHeadingsAndNumbersOnEach)
 {
     for (int i = 0; i < 60; ++i)
-        Insert(own(), "short_det", {{"TRANSNO", kRef2}, {"DECLINE", 10 + i}, {"edistatus", "A"},
-                                    {"refno", QStringLiteral("R5%1").arg(i, 2, 10, QLatin1Char('0'))}});
+        Insert(own(), "short_det",
+               {{"TRANSNO", kRef2},
+                {"DECLINE", 10 + i},
+                {"edistatus", "A"},
+                {"refno", QStringLiteral("R5%1").arg(i, 2, 10, QLatin1Char('0'))}});
     window.Command3_Click();
     ASSERT_EQ(window.TData1->rowCount(), 62);
     const platform::PageDocument doc = preview();
@@ -152,7 +160,8 @@ TEST_F(EContainerWindow, ExportWritesTestHtmlAndAnEmptyListWritesNothing)
     window.Command1_Click();
     const QString file = path(QStringLiteral("test.html"));
     ASSERT_TRUE(QFileInfo::exists(file));
-    EXPECT_EQ(prompter->lastText(), QStringLiteral("Export to file : ") + QDir::toNativeSeparators(file) + QStringLiteral(" เรียบร้อยแล้ว"));
+    EXPECT_EQ(prompter->lastText(),
+              QStringLiteral("Export to file : ") + QDir::toNativeSeparators(file) + QStringLiteral(" เรียบร้อยแล้ว"));
     EXPECT_EQ(prompter->prompts.last().icon(), platform::mb::Information);
     const QString html = QString::fromUtf8(readFile(QStringLiteral("test.html")));
     EXPECT_TRUE(html.contains(QStringLiteral("<th>Ref. no.</th>")));

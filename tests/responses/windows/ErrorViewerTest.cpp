@@ -12,12 +12,14 @@ namespace {
 using namespace responses_test;
 namespace mb = platform::mb;
 
-QByteArray SchemaFile(const QList<std::pair<QString, QString>>& blocks, const QString& date = QStringLiteral("2024-03-05 14:07:09.5"))
+QByteArray SchemaFile(const QList<std::pair<QString, QString>>& blocks,
+                      const QString& date = QStringLiteral("2024-03-05 14:07:09.5"))
 {
     QByteArray xml = "<?xml version=\"1.0\"?>\r\n<Errors>\r\n";
     for (const auto& [ref, description] : blocks)
         xml += "\t<DocumentDetails><ReferenceNo>" + ref.toUtf8() + "</ReferenceNo><ErrorDescription>"
-               + description.toUtf8() + "</ErrorDescription><ErrorDate>" + date.toUtf8() + "</ErrorDate></DocumentDetails>\r\n";
+               + description.toUtf8() + "</ErrorDescription><ErrorDate>" + date.toUtf8()
+               + "</ErrorDate></DocumentDetails>\r\n";
     return xml + "</Errors>\r\n";
 }
 
@@ -36,7 +38,8 @@ protected:
     }
     QVariant response(const QString& ref, int item, const char* column)
     {
-        return ownValue(QStringLiteral("select %1 from response where REFNO=? and ITEM=?").arg(QLatin1String(column)), {ref, item});
+        return ownValue(QStringLiteral("select %1 from response where REFNO=? and ITEM=?").arg(QLatin1String(column)),
+                        {ref, item});
     }
     frmViewError viewer;
 };
@@ -51,8 +54,10 @@ TEST_F(ErrorViewer, ADeclarationAwaitingItsAnswerIsRecordedAndTheFileMoved)
     EXPECT_EQ(prompter->prompts[0].buttons(), mb::YesNo);
     EXPECT_EQ(prompter->prompts.size(), 1);
     EXPECT_EQ(status(kRef1), QStringLiteral("E"));
-    EXPECT_EQ(ownValue(QStringLiteral("select RCVTIME from short_hdr where TRANSNO=?"), {kRef1}).toString(), QStringLiteral("14:07:09"));
-    EXPECT_EQ(ownValue(QStringLiteral("select RCVDATE from short_hdr where TRANSNO=?"), {kRef1}).toDateTime().date(), QDate(2024, 3, 5));
+    EXPECT_EQ(ownValue(QStringLiteral("select RCVTIME from short_hdr where TRANSNO=?"), {kRef1}).toString(),
+              QStringLiteral("14:07:09"));
+    EXPECT_EQ(ownValue(QStringLiteral("select RCVDATE from short_hdr where TRANSNO=?"), {kRef1}).toDateTime().date(),
+              QDate(2024, 3, 5));
     EXPECT_EQ(response(kRef1, 1, "MESSAGE").toString(), QString(255, QLatin1Char('d')));
     EXPECT_EQ(response(kRef1, 1, "SENDTIME").toString(), QStringLiteral("14:07:09"));
     EXPECT_TRUE(platform::IsNull(response(kRef1, 1, "MSGTYPE")));
@@ -76,7 +81,8 @@ TEST_F(ErrorViewer, OnlyDeclarationsOutsideAAndUAreRecorded)
     EXPECT_EQ(responses(kRef1), 0);
 
     own().Execute(QStringLiteral("update short_hdr set STATUS='E' where TRANSNO=?"), {kRef2});
-    open(SchemaFile({{kRef2, QStringLiteral("one")}, {kRef1, QStringLiteral("accepted")}, {kRef2, QStringLiteral("two")}}),
+    open(SchemaFile(
+             {{kRef2, QStringLiteral("one")}, {kRef1, QStringLiteral("accepted")}, {kRef2, QStringLiteral("two")}}),
          QStringLiteral("both.txt"));
     move();
     EXPECT_EQ(status(kRef1), QStringLiteral("A"));
@@ -134,7 +140,8 @@ TEST_F(ErrorViewer, AnErrorDateThatIsNoDateIsReportedAndSkipped)
 {
     open(SchemaFile({{kRef1, QStringLiteral("x")}}, QStringLiteral("yesterday")));
     move();
-    EXPECT_TRUE(prompter->texts().join(QLatin1Char('\n')).contains(QStringLiteral("(Form) frmViewError::Function UpdateStat")));
+    EXPECT_TRUE(
+        prompter->texts().join(QLatin1Char('\n')).contains(QStringLiteral("(Form) frmViewError::Function UpdateStat")));
     EXPECT_EQ(status(kRef1), QStringLiteral("W"));
 }
 

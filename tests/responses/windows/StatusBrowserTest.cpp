@@ -64,9 +64,9 @@ protected:
             QVariant status;
             QVariant manual;
         } rows[] = {
-            {"ABCD000000003", "N", 0},  {"ABCD000000004", QVariant(), 0}, {"ABCD000000005", "", 0},
-            {"ABCD000000006", "A", 0},  {"ABCD000000007", "A", -1},       {"ABCD000000008", "A", QVariant()},
-            {"ABCD000000009", "X", 0},  {"ABCD000000010", "D", 0},
+            {"ABCD000000003", "N", 0}, {"ABCD000000004", QVariant(), 0}, {"ABCD000000005", "", 0},
+            {"ABCD000000006", "A", 0}, {"ABCD000000007", "A", -1},       {"ABCD000000008", "A", QVariant()},
+            {"ABCD000000009", "X", 0}, {"ABCD000000010", "D", 0},
         };
         for (const auto& r : rows)
             Insert(own(), "short_hdr", {{"TRANSNO", r.ref}, {"STATUS", r.status}, {"USEMANUAL", r.manual}});
@@ -117,8 +117,12 @@ TEST_F(StatusBrowserWindow, FiltersAndOrder)
 
 TEST_F(StatusBrowserWindow, ResponsesFollowTheCurrentDeclarationNewestFirst)
 {
-    Insert(own(), "response", {{"REFNO", kRef1}, {"ITEM", 1}, {"MESSAGE", "old"}, {"SENDDATE", QDate(2024, 1, 1)}, {"SENDTIME", "08:00:00"}});
-    Insert(own(), "response", {{"REFNO", kRef1}, {"ITEM", 2}, {"MESSAGE", "new"}, {"SENDDATE", QDate(2024, 1, 2)}, {"SENDTIME", "08:00:00"}});
+    Insert(
+        own(), "response",
+        {{"REFNO", kRef1}, {"ITEM", 1}, {"MESSAGE", "old"}, {"SENDDATE", QDate(2024, 1, 1)}, {"SENDTIME", "08:00:00"}});
+    Insert(
+        own(), "response",
+        {{"REFNO", kRef1}, {"ITEM", 2}, {"MESSAGE", "new"}, {"SENDDATE", QDate(2024, 1, 2)}, {"SENDTIME", "08:00:00"}});
     window.Option2->setChecked(true);
     select(kRef1);
     ASSERT_EQ(window.TData2->rowCount(), 2);

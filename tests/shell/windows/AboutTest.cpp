@@ -36,26 +36,35 @@ TEST(AboutInfo, DatabaseLinesPerKind)
         AboutInfo::DatabaseLines lines;
     };
     const Case cases[] = {
-        {QStringLiteral("MS ACCESS"), QStringLiteral("C:\\DATA"), QString(),
+        {QStringLiteral("MS ACCESS"),
+         QStringLiteral("C:\\DATA"),
+         QString(),
          {QStringLiteral("Database : C:\\DATA\\WEXIL.MDB"), QString(),
           QStringLiteral("Goods Control List Database  : C:\\DATA\\.MDB"),
           QStringLiteral("Export Database : C:\\DATA\\ZIZEDUVIV.MDB")}},
-        {QStringLiteral("SQLITE"), QStringLiteral("/srv/Data"), QStringLiteral("GOODS"),
+        {QStringLiteral("SQLITE"),
+         QStringLiteral("/srv/Data"),
+         QStringLiteral("GOODS"),
          {QDir::toNativeSeparators(QStringLiteral("Database : /srv/Data/WEXIL.db")), QString(),
           QDir::toNativeSeparators(QStringLiteral("Goods Control List Database  : /srv/Data/GOODS.db")),
           QDir::toNativeSeparators(QStringLiteral("Export Database : /srv/Data/ZIZEDUVIV.db"))}},
-        {QStringLiteral("MS SQL"), QStringLiteral("SRV1"), QStringLiteral("GOODS"),
+        {QStringLiteral("MS SQL"),
+         QStringLiteral("SRV1"),
+         QStringLiteral("GOODS"),
          {QStringLiteral("SQL Server name : SRV1"), QStringLiteral("Database name : WEXIL"),
-          QStringLiteral("Goods Control List Database name : GOODS"), QStringLiteral("Export Database name : ZIZEDUVIV")}},
-        {QStringLiteral("ORACLE"), QStringLiteral("ORCL"), QString(),
+          QStringLiteral("Goods Control List Database name : GOODS"),
+          QStringLiteral("Export Database name : ZIZEDUVIV")}},
+        {QStringLiteral("ORACLE"),
+         QStringLiteral("ORCL"),
+         QString(),
          {QStringLiteral("DataSource name : ORCL"), QStringLiteral("Database name : WEXIL"),
           QStringLiteral("Goods Control List Database name : "), QStringLiteral("Export Database name : ZIZEDUVIV")}},
         {QStringLiteral("ms access"), QStringLiteral("C:\\DATA"), QString(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.toStdString());
-        const AboutInfo::DatabaseLines got = AboutInfo::DatabaseLinesFor(
-            c.kind, c.server, QStringLiteral("WEXIL"), QStringLiteral("ZIZEDUVIV"), c.container);
+        const AboutInfo::DatabaseLines got = AboutInfo::DatabaseLinesFor(c.kind, c.server, QStringLiteral("WEXIL"),
+                                                                         QStringLiteral("ZIZEDUVIV"), c.container);
         EXPECT_EQ(got.Label3, c.lines.Label3);
         EXPECT_EQ(got.Label4, c.lines.Label4);
         EXPECT_EQ(got.Label6, c.lines.Label6);
@@ -65,13 +74,12 @@ TEST(AboutInfo, DatabaseLinesPerKind)
 
 TEST(AboutInfo, LanguageLineTakesTheThreeParametersInAnyOrder)
 {
-    platform::Recordset rows(
-        {QStringLiteral("PARAMETER"), QStringLiteral("VALUE")},
-        {{QStringLiteral("NLS_CHARACTERSET"), QStringLiteral("TH8TISASCII")},
-         {QStringLiteral("NLS_DATE_FORMAT"), QStringLiteral("DD-MON-RR")},
-         {QStringLiteral("NLS_TERRITORY"), QStringLiteral("THAILAND")},
-         {QStringLiteral("NLS_LANGUAGE"), QStringLiteral("AMERICAN")},
-         {QStringLiteral("NLS_LANGUAGE"), QStringLiteral("THAI")}});
+    platform::Recordset rows({QStringLiteral("PARAMETER"), QStringLiteral("VALUE")},
+                             {{QStringLiteral("NLS_CHARACTERSET"), QStringLiteral("TH8TISASCII")},
+                              {QStringLiteral("NLS_DATE_FORMAT"), QStringLiteral("DD-MON-RR")},
+                              {QStringLiteral("NLS_TERRITORY"), QStringLiteral("THAILAND")},
+                              {QStringLiteral("NLS_LANGUAGE"), QStringLiteral("AMERICAN")},
+                              {QStringLiteral("NLS_LANGUAGE"), QStringLiteral("THAI")}});
     EXPECT_EQ(AboutInfo::LanguageLine(rows), QStringLiteral("Database language : THAI_THAILAND.TH8TISASCII"));
 }
 
@@ -83,12 +91,14 @@ TEST_F(AboutTest, FillsTheWindowForTheEmbeddedKind)
     w.Form_Load();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("About ") + platform::ProgramTitle());
     // The build date is the running program file's, not the moment of opening.
-    EXPECT_EQ(w.lblVersion->text(), QStringLiteral("Version 4.0.0.46     (build date ")
-                                        + AboutInfo::BuildDateText(QFileInfo(QCoreApplication::applicationFilePath()).lastModified())
-                                        + QStringLiteral(")     (DBVersion 4.046)"));
+    EXPECT_EQ(w.lblVersion->text(),
+              QStringLiteral("Version 4.0.0.46     (build date ")
+                  + AboutInfo::BuildDateText(QFileInfo(QCoreApplication::applicationFilePath()).lastModified())
+                  + QStringLiteral(")     (DBVersion 4.046)"));
     EXPECT_FALSE(w.lblVersion->text().contains(QStringLiteral("12/12/2026 10:30:15")));
     EXPECT_EQ(w.Label1->text(), QStringLiteral("For SQLITE"));
-    EXPECT_EQ(w.Label3->text(), QStringLiteral("Database : ") + QDir::toNativeSeparators(path(QStringLiteral("WEXIL.db"))));
+    EXPECT_EQ(w.Label3->text(),
+              QStringLiteral("Database : ") + QDir::toNativeSeparators(path(QStringLiteral("WEXIL.db"))));
     EXPECT_EQ(w.Label4->text(), QString());
     EXPECT_EQ(w.Label5->text(), QString());
     EXPECT_EQ(w.Label7->text(),
@@ -140,8 +150,9 @@ TEST_F(AboutTest, SystemInfoIsUnavailableWithoutARegistry)
 {
     frmAbout w;
     QString value = QStringLiteral("x");
-    EXPECT_FALSE(w.GetKeyValue(frmAbout::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
-                               QStringLiteral("PATH"), value));
+    EXPECT_FALSE(w.GetKeyValue(frmAbout::HKEY_LOCAL_MACHINE,
+                               QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"),
+                               value));
     EXPECT_EQ(value, QString());
     w.cmdSysInfo_Click();
     ASSERT_EQ(prompter->prompts.size(), 1);

@@ -24,10 +24,13 @@ TEST(BackupPaths, ArchiveBoxTextAndPath)
     const struct {
         QString typed, box, path;
     } cases[] = {
-        {QStringLiteral("D:\\SAVE\\BACKUP"), QStringLiteral("D:\\SAVE\\BACKUP.zip"), QStringLiteral("D:\\SAVE\\BACKUP.zip")},
+        {QStringLiteral("D:\\SAVE\\BACKUP"), QStringLiteral("D:\\SAVE\\BACKUP.zip"),
+         QStringLiteral("D:\\SAVE\\BACKUP.zip")},
         {QStringLiteral("D:\\V1.2\\BACKUP"), QStringLiteral("D:\\V1.2\\BACKUP"), QStringLiteral("D:\\V1.2\\BACKUP")},
-        {QStringLiteral("  /home/Ann/Save  "), QStringLiteral("/home/Ann/Save.zip"), QStringLiteral("/home/Ann/Save.zip")},
-        {QStringLiteral(" /home/Ann/Save.ZIP "), QStringLiteral(" /home/Ann/Save.ZIP "), QStringLiteral("/home/Ann/Save.ZIP")},
+        {QStringLiteral("  /home/Ann/Save  "), QStringLiteral("/home/Ann/Save.zip"),
+         QStringLiteral("/home/Ann/Save.zip")},
+        {QStringLiteral(" /home/Ann/Save.ZIP "), QStringLiteral(" /home/Ann/Save.ZIP "),
+         QStringLiteral("/home/Ann/Save.ZIP")},
         {QStringLiteral("   "), QStringLiteral(".zip"), QStringLiteral(".zip")},
     };
     for (const auto& c : cases) {
@@ -36,19 +39,24 @@ TEST(BackupPaths, ArchiveBoxTextAndPath)
         EXPECT_EQ(box, c.box);
         EXPECT_EQ(Backup::ArchivePathOf(box), c.path);
     }
-    EXPECT_EQ(Backup::ArchivePathInFolder(QStringLiteral("D:\\"), QStringLiteral("WEXIL.ZIP")), QStringLiteral("D:\\WEXIL.ZIP"));
-    EXPECT_EQ(Backup::ArchivePathInFolder(QStringLiteral("D:\\SAVE"), QStringLiteral("A.ZIP")), QStringLiteral("D:\\SAVE\\A.ZIP"));
-    EXPECT_EQ(Backup::ArchivePathInFolder(QStringLiteral("/home/Ann"), QStringLiteral("A.zip")), QStringLiteral("/home/Ann/A.zip"));
+    EXPECT_EQ(Backup::ArchivePathInFolder(QStringLiteral("D:\\"), QStringLiteral("WEXIL.ZIP")),
+              QStringLiteral("D:\\WEXIL.ZIP"));
+    EXPECT_EQ(Backup::ArchivePathInFolder(QStringLiteral("D:\\SAVE"), QStringLiteral("A.ZIP")),
+              QStringLiteral("D:\\SAVE\\A.ZIP"));
+    EXPECT_EQ(Backup::ArchivePathInFolder(QStringLiteral("/home/Ann"), QStringLiteral("A.zip")),
+              QStringLiteral("/home/Ann/A.zip"));
     EXPECT_EQ(Backup::ArchivePathInFolder(QStringLiteral("/"), QStringLiteral("A.zip")), QStringLiteral("/A.zip"));
 }
 
 TEST(BackupPaths, SourcesPerKind)
 {
-    const Backup::Source own = Backup::SourceOf(QStringLiteral("SQLITE"), QStringLiteral("/Data/Wexil"), QStringLiteral("WEXIL"));
+    const Backup::Source own =
+        Backup::SourceOf(QStringLiteral("SQLITE"), QStringLiteral("/Data/Wexil"), QStringLiteral("WEXIL"));
     EXPECT_EQ(own.file, QStringLiteral("/Data/Wexil/WEXIL.db"));
     EXPECT_EQ(own.entryName, QStringLiteral("WEXIL.db"));
     EXPECT_TRUE(own.embedded);
-    const Backup::Source mdb = Backup::SourceOf(QStringLiteral("MS ACCESS"), QStringLiteral("C:\\DATA\\"), QStringLiteral("CUST_REF"));
+    const Backup::Source mdb =
+        Backup::SourceOf(QStringLiteral("MS ACCESS"), QStringLiteral("C:\\DATA\\"), QStringLiteral("CUST_REF"));
     EXPECT_EQ(mdb.file, QStringLiteral("C:\\DATA\\CUST_REF.MDB"));
     EXPECT_EQ(mdb.entryName, QStringLiteral("CUST_REF.MDB"));
     EXPECT_FALSE(mdb.embedded);
@@ -250,8 +258,8 @@ TEST_F(BackupTest, ProgramDatabaseAndSettingsFilesAreNeverTheTarget)
 
 TEST_F(BackupTest, TypedNameWithAFolderPartIsRefused)
 {
-    for (const QString& name : {QStringLiteral("../WEXIL.db"), QStringLiteral("sub/a.zip"), QStringLiteral("sub\\a.zip"),
-                                QStringLiteral(".."), QStringLiteral("a..zip")}) {
+    for (const QString& name : {QStringLiteral("../WEXIL.db"), QStringLiteral("sub/a.zip"),
+                                QStringLiteral("sub\\a.zip"), QStringLiteral(".."), QStringLiteral("a..zip")}) {
         SCOPED_TRACE(name.toStdString());
         prompter->clear();
         prompter->answerPath(saveFolder());
@@ -305,7 +313,9 @@ TEST_F(BackupTest, KilledWhileBackingUpLeavesTheArchiveWholeOrAbsentAndTheDataba
         EXPECT_EQ(own().Query(QStringLiteral("pragma integrity_check")).Field(0).toString(), QStringLiteral("ok"));
         EXPECT_EQ(own().Query(QStringLiteral("select count(*) from username")).Field(0).toInt(), 202);
         if (QFileInfo::exists(archive)) {
-            EXPECT_EQ(countInArchive(archive, QStringLiteral("WEXIL.db"), QStringLiteral("select count(*) from username")), 202);
+            EXPECT_EQ(
+                countInArchive(archive, QStringLiteral("WEXIL.db"), QStringLiteral("select count(*) from username")),
+                202);
         }
     });
     // The next backup clears what the killed ones left.
@@ -315,7 +325,8 @@ TEST_F(BackupTest, KilledWhileBackingUpLeavesTheArchiveWholeOrAbsentAndTheDataba
     EXPECT_EQ(prompter->lastText(), kDone);
     EXPECT_EQ(QDir(saveFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("own.zip")});
-    EXPECT_EQ(countInArchive(archive, QStringLiteral("WEXIL.db"), QStringLiteral("select count(*) from username")), 202);
+    EXPECT_EQ(countInArchive(archive, QStringLiteral("WEXIL.db"), QStringLiteral("select count(*) from username")),
+              202);
 }
 
 }  // namespace

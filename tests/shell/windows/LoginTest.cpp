@@ -213,15 +213,16 @@ TEST_F(LoginTest, SettingsFileWithAByteOrderMarkOrWithoutItsSectionIsNamed)
     shell::LoadDatabaseSettings(shell::SettingsFilePath());
     EXPECT_EQ(core::state().mDBFormat, "MS ACCESS");
     ASSERT_EQ(prompter->prompts.size(), 1);
-    EXPECT_EQ(prompter->lastText(), shell::UnreadableSectionText(shell::SettingsFilePath(), QStringLiteral("DATABASE")));
+    EXPECT_EQ(prompter->lastText(),
+              shell::UnreadableSectionText(shell::SettingsFilePath(), QStringLiteral("DATABASE")));
     EXPECT_TRUE(prompter->lastText().contains(QStringLiteral("[DATABASE]")));
 }
 
 TEST_F(LoginTest, LeadingNumberRoundsHalfToEven)
 {
     const QList<QPair<QString, int>> cases = {
-        {"1024", 1024}, {" 800", 800}, {"1024px", 1024}, {"2.5", 2}, {"3.5", 4}, {"-1.5", -2},
-        {"abc", 0},     {"", 0},       {"1 0 2 4", 1024}, {"1e3", 1000},
+        {"1024", 1024}, {" 800", 800}, {"1024px", 1024}, {"2.5", 2},        {"3.5", 4},
+        {"-1.5", -2},   {"abc", 0},    {"", 0},          {"1 0 2 4", 1024}, {"1e3", 1000},
     };
     for (const auto& [text, value] : cases)
         EXPECT_EQ(shell::LeadingNumberToInt16(text), value) << qPrintable(text);
@@ -344,16 +345,16 @@ TEST_F(LoginTest, UserCheckAcceptsAndRefuses)
         QString name, password;
         bool passes;
     } cases[] = {
-        {"ADMIN", "", true},           // Null password: any password passes
+        {"ADMIN", "", true},  // Null password: any password passes
         {"ADMIN", "ANYTHING", true},
         {"CLERK", "PW1", true},
-        {"CLERK", "pw1", false},       // case counts
-        {"CLERK", "PW1 ", false},      // blanks count
+        {"CLERK", "pw1", false},   // case counts
+        {"CLERK", "PW1 ", false},  // blanks count
         {"CLERK", "", false},
         {"NOBODY", "", false},
-        {"O'NEIL", "X", true},         // a quote is part of the name
+        {"O'NEIL", "X", true},  // a quote is part of the name
         {"O'NEIL' OR ''='", "", false},
-        {lock, "KBRM", false},         // the upgrade's lock row never logs in
+        {lock, "KBRM", false},  // the upgrade's lock row never logs in
         {lock.toLower(), "KBRM", false},
         {lock + "  ", "KBRM", false},  // MS SQL's "=" ignores the trailing blanks
         {" " + lock.toLower(), "KBRM", false},

@@ -72,10 +72,7 @@ protected:
         DbEnv::TearDown();
     }
 
-    void setSendControl(int value)
-    {
-        exportDb().Execute(QStringLiteral("update consedi set SENDCONTROL=?"), {value});
-    }
+    void setSendControl(int value) { exportDb().Execute(QStringLiteral("update consedi set SENDCONTROL=?"), {value}); }
     void appendIni(const QByteArray& lines)
     {
         writeFile(QStringLiteral("mirkav.ini"), readFile(QStringLiteral("mirkav.ini")) + lines);
@@ -166,8 +163,9 @@ TEST_F(MainWindowTest, MainSettingsFollowTheirRules)
              EXPECT_FALSE(s.bZODProj);
              EXPECT_EQ(s.mUseExportRU2000, "y");  // as stored
          }},
-        {"texts as stored", "[EXPORT]\r\nAUTOPDF_PROGRAM=pdfFactory\r\nFONTNAME1=Angsana New\r\n"
-                            "FORWARD_CHARGE=Freight\r\nPRINTINVDATE=n\r\n[WEXIL]\r\nCHECKLOG=y\r\n",
+        {"texts as stored",
+         "[EXPORT]\r\nAUTOPDF_PROGRAM=pdfFactory\r\nFONTNAME1=Angsana New\r\n"
+         "FORWARD_CHARGE=Freight\r\nPRINTINVDATE=n\r\n[WEXIL]\r\nCHECKLOG=y\r\n",
          [](const core::ProgramState& s) {
              EXPECT_EQ(s.mAutoPDFProgram, "pdfFactory");
              EXPECT_EQ(s.mFontName1, "Angsana New");
@@ -230,8 +228,7 @@ TEST_F(MainWindowTest, EmbeddedExportDatabaseMissingEndsTheProgram)
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("ZIZEDUVIV.db"))));
     EXPECT_THROW(window->MDIForm_Load(), ProgramExit);
     ASSERT_EQ(prompter->prompts.size(), 1);
-    EXPECT_EQ(prompter->prompts[0].text,
-              "ไม่พบ SQLite database : " + folder() + "/ZIZEDUVIV.db ไม่สามารถทำงานต่อไปได้");
+    EXPECT_EQ(prompter->prompts[0].text, "ไม่พบ SQLite database : " + folder() + "/ZIZEDUVIV.db ไม่สามารถทำงานต่อไปได้");
     EXPECT_EQ(prompter->prompts[0].icon(), mb::Critical);
     EXPECT_EQ(core::state().mExportMark, "NO EXPORT");
 }
@@ -386,16 +383,18 @@ TEST_F(MainWindowTest, CalendarOutsideTheRangeStopsTheLoadEarly)
     const struct {
         QDate day;
         bool inRange;
-    } days[] = {{QDate(1998, 12, 31), false}, {QDate(1999, 1, 1), true}, {QDate(2500, 12, 31), true},
-                {QDate(2501, 1, 1), false},   {QDate(2563, 6, 1), false}};
+    } days[] = {{QDate(1998, 12, 31), false},
+                {QDate(1999, 1, 1), true},
+                {QDate(2500, 12, 31), true},
+                {QDate(2501, 1, 1), false},
+                {QDate(2563, 6, 1), false}};
     for (const auto& d : days)
         EXPECT_EQ(shell::CalendarYearInRange(d.day), d.inRange) << qPrintable(d.day.toString());
 
     setSendControl(0);
     platform::Clock::set(QDateTime(QDate(2563, 6, 1), QTime(9, 0)));
     window->MDIForm_Load();
-    EXPECT_EQ(prompter->texts(),
-              QStringList({"ต้องกำหนด วันที่ให้เป็น ค.ศ. ให้ไปกำหนดใน Control Panel, Regional Setting"}));
+    EXPECT_EQ(prompter->texts(), QStringList({"ต้องกำหนด วันที่ให้เป็น ค.ศ. ให้ไปกำหนดใน Control Panel, Regional Setting"}));
     EXPECT_FALSE(core::state().bSendControl);
     EXPECT_TRUE(window->mnu3PL->isVisible());  // keeps its design state
     EXPECT_TRUE(window->windowTitle().endsWith("User name : ADMIN"));
@@ -548,8 +547,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndSwitches)
     QStringList buttons;
     for (QAction* a : window->Toolbar1->actions())
         buttons << a->objectName() + QLatin1Char('=') + a->text();
-    EXPECT_EQ(buttons, QStringList({"B1=Short declaration", "B2=ส่ง/รับข้อมูล XML", "B3=ดูสถานะข้อมูล",
-                                    "B4=แฟ้มบริษัท"}));
+    EXPECT_EQ(buttons, QStringList({"B1=Short declaration", "B2=ส่ง/รับข้อมูล XML", "B3=ดูสถานะข้อมูล", "B4=แฟ้มบริษัท"}));
 }
 
 TEST_F(MainWindowTest, OnlyAdminOpensTheUserFile)

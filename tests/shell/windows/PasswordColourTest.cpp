@@ -31,7 +31,8 @@ protected:
     }
     QVariant column(const QString& column, const QString& user)
     {
-        platform::Recordset rs = own().Query(QStringLiteral("select ") + column + QStringLiteral(" from username where uname=?"), {user});
+        platform::Recordset rs =
+            own().Query(QStringLiteral("select ") + column + QStringLiteral(" from username where uname=?"), {user});
         return rs.IsEOF() ? QVariant(QStringLiteral("none")) : rs.Field(0);
     }
     // Types text into a box as the user would (through the window's key handling).

@@ -20,17 +20,16 @@ namespace {
 
 using platform::DbKind;
 
-const QByteArray kIni =
-    "[DATABASE]\r\n"
-    "DATABASEWEXIL=WEXIL\r\n"
-    "SERVERNAME=SRV1\r\n"
-    "FORMAT=MS SQL\r\n"
-    "USERID=0011\r\n"
-    "PASSWORD=0022\r\n"
-    "DATABASEEXPORT=ZIZEDUVIV\r\n"
-    "WINDOWS_AUTHENTICATE=N\r\n"
-    "[WEXIL]\r\n"
-    "CHECKLOG=Y\r\n";
+const QByteArray kIni = "[DATABASE]\r\n"
+                        "DATABASEWEXIL=WEXIL\r\n"
+                        "SERVERNAME=SRV1\r\n"
+                        "FORMAT=MS SQL\r\n"
+                        "USERID=0011\r\n"
+                        "PASSWORD=0022\r\n"
+                        "DATABASEEXPORT=ZIZEDUVIV\r\n"
+                        "WINDOWS_AUTHENTICATE=N\r\n"
+                        "[WEXIL]\r\n"
+                        "CHECKLOG=Y\r\n";
 
 class SettingsDialogTest : public testing_support::TestEnv {
 protected:
@@ -68,13 +67,12 @@ protected:
 };
 
 // The rest of the file after the rewritten keys: the other keys of [DATABASE] and [WEXIL].
-const QByteArray kRest =
-    "DATABASEWEXIL=WEXIL\r\n"
-    "DATABASEEXPORT=ZIZEDUVIV\r\n"
-    "WINDOWS_AUTHENTICATE=N\r\n"
-    "\r\n"
-    "[WEXIL]\r\n"
-    "CHECKLOG=Y\r\n";
+const QByteArray kRest = "DATABASEWEXIL=WEXIL\r\n"
+                         "DATABASEEXPORT=ZIZEDUVIV\r\n"
+                         "WINDOWS_AUTHENTICATE=N\r\n"
+                         "\r\n"
+                         "[WEXIL]\r\n"
+                         "CHECKLOG=Y\r\n";
 
 TEST_F(SettingsDialogTest, OkWritesTheKindAndServerDirectlyBelowTheHeader)
 {
@@ -104,9 +102,9 @@ TEST_F(SettingsDialogTest, OkEnciphersUserIdAndPassword)
     const QString user = modAES::Encrypt(QStringLiteral("sa"), QStringLiteral("VAD"));
     const QString password = modAES::Encrypt(QStringLiteral(u"รหัส123"), QStringLiteral("VAD"));
     ASSERT_EQ(user.size(), 64);
-    EXPECT_EQ(readFile(QStringLiteral("mirkav.ini")),
-              "\r\n[DATABASE]\r\nPASSWORD=" + password.toLatin1() + "\r\nUSERID=" + user.toLatin1()
-                  + "\r\nFORMAT=MS SQL\r\nSERVERNAME=SQLSRV\r\n" + kRest);
+    EXPECT_EQ(readFile(QStringLiteral("mirkav.ini")), "\r\n[DATABASE]\r\nPASSWORD=" + password.toLatin1()
+                                                          + "\r\nUSERID=" + user.toLatin1()
+                                                          + "\r\nFORMAT=MS SQL\r\nSERVERNAME=SQLSRV\r\n" + kRest);
     EXPECT_EQ(modAES::Decrypt(password, QStringLiteral("VAD")), QStringLiteral(u"รหัส123"));
 
     // Confirming again with the same entries leaves the same file.
@@ -243,7 +241,8 @@ TEST_F(SettingsDialogTest, ControlsCarryTheirNamesAndTexts)
 namespace {
 
 // The two settings the kill test's child writes in turn.
-const shell::DatabaseSettings kFirst{QStringLiteral("SERVER-ONE"), DbKind::MsSql, QStringLiteral("sa"), QStringLiteral("pw1")};
+const shell::DatabaseSettings kFirst{QStringLiteral("SERVER-ONE"), DbKind::MsSql, QStringLiteral("sa"),
+                                     QStringLiteral("pw1")};
 const shell::DatabaseSettings kSecond{QStringLiteral("/data/two"), DbKind::Sqlite, QString(), QString()};
 
 }  // namespace

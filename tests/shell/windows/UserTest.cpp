@@ -74,7 +74,8 @@ protected:
     // Password and level of a user, "-" for Null, "none" when there is no row.
     QString stored(const QString& code)
     {
-        platform::Recordset rs = own().Query(QStringLiteral("select Password, ulevel from username where uname=?"), {code});
+        platform::Recordset rs =
+            own().Query(QStringLiteral("select Password, ulevel from username where uname=?"), {code});
         if (rs.IsEOF())
             return QStringLiteral("none");
         auto text = [](const QVariant& v) { return platform::IsNull(v) ? QStringLiteral("-") : v.toString(); };
@@ -194,8 +195,8 @@ TEST_F(UserTest, PickingAnotherUserWithAPendingEditAsksTheSaveQuestion)
         bool changedAfter;
     };
     const Case cases[] = {
-        {0, QStringLiteral("NEW/L1"), QStringLiteral("CAT"), QString(), false},       // save
-        {1, QStringLiteral("PW1/L1"), QStringLiteral("CAT"), QString(), false},       // discard
+        {0, QStringLiteral("NEW/L1"), QStringLiteral("CAT"), QString(), false},             // save
+        {1, QStringLiteral("PW1/L1"), QStringLiteral("CAT"), QString(), false},             // discard
         {2, QStringLiteral("PW1/L1"), QStringLiteral("ANN"), QStringLiteral("NEW"), true},  // back to work
     };
     for (const Case& c : cases) {
@@ -270,8 +271,8 @@ TEST_F(UserTest, AdminTheLoggedInUserAndTheLockRowCannotBeDeleted)
     } cases[] = {
         {QStringLiteral("ADMIN"), QStringLiteral(u"ไม่สามารถลบรหัสผู้ใช้ ADMIN ได้")},
         {QStringLiteral("CAT"), QStringLiteral(u"ไม่สามารถลบรหัสผู้ใช้ CAT ได้ เนื่องจากกำลังใช้งานโปรแกรมอยู่")},
-        {lock, QStringLiteral(u"ไม่สามารถลบรหัสผู้ใช้ ") + lock
-                   + QStringLiteral(u" ได้ เนื่องจากเป็นรหัสที่ใช้ระหว่าง Update database")},
+        {lock,
+         QStringLiteral(u"ไม่สามารถลบรหัสผู้ใช้ ") + lock + QStringLiteral(u" ได้ เนื่องจากเป็นรหัสที่ใช้ระหว่าง Update database")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code.toStdString());
@@ -332,8 +333,8 @@ TEST_F(UserTest, LockRowOfARunningUpgradeIsNotDeleted)
     prompter->answer(platform::mb::Yes);  // the upgrade's question
     UpgradeRun::mnuUpdDB_Click(hooks);
     EXPECT_NE(during, QStringLiteral("none"));
-    EXPECT_TRUE(prompter->texts().contains(UserMaintenance::DeleteRefusalText(UserMaintenance::DeleteRefusal::LockRow,
-                                                                              UserMaintenance::LockRowName())));
+    EXPECT_TRUE(prompter->texts().contains(
+        UserMaintenance::DeleteRefusalText(UserMaintenance::DeleteRefusal::LockRow, UserMaintenance::LockRowName())));
 }
 
 TEST_F(UserTest, ChangeThatTouchesNoRowIsNotReportedAsSaved)

@@ -44,14 +44,11 @@ protected:
 const QList<std::function<QWidget*()>>& makers()
 {
     static const QList<std::function<QWidget*()>> list = {
-        [] { return new frmSend; },        [] { return new frmViewError; },
-        [] { return new frmBrCont; },      [] { return new frmRptECont; },
-        [] { return new frmEDISetup; },    [] { return new frmPaperlessSetup; },
-        [] { return new frmSaveXml; },     [] { return new frmPrnDoc3; },
-        [] { return new frmTransReport; }, [] { return new frmSaveCSV; },
-        [] { return new frmGetRef; },      [] { return new frmCompany; },
-        [] { return new frm3PL; },         [] { return new frmRFUNT; },
-        [] { return new frmRFPKG; },
+        [] { return new frmSend; },     [] { return new frmViewError; }, [] { return new frmBrCont; },
+        [] { return new frmRptECont; }, [] { return new frmEDISetup; },  [] { return new frmPaperlessSetup; },
+        [] { return new frmSaveXml; },  [] { return new frmPrnDoc3; },   [] { return new frmTransReport; },
+        [] { return new frmSaveCSV; },  [] { return new frmGetRef; },    [] { return new frmCompany; },
+        [] { return new frm3PL; },      [] { return new frmRFUNT; },     [] { return new frmRFPKG; },
     };
     return list;
 }
@@ -81,7 +78,8 @@ TEST_F(OtherWindowsFitTest, PictureButtonsCarryATooltip)
             if (!b->text().isEmpty() || b->icon().isNull() || b->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             ++pictures;
-            EXPECT_FALSE(b->toolTip().isEmpty()) << w->objectName().toStdString() << "." << b->objectName().toStdString();
+            EXPECT_FALSE(b->toolTip().isEmpty())
+                << w->objectName().toStdString() << "." << b->objectName().toStdString();
         }
     }
     EXPECT_GT(pictures, 0);

@@ -99,9 +99,8 @@ protected:
     {
         e.SSCommand13->show();
         QApplication::processEvents();
-        return {e.SSCommand5, e.SSCommand2, e.SSCommand6, e.SSCommand7, e.SSCommand3, e.SSCommand4,
-                e.SSCommand12, e.SSCommand13, e.SSCommand10, e.Command1, e.Command2,
-                e.SSCommand9, e.SSCommand14, e.SSCommand1};
+        return {e.SSCommand5,  e.SSCommand2,  e.SSCommand6, e.SSCommand7, e.SSCommand3, e.SSCommand4,  e.SSCommand12,
+                e.SSCommand13, e.SSCommand10, e.Command1,   e.Command2,   e.SSCommand9, e.SSCommand14, e.SSCommand1};
     }
     static QList<QWidget*> reportedFields(frmShort& e)
     {
@@ -122,7 +121,8 @@ TEST_F(WindowFitTest, EditorShowsEverythingAt1280x800)
         EXPECT_TRUE(inView(*e, w)) << w->objectName().toStdString();
     // Every other header field as well.
     for (QWidget* w : e->mScroll->widget()->findChildren<QWidget*>()) {
-        if (w->isVisibleTo(e) && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) && !w->objectName().isEmpty()) {
+        if (w->isVisibleTo(e) && (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w))
+            && !w->objectName().isEmpty()) {
             EXPECT_TRUE(inView(*e, w)) << w->objectName().toStdString();
         }
     }
@@ -136,8 +136,13 @@ TEST_F(WindowFitTest, EditorHeaderNeitherOverlapsNorCuts)
     auto rectText = [](const QWidget* w) {
         const QRect r = w->geometry();
         const auto* l = qobject_cast<const QLabel*>(w);
-        return QStringLiteral("(%1,%2 %3x%4%5)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-            .arg(l ? QStringLiteral(" \"") + l->text() + QStringLiteral("\"") : QString()).toStdString();
+        return QStringLiteral("(%1,%2 %3x%4%5)")
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .arg(l ? QStringLiteral(" \"") + l->text() + QStringLiteral("\"") : QString())
+            .toStdString();
     };
     for (const QSize& screen : {QSize(1280, 800), QSize(1024, 768)}) {
         SCOPED_TRACE(screen.width());
@@ -177,8 +182,7 @@ TEST_F(WindowFitTest, EditorHeaderNeitherOverlapsNorCuts)
                 }
                 continue;
             }
-            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
-                << "cut: " << l->text().toStdString();
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << "cut: " << l->text().toStdString();
         }
         QLineEdit* code = e->txtCmcode->lineEdit();
         ASSERT_NE(code, nullptr);
@@ -234,7 +238,8 @@ TEST_F(WindowFitTest, PictureButtonsNameTheirCommands)
             if (!b->text().isEmpty() || b->icon().isNull() || b->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             ++pictures;
-            EXPECT_FALSE(b->toolTip().isEmpty()) << w->objectName().toStdString() << "." << b->objectName().toStdString();
+            EXPECT_FALSE(b->toolTip().isEmpty())
+                << w->objectName().toStdString() << "." << b->objectName().toStdString();
         }
     }
     EXPECT_GE(pictures, 16);

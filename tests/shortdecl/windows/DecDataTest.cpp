@@ -261,9 +261,9 @@ TEST_F(DecDataTest, FailedWriteLeavesTheDatabaseAndTheWindow)
 TEST_F(DecDataTest, ClosingAsksOnlyAfterEdits)
 {
     struct Case {
-        int answer;      // 0: nothing edited
-        bool lineless;   // a row without a line number
-        int written;     // rows of item 1 with Weight 4 afterwards
+        int answer;     // 0: nothing edited
+        bool lineless;  // a row without a line number
+        int written;    // rows of item 1 with Weight 4 afterwards
     };
     const Case cases[] = {{0, false, 0}, {mb::No, false, 0}, {mb::Yes, false, 1}, {mb::Yes, true, 0}};
     for (const Case& c : cases) {
@@ -331,9 +331,10 @@ TEST_F(DecDataTest, EnterKeyAndListErrors)
     prompter->clear();
     frmDecData broken;
     const QString conn = "Provider=SQLite;Data Source=" + folder() + "/CUST_REF.db";
-    EXPECT_EQ(prompter->texts(),
-              QStringList({"Error : ADODC1 Object required\r\n" + conn + "\r\nselect G_UNITC,G_UNITN from RFUNT order by G_UNITC",
-                           "Error : ADODC2Object required\r\n" + conn + "\r\nSELECT G_UNITC,G_UNITN FROM RFPKG ORDER BY G_UNITC"}));
+    EXPECT_EQ(prompter->texts(), QStringList({"Error : ADODC1 Object required\r\n" + conn
+                                                  + "\r\nselect G_UNITC,G_UNITN from RFUNT order by G_UNITC",
+                                              "Error : ADODC2Object required\r\n" + conn
+                                                  + "\r\nSELECT G_UNITC,G_UNITN FROM RFPKG ORDER BY G_UNITC"}));
 }
 
 }  // namespace

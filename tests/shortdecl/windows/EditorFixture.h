@@ -32,12 +32,10 @@ protected:
         own().Execute("update vorna set PROFILE='ABCD', RUNNO=41, EDI_USERID='EDI1' where REC_NO=1");
         own().Execute("update vorna set PROFILE='WXYZ', RUNNO=7 where REC_NO=2");
         core::state().mVanName = QStringLiteral("CQFDZ/PDR");
-        exportDb().Execute(
-            "insert into company (CMCODE, TAX_ID, BRANCH_NO, THAIDESCR, DIVISION) values "
-            "('C001', '0105551234567', 0, 'บริษัท หนึ่ง', 'DIV1')");
-        exportDb().Execute(
-            "insert into company (CMCODE, TAX_ID, BRANCH_NO, THAIDESCR, DIVISION) values "
-            "('C002', '0105559999999', 3, 'บริษัท สอง', 'DIV2')");
+        exportDb().Execute("insert into company (CMCODE, TAX_ID, BRANCH_NO, THAIDESCR, DIVISION) values "
+                           "('C001', '0105551234567', 0, 'บริษัท หนึ่ง', 'DIV1')");
+        exportDb().Execute("insert into company (CMCODE, TAX_ID, BRANCH_NO, THAIDESCR, DIVISION) values "
+                           "('C002', '0105559999999', 3, 'บริษัท สอง', 'DIV2')");
         exportDb().Execute("insert into M3PL (M3PL_CODE, M3PL_NAME) values ('P1', 'Logistic One')");
         exportDb().Execute("insert into M3PL_RELATION (cmcode, M3PL_CODE) values ('C001', 'P2')");
         exportDb().Execute("insert into M3PL_RELATION (cmcode, M3PL_CODE) values ('C001', 'P1')");
@@ -98,7 +96,8 @@ protected:
 
     // A stored short declaration header that passes the save's checks.
     void addShort(const QString& transno, const QString& status,
-                  const QString& decno = QStringLiteral("A0011234567890"), const QString& cmcode = QStringLiteral("C001"))
+                  const QString& decno = QStringLiteral("A0011234567890"),
+                  const QString& cmcode = QStringLiteral("C001"))
     {
         own().Execute("insert into short_hdr (TRANSNO, STATUS, DECNO, CMCODE, TRANTYPE, LOAD_PORT, TOTUNITPACK, "
                       "GROWU, TOTNETWUNIT, TOTNETW, GROSSWGT, TOTNUMPACK, USEMANUAL) values (?, ?, ?, ?, '1', '2801', "

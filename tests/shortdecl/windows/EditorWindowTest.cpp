@@ -57,9 +57,9 @@ TEST_F(EditorWindowTest, LoadAppliesTheStatusRules)
     };
     const Case cases[] = {
         {"N", u"ยังไม่ส่ง", true, false, false, true},   {"O", u"Outbox", true, true, true, false},
-        {"W", u"รอรับผล", true, true, true, false},      {"E", u"มีข้อผิดพลาด", true, false, false, false},
-        {"A", u"FINISHED", false, true, true, false},    {"U", u"SUB GATE", false, true, false, false},
-        {"X", u"CANCEL", false, true, false, false},     {"D", u"ลบข้อมูล", false, true, false, false},
+        {"W", u"รอรับผล", true, true, true, false},    {"E", u"มีข้อผิดพลาด", true, false, false, false},
+        {"A", u"FINISHED", false, true, true, false}, {"U", u"SUB GATE", false, true, false, false},
+        {"X", u"CANCEL", false, true, false, false},  {"D", u"ลบข้อมูล", false, true, false, false},
     };
     frmShort& e = open();
     int n = 1;
@@ -267,7 +267,8 @@ TEST_F(EditorWindowTest, NewSaveCopyRenumberAndDelete)
     EXPECT_EQ(e.mTransno, "ABCD000000044");
     EXPECT_EQ(status("ABCD000000044"), "N");
     EXPECT_EQ(own().Query("select count(*) from short_det where TRANSNO='ABCD000000044'").Field(0).toInt(), 1);
-    platform::Recordset copy = own().Query("select SENDDATE, DECNO, CARFLAG from short_hdr where TRANSNO='ABCD000000044'");
+    platform::Recordset copy =
+        own().Query("select SENDDATE, DECNO, CARFLAG from short_hdr where TRANSNO='ABCD000000044'");
     EXPECT_TRUE(platform::IsNull(copy.Field(0)));
     EXPECT_EQ(copy.Field(1).toString(), "A0011234567890");
     EXPECT_EQ(copy.Field(2).toString(), "1");

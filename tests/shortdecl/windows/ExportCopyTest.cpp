@@ -121,9 +121,11 @@ TEST_F(ExportCopyTest, CoveredDeclarationIsRefusedBeforeAnythingChanges)
         bool refused;
     };
     const Case cases[] = {
-        {"N", "New", true}, {"O", "New", true}, {"W", "New", true}, {"E", "New", true}, {"A", "New", true},
-        {"U", "New", true}, {"X", "New", true}, {"D", "New", false}, {QVariant(), "New", false},
-        {"N", "ABCD000000001", false},  // the open record itself
+        {"N", "New", true},           {"O", "New", true},
+        {"W", "New", true},           {"E", "New", true},
+        {"A", "New", true},           {"U", "New", true},
+        {"X", "New", true},           {"D", "New", false},
+        {QVariant(), "New", false},   {"N", "ABCD000000001", false},  // the open record itself
         {"N", "ABCD000000002", true},
     };
     for (const Case& c : cases) {
@@ -154,7 +156,7 @@ TEST_F(ExportCopyTest, NothingFilledWithoutAHeaderRow)
 {
     exportDb().Execute("insert into hdec (refno, dec_no, Cancel) values ('R2', 'B001', 0)");  // no inv_hdr
     exportDb().Execute("insert into hdec (refno, dec_no, Cancel) values ('R3', 'C001', 1)");
-    exportDb().Execute("insert into inv_hdr (refno, cmcode) values ('R3', 'C001')");          // cancelled
+    exportDb().Execute("insert into inv_hdr (refno, cmcode) values ('R3', 'C001')");  // cancelled
     const std::pair<const char*, ExpData> cases[] = {
         {"", ExpData::NoRefno}, {"R2", ExpData::NoHeader}, {"R3", ExpData::NoHeader}, {"R9", ExpData::NoHeader}};
     for (const auto& [refno, expected] : cases) {
@@ -240,9 +242,8 @@ TEST(ExportCopySql, WholeNumbersAndStatements)
         qint16 expected;
     };
     const Case cases[] = {
-        {"5", 0, 5},          {" -32768 ", 0, -32768},  {32767, 0, 32767},
-        {"32768", 6, 0},      {"", 13, 0},              {QVariant(), 13, 0},
-        {"1.5", 13, 0},       {"abc", 13, 0},
+        {"5", 0, 5}, {" -32768 ", 0, -32768}, {32767, 0, 32767}, {"32768", 6, 0},
+        {"", 13, 0}, {QVariant(), 13, 0},     {"1.5", 13, 0},    {"abc", 13, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());
@@ -281,13 +282,15 @@ protected:
         EditorEnv::SetUp();
         exportDb().Execute("update hdec set tran_mode='1', voy='V1', GROSSWGT=10, depar_date='2026-12-01', "
                            "comp_tax='0105551234567', comp_branc=0, broker_brh=0 where refno='R1'");
-        exportDb().Execute("insert into inv_hdr (refno, cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, "
-                           "rele_port, vesname1) values ('R1', 'C001', '0', 1, 'CT', 'KGM', 8, 'KGM', '2801', 'SEA STAR')");
+        exportDb().Execute(
+            "insert into inv_hdr (refno, cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, "
+            "rele_port, vesname1) values ('R1', 'C001', '0', 1, 'CT', 'KGM', 8, 'KGM', '2801', 'SEA STAR')");
         exportDb().Execute("update ddec set tar_cl='01012100', tar_st='000', invqty_u='PCE', qty_u='KGM', Weight=8, "
                            "weight_u='KGM', num_pack=1, unit_pack='CT', fob_vf=100, fob_vb=3500 where refno='R1'");
-        exportDb().Execute("insert into ddec (refno, item, tar_cl, tar_st, invqty, invqty_u, qty, qty_u, Weight, "
-                           "weight_u, fob_vf, fob_vb) values ('R1', 2, '01012100', '000', 4, 'PCE', 4, 'KGM', 2, 'KGM', "
-                           "40, 1400)");
+        exportDb().Execute(
+            "insert into ddec (refno, item, tar_cl, tar_st, invqty, invqty_u, qty, qty_u, Weight, "
+            "weight_u, fob_vf, fob_vb) values ('R1', 2, '01012100', '000', 4, 'PCE', 4, 'KGM', 2, 'KGM', "
+            "40, 1400)");
     }
 
     // The picker as the user works it: types a number and presses a take button.
@@ -358,9 +361,9 @@ TEST_F(EditorPickTest, HeaderAndLinesStoreTheDeclaredFiguresTwice)
         EXPECT_EQ(shortdecl::CellValue(line[shortdecl::kWeight]), shortdecl::CellValue(line[shortdecl::kWeight1]));
     }
     EXPECT_EQ(shortdecl::CellValue(e.arShortDet[1][shortdecl::kQty]), 4);
-    EXPECT_EQ(own().Query("select * from short_hdr where TRANSNO='ABCD000000009' and DECNO='A0011234567890'")
-                  .RecordCount(),
-              1);
+    EXPECT_EQ(
+        own().Query("select * from short_hdr where TRANSNO='ABCD000000009' and DECNO='A0011234567890'").RecordCount(),
+        1);
     EXPECT_EQ(stored("short_det"), 2);
 }
 

@@ -21,8 +21,9 @@ class ExportPickTest : public testing_support::DbEnv {
 protected:
     void addDeclaration(const char* refno, const char* decno, const char* vessel, const char* date, int cancel = 0)
     {
-        exportDb().Execute("insert into hdec (refno, dec_no, cmcode, ves_name, depar_date, Cancel) values (?,?,?,?,?,?)",
-                           {refno, decno ? QVariant(decno) : QVariant(), "C001", vessel, date, cancel});
+        exportDb().Execute(
+            "insert into hdec (refno, dec_no, cmcode, ves_name, depar_date, Cancel) values (?,?,?,?,?,?)",
+            {refno, decno ? QVariant(decno) : QVariant(), "C001", vessel, date, cancel});
     }
 };
 
@@ -32,7 +33,8 @@ TEST(ExportPickSql, StatementPerKind)
     const QDate date(2024, 3, 5);
     const QString head = QStringLiteral("select dec_no as EXDECNO,CMCODE,VES_NAME,DEPAR_DATE,REFNO from hdec where ");
     const QString tail = QStringLiteral(" order by depar_date desc,ves_name");
-    const QString plain = head + "(dec_no<>'' and dec_no is not null) and (cancel=0 or cancel is null) and depar_date>=";
+    const QString plain =
+        head + "(dec_no<>'' and dec_no is not null) and (cancel=0 or cancel is null) and depar_date>=";
     const QString ru2000 = QStringLiteral(
         "select dclno as EXDECNO,exptrcode as CMCODE,vslname as VES_NAME,exdate as DEPAR_DATE,jobno as REFNO "
         "from HEXENT where dclno<>'' and dclno is not null order by exdate desc,vslname");
@@ -46,8 +48,9 @@ TEST(ExportPickSql, StatementPerKind)
         {"MS ACCESS", "N", plain + "#2024/03/05#" + tail},
         {"SQLITE", "N", plain + "'2024-03-05'" + tail},
         {"ORACLE", "N",
-         head + "(dec_no >= '0' and dec_no is not null) and (cancel=0 or cancel is null) and depar_date >= "
-                "to_date('2024, 03, 05' , 'yyyy, mm, dd') order by depar_date desc,ves_name"},
+         head
+             + "(dec_no >= '0' and dec_no is not null) and (cancel=0 or cancel is null) and depar_date >= "
+               "to_date('2024, 03, 05' , 'yyyy, mm, dd') order by depar_date desc,ves_name"},
         {"MS SQL", "Y", ru2000},
         {"ORACLE", "Y", ru2000},
     };
@@ -83,8 +86,8 @@ TEST(ExportPickSql, SearchWhileTyping)
         int row;
     };
     const Case cases[] = {
-        {"", SearchOutcome::Untouched, -1},  {"A001", SearchOutcome::Found, 0},
-        {"A0012", SearchOutcome::Found, 1},  {"B", SearchOutcome::Found, 2},
+        {"", SearchOutcome::Untouched, -1},    {"A001", SearchOutcome::Found, 0},
+        {"A0012", SearchOutcome::Found, 1},    {"B", SearchOutcome::Found, 2},
         {" A001", SearchOutcome::PastEnd, -1}, {"A001 ", SearchOutcome::PastEnd, -1},
         {"a001", SearchOutcome::PastEnd, -1},  {"C", SearchOutcome::PastEnd, -1},
     };
@@ -103,7 +106,7 @@ TEST_F(ExportPickTest, ListsFromTheDefaultDateNewestFirst)
     addDeclaration("R1", "A001", "ZED", "2026-10-12 00:00:00");
     addDeclaration("R2", "A002", "ALPHA", "2026-11-01 00:00:00");
     addDeclaration("R3", "A003", "BETA", "2026-11-01 00:00:00");
-    addDeclaration("R4", "A004", "OLD", "2026-10-11 00:00:00");       // before the date
+    addDeclaration("R4", "A004", "OLD", "2026-10-11 00:00:00");      // before the date
     addDeclaration("R5", "A005", "GONE", "2026-11-05 00:00:00", 1);  // cancelled
     addDeclaration("R6", "", "EMPTY", "2026-11-05 00:00:00");        // no number
     addDeclaration("R7", nullptr, "NULL", "2026-11-05 00:00:00");
@@ -144,8 +147,8 @@ TEST_F(ExportPickTest, TakeButtonsWriteTheResult)
     const Case cases[] = {
         {&frmGetExport::Command1_Click, nullptr, true, "R2", 1},  // first row is current
         {&frmGetExport::Command3_Click, "A0", true, "R1", 2},
-        {&frmGetExport::Command1_Click, "X", false, "", 0},       // past the last row
-        {&frmGetExport::Command2_Click, "A0", true, "", 0},       // take nothing
+        {&frmGetExport::Command1_Click, "X", false, "", 0},  // past the last row
+        {&frmGetExport::Command2_Click, "A0", true, "", 0},  // take nothing
     };
     for (const Case& c : cases) {
         PickResult result;

@@ -24,7 +24,10 @@ TEST_F(HeaderFieldsTest, TransportMode)
     const Case cases[] = {
         {"1", false, {}, u"เรือ", {"TDBCombo7", "Text4"}},
         {"3", false, {}, u"รถยนต์, คนเดินทางบก", {"Text3", "TDBCombo6", "Text12"}},
-        {"8", false, {}, u"เรือที่เข้าออกด่านศุลกากรทางบก,  เรือเล็กทางทะเล",
+        {"8",
+         false,
+         {},
+         u"เรือที่เข้าออกด่านศุลกากรทางบก,  เรือเล็กทางทะเล",
          {"TDBCombo7", "Text4", "Text11", "Text3", "TDBCombo6", "Text12"}},
         {"4", false, {}, u"เครื่องบิน", {}},
         {"6", true, {bad}, nullptr, {}},
@@ -232,8 +235,9 @@ TEST_F(HeaderFieldsTest, DeclarationNumberEntry)
     e.Text1_Validate(cancel);
     EXPECT_TRUE(cancel);
     EXPECT_EQ(e.Text1->text(), "A00199999999");
-    EXPECT_EQ(prompter->lastText(),
-              QString::fromUtf16(u"รายการนี้ได้ทำรายการ Short ไปแล้วที่ ref.no. ABCD000000005 และได้รับผล Accept แล้วจะทำซ้ำไม่ได้"));
+    EXPECT_EQ(
+        prompter->lastText(),
+        QString::fromUtf16(u"รายการนี้ได้ทำรายการ Short ไปแล้วที่ ref.no. ABCD000000005 และได้รับผล Accept แล้วจะทำซ้ำไม่ได้"));
     prompter->clear();
     cancel = false;
     e.Text1_Validate(cancel);

@@ -139,13 +139,11 @@ protected:
         exportDb().Execute("insert into hdec (refno, dec_no) values ('R1', 'D1')");
         exportDb().Execute("insert into hdec (refno, dec_no) values ('R2', 'D2')");
         for (int item : {1, 2, 3})
-            exportDb().Execute(
-                "insert into ddec (refno, item, tar_cl, tar_st, invqty, fob_vf, fob_vb, exch_r, Weight) "
-                "values ('R1', ?, 'T1' || ?, '001', 200, 20, 600, 30, 50)",
-                {item, item});
-        exportDb().Execute(
-            "insert into ddec (refno, item, tar_cl, invqty, fob_vf, fob_vb, exch_r, Weight) "
-            "values ('R2', 1, 'T21', 10, 100, 3500, 35, 8)");
+            exportDb().Execute("insert into ddec (refno, item, tar_cl, tar_st, invqty, fob_vf, fob_vb, exch_r, Weight) "
+                               "values ('R1', ?, 'T1' || ?, '001', 200, 20, 600, 30, 50)",
+                               {item, item});
+        exportDb().Execute("insert into ddec (refno, item, tar_cl, invqty, fob_vf, fob_vb, exch_r, Weight) "
+                           "values ('R2', 1, 'T21', 10, 100, 3500, 35, 8)");
         exportDb().Execute("insert into inv_det (refno, decl, invno, invdate) values ('R1', 1, 'INV-B', '2024-03-16')");
         exportDb().Execute("insert into inv_det (refno, decl, invno, invdate) values ('R1', 1, 'INV-A', '2024-03-15')");
     }
@@ -208,9 +206,8 @@ TEST(ImportArithmetic, ShippedFobAndWeightFromTheDeclaredFigures)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        LineValues v{{"QTY", c.qty},       {"FOB_VF", c.fobVf}, {"FOB_VB", c.fobVb}, {"WEIGHT", c.weight},
-                     {"QTY1", 200.0},      {"FOB1_VF", 20.0},   {"FOB1_VB", 600.0},  {"EXCH", 30.0},
-                     {"WEIGHT1", 50.0}};
+        LineValues v{{"QTY", c.qty},    {"FOB_VF", c.fobVf}, {"FOB_VB", c.fobVb}, {"WEIGHT", c.weight}, {"QTY1", 200.0},
+                     {"FOB1_VF", 20.0}, {"FOB1_VB", 600.0},  {"EXCH", 30.0},      {"WEIGHT1", 50.0}};
         ImportLines::ComputeShipped(v);
         EXPECT_DOUBLE_EQ(n(v, "FOB_VF"), c.fobVfAfter);
         EXPECT_DOUBLE_EQ(n(v, "FOB_VB"), c.fobVbAfter);
@@ -274,26 +271,43 @@ TEST_F(ImportTest, FileChecksRefuseTheWholeFileBeforeAnythingIsWritten)
     const QString decline = QStringLiteral("DECLINE"), decno = QStringLiteral("DECNO"), qty = QStringLiteral("QTY");
     const FileCase cases[] = {
         {"not a workbook", {}, QStringLiteral(u"Format ของ file ไม่ถูกต้อง File : %1"), mb::OKOnly},
-        {"no DECLINE", {{qty, QVariant(), decline}, {1, QVariant(), 1}},
-         QStringLiteral(u"ไม่พบ field : DECLINE ใน File : %1"), mb::Critical},
-        {"DECLINE 0 in the last row", {{decline, qty}, {1, 5}, {2, 5}, {0, 5}},
-         QStringLiteral(u"File : %1 Row : 4 ไม่มีค่าลำดับที่ในใบขน DECLINE "), mb::Critical},
-        {"blank column 1, empty DECLINE", {{qty, decline}, {5, 1}, {QStringLiteral(" "), QVariant()}},
-         QStringLiteral(u"File : %1 Row : 3 ไม่มีค่าลำดับที่ในใบขน DECLINE "), mb::Critical},
-        {"DECLINE not a number", {{decline}, {QStringLiteral("x")}},
-         QStringLiteral(u"File : %1 Row : 2 ไม่มีค่าลำดับที่ในใบขน DECLINE "), mb::Critical},
-        {"empty DECNO", {{decline, decno}, {1, QStringLiteral("D1")}, {2, QStringLiteral("  ")}},
-         QStringLiteral(u"File : %1 Row : 3 ไม่มีเลขที่ใบขน"), mb::Critical},
-        {"accepted number", {{decline, decno}, {1, QStringLiteral("D1")}, {1, QStringLiteral("D9")}, {2, QStringLiteral("D9")}},
+        {"no DECLINE",
+         {{qty, QVariant(), decline}, {1, QVariant(), 1}},
+         QStringLiteral(u"ไม่พบ field : DECLINE ใน File : %1"),
+         mb::Critical},
+        {"DECLINE 0 in the last row",
+         {{decline, qty}, {1, 5}, {2, 5}, {0, 5}},
+         QStringLiteral(u"File : %1 Row : 4 ไม่มีค่าลำดับที่ในใบขน DECLINE "),
+         mb::Critical},
+        {"blank column 1, empty DECLINE",
+         {{qty, decline}, {5, 1}, {QStringLiteral(" "), QVariant()}},
+         QStringLiteral(u"File : %1 Row : 3 ไม่มีค่าลำดับที่ในใบขน DECLINE "),
+         mb::Critical},
+        {"DECLINE not a number",
+         {{decline}, {QStringLiteral("x")}},
+         QStringLiteral(u"File : %1 Row : 2 ไม่มีค่าลำดับที่ในใบขน DECLINE "),
+         mb::Critical},
+        {"empty DECNO",
+         {{decline, decno}, {1, QStringLiteral("D1")}, {2, QStringLiteral("  ")}},
+         QStringLiteral(u"File : %1 Row : 3 ไม่มีเลขที่ใบขน"),
+         mb::Critical},
+        {"accepted number",
+         {{decline, decno}, {1, QStringLiteral("D1")}, {1, QStringLiteral("D9")}, {2, QStringLiteral("D9")}},
          QStringLiteral(u"File : %1 Row : 3 ใบขน : D9 ได้ทำรายการ Short ไปแล้วที่ ref.no. : ACPT000000001 "
                         u"และได้รับผล Accept แล้วจะทำซ้ำไม่ได้"),
          mb::Critical},
-        {"no data rows", {{decline, qty}, {QVariant(), 5}}, QStringLiteral(u"ไม่พบรายการที่จะรับข้อมูล (ตั้งแต่แถวที่ 2) ใน File : %1"),
+        {"no data rows",
+         {{decline, qty}, {QVariant(), 5}},
+         QStringLiteral(u"ไม่พบรายการที่จะรับข้อมูล (ตั้งแต่แถวที่ 2) ใน File : %1"),
          mb::Exclamation},
-        {"a quantity of 1e308", {{decline, qty}, {1, 5}, {2, 1e308}},
-         QStringLiteral(u"File : %1 Row : 3 ค่า QTY เกินกว่าที่เก็บได้ ไม่มีการรับข้อมูล"), mb::Critical},
-        {"a weight of -1e308 as text", {{decline, QStringLiteral("WEIGHT")}, {1, QStringLiteral("-1e308")}},
-         QStringLiteral(u"File : %1 Row : 2 ค่า WEIGHT เกินกว่าที่เก็บได้ ไม่มีการรับข้อมูล"), mb::Critical},
+        {"a quantity of 1e308",
+         {{decline, qty}, {1, 5}, {2, 1e308}},
+         QStringLiteral(u"File : %1 Row : 3 ค่า QTY เกินกว่าที่เก็บได้ ไม่มีการรับข้อมูล"),
+         mb::Critical},
+        {"a weight of -1e308 as text",
+         {{decline, QStringLiteral("WEIGHT")}, {1, QStringLiteral("-1e308")}},
+         QStringLiteral(u"File : %1 Row : 2 ค่า WEIGHT เกินกว่าที่เก็บได้ ไม่มีการรับข้อมูล"),
+         mb::Critical},
     };
     int i = 0;
     for (const FileCase& c : cases) {
@@ -328,8 +342,7 @@ TEST_F(ImportTest, NothingHappensWithoutAFile)
 
 TEST_F(ImportTest, SingleDeclarationFileNeedsASavedRecordWithItsExportDeclaration)
 {
-    const QString file =
-        xlsx("single.xlsx", {{QStringLiteral("DECLINE"), QStringLiteral("QTY")}, {1, 100}});
+    const QString file = xlsx("single.xlsx", {{QStringLiteral("DECLINE"), QStringLiteral("QTY")}, {1, 100}});
     struct Case {
         const char* what;
         QString transno, decno, exportRef;
@@ -371,20 +384,19 @@ TEST_F(ImportTest, SingleDeclarationFileUpdatesAndAddsLinesOfTheOpenRecord)
 {
     FakeEditor ed = onRecord();
     // Line 1 exists with a shipped foreign FOB of its own; line 3 is not in the file.
-    own().Execute(
-        "insert into short_det (TRANSNO, DECLINE, QTY, FOB_VF, FOB_VB, WEIGHT, INVNO) "
-        "values ('ABCD000000001', 1, 150, 15, 0, 40, 'OLD')");
+    own().Execute("insert into short_det (TRANSNO, DECLINE, QTY, FOB_VF, FOB_VB, WEIGHT, INVNO) "
+                  "values ('ABCD000000001', 1, 150, 15, 0, 40, 'OLD')");
     own().Execute("insert into short_det (TRANSNO, DECLINE, QTY, TARCL) values ('ABCD000000001', 3, 7, 'KEEP')");
-    const QString file = xlsx(
-        "single.xlsx",
-        {{QStringLiteral("decline"), QStringLiteral("QTY"), QStringLiteral("WEIGHT"), QStringLiteral("TARCL"),
-          QStringLiteral("QTY1"), QStringLiteral("TOTNUMPACK"), QStringLiteral("INVNO"), QStringLiteral("QTY"),
-          QStringLiteral("GROSSD_WGT"), QStringLiteral("TRANSNO")},
-         {1, 100, QVariant(), QStringLiteral("99"), 1, 500, QStringLiteral(" W-1 "), 1, QStringLiteral("abc"),
-          QStringLiteral("ZZZZ000000009")},
-         {2, 200, QStringLiteral(""), QStringLiteral("99"), 1, 500, QStringLiteral("W-2"), 1, QStringLiteral("1,250.5"),
-          QStringLiteral("ZZZZ000000009")},
-         {9, 200, 1, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}});
+    const QString file =
+        xlsx("single.xlsx",
+             {{QStringLiteral("decline"), QStringLiteral("QTY"), QStringLiteral("WEIGHT"), QStringLiteral("TARCL"),
+               QStringLiteral("QTY1"), QStringLiteral("TOTNUMPACK"), QStringLiteral("INVNO"), QStringLiteral("QTY"),
+               QStringLiteral("GROSSD_WGT"), QStringLiteral("TRANSNO")},
+              {1, 100, QVariant(), QStringLiteral("99"), 1, 500, QStringLiteral(" W-1 "), 1, QStringLiteral("abc"),
+               QStringLiteral("ZZZZ000000009")},
+              {2, 200, QStringLiteral(""), QStringLiteral("99"), 1, 500, QStringLiteral("W-2"), 1,
+               QStringLiteral("1,250.5"), QStringLiteral("ZZZZ000000009")},
+              {9, 200, 1, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}});
 
     const QString summary = ImportLines::GetFile(ed, file);
     EXPECT_EQ(summary, QStringLiteral(u"Ref.no. : ABCD000000001 เลขที่ใบขน : D1"));
@@ -435,7 +447,8 @@ TEST_F(ImportTest, SeveralDeclarationXlsFileFillsOneRecordPerNumber)
     const QString file = QStringLiteral(WEXIL_TEST_FIXTURES "/import/several.xls");
     FakeEditor ed(own());
     const QString summary = ImportLines::GetFile(ed, file);
-    EXPECT_EQ(summary, QStringLiteral(u"Ref.no. : TEST000000001 เลขที่ใบขน : D1\r\nRef.no. : TEST000000002 เลขที่ใบขน : D2"));
+    EXPECT_EQ(summary,
+              QStringLiteral(u"Ref.no. : TEST000000001 เลขที่ใบขน : D1\r\nRef.no. : TEST000000002 เลขที่ใบขน : D2"));
     EXPECT_EQ(prompter->texts(), QStringList{kDone + kCrLf + summary});
     EXPECT_EQ(ed.log, (QStringList{"New", "GetExpData R1", "Save", "Label TEST000000001", "New", "GetExpData R2",
                                    "Save", "Label TEST000000002", "ShowLines"}));
@@ -475,15 +488,15 @@ TEST_F(ImportTest, SeveralDeclarationFileContinuesTheOpenRecordAndPassesOverARef
 {
     FakeEditor ed = onRecord();
     own().Execute("insert into short_hdr (TRANSNO, DECNO, STATUS) values ('OTHR000000001', 'D2', 'N')");
-    const QString file = xlsx("several.xlsx", {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY"),
-                                                QStringLiteral("TOTNUMPACK")},
-                                               {QStringLiteral("D2"), 1, 5, 3},
-                                               {QStringLiteral("D1"), 2, 100, 9},
-                                               {QStringLiteral("D3"), 1, 1, 4},
-                                               {QStringLiteral("D1"), 1, 200, 9}});
+    const QString file =
+        xlsx("several.xlsx",
+             {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY"), QStringLiteral("TOTNUMPACK")},
+              {QStringLiteral("D2"), 1, 5, 3},
+              {QStringLiteral("D1"), 2, 100, 9},
+              {QStringLiteral("D3"), 1, 1, 4},
+              {QStringLiteral("D1"), 1, 200, 9}});
     const QString summary = ImportLines::GetFile(ed, file);
-    EXPECT_EQ(summary,
-              QStringLiteral(u"Ref.no. : New เลขที่ใบขน : D2\r\nRef.no. : TEST000000001 เลขที่ใบขน : D3"));
+    EXPECT_EQ(summary, QStringLiteral(u"Ref.no. : New เลขที่ใบขน : D2\r\nRef.no. : TEST000000001 เลขที่ใบขน : D3"));
     EXPECT_EQ(ed.log, (QStringList{"New", "GetExpData R2", "Label New", "New", "GetExpData ", "Save",
                                    "Label TEST000000001", "ShowLines"}));
     EXPECT_DOUBLE_EQ(n(line("ABCD000000001", 1), "QTY"), 200) << "D1 continues the open record";
@@ -491,7 +504,8 @@ TEST_F(ImportTest, SeveralDeclarationFileContinuesTheOpenRecordAndPassesOverARef
     EXPECT_TRUE(line("OTHR000000001", 1).isEmpty());
     EXPECT_TRUE(own().Query("select * from short_hdr where TRANSNO='ABCD000000001' and TOTNUMPACK is not null").IsEOF())
         << "no header totals for the open record";
-    EXPECT_DOUBLE_EQ(CellValue(own().Query("select TOTNUMPACK from short_hdr where TRANSNO='TEST000000001'").Field(0)), 4)
+    EXPECT_DOUBLE_EQ(CellValue(own().Query("select TOTNUMPACK from short_hdr where TRANSNO='TEST000000001'").Field(0)),
+                     4)
         << "a number missing from hdec is saved with its totals alone";
     EXPECT_EQ(lineCount(), 2);
 }
@@ -537,14 +551,22 @@ TEST_F(ImportTest, CellsBecomeColumnValuesOrAreRefused)
         QVariant expected;  // Null: refused
     };
     const Case cases[] = {
-        {2, "QTY", 12.5},          {3, "QTY", 1234.5},
-        {4, "QTY", {}},            {9, "QTY", {}},
-        {2, "TARCL", QStringLiteral("12.5")}, {4, "tarcl", QStringLiteral("abc")},
-        {5, "INVDATE", QDate(2024, 2, 29)},   {6, "INVDATE", QDate(2024, 2, 29)},
-        {7, "INVDATE", QDate(2024, 2, 29)},   {8, "INVDATE", {}},
-        {4, "INVDATE", {}},        {9, "INVDATE", {}},
-        {10, "QTY", {}},           {11, "QTY", {}},
-        {12, "QTY", 1234567.0},    {13, "QTY", {}},
+        {2, "QTY", 12.5},
+        {3, "QTY", 1234.5},
+        {4, "QTY", {}},
+        {9, "QTY", {}},
+        {2, "TARCL", QStringLiteral("12.5")},
+        {4, "tarcl", QStringLiteral("abc")},
+        {5, "INVDATE", QDate(2024, 2, 29)},
+        {6, "INVDATE", QDate(2024, 2, 29)},
+        {7, "INVDATE", QDate(2024, 2, 29)},
+        {8, "INVDATE", {}},
+        {4, "INVDATE", {}},
+        {9, "INVDATE", {}},
+        {10, "QTY", {}},
+        {11, "QTY", {}},
+        {12, "QTY", 1234567.0},
+        {13, "QTY", {}},
         {14, "QTY", -1234.0},
     };
     for (const Case& c : cases) {
@@ -580,8 +602,9 @@ protected:
         EditorEnv::SetUp();
         exportDb().Execute("update hdec set tran_mode='1', voy='V1', GROSSWGT=10, comp_tax='0105551234567', "
                            "comp_branc=0, broker_brh=0 where refno='R1'");
-        exportDb().Execute("insert into inv_hdr (refno, cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, "
-                           "rele_port, vesname1) values ('R1', 'C001', '0', 1, 'CT', 'KGM', 8, 'KGM', '2801', 'SEA STAR')");
+        exportDb().Execute(
+            "insert into inv_hdr (refno, cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, "
+            "rele_port, vesname1) values ('R1', 'C001', '0', 1, 'CT', 'KGM', 8, 'KGM', '2801', 'SEA STAR')");
         exportDb().Execute("update ddec set tar_cl='01012100', tar_st='000', invqty_u='PCE', qty_u='KGM', Weight=8, "
                            "weight_u='KGM', num_pack=1, unit_pack='CT', fob_vf=100, fob_vb=3500, exch_r=35 "
                            "where refno='R1'");
@@ -612,7 +635,8 @@ TEST_F(EditorImportTest, SingleDeclarationFileIntoTheOpenRecord)
     const QString file = path(QStringLiteral("single.xlsx"));
     writeXlsx(file, {{QStringLiteral("DECLINE"), QStringLiteral("QTY"), QStringLiteral("FOB_VF")}, {1, 6, 0}});
     importFile(e, file);
-    EXPECT_EQ(prompter->texts(), QStringList{kDone + kCrLf + QStringLiteral(u"Ref.no. : ABCD000000001 เลขที่ใบขน : A0011234567890")});
+    EXPECT_EQ(prompter->texts(),
+              QStringList{kDone + kCrLf + QStringLiteral(u"Ref.no. : ABCD000000001 เลขที่ใบขน : A0011234567890")});
     ASSERT_EQ(e.arShortDet.size(), 1);
     EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kQty]), 6);
     EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kFobVf]), 60) << "100 declared for 10, 6 shipped";
@@ -635,7 +659,8 @@ TEST_F(EditorImportTest, SeveralDeclarationFileStartsAndSavesARecordPerNumber)
     EXPECT_EQ(prompter->lastText(), kDone + kCrLf + summary);
     EXPECT_EQ(e.mTransno, QStringLiteral("ABCD000000042"));
     EXPECT_EQ(e.LABEL1->text(), QStringLiteral("ABCD000000042"));
-    EXPECT_DOUBLE_EQ(CellValue(own().Query("select TOTNUMPACK from short_hdr where TRANSNO='ABCD000000042'").Field(0)), 3);
+    EXPECT_DOUBLE_EQ(CellValue(own().Query("select TOTNUMPACK from short_hdr where TRANSNO='ABCD000000042'").Field(0)),
+                     3);
     ASSERT_EQ(e.arShortDet.size(), 1);
     EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kFobVf]), 40);
     EXPECT_DOUBLE_EQ(CellValue(e.arShortDet[0][kFobVb]), 1400);
@@ -651,13 +676,13 @@ TEST_F(ImportTest, TextsLongerThanTheirColumnAreCutAndCountedInTheSummary)
 {
     FakeEditor ed = onRecord();
     const QString longInvoice = QString(40, QLatin1Char('I'));
-    const QString file = xlsx("long.xlsx", {{QStringLiteral("DECLINE"), QStringLiteral("QTY_U"), QStringLiteral("INVNO"),
-                                             QStringLiteral("UNIT_PACK")},
+    const QString file = xlsx("long.xlsx", {{QStringLiteral("DECLINE"), QStringLiteral("QTY_U"),
+                                             QStringLiteral("INVNO"), QStringLiteral("UNIT_PACK")},
                                             {2, QStringLiteral("KGMX"), longInvoice, QStringLiteral("CT")},
                                             {3, QStringLiteral("KGM"), QStringLiteral("I-3"), QStringLiteral("CTNS")}});
     const QString summary = ImportLines::GetFile(ed, file);
-    EXPECT_EQ(summary, QStringLiteral(u"Ref.no. : ABCD000000001 เลขที่ใบขน : D1") + kCrLf
-                           + ImportWorkbook::CutTextsLine(3));
+    EXPECT_EQ(summary,
+              QStringLiteral(u"Ref.no. : ABCD000000001 เลขที่ใบขน : D1") + kCrLf + ImportWorkbook::CutTextsLine(3));
     EXPECT_EQ(line("ABCD000000001", 2).value("QTY_U").toString(), QStringLiteral("KGM"));
     EXPECT_EQ(line("ABCD000000001", 2).value("INVNO").toString(), QString(35, QLatin1Char('I')));
     EXPECT_EQ(line("ABCD000000001", 3).value("UNIT_PACK").toString(), QStringLiteral("CTN"));
@@ -669,8 +694,8 @@ TEST_F(ImportTest, TheWorkbookFillsTheLineColumnsOnly)
     FakeEditor ed = onRecord();
     own().Execute("insert into short_det (TRANSNO, DECLINE, edistatus, refno, item) "
                   "values ('ABCD000000001', 1, 'S', 'R1', 1)");
-    const QStringList others = {"edistatus", "refno", "item", "EXPORTERTAXNO", "EXPORTERBRCH", "cmcode",
-                                "port_l", "WEIGHT_U"};
+    const QStringList others = {"edistatus",    "refno",  "item",   "EXPORTERTAXNO",
+                                "EXPORTERBRCH", "cmcode", "port_l", "WEIGHT_U"};
     QVariantList header{QStringLiteral("DECLINE"), QStringLiteral("QTY")};
     QVariantList row1{1, 5}, row2{2, 6};
     for (const QString& c : others) {
@@ -693,7 +718,8 @@ TEST(ImportMessages, TheCompletionMessageKeepsALongSummaryReadable)
 {
     QStringList lines;
     for (int i = 1; i <= 50; ++i)
-        lines << ImportWorkbook::SummaryLine(QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')), QStringLiteral("D%1").arg(i));
+        lines << ImportWorkbook::SummaryLine(QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')),
+                                             QStringLiteral("D%1").arg(i));
     const QStringList shown = ImportWorkbook::CompletionText(lines.join(kCrLf)).split(kCrLf);
     ASSERT_EQ(shown.size(), 1 + ImportWorkbook::kSummaryLines);
     EXPECT_EQ(shown.at(1), lines.first());
@@ -707,8 +733,8 @@ TEST_F(ImportTest, LookUpsArePerDeclarationAndTheLinesAreWrittenTogether)
 {
     FakeEditor ed = onRecord();
     for (int item = 4; item <= 300; ++item)
-        exportDb().Execute("insert into ddec (refno, item, invqty, fob_vf, exch_r, Weight) values ('R1', ?, 10, 5, 30, 2)",
-                           {item});
+        exportDb().Execute(
+            "insert into ddec (refno, item, invqty, fob_vf, exch_r, Weight) values ('R1', ?, 10, 5, 30, 2)", {item});
     QList<QVariantList> rows{{QStringLiteral("DECLINE"), QStringLiteral("QTY")}};
     for (int item = 1; item <= 300; ++item)
         rows << QVariantList{item, 5};

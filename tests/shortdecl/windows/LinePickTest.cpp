@@ -30,12 +30,10 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        exportDb().Execute(
-            "insert into ddec (refno, item, tar_cl, invqty, qty, unit_pack, fob_vf, exch_r) "
-            "values ('R1', 1, '01012100', 100, 90, 'XX', 1000, 35.5)");
-        exportDb().Execute(
-            "insert into inv_det (refno, decl, item, invno, invdate, gross_wgt) "
-            "values ('R1', 1, 1, 'INV-1', '2024-03-15', 55)");
+        exportDb().Execute("insert into ddec (refno, item, tar_cl, invqty, qty, unit_pack, fob_vf, exch_r) "
+                           "values ('R1', 1, '01012100', 100, 90, 'XX', 1000, 35.5)");
+        exportDb().Execute("insert into inv_det (refno, decl, item, invno, invdate, gross_wgt) "
+                           "values ('R1', 1, 1, 'INV-1', '2024-03-15', 55)");
     }
 
     static ShortLine row(const QVariant& lineNo)
@@ -276,8 +274,7 @@ TEST_F(EditorGridTest, LinePickOpensTheLineWindowAndRefillsTheRow)
     frmShort& e = onRecord();
     QStringList opened;
     ui::SetModalHook([&](QDialog& d) {
-        if (auto* lines = qobject_cast<frmDecData*>(&d))
-        {
+        if (auto* lines = qobject_cast<frmDecData*>(&d)) {
             opened << lines->mRef + QLatin1Char(' ') + lines->mDecno;
             EXPECT_FALSE(lines->mViewOnly);
         }

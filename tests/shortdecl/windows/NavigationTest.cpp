@@ -144,7 +144,8 @@ TEST_F(NavigationTest, StatementsPerDatabaseKind)
         EXPECT_EQ(EditorQueries::LastSql(), QLatin1String(c.last));
     }
     core::state().mDBFormat = "SQLITE";
-    EXPECT_EQ(EditorQueries::NextSql("A'B"), "select transno from short_hdr where transno>'A''B' order by transno limit 1");
+    EXPECT_EQ(EditorQueries::NextSql("A'B"),
+              "select transno from short_hdr where transno>'A''B' order by transno limit 1");
 }
 
 namespace {

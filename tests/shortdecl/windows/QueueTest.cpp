@@ -65,27 +65,44 @@ TEST_F(QueueTest, OutboxLineChecks)
     const QString base = QString::fromUtf16(u"ลำดับที่ใบขน 3 ต้องใส่");
     const Case cases[] = {
         {"complete, zero weight passes", [](ShortLine&) {}, {}},
-        {"no line number", [](ShortLine& l) { l[kDecline] = QVariant(); l[kTarcl] = QString(); },
+        {"no line number",
+         [](ShortLine& l) {
+             l[kDecline] = QVariant();
+             l[kTarcl] = QString();
+         },
          {QString::fromUtf16(u"ต้องใส่ลำดับที่ในใบขนด้วย")}},
         {"line number 0", [](ShortLine& l) { l[kDecline] = 0; }, {QString::fromUtf16(u"ต้องใส่ลำดับที่ในใบขนด้วย")}},
-        {"blanks are missing", [](ShortLine& l) { l[kTarcl] = QStringLiteral("   "); },
+        {"blanks are missing",
+         [](ShortLine& l) { l[kTarcl] = QStringLiteral("   "); },
          {base + QString::fromUtf16(u"พิกัดศุลกากรด้วย")}},
         {"negative quantity and weight",
-         [](ShortLine& l) { l[kQty] = -1; l[kWeight] = -0.5; },
+         [](ShortLine& l) {
+             l[kQty] = -1;
+             l[kWeight] = -0.5;
+         },
          {base + QString::fromUtf16(u"ปริมาณตาม Invoiceด้วย"), base + QString::fromUtf16(u"น.น.สุทธิด้วย")}},
         {"several columns in column order",
-         [](ShortLine& l) { l[kWeightU] = QVariant(); l[kUnitPack] = QString(); l[kTarst] = QString(); l[kDeclQtyU] = QString(); },
+         [](ShortLine& l) {
+             l[kWeightU] = QVariant();
+             l[kUnitPack] = QString();
+             l[kTarst] = QString();
+             l[kDeclQtyU] = QString();
+         },
          {base + QString::fromUtf16(u"รหัสสถิติด้วย"), base + QString::fromUtf16(u"หน่วยปริมาณด้วย"),
           base + QString::fromUtf16(u"หน่วยหีบห่อด้วย"), base + QString::fromUtf16(u"หน่วยน้ำหนักด้วย")}},
         {"columns 5, 7 and 11 to 19 are not tested",
-         [](ShortLine& l) { l[kDeclQty] = -4; l[kNumPack] = QVariant(); l[kInvno] = QVariant(); }, {}},
+         [](ShortLine& l) {
+             l[kDeclQty] = -4;
+             l[kNumPack] = QVariant();
+             l[kInvno] = QVariant();
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QVector<ShortLine> rows = {line(1), line(3)};
         c.change(rows[1]);
-        const QString faults =
-            QueueRules::OutboxLineFaults(2, [&](int r, int col) { return rows.at(r).value(col); });
+        const QString faults = QueueRules::OutboxLineFaults(2, [&](int r, int col) { return rows.at(r).value(col); });
         EXPECT_EQ(faults, c.messages.join(QStringLiteral("\r\n")));
     }
 }
@@ -140,9 +157,8 @@ TEST_F(QueueTest, WarnsThenQueuesOnYes)
     prompter->answer(mb::No);
     e.SSCommand12_Click();
     ASSERT_EQ(prompter->prompts.size(), 2);
-    EXPECT_EQ(prompter->prompts[0].text,
-              QString::fromUtf16(u"ลำดับที่ใบขน 1 ยังไม่มีการแก้ไขค่าปริมาณตาม Invoice\r\n"
-                                 u"ลำดับที่ใบขน 1 ยังไม่มีการแก้ไขค่าปริมาณตาม ใบขนฯ"));
+    EXPECT_EQ(prompter->prompts[0].text, QString::fromUtf16(u"ลำดับที่ใบขน 1 ยังไม่มีการแก้ไขค่าปริมาณตาม Invoice\r\n"
+                                                            u"ลำดับที่ใบขน 1 ยังไม่มีการแก้ไขค่าปริมาณตาม ใบขนฯ"));
     EXPECT_EQ(prompter->prompts[1].text, QString::fromUtf16(u"ต้องการส่ง Short declaration ไป Outbox ?"));
     EXPECT_EQ(prompter->prompts[1].style, mb::YesNo);
     EXPECT_EQ(status("ABCD000000001"), "N");
@@ -201,8 +217,7 @@ TEST_F(QueueTest, EditAfterSendingWithAReason)
     prompter->clear();
     prompter->answer(mb::No);
     e.SSCommand2_Click();
-    EXPECT_EQ(prompter->lastText(),
-              QString::fromUtf16(u"รายการที่แก้ไขจะต้องส่งไปกรมศุลอีกครั้ง ต้องการส่งไป Outbox หรือไม่?"));
+    EXPECT_EQ(prompter->lastText(), QString::fromUtf16(u"รายการที่แก้ไขจะต้องส่งไปกรมศุลอีกครั้ง ต้องการส่งไป Outbox หรือไม่?"));
     EXPECT_EQ(status("ABCD000000001"), "O");
     EXPECT_TRUE(e.mLocked);
     EXPECT_FALSE(e.mEditSent);

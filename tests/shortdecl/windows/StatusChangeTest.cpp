@@ -55,7 +55,8 @@ protected:
 
 TEST_F(DemoStatusChangeTest, SendReceiveRefreshesTheOpenEditor)
 {
-    const QString demo = testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT));
+    const QString demo =
+        testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT));
 
     frmShort e;
     e.Form_Load();
@@ -68,7 +69,9 @@ TEST_F(DemoStatusChangeTest, SendReceiveRefreshesTheOpenEditor)
     window.Form_Load();
     window.Form_Activate();
     window.SSCommand2_Click();
-    ASSERT_EQ(core::state().mConnOwn->Query(QStringLiteral("select STATUS from short_hdr where transno='DEMO000000001'")).Field(0),
+    ASSERT_EQ(core::state()
+                  .mConnOwn->Query(QStringLiteral("select STATUS from short_hdr where transno='DEMO000000001'"))
+                  .Field(0),
               QStringLiteral("A"));
     EXPECT_EQ(e.Label4->text(), QStringLiteral("FINISHED"));
     EXPECT_TRUE(e.mLocked);

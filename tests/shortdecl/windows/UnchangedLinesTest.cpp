@@ -83,7 +83,7 @@ TEST_F(UnchangedLinesTest, GetInvDecShowsOneWarning)
         {"D1", {}, "R1", ""},           // no lines
         {"D1", {line(1, 9, 4)}, "R1", ""},
         {"D1", unchanged, "R1", inv(1) + "\r\n" + dec(1) + "\r\n" + dec(3)},
-        {"D3", {}, "R3", ""},           // a Null cancel flag counts as not cancelled
+        {"D3", {}, "R3", ""},  // a Null cancel flag counts as not cancelled
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.decno);
@@ -119,7 +119,8 @@ TEST(UnchangedLinesSql, Statements)
 {
     core::ResetState();
     core::state().mDBFormat = "MS ACCESS";
-    EXPECT_EQ(UnchangedLines::RefSql("A'1"), "select refno from hdec where dec_no='A''1' and (cancel=0 or cancel is null)");
+    EXPECT_EQ(UnchangedLines::RefSql("A'1"),
+              "select refno from hdec where dec_no='A''1' and (cancel=0 or cancel is null)");
     EXPECT_EQ(UnchangedLines::LineSql("R1", 12), "select d.* from ddec d where d.refno='R1' and d.item=12");
     core::ResetState();
 }
