@@ -1,6 +1,7 @@
 #include "ui/PreviewShell.h"
 
 #include "core/modAutoErrHandler.h"
+#include "ui/ElidedLabel.h"
 #include "ui/Icons.h"
 #include "ui/ModalDialog.h"
 #include "platform/Prompter.h"
@@ -64,7 +65,7 @@ PreviewShell::PreviewShell(const Options& options, QWidget* parent) : QWidget(pa
     placeAt(scrlPage, 1200, 0, 1170, 255);
     lblPage = new QLabel(QStringLiteral("1 of 1"), this);
     lblPage->setObjectName(QStringLiteral("lblPage"));
-    lblStatus = new QLabel(this);
+    lblStatus = new ui::ElidedLabel(this);  // a long list ends in "…"; the tooltip holds it all
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->hide();
     placeAt(lblPage, 1620, 360, 900, 255);
