@@ -33,6 +33,24 @@ void txt(BackState& b, const QString& proc, const QString& text, double x, doubl
     step(b, proc, [&] { DispText(b, text, x, y, width, b.mFontSize, false, 0); });
 }
 
+// The foot's declaration date and the declaration number at the top (at `decNoY`), then the memo
+// size for what follows.
+void DateAndDecNo(BackState& b, const QString& proc, double decNoY)
+{
+    platform::PageCanvas& vp = *b.vp;
+    step(b, proc, [&] {
+        DispText(b, MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("dec_date"))), 11.7, 27.8, 10, b.mFontSize, false,
+                 0);
+    });
+    step(b, proc, [&] {
+        vp.setFontSize(b.mFontSizeDecNo);
+        vp.setCurrentX(SetPosX(11));
+        vp.setCurrentY(SetPosY(decNoY));
+        vp.text(QStringLiteral(u"เลขที่ใบขน  ") + str(b, "dec_no"));
+    });
+    vp.setFontSize(b.mFontSizeMemo);
+}
+
 void formSettings(BackState& b)
 {
     platform::PageCanvas& vp = *b.vp;
@@ -252,17 +270,7 @@ void PrnBot(BackState& b)
         if (str(b, "cscardid") != QLatin1String("N/A") && b.mPrintCardId)
             DispText(b, str(b, "cscardid"), 11.7, 27.4, 10, b.mFontSize, false, 0);
     });
-    step(b, proc, [&] {
-        DispText(b, MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("dec_date"))), 11.7, 27.8, 10, b.mFontSize, false,
-                 0);
-    });
-    step(b, proc, [&] {
-        vp.setFontSize(b.mFontSizeDecNo);
-        vp.setCurrentX(SetPosX(11));
-        vp.setCurrentY(SetPosY(1.2));
-        vp.text(QStringLiteral(u"เลขที่ใบขน  ") + str(b, "dec_no"));
-    });
-    vp.setFontSize(b.mFontSizeMemo);
+    DateAndDecNo(b, proc, 1.2);
 }
 
 void PrnForm2(BackState& b)
@@ -289,7 +297,6 @@ void PrnForm2(BackState& b)
 void PrnBot2(BackState& b)
 {
     const QString proc = kProc + QStringLiteral("PrnBot2");
-    platform::PageCanvas& vp = *b.vp;
     statusLine(b, proc);
     signerCaption(b, proc);
     txt(b, proc, QStringLiteral(u"วันที่ยื่น"), 10.5, 27.8, 10);
@@ -310,17 +317,7 @@ void PrnBot2(BackState& b)
         }
         DispText(b, name, 11.7, 27, 10, b.mFontSize, false, 0);
     });
-    step(b, proc, [&] {
-        DispText(b, MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("dec_date"))), 11.7, 27.8, 10, b.mFontSize, false,
-                 0);
-    });
-    step(b, proc, [&] {
-        vp.setFontSize(b.mFontSizeDecNo);
-        vp.setCurrentX(SetPosX(11));
-        vp.setCurrentY(SetPosY(1.3));
-        vp.text(QStringLiteral(u"เลขที่ใบขน  ") + str(b, "dec_no"));
-    });
-    vp.setFontSize(b.mFontSizeMemo);
+    DateAndDecNo(b, proc, 1.3);
 }
 
 int AdjFont(BackState& b, double x, double y, const QString& text, double width)

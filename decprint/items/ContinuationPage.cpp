@@ -102,24 +102,6 @@ void printRates(DecPrintState& w, const QVariant& refno)
             printed << curr.toUpper();
         }
     });
-    // The box under its caption holds one line at the page's size; more rates share its height
-    // at a smaller size, so that none runs over the rule and the heading below.
-    bool drawn = false;
-    const auto drawRates = [&] {
-        if (drawn)
-            return;
-        drawn = true;
-        const int n = int(lines.size());
-        const double size = vp.fontSize();
-        const double step = n > 1 ? kRateBoxCm / n : 0.3;
-        if (n > 1)
-            vp.setFontSize(std::max(kRateFloorPt, size * 0.7 * 2 / n));
-        for (int i = 0; i < n; ++i) {
-            At(w, 17.1, y + i * step);
-            vp.text(lines[i]);
-        }
-        vp.setFontSize(size);
-    };
     Trap(w, kProc, [&] {
         const platform::Recordset h = w.mConnData->Query(
             QStringLiteral("select invexch,frich,fricurr,friexch,forch,forcurr,forexch,insch,inscurr,insexch,fri_diff"
@@ -140,13 +122,23 @@ void printRates(DecPrintState& w, const QVariant& refno)
         };
         rateLine("friexch", "fricurr");
         rateLine("insexch", "inscurr");
-        Trap(w, kProc, [&] { drawRates(); });
         Trap(w, kProc, [&] {
             HalfSpacedBox(w, w.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6), QStringLiteral("10.3 cm"),
                           QStringLiteral("1 cm"), 6);
         });
     });
-    Trap(w, kProc, [&] { drawRates(); });
+    // The box under its caption holds one line at the page's size; more rates share its height
+    // at a smaller size, so that none runs over the rule and the heading below.
+    const int n = int(lines.size());
+    const double size = vp.fontSize();
+    const double step = n > 1 ? kRateBoxCm / n : 0.3;
+    if (n > 1)
+        vp.setFontSize(std::max(kRateFloorPt, size * 0.7 * 2 / n));
+    for (int i = 0; i < n; ++i) {
+        At(w, 17.1, y + i * step);
+        vp.text(lines[i]);
+    }
+    vp.setFontSize(size);
 }
 
 PageRun printItems(DecPrintState& w, const QVariant& refno)
