@@ -8,7 +8,7 @@
 // Messages go through DecPrintEnv::Say: shown through the prompter, or, when the session runs
 // unattended, collected (and never a question: an unattended session answers nothing).
 #include "decprint/back/BackPageState.h"
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 #include "platform/PageCanvas.h"
 
 #include <QStringList>
@@ -27,10 +27,10 @@ int FrontPageCount(int items);
 struct DecPrintEnv {
     bool unattended = false;
     QStringList messages;  // what an unattended session would have shown
-    // The print options of the customer w.mCmcode, and the printer calibration; both leave the
-    // defaults of DecPrintState when not set.
-    std::function<void(DecPrintState&)> getOption1;
-    std::function<void(DecPrintState&)> getPrinterCtrl;
+    // The print options of the customer w.data.mCmcode, and the printer calibration; both leave the
+    // defaults of DeclarationPrint when not set.
+    std::function<void(DeclarationPrint&)> getOption1;
+    std::function<void(DeclarationPrint&)> getPrinterCtrl;
     // The measurer of the canvases the session creates (the default one when null).
     std::shared_ptr<const platform::TextMeasurer> measurer;
 
@@ -44,7 +44,7 @@ class PrintDecEX {
 public:
     explicit PrintDecEX(DecPrintSession& session);
 
-    DecPrintState w;
+    DeclarationPrint w;
     platform::PageCanvas vp;
 
     // Controls the loading and activation set (the window shows them).
@@ -59,6 +59,9 @@ public:
 
     bool loaded() const { return mLoaded; }
     bool connFailed() const { return bConnFailed; }
+    // The declaration row and the user-placed texts are read (reset to read them again).
+    bool mRsopen = false;
+    bool rsPrnOpen = false;
 
     void Form_Load();
     void SetAccess1();

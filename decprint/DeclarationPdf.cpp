@@ -85,34 +85,34 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     session.env.unattended = true;
     InstallPrintSettings(session.env);
     PrintDecEX& print = session.printWindow();
-    print.w.txtRefNo = refno;
-    print.w.mPrinter = true;
+    print.w.data.refno = refno;
+    print.w.road.mPrinter = true;
     print.vp.setDeviceName(program);
-    print.w.TPage = 0;
-    print.w.mRsopen = false;
+    print.w.page.TPage = 0;
+    print.mRsopen = false;
     print.Form_Activate();
-    if (!print.loaded() || print.w.TPage < 1) {
+    if (!print.loaded() || print.w.page.TPage < 1) {
         r.messages += session.env.messages;
-        collect(r, print.w.issues);
+        collect(r, print.w.log.issues);
         return r;
     }
     print.vp.setVisible(false);
-    print.w.mPrintPreForm = false;
+    print.w.road.mPrintPreForm = false;
 
     // 9. Front pages.
     platform::PageCanvas& vp = print.vp;
     vp.startDoc();
-    for (int page = 1; page <= print.w.TPage;) {
+    for (int page = 1; page <= print.w.page.TPage;) {
         int n = page;
         print.GoToPage(n);
         ++page;
-        if (page <= print.w.TPage)
+        if (page <= print.w.page.TPage)
             vp.newPage();
     }
-    print.w.rs = platform::Recordset();
-    print.w.mRsopen = false;
-    print.w.rsPrn = platform::Recordset();
-    print.w.rsPrnOpen = false;
+    print.w.data.hdec = platform::DbRow();
+    print.mRsopen = false;
+    print.w.data.userTexts = platform::Recordset();
+    print.rsPrnOpen = false;
     vp.newPage();
 
     // 10. Back pages and their memo sheets, into the same document.
@@ -131,14 +131,14 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     vp.endDoc();
     r.pages = vp.pageCount();
     r.messages += session.env.messages;
-    collect(r, print.w.issues);
+    collect(r, print.w.log.issues);
     collect(r, backIssues);
-    for (const QString& warning : print.w.warnings)
+    for (const QString& warning : print.w.log.warnings)
         if (!r.warnings.contains(refno + QStringLiteral(": ") + warning))
             r.warnings.append(refno + QStringLiteral(": ") + warning);
     if (composed)
         *composed = vp.document();
-    const bool whole = backLoaded && print.w.issues.isEmpty() && backIssues.isEmpty() && r.pages > 0;
+    const bool whole = backLoaded && print.w.log.issues.isEmpty() && backIssues.isEmpty() && r.pages > 0;
     if (whole) {
         try {
             platform::PdfOutput::write(vp.document(), r.path);

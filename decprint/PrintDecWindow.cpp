@@ -18,8 +18,8 @@ QString notFound(const QString& ref) { return QStringLiteral(u"ไม่พบ�
 // has that switch.
 template <class State> void markUnattended(State& w, bool on)
 {
-    if constexpr (requires { w.bUnattended = on; })
-        w.bUnattended = on;
+    if constexpr (requires { w.road.bUnattended = on; })
+        w.road.bUnattended = on;
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ PrintDecEX::PrintDecEX(DecPrintSession& session)
 void PrintDecEX::Form_Load()
 {
     const core::ProgramState& s = core::state();
-    w = DecPrintState();
+    w = DeclarationPrint();
     w.vp = &vp;
     markUnattended(w, mSession.env.unattended);
     vp.setFontName(s.mFontName1.isEmpty() ? QStringLiteral("Cordia New") : s.mFontName1);
@@ -62,18 +62,18 @@ void PrintDecEX::Form_Load()
         unloadSelf();
         return;
     }
-    w.mConnData = s.mConnExport.get();
-    w.mConnOwnDb = s.mConnOwn.get();
-    w.mConnRef = s.mConnRef.get();
-    w.rsPrnOpen = false;
-    w.mPrintPreForm = false;
-    w.mPrinter = false;
-    w.mRsopen = false;
-    w.TPage = 0;
+    w.db.mConnData = s.mConnExport.get();
+    w.db.mConnOwnDb = s.mConnOwn.get();
+    w.db.mConnRef = s.mConnRef.get();
+    rsPrnOpen = false;
+    w.road.mPrintPreForm = false;
+    w.road.mPrinter = false;
+    mRsopen = false;
+    w.page.TPage = 0;
     Command2Visible = s.mCustVariantZAR.compare(QLatin1String("ZAR"), Qt::CaseInsensitive) == 0;
     Command7Visible = s.bGetSettingDB;
     SetAccess1();
-    w.bMemoRows = false;
+    w.memo.bMemoRows = false;
 }
 
 void PrintDecEX::SetAccess1()
@@ -86,7 +86,7 @@ void PrintDecEX::SetAccess1()
     bool right = false;
     Trap(w, kProc + QStringLiteral("SetAccess1"), [&] {
         const platform::Recordset r =
-            w.mConnOwnDb->Query(QStringLiteral("select p12 from username where uname=?"), {s.mUserName});
+            w.db.mConnOwnDb->Query(QStringLiteral("select p12 from username where uname=?"), {s.mUserName});
         right = !r.IsEOF() && MyFunc::dfNumber(r.Field(QStringLiteral("p12"))).toDouble() != 0;
     });
     if (!right) {
@@ -105,16 +105,16 @@ void PrintDecEX::unloadSelf()
 
 void PrintDecEX::Form_Activate()
 {
-    if (!mLoaded || w.TPage != 0)
+    if (!mLoaded || w.page.TPage != 0)
         return;
     const QString proc = kProc + QStringLiteral("Form_Activate");
-    platform::Connection& db = *w.mConnData;
-    const QString ref = w.txtRefNo;
+    platform::Connection& db = *w.db.mConnData;
+    const QString ref = w.data.refno;
     if (bConnFailed) {
         unloadSelf();
         return;
     }
-    if (!w.mRsopen) {
+    if (!mRsopen) {
         Trap(w, proc, [&] {
             const platform::Recordset r = db.Query(QStringLiteral("select usebroker from consedi"));
             if (!r.IsEOF() && MyFunc::dfNumber(r.Field(QStringLiteral("usebroker"))).toDouble() != 0)
@@ -124,35 +124,35 @@ void PrintDecEX::Form_Activate()
         Trap(w, proc, [&] {
             if (db.Query(QStringLiteral("select refno from ddec where refno=?"), {ref}).IsEOF())
                 return;
-            w.rs = db.Query(QStringLiteral("select * from hdec where refno=?"), {ref});
-            found = !w.rs.IsEOF();
+            w.data.hdec = platform::DbRow::First(db.Query(QStringLiteral("select * from hdec where refno=?"), {ref}));
+            found = !w.data.hdec.IsEmpty();
         });
         if (!found) {
             mSession.env.Say(notFound(ref), platform::mb::OKOnly);
             unloadSelf();
             return;
         }
-        w.mMawb.clear();
-        w.mFblN.clear();
-        w.mPackU.clear();
-        w.mGrowU.clear();
-        w.mOthChgText.clear();
-        w.mTotPack = 0;
+        w.data.mMawb.clear();
+        w.data.mFblN.clear();
+        w.data.mPackU.clear();
+        w.data.mGrowU.clear();
+        w.data.mOthChgText.clear();
+        w.data.mTotPack = 0;
         platform::Recordset inv;
         Trap(w, proc, [&] {
             inv = db.Query(QStringLiteral("select gendec,usebroker,usebroker2,mawb,fbl_n,packu,totpack,growu,invnoopt,"
                                           "AEO_REFNO_OPTION,cmcode,eximdate,DETAIL_OTHCHG from inv_hdr where refno=?"),
                            {ref});
         });
-        w.mRsopen = true;
+        mRsopen = true;
         if (!inv.IsEOF()) {
             bool refused = false;
             Trap(w, proc, [&] {
-                w.mEximDate = inv.Field(QStringLiteral("eximdate"));
+                w.data.mEximDate = inv.Field(QStringLiteral("eximdate"));
                 if (MyFunc::dfStr(inv.Field(QStringLiteral("gendec"))).compare(QLatin1String("N"), Qt::CaseInsensitive)
                     != 0)
                     return;
-                const QString recStat = MyFunc::dfVntToTrimStr(w.rs.Field(QStringLiteral("rec_stat")));
+                const QString recStat = MyFunc::dfVntToTrimStr(w.data.hdec.Field(QStringLiteral("rec_stat")));
                 bool generated = false;
                 // An unattended session asks nothing and leaves inv_hdr as it is.
                 if (!mSession.env.unattended && !recStat.isEmpty()
@@ -175,68 +175,70 @@ void PrintDecEX::Form_Activate()
                 return;
             }
             Trap(w, proc, [&] {
-                w.mCmcode = MyFunc::dfStr(inv.Field(QStringLiteral("cmcode")));
+                w.data.mCmcode = MyFunc::dfStr(inv.Field(QStringLiteral("cmcode")));
                 if (core::state().bGetSettingDB)
-                    customerLabel = QStringLiteral(u"รหัสบริษัท : ") + w.mCmcode;
+                    customerLabel = QStringLiteral(u"รหัสบริษัท : ") + w.data.mCmcode;
                 if (MyFunc::dfNumber(inv.Field(QStringLiteral("usebroker"))).toDouble() != 0)
                     Check3Visible = false;
                 const QString mawb = MyFunc::dfStr(inv.Field(QStringLiteral("mawb")));
                 if (!mawb.isEmpty())
-                    w.mMawb = mawb;
+                    w.data.mMawb = mawb;
                 const QString fbl = MyFunc::dfStr(inv.Field(QStringLiteral("fbl_n")));
                 if (!fbl.isEmpty())
-                    w.mFblN = fbl;
-                w.mTotPack = MyFunc::dfNumber(inv.Field(QStringLiteral("totpack"))).toDouble();
-                w.mPackU = MyFunc::dfStr(inv.Field(QStringLiteral("packu")));
-                w.mGrowU = MyFunc::dfStr(inv.Field(QStringLiteral("growu")));
-                w.mInvNoOpt = MyFunc::dfNumber(inv.Field(QStringLiteral("invnoopt"))).toInt();
-                if (w.mInvNoOpt != 0 && db.Query(QStringLiteral("select * from invnoseq where refno=?"), {ref}).IsEOF())
-                    w.mInvNoOpt = 0;
-                w.bInvNoSeq = w.mInvNoOpt != 0;
-                w.bUseBroker2 = MyFunc::dfNumber(inv.Field(QStringLiteral("usebroker2"))).toDouble() != 0;
-                w.mAeoRefnoOption = MyFunc::dfNumber(inv.Field(QStringLiteral("AEO_REFNO_OPTION"))).toInt();
-                w.mOthChgText = MyFunc::dfStr(inv.Field(QStringLiteral("DETAIL_OTHCHG"))).trimmed();
+                    w.data.mFblN = fbl;
+                w.data.mTotPack = MyFunc::dfNumber(inv.Field(QStringLiteral("totpack"))).toDouble();
+                w.data.mPackU = MyFunc::dfStr(inv.Field(QStringLiteral("packu")));
+                w.data.mGrowU = MyFunc::dfStr(inv.Field(QStringLiteral("growu")));
+                w.data.mInvNoOpt = MyFunc::dfNumber(inv.Field(QStringLiteral("invnoopt"))).toInt();
+                if (w.data.mInvNoOpt != 0
+                    && db.Query(QStringLiteral("select * from invnoseq where refno=?"), {ref}).IsEOF())
+                    w.data.mInvNoOpt = 0;
+                w.data.bInvNoSeq = w.data.mInvNoOpt != 0;
+                w.data.bUseBroker2 = MyFunc::dfNumber(inv.Field(QStringLiteral("usebroker2"))).toDouble() != 0;
+                w.data.mAeoRefnoOption = MyFunc::dfNumber(inv.Field(QStringLiteral("AEO_REFNO_OPTION"))).toInt();
+                w.data.mOthChgText = MyFunc::dfStr(inv.Field(QStringLiteral("DETAIL_OTHCHG"))).trimmed();
             });
         }
         if (mSession.env.getOption1)
             Trap(w, kProc + QStringLiteral("GetOption1"), [&] { mSession.env.getOption1(w); });
-        w.mOthChgLabel = !w.mOthChgText.isEmpty() && w.opt.optPrnOthchInvHdr ? w.mOthChgText + QLatin1Char(' ')
-                                                                             : QStringLiteral("OTH.");
+        w.data.mOthChgLabel = !w.data.mOthChgText.isEmpty() && w.opt.optPrnOthchInvHdr
+                                  ? w.data.mOthChgText + QLatin1Char(' ')
+                                  : QStringLiteral("OTH.");
         Trap(w, proc, [&] {
-            const QString decNo = MyFunc::dfStr(w.rs.Field(QStringLiteral("dec_no")));
-            const double cancel = MyFunc::dfNumber(w.rs.Field(QStringLiteral("Cancel"))).toDouble();
-            Command6Visible = !(MyFunc::dfStr(w.rs.Field(QStringLiteral("tran_mode"))) != QLatin1String("4")
+            const QString decNo = MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("dec_no")));
+            const double cancel = MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("Cancel"))).toDouble();
+            Command6Visible = !(MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("tran_mode"))) != QLatin1String("4")
                                 || decNo < QLatin1String("0") || cancel == -1);
-            w.opt.Check3 = MyFunc::dfNumber(w.rs.Field(QStringLiteral("printshipping"))).toDouble() != 0 ? 1 : 0;
+            w.opt.Check3 = MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("printshipping"))).toDouble() != 0 ? 1 : 0;
         });
     }
     // From here the work runs on the open declaration row.
     Trap(w, proc, [&] {
-        w.mCcCode.clear();
-        w.mImpCode.clear();
-        if (MyFunc::dfNumber(w.rs.Field(QStringLiteral("usecompen"))).toDouble() == 1
-            && !MyFunc::dfStr(w.rs.Field(QStringLiteral("cc_code"))).isEmpty())
-            w.mCcCode = MyFunc::dfStr(w.rs.Field(QStringLiteral("cc_code")));
-        if (MyFunc::dfNumber(w.rs.Field(QStringLiteral("Use19"))).toDouble() == 1
-            && !MyFunc::dfStr(w.rs.Field(QStringLiteral("imp_code"))).isEmpty())
-            w.mImpCode = MyFunc::dfStr(w.rs.Field(QStringLiteral("imp_code")));
+        w.data.mCcCode.clear();
+        w.data.mImpCode.clear();
+        if (MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("usecompen"))).toDouble() == 1
+            && !MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("cc_code"))).isEmpty())
+            w.data.mCcCode = MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("cc_code")));
+        if (MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("Use19"))).toDouble() == 1
+            && !MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("imp_code"))).isEmpty())
+            w.data.mImpCode = MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("imp_code")));
     });
     Trap(w, proc, [&] {
-        if (MyFunc::dfStr(w.rs.Field(QStringLiteral("dec_no"))).isEmpty()
-            || MyFunc::dfNumber(w.rs.Field(QStringLiteral("Cancel"))).toDouble() != 0
-            || MyFunc::dfNumber(w.rs.Field(QStringLiteral("total_tax"))).toDouble()
-                       + MyFunc::dfNumber(w.rs.Field(QStringLiteral("deposit"))).toDouble()
+        if (MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("dec_no"))).isEmpty()
+            || MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("Cancel"))).toDouble() != 0
+            || MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("total_tax"))).toDouble()
+                       + MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("deposit"))).toDouble()
                    == 0)
             SSCommand1Enabled = false;
     });
-    const QString r = MyFunc::dfStr(w.rs.Field(QStringLiteral("refno")));
+    const QString r = MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("refno")));
     bool counted = false;
     Trap(w, proc, [&] {
         const platform::Recordset c =
             db.Query(QStringLiteral("select count(item) as NoOfItem from ddec where refno=?"), {r});
         if (c.IsEOF())
             return;
-        w.TRec = MyFunc::dfNumber(c.Field(QStringLiteral("NoOfItem"))).toInt();
+        w.data.TRec = MyFunc::dfNumber(c.Field(QStringLiteral("NoOfItem"))).toInt();
         counted = true;
     });
     if (!counted) {
@@ -244,31 +246,30 @@ void PrintDecEX::Form_Activate()
         unloadSelf();
         return;
     }
-    w.TPage = FrontPageCount(w.TRec);
-    w.mItemPages = w.TPage;
-    if (!w.rsPrnOpen) {
+    w.page.TPage = FrontPageCount(w.data.TRec);
+    w.page.mItemPages = w.page.TPage;
+    if (!rsPrnOpen) {
         Trap(w, proc, [&] {
-            w.rsPrn = db.Query(QStringLiteral("select * from DEC_PRN where refno=?"), {r});
-            w.mPrnTextCount = 0;
-            for (w.rsPrn.MoveFirst(); !w.rsPrn.IsEOF(); w.rsPrn.MoveNext())
-                ++w.mPrnTextCount;
-            w.rsPrnOpen = true;
+            w.data.userTexts = db.Query(QStringLiteral("select * from DEC_PRN where refno=?"), {r});
+            w.data.mPrnTextCount = 0;
+            for (w.data.userTexts.MoveFirst(); !w.data.userTexts.IsEOF(); w.data.userTexts.MoveNext())
+                ++w.data.mPrnTextCount;
+            rsPrnOpen = true;
         });
-        if (w.rsPrnOpen && w.opt.bCustomsLayout)
+        if (rsPrnOpen && w.opt.bCustomsLayout)
             ChkDecBack();
     }
-    w.CurPage = 1;
+    w.page.CurPage = 1;
     if (mSession.env.getPrinterCtrl)
         Trap(w, kProc + QStringLiteral("GetPrinterCtrl"), [&] { mSession.env.getPrinterCtrl(w); });
     vp.setDocumentName(QStringLiteral("Export Declaration "));
     cmbPercent = QStringLiteral("100%");
     cmbZoomMode = QStringLiteral("PageWidth");
-    w.mMemoFontSize = 0;
     vp.setVisible(false);
     DoDocument(w);
     CreatePrnMemo(w);
     vp.setVisible(true);
-    w.CurPage = 1;
+    w.page.CurPage = 1;
     DoDocument(w);
 }
 
@@ -280,11 +281,11 @@ void PrintDecEX::GoToPage(int& nPage)
         cmdFirst_Click();
         return;
     }
-    if (nPage > w.TPage)
-        nPage = w.TPage;
-    w.StartItem = (nPage - 2) * 5 + 4;
-    w.CurPage = nPage;
-    if (w.CurPage == 1)
+    if (nPage > w.page.TPage)
+        nPage = w.page.TPage;
+    w.page.StartItem = (nPage - 2) * 5 + 4;
+    w.page.CurPage = nPage;
+    if (w.page.CurPage == 1)
         DoDocument(w);
     else
         DoDocument2(w);
@@ -292,25 +293,25 @@ void PrintDecEX::GoToPage(int& nPage)
 
 void PrintDecEX::cmdFirst_Click()
 {
-    w.CurPage = 1;
-    w.StartItem = 1;
+    w.page.CurPage = 1;
+    w.page.StartItem = 1;
     DoDocument(w);
 }
 
 void PrintDecEX::ChkDecBack()
 {
-    w.mBackPages = 0;
+    w.page.mBackPages = 0;
     if (!mSession.backLoaded()) {
         PrnDecBackEX& back = mSession.backWindow();
-        back.b.txtRefNo = w.txtRefNo;
+        back.b.txtRefNo = w.data.refno;
         back.b.mPrinter = false;
         back.Form_Activate();
-        w.mBackPages = back.b.mDecBackTotPage;
+        w.page.mBackPages = back.b.mDecBackTotPage;
         for (const ComposeIssue& i : back.b.issues)
-            w.issues.append(i);
+            w.log.issues.append(i);
         mSession.unloadBack();
     } else {
-        w.mBackPages = mSession.backWindow().b.mDecBackTotPage;
+        w.page.mBackPages = mSession.backWindow().b.mDecBackTotPage;
     }
 }
 
@@ -329,10 +330,10 @@ void PrintDecEX::Form_Unload()
     mLoaded = false;
     // The memo rows live in memory only: dec_prn5 belongs to the sibling export system and
     // printing never reads, writes or deletes its rows.
-    w.rsPrn = platform::Recordset();
-    w.rsPrnOpen = false;
-    w.rs = platform::Recordset();
-    w.mRsopen = false;
+    w.data.userTexts = platform::Recordset();
+    rsPrnOpen = false;
+    w.data.hdec = platform::DbRow();
+    mRsopen = false;
     if (mSession.mPrint.get() == this)
         mSession.unloadPrint();
 }

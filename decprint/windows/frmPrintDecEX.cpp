@@ -255,13 +255,13 @@ void frmPrintDecEX::placePanel()
 void frmPrintDecEX::Form_Activate()
 {
     decprint::PrintDecEX& p = logic();
-    if (p.w.TPage == 0) {
-        p.w.txtRefNo = txtRefNo->text();
+    if (p.w.page.TPage == 0) {
+        p.w.data.refno = txtRefNo->text();
         p.w.opt.Check4 = Check4->isChecked() ? 1 : 0;
     }
     mRendering = true;
     setEnabled(false);
-    const qsizetype before = p.w.warnings.size();
+    const qsizetype before = p.w.log.warnings.size();
     p.Form_Activate();
     setEnabled(true);
     mRendering = false;
@@ -331,7 +331,7 @@ void frmPrintDecEX::showState()
 void frmPrintDecEX::DoDocument()
 {
     decprint::PrintDecEX& p = logic();
-    int page = p.w.CurPage;
+    int page = p.w.page.CurPage;
     p.GoToPage(page);
 }
 
@@ -341,8 +341,8 @@ void frmPrintDecEX::Render()
         return;
     mRendering = true;
     setEnabled(false);
-    const int before = int(logic().w.issues.size());
-    const qsizetype warningsBefore = logic().w.warnings.size();
+    const int before = int(logic().w.log.issues.size());
+    const qsizetype warningsBefore = logic().w.log.warnings.size();
     Step(proc("DoDocument"), kLineCompose, [&] { DoDocument(); });
     setEnabled(true);
     mRendering = false;
@@ -352,8 +352,8 @@ void frmPrintDecEX::Render()
     Page_Change();
     // A statement that failed while composing is reported once, with the page as far as it got.
     decprint::PrintDecEX& p = logic();
-    if (p.w.issues.size() > before) {
-        const decprint::ComposeIssue issue = p.w.issues[before];
+    if (p.w.log.issues.size() > before) {
+        const decprint::ComposeIssue issue = p.w.log.issues[before];
         modAutoErrHandler::ProjectErrorHandler(issue.section, platform::err::DbGenericError, issue.message,
                                                kLineCompose);
     }
@@ -362,7 +362,7 @@ void frmPrintDecEX::Render()
 void frmPrintDecEX::showWarnings(qsizetype from)
 {
     mWarnings.clear();
-    const QStringList& all = logic().w.warnings;
+    const QStringList& all = logic().w.log.warnings;
     for (qsizetype i = std::max<qsizetype>(from, 0); i < all.size(); ++i)
         if (!mWarnings.contains(all[i]))
             mWarnings << all[i];
@@ -380,20 +380,20 @@ void frmPrintDecEX::Page_Change()
 {
     if (!session.printLoaded())
         return;
-    const decprint::DecPrintState& w = logic().w;
-    lblPage->setText(QStringLiteral("%1 of %2").arg(w.CurPage).arg(w.TPage));
+    const decprint::DeclarationPrint& w = logic().w;
+    lblPage->setText(QStringLiteral("%1 of %2").arg(w.page.CurPage).arg(w.page.TPage));
     lblPage->adjustSize();
 }
 
 void frmPrintDecEX::GoToPage(int& nPage)
 {
-    decprint::DecPrintState& w = logic().w;
+    decprint::DeclarationPrint& w = logic().w;
     if (nPage < 1)
         nPage = 1;
-    if (nPage > w.TPage)
-        nPage = std::max(1, int(w.TPage));
-    w.CurPage = nPage;
-    w.StartItem = nPage == 1 ? 1 : (nPage - 2) * 5 + 4;
+    if (nPage > w.page.TPage)
+        nPage = std::max(1, int(w.page.TPage));
+    w.page.CurPage = nPage;
+    w.page.StartItem = nPage == 1 ? 1 : (nPage - 2) * 5 + 4;
     Render();
 }
 
@@ -409,7 +409,7 @@ void frmPrintDecEX::cmdPrevious_Click()
 {
     if (mRendering)
         return;
-    int page = logic().w.CurPage;
+    int page = logic().w.page.CurPage;
     if (page == 1)
         return;
     --page;
@@ -420,10 +420,10 @@ void frmPrintDecEX::cmdNext_Click()
 {
     if (mRendering)
         return;
-    const decprint::DecPrintState& w = logic().w;
-    if (w.CurPage >= w.TPage)
+    const decprint::DeclarationPrint& w = logic().w;
+    if (w.page.CurPage >= w.page.TPage)
         return;
-    int page = w.CurPage + 1;
+    int page = w.page.CurPage + 1;
     GoToPage(page);
 }
 
@@ -431,10 +431,10 @@ void frmPrintDecEX::cmdLast_Click()
 {
     if (mRendering)
         return;
-    const decprint::DecPrintState& w = logic().w;
-    if (w.CurPage == w.TPage)
+    const decprint::DeclarationPrint& w = logic().w;
+    if (w.page.CurPage == w.page.TPage)
         return;
-    int page = w.TPage;
+    int page = w.page.TPage;
     GoToPage(page);
 }
 
@@ -445,7 +445,7 @@ void frmPrintDecEX::cmdGoto_Click()
     const std::optional<QString> answer =
         platform::prompter().inputBox(QStringLiteral("Go to Page"), QString(), QString::number(view->pageShown()));
     const double value = decprint::LeadingNumber(answer.value_or(QString()));
-    if (value == logic().w.CurPage)
+    if (value == logic().w.page.CurPage)
         return;
     // Whole pages only: a fraction goes to the nearest page (a half to the even one).
     int page = int(std::clamp(std::nearbyint(value), -1.0, 32767.0));
@@ -514,7 +514,7 @@ bool frmPrintDecEX::eventFilter(QObject* watched, QEvent* event)
             return true;
     } else if (event->type() == QEvent::FocusOut) {
         for (int i = 1; i <= 4; ++i)
-            if (watched == combo(i)->lineEdit() && session.printLoaded() && logic().w.TPage != 0 && !mRendering
+            if (watched == combo(i)->lineEdit() && session.printLoaded() && logic().w.page.TPage != 0 && !mRendering
                 && !ComboN_Validate(i))
                 combo(i)->setFocus();  // the size was refused: the box keeps the focus
     }
