@@ -20,6 +20,11 @@ namespace decprint {
 
 class DecPrintSession;
 
+// Back pages of declaration w (its front-page count and status switch given), counted by a
+// back-page window of the session that is loaded, composed unseen and unloaded again; its failed
+// statements go to w.log.
+int CountBackPages(DecPrintSession& session, DeclarationPrint& w);
+
 // Front pages of a declaration before memo pages: page 1 carries items 1 to 3, every further
 // page 5 (0 to 3 items give 1, 4 give 2, 9 give 3).
 int FrontPageCount(int items);
@@ -68,7 +73,8 @@ public:
     void Form_Activate();
     void GoToPage(int& nPage);
     void cmdFirst_Click();
-    void ChkDecBack();
+    // Back pages of the declaration, counted by a back-page window of the session.
+    int ChkDecBack();
     void SetPaperA4();
     void Form_Unload();
 
@@ -87,7 +93,7 @@ public:
 
     BackState b;
     platform::PageCanvas vp3;
-    PrintDecEX* mForm = nullptr;  // the window whose canvas receives the back pages
+    platform::PageCanvas* mForm = nullptr;  // the caller's canvas that receives the back pages
 
     bool loaded() const { return mLoaded; }
 

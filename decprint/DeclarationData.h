@@ -15,17 +15,19 @@ struct DeclarationData {
     platform::DbRow hdec;           // the hdec row
     platform::Recordset userTexts;  // user-placed texts (dec_prn), positions in twips
     int mPrnTextCount = 0;          // rows of userTexts
+    bool userTextsRead = false;     // userTexts were read
     int TRec = 0;                   // goods items (ddec rows)
 
     // inv_hdr
-    QString mCmcode;         // customer code of the declaration (inv_hdr.cmcode)
-    QVariant mEximDate;      // inv_hdr.eximdate, may be Null
-    QString mMawb, mFblN;    // inv_hdr.mawb, fbl_n
-    double mTotPack = 0;     // inv_hdr.totpack
-    QString mPackU;          // inv_hdr.packu
-    QString mGrowU;          // inv_hdr.growu
-    int mInvNoOpt = 0;       // inv_hdr.invnoopt
-    bool bInvNoSeq = false;  // invnoopt set and invnoseq has rows
+    QString mCmcode;            // customer code of the declaration (inv_hdr.cmcode)
+    bool customerRead = false;  // the invoice header gave the customer code
+    QVariant mEximDate;         // inv_hdr.eximdate, may be Null
+    QString mMawb, mFblN;       // inv_hdr.mawb, fbl_n
+    double mTotPack = 0;        // inv_hdr.totpack
+    QString mPackU;             // inv_hdr.packu
+    QString mGrowU;             // inv_hdr.growu
+    int mInvNoOpt = 0;          // inv_hdr.invnoopt
+    bool bInvNoSeq = false;     // invnoopt set and invnoseq has rows
     bool bUseBroker2 = false;
     int mAeoRefnoOption = 0;
     QString mOthChgText;   // inv_hdr.DETAIL_OTHCHG trimmed

@@ -2,25 +2,14 @@
 // without its widgets; the session that holds it and the back-page window.
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
-#include "decprint/items/ContinuationPage.h"
 #include "decprint/DecPrintSession.h"
-#include "decprint/front/FrontPage.h"
+#include "decprint/DeclarationCompose.h"
 #include "platform/Prompter.h"
 
 namespace decprint {
 namespace {
 
 const QString kProc = QStringLiteral("(Form) frmPrintDec1::Sub ");
-
-QString notFound(const QString& ref) { return QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : ") + ref; }
-
-// Tells the page composers that nothing may be written back (unattended road), where the state
-// has that switch.
-template <class State> void markUnattended(State& w, bool on)
-{
-    if constexpr (requires { w.road.bUnattended = on; })
-        w.road.bUnattended = on;
-}
 
 }  // namespace
 
@@ -51,7 +40,7 @@ void PrintDecEX::Form_Load()
     const core::ProgramState& s = core::state();
     w = DeclarationPrint();
     w.vp = &vp;
-    markUnattended(w, mSession.env.unattended);
+    w.road.bUnattended = mSession.env.unattended;
     vp.setFontName(s.mFontName1.isEmpty() ? QStringLiteral("Cordia New") : s.mFontName1);
     vp.setFontSize(12);
     bConnFailed = false;
@@ -107,212 +96,65 @@ void PrintDecEX::Form_Activate()
 {
     if (!mLoaded || w.page.TPage != 0)
         return;
-    const QString proc = kProc + QStringLiteral("Form_Activate");
-    platform::Connection& db = *w.db.mConnData;
-    const QString ref = w.data.refno;
     if (bConnFailed) {
         unloadSelf();
         return;
     }
-    if (!mRsopen) {
-        Trap(w, proc, [&] {
-            const platform::Recordset r = db.Query(QStringLiteral("select usebroker from consedi"));
-            if (!r.IsEOF() && MyFunc::dfNumber(r.Field(QStringLiteral("usebroker"))).toDouble() != 0)
-                Check3Visible = false;
-        });
-        bool found = false;
-        Trap(w, proc, [&] {
-            if (db.Query(QStringLiteral("select refno from ddec where refno=?"), {ref}).IsEOF())
-                return;
-            w.data.hdec = platform::DbRow::First(db.Query(QStringLiteral("select * from hdec where refno=?"), {ref}));
-            found = !w.data.hdec.IsEmpty();
-        });
-        if (!found) {
-            mSession.env.Say(notFound(ref), platform::mb::OKOnly);
-            unloadSelf();
-            return;
-        }
-        w.data.mMawb.clear();
-        w.data.mFblN.clear();
-        w.data.mPackU.clear();
-        w.data.mGrowU.clear();
-        w.data.mOthChgText.clear();
-        w.data.mTotPack = 0;
-        platform::Recordset inv;
-        Trap(w, proc, [&] {
-            inv = db.Query(QStringLiteral("select gendec,usebroker,usebroker2,mawb,fbl_n,packu,totpack,growu,invnoopt,"
-                                          "AEO_REFNO_OPTION,cmcode,eximdate,DETAIL_OTHCHG from inv_hdr where refno=?"),
-                           {ref});
-        });
+    DeclarationLoadHooks hooks;
+    hooks.unattended = mSession.env.unattended;
+    hooks.say = [this](const QString& text, int style) { return mSession.env.Say(text, style); };
+    hooks.getOption1 = mSession.env.getOption1;
+    hooks.getPrinterCtrl = mSession.env.getPrinterCtrl;
+    hooks.countBackPages = [this](DeclarationPrint&) { return ChkDecBack(); };
+    const DeclarationLoadResult loaded = LoadDeclarationPrint(w, w.data.refno, hooks);
+    if (loaded.brokerUsed)
+        Check3Visible = false;
+    if (w.data.customerRead && core::state().bGetSettingDB)
+        customerLabel = QStringLiteral(u"รหัสบริษัท : ") + w.data.mCmcode;
+    if (loaded.status != DeclarationLoadResult::NotFound)
         mRsopen = true;
-        if (!inv.IsEOF()) {
-            bool refused = false;
-            Trap(w, proc, [&] {
-                w.data.mEximDate = inv.Field(QStringLiteral("eximdate"));
-                if (MyFunc::dfStr(inv.Field(QStringLiteral("gendec"))).compare(QLatin1String("N"), Qt::CaseInsensitive)
-                    != 0)
-                    return;
-                const QString recStat = MyFunc::dfVntToTrimStr(w.data.hdec.Field(QStringLiteral("rec_stat")));
-                bool generated = false;
-                // An unattended session asks nothing and leaves inv_hdr as it is.
-                if (!mSession.env.unattended && !recStat.isEmpty()
-                    && QStringLiteral("AWOS").contains(recStat, Qt::CaseInsensitive)) {
-                    const int answer =
-                        mSession.env.Say(QStringLiteral(u"รายการนี้ได้ส่งไปกรมศุลฯแล้ว แต่สถานะเป็น ยังไม่ได้สร้างใบขน\r\n"
-                                                        u"ต้องการแก้สถานะเป็น สร้างใบขนแล้ว หรือไม่?"),
-                                         platform::mb::YesNo);
-                    if (answer == platform::mb::Yes) {
-                        db.Execute(QStringLiteral("update inv_hdr set gendec='Y' where refno=?"), {ref});
-                        generated = true;
-                    }
-                }
-                if (!generated)
-                    refused = true;
-            });
-            if (refused) {
-                mSession.env.Say(QStringLiteral(u"ต้องสร้างใบขนก่อน"), platform::mb::OKOnly);
-                unloadSelf();
-                return;
-            }
-            Trap(w, proc, [&] {
-                w.data.mCmcode = MyFunc::dfStr(inv.Field(QStringLiteral("cmcode")));
-                if (core::state().bGetSettingDB)
-                    customerLabel = QStringLiteral(u"รหัสบริษัท : ") + w.data.mCmcode;
-                if (MyFunc::dfNumber(inv.Field(QStringLiteral("usebroker"))).toDouble() != 0)
-                    Check3Visible = false;
-                const QString mawb = MyFunc::dfStr(inv.Field(QStringLiteral("mawb")));
-                if (!mawb.isEmpty())
-                    w.data.mMawb = mawb;
-                const QString fbl = MyFunc::dfStr(inv.Field(QStringLiteral("fbl_n")));
-                if (!fbl.isEmpty())
-                    w.data.mFblN = fbl;
-                w.data.mTotPack = MyFunc::dfNumber(inv.Field(QStringLiteral("totpack"))).toDouble();
-                w.data.mPackU = MyFunc::dfStr(inv.Field(QStringLiteral("packu")));
-                w.data.mGrowU = MyFunc::dfStr(inv.Field(QStringLiteral("growu")));
-                w.data.mInvNoOpt = MyFunc::dfNumber(inv.Field(QStringLiteral("invnoopt"))).toInt();
-                if (w.data.mInvNoOpt != 0
-                    && db.Query(QStringLiteral("select * from invnoseq where refno=?"), {ref}).IsEOF())
-                    w.data.mInvNoOpt = 0;
-                w.data.bInvNoSeq = w.data.mInvNoOpt != 0;
-                w.data.bUseBroker2 = MyFunc::dfNumber(inv.Field(QStringLiteral("usebroker2"))).toDouble() != 0;
-                w.data.mAeoRefnoOption = MyFunc::dfNumber(inv.Field(QStringLiteral("AEO_REFNO_OPTION"))).toInt();
-                w.data.mOthChgText = MyFunc::dfStr(inv.Field(QStringLiteral("DETAIL_OTHCHG"))).trimmed();
-            });
-        }
-        if (mSession.env.getOption1)
-            Trap(w, kProc + QStringLiteral("GetOption1"), [&] { mSession.env.getOption1(w); });
-        w.data.mOthChgLabel = !w.data.mOthChgText.isEmpty() && w.opt.optPrnOthchInvHdr
-                                  ? w.data.mOthChgText + QLatin1Char(' ')
-                                  : QStringLiteral("OTH.");
-        Trap(w, proc, [&] {
-            const QString decNo = MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("dec_no")));
-            const double cancel = MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("Cancel"))).toDouble();
-            Command6Visible = !(MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("tran_mode"))) != QLatin1String("4")
-                                || decNo < QLatin1String("0") || cancel == -1);
-            w.opt.Check3 = MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("printshipping"))).toDouble() != 0 ? 1 : 0;
-        });
-    }
-    // From here the work runs on the open declaration row.
-    Trap(w, proc, [&] {
-        w.data.mCcCode.clear();
-        w.data.mImpCode.clear();
-        if (MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("usecompen"))).toDouble() == 1
-            && !MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("cc_code"))).isEmpty())
-            w.data.mCcCode = MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("cc_code")));
-        if (MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("Use19"))).toDouble() == 1
-            && !MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("imp_code"))).isEmpty())
-            w.data.mImpCode = MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("imp_code")));
-    });
-    Trap(w, proc, [&] {
-        if (MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("dec_no"))).isEmpty()
-            || MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("Cancel"))).toDouble() != 0
-            || MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("total_tax"))).toDouble()
-                       + MyFunc::dfNumber(w.data.hdec.Field(QStringLiteral("deposit"))).toDouble()
-                   == 0)
-            SSCommand1Enabled = false;
-    });
-    const QString r = MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("refno")));
-    bool counted = false;
-    Trap(w, proc, [&] {
-        const platform::Recordset c =
-            db.Query(QStringLiteral("select count(item) as NoOfItem from ddec where refno=?"), {r});
-        if (c.IsEOF())
-            return;
-        w.data.TRec = MyFunc::dfNumber(c.Field(QStringLiteral("NoOfItem"))).toInt();
-        counted = true;
-    });
-    if (!counted) {
-        mSession.env.Say(notFound(r), platform::mb::OKOnly);
+    if (loaded.status != DeclarationLoadResult::Loaded) {
+        mSession.env.Say(loaded.message, platform::mb::OKOnly);
         unloadSelf();
         return;
     }
-    w.page.TPage = FrontPageCount(w.data.TRec);
-    w.page.mItemPages = w.page.TPage;
-    if (!rsPrnOpen) {
-        Trap(w, proc, [&] {
-            w.data.userTexts = db.Query(QStringLiteral("select * from DEC_PRN where refno=?"), {r});
-            w.data.mPrnTextCount = 0;
-            for (w.data.userTexts.MoveFirst(); !w.data.userTexts.IsEOF(); w.data.userTexts.MoveNext())
-                ++w.data.mPrnTextCount;
-            rsPrnOpen = true;
-        });
-        if (rsPrnOpen && w.opt.bCustomsLayout)
-            ChkDecBack();
-    }
-    w.page.CurPage = 1;
-    if (mSession.env.getPrinterCtrl)
-        Trap(w, kProc + QStringLiteral("GetPrinterCtrl"), [&] { mSession.env.getPrinterCtrl(w); });
+    Command6Visible = loaded.correctionShown;
+    SSCommand1Enabled = loaded.paymentEnabled;
+    rsPrnOpen = w.data.userTextsRead;
     vp.setDocumentName(QStringLiteral("Export Declaration "));
     cmbPercent = QStringLiteral("100%");
     cmbZoomMode = QStringLiteral("PageWidth");
-    vp.setVisible(false);
-    DoDocument(w);
-    CreatePrnMemo(w);
+    PrepareDeclarationPages(w, vp);
     vp.setVisible(true);
-    w.page.CurPage = 1;
-    DoDocument(w);
+    ComposeDeclarationPage(w, 1, vp);
 }
 
-void PrintDecEX::GoToPage(int& nPage)
+void PrintDecEX::GoToPage(int& nPage) { nPage = ComposeDeclarationPage(w, nPage, vp); }
+
+void PrintDecEX::cmdFirst_Click() { ComposeDeclarationPage(w, 1, vp); }
+
+int CountBackPages(DecPrintSession& session, DeclarationPrint& w)
 {
-    if (nPage < 1)
-        nPage = 1;
-    if (nPage == 1) {
-        cmdFirst_Click();
-        return;
+    PrnDecBackEX& back = session.backWindow();
+    back.b.txtRefNo = w.data.refno;
+    back.b.mPrinter = false;
+    if (!session.printLoaded()) {
+        back.b.mDecTotPage = w.page.TPage;
+        back.b.mPrintStatus = w.opt.Check4;
     }
-    if (nPage > w.page.TPage)
-        nPage = w.page.TPage;
-    w.page.StartItem = (nPage - 2) * 5 + 4;
-    w.page.CurPage = nPage;
-    if (w.page.CurPage == 1)
-        DoDocument(w);
-    else
-        DoDocument2(w);
+    back.Form_Activate();
+    const int pages = back.b.mDecBackTotPage;
+    for (const ComposeIssue& i : back.b.issues)
+        w.log.issues.append(i);
+    session.unloadBack();
+    return pages;
 }
 
-void PrintDecEX::cmdFirst_Click()
+int PrintDecEX::ChkDecBack()
 {
-    w.page.CurPage = 1;
-    w.page.StartItem = 1;
-    DoDocument(w);
-}
-
-void PrintDecEX::ChkDecBack()
-{
-    w.page.mBackPages = 0;
-    if (!mSession.backLoaded()) {
-        PrnDecBackEX& back = mSession.backWindow();
-        back.b.txtRefNo = w.data.refno;
-        back.b.mPrinter = false;
-        back.Form_Activate();
-        w.page.mBackPages = back.b.mDecBackTotPage;
-        for (const ComposeIssue& i : back.b.issues)
-            w.log.issues.append(i);
-        mSession.unloadBack();
-    } else {
-        w.page.mBackPages = mSession.backWindow().b.mDecBackTotPage;
-    }
+    if (!mSession.backLoaded())
+        return CountBackPages(mSession, w);
+    return mSession.backWindow().b.mDecBackTotPage;
 }
 
 void PrintDecEX::SetPaperA4()

@@ -216,7 +216,7 @@ void ChoosePaper(PrintDecEX& p, int option)
     }
     CreatePrnMemo(w);
     if (option == 3)
-        p.ChkDecBack();
+        w.page.mBackPages = p.ChkDecBack();
     else
         w.page.mBackPages = 0;
     w.page.CurPage = page;

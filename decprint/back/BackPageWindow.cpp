@@ -97,7 +97,7 @@ void PrnDecBackEX::Form_Activate()
         vp3.setVisible(false);
         vp3.setDocumentName(QStringLiteral("Export Declaration (Back)"));
     } else {
-        b.vp = &mForm->vp;
+        b.vp = mForm;
         b.composeIntoCaller = true;
         b.mDecTotPage = 0;
     }

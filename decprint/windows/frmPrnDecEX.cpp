@@ -185,7 +185,7 @@ bool frmPrnDecEX::PrintDoc()
         backSession.env.unattended = win->session.env.unattended;
         backSession.env.measurer = win->session.env.measurer;
         decprint::PrnDecBackEX& back = backSession.backWindow();
-        back.mForm = &p;
+        back.mForm = &p.vp;
         back.b.txtRefNo = ref;
         back.b.mDecTotPage = w.page.TPage;
         back.b.mPrintStatus = w.opt.Check4;

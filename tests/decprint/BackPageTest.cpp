@@ -258,7 +258,7 @@ TEST_F(BackPageTest, UserTextsGoToTheirBackPageAlsoAfterFrontPages)
         p.vp.newPage();
     }
     PrnDecBackEX& b = s->backWindow();
-    b.mForm = &p;
+    b.mForm = &p.vp;
     b.b.txtRefNo = QStringLiteral("EX1");
     b.b.mPrinter = true;
     b.Form_Activate();
