@@ -237,8 +237,12 @@ void frmPrintDecEX::placePanel()
     mPanel->setGeometry(width() - panelW, top, panelW, std::max(50, height() - top));
     const QRect r = view->geometry();
     const int w = width() - panelW - r.left() - 8;
-    if (w > 50)
+    if (w > 50) {
         view->setGeometry(r.left(), r.top(), w, r.height());
+        // The status line under the preview ends with it (a longer list ends in "…").
+        const QRect s = lblStatus->geometry();
+        lblStatus->setGeometry(s.left(), s.top(), std::max(1, r.left() + w - s.left()), s.height());
+    }
 }
 
 void frmPrintDecEX::Form_Activate()
