@@ -9,6 +9,7 @@ namespace ModXml {
 namespace {
 
 QIODevice* sOutput = nullptr;
+QByteArray* sBuffer = nullptr;  // the output when it is a byte array
 qint16 sDepth = 0;
 bool sFailed = false;
 
@@ -21,13 +22,29 @@ QByteArray& lineBuffer()
     return line;
 }
 
-// Starts a line at the current depth in the line buffer.
+// Starts a line at the current depth: in the byte array output, or in the line buffer.
 QByteArray& startLine()
 {
+    if (sBuffer) {
+        sBuffer->append(sDepth > 0 ? sDepth : 0, '\t');
+        return *sBuffer;
+    }
     QByteArray& line = lineBuffer();
     line.resize(0);  // keeps the memory
     line.append(sDepth > 0 ? sDepth : 0, '\t');
     return line;
+}
+
+// A Latin-1 tag as bytes (tags are ASCII; anything else is encoded).
+void appendTag(QByteArray& out, QLatin1String tag)
+{
+    for (const char ch : tag) {
+        if (static_cast<unsigned char>(ch) >= 0x80) {
+            out += QString(tag).toUtf8();
+            return;
+        }
+    }
+    out.append(tag.data(), tag.size());
 }
 
 // A tag's UTF-8 bytes (tags are ASCII; anything else is encoded).
@@ -47,11 +64,27 @@ void appendTag(QByteArray& out, const QString& tag)
 }
 
 // A value's text converted as ConvThaiUTF8 does, appended.
-void appendConverted(QByteArray& out, const QString& text)
+void appendConverted(QByteArray& out, QStringView text)
 {
-    const char16_t* c = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* c = text.utf16();
     const qsizetype n = text.size();
+    // Plain characters (printable ASCII without the escaped five) go in runs.
+    const auto plain = [](char16_t u) {
+        return u >= 0x20 && u < 0x80 && u != u'&' && u != u'\'' && u != u'"' && u != u'<' && u != u'>';
+    };
     for (qsizetype i = 0; i < n; ++i) {
+        if (plain(c[i])) {
+            qsizetype end = i + 1;
+            while (end < n && plain(c[end]))
+                ++end;
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            char* d = out.data() + at;
+            for (; i < end; ++i)
+                *d++ = char(c[i]);
+            if (i == n)
+                break;
+        }
         const char16_t u = c[i];
         if (u < 0x80) {
             if (u < 0x20)
@@ -89,6 +122,10 @@ void appendConverted(QByteArray& out, const QString& text)
 // procedure text.
 void writeLine(const char* proc)
 {
+    if (sBuffer) {
+        sBuffer->append("\r\n", 2);
+        return;
+    }
     QByteArray& line = lineBuffer();
     line += "\r\n";
     if (sOutput && sOutput->write(line) == line.size())
@@ -106,6 +143,14 @@ void writeLine(const char* proc)
 void SetOutput(QIODevice* device)
 {
     sOutput = device;
+    sBuffer = nullptr;
+    sFailed = false;
+}
+
+void SetOutputBuffer(QByteArray* buffer)
+{
+    sOutput = nullptr;
+    sBuffer = buffer;
     sFailed = false;
 }
 
@@ -147,6 +192,40 @@ void WriteTag(const QString& tag, const QVariant& value)
 }
 
 void CloseTag(const QString& tag)
+{
+    if (sDepth > 0)
+        --sDepth;
+    QByteArray& line = startLine();
+    line += "</";
+    appendTag(line, tag);
+    line += '>';
+    writeLine("CloseTag");
+}
+
+void OpenTag(QLatin1String tag)
+{
+    QByteArray& line = startLine();
+    line += '<';
+    appendTag(line, tag);
+    line += '>';
+    writeLine("OpenTag");
+    ++sDepth;
+}
+
+void WriteTag(QLatin1String tag, QStringView value)
+{
+    QByteArray& line = startLine();
+    line += '<';
+    appendTag(line, tag);
+    line += '>';
+    appendConverted(line, value);
+    line += "</";
+    appendTag(line, tag);
+    line += '>';
+    writeLine("WriteTag");
+}
+
+void CloseTag(QLatin1String tag)
 {
     if (sDepth > 0)
         --sDepth;

@@ -86,6 +86,31 @@ TEST_F(ModXmlTest, EmptyValueCloseBelowZeroAndReset)
     EXPECT_EQ(ModXml::Depth(), 0);
 }
 
+TEST_F(ModXmlTest, ByteArrayOutputAndLatinTagsWriteTheSameLines)
+{
+    // The same lines through a device with text tags, and into a byte array with Latin-1 tags.
+    const QString value = QStringLiteral(u"a&b <ไทย>\t\"x\"") + QChar(0xA0) + QStringLiteral(u"€\U0001F600'z'");
+    ModXml::StartXml();
+    ModXml::OpenTag(QStringLiteral("Root"));
+    ModXml::WriteTag(QStringLiteral("V"), value);
+    ModXml::WriteTag(QStringLiteral("Plain"), QStringLiteral("12345.678"));
+    ModXml::WriteTag(QStringLiteral("E"), QString());
+    ModXml::CloseTag(QStringLiteral("Root"));
+    QByteArray bytes("kept:");
+    ModXml::SetOutputBuffer(&bytes);
+    ModXml::StartXml();
+    ModXml::OpenTag(QLatin1String("Root"));
+    ModXml::WriteTag(QLatin1String("V"), value);
+    ModXml::WriteTag(QLatin1String("Plain"), u"12345.678");
+    ModXml::WriteTag(QLatin1String("E"), QStringView());
+    ModXml::CloseTag(QLatin1String("Root"));
+    EXPECT_FALSE(ModXml::WriteFailed());
+    EXPECT_EQ(bytes, QByteArray("kept:") + buffer.data());
+    EXPECT_TRUE(buffer.data().contains("\t<V>a&amp;b &lt;\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2&gt;&quot;x&quot; "
+                                       "\xE2\x82\xAC\xF0\x9F\x98\x80&apos;z&apos;</V>\r\n"))
+        << buffer.data().toStdString();
+}
+
 TEST_F(ModXmlTest, WritingWithoutOutputIsReportedAndRemembered)
 {
     ModXml::SetOutput(nullptr);
