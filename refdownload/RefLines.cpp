@@ -105,18 +105,55 @@ QString Field(const QString& line, int start, int width)
     return field.isNull() ? QStringLiteral("") : field;
 }
 
+QVariant BRDateValue(const QString& field, const QString& defaultDate)
+{
+    // Eight digits, the common case, are read as they stand; anything else takes the general way.
+    if (field.size() == 8) {
+        int d[8];
+        bool digits = true;
+        for (int i = 0; i < 8 && digits; ++i) {
+            const char16_t c = field.at(i).unicode();
+            digits = c >= u'0' && c <= u'9';
+            d[i] = c - u'0';
+        }
+        if (digits) {
+            int year = d[4] * 1000 + d[5] * 100 + d[6] * 10 + d[7];
+            const int month = d[2] * 10 + d[3], day = d[0] * 10 + d[1];
+            if (year == 0 && month == 0 && day == 0)
+                return DateValue(defaultDate);
+            if (year == 9999)
+                return QDate(9999, 12, 31);
+            if (year > 2500)
+                year -= 543;
+            const QDate date(year, month, day);
+            if (year < 100 || !date.isValid())
+                return QVariant();
+            return date;
+        }
+    }
+    return DateValue(ConvBRDate(field, defaultDate));
+}
+
 void ImportRfuntLine(platform::Connection& ref, const QString& line, LineCounts& counts)
 {
     const QString code = trimmed(Field(line, 1, 3));
-    const QVariant str = DateValue(ConvBRDate(Field(line, 39, 8), QStringLiteral("1999/01/01")));
-    const QVariant fin = DateValue(ConvBRDate(Field(line, 47, 8), QStringLiteral("2010/12/31")));
+    const QVariant str = BRDateValue(Field(line, 39, 8), QStringLiteral("1999/01/01"));
+    const QVariant fin = BRDateValue(Field(line, 47, 8), QStringLiteral("2010/12/31"));
     const QString name = unitName(Field(line, 4, 35), counts);
-    if (exists(ref, QStringLiteral("select * from rfunt where g_unitc=?"), {code})) {
+    const QString stamp = Field(line, 55, 6);
+    if (ref.Kind() == platform::DbKind::Sqlite) {
+        // One statement: a new code is inserted, a known one (the key compares without letter
+        // case) has its name, dates and trimmed stamp replaced.
+        ref.Execute(QStringLiteral("insert into rfunt (g_unitc,g_unitn,str_date,fin_date,cre_ame) values (?,?,?,?,?) "
+                                   "on conflict(g_unitc) do update set g_unitn=excluded.g_unitn,"
+                                   "str_date=excluded.str_date,fin_date=excluded.fin_date,cre_ame=?"),
+                    {code, name, str, fin, stamp, trimmed(stamp)});
+    } else if (exists(ref, QStringLiteral("select * from rfunt where g_unitc=?"), {code})) {
         ref.Execute(QStringLiteral("update rfunt set g_unitn=?,str_date=?,fin_date=?,cre_ame=? where g_unitc=?"),
-                    {name, str, fin, trimmed(Field(line, 55, 6)), code});
+                    {name, str, fin, trimmed(stamp), code});
     } else {
         ref.Execute(QStringLiteral("insert into rfunt (g_unitc,g_unitn,str_date,fin_date,cre_ame) values (?,?,?,?,?)"),
-                    {code, name, str, fin, Field(line, 55, 6)});
+                    {code, name, str, fin, stamp});
     }
     ++counts.rows;
 }
@@ -128,7 +165,12 @@ void ImportRfpkgLine(platform::Connection& ref, const QString& line, LineCounts&
     const QString code = trimmed(Field(line, 1, 2));
     const QString name = unitName(Field(line, 3, 130), counts);
     const QDate str(2013, 1, 1), fin(2029, 12, 31);
-    if (exists(ref, QStringLiteral("select * from rfpkg where g_unitc=?"), {code})) {
+    if (ref.Kind() == platform::DbKind::Sqlite) {
+        ref.Execute(QStringLiteral("insert into rfpkg (g_unitc,g_unitn,str_date,fin_date) values (?,?,?,?) "
+                                   "on conflict(g_unitc) do update set g_unitn=excluded.g_unitn,"
+                                   "str_date=excluded.str_date,fin_date=excluded.fin_date"),
+                    {code, name, str, fin});
+    } else if (exists(ref, QStringLiteral("select * from rfpkg where g_unitc=?"), {code})) {
         ref.Execute(QStringLiteral("update rfpkg set g_unitn=?,str_date=?,fin_date=? where g_unitc=?"),
                     {name, str, fin, code});
     } else {
