@@ -1,6 +1,5 @@
 #include "refdownload/RefLines.h"
 
-#include "core/MyFuncSql.h"
 
 #include <QDate>
 
@@ -24,19 +23,6 @@ int leadingNumber(const QString& text)
 
 QString yearText(int year) { return year == 0 ? QString() : QString::number(year); }
 
-QString trimmed(const QString& s) { return MyFunc::TrimBlanks(s); }
-
-// A name trimmed and cut to its column's width (counted).
-QString unitName(const QString& field, LineCounts& counts)
-{
-    QString name = trimmed(field);
-    if (name.size() > kUnitNameWidth) {
-        name.truncate(kUnitNameWidth);
-        ++counts.cut;
-    }
-    return name;
-}
-
 // A number field of a line; a field that is no number fails the line.
 double number(const QString& field, const char* column)
 {
@@ -46,6 +32,30 @@ double number(const QString& field, const char* column)
         throw platform::Error(platform::err::TypeMismatch,
                               QStringLiteral("%1: \"%2\" is no number").arg(QLatin1String(column), field));
     return v;
+}
+
+// The field of a line as a view into it (empty beyond its end), blanks trimmed on both sides.
+QStringView fieldView(const QString& line, int start, int width) { return QStringView(line).mid(start - 1, width); }
+QStringView trimmedView(QStringView v)
+{
+    while (!v.isEmpty() && v.front() == u' ')
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == u' ')
+        v.chop(1);
+    return v;
+}
+// A text of a field: empty, never Null, when the line ends before it.
+QString text(QStringView v) { return v.isEmpty() ? QStringLiteral("") : v.toString(); }
+
+// A name trimmed and cut to its column's width (counted).
+QString unitName(QStringView field, LineCounts& counts)
+{
+    QStringView name = trimmedView(field);
+    if (name.size() > kUnitNameWidth) {
+        name.truncate(kUnitNameWidth);
+        ++counts.cut;
+    }
+    return text(name);
 }
 
 bool exists(platform::Connection& ref, const QString& sql, const QVariantList& params)
@@ -105,7 +115,7 @@ QString Field(const QString& line, int start, int width)
     return field.isNull() ? QStringLiteral("") : field;
 }
 
-QVariant BRDateValue(const QString& field, const QString& defaultDate)
+QVariant BRDateValue(QStringView field, const QString& defaultDate)
 {
     // Eight digits, the common case, are read as they stand; anything else takes the general way.
     if (field.size() == 8) {
@@ -131,39 +141,39 @@ QVariant BRDateValue(const QString& field, const QString& defaultDate)
             return date;
         }
     }
-    return DateValue(ConvBRDate(field, defaultDate));
+    return DateValue(ConvBRDate(text(field), defaultDate));
 }
 
 void ImportRfuntLine(platform::Connection& ref, const QString& line, LineCounts& counts)
 {
-    const QString code = trimmed(Field(line, 1, 3));
-    const QVariant str = BRDateValue(Field(line, 39, 8), QStringLiteral("1999/01/01"));
-    const QVariant fin = BRDateValue(Field(line, 47, 8), QStringLiteral("2010/12/31"));
-    const QString name = unitName(Field(line, 4, 35), counts);
-    const QString stamp = Field(line, 55, 6);
+    const QString code = text(trimmedView(fieldView(line, 1, 3)));
+    const QVariant str = BRDateValue(fieldView(line, 39, 8), QStringLiteral("1999/01/01"));
+    const QVariant fin = BRDateValue(fieldView(line, 47, 8), QStringLiteral("2010/12/31"));
+    const QString name = unitName(fieldView(line, 4, 35), counts);
+    const QStringView stamp = fieldView(line, 55, 6);
     if (ref.Kind() == platform::DbKind::Sqlite) {
         // One statement: a new code is inserted, a known one (the key compares without letter
         // case) has its name, dates and trimmed stamp replaced.
         ref.Execute(QStringLiteral("insert into rfunt (g_unitc,g_unitn,str_date,fin_date,cre_ame) values (?,?,?,?,?) "
                                    "on conflict(g_unitc) do update set g_unitn=excluded.g_unitn,"
                                    "str_date=excluded.str_date,fin_date=excluded.fin_date,cre_ame=?"),
-                    {code, name, str, fin, stamp, trimmed(stamp)});
+                    {code, name, str, fin, text(stamp), text(trimmedView(stamp))});
     } else if (exists(ref, QStringLiteral("select * from rfunt where g_unitc=?"), {code})) {
         ref.Execute(QStringLiteral("update rfunt set g_unitn=?,str_date=?,fin_date=?,cre_ame=? where g_unitc=?"),
-                    {name, str, fin, trimmed(stamp), code});
+                    {name, str, fin, text(trimmedView(stamp)), code});
     } else {
         ref.Execute(QStringLiteral("insert into rfunt (g_unitc,g_unitn,str_date,fin_date,cre_ame) values (?,?,?,?,?)"),
-                    {code, name, str, fin, stamp});
+                    {code, name, str, fin, text(stamp)});
     }
     ++counts.rows;
 }
 
-bool IsRfpkgLine(const QString& line) { return !Field(line, 1, 2).trimmed().isEmpty(); }
+bool IsRfpkgLine(const QString& line) { return !fieldView(line, 1, 2).trimmed().isEmpty(); }
 
 void ImportRfpkgLine(platform::Connection& ref, const QString& line, LineCounts& counts)
 {
-    const QString code = trimmed(Field(line, 1, 2));
-    const QString name = unitName(Field(line, 3, 130), counts);
+    const QString code = text(trimmedView(fieldView(line, 1, 2)));
+    const QString name = unitName(fieldView(line, 3, 130), counts);
     const QDate str(2013, 1, 1), fin(2029, 12, 31);
     if (ref.Kind() == platform::DbKind::Sqlite) {
         ref.Execute(QStringLiteral("insert into rfpkg (g_unitc,g_unitn,str_date,fin_date) values (?,?,?,?) "
