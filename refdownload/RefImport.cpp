@@ -6,10 +6,13 @@
 #include "refdownload/RefFiles.h"
 #include "refdownload/RefLines.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <memory>
 
 namespace refdownload {
 
@@ -68,6 +71,18 @@ std::optional<QString> entryBaseName(const QString& entry)
 }
 
 }  // namespace
+
+std::function<bool()> RunEventsThenAsk(std::function<bool()> cancelled)
+{
+    auto last = std::make_shared<QElapsedTimer>();
+    return [last, cancelled = std::move(cancelled)] {
+        if (!last->isValid() || last->hasExpired(kEventIntervalMs)) {
+            QCoreApplication::processEvents();
+            last->start();
+        }
+        return cancelled ? cancelled() : false;
+    };
+}
 
 QString MissingFileText() { return QStringLiteral("ไม่พบ file "); }
 QString NoFileInArchiveText() { return QStringLiteral("ไม่พบ file"); }
