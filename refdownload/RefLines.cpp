@@ -247,8 +247,8 @@ void ImportRficuLine(platform::Connection& ref, const QString& line, LineCounts&
     const QVariant str = DateValue(YearRuleDate(Field(line, 4, 8), false));
     const QVariant fin = DateValue(YearRuleDate(Field(line, 12, 8), false));
     const double rate = ExchangeRate(code, Field(line, 20, 11));
-    if (exists(ref, QStringLiteral("select * from rficu where curr_code=? and str_date=?"), {code, str}))
-        ref.Execute(QStringLiteral("delete from rficu where curr_code=? and str_date=?"), {code, str});
+    // The rate of the same start replaced: a delete that finds no row changes nothing.
+    ref.Execute(QStringLiteral("delete from rficu where curr_code=? and str_date=?"), {code, str});
     ref.Execute(QStringLiteral("insert into rficu (curr_code,str_date,fin_date,exch_r,cre_ame) values (?,?,?,?,?)"),
                 {code, str, fin, rate, Field(line, 31, 6)});
     ++counts.rows;
@@ -294,8 +294,7 @@ void ImportCvvslLine(platform::Connection& ref, const QString& line, LineCounts&
                               Field(line, 147, 3),
                               number(Field(line, 150, 15), "wgtded"),
                               Field(line, 165, 35)};
-    if (exists(ref, QStringLiteral("select * from cvvsl where vslnme=? and voynum=? and callsign=? and dtearv=?"), key))
-        ref.Execute(DeleteOneVesselCallSql(ref.dialect()), key);
+    ref.Execute(DeleteOneVesselCallSql(ref.dialect()), key);
     ref.Execute(
         QStringLiteral("insert into cvvsl (vslnme,voynum,callsign,dtearv,dteshd,natcty,ctyogn,shpcde,potfir,potdis,"
                        "potlas,potldg,numbno,npk,untpck,totctr,netreg,wgtgrt,wgtunt,wgtded,nmecap) "

@@ -200,9 +200,13 @@ TEST_F(LinesTest, ExchangeRatesReplaceTheirStartDateOnly)
     auto rate = [](const char* cur, const char* start, const char* r) {
         return FixedLine({{1, s(cur)}, {4, s(start)}, {12, s("31122556")}, {20, s(r)}, {31, s("CRE001")}});
     };
-    ImportRficuLine(ref(), rate("JPY", "01012556", "      31.25"), counts);
-    ImportRficuLine(ref(), rate("JPY", "01022556", "      30.00"), counts);
-    ImportRficuLine(ref(), rate("JPY", "01012556", "      32.00"), counts);
+    // A new start and a known one: a delete and an insert each, no look-up first.
+    for (const auto& [start, r] : {std::pair{"01012556", "      31.25"}, {"01022556", "      30.00"},
+                                   {"01012556", "      32.00"}}) {
+        const long long before = ref().RunCount();
+        ImportRficuLine(ref(), rate("JPY", start, r), counts);
+        EXPECT_EQ(ref().RunCount() - before, 2) << start;
+    }
     ImportRficuLine(ref(), rate("IDR", "01012556", "        2.3"), counts);
     EXPECT_EQ(count(s("rficu")), 3);
     EXPECT_DOUBLE_EQ(
@@ -283,8 +287,12 @@ TEST_F(LinesTest, VesselCallReplacesOneOfTwoStoredRows)
                                     {147, s("KGM")},
                                     {150, s("             10")},
                                     {165, s("CAPTAIN")}});
-    ImportCvvslLine(ref(), line, counts);
-    ImportCvvslLine(ref(), line.left(104) + s("   2") + line.mid(108), counts);  // same call: replaces
+    // A new call and a known one: a delete and an insert each, no look-up first.
+    for (const QString& l : {line, line.left(104) + s("   2") + line.mid(108)}) {  // same call: replaces
+        const long long before = ref().RunCount();
+        ImportCvvslLine(ref(), l, counts);
+        EXPECT_EQ(ref().RunCount() - before, 2);
+    }
     EXPECT_EQ(count(s("cvvsl")), 1);
     // Two stored rows of one call: a line removes one of them.
     ref().Execute(s("insert into cvvsl select * from cvvsl"));
