@@ -72,16 +72,8 @@ struct FrontCarry {
     QString mBrokerHead;
     QString mJobCode, mJobUser;  // inv_hdr.jobcode, username
     QString mDecZeroPrn = QStringLiteral("N");
-    double mInvListTop = 0;  // top of page 1's invoice-number box
-    int mUsesignnet = 0;
-    QString mDeliTerm, mDeliPort;  // inv_hdr.deliterm, deli_port (page 1's delivery line)
-    QString mInvDocType;           // inv_hdr.doctype
-    bool bBarcodeDrawn = false;    // page 1 carries the declaration-number barcode
-    bool bInvListToMemo = false;   // the invoice list goes into the memo
-    // within one composition of page 1
-    int nItemsPrinted = 0;
-    bool bAllItemsShown = false;
-    QString sFocFilter;
+    double mInvListTop = 0;       // top of page 1's invoice-number box
+    bool bInvListToMemo = false;  // the invoice list goes into the memo
 };
 
 // What the memo builder lays out for the pages.

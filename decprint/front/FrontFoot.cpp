@@ -146,20 +146,20 @@ void FrontSignatory(DeclarationPrint& w)
     }
 }
 
-void FrontClosing(DeclarationPrint& w)
+void FrontClosing(DeclarationPrint& w, const InvoiceRefs& refs)
 {
     const QString P = procDoc();
     // delivery term
     if (w.opt.optPrnDeli_Term) {
         Align(w, 2);
         Trap(w, P, [&] {
-            Box(w, w.front.mDeliTerm + QLatin1Char(' ') + w.front.mDeliPort, 14.6, 27.3, QStringLiteral("6cm"),
+            Box(w, refs.deliTerm + QLatin1Char(' ') + refs.deliPort, 14.6, 27.3, QStringLiteral("6cm"),
                 QStringLiteral("1cm"), true);
         });
         Align(w, 0);
     }
     // signing network
-    if (w.front.mUsesignnet == -1 && !w.opt.bCustomsLayout)
+    if (refs.usesignnet == -1 && !w.opt.bCustomsLayout)
         Trap(w, P, [&] { At(w, 19.5, 27.6, QStringLiteral("SignNet")); });
     // factory
     if (w.opt.optFactory)

@@ -66,8 +66,10 @@ QString invoiceListInBox(DeclarationPrint& w, double curY, double heightCm)
 
 }  // namespace
 
-double FrontInvoiceRefs(DeclarationPrint& w)
+InvoiceRefs FrontInvoiceRefs(DeclarationPrint& w)
 {
+    InvoiceRefs refs;
+    QString invDocType;
     const QString P = procDoc();
     const bool customs = w.opt.bCustomsLayout;
     QVariant refno;
@@ -104,9 +106,6 @@ double FrontInvoiceRefs(DeclarationPrint& w)
         w.front.bHasInvoice = !QExport(w, QStringLiteral("select refno from invoice where refno=?"), {refno}).IsEOF();
     });
     // 5. invoice header
-    w.front.mInvDocType.clear();
-    w.front.mDeliTerm.clear();
-    w.front.mDeliPort.clear();
     Trap(w, P, [&] {
         const platform::Recordset h = QExport(
             w,
@@ -121,21 +120,21 @@ double FrontInvoiceRefs(DeclarationPrint& w)
             w.front.mLandingChgCurr = Str(h, QStringLiteral("landingchgcurr"));
             w.front.mOthChgCurr = Str(h, QStringLiteral("othchgcurr"));
         }
-        w.front.mInvDocType = Str(h, QStringLiteral("doctype"));
+        invDocType = Str(h, QStringLiteral("doctype"));
         if (!customs) {
             Trap(w, P, [&] {
                 const platform::Recordset d =
-                    QExport(w, QStringLiteral("select * from dectype where dectypecode=?"), {w.front.mInvDocType});
+                    QExport(w, QStringLiteral("select * from dectype where dectypecode=?"), {invDocType});
                 if (!d.IsEOF())
                     At(w, 12, 2.5,
-                       w.opt.optDocType ? w.front.mInvDocType + QLatin1Char(' ') + Str(d, QStringLiteral("descr"))
+                       w.opt.optDocType ? invDocType + QLatin1Char(' ') + Str(d, QStringLiteral("descr"))
                                         : Str(d, QStringLiteral("descr")));
             });
         }
         const double sign = Num(h, QStringLiteral("usesignnet"));
-        w.front.mUsesignnet = sign != 0 ? int(sign) : 0;
-        w.front.mDeliTerm = Str(h, QStringLiteral("deliterm"));
-        w.front.mDeliPort = Str(h, QStringLiteral("deli_port"));
+        refs.usesignnet = sign != 0 ? int(sign) : 0;
+        refs.deliTerm = Str(h, QStringLiteral("deliterm"));
+        refs.deliPort = Str(h, QStringLiteral("deli_port"));
     });
     // 6. start of the column
     double curY = ((!w.data.mCcCode.isEmpty() || !w.data.mImpCode.isEmpty()) && !customs) ? 3.3 : 2.9;
@@ -168,7 +167,7 @@ double FrontInvoiceRefs(DeclarationPrint& w)
                     QStringLiteral("AWB: ") + w.data.mMawb + QStringLiteral(" (") + w.data.mFblN + QStringLiteral(")");
                 curY = MyFunc::SRound(curY + transportBox(w, curY, t, QStringLiteral("0cm")), 2);
             } else if (present(w.data.mFblN)) {
-                QString label = w.front.mInvDocType.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0
+                QString label = invDocType.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0
                                     ? QStringLiteral("FACTORY NO.")
                                     : QStringLiteral("B/L NO.");
                 if (Str(w, QStringLiteral("tran_mode")) == QLatin1String("4"))
@@ -219,7 +218,8 @@ double FrontInvoiceRefs(DeclarationPrint& w)
         if (w.opt.Check2 == 1 && !platform::IsNull(h.Field(QStringLiteral("totpack1"))))
             w.data.mTotPack = Num(h, QStringLiteral("totpack1"));
     });
-    return curY;
+    refs.y = curY;
+    return refs;
 }
 
 namespace {
@@ -248,7 +248,7 @@ QString messageStamp(const platform::Recordset& r)
 
 }  // namespace
 
-void FrontDeclNo(DeclarationPrint& w)
+DeclNumber FrontDeclNo(DeclarationPrint& w)
 {
     const QString P = procDoc();
     // 1. message lines
@@ -290,7 +290,7 @@ void FrontDeclNo(DeclarationPrint& w)
     // 3. declaration number
     Size(w, 18);
     w.front.mDeclNo.clear();
-    w.front.bBarcodeDrawn = false;
+    DeclNumber result;
     Trap(w, P, [&] {
         const QVariant v = Fld(w, QStringLiteral("dec_no"));
         const QString no = dfStr(v);
@@ -310,7 +310,7 @@ void FrontDeclNo(DeclarationPrint& w)
         } else {
             w.vp->picture(pic, PageLength::parse(SetPosX(w, 17)), PageLength::parse(SetPosY(w, 0.2)),
                           PageLength::percent(75), PageLength::percent(75));
-            w.front.bBarcodeDrawn = true;
+            result.barcodeDrawn = true;
             Size(w, 14);
             At(w, 17.3, 0.8, w.front.mDeclNo.left(4) + QLatin1Char(' ') + w.front.mDeclNo.mid(4));
         }
@@ -318,6 +318,7 @@ void FrontDeclNo(DeclarationPrint& w)
     });
     Bold(w, false);
     Size(w, w.opt.mFontSize);
+    return result;
 }
 
 }  // namespace decprint

@@ -51,17 +51,17 @@ void DoDocument(DeclarationPrint& w)
     setUp(w);
     FrontExporter(w);
     FrontBroker(w);
-    FrontInvoiceRefs(w);
+    const InvoiceRefs refs = FrontInvoiceRefs(w);
     FrontDeclNo(w);
     FrontClearance(w);
     FrontPayment(w);
     FrontPorts(w);
     FrontExchange(w);
-    FrontItems(w);
-    FrontTotals(w);
+    const PageOneItems items = FrontItems(w);
+    FrontTotals(w, items);
     FrontUserTexts(w);
     FrontSignatory(w);
-    FrontClosing(w);
+    FrontClosing(w, refs);
     if (!w.road.mPrinter)
         w.vp->endDoc();
 }

@@ -21,27 +21,27 @@ namespace {
 const QString kNotFoc = QStringLiteral(" and (free_c=0 or free_c is null)");
 }  // namespace
 
-void FrontItems(DeclarationPrint& w)
+PageOneItems FrontItems(DeclarationPrint& w)
 {
     const QString P = procDoc();
-    w.front.nItemsPrinted = 0;
-    w.front.bAllItemsShown = true;
+    PageOneItems items;
+    items.allShown = true;
     Trap(w, P, [&] {
-        platform::Recordset items =
+        platform::Recordset rows =
             QExport(w, QStringLiteral("select * from ddec where refno=? and item <= 4 order by item"),
                     {Fld(w, QStringLiteral("refno"))});
-        while (!items.IsEOF()) {
-            if (w.front.nItemsPrinted == 3)
+        while (!rows.IsEOF()) {
+            if (items.printed == 3)
                 break;
-            int slot = w.front.nItemsPrinted;
+            int slot = items.printed;
             Trap(w, QStringLiteral("(Form) frmPrintDec1::Sub DoDDEC"),
-                 [&] { DoDDEC(w, platform::DbRow::Current(items), slot); });
-            items.MoveNext();
-            ++w.front.nItemsPrinted;
+                 [&] { DoDDEC(w, platform::DbRow::Current(rows), slot); });
+            rows.MoveNext();
+            ++items.printed;
         }
-        w.front.bAllItemsShown = items.IsEOF();
+        items.allShown = rows.IsEOF();
     });
-    w.front.sFocFilter = w.opt.optTotalFOC ? QString() : kNotFoc;
+    items.focFilter = w.opt.optTotalFOC ? QString() : kNotFoc;
     Size(w, w.opt.mFontSize);
     // status lines
     Trap(w, P, [&] {
@@ -62,6 +62,7 @@ void FrontItems(DeclarationPrint& w)
             t = Str(w, QStringLiteral("status_time"));
         At(w, 1.4, a4 ? 25.5 : 24.8, t);
     });
+    return items;
 }
 
 namespace {
@@ -74,13 +75,13 @@ struct Member {
 };
 
 // Prints the per-unit lines of one total from y on (y moves down 0.4 a line).
-void unitLines(DeclarationPrint& w, const Member& m, double& y, const platform::Recordset* sums = nullptr)
+void unitLines(DeclarationPrint& w, int upTo, const Member& m, double& y, const platform::Recordset* sums = nullptr)
 {
     const QVariant refno = Fld(w, QStringLiteral("refno"));
-    platform::Recordset s = sums ? *sums : QExport(w, m.sumSql, {refno, w.front.nItemsPrinted});
+    platform::Recordset s = sums ? *sums : QExport(w, m.sumSql, {refno, upTo});
     platform::Recordset d;
     if (w.opt.Check2 == 1)
-        d = QExport(w, m.diffSql, {refno, w.front.nItemsPrinted});
+        d = QExport(w, m.diffSql, {refno, upTo});
     int count = 0;
     for (s.MoveFirst(); !s.IsEOF(); s.MoveNext()) {
         double amount = Num(s, m.sumCol);
@@ -127,8 +128,9 @@ Member weightMember(const QString& col, const QString& unitCol, const QString& s
 
 }  // namespace
 
-void FrontTotals(DeclarationPrint& w)
+void FrontTotals(DeclarationPrint& w, const PageOneItems& items)
 {
+    QString focFilter = items.focFilter;
     const QString P = procDoc();
     const bool a4 = w.opt.bPaperA4;
     const bool customs = w.opt.bCustomsLayout;
@@ -136,11 +138,10 @@ void FrontTotals(DeclarationPrint& w)
     Trap(w, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
     // 1-2. foreign-currency sums and the first line
     const Member fob{QStringLiteral("select sum(fob_vf) as sumamtf, curr_code from ddec where refno=? and item<=?")
-                         + w.front.sFocFilter + QStringLiteral(" group by curr_code order by curr_code"),
+                         + focFilter + QStringLiteral(" group by curr_code order by curr_code"),
                      QStringLiteral("select sum(fob_vf1-fob_vf) as sumshortf, curr_code from ddec where refno=? and "
                                     "item<=?")
-                         + w.front.sFocFilter
-                         + QStringLiteral(" and fob_vf1 is not null group by curr_code order by curr_code"),
+                         + focFilter + QStringLiteral(" and fob_vf1 is not null group by curr_code order by curr_code"),
                      QStringLiteral("sumamtf"),
                      QStringLiteral("curr_code"),
                      QStringLiteral("sumshortf"),
@@ -150,7 +151,7 @@ void FrontTotals(DeclarationPrint& w)
     platform::Recordset fobSums;
     bool haveFob = false;
     Trap(w, P, [&] {
-        fobSums = QExport(w, fob.sumSql, {refno, w.front.nItemsPrinted});
+        fobSums = QExport(w, fob.sumSql, {refno, items.printed});
         haveFob = true;
     });
     double y = fobSums.RecordCount() == 1 ? (a4 ? 25.2 : 24.6) : (a4 ? 25.1 : 24.4);
@@ -187,19 +188,19 @@ void FrontTotals(DeclarationPrint& w)
     // 4-5. foreign-currency lines
     Align(w, 2);
     if (haveFob)
-        Trap(w, P, [&] { unitLines(w, fob, y, &fobSums); });
+        Trap(w, P, [&] { unitLines(w, items.printed, fob, y, &fobSums); });
     // 6. zero duty switch
     Trap(w, P, [&] { w.front.mDecZeroPrn = ExportSetting(QStringLiteral("DECZEROPRN"), QStringLiteral("N")); });
     // 7. baht and duty follow the second FOC option
-    w.front.sFocFilter = w.opt.optTotalFOC2 ? QString() : kNotFoc;
+    focFilter = w.opt.optTotalFOC2 ? QString() : kNotFoc;
     // 8-9. baht and duty
     Trap(w, P, [&] {
         const platform::Recordset r = QExport(
             w,
             QStringLiteral("select sum(fob_vb) as sumamtb,sum(duty_amtp) as sumduty_amtp from ddec where refno=? and "
                            "item<=?")
-                + w.front.sFocFilter,
-            {refno, w.front.nItemsPrinted});
+                + focFilter,
+            {refno, items.printed});
         if (r.IsEOF())
             return;
         if (a4) {
@@ -214,8 +215,8 @@ void FrontTotals(DeclarationPrint& w)
                 const platform::Recordset s = QExport(
                     w,
                     QStringLiteral("select sum(fob_vb1-fob_vb) as sumshortb from ddec where refno=? and item<=?")
-                        + w.front.sFocFilter + QStringLiteral(" and fob_vb1 is not null"),
-                    {refno, w.front.nItemsPrinted});
+                        + focFilter + QStringLiteral(" and fob_vb1 is not null"),
+                    {refno, items.printed});
                 if (!s.IsEOF())
                     amount += Num(s, QStringLiteral("sumshortb"));
             });
@@ -229,7 +230,7 @@ void FrontTotals(DeclarationPrint& w)
             DispTextBox(w, dutyText, 17.4, a4 ? 25.8 : 25.4, 3.2, 1);
         }
         Size(w, w.opt.mFontSize);
-        if (w.front.bAllItemsShown && shown) {
+        if (items.allShown && shown) {
             DispTextBox(w, dutyText, 17.4, 26.7, 3.2, 1);
             Size(w, w.opt.mFontSize);
         }
@@ -255,7 +256,7 @@ void FrontTotals(DeclarationPrint& w)
     });
     Trap(w, P, [&] {
         unitLines(
-            w,
+            w, items.printed,
             weightMember(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("sumweight"), 11.55, 0),
             y);
     });
@@ -266,7 +267,7 @@ void FrontTotals(DeclarationPrint& w)
         Trap(w, P, [&] { At(w, 9.7, y, QStringLiteral("Total Inv. QTY.:")); });
         Align(w, 2);
         Trap(w, P, [&] {
-            unitLines(w,
+            unitLines(w, items.printed,
                       weightMember(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("suminvqty"),
                                    11.55, 2),
                       y);
@@ -279,12 +280,13 @@ void FrontTotals(DeclarationPrint& w)
     Trap(w, P, [&] { At(w, 5.1, y, QStringLiteral("Total QTY.:")); });
     Align(w, 2);
     Trap(w, P, [&] {
-        unitLines(w, weightMember(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("sumqty"), 6.7, 2), y);
+        unitLines(w, items.printed,
+                  weightMember(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("sumqty"), 6.7, 2), y);
     });
     // 15. charges
     if (invQtyEnd > y)
         y = invQtyEnd;
-    DispTot2(w, y, w.front.nItemsPrinted);
+    DispTot2(w, y, items.printed);
     Align(w, 0);
 }
 

@@ -226,6 +226,8 @@ TEST_F(FrontBodyTest, ItemsOfPageOneAndStatusLines)
         bool all;
     };
     const Case cases[] = {{{1, 2, 3}, 3, true}, {{1, 2, 3, 4, 5}, 3, false}, {{1, 2, 7, 8}, 2, true}, {{}, 0, true}};
+    PageOneItems items;
+    const auto composeItems = [&] { compose([&](DeclarationPrint& s) { items = FrontItems(s); }); };
     for (const Case& c : cases) {
         exportDb().Execute(QStringLiteral("delete from ddec"));
         for (int i : c.items)
@@ -234,21 +236,21 @@ TEST_F(FrontBodyTest, ItemsOfPageOneAndStatusLines)
         reset({{QStringLiteral("status_code"), QStringLiteral("0409")},
                {QStringLiteral("status_code1"), QStringLiteral("")},
                {QStringLiteral("status_date"), QDate(2026, 12, 3)}});
-        compose(FrontItems);
-        EXPECT_EQ(w.front.nItemsPrinted, c.printed);
-        EXPECT_EQ(w.front.bAllItemsShown, c.all);
+        composeItems();
+        EXPECT_EQ(items.printed, c.printed);
+        EXPECT_EQ(items.allShown, c.all);
     }
     // status_code1 empty but not Null: "STATUS=" alone; empty time: the date
     EXPECT_TRUE(at(QStringLiteral("STATUS="), 1.4, 24.4));
     EXPECT_TRUE(at(QStringLiteral("03-12-2569"), 1.4, 24.8));
-    EXPECT_TRUE(w.front.sFocFilter.isEmpty());
+    EXPECT_TRUE(items.focFilter.isEmpty());
     w.opt.optReleLoad = 2;
     w.opt.optTotalFOC = false;
-    compose(FrontItems);
+    composeItems();
     EXPECT_TRUE(at(QStringLiteral("STATUS=0409"), 1.4, 24.4));
-    EXPECT_FALSE(w.front.sFocFilter.isEmpty());
+    EXPECT_FALSE(items.focFilter.isEmpty());
     w.opt.Check4 = 0;
-    compose(FrontItems);
+    composeItems();
     EXPECT_TRUE(starting(QStringLiteral("STATUS")).isEmpty());
 }
 
@@ -314,13 +316,15 @@ TEST_F(FrontBodyTest, TotalsCountNullFreeOfChargeAsChargedAndPlaceTheLabels)
     item(3, 400, 0, 0);
     addDeclaration({{QStringLiteral("GROSSWGT"), 12.5}});
     load();
-    w.front.nItemsPrinted = 3;
+    PageOneItems items;
+    items.printed = 3;
+    const auto composeTotals = [&] { compose([&](DeclarationPrint& s) { FrontTotals(s, items); }); };
     w.opt.optTotalFOC2 = false;
     // the baht sum leaves the free-of-charge item out; a Null free_c is charged
     const platform::Recordset r = exportDb().Query(QStringLiteral(
         "select sum(fob_vb) as s from ddec where refno='EX1' and item<=3 and (free_c=0 or free_c is null)"));
     EXPECT_EQ(r.Field(0).toDouble(), 500);
-    compose(FrontTotals);
+    composeTotals();
     EXPECT_TRUE(at(QStringLiteral("Total G.W.:"), 5.1, 24.4));
     EXPECT_TRUE(at(QStringLiteral("Total N.W.:"), 10, 24.4));
     EXPECT_TRUE(at(QStringLiteral("Total QTY.:"), 5.1, 24.8));
@@ -328,7 +332,7 @@ TEST_F(FrontBodyTest, TotalsCountNullFreeOfChargeAsChargedAndPlaceTheLabels)
     EXPECT_TRUE(w.log.issues.isEmpty()) << w.log.issues.value(0).message.toStdString();
 
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
-    compose(FrontTotals);
+    composeTotals();
     EXPECT_TRUE(starting(QStringLiteral("Total")).isEmpty());
 }
 
@@ -381,13 +385,15 @@ TEST_F(FrontBodyTest, DeclarationDateAndClosingLines)
         EXPECT_TRUE(at(QStringLiteral("15-03-2563"), 10.2, y)) << device.toStdString();
     }
     w.opt.optPrnDeli_Term = true;
-    w.front.mDeliTerm = QStringLiteral("FOB");
-    w.front.mDeliPort = QStringLiteral("BKK");
-    w.front.mUsesignnet = -1;
+    InvoiceRefs refs;
+    refs.deliTerm = QStringLiteral("FOB");
+    refs.deliPort = QStringLiteral("BKK");
+    refs.usesignnet = -1;
+    const auto composeClosing = [&] { compose([&](DeclarationPrint& s) { FrontClosing(s, refs); }); };
     w.front.mDeclNo = QStringLiteral("A001");
     w.front.mJobCode.clear();
     w.opt.mPrintBottom1 = true;
-    compose(FrontClosing);
+    composeClosing();
     const auto deli = find(QStringLiteral("FOB BKK"));
     ASSERT_TRUE(deli);
     EXPECT_EQ(deli->alignment, 2);
@@ -399,7 +405,7 @@ TEST_F(FrontBodyTest, DeclarationDateAndClosingLines)
 
     exportDb().Execute(QStringLiteral("update hdec set status_date=null"));
     load();
-    compose(FrontClosing);
+    composeClosing();
     EXPECT_TRUE(starting(QStringLiteral("A001_")).isEmpty());
     EXPECT_EQ(w.log.warnings.size(), 1);
     EXPECT_TRUE(w.log.issues.isEmpty());
@@ -476,13 +482,14 @@ TEST_F(FrontBodyTest, TotalLinesFollowTheFreeOfChargeRuleAndTheDeclaredFigures)
     item(3, "EUR", 70, QVariant(), 400, 0);
     addDeclaration({{QStringLiteral("GROSSWGT"), 12.5}, {QStringLiteral("grosswgt1"), 13}});
     load();
-    w.front.nItemsPrinted = 3;
-    w.front.bAllItemsShown = true;
+    PageOneItems items;
+    items.printed = 3;
+    items.allShown = true;
     w.data.mGrowU = QStringLiteral("KGM");
     w.opt.optTotalFOC = false;  // free-of-charge items leave the currency lines
-    w.front.sFocFilter = QStringLiteral(" and (free_c=0 or free_c is null)");
+    items.focFilter = QStringLiteral(" and (free_c=0 or free_c is null)");
     w.opt.Check2 = 1;
-    compose(FrontTotals);
+    compose([&](DeclarationPrint& s) { FrontTotals(s, items); });
     // two currencies: lines from 24.4, 0.4 apart; the Null free_c item counts, item 2 does not
     const auto eur = find(QStringLiteral("EUR 70.00"));
     const auto usd = find(QStringLiteral("USD 1,000.00"));
@@ -519,7 +526,7 @@ TEST_F(FrontBodyTest, ShortUpdateNoteAndSignatoryName)
     w.memo.mShortList = QStringLiteral(u"รายการที่ 2,3");
     w.opt.optCscard_iss_date = false;
     compose([](DeclarationPrint& s) {
-        FrontTotals(s);
+        FrontTotals(s, PageOneItems());
         FrontSignatory(s);
     });
     EXPECT_TRUE(find(QStringLiteral("SHORT UPDATE : ")));
@@ -543,7 +550,7 @@ TEST_F(FrontBodyTest, EdgeCasesOfPaymentsFactoryAndUnitNames)
     compose([](DeclarationPrint& s) {
         FrontPayment(s);
         FrontPorts(s);
-        FrontClosing(s);
+        FrontClosing(s, InvoiceRefs());
     });
     // only the second payment: neither is printed, the declaration date is
     EXPECT_TRUE(at(QStringLiteral("03-02-2569"), 12, 8.75));

@@ -158,7 +158,8 @@ TEST_F(FrontHeaderTest, InvoiceReferencesColumn)
     w.data.mFblN = QStringLiteral("BL77");
     w.data.mMawb = QStringLiteral("n/a");
     w.memo.mInvList = QStringLiteral("INV-1");
-    compose(FrontInvoiceRefs);
+    InvoiceRefs refs;
+    compose([&](DeclarationPrint& s) { refs = FrontInvoiceRefs(s); });
     EXPECT_TRUE(at(QStringLiteral("EX'1"), 13.3, 1.6)) << "a quote in the Ref. No. is a bound value";
     EXPECT_TRUE(at(QStringLiteral(u"ใช้สิทธิประโยชน์"), 12, 2.1));
     EXPECT_TRUE(at(QStringLiteral("INVOICE"), 12, 2.5));
@@ -174,7 +175,7 @@ TEST_F(FrontHeaderTest, InvoiceReferencesColumn)
     ASSERT_TRUE(inv);
     EXPECT_DOUBLE_EQ(w.front.mInvListTop, 4.2);
     EXPECT_NEAR(inv->height, 0.5, 1e-9);
-    EXPECT_EQ(w.front.mDeliTerm, QStringLiteral("FOB"));
+    EXPECT_EQ(refs.deliTerm, QStringLiteral("FOB"));
     EXPECT_TRUE(w.log.warnings.isEmpty());
 }
 
@@ -215,7 +216,9 @@ TEST_F(FrontHeaderTest, MessagesDeclarationNumberAndBarcode)
     addDeclaration();
     load();
     w.opt.optBarCode = true;
-    compose(FrontDeclNo);
+    DeclNumber number;
+    const auto composeDeclNo = [&] { compose([&](DeclarationPrint& s) { number = FrontDeclNo(s); }); };
+    composeDeclNo();
     const auto box = find(QStringLiteral("02-01-2569 08:00 Accepted\r\n15-03-2563 10:25:33 Paid\r\n"
                                          "45-13-2020 10:25:33 Loaded"));
     ASSERT_TRUE(box);
@@ -228,7 +231,7 @@ TEST_F(FrontHeaderTest, MessagesDeclarationNumberAndBarcode)
     EXPECT_EQ(w.front.mDeclNo, QStringLiteral("A0011690100123"));
     EXPECT_EQ(vp.fontSize(), w.opt.mFontSize);
     // the barcode: vector bars of the encoder's picture at (17, 0.2), 75 % of its natural size
-    EXPECT_TRUE(w.front.bBarcodeDrawn);
+    EXPECT_TRUE(number.barcodeDrawn);
     EXPECT_TRUE(at(QStringLiteral("A001 1690100123"), 17.3, 0.8));
     const platform::PictureOp* bars = nullptr;
     for (const auto& op : vp.document().pages.at(0).ops)
@@ -245,16 +248,16 @@ TEST_F(FrontHeaderTest, MessagesDeclarationNumberAndBarcode)
     // a number Code 128 cannot carry: the number, no barcode, one warning
     exportDb().Execute(QStringLiteral(u"update hdec set dec_no='ก123'"));
     load();
-    compose(FrontDeclNo);
+    composeDeclNo();
     EXPECT_TRUE(find(QStringLiteral(u"ก123")));
-    EXPECT_FALSE(w.front.bBarcodeDrawn);
+    EXPECT_FALSE(number.barcodeDrawn);
     EXPECT_EQ(w.log.warnings.size(), 1);
     for (const auto& op : vp.document().pages.at(0).ops)
         EXPECT_FALSE(std::holds_alternative<platform::PictureOp>(op));
 
     exportDb().Execute(QStringLiteral("update hdec set dec_no='0'"));
     load();
-    compose(FrontDeclNo);
+    composeDeclNo();
     EXPECT_TRUE(w.front.mDeclNo.isEmpty());
     EXPECT_FALSE(find(QStringLiteral("0")));
 }
