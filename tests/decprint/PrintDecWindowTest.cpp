@@ -264,3 +264,19 @@ TEST_F(PrintDecWindowTest, UnloadLeavesTheSiblingSystemsMemoRowsAlone)
 }
 
 }  // namespace
+
+TEST_F(PrintDecWindowTest, AnUnattendedSessionPrintsTheCustomerFileNamesWithoutWritingThemBack)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    exportDb().Execute(
+        QStringLiteral("update hdec set cmcode='C001', thaidescr=null, engdescr=null where refno='EX1'"));
+    Insert(exportDb(), "company",
+           {{"cmcode", "C001"}, {"thaidescr", QStringLiteral(u"สยามไรซ์ จำกัด")}, {"engdescr", "SIAM RICE LTD."}});
+    auto s = session();
+    PrintDecEX& p = activate(*s, QStringLiteral("EX1"));
+    ASSERT_TRUE(p.loaded());
+    EXPECT_TRUE(p.w.road.bUnattended);
+    EXPECT_TRUE(testing_support::FindPageText(p.vp.document(), QStringLiteral("SIAM RICE LTD."), 1));
+    EXPECT_TRUE(
+        platform::IsNull(exportDb().Query(QStringLiteral("select engdescr from hdec where refno='EX1'")).Field(0)));
+}
