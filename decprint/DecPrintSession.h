@@ -2,8 +2,10 @@
 // The declaration print window (frmPrintDecEX) and the back-page window (frmPrnDecBackEX) as
 // logic without widgets, and the session that holds them: the two load each other (the print
 // window counts the back pages, the back page counts the front pages), so "loaded" means loaded
-// in one session. The windows of the same names wrap these; the unattended PDF road drives them
-// directly and nothing is ever shown.
+// in one session. The windows of the same names wrap these. The print window loads and composes
+// through LoadDeclarationPrint and ComposeDeclarationPage (DeclarationCompose.h), as the
+// unattended PDF road does without a window; that road still composes the back pages through a
+// back-page window of its own session, and nothing is ever shown.
 //
 // Messages go through DecPrintEnv::Say: shown through the prompter, or, when the session runs
 // unattended, collected (and never a question: an unattended session answers nothing).

@@ -1,7 +1,8 @@
 #pragma once
 // The unattended PDF of an export declaration: front page, continuation and memo pages, back
-// pages and their memo sheets, composed unseen by the print and back-page windows into one
-// document and written as one PDF file. Nothing is asked or shown: what the windows would show is
+// pages and their memo sheets, composed unseen into one document (the front pages through the
+// declaration loader and page entry point, the back pages by a back-page window of the road's own
+// session) and written as one PDF file. Nothing is asked or shown: what the windows would show is
 // collected in the result.
 #include "platform/PageDocument.h"
 

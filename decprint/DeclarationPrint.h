@@ -58,12 +58,12 @@ struct PageCursor {
     int CurPage = 1;
     int StartItem = 1;
     int mItemPages = 0;
-    int mBackPages = 0;  // back pages
+    int mBackPages = 0;   // back pages
+    double mItemTop = 0;  // top of the page's first item band (cm)
 };
 
 // What page 1 leaves for its later sections and the later pages.
 struct FrontCarry {
-    double mItemTop = 0;
     bool bPrintProductIdx = true;
     bool bHasInvoice = false;                                           // invoice rows exist
     QString mForInChgCurr, mPackChgCurr, mLandingChgCurr, mOthChgCurr;  // charge currencies

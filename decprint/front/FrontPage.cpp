@@ -18,7 +18,7 @@ namespace {
 void setUp(DeclarationPrint& w)
 {
     platform::PageCanvas& vp = *w.vp;
-    w.front.mItemTop = w.opt.bPaperA4 ? 11.0 : 10.7;
+    w.page.mItemTop = w.opt.bPaperA4 ? 11.0 : 10.7;
     const QString face = core::state().mFontName1;
     vp.setFontName(face.isEmpty() ? QStringLiteral("Cordia New") : face);
     vp.setPaper(9);

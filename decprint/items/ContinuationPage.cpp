@@ -207,7 +207,7 @@ void DoDocument2(DeclarationPrint& w)
 {
     using namespace continuation;
     platform::PageCanvas& vp = *w.vp;
-    w.front.mItemTop = w.opt.bPaperA4 ? 2.7 : 2.5;
+    w.page.mItemTop = w.opt.bPaperA4 ? 2.7 : 2.5;
     vp.setPaper(platform::paper::A4);
     vp.setMargins(0, 0, 0, 0);
     if (!w.road.mPrinter)

@@ -61,7 +61,7 @@ void DoDDEC(DeclarationPrint& w, const platform::DbRow& item, int& slot)
     r.row = item;
     r.slot = slot;
     r.pitch = w.opt.bPaperA4 ? 4.5 : 4.3;
-    r.base = w.front.mItemTop + slot * r.pitch;
+    r.base = w.page.mItemTop + slot * r.pitch;
     r.adj = w.opt.bCustomsLayout ? 0.4 : (w.opt.bPaperA4 ? 0 : 0.2);
     r.yNextLine = r.base;
     Trap(w, kProc, [&] {

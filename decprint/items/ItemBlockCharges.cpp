@@ -158,7 +158,7 @@ void PrintCharges(DeclarationPrint& w, ItemRun& r)
         vp.setFontSize(o.mFontSize);
     }
     vp.setLineSpacing(100);
-    w.memo.mItemBottom = float(w.front.mItemTop + 4.6 + r.slot * r.pitch + 0.5);
+    w.memo.mItemBottom = float(w.page.mItemTop + 4.6 + r.slot * r.pitch + 0.5);
     vp.setFontSize(o.mFontSize);
     text.clear();
 }

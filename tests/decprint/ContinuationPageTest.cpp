@@ -79,7 +79,7 @@ TEST_F(ContinuationTest, HeaderOnEachLayout)
         EXPECT_TRUE(at(doc, R, c.refX, c.refY, c.dx, c.dy)) << qPrintable(Dump(doc));
         EXPECT_TRUE(at(doc, c.pageNo, c.pageX, c.pageY, c.dx, c.dy)) << c.paper << qPrintable(Dump(doc));
         EXPECT_TRUE(FindPageText(doc, w.front.mBrokerHead));
-        EXPECT_EQ(w.front.mItemTop, c.paper == 1 ? 2.5 : 2.7);
+        EXPECT_EQ(w.page.mItemTop, c.paper == 1 ? 2.5 : 2.7);
     }
 }
 

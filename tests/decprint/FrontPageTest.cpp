@@ -55,7 +55,7 @@ TEST_F(FrontPageTest, EachLayoutPlacesTheFormAndTheTexts)
         ASSERT_EQ(vp.pageCount(), 1);
         EXPECT_EQ(bool(FindPageText(vp.document(), QStringLiteral(u"ใบขนสินค้าขาออก"), 1)), c.sheet);
         EXPECT_TRUE(at(QStringLiteral("EX1"), c.refX, c.refY));
-        EXPECT_DOUBLE_EQ(w.front.mItemTop, c.itemTop);
+        EXPECT_DOUBLE_EQ(w.page.mItemTop, c.itemTop);
         // the drawn form is never shifted
         if (c.sheet) {
             const auto title = find(QStringLiteral(u"ใบขนสินค้าขาออก"));

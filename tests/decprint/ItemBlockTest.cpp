@@ -136,7 +136,7 @@ TEST_F(ItemBlockTest, ItemNumberStandsByItsLengthAndPage)
         const auto doc = printItem(c.item);
         const auto t = box(doc, QString::number(c.item));
         EXPECT_NEAR(t.x, c.x, 1e-9) << c.item << " page " << c.page;
-        EXPECT_NEAR(t.y, w.front.mItemTop + 2.6, 1e-9);
+        EXPECT_NEAR(t.y, w.page.mItemTop + 2.6, 1e-9);
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(ItemBlockTest, MarksJoinByLineBreakOrBlank)
         const auto doc = printItem(1);
         const auto t = box(doc, c.text);
         EXPECT_NEAR(t.x, 2.2, 1e-9);
-        EXPECT_NEAR(t.y, w.front.mItemTop + (c.customs ? 0.9 : 1.0), 1e-9);
+        EXPECT_NEAR(t.y, w.page.mItemTop + (c.customs ? 0.9 : 1.0), 1e-9);
         EXPECT_NEAR(t.width, 6.3, 1e-9);
         EXPECT_TRUE(t.wrap);
     }
@@ -188,12 +188,12 @@ TEST_F(ItemBlockTest, PackagesPrintCountAndSingularOrPluralUnitName)
         const auto texts = PageTexts(doc);
         bool countSeen = false, unitSeen = false;
         for (const auto& t : texts) {
-            if (t.box && std::abs(t.x - 8.4) < 1e-9 && std::abs(t.y - (w.front.mItemTop + 1)) < 1e-9) {
+            if (t.box && std::abs(t.x - 8.4) < 1e-9 && std::abs(t.y - (w.page.mItemTop + 1)) < 1e-9) {
                 countSeen = true;
                 EXPECT_EQ(t.text, c.countText);
                 EXPECT_EQ(t.alignment, 1);
             }
-            if (t.box && std::abs(t.x - 8.4) < 1e-9 && std::abs(t.y - (w.front.mItemTop + 1.4)) < 1e-9) {
+            if (t.box && std::abs(t.x - 8.4) < 1e-9 && std::abs(t.y - (w.page.mItemTop + 1.4)) < 1e-9) {
                 unitSeen = true;
                 EXPECT_EQ(t.text, c.unitText);
             }
@@ -224,7 +224,7 @@ TEST_F(ItemBlockTest, MissingPackageUnitNameIsAWarningAndAnEmptyBox)
 {
     setItem(R, 1, {{"unit_pack", QStringLiteral("ZZ")}});
     const auto doc = printItem(1);
-    EXPECT_TRUE(HasTextAt(doc, 1, QString(), 8.4, w.front.mItemTop + 1.4));
+    EXPECT_TRUE(HasTextAt(doc, 1, QString(), 8.4, w.page.mItemTop + 1.4));
     EXPECT_TRUE(w.log.warnings.join(QLatin1Char('\n')).contains(QStringLiteral("ZZ")));
     EXPECT_TRUE(w.log.issues.isEmpty());
 }
@@ -238,7 +238,7 @@ TEST_F(ItemBlockTest, BrandYearOriginAndPurchaseCountry)
     w.opt.optPrnPrdYear = true;
     w.opt.Check5 = w.opt.Check6 = 1;
     auto doc = printItem(1);
-    const double b = w.front.mItemTop;
+    const double b = w.page.mItemTop;
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("ACME 2024"), 7.4, b + 2.3 + 0.2)) << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Origin : TH"), 8, b + 2.3 + 0.2));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Pur.Country : JP"), 8, b + 2.3 + 0.2 + 0.25));
@@ -271,7 +271,7 @@ TEST_F(ItemBlockTest, PermitLineAndInvoiceNumberLine)
     w.memo.bMultiInvoice = true;
     core::state().bPrintInvNoDetail = true;
     auto doc = printItem(1);
-    const double b = w.front.mItemTop;
+    const double b = w.page.mItemTop;
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("  P1 DFT 25-12-2567,  P2 FDA"), 1, b + 4.7)) << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Inv.no. INV01"), 1.5, b + 4.3));
 

@@ -58,7 +58,7 @@ TEST_F(ItemsDemoTest, EveryItemOfTheShortDeclarationsPrintsEveryBlock)
     load(QStringLiteral("EX26120002"));
     platform::Recordset items = w.db.mConnData->Query(QStringLiteral("select * from ddec where refno=? order by item"),
                                                       {QStringLiteral("EX26120002")});
-    w.front.mItemTop = 11.0;
+    w.page.mItemTop = 11.0;
     w.opt.mPrintPONODET = true;
     vp.startDoc();
     for (int slot = 0; !items.IsEOF(); items.MoveNext(), ++slot)

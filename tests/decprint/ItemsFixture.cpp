@@ -17,7 +17,7 @@ void ItemsEnv::SetUp()
     w.db.mConnOwnDb = &own();
     w.db.mConnRef = &ref();
     w.road.mPrinter = false;
-    w.front.mItemTop = 10.7;  // page 1, pre-printed paper
+    w.page.mItemTop = 10.7;  // page 1, pre-printed paper
     core::state().mForwardCharge = QStringLiteral("Forwarding");
     core::state().mPrintInvDate = QStringLiteral("Y");
 }
@@ -111,7 +111,7 @@ void ItemsEnv::load(const QString& ref)
 
 platform::PageDocument ItemsEnv::printItem(int item, int slot)
 {
-    w.front.mItemTop = w.page.CurPage == 1 ? (w.opt.bPaperA4 ? 11.0 : 10.7) : (w.opt.bPaperA4 ? 2.7 : 2.5);
+    w.page.mItemTop = w.page.CurPage == 1 ? (w.opt.bPaperA4 ? 11.0 : 10.7) : (w.opt.bPaperA4 ? 2.7 : 2.5);
     const platform::DbRow row = platform::DbRow::First(
         exportDb().Query(QStringLiteral("select * from ddec where refno=? and item=?"), {w.data.refno, item}));
     vp->startDoc();
