@@ -522,7 +522,7 @@ sqlite3_stmt* Connection::sqlitePrepared(const QString& sql)
 sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& params, int* firstStep)
 {
     mErrors.clear();
-    if (!mSqlite || !IsOpen())
+    if (!mSqlite)  // set while the connection is open (Close clears it)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     sqlite3_stmt* st = sqlitePrepared(sql);
     ++mRunCount;
