@@ -537,9 +537,14 @@ sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& para
     // Values of the last run that no value replaces are Null again.
     if (params.size() < count)
         sqlite3_clear_bindings(st);
-    for (int i = 0; i < params.size(); ++i)
-        if (bindSqlite(st, i + 1, toSqlite(params.at(i))) != SQLITE_OK)
+    for (int i = 0; i < params.size(); ++i) {
+        // Only dates and booleans change on their way in; the other values bind as they are.
+        const QVariant& v = params.at(i);
+        const int type = v.typeId();
+        const bool converted = type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::Bool;
+        if ((converted ? bindSqlite(st, i + 1, toSqlite(v)) : bindSqlite(st, i + 1, v)) != SQLITE_OK)
             sqliteFail(st, false);
+    }
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         sqliteFail(st, false);
