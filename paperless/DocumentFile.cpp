@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -11,16 +13,72 @@ DocumentFile::DocumentFile(const QString& path) : mPath(path), mTemp(path + QStr
 
 DocumentFile::~DocumentFile()
 {
-    if (!mDone) {
-        mTemp.close();
-        mTemp.remove();
+    if (mDone)
+        return;
+    if (mWhole) {
+        QFile::remove(mTemp.fileName());
+        return;
     }
+    mTemp.close();
+    mTemp.remove();
+}
+
+bool DocumentFile::writeWhole(const QByteArray& bytes)
+{
+#ifdef Q_OS_UNIX
+    mWhole = true;
+    const QByteArray part = QFile::encodeName(mTemp.fileName());
+    const auto fail = [&](int code) {
+        mError = QString::fromLocal8Bit(std::strerror(code));
+        return false;
+    };
+    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(errno);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int code = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return fail(code);
+        }
+        done += n;
+    }
+    if (::close(fd) != 0)
+        return fail(errno);
+    return true;
+#else
+    return open() && mTemp.write(bytes) == bytes.size();
+#endif
+}
+
+bool DocumentFile::WriteWhole(const QString& path, const QByteArray& bytes, QString* error)
+{
+    DocumentFile file(path);
+    const bool written = file.writeWhole(bytes) && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
 }
 
 bool DocumentFile::open() { return mTemp.open(QIODevice::WriteOnly | QIODevice::Truncate); }
 
 bool DocumentFile::commit()
 {
+#ifdef Q_OS_UNIX
+    if (mWhole) {
+        // rename() puts the file in place over one of the same name in one step.
+        if (::rename(QFile::encodeName(mTemp.fileName()).constData(), QFile::encodeName(mPath).constData()) != 0) {
+            mError = QStringLiteral("Cannot rename to %1: %2").arg(mPath, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        mDone = true;
+        return true;
+    }
+#endif
     mTemp.close();
     if (mTemp.error() != QFileDevice::NoError)
         return false;

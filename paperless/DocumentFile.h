@@ -17,9 +17,16 @@ public:
 
     bool open();
     QIODevice* device() { return &mTemp; }
+    // Instead of open() and the device: writes the whole partial file at once (with as few calls
+    // to the system as it takes).
+    bool writeWhole(const QByteArray& bytes);
     // Closes the partial file and renames it to the final name, replacing a file of that name.
     bool commit();
     QString errorString() const { return mError.isEmpty() ? mTemp.errorString() : mError; }
+
+    // A whole file written the same way and put in place: false when it could not be (nothing
+    // of it is left then); the reason in `error`.
+    static bool WriteWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
     // Flushes what was written into a folder's file system to the disk (where the system allows;
     // elsewhere nothing is done). False when the flush failed.
@@ -30,4 +37,5 @@ private:
     QFile mTemp;
     QString mError;
     bool mDone = false;
+    bool mWhole = false;  // written by writeWhole
 };

@@ -18,6 +18,8 @@ namespace ModXml {
 
 // Makes a device the current output (nullptr: none) and clears the failure flag.
 void SetOutput(QIODevice* device);
+// Makes a byte array the current output: the lines are appended to it (never a failure).
+void SetOutputBuffer(QByteArray* buffer);
 // Whether a primitive failed to write since SetOutput (no output, or a write error).
 bool WriteFailed();
 
@@ -29,6 +31,11 @@ void OpenTag(const QString& tag);
 void WriteTag(const QString& tag, const QVariant& value);
 // Depth - 1 (not below 0) before; indentation, "</" + tag + ">".
 void CloseTag(const QString& tag);
+// The same for tags given as Latin-1 literals and values as text: nothing is converted but the
+// value (as ConvThaiUTF8 does).
+void OpenTag(QLatin1String tag);
+void WriteTag(QLatin1String tag, QStringView value);
+void CloseTag(QLatin1String tag);
 // The current depth.
 qint16 Depth();
 

@@ -134,8 +134,7 @@ bool CopyReplacing(const QString& source, const QString& target)
 bool WriteForFlush(const QByteArray& content, const QString& target)
 {
 #ifdef Q_OS_LINUX
-    DocumentFile out(target);
-    return out.open() && out.device()->write(content) == content.size() && out.commit();
+    return DocumentFile::WriteWhole(target, content);
 #else
     return WriteFlushed(content, target);
 #endif

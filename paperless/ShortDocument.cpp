@@ -7,7 +7,9 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace ShortDocument {
 namespace {
@@ -15,12 +17,34 @@ namespace {
 using platform::IsNull;
 using platform::Recordset;
 
-QVariant field(const Recordset& rs, const char* name) { return rs.Field(QLatin1String(name)); }
-
 double numberOf(const QVariant& v) { return IsNull(v) ? 0.0 : v.toDouble(); }
 
+// A number's text, held without allocating: digits, sign and point only.
+class Number {
+public:
+    QStringView view() const { return QStringView(mText, mSize); }
+    operator QStringView() const { return view(); }
+    void set(const char* begin, const char* end)
+    {
+        mSize = 0;
+        for (const char* c = begin; c != end && mSize < qsizetype(std::size(mText)); ++c)
+            mText[mSize++] = char16_t(static_cast<unsigned char>(*c));
+    }
+    void set(const QString& text)
+    {
+        mLong = text;
+        mSize = -1;
+    }
+    QStringView text() const { return mSize < 0 ? QStringView(mLong) : view(); }
+
+private:
+    char16_t mText[40];
+    qsizetype mSize = 0;
+    QString mLong;  // a number too long for the buffer
+};
+
 // A decimal with a fixed count of decimals ("0.000"); Null gives "" unless nullAsZero.
-QString Fixed(const QVariant& v, int decimals, bool nullAsZero = false)
+QString FixedText(const QVariant& v, int decimals, bool nullAsZero = false)
 {
     if (IsNull(v) && !nullAsZero)
         return QString();
@@ -32,8 +56,37 @@ QString Fixed(const QVariant& v, int decimals, bool nullAsZero = false)
     return text;
 }
 
+// The same text as FixedText, written into `out`; the common magnitudes without Qt's number
+// formatting (both give the exact decimal expansion of the rounded value).
+void Fixed(Number& out, const QVariant& v, int decimals, bool nullAsZero = false)
+{
+    if (IsNull(v) && !nullAsZero) {
+        out.set(nullptr, nullptr);
+        return;
+    }
+    static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0};
+    const double scale = decimals >= 0 && decimals < 4 ? kScales[decimals] : std::pow(10.0, decimals);
+    const double rounded = std::round(numberOf(v) * scale) / scale;
+    // Beyond this a value's binary steps reach the last decimal and the two could round a half
+    // apart (Qt away from zero, std::to_chars to even).
+    if (!(std::fabs(rounded) < 1e15 / scale)) {
+        out.set(FixedText(v, decimals, nullAsZero));
+        return;
+    }
+    char buffer[40];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded == 0.0 ? 0.0 : rounded, std::chars_format::fixed,
+                      decimals);
+    out.set(buffer, r.ptr);
+}
+
 // A whole number without separators ("#######0"), Null as 0.
-QString Whole(const QVariant& v) { return QString::number(std::llround(numberOf(v))); }
+void Whole(Number& out, const QVariant& v)
+{
+    char buffer[24];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, std::llround(numberOf(v)));
+    out.set(buffer, r.ptr);
+}
 
 // "0000": a whole number padded with zeros to at least four digits.
 QString FourDigits(const QVariant& v)
@@ -42,40 +95,103 @@ QString FourDigits(const QVariant& v)
     return n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
 }
 
-QString AsStored(const QVariant& v) { return MyFunc::dfStr(v); }
+// The stored text of a value: text values as they are, others as dfStr gives them.
+struct Stored {
+    explicit Stored(const QVariant& v)
+    {
+        if (v.typeId() == QMetaType::QString)
+            view = *static_cast<const QString*>(v.constData());
+        else {
+            other = MyFunc::dfStr(v);
+            view = other;
+        }
+    }
+    QString other;
+    QStringView view;
+};
 // Without leading and trailing blanks; other white space (no-break space, TAB, line ends) stays.
+QStringView TrimmedView(QStringView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && text.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return text.mid(b, e - b);
+}
 QString Trimmed(const QVariant& v) { return MyFunc::TrimBlanks(MyFunc::dfStr(v)); }
 QString ZeroWhenNull(const QVariant& v) { return IsNull(v) ? QStringLiteral("0") : MyFunc::dfStr(v); }
 
-void WriteUnit(const char* block, const char* valueTag, const QString& value, const QVariant& unit)
+// The index of a column (without regard to case); an unknown name throws as Field does.
+int column(const Recordset& rs, const char* name)
 {
-    ModXml::OpenTag(QLatin1String(block));
-    ModXml::WriteTag(QLatin1String(valueTag), value);
-    ModXml::WriteTag(QStringLiteral("UnitCode"), Trimmed(unit));
-    ModXml::CloseTag(QLatin1String(block));
+    const QLatin1String wanted(name);
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        if (rs.FieldName(i).compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    rs.Field(QString(wanted));  // throws
+    return -1;
 }
 
-void WriteLine(const Recordset& line, int position, int lineCount)
+void WriteUnit(QLatin1String block, QLatin1String valueTag, QStringView value, const QVariant& unit)
 {
-    ModXml::OpenTag(QStringLiteral("GoodsShipment"));
-    ModXml::WriteTag(QStringLiteral("DeclarationLineNumber"), FourDigits(field(line, "decline")));
-    ModXml::WriteTag(QStringLiteral("TariffCode"), AsStored(field(line, "tarcl")));
-    ModXml::WriteTag(QStringLiteral("Statistical"), AsStored(field(line, "tarst")));
-    const QVariant packs = field(line, "num_pack");
-    if (numberOf(packs) > 0)
-        WriteUnit("Package", "Amount", Whole(packs), field(line, "unit_pack"));
-    WriteUnit("NetWeight", "Weight", Fixed(field(line, "Weight"), 3), field(line, "weightu"));
-    const QVariant gross = field(line, "grossd_wgt");
-    if (numberOf(gross) > 0)
-        ModXml::WriteTag(QStringLiteral("GrossWeight"), Fixed(gross, 3));
-    WriteUnit("Quantity", "Quantity", Fixed(field(line, "decl_qty"), 3, true), field(line, "decl_qtyu"));
-    ModXml::OpenTag(QStringLiteral("FOBValue"));
-    ModXml::WriteTag(QStringLiteral("Foreign"), Fixed(field(line, "fob_vf"), 2));
-    ModXml::WriteTag(QStringLiteral("Baht"), Fixed(field(line, "fob_vb"), 2));
-    ModXml::CloseTag(QStringLiteral("FOBValue"));
-    ModXml::WriteTag(QStringLiteral("LastEntry"), position == lineCount ? QStringLiteral("Y") : QStringLiteral("N"));
-    ModXml::CloseTag(QStringLiteral("GoodsShipment"));
+    ModXml::OpenTag(block);
+    ModXml::WriteTag(valueTag, value);
+    const Stored text(unit);
+    ModXml::WriteTag(QLatin1String("UnitCode"), TrimmedView(text.view));
+    ModXml::CloseTag(block);
 }
+
+// The columns of the lines a document reads.
+struct LineColumns {
+    explicit LineColumns(const Recordset& rs)
+        : decline(column(rs, "decline")), tarcl(column(rs, "tarcl")), tarst(column(rs, "tarst")),
+          numPack(column(rs, "num_pack")), unitPack(column(rs, "unit_pack")), weight(column(rs, "Weight")),
+          weightU(column(rs, "weightu")), gross(column(rs, "grossd_wgt")), qty(column(rs, "decl_qty")),
+          qtyU(column(rs, "decl_qtyu")), fobVf(column(rs, "fob_vf")), fobVb(column(rs, "fob_vb"))
+    {
+    }
+    int decline, tarcl, tarst, numPack, unitPack, weight, weightU, gross, qty, qtyU, fobVf, fobVb;
+};
+
+void WriteLine(const Recordset& line, const LineColumns& c, int position, int lineCount)
+{
+    Number number;
+    ModXml::OpenTag(QLatin1String("GoodsShipment"));
+    ModXml::WriteTag(QLatin1String("DeclarationLineNumber"), FourDigits(line.Field(c.decline)));
+    ModXml::WriteTag(QLatin1String("TariffCode"), Stored(line.Field(c.tarcl)).view);
+    ModXml::WriteTag(QLatin1String("Statistical"), Stored(line.Field(c.tarst)).view);
+    const QVariant packs = line.Field(c.numPack);
+    if (numberOf(packs) > 0) {
+        Whole(number, packs);
+        WriteUnit(QLatin1String("Package"), QLatin1String("Amount"), number.text(), line.Field(c.unitPack));
+    }
+    Fixed(number, line.Field(c.weight), 3);
+    WriteUnit(QLatin1String("NetWeight"), QLatin1String("Weight"), number.text(), line.Field(c.weightU));
+    const QVariant gross = line.Field(c.gross);
+    if (numberOf(gross) > 0) {
+        Fixed(number, gross, 3);
+        ModXml::WriteTag(QLatin1String("GrossWeight"), number.text());
+    }
+    Fixed(number, line.Field(c.qty), 3, true);
+    WriteUnit(QLatin1String("Quantity"), QLatin1String("Quantity"), number.text(), line.Field(c.qtyU));
+    ModXml::OpenTag(QLatin1String("FOBValue"));
+    Fixed(number, line.Field(c.fobVf), 2);
+    ModXml::WriteTag(QLatin1String("Foreign"), number.text());
+    Fixed(number, line.Field(c.fobVb), 2);
+    ModXml::WriteTag(QLatin1String("Baht"), number.text());
+    ModXml::CloseTag(QLatin1String("FOBValue"));
+    ModXml::WriteTag(QLatin1String("LastEntry"), position == lineCount ? QStringView(u"Y") : QStringView(u"N"));
+    ModXml::CloseTag(QLatin1String("GoodsShipment"));
+}
+
+// The columns of the header and lines a document is written from.
+const QString kHeaderSql = QStringLiteral(
+    "select TRANSNO,DECNO,CMCODE,COMPTAX,COMPBRCH,BROKERTAX,BROKERBRCH,TOTNUMPACK,TOTUNITPACK,TOTNETW,TOTNETWUNIT,"
+    "GROSSWGT,GROWU,EDI_USERID from short_hdr where transno=?");
+const QString kLinesSql = QStringLiteral(
+    "select DECLINE,TARCL,TARST,NUM_PACK,UNIT_PACK,WEIGHT,WEIGHTU,GROSSD_WGT,DECL_QTY,DECL_QTYU,FOB_VF,FOB_VB "
+    "from short_det where transno=? order by decline");
 
 }  // namespace
 
@@ -122,40 +238,48 @@ bool FolderExists(const QString& folder)
 
 void WriteDocument(const Recordset& header, Recordset lines, const QVariant& registrationId)
 {
+    const auto field = [&](const char* name) { return header.Field(column(header, name)); };
+    Number number;
     const int lineCount = lines.RecordCount();
     ModXml::StartXml();
     ModXml::OpenTag(RootStartTag());
-    ModXml::OpenTag(QStringLiteral("DocumentControl"));
-    ModXml::WriteTag(QStringLiteral("ReferenceNumber"), AsStored(field(header, "transno")));
-    ModXml::WriteTag(QStringLiteral("DeclarationType"), QStringLiteral("export"));
-    ModXml::WriteTag(QStringLiteral("DeclarationNumber"), AsStored(field(header, "decno")));
-    ModXml::OpenTag(QStringLiteral("CompanyInfo"));
-    ModXml::WriteTag(QStringLiteral("TaxNumber"), AsStored(field(header, "comptax")));
-    ModXml::WriteTag(QStringLiteral("Branch"), ZeroWhenNull(field(header, "compbrch")));
-    ModXml::CloseTag(QStringLiteral("CompanyInfo"));
-    const QVariant broker = field(header, "brokertax");
+    ModXml::OpenTag(QLatin1String("DocumentControl"));
+    ModXml::WriteTag(QLatin1String("ReferenceNumber"), Stored(field("transno")).view);
+    ModXml::WriteTag(QLatin1String("DeclarationType"), u"export");
+    ModXml::WriteTag(QLatin1String("DeclarationNumber"), Stored(field("decno")).view);
+    ModXml::OpenTag(QLatin1String("CompanyInfo"));
+    ModXml::WriteTag(QLatin1String("TaxNumber"), Stored(field("comptax")).view);
+    ModXml::WriteTag(QLatin1String("Branch"), ZeroWhenNull(field("compbrch")));
+    ModXml::CloseTag(QLatin1String("CompanyInfo"));
+    const QVariant broker = field("brokertax");
     if (!IsNull(broker) && !broker.toString().isEmpty()) {
-        ModXml::OpenTag(QStringLiteral("Agent"));
-        ModXml::WriteTag(QStringLiteral("TaxNumber"), AsStored(broker));
-        ModXml::WriteTag(QStringLiteral("Branch"), ZeroWhenNull(field(header, "brokerbrch")));
-        ModXml::CloseTag(QStringLiteral("Agent"));
+        ModXml::OpenTag(QLatin1String("Agent"));
+        ModXml::WriteTag(QLatin1String("TaxNumber"), Stored(broker).view);
+        ModXml::WriteTag(QLatin1String("Branch"), ZeroWhenNull(field("brokerbrch")));
+        ModXml::CloseTag(QLatin1String("Agent"));
     }
-    WriteUnit("TotalPackage", "Amount", Whole(field(header, "totnumpack")), field(header, "totunitpack"));
-    WriteUnit("TotalNetWeight", "Weight", Fixed(field(header, "totnetw"), 3), field(header, "totnetwunit"));
-    WriteUnit("TotalGrossWeight", "Weight", Fixed(field(header, "GROSSWGT"), 3), field(header, "growu"));
-    ModXml::WriteTag(QStringLiteral("RegistrationID"), Trimmed(registrationId));
-    ModXml::CloseTag(QStringLiteral("DocumentControl"));
-    int position = 1;
-    for (lines.MoveFirst(); !lines.IsEOF(); lines.MoveNext(), ++position)
-        WriteLine(lines, position, lineCount);
-    ModXml::CloseTag(QStringLiteral("CustomsShortDeclaration"));
+    Whole(number, field("totnumpack"));
+    WriteUnit(QLatin1String("TotalPackage"), QLatin1String("Amount"), number.text(), field("totunitpack"));
+    Fixed(number, field("totnetw"), 3);
+    WriteUnit(QLatin1String("TotalNetWeight"), QLatin1String("Weight"), number.text(), field("totnetwunit"));
+    Fixed(number, field("GROSSWGT"), 3);
+    WriteUnit(QLatin1String("TotalGrossWeight"), QLatin1String("Weight"), number.text(), field("growu"));
+    ModXml::WriteTag(QLatin1String("RegistrationID"), Trimmed(registrationId));
+    ModXml::CloseTag(QLatin1String("DocumentControl"));
+    if (lineCount > 0) {
+        const LineColumns c(lines);
+        int position = 1;
+        for (lines.MoveFirst(); !lines.IsEOF(); lines.MoveNext(), ++position)
+            WriteLine(lines, c, position, lineCount);
+    }
+    ModXml::CloseTag(QLatin1String("CustomsShortDeclaration"));
 }
 
 Result Write(platform::Connection& own, const QString& folder, const QString& refNo,
              const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now)
 {
     Result r;
-    if (!FolderExists(folder)) {
+    if (folder.trimmed().isEmpty()) {
         r.outcome = Result::FolderMissing;
         return r;
     }
@@ -163,12 +287,15 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
     r.path = JoinPath(folder, r.fileName);
     QString nativePath = r.path;
     nativePath.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // The document is made in memory and written at once; the buffer keeps its memory between
+    // documents.
+    static QByteArray bytes;
+    bytes.resize(0);
     try {
-        const Recordset header = own.Query(QStringLiteral("select * from short_hdr where transno=?"), {refNo});
+        const Recordset header = own.Query(kHeaderSql, {refNo});
         if (header.IsEOF())
             throw platform::Error(platform::err::DbGenericError, QStringLiteral("short_hdr has no row %1").arg(refNo));
-        Recordset lines =
-            own.Query(QStringLiteral("select * from short_det where transno=? order by decline"), {refNo});
+        Recordset lines = own.Query(kLinesSql, {refNo});
         r.lineCount = lines.RecordCount();
         r.decNo = header.Field(QStringLiteral("DECNO"));
         r.cmCode = header.Field(QStringLiteral("CMCODE"));
@@ -176,21 +303,25 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
         if (vanEdiUserId)
             userId = trimUserId ? QVariant(Trimmed(*vanEdiUserId)) : *vanEdiUserId;
 
-        DocumentFile file(nativePath);
-        if (!file.open())
-            throw platform::Error(platform::err::PermissionDenied, file.errorString());
-        ModXml::SetOutput(file.device());
+        ModXml::SetOutputBuffer(&bytes);
         WriteDocument(header, lines, userId);
-        const bool failed = ModXml::WriteFailed();
         ModXml::SetOutput(nullptr);
+        DocumentFile file(nativePath);
+        if (!file.writeWhole(bytes))
+            throw platform::Error(platform::err::PermissionDenied, file.errorString());
         // The header row is stored after its lines were written, before the file is put in place.
         if (vanEdiUserId)
             own.Execute(QStringLiteral("update short_hdr set edi_userid=? where transno=?"), {userId, refNo});
-        if (failed || !file.commit()) {
+        if (!file.commit())
             throw platform::Error(platform::err::DiskFull, file.errorString());
-        }
     } catch (const platform::Error& e) {
         ModXml::SetOutput(nullptr);
+        // The folder is looked at only when something failed: a folder that is not there (nothing
+        // was stored then) is told apart from a document that could not be written.
+        if (!FolderExists(folder)) {
+            r.outcome = Result::FolderMissing;
+            return r;
+        }
         r.outcome = Result::Failed;
         r.failure = e.description();
         return r;

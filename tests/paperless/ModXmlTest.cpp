@@ -86,6 +86,44 @@ TEST_F(ModXmlTest, EmptyValueCloseBelowZeroAndReset)
     EXPECT_EQ(ModXml::Depth(), 0);
 }
 
+TEST_F(ModXmlTest, ByteArrayOutputAndLatinTagsWriteTheSameLines)
+{
+    // The same lines with text tags through a device, and with Latin-1 tags through a device and
+    // into a byte array (a tag beyond ASCII is encoded as UTF-8 either way).
+    const QString value = QStringLiteral(u"a&b <ไทย>\t\"x\"") + QChar(0xA0) + QStringLiteral(u"€\U0001F600'z'");
+    ModXml::StartXml();
+    ModXml::OpenTag(QStringLiteral("Root"));
+    ModXml::WriteTag(QStringLiteral("V"), value);
+    ModXml::WriteTag(QStringLiteral("Plain"), QStringLiteral("12345.678"));
+    ModXml::WriteTag(QStringLiteral("E"), QString());
+    ModXml::WriteTag(QStringLiteral(u"\u00E9t\u00E9"), QStringLiteral("x"));
+    ModXml::CloseTag(QStringLiteral("Root"));
+    const auto latin = [&] {
+        ModXml::StartXml();
+        ModXml::OpenTag(QLatin1String("Root"));
+        ModXml::WriteTag(QLatin1String("V"), value);
+        ModXml::WriteTag(QLatin1String("Plain"), u"12345.678");
+        ModXml::WriteTag(QLatin1String("E"), QStringView());
+        ModXml::WriteTag(QLatin1String("\xE9t\xE9"), u"x");
+        ModXml::CloseTag(QLatin1String("Root"));
+    };
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    ModXml::SetOutput(&device);
+    latin();
+    EXPECT_FALSE(ModXml::WriteFailed());
+    EXPECT_EQ(device.data(), buffer.data());
+    QByteArray bytes("kept:");
+    ModXml::SetOutputBuffer(&bytes);
+    latin();
+    EXPECT_FALSE(ModXml::WriteFailed());
+    EXPECT_EQ(bytes, QByteArray("kept:") + buffer.data());
+    EXPECT_TRUE(buffer.data().contains("\t<V>a&amp;b &lt;\xE0\xB9\x84\xE0\xB8\x97\xE0\xB8\xA2&gt;&quot;x&quot; "
+                                       "\xE2\x82\xAC\xF0\x9F\x98\x80&apos;z&apos;</V>\r\n"))
+        << buffer.data().toStdString();
+    EXPECT_TRUE(buffer.data().contains("\t<\xC3\xA9t\xC3\xA9>x</\xC3\xA9t\xC3\xA9>\r\n"));
+}
+
 TEST_F(ModXmlTest, WritingWithoutOutputIsReportedAndRemembered)
 {
     ModXml::SetOutput(nullptr);

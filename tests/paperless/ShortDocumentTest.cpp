@@ -94,6 +94,44 @@ TEST_F(ShortDocumentTest, AwkwardDeclarationByteForByte)
     EXPECT_EQ(filesIn(QStringLiteral("out")), QStringList{r.fileName});  // no temporary file left
 }
 
+TEST_F(ShortDocumentTest, DecimalsRoundHalvesAwayFromZeroAtEveryMagnitude)
+{
+    // Weight (3 decimals) and FOB in Baht (2 decimals) of one line each; the large values are
+    // those whose binary value ends exactly on a half of the last decimal.
+    struct Case {
+        double weight, baht;
+        const char* weightText;
+        const char* bahtText;
+    };
+    const Case cases[] = {
+        {0.0005, 0.005, "0.001", "0.01"},
+        {-0.0005, -0.005, "-0.001", "-0.01"},
+        {-0.0004, -0.004, "0.000", "0.00"},
+        {1234.5675, 1234.565, "1234.568", "1234.57"},
+        {999999999.9995, 99999999.995, "1000000000.000", "100000000.00"},
+        {27474907199881.5625, 95121077524936.125, "27474907199881.563", "95121077524936.13"},
+        {-87278347444767.8125, -93893307387186.125, "-87278347444767.813", "-93893307387186.13"},
+        {1e13, 1.5e13, "10000000000000.000", "15000000000000.00"},
+    };
+    addDeclaration(kRef);
+    int line = 1;
+    for (const Case& c : cases)
+        addLine(kRef, line++, {{QStringLiteral("WEIGHT"), c.weight}, {QStringLiteral("FOB_VB"), c.baht}});
+    const Result r = write(makeDir(QStringLiteral("out")));
+    ASSERT_EQ(r.outcome, Result::Written) << r.failure.toStdString();
+    const QByteArray doc = readFile(QStringLiteral("out/") + r.fileName);
+    qsizetype at = 0;
+    for (const Case& c : cases) {
+        const QByteArray weight = QByteArray("<Weight>") + c.weightText + "</Weight>";
+        const QByteArray baht = QByteArray("<Baht>") + c.bahtText + "</Baht>";
+        at = doc.indexOf("<GoodsShipment>", at + 1);
+        const qsizetype end = doc.indexOf("</GoodsShipment>", at);
+        const QByteArray shipment = doc.mid(at, end - at);
+        EXPECT_TRUE(shipment.contains(weight)) << c.weightText << "\n" << shipment.toStdString();
+        EXPECT_TRUE(shipment.contains(baht)) << c.bahtText << "\n" << shipment.toStdString();
+    }
+}
+
 TEST_F(ShortDocumentTest, WithoutLinesAndWithoutVanRowKeepsStoredUserId)
 {
     addDeclaration(kRef,
