@@ -49,10 +49,8 @@ void runSize(int n, int runs)
     f.close();
 
     refdownload::ImportHooks hooks;
-    hooks.cancelRequested = [] {
-        QCoreApplication::processEvents();
-        return false;
-    };
+    // The window's cancel check.
+    hooks.cancelRequested = refdownload::RunEventsThenAsk([] { return false; });
     auto import = [&] {
         refdownload::RefImporter importer(c, dir.path(), hooks);
         const refdownload::ImportReport r = importer.GetRFUNT();

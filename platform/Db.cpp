@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -151,6 +152,20 @@ QVector<bool> sqliteDateColumns(sqlite3_stmt* stmt)
     return dates;
 }
 
+// Binds a text in UTF-8, SQLite's own encoding of the databases: made once into a buffer that
+// SQLite takes over, instead of copied as UTF-16 and translated again when it is stored.
+int bindSqliteText(sqlite3_stmt* st, int i, QStringView text)
+{
+    if (text.isEmpty())
+        return sqlite3_bind_text(st, i, "", 0, SQLITE_STATIC);
+    thread_local QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    char* buffer = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(utf8.requiredSpace(text.size()))));
+    if (!buffer)
+        return SQLITE_NOMEM;
+    const char* end = utf8.appendToBuffer(buffer, text);
+    return sqlite3_bind_text64(st, i, buffer, sqlite3_uint64(end - buffer), sqlite3_free, SQLITE_UTF8);
+}
+
 // Binds a value as Qt's SQLite driver does: integers and booleans as integers, numbers as
 // reals, byte arrays as blobs, times as "hh:mm:ss.zzz", anything else as its text.
 int bindSqlite(sqlite3_stmt* st, int i, const QVariant& v)
@@ -174,23 +189,10 @@ int bindSqlite(sqlite3_stmt* st, int i, const QVariant& v)
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong: return sqlite3_bind_int64(st, i, v.toLongLong());
-    case QMetaType::QDateTime: {
-        const QString text = v.toDateTime().toString(Qt::ISODateWithMs);
-        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-    }
-    case QMetaType::QTime: {
-        const QString text = v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
-        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-    }
-    case QMetaType::QString: {
-        // As UTF-8, the database's own encoding: SQLite stores it without converting it again.
-        const QByteArray utf8 = static_cast<const QString*>(v.constData())->toUtf8();
-        return sqlite3_bind_text(st, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-    default: {
-        const QString text = v.toString();
-        return sqlite3_bind_text16(st, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-    }
+    case QMetaType::QDateTime: return bindSqliteText(st, i, v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime: return bindSqliteText(st, i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    case QMetaType::QString: return bindSqliteText(st, i, *static_cast<const QString*>(v.constData()));
+    default: return bindSqliteText(st, i, v.toString());
     }
 }
 
@@ -525,18 +527,26 @@ sqlite3_stmt* Connection::sqlitePrepared(const QString& sql)
 sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& params, int* firstStep)
 {
     mErrors.clear();
-    if (!mSqlite || !IsOpen())
+    // The handle is set while the connection is open (Close clears it).
+    if (!mSqlite)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     sqlite3_stmt* st = sqlitePrepared(sql);
     ++mRunCount;
     sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
     const int count = sqlite3_bind_parameter_count(st);
     if (params.size() > count)
         fail(err::DbGenericError, QStringLiteral("Parameter count mismatch"));
-    for (int i = 0; i < params.size(); ++i)
-        if (bindSqlite(st, i + 1, toSqlite(params.at(i))) != SQLITE_OK)
+    // Values of the last run that no value replaces are Null again.
+    if (params.size() < count)
+        sqlite3_clear_bindings(st);
+    for (int i = 0; i < params.size(); ++i) {
+        // Only dates and booleans change on their way in; the other values bind as they are.
+        const QVariant& v = params.at(i);
+        const int type = v.typeId();
+        const bool converted = type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::Bool;
+        if ((converted ? bindSqlite(st, i + 1, toSqlite(v)) : bindSqlite(st, i + 1, v)) != SQLITE_OK)
             sqliteFail(st, false);
+    }
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         sqliteFail(st, false);

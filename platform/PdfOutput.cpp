@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/PageRender.h"
+#include "platform/PdfDeflate.h"
 #include "platform/PdfTextMap.h"
 
 #include <QBuffer>
@@ -55,6 +56,8 @@ void write(const PageDocument& doc, const QString& path)
     // Composed in memory, so that the text layer can be corrected before the file is written.
     QByteArray bytes;
     {
+        // The engine's compression, at its own level, through the faster compressor.
+        const PdfDeflate::Scope fastDeflate;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);

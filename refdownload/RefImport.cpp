@@ -6,10 +6,13 @@
 #include "refdownload/RefFiles.h"
 #include "refdownload/RefLines.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <memory>
 
 namespace refdownload {
 
@@ -27,18 +30,31 @@ namespace {
 QString proc(const char* name) { return QStringLiteral("(Form) frmGetRef::Sub ") + QLatin1String(name); }
 
 // The lines of a text file as the system reads them: CR LF or LF ends a line, an end of line at
-// the end of the file adds no empty line.
-QStringList linesOf(const QByteArray& bytes)
-{
-    QStringList lines = platform::FromAnsi(bytes).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& l : lines) {
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+// the end of the file adds no empty line. Each line is cut from the text as it is reached.
+class Lines {
+public:
+    explicit Lines(const QByteArray& bytes) : mText(platform::FromAnsi(bytes)) {}
+    // The next line; false after the last.
+    bool next(QString& line)
+    {
+        const qsizetype n = mText.size();
+        if (mPos >= n)
+            return false;
+        qsizetype end = mText.indexOf(QLatin1Char('\n'), mPos);
+        if (end < 0)
+            end = n;
+        qsizetype stop = end;
+        if (stop > mPos && mText.at(stop - 1) == QLatin1Char('\r'))
+            --stop;
+        line = mText.sliced(mPos, stop - mPos);
+        mPos = end + 1;
+        return true;
     }
-    return lines;
-}
+
+private:
+    QString mText;
+    qsizetype mPos = 0;
+};
 
 // The bare name of an archive entry, or nothing when the entry may not be extracted.
 std::optional<QString> entryBaseName(const QString& entry)
@@ -55,6 +71,18 @@ std::optional<QString> entryBaseName(const QString& entry)
 }
 
 }  // namespace
+
+std::function<bool()> RunEventsThenAsk(std::function<bool()> cancelled)
+{
+    auto last = std::make_shared<QElapsedTimer>();
+    return [last, cancelled = std::move(cancelled)] {
+        if (!last->isValid() || last->hasExpired(kEventIntervalMs)) {
+            QCoreApplication::processEvents();
+            last->start();
+        }
+        return cancelled ? cancelled() : false;
+    };
+}
 
 QString MissingFileText() { return QStringLiteral("ไม่พบ file "); }
 QString NoFileInArchiveText() { return QStringLiteral("ไม่พบ file"); }
@@ -165,11 +193,15 @@ ImportReport RefImporter::run(const Spec& spec)
 
     LineCounts counts;
     platform::Transaction tx(mRef);
-    for (const QString& line : linesOf(bytes)) {
+    Lines lines(bytes);
+    bytes.clear();
+    QString line;
+    while (lines.next(line)) {
         if (spec.counts && !spec.counts(line))
             continue;
         ++r.lines;
-        status(RecordsText(r.lines));
+        if (mHooks.setStatus)
+            mHooks.setStatus(spec.label, RecordsText(r.lines));
         if (mHooks.cancelRequested && mHooks.cancelRequested()) {
             // Lines imported before the cancel stay.
             tx.Commit();

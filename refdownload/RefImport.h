@@ -38,6 +38,14 @@ struct ImportHooks {
     std::function<bool()> cancelRequested;    // runs pending events; true once cancel was asked
 };
 
+// A cancel check for ImportHooks::cancelRequested: the application's pending events run first
+// (the status text is drawn, a click on the cancel command is handled), then `cancelled` says
+// whether to stop. The events run at the first line and after that once kEventIntervalMs have
+// passed since they last ran; a look at the window system after every line would cost more
+// than importing the line, and the screen shows no more often than that anyway.
+constexpr int kEventIntervalMs = 10;
+std::function<bool()> RunEventsThenAsk(std::function<bool()> cancelled);
+
 class RefImporter {
 public:
     RefImporter(platform::Connection& ref, const QString& refDir, ImportHooks hooks = {});

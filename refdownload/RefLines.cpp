@@ -1,6 +1,5 @@
 #include "refdownload/RefLines.h"
 
-#include "core/MyFuncSql.h"
 
 #include <QDate>
 
@@ -24,19 +23,6 @@ int leadingNumber(const QString& text)
 
 QString yearText(int year) { return year == 0 ? QString() : QString::number(year); }
 
-QString trimmed(const QString& s) { return MyFunc::TrimBlanks(s); }
-
-// A name trimmed and cut to its column's width (counted).
-QString unitName(const QString& field, LineCounts& counts)
-{
-    QString name = trimmed(field);
-    if (name.size() > kUnitNameWidth) {
-        name.truncate(kUnitNameWidth);
-        ++counts.cut;
-    }
-    return name;
-}
-
 // A number field of a line; a field that is no number fails the line.
 double number(const QString& field, const char* column)
 {
@@ -46,6 +32,30 @@ double number(const QString& field, const char* column)
         throw platform::Error(platform::err::TypeMismatch,
                               QStringLiteral("%1: \"%2\" is no number").arg(QLatin1String(column), field));
     return v;
+}
+
+// The field of a line as a view into it (empty beyond its end), blanks trimmed on both sides.
+QStringView fieldView(const QString& line, int start, int width) { return QStringView(line).mid(start - 1, width); }
+QStringView trimmedView(QStringView v)
+{
+    while (!v.isEmpty() && v.front() == u' ')
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back() == u' ')
+        v.chop(1);
+    return v;
+}
+// A text of a field: empty, never Null, when the line ends before it.
+QString text(QStringView v) { return v.isEmpty() ? QStringLiteral("") : v.toString(); }
+
+// A name trimmed and cut to its column's width (counted).
+QString unitName(QStringView field, LineCounts& counts)
+{
+    QStringView name = trimmedView(field);
+    if (name.size() > kUnitNameWidth) {
+        name.truncate(kUnitNameWidth);
+        ++counts.cut;
+    }
+    return text(name);
 }
 
 bool exists(platform::Connection& ref, const QString& sql, const QVariantList& params)
@@ -105,30 +115,72 @@ QString Field(const QString& line, int start, int width)
     return field.isNull() ? QStringLiteral("") : field;
 }
 
+QVariant BRDateValue(QStringView field, const QString& defaultDate)
+{
+    // Eight digits, the common case, are read as they stand; anything else takes the general way.
+    if (field.size() == 8) {
+        int d[8];
+        bool digits = true;
+        for (int i = 0; i < 8 && digits; ++i) {
+            const char16_t c = field.at(i).unicode();
+            digits = c >= u'0' && c <= u'9';
+            d[i] = c - u'0';
+        }
+        if (digits) {
+            int year = d[4] * 1000 + d[5] * 100 + d[6] * 10 + d[7];
+            const int month = d[2] * 10 + d[3], day = d[0] * 10 + d[1];
+            if (year == 0 && month == 0 && day == 0)
+                return DateValue(defaultDate);
+            if (year == 9999)
+                return QDate(9999, 12, 31);
+            if (year > 2500)
+                year -= 543;
+            const QDate date(year, month, day);
+            if (year < 100 || !date.isValid())
+                return QVariant();
+            return date;
+        }
+    }
+    return DateValue(ConvBRDate(text(field), defaultDate));
+}
+
 void ImportRfuntLine(platform::Connection& ref, const QString& line, LineCounts& counts)
 {
-    const QString code = trimmed(Field(line, 1, 3));
-    const QVariant str = DateValue(ConvBRDate(Field(line, 39, 8), QStringLiteral("1999/01/01")));
-    const QVariant fin = DateValue(ConvBRDate(Field(line, 47, 8), QStringLiteral("2010/12/31")));
-    const QString name = unitName(Field(line, 4, 35), counts);
-    if (exists(ref, QStringLiteral("select * from rfunt where g_unitc=?"), {code})) {
+    const QString code = text(trimmedView(fieldView(line, 1, 3)));
+    const QVariant str = BRDateValue(fieldView(line, 39, 8), QStringLiteral("1999/01/01"));
+    const QVariant fin = BRDateValue(fieldView(line, 47, 8), QStringLiteral("2010/12/31"));
+    const QString name = unitName(fieldView(line, 4, 35), counts);
+    const QStringView stamp = fieldView(line, 55, 6);
+    if (ref.Kind() == platform::DbKind::Sqlite) {
+        // One statement: a new code is inserted, a known one (the key compares without letter
+        // case) has its name, dates and trimmed stamp replaced.
+        ref.Execute(QStringLiteral("insert into rfunt (g_unitc,g_unitn,str_date,fin_date,cre_ame) values (?,?,?,?,?) "
+                                   "on conflict(g_unitc) do update set g_unitn=excluded.g_unitn,"
+                                   "str_date=excluded.str_date,fin_date=excluded.fin_date,cre_ame=?"),
+                    {code, name, str, fin, text(stamp), text(trimmedView(stamp))});
+    } else if (exists(ref, QStringLiteral("select * from rfunt where g_unitc=?"), {code})) {
         ref.Execute(QStringLiteral("update rfunt set g_unitn=?,str_date=?,fin_date=?,cre_ame=? where g_unitc=?"),
-                    {name, str, fin, trimmed(Field(line, 55, 6)), code});
+                    {name, str, fin, text(trimmedView(stamp)), code});
     } else {
         ref.Execute(QStringLiteral("insert into rfunt (g_unitc,g_unitn,str_date,fin_date,cre_ame) values (?,?,?,?,?)"),
-                    {code, name, str, fin, Field(line, 55, 6)});
+                    {code, name, str, fin, text(stamp)});
     }
     ++counts.rows;
 }
 
-bool IsRfpkgLine(const QString& line) { return !Field(line, 1, 2).trimmed().isEmpty(); }
+bool IsRfpkgLine(const QString& line) { return !fieldView(line, 1, 2).trimmed().isEmpty(); }
 
 void ImportRfpkgLine(platform::Connection& ref, const QString& line, LineCounts& counts)
 {
-    const QString code = trimmed(Field(line, 1, 2));
-    const QString name = unitName(Field(line, 3, 130), counts);
+    const QString code = text(trimmedView(fieldView(line, 1, 2)));
+    const QString name = unitName(fieldView(line, 3, 130), counts);
     const QDate str(2013, 1, 1), fin(2029, 12, 31);
-    if (exists(ref, QStringLiteral("select * from rfpkg where g_unitc=?"), {code})) {
+    if (ref.Kind() == platform::DbKind::Sqlite) {
+        ref.Execute(QStringLiteral("insert into rfpkg (g_unitc,g_unitn,str_date,fin_date) values (?,?,?,?) "
+                                   "on conflict(g_unitc) do update set g_unitn=excluded.g_unitn,"
+                                   "str_date=excluded.str_date,fin_date=excluded.fin_date"),
+                    {code, name, str, fin});
+    } else if (exists(ref, QStringLiteral("select * from rfpkg where g_unitc=?"), {code})) {
         ref.Execute(QStringLiteral("update rfpkg set g_unitn=?,str_date=?,fin_date=? where g_unitc=?"),
                     {name, str, fin, code});
     } else {
@@ -195,8 +247,8 @@ void ImportRficuLine(platform::Connection& ref, const QString& line, LineCounts&
     const QVariant str = DateValue(YearRuleDate(Field(line, 4, 8), false));
     const QVariant fin = DateValue(YearRuleDate(Field(line, 12, 8), false));
     const double rate = ExchangeRate(code, Field(line, 20, 11));
-    if (exists(ref, QStringLiteral("select * from rficu where curr_code=? and str_date=?"), {code, str}))
-        ref.Execute(QStringLiteral("delete from rficu where curr_code=? and str_date=?"), {code, str});
+    // The rate of the same start replaced: a delete that finds no row changes nothing.
+    ref.Execute(QStringLiteral("delete from rficu where curr_code=? and str_date=?"), {code, str});
     ref.Execute(QStringLiteral("insert into rficu (curr_code,str_date,fin_date,exch_r,cre_ame) values (?,?,?,?,?)"),
                 {code, str, fin, rate, Field(line, 31, 6)});
     ++counts.rows;
@@ -242,8 +294,7 @@ void ImportCvvslLine(platform::Connection& ref, const QString& line, LineCounts&
                               Field(line, 147, 3),
                               number(Field(line, 150, 15), "wgtded"),
                               Field(line, 165, 35)};
-    if (exists(ref, QStringLiteral("select * from cvvsl where vslnme=? and voynum=? and callsign=? and dtearv=?"), key))
-        ref.Execute(DeleteOneVesselCallSql(ref.dialect()), key);
+    ref.Execute(DeleteOneVesselCallSql(ref.dialect()), key);
     ref.Execute(
         QStringLiteral("insert into cvvsl (vslnme,voynum,callsign,dtearv,dteshd,natcty,ctyogn,shpcde,potfir,potdis,"
                        "potlas,potldg,numbno,npk,untpck,totctr,netreg,wgtgrt,wgtunt,wgtded,nmecap) "

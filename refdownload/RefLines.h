@@ -19,6 +19,8 @@ QString ConvBRDate(const QString& text, const QString& defaultDate);
 QString YearRuleDate(const QString& field, bool test9999);
 // The date a text "yyyy/mm/dd" (or "yyyymmdd") names, or Null when it names none.
 QVariant DateValue(const QString& dateText);
+// DateValue(ConvBRDate(field, defaultDate)), without the text between for a field of eight digits.
+QVariant BRDateValue(QStringView field, const QString& defaultDate);
 // Characters start..start+width-1 (1-based) of a line as they stand; "" beyond its end.
 QString Field(const QString& line, int start, int width);
 

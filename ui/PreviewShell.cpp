@@ -240,68 +240,92 @@ void PreviewShell::Compose()
 
 void PreviewShell::showPage(int page) { view->setPageShown(page); }
 
+void PreviewShell::previewCanvas(platform::PageCanvas& canvas)
+{
+    mPreviewed = &canvas;
+    view->setDocument(&canvas.document());
+    canvas.onEndPage = [this](int) { vp_EndPage(); };
+}
+
+int PreviewShell::PageCount() { return mPreviewed->pageCount(); }
+
+int PreviewShell::CurrentPage() { return mComposing ? scrlPage->value() : view->pageShown(); }
+
+void PreviewShell::ComposePage(int page)
+{
+    showPage(page);
+    scrlPage->setValue(view->pageShown());
+}
+
+int PreviewShell::PagesShownAtOnce() { return view->pagesShown(); }
+
 void PreviewShell::cmdFirst_Click()
 {
-    Step(proc("cmdFirst_Click"), kLineNav, [&] {
-        showPage(1);
-        scrlPage->setValue(1);
-    });
+    Step(proc("cmdFirst_Click"), kLineNav, [&] { ComposePage(1); });
 }
 
 void PreviewShell::cmdPrevious_Click()
 {
     Step(proc("cmdPrevious_Click"), kLineNav, [&] {
-        if (view->pageShown() == 1)
+        const int page = CurrentPage();
+        if (page <= 1)
             return;
-        showPage(view->pageShown() - 1);
-        scrlPage->setValue(view->pageShown());
+        ComposePage(page - 1);
     });
 }
 
 void PreviewShell::cmdNext_Click()
 {
     Step(proc("cmdNext_Click"), kLineNav, [&] {
-        if (view->pageShown() >= vp.pageCount())
+        const int page = CurrentPage();
+        if (page >= PageCount())
             return;
-        showPage(view->pageShown() + 1);
-        scrlPage->setValue(view->pageShown());
+        ComposePage(page + 1);
     });
 }
 
 void PreviewShell::cmdLast_Click()
 {
     Step(proc("cmdLast_Click"), kLineNav, [&] {
-        showPage(vp.pageCount());
-        scrlPage->setValue(vp.pageCount());
+        const int last = std::max(1, PageCount());
+        if (CurrentPage() == last)
+            return;
+        ComposePage(last);
     });
 }
 
 void PreviewShell::scrlPage_Change()
 {
     Step(proc("scrlPage_Change"), kLineNav, [&] {
-        const int count = vp.pageCount();
+        // The scroll bar moves through the previewed canvas.
         if (!mComposing)
             showPage(scrlPage->value());
         const int n = view->pagesShown();
         scrlPage->setSingleStep(n);
         scrlPage->setPageStep(n);
-        const int shown = mComposing ? scrlPage->value() : view->pageShown();
-        int last = shown + n - 1;
-        if (last > count)
-            last = count;
-        if (last < shown)
-            last = shown;
-        lblPage->setText(last > shown ? QStringLiteral("%1 - %2 of %3").arg(shown).arg(last).arg(count)
-                                      : QStringLiteral("%1 of %2").arg(shown).arg(count));
-        lblPage->adjustSize();
+        WritePageLabel();
     });
+}
+
+void PreviewShell::WritePageLabel()
+{
+    const int count = PageCount();
+    const int shown = CurrentPage();
+    int last = shown + PagesShownAtOnce() - 1;
+    if (last > count)
+        last = count;
+    if (last < shown)
+        last = shown;
+    lblPage->setText(last > shown ? QStringLiteral("%1 - %2 of %3").arg(shown).arg(last).arg(count)
+                                  : QStringLiteral("%1 of %2").arg(shown).arg(count));
+    lblPage->adjustSize();
 }
 
 void PreviewShell::UpdateScroller()
 {
     Step(proc("UpdateScroller"), kLineNav, [&] {
         scrlPage->blockSignals(true);
-        scrlPage->setMaximum(std::max(1, vp.pageCount()));
+        scrlPage->setMaximum(std::max(1, mPreviewed->pageCount()));
         scrlPage->setValue(view->pageShown());
         scrlPage->blockSignals(false);
     });
@@ -313,8 +337,9 @@ void PreviewShell::vp_EndPage()
     // The label follows the composition; no events are processed here.
     Step(proc("vp_EndPage"), kLineNav, [&] {
         scrlPage->blockSignals(true);
-        scrlPage->setMaximum(std::max(1, vp.pageCount()));
-        scrlPage->setValue(std::min(view->pageShown(), std::max(1, vp.pageCount())));
+        const int count = mPreviewed->pageCount();
+        scrlPage->setMaximum(std::max(1, count));
+        scrlPage->setValue(std::min(view->pageShown(), std::max(1, count)));
         scrlPage->blockSignals(false);
     });
     scrlPage_Change();

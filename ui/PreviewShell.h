@@ -3,6 +3,14 @@
 // with its preview, page buttons, page scroll bar and label, zoom percentage and mode, page and
 // printer set-up, printing and closing. A print window derives from it and supplies DoDocument.
 //
+// Paging goes through hooks: by default the window composes its whole document once and the page
+// buttons move the preview through it; a window that composes one page at a time overrides
+// PageCount, CurrentPage, ComposePage and PagesShownAtOnce, and the shell's page buttons and page
+// label then page through the window's pages (the scroll bar follows the previewed canvas, which
+// then spans the one page composed, and moves no page). A window whose canvas is not the shell's
+// `vp` (the logic behind it owns one) previews it with previewCanvas. The print and printer set-up
+// commands are virtual for windows that print through a dialog of their own.
+//
 // Commands are disabled while a document is being composed, so a click cannot re-enter the
 // composition or close the window half-way.
 #include "platform/PageCanvas.h"
@@ -60,7 +68,26 @@ public:
     // The same with the caller's variable: with the option goToWritesBack, the clamped page is
     // written back into it as it is clamped (before the composition).
     void GoToPage(qint16& nPage);
+    // The scroll bar's maximum becomes the previewed canvas's page count and its value the page
+    // the preview shows; then scrlPage_Change.
     void UpdateScroller();
+
+    // ---- paging hooks
+    // The number of pages the page buttons and the page label page through: by default the
+    // previewed canvas's.
+    virtual int PageCount();
+    // The page the window stands on: by default the page the preview shows (while a composition
+    // runs, the scroll bar's value).
+    virtual int CurrentPage();
+    // Goes to page `page` (1..PageCount(), or 1): by default the preview shows it and the scroll
+    // bar follows; a window that composes one page at a time composes that page.
+    virtual void ComposePage(int page);
+    // How many of the window's pages the preview shows at once (the page label's range form): by
+    // default the preview's count; 1 for a window that composes one page at a time.
+    virtual int PagesShownAtOnce();
+    // Writes the page label: the current page (with the last page shown when the preview shows
+    // several) " of " the page count.
+    void WritePageLabel();
 
     // ---- controls
     QPushButton* cmdFirst = nullptr;
@@ -88,8 +115,11 @@ public:
     void cmbPercent_Click();
     void cmbZoomMode_Click();
     void cmdPageSetup_Click();
-    void cmdPrinterSetup_Click();
-    void cmdPrint_Click();
+    // The printer dialog, then GoToPage with CurPage (and the composition again with the option
+    // recomposeAfterPrinterSetup).
+    virtual void cmdPrinterSetup_Click();
+    // Prints the composed document at once.
+    virtual void cmdPrint_Click();
     void Close_Click();
     void Form_Resize();
     void vp_EndPage();
@@ -118,6 +148,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // Controls the window adds to the command row (left, top in twips).
     void placeAt(QWidget* w, int left, int top, int width, int height);
+    // Shows `canvas` in the preview instead of `vp`; its end-of-page event runs vp_EndPage.
+    void previewCanvas(platform::PageCanvas& canvas);
+    // A window that composes outside Compose marks its composition: the scroll bar and the label
+    // follow it without moving the preview, and the window does not close half-way.
+    void setComposing(bool on) { mComposing = on; }
     Options mOptions;
 
 private:
@@ -126,5 +161,6 @@ private:
     QString documentName() const;
     void showPage(int page);
     bool mComposing = false;
+    platform::PageCanvas* mPreviewed = &vp;  // the canvas the preview shows
     std::unique_ptr<QPrinter> mPrinterDevice;
 };

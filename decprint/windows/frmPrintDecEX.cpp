@@ -65,24 +65,13 @@ frmPrintDecEX::frmPrintDecEX(QWidget* parent) : PreviewShell(ShellOptions(), par
     cmdPageSetup->setVisible(false);  // the paper is the declaration's
     buildPanel();
 
-    // The window composes one page at a time into its logic's canvas: its own paging replaces
-    // the shell's, and the scroll bar moves no page.
-    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast, cmdPrint, cmdPrinterSetup, cmdClose})
-        disconnect(b, &QPushButton::clicked, this, nullptr);
-    disconnect(scrlPage, nullptr, this, nullptr);
-    connect(cmdFirst, &QPushButton::clicked, this, &frmPrintDecEX::cmdFirst_Click);
-    connect(cmdPrevious, &QPushButton::clicked, this, &frmPrintDecEX::cmdPrevious_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frmPrintDecEX::cmdNext_Click);
-    connect(cmdLast, &QPushButton::clicked, this, &frmPrintDecEX::cmdLast_Click);
+    // The window composes one page at a time into its logic's canvas: the shell pages through the
+    // declaration's pages with the hooks below.
     connect(cmdGoto, &QPushButton::clicked, this, &frmPrintDecEX::cmdGoto_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmPrintDecEX::cmdPrint_Click);
-    connect(cmdPrinterSetup, &QPushButton::clicked, this, &frmPrintDecEX::cmdPrinterSetup_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmPrintDecEX::Command1_Click);
 
     decprint::InstallPrintSettings(session.env);
     decprint::PrintDecEX& p = logic();
-    view->setDocument(&p.vp.document());
-    p.vp.onEndPage = [this](int) { Page_Change(); };
+    previewCanvas(p.vp);
     view->viewport()->setMouseTracking(true);
     view->viewport()->installEventFilter(this);
     showState();
@@ -248,8 +237,12 @@ void frmPrintDecEX::placePanel()
     mPanel->setGeometry(width() - panelW, top, panelW, std::max(50, height() - top));
     const QRect r = view->geometry();
     const int w = width() - panelW - r.left() - 8;
-    if (w > 50)
+    if (w > 50) {
         view->setGeometry(r.left(), r.top(), w, r.height());
+        // The status line under the preview ends with it (a longer list ends in "…").
+        const QRect s = lblStatus->geometry();
+        lblStatus->setGeometry(s.left(), s.top(), std::max(1, r.left() + w - s.left()), s.height());
+    }
 }
 
 void frmPrintDecEX::Form_Activate()
@@ -260,10 +253,12 @@ void frmPrintDecEX::Form_Activate()
         p.w.opt.Check4 = Check4->isChecked() ? 1 : 0;
     }
     mRendering = true;
+    setComposing(true);
     setEnabled(false);
     const qsizetype before = p.w.warnings.size();
     p.Form_Activate();
     setEnabled(true);
+    setComposing(false);
     mRendering = false;
     if (!p.loaded()) {
         close();
@@ -273,7 +268,7 @@ void frmPrintDecEX::Form_Activate()
     showState();
     showWarnings(before);
     view->documentChanged();
-    Page_Change();
+    UpdateScroller();
 }
 
 void frmPrintDecEX::showEvent(QShowEvent* e)
@@ -340,16 +335,18 @@ void frmPrintDecEX::Render()
     if (mRendering)
         return;
     mRendering = true;
+    setComposing(true);
     setEnabled(false);
     const int before = int(logic().w.issues.size());
     const qsizetype warningsBefore = logic().w.warnings.size();
     Step(proc("DoDocument"), kLineCompose, [&] { DoDocument(); });
     setEnabled(true);
+    setComposing(false);
     mRendering = false;
     showWarnings(warningsBefore);
     view->documentChanged();
     view->setPageShown(1);
-    Page_Change();
+    UpdateScroller();
     // A statement that failed while composing is reported once, with the page as far as it got.
     decprint::PrintDecEX& p = logic();
     if (p.w.issues.size() > before) {
@@ -378,64 +375,34 @@ void frmPrintDecEX::showWarnings(qsizetype from)
 
 void frmPrintDecEX::Page_Change()
 {
-    if (!session.printLoaded())
-        return;
-    const decprint::DecPrintState& w = logic().w;
-    lblPage->setText(QStringLiteral("%1 of %2").arg(w.CurPage).arg(w.TPage));
-    lblPage->adjustSize();
+    if (session.printLoaded())
+        WritePageLabel();
+}
+
+// ---- paging hooks: the declaration's pages, one composed at a time ----------------------------
+
+int frmPrintDecEX::PageCount() { return session.printLoaded() ? logic().w.TPage : 0; }
+
+int frmPrintDecEX::CurrentPage() { return session.printLoaded() ? logic().w.CurPage : 1; }
+
+int frmPrintDecEX::PagesShownAtOnce() { return 1; }
+
+void frmPrintDecEX::ComposePage(int page)
+{
+    decprint::DecPrintState& w = logic().w;
+    w.CurPage = qint16(page);
+    w.StartItem = page == 1 ? 1 : (page - 2) * 5 + 4;
+    Render();
 }
 
 void frmPrintDecEX::GoToPage(int& nPage)
 {
-    decprint::DecPrintState& w = logic().w;
+    const decprint::DecPrintState& w = logic().w;
     if (nPage < 1)
         nPage = 1;
     if (nPage > w.TPage)
         nPage = std::max(1, int(w.TPage));
-    w.CurPage = nPage;
-    w.StartItem = nPage == 1 ? 1 : (nPage - 2) * 5 + 4;
-    Render();
-}
-
-// ---- preview navigation ---------------------------------------------------------------------
-
-void frmPrintDecEX::cmdFirst_Click()
-{
-    int page = 1;
-    GoToPage(page);
-}
-
-void frmPrintDecEX::cmdPrevious_Click()
-{
-    if (mRendering)
-        return;
-    int page = logic().w.CurPage;
-    if (page == 1)
-        return;
-    --page;
-    GoToPage(page);
-}
-
-void frmPrintDecEX::cmdNext_Click()
-{
-    if (mRendering)
-        return;
-    const decprint::DecPrintState& w = logic().w;
-    if (w.CurPage >= w.TPage)
-        return;
-    int page = w.CurPage + 1;
-    GoToPage(page);
-}
-
-void frmPrintDecEX::cmdLast_Click()
-{
-    if (mRendering)
-        return;
-    const decprint::DecPrintState& w = logic().w;
-    if (w.CurPage == w.TPage)
-        return;
-    int page = w.TPage;
-    GoToPage(page);
+    ComposePage(nPage);
 }
 
 void frmPrintDecEX::cmdGoto_Click()

@@ -78,10 +78,17 @@ public:
     void Form_Activate();
     // Clamps nPage to 1..TPage (writing it back) and shows that page.
     void GoToPage(int& nPage);
+    // ---- paging hooks: the declaration's pages (TPage, CurPage of the logic), one composed at a
+    // time (CurPage and StartItem set, then the page composed)
+    int PageCount() override;
+    int CurrentPage() override;
+    void ComposePage(int page) override;
+    int PagesShownAtOnce() override;
     void DoDocument() override;
     // What the last composition left empty or could not print as given, once each: the status
     // line under the preview shows it.
     QStringList CompositionWarnings() const override { return mWarnings; }
+    // Writes the page label: CurPage " of " TPage.
     void Page_Change();
 
     // ---- option switches
@@ -106,14 +113,12 @@ public:
     QPointer<frmPrnDecBackEX> backWindow;
     QPointer<decprint::frmPrnAirDocEXA> airWindow;
 
-    // ---- preview navigation
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
+    // ---- preview commands (the page buttons are the shell's, through the paging hooks)
     void cmdGoto_Click();
-    void cmdPrint_Click();
-    void cmdPrinterSetup_Click();
+    // The page-range print dialog.
+    void cmdPrint_Click() override;
+    // The printer dialog, then the page composed again.
+    void cmdPrinterSetup_Click() override;
 
     // ---- free texts; points are the preview's viewport coordinates
     void vp_MouseMove(Qt::MouseButtons button, QPoint X);

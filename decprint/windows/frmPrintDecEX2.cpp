@@ -78,19 +78,9 @@ frmPrintDecEX2::frmPrintDecEX2(QWidget* parent) : PreviewShell(ShellOptions(), p
     txtRefNo->setReadOnly(true);
     placeAt(txtRefNo, 8250, 480, 1900, 348);
 
-    // This window composes one page at a time: its own paging replaces the shell's.
-    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast, cmdPrint, cmdPrinterSetup, cmdClose})
-        disconnect(b, &QPushButton::clicked, this, nullptr);
-    disconnect(scrlPage, nullptr, this, nullptr);
-    connect(cmdFirst, &QPushButton::clicked, this, &frmPrintDecEX2::cmdFirst_Click);
-    connect(cmdPrevious, &QPushButton::clicked, this, &frmPrintDecEX2::cmdPrevious_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frmPrintDecEX2::cmdNext_Click);
-    connect(cmdLast, &QPushButton::clicked, this, &frmPrintDecEX2::cmdLast_Click);
+    // This window composes one page at a time: the shell pages through the sheet with the hooks
+    // below.
     connect(cmdGoto, &QPushButton::clicked, this, &frmPrintDecEX2::cmdGoto_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmPrintDecEX2::cmdPrint_Click);
-    connect(cmdPrinterSetup, &QPushButton::clicked, this, &frmPrintDecEX2::cmdPrinterSetup_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmPrintDecEX2::Command1_Click);
-    vp.onEndPage = [this](int) { UpdateScroller(); };
 
     view->viewport()->setMouseTracking(true);
     view->viewport()->installEventFilter(this);
@@ -181,43 +171,23 @@ void frmPrintDecEX2::DoDocument()
 void frmPrintDecEX2::Render()
 {
     Step(procName("DoDocument"), kLineCompose, [&] { Compose(); });
-    Page_Change();  // the shell's scroller wrote its own label
 }
 
-void frmPrintDecEX2::Page_Change()
-{
-    lblPage->setText(QStringLiteral("%1 of %2").arg(CurPage).arg(sheet.LastPage()));
-    lblPage->adjustSize();
-}
+void frmPrintDecEX2::Page_Change() { WritePageLabel(); }
 
-void frmPrintDecEX2::cmdFirst_Click()
+// ---- paging hooks: the sheet's pages, one rendered at a time ----------------------------------
+
+int frmPrintDecEX2::PageCount() { return sheet.LastPage(); }
+
+int frmPrintDecEX2::CurrentPage() { return CurPage; }
+
+void frmPrintDecEX2::ComposePage(int page)
 {
-    CurPage = 1;
+    CurPage = qint16(page);
     Render();
 }
 
-void frmPrintDecEX2::cmdPrevious_Click()
-{
-    if (CurPage <= 1)
-        return;
-    CurPage = qint16(CurPage - 1);
-    Render();
-}
-
-void frmPrintDecEX2::cmdNext_Click()
-{
-    if (CurPage >= sheet.LastPage())
-        return;
-    CurPage = qint16(CurPage + 1);
-    Render();
-}
-
-void frmPrintDecEX2::cmdLast_Click()
-{
-    if (CurPage == sheet.LastPage())
-        return;
-    GoToPage(sheet.LastPage());
-}
+int frmPrintDecEX2::PagesShownAtOnce() { return 1; }
 
 void frmPrintDecEX2::GoToPage(double& nPage)
 {
@@ -229,8 +199,7 @@ void frmPrintDecEX2::GoToPage(double& nPage)
     }
     if (nPage > sheet.LastPage())
         nPage = sheet.LastPage();
-    CurPage = qint16(std::nearbyint(nPage));  // a half goes to the even page
-    Render();
+    ComposePage(int(std::nearbyint(nPage)));  // a half goes to the even page
 }
 
 void frmPrintDecEX2::GoToPage(int nPage)

@@ -28,7 +28,6 @@ public:
 
     // ---- the window's interface
     void DoDocument() override;
-    void cmdFirst_Click();
     // Clamps nPage to the sheet (writing it back) and shows that page.
     void GoToPage(double& nPage);
     void GoToPage(int nPage);
@@ -42,12 +41,18 @@ public:
     void Form_Unload();
     void Command1_Click();
 
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
+    // ---- paging hooks: the sheet's pages (CurPage of sheet.LastPage()), one rendered at a time
+    int PageCount() override;
+    int CurrentPage() override;
+    void ComposePage(int page) override;
+    int PagesShownAtOnce() override;
+
     void cmdGoto_Click();
-    void cmdPrint_Click();
-    void cmdPrinterSetup_Click();
+    // The page-range print dialog frmPrnDecEX2.
+    void cmdPrint_Click() override;
+    // The printer dialog, then the page rendered again.
+    void cmdPrinterSetup_Click() override;
+    // Writes the page label: CurPage " of " the sheet's last page.
     void Page_Change();
 
     // ---- mouse on the page; points are the preview's viewport coordinates

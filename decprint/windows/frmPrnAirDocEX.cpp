@@ -48,8 +48,6 @@ frmPrnAirDocEX::frmPrnAirDocEX(QWidget* parent) : AirPreviewWindow(ShellOptions(
     cmdPrinterSetup->setObjectName(QStringLiteral("Command2"));
     cmdPrint->setToolTip(QStringLiteral("Print"));
     cmdClose->setToolTip(QStringLiteral("Exit"));
-    disconnect(cmdPrint, nullptr, this, nullptr);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmPrnAirDocEX::OKButton_Click);
     cmdPageSetup->setVisible(false);
 
     optionsPanel = new QWidget(this);

@@ -47,6 +47,8 @@ public:
     // Leaving the font-size box: false (with the message) for a size outside 8 to 14.
     bool Combo1_Validate();
     void OKButton_Click();
+    // The print button (OKButton) prints the copies.
+    void cmdPrint_Click() override { OKButton_Click(); }
 
     AirSlipOptions currentOptions() const;
 

@@ -26,8 +26,6 @@ frmPrnAirDocEX2::frmPrnAirDocEX2(QWidget* parent) : AirPreviewWindow(ShellOption
     cmdPrinterSetup->setObjectName(QStringLiteral("Command2"));
     cmdClose->setToolTip(QStringLiteral("Exit"));
     cmdPageSetup->setVisible(false);
-    disconnect(cmdPrint, nullptr, this, nullptr);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmPrnAirDocEX2::OKButton_Click);
 }
 
 void frmPrnAirDocEX2::DoDocument()

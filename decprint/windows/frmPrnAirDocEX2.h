@@ -17,6 +17,8 @@ public:
     void DoDocument() override;
     // "Print": the whole composed document once.
     void OKButton_Click() { PrintCopies(1); }
+    // The print button (OKButton) prints one copy.
+    void cmdPrint_Click() override { OKButton_Click(); }
 
 private:
     bool mLastResult = false;

@@ -74,22 +74,10 @@ void frmPrnDecBackEX::build()
     txtRefNo->setReadOnly(true);
     placeAt(txtRefNo, 10250, 480, 1900, 348);
 
-    for (QPushButton* b : {cmdFirst, cmdPrevious, cmdNext, cmdLast, cmdPrint, cmdPrinterSetup, cmdClose})
-        disconnect(b, &QPushButton::clicked, this, nullptr);
-    disconnect(scrlPage, nullptr, this, nullptr);
-    connect(cmdFirst, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdFirst_Click);
-    connect(cmdPrevious, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdPrevious_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdNext_Click);
-    connect(cmdLast, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdLast_Click);
+    // The shell pages through the back pages in the preview; the page count is the back pages'.
     connect(cmdGoto, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdGoto_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdPrint_Click);
-    connect(cmdPrinterSetup, &QPushButton::clicked, this, &frmPrnDecBackEX::cmdPrinterSetup_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmPrnDecBackEX::Command1_Click);
-    connect(scrlPage, &QScrollBar::valueChanged, this, &frmPrnDecBackEX::scrlPage_Change);
 
-    decprint::PrnDecBackEX& b = logic();
-    view->setDocument(&b.vp3.document());
-    b.vp3.onEndPage = [this](int) { UpdateScroller(); };
+    previewCanvas(logic().vp3);
     view->viewport()->setMouseTracking(true);
     view->viewport()->installEventFilter(this);
 }
@@ -111,9 +99,11 @@ void frmPrnDecBackEX::Form_Activate()
         return;
     b.b.txtRefNo = txtRefNo->text();
     mRendering = true;
+    setComposing(true);
     setEnabled(false);
     b.Form_Activate();
     setEnabled(true);
+    setComposing(false);
     mRendering = false;
     if (!mSession->backLoaded()) {
         close();
@@ -161,12 +151,14 @@ void frmPrnDecBackEX::Render()
         return;
     const int shown = pageShown();
     mRendering = true;
+    setComposing(true);
     setEnabled(false);
     decprint::BackState& b = logic().b;
     const int before = int(b.issues.size());
     DoDocument();
     b.TPage = pageCount();
     setEnabled(true);
+    setComposing(false);
     mRendering = false;
     view->documentChanged();
     if (pageCount() >= shown)
@@ -181,60 +173,13 @@ void frmPrnDecBackEX::Render()
 
 // ---- preview navigation ---------------------------------------------------------------------
 
-void frmPrnDecBackEX::UpdateScroller()
-{
-    scrlPage->blockSignals(true);
-    scrlPage->setMaximum(std::max(1, pageCount()));
-    scrlPage->setValue(pageShown());
-    scrlPage->blockSignals(false);
-    scrlPage_Change();
-}
-
-void frmPrnDecBackEX::scrlPage_Change()
-{
-    const int count = pageCount();
-    const int n = std::max(1, view->pagesShown());
-    scrlPage->setSingleStep(n);
-    scrlPage->setPageStep(n);
-    if (!mRendering && scrlPage->value() != pageShown())
-        view->setPageShown(scrlPage->value());
-    const int shown = pageShown();
-    int last = shown + n - 1;
-    if (last > count)
-        last = count;
-    if (last < shown)
-        last = shown;
-    lblPage->setText(last > shown ? QStringLiteral("%1 - %2 of %3").arg(shown).arg(last).arg(count)
-                                  : QStringLiteral("%1 of %2").arg(shown).arg(count));
-    lblPage->adjustSize();
-}
+int frmPrnDecBackEX::PageCount() { return pageCount(); }
 
 void frmPrnDecBackEX::GoToPage(int nPage)
 {
     // Within the document: 1 to its page count.
-    const int count = std::max(1, pageCount());
-    view->setPageShown(std::clamp(nPage, 1, count));
-    scrlPage->setValue(pageShown());
-    scrlPage_Change();
+    ComposePage(std::clamp(nPage, 1, std::max(1, pageCount())));
 }
-
-void frmPrnDecBackEX::cmdFirst_Click() { GoToPage(1); }
-
-void frmPrnDecBackEX::cmdPrevious_Click()
-{
-    if (pageShown() <= 1)
-        return;
-    GoToPage(pageShown() - 1);
-}
-
-void frmPrnDecBackEX::cmdNext_Click()
-{
-    if (pageShown() >= pageCount())
-        return;
-    GoToPage(pageShown() + 1);
-}
-
-void frmPrnDecBackEX::cmdLast_Click() { GoToPage(pageCount()); }
 
 void frmPrnDecBackEX::cmdGoto_Click()
 {

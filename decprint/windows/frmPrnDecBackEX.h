@@ -37,17 +37,16 @@ public:
     void Command1_Click();
     void DoDocument() override;
 
-    // ---- preview navigation (moves the preview only)
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
+    // ---- preview navigation (the shell's page buttons move the preview only)
+    // The back pages' count (of the canvas they were composed on).
+    int PageCount() override;
     void cmdGoto_Click();
+    // Shows page nPage, clamped to the document.
     void GoToPage(int nPage);
-    void UpdateScroller();
-    void scrlPage_Change();
-    void cmdPrinterSetup_Click();
-    void cmdPrint_Click();
+    // The printer dialog, then the back pages composed again.
+    void cmdPrinterSetup_Click() override;
+    // The page-range print dialog frmPrintBack.
+    void cmdPrint_Click() override;
     // The page shown and the number of pages of the canvas previewed.
     int pageShown() const;
     int pageCount();

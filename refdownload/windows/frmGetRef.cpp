@@ -455,10 +455,7 @@ void frmGetRef::SSCommand1_Click()
                 f.setItalic(true);
                 Label2[label]->setFont(f);
             };
-            hooks.cancelRequested = [this] {
-                QCoreApplication::processEvents();
-                return mCancelImport;
-            };
+            hooks.cancelRequested = refdownload::RunEventsThenAsk([this] { return mCancelImport; });
             refdownload::RefImporter importer(*ref, mRefDir, hooks);
             if (Check4->isChecked()) {
                 ImportReports.append(importer.GetRFUNT());

@@ -5,6 +5,7 @@
 #include "decprint/windows/frmPrintDecEX.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <functional>
@@ -227,6 +228,15 @@ TEST_F(PrintDecWindowTest, StatusLineShowsWhatThePageLeftEmpty)
         once.removeDuplicates();
         EXPECT_EQ(once, window.CompositionWarnings()) << "each warning once";
         EXPECT_EQ(window.lblStatus->toolTip(), window.CompositionWarnings().join(QLatin1Char('\n')));
+    }
+    // The status line ends where the options beside the preview begin, at either screen size.
+    window.show();
+    const QWidget* panel = window.findChild<QWidget*>(QStringLiteral("panelOptions"));
+    ASSERT_TRUE(panel);
+    for (const QSize size : {QSize(1024, 768 - 70), QSize(1280, 800 - 70)}) {
+        window.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_LT(window.lblStatus->geometry().right(), panel->geometry().left()) << size.width();
     }
 }
 

@@ -18,6 +18,8 @@
 #include "ui/PageView.h"
 #include "support/ModalStandIn.h"
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -29,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
 
@@ -304,6 +307,67 @@ TEST_F(PrintWindowTest, PageButtonsAndGoToKeepWithinTheDeclaration)
     n = 0;
     w->GoToPage(n);
     EXPECT_EQ(n, 1);
+    EXPECT_FALSE(enabledWhileComposing);
+}
+
+TEST_F(PrintWindowTest, TheShellsOwnControlsPageTheDeclaration)
+{
+    addDeclaration(QStringLiteral("EX1"), 14);
+    auto w = open(QStringLiteral("EX1"));
+    DecPrintState& s = w->logic().w;
+    ASSERT_EQ(s.TPage, 4);
+    // The preview shell's handlers and buttons, as the shell itself runs them.
+    PreviewShell& shell = *w;
+    struct Move {
+        const char* name;
+        std::function<void()> act;
+        int page;
+        int composed;
+    };
+    const Move moves[] = {
+        {"next", [&] { shell.cmdNext_Click(); }, 2, 1},
+        {"last", [&] { shell.cmdLast_Click(); }, 4, 1},
+        {"next on the last page", [&] { shell.cmdNext_Click(); }, 4, 0},
+        {"last on the last page", [&] { shell.cmdLast_Click(); }, 4, 0},
+        {"previous", [&] { shell.cmdPrevious_Click(); }, 3, 1},
+        {"first", [&] { shell.cmdFirst_Click(); }, 1, 1},
+        {"previous on the first page", [&] { shell.cmdPrevious_Click(); }, 1, 0},
+        {"first on the first page composes again", [&] { shell.cmdFirst_Click(); }, 1, 1},
+        {"the next button", [&] { w->cmdNext->click(); }, 2, 1},
+        {"the last button", [&] { w->cmdLast->click(); }, 4, 1},
+        {"the previous button", [&] { w->cmdPrevious->click(); }, 3, 1},
+        {"the first button", [&] { w->cmdFirst->click(); }, 1, 1},
+        {"the next button twice",
+         [&] {
+             w->cmdNext->click();
+             w->cmdNext->click();
+         },
+         3, 2},
+    };
+    for (const Move& m : moves) {
+        composed = 0;
+        m.act();
+        EXPECT_EQ(s.CurPage, m.page) << m.name;
+        EXPECT_EQ(s.StartItem, m.page == 1 ? 1 : (m.page - 2) * 5 + 4) << m.name;
+        EXPECT_EQ(composed, m.composed) << m.name;
+        EXPECT_EQ(w->lblPage->text(), QStringLiteral("%1 of 4").arg(m.page)) << m.name;
+    }
+    // The scroll bar follows the one composed page: it moves no declaration page and the label
+    // stays the declaration's.
+    EXPECT_EQ(w->scrlPage->maximum(), 1);
+    shell.scrlPage_Change();
+    EXPECT_EQ(s.CurPage, 3);
+    EXPECT_EQ(w->lblPage->text(), QStringLiteral("3 of 4"));
+    EXPECT_EQ(shell.PageCount(), 4);
+    EXPECT_EQ(shell.CurrentPage(), 3);
+    // Printer set-up composes the page shown again; printing opens the page-range dialog.
+    composed = 0;
+    shell.cmdPrinterSetup_Click();
+    EXPECT_EQ(composed, 1);
+    EXPECT_EQ(s.CurPage, 3);
+    shown.clear();
+    shell.cmdPrint_Click();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("frmPrnDecEX")});
     EXPECT_FALSE(enabledWhileComposing);
 }
 

@@ -104,6 +104,31 @@ TEST_F(DbTest, ValuesComeBackTypedAndOneStatementACall)
     EXPECT_THROW(conn.Execute("update t set n=? where k=?", {1, 2, 3}), platform::Error);
 }
 
+TEST_F(DbTest, TextsAreStoredAsTheyStandAndUnboundValuesAreNull)
+{
+    const QString thai = QStringLiteral("กิโลกรัม ๑๒๓ €");
+    conn.Execute("insert into t (k, s) values (?, ?)", {QStringLiteral("a"), thai});
+    conn.Execute("insert into t (k, s) values (?, ?)", {QStringLiteral("b"), QString()});
+    conn.Execute("insert into t (k, s) values (?, ?)", {QStringLiteral("c"), QStringLiteral("")});
+    // Fewer values than placeholders: the last run's value does not stay bound.
+    conn.Execute("insert into t (k, s) values (?, ?)", {QStringLiteral("d")});
+    EXPECT_EQ(conn.Query("select s from t where k='a'").Field(0).toString(), thai);
+    EXPECT_EQ(conn.Query(QStringLiteral("select count(*) from t where s='%1' and length(s)=%2").arg(thai).arg(thai.size()))
+                  .Field(0)
+                  .toInt(),
+              1);
+    EXPECT_EQ(conn.Query("select count(*) from t where s=''").Field(0).toInt(), 2);
+    EXPECT_EQ(conn.Query("select count(*) from t where s is null").Field(0).toInt(), 1);
+    EXPECT_EQ(conn.Query("select k from t where s is null").Field(0).toString(), "d");
+    conn.Close();
+    try {
+        conn.Execute("insert into t (k) values ('e')");
+        ADD_FAILURE() << "a closed connection ran a statement";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), 3704);
+    }
+}
+
 TEST_F(DbTest, KeyComparesWithoutCase)
 {
     conn.Execute("insert into t (k) values ('abc')");

@@ -10,6 +10,8 @@
 #include "support/ZipFixtures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -220,6 +222,39 @@ TEST_F(ImporterTest, CancelKeepsTheLinesBeforeIt)
     EXPECT_EQ(labels.value(8), s("2 records"));
     EXPECT_EQ(count(s("rfunt")), 1);
     EXPECT_TRUE(done.isEmpty());
+}
+
+TEST_F(ImporterTest, EventsRunAtTheFirstLineThenAtMostOnceAnInterval)
+{
+    // A queued call stands for a pending window event (a click on the cancel command).
+    int ran = 0;
+    QObject receiver;
+    auto post = [&] { QMetaObject::invokeMethod(&receiver, [&] { ++ran; }, Qt::QueuedConnection); };
+    int asked = 0;
+    const auto check = RunEventsThenAsk([&] { return ++asked == 4; });
+    QElapsedTimer clock;
+    clock.start();
+    post();
+    EXPECT_FALSE(check());
+    EXPECT_EQ(ran, 1);
+    post();
+    EXPECT_FALSE(check());
+    if (clock.elapsed() < kEventIntervalMs)
+        EXPECT_EQ(ran, 1) << "events ran again before the interval passed";
+    QThread::msleep(kEventIntervalMs + 5);
+    EXPECT_FALSE(check());
+    EXPECT_EQ(ran, 2);
+    EXPECT_TRUE(check()) << "the flag is asked at every line";
+    EXPECT_EQ(asked, 4);
+
+    // Through the importer: the cancel asked for while the first line's events ran stops it.
+    writeAnsi(s("rfunt.txt"), {unit(s("AAA"), s("A")), unit(s("BBB"), s("B"))});
+    bool cancel = false;
+    QMetaObject::invokeMethod(&receiver, [&] { cancel = true; }, Qt::QueuedConnection);
+    hooks.cancelRequested = RunEventsThenAsk([&] { return cancel; });
+    RefImporter importer(ref(), rf, hooks);
+    EXPECT_EQ(importer.GetRFUNT().outcome, ImportReport::Cancelled);
+    EXPECT_EQ(count(s("rfunt")), 0);
 }
 
 TEST_F(ImporterTest, ConfiguredNameThatIsNotThere)

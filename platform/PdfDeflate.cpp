@@ -1,0 +1,172 @@
+#include "platform/PdfDeflate.h"
+
+#if defined(__linux__) && defined(WEXIL_HAVE_LIBDEFLATE)
+#define WEXIL_PDF_DEFLATE 1
+#endif
+
+#ifdef WEXIL_PDF_DEFLATE
+#include <dlfcn.h>
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+#endif
+
+namespace platform::PdfDeflate {
+
+#ifdef WEXIL_PDF_DEFLATE
+
+namespace {
+
+// The level zlib's default stands for; libdeflate's level 6 writes files of the same size or
+// smaller than zlib's.
+constexpr int kLevel = 6;
+
+thread_local int tScopes = 0;
+
+// A stream this module owns: the input gathered until the caller finishes it, then the whole
+// compressed stream, handed out as the caller's output space allows.
+struct Stream {
+    z_streamp owner = nullptr;
+    std::vector<unsigned char> input;
+    std::vector<unsigned char> output;
+    size_t delivered = 0;
+    bool finished = false;
+};
+
+thread_local std::vector<std::unique_ptr<Stream>> tStreams;
+
+Stream* owned(z_streamp strm)
+{
+    for (const auto& s : tStreams)
+        if (s->owner == strm)
+            return s.get();
+    return nullptr;
+}
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+libdeflate_compressor* compressor()
+{
+    thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> c(libdeflate_alloc_compressor(kLevel));
+    return c.get();
+}
+
+template <typename F>
+F zlibFunction(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+using InitFn = int (*)(z_streamp, int, const char*, int);
+using DeflateFn = int (*)(z_streamp, int);
+using EndFn = int (*)(z_streamp);
+
+// Compresses what the stream gathered; false when libdeflate fails.
+bool compressAll(Stream& s)
+{
+    libdeflate_compressor* c = compressor();
+    if (!c)
+        return false;
+    static const unsigned char nothing = 0;
+    const unsigned char* in = s.input.empty() ? &nothing : s.input.data();
+    s.output.resize(libdeflate_zlib_compress_bound(c, s.input.size()));
+    const size_t n = libdeflate_zlib_compress(c, in, s.input.size(), s.output.data(), s.output.size());
+    if (n == 0)
+        return false;
+    s.output.resize(n);
+    std::vector<unsigned char>().swap(s.input);
+    s.finished = true;
+    return true;
+}
+
+}  // namespace
+
+Scope::Scope() { ++tScopes; }
+Scope::~Scope() { --tScopes; }
+bool Active() { return tScopes > 0 && compressor() != nullptr; }
+
+}  // namespace platform::PdfDeflate
+
+using namespace platform::PdfDeflate;
+
+extern "C" {
+
+int deflateInit_(z_streamp strm, int level, const char* version, int stream_size)
+{
+    if (strm && Active() && (level == Z_DEFAULT_COMPRESSION || level == kLevel) && version
+        && version[0] == ZLIB_VERSION[0] && stream_size == int(sizeof(z_stream))) {
+        auto s = std::make_unique<Stream>();
+        s->owner = strm;
+        strm->total_in = strm->total_out = 0;
+        strm->msg = nullptr;
+        strm->data_type = Z_UNKNOWN;
+        strm->adler = 1;
+        tStreams.push_back(std::move(s));
+        return Z_OK;
+    }
+    static const InitFn next = zlibFunction<InitFn>("deflateInit_");
+    return next ? next(strm, level, version, stream_size) : Z_VERSION_ERROR;
+}
+
+int deflate(z_streamp strm, int flush)
+{
+    Stream* s = owned(strm);
+    if (!s) {
+        static const DeflateFn next = zlibFunction<DeflateFn>("deflate");
+        return next ? next(strm, flush) : Z_STREAM_ERROR;
+    }
+    if (flush != Z_NO_FLUSH && flush != Z_FINISH)
+        return Z_STREAM_ERROR;
+    if (strm->avail_in > 0) {
+        if (s->finished || !strm->next_in)
+            return Z_STREAM_ERROR;
+        s->input.insert(s->input.end(), strm->next_in, strm->next_in + strm->avail_in);
+        strm->next_in += strm->avail_in;
+        strm->total_in += strm->avail_in;
+        strm->avail_in = 0;
+    }
+    if (flush == Z_NO_FLUSH)
+        return Z_OK;
+    if (!s->finished && !compressAll(*s))
+        return Z_STREAM_ERROR;
+    const size_t left = s->output.size() - s->delivered;
+    if (left > 0 && strm->avail_out == 0)
+        return Z_BUF_ERROR;
+    const size_t n = std::min<size_t>(left, strm->avail_out);
+    if (n > 0) {
+        std::memcpy(strm->next_out, s->output.data() + s->delivered, n);
+        strm->next_out += n;
+        strm->avail_out -= uInt(n);
+        strm->total_out += uLong(n);
+        s->delivered += n;
+    }
+    return s->delivered == s->output.size() ? Z_STREAM_END : Z_OK;
+}
+
+int deflateEnd(z_streamp strm)
+{
+    if (Stream* s = owned(strm)) {
+        tStreams.erase(std::find_if(tStreams.begin(), tStreams.end(), [s](const auto& p) { return p.get() == s; }));
+        return Z_OK;
+    }
+    static const EndFn next = zlibFunction<EndFn>("deflateEnd");
+    return next ? next(strm) : Z_STREAM_ERROR;
+}
+
+}  // extern "C"
+
+#else
+
+Scope::Scope() = default;
+Scope::~Scope() = default;
+bool Active() { return false; }
+
+}  // namespace platform::PdfDeflate
+
+#endif

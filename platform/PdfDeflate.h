@@ -1,0 +1,26 @@
+#pragma once
+// Compression of the PDF files. Qt's PDF engine compresses every page and embedded font through
+// zlib at its default level (6), which takes a large share of the time of writing a long
+// document. While a Scope lives on a thread, the zlib streams that thread opens at the default
+// level are compressed by libdeflate at the same level instead: the same zlib format, files no
+// larger, at a fraction of the time. Streams opened outside a scope, or on other threads, stay
+// zlib's own (archives, pictures).
+//
+// The engine reaches zlib through its exported functions; this module defines deflateInit_,
+// deflate and deflateEnd in the program, passes every stream it does not own on to the zlib the
+// program loaded, and owns only the streams opened inside a scope. Only where the C library
+// resolves symbols that way (Linux); elsewhere a Scope does nothing.
+namespace platform::PdfDeflate {
+
+class Scope {
+public:
+    Scope();
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+};
+
+// True when streams opened now on this thread are compressed by libdeflate.
+bool Active();
+
+}  // namespace platform::PdfDeflate
