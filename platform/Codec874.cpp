@@ -53,11 +53,14 @@ QString FromAnsi(const QByteArray& bytes)
 {
     const ByteTable& table = byteTable();
     if (table.usable) {
+        // A copy of the table on the stack: the text written cannot overlap it, so the loop
+        // keeps it at hand instead of reading it again after every character.
+        const std::array<char16_t, 256> unit = table.unit;
         QString text(bytes.size(), Qt::Uninitialized);
         char16_t* out = reinterpret_cast<char16_t*>(text.data());
         const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
         for (qsizetype i = 0, n = bytes.size(); i < n; ++i)
-            out[i] = table.unit[in[i]];
+            out[i] = unit[in[i]];
         return text;
     }
     QStringDecoder dec = ansiDecoder();

@@ -206,8 +206,9 @@ QVariant sqliteValue(sqlite3_stmt* st, int i)
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
     default: {
-        const auto* text = static_cast<const QChar*>(sqlite3_column_text16(st, i));
-        return QString(text, sqlite3_column_bytes16(st, i) / int(sizeof(QChar)));
+        // The database's own UTF-8 turned into text by Qt: SQLite converts nothing.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return QString::fromUtf8(text, sqlite3_column_bytes(st, i));
     }
     }
 }
@@ -444,6 +445,7 @@ void Connection::dropSqlitePrepared()
     for (sqlite3_stmt* st : std::as_const(mSqlitePrepared))
         sqlite3_finalize(st);
     mSqlitePrepared.clear();
+    mSqliteShapes.clear();
 }
 
 void Connection::Close()
@@ -537,14 +539,36 @@ sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& para
     // Values of the last run that no value replaces are Null again.
     if (params.size() < count)
         sqlite3_clear_bindings(st);
-    for (int i = 0; i < params.size(); ++i)
-        if (bindSqlite(st, i + 1, toSqlite(params.at(i))) != SQLITE_OK)
+    for (int i = 0; i < params.size(); ++i) {
+        // Only dates and booleans change on their way in; the other values bind as they are.
+        const QVariant& v = params.at(i);
+        const int type = v.typeId();
+        const bool converted = type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::Bool;
+        if ((converted ? bindSqlite(st, i + 1, toSqlite(v)) : bindSqlite(st, i + 1, v)) != SQLITE_OK)
             sqliteFail(st, false);
+    }
     const int rc = sqlite3_step(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         sqliteFail(st, false);
     *firstStep = rc;
     return st;
+}
+
+const Connection::SqliteShape& Connection::sqliteShape(sqlite3_stmt* st)
+{
+    const int reprepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    SqliteShape& shape = mSqliteShapes[st];
+    if (shape.columns && shape.reprepared == reprepared)
+        return shape;
+    const int count = sqlite3_column_count(st);
+    auto columns = std::make_shared<Recordset::Columns>();
+    columns->names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        columns->names << QString::fromUtf8(sqlite3_column_name(st, i)).remove(QLatin1Char('"'));
+    shape.reprepared = reprepared;
+    shape.dates = sqliteDateColumns(st);
+    shape.columns = std::move(columns);
+    return shape;
 }
 
 QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
@@ -587,12 +611,9 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params)
     if (mSqlite) {
         int rc = 0;
         sqlite3_stmt* st = sqliteRun(sql, params, &rc);
-        const int count = sqlite3_column_count(st);
-        const QVector<bool> dateColumns = sqliteDateColumns(st);
-        QStringList names;
-        names.reserve(count);
-        for (int i = 0; i < count; ++i)
-            names << QString(static_cast<const QChar*>(sqlite3_column_name16(st, i))).remove(QLatin1Char('"'));
+        const SqliteShape& shape = sqliteShape(st);
+        const QVector<bool>& dateColumns = shape.dates;
+        const int count = int(dateColumns.size());
         QVector<QVariantList> rows;
         while (rc == SQLITE_ROW) {
             QVariantList row;
@@ -605,7 +626,7 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params)
         if (rc != SQLITE_DONE)
             sqliteFail(st, false);
         sqlite3_reset(st);  // the statement stays prepared, its reading ends
-        return Recordset(std::move(names), std::move(rows));
+        return Recordset(std::static_pointer_cast<Recordset::Columns>(shape.columns), std::move(rows));
     }
     QSqlQuery& q = run(sql, params);
     const QSqlRecord rec = q.record();
@@ -636,6 +657,7 @@ void Connection::BeginTrans()
     if (!Database().transaction())
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
     mInTrans = true;
+    mSavepoints = 0;
 }
 
 void Connection::CommitTrans()
@@ -644,14 +666,75 @@ void Connection::CommitTrans()
     if (!Database().commit())
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
     mInTrans = false;
+    mSavepoints = 0;
 }
 
 void Connection::RollbackTrans()
 {
     mErrors.clear();
     mInTrans = false;
+    mSavepoints = 0;
     if (!Database().rollback())
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
+}
+
+bool Connection::HasSavepoints() const
+{
+    return mKind == DbKind::Sqlite || mKind == DbKind::MsSql || mKind == DbKind::Oracle;
+}
+
+void Connection::runControl(const QString& sql)
+{
+    mErrors.clear();
+    if (mSqlite) {
+        char* message = nullptr;
+        if (sqlite3_exec(mSqlite, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+            const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(mSqlite));
+            sqlite3_free(message);
+            fail(sqliteErrorNumber(sqlite3_extended_errcode(mSqlite)), text);
+        }
+        return;
+    }
+    QSqlQuery q(Database());
+    if (!q.exec(sql))
+        fail(errorNumber(q.lastError(), mKind), errorText(q.lastError()));
+}
+
+QString Connection::Savepoint()
+{
+    if (!HasSavepoints())
+        fail(err::DbGenericError, QStringLiteral("Nested transactions are not supported by this provider."));
+    // SQLite ends a transaction by itself on some failures (a full disk, an I/O error): a
+    // savepoint then would open a new transaction of its own instead of nesting.
+    if (!mInTrans || (mSqlite && sqlite3_get_autocommit(mSqlite)))
+        fail(err::DbGenericError, QStringLiteral("No transaction is active."));
+    const QString name = QStringLiteral("wexil_sp%1").arg(mSavepoints + 1);
+    runControl((mKind == DbKind::MsSql ? QStringLiteral("SAVE TRANSACTION ") : QStringLiteral("SAVEPOINT ")) + name);
+    ++mSavepoints;
+    return name;
+}
+
+void Connection::ReleaseSavepoint(const QString& name)
+{
+    if (mSavepoints > 0)
+        --mSavepoints;
+    // The server kinds keep a savepoint until the transaction ends; releasing it is SQLite's.
+    if (mSqlite)
+        runControl(QStringLiteral("RELEASE ") + name);
+}
+
+void Connection::RollbackToSavepoint(const QString& name)
+{
+    if (mSavepoints > 0)
+        --mSavepoints;
+    if (mKind == DbKind::MsSql) {
+        runControl(QStringLiteral("ROLLBACK TRANSACTION ") + name);
+    } else if (mKind == DbKind::Oracle) {
+        runControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    } else {
+        runControl(QStringLiteral("ROLLBACK TO ") + name);
+        runControl(QStringLiteral("RELEASE ") + name);
+    }
 }
 
 QStringList Connection::Tables() { return Database().tables(QSql::Tables); }
@@ -722,13 +805,22 @@ QVariant Recordset::Field(int index) const
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Connection& conn) : mConn(conn) { mConn.BeginTrans(); }
+Transaction::Transaction(Connection& conn) : mConn(conn)
+{
+    if (mConn.InTransaction())
+        mSavepoint = mConn.Savepoint();
+    else
+        mConn.BeginTrans();
+}
 
 Transaction::~Transaction()
 {
     if (!mDone) {
         try {
-            mConn.RollbackTrans();
+            if (mSavepoint.isEmpty())
+                mConn.RollbackTrans();
+            else
+                mConn.RollbackToSavepoint(mSavepoint);
         } catch (const Error&) {
             // Nothing more can be done while unwinding.
         }
@@ -737,7 +829,10 @@ Transaction::~Transaction()
 
 void Transaction::Commit()
 {
-    mConn.CommitTrans();
+    if (mSavepoint.isEmpty())
+        mConn.CommitTrans();
+    else
+        mConn.ReleaseSavepoint(mSavepoint);
     mDone = true;
 }
 

@@ -93,6 +93,17 @@ public:
     void RollbackTrans();
     bool InTransaction() const { return mInTrans; }
 
+    // Savepoints inside the open transaction (what a Transaction opened within another one
+    // uses): Savepoint marks the point and returns its name; ReleaseSavepoint keeps what was
+    // written since as part of the transaction (stored by its commit, not before);
+    // RollbackToSavepoint takes it back and leaves the transaction open. Throws Error outside a
+    // transaction (also when the database ended it by itself after a failure) and on the kinds
+    // without savepoints (see HasSavepoints).
+    bool HasSavepoints() const;
+    QString Savepoint();
+    void ReleaseSavepoint(const QString& name);
+    void RollbackToSavepoint(const QString& name);
+
     // The errors of the last failed call (number and description); empty after a success.
     const QList<DbErrorEntry>& Errors() const { return mErrors; }
 
@@ -113,6 +124,8 @@ public:
 
 private:
     [[noreturn]] void fail(long number, const QString& description);
+    // Runs a statement that opens or ends a savepoint (not kept prepared, not counted).
+    void runControl(const QString& sql);
     // Prepares, binds and executes a statement; throws on failure.
     QSqlQuery& run(const QString& sql, const QVariantList& params);
     // The kept prepared statement of a text, prepared now when there is none.
@@ -123,15 +136,25 @@ private:
     sqlite3_stmt* sqliteRun(const QString& sql, const QVariantList& params, int* firstStep);
     [[noreturn]] void sqliteFail(sqlite3_stmt* stmt, bool prepare);
     void dropSqlitePrepared();
+    // The columns of a kept statement's results (names, which hold dates), read once: its
+    // recordsets share them, and with them the field names resolved to their places.
+    struct SqliteShape {
+        int reprepared = -1;  // SQLite prepares a statement again after a change of the schema
+        QVector<bool> dates;
+        std::shared_ptr<void> columns;  // Recordset::Columns
+    };
+    const SqliteShape& sqliteShape(sqlite3_stmt* st);
     QHash<QString, QSqlQuery> mPrepared;
     sqlite3* mSqlite = nullptr;
     QHash<QString, sqlite3_stmt*> mSqlitePrepared;
+    QHash<sqlite3_stmt*, SqliteShape> mSqliteShapes;
     long long mPrepareCount = 0;
     long long mRunCount = 0;
     QString mName;  // Qt connection name
     QString mConnStr;
     DbKind mKind = DbKind::Unknown;
     bool mInTrans = false;
+    int mSavepoints = 0;  // savepoints open in the transaction
     QList<DbErrorEntry> mErrors;
 };
 
@@ -175,6 +198,7 @@ public:
     Recordset(QStringList names, QVector<QVariantList> rows);
 
 private:
+    friend class Connection;
     int indexOf(const QString& name) const;
     // The column names of the statement, shared by the copies of its recordset; each name a
     // caller asks for is resolved to its index once (the text as asked, case kept).
@@ -183,11 +207,20 @@ private:
         QHash<QString, int> resolved;
     };
     std::shared_ptr<Columns> mColumns = std::make_shared<Columns>();
+    // A recordset of a kept statement's columns (the database layer).
+    Recordset(std::shared_ptr<Columns> columns, QVector<QVariantList> rows)
+        : mColumns(std::move(columns)), mRows(std::move(rows))
+    {
+    }
     QVector<QVariantList> mRows;
     int mPos = 0;
 };
 
 // Writes that belong together: commit explicitly; leaving the scope without Commit rolls back.
+// Opened while the connection is in a transaction already, it is a savepoint of that one: its
+// Commit keeps its writes in the enclosing transaction (stored when that commits, gone when that
+// rolls back), and leaving without Commit takes back its own writes only. Several writes that
+// each commit on their own thus become one durable commit when a caller encloses them.
 class Transaction {
 public:
     explicit Transaction(Connection& conn);
@@ -198,6 +231,7 @@ public:
 
 private:
     Connection& mConn;
+    QString mSavepoint;  // the savepoint it is within an enclosing transaction; "" when it is its own
     bool mDone = false;
 };
 

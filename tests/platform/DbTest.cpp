@@ -169,6 +169,60 @@ TEST_F(DbTest, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(conn.Query("select * from t").RecordCount(), 1);
 }
 
+// A transaction opened inside another is a savepoint of it: its commit is kept by the enclosing
+// transaction only, its rollback takes back its own writes only.
+TEST_F(DbTest, ATransactionWithinAnotherIsPartOfIt)
+{
+    Connection other;
+    other.Open(conn.ConnectionString());
+    auto visible = [&](const char* k) {
+        return !other.Query("select k from t where k=?", {QString::fromLatin1(k)}).IsEOF();
+    };
+    struct Case {
+        bool outerCommits;
+        QStringList stored;
+    };
+    for (const Case& c : {Case{true, {"a", "b", "d"}}, Case{false, {}}}) {
+        SCOPED_TRACE(c.outerCommits);
+        conn.Execute("delete from t");
+        {
+            platform::Transaction outer(conn);
+            conn.Execute("insert into t (k) values ('a')");
+            {
+                platform::Transaction inner(conn);
+                conn.Execute("insert into t (k) values ('b')");
+                inner.Commit();
+            }
+            EXPECT_TRUE(conn.InTransaction());
+            EXPECT_FALSE(visible("b")) << "an inner commit is not stored before the outer one";
+            {
+                platform::Transaction inner(conn);
+                conn.Execute("insert into t (k) values ('c')");
+                {
+                    platform::Transaction innermost(conn);
+                    conn.Execute("insert into t (k) values ('x')");
+                    innermost.Commit();
+                }
+            }  // taken back, with what was committed inside it
+            {
+                platform::Transaction inner(conn);
+                conn.Execute("insert into t (k) values ('d')");
+                inner.Commit();
+            }
+            EXPECT_EQ(conn.Query("select count(*) from t").Field(0).toInt(), 3);
+            if (c.outerCommits)
+                outer.Commit();
+        }
+        EXPECT_FALSE(conn.InTransaction());
+        QStringList stored;
+        for (platform::Recordset rs = other.Query("select k from t order by k"); !rs.IsEOF(); rs.MoveNext())
+            stored << rs.Field(0).toString();
+        EXPECT_EQ(stored, c.stored);
+    }
+    // Without an enclosing transaction a savepoint is refused.
+    EXPECT_THROW(conn.Savepoint(), platform::Error);
+}
+
 TEST_F(DbTest, BadStatementAndMissingFileThrow)
 {
     EXPECT_THROW(conn.Execute("selec nonsense"), platform::Error);
@@ -199,6 +253,25 @@ TEST_F(DbTest, AStatementRunAgainIsNotPreparedAgain)
         EXPECT_EQ(conn.Query("select n from t where k=?", {QStringLiteral("K%1").arg(i)}).Field(0).toInt(), i);
     EXPECT_EQ(conn.PrepareCount() - before, 2);
     EXPECT_EQ(conn.Query("select count(*) from t").Field(0).toInt(), 50);
+}
+
+TEST_F(DbTest, AKeptStatementFollowsAChangeOfItsTablesColumns)
+{
+    // The recordsets of one kept statement share its column names, resolved once; a change of
+    // the table's columns is seen by the next run of the statement.
+    conn.Execute("insert into t (k, n, s, d) values ('a', 1, ?, '2026-12-12')", {QStringLiteral(u"ไทย é")});
+    platform::Recordset first = conn.Query("select * from t");
+    EXPECT_EQ(first.FieldCount(), 4);
+    EXPECT_EQ(first["S"].toString(), QStringLiteral(u"ไทย é"));
+    EXPECT_EQ(first["d"].toDateTime(), QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
+    conn.Execute("alter table t add column extra datetime");
+    conn.Execute("update t set extra='2026-01-02 03:04:05'");
+    const platform::Recordset second = conn.Query("select * from t");
+    ASSERT_EQ(second.FieldCount(), 5);
+    EXPECT_EQ(second.FieldName(4), QStringLiteral("extra"));
+    EXPECT_EQ(second["EXTRA"].toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(first.FieldCount(), 4) << "a recordset read before keeps its columns";
+    EXPECT_THROW(first.Field(QStringLiteral("extra")), platform::Error);
 }
 
 TEST_F(DbTest, KeptStatementsLeaveTransactionsAndFailuresAsTheyWere)
