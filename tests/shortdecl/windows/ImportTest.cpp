@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDriver>
+#include <QThread>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -838,9 +840,14 @@ KILL_CHILD(WorkbookImports)
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     for (;;) {
+        QElapsedTimer took;
+        took.start();
         e.ExcelFileName = folder + QStringLiteral("/kill.xlsx");
         e.GetFile();
         prompter->clear();
+        // The whole import stays as long as it took to make, so that kills land after it as often
+        // as during it, however slow the machine is.
+        QThread::msleep(unsigned(took.elapsed()));
         removeKillImports(*core::state().mConnOwn);
     }
 }
@@ -877,7 +884,7 @@ TEST_F(EditorImportTest, AKillDuringAnImportLeavesTheDatabaseAsBeforeOrAfterIt)
     writeXlsx(folder() + QStringLiteral("/kill.xlsx"), rows);
 
     int before = 0, after = 0;
-    testing_support::RunKillRounds("WorkbookImports", folder(), 12, 1500, [&](int) {
+    testing_support::RunKillRounds("WorkbookImports", folder(), 14, 6000, [&](int) {
         const platform::Recordset rs = own().Query(
             "select h.TRANSNO, (select count(*) from short_det d where d.TRANSNO=h.TRANSNO) from short_hdr h "
             "where h.DECNO like ?",
