@@ -155,9 +155,10 @@ using benchfloor::MedianMs;
 using benchfloor::Recording;
 
 // Times an action beside its floor: the statements (and files) of one untimed run of it,
-// replayed; `before` puts the databases back before every run of either.
+// replayed; `before` puts the databases back before every run of either. With countCommits the
+// durable commits of the untimed run are printed under its line.
 void measure(const char* road, const QString& size, int runs, const QList<Connection*>& conns,
-             const std::function<void()>& before, const std::function<void()>& action)
+             const std::function<void()>& before, const std::function<void()>& action, bool countCommits = false)
 {
     Recording rec(conns);
     if (before)
@@ -166,6 +167,8 @@ void measure(const char* road, const QString& size, int runs, const QList<Connec
     const double project = MedianMs(runs, before, action);
     const double floor = benchfloor::MedianReplayMs(rec, runs, before);
     benchfloor::Report(road, size, project, floor);
+    if (countCommits)
+        std::printf("%-36s %14s %12d durable commits (floor: one per database written)\n", "", "", rec.commits());
 }
 
 void runSize(int n, int runs, bool smoke)
@@ -226,7 +229,7 @@ void runSize(int n, int runs, bool smoke)
                 load(saveTransno(lines));
                 e->mChanged = true;
             },
-            [&] { saved = e->SaveRecord(); });
+            [&] { saved = e->SaveRecord(); }, lines == kSaveLines[std::size(kSaveLines) - 1]);
         if (!saved)
             std::fprintf(stderr, "the %d-line save failed: %s\n", lines,
                          qPrintable(prompter->texts().join(QStringLiteral(" | ")).left(200)));
@@ -250,7 +253,7 @@ void runSize(int n, int runs, bool smoke)
             load(bigTransno(1));
             e->ExcelFileName = single;
         },
-        [&] { e->GetFile(); });
+        [&] { e->GetFile(); }, true);
     const QString several = folder + QStringLiteral("/several.xlsx");
     QList<std::pair<QString, int>> declarations;
     for (int k = 1; k <= kImportDeclarations; ++k)
@@ -270,7 +273,7 @@ void runSize(int n, int runs, bool smoke)
             load(bigTransno(2));
             e->ExcelFileName = several;
         },
-        [&] { e->GetFile(); });
+        [&] { e->GetFile(); }, true);
     // What the runs did: the lines the last import stored, and the last message it showed.
     const int imported = own.Query("select count(*) from short_det d, short_hdr h where d.TRANSNO=h.TRANSNO "
                                    "and h.DECNO like 'BIG%' and h.DECNO<>?",

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace MyFunc {
 namespace {
@@ -61,6 +62,9 @@ QString numberText(double v, int precision)
 {
     if (v == 0)
         return QStringLiteral("0");
+    // A whole number below the precision's reach reads the same in fixed notation.
+    if (precision >= 15 && std::fabs(v) < 1e15 && v == std::trunc(v))
+        return QString::number(qint64(v));
     QString s = QString::number(v, 'g', precision);
     s.replace(QLatin1Char('e'), QLatin1Char('E'));
     return s;
@@ -159,8 +163,9 @@ QString dfVntToTrimStr(const QVariant& value)
     if (platform::IsNull(value))
         return QString();
     switch (value.typeId()) {
+    case QMetaType::QString: return *static_cast<const QString*>(value.constData());
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double: return numberText(value.toDouble(), 15);
+    case QMetaType::Double: return numberText(*static_cast<const double*>(value.constData()), 15);
     case QMetaType::Float: return numberText(double(value.toFloat()), 7);
     case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss"));

@@ -32,6 +32,18 @@ bool readNumber(const QVariant& v, double* out)
     bool ok = false;
     double d = 0;
     switch (v.typeId()) {
+    case QMetaType::Double:
+        d = *static_cast<const double*>(v.constData());
+        ok = true;
+        break;
+    case QMetaType::LongLong:
+        d = double(*static_cast<const qlonglong*>(v.constData()));
+        ok = true;
+        break;
+    case QMetaType::Int:
+        d = *static_cast<const int*>(v.constData());
+        ok = true;
+        break;
     case QMetaType::QString: d = v.toString().trimmed().toDouble(&ok); break;
     case QMetaType::Bool:
         d = v.toBool() ? -1 : 0;

@@ -42,18 +42,30 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool differs(double a, double b) { return std::llround((a - b) * 1e5) != 0; }
 
-void insertRow(Connection& conn, const QString& table, const RecordRow& row)
+// The insert of a row with the columns of `row`, its values bound.
+QString insertSql(const QString& table, const RecordRow& row)
 {
     QStringList cols, marks;
-    QVariantList values;
     for (const RecordField& f : row) {
         cols << f.name;
         marks << QStringLiteral("?");
-        values << f.value;
     }
-    conn.Execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
-                     + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                 values);
+    return QStringLiteral("insert into ") + table + QStringLiteral(" (") + cols.join(QLatin1Char(','))
+           + QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QVariantList valuesOf(const RecordRow& row)
+{
+    QVariantList values;
+    values.reserve(row.size());
+    for (const RecordField& f : row)
+        values << f.value;
+    return values;
+}
+
+void insertRow(Connection& conn, const QString& table, const RecordRow& row)
+{
+    conn.Execute(insertSql(table, row), valuesOf(row));
 }
 
 void updateRow(Connection& conn, const QString& table, const RecordRow& row, const QString& where,
@@ -141,13 +153,17 @@ Sums writeLines(Connection& own, const ShortRecord& rec, const QString& transno)
     // The stored lines are gone: a line number is stored already only when an earlier line of
     // the array had it.
     QSet<double> written;
+    // Every line row has the same columns: the insert is formed once.
+    QString insert;
     for (const ShortLine& line : rec.arShortDet) {
         RecordRow row = LineRow(transno, line);
         MyFunc::ChkSpecialCode(row);
         const QVariant decline = row.at(1 + kDecline).value;
         if (!written.contains(CellValue(decline))) {
             written.insert(CellValue(decline));
-            insertRow(own, QStringLiteral("short_det"), row);
+            if (insert.isEmpty())
+                insert = insertSql(QStringLiteral("short_det"), row);
+            own.Execute(insert, valuesOf(row));
         } else {
             updateRow(own, QStringLiteral("short_det"), row.mid(1 + kTarcl), QStringLiteral("TRANSNO=? and DECLINE=?"),
                       {transno, decline});

@@ -657,6 +657,7 @@ void Connection::BeginTrans()
     if (!Database().transaction())
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
     mInTrans = true;
+    mSavepoints = 0;
 }
 
 void Connection::CommitTrans()
@@ -665,14 +666,75 @@ void Connection::CommitTrans()
     if (!Database().commit())
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
     mInTrans = false;
+    mSavepoints = 0;
 }
 
 void Connection::RollbackTrans()
 {
     mErrors.clear();
     mInTrans = false;
+    mSavepoints = 0;
     if (!Database().rollback())
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
+}
+
+bool Connection::HasSavepoints() const
+{
+    return mKind == DbKind::Sqlite || mKind == DbKind::MsSql || mKind == DbKind::Oracle;
+}
+
+void Connection::runControl(const QString& sql)
+{
+    mErrors.clear();
+    if (mSqlite) {
+        char* message = nullptr;
+        if (sqlite3_exec(mSqlite, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+            const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(mSqlite));
+            sqlite3_free(message);
+            fail(sqliteErrorNumber(sqlite3_extended_errcode(mSqlite)), text);
+        }
+        return;
+    }
+    QSqlQuery q(Database());
+    if (!q.exec(sql))
+        fail(errorNumber(q.lastError(), mKind), errorText(q.lastError()));
+}
+
+QString Connection::Savepoint()
+{
+    if (!HasSavepoints())
+        fail(err::DbGenericError, QStringLiteral("Nested transactions are not supported by this provider."));
+    // SQLite ends a transaction by itself on some failures (a full disk, an I/O error): a
+    // savepoint then would open a new transaction of its own instead of nesting.
+    if (!mInTrans || (mSqlite && sqlite3_get_autocommit(mSqlite)))
+        fail(err::DbGenericError, QStringLiteral("No transaction is active."));
+    const QString name = QStringLiteral("wexil_sp%1").arg(mSavepoints + 1);
+    runControl((mKind == DbKind::MsSql ? QStringLiteral("SAVE TRANSACTION ") : QStringLiteral("SAVEPOINT ")) + name);
+    ++mSavepoints;
+    return name;
+}
+
+void Connection::ReleaseSavepoint(const QString& name)
+{
+    if (mSavepoints > 0)
+        --mSavepoints;
+    // The server kinds keep a savepoint until the transaction ends; releasing it is SQLite's.
+    if (mSqlite)
+        runControl(QStringLiteral("RELEASE ") + name);
+}
+
+void Connection::RollbackToSavepoint(const QString& name)
+{
+    if (mSavepoints > 0)
+        --mSavepoints;
+    if (mKind == DbKind::MsSql) {
+        runControl(QStringLiteral("ROLLBACK TRANSACTION ") + name);
+    } else if (mKind == DbKind::Oracle) {
+        runControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    } else {
+        runControl(QStringLiteral("ROLLBACK TO ") + name);
+        runControl(QStringLiteral("RELEASE ") + name);
+    }
 }
 
 QStringList Connection::Tables() { return Database().tables(QSql::Tables); }
@@ -743,13 +805,22 @@ QVariant Recordset::Field(int index) const
 
 // ---------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Connection& conn) : mConn(conn) { mConn.BeginTrans(); }
+Transaction::Transaction(Connection& conn) : mConn(conn)
+{
+    if (mConn.InTransaction())
+        mSavepoint = mConn.Savepoint();
+    else
+        mConn.BeginTrans();
+}
 
 Transaction::~Transaction()
 {
     if (!mDone) {
         try {
-            mConn.RollbackTrans();
+            if (mSavepoint.isEmpty())
+                mConn.RollbackTrans();
+            else
+                mConn.RollbackToSavepoint(mSavepoint);
         } catch (const Error&) {
             // Nothing more can be done while unwinding.
         }
@@ -758,7 +829,10 @@ Transaction::~Transaction()
 
 void Transaction::Commit()
 {
-    mConn.CommitTrans();
+    if (mSavepoint.isEmpty())
+        mConn.CommitTrans();
+    else
+        mConn.ReleaseSavepoint(mSavepoint);
     mDone = true;
 }
 

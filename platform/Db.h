@@ -93,6 +93,17 @@ public:
     void RollbackTrans();
     bool InTransaction() const { return mInTrans; }
 
+    // Savepoints inside the open transaction (what a Transaction opened within another one
+    // uses): Savepoint marks the point and returns its name; ReleaseSavepoint keeps what was
+    // written since as part of the transaction (stored by its commit, not before);
+    // RollbackToSavepoint takes it back and leaves the transaction open. Throws Error outside a
+    // transaction (also when the database ended it by itself after a failure) and on the kinds
+    // without savepoints (see HasSavepoints).
+    bool HasSavepoints() const;
+    QString Savepoint();
+    void ReleaseSavepoint(const QString& name);
+    void RollbackToSavepoint(const QString& name);
+
     // The errors of the last failed call (number and description); empty after a success.
     const QList<DbErrorEntry>& Errors() const { return mErrors; }
 
@@ -113,6 +124,8 @@ public:
 
 private:
     [[noreturn]] void fail(long number, const QString& description);
+    // Runs a statement that opens or ends a savepoint (not kept prepared, not counted).
+    void runControl(const QString& sql);
     // Prepares, binds and executes a statement; throws on failure.
     QSqlQuery& run(const QString& sql, const QVariantList& params);
     // The kept prepared statement of a text, prepared now when there is none.
@@ -141,6 +154,7 @@ private:
     QString mConnStr;
     DbKind mKind = DbKind::Unknown;
     bool mInTrans = false;
+    int mSavepoints = 0;  // savepoints open in the transaction
     QList<DbErrorEntry> mErrors;
 };
 
@@ -203,6 +217,10 @@ private:
 };
 
 // Writes that belong together: commit explicitly; leaving the scope without Commit rolls back.
+// Opened while the connection is in a transaction already, it is a savepoint of that one: its
+// Commit keeps its writes in the enclosing transaction (stored when that commits, gone when that
+// rolls back), and leaving without Commit takes back its own writes only. Several writes that
+// each commit on their own thus become one durable commit when a caller encloses them.
 class Transaction {
 public:
     explicit Transaction(Connection& conn);
@@ -213,6 +231,7 @@ public:
 
 private:
     Connection& mConn;
+    QString mSavepoint;  // the savepoint it is within an enclosing transaction; "" when it is its own
     bool mDone = false;
 };
 

@@ -148,7 +148,8 @@ public:
         return true;
     }
 
-    // Writes the lines taken so far in one transaction. Throws platform::Error (nothing written).
+    // Writes the lines taken so far together (a transaction of their own, or a part of the
+    // import's). Throws platform::Error (nothing of them written).
     void Write()
     {
         if (mWrites.isEmpty())
@@ -231,12 +232,15 @@ void startDeclaration(Editor& ed, platform::Connection& exportDb, const platform
 // How a run ended: every file gets one message that says so.
 enum class Outcome { Done, Refused, NoData };
 
+bool keep(Editor& ed, const Layout& layout, std::optional<platform::Transaction>& whole);
+void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout, const QVector<int>& order,
+               const QString& path, QString& curDecno, QString& summary);
+
 // The run from the header index on; returns at the first refusal (its message shown). Throws
 // platform::Error.
 Outcome run(Editor& ed, platform::Workbook& book, const QString& path, QString& summary)
 {
     platform::Connection& own = FormShortSupport::OwnConn();
-    platform::Connection& exportDb = FormShortSupport::ExportConn();
     book.SetSheet(1);
     const Layout layout = ImportWorkbook::ReadLayout(book, own.Columns(QStringLiteral("short_det")));
 
@@ -277,6 +281,52 @@ Outcome run(Editor& ed, platform::Workbook& book, const QString& path, QString& 
     QString curDecno = ed.DecnoText();
     if (!layout.several())
         summary = ImportWorkbook::SummaryLine(ed.Transno(), ed.DecnoText());
+    // The import is one user action and one durable commit: the records it saves and the lines
+    // it writes go into one transaction of the own database. Each save and each declaration's
+    // lines are a part of it (a savepoint) that a failure takes back alone, so that what was
+    // stored before a failure stays, as it would one declaration after the other.
+    std::optional<platform::Transaction> whole;
+    if (own.HasSavepoints() && !own.InTransaction())
+        whole.emplace(own);
+    try {
+        writeRows(ed, book, layout, order, path, curDecno, summary);
+    } catch (const platform::Error&) {
+        keep(ed, layout, whole);
+        throw;
+    }
+    if (!keep(ed, layout, whole))
+        throw platform::Error(platform::err::DbGenericError, QStringLiteral("The import could not be stored."));
+    ed.ShowLines();
+    return Outcome::Done;
+}
+
+// Stores the import's transaction (what it holds); false when the commit failed and nothing of
+// the import was stored. A record the editor shows that was saved by the import is then gone:
+// the editor starts a new record instead.
+bool keep(Editor& ed, const Layout& layout, std::optional<platform::Transaction>& whole)
+{
+    if (!whole)
+        return true;
+    try {
+        whole->Commit();
+        return true;
+    } catch (const platform::Error&) {
+        whole.reset();  // rolled back
+    }
+    if (layout.several()) {
+        ed.SetChanged(false);
+        ed.NewRecord();
+    }
+    return false;
+}
+
+// The writing pass: every data row in order, a new record per declaration number of a
+// several-declaration file. Throws platform::Error.
+void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout, const QVector<int>& order,
+               const QString& path, QString& curDecno, QString& summary)
+{
+    platform::Connection& own = FormShortSupport::OwnConn();
+    platform::Connection& exportDb = FormShortSupport::ExportConn();
     int cut = 0;
     std::optional<DeclarationLines> lines;
     for (int i = 0; i < order.size(); ++i) {
@@ -304,8 +354,6 @@ Outcome run(Editor& ed, platform::Workbook& book, const QString& path, QString& 
         lines->Write();
     if (cut > 0)
         summary += (summary.isEmpty() ? QString() : FormShortSupport::kCrLf) + ImportWorkbook::CutTextsLine(cut);
-    ed.ShowLines();
-    return Outcome::Done;
 }
 
 }  // namespace

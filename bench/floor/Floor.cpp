@@ -30,6 +30,12 @@ int traceHook(unsigned type, void* context, void* p, void* x)
     return 0;
 }
 
+int commitHook(void* context)
+{
+    static_cast<Recording*>(context)->onCommit();
+    return 0;  // the commit goes on
+}
+
 sqlite3* handleOf(platform::Connection& c)
 {
     const QVariant h = c.Database().driver()->handle();
@@ -298,13 +304,18 @@ void Recording::capture(const std::function<void()>& operation)
     mStatements.clear();
     mFiles = FileWork();
     const QHash<QString, FileState> before = snapshot(mFolders);
+    mCommits = 0;
     for (int i = 0; i < mHandles.size(); ++i)
-        if (mHandles[i])
+        if (mHandles[i]) {
             sqlite3_trace_v2(mHandles[i], SQLITE_TRACE_STMT, traceHook, &mContexts[i]);
+            sqlite3_commit_hook(mHandles[i], commitHook, this);
+        }
     operation();
     for (sqlite3* h : mHandles)
-        if (h)
+        if (h) {
             sqlite3_trace_v2(h, 0, nullptr, nullptr);
+            sqlite3_commit_hook(h, nullptr, nullptr);
+        }
     const QHash<QString, FileState> after = snapshot(mFolders);
     for (auto it = after.begin(); it != after.end(); ++it) {
         const auto was = before.find(it.key());

@@ -62,6 +62,9 @@ public:
     void capture(const std::function<void()>& operation);
 
     const QList<Statement>& statements() const { return mStatements; }
+    // Transactions that wrote and committed while the operation ran (each a durable commit of
+    // the journal), on all watched connections together. The floor commits once per database.
+    int commits() const { return mCommits; }
     int distinctTexts() const;
     const FileWork& files() const { return mFiles; }
     // Replayed statements that failed on the last replay.
@@ -70,8 +73,9 @@ public:
     // Runs the floor once; returns its milliseconds (statements and files together).
     double replayMs();
 
-    // Internal: called by the trace hook.
+    // Internal: called by the trace and commit hooks.
     void onStatement(int database, void* stmt);
+    void onCommit() { ++mCommits; }
 
 private:
     QList<platform::Connection*> mConnections;
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<QTemporaryDir> mScratchDir;
     int mFailures = 0;
     int mRound = 0;
+    int mCommits = 0;
 };
 
 // The values of a statement's placeholders read back from SQLite's expanded text of it

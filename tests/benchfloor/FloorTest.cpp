@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -91,6 +92,34 @@ TEST_F(FloorDbTest, ReplaysTheCapturedStatementsWithTheirValues)
     // Run again over the rows it wrote, the inserts fail and are counted.
     rec.replayMs();
     EXPECT_EQ(rec.replayFailures(), 5);
+}
+
+TEST_F(FloorDbTest, CountsTheCommitsThatWrote)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> operation;
+        int commits;
+    };
+    const Case cases[] = {
+        {"two statements on their own", [&] {
+             mConn.Execute(QStringLiteral("insert into t (k) values (1)"));
+             mConn.Execute(QStringLiteral("insert into t (k) values (2)"));
+         }, 2},
+        {"one transaction", [&] {
+             platform::Transaction tx(mConn);
+             mConn.Execute(QStringLiteral("insert into t (k) values (1)"));
+             mConn.Execute(QStringLiteral("insert into t (k) values (2)"));
+             tx.Commit();
+         }, 1},
+        {"reading only", [&] { mConn.Query(QStringLiteral("select * from t")); }, 0},
+    };
+    for (const Case& c : cases) {
+        mConn.Execute(QStringLiteral("delete from t"));
+        Recording rec({&mConn});
+        rec.capture(c.operation);
+        EXPECT_EQ(rec.commits(), c.commits) << c.what;
+    }
 }
 
 TEST_F(FloorDbTest, CountsTheFilesWrittenAndRemoved)

@@ -169,6 +169,60 @@ TEST_F(DbTest, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(conn.Query("select * from t").RecordCount(), 1);
 }
 
+// A transaction opened inside another is a savepoint of it: its commit is kept by the enclosing
+// transaction only, its rollback takes back its own writes only.
+TEST_F(DbTest, ATransactionWithinAnotherIsPartOfIt)
+{
+    Connection other;
+    other.Open(conn.ConnectionString());
+    auto visible = [&](const char* k) {
+        return !other.Query("select k from t where k=?", {QString::fromLatin1(k)}).IsEOF();
+    };
+    struct Case {
+        bool outerCommits;
+        QStringList stored;
+    };
+    for (const Case& c : {Case{true, {"a", "b", "d"}}, Case{false, {}}}) {
+        SCOPED_TRACE(c.outerCommits);
+        conn.Execute("delete from t");
+        {
+            platform::Transaction outer(conn);
+            conn.Execute("insert into t (k) values ('a')");
+            {
+                platform::Transaction inner(conn);
+                conn.Execute("insert into t (k) values ('b')");
+                inner.Commit();
+            }
+            EXPECT_TRUE(conn.InTransaction());
+            EXPECT_FALSE(visible("b")) << "an inner commit is not stored before the outer one";
+            {
+                platform::Transaction inner(conn);
+                conn.Execute("insert into t (k) values ('c')");
+                {
+                    platform::Transaction innermost(conn);
+                    conn.Execute("insert into t (k) values ('x')");
+                    innermost.Commit();
+                }
+            }  // taken back, with what was committed inside it
+            {
+                platform::Transaction inner(conn);
+                conn.Execute("insert into t (k) values ('d')");
+                inner.Commit();
+            }
+            EXPECT_EQ(conn.Query("select count(*) from t").Field(0).toInt(), 3);
+            if (c.outerCommits)
+                outer.Commit();
+        }
+        EXPECT_FALSE(conn.InTransaction());
+        QStringList stored;
+        for (platform::Recordset rs = other.Query("select k from t order by k"); !rs.IsEOF(); rs.MoveNext())
+            stored << rs.Field(0).toString();
+        EXPECT_EQ(stored, c.stored);
+    }
+    // Without an enclosing transaction a savepoint is refused.
+    EXPECT_THROW(conn.Savepoint(), platform::Error);
+}
+
 TEST_F(DbTest, BadStatementAndMissingFileThrow)
 {
     EXPECT_THROW(conn.Execute("selec nonsense"), platform::Error);

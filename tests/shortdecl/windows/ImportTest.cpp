@@ -8,12 +8,19 @@
 #include "shortdecl/ImportLines.h"
 #include "shortdecl/ImportWorkbook.h"
 #include "decl/ShortRecord.h"
+#include "support/KillRun.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
+#include "ui/ModalDialog.h"
 
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QFile>
+#include <QSqlDriver>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <xlsxwriter.h>
 
 using namespace shortdecl;
@@ -753,6 +760,141 @@ TEST_F(ImportTest, LookUpsArePerDeclarationAndTheLinesAreWrittenTogether)
     ImportLines::GetFile(ed, file);
     EXPECT_EQ(prompter->lastText(), QStringLiteral("Error File : ") + file);
     EXPECT_EQ(lineCount(), 0);
+}
+
+// The import is one durable commit; a failure in it keeps what was stored before the failure
+// (records and the lines of the declarations done) and takes back the declaration under way.
+TEST_F(ImportTest, AnImportIsOneCommitThatKeepsWhatCameBeforeAFailure)
+{
+    sqlite3* handle = *static_cast<sqlite3* const*>(own().Database().driver()->handle().data());
+    int commits = 0;
+    sqlite3_commit_hook(
+        handle, [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+    const QString file = xlsx("several.xlsx", {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY")},
+                                               {QStringLiteral("D1"), 1, 5},
+                                               {QStringLiteral("D1"), 2, 6},
+                                               {QStringLiteral("D2"), 1, 7}});
+    struct Case {
+        const char* what;
+        const char* trigger;  // refuses lines of the second declaration, or nothing
+        int lines;
+    };
+    for (const Case& c : {Case{"whole", nullptr, 3}, Case{"failing", "TEST000000002", 2}}) {
+        SCOPED_TRACE(c.what);
+        own().Execute("delete from short_det");
+        own().Execute("delete from short_hdr");
+        if (c.trigger)
+            own().Execute(QStringLiteral("create trigger refuse before insert on short_det when new.TRANSNO='%1' "
+                                         "begin select raise(abort, 'refused'); end")
+                              .arg(QLatin1String(c.trigger)));
+        FakeEditor ed(own());
+        commits = 0;
+        prompter->clear();
+        ImportLines::GetFile(ed, file);
+        EXPECT_EQ(commits, 1);
+        EXPECT_EQ(own().Query("select count(*) from short_hdr").Field(0).toInt(), 2);
+        EXPECT_EQ(lineCount(), c.lines);
+        EXPECT_FALSE(line(QStringLiteral("TEST000000001"), 2).isEmpty()) << "the first declaration stays";
+        if (c.trigger) {
+            EXPECT_EQ(prompter->lastText(), QStringLiteral("Error File : ") + file);
+        }
+    }
+    sqlite3_commit_hook(handle, nullptr, nullptr);
+}
+
+}  // namespace
+
+// A kill at any moment of an import leaves the own database as it was before the import or as the
+// whole import left it: the child imports a several-declaration workbook through the editor,
+// takes the records out again (one transaction) and starts over, until it is killed.
+namespace {
+
+constexpr int kKillDeclarations = 3;
+constexpr int kKillLines = 120;
+QString killDecno(int k) { return QStringLiteral("A00112345679%1").arg(k, 2, 10, QLatin1Char('0')); }
+const char* const kKillDecnos = "A00112345679%";
+
+void removeKillImports(platform::Connection& own)
+{
+    platform::Transaction tx(own);
+    own.Execute("delete from short_det where TRANSNO in (select TRANSNO from short_hdr where DECNO like ?)",
+                {QString::fromLatin1(kKillDecnos)});
+    own.Execute("delete from short_hdr where DECNO like ?", {QString::fromLatin1(kKillDecnos)});
+    tx.Commit();
+}
+
+}  // namespace
+
+KILL_CHILD(WorkbookImports)
+{
+    testing_support::OpenTestDatabases(folder);
+    core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+    auto prompter = std::make_shared<testing_support::ScriptedPrompter>();
+    platform::SetPrompter(prompter);
+    ui::SetModalHook([](QDialog&) { return int(QDialog::Rejected); });
+    frmShort e;
+    e.Form_Load();
+    e.Form_Activate();
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (;;) {
+        e.ExcelFileName = folder + QStringLiteral("/kill.xlsx");
+        e.GetFile();
+        prompter->clear();
+        removeKillImports(*core::state().mConnOwn);
+    }
+}
+
+namespace {
+
+TEST_F(EditorImportTest, AKillDuringAnImportLeavesTheDatabaseAsBeforeOrAfterIt)
+{
+    QList<QVariantList> rows{{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY"),
+                              QStringLiteral("TOTNUMPACK"), QStringLiteral("TOTUNITPACK")}};
+    {
+        platform::Transaction tx(exportDb());
+        for (int k = 1; k <= kKillDeclarations; ++k) {
+            const QString refno = QStringLiteral("RK%1").arg(k);
+            for (const char* table : {"hdec", "inv_hdr"}) {
+                exportDb().Execute(QStringLiteral("create temp table k as select * from %1 where refno='R1'")
+                                       .arg(QLatin1String(table)));
+                exportDb().Execute("update k set refno=?", {refno});
+                if (QLatin1String(table) == QLatin1String("hdec"))
+                    exportDb().Execute("update k set dec_no=?", {killDecno(k)});
+                exportDb().Execute(QStringLiteral("insert into %1 select * from k").arg(QLatin1String(table)));
+                exportDb().Execute("drop table k");
+            }
+            for (int item = 1; item <= kKillLines; ++item) {
+                exportDb().Execute("insert into ddec (refno, item, tar_cl, tar_st, invqty, invqty_u, qty, qty_u, "
+                                   "Weight, weight_u, num_pack, unit_pack, fob_vf, fob_vb, exch_r) values (?, ?, "
+                                   "'01012100', '000', 10, 'PCE', 10, 'KGM', 8, 'KGM', 1, 'CT', 100, 3500, 35)",
+                                   {refno, item});
+                rows << QVariantList{killDecno(k), item, 4, kKillLines, QStringLiteral("CT")};
+            }
+        }
+        tx.Commit();
+    }
+    writeXlsx(folder() + QStringLiteral("/kill.xlsx"), rows);
+
+    int before = 0, after = 0;
+    testing_support::RunKillRounds("WorkbookImports", folder(), 12, 1500, [&](int) {
+        const platform::Recordset rs = own().Query(
+            "select h.TRANSNO, (select count(*) from short_det d where d.TRANSNO=h.TRANSNO) from short_hdr h "
+            "where h.DECNO like ?",
+            {QString::fromLatin1(kKillDecnos)});
+        QList<int> lines;
+        for (platform::Recordset r = rs; !r.IsEOF(); r.MoveNext())
+            lines << r.Field(1).toInt();
+        if (lines.isEmpty()) {
+            ++before;
+        } else {
+            EXPECT_EQ(lines, QList<int>(kKillDeclarations, kKillLines)) << "a part of an import was stored";
+            ++after;
+        }
+        removeKillImports(own());
+    });
+    std::printf("import kill test: %d rounds before an import, %d after a whole one\n", before, after);
+    EXPECT_GT(after, 0) << "no kill came after a whole import";
 }
 
 }  // namespace
