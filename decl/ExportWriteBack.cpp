@@ -63,6 +63,23 @@ void WriteInvoiceHeader(platform::Connection& exp, const QString& refno, const p
     }
 }
 
+// The update of one ddec item: the ten column pairs, qty and qty_u only when the line carries them.
+QString UpdateItemSql(bool qty, bool qtyUnit)
+{
+    QStringList sets{QStringLiteral("fob_vb1"),   QStringLiteral("fob_vb"),   QStringLiteral("fob_vf1"),
+                     QStringLiteral("fob_vf"),    QStringLiteral("num_pack1"), QStringLiteral("num_pack"),
+                     QStringLiteral("unit_pack1"), QStringLiteral("unit_pack"), QStringLiteral("Weight1"),
+                     QStringLiteral("Weight"),    QStringLiteral("WEIGHT_U1"), QStringLiteral("weight_u"),
+                     QStringLiteral("INVQTY1"),   QStringLiteral("invqty"),   QStringLiteral("invqty_u1"),
+                     QStringLiteral("invqty_u"),  QStringLiteral("QTY1")};
+    if (qty)
+        sets << QStringLiteral("qty");
+    sets << QStringLiteral("qty_u1");
+    if (qtyUnit)
+        sets << QStringLiteral("qty_u");
+    return QStringLiteral("update ddec set ") + sets.join(QStringLiteral("=?,")) + QStringLiteral("=? where refno=? and item=?");
+}
+
 // ddec: the ten column pairs of one item; qty and qty_u only when the line carries them.
 void WriteItem(platform::Connection& exp, const QString& refno, const platform::Recordset& line)
 {
@@ -76,38 +93,27 @@ void WriteItem(platform::Connection& exp, const QString& refno, const platform::
         return;
     auto f = [&](const char* name) { return d.Field(QLatin1String(name)); };
     auto s = [&](const char* name) { return line.Field(QLatin1String(name)); };
-    QStringList sets;
-    QVariantList values;
-    auto set = [&](const char* column, const QVariant& value) {
-        sets << QLatin1String(column) + QStringLiteral("=?");
-        values << value;
-    };
-    set("fob_vb1", Kept(f("fob_vb1"), f("fob_vb")));
-    set("fob_vb", LineFob(s("FOB_VB")));
-    set("fob_vf1", Kept(f("fob_vf1"), f("fob_vf")));
-    set("fob_vf", LineFob(s("FOB_VF")));
-    set("num_pack1", Kept(f("num_pack1"), f("num_pack")));
-    set("num_pack", s("NUM_PACK"));
-    set("unit_pack1", Kept(f("unit_pack1"), f("unit_pack")));
-    set("unit_pack", s("UNIT_PACK"));
-    set("Weight1", Kept(f("Weight1"), f("Weight")));
-    set("Weight", s("WEIGHT"));
-    set("WEIGHT_U1", Kept(f("WEIGHT_U1"), f("weight_u")));
-    set("weight_u", s("WEIGHTU"));
-    set("INVQTY1", Kept(f("INVQTY1"), f("invqty")));
-    set("invqty", s("QTY"));
-    set("invqty_u1", Kept(f("invqty_u1"), f("invqty_u")));
-    set("invqty_u", s("QTY_U"));
-    set("QTY1", Kept(f("QTY1"), f("qty")));
-    if (!platform::IsNull(s("DECL_QTY")))
-        set("qty", s("DECL_QTY"));
-    set("qty_u1", Kept(f("qty_u1"), f("qty_u")));
-    if (!platform::IsNull(s("DECL_QTYU")))
-        set("qty_u", s("DECL_QTYU"));
+    const bool qty = !platform::IsNull(s("DECL_QTY"));
+    const bool qtyUnit = !platform::IsNull(s("DECL_QTYU"));
+    // The statement of each of the four shapes, made once.
+    static const QString kStatements[2][2] = {{UpdateItemSql(false, false), UpdateItemSql(false, true)},
+                                              {UpdateItemSql(true, false), UpdateItemSql(true, true)}};
+    QVariantList values{Kept(f("fob_vb1"), f("fob_vb")),     LineFob(s("FOB_VB")),
+                        Kept(f("fob_vf1"), f("fob_vf")),     LineFob(s("FOB_VF")),
+                        Kept(f("num_pack1"), f("num_pack")), s("NUM_PACK"),
+                        Kept(f("unit_pack1"), f("unit_pack")), s("UNIT_PACK"),
+                        Kept(f("Weight1"), f("Weight")),     s("WEIGHT"),
+                        Kept(f("WEIGHT_U1"), f("weight_u")), s("WEIGHTU"),
+                        Kept(f("INVQTY1"), f("invqty")),     s("QTY"),
+                        Kept(f("invqty_u1"), f("invqty_u")), s("QTY_U"),
+                        Kept(f("QTY1"), f("qty"))};
+    if (qty)
+        values << s("DECL_QTY");
+    values << Kept(f("qty_u1"), f("qty_u"));
+    if (qtyUnit)
+        values << s("DECL_QTYU");
     values << refno << item;
-    exp.Execute(QStringLiteral("update ddec set ") + sets.join(QLatin1Char(','))
-                    + QStringLiteral(" where refno=? and item=?"),
-                values);
+    exp.Execute(kStatements[qty][qtyUnit], values);
 }
 
 // inv_det: the line's gross weight, the declared one kept first (per row: the table has no key).
