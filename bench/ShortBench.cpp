@@ -178,7 +178,6 @@ void runSize(int n, int runs, bool smoke)
     testing_support::CreateTestDatabases(folder);
     testing_support::OpenTestDatabases(folder);
     core::ProgramState& st = core::state();
-    core::state().mVanName = QStringLiteral("CQFDZ/PDR");
     Connection& own = *st.mConnOwn;
     Connection& exp = *st.mConnExport;
     QElapsedTimer fill;

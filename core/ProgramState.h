@@ -47,7 +47,6 @@ struct ProgramState {
     platform::ConnectionPtr mConnExport;
     platform::ConnectionPtr mConnRef;
     platform::ConnectionPtr mConnGoods;
-    QString mVanName;           // current VAN
     bool bSendControl = false;  // 3PL feature (export consedi.SENDCONTROL)
     QString mExportMark;        // "NO EXPORT" / "OTH"
 

@@ -58,14 +58,11 @@ int CopyTable(platform::Connection& own, const QString& table, const QString& so
 CopyOutcome CopyRecord(platform::Connection& own, const QString& source)
 {
     CopyOutcome out;
-    core::ProgramState& s = core::state();
     const bool sqlServer = core::dialect().is(platform::DbKind::MsSql);
     std::optional<platform::Transaction> tx;
     try {
         tx.emplace(own);
-        platform::Recordset cons = own.Query(QStringLiteral("select * from consedi"));
-        s.mVanName = VanSettings::VanNameOfCode(cons.IsEOF() ? QVariant() : cons.Field(QStringLiteral("VANCODE")));
-        int recNo = VanSettings::VanRecNo(s.mVanName);
+        int recNo = VanSettings::VanRecNo(VanSettings::CurrentVan(own));
         if (recNo == 0)
             recNo = 1;
         const shortdecl::RefNoAllocator::Allocation number = shortdecl::RefNoAllocator::Allocate(own, recNo);

@@ -17,8 +17,8 @@ struct CopyOutcome {
     QList<platform::DbErrorEntry> errors;   // Failed: the connection's errors at the failure
 };
 
-// Copies the record `source` (its short_hdr row and short_det rows). mVanName is reloaded from
-// consedi.VANCODE. NoProfile: the VAN row has no PROFILE; nothing was written. Failed: everything
+// Copies the record `source` (its short_hdr row and short_det rows), numbered on the counter of
+// the VAN in use (VanSettings::CurrentVan; another name counts on row 1). NoProfile: the VAN row has no PROFILE; nothing was written. Failed: everything
 // was rolled back (the counter included).
 CopyOutcome CopyRecord(platform::Connection& own, const QString& source);
 

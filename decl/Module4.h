@@ -51,13 +51,13 @@ QString PaperlessRemark(const QString& dbFormat);
 // "VORNA/NETBAY") exists and its PROFILE equals the first four characters of the Ref. No.,
 // compared exactly. Any other VAN name, a missing row or any failure gives false, silently.
 bool CheckVan(const QString& refNo, const QString& vanName);
+// The same with the VAN in use (VanSettings::CurrentVan); a failing read gives false, silently.
+bool CheckVan(const QString& refNo);
 
 // PROFILE of the VAN named in consedi.VANCODE; "" when VANCODE is empty or Null or names none of
 // the three VANs, when the row is missing, and on any failure (silently).
 QString GetVanProfile();
-// PROFILE of the VAN whose counter the renumbering (CopyRefNo) takes: the VAN of consedi.VANCODE
-// as VanSettings::VanNameOfCode reads it (Null or "" is row 1), mVanName when consedi has no row;
-// "" when that row is missing, and on any failure (silently).
+// PROFILE of the VAN whose counter the renumbering (CopyRefNo) takes: the VAN in use (VanSettings::CurrentVan); "" when that row is missing, and on any failure (silently).
 QString RenumberVanProfile();
 
 // True when the export database's hdec answers a query of its column useshort with a row; false

@@ -55,9 +55,9 @@ QString CopyRefNo(const QString& target, const QString& current, bool automatic)
     QString newRefNo;
     std::optional<platform::Transaction> trans;
     try {
-        VanSettings::ReloadVanName();
+        const QString van = VanSettings::CurrentVan(conn);
         trans.emplace(conn);
-        const int recNo = VanSettings::VanRecNo(core::state().mVanName);
+        const int recNo = VanSettings::VanRecNo(van);
         if (recNo == 0)
             throw platform::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
         // The allocator takes the write lock of the VAN row first, whether a number is taken or chosen.

@@ -46,6 +46,15 @@ bool CheckVan(const QString& refNo, const QString& vanName)
     }
 }
 
+bool CheckVan(const QString& refNo)
+{
+    try {
+        return CheckVan(refNo, VanSettings::CurrentVan(core::OwnConn()));
+    } catch (const platform::Error&) {
+        return false;
+    }
+}
+
 QString GetVanProfile()
 {
     try {
@@ -62,10 +71,7 @@ QString GetVanProfile()
 QString RenumberVanProfile()
 {
     try {
-        const platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from consedi"));
-        const QString vanName =
-            rs.IsEOF() ? core::state().mVanName : VanSettings::VanNameOfCode(rs.Field(QStringLiteral("VANCODE")));
-        return ProfileOfVan(vanName);
+        return ProfileOfVan(VanSettings::CurrentVan(core::OwnConn()));
     } catch (const platform::Error&) {
         return QString();
     }

@@ -92,8 +92,8 @@ Settings readSettings(Connection& own)
 {
     Settings s;
     const platform::Recordset rs = own.Query(QStringLiteral("select * from consedi"));
+    s.vanName = VanSettings::CurrentVanOf(rs);
     if (!rs.IsEOF()) {
-        s.vanName = VanSettings::VanNameOfCode(rs.Field(QStringLiteral("VANCODE")));
         const QVariant broker = rs.Field(QStringLiteral("useBroker"));
         s.broker = !platform::IsNull(broker) && CellValue(broker) != 0;
     }
@@ -127,11 +127,11 @@ RecordRow headerRow(const ShortRecord& rec, const QString& status, const QString
     return row;
 }
 
-// The EDI user id of the VAN row of mVanName, when that row has one.
-QString vanEdiUserId(Connection& own, const QString& fallback)
+// The EDI user id of the VAN row of `vanName`, when that row has one.
+QString vanEdiUserId(Connection& own, const QString& vanName, const QString& fallback)
 {
     const platform::Recordset rs = own.Query(QStringLiteral("select EDI_USERID from vorna where rec_no=")
-                                             + QString::number(vanRow(core::state().mVanName)));
+                                             + QString::number(vanRow(vanName)));
     if (!rs.IsEOF() && !platform::IsNull(rs.Field(0)))
         return MyFunc::dfStr(rs.Field(0));
     return fallback;
@@ -280,14 +280,13 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
     if (w.transno == kNew) {
         line = kLineNumbering;
         Numbering n = RefNoAllocator::Reserve(own, vanRow(settings.vanName));
-        core::state().mVanName = settings.vanName;
         if (n.missingProfile) {
             w.missingProfile = true;
             return w;  // rolls back: nothing was written
         }
         line = kLineHeader;
         w.status = ToLetter(rec.USEMANUAL ? Status::Finished : Status::NotSent);
-        const RecordRow values = headerRow(rec, w.status, vanEdiUserId(own, n.ediUserId), settings.broker, docType);
+        const RecordRow values = headerRow(rec, w.status, vanEdiUserId(own, settings.vanName, n.ediUserId), settings.broker, docType);
         insertNumbered(own, n, values, line);
         RefNoAllocator::Take(own, n);
         w.transno = n.transno;
@@ -308,7 +307,7 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
             w.status = ToLetter(Status::NotSent);
         if (rec.USEMANUAL)
             w.status = ToLetter(Status::Finished);
-        RecordRow row = headerRow(rec, w.status, vanEdiUserId(own, QString()), settings.broker, docType);
+        RecordRow row = headerRow(rec, w.status, vanEdiUserId(own, settings.vanName, QString()), settings.broker, docType);
         if (exists) {
             updateRow(own, QStringLiteral("short_hdr"), row, QStringLiteral("TRANSNO=?"), {w.transno});
         } else {

@@ -57,8 +57,8 @@ struct SaveResult {
 //  - the totals warning ("คำเตือน" and its lines, OK, no icon) when gross weight or packages
 //    disagree; the record stays stored.
 // On success rec.mTransno holds the Ref. No., rec.mStatus the stored status, rec.TOTNETW and rec.mTotNetW the stored
-// total, rec.mChanged is cleared, and core::state().mVanName was reloaded when a number was given. On failure rec is
-// unchanged.
+// total and rec.mChanged is cleared. The VAN (its counter and EDI user id) is the one in use
+// (VanSettings::CurrentVan). On failure rec is unchanged.
 SaveResult Save(ShortRecord& rec, const ReportNames& names, const SaveContext& ctx = {});
 
 // The writing part alone (numbering to totals warning), for a record that passed the checks;

@@ -3,6 +3,8 @@
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "platform/Db.h"
+#include "platform/UserSettings.h"
+
 
 namespace VanSettings {
 
@@ -41,13 +43,22 @@ QString VanNameOfCode(const QVariant& vanCode)
     return code.isEmpty() ? kVanCat : code;
 }
 
-bool ReloadVanName()
+QString VanNameFromSetting(const QString& stored)
 {
-    platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from consedi"));
-    if (rs.IsEOF())
-        return false;
-    core::state().mVanName = VanNameOfCode(rs.Field(QStringLiteral("VANCODE")));
-    return true;
+    return VanRecNo(stored) != 0 ? stored : kVanCat;
+}
+
+QString CurrentVanOf(const platform::Recordset& consedi)
+{
+    if (consedi.IsEOF())
+        return VanNameFromSetting(
+            platform::GetSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN")));
+    return VanNameOfCode(consedi.Field(QStringLiteral("VANCODE")));
+}
+
+QString CurrentVan(platform::Connection& own)
+{
+    return CurrentVanOf(own.Query(QStringLiteral("select * from consedi")));
 }
 
 void CreateMissingVanRows()

@@ -4,6 +4,11 @@
 #include <QString>
 #include <QVariant>
 
+namespace platform {
+class Connection;
+class Recordset;
+}  // namespace platform
+
 namespace VanSettings {
 
 inline const QString kVanCat = QStringLiteral("CQFDZ/PDR");
@@ -19,14 +24,20 @@ QString VanNameOfRecNo(int recNo);
 // "CQFDZ/PDR"; any other text as it stands.
 QString ShownVanName(const QVariant& vanCode);
 
-// The VAN name mVanName takes from a stored VANCODE: Null or "" is "CQFDZ/PDR"; any other text as
-// it stands.
+// The VAN name of a stored VANCODE: Null or "" is "CQFDZ/PDR"; any other text as it stands.
 QString VanNameOfCode(const QVariant& vanCode);
 
-// Reads "select * from consedi" on mConnOwn and, when it has a row, sets mVanName from its
-// VANCODE (VanNameOfCode). Returns whether there was a row (without one mVanName is unchanged).
-// Throws platform::Error when the query fails.
-bool ReloadVanName();
+// The VAN of the per-user value ZAZIDADI/EDI/NEWVAN: "CQFDZ/PDR", "VORNA/TRADESIAM" and
+// "VORNA/NETBAY" as they stand, anything else (the empty text included) "CQFDZ/PDR".
+QString VanNameFromSetting(const QString& stored);
+
+// The VAN in use, read where it is needed (nothing keeps it between reads): VANCODE of the consedi
+// row (VanNameOfCode). Without a consedi row, the VAN of the per-user value NEWVAN, which the VAN
+// settings window writes together with VANCODE (VanNameFromSetting).
+// CurrentVan reads "select * from consedi" on `own` and throws platform::Error when that fails;
+// CurrentVanOf takes a consedi recordset the caller has read already.
+QString CurrentVan(platform::Connection& own);
+QString CurrentVanOf(const platform::Recordset& consedi);
 
 // Completes the table: rows 1, 2 and 3 when missing (row 1 with RUNNO 0 only; rows 2 and 3 with
 // FILE_RES "*.xml" and RUNNO 0), then, when PROFILE of row 1 is the empty text (not Null), sets it

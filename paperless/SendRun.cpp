@@ -195,6 +195,7 @@ bool Runner::check()
     Step(kProc, kLineSendControl, [&] { m3pl = MyFunc::GetSendControl(core::ExportConn()) != 0; });
 
     bool stop = false;
+    QString vanName;  // the VAN in use
     Step(kProc, kLineConsedi, [&] {
         const Recordset rs = core::OwnConn().Query(QStringLiteral("select * from consedi"));
         if (rs.IsEOF()) {
@@ -202,9 +203,7 @@ bool Runner::check()
             stop = true;
             return;
         }
-        const QVariant code = rs.Field(QStringLiteral("VANCODE"));
-        if (!platform::IsNull(code))
-            s.mVanName = MyFunc::dfStr(code);
+        vanName = VanSettings::CurrentVanOf(rs);
     });
     if (stop)
         return false;
@@ -231,7 +230,7 @@ bool Runner::check()
     }
 
     bool haveRow = false;
-    const VanChoice choice = ChoiceOf(s.mVanName);
+    const VanChoice choice = ChoiceOf(vanName);
     if (!Step(kProc, kLineVanRow,
               [&] {
                   const Recordset rs = core::OwnConn().Query(choice.sql);

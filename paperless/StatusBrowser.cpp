@@ -58,7 +58,7 @@ QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* ico
         *icon = mb::Exclamation;
         return QStringLiteral("ไม่มีข้อมูลจะส่งไป OUTBOX");
     }
-    if (!Module4::CheckVan(refNo, s.mVanName)) {
+    if (!Module4::CheckVan(refNo)) {
         *icon = mb::Information;
         return QStringLiteral("Profile:") + refNo.left(4) + QStringLiteral(" ไม่ถูกต้อง ไม่ตรงกับใน Paperless Setup");
     }

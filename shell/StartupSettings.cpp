@@ -98,19 +98,6 @@ void LoadMainSettings(const QString& iniPath)
     s.mGetInvoice = LeadingNumberToInt16(ini(iniPath, "EXPORT", "GETINVOICE", QStringLiteral("0")));
 }
 
-QString VanNameFromSetting(const QString& stored)
-{
-    static const QStringList known = {QStringLiteral("CQFDZ/PDR"), QStringLiteral("VORNA/TRADESIAM"),
-                                      QStringLiteral("VORNA/NETBAY")};
-    return known.contains(stored) ? stored : known.first();
-}
-
-QString StoredVanName()
-{
-    return VanNameFromSetting(
-        platform::GetSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN")));
-}
-
 qint16 ScreenWidthFromSetting(const QString& stored, int screenPixels)
 {
     if (stored.isEmpty())

@@ -29,12 +29,6 @@ QString UnreadableSectionText(const QString& iniPath, const QString& section);
 // Throws platform::Error when a value does not fit its variable.
 void LoadMainSettings(const QString& iniPath);
 
-// The current VAN for a stored per-user value: the three known names as they stand, anything else
-// (empty included) the first VAN.
-QString VanNameFromSetting(const QString& stored);
-// The current VAN from the per-user value ZAZIDADI / EDI / NEWVAN.
-QString StoredVanName();
-
 // The provisional screen width: the stored value ZAZIDADI / SCREEN / RESOLUTION when it is not
 // empty, otherwise the screen's width in pixels.
 qint16 ScreenWidthFromSetting(const QString& stored, int screenPixels);

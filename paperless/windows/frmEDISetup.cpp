@@ -272,8 +272,8 @@ void frmEDISetup::OKButton_Click()
     if (recNo != 0)
         fields[recNo - 1][Profile]->setText(MyFunc::dfStr(s.vans[recNo - 1][Profile]));
     logStep("frmEDISetup.OKButton_Click", [&] { Save(core::OwnConn(), s, vanText); });
+    // VANCODE (written by Save) and NEWVAN name the VAN in use from now on.
     const QString name = vanText.trimmed();
-    core::state().mVanName = name;
     platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN"), name);
     platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("VAN"),
                           QStringLiteral("VORNA"));

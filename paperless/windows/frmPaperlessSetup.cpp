@@ -98,8 +98,11 @@ void frmPaperlessSetup::changeEvent(QEvent* event)
 
 void frmPaperlessSetup::Form_Activate()
 {
-    if (!core::state().mVanName.isEmpty())
-        mVanName = core::state().mVanName;
+    // The VAN in use; when it cannot be read the window keeps the name it took before.
+    try {
+        mVanName = VanSettings::CurrentVan(core::OwnConn());
+    } catch (const platform::Error&) {
+    }
     VanChoice::ShowOnActivation(*TDBCombo2, *SSTab1, mVanName);
 }
 

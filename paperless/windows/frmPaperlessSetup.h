@@ -1,6 +1,6 @@
 #pragma once
-// The VAN choice window "Paperless Setup": shows the VAN in use (mVanName) in a list and brings its
-// page to the front; its fields have no data behind them. On activation it stores the VAN as the
+// The VAN choice window "Paperless Setup": shows the VAN in use (VanSettings::CurrentVan) in a
+// list and brings its page to the front; its fields have no data behind them. On activation it stores the VAN as the
 // per-user value "NEWVAN". The editor's button that opens it is hidden.
 #include <QPointer>
 #include <QString>
@@ -28,5 +28,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString mVanName;  // the last VAN name taken from mVanName
+    QString mVanName;  // the last VAN name read at an activation
 };

@@ -121,7 +121,6 @@ void frmSaveXml::btnSave_Click()
         platform::MsgBox(QStringLiteral(u"เสร็จสิ้นการสร้าง Folder สำหรับเก็บ XML"), mb::OKOnly | mb::Critical);
     }
 
-    core::ProgramState& s = core::state();
     bool stop = false;
     QVariant ediUserId;
     Step(kProcSave, kLineVan, [&] {
@@ -131,10 +130,7 @@ void frmSaveXml::btnSave_Click()
             stop = true;
             return;
         }
-        const QVariant code = consedi.Field(QStringLiteral("VANCODE"));
-        if (!platform::IsNull(code))
-            s.mVanName = MyFunc::dfStr(code);
-        const int recNo = VanSettings::VanRecNo(s.mVanName);
+        const int recNo = VanSettings::VanRecNo(VanSettings::CurrentVanOf(consedi));
         const platform::Recordset van =
             core::OwnConn().Query(recNo ? QStringLiteral("select * from vorna where rec_no=%1").arg(recNo)
                                         : QStringLiteral("select * from vorna"));

@@ -233,7 +233,7 @@ void frmSend::TDBGrid2_ButtonClick(int colIndex)
     if (colIndex != 4 || r < 0 || r >= mNotSent.size())
         return;
     const OutboxRows::Row row = mNotSent[r];
-    if (!Module4::CheckVan(row.transno, core::state().mVanName)) {
+    if (!Module4::CheckVan(row.transno)) {
         platform::MsgBox(OutboxRows::ProfileRefusal(row.transno), mb::OKOnly | mb::Information);
         return;
     }

@@ -282,7 +282,6 @@ MDIForm1::LoadEnd MDIForm1::loadFromSettings()
     }
 
     setWindowTitle(shell::MainCaption(s.mUserName));
-    s.mVanName = shell::StoredVanName();
     mFirstChild.clear();
 
     if (!shell::CalendarYearInRange(platform::Clock::today())) {

@@ -30,7 +30,7 @@ void frmShort::SSCommand12_Click()
     const QString procText = Proc("SSCommand12_Click");
     if (mTransno == QLatin1String("New"))
         return;
-    if (!Module4::CheckVan(mTransno, core::state().mVanName)) {
+    if (!Module4::CheckVan(mTransno)) {
         platform::MsgBox(QueueRules::WrongProfileText(mTransno), mb::OKOnly | mb::Information);
         return;
     }

@@ -102,7 +102,7 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
         seed(own(), exportDb(), ref());
     }
 };
@@ -152,7 +152,7 @@ TEST(FilingKillChild, FilesEveryDeclarationByHand)
     if (folder.isEmpty())
         GTEST_SKIP() << "started by FilingTest.AKillAtAnyPointLeavesWhatTheNextStartCompletes";
     testing_support::OpenTestDatabases(folder);
-    core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
     std::printf("ready\n");
     std::fflush(stdout);
     for (int i = 1; i <= kDeclarations; ++i) {

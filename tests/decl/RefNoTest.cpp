@@ -99,12 +99,11 @@ TEST_F(RefNoTest, AutomaticTakesTheNextFreeNumberOfTheVanInConsedi)
     addDeclaration(QStringLiteral("ABCD000000042"), QStringLiteral("A"));
     addDeclaration(QStringLiteral("ABCD000000043"), QStringLiteral("N"));
     own().Execute(QStringLiteral("insert into response (REFNO, ITEM) values (?, 1)"), {kOld});
-    core::state().mVanName = QStringLiteral("VORNA/TRADESIAM");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
 
     const QString got = Module4::CopyRefNo(kOld, kOld, true);
 
     EXPECT_EQ(got, QStringLiteral("ABCD000000044"));
-    EXPECT_EQ(core::state().mVanName, QStringLiteral("CQFDZ/PDR"));
     EXPECT_EQ(runNo(1), 44);
     EXPECT_EQ(headers(kOld), 0);
     EXPECT_EQ(lines(kOld), 0);
@@ -231,7 +230,6 @@ TEST_F(RefNoTest, UnknownOrMissingVanEndsInTheConnectionErrorBox)
 {
     own().Execute(QStringLiteral("update consedi set VANCODE='CAT'"));
     EXPECT_EQ(Module4::CopyRefNo(kOld, kOld, true), QString());
-    EXPECT_EQ(core::state().mVanName, QStringLiteral("CAT"));
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_TRUE(prompter->prompts[0].text.startsWith(QStringLiteral("3704 - ")));
     expectUnchanged();
@@ -249,7 +247,6 @@ TEST_F(RefNoTest, EmptyVanCodeCountsAsTheFirstVan)
 {
     own().Execute(QStringLiteral("update consedi set VANCODE=null"));
     EXPECT_EQ(Module4::CopyRefNo(kOld, kOld, true), QStringLiteral("ABCD000000042"));
-    EXPECT_EQ(core::state().mVanName, QStringLiteral("CQFDZ/PDR"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "decl/Module4.h"
 #include "decl/VanSettings.h"
 #include "platform/Codec874.h"
+#include "platform/UserSettings.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
@@ -65,21 +66,49 @@ TEST(VanNames, RowNumbersAndShownNames)
     EXPECT_EQ(VanSettings::VanNameOfRecNo(4), QString());
 }
 
-TEST_F(VanTest, ReloadVanNameTakesConsediAndKeepsTheNameWithoutARow)
+TEST_F(VanTest, TheVanInUseIsReadFromConsediAndWithoutARowFromTheStoredChoice)
 {
-    core::state().mVanName = QStringLiteral("VORNA/NETBAY");
-    setVanCode(QVariant());
-    EXPECT_TRUE(VanSettings::ReloadVanName());
-    EXPECT_EQ(core::state().mVanName, QStringLiteral("CQFDZ/PDR"));
+    struct Case {
+        const char* what;
+        bool row;
+        QVariant code;     // VANCODE of the consedi row
+        QString newVan;    // the per-user value NEWVAN
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a named VAN", true, QStringLiteral("VORNA/TRADESIAM"), QStringLiteral("VORNA/NETBAY"),
+         QStringLiteral("VORNA/TRADESIAM")},
+        {"Null", true, QVariant(), QStringLiteral("VORNA/NETBAY"), QStringLiteral("CQFDZ/PDR")},
+        {"empty", true, QString(""), QStringLiteral("VORNA/NETBAY"), QStringLiteral("CQFDZ/PDR")},
+        {"another text as it stands", true, QStringLiteral("CAT"), QString(), QStringLiteral("CAT")},
+        {"no row: the stored choice", false, QVariant(), QStringLiteral("VORNA/NETBAY"),
+         QStringLiteral("VORNA/NETBAY")},
+        {"no row, nothing stored", false, QVariant(), QString(), QStringLiteral("CQFDZ/PDR")},
+        {"no row, an unknown choice", false, QVariant(), QStringLiteral("vorna/netbay"), QStringLiteral("CQFDZ/PDR")},
+    };
+    for (const Case& c : cases) {
+        own().Execute(QStringLiteral("delete from consedi"));
+        if (c.row)
+            own().Execute(QStringLiteral("insert into consedi (VANCODE) values (?)"), {c.code});
+        platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN"), c.newVan);
+        EXPECT_EQ(VanSettings::CurrentVan(own()), c.expected) << c.what;
+    }
+    own().Execute(QStringLiteral("drop table consedi"));
+    EXPECT_THROW(VanSettings::CurrentVan(own()), platform::Error);
+}
 
-    setVanCode(QStringLiteral("VORNA/TRADESIAM"));
-    EXPECT_TRUE(VanSettings::ReloadVanName());
-    EXPECT_EQ(core::state().mVanName, QStringLiteral("VORNA/TRADESIAM"));
-
-    own().Execute(QStringLiteral("delete from consedi"));
-    core::state().mVanName = QStringLiteral("VORNA/NETBAY");
-    EXPECT_FALSE(VanSettings::ReloadVanName());
-    EXPECT_EQ(core::state().mVanName, QStringLiteral("VORNA/NETBAY"));
+TEST_F(VanTest, VanNameFromTheStoredChoice)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {"", "CQFDZ/PDR"},
+        {"cqfdz/pdr", "CQFDZ/PDR"},
+        {"VORNA/TRADESIAM", "VORNA/TRADESIAM"},
+        {"VORNA/NETBAY", "VORNA/NETBAY"},
+        {"vorna/netbay", "CQFDZ/PDR"},
+        {"OTHER VAN", "CQFDZ/PDR"},
+    };
+    for (const auto& [stored, van] : cases)
+        EXPECT_EQ(VanSettings::VanNameFromSetting(stored), van) << qPrintable(stored);
 }
 
 TEST_F(VanTest, MissingRowsAreCreatedAndRowOneTakesTheOldPrefix)
@@ -145,6 +174,31 @@ TEST_F(VanTest, CheckVanDoesNotTrimAndFailsQuietly)
     EXPECT_FALSE(Module4::CheckVan(QStringLiteral("ABCD000000001"), QStringLiteral("CQFDZ/PDR")));
     own().Execute(QStringLiteral("drop table vorna"));
     EXPECT_FALSE(Module4::CheckVan(QStringLiteral("TSX 000000001"), QStringLiteral("VORNA/TRADESIAM")));
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
+TEST_F(VanTest, CheckVanOfTheVanInUseFollowsConsediAtOnce)
+{
+    setStandardProfiles();
+    struct Case {
+        QVariant code;
+        const char* refNo;
+        bool expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("CQFDZ/PDR"), "ABCD000000001", true},
+        {QStringLiteral("VORNA/TRADESIAM"), "ABCD000000001", false},
+        {QStringLiteral("VORNA/TRADESIAM"), "TSXX000000001", true},
+        {QVariant(), "ABCD000000001", true},  // Null is the first VAN
+        {QStringLiteral("CAT"), "ABCD000000001", false},
+    };
+    for (const Case& c : cases) {
+        setVanCode(c.code);
+        EXPECT_EQ(Module4::CheckVan(QString::fromLatin1(c.refNo)), c.expected)
+            << c.refNo << ' ' << c.code.toString().toStdString();
+    }
+    own().Execute(QStringLiteral("drop table consedi"));
+    EXPECT_FALSE(Module4::CheckVan(QStringLiteral("ABCD000000001")));
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
 

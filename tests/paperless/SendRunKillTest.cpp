@@ -98,7 +98,7 @@ KILL_CHILD(SendRunRepeats)
     testing_support::OpenTestDatabases(folder);
     platform::SetPrompter(std::make_shared<TakeOverPrompter>());
     core::state().mCheckLog = QStringLiteral("Y");
-    core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
     platform::Connection& own = *core::state().mConnOwn;
     std::fputs("ready\n", stdout);
     std::fflush(stdout);

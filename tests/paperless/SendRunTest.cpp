@@ -125,7 +125,7 @@ protected:
                       {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")),
                        path(QStringLiteral("van/control")), mClient});
         core::state().mCheckLog = QStringLiteral("Y");
-        core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
         for (const char* ref : {"ABCD000000001", "ABCD000000002"}) {
             addDeclaration(QLatin1String(ref), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
                                                 {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});

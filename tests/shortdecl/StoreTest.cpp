@@ -1,6 +1,7 @@
 // Saving: numbering from the VAN counter, the header and line rows, the net total and the totals
 // warning, the one transaction around it all, Manual mode.
 #include "core/ProgramState.h"
+#include "decl/VanSettings.h"
 #include "decl/ShortStore.h"
 #include "shortdecl/LineFixture.h"
 #include "support/TestDatabases.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        core::state().mVanName = QStringLiteral("VORNA/NETBAY");
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
         own().Execute("update vorna set PROFILE='ABCD', RUNNO=41, EDI_USERID='EDI1' where REC_NO=1");
         own().Execute("update vorna set PROFILE='NETB', RUNNO=7, EDI_USERID='EDI3' where REC_NO=3");
         exportDb().Execute("insert into company (CMCODE, TAX_ID, BRANCH_NO) values ('CM1', '0105500000001', 0)");
@@ -102,7 +103,6 @@ TEST_F(StoreTest, NewRecordIsNumberedAndStored)
     EXPECT_EQ(r.status, QStringLiteral("N"));
     EXPECT_FALSE(rec.mChanged);
     EXPECT_EQ(runno(), 42);
-    EXPECT_EQ(core::state().mVanName, QStringLiteral("CQFDZ/PDR"));
     EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->lastText().toStdString();
 
     const platform::Recordset h = own().Query("select * from short_hdr where TRANSNO='ABCD000000042'");
@@ -160,7 +160,7 @@ TEST_F(StoreTest, VanRowFollowsConsedi)
         ShortRecord rec = newRecord();
         ASSERT_TRUE(Save(rec, kNames).ok);
         EXPECT_TRUE(rec.mTransno.startsWith(c.prefix)) << rec.mTransno.toStdString();
-        EXPECT_EQ(core::state().mVanName, c.vanName);
+        EXPECT_EQ(VanSettings::CurrentVan(own()), c.vanName);
         EXPECT_EQ(ownValue("select EDI_USERID from short_hdr where TRANSNO=?", {rec.mTransno}).toString(),
                   c.row == 3 ? QStringLiteral("EDI3") : QStringLiteral("EDI1"));
     }

@@ -103,6 +103,11 @@ void DbEnv::TearDown()
     TestEnv::TearDown();
 }
 
+void SetStoredVan(const QVariant& van)
+{
+    core::OwnConn().Execute(QStringLiteral("update consedi set VANCODE=?"), {van});
+}
+
 QString OpenQueuedDemo(const QString& folder, const QString& vanClient)
 {
     DemoData::CreateDemoFolder(folder, vanClient);
@@ -113,7 +118,7 @@ QString OpenQueuedDemo(const QString& folder, const QString& vanClient)
     OpenTestDatabases(folder);
     core::ProgramState& s = core::state();
     s.mCheckLog = QStringLiteral("Y");
-    s.mVanName = QStringLiteral("CQFDZ/PDR");
+    SetStoredVan(QStringLiteral("CQFDZ/PDR"));
     s.mConnOwn->Execute(QStringLiteral("update short_hdr set status='O' where transno='DEMO000000001'"));
     return folder;
 }

@@ -28,6 +28,10 @@ void Insert(platform::Connection& conn, const char* table, Columns columns);
 // The same with the column names and values as lists (values bound, in order).
 void InsertRow(platform::Connection& conn, const QString& table, const QStringList& names, const QVariantList& values);
 
+// Stores `van` as the VAN in use: VANCODE of the own database's consedi row (a Null QVariant
+// stores Null).
+void SetStoredVan(const QVariant& van);
+
 class DbEnv : public TestEnv {
 protected:
     void SetUp() override;

@@ -82,7 +82,6 @@ int main(int argc, char** argv)
         s.mConnRef = open(MyFunc::GetConnStr3());
         if (!s.mDatabaseContainer.isEmpty())
             s.mConnGoods = open(MyFunc::GetConnStr5());
-        s.mVanName = QStringLiteral("CQFDZ/PDR");
 
         const QString pdfFolder = QDir(folder).filePath(QStringLiteral("pdf"));
         s.mConnExport->Execute(QStringLiteral("update company set SENDPDF=1, PATHPDF=?"),

@@ -16,7 +16,7 @@ protected:
     {
         PaperlessEnv::SetUp();
         own().Execute(QStringLiteral("update vorna set PROFILE='ABCD' where rec_no=1"));
-        core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
         addDeclaration(QStringLiteral("ABCD000000003"),
                        {{QStringLiteral("DECNO"), QStringLiteral("D3")}, {QStringLiteral("TOTNUMPACK"), 5}});
         addDeclaration(QStringLiteral("ABCD000000001"), {{QStringLiteral("STATUS"), QVariant()}});
@@ -93,7 +93,7 @@ TEST_F(OutboxWindowTest, ForeignProfileIsRefused)
     EXPECT_EQ(window->NotSentArray().size(), 3);
 
     // A VAN name that is none of the three refuses every row.
-    core::state().mVanName = QStringLiteral("OTHER");
+    testing_support::SetStoredVan(QStringLiteral("OTHER"));
     window->TDBGrid2->setCurrentCell(0, 0);
     window->TDBGrid2_ButtonClick(4);
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"Profile:ABCD ไม่ถูกต้อง ไม่ตรงกับใน Paperless Setup"));

@@ -2,6 +2,7 @@
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "decl/Module4.h"
+#include "decl/VanSettings.h"
 #include "paperless/windows/frmEDISetup.h"
 #include "paperless/windows/frmPaperlessSetup.h"
 #include "paperless/windows/frmSaveXml.h"
@@ -74,7 +75,7 @@ TEST_F(VanSettingsWindowTest, NewSiteIsMadeReadyToSave)
     const platform::Recordset consedi = own().Query(QStringLiteral("select * from consedi"));
     EXPECT_EQ(consedi.Field(QStringLiteral("VANCODE")).toString(), QStringLiteral("CQFDZ/PDR"));
     EXPECT_EQ(consedi.Field(QStringLiteral("TAX_NO")).toString(), QStringLiteral("0105548012345"));
-    EXPECT_EQ(core::state().mVanName, QStringLiteral("CQFDZ/PDR"));
+    EXPECT_EQ(VanSettings::CurrentVan(own()), QStringLiteral("CQFDZ/PDR"));
     EXPECT_EQ(newVan(), QStringLiteral("CQFDZ/PDR"));
     EXPECT_EQ(platform::GetSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("VAN")),
               QStringLiteral("VORNA"));
@@ -147,7 +148,7 @@ TEST_F(VanSettingsWindowTest, ChoiceWindowFollowsTheCurrentVan)
 {
     frmPaperlessSetup w;
     w.Form_Load();
-    core::state().mVanName = QStringLiteral("VORNA/NETBAY");
+    testing_support::SetStoredVan(QStringLiteral("VORNA/NETBAY"));
     w.Form_Activate();
     EXPECT_EQ(w.TDBCombo2->currentText(), QStringLiteral("VORNA/NETBAY"));
     EXPECT_EQ(w.SSTab1->currentIndex(), 2);
@@ -161,7 +162,7 @@ TEST_F(VanSettingsWindowTest, ChoiceWindowFollowsTheCurrentVan)
 
     platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN"),
                           QStringLiteral("x"));
-    core::state().mVanName = QStringLiteral("CAT");
+    testing_support::SetStoredVan(QStringLiteral("CAT"));
     w.Form_Activate();
     EXPECT_EQ(w.TDBCombo2->currentText(), QStringLiteral("CQFDZ/PDR"));
     EXPECT_EQ(newVan(), QStringLiteral("x"));
@@ -212,7 +213,6 @@ TEST_F(SaveXmlWindowTest, MissingFolderIsCreatedOnYesOnly)
     EXPECT_TRUE(readFile(QStringLiteral("A/B/C/") + name).contains("<RegistrationID>TSUSER</RegistrationID>"));
     EXPECT_EQ(hdr(QStringLiteral("TSAB000000001"), QStringLiteral("EDI_USERID")).toString(), QStringLiteral("TSUSER"));
     EXPECT_EQ(hdr(QStringLiteral("TSAB000000001"), QStringLiteral("STATUS")).toString(), QStringLiteral("N"));
-    EXPECT_EQ(core::state().mVanName, QStringLiteral("VORNA/TRADESIAM"));
 }
 
 TEST_F(SaveXmlWindowTest, EmptySettingsTablesAreRefused)

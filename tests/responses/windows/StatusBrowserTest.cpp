@@ -71,7 +71,7 @@ protected:
         for (const auto& r : rows)
             Insert(own(), "short_hdr", {{"TRANSNO", r.ref}, {"STATUS", r.status}, {"USEMANUAL", r.manual}});
         own().Execute(QStringLiteral("update vorna set PROFILE='ABCD' where REC_NO=1"));
-        core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
         window.Form_Load();
     }
     QStringList listed()
@@ -151,13 +151,13 @@ TEST_F(StatusBrowserWindow, OutboxAction)
     EXPECT_EQ(prompter->prompts.last().icon(), mb::Critical);
 
     select(kRef1);
-    core::state().mVanName = QStringLiteral("VORNA/NETBAY");
+    testing_support::SetStoredVan(QStringLiteral("VORNA/NETBAY"));
     window.SSCommand6_Click();
     EXPECT_EQ(prompter->lastText(), QStringLiteral("Profile:ABCD ไม่ถูกต้อง ไม่ตรงกับใน Paperless Setup"));
     EXPECT_EQ(prompter->prompts.last().icon(), mb::Information);
     EXPECT_EQ(status(kRef1), QStringLiteral("W"));
 
-    core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
     const qsizetype shown = prompter->prompts.size();
     window.SSCommand6_Click();
     EXPECT_EQ(prompter->prompts.size(), shown);

@@ -4,6 +4,7 @@
 #include "paperless/windows/frmSend.h"
 #include <QMdiSubWindow>
 #include "core/ProgramState.h"
+#include "decl/VanSettings.h"
 #include "platform/Clock.h"
 #include "platform/ExitHook.h"
 #include "platform/UserSettings.h"
@@ -100,7 +101,6 @@ TEST_F(MainWindowTest, LoadOpensTheConnectionsAndSetsTheState)
     EXPECT_EQ(s.mAppPath, folder() + "/");
     EXPECT_EQ(s.mCustVariant, "OTH");
     EXPECT_EQ(s.mCustVariantZAR, "ZAR");
-    EXPECT_EQ(s.mVanName, "CQFDZ/PDR");
     EXPECT_EQ(window->windowTitle(), "SHORT DECLARATION version 4.0.46    User name : ADMIN");
     for (const auto& conn : {s.mConnExport, s.mConnRef, s.mConnGoods}) {
         ASSERT_TRUE(conn);
@@ -190,22 +190,14 @@ TEST_F(MainWindowTest, MainSettingsFollowTheirRules)
     }
 }
 
-TEST_F(MainWindowTest, VanNameComesFromTheStoredChoice)
+TEST_F(MainWindowTest, WithoutAConsediRowTheVanIsTheStoredChoice)
 {
-    const QList<QPair<QString, QString>> cases = {
-        {"", "CQFDZ/PDR"},
-        {"cqfdz/pdr", "CQFDZ/PDR"},
-        {"VORNA/TRADESIAM", "VORNA/TRADESIAM"},
-        {"VORNA/NETBAY", "VORNA/NETBAY"},
-        {"vorna/netbay", "CQFDZ/PDR"},
-        {"OTHER VAN", "CQFDZ/PDR"},
-    };
-    for (const auto& [stored, van] : cases)
-        EXPECT_EQ(shell::VanNameFromSetting(stored), van) << qPrintable(stored);
     platform::SaveSetting(QStringLiteral("ZAZIDADI"), QStringLiteral("EDI"), QStringLiteral("NEWVAN"),
                           QStringLiteral("VORNA/NETBAY"));
     window->MDIForm_Load();
-    EXPECT_EQ(core::state().mVanName, "VORNA/NETBAY");
+    EXPECT_EQ(VanSettings::CurrentVan(core::OwnConn()), "CQFDZ/PDR");  // the consedi row's
+    core::OwnConn().Execute(QStringLiteral("delete from consedi"));
+    EXPECT_EQ(VanSettings::CurrentVan(core::OwnConn()), "VORNA/NETBAY");
 }
 
 TEST_F(MainWindowTest, ThreePlMenuFollowsTheExportSwitch)

@@ -29,7 +29,7 @@ TEST_F(DemoPickTest, EveryDemoDeclarationIsTakenWithItsLinesWithoutAnErrorBox)
     DemoData::CreateDemoFolder(demo, QString());
     testing_support::OpenTestDatabases(demo);
     core::ProgramState& s = core::state();
-    s.mVanName = QStringLiteral("CQFDZ/PDR");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
 
     QString pick;
     ui::SetModalHook([&pick](QDialog& d) {

@@ -31,7 +31,7 @@ protected:
         DbEnv::SetUp();
         own().Execute("update vorna set PROFILE='ABCD', RUNNO=41, EDI_USERID='EDI1' where REC_NO=1");
         own().Execute("update vorna set PROFILE='WXYZ', RUNNO=7 where REC_NO=2");
-        core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
         exportDb().Execute("insert into company (CMCODE, TAX_ID, BRANCH_NO, THAIDESCR, DIVISION) values "
                            "('C001', '0105551234567', 0, 'บริษัท หนึ่ง', 'DIV1')");
         exportDb().Execute("insert into company (CMCODE, TAX_ID, BRANCH_NO, THAIDESCR, DIVISION) values "

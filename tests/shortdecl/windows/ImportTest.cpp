@@ -830,7 +830,7 @@ void removeKillImports(platform::Connection& own)
 KILL_CHILD(WorkbookImports)
 {
     testing_support::OpenTestDatabases(folder);
-    core::state().mVanName = QStringLiteral("CQFDZ/PDR");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
     auto prompter = std::make_shared<testing_support::ScriptedPrompter>();
     platform::SetPrompter(prompter);
     ui::SetModalHook([](QDialog&) { return int(QDialog::Rejected); });
