@@ -131,14 +131,15 @@ platform::Recordset ReadLines(platform::Connection& own, const QString& mRefno)
         {mRefno});
 }
 
-// Every write of one declaration's lines; `line` follows the step being run.
-void WriteAll(platform::Connection& exp, platform::Recordset& lines, bool bFlag, int& line)
+// Every write of one declaration's lines; `line` follows the step being run. The refno of the
+// export declaration written ("" when hdec holds none).
+QString WriteAll(platform::Connection& exp, platform::Recordset& lines, bool bFlag, int& line)
 {
     line = kLineHdec;
     lines.MoveFirst();
     const QString refno = WriteHeader(exp, lines);
     if (refno.isEmpty())
-        return;
+        return refno;
     line = kLineInvHdr;
     WriteInvoiceHeader(exp, refno, lines);
 
@@ -169,6 +170,7 @@ void WriteAll(platform::Connection& exp, platform::Recordset& lines, bool bFlag,
     exp.Execute(bFlag ? QStringLiteral("update hdec set fob_vf=?,fob_vb=? where refno=?")
                       : QStringLiteral("update hdec set fob_vf=?,fob_vb=? ,useshort=1 where refno=?"),
                 {totals.fobVf, totals.fobVb, refno});
+    return refno;
 }
 
 }  // namespace
@@ -196,13 +198,17 @@ bool UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc)
     }
 }
 
-void WriteBackInTransaction(platform::Connection& own, platform::Connection& exp, const QString& mRefno, bool bFlag)
+WrittenBack WriteBackInTransaction(platform::Connection& own, platform::Connection& exp, const QString& mRefno,
+                                   bool bFlag)
 {
     platform::Recordset lines = ReadLines(own, mRefno);
+    WrittenBack done;
+    done.lines = lines.RecordCount();
     if (lines.IsEOF())
-        return;
+        return done;
     int line = kLineBegin;
-    WriteAll(exp, lines, bFlag, line);
+    done.refno = WriteAll(exp, lines, bFlag, line);
+    return done;
 }
 
 }  // namespace ExportWriteBack

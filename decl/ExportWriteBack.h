@@ -22,7 +22,14 @@ bool UpdExportDec(const QString& mRefno, bool bFlag, const QString& proc);
 // The same writes inside transactions the caller holds on own and exp (the response reader
 // records a whole response file in one): nothing is reported or committed here, a failure
 // throws platform::Error.
-void WriteBackInTransaction(platform::Connection& own, platform::Connection& exp, const QString& mRefno, bool bFlag);
+// Returns what it read on the way: the count of the declaration's lines and the refno of the
+// export declaration its DECNO names ("" when hdec holds none, or without lines: nothing looked up).
+struct WrittenBack {
+    int lines = 0;
+    QString refno;
+};
+WrittenBack WriteBackInTransaction(platform::Connection& own, platform::Connection& exp, const QString& mRefno,
+                                   bool bFlag);
 
 // ---- the arithmetic ------------------------------------------------------------------------
 

@@ -236,7 +236,7 @@ QStringList OptionKeys()
     return keys;
 }
 
-void ApplyOptionTexts(DecPrintState& w, const QHash<QString, QString>& texts, const QString& paper)
+void ApplyOptionTexts(DeclarationPrint& w, const QHash<QString, QString>& texts, const QString& paper)
 {
     DecPrintOptions& opt = w.opt;
     const core::ProgramState& st = core::state();
@@ -282,7 +282,7 @@ void ApplyOptionTexts(DecPrintState& w, const QHash<QString, QString>& texts, co
         Trap(w, kProc, [&] { LoadDeclOption(o, opt, texts.value(o.key)); });
 }
 
-void GetOption1(DecPrintState& w)
+void GetOption1(DeclarationPrint& w)
 {
     QHash<QString, QString> texts;
     Trap(w, QStringLiteral("(Form) frmPrintDec1::Function GetSettingDB"),

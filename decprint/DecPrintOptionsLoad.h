@@ -4,7 +4,7 @@
 // variable, how a stored text loads and which text a value is stored as), and the loader
 // GetOption1 that reads them, with the window's own font, paper and layout keys, from the print
 // settings store.
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 
 #include <QHash>
 #include <QString>
@@ -65,12 +65,12 @@ QStringList OptionKeys();
 // Applies stored texts (key -> text; a missing key reads "") and the per-user paper choice to the
 // options, in the loader's order: font sizes, AUTOSIZE, paper, goods-description lines, the
 // window's check boxes, then the option table. A failure (a whole number too large) is collected
-// in w.issues and the other options are still set.
-void ApplyOptionTexts(DecPrintState& w, const QHash<QString, QString>& texts, const QString& paper);
+// in w.log.issues and the other options are still set.
+void ApplyOptionTexts(DeclarationPrint& w, const QHash<QString, QString>& texts, const QString& paper);
 
-// Reads every option of the declaration's customer (w.mCmcode) from the print settings store and
+// Reads every option of the declaration's customer (w.data.mCmcode) from the print settings store and
 // applies it. A store that cannot be read leaves every option at its default; the failure is in
-// w.issues.
-void GetOption1(DecPrintState& w);
+// w.log.issues.
+void GetOption1(DeclarationPrint& w);
 
 }  // namespace decprint

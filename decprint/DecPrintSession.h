@@ -8,7 +8,7 @@
 // Messages go through DecPrintEnv::Say: shown through the prompter, or, when the session runs
 // unattended, collected (and never a question: an unattended session answers nothing).
 #include "decprint/back/BackPageState.h"
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 #include "platform/PageCanvas.h"
 
 #include <QStringList>
@@ -20,6 +20,11 @@ namespace decprint {
 
 class DecPrintSession;
 
+// Back pages of declaration w (its front-page count and status switch given), counted by a
+// back-page window of the session that is loaded, composed unseen and unloaded again; its failed
+// statements go to w.log.
+int CountBackPages(DecPrintSession& session, DeclarationPrint& w);
+
 // Front pages of a declaration before memo pages: page 1 carries items 1 to 3, every further
 // page 5 (0 to 3 items give 1, 4 give 2, 9 give 3).
 int FrontPageCount(int items);
@@ -27,10 +32,10 @@ int FrontPageCount(int items);
 struct DecPrintEnv {
     bool unattended = false;
     QStringList messages;  // what an unattended session would have shown
-    // The print options of the customer w.mCmcode, and the printer calibration; both leave the
-    // defaults of DecPrintState when not set.
-    std::function<void(DecPrintState&)> getOption1;
-    std::function<void(DecPrintState&)> getPrinterCtrl;
+    // The print options of the customer w.data.mCmcode, and the printer calibration; both leave the
+    // defaults of DeclarationPrint when not set.
+    std::function<void(DeclarationPrint&)> getOption1;
+    std::function<void(DeclarationPrint&)> getPrinterCtrl;
     // The measurer of the canvases the session creates (the default one when null).
     std::shared_ptr<const platform::TextMeasurer> measurer;
 
@@ -44,7 +49,7 @@ class PrintDecEX {
 public:
     explicit PrintDecEX(DecPrintSession& session);
 
-    DecPrintState w;
+    DeclarationPrint w;
     platform::PageCanvas vp;
 
     // Controls the loading and activation set (the window shows them).
@@ -59,13 +64,17 @@ public:
 
     bool loaded() const { return mLoaded; }
     bool connFailed() const { return bConnFailed; }
+    // The declaration row and the user-placed texts are read (reset to read them again).
+    bool mRsopen = false;
+    bool rsPrnOpen = false;
 
     void Form_Load();
     void SetAccess1();
     void Form_Activate();
     void GoToPage(int& nPage);
     void cmdFirst_Click();
-    void ChkDecBack();
+    // Back pages of the declaration, counted by a back-page window of the session.
+    int ChkDecBack();
     void SetPaperA4();
     void Form_Unload();
 
@@ -84,7 +93,7 @@ public:
 
     BackState b;
     platform::PageCanvas vp3;
-    PrintDecEX* mForm = nullptr;  // the window whose canvas receives the back pages
+    platform::PageCanvas* mForm = nullptr;  // the caller's canvas that receives the back pages
 
     bool loaded() const { return mLoaded; }
 

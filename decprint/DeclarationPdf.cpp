@@ -3,8 +3,11 @@
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
 #include "decprint/DecPrintSession.h"
+#include "decprint/DeclarationCompose.h"
 #include "decprint/PrintSettingsSeam.h"
+#include "platform/PageCanvas.h"
 #include "platform/PdfOutput.h"
+#include "platform/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,49 +83,54 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
                      ? QStringLiteral(" Version 2.xx")
                      : QStringLiteral(" Version 1.72");
 
-    // 6-7. Fresh windows; the print window loads the declaration and counts its front pages.
+    // 6-7. The declaration loaded for printing; nothing is asked or written back.
     DecPrintSession session;
     session.env.unattended = true;
     InstallPrintSettings(session.env);
-    PrintDecEX& print = session.printWindow();
-    print.w.txtRefNo = refno;
-    print.w.mPrinter = true;
-    print.vp.setDeviceName(program);
-    print.w.TPage = 0;
-    print.w.mRsopen = false;
-    print.Form_Activate();
-    if (!print.loaded() || print.w.TPage < 1) {
+    if (!s.mConnOwn || !s.mConnExport)
+        return r;
+    DeclarationPrint print;
+    print.db = {s.mConnExport.get(), s.mConnOwn.get(), s.mConnRef.get()};
+    print.road.mPrinter = true;
+    print.road.bUnattended = true;
+    platform::PageCanvas vp(platform::DefaultTextMeasurer());
+    vp.setFontName(s.mFontName1.isEmpty() ? QStringLiteral("Cordia New") : s.mFontName1);
+    vp.setFontSize(12);
+    vp.setDeviceName(program);
+    DeclarationLoadHooks hooks;
+    hooks.unattended = true;
+    hooks.say = [&session](const QString& text, int style) { return session.env.Say(text, style); };
+    hooks.getOption1 = session.env.getOption1;
+    hooks.getPrinterCtrl = session.env.getPrinterCtrl;
+    hooks.countBackPages = [&session](DeclarationPrint& w) { return CountBackPages(session, w); };
+    const DeclarationLoadResult loaded = LoadDeclarationPrint(print, refno, hooks);
+    if (loaded.status != DeclarationLoadResult::Loaded) {
+        session.env.Say(loaded.message, platform::mb::OKOnly);
         r.messages += session.env.messages;
-        collect(r, print.w.issues);
+        collect(r, print.log.issues);
         return r;
     }
-    print.vp.setVisible(false);
-    print.w.mPrintPreForm = false;
+    PrepareDeclarationPages(print, vp);
+    vp.setVisible(false);
 
     // 9. Front pages.
-    platform::PageCanvas& vp = print.vp;
     vp.startDoc();
-    for (int page = 1; page <= print.w.TPage;) {
-        int n = page;
-        print.GoToPage(n);
-        ++page;
-        if (page <= print.w.TPage)
+    for (int page = 1; page <= print.page.TPage; ++page) {
+        ComposeDeclarationPage(print, page, vp);
+        if (page < print.page.TPage)
             vp.newPage();
     }
-    print.w.rs = platform::Recordset();
-    print.w.mRsopen = false;
-    print.w.rsPrn = platform::Recordset();
-    print.w.rsPrnOpen = false;
     vp.newPage();
 
     // 10. Back pages and their memo sheets, into the same document.
     PrnDecBackEX& back = session.backWindow();
-    back.mForm = &print;
+    back.mForm = &vp;
     back.b.txtRefNo = refno;
     back.b.mPrinter = true;
     back.b.mPrintMemo = true;
+    back.b.mDecTotPage = print.page.TPage;
+    back.b.mPrintStatus = print.opt.Check4;
     back.Form_Activate();
-    back.b.mPrintPreForm = false;
     QVector<ComposeIssue> backIssues = back.b.issues;
     const bool backLoaded = back.loaded();
     session.unloadBack();
@@ -131,14 +139,14 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     vp.endDoc();
     r.pages = vp.pageCount();
     r.messages += session.env.messages;
-    collect(r, print.w.issues);
+    collect(r, print.log.issues);
     collect(r, backIssues);
-    for (const QString& warning : print.w.warnings)
+    for (const QString& warning : print.log.warnings)
         if (!r.warnings.contains(refno + QStringLiteral(": ") + warning))
             r.warnings.append(refno + QStringLiteral(": ") + warning);
     if (composed)
         *composed = vp.document();
-    const bool whole = backLoaded && print.w.issues.isEmpty() && backIssues.isEmpty() && r.pages > 0;
+    const bool whole = backLoaded && print.log.issues.isEmpty() && backIssues.isEmpty() && r.pages > 0;
     if (whole) {
         try {
             platform::PdfOutput::write(vp.document(), r.path);
@@ -147,8 +155,6 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
             r.messages.append(kProc + QStringLiteral(": ") + e.description());
         }
     }
-    // 13. The print window goes.
-    session.unloadPrint();
     return r;
 }
 

@@ -31,33 +31,33 @@ QString Cm(double cm)
     return s + QStringLiteral("cm");
 }
 
-double OffsetX(const DecPrintState& w)
+double OffsetX(const DeclarationPrint& w)
 {
     if (w.opt.bPaperA4)
-        return w.mA4OffsetX;
-    if (w.mPrinter && w.mPrintPreForm)
-        return w.CurPage == 1 ? w.offsetX2 : w.offsetX3;
-    return w.CurPage == 1 ? w.offsetXPage1 : w.offsetXPageN;
+        return w.cal.mA4OffsetX;
+    if (w.road.mPrinter && w.road.mPrintPreForm)
+        return w.page.CurPage == 1 ? w.cal.offsetX2 : w.cal.offsetX3;
+    return w.page.CurPage == 1 ? w.cal.offsetXPage1 : w.cal.offsetXPageN;
 }
 
-double OffsetY(const DecPrintState& w)
+double OffsetY(const DeclarationPrint& w)
 {
     if (w.opt.bPaperA4)
-        return w.mA4OffsetY;
-    if (w.mPrinter && w.mPrintPreForm)
-        return w.CurPage == 1 ? w.offsetY2 : w.offsetY3;
-    return w.CurPage == 1 ? w.offsetYPage1 : w.offsetYPageN;
+        return w.cal.mA4OffsetY;
+    if (w.road.mPrinter && w.road.mPrintPreForm)
+        return w.page.CurPage == 1 ? w.cal.offsetY2 : w.cal.offsetY3;
+    return w.page.CurPage == 1 ? w.cal.offsetYPage1 : w.cal.offsetYPageN;
 }
 
-QString SetPosX(const DecPrintState& w, double x) { return Cm(x + OffsetX(w)); }
-QString SetPosY(const DecPrintState& w, double y) { return Cm(y + OffsetY(w)); }
-QString XPos(const DecPrintState& w, double x) { return w.opt.bPaperA4 ? Cm(x) : SetPosX(w, x); }
-QString YPos(const DecPrintState& w, double y) { return w.opt.bPaperA4 ? Cm(y) : SetPosY(w, y); }
+QString SetPosX(const DeclarationPrint& w, double x) { return Cm(x + OffsetX(w)); }
+QString SetPosY(const DeclarationPrint& w, double y) { return Cm(y + OffsetY(w)); }
+QString XPos(const DeclarationPrint& w, double x) { return w.opt.bPaperA4 ? Cm(x) : SetPosX(w, x); }
+QString YPos(const DeclarationPrint& w, double y) { return w.opt.bPaperA4 ? Cm(y) : SetPosY(w, y); }
 
-int AdjFont(DecPrintState& w, double x, double y, const QString& text, double rightX, bool bNoMinimum)
+int AdjFont(DeclarationPrint& w, double x, double y, const QString& text, double rightX, bool bNoMinimum)
 {
     platform::PageCanvas& vp = *w.vp;
-    if (!w.opt.Check1 && !w.bForceFit) {
+    if (!w.opt.Check1 && !w.cal.bForceFit) {
         vp.setFontSize(w.opt.mFontSize);
         return int(std::nearbyint(w.opt.mFontSize));  // halves to the even neighbour
     }
@@ -77,7 +77,7 @@ int AdjFont(DecPrintState& w, double x, double y, const QString& text, double ri
     return size;
 }
 
-void DispText(DecPrintState& w, const QString& text, double x, double y, double width, double size, bool bold,
+void DispText(DeclarationPrint& w, const QString& text, double x, double y, double width, double size, bool bold,
               int align)
 {
     platform::PageCanvas& vp = *w.vp;

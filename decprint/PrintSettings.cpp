@@ -15,14 +15,17 @@ using platform::DbKind;
 const QString kColumns = QStringLiteral("cmcode,settingmain,settinggroup,settingitem,settingvalue,updateby,UPDATEDATE");
 const QString kKeyWhere = QStringLiteral("cmcode=? and settingmain=? and settinggroup=? and settingitem=?");
 
-platform::Connection& dataConn(const DecPrintState& w)
+platform::Connection& dataConn(const DeclarationPrint& w)
 {
-    if (!w.mConnData)
+    if (!w.db.mConnData)
         throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-    return *w.mConnData;
+    return *w.db.mConnData;
 }
 
-QString customer(const DecPrintState& w, const QString& cmcode) { return cmcode.isEmpty() ? w.mCmcode : cmcode; }
+QString customer(const DeclarationPrint& w, const QString& cmcode)
+{
+    return cmcode.isEmpty() ? w.data.mCmcode : cmcode;
+}
 
 QString userValue(const QString& mMain, const QString& mGroup, const QString& mitem)
 {
@@ -174,7 +177,7 @@ QDateTime SettingsStamp(platform::Connection& conn)
     return rs.Field(QStringLiteral("sysdate")).toDateTime();
 }
 
-QString ReadPrintSetting(const DecPrintState& w, const QString& mMain, const QString& mGroup, const QString& mitem,
+QString ReadPrintSetting(const DeclarationPrint& w, const QString& mMain, const QString& mGroup, const QString& mitem,
                          const QString& cmcode)
 {
     if (!SettingsPerCustomer())
@@ -187,7 +190,7 @@ QString ReadPrintSetting(const DecPrintState& w, const QString& mMain, const QSt
     return storedValue(conn, cust, mMain, mGroup, mitem).value_or(QString());
 }
 
-QHash<QString, QString> ReadPrintSettings(const DecPrintState& w, const QString& mMain, const QString& mGroup,
+QHash<QString, QString> ReadPrintSettings(const DeclarationPrint& w, const QString& mMain, const QString& mGroup,
                                           const QStringList& items, const QString& cmcode)
 {
     QHash<QString, QString> values;
@@ -216,7 +219,7 @@ QHash<QString, QString> ReadPrintSettings(const DecPrintState& w, const QString&
     return values;
 }
 
-void WritePrintSetting(const DecPrintState& w, const QString& mMain, const QString& mGroup, const QString& mitem,
+void WritePrintSetting(const DeclarationPrint& w, const QString& mMain, const QString& mGroup, const QString& mitem,
                        const QString& mValue, const QString& cmcode)
 {
     if (!SettingsPerCustomer()) {
@@ -227,11 +230,11 @@ void WritePrintSetting(const DecPrintState& w, const QString& mMain, const QStri
     UpsertPrintSetting(conn, customer(w, cmcode), mMain, mGroup, mitem, mValue, user(), SettingsStamp(conn));
 }
 
-PrintSettingsBatch::PrintSettingsBatch(const DecPrintState& w)
+PrintSettingsBatch::PrintSettingsBatch(const DeclarationPrint& w)
 {
-    if (!SettingsPerCustomer() || !w.mConnData || w.mConnData->InTransaction())
+    if (!SettingsPerCustomer() || !w.db.mConnData || w.db.mConnData->InTransaction())
         return;
-    mConn = w.mConnData;
+    mConn = w.db.mConnData;
     mConn->BeginTrans();
     mOpen = true;
 }
@@ -255,7 +258,7 @@ void PrintSettingsBatch::Commit()
     mOpen = false;
 }
 
-QString GetSettingDB(DecPrintState& w, const QString& mMain, const QString& mGroup, const QString& mitem,
+QString GetSettingDB(DeclarationPrint& w, const QString& mMain, const QString& mGroup, const QString& mitem,
                      const QString& sCMCODE)
 {
     QString value;
@@ -264,7 +267,7 @@ QString GetSettingDB(DecPrintState& w, const QString& mMain, const QString& mGro
     return value;
 }
 
-bool SaveSettingDB(DecPrintState& w, const QString& mMain, const QString& mGroup, const QString& mitem,
+bool SaveSettingDB(DeclarationPrint& w, const QString& mMain, const QString& mGroup, const QString& mitem,
                    const QString& mValue, const QString& sCMCODE)
 {
     return Trap(w, QStringLiteral("(Form) frmPrintDec1::Sub SaveSettingDB"),

@@ -9,7 +9,7 @@
 // reader finds instead of adding another (the four columns are a unique key).
 //
 // Every value reaches SQL as a bound parameter.
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 
 #include <QHash>
 #include <QString>
@@ -32,23 +32,23 @@ bool SettingsPerCustomer();
 // A setting of the customer `cmcode` (empty: the window's mCmcode). Per customer: the stored
 // settingvalue (Null reads ""), or, for a setting the customer does not have, the per-user value,
 // written into the table first (the row that ends up stored is the one returned).
-QString ReadPrintSetting(const DecPrintState& w, const QString& mMain, const QString& mGroup, const QString& mitem,
+QString ReadPrintSetting(const DeclarationPrint& w, const QString& mMain, const QString& mGroup, const QString& mitem,
                          const QString& cmcode = QString());
 // Several settings of one section at once: one query for the customer's rows of the section, and
 // the missing ones taken over from the per-user store in one transaction. Keys not in the result
 // read "". Per user: each key from the per-user store.
-QHash<QString, QString> ReadPrintSettings(const DecPrintState& w, const QString& mMain, const QString& mGroup,
+QHash<QString, QString> ReadPrintSettings(const DeclarationPrint& w, const QString& mMain, const QString& mGroup,
                                           const QStringList& items, const QString& cmcode = QString());
 // Stores a setting (per customer: insert or update of the one row, stamped with the user and the
 // time: the server clock where the database has one, else the workstation's).
-void WritePrintSetting(const DecPrintState& w, const QString& mMain, const QString& mGroup, const QString& mitem,
+void WritePrintSetting(const DeclarationPrint& w, const QString& mMain, const QString& mGroup, const QString& mitem,
                        const QString& mValue, const QString& cmcode = QString());
 
 // Writes of several settings as one: per customer a transaction on the window's data connection
 // (unless one is open already); Commit() ends it, leaving the scope without it rolls back.
 class PrintSettingsBatch {
 public:
-    explicit PrintSettingsBatch(const DecPrintState& w);
+    explicit PrintSettingsBatch(const DeclarationPrint& w);
     ~PrintSettingsBatch();
     PrintSettingsBatch(const PrintSettingsBatch&) = delete;
     PrintSettingsBatch& operator=(const PrintSettingsBatch&) = delete;
@@ -60,12 +60,12 @@ private:
 };
 
 // ---- the print window's two methods ---------------------------------------------------------
-// A failed statement is collected in w.issues under "(Form) frmPrintDec1::Function GetSettingDB" /
+// A failed statement is collected in w.log.issues under "(Form) frmPrintDec1::Function GetSettingDB" /
 // "(Form) frmPrintDec1::Sub SaveSettingDB"; GetSettingDB then returns "" (the caller's default)
 // and SaveSettingDB returns false.
-QString GetSettingDB(DecPrintState& w, const QString& mMain, const QString& mGroup, const QString& mitem,
+QString GetSettingDB(DeclarationPrint& w, const QString& mMain, const QString& mGroup, const QString& mitem,
                      const QString& sCMCODE = QString());
-bool SaveSettingDB(DecPrintState& w, const QString& mMain, const QString& mGroup, const QString& mitem,
+bool SaveSettingDB(DeclarationPrint& w, const QString& mMain, const QString& mGroup, const QString& mitem,
                    const QString& mValue, const QString& sCMCODE = QString());
 
 // ---- SQL of the table store, per database kind (bound parameters, "?") ----------------------

@@ -7,8 +7,8 @@ namespace decprint {
 
 void InstallPrintSettings(DecPrintEnv& env)
 {
-    env.getOption1 = [](DecPrintState& w) { GetOption1(w); };
-    env.getPrinterCtrl = [](DecPrintState& w) { GetPrinterCtrl(w); };
+    env.getOption1 = [](DeclarationPrint& w) { GetOption1(w); };
+    env.getPrinterCtrl = [](DeclarationPrint& w) { GetPrinterCtrl(w); };
 }
 
 }  // namespace decprint

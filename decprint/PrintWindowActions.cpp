@@ -126,12 +126,13 @@ static int& checkField(DecPrintOptions& o, int index)
 
 int StoreCheckBox(PrintDecEX& p, int index, int value)
 {
-    DecPrintState& w = p.w;
+    DeclarationPrint& w = p.w;
     if (index == 3) {
-        const QVariant refno = w.rs.Field(QStringLiteral("refno"));
-        w.mConnData->Execute(QStringLiteral("update hdec set printshipping=? where refno=?"),
-                             {value != 0 ? 1 : 0, refno});
-        w.rs = w.mConnData->Query(QStringLiteral("select * from hdec where refno=?"), {refno});
+        const QVariant refno = w.data.hdec.Field(QStringLiteral("refno"));
+        w.db.mConnData->Execute(QStringLiteral("update hdec set printshipping=? where refno=?"),
+                                {value != 0 ? 1 : 0, refno});
+        w.data.hdec =
+            platform::DbRow::First(w.db.mConnData->Query(QStringLiteral("select * from hdec where refno=?"), {refno}));
         w.opt.Check3 = value != 0 ? 1 : 0;
         return 1;
     }
@@ -139,13 +140,13 @@ int StoreCheckBox(PrintDecEX& p, int index, int value)
                       value == 0 ? QStringLiteral("0") : QStringLiteral("1"));
     checkField(w.opt, index) = value == 0 ? 0 : 1;
     if (index == 7)
-        return w.CurPage == 1 ? 1 : 0;
-    return w.CurPage;
+        return w.page.CurPage == 1 ? 1 : 0;
+    return w.page.CurPage;
 }
 
 FontSizeResult StoreFontSize(PrintDecEX& p, int combo, const QString& text)
 {
-    DecPrintState& w = p.w;
+    DeclarationPrint& w = p.w;
     const double v = LeadingNumber(text);
     if (v < 8 || v > 14)
         return FontSizeResult::OutOfRange;
@@ -180,9 +181,9 @@ FontSizeResult StoreFontSize(PrintDecEX& p, int combo, const QString& text)
     *size = v;
     *shown = text;
     if (combo == 1 || combo == 3) {
-        const int page = w.CurPage;
+        const int page = w.page.CurPage;
         CreatePrnMemo(w);
-        w.CurPage = page;
+        w.page.CurPage = page;
     }
     return FontSizeResult::Stored;
 }
@@ -196,10 +197,10 @@ int StatusBoxForPaper(int option)
 
 void ChoosePaper(PrintDecEX& p, int option)
 {
-    DecPrintState& w = p.w;
+    DeclarationPrint& w = p.w;
     platform::SaveSetting(kPrintApp, kDeclSection, QStringLiteral("PAPER"), QString::number(option));
     w.opt.paperOption = option;
-    const int page = w.CurPage;
+    const int page = w.page.CurPage;
     if (option == 1) {
         w.opt.optCscard_iss_date = true;
         w.opt.optCscard_exp_date = true;
@@ -215,10 +216,10 @@ void ChoosePaper(PrintDecEX& p, int option)
     }
     CreatePrnMemo(w);
     if (option == 3)
-        p.ChkDecBack();
+        w.page.mBackPages = p.ChkDecBack();
     else
-        w.mBackPages = 0;
-    w.CurPage = page;
+        w.page.mBackPages = 0;
+    w.page.CurPage = page;
 }
 
 void StoreDescriptionLayout(PrintDecEX& p, int option)
@@ -246,9 +247,9 @@ QVector<PlacedText> PlacedTexts(const platform::Recordset& rsIn)
     return rows;
 }
 
-int HitFrontText(DecPrintState& w, double x, double y)
+int HitFrontText(DeclarationPrint& w, double x, double y)
 {
-    if (w.mPrnTextCount < 1 || !w.vp)
+    if (w.data.mPrnTextCount < 1 || !w.vp)
         return -1;
     platform::PageCanvas vp2(measurerOf(*w.vp));
     vp2.startDoc();
@@ -256,16 +257,16 @@ int HitFrontText(DecPrintState& w, double x, double y)
     vp2.setFontSize(w.opt.mFontSize);
     int hit = -1;
     int index = 0;
-    for (w.rsPrn.MoveFirst(); !w.rsPrn.IsEOF(); w.rsPrn.MoveNext(), ++index) {
-        if (MyFunc::dfNumber(w.rsPrn.Field(QStringLiteral("page_no"))).toInt() != w.CurPage)
+    for (w.data.userTexts.MoveFirst(); !w.data.userTexts.IsEOF(); w.data.userTexts.MoveNext(), ++index) {
+        if (MyFunc::dfNumber(w.data.userTexts.Field(QStringLiteral("page_no"))).toInt() != w.page.CurPage)
             continue;
-        const double posx = MyFunc::dfNumber(w.rsPrn.Field(QStringLiteral("posx"))).toDouble();
-        const double posy = MyFunc::dfNumber(w.rsPrn.Field(QStringLiteral("posy"))).toDouble();
+        const double posx = MyFunc::dfNumber(w.data.userTexts.Field(QStringLiteral("posx"))).toDouble();
+        const double posy = MyFunc::dfNumber(w.data.userTexts.Field(QStringLiteral("posy"))).toDouble();
         const double shift = posx > 9000 ? 3000 : 0;
         vp2.setCurrentX(platform::PageLength::parse(XPos(w, (posx - shift) / 1440 * 2.54)));
         vp2.setCurrentY(platform::PageLength::parse(YPos(w, posy / 1440 * 2.54)));
         const platform::PageCanvas::Extent e =
-            vp2.measureText(MyFunc::dfVntToTrimStr(w.rsPrn.Field(QStringLiteral("txt"))));
+            vp2.measureText(MyFunc::dfVntToTrimStr(w.data.userTexts.Field(QStringLiteral("txt"))));
         if (e.left <= x - shift && x - shift <= e.right && e.top <= y && y <= e.bottom) {
             hit = index;
             break;
@@ -314,9 +315,10 @@ struct TextSet {
     const TextTable& table;
 };
 
-TextSet frontSet(DecPrintState& w)
+TextSet frontSet(DeclarationPrint& w)
 {
-    return {*w.mConnData, w.rsPrn, w.mPrnTextCount, w.rs.Field(QStringLiteral("refno")), kFront};
+    return {*w.db.mConnData, w.data.userTexts, w.data.mPrnTextCount, w.data.hdec.Field(QStringLiteral("refno")),
+            kFront};
 }
 
 TextSet backSet(BackState& b)
@@ -379,16 +381,16 @@ bool moveText(TextSet t, int index, double newX, double newY)
 
 }  // namespace
 
-void AddFrontText(DecPrintState& w, int page, double x, double y, const QString& answer)
+void AddFrontText(DeclarationPrint& w, int page, double x, double y, const QString& answer)
 {
     addText(frontSet(w), page, x, y, frontText(answer));
 }
-void ChangeFrontText(DecPrintState& w, int index, const QString& answer)
+void ChangeFrontText(DeclarationPrint& w, int index, const QString& answer)
 {
     changeText(frontSet(w), index, frontText(answer));
 }
-void DeleteFrontText(DecPrintState& w, int index) { deleteText(frontSet(w), index); }
-bool MoveFrontText(DecPrintState& w, int index, double newX, double newY)
+void DeleteFrontText(DeclarationPrint& w, int index) { deleteText(frontSet(w), index); }
+bool MoveFrontText(DeclarationPrint& w, int index, double newX, double newY)
 {
     return moveText(frontSet(w), index, newX, newY);
 }

@@ -8,7 +8,7 @@
 // leaves the window's state as it was before the operation: nothing is counted or shown as done.
 #include "decprint/back/BackPageState.h"
 #include "decprint/DecPrintOptionsLoad.h"  // LeadingNumber: the value of a typed number
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 
 #include <QString>
 #include <QVector>
@@ -63,8 +63,8 @@ QVector<PlacedText> PlacedTexts(const platform::Recordset& rs);
 
 // The text of the front page CurPage under (x, y) page twips, measured at its place (XPos/YPos,
 // texts right of 9000 twips measured 3000 twips further left with the point shifted alike) in the
-// font the page draws it with; -1 for none. Leaves w.rsPrn on the row hit (or at its end).
-int HitFrontText(DecPrintState& w, double x, double y);
+// font the page draws it with; -1 for none. Leaves w.data.userTexts on the row hit (or at its end).
+int HitFrontText(DeclarationPrint& w, double x, double y);
 // The same on back page `page` (rows measured from their stored place in the back page's font).
 int HitBackText(BackState& b, double x, double y, int page);
 
@@ -72,11 +72,11 @@ inline const QString kOffPageMessage = QStringLiteral(u"ตำแหน่งไ
 
 // Adds, changes, deletes and moves texts; each change is one transaction, after which rsPrn and
 // the count are read again. `index` is the row's place in rsPrn.
-void AddFrontText(DecPrintState& w, int page, double x, double y, const QString& answer);
-void ChangeFrontText(DecPrintState& w, int index, const QString& answer);
-void DeleteFrontText(DecPrintState& w, int index);
+void AddFrontText(DeclarationPrint& w, int page, double x, double y, const QString& answer);
+void ChangeFrontText(DeclarationPrint& w, int index, const QString& answer);
+void DeleteFrontText(DeclarationPrint& w, int index);
 // False (nothing written) when another text of the page already sits exactly there.
-bool MoveFrontText(DecPrintState& w, int index, double newX, double newY);
+bool MoveFrontText(DeclarationPrint& w, int index, double newX, double newY);
 
 void AddBackText(BackState& b, int page, double x, double y, const QString& answer);
 void ChangeBackText(BackState& b, int index, const QString& answer);

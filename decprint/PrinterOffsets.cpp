@@ -53,20 +53,20 @@ QStringList PrinterNames(platform::Connection& conn)
     return names;
 }
 
-void GetPrinterCtrl(DecPrintState& w)
+void GetPrinterCtrl(DeclarationPrint& w)
 {
-    w.mDecPrinterName = GetSettingDB(w, kPrintApp, kPrinterSection, QStringLiteral("PRINTERNAME"));
+    w.cal.mDecPrinterName = GetSettingDB(w, kPrintApp, kPrinterSection, QStringLiteral("PRINTERNAME"));
     std::optional<PrinterShifts> row;
     Trap(w, QStringLiteral("(Form) frmPrintDec1::Sub GetPrinterCtrl"), [&] {
-        if (!w.mConnData)
+        if (!w.db.mConnData)
             throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-        row = ReadPrinterShifts(*w.mConnData, w.mDecPrinterName);
+        row = ReadPrinterShifts(*w.db.mConnData, w.cal.mDecPrinterName);
     });
     const PrinterShifts s = row.value_or(PrinterShifts{});
-    w.offsetY2 = float(s.DEC1A) / 10.0f;
-    w.offsetX2 = float(s.DEC1B) / 10.0f;
-    w.offsetY3 = float(s.DEC2A) / 10.0f;
-    w.offsetX3 = float(s.DEC2B) / 10.0f;
+    w.cal.offsetY2 = float(s.DEC1A) / 10.0f;
+    w.cal.offsetX2 = float(s.DEC1B) / 10.0f;
+    w.cal.offsetY3 = float(s.DEC2A) / 10.0f;
+    w.cal.offsetX3 = float(s.DEC2B) / 10.0f;
 }
 
 }  // namespace decprint

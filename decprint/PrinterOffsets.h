@@ -3,7 +3,7 @@
 // PRINTERCTRL of the export database, one row per printer name, shifts in whole millimetres
 // (DEC1A/DEC1B first sheet vertical/horizontal, DEC2A/DEC2B continuation sheets, BIS19A/BIS19B
 // the section 19 bis attachment, kept but printed by nothing).
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,10 +30,10 @@ int DeletePrinterShifts(platform::Connection& conn, const QString& printerName);
 QStringList PrinterNames(platform::Connection& conn);
 
 // The print window's GetPrinterCtrl: the declaration printer of the settings store (VIZADAROD /
-// PRINTERDEC / PRINTERNAME of the declaration's customer) into w.mDecPrinterName, and its
+// PRINTERDEC / PRINTERNAME of the declaration's customer) into w.cal.mDecPrinterName, and its
 // first-sheet and continuation-sheet shifts, in centimetres, into offsetY2/offsetX2 and
 // offsetY3/offsetX3. A printer without a row, and a table that cannot be read, give 0 (the
-// failure in w.issues under "(Form) frmPrintDec1::Sub GetPrinterCtrl").
-void GetPrinterCtrl(DecPrintState& w);
+// failure in w.log.issues under "(Form) frmPrintDec1::Sub GetPrinterCtrl").
+void GetPrinterCtrl(DeclarationPrint& w);
 
 }  // namespace decprint

@@ -8,6 +8,7 @@
 #include "platform/Db.h"
 
 #include <QVariantList>
+#include <QtNumeric>
 
 namespace ActivityResponse {
 namespace {
@@ -20,6 +21,43 @@ template <class F> void Quietly(F&& f)
     } catch (const platform::Error&) {
     }
 }
+
+// A column's total as SQLite's sum() makes it: whole numbers added exactly while no other
+// number came, every value also added as a double in the order read. False for a value it would
+// have to read as text first, or a whole-number overflow (the database's sum fails there).
+struct SqliteSum {
+    bool any = false, approx = false;
+    qint64 whole = 0;
+    double real = 0;
+    bool add(const QVariant& v)
+    {
+        if (platform::IsNull(v))
+            return true;
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int: {
+            const qint64 n = v.toLongLong();
+            real += double(n);
+            if (!approx && qAddOverflow(whole, n, &whole))
+                return false;
+            break;
+        }
+        case QMetaType::Double:
+            real += v.toDouble();
+            approx = true;
+            break;
+        default: return false;
+        }
+        any = true;
+        return true;
+    }
+    // The total over no value (Null) leaves the start value.
+    void into(double& total) const
+    {
+        if (any)
+            total = approx ? real : double(whole);
+    }
+};
 
 }  // namespace
 
@@ -58,52 +96,88 @@ QString ActivityStatus(const QString& shortStatus, const QString& message, const
 void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatus, int Citem)
 {
     Q_UNUSED(Citem);
-    QString decNo, key;
-    double qty = 0, weight = 0, pack = 0;
-    QString qtyUnit, weightUnit, packUnit;
-
+    Known known;
     Quietly([&] {
         const platform::Recordset rs =
             core::OwnConn().Query(QStringLiteral("select DECNO from SHORT_HDR where TRANSNO=?"), {ActRefNo});
         if (!rs.IsEOF())
-            decNo = MyFunc::dfStr(rs.Field(QStringLiteral("DECNO")));
+            known.decNo = MyFunc::dfStr(rs.Field(QStringLiteral("DECNO")));
     });
-    Quietly([&] {
-        const platform::Recordset rs =
-            core::ExportConn().Query(QStringLiteral("select REFNO from HDEC where DEC_NO=?"), {decNo});
-        if (!rs.IsEOF())
-            key = MyFunc::dfStr(rs.Field(QStringLiteral("REFNO")));
-    });
-    Quietly([&] {
-        const platform::Recordset rs = core::ExportConn().Query(
-            QStringLiteral("select sum(QTY) as sumQty,sum(WEIGHT) as sumWeight,sum(NUM_PACK) as sumNum_pack "
-                           "from DDEC where REFNO=?"),
-            {key});
-        if (rs.IsEOF())
-            return;
-        auto sum = [&](const char* name, double& total) {
-            const QVariant v = rs.Field(QLatin1String(name));
-            if (!platform::IsNull(v))
-                total = v.toDouble();
-        };
-        sum("sumQty", qty);
-        sum("sumWeight", weight);
-        sum("sumNum_pack", pack);
-    });
-    Quietly([&] {
-        // The items' units, read once for the three of them.
-        platform::Recordset rs =
-            core::ExportConn().Query(QStringLiteral("select UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"), {key});
-        QStringList packs, weights, qtys;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            packs << MyFunc::dfStr(rs.Field(0));
-            weights << MyFunc::dfStr(rs.Field(1));
-            qtys << MyFunc::dfStr(rs.Field(2));
-        }
-        qtyUnit = CommonUnit(qtys);
-        weightUnit = CommonUnit(weights);
-        packUnit = CommonUnit(packs);
-    });
+    Insert_tblActivityResponse(ActRefNo, ActStatus, known);
+}
+
+void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatus, const Known& known)
+{
+    const QString& decNo = known.decNo;
+    QString key = known.exportRefNo.value_or(QString());
+    double qty = 0, weight = 0, pack = 0;
+    QString qtyUnit, weightUnit, packUnit;
+
+    if (!known.exportRefNo)
+        Quietly([&] {
+            const platform::Recordset rs =
+                core::ExportConn().Query(QStringLiteral("select REFNO from HDEC where DEC_NO=?"), {decNo});
+            if (!rs.IsEOF())
+                key = MyFunc::dfStr(rs.Field(QStringLiteral("REFNO")));
+        });
+    // The embedded kind reads the items once and adds them up as its sum() does; a total it
+    // could not give the same way (a text among the numbers, a whole-number overflow) is left to
+    // the database as on the other kinds.
+    bool summed = false;
+    if (core::ExportConn().Kind() == platform::DbKind::Sqlite)
+        Quietly([&] {
+            platform::Recordset rs = core::ExportConn().Query(
+                QStringLiteral("select QTY,WEIGHT,NUM_PACK,UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"), {key});
+            SqliteSum sums[3];
+            QStringList packs, weights, qtys;
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                for (int i = 0; i < 3; ++i)
+                    if (!sums[i].add(rs.Field(i)))
+                        return;
+                packs << MyFunc::dfStr(rs.Field(3));
+                weights << MyFunc::dfStr(rs.Field(4));
+                qtys << MyFunc::dfStr(rs.Field(5));
+            }
+            sums[0].into(qty);
+            sums[1].into(weight);
+            sums[2].into(pack);
+            qtyUnit = CommonUnit(qtys);
+            weightUnit = CommonUnit(weights);
+            packUnit = CommonUnit(packs);
+            summed = true;
+        });
+    if (!summed) {
+        Quietly([&] {
+            const platform::Recordset rs = core::ExportConn().Query(
+                QStringLiteral("select sum(QTY) as sumQty,sum(WEIGHT) as sumWeight,sum(NUM_PACK) as sumNum_pack "
+                               "from DDEC where REFNO=?"),
+                {key});
+            if (rs.IsEOF())
+                return;
+            auto sum = [&](const char* name, double& total) {
+                const QVariant v = rs.Field(QLatin1String(name));
+                if (!platform::IsNull(v))
+                    total = v.toDouble();
+            };
+            sum("sumQty", qty);
+            sum("sumWeight", weight);
+            sum("sumNum_pack", pack);
+        });
+        Quietly([&] {
+            // The items' units, read once for the three of them.
+            platform::Recordset rs =
+                core::ExportConn().Query(QStringLiteral("select UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"), {key});
+            QStringList packs, weights, qtys;
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                packs << MyFunc::dfStr(rs.Field(0));
+                weights << MyFunc::dfStr(rs.Field(1));
+                qtys << MyFunc::dfStr(rs.Field(2));
+            }
+            qtyUnit = CommonUnit(qtys);
+            weightUnit = CommonUnit(weights);
+            packUnit = CommonUnit(packs);
+        });
+    }
 
     Quietly([&] {
         QStringList names{QStringLiteral("ReferenceNo")};

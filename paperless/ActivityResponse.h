@@ -5,6 +5,7 @@
 // export system reads these rows; this program only appends them.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace ActivityResponse {
 
@@ -12,6 +13,15 @@ namespace ActivityResponse {
 // silence: its value keeps its starting value (empty text, 0) and the row is still added; a
 // missing table adds nothing. Citem is not used.
 void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatus, int Citem);
+
+// What the caller read already: short_hdr's DECNO of the declaration and, when it looked it up,
+// the refno of hdec's first row of that declaration number ("" for none).
+struct Known {
+    QString decNo;
+    std::optional<QString> exportRefNo;
+};
+// The same row without reading again what is known.
+void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatus, const Known& known);
 
 // The unit the row carries for the items' units in the order read (Null as ""): the first
 // value for 0 or 1 items ("" without any); for more, the common value when all are equal

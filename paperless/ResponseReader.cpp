@@ -120,12 +120,14 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
     own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
                 {shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error), rcv.date,
                  rcv.time, r.refNo});
+    std::optional<ExportWriteBack::WrittenBack> writtenBack;
     if (accepted && !exportDone)
-        ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
+        writtenBack = ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
     const int item = ResponseTable::NextItem(own, r.refNo);
 
     const platform::Recordset hdr =
-        own.Query(QStringLiteral("select CMCODE,STATUS from short_hdr where transno=?"), {r.refNo});
+        own.Query(QStringLiteral("select CMCODE,STATUS,DECNO from short_hdr where transno=?"), {r.refNo});
+    const QString message = Text(ResponseTable::CutMessage(r.message));
     if (!hdr.IsEOF()) {
         if (accepted && s.bSendDcla) {
             file.xmlFolder = QString();
@@ -148,7 +150,7 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
                             {QStringLiteral("CONTNO"), Text(r.containerNo)},
                             {QStringLiteral("GOODSNO"), QString(QLatin1String(""))},
                             {QStringLiteral("DECNO"), Text(r.declarationNumber)},
-                            {QStringLiteral("MESSAGE"), Text(ResponseTable::CutMessage(r.message))},
+                            {QStringLiteral("MESSAGE"), message},
                             {QStringLiteral("ERRORCODE"), Text(r.errorCode)},
                             {QStringLiteral("SENDID"), QString(QLatin1String(""))},
                             {QStringLiteral("SENDDATE"), rcv.date},
@@ -160,14 +162,20 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
         const QString status = Str(hdr, "STATUS");
         const std::optional<shortdecl::Status> stored = shortdecl::FromLetter(status);
         if (stored == shortdecl::Status::Finished || stored == shortdecl::Status::Error) {
-            const platform::Recordset resp = own.Query(
-                QStringLiteral("select REFNO,MESSAGE,MSGTYPE from response where refno=? and item=?"), {r.refNo, item});
+            // The response row just added is the one the activity row tells of; the write-back
+            // of an acceptance has read the lines and the export declaration already.
             const bool hasLines =
-                !own.Query(QStringLiteral("select TRANSNO from SHORT_DET where TRANSNO=?"), {r.refNo}).IsEOF();
-            if (!resp.IsEOF() && hasLines)
+                writtenBack
+                    ? writtenBack->lines > 0
+                    : !own.Query(QStringLiteral("select TRANSNO from SHORT_DET where TRANSNO=?"), {r.refNo}).IsEOF();
+            ActivityResponse::Known known;
+            known.decNo = Str(hdr, "DECNO");
+            // The write-back looks hdec up by the number without NUL characters.
+            if (writtenBack && writtenBack->lines > 0 && !known.decNo.contains(QChar(u'\0')))
+                known.exportRefNo = writtenBack->refno;
+            if (hasLines)
                 ActivityResponse::Insert_tblActivityResponse(
-                    Str(resp, "REFNO"),
-                    ActivityResponse::ActivityStatus(status, Str(resp, "MESSAGE"), Str(resp, "MSGTYPE")), 1);
+                    r.refNo, ActivityResponse::ActivityStatus(status, message, r.msgType), known);
         }
     }
 

@@ -42,6 +42,11 @@ QVector<Pending> ReadPending(platform::Connection& own)
 void AddPending(platform::Connection& own, const Pending& mark)
 {
     RemovePending(own, mark.refNo);
+    InsertPending(own, mark);
+}
+
+void InsertPending(platform::Connection& own, const Pending& mark)
+{
     own.Execute(
         QStringLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY) values (?,?,?,?,?)"),
         {mark.refNo, mark.fileName, mark.sendDate, mark.sendTime, mark.logDay});

@@ -32,6 +32,8 @@ struct Pending {
 QVector<Pending> ReadPending(platform::Connection& own);
 // Records a mark (replacing an earlier one of the Ref. No.).
 void AddPending(platform::Connection& own, const Pending& mark);
+// Records the mark of a Ref. No. that has none (a key failure otherwise).
+void InsertPending(platform::Connection& own, const Pending& mark);
 void RemovePending(platform::Connection& own, const QString& refNo);
 
 // What a mark left by an earlier run means, from what the VAN shows of it.

@@ -125,6 +125,7 @@ private:
     SendHandOver::Lock mLock;
     QSet<QString> mCarried;                // declarations whose pending document goes again (not a new one)
     QSet<QString> mSettled;                // declarations found sent by an earlier run's hand-over
+    QSet<QString> mMarked;                 // declarations whose mark may still stand
     QHash<QString, QString> mCarriedDays;  // the day logs of the carried documents, by Ref. No.
     QHash<QString, QStringList> mDayLogs;
 };
@@ -160,6 +161,8 @@ bool Runner::settlePending()
         return false;
     const bool checkLog = s.mCheckLog == QLatin1String("Y");
     const QString outFolder = mVan.outPath.trimmed();
+    for (const SendHandOver::Pending& mark : marks)
+        mMarked.insert(mark.refNo);
     for (const SendHandOver::Pending& mark : marks) {
         const QString path = ShortDocument::JoinPath(outFolder, mark.fileName);
         QVector<WrittenDoc> one{WrittenDoc{mark.refNo, mark.fileName, path, QString(), false}};
@@ -294,6 +297,7 @@ void Runner::writeDocuments()
     Step(kProc, kLineWrite, [&] { copies.emplace(core::OwnConn()); });
     // Names the VAN has logged today, and the documents still waiting, are not taken again.
     QSet<QString> used = SendHandOver::LoggedNames(dayLog(mStamp.date.toString(QStringLiteral("yyyyMMdd"))));
+    const QString logDay = mStamp.date.toString(QStringLiteral("yyyyMMdd"));
     const int total = int(mOutbox.size());
     int done = 0;
     const auto counted = [&] {
@@ -349,8 +353,14 @@ void Runner::writeDocuments()
         }
         // The hand-over is recorded with the document, before the VAN client can take it.
         try {
-            SendHandOver::AddPending(core::OwnConn(), {refNo, r.fileName, mStamp.date, mStamp.time,
-                                                       mStamp.date.toString(QStringLiteral("yyyyMMdd"))});
+            // Only a declaration that had a mark when the run began can have one now (the send
+            // lock keeps other runs out); the others get theirs without a removal first.
+            const SendHandOver::Pending mark{refNo, r.fileName, mStamp.date, mStamp.time, logDay};
+            if (mMarked.contains(refNo))
+                SendHandOver::AddPending(core::OwnConn(), mark);
+            else
+                SendHandOver::InsertPending(core::OwnConn(), mark);
+            mMarked.insert(refNo);
         } catch (const platform::Error& e) {
             removeFile(r.path);
             addFailure(mFailures,

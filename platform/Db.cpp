@@ -206,8 +206,9 @@ QVariant sqliteValue(sqlite3_stmt* st, int i)
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
     default: {
-        const auto* text = static_cast<const QChar*>(sqlite3_column_text16(st, i));
-        return QString(text, sqlite3_column_bytes16(st, i) / int(sizeof(QChar)));
+        // The database's own UTF-8 turned into text by Qt: SQLite converts nothing.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return QString::fromUtf8(text, sqlite3_column_bytes(st, i));
     }
     }
 }
@@ -444,6 +445,7 @@ void Connection::dropSqlitePrepared()
     for (sqlite3_stmt* st : std::as_const(mSqlitePrepared))
         sqlite3_finalize(st);
     mSqlitePrepared.clear();
+    mSqliteShapes.clear();
 }
 
 void Connection::Close()
@@ -552,6 +554,23 @@ sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& para
     return st;
 }
 
+const Connection::SqliteShape& Connection::sqliteShape(sqlite3_stmt* st)
+{
+    const int reprepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    SqliteShape& shape = mSqliteShapes[st];
+    if (shape.columns && shape.reprepared == reprepared)
+        return shape;
+    const int count = sqlite3_column_count(st);
+    auto columns = std::make_shared<Recordset::Columns>();
+    columns->names.reserve(count);
+    for (int i = 0; i < count; ++i)
+        columns->names << QString::fromUtf8(sqlite3_column_name(st, i)).remove(QLatin1Char('"'));
+    shape.reprepared = reprepared;
+    shape.dates = sqliteDateColumns(st);
+    shape.columns = std::move(columns);
+    return shape;
+}
+
 QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
 {
     mErrors.clear();
@@ -592,12 +611,9 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params)
     if (mSqlite) {
         int rc = 0;
         sqlite3_stmt* st = sqliteRun(sql, params, &rc);
-        const int count = sqlite3_column_count(st);
-        const QVector<bool> dateColumns = sqliteDateColumns(st);
-        QStringList names;
-        names.reserve(count);
-        for (int i = 0; i < count; ++i)
-            names << QString(static_cast<const QChar*>(sqlite3_column_name16(st, i))).remove(QLatin1Char('"'));
+        const SqliteShape& shape = sqliteShape(st);
+        const QVector<bool>& dateColumns = shape.dates;
+        const int count = int(dateColumns.size());
         QVector<QVariantList> rows;
         while (rc == SQLITE_ROW) {
             QVariantList row;
@@ -610,7 +626,7 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params)
         if (rc != SQLITE_DONE)
             sqliteFail(st, false);
         sqlite3_reset(st);  // the statement stays prepared, its reading ends
-        return Recordset(std::move(names), std::move(rows));
+        return Recordset(std::static_pointer_cast<Recordset::Columns>(shape.columns), std::move(rows));
     }
     QSqlQuery& q = run(sql, params);
     const QSqlRecord rec = q.record();

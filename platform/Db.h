@@ -136,9 +136,18 @@ private:
     sqlite3_stmt* sqliteRun(const QString& sql, const QVariantList& params, int* firstStep);
     [[noreturn]] void sqliteFail(sqlite3_stmt* stmt, bool prepare);
     void dropSqlitePrepared();
+    // The columns of a kept statement's results (names, which hold dates), read once: its
+    // recordsets share them, and with them the field names resolved to their places.
+    struct SqliteShape {
+        int reprepared = -1;  // SQLite prepares a statement again after a change of the schema
+        QVector<bool> dates;
+        std::shared_ptr<void> columns;  // Recordset::Columns
+    };
+    const SqliteShape& sqliteShape(sqlite3_stmt* st);
     QHash<QString, QSqlQuery> mPrepared;
     sqlite3* mSqlite = nullptr;
     QHash<QString, sqlite3_stmt*> mSqlitePrepared;
+    QHash<sqlite3_stmt*, SqliteShape> mSqliteShapes;
     long long mPrepareCount = 0;
     long long mRunCount = 0;
     QString mName;  // Qt connection name
@@ -189,6 +198,7 @@ public:
     Recordset(QStringList names, QVector<QVariantList> rows);
 
 private:
+    friend class Connection;
     int indexOf(const QString& name) const;
     // The column names of the statement, shared by the copies of its recordset; each name a
     // caller asks for is resolved to its index once (the text as asked, case kept).
@@ -197,6 +207,11 @@ private:
         QHash<QString, int> resolved;
     };
     std::shared_ptr<Columns> mColumns = std::make_shared<Columns>();
+    // A recordset of a kept statement's columns (the database layer).
+    Recordset(std::shared_ptr<Columns> columns, QVector<QVariantList> rows)
+        : mColumns(std::move(columns)), mRows(std::move(rows))
+    {
+    }
     QVector<QVariantList> mRows;
     int mPos = 0;
 };

@@ -79,34 +79,34 @@ int main(int argc, char** argv)
 
     platform::PageCanvas vp;  // the real measurer and font
     vp.setFontName(QStringLiteral("Cordia New"));
-    decprint::DecPrintState w;
+    decprint::DeclarationPrint w;
     w.vp = &vp;
-    w.mConnData = &exp;
-    w.mConnOwnDb = core::state().mConnOwn.get();
-    w.mConnRef = core::state().mConnRef.get();
+    w.db.mConnData = &exp;
+    w.db.mConnOwnDb = core::state().mConnOwn.get();
+    w.db.mConnRef = core::state().mConnRef.get();
     w.opt.bPaperA4 = true;
-    w.rs = exp.Query(QStringLiteral("select * from hdec where refno=?"), {kRef});
-    w.TRec = items;
-    w.mItemPages = decprint::ItemPageCount(items);
-    w.TPage = w.mItemPages;
-    w.mInvListTop = 3.8;
+    w.data.hdec = platform::DbRow::First(exp.Query(QStringLiteral("select * from hdec where refno=?"), {kRef}));
+    w.data.TRec = items;
+    w.page.mItemPages = decprint::ItemPageCount(items);
+    w.page.TPage = w.page.mItemPages;
+    w.front.mInvListTop = 3.8;
 
     QElapsedTimer t;
     t.start();
     // Activation: page 1, the memo, page 1 again.
-    w.CurPage = 1;
+    w.page.CurPage = 1;
     decprint::DoDocument(w);
     decprint::CreatePrnMemo(w);
     // The PDF road: one document of all pages.
-    w.mPrinter = true;
+    w.road.mPrinter = true;
     vp.startDoc();
-    w.CurPage = 1;
-    w.StartItem = 1;
+    w.page.CurPage = 1;
+    w.page.StartItem = 1;
     decprint::DoDocument(w);
-    for (int p = 2; p <= w.TPage; ++p) {
+    for (int p = 2; p <= w.page.TPage; ++p) {
         vp.newPage();
-        w.CurPage = p;
-        w.StartItem = (p - 2) * 5 + 4;
+        w.page.CurPage = p;
+        w.page.StartItem = (p - 2) * 5 + 4;
         decprint::DoDocument2(w);
     }
     vp.endDoc();
@@ -119,14 +119,14 @@ int main(int argc, char** argv)
     const double pdfSeconds = double(t.nsecsElapsed()) / 1e9;
 
     std::printf("items: %d, pages: %d (memo rows: %lld), failed statements: %lld, warnings: %lld\n", items,
-                doc.pageCount(), (long long)w.memoRows.size(), (long long)w.issues.size(),
-                (long long)w.warnings.size());
-    for (const auto& i : w.issues.mid(0, 3))
+                doc.pageCount(), (long long)w.memo.memoRows.size(), (long long)w.log.issues.size(),
+                (long long)w.log.warnings.size());
+    for (const auto& i : w.log.issues.mid(0, 3))
         std::printf("  %s: %s\n", qPrintable(i.section), qPrintable(i.message));
     std::printf("composition of all pages: %.3f s (%.2f ms per page)\n", compose,
                 compose * 1000 / std::max(1, doc.pageCount()));
     std::printf("rendering the same pages to PDF: %.3f s\n", pdfSeconds);
     testing_support::CloseTestDatabases();
     platform::SetPrompter(nullptr);
-    return w.issues.isEmpty() && doc.pageCount() >= w.mItemPages ? 0 : 1;
+    return w.log.issues.isEmpty() && doc.pageCount() >= w.page.mItemPages ? 0 : 1;
 }

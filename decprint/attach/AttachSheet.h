@@ -7,7 +7,7 @@
 // from the export database. Positions of rows are twips from the top-left corner of the paper,
 // without the print offset; the offset is added when a page is drawn or a text is measured.
 // Nothing here creates a window: the attachment window wraps this class.
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 #include "platform/Db.h"
 #include "platform/PageCanvas.h"
 

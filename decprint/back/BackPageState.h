@@ -4,7 +4,7 @@
 // back page, then the invoice memo below the last entry or on attachment sheets. They draw on
 // `*vp` (the window's own canvas, or the print window's when the back pages go into its
 // document) and create no window; failed statements are collected in `issues`.
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 #include "platform/Db.h"
 
 #include <QString>

@@ -52,17 +52,17 @@ void PrnDecBackEX::Form_Activate()
     // Front pages and the status-code switch of the print window.
     if (mSession.printLoaded()) {
         PrintDecEX& p = mSession.printWindow();
-        if (p.w.TPage != 0)
-            b.mDecTotPage = p.w.TPage;
+        if (p.w.page.TPage != 0)
+            b.mDecTotPage = p.w.page.TPage;
         b.mPrintStatus = p.w.opt.Check4;
     } else if (b.mDecTotPage == 0) {
         PrintDecEX& p = mSession.printWindow();
-        p.w.txtRefNo = b.txtRefNo;
-        p.w.mPrinter = false;
+        p.w.data.refno = b.txtRefNo;
+        p.w.road.mPrinter = false;
         p.Form_Activate();
-        b.mDecTotPage = p.w.TPage;
+        b.mDecTotPage = p.w.page.TPage;
         b.mPrintStatus = p.w.opt.Check4;
-        for (const ComposeIssue& i : p.w.issues)
+        for (const ComposeIssue& i : p.w.log.issues)
             b.issues.append(i);
         mSession.unloadPrint();
     }
@@ -97,7 +97,7 @@ void PrnDecBackEX::Form_Activate()
         vp3.setVisible(false);
         vp3.setDocumentName(QStringLiteral("Export Declaration (Back)"));
     } else {
-        b.vp = &mForm->vp;
+        b.vp = mForm;
         b.composeIntoCaller = true;
         b.mDecTotPage = 0;
     }

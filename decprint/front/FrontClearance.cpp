@@ -19,7 +19,7 @@ namespace {
 bool isNA(const QString& s) { return s.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
-void FrontClearance(DecPrintState& w)
+void FrontClearance(DeclarationPrint& w)
 {
     const QString P = procDoc();
     const bool customs = w.opt.bCustomsLayout;
@@ -37,7 +37,7 @@ void FrontClearance(DecPrintState& w)
         Trap(w, P, [&] {
             const QString id = Str(w, QStringLiteral("ccardid"));
             QString s = TrimBlanks(Str(w, QStringLiteral("ccardname")));
-            if (w.bUseBroker2) {
+            if (w.data.bUseBroker2) {
                 if (!isNA(id) && w.opt.optCustCardID)
                     s += QLatin1Char(' ') + MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("ccardid")));
             } else if (!(isNA(s) && isNA(id))) {
@@ -68,9 +68,9 @@ void FrontClearance(DecPrintState& w)
                 if (!r.IsEOF())
                     name = TrimBlanks(Str(r, QStringLiteral("ar_name")));
             });
-            w.bForceFit = true;
+            w.cal.bForceFit = true;
             DispTextBox(w, code + QStringLiteral(" : ") + name, 5.2, 5.65, 6.6, 1);
-            w.bForceFit = false;
+            w.cal.bForceFit = false;
         });
         // 4. permits
         Trap(w, P, [&] {
@@ -153,7 +153,7 @@ QString TransportModeText(const QString& code)
 namespace {
 
 // "number / date[ time]" of a payment, or "" when nothing of it is printed.
-QString paymentText(DecPrintState& w, const QString& noCol, const QString& dateCol, const QString& timeCol)
+QString paymentText(DeclarationPrint& w, const QString& noCol, const QString& dateCol, const QString& timeCol)
 {
     const bool customs = w.opt.bCustomsLayout;
     const QString no = Str(w, noCol);
@@ -170,7 +170,7 @@ QString paymentText(DecPrintState& w, const QString& noCol, const QString& dateC
 
 }  // namespace
 
-void FrontPayment(DecPrintState& w)
+void FrontPayment(DeclarationPrint& w)
 {
     const QString P = procDoc();
     const bool customs = w.opt.bCustomsLayout;

@@ -28,16 +28,16 @@ const char* const kExporterColumns[] = {"prefix_th",  "thaidescr", "engdescr", "
                                         "cpny_level", "imp_code",  "EXTRA_NO", "seq",    "cc_code"};
 
 // The declaration row with `values` in place of its columns of the same names.
-void replaceRowValues(DecPrintState& w, const QHash<QString, QVariant>& values)
+void replaceRowValues(DeclarationPrint& w, const QHash<QString, QVariant>& values)
 {
     QStringList names;
     QVariantList row;
-    for (int i = 0; i < w.rs.FieldCount(); ++i) {
-        names << w.rs.FieldName(i);
-        const QString key = w.rs.FieldName(i).toLower();
-        row << (values.contains(key) ? values.value(key) : w.rs.Field(i));
+    for (int i = 0; i < w.data.hdec.FieldCount(); ++i) {
+        names << w.data.hdec.FieldName(i);
+        const QString key = w.data.hdec.FieldName(i).toLower();
+        row << (values.contains(key) ? values.value(key) : w.data.hdec.Field(i));
     }
-    w.rs = platform::Recordset(names, {row});
+    w.data.hdec = platform::DbRow(names, row);
 }
 
 bool sameValue(const QVariant& a, const QVariant& b)
@@ -49,7 +49,7 @@ bool sameValue(const QVariant& a, const QVariant& b)
 
 // Completes the exporter columns from the customer row; writes them into hdec only when they
 // differ and never on the unattended road.
-void completeExporter(DecPrintState& w, const QVariant& cmcodeLiteral)
+void completeExporter(DeclarationPrint& w, const QVariant& cmcodeLiteral)
 {
     const platform::Recordset co = QExport(w, QStringLiteral("select * from company where cmcode=?"), {cmcodeLiteral});
     if (co.IsEOF())
@@ -60,11 +60,11 @@ void completeExporter(DecPrintState& w, const QVariant& cmcodeLiteral)
         const QString c = QString::fromLatin1(col);
         const QVariant v = co.Field(c);
         values.insert(c.toLower(), v);
-        if (!sameValue(v, w.rs.Field(c)))
+        if (!sameValue(v, w.data.hdec.Field(c)))
             differs = true;
     }
     replaceRowValues(w, values);
-    if (!differs || w.bUnattended)
+    if (!differs || w.road.bUnattended)
         return;
     QStringList sets;
     QVariantList params;
@@ -72,15 +72,15 @@ void completeExporter(DecPrintState& w, const QVariant& cmcodeLiteral)
         sets << QString::fromLatin1(col) + QStringLiteral("=?");
         params << values.value(QString::fromLatin1(col).toLower());
     }
-    params << w.rs.Field(QStringLiteral("refno"));
-    platform::Connection& c = *w.mConnData;
+    params << w.data.hdec.Field(QStringLiteral("refno"));
+    platform::Connection& c = *w.db.mConnData;
     platform::Transaction tx(c);
     c.Execute(QStringLiteral("update hdec set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where refno=?"),
               params);
     tx.Commit();
 }
 
-void fitAndPrint(DecPrintState& w, double y, const QString& text)
+void fitAndPrint(DeclarationPrint& w, double y, const QString& text)
 {
     AdjFont(w, 1.5, y, text, 11.75, false);
     At(w, 1.5, y, text);
@@ -88,7 +88,7 @@ void fitAndPrint(DecPrintState& w, double y, const QString& text)
 
 }  // namespace
 
-void FrontExporter(DecPrintState& w)
+void FrontExporter(DeclarationPrint& w)
 {
     const QString P = procDoc();
     const bool customs = w.opt.bCustomsLayout;
@@ -99,7 +99,7 @@ void FrontExporter(DecPrintState& w)
         const platform::Recordset r =
             QExport(w, QStringLiteral("select caserial,print_product_idx,CPNY_TYPE from company where cmcode=?"), {cm});
         if (!r.IsEOF() && Num(r, QStringLiteral("print_product_idx")) == 0)
-            w.bPrintProductIdx = false;
+            w.front.bPrintProductIdx = false;
     });
     // 2. missing exporter names
     Trap(w, P, [&] {
@@ -188,21 +188,21 @@ void FrontExporter(DecPrintState& w)
     // 11. exporter's AEO reference
     Trap(w, P, [&] {
         const QString aeo = Str(w, QStringLiteral("aeo_refno"));
-        if (!aeo.isEmpty() && w.mAeoRefnoOption == 1 && w.opt.optPrnAeoRefExporter && w.opt.mPrintAEORefno) {
-            w.bForceFit = true;
+        if (!aeo.isEmpty() && w.data.mAeoRefnoOption == 1 && w.opt.optPrnAeoRefExporter && w.opt.mPrintAEORefno) {
+            w.cal.bForceFit = true;
             DispTextBox(w, QStringLiteral("AEO Ref.no. ") + MyFunc::TrimBlanks(aeo), 1.5, 4.4, 10.2, 1);
         }
     });
-    w.bForceFit = false;
+    w.cal.bForceFit = false;
     Bold(w, false);
 }
 
-void DisplayHeadBroker(DecPrintState& w, const QString& text, double x, double y)
+void DisplayHeadBroker(DeclarationPrint& w, const QString& text, double x, double y)
 {
     const QString P = QStringLiteral("(Form) frmPrintDec1::Sub DisplayHeadBroker");
     double width = 20.3 - x;
     Align(w, 0);
-    w.bForceFit = true;
+    w.cal.bForceFit = true;
     Trap(w, P, [&] {
         if (!w.opt.optBarCode) {
             AdjFont(w, x, y, text, 20.3, false);
@@ -221,12 +221,12 @@ void DisplayHeadBroker(DecPrintState& w, const QString& text, double x, double y
             }
         }
     });
-    w.bForceFit = false;
+    w.cal.bForceFit = false;
     Trap(w, P, [&] { Box(w, text, x, y, Cm(width), QStringLiteral("1cm"), false); });
     Align(w, 0);
 }
 
-void FrontBroker(DecPrintState& w)
+void FrontBroker(DeclarationPrint& w)
 {
     const QString P = procDoc();
     platform::Recordset cons;
@@ -235,7 +235,7 @@ void FrontBroker(DecPrintState& w)
         cons = QExport(w, QStringLiteral("select * from consedi"));
         haveCons = !cons.IsEOF();
     });
-    w.mBrokerHead.clear();
+    w.front.mBrokerHead.clear();
     QString brokerTax;
     Trap(w, P, [&] { brokerTax = MyFunc::TrimBlanks(Str(w, QStringLiteral("broker_tax"))); });
     double x = 1.3;
@@ -271,13 +271,13 @@ void FrontBroker(DecPrintState& w)
         if (w.opt.optPrnBroker
             && (!Str(w, QStringLiteral("broker_tax")).isEmpty() || !Str(w, QStringLiteral("broker_name")).isEmpty())
             && !w.opt.bCustomsLayout) {
-            w.mBrokerHead = MyFunc::TrimBlanks(Str(w, QStringLiteral("broker_name"))) + QStringLiteral(" (") + brokerTax
-                            + QStringLiteral(")") + QStringLiteral(" Tel. ")
-                            + MyFunc::TrimBlanks(Str(w, QStringLiteral("broker_tel")));
+            w.front.mBrokerHead = MyFunc::TrimBlanks(Str(w, QStringLiteral("broker_name"))) + QStringLiteral(" (")
+                                  + brokerTax + QStringLiteral(")") + QStringLiteral(" Tel. ")
+                                  + MyFunc::TrimBlanks(Str(w, QStringLiteral("broker_tel")));
             if (Num(w, QStringLiteral("broker_seq")) != 0 && Str(w, QStringLiteral("aeo_refno")).isEmpty())
-                w.mBrokerHead += QStringLiteral(u" ตัวแทนออกของลำดับที่ ")
-                                 + PlainNumber(Num(w, QStringLiteral("broker_seq"))) + QStringLiteral(u"/ ลูกค้าลำดับที่ ")
-                                 + PlainNumber(Num(w, QStringLiteral("seq")));
+                w.front.mBrokerHead += QStringLiteral(u" ตัวแทนออกของลำดับที่ ")
+                                       + PlainNumber(Num(w, QStringLiteral("broker_seq")))
+                                       + QStringLiteral(u"/ ลูกค้าลำดับที่ ") + PlainNumber(Num(w, QStringLiteral("seq")));
         }
     });
     // 6. shipping company
@@ -286,28 +286,28 @@ void FrontBroker(DecPrintState& w)
             if (!haveCons)
                 throw platform::Error(
                     3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
-            w.mBrokerHead = MyFunc::TrimBlanks(Str(cons, QStringLiteral("Name"))) + QStringLiteral(" (")
-                            + Str(cons, QStringLiteral("TAX_NO")) + QStringLiteral(")") + QStringLiteral(" Tel. ")
-                            + MyFunc::TrimBlanks(Str(cons, QStringLiteral("TEL")));
+            w.front.mBrokerHead = MyFunc::TrimBlanks(Str(cons, QStringLiteral("Name"))) + QStringLiteral(" (")
+                                  + Str(cons, QStringLiteral("TAX_NO")) + QStringLiteral(")") + QStringLiteral(" Tel. ")
+                                  + MyFunc::TrimBlanks(Str(cons, QStringLiteral("TEL")));
         });
     }
     // 7. AEO level
     Trap(w, P, [&] {
         const QString aeo = Str(w, QStringLiteral("aeo_refno"));
         if (!aeo.isEmpty() && w.opt.mPrintAEORefno) {
-            if (w.mAeoRefnoOption == 1) {
+            if (w.data.mAeoRefnoOption == 1) {
                 if (!w.opt.optPrnAeoRefExporter)
-                    w.mBrokerHead += QStringLiteral(u" ผู้นำของเข้า ผู้ส่งของออก ระดับมาตรฐานเออีโอ");
+                    w.front.mBrokerHead += QStringLiteral(u" ผู้นำของเข้า ผู้ส่งของออก ระดับมาตรฐานเออีโอ");
             } else {
-                w.mBrokerHead += QStringLiteral(u" ตัวแทนออกของ ระดับมาตรฐานเออีโอ เลขที่ ") + aeo;
+                w.front.mBrokerHead += QStringLiteral(u" ตัวแทนออกของ ระดับมาตรฐานเออีโอ เลขที่ ") + aeo;
             }
         }
     });
     // 8. the broker line
-    if (!w.mBrokerHead.isEmpty()) {
+    if (!w.front.mBrokerHead.isEmpty()) {
         Size(w, w.opt.mFontSize);
         Align(w, 0);
-        DisplayHeadBroker(w, w.mBrokerHead, x, y - 0.1);
+        DisplayHeadBroker(w, w.front.mBrokerHead, x, y - 0.1);
     }
     Size(w, w.opt.mFontSize);
 }

@@ -16,20 +16,20 @@ using platform::PageLength;
 
 namespace decprint {
 
-void FrontUserTexts(DecPrintState& w)
+void FrontUserTexts(DeclarationPrint& w)
 {
     const QString P = procDoc();
     // user-placed texts: not on the customs layout
-    if (w.mPrnTextCount > 0 && !w.opt.bCustomsLayout) {
+    if (w.data.mPrnTextCount > 0 && !w.opt.bCustomsLayout) {
         Size(w, w.opt.mFontSize);
         Trap(w, P, [&] {
-            for (w.rsPrn.MoveFirst(); !w.rsPrn.IsEOF(); w.rsPrn.MoveNext()) {
+            for (w.data.userTexts.MoveFirst(); !w.data.userTexts.IsEOF(); w.data.userTexts.MoveNext()) {
                 Trap(w, P, [&] {
-                    if (Num(w.rsPrn, QStringLiteral("page_no")) != 1)
+                    if (Num(w.data.userTexts, QStringLiteral("page_no")) != 1)
                         return;
-                    const double x = Num(w.rsPrn, QStringLiteral("posx")) / 1440 * 2.54;
-                    const double y = Num(w.rsPrn, QStringLiteral("posy")) / 1440 * 2.54;
-                    const QString txt = MyFunc::dfVntToTrimStr(w.rsPrn.Field(QStringLiteral("txt")));
+                    const double x = Num(w.data.userTexts, QStringLiteral("posx")) / 1440 * 2.54;
+                    const double y = Num(w.data.userTexts, QStringLiteral("posy")) / 1440 * 2.54;
+                    const QString txt = MyFunc::dfVntToTrimStr(w.data.userTexts.Field(QStringLiteral("txt")));
                     AdjFont(w, x, y, txt, 20.6, false);
                     w.vp->setCurrentX(PageLength::parse(XPos(w, x)));
                     w.vp->setCurrentY(PageLength::parse(YPos(w, y)));
@@ -41,10 +41,10 @@ void FrontUserTexts(DecPrintState& w)
     }
     // memo rows laid out by the memo builder, kept in memory; printed on every layout, the
     // customs layout included (the memo builder counts their pages there too)
-    if (w.bMemoRows) {
+    if (w.memo.bMemoRows) {
         Size(w, w.opt.mFontSize);
-        for (const MemoRow& m : w.memoRows) {
-            if (m.page_no != w.CurPage)
+        for (const MemoRow& m : w.memo.memoRows) {
+            if (m.page_no != w.page.CurPage)
                 continue;
             Trap(w, P, [&] {
                 w.vp->setCurrentX(PageLength::parse(XPos(w, m.PosX)));
@@ -55,7 +55,7 @@ void FrontUserTexts(DecPrintState& w)
     }
 }
 
-void FrontSignatory(DecPrintState& w)
+void FrontSignatory(DeclarationPrint& w)
 {
     const QString P = procDoc();
     const double ySign = w.vp->deviceName().toUpper().contains(QStringLiteral("OKI")) ? 28.1 : 28.2;
@@ -146,20 +146,20 @@ void FrontSignatory(DecPrintState& w)
     }
 }
 
-void FrontClosing(DecPrintState& w)
+void FrontClosing(DeclarationPrint& w)
 {
     const QString P = procDoc();
     // delivery term
     if (w.opt.optPrnDeli_Term) {
         Align(w, 2);
         Trap(w, P, [&] {
-            Box(w, w.mDeliTerm + QLatin1Char(' ') + w.mDeliPort, 14.6, 27.3, QStringLiteral("6cm"),
+            Box(w, w.front.mDeliTerm + QLatin1Char(' ') + w.front.mDeliPort, 14.6, 27.3, QStringLiteral("6cm"),
                 QStringLiteral("1cm"), true);
         });
         Align(w, 0);
     }
     // signing network
-    if (w.mUsesignnet == -1 && !w.opt.bCustomsLayout)
+    if (w.front.mUsesignnet == -1 && !w.opt.bCustomsLayout)
         Trap(w, P, [&] { At(w, 19.5, 27.6, QStringLiteral("SignNet")); });
     // factory
     if (w.opt.optFactory)
@@ -179,7 +179,7 @@ void FrontClosing(DecPrintState& w)
                 QStringLiteral("1cm"), true);
         });
     // reference line
-    if (!w.mDeclNo.isEmpty() && w.opt.mPrintBottom1)
+    if (!w.front.mDeclNo.isEmpty() && w.opt.mPrintBottom1)
         Trap(w, P, [&] {
             const QVariant d = Fld(w, QStringLiteral("status_date"));
             if (platform::IsNull(d)) {
@@ -188,7 +188,7 @@ void FrontClosing(DecPrintState& w)
             }
             Size(w, 12);
             At(w, 1.6, 1.1,
-               TrimBlanks(w.mDeclNo) + QLatin1Char('_') + TrimBlanks(w.mJobCode) + QLatin1Char('_')
+               TrimBlanks(w.front.mDeclNo) + QLatin1Char('_') + TrimBlanks(w.front.mJobCode) + QLatin1Char('_')
                    + MyFunc::FmtDateShort(d));
         });
 }

@@ -48,21 +48,21 @@ const Heading kHeadings[] = {
 // How many goods bands the drawn sheet of the current page shows: all of them, but on a page
 // that carries memo rows only the bands that hold the page's items (three on page 1, five on each
 // continuation page), so that the memo is written across the page's width below them.
-int bandsDrawn(const DecPrintState& w, int bands)
+int bandsDrawn(const DeclarationPrint& w, int bands)
 {
     bool memo = false;
-    if (w.bMemoRows)
-        for (const MemoRow& m : w.memoRows)
-            memo = memo || m.page_no == w.CurPage;
+    if (w.memo.bMemoRows)
+        for (const MemoRow& m : w.memo.memoRows)
+            memo = memo || m.page_no == w.page.CurPage;
     if (!memo)
         return bands;
-    const int before = w.CurPage <= 1 ? 0 : 3 + 5 * (w.CurPage - 2);
-    return std::clamp(w.TRec - before, 0, bands);
+    const int before = w.page.CurPage <= 1 ? 0 : 3 + 5 * (w.page.CurPage - 2);
+    return std::clamp(w.data.TRec - before, 0, bands);
 }
 
 class SheetPen {
 public:
-    SheetPen(DecPrintState& state, QString procText) : w(state), proc(std::move(procText)) {}
+    SheetPen(DeclarationPrint& state, QString procText) : w(state), proc(std::move(procText)) {}
 
     void rule(double x1, double y1, double x2, double y2)
     {
@@ -144,13 +144,13 @@ public:
     }
 
 private:
-    DecPrintState& w;
+    DeclarationPrint& w;
     QString proc;
 };
 
 }  // namespace
 
-void DrawFirstSheet(DecPrintState& w, bool customs)
+void DrawFirstSheet(DeclarationPrint& w, bool customs)
 {
     SheetPen s(w, QStringLiteral("(Form) frmPrintDec1::Sub PrnForm"));
     const bool a4 = !customs;
@@ -161,7 +161,8 @@ void DrawFirstSheet(DecPrintState& w, bool customs)
     s.caption(QStringLiteral(u"ใบขนสินค้าขาออก"), 0.85, 1.3, 19.45, 20, true, 1);
     s.caption(QStringLiteral(u"กศก. 101/1"), 17.3, 1.6, 3, 12, true, 2);
     if (customs)
-        s.caption(QStringLiteral(u"แผ่นที่  1/") + QString::number(w.TPage + w.mBackPages), 14.8, 1.6, 3, 10, false, 2);
+        s.caption(QStringLiteral(u"แผ่นที่  1/") + QString::number(w.page.TPage + w.page.mBackPages), 14.8, 1.6, 3, 10,
+                  false, 2);
     // header rows
     s.caption(QStringLiteral(u"ผู้ส่งของออก (ชื่อ ที่อยู่ โทรศัพท์)"), 1.1, 2.1, 4);
     s.vrule(5.8, 2, 2.9);
@@ -246,7 +247,7 @@ void DrawFirstSheet(DecPrintState& w, bool customs)
     s.caption(QStringLiteral(u"วันที่ยื่น"), 9.7, 28.05, 10);
 }
 
-void DrawContinuationSheet(DecPrintState& w, bool customs)
+void DrawContinuationSheet(DeclarationPrint& w, bool customs)
 {
     SheetPen s(w, QStringLiteral("(Form) frmPrintDec1::Sub PrnForm2"));
     s.start();
@@ -303,20 +304,20 @@ void DrawContinuationSheet(DecPrintState& w, bool customs)
 namespace {
 // The pre-printed layout has no form on the page when the paper is blank and the picture of the
 // sheet is missing: the drawn sheet stands in for it.
-bool formMissing(const DecPrintState& w, const char* picture)
+bool formMissing(const DeclarationPrint& w, const char* picture)
 {
-    return !w.opt.bPaperA4 && !w.mPrintPreForm
+    return !w.opt.bPaperA4 && !w.road.mPrintPreForm
            && !QFileInfo::exists(core::state().mAppPath + QString::fromLatin1(picture));
 }
 }  // namespace
 
-void PrnForm(DecPrintState& w)
+void PrnForm(DeclarationPrint& w)
 {
     if (w.opt.bPaperA4 || formMissing(w, "export.gif"))
         DrawFirstSheet(w, w.opt.bCustomsLayout);
 }
 
-void PrnForm2(DecPrintState& w)
+void PrnForm2(DeclarationPrint& w)
 {
     if (w.opt.bPaperA4 || formMissing(w, "expext.gif"))
         DrawContinuationSheet(w, w.opt.bCustomsLayout);

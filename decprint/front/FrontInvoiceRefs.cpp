@@ -19,14 +19,14 @@ namespace decprint {
 
 namespace {
 
-bool hasCount(DecPrintState& w, const QString& sql, const QVariant& refno)
+bool hasCount(DeclarationPrint& w, const QString& sql, const QVariant& refno)
 {
     const platform::Recordset r = QExport(w, sql, {refno});
     return !r.IsEOF() && Num(r, QStringLiteral("countitem")) > 0;
 }
 
 // The transport-document box (AWB, B/L, factory or air waybill number); returns its height.
-double transportBox(DecPrintState& w, double curY, const QString& text, const QString& height)
+double transportBox(DeclarationPrint& w, double curY, const QString& text, const QString& height)
 {
     Spacing(w, 50);
     Box(w, text, 12, curY, QStringLiteral("8.8cm"), height, true);
@@ -38,9 +38,9 @@ double transportBox(DecPrintState& w, double curY, const QString& text, const QS
 // The invoice list as the box on page 1 holds it when the list goes on in the memo: the longest
 // run of whole invoice numbers (cut after a comma) whose box is no higher than `heightCm`, and at
 // least the first line's worth.
-QString invoiceListInBox(DecPrintState& w, double curY, double heightCm)
+QString invoiceListInBox(DeclarationPrint& w, double curY, double heightCm)
 {
-    const QString& list = w.mInvList;
+    const QString& list = w.memo.mInvList;
     auto heightOf = [&](qsizetype n) {
         return BoxHeightCm(w, list.left(n), 12, curY, QStringLiteral("8.8cm"), QStringLiteral("0cm"), true);
     };
@@ -66,7 +66,7 @@ QString invoiceListInBox(DecPrintState& w, double curY, double heightCm)
 
 }  // namespace
 
-double FrontInvoiceRefs(DecPrintState& w)
+double FrontInvoiceRefs(DeclarationPrint& w)
 {
     const QString P = procDoc();
     const bool customs = w.opt.bCustomsLayout;
@@ -101,12 +101,12 @@ double FrontInvoiceRefs(DecPrintState& w)
     Size(w, w.opt.mFontSize);
     // 4. invoices present
     Trap(w, P, [&] {
-        w.bHasInvoice = !QExport(w, QStringLiteral("select refno from invoice where refno=?"), {refno}).IsEOF();
+        w.front.bHasInvoice = !QExport(w, QStringLiteral("select refno from invoice where refno=?"), {refno}).IsEOF();
     });
     // 5. invoice header
-    w.mInvDocType.clear();
-    w.mDeliTerm.clear();
-    w.mDeliPort.clear();
+    w.front.mInvDocType.clear();
+    w.front.mDeliTerm.clear();
+    w.front.mDeliPort.clear();
     Trap(w, P, [&] {
         const platform::Recordset h = QExport(
             w,
@@ -115,30 +115,30 @@ double FrontInvoiceRefs(DecPrintState& w)
             {refno});
         if (h.IsEOF())
             return;
-        if (!w.bHasInvoice) {
-            w.mForInChgCurr = Str(h, QStringLiteral("forinchgcurr"));
-            w.mPackChgCurr = Str(h, QStringLiteral("packchgcurr"));
-            w.mLandingChgCurr = Str(h, QStringLiteral("landingchgcurr"));
-            w.mOthChgCurr = Str(h, QStringLiteral("othchgcurr"));
+        if (!w.front.bHasInvoice) {
+            w.front.mForInChgCurr = Str(h, QStringLiteral("forinchgcurr"));
+            w.front.mPackChgCurr = Str(h, QStringLiteral("packchgcurr"));
+            w.front.mLandingChgCurr = Str(h, QStringLiteral("landingchgcurr"));
+            w.front.mOthChgCurr = Str(h, QStringLiteral("othchgcurr"));
         }
-        w.mInvDocType = Str(h, QStringLiteral("doctype"));
+        w.front.mInvDocType = Str(h, QStringLiteral("doctype"));
         if (!customs) {
             Trap(w, P, [&] {
                 const platform::Recordset d =
-                    QExport(w, QStringLiteral("select * from dectype where dectypecode=?"), {w.mInvDocType});
+                    QExport(w, QStringLiteral("select * from dectype where dectypecode=?"), {w.front.mInvDocType});
                 if (!d.IsEOF())
                     At(w, 12, 2.5,
-                       w.opt.optDocType ? w.mInvDocType + QLatin1Char(' ') + Str(d, QStringLiteral("descr"))
+                       w.opt.optDocType ? w.front.mInvDocType + QLatin1Char(' ') + Str(d, QStringLiteral("descr"))
                                         : Str(d, QStringLiteral("descr")));
             });
         }
         const double sign = Num(h, QStringLiteral("usesignnet"));
-        w.mUsesignnet = sign != 0 ? int(sign) : 0;
-        w.mDeliTerm = Str(h, QStringLiteral("deliterm"));
-        w.mDeliPort = Str(h, QStringLiteral("deli_port"));
+        w.front.mUsesignnet = sign != 0 ? int(sign) : 0;
+        w.front.mDeliTerm = Str(h, QStringLiteral("deliterm"));
+        w.front.mDeliPort = Str(h, QStringLiteral("deli_port"));
     });
     // 6. start of the column
-    double curY = ((!w.mCcCode.isEmpty() || !w.mImpCode.isEmpty()) && !customs) ? 3.3 : 2.9;
+    double curY = ((!w.data.mCcCode.isEmpty() || !w.data.mImpCode.isEmpty()) && !customs) ? 3.3 : 2.9;
     // 7. declaration type
     Trap(w, P, [&] {
         const QString decl = Str(w, QStringLiteral("decl"));
@@ -163,17 +163,17 @@ double FrontInvoiceRefs(DecPrintState& w)
             const auto present = [](const QString& s) {
                 return !s.isEmpty() && s.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) != 0;
             };
-            if (present(w.mMawb)) {
+            if (present(w.data.mMawb)) {
                 const QString t =
-                    QStringLiteral("AWB: ") + w.mMawb + QStringLiteral(" (") + w.mFblN + QStringLiteral(")");
+                    QStringLiteral("AWB: ") + w.data.mMawb + QStringLiteral(" (") + w.data.mFblN + QStringLiteral(")");
                 curY = MyFunc::SRound(curY + transportBox(w, curY, t, QStringLiteral("0cm")), 2);
-            } else if (present(w.mFblN)) {
-                QString label = w.mInvDocType.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0
+            } else if (present(w.data.mFblN)) {
+                QString label = w.front.mInvDocType.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0
                                     ? QStringLiteral("FACTORY NO.")
                                     : QStringLiteral("B/L NO.");
                 if (Str(w, QStringLiteral("tran_mode")) == QLatin1String("4"))
                     label = QStringLiteral("AIRWAY BILL No.");
-                curY = MyFunc::SRound(curY + transportBox(w, curY, label + w.mFblN, QStringLiteral("1cm")), 2);
+                curY = MyFunc::SRound(curY + transportBox(w, curY, label + w.data.mFblN, QStringLiteral("1cm")), 2);
             }
         });
     }
@@ -200,12 +200,12 @@ double FrontInvoiceRefs(DecPrintState& w)
     });
     Spacing(w, 50);
     Size(w, w.opt.mFontSize);
-    w.mInvListTop = curY;
+    w.front.mInvListTop = curY;
     Trap(w, P, [&] {
         const double height = std::max(4.7 - curY, 0.4);
         // A list that goes on in the memo is cut to what its box holds.
-        Box(w, w.bInvListToMemo ? invoiceListInBox(w, curY, height) : w.mInvList, 12, curY, QStringLiteral("8.8cm"),
-            Cm(height), true);
+        Box(w, w.front.bInvListToMemo ? invoiceListInBox(w, curY, height) : w.memo.mInvList, 12, curY,
+            QStringLiteral("8.8cm"), Cm(height), true);
     });
     // 12. package figures
     Trap(w, P, [&] {
@@ -213,11 +213,11 @@ double FrontInvoiceRefs(DecPrintState& w)
             w, QStringLiteral("select mawb,fbl_n,packu,totpack,totpack1,growu from inv_hdr where refno=?"), {refno});
         if (h.IsEOF())
             return;
-        w.mTotPack = Num(h, QStringLiteral("totpack"));
-        w.mPackU = Str(h, QStringLiteral("packu"));
-        w.mGrowU = Str(h, QStringLiteral("growu"));
+        w.data.mTotPack = Num(h, QStringLiteral("totpack"));
+        w.data.mPackU = Str(h, QStringLiteral("packu"));
+        w.data.mGrowU = Str(h, QStringLiteral("growu"));
         if (w.opt.Check2 == 1 && !platform::IsNull(h.Field(QStringLiteral("totpack1"))))
-            w.mTotPack = Num(h, QStringLiteral("totpack1"));
+            w.data.mTotPack = Num(h, QStringLiteral("totpack1"));
     });
     return curY;
 }
@@ -248,7 +248,7 @@ QString messageStamp(const platform::Recordset& r)
 
 }  // namespace
 
-void FrontDeclNo(DecPrintState& w)
+void FrontDeclNo(DeclarationPrint& w)
 {
     const QString P = procDoc();
     // 1. message lines
@@ -289,30 +289,30 @@ void FrontDeclNo(DecPrintState& w)
     Align(w, 0);
     // 3. declaration number
     Size(w, 18);
-    w.mDeclNo.clear();
-    w.bBarcodeDrawn = false;
+    w.front.mDeclNo.clear();
+    w.front.bBarcodeDrawn = false;
     Trap(w, P, [&] {
         const QVariant v = Fld(w, QStringLiteral("dec_no"));
         const QString no = dfStr(v);
         if (platform::IsNull(v) || no.isEmpty() || no == QLatin1String("0"))
             return;
         Bold(w, true);
-        w.mDeclNo = no;
-        At(w, 16.5, 2, w.mDeclNo);
+        w.front.mDeclNo = no;
+        At(w, 16.5, 2, w.front.mDeclNo);
         Bold(w, false);
         if (!w.opt.optBarCode)
             return;
         // 4. barcode: vector bars, 75 % of the picture's natural size
-        const platform::PagePicture pic = clsCode128::BarcodePicture(w.mDeclNo, 32);
+        const platform::PagePicture pic = clsCode128::BarcodePicture(w.front.mDeclNo, 32);
         if (pic.isNull()) {
-            Warn(w,
-                 QStringLiteral(u"ไม่พิมพ์บาร์โค้ดเลขที่ใบขน ") + w.mDeclNo + QStringLiteral(u" (มีอักษรที่ Code 128 พิมพ์ไม่ได้)"));
+            Warn(w, QStringLiteral(u"ไม่พิมพ์บาร์โค้ดเลขที่ใบขน ") + w.front.mDeclNo
+                        + QStringLiteral(u" (มีอักษรที่ Code 128 พิมพ์ไม่ได้)"));
         } else {
             w.vp->picture(pic, PageLength::parse(SetPosX(w, 17)), PageLength::parse(SetPosY(w, 0.2)),
                           PageLength::percent(75), PageLength::percent(75));
-            w.bBarcodeDrawn = true;
+            w.front.bBarcodeDrawn = true;
             Size(w, 14);
-            At(w, 17.3, 0.8, w.mDeclNo.left(4) + QLatin1Char(' ') + w.mDeclNo.mid(4));
+            At(w, 17.3, 0.8, w.front.mDeclNo.left(4) + QLatin1Char(' ') + w.front.mDeclNo.mid(4));
         }
         Size(w, 18);
     });

@@ -15,21 +15,21 @@ namespace decprint {
 namespace {
 
 // The page set-up of the three paper layouts.
-void setUp(DecPrintState& w)
+void setUp(DeclarationPrint& w)
 {
     platform::PageCanvas& vp = *w.vp;
-    w.mItemTop = w.opt.bPaperA4 ? 11.0 : 10.7;
+    w.front.mItemTop = w.opt.bPaperA4 ? 11.0 : 10.7;
     const QString face = core::state().mFontName1;
     vp.setFontName(face.isEmpty() ? QStringLiteral("Cordia New") : face);
     vp.setPaper(9);
     vp.setMargins(0, 0, 0, 0);
-    if (!w.mPrinter)
+    if (!w.road.mPrinter)
         vp.startDoc();
     if (w.opt.bPaperA4) {
-        w.mA4OffsetX = -0.5f;
-        w.mA4OffsetY = 0.4f;
+        w.cal.mA4OffsetX = -0.5f;
+        w.cal.mA4OffsetY = 0.4f;
         PrnForm(w);
-    } else if (!w.mPrintPreForm) {
+    } else if (!w.road.mPrintPreForm) {
         const QString file = core::state().mAppPath + QStringLiteral("export.gif");
         if (QFileInfo::exists(file)) {
             Trap(w, front::procDoc(), [&] {
@@ -41,12 +41,12 @@ void setUp(DecPrintState& w)
             DrawFirstSheet(w, false);
         }
     }
-    w.bPrintProductIdx = true;
+    w.front.bPrintProductIdx = true;
 }
 
 }  // namespace
 
-void DoDocument(DecPrintState& w)
+void DoDocument(DeclarationPrint& w)
 {
     setUp(w);
     FrontExporter(w);
@@ -62,7 +62,7 @@ void DoDocument(DecPrintState& w)
     FrontUserTexts(w);
     FrontSignatory(w);
     FrontClosing(w);
-    if (!w.mPrinter)
+    if (!w.road.mPrinter)
         w.vp->endDoc();
 }
 

@@ -15,7 +15,7 @@ namespace decprint {
 
 namespace {
 
-QString portName(DecPrintState& w, const QVariant& code)
+QString portName(DeclarationPrint& w, const QVariant& code)
 {
     if (platform::IsNull(code))
         return QString();
@@ -24,7 +24,7 @@ QString portName(DecPrintState& w, const QVariant& code)
 }
 
 // The release row follows the loading port: the switch is on, or both codes are there and differ.
-bool releaseRow(DecPrintState& w)
+bool releaseRow(DeclarationPrint& w)
 {
     const bool on = ExportSetting(QStringLiteral("RELEPORT_PRN"), QStringLiteral("Y"))
                         .compare(QStringLiteral("Y"), Qt::CaseInsensitive)
@@ -36,7 +36,7 @@ bool releaseRow(DecPrintState& w)
     return Str(w, QStringLiteral("rele_port")).compare(Str(w, QStringLiteral("load_port")), Qt::CaseInsensitive) != 0;
 }
 
-void country(DecPrintState& w, const QString& col, double boxX, const QString& width, double codeX)
+void country(DeclarationPrint& w, const QString& col, double boxX, const QString& width, double codeX)
 {
     const QVariant code = Fld(w, col);
     if (platform::IsNull(code))
@@ -55,7 +55,7 @@ void country(DecPrintState& w, const QString& col, double boxX, const QString& w
 
 }  // namespace
 
-void FrontPorts(DecPrintState& w)
+void FrontPorts(DeclarationPrint& w)
 {
     const QString P = procDoc();
     const bool customs = w.opt.bCustomsLayout;
@@ -74,9 +74,9 @@ void FrontPorts(DecPrintState& w)
     Trap(w, P, [&] {
         const QString name = portName(w, Fld(w, QStringLiteral("load_port")));
         if (!customs && releaseRow(w)) {
-            w.bForceFit = true;
+            w.cal.bForceFit = true;
             AdjFont(w, 6.6, 9.65, name, 11, false);
-            w.bForceFit = false;
+            w.cal.bForceFit = false;
             Box(w, name, 6.6, 9.65, QStringLiteral("4.4cm"), QStringLiteral("1cm"), false);
             Size(w, w.opt.mFontSize);
         } else {
@@ -87,7 +87,7 @@ void FrontPorts(DecPrintState& w)
         Size(w, w.opt.mFontSize);
         At(w, 11.1, 9.65, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("load_port"))));
     });
-    w.bForceFit = false;
+    w.cal.bForceFit = false;
     Spacing(w, 100);
     // 4. port of release under the port of loading
     if (!customs)
@@ -128,30 +128,30 @@ void FrontPorts(DecPrintState& w)
     QString unit;
     Trap(w, P, [&] {
         const platform::Recordset r =
-            QRef(w, QStringLiteral("select g_unitn,g_unitn_s from rfpkg where g_unitc=?"), {w.mPackU});
+            QRef(w, QStringLiteral("select g_unitn,g_unitn_s from rfpkg where g_unitc=?"), {w.data.mPackU});
         if (r.IsEOF())
             return;
         const QVariant plural = r.Field(QStringLiteral("g_unitn_s"));
         const QVariant single = r.Field(QStringLiteral("g_unitn"));
-        if (w.mTotPack > 1 && !platform::IsNull(plural) && !dfStr(plural).isEmpty())
+        if (w.data.mTotPack > 1 && !platform::IsNull(plural) && !dfStr(plural).isEmpty())
             unit = dfStr(plural);
         else if (platform::IsNull(single))
-            Warn(w, QStringLiteral(u"ไม่มีชื่อหน่วยหีบห่อของรหัส ") + w.mPackU);
+            Warn(w, QStringLiteral(u"ไม่มีชื่อหน่วยหีบห่อของรหัส ") + w.data.mPackU);
         else
             unit = dfStr(single);
     });
     // 9. packages line
     Trap(w, P, [&] {
-        QString t = FmtCount(w.mTotPack) + QLatin1Char(' ') + unit + QStringLiteral("   ");
-        if (w.mTotPack == 0)
+        QString t = FmtCount(w.data.mTotPack) + QLatin1Char(' ') + unit + QStringLiteral("   ");
+        if (w.data.mTotPack == 0)
             t += QStringLiteral("(ZERO ") + unit + QStringLiteral(" ONLY)");
         else
-            t += QLatin1Char('(') + MyFunc::NumToWord(w.mTotPack, unit, QString()) + QLatin1Char(')');
+            t += QLatin1Char('(') + MyFunc::NumToWord(w.data.mTotPack, unit, QString()) + QLatin1Char(')');
         Size(w, w.opt.mFontSize);
         Align(w, 6);
         Spacing(w, 50);
         Box(w, t, 1.5, a4 ? 10.8 : 10.4, QStringLiteral("10.3 cm"), QStringLiteral("1 cm"), true);
-        w.mPackageText = t;
+        w.front.mPackageText = t;
     });
     Align(w, 0);
     Spacing(w, 100);
@@ -170,16 +170,16 @@ private:
 
 }  // namespace
 
-void FrontExchange(DecPrintState& w)
+void FrontExchange(DeclarationPrint& w)
 {
     const QString P = procDoc();
     const bool compact = w.opt.bCustomsLayout;
     QVariant refno;
     Trap(w, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
     const auto line = [&](double y, const QVariant& curr, const QVariant& rate) {
-        if (!w.mConnRef)
+        if (!w.db.mConnRef)
             throw platform::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
-        At(w, 13.75, y, MyFunc::GetExchRateText(*w.mConnRef, dfStr(curr), rate, compact, w.mEximDate));
+        At(w, 13.75, y, MyFunc::GetExchRateText(*w.db.mConnRef, dfStr(curr), rate, compact, w.data.mEximDate));
     };
     double y = w.opt.bPaperA4 ? 11.2 : 10.8;
     PrintedCurrencies printed;
@@ -218,8 +218,8 @@ void FrontExchange(DecPrintState& w)
                               + now.toString(QStringLiteral("hh:mm")) + QLatin1Char(' ')
                               + Str(h, QStringLiteral("username"));
         Box(w, stamp, 1, 25, QStringLiteral("20cm"), QStringLiteral("1cm"), false);
-        w.mJobCode = Str(h, QStringLiteral("jobcode"));
-        w.mJobUser = Str(h, QStringLiteral("username"));
+        w.front.mJobCode = Str(h, QStringLiteral("jobcode"));
+        w.front.mJobUser = Str(h, QStringLiteral("username"));
     });
     w.vp->setTextAngle(0);
     Size(w, w.opt.mFontSize);

@@ -15,11 +15,11 @@ namespace decprint::front {
 
 QString procDoc() { return QStringLiteral("(Form) frmPrintDec1::Sub DoDocument"); }
 
-QVariant Fld(const DecPrintState& w, const QString& col) { return w.rs.Field(col); }
+QVariant Fld(const DeclarationPrint& w, const QString& col) { return w.data.hdec.Field(col); }
 
-QString Str(const DecPrintState& w, const QString& col) { return MyFunc::dfStr(Fld(w, col)); }
-double Num(const DecPrintState& w, const QString& col) { return NumOf(Fld(w, col)); }
-bool IsNullCol(const DecPrintState& w, const QString& col) { return platform::IsNull(Fld(w, col)); }
+QString Str(const DeclarationPrint& w, const QString& col) { return MyFunc::dfStr(Fld(w, col)); }
+double Num(const DeclarationPrint& w, const QString& col) { return NumOf(Fld(w, col)); }
+bool IsNullCol(const DeclarationPrint& w, const QString& col) { return platform::IsNull(Fld(w, col)); }
 QString Str(const platform::Recordset& r, const QString& col) { return MyFunc::dfStr(r.Field(col)); }
 double Num(const platform::Recordset& r, const QString& col) { return NumOf(r.Field(col)); }
 
@@ -38,21 +38,21 @@ double NumOf(const QVariant& v)
     return d;
 }
 
-void At(DecPrintState& w, double x, double y, const QString& text)
+void At(DeclarationPrint& w, double x, double y, const QString& text)
 {
     w.vp->setCurrentX(PageLength::parse(SetPosX(w, x)));
     w.vp->setCurrentY(PageLength::parse(SetPosY(w, y)));
     w.vp->text(text);
 }
 
-void Box(DecPrintState& w, const QString& text, double x, double y, const QString& width, const QString& height,
+void Box(DeclarationPrint& w, const QString& text, double x, double y, const QString& width, const QString& height,
          bool wrap)
 {
     w.vp->textBox(text, PageLength::parse(SetPosX(w, x)), PageLength::parse(SetPosY(w, y)), PageLength::parse(width),
                   PageLength::parse(height), wrap);
 }
 
-double BoxHeightCm(DecPrintState& w, const QString& text, double x, double y, const QString& width,
+double BoxHeightCm(DeclarationPrint& w, const QString& text, double x, double y, const QString& width,
                    const QString& height, bool wrap)
 {
     w.vp->textBox(text, PageLength::parse(SetPosX(w, x)), PageLength::parse(SetPosY(w, y)), PageLength::parse(width),
@@ -60,10 +60,10 @@ double BoxHeightCm(DecPrintState& w, const QString& text, double x, double y, co
     return w.vp->lastTextBoxHeight() / 1440.0 * 2.54;
 }
 
-void Size(DecPrintState& w, double points) { w.vp->setFontSize(points); }
-void Bold(DecPrintState& w, bool on) { w.vp->setFontBold(on); }
-void Align(DecPrintState& w, int code) { w.vp->setTextAlign(code); }
-void Spacing(DecPrintState& w, double percent) { w.vp->setLineSpacing(percent); }
+void Size(DeclarationPrint& w, double points) { w.vp->setFontSize(points); }
+void Bold(DeclarationPrint& w, bool on) { w.vp->setFontBold(on); }
+void Align(DeclarationPrint& w, int code) { w.vp->setTextAlign(code); }
+void Spacing(DeclarationPrint& w, double percent) { w.vp->setLineSpacing(percent); }
 
 namespace {
 platform::Recordset run(platform::Connection* c, const QString& sql, const QVariantList& params)
@@ -74,17 +74,17 @@ platform::Recordset run(platform::Connection* c, const QString& sql, const QVari
 }
 }  // namespace
 
-platform::Recordset QExport(DecPrintState& w, const QString& sql, const QVariantList& params)
+platform::Recordset QExport(DeclarationPrint& w, const QString& sql, const QVariantList& params)
 {
-    return run(w.mConnData, sql, params);
+    return run(w.db.mConnData, sql, params);
 }
-platform::Recordset QOwn(DecPrintState& w, const QString& sql, const QVariantList& params)
+platform::Recordset QOwn(DeclarationPrint& w, const QString& sql, const QVariantList& params)
 {
-    return run(w.mConnOwnDb, sql, params);
+    return run(w.db.mConnOwnDb, sql, params);
 }
-platform::Recordset QRef(DecPrintState& w, const QString& sql, const QVariantList& params)
+platform::Recordset QRef(DeclarationPrint& w, const QString& sql, const QVariantList& params)
 {
-    return run(w.mConnRef, sql, params);
+    return run(w.db.mConnRef, sql, params);
 }
 
 QString ExportSetting(const QString& key, const QString& def)
@@ -93,10 +93,10 @@ QString ExportSetting(const QString& key, const QString& def)
                                              core::state().mAppPath + QStringLiteral("mirkav.ini"));
 }
 
-void Warn(DecPrintState& w, const QString& text)
+void Warn(DeclarationPrint& w, const QString& text)
 {
-    if (!w.warnings.contains(text))
-        w.warnings.append(text);
+    if (!w.log.warnings.contains(text))
+        w.log.warnings.append(text);
 }
 
 QString FmtMoney(double v) { return reports::FormatNumber(v, 2, 2); }

@@ -2,7 +2,7 @@
 // Small helpers the sections of the declaration's front page share: field readers of the
 // declaration row, placed texts and boxes through the calibration, queries with bound values on
 // the print window's connections, the settings-file switches, and the warnings of a composition.
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 #include "platform/Db.h"
 
 #include <QString>
@@ -16,11 +16,11 @@ QString procDoc();
 
 // Field `col` of the declaration row (Null when the row has no such column: a field the row
 // lacks is reported by the statement that needs it, through Field()).
-QVariant Fld(const DecPrintState& w, const QString& col);
+QVariant Fld(const DeclarationPrint& w, const QString& col);
 // dfStr / dfNumber (as a double) / Null test of a field of the declaration row.
-QString Str(const DecPrintState& w, const QString& col);
-double Num(const DecPrintState& w, const QString& col);
-bool IsNullCol(const DecPrintState& w, const QString& col);
+QString Str(const DeclarationPrint& w, const QString& col);
+double Num(const DeclarationPrint& w, const QString& col);
+bool IsNullCol(const DeclarationPrint& w, const QString& col);
 // The same for a field of any recordset.
 QString Str(const platform::Recordset& r, const QString& col);
 double Num(const platform::Recordset& r, const QString& col);
@@ -28,30 +28,30 @@ double Num(const platform::Recordset& r, const QString& col);
 double NumOf(const QVariant& v);
 
 // Prints text on one line at (SetPosX(x), SetPosY(y)).
-void At(DecPrintState& w, double x, double y, const QString& text);
+void At(DeclarationPrint& w, double x, double y, const QString& text);
 // Prints text into a box at (SetPosX(x), SetPosY(y)), width and height given as texts.
-void Box(DecPrintState& w, const QString& text, double x, double y, const QString& width, const QString& height,
+void Box(DeclarationPrint& w, const QString& text, double x, double y, const QString& width, const QString& height,
          bool wrap);
 // Height (cm) the same box takes, drawing nothing.
-double BoxHeightCm(DecPrintState& w, const QString& text, double x, double y, const QString& width,
+double BoxHeightCm(DeclarationPrint& w, const QString& text, double x, double y, const QString& width,
                    const QString& height, bool wrap);
 // Sets the canvas's font size / bold / alignment / line spacing.
-void Size(DecPrintState& w, double points);
-void Bold(DecPrintState& w, bool on);
-void Align(DecPrintState& w, int code);
-void Spacing(DecPrintState& w, double percent);
+void Size(DeclarationPrint& w, double points);
+void Bold(DeclarationPrint& w, bool on);
+void Align(DeclarationPrint& w, int code);
+void Spacing(DeclarationPrint& w, double percent);
 
 // Runs a query on the export / own / reference connection (values bound); throws Error 3704
 // when the connection is missing.
-platform::Recordset QExport(DecPrintState& w, const QString& sql, const QVariantList& params = {});
-platform::Recordset QOwn(DecPrintState& w, const QString& sql, const QVariantList& params = {});
-platform::Recordset QRef(DecPrintState& w, const QString& sql, const QVariantList& params = {});
+platform::Recordset QExport(DeclarationPrint& w, const QString& sql, const QVariantList& params = {});
+platform::Recordset QOwn(DeclarationPrint& w, const QString& sql, const QVariantList& params = {});
+platform::Recordset QRef(DeclarationPrint& w, const QString& sql, const QVariantList& params = {});
 
 // Key of section EXPORT of mirkav.ini in the program folder, read at each call.
 QString ExportSetting(const QString& key, const QString& def);
 
 // Adds a warning to the composition (each text once per composition).
-void Warn(DecPrintState& w, const QString& text);
+void Warn(DeclarationPrint& w, const QString& text);
 
 // "#,##0.00", "#,##0.000##" (three to five decimals) and "#,##0" number texts.
 QString FmtMoney(double v);

@@ -21,26 +21,27 @@ namespace {
 const QString kNotFoc = QStringLiteral(" and (free_c=0 or free_c is null)");
 }  // namespace
 
-void FrontItems(DecPrintState& w)
+void FrontItems(DeclarationPrint& w)
 {
     const QString P = procDoc();
-    w.nItemsPrinted = 0;
-    w.bAllItemsShown = true;
+    w.front.nItemsPrinted = 0;
+    w.front.bAllItemsShown = true;
     Trap(w, P, [&] {
-        w.rsItems = QExport(w, QStringLiteral("select * from ddec where refno=? and item <= 4 order by item"),
-                            {Fld(w, QStringLiteral("refno"))});
-        while (!w.rsItems.IsEOF()) {
-            if (w.nItemsPrinted == 3)
+        platform::Recordset items =
+            QExport(w, QStringLiteral("select * from ddec where refno=? and item <= 4 order by item"),
+                    {Fld(w, QStringLiteral("refno"))});
+        while (!items.IsEOF()) {
+            if (w.front.nItemsPrinted == 3)
                 break;
-            int slot = w.nItemsPrinted;
-            Trap(w, QStringLiteral("(Form) frmPrintDec1::Sub DoDDEC"), [&] { DoDDEC(w, slot); });
-            w.rsItems.MoveNext();
-            ++w.nItemsPrinted;
+            int slot = w.front.nItemsPrinted;
+            Trap(w, QStringLiteral("(Form) frmPrintDec1::Sub DoDDEC"),
+                 [&] { DoDDEC(w, platform::DbRow::Current(items), slot); });
+            items.MoveNext();
+            ++w.front.nItemsPrinted;
         }
-        w.bAllItemsShown = w.rsItems.IsEOF();
+        w.front.bAllItemsShown = items.IsEOF();
     });
-    w.rsItems = platform::Recordset();
-    w.sFocFilter = w.opt.optTotalFOC ? QString() : kNotFoc;
+    w.front.sFocFilter = w.opt.optTotalFOC ? QString() : kNotFoc;
     Size(w, w.opt.mFontSize);
     // status lines
     Trap(w, P, [&] {
@@ -73,13 +74,13 @@ struct Member {
 };
 
 // Prints the per-unit lines of one total from y on (y moves down 0.4 a line).
-void unitLines(DecPrintState& w, const Member& m, double& y, const platform::Recordset* sums = nullptr)
+void unitLines(DeclarationPrint& w, const Member& m, double& y, const platform::Recordset* sums = nullptr)
 {
     const QVariant refno = Fld(w, QStringLiteral("refno"));
-    platform::Recordset s = sums ? *sums : QExport(w, m.sumSql, {refno, w.nItemsPrinted});
+    platform::Recordset s = sums ? *sums : QExport(w, m.sumSql, {refno, w.front.nItemsPrinted});
     platform::Recordset d;
     if (w.opt.Check2 == 1)
-        d = QExport(w, m.diffSql, {refno, w.nItemsPrinted});
+        d = QExport(w, m.diffSql, {refno, w.front.nItemsPrinted});
     int count = 0;
     for (s.MoveFirst(); !s.IsEOF(); s.MoveNext()) {
         double amount = Num(s, m.sumCol);
@@ -126,7 +127,7 @@ Member weightMember(const QString& col, const QString& unitCol, const QString& s
 
 }  // namespace
 
-void FrontTotals(DecPrintState& w)
+void FrontTotals(DeclarationPrint& w)
 {
     const QString P = procDoc();
     const bool a4 = w.opt.bPaperA4;
@@ -135,10 +136,10 @@ void FrontTotals(DecPrintState& w)
     Trap(w, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
     // 1-2. foreign-currency sums and the first line
     const Member fob{QStringLiteral("select sum(fob_vf) as sumamtf, curr_code from ddec where refno=? and item<=?")
-                         + w.sFocFilter + QStringLiteral(" group by curr_code order by curr_code"),
+                         + w.front.sFocFilter + QStringLiteral(" group by curr_code order by curr_code"),
                      QStringLiteral("select sum(fob_vf1-fob_vf) as sumshortf, curr_code from ddec where refno=? and "
                                     "item<=?")
-                         + w.sFocFilter
+                         + w.front.sFocFilter
                          + QStringLiteral(" and fob_vf1 is not null group by curr_code order by curr_code"),
                      QStringLiteral("sumamtf"),
                      QStringLiteral("curr_code"),
@@ -149,7 +150,7 @@ void FrontTotals(DecPrintState& w)
     platform::Recordset fobSums;
     bool haveFob = false;
     Trap(w, P, [&] {
-        fobSums = QExport(w, fob.sumSql, {refno, w.nItemsPrinted});
+        fobSums = QExport(w, fob.sumSql, {refno, w.front.nItemsPrinted});
         haveFob = true;
     });
     double y = fobSums.RecordCount() == 1 ? (a4 ? 25.2 : 24.6) : (a4 ? 25.1 : 24.4);
@@ -162,7 +163,7 @@ void FrontTotals(DecPrintState& w)
                  QStringLiteral("select h.rcvdate,h.rcvtime from short_hdr h where h.decno=? and h.status=%1 "
                                 "order by h.transno")
                      .arg(shortdecl::SqlLetter(shortdecl::Status::Finished)),
-                 {w.mDeclNo});
+                 {w.front.mDeclNo});
         if (sh.IsEOF() || customs)
             return;
         if (!platform::IsNull(sh.Field(QStringLiteral("rcvdate")))) {
@@ -173,9 +174,9 @@ void FrontTotals(DecPrintState& w)
                         1.4, 26.2, 5, 1);
         }
         Align(w, 0);
-        if (!w.bShortToMemo) {
+        if (!w.memo.bShortToMemo) {
             Spacing(w, 50);
-            Box(w, w.mShortList, 1.4, 26.5, QStringLiteral("5.2cm"), QStringLiteral("0cm"), true);
+            Box(w, w.memo.mShortList, 1.4, 26.5, QStringLiteral("5.2cm"), QStringLiteral("0cm"), true);
             Spacing(w, 100);
         } else {
             Box(w, QStringLiteral(u"พิมพ์รายการ Short ที่หน้าสุดท้าย"), 1.4, 26.5, QStringLiteral("5.2cm"),
@@ -188,17 +189,17 @@ void FrontTotals(DecPrintState& w)
     if (haveFob)
         Trap(w, P, [&] { unitLines(w, fob, y, &fobSums); });
     // 6. zero duty switch
-    Trap(w, P, [&] { w.mDecZeroPrn = ExportSetting(QStringLiteral("DECZEROPRN"), QStringLiteral("N")); });
+    Trap(w, P, [&] { w.front.mDecZeroPrn = ExportSetting(QStringLiteral("DECZEROPRN"), QStringLiteral("N")); });
     // 7. baht and duty follow the second FOC option
-    w.sFocFilter = w.opt.optTotalFOC2 ? QString() : kNotFoc;
+    w.front.sFocFilter = w.opt.optTotalFOC2 ? QString() : kNotFoc;
     // 8-9. baht and duty
     Trap(w, P, [&] {
         const platform::Recordset r = QExport(
             w,
             QStringLiteral("select sum(fob_vb) as sumamtb,sum(duty_amtp) as sumduty_amtp from ddec where refno=? and "
                            "item<=?")
-                + w.sFocFilter,
-            {refno, w.nItemsPrinted});
+                + w.front.sFocFilter,
+            {refno, w.front.nItemsPrinted});
         if (r.IsEOF())
             return;
         if (a4) {
@@ -213,14 +214,14 @@ void FrontTotals(DecPrintState& w)
                 const platform::Recordset s = QExport(
                     w,
                     QStringLiteral("select sum(fob_vb1-fob_vb) as sumshortb from ddec where refno=? and item<=?")
-                        + w.sFocFilter + QStringLiteral(" and fob_vb1 is not null"),
-                    {refno, w.nItemsPrinted});
+                        + w.front.sFocFilter + QStringLiteral(" and fob_vb1 is not null"),
+                    {refno, w.front.nItemsPrinted});
                 if (!s.IsEOF())
                     amount += Num(s, QStringLiteral("sumshortb"));
             });
         DispTextBox(w, QStringLiteral("THB ") + FmtMoney(amount), 13.9, y, 3.5, 1);
         const QVariant duty = r.Field(QStringLiteral("sumduty_amtp"));
-        const bool shown = w.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0
+        const bool shown = w.front.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0
                            || (!platform::IsNull(duty) && NumOf(duty) != 0) || a4;
         const QString dutyText = FmtMoney(NumOf(duty));
         if (shown) {
@@ -228,7 +229,7 @@ void FrontTotals(DecPrintState& w)
             DispTextBox(w, dutyText, 17.4, a4 ? 25.8 : 25.4, 3.2, 1);
         }
         Size(w, w.opt.mFontSize);
-        if (w.bAllItemsShown && shown) {
+        if (w.front.bAllItemsShown && shown) {
             DispTextBox(w, dutyText, 17.4, 26.7, 3.2, 1);
             Size(w, w.opt.mFontSize);
         }
@@ -249,7 +250,7 @@ void FrontTotals(DecPrintState& w)
         const QVariant declared = Fld(w, QStringLiteral("grosswgt1"));
         const double g =
             (w.opt.Check2 == 1 && !platform::IsNull(declared)) ? NumOf(declared) : Num(w, QStringLiteral("GROSSWGT"));
-        DispTextBox(w, FmtWeight(g) + QLatin1Char(' ') + w.mGrowU, 6.7, y, 2.8, 1);
+        DispTextBox(w, FmtWeight(g) + QLatin1Char(' ') + w.data.mGrowU, 6.7, y, 2.8, 1);
         Size(w, w.opt.mFontSize);
     });
     Trap(w, P, [&] {
@@ -283,11 +284,11 @@ void FrontTotals(DecPrintState& w)
     // 15. charges
     if (invQtyEnd > y)
         y = invQtyEnd;
-    DispTot2(w, y, w.nItemsPrinted);
+    DispTot2(w, y, w.front.nItemsPrinted);
     Align(w, 0);
 }
 
-void DispTot2(DecPrintState& w, double y, int item)
+void DispTot2(DeclarationPrint& w, double y, int item)
 {
     const QString P = QStringLiteral("(Form) frmPrintDec1::Sub DispTot2");
     struct Kind {

@@ -29,16 +29,16 @@ double pick(const DecPrintOptions& o, double pre, double a4, double customs)
     return o.bCustomsLayout ? customs : (o.bPaperA4 ? a4 : pre);
 }
 
-void printBackground(DecPrintState& w)
+void printBackground(DeclarationPrint& w)
 {
     platform::PageCanvas& vp = *w.vp;
     if (w.opt.bPaperA4) {
-        w.mA4OffsetX = -0.5f;
-        w.mA4OffsetY = -0.4f;
+        w.cal.mA4OffsetX = -0.5f;
+        w.cal.mA4OffsetY = -0.4f;
         Trap(w, kProc, [&] { PrnForm2(w); });
         return;
     }
-    if (w.mPrintPreForm)
+    if (w.road.mPrintPreForm)
         return;
     Trap(w, kProc, [&] {
         const QString path = core::state().mAppPath + QStringLiteral("expext.gif");
@@ -49,31 +49,33 @@ void printBackground(DecPrintState& w)
     });
 }
 
-void printHeader(DecPrintState& w)
+void printHeader(DeclarationPrint& w)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
-    if (!w.mDeclNo.isEmpty()) {
+    if (!w.front.mDeclNo.isEmpty()) {
         vp.setFontBold(true);
         vp.setFontSize(o.bCustomsLayout ? 14 : 18);
         At(w, 15.2, pick(o, 0.6, 1.3, 1.8));
-        vp.text(w.mDeclNo);
+        vp.text(w.front.mDeclNo);
         vp.setFontBold(false);
     }
     vp.setFontSize(o.mFontSize);
     Trap(w, kProc, [&] {
-        HalfSpacedBox(w, w.mBrokerHead, 0, pick(o, 0.3, 0.9, 0.9), QStringLiteral("20cm"), QStringLiteral("1cm"), 2);
+        HalfSpacedBox(w, w.front.mBrokerHead, 0, pick(o, 0.3, 0.9, 0.9), QStringLiteral("20cm"), QStringLiteral("1cm"),
+                      2);
     });
     vp.setFontBold(true);
     vp.setFontSize(14);
     Trap(w, kProc, [&] {
         At(w, o.bCustomsLayout ? 1.3 : 15.2, pick(o, 1.2, 1.8, 1.8));
-        vp.text(Str(w.rs.Field(QStringLiteral("refno"))));
+        vp.text(Str(w.data.hdec.Field(QStringLiteral("refno"))));
     });
     vp.setFontBold(false);
     vp.setFontSize(o.mFontSize);
-    const QString pageNo = o.bCustomsLayout ? QStringLiteral("%1/%2").arg(w.CurPage).arg(w.TPage + w.mBackPages)
-                                            : QStringLiteral("%1/%2").arg(w.CurPage - 1).arg(w.TPage - 1);
+    const QString pageNo = o.bCustomsLayout
+                               ? QStringLiteral("%1/%2").arg(w.page.CurPage).arg(w.page.TPage + w.page.mBackPages)
+                               : QStringLiteral("%1/%2").arg(w.page.CurPage - 1).arg(w.page.TPage - 1);
     At(w, o.bCustomsLayout ? 19.2 : 19.7, pick(o, 1.3, 1.7, 1.7));
     vp.text(pageNo);
 }
@@ -81,7 +83,7 @@ void printHeader(DecPrintState& w)
 constexpr double kRateBoxCm = 0.5;  // the rate box's height below its caption
 constexpr double kRateFloorPt = 5;
 
-void printRates(DecPrintState& w, const QVariant& refno)
+void printRates(DeclarationPrint& w, const QVariant& refno)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
@@ -90,20 +92,20 @@ void printRates(DecPrintState& w, const QVariant& refno)
     QStringList printed;  // currencies already in the block
     QStringList lines;    // their rate lines, drawn once all are known
     Trap(w, kProc, [&] {
-        platform::Recordset r = w.mConnData->Query(
+        platform::Recordset r = w.db.mConnData->Query(
             QStringLiteral("select distinct invcurr,invexch from inv_det where refno=? order by invcurr,invexch"),
             {refno});
         for (; !r.IsEOF(); r.MoveNext()) {
             const QString curr = Str(r.Field(QStringLiteral("invcurr")));
             const QVariant rate = r.Field(QStringLiteral("invexch"));
             if (NullV(rate))
-                w.warnings << QStringLiteral("exchange rate of %1: no value, left empty").arg(curr);
-            lines << MyFunc::GetExchRateText(*w.mConnRef, curr, rate, o.bCustomsLayout, w.mEximDate);
+                w.log.warnings << QStringLiteral("exchange rate of %1: no value, left empty").arg(curr);
+            lines << MyFunc::GetExchRateText(*w.db.mConnRef, curr, rate, o.bCustomsLayout, w.data.mEximDate);
             printed << curr.toUpper();
         }
     });
     Trap(w, kProc, [&] {
-        const platform::Recordset h = w.mConnData->Query(
+        const platform::Recordset h = w.db.mConnData->Query(
             QStringLiteral("select invexch,frich,fricurr,friexch,forch,forcurr,forexch,insch,inscurr,insexch,fri_diff"
                            " from inv_hdr where refno=?"),
             {refno});
@@ -117,13 +119,13 @@ void printRates(DecPrintState& w, const QVariant& refno)
                 if (NullV(rate) || Num(rate) == 0 || printed.contains(curr.toUpper()))
                     return;
                 printed << curr.toUpper();
-                lines << MyFunc::GetExchRateText(*w.mConnRef, curr, rate, o.bCustomsLayout, w.mEximDate);
+                lines << MyFunc::GetExchRateText(*w.db.mConnRef, curr, rate, o.bCustomsLayout, w.data.mEximDate);
             });
         };
         rateLine("friexch", "fricurr");
         rateLine("insexch", "inscurr");
         Trap(w, kProc, [&] {
-            HalfSpacedBox(w, w.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6), QStringLiteral("10.3 cm"),
+            HalfSpacedBox(w, w.front.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6), QStringLiteral("10.3 cm"),
                           QStringLiteral("1 cm"), 6);
         });
     });
@@ -141,47 +143,47 @@ void printRates(DecPrintState& w, const QVariant& refno)
     vp.setFontSize(size);
 }
 
-PageRun printItems(DecPrintState& w, const QVariant& refno)
+PageRun printItems(DeclarationPrint& w, const QVariant& refno)
 {
     PageRun run;
-    run.lastItem = w.StartItem - 1;
+    run.lastItem = w.page.StartItem - 1;
     run.lastPage = true;
     w.vp->setFontSize(w.opt.mFontSize);
     Trap(w, kProc, [&] {
-        w.rsItems = w.mConnData->Query(
+        platform::Recordset items = w.db.mConnData->Query(
             QStringLiteral("select * from ddec where refno=? and item >= ? and item <= ? order by item"),
-            {refno, w.StartItem, w.StartItem + 6});
+            {refno, w.page.StartItem, w.page.StartItem + 6});
         int slot = 0;
-        while (!w.rsItems.IsEOF()) {
+        while (!items.IsEOF()) {
             if (slot == 5)
                 break;
-            DoDDEC(w, slot);
-            w.rsItems.MoveNext();
+            DoDDEC(w, platform::DbRow::Current(items), slot);
+            items.MoveNext();
             ++slot;
         }
-        run.lastPage = w.rsItems.IsEOF();
-        run.lastItem = slot + w.StartItem - 1;
+        run.lastPage = items.IsEOF();
+        run.lastItem = slot + w.page.StartItem - 1;
     });
-    w.rsItems = platform::Recordset();
     return run;
 }
 
-void printStatus(DecPrintState& w)
+void printStatus(DeclarationPrint& w)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
     Trap(w, kProc, [&] {
-        if (Str(w.rs.Field(QStringLiteral("status_code"))).isEmpty() || o.Check4 != 1)
+        if (Str(w.data.hdec.Field(QStringLiteral("status_code"))).isEmpty() || o.Check4 != 1)
             return;
         const double x = o.bPaperA4 ? 1.6 : 2.2;
         At(w, x, o.bPaperA4 ? 25.9 : 24.8);
-        const QVariant code1 = w.rs.Field(QStringLiteral("status_code1"));
-        const QVariant code = o.optReleLoad == 1 && !NullV(code1) ? code1 : w.rs.Field(QStringLiteral("status_code"));
+        const QVariant code1 = w.data.hdec.Field(QStringLiteral("status_code1"));
+        const QVariant code =
+            o.optReleLoad == 1 && !NullV(code1) ? code1 : w.data.hdec.Field(QStringLiteral("status_code"));
         vp.text(QStringLiteral("STATUS=") + Str(code));
         At(w, x, o.bPaperA4 ? 26.3 : 25.2);
-        const QVariant time1 = w.rs.Field(QStringLiteral("status_time1"));
-        const QVariant date = w.rs.Field(QStringLiteral("status_date"));
-        const QString time = Str(w.rs.Field(QStringLiteral("status_time")));
+        const QVariant time1 = w.data.hdec.Field(QStringLiteral("status_time1"));
+        const QVariant date = w.data.hdec.Field(QStringLiteral("status_date"));
+        const QString time = Str(w.data.hdec.Field(QStringLiteral("status_time")));
         if (o.optReleLoad == 1 && !NullV(time1))
             vp.text(Str(time1));
         else if (!NullV(date) && time.isEmpty())
@@ -201,17 +203,17 @@ int ItemPageCount(int items)
     return (items - 3) / 5 + 1 + ((items - 3) % 5 != 0 ? 1 : 0);
 }
 
-void DoDocument2(DecPrintState& w)
+void DoDocument2(DeclarationPrint& w)
 {
     using namespace continuation;
     platform::PageCanvas& vp = *w.vp;
-    w.mItemTop = w.opt.bPaperA4 ? 2.7 : 2.5;
+    w.front.mItemTop = w.opt.bPaperA4 ? 2.7 : 2.5;
     vp.setPaper(platform::paper::A4);
     vp.setMargins(0, 0, 0, 0);
-    if (!w.mPrinter)
+    if (!w.road.mPrinter)
         vp.startDoc();
     QVariant refno;
-    Trap(w, kProc, [&] { refno = w.rs.Field(QStringLiteral("refno")); });
+    Trap(w, kProc, [&] { refno = w.data.hdec.Field(QStringLiteral("refno")); });
 
     printBackground(w);
     printHeader(w);
@@ -222,7 +224,7 @@ void DoDocument2(DecPrintState& w)
 
     PrintTotals(w, run);
     PrintMemoAndSignatory(w);
-    if (!w.mPrinter)
+    if (!w.road.mPrinter)
         vp.endDoc();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The continuation pages (page 2 on) of the export declaration, and their memo.
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 
 #include <QString>
 
@@ -8,15 +8,15 @@ namespace decprint {
 
 // Pages the goods items need: 3 on page 1, then 5 a page.
 int ItemPageCount(int items);
-// Composes continuation page w.CurPage (items from w.StartItem) on w.vp.
-void DoDocument2(DecPrintState& w);
+// Composes continuation page w.page.CurPage (items from w.page.StartItem) on w.vp.
+void DoDocument2(DeclarationPrint& w);
 // Lays out what does not fit page 1 (invoice list, short-shipped items, quantity totals) as memo
-// rows of the pages, kept in w.memoRows; raises w.TPage by the memo pages.
-void CreatePrnMemo(DecPrintState& w);
+// rows of the pages, kept in w.memo.memoRows; raises w.page.TPage by the memo pages.
+void CreatePrnMemo(DeclarationPrint& w);
 // The value of a two-character invoice-number suffix: "08" is 8, "A9" is 109; -9 for a text of
 // fewer than two characters or one that does not end in a digit.
 int GetNum(const QString& text);
 // Whether `number` continues a run whose last listed number ended in `suffix`.
-bool CheckNo(DecPrintState& w, const QString& suffix, const QString& number);
+bool CheckNo(DeclarationPrint& w, const QString& suffix, const QString& number);
 
 }  // namespace decprint

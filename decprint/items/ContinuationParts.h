@@ -1,6 +1,6 @@
 #pragma once
 // The stretches of a continuation page after its frame and items, and what the frame hands them.
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 
 #include <QString>
 
@@ -18,8 +18,8 @@ struct PageRun {
 // only items whose free_c is 0 or Null.
 QString FocFilter(bool countFoc);
 // Running totals of the page (items 1 to run.lastItem) and the vertical print line.
-void PrintTotals(DecPrintState& w, const PageRun& run);
+void PrintTotals(DeclarationPrint& w, const PageRun& run);
 // Memo rows, user-placed texts and the signatory block.
-void PrintMemoAndSignatory(DecPrintState& w);
+void PrintMemoAndSignatory(DeclarationPrint& w);
 
 }  // namespace decprint::continuation

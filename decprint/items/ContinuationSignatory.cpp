@@ -12,37 +12,37 @@
 namespace decprint::continuation {
 namespace {
 
-QString cardLine(DecPrintState& w)
+QString cardLine(DeclarationPrint& w)
 {
     const DecPrintOptions& o = w.opt;
-    QString line = Str(w.rs.Field(QStringLiteral("cscardid")));
+    QString line = Str(w.data.hdec.Field(QStringLiteral("cscardid")));
     if (o.optCscard_iss_date || o.optCscard_exp_date)
         line += QStringLiteral(" / ");
     if (o.optCscard_iss_date) {
-        const QVariant issue = w.rs.Field(QStringLiteral("cscardissue"));
+        const QVariant issue = w.data.hdec.Field(QStringLiteral("cscardissue"));
         if (!NullV(issue)) {
             line += MyFunc::FormatDateBud2(issue);
         } else {
             Trap(w, kProc, [&] {
-                const platform::Recordset e =
-                    w.mConnData->Query(QStringLiteral("select * from escard where cmcode=? and escode=?"),
-                                       {w.rs.Field(QStringLiteral("cmcode")), w.rs.Field(QStringLiteral("cscard"))});
+                const platform::Recordset e = w.db.mConnData->Query(
+                    QStringLiteral("select * from escard where cmcode=? and escode=?"),
+                    {w.data.hdec.Field(QStringLiteral("cmcode")), w.data.hdec.Field(QStringLiteral("cscard"))});
                 if (!e.IsEOF())
                     line += MyFunc::FormatDateBud2(e.Field(QStringLiteral("esdateb")));
             });
         }
     }
     if (o.optCscard_exp_date) {
-        const QVariant expire = w.rs.Field(QStringLiteral("cscardexpire"));
+        const QVariant expire = w.data.hdec.Field(QStringLiteral("cscardexpire"));
         if (!NullV(expire))
             line += QStringLiteral(" - ") + MyFunc::FormatDateBud2(expire);
     }
     return line;
 }
 
-QString nameLine(DecPrintState& w)
+QString nameLine(DeclarationPrint& w)
 {
-    auto col = [&](const char* c) { return Str(w.rs.Field(QLatin1String(c))); };
+    auto col = [&](const char* c) { return Str(w.data.hdec.Field(QLatin1String(c))); };
     QString name;
     if (core::state().bCounterService) {
         name = col("cscardname");
@@ -63,16 +63,16 @@ QString nameLine(DecPrintState& w)
 
 }  // namespace
 
-void PrintMemoAndSignatory(DecPrintState& w)
+void PrintMemoAndSignatory(DeclarationPrint& w)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
 
     // Memo rows of this page (the customs layout prints them as well).
-    if (w.bMemoRows) {
+    if (w.memo.bMemoRows) {
         vp.setFontSize(o.mFontSize);
-        for (const MemoRow& m : w.memoRows) {
-            if (m.page_no != w.CurPage)
+        for (const MemoRow& m : w.memo.memoRows) {
+            if (m.page_no != w.page.CurPage)
                 continue;
             AtRaw(w, m.PosX, m.PosY);
             vp.text(m.txt);
@@ -80,15 +80,15 @@ void PrintMemoAndSignatory(DecPrintState& w)
     }
 
     // Texts the user placed on this page.
-    if (w.mPrnTextCount > 0 && !o.bCustomsLayout) {
+    if (w.data.mPrnTextCount > 0 && !o.bCustomsLayout) {
         vp.setFontSize(o.mFontSize);
         Trap(w, kProc, [&] {
-            for (w.rsPrn.MoveFirst(); !w.rsPrn.IsEOF(); w.rsPrn.MoveNext()) {
-                if (Num(w.rsPrn.Field(QStringLiteral("page_no"))) != w.CurPage)
+            for (w.data.userTexts.MoveFirst(); !w.data.userTexts.IsEOF(); w.data.userTexts.MoveNext()) {
+                if (Num(w.data.userTexts.Field(QStringLiteral("page_no"))) != w.page.CurPage)
                     continue;
-                const double x = Num(w.rsPrn.Field(QStringLiteral("posx"))) / 1440 * 2.54;
-                const double y = Num(w.rsPrn.Field(QStringLiteral("posy"))) / 1440 * 2.54;
-                const QString txt = Str(w.rsPrn.Field(QStringLiteral("txt")));
+                const double x = Num(w.data.userTexts.Field(QStringLiteral("posx"))) / 1440 * 2.54;
+                const double y = Num(w.data.userTexts.Field(QStringLiteral("posy"))) / 1440 * 2.54;
+                const QString txt = Str(w.data.userTexts.Field(QStringLiteral("txt")));
                 AdjFont(w, x, y, txt, 20.6, false);
                 AtRaw(w, x, y);
                 vp.text(txt);
@@ -103,9 +103,9 @@ void PrintMemoAndSignatory(DecPrintState& w)
         const QString card = cardLine(w);
         vp.setTextAlign(0);
         const QString name = nameLine(w);
-        const QString cardId = Str(w.rs.Field(QStringLiteral("cscardid")));
+        const QString cardId = Str(w.data.hdec.Field(QStringLiteral("cscardid")));
         const bool showCard = cardId.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) != 0 && o.optCardID;
-        const QVariant decDate = w.rs.Field(QStringLiteral("dec_date"));
+        const QVariant decDate = w.data.hdec.Field(QStringLiteral("dec_date"));
         if (o.bPaperA4) {
             if (o.optPrnCsCardName) {
                 DispTextBox(w, name, 11.1, 27.6, 9, 1);
@@ -121,7 +121,7 @@ void PrintMemoAndSignatory(DecPrintState& w)
                 QString text = name;
                 if (showCard)
                     text += QStringLiteral(" ")
-                            + MyFunc::dfVntToTrimStr(w.rs.Field(QStringLiteral("cscardposition"))).trimmed()
+                            + MyFunc::dfVntToTrimStr(w.data.hdec.Field(QStringLiteral("cscardposition"))).trimmed()
                             + QStringLiteral(" ") + card;
                 DispTextBox(w, text, 10.2, cardY, 11, 1);
             }

@@ -30,17 +30,17 @@ double withDifference(const platform::Recordset* diffs, const QString& group, co
 
 }  // namespace
 
-void PrintTotals(DecPrintState& w, const PageRun& run)
+void PrintTotals(DeclarationPrint& w, const PageRun& run)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
-    platform::Connection& db = *w.mConnData;
+    platform::Connection& db = *w.db.mConnData;
     const bool a4 = o.bPaperA4;
     const bool shortFig = o.Check2 != 0;
     vp.setFontSize(o.mFontSize);
 
     QVariant refno;
-    Trap(w, kProc, [&] { refno = w.rs.Field(QStringLiteral("refno")); });
+    Trap(w, kProc, [&] { refno = w.data.hdec.Field(QStringLiteral("refno")); });
     const QVariantList key{refno, run.lastItem};
     const QString upTo = QStringLiteral(" from ddec where refno=? and item<=?");
 
@@ -67,7 +67,7 @@ void PrintTotals(DecPrintState& w, const PageRun& run)
                 const QVariant sv = sums.Field(sumAlias);
                 QString amount;
                 if (NullV(sv)) {
-                    w.warnings << QStringLiteral("%1 of %2: no value, left empty").arg(what, Str(gv));
+                    w.log.warnings << QStringLiteral("%1 of %2: no value, left empty").arg(what, Str(gv));
                 } else {
                     const double v = withDifference(shortFig ? &diffs : nullptr, NullV(gv) ? QString() : Str(gv),
                                                     groupCol, QStringLiteral("sumshort"), Num(sv));
@@ -113,7 +113,7 @@ void PrintTotals(DecPrintState& w, const PageRun& run)
         vp.setFontSize(o.mFontSize);
         const double duty = q3.IsEOF() ? 0 : Num(q3.Field(QStringLiteral("sumduty_amtp")));
         dutyCondition =
-            w.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0 || duty != 0 || o.bCustomsLayout;
+            w.front.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0 || duty != 0 || o.bCustomsLayout;
         dutyText = Money(duty);
     });
     if (dutyCondition) {
@@ -132,10 +132,10 @@ void PrintTotals(DecPrintState& w, const PageRun& run)
         vp.text(QStringLiteral("Total N.W. :"));
         vp.setTextAlign(2);
         Trap(w, kProc, [&] {
-            const QVariant g1 = w.rs.Field(QStringLiteral("grosswgt1"));
-            const QVariant g = shortFig && !NullV(g1) ? g1 : w.rs.Field(QStringLiteral("GROSSWGT"));
+            const QVariant g1 = w.data.hdec.Field(QStringLiteral("grosswgt1"));
+            const QVariant g = shortFig && !NullV(g1) ? g1 : w.data.hdec.Field(QStringLiteral("GROSSWGT"));
             const QString amount = AmountOrWarn(w, g, Weight, QStringLiteral("gross weight"));
-            DispTextBox(w, amount.isEmpty() ? QString() : amount + QStringLiteral(" ") + w.mGrowU, 6.7, y, 2.7, 1);
+            DispTextBox(w, amount.isEmpty() ? QString() : amount + QStringLiteral(" ") + w.data.mGrowU, 6.7, y, 2.7, 1);
         });
         groupList(QStringLiteral("sum(weight)"), QStringLiteral("sumweight"), QStringLiteral("weight_u"),
                   QStringLiteral("sum(weight1-weight)"), QStringLiteral("weight1"), QString(), 0, 11.6, 2.6, y, true,
@@ -170,9 +170,9 @@ void PrintTotals(DecPrintState& w, const PageRun& run)
     vp.setTextAngle(900);
     Trap(w, kProc, [&] {
         const QDateTime now = platform::Clock::now();
-        const QString text = w.mJobCode + QStringLiteral("      ") + now.toString(QStringLiteral("dd/MM/yy"))
+        const QString text = w.front.mJobCode + QStringLiteral("      ") + now.toString(QStringLiteral("dd/MM/yy"))
                              + QStringLiteral(" ") + now.toString(QStringLiteral("hh:mm")) + QStringLiteral(" ")
-                             + w.mJobUser;
+                             + w.front.mJobUser;
         Box(w, text, a4 ? 1 : 1.1, 25, QStringLiteral("20cm"), QStringLiteral("1cm"));
     });
     vp.setTextAngle(0);

@@ -9,7 +9,7 @@
 
 namespace decprint {
 
-int DispTextBox(DecPrintState& w, const QString& text, double x, double y, double width, double height)
+int DispTextBox(DeclarationPrint& w, const QString& text, double x, double y, double width, double height)
 {
     const QString proc = QStringLiteral("(Form) frmPrintDec1::Function DispTextBox");
     platform::PageCanvas& vp = *w.vp;
@@ -27,9 +27,9 @@ int DispTextBox(DecPrintState& w, const QString& text, double x, double y, doubl
     return 1;
 }
 
-QString GetPhase(DecPrintState& w, const QString& text)
+QString GetPhase(DeclarationPrint& w, const QString& text)
 {
-    const qsizetype s = w.mPhasePos;
+    const qsizetype s = w.memo.mPhasePos;
     const qsizetype n = text.size();
     qsizetype i = s;
     QString phrase;
@@ -50,33 +50,34 @@ QString GetPhase(DecPrintState& w, const QString& text)
         phrase += QLatin1Char(' ');
         ++pos;
     }
-    w.mPhasePos = int(pos);
+    w.memo.mPhasePos = int(pos);
     return phrase;
 }
 
-void DoDDEC(DecPrintState& w, int& slot)
+void DoDDEC(DeclarationPrint& w, const platform::DbRow& item, int& slot)
 {
     using namespace itemblock;
     ItemRun r;
+    r.row = item;
     r.slot = slot;
     r.pitch = w.opt.bPaperA4 ? 4.5 : 4.3;
-    r.base = w.mItemTop + slot * r.pitch;
+    r.base = w.front.mItemTop + slot * r.pitch;
     r.adj = w.opt.bCustomsLayout ? 0.4 : (w.opt.bPaperA4 ? 0 : 0.2);
     r.yNextLine = r.base;
     Trap(w, kProc, [&] {
-        r.refno = w.rs.Field(QStringLiteral("refno"));
-        r.item = w.rsItems.Field(QStringLiteral("item"));
+        r.refno = w.data.hdec.Field(QStringLiteral("refno"));
+        r.item = item.Field(QStringLiteral("item"));
     });
     Trap(w, kProc, [&] {
         // The item's invoice line; the lowest invoice line when there are several.
-        r.inv = w.mConnData->Query(
+        r.inv = w.db.mConnData->Query(
             QStringLiteral("select privilege,invno,item,purcty,orictry,remark,forcurr,impdecno,impdecl,"
                            "IMPORTTAX_INCEN_ID,cert_expno,prdYear,product_id,formula_boi,pono_det"
                            " from inv_det where refno=? and decl=? order by item"),
             {r.refno, r.item});
         r.hasInv = !r.inv.IsEOF();
         if (!r.hasInv)
-            w.warnings << QStringLiteral("%1: no invoice line").arg(r.label());
+            w.log.warnings << QStringLiteral("%1: no invoice line").arg(r.label());
     });
     PrintHead(w, r);
     PrintDescription(w, r);

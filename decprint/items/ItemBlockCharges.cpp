@@ -18,11 +18,11 @@ constexpr double kChargeFloorPt = 6;
 
 }  // namespace
 
-void PrintCharges(DecPrintState& w, ItemRun& r)
+void PrintCharges(DeclarationPrint& w, ItemRun& r)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
-    platform::Connection& db = *w.mConnData;
+    platform::Connection& db = *w.db.mConnData;
     QString& text = r.running;
     auto add = [&](const QString& entry) {
         if (!text.isEmpty())
@@ -76,21 +76,21 @@ void PrintCharges(DecPrintState& w, ItemRun& r)
     }
 
     // The currencies of the invoice-level charges: from the item's invoice when invoices exist.
-    if (w.bHasInvoice) {
+    if (w.front.bHasInvoice) {
         Trap(w, kProc, [&] {
             const QVariant invno = r.hasInv ? r.invField(QStringLiteral("invno")) : QVariant();
             const platform::Recordset i =
                 db.Query(QStringLiteral("select * from invoice where refno=? and invno=?"), {r.refno, invno});
             if (i.IsEOF()) {
-                w.mForInChgCurr.clear();
-                w.mPackChgCurr.clear();
-                w.mLandingChgCurr.clear();
-                w.mOthChgCurr.clear();
+                w.front.mForInChgCurr.clear();
+                w.front.mPackChgCurr.clear();
+                w.front.mLandingChgCurr.clear();
+                w.front.mOthChgCurr.clear();
             } else {
-                w.mForInChgCurr = Str(i.Field(QStringLiteral("forinchgcurr")));
-                w.mPackChgCurr = Str(i.Field(QStringLiteral("packchgcurr")));
-                w.mLandingChgCurr = Str(i.Field(QStringLiteral("landingchgcurr")));
-                w.mOthChgCurr = Str(i.Field(QStringLiteral("othchgcurr")));
+                w.front.mForInChgCurr = Str(i.Field(QStringLiteral("forinchgcurr")));
+                w.front.mPackChgCurr = Str(i.Field(QStringLiteral("packchgcurr")));
+                w.front.mLandingChgCurr = Str(i.Field(QStringLiteral("landingchgcurr")));
+                w.front.mOthChgCurr = Str(i.Field(QStringLiteral("othchgcurr")));
             }
         });
     }
@@ -108,12 +108,14 @@ void PrintCharges(DecPrintState& w, ItemRun& r)
                 text += QStringLiteral("=THB ") + Money(Num(s.Field(QStringLiteral("sumb"))));
         });
     };
-    invoiceLevel(QStringLiteral("PACKCHG_F"), QStringLiteral("PACKCHG_B"), QStringLiteral("Pack."), w.mPackChgCurr);
-    invoiceLevel(QStringLiteral("FORINCHG_F"), QStringLiteral("FORINCHG_B"), QStringLiteral("Inla."), w.mForInChgCurr);
+    invoiceLevel(QStringLiteral("PACKCHG_F"), QStringLiteral("PACKCHG_B"), QStringLiteral("Pack."),
+                 w.front.mPackChgCurr);
+    invoiceLevel(QStringLiteral("FORINCHG_F"), QStringLiteral("FORINCHG_B"), QStringLiteral("Inla."),
+                 w.front.mForInChgCurr);
     invoiceLevel(QStringLiteral("LANDINGCHG_F"), QStringLiteral("LANDINGCHG_B"), QStringLiteral("Land."),
-                 w.mLandingChgCurr);
+                 w.front.mLandingChgCurr);
     invoiceLevel(QStringLiteral("OTHCHG_F"), QStringLiteral("OTHCHG_B"),
-                 w.mOthChgLabel.isEmpty() ? QStringLiteral("OTH.") : w.mOthChgLabel, w.mOthChgCurr);
+                 w.data.mOthChgLabel.isEmpty() ? QStringLiteral("OTH.") : w.data.mOthChgLabel, w.front.mOthChgCurr);
 
     Trap(w, kProc, [&] {
         const platform::Recordset s =
@@ -156,7 +158,7 @@ void PrintCharges(DecPrintState& w, ItemRun& r)
         vp.setFontSize(o.mFontSize);
     }
     vp.setLineSpacing(100);
-    w.mItemBottom = float(w.mItemTop + 4.6 + r.slot * r.pitch + 0.5);
+    w.memo.mItemBottom = float(w.front.mItemTop + 4.6 + r.slot * r.pitch + 0.5);
     vp.setFontSize(o.mFontSize);
     text.clear();
 }

@@ -16,7 +16,7 @@ QString DesprnSql(const platform::Dialect& d)
     return d.FirstRow(QStringLiteral("desprn"), QStringLiteral(" from inv_det where refno=? and decl=? order by item"));
 }
 
-void PrintDescription(DecPrintState& w, ItemRun& r)
+void PrintDescription(DeclarationPrint& w, ItemRun& r)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
@@ -28,7 +28,8 @@ void PrintDescription(DecPrintState& w, ItemRun& r)
         layout = 1;
     } else if (o.gdesLineOption == 7) {
         Trap(w, kProc, [&] {
-            const platform::Recordset d = w.mConnData->Query(DesprnSql(w.mConnData->dialect()), {r.refno, r.item});
+            const platform::Recordset d =
+                w.db.mConnData->Query(DesprnSql(w.db.mConnData->dialect()), {r.refno, r.item});
             if (!d.IsEOF() && Num(d.Field(QStringLiteral("desprn"))) != 0)
                 layout = 1;
         });
@@ -52,7 +53,7 @@ void PrintDescription(DecPrintState& w, ItemRun& r)
             At(w, 2.2, descBase + 2.3);
             vp.text(formula);
             formulaPrinted = true;
-        } else if (!o.Check9 && w.bPrintProductIdx && o.optPrnProduct_id && r.hasInv) {
+        } else if (!o.Check9 && w.front.bPrintProductIdx && o.optPrnProduct_id && r.hasInv) {
             At(w, 2.2, descBase + 2.3);
             vp.text(productId);
         }
@@ -62,7 +63,7 @@ void PrintDescription(DecPrintState& w, ItemRun& r)
     Trap(w, kProc, [&] {
         const bool boi = Str(r.f(w, QStringLiteral("BOIF"))).compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
         productLine = ((boi && o.optPrnProduct_id_BOI) || (o.Check9 && o.optPrnProduct_id)) && !formulaPrinted
-                      && w.bPrintProductIdx && r.hasInv;
+                      && w.front.bPrintProductIdx && r.hasInv;
     });
 
     // Product id above.
@@ -116,7 +117,7 @@ void PrintDescription(DecPrintState& w, ItemRun& r)
     } else {
         vp.setFontSize(o.mFontSizeProduct);
         if (o.Check10) {
-            w.bForceFit = true;
+            w.cal.bForceFit = true;
             double depth = 0;
             for (int k = 1; k <= 4; ++k) {
                 Trap(w, kProc, [&] {
@@ -170,7 +171,7 @@ void PrintDescription(DecPrintState& w, ItemRun& r)
             });
             vp.setLineSpacing(100);
         }
-        w.bForceFit = false;
+        w.cal.bForceFit = false;
     }
 
     // Product id below.

@@ -13,14 +13,14 @@ namespace decprint::itemblock {
 namespace {
 
 // "1" when the declared figures are asked for and the group's test column holds one.
-QString suffixOf(const DecPrintState& w, const ItemRun& r, const QString& testColumn)
+QString suffixOf(const DeclarationPrint& w, const ItemRun& r, const QString& testColumn)
 {
     return w.opt.Check2 && !NullV(r.f(w, testColumn)) ? QStringLiteral("1") : QString();
 }
 
 }  // namespace
 
-void PrintFigures(DecPrintState& w, ItemRun& r)
+void PrintFigures(DeclarationPrint& w, ItemRun& r)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
@@ -31,9 +31,9 @@ void PrintFigures(DecPrintState& w, ItemRun& r)
     platform::Recordset zone;
     bool hasZone = false;
     Trap(w, kProc, [&] {
-        zone = w.mConnData->Query(QStringLiteral("select freezone,epz,reimp,bond,proatt1,proatt2 from inv_det"
-                                                 " where refno=? and decl=? order by item"),
-                                  {r.refno, r.item});
+        zone = w.db.mConnData->Query(QStringLiteral("select freezone,epz,reimp,bond,proatt1,proatt2 from inv_det"
+                                                    " where refno=? and decl=? order by item"),
+                                     {r.refno, r.item});
         hasZone = !zone.IsEOF();
     });
 
@@ -155,7 +155,7 @@ void PrintFigures(DecPrintState& w, ItemRun& r)
 
     // Tariff class and statistical code.
     Trap(w, kProc, [&] {
-        const QDateTime dateT = DateTimeOf(w.rs.Field(QStringLiteral("date_t")));
+        const QDateTime dateT = DateTimeOf(w.data.hdec.Field(QStringLiteral("date_t")));
         const QString tarCl = Str(r.f(w, QStringLiteral("tar_cl")));
         const bool late = !dateT.isValid() || dateT > QDateTime(QDate(2007, 1, 31), QTime(0, 0));
         const QString cut = tarCl.mid(late ? 4 : 2);

@@ -20,7 +20,7 @@ QString rtrim(const QString& s)
 
 }  // namespace
 
-void PrintHead(DecPrintState& w, ItemRun& r)
+void PrintHead(DeclarationPrint& w, ItemRun& r)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
@@ -30,7 +30,7 @@ void PrintHead(DecPrintState& w, ItemRun& r)
     Trap(w, kProc, [&] {
         const QString no = Str(r.item);
         double x = no.size() > 2 ? 1.4 : 1.5;
-        if (w.CurPage != 1 && !o.bPaperA4)
+        if (w.page.CurPage != 1 && !o.bPaperA4)
             x += 0.1;
         At(w, x, r.base + 2.6);
         vp.text(no);
@@ -68,10 +68,10 @@ void PrintHead(DecPrintState& w, ItemRun& r)
                 unitName = Str(unitV);
             } else {
                 const platform::Recordset u =
-                    w.mConnRef->Query(QStringLiteral("select g_unitn,g_unitn_s from rfpkg where g_unitc=?"),
-                                      {MyFunc::dfVntToTrimStr(unitV)});
+                    w.db.mConnRef->Query(QStringLiteral("select g_unitn,g_unitn_s from rfpkg where g_unitc=?"),
+                                         {MyFunc::dfVntToTrimStr(unitV)});
                 if (u.IsEOF()) {
-                    w.warnings << QStringLiteral("%1: package unit %2 has no name").arg(r.label(), Str(unitV));
+                    w.log.warnings << QStringLiteral("%1: package unit %2 has no name").arg(r.label(), Str(unitV));
                 } else if (count > 1 && !MyFunc::dfVntToTrimStr(u.Field(QStringLiteral("g_unitn_s"))).isEmpty()) {
                     unitName = MyFunc::dfVntToTrimStr(u.Field(QStringLiteral("g_unitn_s")));
                 } else {
@@ -129,7 +129,7 @@ void PrintHead(DecPrintState& w, ItemRun& r)
     QString permits;
     if (o.optPrnPermitDet && r.hasInv) {
         Trap(w, kProc, [&] {
-            platform::Recordset p = w.mConnData->Query(
+            platform::Recordset p = w.db.mConnData->Query(
                 QStringLiteral("select * from permit where refno=? and invno=? and item=? order by permitno"),
                 {r.refno, r.invField(QStringLiteral("invno")), r.invField(QStringLiteral("item"))});
             for (; !p.IsEOF(); p.MoveNext()) {
@@ -157,7 +157,7 @@ void PrintHead(DecPrintState& w, ItemRun& r)
 
     // Invoice number.
     const core::ProgramState& g = core::state();
-    if (o.mPrintInvnoAlways || (w.bMultiInvoice && (g.bPrintInvNoDetail || g.bUseEExpress))) {
+    if (o.mPrintInvnoAlways || (w.memo.bMultiInvoice && (g.bPrintInvNoDetail || g.bUseEExpress))) {
         if (r.hasInv) {
             Trap(w, kProc, [&] {
                 const QString text = (g.bUseEExpress ? QStringLiteral("HAWB No. ") : QStringLiteral("Inv.no. "))

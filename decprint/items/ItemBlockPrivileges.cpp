@@ -25,7 +25,7 @@ QString SectionRowSql(const platform::Dialect& d)
                       QStringLiteral(" from inv_det where refno=? and decl=? order by item"));
 }
 
-void PrintPrivileges(DecPrintState& w, ItemRun& r)
+void PrintPrivileges(DeclarationPrint& w, ItemRun& r)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
@@ -91,7 +91,8 @@ void PrintPrivileges(DecPrintState& w, ItemRun& r)
         const bool m19 = isY("m19");
         if (!m19 && !isY("bondf"))
             return;
-        const platform::Recordset s = w.mConnData->Query(SectionRowSql(w.mConnData->dialect()), {r.refno, r.item});
+        const platform::Recordset s =
+            w.db.mConnData->Query(SectionRowSql(w.db.mConnData->dialect()), {r.refno, r.item});
         add(m19 ? (o.bM19New ? QStringLiteral("มาตรา 29") : QStringLiteral("19ทวิ")) : QStringLiteral("BOND"));
         if (s.IsEOF())
             return;

@@ -1,7 +1,7 @@
 #pragma once
 // The sections of the goods-item block, in the order DoDDEC runs them, and what one item's run
 // hands from one section to the next.
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 
 #include <QString>
 #include <QVariant>
@@ -26,21 +26,23 @@ struct ItemRun {
     double privOffset = 0.8;
     QString running;  // privilege text, then charge text
 
-    QVariant f(const DecPrintState& w, const QString& column) const { return w.rsItems.Field(column); }
+    platform::DbRow row;  // the ddec row of the item
+
+    QVariant f(const DeclarationPrint&, const QString& column) const { return row.Field(column); }
     QVariant invField(const QString& column) const { return inv.Field(column); }
     QString label() const { return QStringLiteral("item %1").arg(item.toString()); }
 };
 
 // Item number, marks, packages, brand, origin, permits, invoice number.
-void PrintHead(DecPrintState& w, ItemRun& r);
+void PrintHead(DeclarationPrint& w, ItemRun& r);
 // Goods description.
-void PrintDescription(DecPrintState& w, ItemRun& r);
+void PrintDescription(DeclarationPrint& w, ItemRun& r);
 // Quantities, tariff, value and duty.
-void PrintFigures(DecPrintState& w, ItemRun& r);
+void PrintFigures(DeclarationPrint& w, ItemRun& r);
 // Purchase-order and import references, privilege box.
-void PrintPrivileges(DecPrintState& w, ItemRun& r);
+void PrintPrivileges(DeclarationPrint& w, ItemRun& r);
 // Charges, remark, and the item's lower edge.
-void PrintCharges(DecPrintState& w, ItemRun& r);
+void PrintCharges(DeclarationPrint& w, ItemRun& r);
 
 // SQL texts of the block with "?" for the Ref. No. and the item (kept apart for their tests).
 QString DesprnSql(const platform::Dialect& d);

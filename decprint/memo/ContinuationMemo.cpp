@@ -1,6 +1,6 @@
 // The continuation memo: what does not fit its box on page 1 (the invoice list, the list of
 // items shipped short) and the quantity totals of three or more units, laid out as lines of the
-// continuation pages. The rows stay in memory (w.memoRows); the pages print them from there.
+// continuation pages. The rows stay in memory (w.memo.memoRows); the pages print them from there.
 #include "core/MyFuncFiles.h"
 #include "core/MyFuncFormat.h"
 #include "core/MyFuncSql.h"
@@ -27,7 +27,7 @@ bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 // window's document (a print document the caller holds open) is never touched.
 class ScratchCanvas {
 public:
-    explicit ScratchCanvas(DecPrintState& w)
+    explicit ScratchCanvas(DeclarationPrint& w)
         : mW(w), mOwn(w.vp), mScratch(std::shared_ptr<const platform::TextMeasurer>(
                                  &w.vp->measurer(), [](const platform::TextMeasurer*) {}))
     {
@@ -47,34 +47,34 @@ public:
     ScratchCanvas& operator=(const ScratchCanvas&) = delete;
 
 private:
-    DecPrintState& mW;
+    DeclarationPrint& mW;
     platform::PageCanvas* mOwn;
     platform::PageCanvas mScratch;
 };
 
 // The window's page selection, for the last item page.
-void composePage(DecPrintState& w, int page)
+void composePage(DeclarationPrint& w, int page)
 {
-    page = std::clamp(page, 1, std::max(1, w.TPage));
-    w.CurPage = page;
+    page = std::clamp(page, 1, std::max(1, w.page.TPage));
+    w.page.CurPage = page;
     if (page == 1) {
-        w.StartItem = 1;
+        w.page.StartItem = 1;
         DoDocument(w);
     } else {
-        w.StartItem = (page - 2) * 5 + 4;
+        w.page.StartItem = (page - 2) * 5 + 4;
         DoDocument2(w);
     }
 }
 
-QString invoiceList(DecPrintState& w, const QVariant& refno)
+QString invoiceList(DeclarationPrint& w, const QVariant& refno)
 {
     const core::ProgramState& g = core::state();
     const DecPrintOptions& o = w.opt;
     QString list;
-    w.bMultiInvoice = false;
+    w.memo.bMultiInvoice = false;
     bool pending = false;
     QString prefix, suffix;
-    const bool fold = g.mPrintInvDate.compare(QStringLiteral("Y"), Qt::CaseInsensitive) != 0 && !w.bInvNoSeq
+    const bool fold = g.mPrintInvDate.compare(QStringLiteral("Y"), Qt::CaseInsensitive) != 0 && !w.data.bInvNoSeq
                       && g.mGetInvoice == 2 && !o.bCustomsLayout;
     const bool printDate = g.mPrintInvDate.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0;
 
@@ -82,7 +82,7 @@ QString invoiceList(DecPrintState& w, const QVariant& refno)
     QHash<QString, QString> remarks;
     if (o.optSelfCert) {
         Trap(w, kProc, [&] {
-            platform::Recordset p = w.mConnData->Query(
+            platform::Recordset p = w.db.mConnData->Query(
                 QStringLiteral("select invno,self_cert_rem from ponumber where refno=? order by invno"), {refno});
             for (; !p.IsEOF(); p.MoveNext()) {
                 const QString inv = Str(p.Field(QStringLiteral("invno")));
@@ -93,8 +93,8 @@ QString invoiceList(DecPrintState& w, const QVariant& refno)
     }
 
     Trap(w, kProc, [&] {
-        platform::Recordset r = w.mConnData->Query(
-            w.bInvNoSeq
+        platform::Recordset r = w.db.mConnData->Query(
+            w.data.bInvNoSeq
                 ? QStringLiteral("select invno,invdate from invnoseq where refno=? order by seq")
                 : QStringLiteral("select distinct invno,invdate from inv_det where refno=? order by invno,invdate"),
             {refno});
@@ -116,7 +116,7 @@ QString invoiceList(DecPrintState& w, const QVariant& refno)
                     }
                     list += QLatin1Char(',');
                 }
-                w.bMultiInvoice = true;
+                w.memo.bMultiInvoice = true;
             }
             if (!joined) {
                 list += number;
@@ -131,7 +131,7 @@ QString invoiceList(DecPrintState& w, const QVariant& refno)
             const QVariant date = r.Field(QStringLiteral("invdate"));
             if (o.bCustomsLayout || printDate) {
                 if (NullV(date))
-                    w.warnings << QStringLiteral("invoice %1: no date, left empty").arg(number);
+                    w.log.warnings << QStringLiteral("invoice %1: no date, left empty").arg(number);
                 if (o.bCustomsLayout)
                     list += QStringLiteral(" ") + MyFunc::FormatDateBud2(date);
                 else
@@ -150,21 +150,21 @@ QString invoiceList(DecPrintState& w, const QVariant& refno)
 }
 
 // "Total QTY. : 1,200.000 PCS , 35.500 KGM , 2.000 SET" for three or more units, else "".
-QString unitTotals(DecPrintState& w, const QVariant& refno, const QString& col, const QString& heading)
+QString unitTotals(DeclarationPrint& w, const QVariant& refno, const QString& col, const QString& heading)
 {
     QString units;
     Trap(w, kProc, [&] {
-        platform::Recordset sums = w.mConnData->Query(
+        platform::Recordset sums = w.db.mConnData->Query(
             QStringLiteral("select sum(%1) as total,%1_u from ddec where refno=? group by %1_u order by %1_u").arg(col),
             {refno});
         if (sums.RecordCount() <= 2)
             return;
         platform::Recordset diffs;
         if (w.opt.Check2)
-            diffs = w.mConnData->Query(QStringLiteral("select sum(%1%2-%1) as sumshort,%1_u from ddec where refno=?"
-                                                      " and %1%2 is not null group by %1_u order by %1_u")
-                                           .arg(col, QStringLiteral("1")),
-                                       {refno});
+            diffs = w.db.mConnData->Query(QStringLiteral("select sum(%1%2-%1) as sumshort,%1_u from ddec where refno=?"
+                                                         " and %1%2 is not null group by %1_u order by %1_u")
+                                              .arg(col, QStringLiteral("1")),
+                                          {refno});
         const QString unitCol = col + QStringLiteral("_u");
         for (; !sums.IsEOF(); sums.MoveNext()) {
             double total = Num(sums.Field(QStringLiteral("total")));
@@ -214,42 +214,42 @@ int GetNum(const QString& text)
     return value;
 }
 
-bool CheckNo(DecPrintState&, const QString& suffix, const QString& number)
+bool CheckNo(DeclarationPrint&, const QString& suffix, const QString& number)
 {
     const QString tail = MyFunc::TrimBlanks(number).right(suffix.size());
     return tail.size() == suffix.size() && GetNum(tail) == GetNum(suffix) + 1;
 }
 
-void CreatePrnMemo(DecPrintState& w)
+void CreatePrnMemo(DeclarationPrint& w)
 {
     const DecPrintOptions& o = w.opt;
-    w.TPage = w.mItemPages;
-    w.memoRows.clear();
-    w.bMemoRows = false;
+    w.page.TPage = w.page.mItemPages;
+    w.memo.memoRows.clear();
+    w.memo.bMemoRows = false;
     QVariant refno, decNo;
     Trap(w, kProc, [&] {
-        refno = w.rs.Field(QStringLiteral("refno"));
-        decNo = w.rs.Field(QStringLiteral("dec_no"));
+        refno = w.data.hdec.Field(QStringLiteral("refno"));
+        decNo = w.data.hdec.Field(QStringLiteral("dec_no"));
     });
 
     ScratchCanvas scratch(w);
     platform::PageCanvas& vp = *w.vp;
 
     // The invoice list and whether it fits its box on page 1.
-    w.mInvList = invoiceList(w, refno);
+    w.memo.mInvList = invoiceList(w, refno);
     if (o.bPaperA4) {
         vp.setPaper(platform::paper::A4);
-        w.mA4OffsetX = -0.5f;
-        w.mA4OffsetY = 0.4f;
+        w.cal.mA4OffsetX = -0.5f;
+        w.cal.mA4OffsetY = 0.4f;
     } else {
         vp.setPaper(platform::paper::Fanfold);
     }
     vp.setMargins(0, 0, 0, 0);
     vp.setFontSize(o.mFontSize);
     if (!o.bCustomsLayout)
-        w.mInvList = QStringLiteral("Inv. no. : ") + w.mInvList;
+        w.memo.mInvList = QStringLiteral("Inv. no. : ") + w.memo.mInvList;
     Trap(w, kProc, [&] {
-        const double y0 = w.mInvListTop;
+        const double y0 = w.front.mInvListTop;
         vp.startDoc(platform::PageCanvas::CountOnly);
         const bool centre = mdINIBas::GetPrivateProfileString(QStringLiteral("EXPORT"),
                                                               QStringLiteral("INVNOCENTER_PRN"), QStringLiteral("N"),
@@ -259,44 +259,44 @@ void CreatePrnMemo(DecPrintState& w)
         vp.setTextAlign(centre && !o.bCustomsLayout ? 1 : 0);
         vp.setLineSpacing(50);
         vp.setFontSize(o.mFontSize);
-        Box(w, w.mInvList, 12, y0, QStringLiteral("8.8cm"), QStringLiteral("0cm"), true, true);
+        Box(w, w.memo.mInvList, 12, y0, QStringLiteral("8.8cm"), QStringLiteral("0cm"), true, true);
         const double bottom = MyFunc::SRound(LastBoxCm(w) + y0, 2);
         // A list of one line stays in its box on page 1: the drawn face's line may be taller
         // than the one the 4.7 cm limit was set for, and a line does not move for that.
         const platform::PageCanvas::Extent line = vp.measureText(QStringLiteral("X"));
         const bool oneLine = vp.lastTextBoxHeight() <= (line.bottom - line.top) + 0.5;
         vp.endDoc();
-        w.bInvListToMemo = bottom > 4.7 && !oneLine;
+        w.front.bInvListToMemo = bottom > 4.7 && !oneLine;
     });
 
     // The list of items shipped short and whether it fits.
-    w.mShortList.clear();
-    w.bShortToMemo = false;
+    w.memo.mShortList.clear();
+    w.memo.bShortToMemo = false;
     if (!o.bCustomsLayout) {
         Trap(w, kProc, [&] {
-            platform::Recordset s = w.mConnOwnDb->Query(
+            platform::Recordset s = w.db.mConnOwnDb->Query(
                 QStringLiteral("select d.decline from short_hdr h,short_det d where h.transno=d.transno and h.decno=?"
                                " and h.status=%1 order by d.decline")
                     .arg(shortdecl::SqlLetter(shortdecl::Status::Finished)),
                 {Str(decNo)});
             for (; !s.IsEOF(); s.MoveNext()) {
-                if (!w.mShortList.isEmpty())
-                    w.mShortList += QLatin1Char(',');
-                w.mShortList += QString::number(qint64(Num(s.Field(QStringLiteral("decline")))));
+                if (!w.memo.mShortList.isEmpty())
+                    w.memo.mShortList += QLatin1Char(',');
+                w.memo.mShortList += QString::number(qint64(Num(s.Field(QStringLiteral("decline")))));
             }
         });
-        if (!w.mShortList.isEmpty()) {
-            w.mShortList = QStringLiteral("รายการที่ ") + w.mShortList;
-            if (o.optPrnShort && w.TPage > 1) {
-                w.bShortToMemo = true;
+        if (!w.memo.mShortList.isEmpty()) {
+            w.memo.mShortList = QStringLiteral("รายการที่ ") + w.memo.mShortList;
+            if (o.optPrnShort && w.page.TPage > 1) {
+                w.memo.bShortToMemo = true;
             } else {
                 Trap(w, kProc, [&] {
                     vp.startDoc(platform::PageCanvas::CountOnly);
                     vp.setTextAlign(0);
                     vp.setLineSpacing(50);
                     vp.setFontSize(o.mFontSize);
-                    Box(w, w.mShortList, 1.925, 26.5, QStringLiteral("5.2cm"), QStringLiteral("0cm"), true, true);
-                    w.bShortToMemo = LastBoxCm(w) + 26.5 > 27.4;
+                    Box(w, w.memo.mShortList, 1.925, 26.5, QStringLiteral("5.2cm"), QStringLiteral("0cm"), true, true);
+                    w.memo.bShortToMemo = LastBoxCm(w) + 26.5 > 27.4;
                     vp.endDoc();
                 });
             }
@@ -306,58 +306,59 @@ void CreatePrnMemo(DecPrintState& w)
     // The memo text.
     QString memo;
     double lineWidth = 20, pageLimit = 24.5;
-    if (w.bInvListToMemo || w.bShortToMemo) {
-        if (w.bInvListToMemo)
-            memo = w.mInvList;
-        if (w.bShortToMemo)
-            memo += QStringLiteral("\r\nรายการ Short : ") + w.mShortList;
-        w.bMemoRows = true;
+    if (w.front.bInvListToMemo || w.memo.bShortToMemo) {
+        if (w.front.bInvListToMemo)
+            memo = w.memo.mInvList;
+        if (w.memo.bShortToMemo)
+            memo += QStringLiteral("\r\nรายการ Short : ") + w.memo.mShortList;
+        w.memo.bMemoRows = true;
     }
     if (o.bTotalQtyMemo) {
         const QString qty = unitTotals(w, refno, QStringLiteral("qty"), QStringLiteral("Total QTY. : "));
         if (!qty.isEmpty()) {
             memo += (memo.isEmpty() ? QString() : QStringLiteral("\r\n")) + qty;
-            w.bMemoRows = true;
+            w.memo.bMemoRows = true;
         }
         if (o.mPrintTotalInvQty) {
             const QString inv = unitTotals(w, refno, QStringLiteral("invqty"), QStringLiteral("Total Inv. QTY. : "));
             if (!inv.isEmpty()) {
                 memo += (memo.isEmpty() ? QString() : QStringLiteral("\r\n")) + inv;
-                w.bMemoRows = true;
+                w.memo.bMemoRows = true;
             }
         }
     }
-    if (!w.bMemoRows)
+    if (!w.memo.bMemoRows)
         return;
 
     // Where the memo starts: on a fresh page after a full last item page, else below the last
     // item when there is room.
-    int page = w.TPage;
+    int page = w.page.TPage;
     double y = 5.5;
-    if ((w.TRec - 3) % 5 == 0 && w.TRec > 2) {
-        page = w.TPage + 1;
+    if ((w.data.TRec - 3) % 5 == 0 && w.data.TRec > 2) {
+        page = w.page.TPage + 1;
         y = 6.5;
     } else {
-        Trap(w, kProc, [&] { composePage(w, w.TPage); });
-        y = w.mItemBottom;
-        if (pageLimit - 0.6 >= y && w.TRec != 0) {
-            page = w.TPage;
+        Trap(w, kProc, [&] { composePage(w, w.page.TPage); });
+        y = w.memo.mItemBottom;
+        if (pageLimit - 0.6 >= y && w.data.TRec != 0) {
+            page = w.page.TPage;
         } else {
-            page = w.TPage + 1;
+            page = w.page.TPage + 1;
             y = 5.5;
         }
     }
     if (o.bPaperA4) {
-        w.mA4OffsetX = -0.5f;
-        w.mA4OffsetY = 0.4f;
+        w.cal.mA4OffsetX = -0.5f;
+        w.cal.mA4OffsetY = 0.4f;
     }
 
     // Lines of the memo text, phrase by phrase within the line width.
-    const double fitOffset =
-        (w.mPrinter && w.mPrintPreForm) ? (w.CurPage == 1 ? w.offsetX2 : w.offsetX3) : w.offsetXPage1;
+    const double fitOffset = (w.road.mPrinter && w.road.mPrintPreForm)
+                                 ? (w.page.CurPage == 1 ? w.cal.offsetX2 : w.cal.offsetX3)
+                                 : w.cal.offsetXPage1;
     int lastRowPage = 0;
     auto write = [&](const QString& text) {
-        w.memoRows.append({page, 2.1, y, text});
+        w.memo.memoRows.append({page, 2.1, y, text});
         lastRowPage = page;
     };
     auto nextPageWhenFull = [&] {
@@ -376,7 +377,7 @@ void CreatePrnMemo(DecPrintState& w)
         const QString line = memo.mid(start, end - start);
         start = end + 2;
         QString row;
-        w.mPhasePos = 1;
+        w.memo.mPhasePos = 1;
         const QString head = line.left(3).toUpper();
         if (head == QStringLiteral(".PA")) {
             if (y != 5.5) {
@@ -386,15 +387,15 @@ void CreatePrnMemo(DecPrintState& w)
             continue;
         }
         if (head == QStringLiteral(".BO")) {
-            if (w.TPage == 1) {
+            if (w.page.TPage == 1) {
                 y = 25;
                 lineWidth = 11.5;
                 pageLimit = y + 2;
-                page = w.TPage;
+                page = w.page.TPage;
             }
             continue;
         }
-        while (w.mPhasePos <= line.size()) {
+        while (w.memo.mPhasePos <= line.size()) {
             const QString phrase = GetPhase(w, line);
             if (phrase.isEmpty())
                 break;
@@ -423,7 +424,7 @@ void CreatePrnMemo(DecPrintState& w)
     }
     vp.endDoc();
     // The page count ends with the last page that carries a memo row.
-    w.TPage = std::max(w.TPage, lastRowPage);
+    w.page.TPage = std::max(w.page.TPage, lastRowPage);
 }
 
 }  // namespace decprint

@@ -46,7 +46,7 @@ int CopyCustomerSettings(platform::Connection& conn, const QString& from, const 
     return copied;
 }
 
-SettingsCopyResult Command7_Click(DecPrintState& w, QWidget* parent)
+SettingsCopyResult Command7_Click(DeclarationPrint& w, QWidget* parent)
 {
     const QString proc = QStringLiteral("(Form) frmPrintDec1::Sub Command7_Click");
     const core::ProgramState& st = core::state();
@@ -56,30 +56,30 @@ SettingsCopyResult Command7_Click(DecPrintState& w, QWidget* parent)
     if (!allowed)
         return SettingsCopyResult::NoRight;
 
-    w.mRet.clear();
+    QString chosen;
     {
         frmAskCMCODE ask(parent);
-        ask.mForm = &w;
         ui::ExecDialog(ask);
+        chosen = ask.mRet;
     }
-    if (w.mRet.isEmpty())
+    if (chosen.isEmpty())
         return SettingsCopyResult::Cancelled;
-    if (w.mRet.compare(w.mCmcode, Qt::CaseInsensitive) == 0) {
+    if (chosen.compare(w.data.mCmcode, Qt::CaseInsensitive) == 0) {
         platform::MsgBox(QStringLiteral(u"รหัสบริษัทเดียวกัน"), platform::mb::Critical);
         return SettingsCopyResult::SameCustomer;
     }
 
     std::optional<QString> target;
-    if (!Step(proc, 10005, [&] { target = StoredCustomerCode(core::ExportConn(), w.mRet); }))
+    if (!Step(proc, 10005, [&] { target = StoredCustomerCode(core::ExportConn(), chosen); }))
         return SettingsCopyResult::Failed;
     if (!target) {
         platform::MsgBox(QStringLiteral(u"รหัสบริษัทไม่ถูกต้อง"), platform::mb::Critical);
         return SettingsCopyResult::UnknownCustomer;
     }
     const bool copied = Step(proc, 10010, [&] {
-        if (!w.mConnData)
+        if (!w.db.mConnData)
             throw platform::Error(platform::err::ObjectRequired, QStringLiteral("Object required"));
-        CopyCustomerSettings(*w.mConnData, w.mCmcode, *target, st.mUserName, SettingsStamp(*w.mConnData));
+        CopyCustomerSettings(*w.db.mConnData, w.data.mCmcode, *target, st.mUserName, SettingsStamp(*w.db.mConnData));
     });
     if (!copied)
         return SettingsCopyResult::Failed;

@@ -1,7 +1,7 @@
 #pragma once
 // The copy of one customer's print settings (every tblSettings row of its code, whatever the
 // application key and section) to another customer, and the print-settings right it needs.
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 
 #include <QDateTime>
 #include <QString>
@@ -30,9 +30,9 @@ enum class SettingsCopyResult { Copied, Cancelled, NoRight, SameCustomer, Unknow
 
 // The print window's settings copy (Command7_Click): checks the user's right, asks the target
 // customer (frmAskCMCODE, through the modal seam), refuses the declaration's own customer
-// ("รหัสบริษัทเดียวกัน") and a code that is not in the customer file, copies the rows of w.mCmcode
+// ("รหัสบริษัทเดียวกัน") and a code that is not in the customer file, copies the rows of w.data.mCmcode
 // under the target's stored code, and reports success only after the commit. A failed
 // statement is reported ("(Form) frmPrintDec1::Sub Command7_Click") and ends the copy.
-SettingsCopyResult Command7_Click(DecPrintState& w, QWidget* parent = nullptr);
+SettingsCopyResult Command7_Click(DeclarationPrint& w, QWidget* parent = nullptr);
 
 }  // namespace decprint

@@ -3,7 +3,7 @@
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 #include "decprint/windows/DialogButton.h"
 #include "decprint/windows/PrintSettingsCopy.h"
 #include "platform/Prompter.h"
@@ -120,8 +120,7 @@ void frmAskCMCODE::OKButton_Click()
         TDBCombo1->setFocus();
         return;
     }
-    if (mForm)
-        mForm->mRet = text;
+    mRet = text;
     done(QDialog::Accepted);
 }
 

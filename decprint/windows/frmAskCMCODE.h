@@ -1,23 +1,19 @@
 #pragma once
 // The dialog that asks the customer code for the copy of print settings: a drop-down of the
-// customer file (code and English name) that also takes a typed code; OK writes the code into
-// the print window's mRet, Cancel leaves it empty.
+// customer file (code and English name) that also takes a typed code; OK keeps the code in mRet
+// for the caller, Cancel leaves it empty.
 #include <QDialog>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace decprint {
-struct DecPrintState;
-}
-
 class frmAskCMCODE : public QDialog {
     Q_OBJECT
 public:
     explicit frmAskCMCODE(QWidget* parent = nullptr);
 
-    decprint::DecPrintState* mForm = nullptr;  // receives the code in its mRet
+    QString mRet;  // the code chosen with OK; empty when cancelled
 
     QComboBox* TDBCombo1 = nullptr;
     QLabel* LABEL1_2 = nullptr;  // "รหัสบริษัท"

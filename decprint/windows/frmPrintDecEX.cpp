@@ -248,14 +248,14 @@ void frmPrintDecEX::placePanel()
 void frmPrintDecEX::Form_Activate()
 {
     decprint::PrintDecEX& p = logic();
-    if (p.w.TPage == 0) {
-        p.w.txtRefNo = txtRefNo->text();
+    if (p.w.page.TPage == 0) {
+        p.w.data.refno = txtRefNo->text();
         p.w.opt.Check4 = Check4->isChecked() ? 1 : 0;
     }
     mRendering = true;
     setComposing(true);
     setEnabled(false);
-    const qsizetype before = p.w.warnings.size();
+    const qsizetype before = p.w.log.warnings.size();
     p.Form_Activate();
     setEnabled(true);
     setComposing(false);
@@ -326,7 +326,7 @@ void frmPrintDecEX::showState()
 void frmPrintDecEX::DoDocument()
 {
     decprint::PrintDecEX& p = logic();
-    int page = p.w.CurPage;
+    int page = p.w.page.CurPage;
     p.GoToPage(page);
 }
 
@@ -337,8 +337,8 @@ void frmPrintDecEX::Render()
     mRendering = true;
     setComposing(true);
     setEnabled(false);
-    const int before = int(logic().w.issues.size());
-    const qsizetype warningsBefore = logic().w.warnings.size();
+    const int before = int(logic().w.log.issues.size());
+    const qsizetype warningsBefore = logic().w.log.warnings.size();
     Step(proc("DoDocument"), kLineCompose, [&] { DoDocument(); });
     setEnabled(true);
     setComposing(false);
@@ -349,8 +349,8 @@ void frmPrintDecEX::Render()
     UpdateScroller();
     // A statement that failed while composing is reported once, with the page as far as it got.
     decprint::PrintDecEX& p = logic();
-    if (p.w.issues.size() > before) {
-        const decprint::ComposeIssue issue = p.w.issues[before];
+    if (p.w.log.issues.size() > before) {
+        const decprint::ComposeIssue issue = p.w.log.issues[before];
         modAutoErrHandler::ProjectErrorHandler(issue.section, platform::err::DbGenericError, issue.message,
                                                kLineCompose);
     }
@@ -359,7 +359,7 @@ void frmPrintDecEX::Render()
 void frmPrintDecEX::showWarnings(qsizetype from)
 {
     mWarnings.clear();
-    const QStringList& all = logic().w.warnings;
+    const QStringList& all = logic().w.log.warnings;
     for (qsizetype i = std::max<qsizetype>(from, 0); i < all.size(); ++i)
         if (!mWarnings.contains(all[i]))
             mWarnings << all[i];
@@ -381,27 +381,27 @@ void frmPrintDecEX::Page_Change()
 
 // ---- paging hooks: the declaration's pages, one composed at a time ----------------------------
 
-int frmPrintDecEX::PageCount() { return session.printLoaded() ? logic().w.TPage : 0; }
+int frmPrintDecEX::PageCount() { return session.printLoaded() ? logic().w.page.TPage : 0; }
 
-int frmPrintDecEX::CurrentPage() { return session.printLoaded() ? logic().w.CurPage : 1; }
+int frmPrintDecEX::CurrentPage() { return session.printLoaded() ? logic().w.page.CurPage : 1; }
 
 int frmPrintDecEX::PagesShownAtOnce() { return 1; }
 
 void frmPrintDecEX::ComposePage(int page)
 {
-    decprint::DecPrintState& w = logic().w;
-    w.CurPage = qint16(page);
-    w.StartItem = page == 1 ? 1 : (page - 2) * 5 + 4;
+    decprint::DeclarationPrint& w = logic().w;
+    w.page.CurPage = qint16(page);
+    w.page.StartItem = page == 1 ? 1 : (page - 2) * 5 + 4;
     Render();
 }
 
 void frmPrintDecEX::GoToPage(int& nPage)
 {
-    const decprint::DecPrintState& w = logic().w;
+    const decprint::DeclarationPrint& w = logic().w;
     if (nPage < 1)
         nPage = 1;
-    if (nPage > w.TPage)
-        nPage = std::max(1, int(w.TPage));
+    if (nPage > w.page.TPage)
+        nPage = std::max(1, int(w.page.TPage));
     ComposePage(nPage);
 }
 
@@ -412,7 +412,7 @@ void frmPrintDecEX::cmdGoto_Click()
     const std::optional<QString> answer =
         platform::prompter().inputBox(QStringLiteral("Go to Page"), QString(), QString::number(view->pageShown()));
     const double value = decprint::LeadingNumber(answer.value_or(QString()));
-    if (value == logic().w.CurPage)
+    if (value == logic().w.page.CurPage)
         return;
     // Whole pages only: a fraction goes to the nearest page (a half to the even one).
     int page = int(std::clamp(std::nearbyint(value), -1.0, 32767.0));
@@ -481,7 +481,7 @@ bool frmPrintDecEX::eventFilter(QObject* watched, QEvent* event)
             return true;
     } else if (event->type() == QEvent::FocusOut) {
         for (int i = 1; i <= 4; ++i)
-            if (watched == combo(i)->lineEdit() && session.printLoaded() && logic().w.TPage != 0 && !mRendering
+            if (watched == combo(i)->lineEdit() && session.printLoaded() && logic().w.page.TPage != 0 && !mRendering
                 && !ComboN_Validate(i))
                 combo(i)->setFocus();  // the size was refused: the box keeps the focus
     }

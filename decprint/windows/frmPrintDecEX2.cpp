@@ -99,7 +99,7 @@ void frmPrintDecEX2::syncSheet()
     sheet.mPrintPreForm = mPrintPreForm;
 }
 
-void frmPrintDecEX2::Form_Load(const decprint::DecPrintState* printWindow)
+void frmPrintDecEX2::Form_Load(const decprint::DeclarationPrint* printWindow)
 {
     mConn = core::state().mConnExport;
     mPrintPreForm = false;
@@ -109,7 +109,7 @@ void frmPrintDecEX2::Form_Load(const decprint::DecPrintState* printWindow)
     sheet.offsetX2 = 0.2;
     sheet.offsetY2 = 0;
     sheet.mAppPath = core::state().mAppPath;
-    sheet.mDecTotPage = qint16(printWindow ? printWindow->TPage : 0);
+    sheet.mDecTotPage = qint16(printWindow ? printWindow->page.TPage : 0);
     Step(procName("Form_Load"), kLineLoad, [&] {
         if (!mConn)
             throw platform::Error(91, QStringLiteral("The export database is not open."));

@@ -34,7 +34,7 @@ public:
 
     // `printWindow` is the declaration print window's state (its front page count numbers the
     // sheet's pages); nullptr counts no front pages.
-    void Form_Load(const decprint::DecPrintState* printWindow = nullptr);
+    void Form_Load(const decprint::DeclarationPrint* printWindow = nullptr);
     // First activation: lays the sheet out and shows page 1. False when the sheet could not be
     // opened (the message was shown and the window closes).
     bool Form_Activate();

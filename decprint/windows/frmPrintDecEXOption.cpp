@@ -272,7 +272,7 @@ const QStringList kFreeItemList{QStringLiteral("NO COMMERCIAL VALUE"), QStringLi
 
 }  // namespace
 
-frmPrintDecEXOption::frmPrintDecEXOption(decprint::DecPrintState& owner, SaveSettingFn save, QWidget* parent)
+frmPrintDecEXOption::frmPrintDecEXOption(decprint::DeclarationPrint& owner, SaveSettingFn save, QWidget* parent)
     : QDialog(parent), mForm(&owner), mSave(std::move(save))
 {
     setObjectName(QStringLiteral("frmPrintDecEXOption"));
@@ -515,7 +515,7 @@ void frmPrintDecEXOption::OKButton_Click()
         else
             mForm->opt.*o.text = next.*o.text;
     }
-    mForm->bOk = true;
+    bOk = true;
     done(QDialog::Accepted);
 }
 

@@ -2,7 +2,7 @@
 // The print-options dialog of the declaration print window ("Option อื่นๆ (พิมพ์ใบขน)"): the 51
 // declaration print options as check boxes, option-button groups and the free-item text. It
 // shows the options of the window it works for (mForm); OK stores every key through the
-// window's SaveSettingDB, then writes the options back into the window and sets its bOk. A user
+// window's SaveSettingDB, then writes the options back into the window and sets bOk. A user
 // without the print-settings right sees the options but cannot change or store them.
 #include <QDialog>
 #include <QHash>
@@ -18,7 +18,7 @@ class QPushButton;
 class QRadioButton;
 
 namespace decprint {
-struct DecPrintState;
+struct DeclarationPrint;
 struct DecPrintOptions;
 }  // namespace decprint
 
@@ -31,9 +31,10 @@ public:
         std::function<void(const QString& mMain, const QString& mGroup, const QString& mitem, const QString& mValue)>;
 
     // save empty: the print settings store of mForm (decprint::WritePrintSetting).
-    explicit frmPrintDecEXOption(decprint::DecPrintState& owner, SaveSettingFn save = {}, QWidget* parent = nullptr);
+    explicit frmPrintDecEXOption(decprint::DeclarationPrint& owner, SaveSettingFn save = {}, QWidget* parent = nullptr);
 
-    decprint::DecPrintState* mForm = nullptr;
+    decprint::DeclarationPrint* mForm = nullptr;
+    bool bOk = false;  // OK stored the options and wrote them back into mForm
 
     // Controls by name: Check1 .. Check48, Option1 .. Option26, Frame1 .. Frame10, Label1 ..
     // Label3, TDBCombo1 (free-item text), OKButton, CancelButton.

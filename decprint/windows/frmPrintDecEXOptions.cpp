@@ -35,7 +35,7 @@ constexpr int kLineText = 21015;
 
 void frmPrintDecEX::CheckN_Click(int index)
 {
-    if (mSyncing || !session.printLoaded() || logic().w.TPage == 0)
+    if (mSyncing || !session.printLoaded() || logic().w.page.TPage == 0)
         return;
     QCheckBox* box = checkBox(index);
     const int value = box->isChecked() ? 1 : 0;
@@ -55,7 +55,7 @@ void frmPrintDecEX::CheckN_Click(int index)
 
 void frmPrintDecEX::ComboN_Change(int index)
 {
-    if (mSyncing || mValidating || !session.printLoaded() || logic().w.TPage == 0)
+    if (mSyncing || mValidating || !session.printLoaded() || logic().w.page.TPage == 0)
         return;
     if (decprint::LeadingNumber(combo(index)->currentText()) >= 8)
         ComboN_Validate(index);
@@ -81,7 +81,7 @@ bool frmPrintDecEX::ComboN_Validate(int index)
         platform::MsgBox(decprint::kFontSizeMessage, platform::mb::Critical | platform::mb::OKOnly);
     mValidating = false;
     if (ok && result == decprint::FontSizeResult::Stored) {
-        int page = logic().w.CurPage;
+        int page = logic().w.page.CurPage;
         GoToPage(page);
     }
     return ok && result != decprint::FontSizeResult::OutOfRange;
@@ -89,12 +89,12 @@ bool frmPrintDecEX::ComboN_Validate(int index)
 
 void frmPrintDecEX::OptionN_Click(int option)
 {
-    if (mSyncing || !session.printLoaded() || logic().w.TPage == 0)
+    if (mSyncing || !session.printLoaded() || logic().w.page.TPage == 0)
         return;
     const QByteArray name = QStringLiteral("Option%1_Click").arg(option).toLatin1();
     if (option >= 4) {
         if (Step(proc(name.constData()), kLineSwitch, [&] { decprint::StoreDescriptionLayout(logic(), option); })) {
-            int page = logic().w.CurPage;
+            int page = logic().w.page.CurPage;
             GoToPage(page);
         }
         return;
@@ -104,7 +104,7 @@ void frmPrintDecEX::OptionN_Click(int option)
     if (status >= 0)
         Check4->setChecked(status == 1);
     if (Step(proc(name.constData()), kLineSwitch, [&] { decprint::ChoosePaper(logic(), option); })) {
-        int page = logic().w.CurPage;
+        int page = logic().w.page.CurPage;
         GoToPage(page);
     }
 }
@@ -130,10 +130,10 @@ void frmPrintDecEX::Command2_Click()
 
 void frmPrintDecEX::Command3_Click()
 {
-    decprint::DecPrintState& w = logic().w;
+    decprint::DeclarationPrint& w = logic().w;
     frmSetFormPaper dlg(this);
     dlg.s = QStringLiteral("PRINTERDEC");
-    dlg.mPrinterName = w.mDecPrinterName;
+    dlg.mPrinterName = w.cal.mDecPrinterName;
     ui::ExecDialog(dlg);
     // The offsets are read again whatever the dialog ended with; they apply from the next page.
     if (session.env.getPrinterCtrl)
@@ -156,24 +156,26 @@ void frmPrintDecEX::Command4_Click()
 
 void frmPrintDecEX::Command5_Click()
 {
-    decprint::DecPrintState& w = logic().w;
-    w.bOk = false;
+    decprint::DeclarationPrint& w = logic().w;
     const decprint::DecPrintOptions before = w.opt;
+    bool stored = false;
     {
         frmPrintDecEXOption dlg(w, {}, this);
         Step(proc("Command5_Click"), kLineCommand, [&] { ui::ExecDialog(dlg); });
+        stored = dlg.bOk;
     }
-    if (!w.bOk)
+    if (!stored)
         return;
     if (before.optSelfCert != w.opt.optSelfCert || before.mPrintTotalInvQty != w.opt.mPrintTotalInvQty
         || before.optInvDate1 != w.opt.optInvDate1 || before.bTotalQtyMemo != w.opt.bTotalQtyMemo) {
-        const int page = w.CurPage;
+        const int page = w.page.CurPage;
         decprint::CreatePrnMemo(w);
-        w.CurPage = page;
+        w.page.CurPage = page;
     }
-    w.mOthChgLabel =
-        !w.mOthChgText.isEmpty() && w.opt.optPrnOthchInvHdr ? w.mOthChgText + QLatin1Char(' ') : QStringLiteral("OTH.");
-    int page = w.CurPage;
+    w.data.mOthChgLabel = !w.data.mOthChgText.isEmpty() && w.opt.optPrnOthchInvHdr
+                              ? w.data.mOthChgText + QLatin1Char(' ')
+                              : QStringLiteral("OTH.");
+    int page = w.page.CurPage;
     GoToPage(page);
 }
 
@@ -231,8 +233,8 @@ void frmPrintDecEX::vp_MouseDown(Qt::MouseButton button, QPoint X)
 void frmPrintDecEX::vp_MouseUp()
 {
     if (bDragText && (mMouseX != mDownX || mMouseY != mDownY) && session.printLoaded()) {
-        decprint::DecPrintState& w = logic().w;
-        const QVector<decprint::PlacedText> rows = decprint::PlacedTexts(w.rsPrn);
+        decprint::DeclarationPrint& w = logic().w;
+        const QVector<decprint::PlacedText> rows = decprint::PlacedTexts(w.data.userTexts);
         if (mDragRow >= 0 && mDragRow < rows.size()) {
             const double nx = float(rows[mDragRow].posx - (mDownX - mMouseX));
             const double ny = float(rows[mDragRow].posy - (mDownY - mMouseY));
@@ -242,7 +244,7 @@ void frmPrintDecEX::vp_MouseUp()
                 bool moved = false;
                 if (Step(proc("vp_MouseUp"), kLineText, [&] { moved = decprint::MoveFrontText(w, mDragRow, nx, ny); })
                     && moved) {
-                    int page = w.CurPage;
+                    int page = w.page.CurPage;
                     GoToPage(page);
                 }
             }
@@ -258,7 +260,7 @@ void frmPrintDecEX::vp_DblClick()
 {
     if (mRendering || !session.printLoaded())
         return;
-    decprint::DecPrintState& w = logic().w;
+    decprint::DeclarationPrint& w = logic().w;
     int row = -1;
     if (!Step(proc("vp_DblClick"), kLineText, [&] { row = decprint::HitFrontText(w, mMouseX, mMouseY); }))
         return;
@@ -271,9 +273,9 @@ void frmPrintDecEX::vp_DblClick()
         if (!answer || answer->isEmpty())
             return;
         changed = Step(proc("vp_DblClick"), kLineText,
-                       [&] { decprint::AddFrontText(w, w.CurPage, mMouseX, mMouseY, *answer); });
+                       [&] { decprint::AddFrontText(w, w.page.CurPage, mMouseX, mMouseY, *answer); });
     } else {
-        const QString old = decprint::PlacedTexts(w.rsPrn).value(row).txt;
+        const QString old = decprint::PlacedTexts(w.data.userTexts).value(row).txt;
         const std::optional<QString> answer =
             platform::prompter().inputBox(QStringLiteral(u"แก้ไขข้อความ"), QString(), old);
         if (!answer || answer->isEmpty())
@@ -282,7 +284,7 @@ void frmPrintDecEX::vp_DblClick()
             changed = Step(proc("vp_DblClick"), kLineText, [&] { decprint::ChangeFrontText(w, row, *answer); });
     }
     if (changed) {
-        int page = w.CurPage;
+        int page = w.page.CurPage;
         GoToPage(page);
     }
 }

@@ -125,14 +125,14 @@ bool frmPrnDecEX::PrintDoc()
     if (!win || !win->session.printLoaded())
         return false;
     decprint::PrintDecEX& p = win->logic();
-    decprint::DecPrintState& w = p.w;
-    const QString ref = w.txtRefNo;
+    decprint::DeclarationPrint& w = p.w;
+    const QString ref = w.data.refno;
     const QString proc = procOf("Function PrintDoc");
 
     // 1. The air slip only for a numbered, not cancelled air declaration.
     if (Check4->isChecked()) {
         bool air = false;
-        if (!Step(proc, kLinePrint, [&] { air = decprint::IsAirDeclaration(*w.mConnData, ref); }))
+        if (!Step(proc, kLinePrint, [&] { air = decprint::IsAirDeclaration(*w.db.mConnData, ref); }))
             return false;
         if (!air) {
             platform::MsgBox(QStringLiteral(u"ไม่ใช่ใบขนทางอากาศ ไม่ต้องพิมพ์ใบกำกับฯทางอากาศ"), platform::mb::OKOnly);
@@ -146,7 +146,7 @@ bool frmPrnDecEX::PrintDoc()
                        : Option2->isChecked() ? 2
                                               : 5;
     const decprint::PagesToPrint pages =
-        decprint::DecPagesToPrint(option, TDBNumber1->value(), TDBNumber2->value(), w.CurPage, w.TPage);
+        decprint::DecPagesToPrint(option, TDBNumber1->value(), TDBNumber2->value(), w.page.CurPage, w.page.TPage);
     if (!pages.message.isEmpty()) {
         platform::MsgBox(pages.message, platform::mb::OKOnly);
         return false;
@@ -158,13 +158,13 @@ bool frmPrnDecEX::PrintDoc()
     }
 
     // 3. The print window composes for the printer into one document.
-    const int saved = w.CurPage;
-    const int issuesBefore = int(w.issues.size());
-    w.mPrinter = true;
+    const int saved = w.page.CurPage;
+    const int issuesBefore = int(w.log.issues.size());
+    w.road.mPrinter = true;
     win->view->setVisible(false);
     p.vp.setVisible(false);
     if (!Check1->isChecked())
-        w.mPrintPreForm = true;
+        w.road.mPrintPreForm = true;
     const QString fontName = p.vp.fontName();
     p.vp.startDoc();
     // 4. Declaration pages.
@@ -185,9 +185,9 @@ bool frmPrnDecEX::PrintDoc()
         backSession.env.unattended = win->session.env.unattended;
         backSession.env.measurer = win->session.env.measurer;
         decprint::PrnDecBackEX& back = backSession.backWindow();
-        back.mForm = &p;
+        back.mForm = &p.vp;
         back.b.txtRefNo = ref;
-        back.b.mDecTotPage = w.TPage;
+        back.b.mDecTotPage = w.page.TPage;
         back.b.mPrintStatus = w.opt.Check4;
         back.b.mPrinter = true;
         back.b.mPrintMemo = Check3->isChecked();
@@ -206,8 +206,8 @@ bool frmPrnDecEX::PrintDoc()
         air.Process1(true);
     }
     p.vp.endDoc();
-    for (int i = issuesBefore; i < w.issues.size(); ++i)
-        issues.append(w.issues[i]);
+    for (int i = issuesBefore; i < w.log.issues.size(); ++i)
+        issues.append(w.log.issues[i]);
 
     // 7. One job per copy, or the PDF file; nothing when a step of the composition failed.
     bool done = false;
@@ -228,9 +228,9 @@ bool frmPrnDecEX::PrintDoc()
 
     // 8. Back to the preview of the page shown before.
     p.vp.setFontName(fontName);
-    w.mPrintPreForm = false;
-    w.mPrinter = false;
-    w.CurPage = saved;
+    w.road.mPrintPreForm = false;
+    w.road.mPrinter = false;
+    w.page.CurPage = saved;
     p.vp.setVisible(true);
     win->view->setVisible(true);
     int page = saved;
@@ -265,11 +265,11 @@ void frmPrnDecEX::SSCommand3_Click()
     }
     if (!mForm || !mForm->session.printLoaded())
         return;
-    decprint::DecPrintState& w = mForm->logic().w;
-    const QString ref = w.txtRefNo;
+    decprint::DeclarationPrint& w = mForm->logic().w;
+    const QString ref = w.data.refno;
     decprint::PdfNameOf name;
     if (!Step(procOf("Sub SSCommand3_Click"), kLineSave,
-              [&] { name = decprint::DeclarationPdfName(*w.mConnData, ref); }))
+              [&] { name = decprint::DeclarationPdfName(*w.db.mConnData, ref); }))
         return;
     if (!name.found || name.fileName.isEmpty()) {
         platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูล Ref.no. : ") + ref, platform::mb::OKOnly);

@@ -227,7 +227,7 @@ void frmSetFormPaper::OKButton_Click()
     bool nameInTransaction = false;
     bool stored = Step(sub("OKButton_Click"), 10010, [&] {
         conn = &core::ExportConn();
-        nameInTransaction = mWindow && decprint::SettingsPerCustomer() && mWindow->mConnData == conn;
+        nameInTransaction = mWindow && decprint::SettingsPerCustomer() && mWindow->db.mConnData == conn;
         platform::Transaction tx(*conn);
         if (decprint::WritePrinterShifts(*conn, name, shifts()) != 1)
             throw platform::Error(platform::err::DbGenericError, QStringLiteral("The printer's row was not stored"));

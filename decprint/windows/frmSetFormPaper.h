@@ -13,7 +13,7 @@ class QPushButton;
 class QSpinBox;
 
 namespace decprint {
-struct DecPrintState;
+struct DeclarationPrint;
 struct PrinterShifts;
 }  // namespace decprint
 
@@ -22,9 +22,9 @@ class frmSetFormPaper : public QDialog {
 public:
     explicit frmSetFormPaper(QWidget* parent = nullptr);
 
-    QString s;                                   // settings section of the printer name
-    QString mPrinterName;                        // printer shown first
-    decprint::DecPrintState* mWindow = nullptr;  // its store keeps the printer name (none: per user)
+    QString s;                                      // settings section of the printer name
+    QString mPrinterName;                           // printer shown first
+    decprint::DeclarationPrint* mWindow = nullptr;  // its store keeps the printer name (none: per user)
 
     static constexpr int kMaxNameLength = 50;
 

@@ -60,18 +60,18 @@ int main(int argc, char** argv)
     testing_support::OpenTestDatabases(dir.path());
     core::state().bGetSettingDB = true;
 
-    decprint::DecPrintState w;
-    w.mConnData = &core::ExportConn();
+    decprint::DeclarationPrint w;
+    w.db.mConnData = &core::ExportConn();
     QElapsedTimer timer;
     timer.start();
     for (int i = 1; i <= customers; ++i) {
-        w.mCmcode = customer(i);
+        w.data.mCmcode = customer(i);
         decprint::GetOption1(w);
     }
     const double first = double(timer.nsecsElapsed()) / 1e6;
     timer.restart();
     for (int i = 1; i <= customers; ++i) {
-        w.mCmcode = customer(i);
+        w.data.mCmcode = customer(i);
         decprint::GetOption1(w);
     }
     const double later = double(timer.nsecsElapsed()) / 1e6;
@@ -84,11 +84,11 @@ int main(int argc, char** argv)
     const double perUser = double(timer.nsecsElapsed()) / 1e6;
     core::state().bGetSettingDB = true;
     std::printf("customers %d, keys %lld, issues %lld\n", customers,
-                static_cast<long long>(decprint::OptionKeys().size()), static_cast<long long>(w.issues.size()));
+                static_cast<long long>(decprint::OptionKeys().size()), static_cast<long long>(w.log.issues.size()));
     std::printf("first load   %8.3f ms per customer\n", first / customers);
     std::printf("later load   %8.3f ms per customer\n", later / customers);
     std::printf("floor        %8.3f ms per customer (select, inserts, select in one transaction)\n", floor / customers);
     std::printf("per user     %8.3f ms per load (settings kept per user)\n", perUser / customers);
     testing_support::CloseTestDatabases();
-    return w.issues.isEmpty() ? 0 : 1;
+    return w.log.issues.isEmpty() ? 0 : 1;
 }

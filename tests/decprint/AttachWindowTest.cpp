@@ -77,8 +77,8 @@ protected:
     {
         auto w = std::make_unique<frmPrintDecEX2>();
         w->vp.setMeasurer(std::make_shared<platform::FixedTextMeasurer>());
-        decprint::DecPrintState printWindow;
-        printWindow.TPage = frontPages;
+        decprint::DeclarationPrint printWindow;
+        printWindow.page.TPage = frontPages;
         w->Form_Load(&printWindow);
         w->txtRefNo->setText(refno);
         return w;
@@ -554,8 +554,8 @@ TEST(AttachSheetDemo, RendersThaiOnTheSheetPage)
     auto old = platform::SetPrompter(prompter);
     {
         frmPrintDecEX2 w;
-        decprint::DecPrintState printWindow;
-        printWindow.TPage = 1;
+        decprint::DeclarationPrint printWindow;
+        printWindow.page.TPage = 1;
         w.Form_Load(&printWindow);
         w.txtRefNo->setText(QStringLiteral("EX26120001"));
         ASSERT_TRUE(w.Form_Activate());

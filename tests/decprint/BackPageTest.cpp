@@ -249,16 +249,16 @@ TEST_F(BackPageTest, UserTextsGoToTheirBackPageAlsoAfterFrontPages)
     Insert(exportDb(), "dec_prn3", {{"refno", "EX1"}, {"page_no", 2}, {"posx", 1440}, {"posy", 2880}, {"txt", "NOPE"}});
     auto s = session();
     PrintDecEX& p = s->printWindow();
-    p.w.txtRefNo = QStringLiteral("EX1");
-    p.w.mPrinter = true;
+    p.w.data.refno = QStringLiteral("EX1");
+    p.w.road.mPrinter = true;
     p.Form_Activate();
     p.vp.startDoc();
-    for (int page = 1; page <= p.w.TPage; ++page) {
+    for (int page = 1; page <= p.w.page.TPage; ++page) {
         p.vp.textBox(QStringLiteral("FRONT %1").arg(page), 1, 1, 5, 1);
         p.vp.newPage();
     }
     PrnDecBackEX& b = s->backWindow();
-    b.mForm = &p;
+    b.mForm = &p.vp;
     b.b.txtRefNo = QStringLiteral("EX1");
     b.b.mPrinter = true;
     b.Form_Activate();

@@ -23,8 +23,8 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        w.mConnData = &exportDb();
-        w.mCmcode = QStringLiteral("C001");
+        w.db.mConnData = &exportDb();
+        w.data.mCmcode = QStringLiteral("C001");
     }
     void enter(frmSetFormPaper& d, const QString& name, const PrinterShifts& v)
     {
@@ -42,7 +42,7 @@ protected:
         return platform::GetSetting(QStringLiteral("VIZADAROD"), QStringLiteral("PRINTERDEC"),
                                     QStringLiteral("PRINTERNAME"));
     }
-    DecPrintState w;
+    DeclarationPrint w;
 };
 
 TEST_F(CalibrationDialogTest, OkAddsThePrintersRowAndTheWindowThenAppliesIt)
@@ -68,9 +68,9 @@ TEST_F(CalibrationDialogTest, OkAddsThePrintersRowAndTheWindowThenAppliesIt)
     EXPECT_EQ(ReadPrinterShifts(exportDb(), QStringLiteral("EPSON LQ")), (PrinterShifts{15, -3, 5, -6, 7, 8}));
     EXPECT_EQ(userPrinter(), QStringLiteral("EPSON LQ"));
     GetPrinterCtrl(w);
-    EXPECT_EQ(w.mDecPrinterName, QStringLiteral("EPSON LQ"));
-    EXPECT_FLOAT_EQ(w.offsetY2, 1.5f);
-    EXPECT_FLOAT_EQ(w.offsetX3, -0.6f);
+    EXPECT_EQ(w.cal.mDecPrinterName, QStringLiteral("EPSON LQ"));
+    EXPECT_FLOAT_EQ(w.cal.offsetY2, 1.5f);
+    EXPECT_FLOAT_EQ(w.cal.offsetX3, -0.6f);
 
     // the same name again changes its row
     frmSetFormPaper again;
@@ -102,9 +102,9 @@ TEST_F(CalibrationDialogTest, PerCustomerThePrinterIsStoredWhereTheWindowReadsIt
     d.OKButton_Click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     GetPrinterCtrl(w);
-    EXPECT_EQ(w.mDecPrinterName, QStringLiteral("OKI"));
-    EXPECT_FLOAT_EQ(w.offsetY2, 1.0f);
-    EXPECT_FLOAT_EQ(w.offsetX2, 2.0f);
+    EXPECT_EQ(w.cal.mDecPrinterName, QStringLiteral("OKI"));
+    EXPECT_FLOAT_EQ(w.cal.offsetY2, 1.0f);
+    EXPECT_FLOAT_EQ(w.cal.offsetX2, 2.0f);
     EXPECT_EQ(userPrinter(), QStringLiteral("USERS"));
 }
 

@@ -37,12 +37,12 @@ protected:
                     {"invno", inv},
                     {"invdate", QStringLiteral("2024-03-01")}});
         load(R);
-        w.mInvListTop = 3.8;  // room for one line of the list on page 1
+        w.front.mInvListTop = 3.8;  // room for one line of the list on page 1
     }
     QStringList rowTexts(int page = 0) const
     {
         QStringList out;
-        for (const MemoRow& m : w.memoRows)
+        for (const MemoRow& m : w.memo.memoRows)
             if (page == 0 || m.page_no == page)
                 out << m.txt;
         return out;
@@ -107,8 +107,8 @@ TEST_F(MemoTest, InvoiceRunsFoldUnderTheirSwitches)
         core::state().mGetInvoice = qint16(c.getInvoice);
         declaration(1, c.invoices);
         CreatePrnMemo(w);
-        EXPECT_EQ(w.mInvList, c.list);
-        EXPECT_EQ(w.bMultiInvoice, c.invoices.size() > 1);
+        EXPECT_EQ(w.memo.mInvList, c.list);
+        EXPECT_EQ(w.memo.bMultiInvoice, c.invoices.size() > 1);
     }
 }
 
@@ -118,17 +118,17 @@ TEST_F(MemoTest, SelfCertificationRemarksFollowEveryInvoiceAndComeBeforeTheRunsE
     Insert(exportDb(), "ponumber",
            {{"refno", R}, {"invno", QStringLiteral("INV02")}, {"self_cert_rem", QStringLiteral("SC2")}});
     CreatePrnMemo(w);
-    EXPECT_EQ(w.mInvList, QStringLiteral("Inv. no. : INV01  SC2 THRU 03"));
+    EXPECT_EQ(w.memo.mInvList, QStringLiteral("Inv. no. : INV01  SC2 THRU 03"));
 }
 
 TEST_F(MemoTest, ShortInvoiceListStaysOnPageOneAndBuildsNoMemo)
 {
     declaration(7, {QStringLiteral("INV01")});
     CreatePrnMemo(w);
-    EXPECT_FALSE(w.bInvListToMemo);
-    EXPECT_FALSE(w.bMemoRows);
-    EXPECT_TRUE(w.memoRows.isEmpty());
-    EXPECT_EQ(w.TPage, 2);
+    EXPECT_FALSE(w.front.bInvListToMemo);
+    EXPECT_FALSE(w.memo.bMemoRows);
+    EXPECT_TRUE(w.memo.memoRows.isEmpty());
+    EXPECT_EQ(w.page.TPage, 2);
 }
 
 TEST_F(MemoTest, LongInvoiceListGoesBelowTheLastItem)
@@ -138,19 +138,19 @@ TEST_F(MemoTest, LongInvoiceListGoesBelowTheLastItem)
         invoices << QStringLiteral("X%1Y").arg(i * 7, 4, 10, QLatin1Char('0'));  // no runs
     declaration(7, invoices);
     CreatePrnMemo(w);
-    EXPECT_TRUE(w.bInvListToMemo);
-    EXPECT_TRUE(w.bMemoRows);
-    ASSERT_FALSE(w.memoRows.isEmpty());
+    EXPECT_TRUE(w.front.bInvListToMemo);
+    EXPECT_TRUE(w.memo.bMemoRows);
+    ASSERT_FALSE(w.memo.memoRows.isEmpty());
     // Page 2 holds items 4 to 7; the last block ends at 2.5 + 4.6 + 3 x 4.3 + 0.5 = 20.5.
-    EXPECT_EQ(w.memoRows[0].page_no, 2);
-    EXPECT_NEAR(w.memoRows[0].PosY, 20.5, 1e-5);
-    EXPECT_EQ(w.memoRows[0].PosX, 2.1);
+    EXPECT_EQ(w.memo.memoRows[0].page_no, 2);
+    EXPECT_NEAR(w.memo.memoRows[0].PosY, 20.5, 1e-5);
+    EXPECT_EQ(w.memo.memoRows[0].PosX, 2.1);
     // Lines fit 20 cm from x 2.1: at 0.2 cm a character, below 89.5 characters.
-    for (const MemoRow& m : w.memoRows)
+    for (const MemoRow& m : w.memo.memoRows)
         EXPECT_LT(2.1 + m.txt.size() * 0.2, 20.0 + 1e-9) << qPrintable(m.txt);
-    EXPECT_EQ(rowTexts().join(QString()), w.mInvList);
-    EXPECT_EQ(w.TPage, 2);
-    EXPECT_TRUE(w.issues.isEmpty()) << qPrintable(w.issues.value(0).message);
+    EXPECT_EQ(rowTexts().join(QString()), w.memo.mInvList);
+    EXPECT_EQ(w.page.TPage, 2);
+    EXPECT_TRUE(w.log.issues.isEmpty()) << qPrintable(w.log.issues.value(0).message);
 }
 
 TEST_F(MemoTest, WhereTheMemoStarts)
@@ -169,9 +169,9 @@ TEST_F(MemoTest, WhereTheMemoStarts)
             invoices << QStringLiteral("X%1Y").arg(i * 7, 4, 10, QLatin1Char('0'));
         declaration(c.items, invoices);
         CreatePrnMemo(w);
-        ASSERT_FALSE(w.memoRows.isEmpty()) << c.items;
-        EXPECT_EQ(w.memoRows[0].page_no, c.page) << c.items;
-        EXPECT_NEAR(w.memoRows[0].PosY, c.y, 1e-5) << c.items;
+        ASSERT_FALSE(w.memo.memoRows.isEmpty()) << c.items;
+        EXPECT_EQ(w.memo.memoRows[0].page_no, c.page) << c.items;
+        EXPECT_NEAR(w.memo.memoRows[0].PosY, c.y, 1e-5) << c.items;
     }
 }
 
@@ -184,16 +184,16 @@ TEST_F(MemoTest, MemoBreaksIntoPagesAndCountsNoEmptyPage)
     declaration(8, invoices);
     CreatePrnMemo(w);
     QVector<int> perPage(10, 0);
-    for (const MemoRow& m : w.memoRows)
+    for (const MemoRow& m : w.memo.memoRows)
         ++perPage[m.page_no];
     EXPECT_EQ(perPage[3], 31);
-    const int last = w.memoRows.back().page_no;
-    EXPECT_EQ(w.TPage, last);
+    const int last = w.memo.memoRows.back().page_no;
+    EXPECT_EQ(w.page.TPage, last);
     EXPECT_GT(perPage[last], 0);
     // Calling the builder again replaces the rows.
-    const int rows = w.memoRows.size();
+    const int rows = w.memo.memoRows.size();
     CreatePrnMemo(w);
-    EXPECT_EQ(w.memoRows.size(), rows);
+    EXPECT_EQ(w.memo.memoRows.size(), rows);
 }
 
 TEST_F(MemoTest, ShortLinesGoToTheMemoWithTheirHeading)
@@ -206,11 +206,11 @@ TEST_F(MemoTest, ShortLinesGoToTheMemoWithTheirHeading)
     Insert(own(), "short_det", {{"TRANSNO", QStringLiteral("T1")}, {"DECLINE", 5}});
     Insert(own(), "short_det", {{"TRANSNO", QStringLiteral("T1")}, {"DECLINE", 2}});
     CreatePrnMemo(w);
-    EXPECT_EQ(w.mShortList, QStringLiteral("รายการที่ 2,5"));
-    EXPECT_FALSE(w.bShortToMemo);
+    EXPECT_EQ(w.memo.mShortList, QStringLiteral("รายการที่ 2,5"));
+    EXPECT_FALSE(w.memo.bShortToMemo);
     w.opt.optPrnShort = true;
     CreatePrnMemo(w);
-    EXPECT_TRUE(w.bShortToMemo);
+    EXPECT_TRUE(w.memo.bShortToMemo);
     EXPECT_EQ(rowTexts(), (QStringList{QString(), QStringLiteral("รายการ Short : รายการที่ 2,5")}));
 }
 
@@ -225,14 +225,14 @@ TEST_F(MemoTest, ThreeUnitsGiveATotalsLine)
     // Two units: nothing.
     setItem(R, 3, {{"qty_u", QStringLiteral("KGM")}});
     CreatePrnMemo(w);
-    EXPECT_TRUE(w.memoRows.isEmpty());
-    EXPECT_FALSE(w.bMemoRows);
+    EXPECT_TRUE(w.memo.memoRows.isEmpty());
+    EXPECT_FALSE(w.memo.bMemoRows);
 }
 
 TEST_F(MemoTest, TheWindowsDocumentIsLeftAlone)
 {
     declaration(7, {QStringLiteral("INV01"), QStringLiteral("INV02")});
-    w.mPrinter = true;
+    w.road.mPrinter = true;
     vp->startDoc();
     vp->text(QStringLiteral("PAGE 1"));
     CreatePrnMemo(w);
@@ -247,35 +247,35 @@ TEST_F(MemoTest, OnePageDeclarationPutsTheMemoBelowItsLastItemOnPageOne)
     for (int i = 0; i < 40; ++i)
         invoices << QStringLiteral("X%1Y").arg(i * 7, 4, 10, QLatin1Char('0'));
     declaration(2, invoices);
-    w.CurPage = 1;
+    w.page.CurPage = 1;
     DoDocument(w);  // the front page leaves the top of its invoice box
     CreatePrnMemo(w);
-    ASSERT_TRUE(w.bInvListToMemo);
-    ASSERT_FALSE(w.memoRows.isEmpty());
+    ASSERT_TRUE(w.front.bInvListToMemo);
+    ASSERT_FALSE(w.memo.memoRows.isEmpty());
     // Item 2 stands in slot 1 of page 1: its block ends at 10.7 + 4.6 + 4.3 + 0.5.
-    EXPECT_EQ(w.memoRows[0].page_no, 1);
-    EXPECT_NEAR(w.memoRows[0].PosY, 20.1, 1e-5);
-    EXPECT_EQ(w.TPage, 1);
+    EXPECT_EQ(w.memo.memoRows[0].page_no, 1);
+    EXPECT_NEAR(w.memo.memoRows[0].PosY, 20.1, 1e-5);
+    EXPECT_EQ(w.page.TPage, 1);
     // Page 1 composed again prints the rows.
-    w.CurPage = 1;
+    w.page.CurPage = 1;
     vp->startDoc();
     DoDocument(w);
     vp->endDoc();
-    EXPECT_TRUE(testing_support::HasTextAt(vp->document(), 1, w.memoRows[0].txt, 2.1, 20.1));
-    EXPECT_TRUE(w.issues.isEmpty()) << qPrintable(w.issues.value(0).message);
+    EXPECT_TRUE(testing_support::HasTextAt(vp->document(), 1, w.memo.memoRows[0].txt, 2.1, 20.1));
+    EXPECT_TRUE(w.log.issues.isEmpty()) << qPrintable(w.log.issues.value(0).message);
 }
 
 TEST_F(MemoTest, APhraseWiderThanTheLineStandsAlone)
 {
     const QString wide = QStringLiteral("W") + QString(120, QLatin1Char('9'));
     declaration(8, {QStringLiteral("A1"), wide, QStringLiteral("B2")});
-    w.mInvListTop = 4.6;  // nothing fits the box on page 1
+    w.front.mInvListTop = 4.6;  // nothing fits the box on page 1
     CreatePrnMemo(w);
-    ASSERT_TRUE(w.bInvListToMemo);
+    ASSERT_TRUE(w.front.bInvListToMemo);
     // "W999...": one phrase of 101 characters (no blank or comma in it) on its own row.
     QStringList rows = rowTexts();
     EXPECT_TRUE(rows.contains(wide.left(101))) << qPrintable(rows.join(QLatin1Char('|')));
-    EXPECT_EQ(rows.join(QString()), w.mInvList);
+    EXPECT_EQ(rows.join(QString()), w.memo.mInvList);
 }
 
 TEST_F(MemoTest, ThousandsOfInvoicesFillPagesWithoutOverflow)
@@ -290,18 +290,18 @@ TEST_F(MemoTest, ThousandsOfInvoicesFillPagesWithoutOverflow)
         tx.Commit();
     }
     load(R);
-    w.mInvListTop = 3.8;
+    w.front.mInvListTop = 3.8;
     CreatePrnMemo(w);
-    ASSERT_TRUE(w.bMultiInvoice);
-    const int pages = w.memoRows.back().page_no;
+    ASSERT_TRUE(w.memo.bMultiInvoice);
+    const int pages = w.memo.memoRows.back().page_no;
     EXPECT_GT(pages, 15);  // about 450 rows of 32 a page after the item pages
-    EXPECT_EQ(w.TPage, pages);
-    EXPECT_EQ(rowTexts().join(QString()), w.mInvList);
-    for (const MemoRow& m : w.memoRows) {
+    EXPECT_EQ(w.page.TPage, pages);
+    EXPECT_EQ(rowTexts().join(QString()), w.memo.mInvList);
+    for (const MemoRow& m : w.memo.memoRows) {
         EXPECT_GE(m.PosY, 5.5 - 1e-9);
         EXPECT_LE(m.PosY, 24.5 + 1e-9);
     }
-    EXPECT_TRUE(w.issues.isEmpty());
+    EXPECT_TRUE(w.log.issues.isEmpty());
 }
 
 TEST_F(MemoTest, SmokeMemoPageRendersThai)
@@ -321,9 +321,9 @@ TEST_F(MemoTest, SmokeMemoPageRendersThai)
     real.setFontName(QStringLiteral("Cordia New"));
     w.vp = &real;
     CreatePrnMemo(w);
-    ASSERT_EQ(w.TPage, 3);
-    w.CurPage = 3;
-    w.StartItem = 9;
+    ASSERT_EQ(w.page.TPage, 3);
+    w.page.CurPage = 3;
+    w.page.StartItem = 9;
     DoDocument2(w);
     const platform::PageDocument doc = real.takeDocument();
     ASSERT_EQ(doc.pageCount(), 1);

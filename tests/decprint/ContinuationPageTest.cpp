@@ -29,12 +29,12 @@ protected:
         ItemsEnv::SetUp();
         addDeclaration(R, 13);
         load(R);
-        w.mDeclNo = QStringLiteral("A0011670100001");
-        w.mBrokerHead = QStringLiteral("BROKER CO., LTD.");
-        w.mPackageText = QStringLiteral("26 (TWENTY SIX)");
-        w.mGrowU = QStringLiteral("KGM");
-        w.mJobCode = QStringLiteral("J1");
-        w.mJobUser = QStringLiteral("ANNA");
+        w.front.mDeclNo = QStringLiteral("A0011670100001");
+        w.front.mBrokerHead = QStringLiteral("BROKER CO., LTD.");
+        w.front.mPackageText = QStringLiteral("26 (TWENTY SIX)");
+        w.data.mGrowU = QStringLiteral("KGM");
+        w.front.mJobCode = QStringLiteral("J1");
+        w.front.mJobUser = QStringLiteral("ANNA");
     }
     // Text at (x, y) on the page's sheet coordinates, the page's offset added.
     bool at(const platform::PageDocument& doc, const QString& text, double x, double y, double dx = -0.2,
@@ -68,9 +68,9 @@ TEST_F(ContinuationTest, HeaderOnEachLayout)
     for (const Case& c : cases) {
         w.opt.bPaperA4 = c.paper >= 2;
         w.opt.bCustomsLayout = c.paper == 3;
-        w.mBackPages = c.paper == 3 ? 1 : 0;
+        w.page.mBackPages = c.paper == 3 ? 1 : 0;
         const auto doc = printPage(2);
-        const auto dec = FindPageText(doc, w.mDeclNo);
+        const auto dec = FindPageText(doc, w.front.mDeclNo);
         ASSERT_TRUE(dec) << qPrintable(Dump(doc));
         EXPECT_NEAR(dec->x, 15.2 + c.dx, 1e-6);
         EXPECT_NEAR(dec->y, c.decY + c.dy, 1e-6);
@@ -78,14 +78,14 @@ TEST_F(ContinuationTest, HeaderOnEachLayout)
         EXPECT_TRUE(dec->bold);
         EXPECT_TRUE(at(doc, R, c.refX, c.refY, c.dx, c.dy)) << qPrintable(Dump(doc));
         EXPECT_TRUE(at(doc, c.pageNo, c.pageX, c.pageY, c.dx, c.dy)) << c.paper << qPrintable(Dump(doc));
-        EXPECT_TRUE(FindPageText(doc, w.mBrokerHead));
-        EXPECT_EQ(w.mItemTop, c.paper == 1 ? 2.5 : 2.7);
+        EXPECT_TRUE(FindPageText(doc, w.front.mBrokerHead));
+        EXPECT_EQ(w.front.mItemTop, c.paper == 1 ? 2.5 : 2.7);
     }
 }
 
 TEST_F(ContinuationTest, NoDeclarationNumberPrintsNone)
 {
-    w.mDeclNo.clear();
+    w.front.mDeclNo.clear();
     const auto doc = printPage(2);
     EXPECT_TRUE(PageTextsStarting(doc, QStringLiteral("A001")).isEmpty());
 }
@@ -99,7 +99,7 @@ TEST_F(ContinuationTest, ExchangeRatesListEachCurrencyOnce)
     EXPECT_TRUE(at(doc, QStringLiteral("1 USD=35.1234 THB"), 17.1, 2.4)) << qPrintable(Dump(doc));
     EXPECT_TRUE(at(doc, QStringLiteral("1 EUR=38.2500 THB"), 17.1, 2.65));
     EXPECT_EQ(textsStarting(doc, QStringLiteral("1 USD")).size(), 1);
-    EXPECT_TRUE(at(doc, w.mPackageText, 2.2, 2.2));
+    EXPECT_TRUE(at(doc, w.front.mPackageText, 2.2, 2.2));
     // Membership is exact: "SD" is not taken for the listed "USD".
     exportDb().Execute(QStringLiteral("update inv_hdr set inscurr='SD' where refno=?"), {R});
     doc = printPage(2);
@@ -112,7 +112,7 @@ TEST_F(ContinuationTest, ExchangeRatesListEachCurrencyOnce)
     doc = printPage(2);
     EXPECT_TRUE(at(doc, QStringLiteral("1 usd=35.1000 THB"), 17.1, 2.4)) << qPrintable(Dump(doc));
     EXPECT_TRUE(textsStarting(doc, QStringLiteral("1 EUR")).isEmpty());
-    EXPECT_TRUE(w.issues.isEmpty()) << qPrintable(w.issues.value(0).message);
+    EXPECT_TRUE(w.log.issues.isEmpty()) << qPrintable(w.log.issues.value(0).message);
 }
 
 TEST_F(ContinuationTest, ItemWindowAndRunningTotals)
@@ -163,7 +163,7 @@ TEST_F(ContinuationTest, DeclaredFiguresAddTheirDifferencesAndZeroDutyFollowsThe
     EXPECT_TRUE(at(doc, QStringLiteral("208.500 KGM"), 11.6 - 0.6, 25.8, dx, dy));
     EXPECT_TRUE(at(doc, QStringLiteral("82.000 PCE"), 6.7 - 0.6, 26.2, dx, dy));
     EXPECT_FALSE(at(doc, QStringLiteral("0.00"), 17.4 - 0.6, 26.7, dx, dy));
-    w.mDecZeroPrn = QStringLiteral("y");
+    w.front.mDecZeroPrn = QStringLiteral("y");
     doc = printPage(2);
     EXPECT_TRUE(at(doc, QStringLiteral("0.00"), 17.4 - 0.6, 26.7, dx, dy)) << qPrintable(Dump(doc));
 }
@@ -210,16 +210,16 @@ TEST_F(ContinuationTest, VerticalPrintLineAndStatus)
 
 TEST_F(ContinuationTest, MemoRowsUserTextsAndSignatory)
 {
-    w.bMemoRows = true;
-    w.memoRows = {{2, 2.1, 20.5, QStringLiteral("MEMO ON 2")}, {3, 2.1, 5.5, QStringLiteral("MEMO ON 3")}};
+    w.memo.bMemoRows = true;
+    w.memo.memoRows = {{2, 2.1, 20.5, QStringLiteral("MEMO ON 2")}, {3, 2.1, 5.5, QStringLiteral("MEMO ON 3")}};
     testing_support::Insert(
         exportDb(), "dec_prn",
         {{"refno", R}, {"page_no", 2}, {"posx", 1440}, {"posy", 2880}, {"txt", QStringLiteral("USER TEXT")}});
     testing_support::Insert(
         exportDb(), "dec_prn",
         {{"refno", R}, {"page_no", 3}, {"posx", 1440}, {"posy", 2880}, {"txt", QStringLiteral("OTHER PAGE")}});
-    w.rsPrn = exportDb().Query(QStringLiteral("select * from dec_prn where refno=?"), {R});
-    w.mPrnTextCount = w.rsPrn.RecordCount();
+    w.data.userTexts = exportDb().Query(QStringLiteral("select * from dec_prn where refno=?"), {R});
+    w.data.mPrnTextCount = w.data.userTexts.RecordCount();
     setHeader(R, {{"cscardid", QStringLiteral("C123")},
                   {"cscardname", QStringLiteral(" SOMCHAI ")},
                   {"cscardposition", QStringLiteral("MANAGER")},
@@ -282,7 +282,7 @@ TEST_F(ContinuationTest, NameLineByOption)
 
 TEST_F(ContinuationTest, MemoPageAfterTheItemsIsTheLastPage)
 {
-    w.TPage = 4;
+    w.page.TPage = 4;
     setItem(R, 13, {{"duty_amtp", 9}});
     const auto doc = printPage(4);
     EXPECT_TRUE(at(doc, QStringLiteral("USD 1,300.00"), 14.4 - 0.6, 24.8)) << qPrintable(Dump(doc));
@@ -292,16 +292,16 @@ TEST_F(ContinuationTest, MemoPageAfterTheItemsIsTheLastPage)
 
 TEST_F(ContinuationTest, PrintingIntoTheCallersDocument)
 {
-    w.mPrinter = true;
+    w.road.mPrinter = true;
     vp->startDoc();
     vp->text(QStringLiteral("PAGE 1"));
     vp->newPage();
-    w.CurPage = 2;
-    w.StartItem = 4;
+    w.page.CurPage = 2;
+    w.page.StartItem = 4;
     DoDocument2(w);
     vp->newPage();
-    w.CurPage = 3;
-    w.StartItem = 9;
+    w.page.CurPage = 3;
+    w.page.StartItem = 9;
     DoDocument2(w);
     vp->endDoc();
     EXPECT_EQ(vp->pageCount(), 3);
@@ -320,10 +320,10 @@ TEST_F(ContinuationTest, SmokePageRendersThai)
              {"mark2", QStringLiteral("MADE IN THAILAND")},
              {"BOIF", QStringLiteral("Y")},
              {"BOI", QStringLiteral("1234")}});
-    w.memoRows = {{2, 2.1, 24.0, QStringLiteral("Inv. no. : INV01  01/03/24")}};
-    w.bMemoRows = true;
-    w.CurPage = 2;
-    w.StartItem = 4;
+    w.memo.memoRows = {{2, 2.1, 24.0, QStringLiteral("Inv. no. : INV01  01/03/24")}};
+    w.memo.bMemoRows = true;
+    w.page.CurPage = 2;
+    w.page.StartItem = 4;
     DoDocument2(w);
     const platform::PageDocument doc = real.takeDocument();
     ASSERT_EQ(doc.pageCount(), 1);
@@ -350,14 +350,14 @@ TEST_F(ContinuationTest, BackgroundPictureOrDrawnSheet)
     EXPECT_NEAR(pics[0].widthCm, 8.35 * 2.54, 1e-6);
     EXPECT_NEAR(pics[0].heightCm, 11.7 * 2.54, 1e-6);
     // Printing onto sheets that carry the form: no background.
-    w.mPrinter = w.mPrintPreForm = true;
+    w.road.mPrinter = w.road.mPrintPreForm = true;
     vp->startDoc();
     DoDocument2(w);
     vp->endDoc();
     EXPECT_TRUE(pictures(vp->document()).isEmpty());
     EXPECT_TRUE(testing_support::PageLines(vp->document(), 1).isEmpty());
     // Without the picture the blank sheet is drawn behind the values.
-    w.mPrinter = w.mPrintPreForm = false;
+    w.road.mPrinter = w.road.mPrintPreForm = false;
     QFile::remove(core::state().mAppPath + QStringLiteral("expext.gif"));
     doc = printPage(2);
     EXPECT_TRUE(pictures(doc).isEmpty());

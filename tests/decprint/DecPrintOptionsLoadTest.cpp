@@ -40,20 +40,20 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        w.mConnData = &exportDb();
-        w.mCmcode = QStringLiteral("C001");
+        w.db.mConnData = &exportDb();
+        w.data.mCmcode = QStringLiteral("C001");
         core::state().bPrintPermitControl = true;
     }
     // Loads a fresh state with one key stored per user.
     DecPrintOptions loadWith(const QString& key, const QString& text)
     {
-        DecPrintState fresh;
-        fresh.mConnData = &exportDb();
+        DeclarationPrint fresh;
+        fresh.db.mConnData = &exportDb();
         ApplyOptionTexts(fresh, {{key, text}}, QString());
-        EXPECT_TRUE(fresh.issues.isEmpty()) << key.toStdString() << "=" << text.toStdString();
+        EXPECT_TRUE(fresh.log.issues.isEmpty()) << key.toStdString() << "=" << text.toStdString();
         return fresh.opt;
     }
-    DecPrintState w;
+    DeclarationPrint w;
 };
 
 TEST_F(OptionsLoadTest, WithoutThePictureOfTheFormThePrePrintedLayoutComposesOnTheDrawnA4Sheet)
@@ -76,9 +76,9 @@ TEST_F(OptionsLoadTest, WithoutThePictureOfTheFormThePrePrintedLayoutComposesOnT
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
         platform::SaveSetting(kPrintApp, kDeclSection, QStringLiteral("PAPER"), QString::fromLatin1(c.paper));
-        DecPrintState fresh;
-        fresh.mConnData = &exportDb();
-        fresh.mCmcode = QStringLiteral("C001");
+        DeclarationPrint fresh;
+        fresh.db.mConnData = &exportDb();
+        fresh.data.mCmcode = QStringLiteral("C001");
         GetOption1(fresh);
         EXPECT_EQ(fresh.opt.bPaperA4, c.a4);
         EXPECT_EQ(fresh.opt.bCustomsLayout, c.customs);
@@ -117,7 +117,7 @@ TEST_F(OptionsLoadTest, NothingStoredGivesTheDefaultsOfEveryOption)
     ASSERT_TRUE(form.open(QIODevice::WriteOnly));
     form.close();
     GetOption1(w);
-    EXPECT_TRUE(w.issues.isEmpty());
+    EXPECT_TRUE(w.log.issues.isEmpty());
     const QSet<QString> trueFlags{
         "optPrnQtySeq",     "optPrnFor",       "optCscard_iss_date", "optCscard_exp_date", "optFactory",
         "optPrnCsCardName", "optCardID",       "optCustCardID",      "optPrnRemarkDet",    "optTotalFOC",
@@ -150,7 +150,7 @@ TEST_F(OptionsLoadTest, NothingStoredGivesTheDefaultsOfEveryOption)
     EXPECT_FALSE(w.opt.bCustomsLayout);
 
     core::state().bPrintPermitControl = false;
-    DecPrintState other;
+    DeclarationPrint other;
     GetOption1(other);
     EXPECT_EQ(other.opt.optPrintPermitControl, 2);
 }
@@ -324,7 +324,7 @@ TEST_F(OptionsLoadTest, FontSizesOutsideEightToFourteenFallBackToTwelve)
     } cases[] = {{"7", "12", 12}, {"15", "12", 12},       {"abc", "12", 12}, {"", "12", 12},   {"14", "14", 14},
                  {"8", "8", 8},   {"10.5", "10.5", 10.5}, {"13", "13", 13},  {"9pt", "9pt", 9}};
     for (const auto& c : cases) {
-        DecPrintState s;
+        DeclarationPrint s;
         ApplyOptionTexts(s,
                          {{QStringLiteral("FONTSIZE"), QLatin1String(c.stored)},
                           {QStringLiteral("FONTSIZE_REM"), QLatin1String(c.stored)},
@@ -345,7 +345,7 @@ TEST_F(OptionsLoadTest, FontSizesOutsideEightToFourteenFallBackToTwelve)
 TEST_F(OptionsLoadTest, PaperAndTheWindowsCheckBoxes)
 {
     core::state().mCustVariant = QStringLiteral("OTH");
-    DecPrintState a4;
+    DeclarationPrint a4;
     ApplyOptionTexts(a4, {}, QStringLiteral("2"));
     EXPECT_EQ(a4.opt.paperOption, 2);
     EXPECT_TRUE(a4.opt.bPaperA4);
@@ -354,13 +354,13 @@ TEST_F(OptionsLoadTest, PaperAndTheWindowsCheckBoxes)
     EXPECT_TRUE(a4.opt.optCscard_iss_date);
     EXPECT_TRUE(a4.opt.optCscard_exp_date);
 
-    DecPrintState customs;
+    DeclarationPrint customs;
     ApplyOptionTexts(customs, {{QStringLiteral("PRNSTATUS1"), QStringLiteral("0")}}, QStringLiteral("3"));
     EXPECT_EQ(customs.opt.paperOption, 3);
     EXPECT_TRUE(customs.opt.bPaperA4);
     EXPECT_TRUE(customs.opt.bCustomsLayout);
     EXPECT_EQ(customs.opt.Check4, 0);
-    DecPrintState customs2;
+    DeclarationPrint customs2;
     ApplyOptionTexts(customs2, {}, QStringLiteral("3"));
     EXPECT_EQ(customs2.opt.Check4, 1);  // cleared by the layout, set again by PRNSTATUS1
 
@@ -377,7 +377,7 @@ TEST_F(OptionsLoadTest, PaperAndTheWindowsCheckBoxes)
         {"PRNTARST1", "1", &DecPrintOptions::Check8, 1},         {"PRNBRAND1", "1", &DecPrintOptions::Check9, 1},
         {"ADJFONT_PRODDESC", "1", &DecPrintOptions::Check10, 1}, {"PRNSHORT1", "2", &DecPrintOptions::Check2, 0}};
     for (const auto& c : checks) {
-        DecPrintState s;
+        DeclarationPrint s;
         ApplyOptionTexts(s, {{QLatin1String(c.key), QLatin1String(c.stored)}}, QString());
         EXPECT_EQ(s.opt.*c.box, c.expected) << c.key << "=" << c.stored;
     }
@@ -386,13 +386,13 @@ TEST_F(OptionsLoadTest, PaperAndTheWindowsCheckBoxes)
         int option;
     } gdes[] = {{"1", 5}, {"2", 6}, {"3", 7}, {"0", 4}, {"", 4}};
     for (const auto& g : gdes) {
-        DecPrintState s;
+        DeclarationPrint s;
         ApplyOptionTexts(s, {{QStringLiteral("GDESLINE"), QLatin1String(g.stored)}}, QString());
         EXPECT_EQ(s.opt.gdesLineOption, g.option) << g.stored;
     }
     // the origin switch of the settings file has no lasting effect: PRNORIGIN1 decides
     core::state().bPrintOriPur = true;
-    DecPrintState origin;
+    DeclarationPrint origin;
     ApplyOptionTexts(origin, {}, QString());
     EXPECT_EQ(origin.opt.Check6, 0);
 }
@@ -415,7 +415,7 @@ TEST_F(OptionsLoadTest, PerCustomerOptionsComeFromTheCustomersRowsAndPaperFromTh
                              {"settingitem", "PRINTQTYOPT2"},
                              {"settingvalue", "3"}});
     GetOption1(w);
-    EXPECT_TRUE(w.issues.isEmpty());
+    EXPECT_TRUE(w.log.issues.isEmpty());
     EXPECT_EQ(w.opt.optPrnQty, 2);
     EXPECT_EQ(w.opt.optPrnQty2, 1);   // another customer's row
     EXPECT_TRUE(w.opt.optBarCode);    // taken over from the user
@@ -434,19 +434,19 @@ TEST_F(OptionsLoadTest, AnUnreadableStoreLeavesTheDefaultsAndAWholeNumberTooLarg
     core::state().bGetSettingDB = true;
     exportDb().Execute(QStringLiteral("drop table tblSettings"));
     GetOption1(w);
-    ASSERT_EQ(w.issues.size(), 1);
-    EXPECT_EQ(w.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Function GetSettingDB"));
+    ASSERT_EQ(w.log.issues.size(), 1);
+    EXPECT_EQ(w.log.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Function GetSettingDB"));
     EXPECT_EQ(w.opt.optFriInsFor, 3);
     EXPECT_TRUE(w.opt.optPrnQtySeq);
 
-    DecPrintState s;
+    DeclarationPrint s;
     s.opt.optPrnQty = 2;
     ApplyOptionTexts(
         s,
         {{QStringLiteral("PRINTQTYOPT"), QStringLiteral("40000")}, {QStringLiteral("PRINTSHORT"), QStringLiteral("1")}},
         QString());
-    ASSERT_EQ(s.issues.size(), 1);
-    EXPECT_EQ(s.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Sub GetOption1"));
+    ASSERT_EQ(s.log.issues.size(), 1);
+    EXPECT_EQ(s.log.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Sub GetOption1"));
     EXPECT_EQ(s.opt.optPrnQty, 2);
     EXPECT_TRUE(s.opt.optPrnShort);  // the keys after it are still read
 }

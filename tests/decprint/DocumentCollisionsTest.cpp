@@ -6,7 +6,7 @@
 #include "decprint/air/AirRequest.h"
 #include "decprint/air/AirSelection.h"
 #include "decprint/air/AirSlip.h"
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 #include "decprint/epayment/EBillForm.h"
 #include "decprint/windows/frmPrintDecEX2.h"
 #include "schema/DemoData.h"
@@ -61,8 +61,8 @@ TEST_F(DocumentCollisionsTest, AirTransportDocumentsAndEPaymentForm)
 TEST_F(DocumentCollisionsTest, AttachmentSheet)
 {
     frmPrintDecEX2 w;
-    DecPrintState printWindow;
-    printWindow.TPage = 1;
+    DeclarationPrint printWindow;
+    printWindow.page.TPage = 1;
     w.Form_Load(&printWindow);
     w.txtRefNo->setText(QStringLiteral("EX26120001"));
     ASSERT_TRUE(w.Form_Activate());

@@ -46,7 +46,7 @@ TEST_F(FrontBodyTest, ClearanceCardText)
         reset({{QStringLiteral("ccardname"), c.cardName},
                {QStringLiteral("ccardid"), c.cardId},
                {QStringLiteral("ccardexpire"), c.expire}});
-        w.bUseBroker2 = c.broker2;
+        w.data.bUseBroker2 = c.broker2;
         w.opt.optCustCardID = c.custCardId;
         w.opt.mPrnCCard = c.prnCCard;
         compose(FrontClearance);
@@ -82,8 +82,8 @@ TEST_F(FrontBodyTest, PermitListVesselAndDepartureDate)
     // customs layout: vessel only, moved; no permits
     w.opt.bPaperA4 = true;
     w.opt.bCustomsLayout = true;
-    w.mA4OffsetX = 0;
-    w.mA4OffsetY = 0;
+    w.cal.mA4OffsetX = 0;
+    w.cal.mA4OffsetY = 0;
     compose(FrontClearance);
     EXPECT_TRUE(at(QStringLiteral("SIAM STAR"), 3.3, 7.7));
     EXPECT_TRUE(starting(QStringLiteral("  P1")).isEmpty());
@@ -111,7 +111,7 @@ TEST_F(FrontBodyTest, FeeNoticePaymentsAndTransportMode)
     EXPECT_TRUE(at(QStringLiteral("02-01-2569 11:00"), 16.3, 8.75));
 
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
-    w.mA4OffsetX = w.mA4OffsetY = 0;
+    w.cal.mA4OffsetX = w.cal.mA4OffsetY = 0;
     compose(FrontPayment);
     EXPECT_TRUE(at(QStringLiteral("PAY1 / "), 11.9, 8.75));
     EXPECT_TRUE(at(QStringLiteral(u"ยกเว้นอากร"), 12, 8.75));
@@ -140,8 +140,8 @@ TEST_F(FrontBodyTest, PortsCountriesDutyAndPackages)
            {QStringLiteral("rele_port"), QStringLiteral("2801")},
            {QStringLiteral("des_co"), QStringLiteral("JP")},
            {QStringLiteral("duty_amt"), 1234.5}});
-    w.mPackU = QStringLiteral("CT");
-    w.mTotPack = 1234;
+    w.data.mPackU = QStringLiteral("CT");
+    w.data.mTotPack = 1234;
     compose(FrontPorts);
     // RELEPORT_PRN unset counts as "Y": both rows
     EXPECT_TRUE(at(QStringLiteral("2801"), 11.1, 9.65));
@@ -153,8 +153,9 @@ TEST_F(FrontBodyTest, PortsCountriesDutyAndPackages)
     EXPECT_DOUBLE_EQ(duty[1].x, 14.45);
     EXPECT_EQ(duty[0].alignment, 2);
     EXPECT_TRUE(find(QStringLiteral("0.00")));
-    EXPECT_EQ(w.mPackageText, QStringLiteral("1,234 CARTONS   (ONE THOUSAND TWO HUNDRED THIRTY FOUR CARTONS ONLY)"));
-    const auto pack = find(w.mPackageText);
+    EXPECT_EQ(w.front.mPackageText,
+              QStringLiteral("1,234 CARTONS   (ONE THOUSAND TWO HUNDRED THIRTY FOUR CARTONS ONLY)"));
+    const auto pack = find(w.front.mPackageText);
     ASSERT_TRUE(pack);
     EXPECT_EQ(pack->alignment, 6);
     EXPECT_DOUBLE_EQ(pack->y, 10.4);
@@ -164,15 +165,15 @@ TEST_F(FrontBodyTest, PortsCountriesDutyAndPackages)
               readFile(QStringLiteral("mirkav.ini")) + "\r\n[EXPORT]\r\nRELEPORT_PRN=N\r\n");
     exportDb().Execute(QStringLiteral("update hdec set duty_amt=null, rele_port='2801'"));
     load();
-    w.mTotPack = 0;
+    w.data.mTotPack = 0;
     compose(FrontPorts);
     EXPECT_FALSE(at(QStringLiteral("2801"), 11.1, 10.05));
     const auto loading = find(QStringLiteral("LAEM CHABANG"));
     ASSERT_TRUE(loading);
     EXPECT_DOUBLE_EQ(loading->height, 1.5);
     EXPECT_TRUE(starting(QStringLiteral("1,234")).isEmpty());
-    EXPECT_EQ(w.warnings.size(), 1);
-    EXPECT_EQ(w.mPackageText, QStringLiteral("0 CARTON   (ZERO CARTON ONLY)"));
+    EXPECT_EQ(w.log.warnings.size(), 1);
+    EXPECT_EQ(w.front.mPackageText, QStringLiteral("0 CARTON   (ZERO CARTON ONLY)"));
 }
 
 TEST_F(FrontBodyTest, ExchangeRatesByExactCurrencyAndJobStamp)
@@ -205,7 +206,7 @@ TEST_F(FrontBodyTest, ExchangeRatesByExactCurrencyAndJobStamp)
     EXPECT_EQ(stamp.text, QStringLiteral("JOB7      12/12/26 10:30 ANNA"));
     EXPECT_EQ(stamp.angle, 900);
     EXPECT_DOUBLE_EQ(stamp.x, 1);
-    EXPECT_EQ(w.mJobCode, QStringLiteral("JOB7"));
+    EXPECT_EQ(w.front.mJobCode, QStringLiteral("JOB7"));
     EXPECT_EQ(vp.textAngle(), 0);
 
     // An empty or blank currency code with a rate is no currency: no rate line.
@@ -234,18 +235,18 @@ TEST_F(FrontBodyTest, ItemsOfPageOneAndStatusLines)
                {QStringLiteral("status_code1"), QStringLiteral("")},
                {QStringLiteral("status_date"), QDate(2026, 12, 3)}});
         compose(FrontItems);
-        EXPECT_EQ(w.nItemsPrinted, c.printed);
-        EXPECT_EQ(w.bAllItemsShown, c.all);
+        EXPECT_EQ(w.front.nItemsPrinted, c.printed);
+        EXPECT_EQ(w.front.bAllItemsShown, c.all);
     }
     // status_code1 empty but not Null: "STATUS=" alone; empty time: the date
     EXPECT_TRUE(at(QStringLiteral("STATUS="), 1.4, 24.4));
     EXPECT_TRUE(at(QStringLiteral("03-12-2569"), 1.4, 24.8));
-    EXPECT_TRUE(w.sFocFilter.isEmpty());
+    EXPECT_TRUE(w.front.sFocFilter.isEmpty());
     w.opt.optReleLoad = 2;
     w.opt.optTotalFOC = false;
     compose(FrontItems);
     EXPECT_TRUE(at(QStringLiteral("STATUS=0409"), 1.4, 24.4));
-    EXPECT_FALSE(w.sFocFilter.isEmpty());
+    EXPECT_FALSE(w.front.sFocFilter.isEmpty());
     w.opt.Check4 = 0;
     compose(FrontItems);
     EXPECT_TRUE(starting(QStringLiteral("STATUS")).isEmpty());
@@ -274,7 +275,7 @@ TEST_F(FrontBodyTest, ChargesTotalLine)
     det(9, "GBP", 5, 200, "USD", 0, 0, "THB", 0, QVariant());
     addDeclaration();
     load();
-    compose([](DecPrintState& s) { DispTot2(s, 25.3, 2); });
+    compose([](DeclarationPrint& s) { DispTot2(s, 25.3, 2); });
     const auto line =
         find(QStringLiteral(u"Total Fri. EUR 100.00=THB 3,500.00,USD 1,200.00=THB 38,400.00, Ins. USD 50.00=THB "
                             u"1,600.00, For.thb 2,000.00, เพิ่มราคา THB 500.00"));
@@ -286,12 +287,12 @@ TEST_F(FrontBodyTest, ChargesTotalLine)
 
     w.opt.optFriInsFor = 1;
     core::state().mForwardCharge = QStringLiteral(" O");
-    compose([](DecPrintState& s) { DispTot2(s, 25.3, 2); });
+    compose([](DeclarationPrint& s) { DispTot2(s, 25.3, 2); });
     EXPECT_TRUE(find(QStringLiteral(u"Total O.thb 2,000.00, เพิ่มราคา THB 500.00")));
 
     exportDb().Execute(QStringLiteral("delete from inv_det"));
     vp.setTextAlign(0);
-    compose([](DecPrintState& s) { DispTot2(s, 25.3, 2); });
+    compose([](DeclarationPrint& s) { DispTot2(s, 25.3, 2); });
     EXPECT_EQ(vp.pageCount(), 0);
     EXPECT_EQ(vp.textAlign(), 0);
 }
@@ -313,7 +314,7 @@ TEST_F(FrontBodyTest, TotalsCountNullFreeOfChargeAsChargedAndPlaceTheLabels)
     item(3, 400, 0, 0);
     addDeclaration({{QStringLiteral("GROSSWGT"), 12.5}});
     load();
-    w.nItemsPrinted = 3;
+    w.front.nItemsPrinted = 3;
     w.opt.optTotalFOC2 = false;
     // the baht sum leaves the free-of-charge item out; a Null free_c is charged
     const platform::Recordset r = exportDb().Query(QStringLiteral(
@@ -324,7 +325,7 @@ TEST_F(FrontBodyTest, TotalsCountNullFreeOfChargeAsChargedAndPlaceTheLabels)
     EXPECT_TRUE(at(QStringLiteral("Total N.W.:"), 10, 24.4));
     EXPECT_TRUE(at(QStringLiteral("Total QTY.:"), 5.1, 24.8));
     EXPECT_FALSE(starting(QStringLiteral("Total Inv. QTY.:")).isEmpty());
-    EXPECT_TRUE(w.issues.isEmpty()) << w.issues.value(0).message.toStdString();
+    EXPECT_TRUE(w.log.issues.isEmpty()) << w.log.issues.value(0).message.toStdString();
 
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
     compose(FrontTotals);
@@ -342,12 +343,12 @@ TEST_F(FrontBodyTest, UserTextsAndMemoRowsOfPageOneOnly)
             {QStringLiteral("rem"), QStringLiteral("DEC")}});
     addDeclaration();
     load();
-    w.rsPrn = platform::Recordset(
+    w.data.userTexts = platform::Recordset(
         {QStringLiteral("page_no"), QStringLiteral("posx"), QStringLiteral("posy"), QStringLiteral("txt")},
         {{1, 1440, 2880, QStringLiteral("PLACED")}, {2, 1440, 2880, QStringLiteral("PAGE2")}, {1, 0, 0, QVariant()}});
-    w.mPrnTextCount = 3;
-    w.bMemoRows = true;
-    w.memoRows = {{1, 3.5, 20.1, QStringLiteral("MEMO1")}, {2, 3.5, 20.1, QStringLiteral("MEMO2")}};
+    w.data.mPrnTextCount = 3;
+    w.memo.bMemoRows = true;
+    w.memo.memoRows = {{1, 3.5, 20.1, QStringLiteral("MEMO1")}, {2, 3.5, 20.1, QStringLiteral("MEMO2")}};
     compose(FrontUserTexts);
     EXPECT_TRUE(at(QStringLiteral("PLACED"), 2.54, 5.08));
     EXPECT_FALSE(find(QStringLiteral("PAGE2")));
@@ -380,11 +381,11 @@ TEST_F(FrontBodyTest, DeclarationDateAndClosingLines)
         EXPECT_TRUE(at(QStringLiteral("15-03-2563"), 10.2, y)) << device.toStdString();
     }
     w.opt.optPrnDeli_Term = true;
-    w.mDeliTerm = QStringLiteral("FOB");
-    w.mDeliPort = QStringLiteral("BKK");
-    w.mUsesignnet = -1;
-    w.mDeclNo = QStringLiteral("A001");
-    w.mJobCode.clear();
+    w.front.mDeliTerm = QStringLiteral("FOB");
+    w.front.mDeliPort = QStringLiteral("BKK");
+    w.front.mUsesignnet = -1;
+    w.front.mDeclNo = QStringLiteral("A001");
+    w.front.mJobCode.clear();
     w.opt.mPrintBottom1 = true;
     compose(FrontClosing);
     const auto deli = find(QStringLiteral("FOB BKK"));
@@ -400,19 +401,20 @@ TEST_F(FrontBodyTest, DeclarationDateAndClosingLines)
     load();
     compose(FrontClosing);
     EXPECT_TRUE(starting(QStringLiteral("A001_")).isEmpty());
-    EXPECT_EQ(w.warnings.size(), 1);
-    EXPECT_TRUE(w.issues.isEmpty());
+    EXPECT_EQ(w.log.warnings.size(), 1);
+    EXPECT_TRUE(w.log.issues.isEmpty());
 }
 
 TEST_F(FrontBodyTest, AFailingStatementIsCollectedAndTheSectionGoesOn)
 {
     addDeclaration({{QStringLiteral("depar_date"), QDate(2026, 1, 1)}});
     // a declaration row without the vessel column
-    w.rs = exportDb().Query(QStringLiteral("select refno,ccardid,ccardname,depar_date,voy,ESTABLIS_N from hdec"));
+    w.data.hdec = platform::DbRow::First(
+        exportDb().Query(QStringLiteral("select refno,ccardid,ccardname,depar_date,voy,ESTABLIS_N from hdec")));
     w.opt.optPrintPermitControl = 3;
     compose(FrontClearance);
-    ASSERT_FALSE(w.issues.isEmpty());
-    EXPECT_EQ(w.issues.first().section, QStringLiteral("(Form) frmPrintDec1::Sub DoDocument"));
+    ASSERT_FALSE(w.log.issues.isEmpty());
+    EXPECT_EQ(w.log.issues.first().section, QStringLiteral("(Form) frmPrintDec1::Sub DoDocument"));
     EXPECT_TRUE(at(QStringLiteral("01-01-2569"), 7.6, 8.75));
 }
 
@@ -425,7 +427,7 @@ TEST_F(FrontBodyTest, FittedBoxesOfTheMiddleRows)
            {QStringLiteral("permit1_c"), QStringLiteral("PERMIT A")},
            {QStringLiteral("permit2_c"), QVariant()},
            {QStringLiteral("tran_mode"), QStringLiteral("1")}});
-    compose([](DecPrintState& s) {
+    compose([](DeclarationPrint& s) {
         FrontClearance(s);
         FrontPayment(s);
     });
@@ -434,7 +436,7 @@ TEST_F(FrontBodyTest, FittedBoxesOfTheMiddleRows)
     EXPECT_DOUBLE_EQ(est->x, 5.2);
     EXPECT_DOUBLE_EQ(est->y, 5.65);
     EXPECT_DOUBLE_EQ(est->width, 7.2);
-    EXPECT_FALSE(w.bForceFit);
+    EXPECT_FALSE(w.cal.bForceFit);
     EXPECT_TRUE(find(QStringLiteral("PERMIT A")));
     const auto mode = find(QStringLiteral(u"เรือ"));
     ASSERT_TRUE(mode);
@@ -474,11 +476,11 @@ TEST_F(FrontBodyTest, TotalLinesFollowTheFreeOfChargeRuleAndTheDeclaredFigures)
     item(3, "EUR", 70, QVariant(), 400, 0);
     addDeclaration({{QStringLiteral("GROSSWGT"), 12.5}, {QStringLiteral("grosswgt1"), 13}});
     load();
-    w.nItemsPrinted = 3;
-    w.bAllItemsShown = true;
-    w.mGrowU = QStringLiteral("KGM");
+    w.front.nItemsPrinted = 3;
+    w.front.bAllItemsShown = true;
+    w.data.mGrowU = QStringLiteral("KGM");
     w.opt.optTotalFOC = false;  // free-of-charge items leave the currency lines
-    w.sFocFilter = QStringLiteral(" and (free_c=0 or free_c is null)");
+    w.front.sFocFilter = QStringLiteral(" and (free_c=0 or free_c is null)");
     w.opt.Check2 = 1;
     compose(FrontTotals);
     // two currencies: lines from 24.4, 0.4 apart; the Null free_c item counts, item 2 does not
@@ -497,7 +499,7 @@ TEST_F(FrontBodyTest, TotalLinesFollowTheFreeOfChargeRuleAndTheDeclaredFigures)
     EXPECT_TRUE(find(QStringLiteral("13.000 KGM"))) << "declared gross weight";
     EXPECT_TRUE(find(QStringLiteral("7.500 KGM")));
     EXPECT_TRUE(find(QStringLiteral("3.000 PCE")));
-    EXPECT_TRUE(w.issues.isEmpty()) << w.issues.value(0).message.toStdString();
+    EXPECT_TRUE(w.log.issues.isEmpty()) << w.log.issues.value(0).message.toStdString();
 }
 
 TEST_F(FrontBodyTest, ShortUpdateNoteAndSignatoryName)
@@ -513,10 +515,10 @@ TEST_F(FrontBodyTest, ShortUpdateNoteAndSignatoryName)
                     {QStringLiteral("cscardstatus"), QStringLiteral("A")},
                     {QStringLiteral("cscardexpire"), QDate(2027, 1, 2)}});
     load();
-    w.mDeclNo = QStringLiteral("A0011690100123");
-    w.mShortList = QStringLiteral(u"รายการที่ 2,3");
+    w.front.mDeclNo = QStringLiteral("A0011690100123");
+    w.memo.mShortList = QStringLiteral(u"รายการที่ 2,3");
     w.opt.optCscard_iss_date = false;
-    compose([](DecPrintState& s) {
+    compose([](DeclarationPrint& s) {
         FrontTotals(s);
         FrontSignatory(s);
     });
@@ -536,9 +538,9 @@ TEST_F(FrontBodyTest, EdgeCasesOfPaymentsFactoryAndUnitNames)
            {QStringLiteral("date_t"), QDate(2026, 2, 3)},
            {QStringLiteral("factoryno"), QStringLiteral("F9")},
            {QStringLiteral("pur_co"), QVariant()}});
-    w.mPackU = QStringLiteral("ZZ");
-    w.mTotPack = 1;
-    compose([](DecPrintState& s) {
+    w.data.mPackU = QStringLiteral("ZZ");
+    w.data.mTotPack = 1;
+    compose([](DeclarationPrint& s) {
         FrontPayment(s);
         FrontPorts(s);
         FrontClosing(s);
@@ -551,8 +553,8 @@ TEST_F(FrontBodyTest, EdgeCasesOfPaymentsFactoryAndUnitNames)
     // no country sold to: neither name box nor code
     EXPECT_FALSE(at(QString(), 15.5, 9.75));
     // a Null unit name: empty, with a warning
-    EXPECT_EQ(w.mPackageText, QStringLiteral("1    (ONE  ONLY)"));
-    EXPECT_EQ(w.warnings.size(), 1);
+    EXPECT_EQ(w.front.mPackageText, QStringLiteral("1    (ONE  ONLY)"));
+    EXPECT_EQ(w.log.warnings.size(), 1);
 }
 
 TEST_F(FrontBodyTest, CustomsLayoutInvoiceColumn)
@@ -561,8 +563,8 @@ TEST_F(FrontBodyTest, CustomsLayoutInvoiceColumn)
               readFile(QStringLiteral("mirkav.ini")) + "\r\n[EXPORT]\r\nINVNOCENTER_PRN=Y\r\n");
     reset({{QStringLiteral("EXP_TAX_INCEN_ID"), QStringLiteral("ID1")}, {QStringLiteral("decl"), QStringLiteral("7")}});
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
-    w.mFblN = QStringLiteral("BL1");
-    w.mInvList = QStringLiteral("INV-A");
+    w.data.mFblN = QStringLiteral("BL1");
+    w.memo.mInvList = QStringLiteral("INV-A");
     compose(FrontInvoiceRefs);
     EXPECT_TRUE(at(QStringLiteral("Export Tax Incentives ID : ID1"), 12, 2.9));
     EXPECT_TRUE(at(QStringLiteral(u"บัญชีราคาสินค้า"), 12, 3.3));
@@ -571,7 +573,7 @@ TEST_F(FrontBodyTest, CustomsLayoutInvoiceColumn)
     EXPECT_DOUBLE_EQ(inv->y, 3.7);
     EXPECT_EQ(inv->alignment, 0) << "never centred on the customs layout";
     EXPECT_TRUE(starting(QStringLiteral("B/L")).isEmpty());
-    EXPECT_TRUE(w.warnings.isEmpty()) << "no type lookup on the customs layout";
+    EXPECT_TRUE(w.log.warnings.isEmpty()) << "no type lookup on the customs layout";
 
     w.opt.bPaperA4 = w.opt.bCustomsLayout = false;
     compose(FrontInvoiceRefs);

@@ -21,17 +21,18 @@ protected:
         core::state().bPrintOwnConn = true;
     }
     // The print state of a demo declaration on the unattended road, as the window loads it.
-    DecPrintState load(platform::PageCanvas& vp, const QString& refno) const
+    DeclarationPrint load(platform::PageCanvas& vp, const QString& refno) const
     {
-        DecPrintState w;
+        DeclarationPrint w;
         w.vp = &vp;
-        w.mConnData = core::state().mConnExport.get();
-        w.mConnOwnDb = core::state().mConnOwn.get();
-        w.mConnRef = core::state().mConnRef.get();
-        w.rs = w.mConnData->Query(QStringLiteral("select * from hdec where refno=?"), {refno});
-        w.mCcCode = MyFunc::dfStr(w.rs.Field(QStringLiteral("cc_code")));
+        w.db.mConnData = core::state().mConnExport.get();
+        w.db.mConnOwnDb = core::state().mConnOwn.get();
+        w.db.mConnRef = core::state().mConnRef.get();
+        w.data.hdec =
+            platform::DbRow::First(w.db.mConnData->Query(QStringLiteral("select * from hdec where refno=?"), {refno}));
+        w.data.mCcCode = MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("cc_code")));
         w.opt.optPrnDeli_Term = true;
-        w.bUnattended = true;
+        w.road.bUnattended = true;
         return w;
     }
 };
@@ -42,10 +43,10 @@ TEST_F(FrontDemoTest, EveryDemoDeclarationFillsTheFrontPage)
     for (const char* refno : {"EX26120001", "EX26120002", "EX26120003"}) {
         SCOPED_TRACE(refno);
         platform::PageCanvas vp{std::make_shared<platform::FixedTextMeasurer>()};
-        DecPrintState w = load(vp, QString::fromLatin1(refno));
+        DeclarationPrint w = load(vp, QString::fromLatin1(refno));
         DoDocument(w);
-        EXPECT_TRUE(w.issues.isEmpty()) << w.issues.value(0).message.toStdString();
-        EXPECT_TRUE(w.warnings.isEmpty()) << w.warnings.value(0).toStdString();
+        EXPECT_TRUE(w.log.issues.isEmpty()) << w.log.issues.value(0).message.toStdString();
+        EXPECT_TRUE(w.log.warnings.isEmpty()) << w.log.warnings.value(0).toStdString();
         ASSERT_EQ(vp.pageCount(), 1);
         const auto texts = PageTexts(vp.document(), 1);
         const auto textAt = [&](double x, double y) {
@@ -70,12 +71,12 @@ TEST_F(FrontDemoTest, EveryDemoDeclarationFillsTheFrontPage)
 TEST_F(FrontDemoTest, SmokeFrontPageOfADemoDeclarationWithTheThaiFont)
 {
     platform::PageCanvas real;
-    DecPrintState w = load(real, QStringLiteral("EX26120001"));
-    w.mInvList = QStringLiteral("SR-2612/001");
+    DeclarationPrint w = load(real, QStringLiteral("EX26120001"));
+    w.memo.mInvList = QStringLiteral("SR-2612/001");
     w.opt.bPaperA4 = true;
     w.opt.optBarCode = true;
     DoDocument(w);
     ASSERT_EQ(real.pageCount(), 1);
-    EXPECT_TRUE(w.issues.isEmpty()) << w.issues.value(0).message.toStdString();
+    EXPECT_TRUE(w.log.issues.isEmpty()) << w.log.issues.value(0).message.toStdString();
     EXPECT_TRUE(SmokePng(real.document(), 1, QStringLiteral("declaration-front")));
 }

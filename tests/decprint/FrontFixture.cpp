@@ -10,9 +10,9 @@ void FrontFixture::SetUp()
 {
     DbEnv::SetUp();
     w.vp = &vp;
-    w.mConnData = &exportDb();
-    w.mConnOwnDb = &own();
-    w.mConnRef = &ref();
+    w.db.mConnData = &exportDb();
+    w.db.mConnOwnDb = &own();
+    w.db.mConnRef = &ref();
     core::state().mFontName1 = QStringLiteral("Cordia New");
     core::state().mForwardCharge = QStringLiteral("Forwarding");
     core::state().bPrintOwnConn = true;
@@ -73,11 +73,11 @@ void FrontFixture::addDeclaration(const Row& hdec, const QString& refno, bool in
 
 void FrontFixture::load(const QString& refno)
 {
-    w.txtRefNo = refno;
-    w.rs = exportDb().Query(QStringLiteral("select * from hdec where refno=?"), {refno});
+    w.data.refno = refno;
+    w.data.hdec = platform::DbRow::First(exportDb().Query(QStringLiteral("select * from hdec where refno=?"), {refno}));
 }
 
-const platform::PageDocument& FrontFixture::compose(const std::function<void(decprint::DecPrintState&)>& section)
+const platform::PageDocument& FrontFixture::compose(const std::function<void(decprint::DeclarationPrint&)>& section)
 {
     vp.startDoc();
     section(w);

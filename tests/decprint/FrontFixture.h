@@ -1,7 +1,7 @@
 #pragma once
 // A declaration print state over the test databases, for the front-page composers: one hdec row
 // with its invoice header, composed with the fixed text measurer.
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 #include "platform/PageCanvas.h"
 #include "support/PageOps.h"
 #include "support/TestDatabases.h"
@@ -23,10 +23,10 @@ protected:
     // The declaration "EX1" (or `refno`): hdec with `hdec` over the defaults, and an inv_hdr row
     // unless invHdr is false.
     void addDeclaration(const Row& hdec = {}, const QString& refno = QStringLiteral("EX1"), bool invHdr = true);
-    // Loads the declaration row into w.rs.
+    // Loads the declaration row into w.data.hdec.
     void load(const QString& refno = QStringLiteral("EX1"));
     // Composes `section` in a fresh document and returns it.
-    const platform::PageDocument& compose(const std::function<void(decprint::DecPrintState&)>& section);
+    const platform::PageDocument& compose(const std::function<void(decprint::DeclarationPrint&)>& section);
     // Texts of page 1 starting with a prefix / the first equal to text.
     QVector<PageText> starting(const QString& prefix) const;
     std::optional<PageText> find(const QString& text) const;
@@ -34,7 +34,7 @@ protected:
     bool at(const QString& text, double x, double y) const;
 
     platform::PageCanvas vp{std::make_shared<platform::FixedTextMeasurer>()};
-    decprint::DecPrintState w;
+    decprint::DeclarationPrint w;
 };
 
 }  // namespace testing_support

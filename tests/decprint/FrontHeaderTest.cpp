@@ -34,10 +34,10 @@ TEST_F(FrontHeaderTest, ExporterNamesComeFromTheCustomerFileAndAreWrittenOnceOut
         exportDb().Execute(QStringLiteral("delete from inv_hdr"));
         addDeclaration({{QStringLiteral("engdescr"), QVariant()}, {QStringLiteral("thaidescr"), QVariant()}});
         load();
-        w.bUnattended = unattended;
-        w.bPrintProductIdx = true;
+        w.road.bUnattended = unattended;
+        w.front.bPrintProductIdx = true;
         compose(FrontExporter);
-        EXPECT_FALSE(w.bPrintProductIdx);
+        EXPECT_FALSE(w.front.bPrintProductIdx);
         EXPECT_TRUE(at(QStringLiteral("THAI EXPORT LTD."), 1.5, 2.4));
         EXPECT_TRUE(at(QStringLiteral(u"บริษัท ไทยส่งออก จำกัด"), 1.5, 2.8));
         EXPECT_TRUE(at(QStringLiteral(u"BANGKOK 10110 โทร. 02-1234567"), 1.5, 3.6));
@@ -111,7 +111,7 @@ TEST_F(FrontHeaderTest, BrokerLineWithCounterServiceAndAeo)
     core::state().bCounterService = true;
     exportDb().Execute(QStringLiteral("update hdec set aeo_refno='AEO1'"));
     load();
-    w.mAeoRefnoOption = 2;
+    w.data.mAeoRefnoOption = 2;
     compose(FrontBroker);
     EXPECT_TRUE(at(QStringLiteral(u"ชื่อเคาน์เตอร์บริการ CS ใบอนุญาตเลขที่ 77 เลขประจำตัวผู้เสียภาษีอากร 0999"), 1.3, 0.3));
     line = find(QStringLiteral(u"BROKER CO (0105) Tel. 021 ตัวแทนออกของ ระดับมาตรฐานเออีโอ เลขที่ AEO1"));
@@ -155,9 +155,9 @@ TEST_F(FrontHeaderTest, InvoiceReferencesColumn)
         {{QStringLiteral("EXP_TAX_INCEN_ID"), QStringLiteral("ID9 ")}, {QStringLiteral("decl"), QStringLiteral("7")}},
         QStringLiteral("EX'1"));
     load(QStringLiteral("EX'1"));
-    w.mFblN = QStringLiteral("BL77");
-    w.mMawb = QStringLiteral("n/a");
-    w.mInvList = QStringLiteral("INV-1");
+    w.data.mFblN = QStringLiteral("BL77");
+    w.data.mMawb = QStringLiteral("n/a");
+    w.memo.mInvList = QStringLiteral("INV-1");
     compose(FrontInvoiceRefs);
     EXPECT_TRUE(at(QStringLiteral("EX'1"), 13.3, 1.6)) << "a quote in the Ref. No. is a bound value";
     EXPECT_TRUE(at(QStringLiteral(u"ใช้สิทธิประโยชน์"), 12, 2.1));
@@ -172,22 +172,22 @@ TEST_F(FrontHeaderTest, InvoiceReferencesColumn)
     EXPECT_TRUE(at(QStringLiteral("Export Tax Incentives ID : ID9 "), 12, 3.8));
     const auto inv = find(QStringLiteral("INV-1"));
     ASSERT_TRUE(inv);
-    EXPECT_DOUBLE_EQ(w.mInvListTop, 4.2);
+    EXPECT_DOUBLE_EQ(w.front.mInvListTop, 4.2);
     EXPECT_NEAR(inv->height, 0.5, 1e-9);
-    EXPECT_EQ(w.mDeliTerm, QStringLiteral("FOB"));
-    EXPECT_TRUE(w.warnings.isEmpty());
+    EXPECT_EQ(w.front.mDeliTerm, QStringLiteral("FOB"));
+    EXPECT_TRUE(w.log.warnings.isEmpty());
 }
 
 TEST_F(FrontHeaderTest, InvoiceBoxHeightIsClampedAndAMissingTypeIsOneWarning)
 {
     addDeclaration({{QStringLiteral("decl"), QStringLiteral("ZZ")}});
     load();
-    w.mMawb = QStringLiteral("AWB1 ") + QString(200, QLatin1Char('X'));
+    w.data.mMawb = QStringLiteral("AWB1 ") + QString(200, QLatin1Char('X'));
     compose(FrontInvoiceRefs);
     compose(FrontInvoiceRefs);
-    EXPECT_EQ(w.warnings.size(), 1);
-    EXPECT_EQ(w.warnings.value(0), QStringLiteral(u"ไม่พบรหัสประเภทใบขน กรุณาใส่รหัสที่ถูกต้องด้วย"));
-    EXPECT_GT(w.mInvListTop, 4.7);
+    EXPECT_EQ(w.log.warnings.size(), 1);
+    EXPECT_EQ(w.log.warnings.value(0), QStringLiteral(u"ไม่พบรหัสประเภทใบขน กรุณาใส่รหัสที่ถูกต้องด้วย"));
+    EXPECT_GT(w.front.mInvListTop, 4.7);
     for (const auto& t : PageTexts(vp.document(), 1))
         EXPECT_GT(t.height, -1e-9) << t.text.toStdString();
     const auto inv = PageTexts(vp.document(), 1).last();
@@ -225,10 +225,10 @@ TEST_F(FrontHeaderTest, MessagesDeclarationNumberAndBarcode)
     ASSERT_TRUE(no);
     EXPECT_TRUE(no->bold);
     EXPECT_EQ(no->size, 18);
-    EXPECT_EQ(w.mDeclNo, QStringLiteral("A0011690100123"));
+    EXPECT_EQ(w.front.mDeclNo, QStringLiteral("A0011690100123"));
     EXPECT_EQ(vp.fontSize(), w.opt.mFontSize);
     // the barcode: vector bars of the encoder's picture at (17, 0.2), 75 % of its natural size
-    EXPECT_TRUE(w.bBarcodeDrawn);
+    EXPECT_TRUE(w.front.bBarcodeDrawn);
     EXPECT_TRUE(at(QStringLiteral("A001 1690100123"), 17.3, 0.8));
     const platform::PictureOp* bars = nullptr;
     for (const auto& op : vp.document().pages.at(0).ops)
@@ -240,21 +240,21 @@ TEST_F(FrontHeaderTest, MessagesDeclarationNumberAndBarcode)
     EXPECT_DOUBLE_EQ(bars->leftCm, 17);
     EXPECT_DOUBLE_EQ(bars->topCm, 0.2);
     EXPECT_NEAR(bars->heightCm, 32 * 0.75 * 15 / 1440.0 * 2.54, 1e-9);
-    EXPECT_TRUE(w.warnings.isEmpty());
+    EXPECT_TRUE(w.log.warnings.isEmpty());
 
     // a number Code 128 cannot carry: the number, no barcode, one warning
     exportDb().Execute(QStringLiteral(u"update hdec set dec_no='ก123'"));
     load();
     compose(FrontDeclNo);
     EXPECT_TRUE(find(QStringLiteral(u"ก123")));
-    EXPECT_FALSE(w.bBarcodeDrawn);
-    EXPECT_EQ(w.warnings.size(), 1);
+    EXPECT_FALSE(w.front.bBarcodeDrawn);
+    EXPECT_EQ(w.log.warnings.size(), 1);
     for (const auto& op : vp.document().pages.at(0).ops)
         EXPECT_FALSE(std::holds_alternative<platform::PictureOp>(op));
 
     exportDb().Execute(QStringLiteral("update hdec set dec_no='0'"));
     load();
     compose(FrontDeclNo);
-    EXPECT_TRUE(w.mDeclNo.isEmpty());
+    EXPECT_TRUE(w.front.mDeclNo.isEmpty());
     EXPECT_FALSE(find(QStringLiteral("0")));
 }

@@ -41,8 +41,8 @@ TEST_F(FrontPageTest, EachLayoutPlacesTheFormAndTheTexts)
         load();
         w.opt.bPaperA4 = c.a4;
         w.opt.bCustomsLayout = c.customs;
-        w.mPrinter = c.printer;
-        w.mPrintPreForm = c.preForm;
+        w.road.mPrinter = c.printer;
+        w.road.mPrintPreForm = c.preForm;
         if (c.printer)
             vp.startDoc();
         DoDocument(w);
@@ -55,7 +55,7 @@ TEST_F(FrontPageTest, EachLayoutPlacesTheFormAndTheTexts)
         ASSERT_EQ(vp.pageCount(), 1);
         EXPECT_EQ(bool(FindPageText(vp.document(), QStringLiteral(u"ใบขนสินค้าขาออก"), 1)), c.sheet);
         EXPECT_TRUE(at(QStringLiteral("EX1"), c.refX, c.refY));
-        EXPECT_DOUBLE_EQ(w.mItemTop, c.itemTop);
+        EXPECT_DOUBLE_EQ(w.front.mItemTop, c.itemTop);
         // the drawn form is never shifted
         if (c.sheet) {
             const auto title = find(QStringLiteral(u"ใบขนสินค้าขาออก"));
@@ -63,7 +63,7 @@ TEST_F(FrontPageTest, EachLayoutPlacesTheFormAndTheTexts)
             EXPECT_DOUBLE_EQ(title->y, 1.3);
         }
         EXPECT_EQ(bool(find(QStringLiteral(u"ตัวแทนออกของ"))), c.customs);
-        EXPECT_TRUE(w.issues.isEmpty()) << w.issues.value(0).message.toStdString();
+        EXPECT_TRUE(w.log.issues.isEmpty()) << w.log.issues.value(0).message.toStdString();
     }
 }
 
@@ -91,11 +91,11 @@ TEST(PlacementTexts, PositionTextsArePlainDecimals)
         {0.00001, "0.00001cm"}, {0, "0cm"},   {4.7 - 3.3, "1.4cm"}, {123456.25, "123456.25cm"}};
     for (const auto& [v, text] : cases)
         EXPECT_EQ(Cm(v), QString::fromLatin1(text)) << v;
-    DecPrintState w;
-    w.CurPage = 2;
+    DeclarationPrint w;
+    w.page.CurPage = 2;
     EXPECT_EQ(SetPosX(w, 1.5), QStringLiteral("1.29999999701977cm"));
     w.opt.bPaperA4 = true;
-    w.mA4OffsetX = -0.5f;
+    w.cal.mA4OffsetX = -0.5f;
     EXPECT_EQ(SetPosX(w, 0.3), QStringLiteral("-0.2cm"));
     EXPECT_EQ(XPos(w, 0.3), QStringLiteral("0.3cm"));
 }
@@ -103,7 +103,7 @@ TEST(PlacementTexts, PositionTextsArePlainDecimals)
 TEST(PlacementTexts, AdjFontBelowEightMeasuresNothingAndDispTextRestoresTheCanvas)
 {
     platform::PageCanvas vp(std::make_shared<platform::FixedTextMeasurer>());
-    DecPrintState w;
+    DeclarationPrint w;
     w.vp = &vp;
     vp.setFontSize(7);
     EXPECT_EQ(AdjFont(w, 0, 0, QStringLiteral("X"), 20, false), 8);
@@ -137,18 +137,18 @@ TEST(PlacementTexts, AdjFontBelowEightMeasuresNothingAndDispTextRestoresTheCanva
 
 TEST_F(FrontPageTest, BlankSheetsDrawOnlyOnA4AndLeaveTheFontAndPenAsSaid)
 {
-    w.TPage = 2;
-    w.mBackPages = 1;
-    w.mPrintPreForm = true;
-    compose([](DecPrintState& s) {
+    w.page.TPage = 2;
+    w.page.mBackPages = 1;
+    w.road.mPrintPreForm = true;
+    compose([](DeclarationPrint& s) {
         PrnForm(s);
         PrnForm2(s);
     });
     EXPECT_EQ(vp.pageCount(), 0) << "pre-printed paper: nothing drawn";
-    w.mPrintPreForm = false;
+    w.road.mPrintPreForm = false;
     for (const char* picture : {"export.gif", "expext.gif"})
         writeFile(QString::fromLatin1(picture), "GIF89a");
-    compose([](DecPrintState& s) {
+    compose([](DeclarationPrint& s) {
         PrnForm(s);
         PrnForm2(s);
     });
@@ -178,7 +178,7 @@ TEST_F(FrontPageTest, BlankSheetsDrawOnlyOnA4AndLeaveTheFontAndPenAsSaid)
         vp.setFontSize(13);
         vp.setFontBold(true);
         vp.setTextAlign(2);
-        compose([&](DecPrintState& s) { c.first ? PrnForm(s) : PrnForm2(s); });
+        compose([&](DeclarationPrint& s) { c.first ? PrnForm(s) : PrnForm2(s); });
         EXPECT_EQ(vp.fontSize(), 13);
         EXPECT_TRUE(vp.fontBold());
         EXPECT_EQ(vp.textAlign(), 2);
@@ -223,13 +223,13 @@ TEST_F(FrontPageTest, ASheetWithMemoRowsDrawsOnlyTheBandsOfItsItems)
     };
     const Case cases[] = {{2, false, 5, true}, {3, false, 5, true}, {3, true, 4, true}, {4, true, 0, false}};
     w.opt.bPaperA4 = true;
-    w.TRec = 12;
+    w.data.TRec = 12;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "page " << c.page << (c.memo ? " with memo rows" : ""));
-        w.CurPage = c.page;
-        w.bMemoRows = c.memo;
-        w.memoRows = {{c.page, 2.1, 22, QStringLiteral("Total QTY. : 1,000.000 KGM")},
-                      {9, 2.1, 5.5, QStringLiteral("other page")}};
+        w.page.CurPage = c.page;
+        w.memo.bMemoRows = c.memo;
+        w.memo.memoRows = {{c.page, 2.1, 22, QStringLiteral("Total QTY. : 1,000.000 KGM")},
+                           {9, 2.1, 5.5, QStringLiteral("other page")}};
         compose(PrnForm2);
         int bandRules = 0;
         double tableFoot = 0;
@@ -251,7 +251,7 @@ TEST_F(FrontPageTest, SmokeBlankContinuationSheetWithTheThaiFont)
     real.setFontName(QStringLiteral("Cordia New"));
     w.vp = &real;
     w.opt.bPaperA4 = true;
-    w.CurPage = 2;
+    w.page.CurPage = 2;
     real.startDoc();
     PrnForm2(w);
     real.endDoc();

@@ -107,14 +107,14 @@ TEST_F(ItemBlockTest, GetPhaseHandsOutEveryCharacterOnce)
         {QString(150, QLatin1Char('X')), {QString(101, QLatin1Char('X')), QString(49, QLatin1Char('X'))}},
     };
     for (const Case& c : cases) {
-        w.mPhasePos = 1;
+        w.memo.mPhasePos = 1;
         QStringList got;
-        while (w.mPhasePos <= c.text.size())
+        while (w.memo.mPhasePos <= c.text.size())
             got << GetPhase(w, c.text);
         EXPECT_EQ(got, c.phrases) << qPrintable(c.text);
-        const int pos = w.mPhasePos;
+        const int pos = w.memo.mPhasePos;
         EXPECT_EQ(GetPhase(w, c.text), QString());
-        EXPECT_EQ(w.mPhasePos, pos + 1);
+        EXPECT_EQ(w.memo.mPhasePos, pos + 1);
     }
 }
 
@@ -130,13 +130,13 @@ TEST_F(ItemBlockTest, ItemNumberStandsByItsLengthAndPage)
     } cases[] = {{1, 1, false, 1.5}, {100, 1, false, 1.4}, {1, 2, false, 1.6}, {100, 2, false, 1.5}, {1, 2, true, 1.5}};
     for (const Case& c : cases) {
         w.opt.bPaperA4 = c.a4;
-        w.CurPage = c.page;
-        w.mA4OffsetX = w.mA4OffsetY = 0;
-        w.offsetXPageN = w.offsetYPageN = 0;
+        w.page.CurPage = c.page;
+        w.cal.mA4OffsetX = w.cal.mA4OffsetY = 0;
+        w.cal.offsetXPageN = w.cal.offsetYPageN = 0;
         const auto doc = printItem(c.item);
         const auto t = box(doc, QString::number(c.item));
         EXPECT_NEAR(t.x, c.x, 1e-9) << c.item << " page " << c.page;
-        EXPECT_NEAR(t.y, w.mItemTop + 2.6, 1e-9);
+        EXPECT_NEAR(t.y, w.front.mItemTop + 2.6, 1e-9);
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(ItemBlockTest, MarksJoinByLineBreakOrBlank)
         const auto doc = printItem(1);
         const auto t = box(doc, c.text);
         EXPECT_NEAR(t.x, 2.2, 1e-9);
-        EXPECT_NEAR(t.y, w.mItemTop + (c.customs ? 0.9 : 1.0), 1e-9);
+        EXPECT_NEAR(t.y, w.front.mItemTop + (c.customs ? 0.9 : 1.0), 1e-9);
         EXPECT_NEAR(t.width, 6.3, 1e-9);
         EXPECT_TRUE(t.wrap);
     }
@@ -188,12 +188,12 @@ TEST_F(ItemBlockTest, PackagesPrintCountAndSingularOrPluralUnitName)
         const auto texts = PageTexts(doc);
         bool countSeen = false, unitSeen = false;
         for (const auto& t : texts) {
-            if (t.box && std::abs(t.x - 8.4) < 1e-9 && std::abs(t.y - (w.mItemTop + 1)) < 1e-9) {
+            if (t.box && std::abs(t.x - 8.4) < 1e-9 && std::abs(t.y - (w.front.mItemTop + 1)) < 1e-9) {
                 countSeen = true;
                 EXPECT_EQ(t.text, c.countText);
                 EXPECT_EQ(t.alignment, 1);
             }
-            if (t.box && std::abs(t.x - 8.4) < 1e-9 && std::abs(t.y - (w.mItemTop + 1.4)) < 1e-9) {
+            if (t.box && std::abs(t.x - 8.4) < 1e-9 && std::abs(t.y - (w.front.mItemTop + 1.4)) < 1e-9) {
                 unitSeen = true;
                 EXPECT_EQ(t.text, c.unitText);
             }
@@ -224,9 +224,9 @@ TEST_F(ItemBlockTest, MissingPackageUnitNameIsAWarningAndAnEmptyBox)
 {
     setItem(R, 1, {{"unit_pack", QStringLiteral("ZZ")}});
     const auto doc = printItem(1);
-    EXPECT_TRUE(HasTextAt(doc, 1, QString(), 8.4, w.mItemTop + 1.4));
-    EXPECT_TRUE(w.warnings.join(QLatin1Char('\n')).contains(QStringLiteral("ZZ")));
-    EXPECT_TRUE(w.issues.isEmpty());
+    EXPECT_TRUE(HasTextAt(doc, 1, QString(), 8.4, w.front.mItemTop + 1.4));
+    EXPECT_TRUE(w.log.warnings.join(QLatin1Char('\n')).contains(QStringLiteral("ZZ")));
+    EXPECT_TRUE(w.log.issues.isEmpty());
 }
 
 TEST_F(ItemBlockTest, BrandYearOriginAndPurchaseCountry)
@@ -238,7 +238,7 @@ TEST_F(ItemBlockTest, BrandYearOriginAndPurchaseCountry)
     w.opt.optPrnPrdYear = true;
     w.opt.Check5 = w.opt.Check6 = 1;
     auto doc = printItem(1);
-    const double b = w.mItemTop;
+    const double b = w.front.mItemTop;
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("ACME 2024"), 7.4, b + 2.3 + 0.2)) << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Origin : TH"), 8, b + 2.3 + 0.2));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Pur.Country : JP"), 8, b + 2.3 + 0.2 + 0.25));
@@ -268,10 +268,10 @@ TEST_F(ItemBlockTest, PermitLineAndInvoiceNumberLine)
                              {"permitno", QStringLiteral(" P1 ")},
                              {"permitissue", QStringLiteral("DFT")},
                              {"permitdate", QStringLiteral("2024-12-25")}});
-    w.bMultiInvoice = true;
+    w.memo.bMultiInvoice = true;
     core::state().bPrintInvNoDetail = true;
     auto doc = printItem(1);
-    const double b = w.mItemTop;
+    const double b = w.front.mItemTop;
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("  P1 DFT 25-12-2567,  P2 FDA"), 1, b + 4.7)) << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Inv.no. INV01"), 1.5, b + 4.3));
 
@@ -284,7 +284,7 @@ TEST_F(ItemBlockTest, PermitLineAndInvoiceNumberLine)
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("HAWB No. INV01"), 1.5, b + 4.7));
 
     // One invoice: no invoice line unless always asked for.
-    w.bMultiInvoice = false;
+    w.memo.bMultiInvoice = false;
     doc = printItem(1);
     EXPECT_TRUE(PageTextsStarting(doc, QStringLiteral("HAWB")).isEmpty());
     w.opt.mPrintInvnoAlways = true;
@@ -296,7 +296,7 @@ TEST_F(ItemBlockTest, ItemWithoutInvoiceLineWarnsOnceAndStillPrints)
 {
     exportDb().Execute(QStringLiteral("delete from inv_det where decl=1"));
     const auto doc = printItem(1);
-    EXPECT_TRUE(w.issues.isEmpty()) << qPrintable(w.issues.value(0).message);
-    EXPECT_EQ(w.warnings.filter(QStringLiteral("no invoice line")).size(), 1);
+    EXPECT_TRUE(w.log.issues.isEmpty()) << qPrintable(w.log.issues.value(0).message);
+    EXPECT_EQ(w.log.warnings.filter(QStringLiteral("no invoice line")).size(), 1);
     EXPECT_TRUE(FindPageText(doc, QStringLiteral("USD 100.00")));
 }

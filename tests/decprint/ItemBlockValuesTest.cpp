@@ -47,7 +47,7 @@ TEST_F(ItemValuesTest, DescriptionLayouts)
              {"gdes3", QStringLiteral("BLUE")},
              {"thdes1", QString()},
              {"thdes2", QStringLiteral("สีน้ำเงิน")}});
-    const double top = w.mItemTop + 0.2 + 2.6;  // pre-printed: layout adjustment 0.2
+    const double top = w.front.mItemTop + 0.2 + 2.6;  // pre-printed: layout adjustment 0.2
     struct Case {
         int option;
         QString text;
@@ -61,7 +61,7 @@ TEST_F(ItemValuesTest, DescriptionLayouts)
         const auto t = FindPageText(doc, c.text);
         ASSERT_TRUE(t) << qPrintable(Dump(doc));
         EXPECT_NEAR(t->x, 2.2, 1e-9);
-        EXPECT_NEAR(t->y, w.mItemTop + 10.7 - 10.7 + 0.2 + 2.6, 1e-9);
+        EXPECT_NEAR(t->y, w.front.mItemTop + 10.7 - 10.7 + 0.2 + 2.6, 1e-9);
         EXPECT_NEAR(t->width, 9, 1e-9);
         EXPECT_NEAR(t->height, 1.5, 1e-9);
     }
@@ -104,15 +104,15 @@ TEST_F(ItemValuesTest, FittedSideBySideLinesKeepTheirRows)
     w.opt.Check1 = 0;
     setItem(R, 1, {{"gdes1", QStringLiteral("E1")}, {"gdes2", QString()}, {"gdes4", QStringLiteral("E4")}});
     const auto doc = printItem(1);
-    const double top = w.mItemTop + 0.2 + 2.6;
+    const double top = w.front.mItemTop + 0.2 + 2.6;
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("E1"), 2.2, top));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("E4"), 2.2, top + 1.2)) << qPrintable(Dump(doc));
-    EXPECT_FALSE(w.bForceFit);
+    EXPECT_FALSE(w.cal.bForceFit);
 }
 
 TEST_F(ItemValuesTest, QuantityLinesByOption)
 {
-    const double b = w.mItemTop;
+    const double b = w.front.mItemTop;
     setItem(R, 1, {{"qty", 5}, {"qty_u", QStringLiteral("KGM")}});
     w.opt.mFontSize = 12;
     // pre-printed paper at 12 pt: quantity column 11.7, boxes from 11.1 (right aligned)
@@ -144,9 +144,9 @@ TEST_F(ItemValuesTest, QuantityLinesByOption)
     // Customs layout: three fixed decimals with the unit below; weight and its unit apart.
     w.opt.mFontSize = 12;
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
-    w.mItemTop = 11.0;
+    w.front.mItemTop = 11.0;
     doc = printItem(1);
-    const double a = w.mItemTop;
+    const double a = w.front.mItemTop;
     EXPECT_EQ(textAt(doc, 11.2, a + 1.9), QStringLiteral("5.000")) << qPrintable(Dump(doc));
     EXPECT_EQ(textAt(doc, 11.2, a + 2.2), QStringLiteral("PCE"));
     EXPECT_EQ(textAt(doc, 11.2, a + 1.0), QStringLiteral("25.500"));
@@ -159,7 +159,7 @@ TEST_F(ItemValuesTest, QuantityLinesByOption)
 
 TEST_F(ItemValuesTest, DeclaredFiguresByGroup)
 {
-    const double b = w.mItemTop;
+    const double b = w.front.mItemTop;
     setItem(R, 1, {{"QTY1", 12}, {"qty_u1", QStringLiteral("SET")}, {"fob_vf1", 120}, {"fob_vb1", 4200}});
     w.opt.Check2 = 1;
     const auto doc = printItem(1);
@@ -171,7 +171,7 @@ TEST_F(ItemValuesTest, DeclaredFiguresByGroup)
 
 TEST_F(ItemValuesTest, TariffStatisticalCodeDutyAndAssessedValue)
 {
-    const double b = w.mItemTop;
+    const double b = w.front.mItemTop;
     struct Case {
         QVariant dateT;
         int check8;
@@ -217,7 +217,7 @@ TEST_F(ItemValuesTest, FreeOfChargeIsAnyNonZeroFlag)
     for (const Case& c : cases) {
         setItem(R, 1, {{"free_c", c.freeC}});
         const auto doc = printItem(1);
-        EXPECT_EQ(HasTextAt(doc, 1, QStringLiteral("NO COMMERCIAL VALUE"), 11.9, w.mItemTop + 4.2), c.remark)
+        EXPECT_EQ(HasTextAt(doc, 1, QStringLiteral("NO COMMERCIAL VALUE"), 11.9, w.front.mItemTop + 4.2), c.remark)
             << c.freeC.toString().toStdString();
     }
 }
@@ -226,10 +226,10 @@ TEST_F(ItemValuesTest, NullWeightAndFobLeaveTheirBoxesEmptyWithWarnings)
 {
     setItem(R, 1, {{"Weight", QVariant()}, {"fob_vf", QVariant()}});
     const auto doc = printItem(1);
-    EXPECT_EQ(textAt(doc, 11.1, w.mItemTop + 1.1), QString());
-    EXPECT_EQ(textAt(doc, 13.8, w.mItemTop + 1.4), QStringLiteral("USD "));
-    EXPECT_EQ(w.warnings.filter(QStringLiteral("no value")).size(), 2)
-        << qPrintable(w.warnings.join(QLatin1Char('\n')));
+    EXPECT_EQ(textAt(doc, 11.1, w.front.mItemTop + 1.1), QString());
+    EXPECT_EQ(textAt(doc, 13.8, w.front.mItemTop + 1.4), QStringLiteral("USD "));
+    EXPECT_EQ(w.log.warnings.filter(QStringLiteral("no value")).size(), 2)
+        << qPrintable(w.log.warnings.join(QLatin1Char('\n')));
 }
 
 TEST_F(ItemValuesTest, PrivilegeTextEntriesAndSeparators)
@@ -252,7 +252,7 @@ TEST_F(ItemValuesTest, PrivilegeTextEntriesAndSeparators)
     const auto t = FindPageText(doc, expected);
     ASSERT_TRUE(t) << qPrintable(Dump(doc));
     EXPECT_NEAR(t->x, 17.6, 1e-9);
-    EXPECT_NEAR(t->y, w.mItemTop + 0.9, 1e-9);
+    EXPECT_NEAR(t->y, w.front.mItemTop + 0.9, 1e-9);
     EXPECT_NEAR(t->height, 1.8, 1e-9);
 
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
@@ -283,7 +283,7 @@ TEST_F(ItemValuesTest, PrivilegeBoxFitsDownToEight)
     // An empty privilege text still prints its (empty) box.
     setInvLine(R, 1, {{"IMPORTTAX_INCEN_ID", QVariant()}});
     doc = printItem(1);
-    EXPECT_TRUE(HasTextAt(doc, 1, QString(), 17.6, w.mItemTop + 0.9));
+    EXPECT_TRUE(HasTextAt(doc, 1, QString(), 17.6, w.front.mItemTop + 0.9));
 }
 
 TEST_F(ItemValuesTest, ReferenceBox)
@@ -292,12 +292,13 @@ TEST_F(ItemValuesTest, ReferenceBox)
     w.opt.mPrintPONODET = true;
     w.opt.bPaperA4 = true;
     auto doc = printItem(1);
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("PO : PO7  เลขที่ใบขนสินค้าขาเข้า A123 รายการที่ 4"), 14.8, w.mItemTop + 4.2))
+    EXPECT_TRUE(
+        HasTextAt(doc, 1, QStringLiteral("PO : PO7  เลขที่ใบขนสินค้าขาเข้า A123 รายการที่ 4"), 14.8, w.front.mItemTop + 4.2))
         << qPrintable(Dump(doc));
     w.opt.mPrintPONODET = false;
     w.opt.bPaperA4 = false;
     doc = printItem(1);
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("A123 รายการที่ 4"), 14.6, w.mItemTop + 4.2));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("A123 รายการที่ 4"), 14.6, w.front.mItemTop + 4.2));
 }
 
 TEST_F(ItemValuesTest, ChargeTextAndRemark)
@@ -326,7 +327,7 @@ TEST_F(ItemValuesTest, ChargeTextAndRemark)
                              {"frif", 4},
                              {"frib", 600},
                              {"fricurr", QStringLiteral("EUR")}});
-    w.mPackChgCurr = QStringLiteral("USD");
+    w.front.mPackChgCurr = QStringLiteral("USD");
     w.opt.optPrnDiscount = true;
     auto doc = printItem(1);
     const QString charges =
@@ -335,12 +336,12 @@ TEST_F(ItemValuesTest, ChargeTextAndRemark)
     const auto t = FindPageText(doc, charges);
     ASSERT_TRUE(t) << qPrintable(Dump(doc));
     EXPECT_NEAR(t->x, 11, 1e-9);
-    EXPECT_NEAR(t->y, w.mItemTop + 4.75, 1e-9);
+    EXPECT_NEAR(t->y, w.front.mItemTop + 4.75, 1e-9);
     EXPECT_EQ(t->alignment, 2);
     const auto remark = FindPageText(doc, QStringLiteral("HANDLE WITH CARE"));
     ASSERT_TRUE(remark);
     EXPECT_NEAR(remark->x, 2.2, 1e-9);
-    EXPECT_NEAR(w.mItemBottom, float(w.mItemTop + 4.6 + 0.5), 1e-6);
+    EXPECT_NEAR(w.memo.mItemBottom, float(w.front.mItemTop + 4.6 + 0.5), 1e-6);
 
     // Freight and insurance off; forwarding without baht; remark in the right half.
     w.opt.optFriInsFor = 1;
@@ -348,11 +349,11 @@ TEST_F(ItemValuesTest, ChargeTextAndRemark)
     w.opt.optPrnRemark1 = false;
     core::state().mForwardCharge = QStringLiteral(" Fw");
     doc = printItem(1, 2);
-    const double b2 = w.mItemTop + 2 * 4.3;
+    const double b2 = w.front.mItemTop + 2 * 4.3;
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Fw.USD 2.00,Pack.USD 3.00,เพิ่มราคา THB 1,000.00"), 11, b2 + 4.75))
         << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("HANDLE WITH CARE"), 11.9, b2 + 4.2));
-    EXPECT_NEAR(w.mItemBottom, float(w.mItemTop + 4.6 + 2 * 4.3 + 0.5), 1e-6);
+    EXPECT_NEAR(w.memo.mItemBottom, float(w.front.mItemTop + 4.6 + 2 * 4.3 + 0.5), 1e-6);
 }
 
 TEST_F(ItemValuesTest, InvoiceCurrenciesComeFromTheItemsInvoice)
@@ -360,8 +361,8 @@ TEST_F(ItemValuesTest, InvoiceCurrenciesComeFromTheItemsInvoice)
     testing_support::Insert(exportDb(), "invoice",
                             {{"refno", R}, {"invno", QStringLiteral("INV01")}, {"othchgcurr", QStringLiteral("EUR")}});
     setInvLine(R, 1, {{"OTHCHG_F", 7}, {"OTHCHG_B", 280}});
-    w.bHasInvoice = true;
-    w.mOthChgLabel = QStringLiteral("Handling ");
+    w.front.bHasInvoice = true;
+    w.data.mOthChgLabel = QStringLiteral("Handling ");
     const auto doc = printItem(1);
     EXPECT_FALSE(PageTextsStarting(doc, QStringLiteral("Handling EUR 7.00=THB 280.00")).isEmpty())
         << qPrintable(Dump(doc));
@@ -372,8 +373,8 @@ TEST_F(ItemValuesTest, AFailedLayoutQueryIsCollectedAndKeepsTheSideBySideLayout)
     exportDb().Execute(QStringLiteral("alter table inv_det drop column desprn"));
     w.opt.gdesLineOption = 7;
     const auto doc = printItem(1);
-    ASSERT_EQ(w.issues.size(), 1);
-    EXPECT_EQ(w.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Sub DoDDEC"));
+    ASSERT_EQ(w.log.issues.size(), 1);
+    EXPECT_EQ(w.log.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Sub DoDDEC"));
     EXPECT_TRUE(prompter->texts().isEmpty());
     // Side by side: the English lines in their 4.7 cm box.
     const auto t = FindPageText(doc, QStringLiteral("GOODS 1"));

@@ -26,27 +26,29 @@ protected:
         core::state().mForwardCharge = QStringLiteral("Forwarding");
         vp.setFontName(QStringLiteral("Cordia New"));
         w.vp = &vp;
-        w.mConnData = core::state().mConnExport.get();
-        w.mConnOwnDb = core::state().mConnOwn.get();
-        w.mConnRef = core::state().mConnRef.get();
+        w.db.mConnData = core::state().mConnExport.get();
+        w.db.mConnOwnDb = core::state().mConnOwn.get();
+        w.db.mConnRef = core::state().mConnRef.get();
         w.opt.bPaperA4 = true;
     }
     void TearDown() override
     {
-        w = DecPrintState();
+        w = DeclarationPrint();
         testing_support::CloseTestDatabases();
         TestEnv::TearDown();
     }
     void load(const QString& ref)
     {
-        w.rs = w.mConnData->Query(QStringLiteral("select * from hdec where refno=?"), {ref});
-        w.TRec = w.mConnData->Query(QStringLiteral("select count(*) from ddec where refno=?"), {ref}).Field(0).toInt();
-        w.mItemPages = decprint::ItemPageCount(w.TRec);
-        w.TPage = w.mItemPages;
-        w.mInvListTop = 3.8;
+        w.data.hdec =
+            platform::DbRow::First(w.db.mConnData->Query(QStringLiteral("select * from hdec where refno=?"), {ref}));
+        w.data.TRec =
+            w.db.mConnData->Query(QStringLiteral("select count(*) from ddec where refno=?"), {ref}).Field(0).toInt();
+        w.page.mItemPages = decprint::ItemPageCount(w.data.TRec);
+        w.page.TPage = w.page.mItemPages;
+        w.front.mInvListTop = 3.8;
     }
     platform::PageCanvas vp{std::make_shared<platform::FixedTextMeasurer>()};
-    DecPrintState w;
+    DeclarationPrint w;
 };
 
 }  // namespace
@@ -54,16 +56,16 @@ protected:
 TEST_F(ItemsDemoTest, EveryItemOfTheShortDeclarationsPrintsEveryBlock)
 {
     load(QStringLiteral("EX26120002"));
-    w.rsItems = w.mConnData->Query(QStringLiteral("select * from ddec where refno=? order by item"),
-                                   {QStringLiteral("EX26120002")});
-    w.mItemTop = 11.0;
+    platform::Recordset items = w.db.mConnData->Query(QStringLiteral("select * from ddec where refno=? order by item"),
+                                                      {QStringLiteral("EX26120002")});
+    w.front.mItemTop = 11.0;
     w.opt.mPrintPONODET = true;
     vp.startDoc();
-    for (int slot = 0; !w.rsItems.IsEOF(); w.rsItems.MoveNext(), ++slot)
-        DoDDEC(w, slot);
+    for (int slot = 0; !items.IsEOF(); items.MoveNext(), ++slot)
+        DoDDEC(w, platform::DbRow::Current(items), slot);
     const platform::PageDocument doc = vp.takeDocument();
-    EXPECT_TRUE(w.issues.isEmpty()) << qPrintable(w.issues.value(0).message);
-    EXPECT_TRUE(w.warnings.isEmpty()) << qPrintable(w.warnings.join(QLatin1Char('\n')));
+    EXPECT_TRUE(w.log.issues.isEmpty()) << qPrintable(w.log.issues.value(0).message);
+    EXPECT_TRUE(w.log.warnings.isEmpty()) << qPrintable(w.log.warnings.join(QLatin1Char('\n')));
     EXPECT_FALSE(PageTextsStarting(doc, QStringLiteral("BOI : 1234(2)/2560")).isEmpty());
     EXPECT_FALSE(PageTextsStarting(doc, QStringLiteral("Fr.USD 120.00=THB 4,059.00")).isEmpty());
     EXPECT_FALSE(PageTextsStarting(doc, QStringLiteral("PO : PO-2612-77")).isEmpty());
@@ -75,21 +77,21 @@ TEST_F(ItemsDemoTest, TheLongDeclarationHasContinuationPagesAndAMemo)
 {
     const QString ref = QStringLiteral("EX26120012");
     load(ref);
-    ASSERT_EQ(w.TRec, 12);
-    EXPECT_EQ(w.mItemPages, 3);
+    ASSERT_EQ(w.data.TRec, 12);
+    EXPECT_EQ(w.page.mItemPages, 3);
     CreatePrnMemo(w);
-    EXPECT_EQ(w.mInvList, QStringLiteral("Inv. no. : LF-2612/101,LF-2612/102,LF-2612/103"));
-    EXPECT_TRUE(w.bMultiInvoice);
+    EXPECT_EQ(w.memo.mInvList, QStringLiteral("Inv. no. : LF-2612/101,LF-2612/102,LF-2612/103"));
+    EXPECT_TRUE(w.memo.bMultiInvoice);
     // Quantities in three units give the totals line.
-    ASSERT_TRUE(w.bMemoRows);
-    EXPECT_TRUE(w.memoRows.front().txt.startsWith(QStringLiteral("Total QTY. : ")));
-    for (int page = 2; page <= w.TPage; ++page) {
-        w.CurPage = page;
-        w.StartItem = (page - 2) * 5 + 4;
+    ASSERT_TRUE(w.memo.bMemoRows);
+    EXPECT_TRUE(w.memo.memoRows.front().txt.startsWith(QStringLiteral("Total QTY. : ")));
+    for (int page = 2; page <= w.page.TPage; ++page) {
+        w.page.CurPage = page;
+        w.page.StartItem = (page - 2) * 5 + 4;
         DoDocument2(w);
         const platform::PageDocument doc = vp.takeDocument();
         EXPECT_EQ(doc.pageCount(), 1);
-        EXPECT_TRUE(FindPageText(doc, QStringLiteral("%1/%2").arg(page - 1).arg(w.TPage - 1), 1)) << page;
+        EXPECT_TRUE(FindPageText(doc, QStringLiteral("%1/%2").arg(page - 1).arg(w.page.TPage - 1), 1)) << page;
     }
-    EXPECT_TRUE(w.issues.isEmpty()) << qPrintable(w.issues.value(0).message);
+    EXPECT_TRUE(w.log.issues.isEmpty()) << qPrintable(w.log.issues.value(0).message);
 }

@@ -11,20 +11,20 @@ void ItemsEnv::SetUp()
     DbEnv::SetUp();
     vp = std::make_shared<platform::PageCanvas>(std::make_shared<platform::FixedTextMeasurer>());
     vp->setFontName(QStringLiteral("Cordia New"));
-    w = decprint::DecPrintState();
+    w = decprint::DeclarationPrint();
     w.vp = vp.get();
-    w.mConnData = &exportDb();
-    w.mConnOwnDb = &own();
-    w.mConnRef = &ref();
-    w.mPrinter = false;
-    w.mItemTop = 10.7;  // page 1, pre-printed paper
+    w.db.mConnData = &exportDb();
+    w.db.mConnOwnDb = &own();
+    w.db.mConnRef = &ref();
+    w.road.mPrinter = false;
+    w.front.mItemTop = 10.7;  // page 1, pre-printed paper
     core::state().mForwardCharge = QStringLiteral("Forwarding");
     core::state().mPrintInvDate = QStringLiteral("Y");
 }
 
 void ItemsEnv::TearDown()
 {
-    w = decprint::DecPrintState();
+    w = decprint::DeclarationPrint();
     DbEnv::TearDown();
 }
 
@@ -101,29 +101,30 @@ void ItemsEnv::set(const char* table, const QString& ref, int item, Columns colu
 
 void ItemsEnv::load(const QString& ref)
 {
-    w.txtRefNo = ref;
-    w.rs = exportDb().Query(QStringLiteral("select * from hdec where refno=?"), {ref});
-    w.TRec =
+    w.data.refno = ref;
+    w.data.hdec = platform::DbRow::First(exportDb().Query(QStringLiteral("select * from hdec where refno=?"), {ref}));
+    w.data.TRec =
         exportDb().Query(QStringLiteral("select count(item) as n from ddec where refno=?"), {ref}).Field(0).toInt();
-    w.mItemPages = decprint::ItemPageCount(w.TRec);
-    w.TPage = w.mItemPages;
+    w.page.mItemPages = decprint::ItemPageCount(w.data.TRec);
+    w.page.TPage = w.page.mItemPages;
 }
 
 platform::PageDocument ItemsEnv::printItem(int item, int slot)
 {
-    w.mItemTop = w.CurPage == 1 ? (w.opt.bPaperA4 ? 11.0 : 10.7) : (w.opt.bPaperA4 ? 2.7 : 2.5);
-    w.rsItems = exportDb().Query(QStringLiteral("select * from ddec where refno=? and item=?"), {w.txtRefNo, item});
+    w.front.mItemTop = w.page.CurPage == 1 ? (w.opt.bPaperA4 ? 11.0 : 10.7) : (w.opt.bPaperA4 ? 2.7 : 2.5);
+    const platform::DbRow row = platform::DbRow::First(
+        exportDb().Query(QStringLiteral("select * from ddec where refno=? and item=?"), {w.data.refno, item}));
     vp->startDoc();
     vp->setTextAlign(0);
-    decprint::DoDDEC(w, slot);
+    decprint::DoDDEC(w, row, slot);
     vp->endDoc();
     return vp->takeDocument();
 }
 
 platform::PageDocument ItemsEnv::printPage(int page)
 {
-    w.CurPage = page;
-    w.StartItem = (page - 2) * 5 + 4;
+    w.page.CurPage = page;
+    w.page.StartItem = (page - 2) * 5 + 4;
     decprint::DoDocument2(w);
     return vp->takeDocument();
 }

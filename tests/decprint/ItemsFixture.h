@@ -2,7 +2,7 @@
 // Declarations for the item-block, continuation-page and memo tests: an export declaration with
 // its header, invoice header and N items (each with one invoice line) in the test databases, and
 // the print state wired to them with a canvas that measures with FixedTextMeasurer.
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 #include "platform/PageCanvas.h"
 #include "support/PageOps.h"
 #include "support/TestDatabases.h"
@@ -25,7 +25,7 @@ protected:
     void setHeader(const QString& ref, Columns columns) { set("hdec", ref, 0, columns); }
     void setItem(const QString& ref, int item, Columns columns) { set("ddec", ref, item, columns); }
     void setInvLine(const QString& ref, int decl, Columns columns) { set("inv_det", ref, decl, columns); }
-    // Loads the header into w.rs and counts the items and item pages as the window does.
+    // Loads the header into w.data.hdec and counts the items and item pages as the window does.
     void load(const QString& ref);
     // Prints item `item` into `slot` on a fresh page (page CurPage) and returns the document.
     platform::PageDocument printItem(int item, int slot = 0);
@@ -33,7 +33,7 @@ protected:
     platform::PageDocument printPage(int page);
 
     std::shared_ptr<platform::PageCanvas> vp;
-    decprint::DecPrintState w;
+    decprint::DeclarationPrint w;
 };
 
 // The texts of a document, for failure messages.

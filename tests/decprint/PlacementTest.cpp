@@ -20,13 +20,13 @@ struct OffsetCase {
 
 TEST(PlacementTest, OffsetOfEachLayoutOutputAndSheet)
 {
-    DecPrintState w;
-    w.mA4OffsetX = -0.5f;
-    w.mA4OffsetY = 0.4f;
-    w.offsetX2 = 0.1f;
-    w.offsetY2 = 0.2f;
-    w.offsetX3 = 0.3f;
-    w.offsetY3 = 0.4f;
+    DeclarationPrint w;
+    w.cal.mA4OffsetX = -0.5f;
+    w.cal.mA4OffsetY = 0.4f;
+    w.cal.offsetX2 = 0.1f;
+    w.cal.offsetY2 = 0.2f;
+    w.cal.offsetX3 = 0.3f;
+    w.cal.offsetY3 = 0.4f;
     const OffsetCase cases[] = {
         {true, true, true, 1, -0.5, 0.4},  // A4 ignores printer calibration
         {false, true, true, 1, 0.1, 0.2},  // pre-printed forms, first sheet
@@ -36,9 +36,9 @@ TEST(PlacementTest, OffsetOfEachLayoutOutputAndSheet)
     };
     for (const OffsetCase& c : cases) {
         w.opt.bPaperA4 = c.a4;
-        w.mPrinter = c.printer;
-        w.mPrintPreForm = c.preForm;
-        w.CurPage = c.page;
+        w.road.mPrinter = c.printer;
+        w.road.mPrintPreForm = c.preForm;
+        w.page.CurPage = c.page;
         EXPECT_NEAR(OffsetX(w), c.x, 1e-6) << c.a4 << c.printer << c.preForm << c.page;
         EXPECT_NEAR(OffsetY(w), c.y, 1e-6) << c.a4 << c.printer << c.preForm << c.page;
     }
@@ -50,7 +50,7 @@ TEST(PlacementTest, OffsetOfEachLayoutOutputAndSheet)
 TEST(PlacementTest, AdjFontStepsDownUntilTheTextEndsLeftOfTheEdge)
 {
     platform::PageCanvas vp(std::make_shared<platform::FixedTextMeasurer>());
-    DecPrintState w;
+    DeclarationPrint w;
     w.vp = &vp;
     w.opt.Check1 = 1;
     vp.setFontSize(14);

@@ -21,8 +21,8 @@ protected:
     PrintDecEX& activate(DecPrintSession& s, const QString& ref, bool printer = false)
     {
         PrintDecEX& p = s.printWindow();
-        p.w.txtRefNo = ref;
-        p.w.mPrinter = printer;
+        p.w.data.refno = ref;
+        p.w.road.mPrinter = printer;
         p.Form_Activate();
         return p;
     }
@@ -45,27 +45,27 @@ TEST_F(PrintDecWindowTest, ActivationLoadsTheDeclarationAndCountsItsFrontPages)
     auto s = session();
     PrintDecEX& p = activate(*s, QStringLiteral("EX1"));
     EXPECT_TRUE(p.loaded());
-    EXPECT_EQ(p.w.TRec, 9);
-    EXPECT_EQ(p.w.TPage, 3);
-    EXPECT_EQ(p.w.mItemPages, 3);
-    EXPECT_TRUE(p.w.mRsopen);
-    EXPECT_TRUE(p.w.rsPrnOpen);
-    EXPECT_EQ(p.w.mCmcode, QStringLiteral("C001"));
-    EXPECT_EQ(p.w.mFblN, QStringLiteral("BL-778"));
-    EXPECT_EQ(p.w.mOthChgLabel, QStringLiteral("OTH."));
+    EXPECT_EQ(p.w.data.TRec, 9);
+    EXPECT_EQ(p.w.page.TPage, 3);
+    EXPECT_EQ(p.w.page.mItemPages, 3);
+    EXPECT_TRUE(p.mRsopen);
+    EXPECT_TRUE(p.rsPrnOpen);
+    EXPECT_EQ(p.w.data.mCmcode, QStringLiteral("C001"));
+    EXPECT_EQ(p.w.data.mFblN, QStringLiteral("BL-778"));
+    EXPECT_EQ(p.w.data.mOthChgLabel, QStringLiteral("OTH."));
     EXPECT_EQ(p.w.opt.Check3, 1) << "printshipping";
     EXPECT_FALSE(p.SSCommand1Enabled) << "no tax and deposit";
     EXPECT_FALSE(p.Command6Visible) << "sea transport";
     EXPECT_TRUE(p.Command2Visible);
     EXPECT_EQ(p.vp.documentName(), QStringLiteral("Export Declaration "));
     EXPECT_TRUE(s->env.messages.isEmpty());
-    EXPECT_TRUE(p.w.issues.isEmpty());
+    EXPECT_TRUE(p.w.log.issues.isEmpty());
 
     // A second activation changes nothing.
-    p.w.TRec = 99;
+    p.w.data.TRec = 99;
     p.Form_Activate();
-    EXPECT_EQ(p.w.TPage, 3);
-    EXPECT_EQ(p.w.TRec, 99);
+    EXPECT_EQ(p.w.page.TPage, 3);
+    EXPECT_EQ(p.w.data.TRec, 99);
 }
 
 TEST_F(PrintDecWindowTest, RefusalsUnloadTheWindowWithTPageZero)
@@ -87,7 +87,7 @@ TEST_F(PrintDecWindowTest, RefusalsUnloadTheWindowWithTPageZero)
         PrintDecEX& p = activate(*s, c.ref);
         EXPECT_FALSE(p.loaded()) << c.ref.toStdString();
         EXPECT_FALSE(s->printLoaded());
-        EXPECT_EQ(p.w.TPage, 0);
+        EXPECT_EQ(p.w.page.TPage, 0);
         EXPECT_EQ(s->env.messages, QStringList{c.message});
     }
     // Unattended: no question asked, inv_hdr left as it was.
@@ -106,7 +106,7 @@ TEST_F(PrintDecWindowTest, AnsweredQuestionMarksTheDeclarationGenerated)
         DecPrintSession s;  // attended: the question goes through the prompter
         PrintDecEX& p = activate(s, QStringLiteral("SENT"));
         EXPECT_TRUE(p.loaded());
-        EXPECT_EQ(p.w.TPage, 1);
+        EXPECT_EQ(p.w.page.TPage, 1);
     }
     EXPECT_EQ(gendec(QStringLiteral("SENT")), QStringLiteral("Y"));
     ASSERT_EQ(prompter->texts().size(), 1);
@@ -128,18 +128,18 @@ TEST_F(PrintDecWindowTest, GoToPageClampsAndWritesThePageBack)
     int n = 0;
     p.GoToPage(n);
     EXPECT_EQ(n, 1);
-    EXPECT_EQ(p.w.CurPage, 1);
-    EXPECT_EQ(p.w.StartItem, 1);
+    EXPECT_EQ(p.w.page.CurPage, 1);
+    EXPECT_EQ(p.w.page.StartItem, 1);
     n = 3;
     p.GoToPage(n);
-    EXPECT_EQ(p.w.StartItem, 9);
+    EXPECT_EQ(p.w.page.StartItem, 9);
     n = 2;
     p.GoToPage(n);
-    EXPECT_EQ(p.w.StartItem, 4);
-    n = p.w.TPage + 2;
+    EXPECT_EQ(p.w.page.StartItem, 4);
+    n = p.w.page.TPage + 2;
     p.GoToPage(n);
     EXPECT_EQ(n, 3);
-    EXPECT_EQ(p.w.CurPage, 3);
+    EXPECT_EQ(p.w.page.CurPage, 3);
 
     addDeclaration(QStringLiteral("ONE"), 2);
     auto s1 = session();
@@ -147,8 +147,8 @@ TEST_F(PrintDecWindowTest, GoToPageClampsAndWritesThePageBack)
     n = 2;
     one.GoToPage(n);
     EXPECT_EQ(n, 1);
-    EXPECT_EQ(one.w.StartItem, -1);
-    EXPECT_EQ(one.w.CurPage, 1);
+    EXPECT_EQ(one.w.page.StartItem, -1);
+    EXPECT_EQ(one.w.page.CurPage, 1);
 }
 
 TEST_F(PrintDecWindowTest, SettingsRightIsTheOwnDatabaseUsersP12)
@@ -174,11 +174,11 @@ TEST_F(PrintDecWindowTest, CustomsLayoutCountsTheBackPagesThroughAnUnseenBackPag
 {
     addDeclaration(QStringLiteral("EX1"), 1);
     auto s = session();
-    s->env.getOption1 = [](DecPrintState& w) { w.opt.bCustomsLayout = true; };
+    s->env.getOption1 = [](DeclarationPrint& w) { w.opt.bCustomsLayout = true; };
     PrintDecEX& p = activate(*s, QStringLiteral("EX1"));
-    EXPECT_EQ(p.w.mBackPages, 1);
+    EXPECT_EQ(p.w.page.mBackPages, 1);
     EXPECT_FALSE(s->backLoaded()) << "unloaded again";
-    EXPECT_TRUE(p.w.issues.isEmpty());
+    EXPECT_TRUE(p.w.log.issues.isEmpty());
 }
 
 TEST_F(PrintDecWindowTest, WindowShowsWhatActivationLeft)
@@ -189,7 +189,7 @@ TEST_F(PrintDecWindowTest, WindowShowsWhatActivationLeft)
     window.txtRefNo->setText(QStringLiteral("EX1"));
     window.session.env.unattended = true;
     window.Form_Activate();
-    EXPECT_EQ(window.logic().w.TPage, 1);
+    EXPECT_EQ(window.logic().w.page.TPage, 1);
     EXPECT_FALSE(window.logic().Check3Visible);
     EXPECT_TRUE(window.Check3->isHidden());
     EXPECT_TRUE(window.Check3->isChecked());
@@ -205,7 +205,7 @@ TEST_F(PrintDecWindowTest, StatusLineShowsWhatThePageLeftEmpty)
     window.txtRefNo->setText(QStringLiteral("EX1"));
     window.session.env.unattended = true;
     window.Form_Activate();
-    ASSERT_EQ(window.logic().w.TPage, 2);
+    ASSERT_EQ(window.logic().w.page.TPage, 2);
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -256,7 +256,7 @@ TEST_F(PrintDecWindowTest, UnloadLeavesTheSiblingSystemsMemoRowsAlone)
         SCOPED_TRACE(memo);
         auto s = session();
         PrintDecEX& p = activate(*s, QStringLiteral("EX1"));
-        p.w.bMemoRows = memo;
+        p.w.memo.bMemoRows = memo;
         s->unloadPrint();
         EXPECT_FALSE(p.loaded());
         EXPECT_EQ(count(), 4);

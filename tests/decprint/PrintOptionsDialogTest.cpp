@@ -29,8 +29,8 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        w.mConnData = &exportDb();
-        w.mCmcode = QStringLiteral("C001");
+        w.db.mConnData = &exportDb();
+        w.data.mCmcode = QStringLiteral("C001");
     }
     frmPrintDecEXOption::SaveSettingFn recorder()
     {
@@ -49,7 +49,7 @@ protected:
     {
         own().Execute(QStringLiteral("update username set p12=? where uname='ADMIN'"), {p12});
     }
-    DecPrintState w;
+    DeclarationPrint w;
     QVector<Saved> saved;
 };
 
@@ -75,7 +75,7 @@ TEST_F(PrintOptionsDialogTest, OkStoresAllFiftyOneKeysInTableOrderAndHandsTheOpt
     EXPECT_EQ(savedValue(QStringLiteral("FRIINSFOR")), QStringLiteral("2"));
     EXPECT_EQ(savedValue(QStringLiteral("PRINTQTYSEQ")), QStringLiteral("0"));
     EXPECT_EQ(savedValue(QStringLiteral("FOCTEXT")), QStringLiteral("NO COMMERCIAL VALUE"));
-    EXPECT_TRUE(w.bOk);
+    EXPECT_TRUE(d.bOk);
     EXPECT_TRUE(w.opt.optBarCode);
     EXPECT_FALSE(w.opt.optCardID);
     EXPECT_EQ(w.opt.optFriInsFor, 2);
@@ -115,7 +115,7 @@ TEST_F(PrintOptionsDialogTest, EachCheckBoxStoresTheTextsOfItsKey)
     };
     for (const CheckCase& c : cases) {
         for (const bool checked : {true, false}) {
-            DecPrintState owner;
+            DeclarationPrint owner;
             saved.clear();
             frmPrintDecEXOption d(owner, recorder());
             ASSERT_NE(d.check(QLatin1String(c.box)), nullptr) << c.box;
@@ -124,7 +124,7 @@ TEST_F(PrintOptionsDialogTest, EachCheckBoxStoresTheTextsOfItsKey)
             EXPECT_EQ(savedValue(QLatin1String(c.key)), QLatin1String(checked ? c.whenChecked : c.whenClear))
                 << c.box << (checked ? " checked" : " clear");
             // and the box shows the stored value again at the next opening
-            DecPrintState reloaded;
+            DeclarationPrint reloaded;
             ApplyOptionTexts(reloaded, {{QLatin1String(c.key), savedValue(QLatin1String(c.key))}}, QString());
             frmPrintDecEXOption again(reloaded, recorder());
             EXPECT_EQ(again.check(QLatin1String(c.box))->isChecked(), checked) << c.box;
@@ -212,7 +212,7 @@ TEST_F(PrintOptionsDialogTest, CancelChangesNothing)
     d.CancelButton_Click();
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_TRUE(saved.isEmpty());
-    EXPECT_FALSE(w.bOk);
+    EXPECT_FALSE(d.bOk);
     EXPECT_EQ(w.opt.optBarCode, before.optBarCode);
     EXPECT_EQ(w.opt.optFriInsFor, before.optFriInsFor);
 }
@@ -238,7 +238,7 @@ TEST_F(PrintOptionsDialogTest, WithoutTheRightTheOptionsAreOnlyShown)
     EXPECT_TRUE(d.OKButton->isEnabled());
     d.OKButton_Click();
     EXPECT_TRUE(saved.isEmpty());
-    EXPECT_FALSE(w.bOk);
+    EXPECT_FALSE(d.bOk);
 
     // the same user with the settings kept per user, a user with the right, a user without a row
     core::state().bGetSettingDB = false;
@@ -266,7 +266,7 @@ TEST_F(PrintOptionsDialogTest, AFailedSaveIsReportedAndTheWindowKeepsItsOptions)
     d.OKButton_Click();
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_EQ(calls, 10);
-    EXPECT_FALSE(w.bOk);
+    EXPECT_FALSE(d.bOk);
     EXPECT_FALSE(w.opt.optBarCode);
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_TRUE(prompter->lastText().contains(QStringLiteral("frmPrintDec1Option::Sub OKButton_Click")));
@@ -280,14 +280,13 @@ TEST_F(PrintOptionsDialogTest, PerCustomerTheKeysAreStoredAsOneWrite)
         frmPrintDecEXOption d(w);  // the window's own store
         d.check(QStringLiteral("Check6"))->setChecked(true);
         d.OKButton_Click();
-        EXPECT_TRUE(w.bOk);
+        EXPECT_TRUE(d.bOk);
     }
     EXPECT_EQ(exportDb().Query(QStringLiteral("select count(*) from tblSettings where cmcode='C001'")).Field(0).toInt(),
               51);
     EXPECT_EQ(GetSettingDB(w, kPrintApp, kDeclSection, QStringLiteral("PRINTBARCODE")), QStringLiteral("1"));
 
     // a write that fails halfway leaves the customer's rows as they were
-    w.bOk = false;
     exportDb().Execute(
         QStringLiteral("create trigger refuse before update on tblSettings when new.settingitem='PRINTSHORT' "
                        "begin select raise(abort, 'refused'); end"));
@@ -295,7 +294,7 @@ TEST_F(PrintOptionsDialogTest, PerCustomerTheKeysAreStoredAsOneWrite)
     d.check(QStringLiteral("Check6"))->setChecked(false);
     d.check(QStringLiteral("Check12"))->setChecked(true);
     d.OKButton_Click();
-    EXPECT_FALSE(w.bOk);
+    EXPECT_FALSE(d.bOk);
     EXPECT_TRUE(w.opt.optBarCode);
     EXPECT_EQ(GetSettingDB(w, kPrintApp, kDeclSection, QStringLiteral("PRINTBARCODE")), QStringLiteral("1"));
 }

@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        w.mConnData = &exportDb();
-        w.mCmcode = QStringLiteral("C001");
+        w.db.mConnData = &exportDb();
+        w.data.mCmcode = QStringLiteral("C001");
     }
 
     void perCustomer(bool on) { core::state().bGetSettingDB = on; }
@@ -40,7 +40,7 @@ protected:
                                 {cmcode, item});
     }
 
-    DecPrintState w;
+    DeclarationPrint w;
 };
 
 TEST_F(PrintSettingsTest, PerUserStoreWhenTheSwitchIsOff)
@@ -52,9 +52,9 @@ TEST_F(PrintSettingsTest, PerUserStoreWhenTheSwitchIsOff)
     EXPECT_EQ(platform::GetSetting(kApp, kDecl, QStringLiteral("FONTSIZE")), QStringLiteral("10"));
     EXPECT_EQ(rows(), 0);
     // no connection is needed at all
-    w.mConnData = nullptr;
+    w.db.mConnData = nullptr;
     EXPECT_EQ(GetSettingDB(w, kApp, kDecl, QStringLiteral("FONTSIZE")), QStringLiteral("10"));
-    EXPECT_TRUE(w.issues.isEmpty());
+    EXPECT_TRUE(w.log.issues.isEmpty());
 }
 
 TEST_F(PrintSettingsTest, FirstReadTakesTheUsersValueOverOnceWithUserAndTime)
@@ -118,19 +118,19 @@ TEST_F(PrintSettingsTest, SaveUpdatesTheOneRowOfTheCustomerOnly)
 TEST_F(PrintSettingsTest, QuotesInCustomerAndKeyAreStoredAndFoundAgain)
 {
     perCustomer(true);
-    w.mCmcode = QStringLiteral("O'NEIL");
+    w.data.mCmcode = QStringLiteral("O'NEIL");
     EXPECT_TRUE(SaveSettingDB(w, kApp, QStringLiteral("PRINTERDEC"), QStringLiteral("PRINTER'NAME"),
                               QStringLiteral("HP 'Laser'")));
     EXPECT_EQ(GetSettingDB(w, kApp, QStringLiteral("PRINTERDEC"), QStringLiteral("PRINTER'NAME")),
               QStringLiteral("HP 'Laser'"));
     EXPECT_EQ(rows(QStringLiteral("cmcode=?"), {QStringLiteral("O'NEIL")}), 1);
-    EXPECT_TRUE(w.issues.isEmpty());
+    EXPECT_TRUE(w.log.issues.isEmpty());
 }
 
 TEST_F(PrintSettingsTest, EmptyCustomerCodeIsAKeyOfItsOwn)
 {
     perCustomer(true);
-    w.mCmcode.clear();
+    w.data.mCmcode.clear();
     EXPECT_TRUE(SaveSettingDB(w, kApp, kDecl, QStringLiteral("PRINTSHORT"), QStringLiteral("1")));
     EXPECT_EQ(rows(QStringLiteral("cmcode=''")), 1);
 }
@@ -187,14 +187,14 @@ TEST_F(PrintSettingsTest, AnUnreadableTableGivesEmptyAndIsReportedWithoutUsingTh
     exportDb().Execute(QStringLiteral("drop table tblSettings"));
     EXPECT_EQ(GetSettingDB(w, kApp, kDecl, QStringLiteral("PRINTSHORT")), QString());
     EXPECT_FALSE(SaveSettingDB(w, kApp, kDecl, QStringLiteral("PRINTSHORT"), QStringLiteral("0")));
-    ASSERT_EQ(w.issues.size(), 2);
-    EXPECT_EQ(w.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Function GetSettingDB"));
-    EXPECT_EQ(w.issues[1].section, QStringLiteral("(Form) frmPrintDec1::Sub SaveSettingDB"));
+    ASSERT_EQ(w.log.issues.size(), 2);
+    EXPECT_EQ(w.log.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Function GetSettingDB"));
+    EXPECT_EQ(w.log.issues[1].section, QStringLiteral("(Form) frmPrintDec1::Sub SaveSettingDB"));
     EXPECT_EQ(platform::GetSetting(kApp, kDecl, QStringLiteral("PRINTSHORT")), QStringLiteral("1"));
     // and no connection at all
-    w.mConnData = nullptr;
+    w.db.mConnData = nullptr;
     EXPECT_EQ(GetSettingDB(w, kApp, kDecl, QStringLiteral("PRINTSHORT")), QString());
-    EXPECT_EQ(w.issues.size(), 3);
+    EXPECT_EQ(w.log.issues.size(), 3);
 }
 
 TEST_F(PrintSettingsTest, ABatchLeftWithoutCommitWritesNothing)

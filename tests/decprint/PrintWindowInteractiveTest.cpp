@@ -41,11 +41,11 @@ using namespace decprint_test;
 namespace {
 
 // Where a stored position (twips) is drawn on the page shown: the position texts in twips.
-double XTw(const DecPrintState& s, double twips)
+double XTw(const DeclarationPrint& s, double twips)
 {
     return platform::PageLength::parse(XPos(s, twips / 1440 * 2.54)).twips();
 }
-double YTw(const DecPrintState& s, double twips)
+double YTw(const DeclarationPrint& s, double twips)
 {
     return platform::PageLength::parse(YPos(s, twips / 1440 * 2.54)).twips();
 }
@@ -166,7 +166,7 @@ TEST_F(PrintWindowTest, CheckBoxesStoreTheirKeyAndRedrawThePageShown)
 {
     addDeclaration(QStringLiteral("EX1"), 9);
     auto w = open(QStringLiteral("EX1"));
-    ASSERT_EQ(w->logic().w.TPage, 3);
+    ASSERT_EQ(w->logic().w.page.TPage, 3);
     int page = 2;
     w->GoToPage(page);
     composed = 0;
@@ -174,7 +174,7 @@ TEST_F(PrintWindowTest, CheckBoxesStoreTheirKeyAndRedrawThePageShown)
     EXPECT_EQ(setting("PRNPURCHASE"), w->Check5->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     EXPECT_EQ(w->logic().w.opt.Check5, w->Check5->isChecked() ? 1 : 0);
     EXPECT_EQ(composed, 1) << "page 2 composed again";
-    EXPECT_EQ(w->logic().w.CurPage, 2);
+    EXPECT_EQ(w->logic().w.page.CurPage, 2);
     EXPECT_FALSE(enabledWhileComposing) << "the window is disabled while a page is composed";
 
     // The code-19 box redraws only page 1.
@@ -186,7 +186,7 @@ TEST_F(PrintWindowTest, CheckBoxesStoreTheirKeyAndRedrawThePageShown)
     // The shipping-company box writes the declaration row and shows page 1.
     w->Check3->setChecked(false);
     EXPECT_EQ(exportDb().Query(QStringLiteral("select printshipping from hdec where refno='EX1'")).Field(0).toInt(), 0);
-    EXPECT_EQ(w->logic().w.CurPage, 1);
+    EXPECT_EQ(w->logic().w.page.CurPage, 1);
     EXPECT_EQ(w->lblPage->text(), QStringLiteral("1 of 3"));
 }
 
@@ -252,13 +252,13 @@ TEST_F(PrintWindowTest, PaperLayoutStoresPerUserAndTheStatusBoxFollows)
     EXPECT_EQ(setting("PRNSTATUS1"), QStringLiteral("0"));
     EXPECT_TRUE(w->logic().w.opt.bCustomsLayout);
     EXPECT_FALSE(w->logic().w.opt.optCscard_iss_date);
-    EXPECT_GE(w->logic().w.mBackPages, 1) << "back pages counted for the customs layout";
+    EXPECT_GE(w->logic().w.page.mBackPages, 1) << "back pages counted for the customs layout";
     w->Option2->setChecked(true);
     EXPECT_EQ(setting("PAPER"), QStringLiteral("2"));
     EXPECT_TRUE(w->Check4->isChecked());
     EXPECT_EQ(setting("PRNSTATUS1"), QStringLiteral("1"));
     EXPECT_TRUE(w->logic().w.opt.bPaperA4);
-    EXPECT_EQ(w->logic().w.mBackPages, 0);
+    EXPECT_EQ(w->logic().w.page.mBackPages, 0);
     w->Option6->setChecked(true);
     EXPECT_EQ(setting("GDESLINE"), QStringLiteral("2"));
     EXPECT_EQ(w->logic().w.opt.gdesLineOption, 6);
@@ -268,20 +268,20 @@ TEST_F(PrintWindowTest, PageButtonsAndGoToKeepWithinTheDeclaration)
 {
     addDeclaration(QStringLiteral("EX1"), 14);
     auto w = open(QStringLiteral("EX1"));
-    DecPrintState& s = w->logic().w;
-    ASSERT_EQ(s.TPage, 4);
+    DeclarationPrint& s = w->logic().w;
+    ASSERT_EQ(s.page.TPage, 4);
     w->cmdNext_Click();
-    EXPECT_EQ(s.CurPage, 2);
-    EXPECT_EQ(s.StartItem, 4);
+    EXPECT_EQ(s.page.CurPage, 2);
+    EXPECT_EQ(s.page.StartItem, 4);
     w->cmdNext_Click();
     w->cmdNext_Click();
-    EXPECT_EQ(s.CurPage, 4);
-    EXPECT_EQ(s.StartItem, 14);
+    EXPECT_EQ(s.page.CurPage, 4);
+    EXPECT_EQ(s.page.StartItem, 14);
     composed = 0;
     w->cmdNext_Click();
     EXPECT_EQ(composed, 0) << "last page: nothing";
     w->cmdPrevious_Click();
-    EXPECT_EQ(s.CurPage, 3);
+    EXPECT_EQ(s.page.CurPage, 3);
     EXPECT_EQ(w->lblPage->text(), QStringLiteral("3 of 4"));
     struct Case {
         QVariant answer;
@@ -295,7 +295,7 @@ TEST_F(PrintWindowTest, PageButtonsAndGoToKeepWithinTheDeclaration)
         else
             prompter->cancelInput();
         w->cmdGoto_Click();
-        EXPECT_EQ(s.CurPage, c.page) << qPrintable(c.answer.toString());
+        EXPECT_EQ(s.page.CurPage, c.page) << qPrintable(c.answer.toString());
     }
     composed = 0;
     prompter->answerInput(QStringLiteral("3"));
@@ -314,8 +314,8 @@ TEST_F(PrintWindowTest, TheShellsOwnControlsPageTheDeclaration)
 {
     addDeclaration(QStringLiteral("EX1"), 14);
     auto w = open(QStringLiteral("EX1"));
-    DecPrintState& s = w->logic().w;
-    ASSERT_EQ(s.TPage, 4);
+    DeclarationPrint& s = w->logic().w;
+    ASSERT_EQ(s.page.TPage, 4);
     // The preview shell's handlers and buttons, as the shell itself runs them.
     PreviewShell& shell = *w;
     struct Move {
@@ -347,8 +347,8 @@ TEST_F(PrintWindowTest, TheShellsOwnControlsPageTheDeclaration)
     for (const Move& m : moves) {
         composed = 0;
         m.act();
-        EXPECT_EQ(s.CurPage, m.page) << m.name;
-        EXPECT_EQ(s.StartItem, m.page == 1 ? 1 : (m.page - 2) * 5 + 4) << m.name;
+        EXPECT_EQ(s.page.CurPage, m.page) << m.name;
+        EXPECT_EQ(s.page.StartItem, m.page == 1 ? 1 : (m.page - 2) * 5 + 4) << m.name;
         EXPECT_EQ(composed, m.composed) << m.name;
         EXPECT_EQ(w->lblPage->text(), QStringLiteral("%1 of 4").arg(m.page)) << m.name;
     }
@@ -356,7 +356,7 @@ TEST_F(PrintWindowTest, TheShellsOwnControlsPageTheDeclaration)
     // stays the declaration's.
     EXPECT_EQ(w->scrlPage->maximum(), 1);
     shell.scrlPage_Change();
-    EXPECT_EQ(s.CurPage, 3);
+    EXPECT_EQ(s.page.CurPage, 3);
     EXPECT_EQ(w->lblPage->text(), QStringLiteral("3 of 4"));
     EXPECT_EQ(shell.PageCount(), 4);
     EXPECT_EQ(shell.CurrentPage(), 3);
@@ -364,7 +364,7 @@ TEST_F(PrintWindowTest, TheShellsOwnControlsPageTheDeclaration)
     composed = 0;
     shell.cmdPrinterSetup_Click();
     EXPECT_EQ(composed, 1);
-    EXPECT_EQ(s.CurPage, 3);
+    EXPECT_EQ(s.page.CurPage, 3);
     shown.clear();
     shell.cmdPrint_Click();
     EXPECT_EQ(shown, QStringList{QStringLiteral("frmPrnDecEX")});
@@ -411,16 +411,15 @@ TEST_F(PrintWindowTest, CommandsOpenTheirWindowsOnceAndTheOptionsDialogRedraws)
         return d.result();
     });
     w->Command5_Click();
-    EXPECT_TRUE(w->logic().w.bOk);
     EXPECT_EQ(composed, 1);
-    EXPECT_EQ(w->logic().w.mOthChgLabel, QStringLiteral("OTH."));
+    EXPECT_EQ(w->logic().w.data.mOthChgLabel, QStringLiteral("OTH."));
 }
 
 TEST_F(PrintWindowTest, FreeTextsAreAddedChangedMovedAndDeletedOnThePageShown)
 {
     addDeclaration(QStringLiteral("EX'1"), 4);  // a quote in the Ref. No. reaches SQL bound
     auto w = open(QStringLiteral("EX'1"));
-    ASSERT_EQ(w->logic().w.TPage, 2);
+    ASSERT_EQ(w->logic().w.page.TPage, 2);
     int page = 2;
     w->GoToPage(page);
     w->mMouseX = 2000;
@@ -435,11 +434,11 @@ TEST_F(PrintWindowTest, FreeTextsAreAddedChangedMovedAndDeletedOnThePageShown)
     EXPECT_EQ(rs.Field(QStringLiteral("posx")).toDouble(), 2000);
     EXPECT_EQ(rs.Field(QStringLiteral("posy")).toDouble(), 3000);
     EXPECT_EQ(rs.Field(QStringLiteral("txt")).toString(), QStringLiteral("STAMP"));
-    EXPECT_EQ(w->logic().w.mPrnTextCount, 1);
+    EXPECT_EQ(w->logic().w.data.mPrnTextCount, 1);
     EXPECT_EQ(composed, 1);
 
     // The text is hit where it is drawn, on its own page only.
-    DecPrintState& s = w->logic().w;
+    DeclarationPrint& s = w->logic().w;
     const double x = XTw(s, 2000);
     EXPECT_EQ(HitFrontText(s, x + 20, YTw(s, 3000) + 20), 0);
     page = 1;
@@ -489,7 +488,7 @@ TEST_F(PrintWindowTest, FreeTextsAreAddedChangedMovedAndDeletedOnThePageShown)
     prompter->answerInput(QString());
     w->vp_DblClick();
     EXPECT_EQ(exportDb().Query(QStringLiteral("select count(*) from dec_prn")).Field(0).toInt(), before - 1);
-    EXPECT_EQ(s.mPrnTextCount, before - 1);
+    EXPECT_EQ(s.data.mPrnTextCount, before - 1);
 
     // Cancel on a free place adds nothing and composes nothing.
     w->mMouseX = 12000;
@@ -510,7 +509,7 @@ TEST_F(PrintWindowTest, AFailedTextStoreCountsNothing)
     prompter->answer(platform::mb::OK);
     composed = 0;
     w->vp_DblClick();
-    EXPECT_EQ(w->logic().w.mPrnTextCount, 0);
+    EXPECT_EQ(w->logic().w.data.mPrnTextCount, 0);
     EXPECT_EQ(composed, 0);
     EXPECT_TRUE(prompter->lastText().contains(QStringLiteral("vp_DblClick")));
 }
@@ -547,8 +546,8 @@ TEST_F(PrintWindowTest, PrintDialogComposesTheChosenPagesIntoOneJobPerCopy)
         EXPECT_EQ(dlg.TDBNumber2->value(), 3);
         EXPECT_EQ(jobs, (QVector<int>{3, 3, 3})) << "three copies of one document";
     }
-    EXPECT_EQ(w->logic().w.CurPage, 2) << "the page shown before";
-    EXPECT_FALSE(w->logic().w.mPrinter);
+    EXPECT_EQ(w->logic().w.page.CurPage, 2) << "the page shown before";
+    EXPECT_FALSE(w->logic().w.road.mPrinter);
 
     // First page, back pages and their memo after a new page.
     jobs.clear();
@@ -589,7 +588,7 @@ TEST_F(PrintWindowTest, SaveToPdfWritesTheChosenPagesIntoTheChosenFolder)
     p.start(pdfinfo, {file});
     ASSERT_TRUE(p.waitForFinished(20000));
     const QString info = QString::fromUtf8(p.readAllStandardOutput());
-    const int back = w->logic().w.TPage;
+    const int back = w->logic().w.page.TPage;
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))));
     const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
     EXPECT_GT(pages, back) << "three front pages and the back pages: " << qPrintable(info);
@@ -739,7 +738,7 @@ TEST_F(PrintWindowTest, TheMouseOnThePreviewPlacesAndDragsATextWhereThePageViewS
     EXPECT_NEAR(rs.Field(QStringLiteral("posy")).toDouble(), hit.twips.y(), 0.5);
 
     // Press on the text (drawn at its place plus the sheet's offset), drag, release.
-    DecPrintState& s = w->logic().w;
+    DeclarationPrint& s = w->logic().w;
     QPoint on;
     for (int dx = 0; dx < 200 && on.isNull(); ++dx) {
         const QPoint p(at.x() + dx, at.y() + 4);
@@ -787,7 +786,7 @@ TEST_F(PrintWindowTest, CalibrationAndAirCommandsHandOverPrinterAndRefNo)
 {
     addDeclaration(QStringLiteral("EX1"), 1);
     auto w = open(QStringLiteral("EX1"));
-    w->logic().w.mDecPrinterName = QStringLiteral("OKI 5791");
+    w->logic().w.cal.mDecPrinterName = QStringLiteral("OKI 5791");
     QString section, printerName;
     ui::SetModalHook([&](QDialog& d) {
         shown << d.objectName();
@@ -798,7 +797,7 @@ TEST_F(PrintWindowTest, CalibrationAndAirCommandsHandOverPrinterAndRefNo)
         return int(QDialog::Rejected);
     });
     bool offsetsRead = false;
-    w->session.env.getPrinterCtrl = [&](DecPrintState&) { offsetsRead = true; };
+    w->session.env.getPrinterCtrl = [&](DeclarationPrint&) { offsetsRead = true; };
     composed = 0;
     w->Command3_Click();
     EXPECT_EQ(section, QStringLiteral("PRINTERDEC"));

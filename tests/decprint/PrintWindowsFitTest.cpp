@@ -1,7 +1,7 @@
 // Every window of the declaration print, the attachment sheet, the air documents and the e-payment
 // form: within a 1024x768 and a 1280x800 screen (less the task bar and title bar), and every
 // picture button names its command in a tooltip.
-#include "decprint/DecPrintState.h"
+#include "decprint/DeclarationPrint.h"
 #include "decprint/windows/frmAskCMCODE.h"
 #include "decprint/windows/frmChangeAirDoc.h"
 #include "decprint/windows/frmChangeAirDoc2.h"
@@ -63,7 +63,7 @@ protected:
         };
     }
     QFont mFont;
-    DecPrintState mState;
+    DeclarationPrint mState;
     std::unique_ptr<frmPrnAirDocEXA> mSelection = std::make_unique<frmPrnAirDocEXA>();
 };
 

@@ -19,9 +19,9 @@ protected:
     void SetUp() override
     {
         DbEnv::SetUp();
-        w.mConnData = &exportDb();
-        w.mCmcode = QStringLiteral("C001");
-        w.offsetX2 = w.offsetY2 = w.offsetX3 = w.offsetY3 = 9;  // left from an earlier printer
+        w.db.mConnData = &exportDb();
+        w.data.mCmcode = QStringLiteral("C001");
+        w.cal.offsetX2 = w.cal.offsetY2 = w.cal.offsetX3 = w.cal.offsetY3 = 9;  // left from an earlier printer
     }
     void printer(const char* name, QVariant a1, QVariant b1, QVariant a2, QVariant b2)
     {
@@ -36,20 +36,20 @@ protected:
     }
     void expectOffsets(float y2, float x2, float y3, float x3)
     {
-        EXPECT_FLOAT_EQ(w.offsetY2, y2);
-        EXPECT_FLOAT_EQ(w.offsetX2, x2);
-        EXPECT_FLOAT_EQ(w.offsetY3, y3);
-        EXPECT_FLOAT_EQ(w.offsetX3, x3);
+        EXPECT_FLOAT_EQ(w.cal.offsetY2, y2);
+        EXPECT_FLOAT_EQ(w.cal.offsetX2, x2);
+        EXPECT_FLOAT_EQ(w.cal.offsetY3, y3);
+        EXPECT_FLOAT_EQ(w.cal.offsetX3, x3);
     }
-    DecPrintState w;
+    DeclarationPrint w;
 };
 
 TEST_F(PrinterOffsetsTest, NoPrinterNameAndAnEmptyTableGiveZeros)
 {
     GetPrinterCtrl(w);
-    EXPECT_EQ(w.mDecPrinterName, QString());
+    EXPECT_EQ(w.cal.mDecPrinterName, QString());
     expectOffsets(0, 0, 0, 0);
-    EXPECT_TRUE(w.issues.isEmpty());
+    EXPECT_TRUE(w.log.issues.isEmpty());
 }
 
 TEST_F(PrinterOffsetsTest, NoPrinterNameTakesTheLowestPrinterName)
@@ -66,7 +66,7 @@ TEST_F(PrinterOffsetsTest, ANamedPrinterWithoutARowGetsZerosAndNullShiftsAreZero
     printer("HP", QVariant(), 2, QVariant(), 4);
     platform::SaveSetting(kPrintApp, kPrinterSection, QStringLiteral("PRINTERNAME"), QStringLiteral("OKI"));
     GetPrinterCtrl(w);
-    EXPECT_EQ(w.mDecPrinterName, QStringLiteral("OKI"));
+    EXPECT_EQ(w.cal.mDecPrinterName, QStringLiteral("OKI"));
     expectOffsets(0, 0, 0, 0);
 
     platform::SaveSetting(kPrintApp, kPrinterSection, QStringLiteral("PRINTERNAME"), QStringLiteral("HP"));
@@ -95,7 +95,7 @@ TEST_F(PrinterOffsetsTest, PerCustomerThePrinterComesFromTheCustomersRow)
             {"settingvalue", "EPSON"}});
     platform::SaveSetting(kPrintApp, kPrinterSection, QStringLiteral("PRINTERNAME"), QStringLiteral("HP"));
     GetPrinterCtrl(w);
-    EXPECT_EQ(w.mDecPrinterName, QStringLiteral("EPSON"));
+    EXPECT_EQ(w.cal.mDecPrinterName, QStringLiteral("EPSON"));
     expectOffsets(1.5f, -0.3f, 0, 0);
 }
 
@@ -104,13 +104,13 @@ TEST_F(PrinterOffsetsTest, ShiftsApplyOnlyToPreprintedPaperAtThePrinter)
     printer("EPSON", 15, -3, 5, -6);
     platform::SaveSetting(kPrintApp, kPrinterSection, QStringLiteral("PRINTERNAME"), QStringLiteral("EPSON"));
     GetPrinterCtrl(w);
-    w.mPrinter = true;
-    w.mPrintPreForm = true;
-    w.CurPage = 1;
+    w.road.mPrinter = true;
+    w.road.mPrintPreForm = true;
+    w.page.CurPage = 1;
     EXPECT_NEAR(SetPosX(w, 2).chopped(2).toDouble(), 1.7, 1e-6);
     EXPECT_NEAR(SetPosY(w, 4).chopped(2).toDouble(), 5.5, 1e-6);
     // the PDF road: loaded, not applied
-    w.mPrintPreForm = false;
+    w.road.mPrintPreForm = false;
     EXPECT_NEAR(SetPosX(w, 2).chopped(2).toDouble(), 2, 1e-6);
 }
 
@@ -120,8 +120,8 @@ TEST_F(PrinterOffsetsTest, AnUnreadableTableGivesZerosAndIsReported)
     exportDb().Execute(QStringLiteral("drop table PRINTERCTRL"));
     GetPrinterCtrl(w);
     expectOffsets(0, 0, 0, 0);
-    ASSERT_EQ(w.issues.size(), 1);
-    EXPECT_EQ(w.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Sub GetPrinterCtrl"));
+    ASSERT_EQ(w.log.issues.size(), 1);
+    EXPECT_EQ(w.log.issues[0].section, QStringLiteral("(Form) frmPrintDec1::Sub GetPrinterCtrl"));
 }
 
 TEST_F(PrinterOffsetsTest, WriteAddsOrChangesTheOneRowAndDeleteRemovesIt)

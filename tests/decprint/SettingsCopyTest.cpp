@@ -23,8 +23,8 @@ protected:
     {
         DbEnv::SetUp();
         core::state().bGetSettingDB = true;
-        w.mConnData = &exportDb();
-        w.mCmcode = QStringLiteral("C001");
+        w.db.mConnData = &exportDb();
+        w.data.mCmcode = QStringLiteral("C001");
         for (const char* code : {"C001", "C002", "C003"})
             Insert(exportDb(), "company",
                    {{"CMCODE", code}, {"ENGDESCR", QStringLiteral("Company ") + QLatin1String(code)}});
@@ -67,7 +67,7 @@ protected:
             d.OKButton_Click();
         });
     }
-    DecPrintState w;
+    DeclarationPrint w;
 };
 
 TEST_F(SettingsCopyTest, CopiesEveryRowUnderTheStoredCodeInOneGoAndThenSaysSo)
@@ -76,7 +76,6 @@ TEST_F(SettingsCopyTest, CopiesEveryRowUnderTheStoredCodeInOneGoAndThenSaysSo)
     platform::Clock::set(defaultNow().addSecs(60));
     pick(QStringLiteral("c002"));
     EXPECT_EQ(Command7_Click(w), SettingsCopyResult::Copied);
-    EXPECT_EQ(w.mRet, QStringLiteral("c002"));
     EXPECT_EQ(value("C002", "FONTSIZE"), QStringLiteral("10"));        // taken over
     EXPECT_EQ(value("C002", "PRINTBARCODE"), QStringLiteral("1"));     // added
     EXPECT_EQ(value("C002", "PRINTERNAME"), QStringLiteral("EPSON"));  // whatever the section
@@ -126,7 +125,7 @@ TEST_F(SettingsCopyTest, CancelOrTheSameCustomerCopiesNothing)
 
 TEST_F(SettingsCopyTest, ASourceWithoutRowsCopiesNothingAndSaysSo)
 {
-    w.mCmcode = QStringLiteral("C003");
+    w.data.mCmcode = QStringLiteral("C003");
     pick(QStringLiteral("C002"));
     EXPECT_EQ(Command7_Click(w), SettingsCopyResult::Copied);
     EXPECT_EQ(rows("C002"), 2);
@@ -149,7 +148,6 @@ TEST_F(SettingsCopyTest, AFailedRowUndoesTheWholeCopyAndNothingIsShownAsDone)
 TEST_F(SettingsCopyTest, TheCodeDialogTakesOnlyCodesOfTheCustomerFile)
 {
     frmAskCMCODE d;
-    d.mForm = &w;
     EXPECT_EQ(d.windowTitle(), QStringLiteral(u"เลือกรหัสบริษัท"));
     EXPECT_EQ(d.TDBCombo1->count(), 3);
     EXPECT_LE(d.sizeHint().width(), 1024);
@@ -163,13 +161,13 @@ TEST_F(SettingsCopyTest, TheCodeDialogTakesOnlyCodesOfTheCustomerFile)
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"รหัสบริษัทไม่ถูกต้อง"));
     d.OKButton_Click();
     EXPECT_NE(d.result(), QDialog::Accepted);
-    EXPECT_EQ(w.mRet, QString());
+    EXPECT_EQ(d.mRet, QString());
 
     d.TDBCombo1->setEditText(QStringLiteral("C003"));
     EXPECT_TRUE(d.TDBCombo1_Validate());
     d.OKButton_Click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(w.mRet, QStringLiteral("C003"));
+    EXPECT_EQ(d.mRet, QStringLiteral("C003"));
 }
 
 TEST_F(SettingsCopyTest, TheRightComesFromTheOwnDatabase)

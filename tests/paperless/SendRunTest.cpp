@@ -187,6 +187,24 @@ TEST_F(SendRunTest, AllSucceed)
     EXPECT_EQ(reloads, 1);
 }
 
+TEST_F(SendRunTest, EachFurtherDeclarationRunsEightStatements)
+{
+    // Its header and lines read, the EDI user id stored, its mark added, and once sent: the mark
+    // removed, status W, the send log's last item read and the send-log row added. A declaration
+    // without a mark when the run begins gets its mark without a removal first.
+    addDeclaration(QStringLiteral("ABCD000000003"));
+    addLine(QStringLiteral("ABCD000000003"), 1, {{QStringLiteral("WEIGHT"), 1}});
+    const auto statements = [&](const QStringList& outbox) {
+        const long long before = own().RunCount();
+        run(outbox);
+        return own().RunCount() - before;
+    };
+    const long long one = statements({QStringLiteral("ABCD000000001")});
+    const long long two = statements({QStringLiteral("ABCD000000002"), QStringLiteral("ABCD000000003")});
+    EXPECT_EQ(status(QStringLiteral("ABCD000000003")), QStringLiteral("W"));
+    EXPECT_EQ(two - one, 8);
+}
+
 TEST_F(SendRunTest, OneFailsAndStaysInTheOutbox)
 {
     setClient({QStringLiteral("MODE=fail-send"), QStringLiteral("FAIL_REFS=ABCD000000002")});

@@ -255,6 +255,25 @@ TEST_F(DbTest, AStatementRunAgainIsNotPreparedAgain)
     EXPECT_EQ(conn.Query("select count(*) from t").Field(0).toInt(), 50);
 }
 
+TEST_F(DbTest, AKeptStatementFollowsAChangeOfItsTablesColumns)
+{
+    // The recordsets of one kept statement share its column names, resolved once; a change of
+    // the table's columns is seen by the next run of the statement.
+    conn.Execute("insert into t (k, n, s, d) values ('a', 1, ?, '2026-12-12')", {QStringLiteral(u"ไทย é")});
+    platform::Recordset first = conn.Query("select * from t");
+    EXPECT_EQ(first.FieldCount(), 4);
+    EXPECT_EQ(first["S"].toString(), QStringLiteral(u"ไทย é"));
+    EXPECT_EQ(first["d"].toDateTime(), QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
+    conn.Execute("alter table t add column extra datetime");
+    conn.Execute("update t set extra='2026-01-02 03:04:05'");
+    const platform::Recordset second = conn.Query("select * from t");
+    ASSERT_EQ(second.FieldCount(), 5);
+    EXPECT_EQ(second.FieldName(4), QStringLiteral("extra"));
+    EXPECT_EQ(second["EXTRA"].toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    EXPECT_EQ(first.FieldCount(), 4) << "a recordset read before keeps its columns";
+    EXPECT_THROW(first.Field(QStringLiteral("extra")), platform::Error);
+}
+
 TEST_F(DbTest, KeptStatementsLeaveTransactionsAndFailuresAsTheyWere)
 {
     conn.Execute("insert into t (k, n) values ('a', 1)");

@@ -28,6 +28,9 @@ QString fileOf(int i) { return QStringLiteral("R_%1.xml").arg(i, 4, 10, QLatin1C
 
 QByteArray acceptance(int i) { return testing_support::AcceptanceDocument(refOf(i), decOf(i)); }
 
+// The statements one acceptance of a declaration with one line costs, on both databases.
+constexpr long long kStatementsPerAcceptance = 24;
+
 // Writes the customer's XML copies as the send window does.
 class CopyingHost : public ResponseReaderHost {
 public:
@@ -178,6 +181,22 @@ TEST_F(ResponseBatches, ManyFilesInBatchesAreEachRecordedOnce)
     expectRecordedOnce(1, 150);
     EXPECT_EQ(stages.count(QStringLiteral("recorded")), 3) << "one commit on each database per batch";
     EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
+TEST_F(ResponseBatches, EachFurtherAcceptanceRunsItsStatementsOnce)
+{
+    // What the write-back read of the lines and the export declaration, and the response row
+    // just added, are not read again for the activity row.
+    const auto statements = [&](int from, int to) {
+        declarations(from, to);
+        const long long before = own().RunCount() + exportDb().RunCount();
+        run();
+        return own().RunCount() + exportDb().RunCount() - before;
+    };
+    const long long one = statements(1, 1);
+    const long long three = statements(2, 4);
+    expectRecordedOnce(1, 4);
+    EXPECT_EQ((three - one) / 2, kStatementsPerAcceptance);
 }
 
 TEST_F(ResponseBatches, AFileThatFailsInABatchIsReportedAloneAndTheOthersAreRecorded)

@@ -102,6 +102,43 @@ TEST_F(ActivityRow, TotalsAndUnitsOfAllItemsOfTheExportDeclaration)
     EXPECT_EQ(rs.Field(QStringLiteral("StatDatetime")).toDateTime(), testing_support::TestEnv::defaultNow());
 }
 
+TEST_F(ActivityRow, TotalsAreTheDatabasesOwnSums)
+{
+    // The three items' quantities; each total is what the database's sum() gives (0 for none,
+    // and for a sum the database refuses).
+    struct Case {
+        QVariant a, b, c;
+    };
+    const Case cases[] = {
+        {0.1, 0.2, 0.3},
+        {1e16, 1.0, -1e16},
+        {qint64(3), 0.25, qint64(4)},
+        {QVariant(), QVariant(), QVariant()},
+        {QVariant(), qint64(7), QVariant()},
+        {QStringLiteral("12abc"), 0.5, qint64(1)},
+        {qint64(9223372036854775807LL), qint64(1), qint64(0)},
+        {1e308, 1e308, -1e308},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(row);
+        int item = 1;
+        for (const QVariant& v : {c.a, c.b, c.c})
+            exportDb().Execute(QStringLiteral("update ddec set QTY=? where refno='E1' and item=?"), {v, item++});
+        double expected = 0;
+        try {
+            const QVariant sum = exportValue(QStringLiteral("select sum(QTY) from ddec where refno='E1'"));
+            if (!platform::IsNull(sum))
+                expected = sum.toDouble();
+        } catch (const platform::Error&) {
+        }
+        ActivityResponse::Insert_tblActivityResponse(kRef1, QString(), 1);
+        const QVariant qty = exportValue(QStringLiteral("select Qty from tblActivityResponse order by Id desc"));
+        EXPECT_EQ(qty.toDouble(), expected);
+        ++row;
+    }
+}
+
 TEST_F(ActivityRow, WithoutExportDeclarationTheRowHoldsZerosAndNoUnits)
 {
     own().Execute(QStringLiteral("update short_hdr set DECNO=null where TRANSNO=?"), {kRef1});
