@@ -198,6 +198,8 @@ QString TrimBlanks(const QString& s)
         ++b;
     while (e > b && s.at(e - 1) == QLatin1Char(' '))
         --e;
+    if (b == 0 && e == s.size())
+        return s;  // nothing to remove: the text itself, shared
     return s.mid(b, e - b);
 }
 
