@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace MyFunc {
 namespace {
@@ -193,14 +194,18 @@ QString ExtractPathName(const QString& path)
 QString RemoveControlCode(const QVariant& value)
 {
     const QString text = dfVntToTrimStr(value);
+    auto removed = [](QChar c) {
+        const int code = ansiCode(c);
+        return (code >= 0 && code <= 31) || (code >= 129 && code <= 159);
+    };
+    // Most texts hold none: they are kept as they are, without a copy.
+    if (std::none_of(text.cbegin(), text.cend(), removed))
+        return text;
     QString kept;
     kept.reserve(text.size());
-    for (const QChar c : text) {
-        const int code = ansiCode(c);
-        if ((code >= 0 && code <= 31) || (code >= 129 && code <= 159))
-            continue;
-        kept += c;
-    }
+    for (const QChar c : text)
+        if (!removed(c))
+            kept += c;
     return kept;
 }
 

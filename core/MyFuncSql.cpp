@@ -164,6 +164,8 @@ QString dfVntToTrimStr(const QVariant& value)
         return QString();
     switch (value.typeId()) {
     case QMetaType::QString: return *static_cast<const QString*>(value.constData());
+    case QMetaType::LongLong: return QString::number(*static_cast<const qlonglong*>(value.constData()));
+    case QMetaType::Int: return QString::number(*static_cast<const int*>(value.constData()));
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double: return numberText(*static_cast<const double*>(value.constData()), 15);
     case QMetaType::Float: return numberText(double(value.toFloat()), 7);
@@ -196,6 +198,8 @@ QString TrimBlanks(const QString& s)
         ++b;
     while (e > b && s.at(e - 1) == QLatin1Char(' '))
         --e;
+    if (b == 0 && e == s.size())
+        return s;  // nothing to remove: the text itself, shared
     return s.mid(b, e - b);
 }
 

@@ -22,7 +22,18 @@ namespace ad = MyFunc::adType;
     throw platform::Error(platform::err::TypeMismatch, QStringLiteral("Type mismatch"));
 }
 
-bool isBlank(const QVariant& v) { return platform::IsNull(v) || MyFunc::dfStr(v).trimmed().isEmpty(); }
+bool isBlank(const QVariant& v)
+{
+    if (platform::IsNull(v))
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool: return false;  // the text of a number or a truth value is never blank
+    default: return MyFunc::dfStr(v).trimmed().isEmpty();
+    }
+}
 
 // The number of a value, when it is one (numbers, or text that reads wholly as a number).
 bool readNumber(const QVariant& v, double* out)

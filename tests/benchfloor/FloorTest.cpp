@@ -102,16 +102,20 @@ TEST_F(FloorDbTest, CountsTheCommitsThatWrote)
         int commits;
     };
     const Case cases[] = {
-        {"two statements on their own", [&] {
+        {"two statements on their own",
+         [&] {
              mConn.Execute(QStringLiteral("insert into t (k) values (1)"));
              mConn.Execute(QStringLiteral("insert into t (k) values (2)"));
-         }, 2},
-        {"one transaction", [&] {
+         },
+         2},
+        {"one transaction",
+         [&] {
              platform::Transaction tx(mConn);
              mConn.Execute(QStringLiteral("insert into t (k) values (1)"));
              mConn.Execute(QStringLiteral("insert into t (k) values (2)"));
              tx.Commit();
-         }, 1},
+         },
+         1},
         {"reading only", [&] { mConn.Query(QStringLiteral("select * from t")); }, 0},
     };
     for (const Case& c : cases) {

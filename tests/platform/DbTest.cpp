@@ -113,10 +113,11 @@ TEST_F(DbTest, TextsAreStoredAsTheyStandAndUnboundValuesAreNull)
     // Fewer values than placeholders: the last run's value does not stay bound.
     conn.Execute("insert into t (k, s) values (?, ?)", {QStringLiteral("d")});
     EXPECT_EQ(conn.Query("select s from t where k='a'").Field(0).toString(), thai);
-    EXPECT_EQ(conn.Query(QStringLiteral("select count(*) from t where s='%1' and length(s)=%2").arg(thai).arg(thai.size()))
-                  .Field(0)
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        conn.Query(QStringLiteral("select count(*) from t where s='%1' and length(s)=%2").arg(thai).arg(thai.size()))
+            .Field(0)
+            .toInt(),
+        1);
     EXPECT_EQ(conn.Query("select count(*) from t where s=''").Field(0).toInt(), 2);
     EXPECT_EQ(conn.Query("select count(*) from t where s is null").Field(0).toInt(), 1);
     EXPECT_EQ(conn.Query("select k from t where s is null").Field(0).toString(), "d");

@@ -772,10 +772,11 @@ TEST_F(ImportTest, AnImportIsOneCommitThatKeepsWhatCameBeforeAFailure)
     int commits = 0;
     sqlite3_commit_hook(
         handle, [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
-    const QString file = xlsx("several.xlsx", {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY")},
-                                               {QStringLiteral("D1"), 1, 5},
-                                               {QStringLiteral("D1"), 2, 6},
-                                               {QStringLiteral("D2"), 1, 7}});
+    const QString file =
+        xlsx("several.xlsx", {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY")},
+                              {QStringLiteral("D1"), 1, 5},
+                              {QStringLiteral("D1"), 2, 6},
+                              {QStringLiteral("D2"), 1, 7}});
     struct Case {
         const char* what;
         const char* trigger;  // refuses lines of the second declaration, or nothing
