@@ -18,6 +18,7 @@
 #include "decprint/windows/frmPrnEBill_EX.h"
 #include "decprint/windows/frmSetFormPaper.h"
 #include "support/TestDatabases.h"
+#include "support/windows/ProgramFontEnv.h"
 #include "ui/WindowFit.h"
 
 #include <QAbstractButton>
@@ -29,19 +30,8 @@ using namespace decprint;
 
 namespace {
 
-class PrintWindowsFitTest : public testing_support::DbEnv {
+class PrintWindowsFitTest : public testing_support::ProgramFontEnv {
 protected:
-    void SetUp() override
-    {
-        DbEnv::SetUp();
-        mFont = QApplication::font();
-        QApplication::setFont(ui::ProgramFont());
-    }
-    void TearDown() override
-    {
-        QApplication::setFont(mFont);
-        DbEnv::TearDown();
-    }
     QList<std::function<QWidget*()>> makers()
     {
         return {
@@ -62,7 +52,6 @@ protected:
             [] { return new frmPrnEBill_EX; },
         };
     }
-    QFont mFont;
     DeclarationPrint mState;
     std::unique_ptr<frmPrnAirDocEXA> mSelection = std::make_unique<frmPrnAirDocEXA>();
 };

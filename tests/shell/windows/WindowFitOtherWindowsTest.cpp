@@ -16,6 +16,7 @@
 #include "reports/windows/frmSaveCSV.h"
 #include "reports/windows/frmTransReport.h"
 #include "support/TestDatabases.h"
+#include "support/windows/ProgramFontEnv.h"
 #include "ui/WindowFit.h"
 
 #include <QAbstractButton>
@@ -25,20 +26,8 @@
 
 namespace {
 
-class OtherWindowsFitTest : public testing_support::DbEnv {
+class OtherWindowsFitTest : public testing_support::ProgramFontEnv {
 protected:
-    void SetUp() override
-    {
-        DbEnv::SetUp();
-        mFont = QApplication::font();
-        QApplication::setFont(ui::ProgramFont());
-    }
-    void TearDown() override
-    {
-        QApplication::setFont(mFont);
-        DbEnv::TearDown();
-    }
-    QFont mFont;
 };
 
 const QList<std::function<QWidget*()>>& makers()

@@ -18,6 +18,7 @@
 #include "shortdecl/windows/frmRefNo.h"
 #include "shortdecl/windows/frmShort.h"
 #include "support/TestDatabases.h"
+#include "support/windows/ProgramFontEnv.h"
 #include "ui/MFormDeluxe.h"
 #include "ui/WindowFit.h"
 #include "ui/frmAddText.h"
@@ -48,20 +49,13 @@ namespace {
 // title bar (30).
 QSize mainWindowOn(int screenWidth, int screenHeight) { return {screenWidth, screenHeight - 70}; }
 
-class WindowFitTest : public testing_support::DbEnv {
+class WindowFitTest : public testing_support::ProgramFontEnv {
 protected:
-    void SetUp() override
-    {
-        DbEnv::SetUp();
-        mFont = QApplication::font();
-        QApplication::setFont(ui::ProgramFont());
-    }
     void TearDown() override
     {
         delete frmShort::Loaded();
         mMain.reset();
-        QApplication::setFont(mFont);
-        DbEnv::TearDown();
+        ProgramFontEnv::TearDown();
     }
 
     // The editor opened in a main window of the given size.
@@ -108,7 +102,6 @@ protected:
     }
 
     std::unique_ptr<MDIForm1> mMain;
-    QFont mFont;
 };
 
 TEST_F(WindowFitTest, EditorShowsEverythingAt1280x800)
