@@ -8,7 +8,6 @@
 #include "platform/Db.h"
 
 #include <QVariantList>
-#include <QtNumeric>
 
 namespace ActivityResponse {
 namespace {
@@ -21,43 +20,6 @@ template <class F> void Quietly(F&& f)
     } catch (const platform::Error&) {
     }
 }
-
-// A column's total as SQLite's sum() makes it: whole numbers added exactly while no other
-// number came, every value also added as a double in the order read. False for a value it would
-// have to read as text first, or a whole-number overflow (the database's sum fails there).
-struct SqliteSum {
-    bool any = false, approx = false;
-    qint64 whole = 0;
-    double real = 0;
-    bool add(const QVariant& v)
-    {
-        if (platform::IsNull(v))
-            return true;
-        switch (v.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::Int: {
-            const qint64 n = v.toLongLong();
-            real += double(n);
-            if (!approx && qAddOverflow(whole, n, &whole))
-                return false;
-            break;
-        }
-        case QMetaType::Double:
-            real += v.toDouble();
-            approx = true;
-            break;
-        default: return false;
-        }
-        any = true;
-        return true;
-    }
-    // The total over no value (Null) leaves the start value.
-    void into(double& total) const
-    {
-        if (any)
-            total = approx ? real : double(whole);
-    }
-};
 
 }  // namespace
 
@@ -120,27 +82,32 @@ void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatu
             if (!rs.IsEOF())
                 key = MyFunc::dfStr(rs.Field(QStringLiteral("REFNO")));
         });
-    // The embedded kind reads the items once and adds them up as its sum() does; a total it
-    // could not give the same way (a text among the numbers, a whole-number overflow) is left to
-    // the database as on the other kinds.
+    // The embedded kind reads the items' units and the database's own totals in one statement
+    // (the totals repeated on every row); a failed read leaves it to the two statements the other
+    // kinds run.
     bool summed = false;
     if (core::ExportConn().Kind() == platform::DbKind::Sqlite)
         Quietly([&] {
             platform::Recordset rs = core::ExportConn().Query(
-                QStringLiteral("select QTY,WEIGHT,NUM_PACK,UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"), {key});
-            SqliteSum sums[3];
+                QStringLiteral("select sum(QTY) over (),sum(WEIGHT) over (),sum(NUM_PACK) over (),"
+                               "UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"),
+                {key});
             QStringList packs, weights, qtys;
+            if (!rs.IsEOF()) {
+                auto total = [&](int i, double& into) {
+                    const QVariant v = rs.Field(i);
+                    if (!platform::IsNull(v))
+                        into = v.toDouble();
+                };
+                total(0, qty);
+                total(1, weight);
+                total(2, pack);
+            }
             for (; !rs.IsEOF(); rs.MoveNext()) {
-                for (int i = 0; i < 3; ++i)
-                    if (!sums[i].add(rs.Field(i)))
-                        return;
                 packs << MyFunc::dfStr(rs.Field(3));
                 weights << MyFunc::dfStr(rs.Field(4));
                 qtys << MyFunc::dfStr(rs.Field(5));
             }
-            sums[0].into(qty);
-            sums[1].into(weight);
-            sums[2].into(pack);
             qtyUnit = CommonUnit(qtys);
             weightUnit = CommonUnit(weights);
             packUnit = CommonUnit(packs);
