@@ -122,16 +122,7 @@ QStringView TrimmedView(QStringView text)
 QString Trimmed(const QVariant& v) { return MyFunc::TrimBlanks(MyFunc::dfStr(v)); }
 QString ZeroWhenNull(const QVariant& v) { return IsNull(v) ? QStringLiteral("0") : MyFunc::dfStr(v); }
 
-// The index of a column (without regard to case); an unknown name throws as Field does.
-int column(const Recordset& rs, const char* name)
-{
-    const QLatin1String wanted(name);
-    for (int i = 0; i < rs.FieldCount(); ++i)
-        if (rs.FieldName(i).compare(wanted, Qt::CaseInsensitive) == 0)
-            return i;
-    rs.Field(QString(wanted));  // throws
-    return -1;
-}
+int column(const Recordset& rs, const char* name) { return rs.FieldIndex(QLatin1String(name)); }
 
 void WriteUnit(QLatin1String block, QLatin1String valueTag, QStringView value, const QVariant& unit)
 {

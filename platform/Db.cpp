@@ -779,15 +779,17 @@ int Recordset::indexOf(const QString& name) const
     return index;
 }
 
-QVariant Recordset::Field(const QString& name) const
+int Recordset::FieldIndex(const QString& name) const
 {
     const int i = indexOf(name);
     if (i < 0)
         throw Error(
             3265,
             QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
-    return Field(i);
+    return i;
 }
+
+QVariant Recordset::Field(const QString& name) const { return Field(FieldIndex(name)); }
 
 QVariant Recordset::Field(int index) const
 {

@@ -187,6 +187,9 @@ public:
     int FieldCount() const { return int(mColumns->names.size()); }
     QString FieldName(int i) const { return mColumns->names.value(i); }
     bool HasField(const QString& name) const { return indexOf(name) >= 0; }
+    // The index of a field by name (without case), for reading many rows by index; throws Error
+    // as Field does when the name is unknown.
+    int FieldIndex(const QString& name) const;
     // Field of the current row by name (without case) or index. Throws Error when the name is
     // unknown or there is no current row. SQLite columns declared DATE or DATETIME come
     // back as QDateTime.
