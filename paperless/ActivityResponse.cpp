@@ -82,35 +82,40 @@ void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatu
             if (!rs.IsEOF())
                 key = MyFunc::dfStr(rs.Field(QStringLiteral("REFNO")));
         });
+    // The totals in columns first..first+2 of the current row (a Null total leaves the start
+    // value), and the units common to every row in columns first..first+2 (pack, weight, quantity).
+    const auto readTotals = [&](const platform::Recordset& rs, int first) {
+        double* const into[] = {&qty, &weight, &pack};
+        for (int i = 0; i < 3; ++i) {
+            const QVariant v = rs.Field(first + i);
+            if (!platform::IsNull(v))
+                *into[i] = v.toDouble();
+        }
+    };
+    const auto readUnits = [&](platform::Recordset rs, int first) {
+        QStringList packs, weights, qtys;
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            packs << MyFunc::dfStr(rs.Field(first));
+            weights << MyFunc::dfStr(rs.Field(first + 1));
+            qtys << MyFunc::dfStr(rs.Field(first + 2));
+        }
+        qtyUnit = CommonUnit(qtys);
+        weightUnit = CommonUnit(weights);
+        packUnit = CommonUnit(packs);
+    };
     // The embedded kind reads the items' units and the database's own totals in one statement
     // (the totals repeated on every row); a failed read leaves it to the two statements the other
     // kinds run.
     bool summed = false;
     if (core::ExportConn().Kind() == platform::DbKind::Sqlite)
         Quietly([&] {
-            platform::Recordset rs = core::ExportConn().Query(
+            const platform::Recordset rs = core::ExportConn().Query(
                 QStringLiteral("select sum(QTY) over (),sum(WEIGHT) over (),sum(NUM_PACK) over (),"
                                "UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"),
                 {key});
-            QStringList packs, weights, qtys;
-            if (!rs.IsEOF()) {
-                auto total = [&](int i, double& into) {
-                    const QVariant v = rs.Field(i);
-                    if (!platform::IsNull(v))
-                        into = v.toDouble();
-                };
-                total(0, qty);
-                total(1, weight);
-                total(2, pack);
-            }
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                packs << MyFunc::dfStr(rs.Field(3));
-                weights << MyFunc::dfStr(rs.Field(4));
-                qtys << MyFunc::dfStr(rs.Field(5));
-            }
-            qtyUnit = CommonUnit(qtys);
-            weightUnit = CommonUnit(weights);
-            packUnit = CommonUnit(packs);
+            if (!rs.IsEOF())
+                readTotals(rs, 0);
+            readUnits(rs, 3);
             summed = true;
         });
     if (!summed) {
@@ -119,30 +124,14 @@ void Insert_tblActivityResponse(const QString& ActRefNo, const QString& ActStatu
                 QStringLiteral("select sum(QTY) as sumQty,sum(WEIGHT) as sumWeight,sum(NUM_PACK) as sumNum_pack "
                                "from DDEC where REFNO=?"),
                 {key});
-            if (rs.IsEOF())
-                return;
-            auto sum = [&](const char* name, double& total) {
-                const QVariant v = rs.Field(QLatin1String(name));
-                if (!platform::IsNull(v))
-                    total = v.toDouble();
-            };
-            sum("sumQty", qty);
-            sum("sumWeight", weight);
-            sum("sumNum_pack", pack);
+            if (!rs.IsEOF())
+                readTotals(rs, 0);
         });
+        // The items' units, read once for the three of them.
         Quietly([&] {
-            // The items' units, read once for the three of them.
-            platform::Recordset rs =
-                core::ExportConn().Query(QStringLiteral("select UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"), {key});
-            QStringList packs, weights, qtys;
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                packs << MyFunc::dfStr(rs.Field(0));
-                weights << MyFunc::dfStr(rs.Field(1));
-                qtys << MyFunc::dfStr(rs.Field(2));
-            }
-            qtyUnit = CommonUnit(qtys);
-            weightUnit = CommonUnit(weights);
-            packUnit = CommonUnit(packs);
+            readUnits(core::ExportConn().Query(
+                          QStringLiteral("select UNIT_PACK,WEIGHT_U,QTY_U from DDEC where REFNO=?"), {key}),
+                      0);
         });
     }
 
