@@ -15,9 +15,11 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <atomic>
 
 namespace SendRun {
 namespace {
@@ -44,6 +46,8 @@ constexpr int kLineResponses = 10055;
 constexpr int kLineLock = 10060;
 constexpr int kLinePending = 10065;
 constexpr int kLinePartial = 10070;
+
+std::atomic<qint64> programWaitNs{0};
 
 QString nativePath(QString path)
 {
@@ -414,7 +418,10 @@ bool Runner::runProgram()
     const QString program = mVan.sendRcv.trimmed();
     if (mHooks.progress)
         mHooks.progress(0, 0);
+    QElapsedTimer waited;
+    waited.start();
     const bool launched = Module2::LaunchAppSyncCmdLine(program, QString(), MyFunc::ExtractPathName(program));
+    programWaitNs += waited.nsecsElapsed();
     if (!launched) {
         const QString text = QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN") + kCrLf + program;
         platform::MsgBox(text);
@@ -654,5 +661,7 @@ void Run(const QStringList& outbox, const QString& archiveFolder, const WindowHo
 {
     Runner(outbox, archiveFolder, hooks).run();
 }
+
+qint64 ProgramWaitNs() { return programWaitNs.load(); }
 
 }  // namespace SendRun
