@@ -387,6 +387,46 @@ TEST_F(SendRunTest, ArchiveCopyGoesToTheDeclarationsCustomerOnly)
     EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
 }
 
+// The stand-in VAN client keeps a document whose name the sent folder already holds beside it,
+// and its acceptance carries the document's declaration number.
+TEST_F(SendRunTest, StandInClientKeepsEarlierSentDocumentsAndAnswersWithTheNumber)
+{
+    const struct {
+        const char* what;
+        QStringList earlier;
+        QString moved;  // the name the document gets in the sent folder
+    } cases[] = {
+        {"first of its name", {}, kDoc1},
+        {"one earlier", {kDoc1}, kDoc1 + QStringLiteral("~2")},
+        {"two earlier", {kDoc1, kDoc1 + QStringLiteral("~2")}, kDoc1 + QStringLiteral("~3")},
+    };
+    setClient({QStringLiteral("RESPONSE=SDCA")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A day log naming the document would give the new one the next second's name.
+        for (const char* sub : {"van/sent", "van/in", "van/log"}) {
+            QDir(path(QLatin1String(sub))).removeRecursively();
+            makeDir(QLatin1String(sub));
+        }
+        for (const QString& name : c.earlier)
+            writeFile(QStringLiteral("van/sent/") + name, "<earlier/>");
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        run({QStringLiteral("ABCD000000001")});
+        EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+        QStringList expected = c.earlier;
+        expected << c.moved;
+        expected.sort();
+        EXPECT_EQ(filesIn(QStringLiteral("van/sent")), expected);
+        for (const QString& name : c.earlier)
+            EXPECT_EQ(readFile(QStringLiteral("van/sent/") + name), QByteArray("<earlier/>"));
+        EXPECT_TRUE(readFile(QStringLiteral("van/sent/") + c.moved).contains("<ReferenceNumber>ABCD000000001<"));
+        const QStringList answers = filesIn(QStringLiteral("van/in"));
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_TRUE(readFile(QStringLiteral("van/in/") + answers[0])
+                        .contains("<DeclarationNumber>A0011691200123</DeclarationNumber>"));
+    }
+}
+
 // ---- hand-overs, partial documents and the send lock ---------------------------------------
 
 TEST(SendHandOver, JudgingAMarkAnEarlierRunLeft)
