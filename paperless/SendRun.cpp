@@ -83,6 +83,18 @@ VanChoice ChoiceOf(const QString& vanName)
             QStringLiteral(u"ไม่มีข้อมูล VAN %1 ใน Table : VORNA").arg(vanName), true};
 }
 
+// The send date and remark of the send-log rows of a send stamp, worked out once for its
+// declarations.
+struct SendLogStamp {
+    explicit SendLogStamp(const SendStamp& stamp)
+        : date(Module4::SendLogDateOf(core::state().mDBFormat, stamp.date, stamp.date.date())),
+          remark(Module4::PaperlessRemark(core::state().mDBFormat))
+    {
+    }
+    QDateTime date;
+    QString remark;
+};
+
 // The run once its checks have passed.
 class Runner {
 public:
@@ -112,7 +124,7 @@ private:
     void judge(bool launched);
     // Status W, send date and time and the send-log rows of one declaration (inside the caller's
     // transaction). A declaration short_hdr no longer holds is passed over.
-    void markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp);
+    void markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp, const SendLogStamp& logStamp);
     // The lines of the day log of a day (yyyyMMdd), read once; none when there is no such log.
     const QStringList& dayLog(const QString& day);
 
@@ -219,8 +231,9 @@ bool Runner::settlePending()
         case SendHandOver::Outcome::Sent:
             Step(kProc, kLinePending, [&] {
                 platform::Transaction t(core::OwnConn());
-                markSent(one.first(), SendFileLineCounts(lines, one).value(mark.fileName.toLower()),
-                         {mark.sendDate, mark.sendTime});
+                const SendStamp stamp{mark.sendDate, mark.sendTime};
+                markSent(one.first(), SendFileLineCounts(lines, one).value(mark.fileName.toLower()), stamp,
+                         SendLogStamp(stamp));
                 t.Commit();
                 mSettled.insert(mark.refNo);
             });
@@ -515,10 +528,11 @@ void Runner::judge(bool launched)
     // All sent declarations in one transaction; when one of them fails, each declaration again in
     // its own transaction, so the others are kept and the failing one is reported and left as it was.
     platform::Connection& conn = core::OwnConn();
+    const SendLogStamp logStamp(mStamp);
     try {
         platform::Transaction t(conn);
         for (const WrittenDoc* doc : sent)
-            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp);
+            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
         t.Commit();
         return;
     } catch (const platform::Error&) {
@@ -526,24 +540,22 @@ void Runner::judge(bool launched)
     for (const WrittenDoc* doc : sent)
         Step(kProc, kLineJudge, [&] {
             platform::Transaction t(conn);
-            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp);
+            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
             t.Commit();
         });
 }
 
-void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp)
+void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp, const SendLogStamp& logStamp)
 {
     platform::Connection& conn = core::OwnConn();
     SendHandOver::RemovePending(conn, doc.refNo);
-    const QDateTime logDate = Module4::SendLogDateOf(s.mDBFormat, stamp.date, stamp.date.date());
-    const QString remark = Module4::PaperlessRemark(s.mDBFormat);
     const int changed =
         conn.Execute(QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=?"),
                      {shortdecl::ToLetter(shortdecl::Status::Waiting), stamp.date, stamp.time, doc.refNo});
     if (changed == 0)
         return;
     for (int i = 0; i < logRows; ++i)
-        Module4::AddSendLogRow(doc.refNo, doc.fileName, remark, logDate, doc.decNo, doc.cmCode);
+        Module4::AddSendLogRow(doc.refNo, doc.fileName, logStamp.remark, logStamp.date, doc.decNo, doc.cmCode);
 }
 
 void Runner::run()

@@ -5,7 +5,7 @@
 // not in the floor), measured in the same runs, the run without it and its ratio to the floor,
 // and the run's durable commits and statements.
 //
-//     bench_send_run [--smoke] [--sizes N,N,...] [--lines L]
+//     bench_send_run [--smoke] [--sizes N,N,...] [--lines L] [--runs R]   (R timed runs, the median shown)
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "paperless/SendRun.h"
@@ -150,6 +150,8 @@ int main(int argc, char** argv)
     }
     if (const qsizetype i = args.indexOf(QStringLiteral("--lines")); i >= 0 && i + 1 < args.size())
         lines = args.at(i + 1).toInt();
+    if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i >= 0 && i + 1 < args.size())
+        runs = std::max(1, args.at(i + 1).toInt());
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("WEXIL_HOME", home.path().toLocal8Bit());
