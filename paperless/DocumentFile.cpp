@@ -1,7 +1,6 @@
 #include "paperless/DocumentFile.h"
 
 #include <QFileInfo>
-#include <atomic>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -95,15 +94,8 @@ bool DocumentFile::commit()
     return true;
 }
 
-namespace {
-std::atomic<int> syncs{0};
-}
-
-int DocumentFile::SyncCount() { return syncs.load(); }
-
 bool DocumentFile::SyncFolder(const QString& folder)
 {
-    ++syncs;
 #ifdef Q_OS_LINUX
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)

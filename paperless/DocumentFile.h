@@ -31,8 +31,6 @@ public:
     // Flushes what was written into a folder's file system to the disk (where the system allows;
     // elsewhere nothing is done). False when the flush failed.
     static bool SyncFolder(const QString& folder);
-    // The flushes SyncFolder made in this process (its order against other work is what tests look at).
-    static int SyncCount();
 
 private:
     QString mPath;

@@ -177,10 +177,6 @@ bool Runner::handOver()
     if (!settlePending())
         return false;
     writeDocuments();
-    // The documents reach the disk before their marks are stored (and before the VAN client takes
-    // them): a mark that outlives a power failure never stands for a document that did not.
-    if (mDocs.size() > mCarried.size())
-        DocumentFile::SyncFolder(nativePath(mVan.outPath.trimmed()));
     std::optional<platform::Error> failed;
     try {
         t->Commit();
@@ -468,6 +464,9 @@ void Runner::archiveCopy(WrittenDoc& doc)
 
 bool Runner::runProgram()
 {
+    // The documents reach the disk before the VAN client program takes them.
+    if (!mDocs.isEmpty())
+        DocumentFile::SyncFolder(nativePath(mVan.outPath.trimmed()));
     const QString program = mVan.sendRcv.trimmed();
     if (mHooks.progress)
         mHooks.progress(0, 0);

@@ -2,7 +2,6 @@
 // VAN client program.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
-#include "paperless/DocumentFile.h"
 #include "paperless/SendHandOver.h"
 #include "paperless/SendRun.h"
 #include "platform/Clock.h"
@@ -563,30 +562,6 @@ TEST_F(SendHandOverTest, TheLockIsStoredWithTheMarksInOneCommit)
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
     EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
     EXPECT_EQ(commits, 3);
-}
-
-// The documents are flushed to the disk before the hand-over (lock and marks) is stored, so that
-// a mark that outlives a power failure stands for a whole document.
-TEST_F(SendHandOverTest, TheDocumentsReachTheDiskBeforeTheirMarksAreStored)
-{
-    sqlite3* handle = *static_cast<sqlite3* const*>(own().Database().driver()->handle().data());
-    struct Seen {
-        int syncsBefore;
-        QList<int> syncsAtCommits;
-    } seen{DocumentFile::SyncCount(), {}};
-    sqlite3_commit_hook(
-        handle,
-        [](void* p) {
-            static_cast<Seen*>(p)->syncsAtCommits << DocumentFile::SyncCount();
-            return 0;
-        },
-        &seen);
-    run();
-    sqlite3_commit_hook(handle, nullptr, nullptr);
-    ASSERT_FALSE(seen.syncsAtCommits.isEmpty());
-    EXPECT_EQ(seen.syncsAtCommits.first() - seen.syncsBefore, 1) << "the hand-over's commit came before the flush";
-    EXPECT_EQ(DocumentFile::SyncCount() - seen.syncsBefore, 1);
-    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
 }
 
 // Another workstation while a run hands its documents over: it cannot claim the lock while the
