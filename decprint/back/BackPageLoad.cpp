@@ -149,7 +149,6 @@ void ComposeBackPages(BackPagePrint& b, platform::PageCanvas& canvas, bool intoO
 {
     b.vp = &canvas;
     b.opt.mCardOpt = ResolveCardOption(b.opt, b.data);
-    b.page.mMaxY = 25.9;
     BackComposer c{canvas, b.data, b.opt, b.cal, b.road, b.page, b.log};
     const QString proc = QStringLiteral("(Form) frmPrnDecBack::Sub DoDocument");
     if (b.data.signing.failed())
@@ -161,10 +160,10 @@ void ComposeBackPages(BackPagePrint& b, platform::PageCanvas& canvas, bool intoO
             canvas.startDoc();
         b.page.mPagesBefore = canvas.currentPage() - 1;
     });
-    back::StatusPages(c);
+    b.page.mMemoY = back::StatusPages(c);
     b.page.mDecBackTotPage = canvas.pageCount();
     if (b.opt.mPrintMemo)
-        back::CreatePrnMemo(c);
+        back::CreatePrnMemo(c, b.page.mMemoY);
     if (!intoOpenDocument)
         canvas.endDoc();
 }

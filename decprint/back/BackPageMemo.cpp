@@ -19,6 +19,8 @@ const QString kProc = QStringLiteral("(Form) frmPrnDecBack::Sub ");
 constexpr double kMemoLeft = 2.1;
 constexpr double kMemoWidth = 20 - 0.6;
 constexpr double kFirstMemoLine = 2.9;
+// The lowest line of a status or memo page.
+constexpr double kMaxY = 25.9;
 
 bool sameY(double a, double b) { return std::abs(a - b) < 1e-6; }
 // A line position below the lowest one a page takes (the positions are sums of 0.4 cm steps).
@@ -80,7 +82,7 @@ QString GetPhase(int& pos, const QString& s)
 
 void ChkPage(BackComposer& c)
 {
-    if (!beyond(c.page.mCurY, c.page.mMaxY))
+    if (!beyond(c.page.mCurY, kMaxY))
         return;
     PrnBot(c);
     newPageKeepingFont(c, PrnHdr);
@@ -89,7 +91,7 @@ void ChkPage(BackComposer& c)
 
 void ChkPage2(BackComposer& c)
 {
-    if (!beyond(c.page.mCurY, c.page.mMaxY))
+    if (!beyond(c.page.mCurY, kMaxY))
         return;
     if (c.vp.currentPage() != c.page.mDecBackTotPage)
         PrnBot2(c);
@@ -97,7 +99,7 @@ void ChkPage2(BackComposer& c)
     c.page.mCurY = kFirstMemoLine;
 }
 
-void CreatePrnMemo(BackComposer& c)
+void CreatePrnMemo(BackComposer& c, double memoY)
 {
     const QString proc = kProc + QStringLiteral("CreatePrnMemo");
     if (c.data.memo.failed()) {
@@ -111,9 +113,8 @@ void CreatePrnMemo(BackComposer& c)
     try {
         vp.setFontSize(10);
         vp.setFontName(core::state().mFontName1.isEmpty() ? QStringLiteral("Cordia New") : core::state().mFontName1);
-        c.page.mMaxY = 25.9;
-        if (c.page.mMaxY - 1 > c.page.mMemoY) {
-            c.page.mCurY = MyFunc::SRound(c.page.mMemoY, 1);
+        if (kMaxY - 1 > memoY) {
+            c.page.mCurY = MyFunc::SRound(memoY, 1);
             vp.rectangle(SetPosX(1.9), SetPosY(c.page.mCurY), SetPosX(20 - 0.5), SetPosY(26.2));
             vp.setCurrentX(SetPosX(kMemoLeft));
             vp.setCurrentY(SetPosY(c.page.mCurY + 0.1));
@@ -135,15 +136,15 @@ void CreatePrnMemo(BackComposer& c)
                 p = len;
             const QString line = memo.mid(pos, p - pos);
             QString out;
-            c.page.mPhasePos = 1;
+            int phrasePos = 1;
             if (line.left(3).toUpper() == QLatin1String(".PA")) {
                 if (!sameY(c.page.mCurY, kFirstMemoLine)) {
                     c.page.mCurY = 100;
                     ChkPage2(c);
                 }
             } else {
-                while (c.page.mPhasePos <= line.size()) {
-                    const QString phrase = GetPhase(c.page.mPhasePos, line);
+                while (phrasePos <= line.size()) {
+                    const QString phrase = GetPhase(phrasePos, line);
                     if (phrase.isEmpty())
                         break;
                     vp.setFontSize(c.opt.mFontSizeMemo);

@@ -77,10 +77,8 @@ struct BackPageCursor {
     int mPagesBefore = 0;     // pages of the canvas before the first back page
     int mDecBackTotPage = 0;  // last page of the status pages (canvas page number)
     int TPage = 0;            // last page of the memo sheets when there are any
-    double mCurY = 0;
-    double mMaxY = 25.9;
-    double mMemoY = 0;
-    int mPhasePos = 1;  // 1-based position in the memo line
+    double mCurY = 0;         // the line being composed (cm)
+    double mMemoY = 0;        // where the memo may start below the status rows (what StatusPages returned)
 };
 
 struct BackPagePrint {
@@ -143,10 +141,11 @@ QString CargoPackText(const QString& code);
 // The status line text after "STATUS=".
 QString StatusText(const platform::DbRow& hdec);
 
-// Status pages: one row per container (or the bill), then the bottom block.
-void StatusPages(BackComposer& c);
-// Memo pages and page overflow.
-void CreatePrnMemo(BackComposer& c);
+// Status pages: one row per container (or the bill), then the bottom block. Returns where the memo
+// may start below the last row (cm).
+double StatusPages(BackComposer& c);
+// The memo: below the status rows from `memoY` when there is room, else on attachment sheets.
+void CreatePrnMemo(BackComposer& c, double memoY);
 // The phrase of s at `pos` (1-based), its delimiter and the blanks after it; moves pos past them.
 QString GetPhase(int& pos, const QString& s);
 void ChkPage(BackComposer& c);

@@ -201,7 +201,7 @@ struct Composition {
 
 }  // namespace
 
-void StatusPages(BackComposer& b)
+double StatusPages(BackComposer& b)
 {
     Composition c{b};
     c.trap([&] {
@@ -296,8 +296,9 @@ void StatusPages(BackComposer& b)
     if (!printed)
         c.fallbackRow();
 
-    b.page.mMemoY = b.page.mCurY + 0.4;
+    const double memoY = b.page.mCurY + 0.4;
     PrnBot(b);
+    return memoY;
 }
 
 }  // namespace decprint::back

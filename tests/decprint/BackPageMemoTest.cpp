@@ -31,9 +31,8 @@ protected:
         vp.startDoc();
         vp.textBox(QStringLiteral("STATUS PAGE"), 1, 1, 5, 1);
         b.page.mDecBackTotPage = 1;
-        b.page.mMemoY = memoY;
         BackComposer c{vp, b.data, b.opt, b.cal, b.road, b.page, b.log};
-        back::CreatePrnMemo(c);
+        back::CreatePrnMemo(c, memoY);
         vp.endDoc();
     }
     // Memo lines (x 2.1) of a page with their y.

@@ -47,6 +47,28 @@ protected:
                 out << t.text;
         return out;
     }
+    // Every text, line and rectangle of a document with its page, place and font, in drawing order.
+    static QStringList drawn(const platform::PageDocument& doc)
+    {
+        QStringList out;
+        for (const auto& t : PageTexts(doc))
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                       .arg(t.page)
+                       .arg(t.box)
+                       .arg(t.x)
+                       .arg(t.y)
+                       .arg(t.size)
+                       .arg(t.bold)
+                       .arg(t.alignment)
+                       .arg(t.text);
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            for (const auto& l : testing_support::PageLines(doc, page))
+                out << QStringLiteral("%1 line %2 %3 %4 %5").arg(page).arg(l.x1Cm).arg(l.y1Cm).arg(l.x2Cm).arg(l.y2Cm);
+            for (const auto& r : testing_support::PageRects(doc, page))
+                out << QStringLiteral("%1 rect %2 %3 %4 %5").arg(page).arg(r.x1Cm).arg(r.y1Cm).arg(r.x2Cm).arg(r.y2Cm);
+        }
+        return out;
+    }
 };
 
 TEST_F(BackPageTest, OptionsAreReadFromTheUserStoreWhenTheWindowLoads)
@@ -293,6 +315,84 @@ TEST_F(BackPageTest, SignerNameByCardOption)
         EXPECT_TRUE(HasTextAt(b.vp3.document(), 1, name, 11.7, 27)) << opt;
         EXPECT_EQ(b.b.opt.mCardOpt, opt);
     }
+}
+
+TEST_F(BackPageTest, PagesAreComposedAgainFromWhatWasReadWithoutReadingTheDatabase)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    exportDb().Execute(QStringLiteral("update inv_hdr set INVMEMO='MEMO LINE' where refno='EX1'"));
+    addResponse(QStringLiteral("EX1"), kTransition, QStringLiteral("CONT1"), QStringLiteral("2026/12/11 08:00:00"));
+    Insert(exportDb(), "dec_prn3", {{"refno", "EX1"}, {"page_no", 1}, {"posx", 1440}, {"posy", 2880}, {"txt", "MINE"}});
+    auto s = session();
+    PrnDecBackEX& b = compose(*s, QStringLiteral("EX1"));
+    const QStringList first = drawn(b.vp3.document());
+    ASSERT_TRUE(FindPageText(b.vp3.document(), QStringLiteral("MEMO LINE")));
+    ASSERT_TRUE(FindPageText(b.vp3.document(), QStringLiteral("MINE")));
+    ASSERT_EQ(rows(b.vp3.document()), QStringList{QStringLiteral("1. CONT1")});
+
+    // What the pages print changes in the database: composing again draws what was read.
+    exportDb().Execute(QStringLiteral("delete from response"));
+    exportDb().Execute(QStringLiteral("delete from dec_prn3"));
+    exportDb().Execute(QStringLiteral("update inv_hdr set INVMEMO='OTHER' where refno='EX1'"));
+    exportDb().Execute(QStringLiteral("update hdec set dec_no='X' where refno='EX1'"));
+    b.Compose();
+    EXPECT_EQ(drawn(b.vp3.document()), first);
+    EXPECT_TRUE(b.b.log.issues.isEmpty());
+}
+
+TEST_F(BackPageTest, PrintingAndSavingAppendTheSamePagesTheWindowComposes)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    exportDb().Execute(QStringLiteral("update inv_hdr set INVMEMO='MEMO LINE' where refno='EX1'"));
+    addResponse(QStringLiteral("EX1"), kAccepted, QString(), QString(), QStringLiteral("280"), QString(), 1);
+    addResponse(QStringLiteral("EX1"), kTransition, QStringLiteral("CONT1"), QStringLiteral("2026/12/11 08:00:00"),
+                QString(), QString(), 2);
+    Insert(exportDb(), "dec_prn3", {{"refno", "EX1"}, {"page_no", 1}, {"posx", 1440}, {"posy", 2880}, {"txt", "MINE"}});
+    auto frontPage = [](platform::PageCanvas& vp) {
+        vp.startDoc();
+        vp.textBox(QStringLiteral("FRONT"), 1, 1, 5, 1);
+        vp.newPage();
+    };
+    auto s = session();
+    platform::PageCanvas viaWindow(s->env.measurer);
+    frontPage(viaWindow);
+    PrnDecBackEX& b = s->backWindow();
+    b.mForm = &viaWindow;
+    b.txtRefNo = QStringLiteral("EX1");
+    b.b.opt.mPrintStatus = 1;
+    b.b.page.mDecTotPage = 1;
+    b.b.road.mPrinter = true;
+    b.Form_Activate();
+    viaWindow.endDoc();
+
+    platform::PageCanvas appended(s->env.measurer);
+    frontPage(appended);
+    QVector<ComposeIssue> issues;
+    EXPECT_TRUE(AppendBackPages(s->env, exportDb(), QStringLiteral("EX1"), 1, true, appended, issues));
+    appended.endDoc();
+    EXPECT_TRUE(issues.isEmpty());
+    EXPECT_EQ(drawn(appended.document()), drawn(viaWindow.document()));
+    EXPECT_TRUE(FindPageText(appended.document(), QStringLiteral("MINE")));
+
+    EXPECT_FALSE(AppendBackPages(s->env, exportDb(), QStringLiteral("NONE"), 1, true, appended, issues));
+    EXPECT_EQ(s->env.messages.last(), QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : NONE"));
+}
+
+TEST_F(BackPageTest, AFailedReadIsReportedWhereItsValueIsUsed)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    exportDb().Execute(QStringLiteral("alter table response rename to response_gone"));
+    auto s = session();
+    PrnDecBackEX& b = s->backWindow();
+    b.txtRefNo = QStringLiteral("EX1");
+    b.b.page.mDecTotPage = 1;  // the front pages are not composed
+    b.Form_Activate();
+    ASSERT_EQ(b.b.log.issues.size(), 1);
+    EXPECT_EQ(b.b.log.issues[0].section, QStringLiteral("(Form) frmPrnDecBack::Sub DoDocument"));
+    EXPECT_EQ(rows(b.vp3.document()), QStringList{QStringLiteral("1. BL-778")}) << "the fallback row";
+    b.Compose();
+    EXPECT_EQ(b.b.log.issues.size(), 2) << "reported again by every composition";
+    exportDb().Execute(QStringLiteral("alter table response_gone rename to response"));
 }
 
 TEST_F(BackPageTest, WindowClosesWithCommand1)
