@@ -83,7 +83,8 @@ public:
     void Form_Activate();
     void GoToPage(int& nPage);
     void cmdFirst_Click();
-    // Back pages of the declaration, counted by a back-page window of the session.
+    // Back pages of the declaration: those of the session's back-page window when it is loaded,
+    // else counted by CountBackPages.
     int ChkDecBack();
     void SetPaperA4();
     void Form_Unload();
