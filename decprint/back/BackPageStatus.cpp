@@ -58,7 +58,7 @@ double widthCm(platform::PageCanvas& vp, const QString& text)
 // One composition's working values.
 struct Composition {
     BackComposer& b;
-    QString refno, tranMode;
+    QString tranMode;
     bool option = false;  // hand-edited status dates
     QString relePort, loadText, transTime;
     QString item, awbPart, billPart, releText;
@@ -205,7 +205,6 @@ double StatusPages(BackComposer& b)
 {
     Composition c{b};
     c.trap([&] {
-        c.refno = c.hdec("refno");
         c.tranMode = c.hdec("tran_mode");
         c.option = c.hdec("status_edit") == QLatin1String("Y") && b.opt.mPrintReleLoad == 2;
     });
