@@ -106,13 +106,8 @@ public:
 
 private:
     bool check();
-    // A look at the send lock; false when this run may not send.
-    bool lookAtLock();
-    // The hand-over, stored in one transaction: the send lock claimed, the leftovers of stopped
-    // runs removed, earlier hand-overs settled and the documents written with their marks. Its
-    // commit makes the lock and the marks durable together before the VAN client runs; false when
-    // the run ends here.
-    bool handOver();
+    // The send lock; false when this run may not send.
+    bool lock();
     // Removes the partial documents earlier runs left in the out folder.
     void removePartials();
     // Settles the hand-overs an earlier run left pending; false when the marks cannot be read.
@@ -151,49 +146,11 @@ private:
     QHash<QString, QStringList> mDayLogs;
 };
 
-bool Runner::lookAtLock()
+bool Runner::lock()
 {
     SendHandOver::Lock::State state = SendHandOver::Lock::State::Busy;
-    return Step(kProc, kLineLock, [&] { state = mLock.look(core::OwnConn()); })
+    return Step(kProc, kLineLock, [&] { state = mLock.take(core::OwnConn()); })
            && state == SendHandOver::Lock::State::Taken;
-}
-
-bool Runner::handOver()
-{
-    platform::Connection& own = core::OwnConn();
-    std::optional<platform::Transaction> t;
-    SendHandOver::Lock::State state = SendHandOver::Lock::State::Busy;
-    if (!Step(kProc, kLineLock, [&] {
-            t.emplace(own);
-            state = mLock.claim(own);
-        }))
-        return false;
-    if (state != SendHandOver::Lock::State::Taken) {
-        t.reset();  // nothing waits on this run's transaction while the user reads the message
-        SendHandOver::Lock::TellBusy();
-        return false;
-    }
-    removePartials();
-    if (!settlePending())
-        return false;
-    writeDocuments();
-    std::optional<platform::Error> failed;
-    try {
-        t->Commit();
-    } catch (const platform::Error& e) {
-        failed = e;
-    }
-    if (!failed)
-        return true;
-    t.reset();
-    // Neither the lock nor the marks were stored: this run's documents do not go.
-    for (const WrittenDoc& doc : std::as_const(mDocs))
-        if (!mCarried.contains(doc.refNo)) {
-            removeFile(doc.path);
-            removeFile(doc.archivePath);
-        }
-    modAutoErrHandler::ProjectErrorHandler(kProc, *failed, kLineWrite);
-    return false;
 }
 
 void Runner::removePartials()
@@ -351,7 +308,9 @@ void Runner::screenProfiles()
 void Runner::writeDocuments()
 {
     const QString outFolder = mVan.outPath.trimmed();
-    // The EDI user id copies of the headers and the marks are stored with the hand-over's commit.
+    // The EDI user id copies of the headers are stored together when the writing is done.
+    std::optional<platform::Transaction> copies;
+    Step(kProc, kLineWrite, [&] { copies.emplace(core::OwnConn()); });
     // Names the VAN has logged today, and the documents still waiting, are not taken again.
     QSet<QString> used = SendHandOver::LoggedNames(dayLog(mStamp.date.toString(QStringLiteral("yyyyMMdd"))));
     const QString logDay = mStamp.date.toString(QStringLiteral("yyyyMMdd"));
@@ -428,6 +387,8 @@ void Runner::writeDocuments()
             archiveCopy(doc);
         mDocs.push_back(doc);
     }
+    if (copies)
+        Step(kProc, kLineWrite, [&] { copies->Commit(); });
 }
 
 void Runner::archiveCopy(WrittenDoc& doc)
@@ -563,7 +524,7 @@ void Runner::run()
     if (!check())
         return;
     // One send run per database at a time: a second workstation is told and stops here.
-    if (!lookAtLock())
+    if (!lock())
         return;
     if (!Step(kProc, kLineStamp, [&] { mStamp = ReadSendStamp(); }))
         return;
@@ -584,9 +545,11 @@ void Runner::run()
         }
     } end{mHooks};
 
-    screenProfiles();
-    if (!handOver())
+    removePartials();
+    if (!settlePending())
         return;
+    screenProfiles();
+    writeDocuments();
     if (!mVan.sendRcv.trimmed().isEmpty()) {
         const bool launched = runProgram();
         judge(launched);
