@@ -206,18 +206,6 @@ InvoiceRefs FrontInvoiceRefs(DeclarationPrint& w)
         Box(w, w.front.bInvListToMemo ? invoiceListInBox(w, curY, height) : w.memo.mInvList, 12, curY,
             QStringLiteral("8.8cm"), Cm(height), true);
     });
-    // 12. package figures
-    Trap(w, P, [&] {
-        const platform::Recordset h = QExport(
-            w, QStringLiteral("select mawb,fbl_n,packu,totpack,totpack1,growu from inv_hdr where refno=?"), {refno});
-        if (h.IsEOF())
-            return;
-        w.data.mTotPack = Num(h, QStringLiteral("totpack"));
-        w.data.mPackU = Str(h, QStringLiteral("packu"));
-        w.data.mGrowU = Str(h, QStringLiteral("growu"));
-        if (w.opt.Check2 == 1 && !platform::IsNull(h.Field(QStringLiteral("totpack1"))))
-            w.data.mTotPack = Num(h, QStringLiteral("totpack1"));
-    });
     refs.y = curY;
     return refs;
 }

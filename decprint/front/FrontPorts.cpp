@@ -124,7 +124,13 @@ void FrontPorts(DeclarationPrint& w)
          [&] { Box(w, FmtMoney(0), a4 ? 17.5 : 17.4, 7.7, QStringLiteral("3.2cm"), QStringLiteral("1cm"), false); });
     Align(w, 0);
     Size(w, w.opt.mFontSize);
-    // 8. package unit name
+    // 8. packages stated: those declared before a short shipment when that option is on
+    double packages = w.data.mTotPack;
+    Trap(w, P, [&] {
+        if (w.opt.Check2 == 1 && !platform::IsNull(w.data.mTotPack1))
+            packages = NumOf(w.data.mTotPack1);
+    });
+    // package unit name
     QString unit;
     Trap(w, P, [&] {
         const platform::Recordset r =
@@ -133,7 +139,7 @@ void FrontPorts(DeclarationPrint& w)
             return;
         const QVariant plural = r.Field(QStringLiteral("g_unitn_s"));
         const QVariant single = r.Field(QStringLiteral("g_unitn"));
-        if (w.data.mTotPack > 1 && !platform::IsNull(plural) && !dfStr(plural).isEmpty())
+        if (packages > 1 && !platform::IsNull(plural) && !dfStr(plural).isEmpty())
             unit = dfStr(plural);
         else if (platform::IsNull(single))
             Warn(w, QStringLiteral(u"ไม่มีชื่อหน่วยหีบห่อของรหัส ") + w.data.mPackU);
@@ -142,11 +148,11 @@ void FrontPorts(DeclarationPrint& w)
     });
     // 9. packages line
     Trap(w, P, [&] {
-        QString t = FmtCount(w.data.mTotPack) + QLatin1Char(' ') + unit + QStringLiteral("   ");
-        if (w.data.mTotPack == 0)
+        QString t = FmtCount(packages) + QLatin1Char(' ') + unit + QStringLiteral("   ");
+        if (packages == 0)
             t += QStringLiteral("(ZERO ") + unit + QStringLiteral(" ONLY)");
         else
-            t += QLatin1Char('(') + MyFunc::NumToWord(w.data.mTotPack, unit, QString()) + QLatin1Char(')');
+            t += QLatin1Char('(') + MyFunc::NumToWord(packages, unit, QString()) + QLatin1Char(')');
         Size(w, w.opt.mFontSize);
         Align(w, 6);
         Spacing(w, 50);
