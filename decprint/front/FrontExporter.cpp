@@ -20,7 +20,7 @@ constexpr double kBranchWidthCm = 1.4;
 // Room of the tax number with its branch on the customs layout, up to the same rule.
 constexpr double kTaxBranchWidthCm = 5.3;
 
-void fitAndPrint(DeclarationPrint& w, double y, const QString& text)
+void fitAndPrint(const PageContext& w, double y, const QString& text)
 {
     AdjFont(w, 1.5, y, text, 11.75, false);
     At(w, 1.5, y, text);
@@ -28,7 +28,7 @@ void fitAndPrint(DeclarationPrint& w, double y, const QString& text)
 
 }  // namespace
 
-void FrontExporter(DeclarationPrint& w)
+void FrontExporter(const FrontPageContext& w)
 {
     const QString P = procDoc();
     const bool customs = w.opt.bCustomsLayout;
@@ -124,20 +124,20 @@ void FrontExporter(DeclarationPrint& w)
     Trap(w, P, [&] {
         const QString aeo = Str(w, QStringLiteral("aeo_refno"));
         if (!aeo.isEmpty() && w.data.mAeoRefnoOption == 1 && w.opt.optPrnAeoRefExporter && w.opt.mPrintAEORefno) {
-            w.cal.bForceFit = true;
+            w.page.bForceFit = true;
             DispTextBox(w, QStringLiteral("AEO Ref.no. ") + MyFunc::TrimBlanks(aeo), 1.5, 4.4, 10.2, 1);
         }
     });
-    w.cal.bForceFit = false;
+    w.page.bForceFit = false;
     Bold(w, false);
 }
 
-void DisplayHeadBroker(DeclarationPrint& w, const QString& text, double x, double y)
+void DisplayHeadBroker(const PageContext& w, const QString& text, double x, double y)
 {
     const QString P = QStringLiteral("(Form) frmPrintDec1::Sub DisplayHeadBroker");
     double width = 20.3 - x;
     Align(w, 0);
-    w.cal.bForceFit = true;
+    w.page.bForceFit = true;
     Trap(w, P, [&] {
         if (!w.opt.optBarCode) {
             AdjFont(w, x, y, text, 20.3, false);
@@ -156,12 +156,12 @@ void DisplayHeadBroker(DeclarationPrint& w, const QString& text, double x, doubl
             }
         }
     });
-    w.cal.bForceFit = false;
+    w.page.bForceFit = false;
     Trap(w, P, [&] { Box(w, text, x, y, Cm(width), QStringLiteral("1cm"), false); });
     Align(w, 0);
 }
 
-void FrontBroker(DeclarationPrint& w)
+void FrontBroker(const FrontPageContext& w)
 {
     const QString P = procDoc();
     platform::Recordset cons;

@@ -16,20 +16,22 @@ using platform::PageLength;
 
 namespace decprint {
 
-void FrontUserTexts(DeclarationPrint& w)
+void FrontUserTexts(const PageContext& w)
 {
     const QString P = procDoc();
     // user-placed texts: not on the customs layout
     if (w.data.mPrnTextCount > 0 && !w.opt.bCustomsLayout) {
         Size(w, w.opt.mFontSize);
         Trap(w, P, [&] {
-            for (w.data.userTexts.MoveFirst(); !w.data.userTexts.IsEOF(); w.data.userTexts.MoveNext()) {
+            // a cursor of its own: the loaded rows stay as they are
+            platform::Recordset texts = w.data.userTexts;
+            for (texts.MoveFirst(); !texts.IsEOF(); texts.MoveNext()) {
                 Trap(w, P, [&] {
-                    if (Num(w.data.userTexts, QStringLiteral("page_no")) != 1)
+                    if (Num(texts, QStringLiteral("page_no")) != 1)
                         return;
-                    const double x = Num(w.data.userTexts, QStringLiteral("posx")) / 1440 * 2.54;
-                    const double y = Num(w.data.userTexts, QStringLiteral("posy")) / 1440 * 2.54;
-                    const QString txt = MyFunc::dfVntToTrimStr(w.data.userTexts.Field(QStringLiteral("txt")));
+                    const double x = Num(texts, QStringLiteral("posx")) / 1440 * 2.54;
+                    const double y = Num(texts, QStringLiteral("posy")) / 1440 * 2.54;
+                    const QString txt = MyFunc::dfVntToTrimStr(texts.Field(QStringLiteral("txt")));
                     AdjFont(w, x, y, txt, 20.6, false);
                     w.vp->setCurrentX(PageLength::parse(XPos(w, x)));
                     w.vp->setCurrentY(PageLength::parse(YPos(w, y)));
@@ -55,7 +57,7 @@ void FrontUserTexts(DeclarationPrint& w)
     }
 }
 
-void FrontSignatory(DeclarationPrint& w)
+void FrontSignatory(const PageContext& w)
 {
     const QString P = procDoc();
     const double ySign = w.vp->deviceName().toUpper().contains(QStringLiteral("OKI")) ? 28.1 : 28.2;
@@ -146,7 +148,7 @@ void FrontSignatory(DeclarationPrint& w)
     }
 }
 
-void FrontClosing(DeclarationPrint& w, const InvoiceRefs& refs)
+void FrontClosing(const PageContext& w, const InvoiceRefs& refs)
 {
     const QString P = procDoc();
     // delivery term

@@ -26,8 +26,8 @@ void setUp(DeclarationPrint& w)
     if (!w.road.mPrinter)
         vp.startDoc();
     if (w.opt.bPaperA4) {
-        w.cal.mA4OffsetX = -0.5f;
-        w.cal.mA4OffsetY = 0.4f;
+        w.page.mA4OffsetX = -0.5f;
+        w.page.mA4OffsetY = 0.4f;
         PrnForm(w);
     } else if (!w.road.mPrintPreForm) {
         const QString file = core::state().mAppPath + QStringLiteral("export.gif");

@@ -17,6 +17,6 @@ void CreatePrnMemo(DeclarationPrint& w);
 // fewer than two characters or one that does not end in a digit.
 int GetNum(const QString& text);
 // Whether `number` continues a run whose last listed number ended in `suffix`.
-bool CheckNo(DeclarationPrint& w, const QString& suffix, const QString& number);
+bool CheckNo(const PageContext& w, const QString& suffix, const QString& number);
 
 }  // namespace decprint

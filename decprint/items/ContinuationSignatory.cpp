@@ -12,7 +12,7 @@
 namespace decprint::continuation {
 namespace {
 
-QString cardLine(DeclarationPrint& w)
+QString cardLine(const PageContext& w)
 {
     const DecPrintOptions& o = w.opt;
     QString line = Str(w.data.hdec.Field(QStringLiteral("cscardid")));
@@ -40,7 +40,7 @@ QString cardLine(DeclarationPrint& w)
     return line;
 }
 
-QString nameLine(DeclarationPrint& w)
+QString nameLine(const PageContext& w)
 {
     auto col = [&](const char* c) { return Str(w.data.hdec.Field(QLatin1String(c))); };
     QString name;
@@ -63,7 +63,7 @@ QString nameLine(DeclarationPrint& w)
 
 }  // namespace
 
-void PrintMemoAndSignatory(DeclarationPrint& w)
+void PrintMemoAndSignatory(const PageContext& w)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
@@ -83,12 +83,14 @@ void PrintMemoAndSignatory(DeclarationPrint& w)
     if (w.data.mPrnTextCount > 0 && !o.bCustomsLayout) {
         vp.setFontSize(o.mFontSize);
         Trap(w, kProc, [&] {
-            for (w.data.userTexts.MoveFirst(); !w.data.userTexts.IsEOF(); w.data.userTexts.MoveNext()) {
-                if (Num(w.data.userTexts.Field(QStringLiteral("page_no"))) != w.page.CurPage)
+            // a cursor of its own: the loaded rows stay as they are
+            platform::Recordset texts = w.data.userTexts;
+            for (texts.MoveFirst(); !texts.IsEOF(); texts.MoveNext()) {
+                if (Num(texts.Field(QStringLiteral("page_no"))) != w.page.CurPage)
                     continue;
-                const double x = Num(w.data.userTexts.Field(QStringLiteral("posx"))) / 1440 * 2.54;
-                const double y = Num(w.data.userTexts.Field(QStringLiteral("posy"))) / 1440 * 2.54;
-                const QString txt = Str(w.data.userTexts.Field(QStringLiteral("txt")));
+                const double x = Num(texts.Field(QStringLiteral("posx"))) / 1440 * 2.54;
+                const double y = Num(texts.Field(QStringLiteral("posy"))) / 1440 * 2.54;
+                const QString txt = Str(texts.Field(QStringLiteral("txt")));
                 AdjFont(w, x, y, txt, 20.6, false);
                 AtRaw(w, x, y);
                 vp.text(txt);
