@@ -23,19 +23,16 @@ void FrontUserTexts(const PageContext& w)
     if (w.data.mPrnTextCount > 0 && !w.opt.bCustomsLayout) {
         Size(w, w.opt.mFontSize);
         Trap(w, P, [&] {
-            // a cursor of its own: the loaded rows stay as they are
-            platform::Recordset texts = w.data.userTexts;
-            for (texts.MoveFirst(); !texts.IsEOF(); texts.MoveNext()) {
+            for (const PlacedText& t : w.data.userTexts) {
                 Trap(w, P, [&] {
-                    if (Num(texts, QStringLiteral("page_no")) != 1)
+                    if (t.page_no != 1)
                         return;
-                    const double x = Num(texts, QStringLiteral("posx")) / 1440 * 2.54;
-                    const double y = Num(texts, QStringLiteral("posy")) / 1440 * 2.54;
-                    const QString txt = MyFunc::dfVntToTrimStr(texts.Field(QStringLiteral("txt")));
-                    AdjFont(w, x, y, txt, 20.6, false);
+                    const double x = t.posx / 1440 * 2.54;
+                    const double y = t.posy / 1440 * 2.54;
+                    AdjFont(w, x, y, t.txt, 20.6, false);
                     w.vp->setCurrentX(PageLength::parse(XPos(w, x)));
                     w.vp->setCurrentY(PageLength::parse(YPos(w, y)));
-                    w.vp->text(txt);
+                    w.vp->text(t.txt);
                 });
                 Size(w, w.opt.mFontSize);
             }

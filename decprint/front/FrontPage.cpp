@@ -15,7 +15,7 @@ namespace decprint {
 namespace {
 
 // The page set-up of the three paper layouts.
-void setUp(DeclarationPrint& w)
+void setUp(const ItemPageContext& w)
 {
     platform::PageCanvas& vp = *w.vp;
     w.page.mItemTop = w.opt.bPaperA4 ? 11.0 : 10.7;
@@ -46,7 +46,7 @@ void setUp(DeclarationPrint& w)
 
 }  // namespace
 
-void DoDocument(DeclarationPrint& w)
+void DoDocument(const ItemPageContext& w)
 {
     setUp(w);
     FrontExporter(w);

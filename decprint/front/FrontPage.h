@@ -4,8 +4,9 @@
 
 namespace decprint {
 
-// Composes page 1 of the loaded declaration on w.vp.
-void DoDocument(DeclarationPrint& w);
+// Composes page 1 of the loaded declaration on w.vp; the declaration, options, calibration and
+// road are read only.
+void DoDocument(const ItemPageContext& w);
 // The blank continuation sheet of the form: on plain A4 paper, and in the pre-printed layout on
 // blank paper when the sheet's picture "expext.gif" is missing.
 void PrnForm2(const PageContext& w);

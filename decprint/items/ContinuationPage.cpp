@@ -203,7 +203,7 @@ int ItemPageCount(int items)
     return (items - 3) / 5 + 1 + ((items - 3) % 5 != 0 ? 1 : 0);
 }
 
-void DoDocument2(DeclarationPrint& w)
+void DoDocument2(const ItemPageContext& w)
 {
     using namespace continuation;
     platform::PageCanvas& vp = *w.vp;

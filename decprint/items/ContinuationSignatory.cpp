@@ -83,17 +83,14 @@ void PrintMemoAndSignatory(const PageContext& w)
     if (w.data.mPrnTextCount > 0 && !o.bCustomsLayout) {
         vp.setFontSize(o.mFontSize);
         Trap(w, kProc, [&] {
-            // a cursor of its own: the loaded rows stay as they are
-            platform::Recordset texts = w.data.userTexts;
-            for (texts.MoveFirst(); !texts.IsEOF(); texts.MoveNext()) {
-                if (Num(texts.Field(QStringLiteral("page_no"))) != w.page.CurPage)
+            for (const PlacedText& t : w.data.userTexts) {
+                if (t.page_no != w.page.CurPage)
                     continue;
-                const double x = Num(texts.Field(QStringLiteral("posx"))) / 1440 * 2.54;
-                const double y = Num(texts.Field(QStringLiteral("posy"))) / 1440 * 2.54;
-                const QString txt = Str(texts.Field(QStringLiteral("txt")));
-                AdjFont(w, x, y, txt, 20.6, false);
+                const double x = t.posx / 1440 * 2.54;
+                const double y = t.posy / 1440 * 2.54;
+                AdjFont(w, x, y, t.txt, 20.6, false);
                 AtRaw(w, x, y);
-                vp.text(txt);
+                vp.text(t.txt);
                 vp.setFontSize(o.mFontSize);
             }
         });
