@@ -117,9 +117,16 @@ void WriteItem(platform::Connection& exp, const QString& refno, const platform::
 }
 
 // inv_det: the line's gross weight, the declared one kept first (per row: the table has no key).
+// The embedded kind does both in one statement (the kept value is taken from the row as it was).
 void WriteInvoiceItem(platform::Connection& exp, const QString& refno, const platform::Recordset& line)
 {
     const QVariant item = line.Field(QStringLiteral("DECLINE"));
+    if (exp.Kind() == platform::DbKind::Sqlite) {
+        exp.Execute(QStringLiteral("update inv_det set gross_wgt1=coalesce(gross_wgt1,gross_wgt),gross_wgt=? "
+                                   "where refno=? and item=?"),
+                    {line.Field(QStringLiteral("GROSSD_WGT")), refno, item});
+        return;
+    }
     exp.Execute(
         QStringLiteral("update inv_det set gross_wgt1=gross_wgt where refno=? and item=? and gross_wgt1 is null"),
         {refno, item});
@@ -157,13 +164,29 @@ QString WriteAll(platform::Connection& exp, platform::Recordset& lines, bool bFl
     }
 
     line = kLineSums;
-    const platform::Recordset sums =
-        exp.Query(QStringLiteral("select sum(fob_vb) as sumvb,sum(fob_vf) as sumvf from ddec where refno=?"), {refno});
-    const QVariant sumVb = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvb"));
-    const QVariant sumVf = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvf"));
-    line = kLineCurrencies;
-    const int currencies =
-        exp.Query(QStringLiteral("select curr_code from ddec where refno=? group by curr_code"), {refno}).RecordCount();
+    QVariant sumVb, sumVf;
+    int currencies = 0;
+    if (exp.Kind() == platform::DbKind::Sqlite) {
+        // The sums and the count of the currency groups in one statement.
+        const platform::Recordset sums = exp.Query(
+            QStringLiteral("select sum(fob_vb),sum(fob_vf),(select count(*) from (select curr_code from ddec "
+                           "where refno=? group by curr_code)) from ddec where refno=?"),
+            {refno, refno});
+        if (!sums.IsEOF()) {
+            sumVb = sums.Field(0);
+            sumVf = sums.Field(1);
+            currencies = sums.Field(2).toInt();
+        }
+    } else {
+        const platform::Recordset sums = exp.Query(
+            QStringLiteral("select sum(fob_vb) as sumvb,sum(fob_vf) as sumvf from ddec where refno=?"), {refno});
+        sumVb = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvb"));
+        sumVf = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvf"));
+        line = kLineCurrencies;
+        currencies =
+            exp.Query(QStringLiteral("select curr_code from ddec where refno=? group by curr_code"), {refno})
+                .RecordCount();
+    }
     QVariant exchR;
     if (currencies > 1) {
         const platform::Recordset h = exp.Query(QStringLiteral("select EXCH_R from hdec where refno=?"), {refno});
