@@ -18,8 +18,8 @@ struct CopyOutcome {
 };
 
 // Copies the record `source` (its short_hdr row and short_det rows), numbered on the counter of
-// the VAN in use (VanSettings::CurrentVan; another name counts on row 1). NoProfile: the VAN row has no PROFILE; nothing was written. Failed: everything
-// was rolled back (the counter included).
+// the VAN in use (VanSettings::CurrentVan; another name counts on row 1). NoProfile: the VAN row has no PROFILE;
+// nothing was written. Failed: everything was rolled back (the counter included).
 CopyOutcome CopyRecord(platform::Connection& own, const QString& source);
 
 // Copies the rows of a table whose transno is `source` to `target`: every column as it stands,

@@ -66,18 +66,19 @@ void WriteInvoiceHeader(platform::Connection& exp, const QString& refno, const p
 // The update of one ddec item: the ten column pairs, qty and qty_u only when the line carries them.
 QString UpdateItemSql(bool qty, bool qtyUnit)
 {
-    QStringList sets{QStringLiteral("fob_vb1"),   QStringLiteral("fob_vb"),   QStringLiteral("fob_vf1"),
-                     QStringLiteral("fob_vf"),    QStringLiteral("num_pack1"), QStringLiteral("num_pack"),
+    QStringList sets{QStringLiteral("fob_vb1"),    QStringLiteral("fob_vb"),    QStringLiteral("fob_vf1"),
+                     QStringLiteral("fob_vf"),     QStringLiteral("num_pack1"), QStringLiteral("num_pack"),
                      QStringLiteral("unit_pack1"), QStringLiteral("unit_pack"), QStringLiteral("Weight1"),
-                     QStringLiteral("Weight"),    QStringLiteral("WEIGHT_U1"), QStringLiteral("weight_u"),
-                     QStringLiteral("INVQTY1"),   QStringLiteral("invqty"),   QStringLiteral("invqty_u1"),
-                     QStringLiteral("invqty_u"),  QStringLiteral("QTY1")};
+                     QStringLiteral("Weight"),     QStringLiteral("WEIGHT_U1"), QStringLiteral("weight_u"),
+                     QStringLiteral("INVQTY1"),    QStringLiteral("invqty"),    QStringLiteral("invqty_u1"),
+                     QStringLiteral("invqty_u"),   QStringLiteral("QTY1")};
     if (qty)
         sets << QStringLiteral("qty");
     sets << QStringLiteral("qty_u1");
     if (qtyUnit)
         sets << QStringLiteral("qty_u");
-    return QStringLiteral("update ddec set ") + sets.join(QStringLiteral("=?,")) + QStringLiteral("=? where refno=? and item=?");
+    return QStringLiteral("update ddec set ") + sets.join(QStringLiteral("=?,"))
+           + QStringLiteral("=? where refno=? and item=?");
 }
 
 // ddec: the ten column pairs of one item; qty and qty_u only when the line carries them.
@@ -98,6 +99,8 @@ void WriteItem(platform::Connection& exp, const QString& refno, const platform::
     // The statement of each of the four shapes, made once.
     static const QString kStatements[2][2] = {{UpdateItemSql(false, false), UpdateItemSql(false, true)},
                                               {UpdateItemSql(true, false), UpdateItemSql(true, true)}};
+    // The kept value and the line's value of each column pair side by side.
+    // clang-format off
     QVariantList values{Kept(f("fob_vb1"), f("fob_vb")),     LineFob(s("FOB_VB")),
                         Kept(f("fob_vf1"), f("fob_vf")),     LineFob(s("FOB_VF")),
                         Kept(f("num_pack1"), f("num_pack")), s("NUM_PACK"),
@@ -107,6 +110,7 @@ void WriteItem(platform::Connection& exp, const QString& refno, const platform::
                         Kept(f("INVQTY1"), f("invqty")),     s("QTY"),
                         Kept(f("invqty_u1"), f("invqty_u")), s("QTY_U"),
                         Kept(f("QTY1"), f("qty"))};
+    // clang-format on
     if (qty)
         values << s("DECL_QTY");
     values << Kept(f("qty_u1"), f("qty_u"));

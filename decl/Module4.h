@@ -57,7 +57,8 @@ bool CheckVan(const QString& refNo);
 // PROFILE of the VAN named in consedi.VANCODE; "" when VANCODE is empty or Null or names none of
 // the three VANs, when the row is missing, and on any failure (silently).
 QString GetVanProfile();
-// PROFILE of the VAN whose counter the renumbering (CopyRefNo) takes: the VAN in use (VanSettings::CurrentVan); "" when that row is missing, and on any failure (silently).
+// PROFILE of the VAN whose counter the renumbering (CopyRefNo) takes: the VAN in use
+// (VanSettings::CurrentVan); "" when that row is missing, and on any failure (silently).
 QString RenumberVanProfile();
 
 // True when the export database's hdec answers a query of its column useshort with a row; false

@@ -130,8 +130,8 @@ RecordRow headerRow(const ShortRecord& rec, const QString& status, const QString
 // The EDI user id of the VAN row of `vanName`, when that row has one.
 QString vanEdiUserId(Connection& own, const QString& vanName, const QString& fallback)
 {
-    const platform::Recordset rs = own.Query(QStringLiteral("select EDI_USERID from vorna where rec_no=")
-                                             + QString::number(vanRow(vanName)));
+    const platform::Recordset rs =
+        own.Query(QStringLiteral("select EDI_USERID from vorna where rec_no=") + QString::number(vanRow(vanName)));
     if (!rs.IsEOF() && !platform::IsNull(rs.Field(0)))
         return MyFunc::dfStr(rs.Field(0));
     return fallback;
@@ -286,7 +286,8 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
         }
         line = kLineHeader;
         w.status = ToLetter(rec.USEMANUAL ? Status::Finished : Status::NotSent);
-        const RecordRow values = headerRow(rec, w.status, vanEdiUserId(own, settings.vanName, n.ediUserId), settings.broker, docType);
+        const RecordRow values =
+            headerRow(rec, w.status, vanEdiUserId(own, settings.vanName, n.ediUserId), settings.broker, docType);
         insertNumbered(own, n, values, line);
         RefNoAllocator::Take(own, n);
         w.transno = n.transno;
@@ -307,7 +308,8 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
             w.status = ToLetter(Status::NotSent);
         if (rec.USEMANUAL)
             w.status = ToLetter(Status::Finished);
-        RecordRow row = headerRow(rec, w.status, vanEdiUserId(own, settings.vanName, QString()), settings.broker, docType);
+        RecordRow row =
+            headerRow(rec, w.status, vanEdiUserId(own, settings.vanName, QString()), settings.broker, docType);
         if (exists) {
             updateRow(own, QStringLiteral("short_hdr"), row, QStringLiteral("TRANSNO=?"), {w.transno});
         } else {

@@ -5,7 +5,6 @@
 #include "platform/Db.h"
 #include "platform/UserSettings.h"
 
-
 namespace VanSettings {
 
 int VanRecNo(const QString& vanName)
@@ -43,10 +42,7 @@ QString VanNameOfCode(const QVariant& vanCode)
     return code.isEmpty() ? kVanCat : code;
 }
 
-QString VanNameFromSetting(const QString& stored)
-{
-    return VanRecNo(stored) != 0 ? stored : kVanCat;
-}
+QString VanNameFromSetting(const QString& stored) { return VanRecNo(stored) != 0 ? stored : kVanCat; }
 
 QString CurrentVanOf(const platform::Recordset& consedi)
 {

@@ -57,11 +57,7 @@ libdeflate_compressor* compressor()
     return c.get();
 }
 
-template <typename F>
-F zlibFunction(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
+template <typename F> F zlibFunction(const char* name) { return reinterpret_cast<F>(dlsym(RTLD_NEXT, name)); }
 
 using InitFn = int (*)(z_streamp, int, const char*, int);
 using DeflateFn = int (*)(z_streamp, int);

@@ -1,6 +1,5 @@
 #include "refdownload/RefLines.h"
 
-
 #include <QDate>
 
 namespace refdownload {

@@ -13,9 +13,9 @@
 // once per declaration; a declaration's lines are written together by one prepared insert and
 // one prepared update. The whole import is one transaction of the own database (one durable
 // commit): each record saved and each declaration's lines are a savepoint of it, so a failure
-// takes back only the part under way and what was stored before it stays. The workbook fills the line columns only (DECLINE to
-// WEIGHT1); a text longer than its column is cut to the column's width and the cut values are
-// counted in the summary. All outcomes are told in message boxes.
+// takes back only the part under way and what was stored before it stays. The workbook fills the line columns only
+// (DECLINE to WEIGHT1); a text longer than its column is cut to the column's width and the cut values are counted in
+// the summary. All outcomes are told in message boxes.
 #include "shortdecl/ImportWorkbook.h"
 
 #include <QHash>

@@ -71,8 +71,8 @@ TEST_F(VanTest, TheVanInUseIsReadFromConsediAndWithoutARowFromTheStoredChoice)
     struct Case {
         const char* what;
         bool row;
-        QVariant code;     // VANCODE of the consedi row
-        QString newVan;    // the per-user value NEWVAN
+        QVariant code;   // VANCODE of the consedi row
+        QString newVan;  // the per-user value NEWVAN
         QString expected;
     };
     const Case cases[] = {

@@ -229,7 +229,10 @@ TEST_F(ImporterTest, EventsRunAtTheFirstLineThenAtMostOnceAnInterval)
     // A queued call stands for a pending window event (a click on the cancel command).
     int ran = 0;
     QObject receiver;
-    auto post = [&] { QMetaObject::invokeMethod(&receiver, [&] { ++ran; }, Qt::QueuedConnection); };
+    auto post = [&] {
+        QMetaObject::invokeMethod(
+            &receiver, [&] { ++ran; }, Qt::QueuedConnection);
+    };
     int asked = 0;
     const auto check = RunEventsThenAsk([&] { return ++asked == 4; });
     QElapsedTimer clock;
@@ -250,7 +253,8 @@ TEST_F(ImporterTest, EventsRunAtTheFirstLineThenAtMostOnceAnInterval)
     // Through the importer: the cancel asked for while the first line's events ran stops it.
     writeAnsi(s("rfunt.txt"), {unit(s("AAA"), s("A")), unit(s("BBB"), s("B"))});
     bool cancel = false;
-    QMetaObject::invokeMethod(&receiver, [&] { cancel = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &receiver, [&] { cancel = true; }, Qt::QueuedConnection);
     hooks.cancelRequested = RunEventsThenAsk([&] { return cancel; });
     RefImporter importer(ref(), rf, hooks);
     EXPECT_EQ(importer.GetRFUNT().outcome, ImportReport::Cancelled);

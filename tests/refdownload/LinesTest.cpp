@@ -37,15 +37,18 @@ TEST(ConvBRDate, DateValueOfAFieldAsTheTwoStepsGiveIt)
 {
     // Every way a field of eight characters can read: digits of every year rule, impossible days
     // and months, blanks, letters, Thai digits, short and long fields.
-    QStringList fields{s("25122556"), s("00000000"), s("        "), s("01019999"), s("31122599"), s("29022543"),
-                       s("29022544"), s("30022556"), s("00012556"), s("01002556"), s("01130556"), s("01010000"),
-                       s("01010099"), s("01010100"), s("01012500"), s("01012501"), s("01013043"), s("0101 556"),
-                       s("01012 56"), s("0101255 "), s("  012556"), s("AB012556"), s("0101๒๕๕๖"), s("3102    "),
-                       s("0101255"),  s("010125561"), QString(),  s("99999999"), s("00009999"), s("00000001")};
+    QStringList fields{s("25122556"), s("00000000"),  s("        "), s("01019999"), s("31122599"), s("29022543"),
+                       s("29022544"), s("30022556"),  s("00012556"), s("01002556"), s("01130556"), s("01010000"),
+                       s("01010099"), s("01010100"),  s("01012500"), s("01012501"), s("01013043"), s("0101 556"),
+                       s("01012 56"), s("0101255 "),  s("  012556"), s("AB012556"), s("0101๒๕๕๖"), s("3102    "),
+                       s("0101255"),  s("010125561"), QString(),     s("99999999"), s("00009999"), s("00000001")};
     for (int y : {0, 1, 99, 100, 1999, 2500, 2501, 2543, 2544, 2599, 3000, 9998, 9999})
         for (int m : {0, 1, 2, 12, 13})
             for (int d : {0, 1, 28, 29, 30, 31, 32})
-                fields << QStringLiteral("%1%2%3").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y, 4, 10, QLatin1Char('0'));
+                fields << QStringLiteral("%1%2%3")
+                              .arg(d, 2, 10, QLatin1Char('0'))
+                              .arg(m, 2, 10, QLatin1Char('0'))
+                              .arg(y, 4, 10, QLatin1Char('0'));
     for (const QString& def : {s("1999/01/01"), s("2010/12/31"), s("x")})
         for (const QString& field : fields)
             EXPECT_EQ(BRDateValue(field, def), DateValue(ConvBRDate(field, def))) << field.toStdString();
@@ -112,7 +115,8 @@ TEST_F(LinesTest, AUnitLineIsOneStatementOnTheEmbeddedDatabase)
     // New codes, then the same codes in other letter case: inserted once, then updated in place.
     for (const char* code : {"kgm", "KGM"}) {
         const long long before = ref().RunCount();
-        ImportRfuntLine(ref(), FixedLine({{1, s(code)}, {4, s("KILOGRAM")}, {39, s("0101255631122560AB 1  ")}}), counts);
+        ImportRfuntLine(ref(), FixedLine({{1, s(code)}, {4, s("KILOGRAM")}, {39, s("0101255631122560AB 1  ")}}),
+                        counts);
         ImportRfpkgLine(ref(), FixedLine({{1, s(code).left(2)}, {3, s("BOX")}}), counts);
         EXPECT_EQ(ref().RunCount() - before, 2) << code;
     }
@@ -201,8 +205,8 @@ TEST_F(LinesTest, ExchangeRatesReplaceTheirStartDateOnly)
         return FixedLine({{1, s(cur)}, {4, s(start)}, {12, s("31122556")}, {20, s(r)}, {31, s("CRE001")}});
     };
     // A new start and a known one: a delete and an insert each, no look-up first.
-    for (const auto& [start, r] : {std::pair{"01012556", "      31.25"}, {"01022556", "      30.00"},
-                                   {"01012556", "      32.00"}}) {
+    for (const auto& [start, r] :
+         {std::pair{"01012556", "      31.25"}, {"01022556", "      30.00"}, {"01012556", "      32.00"}}) {
         const long long before = ref().RunCount();
         ImportRficuLine(ref(), rate("JPY", start, r), counts);
         EXPECT_EQ(ref().RunCount() - before, 2) << start;
