@@ -172,10 +172,10 @@ QString WriteAll(platform::Connection& exp, platform::Recordset& lines, bool bFl
     int currencies = 0;
     if (exp.Kind() == platform::DbKind::Sqlite) {
         // The sums and the count of the currency groups in one statement.
-        const platform::Recordset sums = exp.Query(
-            QStringLiteral("select sum(fob_vb),sum(fob_vf),(select count(*) from (select curr_code from ddec "
-                           "where refno=? group by curr_code)) from ddec where refno=?"),
-            {refno, refno});
+        const platform::Recordset sums =
+            exp.Query(QStringLiteral("select sum(fob_vb),sum(fob_vf),(select count(*) from (select curr_code from ddec "
+                                     "where refno=? group by curr_code)) from ddec where refno=?"),
+                      {refno, refno});
         if (!sums.IsEOF()) {
             sumVb = sums.Field(0);
             sumVf = sums.Field(1);
@@ -187,9 +187,8 @@ QString WriteAll(platform::Connection& exp, platform::Recordset& lines, bool bFl
         sumVb = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvb"));
         sumVf = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvf"));
         line = kLineCurrencies;
-        currencies =
-            exp.Query(QStringLiteral("select curr_code from ddec where refno=? group by curr_code"), {refno})
-                .RecordCount();
+        currencies = exp.Query(QStringLiteral("select curr_code from ddec where refno=? group by curr_code"), {refno})
+                         .RecordCount();
     }
     QVariant exchR;
     if (currencies > 1) {

@@ -419,7 +419,8 @@ TEST_F(WriteBackTest, HeaderTotalsTakeTheSumsAndTheCurrencyGroupsAsTheirOwnQueri
         {"an empty currency", {QStringLiteral(""), QStringLiteral("USD"), QStringLiteral("USD")}, 100},
         {"letters' case", {QStringLiteral("usd"), QStringLiteral("USD"), QStringLiteral("Usd")}, 100},
         {"a Null amount", {QStringLiteral("USD"), QStringLiteral("JPY"), QStringLiteral("EUR")}, QVariant()},
-        {"a text amount", {QStringLiteral("USD"), QStringLiteral("USD"), QStringLiteral("USD")},
+        {"a text amount",
+         {QStringLiteral("USD"), QStringLiteral("USD"), QStringLiteral("USD")},
          QStringLiteral("12abc")},
     };
     for (const Case& c : cases) {
@@ -431,9 +432,9 @@ TEST_F(WriteBackTest, HeaderTotalsTakeTheSumsAndTheCurrencyGroupsAsTheirOwnQueri
         ASSERT_TRUE(UpdExportDec(kRef, false, kProc));
         const platform::Recordset sums = exportDb().Query(
             QStringLiteral("select sum(fob_vb) as sumvb,sum(fob_vf) as sumvf from ddec where refno='R1'"));
-        const int groups =
-            exportDb().Query(QStringLiteral("select curr_code from ddec where refno='R1' group by curr_code"))
-                .RecordCount();
+        const int groups = exportDb()
+                               .Query(QStringLiteral("select curr_code from ddec where refno='R1' group by curr_code"))
+                               .RecordCount();
         const FobTotals t = HeaderFobTotals(sums.Field(QStringLiteral("sumvb")), sums.Field(QStringLiteral("sumvf")),
                                             groups, value("hdec", "EXCH_R"));
         EXPECT_EQ(value("hdec", "fob_vb").toDouble(), t.fobVb);
