@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +108,31 @@ std::unique_ptr<QTemporaryDir> freshRound(const QString& templ, int n)
     return dir;
 }
 
+// Milliseconds to remove n files and flush: response files written and flushed before (with
+// content), or empty files just made.
+double removalMs(int n, bool withContent)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    if (withContent) {
+        writeFiles(dir.path(), n);
+        for (int i = 1; i <= n; ++i)
+            paths << inboundFile(dir.path(), i);
+    } else {
+        for (int i = 1; i <= n; ++i) {
+            paths << dir.filePath(QStringLiteral("old%1").arg(i));
+            QFile f(paths.last());
+            f.open(QIODevice::WriteOnly);
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    for (const QString& p : std::as_const(paths))
+        ::unlink(QFile::encodeName(p).constData());
+    DocumentFile::SyncFolder(dir.path());
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 void runSize(int n, int runs)
 {
     QTemporaryDir templ;
@@ -163,6 +189,10 @@ void runSize(int n, int runs)
     std::sort(project.begin(), project.end());
     std::sort(floor.begin(), floor.end());
     benchfloor::Report("response run", QStringLiteral("%1 files").arg(n), project.at(runs / 2), floor.at(runs / 2));
+    // Beside it, the removal alone: the reader removes files the disk holds, the floor as many empty
+    // ones it has just made.
+    std::fprintf(stderr, "  removing %d inbound files held on the disk: %.1f ms; as many empty files: %.1f ms\n", n,
+                 removalMs(n, true), removalMs(n, false));
 }
 
 }  // namespace
