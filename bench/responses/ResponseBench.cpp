@@ -186,6 +186,9 @@ void runSize(int n, int runs)
             testing_support::CloseTestDatabases();
         }
     }
+    // The databases the recording last watched are closed: it lets go of their handles, so that it
+    // does not unhook a closed one when it goes.
+    rec->setConnections({});
     std::sort(project.begin(), project.end());
     std::sort(floor.begin(), floor.end());
     benchfloor::Report("response run", QStringLiteral("%1 files").arg(n), project.at(runs / 2), floor.at(runs / 2));
