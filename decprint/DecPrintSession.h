@@ -3,9 +3,9 @@
 // logic without widgets, and the session that holds them: the two load each other (the print
 // window counts the back pages, the back page counts the front pages), so "loaded" means loaded
 // in one session. The windows of the same names wrap these. The print window loads and composes
-// through LoadDeclarationPrint and ComposeDeclarationPage (DeclarationCompose.h), as the
-// unattended PDF road does without a window; that road still composes the back pages through a
-// back-page window of its own session, and nothing is ever shown.
+// through LoadDeclarationPrint and ComposeDeclarationPage (DeclarationCompose.h), the back-page
+// window through the back-page loaders and ComposeBackPages (back/BackPageState.h); the roads that
+// print or save a declaration use the same entry points without a window.
 //
 // Messages go through DecPrintEnv::Say: shown through the prompter, or, when the session runs
 // unattended, collected (and never a question: an unattended session answers nothing).
@@ -21,11 +21,19 @@
 namespace decprint {
 
 class DecPrintSession;
+struct DecPrintEnv;
 
-// Back pages of declaration w (its front-page count and status switch given), counted by a
-// back-page window of the session that is loaded, composed unseen and unloaded again; its failed
-// statements go to w.log.
-int CountBackPages(DecPrintSession& session, DeclarationPrint& w);
+// Back pages of declaration w (its front-page count and status switch given), composed unseen on
+// a canvas of their own; their failed statements go to w.log, a missing declaration is said
+// through env (0 pages).
+int CountBackPages(DecPrintEnv& env, DeclarationPrint& w);
+
+// The back pages of declaration `refno` composed after the pages of the open document on
+// `canvas` (printing or saving a declaration), with the user's back-page options and the given
+// status switch and memo choice. False when the declaration is not found (said through env);
+// failed statements are appended to `issues`.
+bool AppendBackPages(DecPrintEnv& env, platform::Connection& conn, const QString& refno, int printStatus,
+                     bool printMemo, platform::PageCanvas& canvas, QVector<ComposeIssue>& issues);
 
 // Front pages of a declaration before memo pages: page 1 carries items 1 to 3, every further
 // page 5 (0 to 3 items give 1, 4 give 2, 9 give 3).
@@ -75,7 +83,8 @@ public:
     void Form_Activate();
     void GoToPage(int& nPage);
     void cmdFirst_Click();
-    // Back pages of the declaration, counted by a back-page window of the session.
+    // Back pages of the declaration: those of the session's back-page window when it is loaded,
+    // else counted by CountBackPages.
     int ChkDecBack();
     void SetPaperA4();
     void Form_Unload();
@@ -87,26 +96,34 @@ private:
     bool bConnFailed = false;
 };
 
-// frmPrnDecBackEX without its widgets: loading and activation; the pages are composed by the
-// back-page composers (BackPage*.cpp) on BackState.
+// frmPrnDecBackEX without its widgets: loading and activation; the pages are composed by
+// ComposeBackPages (back/BackPageState.h) from the data read on activation.
 class PrnDecBackEX {
 public:
     explicit PrnDecBackEX(DecPrintSession& session);
 
-    BackState b;
+    BackPagePrint b;
+    QString txtRefNo;  // the declaration to read on activation
     platform::PageCanvas vp3;
     platform::PageCanvas* mForm = nullptr;  // the caller's canvas that receives the back pages
+    // The declaration row and the user-placed texts are read (reset to read them again).
+    bool mRsopen = false;
+    bool rsPrnOpen = false;
+    bool bDragText = false;  // a text is being dragged in the preview
 
     bool loaded() const { return mLoaded; }
 
     void Form_Load();
     void Form_Activate();
+    // Composes the back pages again from the data read, on the canvas of the last activation.
+    void Compose();
     void Form_Unload();
     void Command1_Click() { Form_Unload(); }
 
 private:
     DecPrintSession& mSession;
     bool mLoaded = false;
+    bool mComposeIntoCaller = false;
 };
 
 class DecPrintSession {

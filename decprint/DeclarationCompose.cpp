@@ -156,8 +156,8 @@ DeclarationLoadResult LoadDeclarationPrint(DeclarationPrint& w, const QString& r
     w.page.TPage = FrontPageCount(w.data.TRec);
     w.page.mItemPages = w.page.TPage;
     Trap(w, proc, [&] {
-        w.data.userTexts = db.Query(QStringLiteral("select * from DEC_PRN where refno=?"), {r});
-        w.data.mPrnTextCount = w.data.userTexts.RecordCount();
+        w.data.userTexts = ReadPlacedTexts(db, QStringLiteral("DEC_PRN"), r);
+        w.data.mPrnTextCount = int(w.data.userTexts.size());
         w.data.userTextsRead = true;
     });
     if (w.data.userTextsRead && w.opt.bCustomsLayout) {

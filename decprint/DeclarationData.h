@@ -2,6 +2,7 @@
 // Everything the declaration's pages print that is read for the declaration itself, read once
 // when the declaration is loaded: the hdec row, the invoice header values and the user-placed
 // texts. The composers read it; they hold no cursor of their own on it.
+#include "decprint/PlacedText.h"
 #include "platform/Db.h"
 #include "platform/DbRow.h"
 
@@ -13,7 +14,7 @@ namespace decprint {
 struct DeclarationData {
     QString refno;                  // Ref. No. of the declaration
     platform::DbRow hdec;           // the hdec row
-    platform::Recordset userTexts;  // user-placed texts (dec_prn), positions in twips
+    QVector<PlacedText> userTexts;  // user-placed texts (dec_prn), positions in twips
     int mPrnTextCount = 0;          // rows of userTexts
     bool userTextsRead = false;     // userTexts were read
     int TRec = 0;                   // goods items (ddec rows)

@@ -84,9 +84,9 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
                      : QStringLiteral(" Version 1.72");
 
     // 6-7. The declaration loaded for printing; nothing is asked or written back.
-    DecPrintSession session;
-    session.env.unattended = true;
-    InstallPrintSettings(session.env);
+    DecPrintEnv env;
+    env.unattended = true;
+    InstallPrintSettings(env);
     if (!s.mConnOwn || !s.mConnExport)
         return r;
     DeclarationPrint print;
@@ -99,14 +99,14 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     vp.setDeviceName(program);
     DeclarationLoadHooks hooks;
     hooks.unattended = true;
-    hooks.say = [&session](const QString& text, int style) { return session.env.Say(text, style); };
-    hooks.getOption1 = session.env.getOption1;
-    hooks.getPrinterCtrl = session.env.getPrinterCtrl;
-    hooks.countBackPages = [&session](DeclarationPrint& w) { return CountBackPages(session, w); };
+    hooks.say = [&env](const QString& text, int style) { return env.Say(text, style); };
+    hooks.getOption1 = env.getOption1;
+    hooks.getPrinterCtrl = env.getPrinterCtrl;
+    hooks.countBackPages = [&env](DeclarationPrint& w) { return CountBackPages(env, w); };
     const DeclarationLoadResult loaded = LoadDeclarationPrint(print, refno, hooks);
     if (loaded.status != DeclarationLoadResult::Loaded) {
-        session.env.Say(loaded.message, platform::mb::OKOnly);
-        r.messages += session.env.messages;
+        env.Say(loaded.message, platform::mb::OKOnly);
+        r.messages += env.messages;
         collect(r, print.log.issues);
         return r;
     }
@@ -123,22 +123,13 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     vp.newPage();
 
     // 10. Back pages and their memo sheets, into the same document.
-    PrnDecBackEX& back = session.backWindow();
-    back.mForm = &vp;
-    back.b.txtRefNo = refno;
-    back.b.mPrinter = true;
-    back.b.mPrintMemo = true;
-    back.b.mDecTotPage = print.page.TPage;
-    back.b.mPrintStatus = print.opt.Check4;
-    back.Form_Activate();
-    QVector<ComposeIssue> backIssues = back.b.issues;
-    const bool backLoaded = back.loaded();
-    session.unloadBack();
+    QVector<ComposeIssue> backIssues;
+    const bool backLoaded = AppendBackPages(env, *s.mConnExport, refno, print.opt.Check4, true, vp, backIssues);
 
     // 11. One document.
     vp.endDoc();
     r.pages = vp.pageCount();
-    r.messages += session.env.messages;
+    r.messages += env.messages;
     collect(r, print.log.issues);
     collect(r, backIssues);
     for (const QString& warning : print.log.warnings)

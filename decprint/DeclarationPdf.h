@@ -1,8 +1,8 @@
 #pragma once
 // The unattended PDF of an export declaration: front page, continuation and memo pages, back
 // pages and their memo sheets, composed unseen into one document (the front pages through the
-// declaration loader and page entry point, the back pages by a back-page window of the road's own
-// session) and written as one PDF file. Nothing is asked or shown: what the windows would show is
+// declaration loader and page entry point, the back pages through the back-page loader and entry
+// point) and written as one PDF file. Nothing is asked or shown: what the windows would show is
 // collected in the result.
 #include "platform/PageDocument.h"
 

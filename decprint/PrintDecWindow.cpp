@@ -133,28 +133,11 @@ void PrintDecEX::GoToPage(int& nPage) { nPage = ComposeDeclarationPage(w, nPage,
 
 void PrintDecEX::cmdFirst_Click() { ComposeDeclarationPage(w, 1, vp); }
 
-int CountBackPages(DecPrintSession& session, DeclarationPrint& w)
-{
-    PrnDecBackEX& back = session.backWindow();
-    back.b.txtRefNo = w.data.refno;
-    back.b.mPrinter = false;
-    if (!session.printLoaded()) {
-        back.b.mDecTotPage = w.page.TPage;
-        back.b.mPrintStatus = w.opt.Check4;
-    }
-    back.Form_Activate();
-    const int pages = back.b.mDecBackTotPage;
-    for (const ComposeIssue& i : back.b.issues)
-        w.log.issues.append(i);
-    session.unloadBack();
-    return pages;
-}
-
 int PrintDecEX::ChkDecBack()
 {
     if (!mSession.backLoaded())
-        return CountBackPages(mSession, w);
-    return mSession.backWindow().b.mDecBackTotPage;
+        return CountBackPages(mSession.env, w);
+    return mSession.backWindow().b.page.mDecBackTotPage;
 }
 
 void PrintDecEX::SetPaperA4()
@@ -172,7 +155,7 @@ void PrintDecEX::Form_Unload()
     mLoaded = false;
     // The memo rows live in memory only: dec_prn5 belongs to the sibling export system and
     // printing never reads, writes or deletes its rows.
-    w.data.userTexts = platform::Recordset();
+    w.data.userTexts.clear();
     rsPrnOpen = false;
     w.data.hdec = platform::DbRow();
     mRsopen = false;

@@ -61,9 +61,8 @@ void replaceRow(platform::Connection& conn, const TextTable& table, const QVaria
     tx.Commit();
 }
 
-PlacedText rowAt(const platform::Recordset& rs, int index)
+PlacedText rowAt(const QVector<PlacedText>& rows, int index)
 {
-    const QVector<PlacedText> rows = PlacedTexts(rs);
     if (index < 0 || index >= rows.size())
         throw platform::Error(kNoCurrentRecord, QStringLiteral("No text at this place."));
     return rows[index];
@@ -230,24 +229,7 @@ void StoreDescriptionLayout(PrintDecEX& p, int option)
 
 // ---- free texts -------------------------------------------------------------------------------
 
-QVector<PlacedText> PlacedTexts(const platform::Recordset& rsIn)
-{
-    platform::Recordset rs = rsIn;
-    QVector<PlacedText> rows;
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-        PlacedText t;
-        t.page_no = MyFunc::dfNumber(rs.Field(QStringLiteral("page_no"))).toInt();
-        t.posx = MyFunc::dfNumber(rs.Field(QStringLiteral("posx"))).toDouble();
-        t.posy = MyFunc::dfNumber(rs.Field(QStringLiteral("posy"))).toDouble();
-        t.txt = MyFunc::dfStr(rs.Field(QStringLiteral("txt")));
-        if (rs.HasField(QStringLiteral("status")))
-            t.status = MyFunc::dfStr(rs.Field(QStringLiteral("status")));
-        rows.append(t);
-    }
-    return rows;
-}
-
-int HitFrontText(DeclarationPrint& w, double x, double y)
+int HitFrontText(const DeclarationPrint& w, double x, double y)
 {
     if (w.data.mPrnTextCount < 1 || !w.vp)
         return -1;
@@ -256,17 +238,14 @@ int HitFrontText(DeclarationPrint& w, double x, double y)
     vp2.setFontName(w.vp->fontName());
     vp2.setFontSize(w.opt.mFontSize);
     int hit = -1;
-    int index = 0;
-    for (w.data.userTexts.MoveFirst(); !w.data.userTexts.IsEOF(); w.data.userTexts.MoveNext(), ++index) {
-        if (MyFunc::dfNumber(w.data.userTexts.Field(QStringLiteral("page_no"))).toInt() != w.page.CurPage)
+    for (int index = 0; index < w.data.userTexts.size(); ++index) {
+        const PlacedText& t = w.data.userTexts[index];
+        if (t.page_no != w.page.CurPage)
             continue;
-        const double posx = MyFunc::dfNumber(w.data.userTexts.Field(QStringLiteral("posx"))).toDouble();
-        const double posy = MyFunc::dfNumber(w.data.userTexts.Field(QStringLiteral("posy"))).toDouble();
-        const double shift = posx > 9000 ? 3000 : 0;
-        vp2.setCurrentX(platform::PageLength::parse(XPos(w, (posx - shift) / 1440 * 2.54)));
-        vp2.setCurrentY(platform::PageLength::parse(YPos(w, posy / 1440 * 2.54)));
-        const platform::PageCanvas::Extent e =
-            vp2.measureText(MyFunc::dfVntToTrimStr(w.data.userTexts.Field(QStringLiteral("txt"))));
+        const double shift = t.posx > 9000 ? 3000 : 0;
+        vp2.setCurrentX(platform::PageLength::parse(XPos(w, (t.posx - shift) / 1440 * 2.54)));
+        vp2.setCurrentY(platform::PageLength::parse(YPos(w, t.posy / 1440 * 2.54)));
+        const platform::PageCanvas::Extent e = vp2.measureText(t.txt);
         if (e.left <= x - shift && x - shift <= e.right && e.top <= y && y <= e.bottom) {
             hit = index;
             break;
@@ -276,26 +255,24 @@ int HitFrontText(DeclarationPrint& w, double x, double y)
     return hit;
 }
 
-int HitBackText(BackState& b, double x, double y, int page)
+int HitBackText(const BackPagePrint& b, double x, double y, int page)
 {
-    if (b.mPrnTextCount < 1 || !b.vp)
+    if (b.data.userTexts.isEmpty() || !b.vp)
         return -1;
     platform::PageCanvas vp2(measurerOf(*b.vp));
     vp2.startDoc();
     vp2.setFontName(b.vp->fontName());
-    vp2.setFontSize(b.mFontSize);
+    vp2.setFontSize(b.opt.mFontSize);
     int hit = -1;
-    int index = 0;
-    for (b.rsPrn.MoveFirst(); !b.rsPrn.IsEOF(); b.rsPrn.MoveNext(), ++index) {
-        if (MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("page_no"))).toInt() != page)
+    for (int index = 0; index < b.data.userTexts.size(); ++index) {
+        const PlacedText& t = b.data.userTexts[index];
+        if (t.page_no != page)
             continue;
-        const double posx = MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("posx"))).toDouble();
-        const double posy = MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("posy"))).toDouble();
         vp2.setCurrentX(platform::PageLength::parse(QStringLiteral("1cm")));
         vp2.setCurrentY(platform::PageLength::parse(QStringLiteral("1cm")));
-        const platform::PageCanvas::Extent e = vp2.measureText(MyFunc::dfStr(b.rsPrn.Field(QStringLiteral("txt"))));
+        const platform::PageCanvas::Extent e = vp2.measureText(t.txt);
         const double width = e.right - e.left, height = e.bottom - e.top;
-        if (posx <= x && x <= posx + width && posy <= y && y <= posy + height) {
+        if (t.posx <= x && x <= t.posx + width && t.posy <= y && y <= t.posy + height) {
             hit = index;
             break;
         }
@@ -309,30 +286,29 @@ namespace {
 // The texts of one window: where they live and the window's copy of them.
 struct TextSet {
     platform::Connection& conn;
-    platform::Recordset& rs;  // rsPrn
-    int& count;               // mPrnTextCount
+    QVector<PlacedText>& rows;
+    int* count;  // the front page's count of them
     QVariant refno;
     const TextTable& table;
 };
 
 TextSet frontSet(DeclarationPrint& w)
 {
-    return {*w.db.mConnData, w.data.userTexts, w.data.mPrnTextCount, w.data.hdec.Field(QStringLiteral("refno")),
+    return {*w.db.mConnData, w.data.userTexts, &w.data.mPrnTextCount, w.data.hdec.Field(QStringLiteral("refno")),
             kFront};
 }
 
-TextSet backSet(BackState& b)
+TextSet backSet(BackPagePrint& b)
 {
-    return {*b.conn, b.rsPrn, b.mPrnTextCount, b.rs.Field(QStringLiteral("refno")), kBack};
+    return {*b.conn, b.data.userTexts, nullptr, b.data.hdec.Field(QStringLiteral("refno")), kBack};
 }
 
-// Reads the texts of the declaration again: the recordset (left after its last row) and its count.
+// Reads the texts of the declaration again, and their count.
 void reload(TextSet& t)
 {
-    t.rs = t.conn.Query(QStringLiteral("select * from %1 where refno=?").arg(t.table.name.toUpper()), {t.refno});
-    t.count = t.rs.RecordCount();
-    t.rs.MoveLast();
-    t.rs.MoveNext();
+    t.rows = ReadPlacedTexts(t.conn, t.table.name.toUpper(), t.refno);
+    if (t.count)
+        *t.count = int(t.rows.size());
 }
 
 void addText(TextSet t, int page, double x, double y, const QString& txt)
@@ -353,7 +329,7 @@ void addText(TextSet t, int page, double x, double y, const QString& txt)
 
 void changeText(TextSet t, int index, const QString& txt)
 {
-    const PlacedText old = rowAt(t.rs, index);
+    const PlacedText old = rowAt(t.rows, index);
     PlacedText now = old;
     now.txt = txt;
     replaceRow(t.conn, t.table, t.refno, old, &now);
@@ -362,13 +338,13 @@ void changeText(TextSet t, int index, const QString& txt)
 
 void deleteText(TextSet t, int index)
 {
-    replaceRow(t.conn, t.table, t.refno, rowAt(t.rs, index), nullptr);
+    replaceRow(t.conn, t.table, t.refno, rowAt(t.rows, index), nullptr);
     reload(t);
 }
 
 bool moveText(TextSet t, int index, double newX, double newY)
 {
-    const PlacedText old = rowAt(t.rs, index);
+    const PlacedText old = rowAt(t.rows, index);
     if (occupied(t.conn, t.table.name, t.refno, newX, newY, old.page_no))
         return false;
     PlacedText now = old;
@@ -395,13 +371,19 @@ bool MoveFrontText(DeclarationPrint& w, int index, double newX, double newY)
     return moveText(frontSet(w), index, newX, newY);
 }
 
-void AddBackText(BackState& b, int page, double x, double y, const QString& answer)
+void AddBackText(BackPagePrint& b, int page, double x, double y, const QString& answer)
 {
     addText(backSet(b), page, x, y, answer.trimmed());
 }
-void ChangeBackText(BackState& b, int index, const QString& answer) { changeText(backSet(b), index, answer.trimmed()); }
-void DeleteBackText(BackState& b, int index) { deleteText(backSet(b), index); }
-bool MoveBackText(BackState& b, int index, double newX, double newY) { return moveText(backSet(b), index, newX, newY); }
+void ChangeBackText(BackPagePrint& b, int index, const QString& answer)
+{
+    changeText(backSet(b), index, answer.trimmed());
+}
+void DeleteBackText(BackPagePrint& b, int index) { deleteText(backSet(b), index); }
+bool MoveBackText(BackPagePrint& b, int index, double newX, double newY)
+{
+    return moveText(backSet(b), index, newX, newY);
+}
 
 QString PositionTipOf(double xTwips, double yTwips)
 {

@@ -9,6 +9,7 @@
 #include "decprint/back/BackPageState.h"
 #include "decprint/DecPrintOptionsLoad.h"  // LeadingNumber: the value of a typed number
 #include "decprint/DeclarationPrint.h"
+#include "decprint/PlacedText.h"
 
 #include <QString>
 #include <QVector>
@@ -52,36 +53,28 @@ void StoreDescriptionLayout(PrintDecEX& p, int option);
 
 // ---- free texts on the pages ------------------------------------------------------------------
 
-// One placed text as read from dec_prn / dec_prn3.
-struct PlacedText {
-    int page_no = 0;
-    double posx = 0, posy = 0;  // twips
-    QString txt;
-    QString status;  // dec_prn3 only
-};
-QVector<PlacedText> PlacedTexts(const platform::Recordset& rs);
-
 // The text of the front page CurPage under (x, y) page twips, measured at its place (XPos/YPos,
 // texts right of 9000 twips measured 3000 twips further left with the point shifted alike) in the
-// font the page draws it with; -1 for none. Leaves w.data.userTexts on the row hit (or at its end).
-int HitFrontText(DeclarationPrint& w, double x, double y);
+// font the page draws it with; -1 for none (the row's place in w.data.userTexts).
+int HitFrontText(const DeclarationPrint& w, double x, double y);
 // The same on back page `page` (rows measured from their stored place in the back page's font).
-int HitBackText(BackState& b, double x, double y, int page);
+int HitBackText(const BackPagePrint& b, double x, double y, int page);
 
 inline const QString kOffPageMessage = QStringLiteral(u"ตำแหน่งไม่อยู่ในกระดาษ");
 
-// Adds, changes, deletes and moves texts; each change is one transaction, after which rsPrn and
-// the count are read again. `index` is the row's place in rsPrn.
+// Adds, changes, deletes and moves texts; each change is one transaction, after which the texts
+// of the declaration (and the front page's count) are read again. `index` is the row's place in
+// the texts.
 void AddFrontText(DeclarationPrint& w, int page, double x, double y, const QString& answer);
 void ChangeFrontText(DeclarationPrint& w, int index, const QString& answer);
 void DeleteFrontText(DeclarationPrint& w, int index);
 // False (nothing written) when another text of the page already sits exactly there.
 bool MoveFrontText(DeclarationPrint& w, int index, double newX, double newY);
 
-void AddBackText(BackState& b, int page, double x, double y, const QString& answer);
-void ChangeBackText(BackState& b, int index, const QString& answer);
-void DeleteBackText(BackState& b, int index);
-bool MoveBackText(BackState& b, int index, double newX, double newY);
+void AddBackText(BackPagePrint& b, int page, double x, double y, const QString& answer);
+void ChangeBackText(BackPagePrint& b, int index, const QString& answer);
+void DeleteBackText(BackPagePrint& b, int index);
+bool MoveBackText(BackPagePrint& b, int index, double newX, double newY);
 
 // The tooltip of a page position: "2.54 cm x 5.08 cm".
 QString PositionTipOf(double xTwips, double yTwips);

@@ -13,48 +13,42 @@ namespace {
 const QString kProc = QStringLiteral("(Form) frmPrnDecBack::Sub ");
 const QString kFunc = QStringLiteral("(Form) frmPrnDecBack::Function ");
 
-template <class F> void step(BackState& b, const QString& proc, F&& f)
+template <class F> void step(BackComposer& c, const QString& proc, F&& f) { Trap(c.log, proc, std::forward<F>(f)); }
+
+QString str(const BackComposer& c, const char* col) { return MyFunc::dfStr(c.data.hdec.Field(QLatin1String(col))); }
+double num(const BackComposer& c, const char* col)
 {
-    try {
-        f();
-    } catch (const platform::Error& e) {
-        b.issues.append({proc, e.description()});
-    } catch (const std::exception& e) {
-        b.issues.append({proc, QString::fromLocal8Bit(e.what())});
-    }
+    return MyFunc::dfNumber(c.data.hdec.Field(QLatin1String(col))).toDouble();
 }
 
-QString str(const BackState& b, const char* col) { return MyFunc::dfStr(b.rs.Field(QLatin1String(col))); }
-double num(const BackState& b, const char* col) { return MyFunc::dfNumber(b.rs.Field(QLatin1String(col))).toDouble(); }
-
 // A text element: size 12 (mFontSize), not bold, left-aligned.
-void txt(BackState& b, const QString& proc, const QString& text, double x, double y, double width)
+void txt(BackComposer& c, const QString& proc, const QString& text, double x, double y, double width)
 {
-    step(b, proc, [&] { DispText(b, text, x, y, width, b.mFontSize, false, 0); });
+    step(c, proc, [&] { DispText(c, text, x, y, width, c.opt.mFontSize, false, 0); });
 }
 
 // The foot's declaration date and the declaration number at the top (at `decNoY`), then the memo
 // size for what follows.
-void DateAndDecNo(BackState& b, const QString& proc, double decNoY)
+void DateAndDecNo(BackComposer& c, const QString& proc, double decNoY)
 {
-    platform::PageCanvas& vp = *b.vp;
-    step(b, proc, [&] {
-        DispText(b, MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("dec_date"))), 11.7, 27.8, 10, b.mFontSize, false,
-                 0);
+    platform::PageCanvas& vp = c.vp;
+    step(c, proc, [&] {
+        DispText(c, MyFunc::FormatDateBud2(c.data.hdec.Field(QStringLiteral("dec_date"))), 11.7, 27.8, 10,
+                 c.opt.mFontSize, false, 0);
     });
-    step(b, proc, [&] {
-        vp.setFontSize(b.mFontSizeDecNo);
+    step(c, proc, [&] {
+        vp.setFontSize(c.opt.mFontSizeDecNo);
         vp.setCurrentX(SetPosX(11));
         vp.setCurrentY(SetPosY(decNoY));
-        vp.text(QStringLiteral(u"เลขที่ใบขน  ") + str(b, "dec_no"));
+        vp.text(QStringLiteral(u"เลขที่ใบขน  ") + str(c, "dec_no"));
     });
-    vp.setFontSize(b.mFontSizeMemo);
+    vp.setFontSize(c.opt.mFontSizeMemo);
 }
 
-void formSettings(BackState& b)
+void formSettings(BackComposer& c)
 {
-    platform::PageCanvas& vp = *b.vp;
-    vp.setFontSize(b.mFontSize);
+    platform::PageCanvas& vp = c.vp;
+    vp.setFontSize(c.opt.mFontSize);
     vp.setFillColor(0xFFFFFF);
     vp.setFillStyle(0);
     vp.setPenWidth(QStringLiteral("0.02cm"));
@@ -62,22 +56,23 @@ void formSettings(BackState& b)
 }
 
 // The signer lines and the date shared by both bottom blocks; the status line first.
-void statusLine(BackState& b, const QString& proc)
+void statusLine(BackComposer& c, const QString& proc)
 {
     QString s;
-    step(b, proc, [&] { s = StatusText(b.rs); });
-    b.vp->setFontSize(b.mFontSize);
-    if (b.mPrintStatus == 1)
-        step(b, proc, [&] {
-            b.vp->textBox(QStringLiteral("STATUS=") + s, SetPosX(2), SetPosY(26.5), QStringLiteral("10cm"),
-                          QStringLiteral("1.5cm"));
+    step(c, proc, [&] { s = StatusText(c.data.hdec); });
+    c.vp.setFontSize(c.opt.mFontSize);
+    if (c.opt.mPrintStatus == 1)
+        step(c, proc, [&] {
+            c.vp.textBox(QStringLiteral("STATUS=") + s, SetPosX(2), SetPosY(26.5), QStringLiteral("10cm"),
+                         QStringLiteral("1.5cm"));
         });
 }
 
 // The caption of the signer's name, ending before the name at x 11.7.
-void signerCaption(BackState& b, const QString& proc)
+void signerCaption(BackComposer& c, const QString& proc)
 {
-    step(b, proc, [&] { DispText(b, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.5, 27, 4.1, b.mFontSize, false, 2); });
+    step(c, proc,
+         [&] { DispText(c, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.5, 27, 4.1, c.opt.mFontSize, false, 2); });
 }
 
 }  // namespace
@@ -85,9 +80,9 @@ void signerCaption(BackState& b, const QString& proc)
 QString SetPosX(double v) { return Cm(v); }
 QString SetPosY(double v) { return Cm(v); }
 
-int DispText(BackState& b, const QString& text, double x, double y, double width, double size, bool bold, int align)
+int DispText(BackComposer& c, const QString& text, double x, double y, double width, double size, bool bold, int align)
 {
-    platform::PageCanvas& vp = *b.vp;
+    platform::PageCanvas& vp = c.vp;
     const double oldSize = vp.fontSize();
     const bool oldBold = vp.fontBold();
     const int oldAlign = vp.textAlign();
@@ -97,7 +92,7 @@ int DispText(BackState& b, const QString& text, double x, double y, double width
     try {
         vp.textBox(text, SetPosX(x), SetPosY(y), Cm(width), QStringLiteral("1cm"), false);
     } catch (const platform::Error& e) {
-        b.issues.append({kFunc + QStringLiteral("DispText"), e.description()});
+        c.log.issues.append({kFunc + QStringLiteral("DispText"), e.description()});
     }
     vp.setFontSize(oldSize);
     vp.setFontBold(oldBold);
@@ -124,7 +119,7 @@ QString CargoPackText(const QString& code)
     return code;
 }
 
-QString StatusText(const platform::Recordset& rs)
+QString StatusText(const platform::DbRow& rs)
 {
     QString s;
     const QString code = MyFunc::dfStr(rs.Field(QStringLiteral("status_code")));
@@ -140,7 +135,7 @@ QString StatusText(const platform::Recordset& rs)
     return s;
 }
 
-void PrnForm(BackState& b)
+void PrnForm(BackComposer& c)
 {
     // The blank form: four rows of two sections between y 1.8 and 10.2, each caption 0.1 cm below
     // its row's rule; the assessment and analysis sections with a strip of two cells.
@@ -176,167 +171,147 @@ void PrnForm(BackState& b)
         {Line, nullptr, 10.7, 1.8, 10.7, 10.2},
     };
     const QString proc = kProc + QStringLiteral("PrnForm");
-    step(b, proc, [&] { formSettings(b); });
-    platform::PageCanvas& vp = *b.vp;
+    step(c, proc, [&] { formSettings(c); });
+    platform::PageCanvas& vp = c.vp;
     for (const Element& e : form) {
         if (e.kind == Text)
-            txt(b, proc, QString::fromUtf16(e.text), e.x, e.y, e.x2);
+            txt(c, proc, QString::fromUtf16(e.text), e.x, e.y, e.x2);
         else if (e.kind == Line)
-            step(b, proc, [&] { vp.line(SetPosX(e.x), SetPosY(e.y), SetPosX(e.x2), SetPosY(e.y2)); });
+            step(c, proc, [&] { vp.line(SetPosX(e.x), SetPosY(e.y), SetPosX(e.x2), SetPosY(e.y2)); });
         else
-            step(b, proc, [&] { vp.rectangle(SetPosX(e.x), SetPosY(e.y), SetPosX(e.x2), SetPosY(e.y2)); });
+            step(c, proc, [&] { vp.rectangle(SetPosX(e.x), SetPosY(e.y), SetPosX(e.x2), SetPosY(e.y2)); });
     }
 }
 
-void PrnHdr(BackState& b)
+void PrnHdr(BackComposer& c)
 {
     const QString proc = kProc + QStringLiteral("PrnHdr");
-    if (!b.mPrintPreForm)
-        PrnForm(b);
-    b.vp->setFontSize(b.mFontSize);
+    if (!c.road.mPrintPreForm)
+        PrnForm(c);
+    c.vp.setFontSize(c.opt.mFontSize);
     QString first;
-    step(b, proc, [&] {
+    step(c, proc, [&] {
         first =
-            str(b, "tran_mode") == QLatin1String("4") ? QStringLiteral("AWB. No.") : QStringLiteral("Container No.");
+            str(c, "tran_mode") == QLatin1String("4") ? QStringLiteral("AWB. No.") : QStringLiteral("Container No.");
     });
-    txt(b, proc, first, 1.5, 10.7, 5);
-    txt(b, proc, QStringLiteral("Vessel / Voyage"), 9.2, 10.7, 5);
-    txt(b, proc, QStringLiteral("Release / Load"), 15.4, 10.7, 5);
-    txt(b, proc, QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและ"), 2, 27, 6.5);
-    txt(b, proc, QStringLiteral(u"ส่งออกสำเร็จตามระเบียบพิธีการศุลกากรในรูปแบบ"), 2, 27.4, 6.5);
-    txt(b, proc, QStringLiteral(u"อิเล็กทรอนิกส์แล้ว"), 2, 27.8, 6);
-    txt(b, proc, QString::number(b.vp->currentPage() + b.mDecTotPage), 18.9, 1.2, 1.5);
-    txt(b, proc, QStringLiteral("Inspection Request"), 1.5, 2.5, 10);
-    step(b, proc, [&] {
-        DispText(b, num(b, "INSP_REQ") == -1 ? QStringLiteral("Yes") : QStringLiteral("No"), 4.5, 2.5, 1, b.mFontSize,
+    txt(c, proc, first, 1.5, 10.7, 5);
+    txt(c, proc, QStringLiteral("Vessel / Voyage"), 9.2, 10.7, 5);
+    txt(c, proc, QStringLiteral("Release / Load"), 15.4, 10.7, 5);
+    txt(c, proc, QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและ"), 2, 27, 6.5);
+    txt(c, proc, QStringLiteral(u"ส่งออกสำเร็จตามระเบียบพิธีการศุลกากรในรูปแบบ"), 2, 27.4, 6.5);
+    txt(c, proc, QStringLiteral(u"อิเล็กทรอนิกส์แล้ว"), 2, 27.8, 6);
+    txt(c, proc, QString::number(c.vp.currentPage() + c.page.mDecTotPage), 18.9, 1.2, 1.5);
+    txt(c, proc, QStringLiteral("Inspection Request"), 1.5, 2.5, 10);
+    step(c, proc, [&] {
+        DispText(c, num(c, "INSP_REQ") == -1 ? QStringLiteral("Yes") : QStringLiteral("No"), 4.5, 2.5, 1,
+                 c.opt.mFontSize, false, 0);
+    });
+    txt(c, proc, QStringLiteral("Assessment Request"), 1.5, 3, 10);
+    step(c, proc, [&] {
+        DispText(c, num(c, "ASS_REQ") == -1 ? QStringLiteral("Yes") : QStringLiteral("No"), 4.5, 3, 1, c.opt.mFontSize,
                  false, 0);
     });
-    txt(b, proc, QStringLiteral("Assessment Request"), 1.5, 3, 10);
-    step(b, proc, [&] {
-        DispText(b, num(b, "ASS_REQ") == -1 ? QStringLiteral("Yes") : QStringLiteral("No"), 4.5, 3, 1, b.mFontSize,
-                 false, 0);
-    });
-    txt(b, proc, QStringLiteral("Cargo Packing Type"), 1.5, 3.5, 10);
-    step(b, proc, [&] { DispText(b, CargoPackText(str(b, "CARGOPACKTYPE")), 4.5, 3.5, 10, b.mFontSize, false, 0); });
+    txt(c, proc, QStringLiteral("Cargo Packing Type"), 1.5, 3.5, 10);
+    step(c, proc,
+         [&] { DispText(c, CargoPackText(str(c, "CARGOPACKTYPE")), 4.5, 3.5, 10, c.opt.mFontSize, false, 0); });
 }
 
-void PrnBot(BackState& b)
+void PrnBot(BackComposer& c)
 {
     const QString proc = kProc + QStringLiteral("PrnBot");
-    platform::PageCanvas& vp = *b.vp;
+    platform::PageCanvas& vp = c.vp;
     // User texts of this back page: page_no counts the back pages from 1.
-    if (b.mPrnTextCount > 0) {
-        vp.setFontSize(b.mFontSize);
-        const int backPage = vp.currentPage() - b.mPagesBefore;
-        for (b.rsPrn.MoveFirst(); !b.rsPrn.IsEOF(); b.rsPrn.MoveNext()) {
-            step(b, proc, [&] {
-                if (MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("page_no"))).toInt() != backPage)
+    if (!c.data.userTexts.isEmpty()) {
+        vp.setFontSize(c.opt.mFontSize);
+        const int backPage = vp.currentPage() - c.page.mPagesBefore;
+        for (const PlacedText& t : c.data.userTexts) {
+            step(c, proc, [&] {
+                if (t.page_no != backPage)
                     return;
-                vp.setFontSize(b.mFontSize);
-                vp.setCurrentX(
-                    SetPosX(MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("posx"))).toDouble() / 1440 * 2.54));
-                vp.setCurrentY(
-                    SetPosY(MyFunc::dfNumber(b.rsPrn.Field(QStringLiteral("posy"))).toDouble() / 1440 * 2.54));
-                vp.text(MyFunc::dfStr(b.rsPrn.Field(QStringLiteral("txt"))));
+                vp.setFontSize(c.opt.mFontSize);
+                vp.setCurrentX(SetPosX(t.posx / 1440 * 2.54));
+                vp.setCurrentY(SetPosY(t.posy / 1440 * 2.54));
+                vp.text(t.txt);
             });
         }
     }
-    statusLine(b, proc);
-    signerCaption(b, proc);
-    txt(b, proc, QStringLiteral(u"วันที่ยื่น"), 10.5, 27.8, 10);
-    step(b, proc, [&] {
+    statusLine(c, proc);
+    signerCaption(c, proc);
+    txt(c, proc, QStringLiteral(u"วันที่ยื่น"), 10.5, 27.8, 10);
+    step(c, proc, [&] {
         QString name;
         if (core::state().bCounterService) {
-            name = str(b, "cscardname");
+            name = str(c, "cscardname");
         } else {
-            switch (b.mCardOpt) {
+            switch (c.opt.mCardOpt) {
             case 2:
-                name = str(b, "broker_name");
+                name = str(c, "broker_name");
                 if (name.isEmpty())
-                    name = str(b, "cscardname");
+                    name = str(c, "cscardname");
                 break;
             case 4: {
-                const QString prefix = str(b, "prefix_th").trimmed();
-                name = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + str(b, "thaidescr");
+                const QString prefix = str(c, "prefix_th").trimmed();
+                name = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + str(c, "thaidescr");
                 break;
             }
-            default: name = str(b, "cscardname"); break;
+            default: name = str(c, "cscardname"); break;
             }
             name = name.trimmed();
         }
-        DispText(b, name, 11.7, 27, 10, b.mFontSize, false, 0);
+        DispText(c, name, 11.7, 27, 10, c.opt.mFontSize, false, 0);
     });
-    step(b, proc, [&] {
-        if (str(b, "cscardid") != QLatin1String("N/A") && b.mPrintCardId)
-            DispText(b, str(b, "cscardid"), 11.7, 27.4, 10, b.mFontSize, false, 0);
+    step(c, proc, [&] {
+        if (str(c, "cscardid") != QLatin1String("N/A") && c.opt.mPrintCardId)
+            DispText(c, str(c, "cscardid"), 11.7, 27.4, 10, c.opt.mFontSize, false, 0);
     });
-    DateAndDecNo(b, proc, 1.2);
+    DateAndDecNo(c, proc, 1.2);
 }
 
-void PrnForm2(BackState& b)
+void PrnForm2(BackComposer& c)
 {
     const QString proc = kProc + QStringLiteral("PrnForm2");
-    platform::PageCanvas& vp = *b.vp;
-    step(b, proc, [&] { formSettings(b); });
-    step(b, proc, [&] { DispText(b, QStringLiteral(u"เอกสารแนบท้ายใบขนฯ"), 1.4, 0.8, 20, 10, true, 1); });
+    platform::PageCanvas& vp = c.vp;
+    step(c, proc, [&] { formSettings(c); });
+    step(c, proc, [&] { DispText(c, QStringLiteral(u"เอกสารแนบท้ายใบขนฯ"), 1.4, 0.8, 20, 10, true, 1); });
     // the sheet's number follows at x 19
-    step(b, proc, [&] { DispText(b, QStringLiteral(u"แผ่นที่"), 17.4, 1.4, 1.5, b.mFontSize, false, 2); });
-    txt(b, proc, QString::number(vp.currentPage() - b.mDecBackTotPage), 19, 1.3, 2);
-    step(b, proc, [&] { vp.rectangle(SetPosX(1.4), SetPosY(1.9), SetPosX(20), SetPosY(28.4)); });
-    step(b, proc, [&] { vp.rectangle(SetPosX(1.9), SetPosY(2.3), SetPosX(20 - 0.5), SetPosY(26.2)); });
-    step(b, proc, [&] {
+    step(c, proc, [&] { DispText(c, QStringLiteral(u"แผ่นที่"), 17.4, 1.4, 1.5, c.opt.mFontSize, false, 2); });
+    txt(c, proc, QString::number(vp.currentPage() - c.page.mDecBackTotPage), 19, 1.3, 2);
+    step(c, proc, [&] { vp.rectangle(SetPosX(1.4), SetPosY(1.9), SetPosX(20), SetPosY(28.4)); });
+    step(c, proc, [&] { vp.rectangle(SetPosX(1.9), SetPosY(2.3), SetPosX(20 - 0.5), SetPosY(26.2)); });
+    step(c, proc, [&] {
         vp.setCurrentX(SetPosX(2.1));
         vp.setCurrentY(SetPosY(2.4));
         vp.text(QStringLiteral(u"โอนสิทธิ BOI และอื่นๆ"));
     });
-    txt(b, proc, QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและ"), 2, 27, 10);
-    txt(b, proc, QStringLiteral(u"ส่งออกสำเร็จตามระเบียบพิธีการศุลกากรในรูปแบบ"), 2, 27.4, 10);
-    txt(b, proc, QStringLiteral(u"อิเล็กทรอนิกส์แล้ว"), 2, 27.8, 10);
+    txt(c, proc, QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและ"), 2, 27, 10);
+    txt(c, proc, QStringLiteral(u"ส่งออกสำเร็จตามระเบียบพิธีการศุลกากรในรูปแบบ"), 2, 27.4, 10);
+    txt(c, proc, QStringLiteral(u"อิเล็กทรอนิกส์แล้ว"), 2, 27.8, 10);
 }
 
-void PrnBot2(BackState& b)
+void PrnBot2(BackComposer& c)
 {
     const QString proc = kProc + QStringLiteral("PrnBot2");
-    statusLine(b, proc);
-    signerCaption(b, proc);
-    txt(b, proc, QStringLiteral(u"วันที่ยื่น"), 10.5, 27.8, 10);
-    step(b, proc, [&] {
-        if (str(b, "cscardid") != QLatin1String("N/A")) {
-            DispText(b, str(b, "cscardname"), 11.7, 27, 10, b.mFontSize, false, 0);
-            DispText(b, str(b, "cscardid"), 11.7, 27.4, 10, b.mFontSize, false, 0);
+    statusLine(c, proc);
+    signerCaption(c, proc);
+    txt(c, proc, QStringLiteral(u"วันที่ยื่น"), 10.5, 27.8, 10);
+    step(c, proc, [&] {
+        if (str(c, "cscardid") != QLatin1String("N/A")) {
+            DispText(c, str(c, "cscardname"), 11.7, 27, 10, c.opt.mFontSize, false, 0);
+            DispText(c, str(c, "cscardid"), 11.7, 27.4, 10, c.opt.mFontSize, false, 0);
             return;
         }
         QString name;
-        if (str(b, "broker_name").isEmpty() || b.mCardOpt == 1) {
-            const QString prefix = str(b, "prefix_th").trimmed();
-            name = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + str(b, "thaidescr").trimmed();
-        } else if (b.mUseBroker2) {
-            name = str(b, "ccardname").trimmed();
+        if (str(c, "broker_name").isEmpty() || c.opt.mCardOpt == 1) {
+            const QString prefix = str(c, "prefix_th").trimmed();
+            name = prefix + (prefix.isEmpty() ? QString() : QStringLiteral(" ")) + str(c, "thaidescr").trimmed();
+        } else if (c.data.signing.value.mUseBroker2) {
+            name = str(c, "ccardname").trimmed();
         } else {
-            name = str(b, "broker_name").trimmed();
+            name = str(c, "broker_name").trimmed();
         }
-        DispText(b, name, 11.7, 27, 10, b.mFontSize, false, 0);
+        DispText(c, name, 11.7, 27, 10, c.opt.mFontSize, false, 0);
     });
-    DateAndDecNo(b, proc, 1.3);
-}
-
-int AdjFont(BackState& b, double x, double y, const QString& text, double width)
-{
-    platform::PageCanvas& vp = *b.vp;
-    int size = int(vp.fontSize());
-    const double offset = (b.mPrinter && b.mPrintPreForm) ? b.offsetX2 : b.offsetX;
-    for (;;) {
-        vp.setFontSize(size);
-        if (size == 6)
-            break;
-        vp.setCurrentX(SetPosX(x));
-        vp.setCurrentY(SetPosY(y));
-        const platform::PageCanvas::Extent e = vp.measureText(text);
-        if ((e.right - e.left) / 1440 * 2.54 < width + offset)
-            break;
-        size = size == 14 ? 12 : size - 1;
-    }
-    return size;
+    DateAndDecNo(c, proc, 1.3);
 }
 
 }  // namespace decprint::back

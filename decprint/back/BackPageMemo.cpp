@@ -19,6 +19,8 @@ const QString kProc = QStringLiteral("(Form) frmPrnDecBack::Sub ");
 constexpr double kMemoLeft = 2.1;
 constexpr double kMemoWidth = 20 - 0.6;
 constexpr double kFirstMemoLine = 2.9;
+// The lowest line of a status or memo page.
+constexpr double kMaxY = 25.9;
 
 bool sameY(double a, double b) { return std::abs(a - b) < 1e-6; }
 // A line position below the lowest one a page takes (the positions are sums of 0.4 cm steps).
@@ -31,13 +33,13 @@ double widthCm(platform::PageCanvas& vp, const QString& text)
 }
 
 // A new page with its fixed parts, the font size (whole points) and alignment kept.
-void newPageKeepingFont(BackState& b, void (*fixedParts)(BackState&))
+void newPageKeepingFont(BackComposer& c, void (*fixedParts)(BackComposer&))
 {
-    platform::PageCanvas& vp = *b.vp;
+    platform::PageCanvas& vp = c.vp;
     const int size = int(vp.fontSize());
     const int align = vp.textAlign();
     vp.newPage();
-    fixedParts(b);
+    fixedParts(c);
     vp.setFontSize(size);
     vp.setTextAlign(align);
 }
@@ -59,77 +61,71 @@ QString ConvDateBrit(const QString& text)
     return date.isValid() ? MyFunc::FormatDateBud2(date) + rest : rest;
 }
 
-QString GetPhase(BackState& b, const QString& s)
+QString GetPhase(int& pos, const QString& s)
 {
     const int n = int(s.size());
-    int i = b.mPhasePos;
+    int i = pos;
     for (; i <= n; ++i) {
         const QChar c = s.at(i - 1);
-        if (c == QLatin1Char(' ') || c == QLatin1Char(',') || i - b.mPhasePos >= 100)
+        if (c == QLatin1Char(' ') || c == QLatin1Char(',') || i - pos >= 100)
             break;
     }
-    QString phrase = i >= n ? s.mid(b.mPhasePos - 1) : s.mid(b.mPhasePos - 1, i - b.mPhasePos + 1);
+    QString phrase = i >= n ? s.mid(pos - 1) : s.mid(pos - 1, i - pos + 1);
     int j = i + 1;
     while (j <= n && s.at(j - 1) == QLatin1Char(' ')) {
         phrase += QLatin1Char(' ');
         ++j;
     }
-    b.mPhasePos = std::min(j, n + 1);
+    pos = std::min(j, n + 1);
     return phrase;
 }
 
-void ChkPage(BackState& b)
+void ChkPage(BackComposer& c)
 {
-    if (!beyond(b.mCurY, b.mMaxY))
+    if (!beyond(c.page.mCurY, kMaxY))
         return;
-    PrnBot(b);
-    newPageKeepingFont(b, PrnHdr);
-    b.mCurY = b.bUseForm2 ? 11.1 : 18.6;
+    PrnBot(c);
+    newPageKeepingFont(c, PrnHdr);
+    c.page.mCurY = 11.1;  // below the header of the status rows
 }
 
-void ChkPage2(BackState& b)
+void ChkPage2(BackComposer& c)
 {
-    if (!beyond(b.mCurY, b.mMaxY))
+    if (!beyond(c.page.mCurY, kMaxY))
         return;
-    if (b.vp->currentPage() != b.mDecBackTotPage)
-        PrnBot2(b);
-    newPageKeepingFont(b, PrnForm2);
-    b.mCurY = kFirstMemoLine;
+    if (c.vp.currentPage() != c.page.mDecBackTotPage)
+        PrnBot2(c);
+    newPageKeepingFont(c, PrnForm2);
+    c.page.mCurY = kFirstMemoLine;
 }
 
-void CreatePrnMemo(BackState& b)
+void CreatePrnMemo(BackComposer& c, double memoY)
 {
     const QString proc = kProc + QStringLiteral("CreatePrnMemo");
-    QString memo;
-    try {
-        const platform::Recordset r = b.conn->Query(QStringLiteral("select invmemo from inv_hdr where refno=?"),
-                                                    {b.rs.Field(QStringLiteral("refno"))});
-        if (!r.IsEOF())
-            memo = MyFunc::dfStr(r.Field(QStringLiteral("invmemo")));
-    } catch (const platform::Error& e) {
-        b.issues.append({proc, e.description()});
+    if (c.data.memo.failed()) {
+        c.log.issues.append({proc, c.data.memo.error});
         return;
     }
+    const QString& memo = c.data.memo.value;
     if (memo.isEmpty())
         return;
-    platform::PageCanvas& vp = *b.vp;
+    platform::PageCanvas& vp = c.vp;
     try {
         vp.setFontSize(10);
         vp.setFontName(core::state().mFontName1.isEmpty() ? QStringLiteral("Cordia New") : core::state().mFontName1);
-        b.mMaxY = 25.9;
-        if (b.mMaxY - 1 > b.mMemoY) {
-            b.mCurY = MyFunc::SRound(b.mMemoY, 1);
-            vp.rectangle(SetPosX(1.9), SetPosY(b.mCurY), SetPosX(20 - 0.5), SetPosY(26.2));
+        if (kMaxY - 1 > memoY) {
+            c.page.mCurY = MyFunc::SRound(memoY, 1);
+            vp.rectangle(SetPosX(1.9), SetPosY(c.page.mCurY), SetPosX(20 - 0.5), SetPosY(26.2));
             vp.setCurrentX(SetPosX(kMemoLeft));
-            vp.setCurrentY(SetPosY(b.mCurY + 0.1));
+            vp.setCurrentY(SetPosY(c.page.mCurY + 0.1));
             vp.text(QStringLiteral(u"โอนสิทธิ BOI และอื่นๆ"));
-            b.mCurY = MyFunc::SRound(b.mCurY + 0.6, 1);
+            c.page.mCurY = MyFunc::SRound(c.page.mCurY + 0.6, 1);
         } else {
             vp.newPage();
-            PrnForm2(b);
-            b.mCurY = kFirstMemoLine;
+            PrnForm2(c);
+            c.page.mCurY = kFirstMemoLine;
         }
-        vp.setFontSize(b.mFontSizeMemo);
+        vp.setFontSize(c.opt.mFontSizeMemo);
 
         const qsizetype len = memo.size();
         qsizetype pos = 0;
@@ -140,21 +136,21 @@ void CreatePrnMemo(BackState& b)
                 p = len;
             const QString line = memo.mid(pos, p - pos);
             QString out;
-            b.mPhasePos = 1;
+            int phrasePos = 1;
             if (line.left(3).toUpper() == QLatin1String(".PA")) {
-                if (!sameY(b.mCurY, kFirstMemoLine)) {
-                    b.mCurY = 100;
-                    ChkPage2(b);
+                if (!sameY(c.page.mCurY, kFirstMemoLine)) {
+                    c.page.mCurY = 100;
+                    ChkPage2(c);
                 }
             } else {
-                while (b.mPhasePos <= line.size()) {
-                    const QString phrase = GetPhase(b, line);
+                while (phrasePos <= line.size()) {
+                    const QString phrase = GetPhase(phrasePos, line);
                     if (phrase.isEmpty())
                         break;
-                    vp.setFontSize(b.mFontSizeMemo);
+                    vp.setFontSize(c.opt.mFontSizeMemo);
                     for (;;) {
                         vp.setCurrentX(SetPosX(kMemoLeft));
-                        vp.setCurrentY(SetPosY(b.mCurY));
+                        vp.setCurrentY(SetPosY(c.page.mCurY));
                         if (widthCm(vp, out + phrase) < kMemoWidth) {
                             out += phrase;
                             break;
@@ -163,24 +159,24 @@ void CreatePrnMemo(BackState& b)
                             out = phrase.left(400);
                             break;
                         }
-                        ChkPage2(b);
-                        DispText(b, out, kMemoLeft, b.mCurY, 20, b.mFontSize, false, 0);
+                        ChkPage2(c);
+                        DispText(c, out, kMemoLeft, c.page.mCurY, 20, c.opt.mFontSize, false, 0);
                         out.clear();
-                        b.mCurY = b.mCurY + 0.4;
+                        c.page.mCurY = c.page.mCurY + 0.4;
                     }
                 }
-                ChkPage2(b);
-                DispText(b, out, kMemoLeft, b.mCurY, 20, b.mFontSize, false, 0);
-                b.mCurY = MyFunc::SRound(b.mCurY + 0.4, 1);
+                ChkPage2(c);
+                DispText(c, out, kMemoLeft, c.page.mCurY, 20, c.opt.mFontSize, false, 0);
+                c.page.mCurY = MyFunc::SRound(c.page.mCurY + 0.4, 1);
             }
             pos = p + 2;
         }
-        if (vp.currentPage() != b.mDecBackTotPage)
-            PrnBot2(b);
-        b.TPage = vp.currentPage();
-        vp.setFontSize(b.mFontSize);
+        if (vp.currentPage() != c.page.mDecBackTotPage)
+            PrnBot2(c);
+        c.page.TPage = vp.currentPage();
+        vp.setFontSize(c.opt.mFontSize);
     } catch (const platform::Error& e) {
-        b.issues.append({proc, e.description()});
+        c.log.issues.append({proc, e.description()});
     }
 }
 

@@ -38,15 +38,15 @@ bool isTransition(const QString& m)
 constexpr double kReleaseX = 13.1, kReleaseRoomCm = 3.3;
 constexpr double kLoadX = 16.5, kLoadRoomCm = 3.4;
 
-void fittedText(BackState& b, const QString& text, double x, double roomCm, double width)
+void fittedText(BackComposer& c, const QString& text, double x, double roomCm, double width)
 {
     if (text.trimmed().isEmpty()) {
-        DispText(b, text, x, b.mCurY, width, b.mFontSize, false, 0);
+        DispText(c, text, x, c.page.mCurY, width, c.opt.mFontSize, false, 0);
         return;
     }
-    b.vp->setFontSize(b.mFontSize);
-    const platform::FittedText f = platform::FitText(*b.vp, text, roomCm, platform::StepSizes(b.mFontSize, 6));
-    DispText(b, f.text, x, b.mCurY, width, f.points, false, 0);
+    c.vp.setFontSize(c.opt.mFontSize);
+    const platform::FittedText f = platform::FitText(c.vp, text, roomCm, platform::StepSizes(c.opt.mFontSize, 6));
+    DispText(c, f.text, x, c.page.mCurY, width, f.points, false, 0);
 }
 
 double widthCm(platform::PageCanvas& vp, const QString& text)
@@ -57,8 +57,8 @@ double widthCm(platform::PageCanvas& vp, const QString& text)
 
 // One composition's working values.
 struct Composition {
-    BackState& b;
-    QString refno, tranMode;
+    BackComposer& b;
+    QString tranMode;
     bool option = false;  // hand-edited status dates
     QString relePort, loadText, transTime;
     QString item, awbPart, billPart, releText;
@@ -66,11 +66,11 @@ struct Composition {
     double extra = 0;
     bool substitutionFree = true;
 
-    QString hdec(const char* col) const { return MyFunc::dfStr(b.rs.Field(QLatin1String(col))); }
+    QVariant field(const char* col) const { return b.data.hdec.Field(QLatin1String(col)); }
+    QString hdec(const char* col) const { return MyFunc::dfStr(field(col)); }
     QString status03() const
     {
-        return MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("status03_date"))) + QLatin1Char(' ')
-               + hdec("status03_time");
+        return MyFunc::FormatDateBud2(field("status03_date")) + QLatin1Char(' ') + hdec("status03_time");
     }
 
     void trap(const std::function<void()>& f)
@@ -78,8 +78,14 @@ struct Composition {
         try {
             f();
         } catch (const platform::Error& e) {
-            b.issues.append({kProc, e.description()});
+            b.log.issues.append({kProc, e.description()});
         }
+    }
+    // A failed read reported where its value is used.
+    template <class T> void use(const BackRead<T>& r)
+    {
+        if (r.failed())
+            throw platform::Error(platform::err::DbGenericError, r.error);
     }
 
     // Time of a transition message; the first one with an audit time takes the hand-edited
@@ -96,12 +102,11 @@ struct Composition {
     // Row item, air-waybill part and bill part from inv_hdr (air: master air waybill / bill).
     void itemFromInvHdr(bool air)
     {
-        const platform::Recordset r =
-            b.conn->Query(QStringLiteral("select mawb,fbl_n,rele_port from inv_hdr where refno=?"), {refno});
-        if (r.IsEOF())
+        use(b.data.bill);
+        if (!b.data.bill.found)
             return;
-        const QString mawb = MyFunc::dfStr(r.Field(QStringLiteral("mawb"))).trimmed();
-        const QString fbl = MyFunc::dfStr(r.Field(QStringLiteral("fbl_n"))).trimmed();
+        const QString& mawb = b.data.bill.value.mawb;
+        const QString& fbl = b.data.bill.value.fbl;
         if (air && !mawb.isEmpty()) {
             item = mawb + QStringLiteral(" / ") + fbl;
             awbPart = mawb;
@@ -119,30 +124,30 @@ struct Composition {
 
     void itemColumn()
     {
-        platform::PageCanvas& vp = *b.vp;
+        platform::PageCanvas& vp = b.vp;
         const QString text = QString::number(rowNo) + QStringLiteral(". ") + item;
         vp.setCurrentX(SetPosX(1.5));
-        vp.setCurrentY(SetPosY(b.mCurY));
-        const double offset = (b.mPrinter && b.mPrintPreForm) ? b.offsetX2 : b.offsetX;
+        vp.setCurrentY(SetPosY(b.page.mCurY));
+        const double offset = (b.road.mPrinter && b.road.mPrintPreForm) ? b.cal.offsetX2 : b.cal.offsetXPage1;
         if (widthCm(vp, text) > 8.4 + offset && !awbPart.isEmpty()) {
-            DispText(b, QString::number(rowNo) + QStringLiteral(". ") + awbPart, 1.5, b.mCurY, 10, b.mFontSize, false,
-                     0);
-            DispText(b, QStringLiteral("   ") + billPart, 1.5, b.mCurY + 0.4, 10, b.mFontSize, false, 0);
+            DispText(b, QString::number(rowNo) + QStringLiteral(". ") + awbPart, 1.5, b.page.mCurY, 10, b.opt.mFontSize,
+                     false, 0);
+            DispText(b, QStringLiteral("   ") + billPart, 1.5, b.page.mCurY + 0.4, 10, b.opt.mFontSize, false, 0);
             extra = 0.4;
         } else {
-            DispText(b, text, 1.5, b.mCurY, 10, b.mFontSize, false, 0);
+            DispText(b, text, 1.5, b.page.mCurY, 10, b.opt.mFontSize, false, 0);
         }
     }
 
     void vesselColumn(const QString& vessel)
     {
-        platform::PageCanvas& vp = *b.vp;
+        platform::PageCanvas& vp = b.vp;
         vp.setCurrentX(SetPosX(8.5));
-        vp.setCurrentY(SetPosY(b.mCurY));
+        vp.setCurrentY(SetPosY(b.page.mCurY));
         if (widthCm(vp, vessel) < 13)
-            DispText(b, vessel, 8.5, b.mCurY, 5, b.mFontSize, false, 0);
+            DispText(b, vessel, 8.5, b.page.mCurY, 5, b.opt.mFontSize, false, 0);
         else
-            DispText(b, vessel, 2.8, b.mCurY, 10, b.mFontSize, false, 2);
+            DispText(b, vessel, 2.8, b.page.mCurY, 10, b.opt.mFontSize, false, 2);
     }
 
     void printRow()
@@ -152,15 +157,10 @@ struct Composition {
         trap([&] { itemColumn(); });
         trap([&] {
             QString vessel;
-            const core::ProgramState& s = core::state();
-            if (!s.mDatabaseContainer.isEmpty() && tranMode != QLatin1String("4") && s.mConnGoods) {
-                const platform::Recordset r = s.mConnGoods->Query(
-                    QStringLiteral("select h.vessel,h.voy from cont_hdr h, cont_det d where h.transno=d.transno and "
-                                   "(h.status='A' or h.status='U' or h.status='C') and h.contno=? and d.decno=?"),
-                    {item, hdec("dec_no")});
-                if (!r.IsEOF())
-                    vessel = MyFunc::dfStr(r.Field(QStringLiteral("vessel"))).trimmed() + QStringLiteral(" / ")
-                             + MyFunc::dfStr(r.Field(QStringLiteral("voy")));
+            const auto looked = b.data.vessels.constFind(item);
+            if (looked != b.data.vessels.constEnd()) {
+                use(*looked);
+                vessel = looked->value;
             }
             if (vessel.isEmpty())
                 vessel = vesselFromHdec();
@@ -171,7 +171,7 @@ struct Composition {
                        kReleaseRoomCm, 8);
         });
         trap([&] { fittedText(b, QStringLiteral("/ ") + loadText, kLoadX, kLoadRoomCm, 8); });
-        b.mCurY = b.mCurY + 0.4 + extra;
+        b.page.mCurY = b.page.mCurY + 0.4 + extra;
     }
 
     void fallbackRow()
@@ -185,7 +185,8 @@ struct Composition {
         trap([&] { vesselColumn(vesselFromHdec()); });
         trap([&] {
             QString rele;
-            if ((b.mDocType == QLatin1String("B") || b.mDocType == QLatin1String("D")) && b.mPrintDecBackRele1)
+            const QString& docType = b.data.signing.value.mDocType;
+            if ((docType == QLatin1String("B") || docType == QLatin1String("D")) && b.opt.mPrintDecBackRele1)
                 rele = loadText;
             else if (option)
                 rele = relePort + QLatin1Char(' ') + status03();
@@ -194,58 +195,31 @@ struct Composition {
             fittedText(b, rele, kReleaseX, kReleaseRoomCm, 8);
         });
         trap([&] { fittedText(b, QStringLiteral("/ ") + loadText, kLoadX, kLoadRoomCm, 5); });
-        b.mCurY = b.mCurY + 0.4 + extra;
+        b.page.mCurY = b.page.mCurY + 0.4 + extra;
     }
 };
 
 }  // namespace
 
-void DoDocument(BackState& b)
+double StatusPages(BackComposer& b)
 {
-    b.enabled = false;
-    b.mMaxY = 25.9;
-    platform::PageCanvas& vp = *b.vp;
     Composition c{b};
     c.trap([&] {
-        c.refno = MyFunc::dfStr(b.rs.Field(QStringLiteral("refno")));
         c.tranMode = c.hdec("tran_mode");
-        c.option = c.hdec("status_edit") == QLatin1String("Y") && b.mPrintReleLoad == 2;
-    });
-    c.trap([&] {
-        const platform::Recordset r =
-            b.conn->Query(QStringLiteral("select usesignnet,usebroker2,doctype from inv_hdr where refno=?"), {c.refno});
-        if (r.IsEOF()) {
-            b.mDocType.clear();
-            return;
-        }
-        const int signnet = MyFunc::dfNumber(r.Field(QStringLiteral("usesignnet"))).toInt();
-        b.mUsesignnet = signnet != 0 ? signnet : 0;
-        b.mUseBroker2 = MyFunc::dfNumber(r.Field(QStringLiteral("usebroker2"))).toDouble() != 0;
-        b.mDocType = MyFunc::dfStr(r.Field(QStringLiteral("doctype")));
-    });
-    if (b.mCardOpt == 0)
-        b.mCardOpt = b.mUsesignnet != 0 ? 1 : 2;
-    b.bUseForm2 = true;
-    c.trap([&] {
-        vp.setPaper(9);
-        vp.setMargins(0, 0, 0, 0);
-        if (!b.composeIntoCaller)
-            vp.startDoc();
-        b.mPagesBefore = vp.currentPage() - 1;
+        c.option = c.hdec("status_edit") == QLatin1String("Y") && b.opt.mPrintReleLoad == 2;
     });
     PrnHdr(b);
 
-    platform::Recordset resp;
-    c.trap([&] {
-        resp = b.conn->Query(QStringLiteral("select * from response where refno=? order by contno,date_tran,time_tran"),
-                             {c.refno});
-    });
-    b.mCurY = 11.1;
-    auto field = [&](const char* col) { return MyFunc::dfStr(resp.Field(QLatin1String(col))); };
+    const QVector<platform::DbRow>& resp = b.data.responses.value;
+    c.trap([&] { c.use(b.data.responses); });
+    b.page.mCurY = 11.1;
+    const platform::DbRow* row = nullptr;
+    auto field = [&](const char* col) { return MyFunc::dfStr(row->Field(QLatin1String(col))); };
 
     // First pass: release port of the last acceptance, loading of the last loading message.
     c.trap([&] {
-        for (resp.MoveFirst(); !resp.IsEOF(); resp.MoveNext()) {
+        for (const platform::DbRow& r : resp) {
+            row = &r;
             const QString m = field("mess1").toUpper();
             if (m == kAccepted) {
                 QString port = field("rele_port").trimmed();
@@ -253,8 +227,8 @@ void DoDocument(BackState& b)
                     port.prepend(QLatin1Char('0'));
                 c.relePort = port;
             } else if (isLoading(m) && !field("LOCALPORT").trimmed().isEmpty()) {
-                const QString time = c.option ? MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("status04_date")))
-                                                    + QLatin1Char(' ') + c.hdec("status04_time")
+                const QString time = c.option ? MyFunc::FormatDateBud2(c.field("status04_date")) + QLatin1Char(' ')
+                                                    + c.hdec("status04_time")
                                               : ConvDateBrit(field("audittime"));
                 c.loadText = field("LOCALPORT") + QLatin1Char(' ') + time;
             }
@@ -264,26 +238,26 @@ void DoDocument(BackState& b)
         if (!c.loadText.isEmpty() || c.hdec("status_code").left(2) != QLatin1String("04"))
             return;
         if (c.option)
-            c.loadText = MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("status04_date"))) + QLatin1Char(' ')
-                         + c.hdec("status04_time");
-        else if (!platform::IsNull(b.rs.Field(QStringLiteral("status_date"))) && c.hdec("status_time").isEmpty())
-            c.loadText = MyFunc::FormatDateBud2(b.rs.Field(QStringLiteral("status_date")));
+            c.loadText = MyFunc::FormatDateBud2(c.field("status04_date")) + QLatin1Char(' ') + c.hdec("status04_time");
+        else if (!platform::IsNull(c.field("status_date")) && c.hdec("status_time").isEmpty())
+            c.loadText = MyFunc::FormatDateBud2(c.field("status_date"));
         else
             c.loadText = ConvDateBrit(c.hdec("status_time"));
         if (!c.loadText.isEmpty())
-            c.loadText =
-                MyFunc::dfVntToTrimStr(b.rs.Field(QStringLiteral("load_port"))) + QLatin1Char(' ') + c.loadText;
+            c.loadText = MyFunc::dfVntToTrimStr(c.field("load_port")) + QLatin1Char(' ') + c.loadText;
     });
 
     // Second pass: one row per container, or per transition message without container.
     bool printed = false;
     c.trap([&] {
-        resp.MoveFirst();
-        while (!resp.IsEOF()) {
+        qsizetype i = 0;
+        const qsizetype n = resp.size();
+        while (i < n) {
+            row = &resp[i];
             c.item.clear();
             const QString m = field("mess1").toUpper();
             if (m == kAccepted || isLoading(m)) {
-                resp.MoveNext();
+                ++i;
                 continue;
             }
             const QString cont = field("contno");
@@ -298,15 +272,15 @@ void DoDocument(BackState& b)
                         c.releText = c.relePort + QLatin1Char(' ') + time;
                     }
                 }
-                resp.MoveNext();
+                ++i;
             } else {
                 c.item = cont;
                 c.releText.clear();
-                while (!resp.IsEOF() && field("contno") == cont) {
+                while (i < n && (row = &resp[i], field("contno") == cont)) {
                     const QString audit = field("audittime");
                     if (isTransition(field("mess1").toUpper()) && !audit.isEmpty())
                         c.releText = c.relePort + QLatin1Char(' ') + c.messageTime(audit);
-                    resp.MoveNext();
+                    ++i;
                 }
             }
             if (!c.item.isEmpty()) {
@@ -321,14 +295,9 @@ void DoDocument(BackState& b)
     if (!printed)
         c.fallbackRow();
 
-    b.mMemoY = b.mCurY + 0.4;
+    const double memoY = b.page.mCurY + 0.4;
     PrnBot(b);
-    b.mDecBackTotPage = vp.pageCount();
-    if (b.mPrintMemo)
-        CreatePrnMemo(b);
-    if (!b.composeIntoCaller)
-        vp.endDoc();
-    b.enabled = true;
+    return memoY;
 }
 
 }  // namespace decprint::back

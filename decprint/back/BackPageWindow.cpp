@@ -1,21 +1,61 @@
 // Loading and activation of the back-page window (frmPrnDecBackEX) without its widgets.
-#include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "decprint/DecPrintSession.h"
 #include "platform/Prompter.h"
-#include "platform/UserSettings.h"
 
 namespace decprint {
 namespace {
 
-const QString kProc = QStringLiteral("(Form) frmPrnDecBack::Sub ");
+QString notFound(const QString& refno) { return QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : ") + refno; }
 
-QString option(const char* key)
+// Reads the declaration's back-page data into b; false (said through env) when it is not found.
+bool load(BackPagePrint& b, DecPrintEnv& env, const QString& refno)
 {
-    return platform::GetSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QLatin1String(key));
+    if (!LoadBackPageDeclaration(b.data, *b.conn, refno, b.log)) {
+        env.Say(notFound(refno), platform::mb::OKOnly);
+        return false;
+    }
+    LoadBackPageTexts(b.data, *b.conn, b.log);
+    LoadBackPageStatus(b.data, *b.conn);
+    return true;
 }
 
 }  // namespace
+
+int CountBackPages(DecPrintEnv& env, DeclarationPrint& w)
+{
+    BackPagePrint back;
+    back.conn = core::state().mConnExport.get();
+    back.opt = ReadBackPageOptions();
+    back.opt.mPrintStatus = w.opt.Check4;
+    back.page.mDecTotPage = w.page.TPage;
+    const bool found = back.conn && load(back, env, w.data.refno);
+    if (found) {
+        platform::PageCanvas canvas(env.measurer ? env.measurer : platform::DefaultTextMeasurer());
+        canvas.setFontName(QStringLiteral("Cordia New"));
+        canvas.setFontSize(12);
+        canvas.setDocumentName(QStringLiteral("Export Declaration (Back)"));
+        ComposeBackPages(back, canvas, false);
+    }
+    w.log.issues += back.log.issues;
+    return found ? back.page.mDecBackTotPage : 0;
+}
+
+bool AppendBackPages(DecPrintEnv& env, platform::Connection& conn, const QString& refno, int printStatus,
+                     bool printMemo, platform::PageCanvas& canvas, QVector<ComposeIssue>& issues)
+{
+    BackPagePrint back;
+    back.conn = &conn;
+    back.opt = ReadBackPageOptions();
+    back.opt.mPrintStatus = printStatus;
+    back.opt.mPrintMemo = printMemo;
+    back.road.mPrinter = true;
+    const bool found = load(back, env, refno);
+    if (found)
+        ComposeBackPages(back, canvas, true);
+    issues += back.log.issues;
+    return found;
+}
 
 PrnDecBackEX::PrnDecBackEX(DecPrintSession& session)
     : vp3(session.env.measurer ? session.env.measurer : platform::DefaultTextMeasurer()), mSession(session)
@@ -24,96 +64,76 @@ PrnDecBackEX::PrnDecBackEX(DecPrintSession& session)
 
 void PrnDecBackEX::Form_Load()
 {
-    b = BackState();
-    b.mDecTotPage = 0;
-    b.mDecBackTotPage = 0;
-    b.mPrintMemo = true;
+    b = BackPagePrint();
     b.conn = core::state().mConnExport.get();
     vp3.setFontName(QStringLiteral("Cordia New"));
     vp3.setFontSize(12);
     b.vp = &vp3;
-    const QString cardOpt = option("PRINTCSCARDOPT");
-    b.mCardOpt = cardOpt == QLatin1String("1")   ? 1
-                 : cardOpt == QLatin1String("2") ? 2
-                 : cardOpt == QLatin1String("4") ? 4
-                                                 : 0;
-    b.mPrintCardId = option("PRINTCARDID") != QLatin1String("1");
-    b.mPrintDecBackRele1 = option("PRINTDECBACKRELE1") == QLatin1String("1");
-    b.mPrintReleLoad = option("PRINTRELELOAD") == QLatin1String("2") ? 2 : 1;
+    b.opt = ReadBackPageOptions();
     mLoaded = true;
 }
 
 void PrnDecBackEX::Form_Activate()
 {
-    if (!mLoaded || b.TPage != 0)
+    if (!mLoaded || b.page.TPage != 0)
         return;
-    b.TPage = -1;
-    const QString proc = kProc + QStringLiteral("Form_Activate");
+    b.page.TPage = -1;
     // Front pages and the status-code switch of the print window.
     if (mSession.printLoaded()) {
         PrintDecEX& p = mSession.printWindow();
         if (p.w.page.TPage != 0)
-            b.mDecTotPage = p.w.page.TPage;
-        b.mPrintStatus = p.w.opt.Check4;
-    } else if (b.mDecTotPage == 0) {
+            b.page.mDecTotPage = p.w.page.TPage;
+        b.opt.mPrintStatus = p.w.opt.Check4;
+    } else if (b.page.mDecTotPage == 0) {
         PrintDecEX& p = mSession.printWindow();
-        p.w.data.refno = b.txtRefNo;
+        p.w.data.refno = txtRefNo;
         p.w.road.mPrinter = false;
         p.Form_Activate();
-        b.mDecTotPage = p.w.page.TPage;
-        b.mPrintStatus = p.w.opt.Check4;
+        b.page.mDecTotPage = p.w.page.TPage;
+        b.opt.mPrintStatus = p.w.opt.Check4;
         for (const ComposeIssue& i : p.w.log.issues)
-            b.issues.append(i);
+            b.log.issues.append(i);
         mSession.unloadPrint();
     }
-    if (!b.mRsopen) {
-        try {
-            b.rs = b.conn->Query(QStringLiteral("select * from hdec where refno=?"), {b.txtRefNo});
-        } catch (const platform::Error& e) {
-            b.issues.append({proc, e.description()});
-        }
-        if (b.rs.IsEOF()) {
-            mSession.env.Say(QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : ") + b.txtRefNo, platform::mb::OKOnly);
+    if (!mRsopen) {
+        if (!LoadBackPageDeclaration(b.data, *b.conn, txtRefNo, b.log)) {
+            mSession.env.Say(notFound(txtRefNo), platform::mb::OKOnly);
             mSession.unloadBack();
             return;
         }
-        b.mRsopen = true;
+        mRsopen = true;
     }
-    if (!b.rsPrnOpen) {
-        try {
-            b.rsPrn = b.conn->Query(QStringLiteral("select * from DEC_PRN3 where refno=?"),
-                                    {b.rs.Field(QStringLiteral("refno"))});
-            b.mPrnTextCount = 0;
-            for (b.rsPrn.MoveFirst(); !b.rsPrn.IsEOF(); b.rsPrn.MoveNext())
-                ++b.mPrnTextCount;
-            b.rsPrnOpen = true;
-        } catch (const platform::Error& e) {
-            b.issues.append({proc, e.description()});
-        }
-    }
+    if (!rsPrnOpen && LoadBackPageTexts(b.data, *b.conn, b.log))
+        rsPrnOpen = true;
+    LoadBackPageStatus(b.data, *b.conn);
+    platform::PageCanvas* canvas = &vp3;
     if (!mForm) {
-        b.vp = &vp3;
-        b.composeIntoCaller = false;
         vp3.setVisible(false);
         vp3.setDocumentName(QStringLiteral("Export Declaration (Back)"));
     } else {
-        b.vp = mForm;
-        b.composeIntoCaller = true;
-        b.mDecTotPage = 0;
+        canvas = mForm;
+        b.page.mDecTotPage = 0;
     }
-    b.vp->setVisible(true);
-    back::DoDocument(b);
-    b.TPage = b.vp->pageCount();
+    mComposeIntoCaller = mForm != nullptr;
+    canvas->setVisible(true);
+    ComposeBackPages(b, *canvas, mComposeIntoCaller);
+    b.page.TPage = canvas->pageCount();
+}
+
+void PrnDecBackEX::Compose()
+{
+    if (b.vp)
+        ComposeBackPages(b, *b.vp, mComposeIntoCaller);
 }
 
 void PrnDecBackEX::Form_Unload()
 {
     if (!mLoaded)
         return;
-    b.rsPrn = platform::Recordset();
-    b.rsPrnOpen = false;
-    b.rs = platform::Recordset();
-    b.mRsopen = false;
+    b.data.userTexts.clear();
+    rsPrnOpen = false;
+    b.data.hdec = platform::DbRow();
+    mRsopen = false;
     mLoaded = false;
     if (mSession.mBack.get() == this)
         mSession.unloadBack();

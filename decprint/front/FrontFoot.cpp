@@ -23,17 +23,16 @@ void FrontUserTexts(DeclarationPrint& w)
     if (w.data.mPrnTextCount > 0 && !w.opt.bCustomsLayout) {
         Size(w, w.opt.mFontSize);
         Trap(w, P, [&] {
-            for (w.data.userTexts.MoveFirst(); !w.data.userTexts.IsEOF(); w.data.userTexts.MoveNext()) {
+            for (const PlacedText& t : w.data.userTexts) {
                 Trap(w, P, [&] {
-                    if (Num(w.data.userTexts, QStringLiteral("page_no")) != 1)
+                    if (t.page_no != 1)
                         return;
-                    const double x = Num(w.data.userTexts, QStringLiteral("posx")) / 1440 * 2.54;
-                    const double y = Num(w.data.userTexts, QStringLiteral("posy")) / 1440 * 2.54;
-                    const QString txt = MyFunc::dfVntToTrimStr(w.data.userTexts.Field(QStringLiteral("txt")));
-                    AdjFont(w, x, y, txt, 20.6, false);
+                    const double x = t.posx / 1440 * 2.54;
+                    const double y = t.posy / 1440 * 2.54;
+                    AdjFont(w, x, y, t.txt, 20.6, false);
                     w.vp->setCurrentX(PageLength::parse(XPos(w, x)));
                     w.vp->setCurrentY(PageLength::parse(YPos(w, y)));
-                    w.vp->text(txt);
+                    w.vp->text(t.txt);
                 });
                 Size(w, w.opt.mFontSize);
             }

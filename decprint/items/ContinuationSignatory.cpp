@@ -83,15 +83,14 @@ void PrintMemoAndSignatory(DeclarationPrint& w)
     if (w.data.mPrnTextCount > 0 && !o.bCustomsLayout) {
         vp.setFontSize(o.mFontSize);
         Trap(w, kProc, [&] {
-            for (w.data.userTexts.MoveFirst(); !w.data.userTexts.IsEOF(); w.data.userTexts.MoveNext()) {
-                if (Num(w.data.userTexts.Field(QStringLiteral("page_no"))) != w.page.CurPage)
+            for (const PlacedText& t : w.data.userTexts) {
+                if (t.page_no != w.page.CurPage)
                     continue;
-                const double x = Num(w.data.userTexts.Field(QStringLiteral("posx"))) / 1440 * 2.54;
-                const double y = Num(w.data.userTexts.Field(QStringLiteral("posy"))) / 1440 * 2.54;
-                const QString txt = Str(w.data.userTexts.Field(QStringLiteral("txt")));
-                AdjFont(w, x, y, txt, 20.6, false);
+                const double x = t.posx / 1440 * 2.54;
+                const double y = t.posy / 1440 * 2.54;
+                AdjFont(w, x, y, t.txt, 20.6, false);
                 AtRaw(w, x, y);
-                vp.text(txt);
+                vp.text(t.txt);
                 vp.setFontSize(o.mFontSize);
             }
         });

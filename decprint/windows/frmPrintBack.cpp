@@ -81,11 +81,11 @@ void frmPrintBack::SSCommand1_Click()
         return;
     decprint::PrnDecBackEX& back = w->logic();
     const int shown = w->pageShown();
-    back.b.mPrinter = true;
+    back.b.road.mPrinter = true;
     if (!Check1->isChecked()) {
         // Pre-printed paper: the pages are composed again without the form.
-        back.b.mPrintPreForm = true;
-        back.b.TPage = 0;
+        back.b.road.mPrintPreForm = true;
+        back.b.page.TPage = 0;
         w->Form_Activate();
     }
     const int option = Option2->isChecked() ? 2 : Option3->isChecked() ? 3 : 5;
@@ -103,9 +103,9 @@ void frmPrintBack::SSCommand1_Click()
             w->PrintPages(pages.pages.first(), pages.pages.last());
     }
     // Back to the preview.
-    back.b.mPrinter = false;
-    back.b.mPrintPreForm = false;
-    back.b.TPage = 0;
+    back.b.road.mPrinter = false;
+    back.b.road.mPrintPreForm = false;
+    back.b.page.TPage = 0;
     w->Form_Activate();
     w->GoToPage(shown);
 }

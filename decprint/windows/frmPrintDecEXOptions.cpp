@@ -234,7 +234,7 @@ void frmPrintDecEX::vp_MouseUp()
 {
     if (bDragText && (mMouseX != mDownX || mMouseY != mDownY) && session.printLoaded()) {
         decprint::DeclarationPrint& w = logic().w;
-        const QVector<decprint::PlacedText> rows = decprint::PlacedTexts(w.data.userTexts);
+        const QVector<decprint::PlacedText> rows = w.data.userTexts;
         if (mDragRow >= 0 && mDragRow < rows.size()) {
             const double nx = float(rows[mDragRow].posx - (mDownX - mMouseX));
             const double ny = float(rows[mDragRow].posy - (mDownY - mMouseY));
@@ -275,7 +275,7 @@ void frmPrintDecEX::vp_DblClick()
         changed = Step(proc("vp_DblClick"), kLineText,
                        [&] { decprint::AddFrontText(w, w.page.CurPage, mMouseX, mMouseY, *answer); });
     } else {
-        const QString old = decprint::PlacedTexts(w.data.userTexts).value(row).txt;
+        const QString old = w.data.userTexts.value(row).txt;
         const std::optional<QString> answer =
             platform::prompter().inputBox(QStringLiteral(u"แก้ไขข้อความ"), QString(), old);
         if (!answer || answer->isEmpty())

@@ -88,16 +88,16 @@ int frmPrnDecBackEX::pageCount()
 {
     if (!mSession->backLoaded())
         return 0;
-    const decprint::BackState& b = logic().b;
+    const decprint::BackPagePrint& b = logic().b;
     return b.vp ? b.vp->pageCount() : 0;
 }
 
 void frmPrnDecBackEX::Form_Activate()
 {
     decprint::PrnDecBackEX& b = logic();
-    if (b.b.TPage != 0)
+    if (b.b.page.TPage != 0)
         return;
-    b.b.txtRefNo = txtRefNo->text();
+    b.txtRefNo = txtRefNo->text();
     mRendering = true;
     setComposing(true);
     setEnabled(false);
@@ -143,7 +143,7 @@ void frmPrnDecBackEX::closeEvent(QCloseEvent* e)
         mSession->unloadBack();
 }
 
-void frmPrnDecBackEX::DoDocument() { decprint::back::DoDocument(logic().b); }
+void frmPrnDecBackEX::DoDocument() { logic().Compose(); }
 
 void frmPrnDecBackEX::Render()
 {
@@ -153,10 +153,10 @@ void frmPrnDecBackEX::Render()
     mRendering = true;
     setComposing(true);
     setEnabled(false);
-    decprint::BackState& b = logic().b;
-    const int before = int(b.issues.size());
+    decprint::BackPagePrint& b = logic().b;
+    const int before = int(b.log.issues.size());
     DoDocument();
-    b.TPage = pageCount();
+    b.page.TPage = pageCount();
     setEnabled(true);
     setComposing(false);
     mRendering = false;
@@ -164,8 +164,8 @@ void frmPrnDecBackEX::Render()
     if (pageCount() >= shown)
         view->setPageShown(shown);
     UpdateScroller();
-    if (b.issues.size() > before) {
-        const decprint::ComposeIssue issue = b.issues[before];
+    if (b.log.issues.size() > before) {
+        const decprint::ComposeIssue issue = b.log.issues[before];
         modAutoErrHandler::ProjectErrorHandler(issue.section, platform::err::DbGenericError, issue.message,
                                                kLineCompose);
     }
@@ -209,7 +209,7 @@ void frmPrnDecBackEX::cmdPrint_Click()
 
 bool frmPrnDecBackEX::PrintPages(int from, int to)
 {
-    const decprint::BackState& b = logic().b;
+    const decprint::BackPagePrint& b = logic().b;
     try {
         if (printSink) {
             printSink(b.vp->document(), from, to);
@@ -236,9 +236,9 @@ std::optional<QPointF> frmPrnDecBackEX::PagePoint(QPoint X)
 void frmPrnDecBackEX::vp_MouseMove(QPoint X)
 {
     // Idle while the window composes its first document.
-    if (mRendering || !mSession->backLoaded() || logic().b.TPage < 0)
+    if (mRendering || !mSession->backLoaded() || logic().b.page.TPage < 0)
         return;
-    decprint::TrackPointer(*view, PagePoint(X), logic().b.bDragText, mMouseX, mMouseY, bOffPage);
+    decprint::TrackPointer(*view, PagePoint(X), logic().bDragText, mMouseX, mMouseY, bOffPage);
 }
 
 void frmPrnDecBackEX::vp_MouseDown(Qt::MouseButton button, QPoint X)
@@ -254,7 +254,7 @@ void frmPrnDecBackEX::vp_MouseDown(Qt::MouseButton button, QPoint X)
     if (row < 0)
         return;
     QGuiApplication::setOverrideCursor(Qt::SizeAllCursor);
-    logic().b.bDragText = true;
+    logic().bDragText = true;
     mDragRow = row;
     mDownX = mMouseX = p->x();
     mDownY = mMouseY = p->y();
@@ -264,9 +264,10 @@ void frmPrnDecBackEX::vp_MouseUp()
 {
     if (!mSession->backLoaded())
         return;
-    decprint::BackState& b = logic().b;
-    if (b.bDragText && (mMouseX != mDownX || mMouseY != mDownY)) {
-        const QVector<decprint::PlacedText> rows = decprint::PlacedTexts(b.rsPrn);
+    decprint::PrnDecBackEX& back = logic();
+    decprint::BackPagePrint& b = back.b;
+    if (back.bDragText && (mMouseX != mDownX || mMouseY != mDownY)) {
+        const QVector<decprint::PlacedText> rows = b.data.userTexts;
         if (mDragRow >= 0 && mDragRow < rows.size()) {
             const double nx = float(rows[mDragRow].posx - (mDownX - mMouseX));
             const double ny = float(rows[mDragRow].posy - (mDownY - mMouseY));
@@ -280,9 +281,9 @@ void frmPrnDecBackEX::vp_MouseUp()
             }
         }
     }
-    if (b.bDragText)
+    if (back.bDragText)
         QGuiApplication::restoreOverrideCursor();
-    b.bDragText = false;
+    back.bDragText = false;
     mDragRow = -1;
 }
 
@@ -290,7 +291,7 @@ void frmPrnDecBackEX::vp_DblClick()
 {
     if (mRendering || !mSession->backLoaded())
         return;
-    decprint::BackState& b = logic().b;
+    decprint::BackPagePrint& b = logic().b;
     const int page = pageShown();
     int row = -1;
     if (!Step(proc("vp3_DblClick"), kLineText, [&] { row = decprint::HitBackText(b, mMouseX, mMouseY, page); }))
@@ -304,7 +305,7 @@ void frmPrnDecBackEX::vp_DblClick()
         changed =
             Step(proc("vp3_DblClick"), kLineText, [&] { decprint::AddBackText(b, page, mMouseX, mMouseY, *answer); });
     } else {
-        const QString old = decprint::PlacedTexts(b.rsPrn).value(row).txt;
+        const QString old = b.data.userTexts.value(row).txt;
         const std::optional<QString> answer =
             platform::prompter().inputBox(QStringLiteral(u"แก้ไขข้อความ"), QStringLiteral(u"ข้อความ"), old);
         if (!answer || answer->isEmpty())

@@ -175,26 +175,16 @@ bool frmPrnDecEX::PrintDoc()
         p.GoToPage(page);
         PagesComposed << page;
     }
-    // 5. Back pages, composed by a back-page window of their own (an open back-page preview
-    // keeps its pages).
+    // 5. Back pages, composed from the declaration read again (an open back-page preview keeps
+    // its pages).
     bool composed = true;
     QVector<decprint::ComposeIssue> issues;
     if (Check2->isChecked()) {
         p.vp.newPage();
-        decprint::DecPrintSession backSession;
-        backSession.env.unattended = win->session.env.unattended;
-        backSession.env.measurer = win->session.env.measurer;
-        decprint::PrnDecBackEX& back = backSession.backWindow();
-        back.mForm = &p.vp;
-        back.b.txtRefNo = ref;
-        back.b.mDecTotPage = w.page.TPage;
-        back.b.mPrintStatus = w.opt.Check4;
-        back.b.mPrinter = true;
-        back.b.mPrintMemo = Check3->isChecked();
-        back.Form_Activate();
-        composed = backSession.backLoaded();
-        issues += back.b.issues;
-        backSession.unloadBack();
+        decprint::DecPrintEnv backEnv;
+        backEnv.unattended = win->session.env.unattended;
+        composed =
+            decprint::AppendBackPages(backEnv, *w.db.mConnData, ref, w.opt.Check4, Check3->isChecked(), p.vp, issues);
     }
     // 6. The air goods transfer slip.
     if (Check4->isChecked()) {

@@ -21,18 +21,18 @@ protected:
         vp.setFontSize(12);
         b.vp = &vp;
         b.conn = &exportDb();
-        b.rs = exportDb().Query(QStringLiteral("select * from hdec where refno='EX1'"));
-        b.bUseForm2 = true;
+        LoadBackPageDeclaration(b.data, exportDb(), QStringLiteral("EX1"), b.log);
     }
     // The memo of EX1 laid out after one status page whose last row ends at memoY.
     void layOut(const QString& memo, double memoY)
     {
         exportDb().Execute(QStringLiteral("update inv_hdr set INVMEMO=? where refno='EX1'"), {memo});
+        LoadBackPageStatus(b.data, exportDb());
         vp.startDoc();
         vp.textBox(QStringLiteral("STATUS PAGE"), 1, 1, 5, 1);
-        b.mDecBackTotPage = 1;
-        b.mMemoY = memoY;
-        back::CreatePrnMemo(b);
+        b.page.mDecBackTotPage = 1;
+        BackComposer c{vp, b.data, b.opt, b.cal, b.road, b.page, b.log};
+        back::CreatePrnMemo(c, memoY);
         vp.endDoc();
     }
     // Memo lines (x 2.1) of a page with their y.
@@ -46,25 +46,25 @@ protected:
     }
 
     platform::PageCanvas vp{std::make_shared<platform::FixedTextMeasurer>()};
-    BackState b;
+    BackPagePrint b;
 };
 
 TEST(GetPhaseTest, PhrasesKeepTheirDelimiterAndFollowingBlanks)
 {
-    BackState b;
+    int pos = 1;
     const QString s = QStringLiteral("AB, CD  EF,GH");
     QStringList phrases;
-    while (b.mPhasePos <= s.size())
-        phrases << back::GetPhase(b, s);
+    while (pos <= s.size())
+        phrases << back::GetPhase(pos, s);
     EXPECT_EQ(phrases, (QStringList{QStringLiteral("AB, "), QStringLiteral("CD  "), QStringLiteral("EF,"),
                                     QStringLiteral("GH")}));
 
     // 250 characters without a break: 101, 101 and 48.
     const QString thai = QString(250, QChar(0x0E01));
-    b.mPhasePos = 1;
+    pos = 1;
     QList<qsizetype> sizes;
-    while (b.mPhasePos <= thai.size())
-        sizes << back::GetPhase(b, thai).size();
+    while (pos <= thai.size())
+        sizes << back::GetPhase(pos, thai).size();
     EXPECT_EQ(sizes, (QList<qsizetype>{101, 101, 48}));
 }
 
@@ -84,7 +84,7 @@ TEST_F(BackPageMemoTest, MemoBelowTheLastStatusRow)
     EXPECT_TRUE(HasTextAt(vp.document(), 1, QStringLiteral(u"โอนสิทธิ BOI และอื่นๆ"), 2.1, 20.1));
     EXPECT_EQ(lines(1),
               (QVector<QPair<QString, double>>{{QStringLiteral("ABC"), 20.6}, {QStringLiteral("DEF"), 21.0}}));
-    EXPECT_EQ(b.TPage, 1);
+    EXPECT_EQ(b.page.TPage, 1);
 }
 
 TEST_F(BackPageMemoTest, MemoOnItsOwnSheetWhenTheStatusPageIsFull)
@@ -94,7 +94,7 @@ TEST_F(BackPageMemoTest, MemoOnItsOwnSheetWhenTheStatusPageIsFull)
     EXPECT_EQ(lines(2), (QVector<QPair<QString, double>>{{QStringLiteral("ABC"), 2.9}, {QStringLiteral("DEF"), 3.3}}));
     EXPECT_TRUE(HasTextAt(vp.document(), 2, QStringLiteral("1"), 19, 1.3)) << "first attachment sheet";
     EXPECT_EQ(testing_support::PageTextsStarting(vp.document(), QStringLiteral("STATUS="), 2).size(), 1);
-    EXPECT_EQ(b.TPage, 2);
+    EXPECT_EQ(b.page.TPage, 2);
 }
 
 TEST_F(BackPageMemoTest, TheLastCharacterOfTheMemoIsPrinted)
@@ -135,7 +135,7 @@ TEST_F(BackPageMemoTest, NoMemoNoMemoPage)
     layOut(QString(), 20.0);
     EXPECT_EQ(vp.pageCount(), 1);
     EXPECT_TRUE(testing_support::PageRects(vp.document(), 1).isEmpty());
-    EXPECT_EQ(b.TPage, 0);
+    EXPECT_EQ(b.page.TPage, 0);
 }
 
 }  // namespace

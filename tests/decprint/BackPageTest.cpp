@@ -26,7 +26,7 @@ protected:
     PrnDecBackEX& compose(DecPrintSession& s, const QString& ref)
     {
         PrnDecBackEX& b = s.backWindow();
-        b.b.txtRefNo = ref;
+        b.txtRefNo = ref;
         b.Form_Activate();
         return b;
     }
@@ -45,6 +45,28 @@ protected:
         for (const auto& t : PageTexts(doc))
             if (t.box && std::abs(t.x - 13.1) < 1e-9)
                 out << t.text;
+        return out;
+    }
+    // Every text, line and rectangle of a document with its page, place and font, in drawing order.
+    static QStringList drawn(const platform::PageDocument& doc)
+    {
+        QStringList out;
+        for (const auto& t : PageTexts(doc))
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+                       .arg(t.page)
+                       .arg(t.box)
+                       .arg(t.x)
+                       .arg(t.y)
+                       .arg(t.size)
+                       .arg(t.bold)
+                       .arg(t.alignment)
+                       .arg(t.text);
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            for (const auto& l : testing_support::PageLines(doc, page))
+                out << QStringLiteral("%1 line %2 %3 %4 %5").arg(page).arg(l.x1Cm).arg(l.y1Cm).arg(l.x2Cm).arg(l.y2Cm);
+            for (const auto& r : testing_support::PageRects(doc, page))
+                out << QStringLiteral("%1 rect %2 %3 %4 %5").arg(page).arg(r.x1Cm).arg(r.y1Cm).arg(r.x2Cm).arg(r.y2Cm);
+        }
         return out;
     }
 };
@@ -69,13 +91,13 @@ TEST_F(BackPageTest, OptionsAreReadFromTheUserStoreWhenTheWindowLoads)
         platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTRELELOAD"),
                               QLatin1String(c.releLoad));
         auto s = session();
-        const BackState& b = s->backWindow().b;
-        EXPECT_EQ(b.mCardOpt, c.mCardOpt) << c.cardOpt;
-        EXPECT_EQ(b.mPrintCardId, c.printCardId);
-        EXPECT_EQ(b.mPrintDecBackRele1, c.printRele1);
-        EXPECT_EQ(b.mPrintReleLoad, c.mReleLoad);
-        EXPECT_EQ(b.TPage, 0);
-        EXPECT_TRUE(b.mPrintMemo);
+        const BackPagePrint& b = s->backWindow().b;
+        EXPECT_EQ(b.opt.mCardOpt, c.mCardOpt) << c.cardOpt;
+        EXPECT_EQ(b.opt.mPrintCardId, c.printCardId);
+        EXPECT_EQ(b.opt.mPrintDecBackRele1, c.printRele1);
+        EXPECT_EQ(b.opt.mPrintReleLoad, c.mReleLoad);
+        EXPECT_EQ(b.page.TPage, 0);
+        EXPECT_TRUE(b.opt.mPrintMemo);
     }
 }
 
@@ -84,21 +106,21 @@ TEST_F(BackPageTest, ActivationCountsFrontPagesThroughAnUnseenPrintWindow)
     addDeclaration(QStringLiteral("EX1"), 9);
     auto s = session();
     PrnDecBackEX& b = compose(*s, QStringLiteral("EX1"));
-    EXPECT_EQ(b.b.mDecTotPage, 3);
-    EXPECT_EQ(b.b.mPrintStatus, 1);
+    EXPECT_EQ(b.b.page.mDecTotPage, 3);
+    EXPECT_EQ(b.b.opt.mPrintStatus, 1);
     EXPECT_FALSE(s->printLoaded()) << "the print window it loaded is unloaded again";
-    EXPECT_EQ(b.b.TPage, 1);
-    EXPECT_EQ(b.b.mDecBackTotPage, 1);
+    EXPECT_EQ(b.b.page.TPage, 1);
+    EXPECT_EQ(b.b.page.mDecBackTotPage, 1);
     const platform::PageDocument& doc = b.vp3.document();
     EXPECT_EQ(doc.name, QStringLiteral("Export Declaration (Back)"));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("4"), 18.9, 1.2)) << "sheet number after three front pages";
-    EXPECT_TRUE(b.b.issues.isEmpty());
+    EXPECT_TRUE(b.b.log.issues.isEmpty());
 
     // A second activation composes only after TPage = 0, and does not count again.
     b.Form_Activate();
-    EXPECT_EQ(b.b.TPage, 1);
-    b.b.TPage = 0;
-    b.b.mDecTotPage = 2;
+    EXPECT_EQ(b.b.page.TPage, 1);
+    b.b.page.TPage = 0;
+    b.b.page.mDecTotPage = 2;
     b.Form_Activate();
     EXPECT_TRUE(HasTextAt(b.vp3.document(), 1, QStringLiteral("3"), 18.9, 1.2));
 }
@@ -109,7 +131,7 @@ TEST_F(BackPageTest, MissingDeclarationShowsOneMessageAndUnloads)
     s->env.getOption1 = nullptr;
     PrnDecBackEX& b = compose(*s, QStringLiteral("NONE"));
     EXPECT_FALSE(b.loaded());
-    EXPECT_FALSE(b.b.rsPrnOpen);
+    EXPECT_FALSE(b.rsPrnOpen);
     EXPECT_EQ(b.vp3.pageCount(), 0);
     EXPECT_EQ(s->env.messages.last(), QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : NONE"));
 }
@@ -133,7 +155,7 @@ TEST_F(BackPageTest, HeaderAndBottomBlock)
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"เลขที่ใบขน  A0011691200123"), 11, 1.2));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"10-12-2569"), 11.7, 27.8));
     // Not signed through the network: option 2, broker name empty -> the card holder.
-    EXPECT_EQ(b.b.mCardOpt, 2);
+    EXPECT_EQ(b.b.opt.mCardOpt, 2);
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("SOMCHAI"), 11.7, 27));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("3100000000001"), 11.7, 27.4));
     EXPECT_EQ(back::CargoPackText(QStringLiteral("4")), QStringLiteral("4 - Palletized"));
@@ -146,8 +168,8 @@ TEST_F(BackPageTest, PreprintedFormLeavesOutOnlyTheBlankForm)
     addDeclaration(QStringLiteral("EX1"), 1);
     auto s = session();
     PrnDecBackEX& b = s->backWindow();
-    b.b.txtRefNo = QStringLiteral("EX1");
-    b.b.mPrintPreForm = true;
+    b.txtRefNo = QStringLiteral("EX1");
+    b.b.road.mPrintPreForm = true;
     b.Form_Activate();
     const platform::PageDocument& doc = b.vp3.document();
     EXPECT_FALSE(FindPageText(doc, QStringLiteral(u"กศก. 101/1")));
@@ -183,7 +205,7 @@ TEST_F(BackPageTest, ContainersMakeOneRowEachInContainerOrder)
                                           QStringLiteral("0280 11-12-2569 09:00:00")}));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("/ 2801 11-12-2569 16:00:00"), 16.5, 11.1));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("SIAM STAR / 2612E"), 8.5, 11.5));
-    EXPECT_DOUBLE_EQ(b.b.mMemoY, 11.1 + 3 * 0.4 + 0.4);
+    EXPECT_DOUBLE_EQ(b.b.page.mMemoY, 11.1 + 3 * 0.4 + 0.4);
 }
 
 TEST_F(BackPageTest, AirShipmentPrintsOneRowOnTwoLinesWhenWide)
@@ -200,14 +222,14 @@ TEST_F(BackPageTest, AirShipmentPrintsOneRowOnTwoLinesWhenWide)
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("AWB. No."), 1.5, 10.7));
     // "1. MAWB-12345678901 / HAWB-99" measures 5.8 cm at 0.2 cm a character: one line.
     EXPECT_EQ(rows(doc), QStringList{QStringLiteral("1. MAWB-12345678901 / HAWB-99")});
-    EXPECT_DOUBLE_EQ(b.b.mCurY, 11.5);
+    EXPECT_DOUBLE_EQ(b.b.page.mCurY, 11.5);
 
     exportDb().Execute(QStringLiteral("update inv_hdr set mawb='MAWB-1234567890123456789012345' where refno='AIR'"));
     auto s2 = session();
     PrnDecBackEX& b2 = compose(*s2, QStringLiteral("AIR"));
     EXPECT_EQ(rows(b2.vp3.document()),
               (QStringList{QStringLiteral("1. MAWB-1234567890123456789012345"), QStringLiteral("   HAWB-99")}));
-    EXPECT_DOUBLE_EQ(b2.b.mCurY, 11.9);
+    EXPECT_DOUBLE_EQ(b2.b.page.mCurY, 11.9);
 }
 
 TEST_F(BackPageTest, WithoutResponsesTheFallbackRowTakesTheBillAndTheStatusLoading)
@@ -231,7 +253,7 @@ TEST_F(BackPageTest, ThirtyNinthRowStartsTheNextBackPage)
     auto s = session();
     PrnDecBackEX& b = compose(*s, QStringLiteral("EX1"));
     const platform::PageDocument& doc = b.vp3.document();
-    EXPECT_EQ(b.b.TPage, 2);
+    EXPECT_EQ(b.b.page.TPage, 2);
     EXPECT_EQ(rows(doc, 1).size(), 38);
     EXPECT_EQ(rows(doc, 2), (QStringList{QStringLiteral("39. C39"), QStringLiteral("40. C40")}));
     EXPECT_TRUE(HasTextAt(doc, 2, QStringLiteral("39. C39"), 1.5, 11.1));
@@ -259,14 +281,14 @@ TEST_F(BackPageTest, UserTextsGoToTheirBackPageAlsoAfterFrontPages)
     }
     PrnDecBackEX& b = s->backWindow();
     b.mForm = &p.vp;
-    b.b.txtRefNo = QStringLiteral("EX1");
-    b.b.mPrinter = true;
+    b.txtRefNo = QStringLiteral("EX1");
+    b.b.road.mPrinter = true;
     b.Form_Activate();
     p.vp.endDoc();
     const platform::PageDocument& doc = p.vp.document();
     ASSERT_EQ(doc.pages.size(), 4);
-    EXPECT_EQ(b.b.mDecTotPage, 0);
-    EXPECT_EQ(b.b.mDecBackTotPage, 4) << "counts the front pages on a shared canvas";
+    EXPECT_EQ(b.b.page.mDecTotPage, 0);
+    EXPECT_EQ(b.b.page.mDecBackTotPage, 4) << "counts the front pages on a shared canvas";
     EXPECT_TRUE(HasTextAt(doc, 4, QStringLiteral("4"), 18.9, 1.2));
     const auto mine = FindPageText(doc, QStringLiteral("MINE"));
     ASSERT_TRUE(mine);
@@ -287,12 +309,90 @@ TEST_F(BackPageTest, SignerNameByCardOption)
     for (const auto& [opt, name] : cases) {
         auto s = session();
         PrnDecBackEX& b = s->backWindow();
-        b.b.mCardOpt = opt;
-        b.b.txtRefNo = QStringLiteral("EX1");
+        b.b.opt.mCardOpt = opt;
+        b.txtRefNo = QStringLiteral("EX1");
         b.Form_Activate();
         EXPECT_TRUE(HasTextAt(b.vp3.document(), 1, name, 11.7, 27)) << opt;
-        EXPECT_EQ(b.b.mCardOpt, opt);
+        EXPECT_EQ(b.b.opt.mCardOpt, opt);
     }
+}
+
+TEST_F(BackPageTest, PagesAreComposedAgainFromWhatWasReadWithoutReadingTheDatabase)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    exportDb().Execute(QStringLiteral("update inv_hdr set INVMEMO='MEMO LINE' where refno='EX1'"));
+    addResponse(QStringLiteral("EX1"), kTransition, QStringLiteral("CONT1"), QStringLiteral("2026/12/11 08:00:00"));
+    Insert(exportDb(), "dec_prn3", {{"refno", "EX1"}, {"page_no", 1}, {"posx", 1440}, {"posy", 2880}, {"txt", "MINE"}});
+    auto s = session();
+    PrnDecBackEX& b = compose(*s, QStringLiteral("EX1"));
+    const QStringList first = drawn(b.vp3.document());
+    ASSERT_TRUE(FindPageText(b.vp3.document(), QStringLiteral("MEMO LINE")));
+    ASSERT_TRUE(FindPageText(b.vp3.document(), QStringLiteral("MINE")));
+    ASSERT_EQ(rows(b.vp3.document()), QStringList{QStringLiteral("1. CONT1")});
+
+    // What the pages print changes in the database: composing again draws what was read.
+    exportDb().Execute(QStringLiteral("delete from response"));
+    exportDb().Execute(QStringLiteral("delete from dec_prn3"));
+    exportDb().Execute(QStringLiteral("update inv_hdr set INVMEMO='OTHER' where refno='EX1'"));
+    exportDb().Execute(QStringLiteral("update hdec set dec_no='X' where refno='EX1'"));
+    b.Compose();
+    EXPECT_EQ(drawn(b.vp3.document()), first);
+    EXPECT_TRUE(b.b.log.issues.isEmpty());
+}
+
+TEST_F(BackPageTest, PrintingAndSavingAppendTheSamePagesTheWindowComposes)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    exportDb().Execute(QStringLiteral("update inv_hdr set INVMEMO='MEMO LINE' where refno='EX1'"));
+    addResponse(QStringLiteral("EX1"), kAccepted, QString(), QString(), QStringLiteral("280"), QString(), 1);
+    addResponse(QStringLiteral("EX1"), kTransition, QStringLiteral("CONT1"), QStringLiteral("2026/12/11 08:00:00"),
+                QString(), QString(), 2);
+    Insert(exportDb(), "dec_prn3", {{"refno", "EX1"}, {"page_no", 1}, {"posx", 1440}, {"posy", 2880}, {"txt", "MINE"}});
+    auto frontPage = [](platform::PageCanvas& vp) {
+        vp.startDoc();
+        vp.textBox(QStringLiteral("FRONT"), 1, 1, 5, 1);
+        vp.newPage();
+    };
+    auto s = session();
+    platform::PageCanvas viaWindow(s->env.measurer);
+    frontPage(viaWindow);
+    PrnDecBackEX& b = s->backWindow();
+    b.mForm = &viaWindow;
+    b.txtRefNo = QStringLiteral("EX1");
+    b.b.opt.mPrintStatus = 1;
+    b.b.page.mDecTotPage = 1;
+    b.b.road.mPrinter = true;
+    b.Form_Activate();
+    viaWindow.endDoc();
+
+    platform::PageCanvas appended(s->env.measurer);
+    frontPage(appended);
+    QVector<ComposeIssue> issues;
+    EXPECT_TRUE(AppendBackPages(s->env, exportDb(), QStringLiteral("EX1"), 1, true, appended, issues));
+    appended.endDoc();
+    EXPECT_TRUE(issues.isEmpty());
+    EXPECT_EQ(drawn(appended.document()), drawn(viaWindow.document()));
+    EXPECT_TRUE(FindPageText(appended.document(), QStringLiteral("MINE")));
+
+    EXPECT_FALSE(AppendBackPages(s->env, exportDb(), QStringLiteral("NONE"), 1, true, appended, issues));
+    EXPECT_EQ(s->env.messages.last(), QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : NONE"));
+}
+
+TEST_F(BackPageTest, AFailedReadIsReportedWhereItsValueIsUsed)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    exportDb().Execute(QStringLiteral("alter table response rename to response_gone"));
+    auto s = session();
+    PrnDecBackEX& b = s->backWindow();
+    b.txtRefNo = QStringLiteral("EX1");
+    b.b.page.mDecTotPage = 1;  // the front pages are not composed
+    b.Form_Activate();
+    ASSERT_EQ(b.b.log.issues.size(), 1);
+    EXPECT_EQ(b.b.log.issues[0].section, QStringLiteral("(Form) frmPrnDecBack::Sub DoDocument"));
+    EXPECT_EQ(rows(b.vp3.document()), QStringList{QStringLiteral("1. BL-778")}) << "the fallback row";
+    b.Compose();
+    EXPECT_EQ(b.b.log.issues.size(), 2) << "reported again by every composition";
+    exportDb().Execute(QStringLiteral("alter table response_gone rename to response"));
 }
 
 TEST_F(BackPageTest, WindowClosesWithCommand1)
@@ -302,7 +402,7 @@ TEST_F(BackPageTest, WindowClosesWithCommand1)
     window.session.env.unattended = true;
     window.txtRefNo->setText(QStringLiteral("EX1"));
     window.Form_Activate();
-    EXPECT_EQ(window.logic().b.TPage, 1);
+    EXPECT_EQ(window.logic().b.page.TPage, 1);
     window.Command1_Click();
     EXPECT_FALSE(window.session.backLoaded());
 }

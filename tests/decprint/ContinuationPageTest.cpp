@@ -218,8 +218,8 @@ TEST_F(ContinuationTest, MemoRowsUserTextsAndSignatory)
     testing_support::Insert(
         exportDb(), "dec_prn",
         {{"refno", R}, {"page_no", 3}, {"posx", 1440}, {"posy", 2880}, {"txt", QStringLiteral("OTHER PAGE")}});
-    w.data.userTexts = exportDb().Query(QStringLiteral("select * from dec_prn where refno=?"), {R});
-    w.data.mPrnTextCount = w.data.userTexts.RecordCount();
+    w.data.userTexts = PlacedTexts(exportDb().Query(QStringLiteral("select * from dec_prn where refno=?"), {R}));
+    w.data.mPrnTextCount = int(w.data.userTexts.size());
     setHeader(R, {{"cscardid", QStringLiteral("C123")},
                   {"cscardname", QStringLiteral(" SOMCHAI ")},
                   {"cscardposition", QStringLiteral("MANAGER")},

@@ -347,9 +347,9 @@ TEST_F(FrontBodyTest, UserTextsAndMemoRowsOfPageOneOnly)
             {QStringLiteral("rem"), QStringLiteral("DEC")}});
     addDeclaration();
     load();
-    w.data.userTexts = platform::Recordset(
+    w.data.userTexts = PlacedTexts(platform::Recordset(
         {QStringLiteral("page_no"), QStringLiteral("posx"), QStringLiteral("posy"), QStringLiteral("txt")},
-        {{1, 1440, 2880, QStringLiteral("PLACED")}, {2, 1440, 2880, QStringLiteral("PAGE2")}, {1, 0, 0, QVariant()}});
+        {{1, 1440, 2880, QStringLiteral("PLACED")}, {2, 1440, 2880, QStringLiteral("PAGE2")}, {1, 0, 0, QVariant()}}));
     w.data.mPrnTextCount = 3;
     w.memo.bMemoRows = true;
     w.memo.memoRows = {{1, 3.5, 20.1, QStringLiteral("MEMO1")}, {2, 3.5, 20.1, QStringLiteral("MEMO2")}};

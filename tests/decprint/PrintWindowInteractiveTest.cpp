@@ -378,7 +378,7 @@ TEST_F(PrintWindowTest, CommandsOpenTheirWindowsOnceAndTheOptionsDialogRedraws)
     w->Command4_Click();
     ASSERT_TRUE(w->backWindow);
     EXPECT_EQ(w->backWindow->txtRefNo->text(), QStringLiteral("EX1"));
-    EXPECT_EQ(w->backWindow->logic().b.mDecTotPage, 1) << "front pages of the same session";
+    EXPECT_EQ(w->backWindow->logic().b.page.mDecTotPage, 1) << "front pages of the same session";
     w->Command4_Click();
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"โปรแกรมพิมพ์ใบสลักหลัง เปิดอยู่แล้ว ห้ามเปิดซ้ำ"));
@@ -634,7 +634,7 @@ TEST_F(PrintWindowTest, BackPageTextsAreStoredWholeAndMatchTheBackPage)
     EXPECT_EQ(rs.Field(QStringLiteral("page_no")).toInt(), 1);
     EXPECT_EQ(rs.Field(QStringLiteral("status")).toString(), QString());
     EXPECT_FALSE(rs.Field(QStringLiteral("status")).isNull());
-    EXPECT_EQ(w.logic().b.mPrnTextCount, 1);
+    EXPECT_EQ(w.logic().b.data.userTexts.size(), 1);
     EXPECT_TRUE(testing_support::FindPageText(w.logic().vp3.document(), longText).has_value()) << "drawn";
     EXPECT_EQ(HitBackText(w.logic().b, 3010, 4010, 1), 0);
     EXPECT_EQ(HitBackText(w.logic().b, 3010, 4010, 2), -1) << "another back page";
@@ -673,9 +673,9 @@ TEST_F(PrintWindowTest, BackPagePrintDialogPrintsRangesAndRestoresThePreview)
     EXPECT_EQ(printed.last(), qMakePair(1, count));
     EXPECT_EQ(dlg.TDBNumber1->value(), 1);
     EXPECT_EQ(dlg.TDBNumber2->value(), count);
-    EXPECT_FALSE(w.logic().b.mPrinter) << "back in the preview";
-    EXPECT_FALSE(w.logic().b.mPrintPreForm);
-    EXPECT_EQ(w.logic().b.TPage, count);
+    EXPECT_FALSE(w.logic().b.road.mPrinter) << "back in the preview";
+    EXPECT_FALSE(w.logic().b.road.mPrintPreForm);
+    EXPECT_EQ(w.logic().b.page.TPage, count);
 }
 
 TEST_F(PrintWindowTest, WindowsFitTheSmallScreens)
