@@ -1,7 +1,8 @@
 // Speed of the response reader: N acceptance files (N = 100, 1,000 and 10,000) in a VAN inbound
 // folder, each for its own short declaration with two lines, recorded (with its activity row),
 // written back into the export declaration, copied to the customer's backup folder and deleted.
-// The inbound files are on the disk when the reader starts, as the VAN client's files are. Beside
+// The inbound files are on the disk when the reader starts, as the VAN client's files are, and
+// the reader has run on these databases before (its table of marks exists). Beside
 // it the floor: the statements the reader ran, captured and replayed by SQLite itself in one
 // transaction per database, and the same backup bytes written, as many files removed and one
 // flush (bench/floor).
@@ -10,6 +11,7 @@
 #include "core/ProgramState.h"
 #include "paperless/DocumentFile.h"
 #include "paperless/ResponseFiles.h"
+#include "paperless/ResponseJournal.h"
 #include "paperless/ResponseReader.h"
 #include "platform/Db.h"
 #include "schema/DemoData.h"
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,12 +108,40 @@ std::unique_ptr<QTemporaryDir> freshRound(const QString& templ, int n)
     return dir;
 }
 
+// Milliseconds to remove n files and flush: response files written and flushed before (with
+// content), or empty files just made.
+double removalMs(int n, bool withContent)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    if (withContent) {
+        writeFiles(dir.path(), n);
+        for (int i = 1; i <= n; ++i)
+            paths << inboundFile(dir.path(), i);
+    } else {
+        for (int i = 1; i <= n; ++i) {
+            paths << dir.filePath(QStringLiteral("old%1").arg(i));
+            QFile f(paths.last());
+            f.open(QIODevice::WriteOnly);
+        }
+    }
+    QElapsedTimer t;
+    t.start();
+    for (const QString& p : std::as_const(paths))
+        ::unlink(QFile::encodeName(p).constData());
+    DocumentFile::SyncFolder(dir.path());
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 void runSize(int n, int runs)
 {
     QTemporaryDir templ;
     testing_support::CreateTestDatabases(templ.path());
     testing_support::OpenTestDatabases(templ.path());
     fill(*core::state().mConnOwn, *core::state().mConnExport, n, templ.path());
+    // A workstation that has read responses before: the marks' table exists (the first run of
+    // all creates it, a commit of its own on each database).
+    ResponseJournal::Prepare(*core::state().mConnOwn, *core::state().mConnExport);
     testing_support::CloseTestDatabases();
 
     auto read = [] {
@@ -155,9 +186,16 @@ void runSize(int n, int runs)
             testing_support::CloseTestDatabases();
         }
     }
+    // The databases the recording last watched are closed: it lets go of their handles, so that it
+    // does not unhook a closed one when it goes.
+    rec->setConnections({});
     std::sort(project.begin(), project.end());
     std::sort(floor.begin(), floor.end());
     benchfloor::Report("response run", QStringLiteral("%1 files").arg(n), project.at(runs / 2), floor.at(runs / 2));
+    // Beside it, the removal alone: the reader removes files the disk holds, the floor as many empty
+    // ones it has just made.
+    std::fprintf(stderr, "  removing %d inbound files held on the disk: %.1f ms; as many empty files: %.1f ms\n", n,
+                 removalMs(n, true), removalMs(n, false));
 }
 
 }  // namespace
