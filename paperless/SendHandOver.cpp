@@ -147,51 +147,61 @@ bool Lock::ProcessRuns(qint64 pid)
 #endif
 }
 
-Lock::State Lock::take(platform::Connection& own)
+Lock::State Lock::look(platform::Connection& own)
 {
-    const QString me = Workstation();
-    const qint64 pid = QCoreApplication::applicationPid();
-    const QDateTime now = platform::Clock::now();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const Recordset rs =
-            own.Query(QStringLiteral("select WORKSTATION,PID,STARTED from SEND_LOCK where LOCKNAME=?"), {kLockName});
-        if (!rs.IsEOF()) {
-            const QString station = rs.Field(0).toString();
-            const qint64 heldBy = rs.Field(1).toLongLong();
-            const QDateTime started = rs.Field(2).toDateTime();
-            const bool here = station.compare(me, Qt::CaseInsensitive) == 0;
-            const bool gone = here && heldBy != pid && !ProcessRuns(heldBy);
-            const bool old = !started.isValid() || started.addSecs(qint64(StaleMinutes()) * 60) < now;
-            if (!gone && !old) {
-                platform::MsgBox(QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ (เริ่มเมื่อ %2)").arg(station, shown(started))
-                                     + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"),
-                                 mb::OKOnly | mb::Exclamation);
-                return State::Busy;
-            }
-            const QString why = gone ? QStringLiteral(u"โปรแกรมที่ส่งข้อมูลนั้นไม่ได้ทำงานแล้ว")
-                                     : QStringLiteral(u"ค้างอยู่นานกว่า %1 นาที").arg(StaleMinutes());
-            if (platform::MsgBox(QStringLiteral(u"พบการส่งข้อมูลค้างจากเครื่อง %1 (เริ่มเมื่อ %2) ").arg(station, shown(started))
-                                     + why + kCrLf + QStringLiteral(u"ต้องการส่งข้อมูลจากเครื่องนี้แทนหรือไม่?"),
-                                 mb::YesNo | mb::Question | mb::DefaultButton2)
-                != mb::Yes)
-                return State::Declined;
-            // Only the lock that was shown is removed: one taken meanwhile stays.
-            own.Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and WORKSTATION=? and PID=?"),
-                        {kLockName, station, heldBy});
-        }
-        try {
-            own.Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED) values (?,?,?,?)"),
-                        {kLockName, me, pid, now});
-            mConn = &own;
-            mPid = pid;
-            return State::Taken;
-        } catch (const platform::Error&) {
-            // Another workstation took it between the look and the insert: look again.
-        }
+    mTakeOver = false;
+    const Recordset rs =
+        own.Query(QStringLiteral("select WORKSTATION,PID,STARTED from SEND_LOCK where LOCKNAME=?"), {kLockName});
+    if (rs.IsEOF())
+        return State::Taken;
+    const QString station = rs.Field(0).toString();
+    const qint64 heldBy = rs.Field(1).toLongLong();
+    const QDateTime started = rs.Field(2).toDateTime();
+    const bool here = station.compare(Workstation(), Qt::CaseInsensitive) == 0;
+    const bool gone = here && heldBy != QCoreApplication::applicationPid() && !ProcessRuns(heldBy);
+    const bool old = !started.isValid() || started.addSecs(qint64(StaleMinutes()) * 60) < platform::Clock::now();
+    if (!gone && !old) {
+        platform::MsgBox(QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ (เริ่มเมื่อ %2)").arg(station, shown(started)) + kCrLf
+                             + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"),
+                         mb::OKOnly | mb::Exclamation);
+        return State::Busy;
     }
+    const QString why = gone ? QStringLiteral(u"โปรแกรมที่ส่งข้อมูลนั้นไม่ได้ทำงานแล้ว")
+                             : QStringLiteral(u"ค้างอยู่นานกว่า %1 นาที").arg(StaleMinutes());
+    if (platform::MsgBox(QStringLiteral(u"พบการส่งข้อมูลค้างจากเครื่อง %1 (เริ่มเมื่อ %2) ").arg(station, shown(started)) + why
+                             + kCrLf + QStringLiteral(u"ต้องการส่งข้อมูลจากเครื่องนี้แทนหรือไม่?"),
+                         mb::YesNo | mb::Question | mb::DefaultButton2)
+        != mb::Yes)
+        return State::Declined;
+    mTakeOver = true;
+    mStaleStation = station;
+    mStalePid = heldBy;
+    return State::Taken;
+}
+
+Lock::State Lock::claim(platform::Connection& own)
+{
+    const qint64 pid = QCoreApplication::applicationPid();
+    try {
+        // Only the lock that was shown is removed: one taken meanwhile stays and refuses the insert.
+        if (mTakeOver)
+            own.Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and WORKSTATION=? and PID=?"),
+                        {kLockName, mStaleStation, mStalePid});
+        own.Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED) values (?,?,?,?)"),
+                    {kLockName, Workstation(), pid, platform::Clock::now()});
+    } catch (const platform::Error&) {
+        // Another workstation took it since the look, or holds the database while it claims it.
+        return State::Busy;
+    }
+    mConn = &own;
+    mPid = pid;
+    return State::Taken;
+}
+
+void Lock::TellBusy()
+{
     platform::MsgBox(QStringLiteral(u"มีการส่งข้อมูลจากเครื่องอื่นอยู่ กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"),
                      mb::OKOnly | mb::Exclamation);
-    return State::Busy;
 }
 
 void Lock::release()

@@ -63,18 +63,27 @@ QStringList DocumentsOf(const QString& folder, const QString& refNo);
 // (as the name holds it, trimmed).
 QHash<QString, QStringList> DocumentsByRefNo(const QString& folder);
 
-// The send lock of a database.
+// The send lock of a database. A run looks at it first (outside any transaction: the user may be
+// asked about a stale lock), then claims it inside the transaction that stores its hand-overs, so
+// that the lock, the removal of a stale one and the marks become durable and visible to another
+// workstation together, before the VAN client runs. Until that commit the database's write lock
+// keeps a second claim waiting; once committed the lock row refuses it.
 class Lock {
 public:
     enum class State {
-        Taken,     // this run holds the lock
+        Taken,     // this run holds the lock (look: it may claim it)
         Busy,      // another run holds it (the user was told)
         Declined,  // a stale lock was shown and the user did not take it over
     };
-    // Takes the lock; a lock of a run that is gone (this workstation's program no longer runs) or
-    // older than [PAPERLESS] SENDLOCKMINUTES of mirkav.ini (default 120 minutes) is stale and is
-    // taken over when the user agrees. Throws platform::Error when the table cannot be read.
-    State take(platform::Connection& own);
+    // Looks at the lock; a lock of a run that is gone (this workstation's program no longer runs)
+    // or older than [PAPERLESS] SENDLOCKMINUTES of mirkav.ini (default 120 minutes) is stale and
+    // may be taken over when the user agrees. Throws platform::Error when the table cannot be read.
+    State look(platform::Connection& own);
+    // Inside the caller's transaction: removes the stale lock the look showed (only that one) and
+    // stores this run's. Busy when another run took the lock since the look: the caller ends its
+    // transaction, then tells the user (TellBusy), so that no dialog waits while it holds the database.
+    State claim(platform::Connection& own);
+    static void TellBusy();
     // Releases the lock this run holds (nothing otherwise).
     void release();
     ~Lock();
@@ -87,6 +96,10 @@ public:
 private:
     platform::Connection* mConn = nullptr;
     qint64 mPid = 0;
+    // The stale lock the user agreed to take over.
+    bool mTakeOver = false;
+    QString mStaleStation;
+    qint64 mStalePid = 0;
 };
 
 // The minutes after which another workstation's lock counts as stale.

@@ -15,9 +15,11 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <atomic>
 
 namespace SendRun {
 namespace {
@@ -44,6 +46,8 @@ constexpr int kLineResponses = 10055;
 constexpr int kLineLock = 10060;
 constexpr int kLinePending = 10065;
 constexpr int kLinePartial = 10070;
+
+std::atomic<qint64> programWaitNs{0};
 
 QString nativePath(QString path)
 {
@@ -79,6 +83,18 @@ VanChoice ChoiceOf(const QString& vanName)
             QStringLiteral(u"ไม่มีข้อมูล VAN %1 ใน Table : VORNA").arg(vanName), true};
 }
 
+// The send date and remark of the send-log rows of a send stamp, worked out once for its
+// declarations.
+struct SendLogStamp {
+    explicit SendLogStamp(const SendStamp& stamp)
+        : date(Module4::SendLogDateOf(core::state().mDBFormat, stamp.date, stamp.date.date())),
+          remark(Module4::PaperlessRemark(core::state().mDBFormat))
+    {
+    }
+    QDateTime date;
+    QString remark;
+};
+
 // The run once its checks have passed.
 class Runner {
 public:
@@ -90,8 +106,13 @@ public:
 
 private:
     bool check();
-    // The send lock; false when this run may not send.
-    bool lock();
+    // A look at the send lock; false when this run may not send.
+    bool lookAtLock();
+    // The hand-over, stored in one transaction: the send lock claimed, the leftovers of stopped
+    // runs removed, earlier hand-overs settled and the documents written with their marks. Its
+    // commit makes the lock and the marks durable together before the VAN client runs; false when
+    // the run ends here.
+    bool handOver();
     // Removes the partial documents earlier runs left in the out folder.
     void removePartials();
     // Settles the hand-overs an earlier run left pending; false when the marks cannot be read.
@@ -103,7 +124,7 @@ private:
     void judge(bool launched);
     // Status W, send date and time and the send-log rows of one declaration (inside the caller's
     // transaction). A declaration short_hdr no longer holds is passed over.
-    void markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp);
+    void markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp, const SendLogStamp& logStamp);
     // The lines of the day log of a day (yyyyMMdd), read once; none when there is no such log.
     const QStringList& dayLog(const QString& day);
 
@@ -130,11 +151,49 @@ private:
     QHash<QString, QStringList> mDayLogs;
 };
 
-bool Runner::lock()
+bool Runner::lookAtLock()
 {
     SendHandOver::Lock::State state = SendHandOver::Lock::State::Busy;
-    return Step(kProc, kLineLock, [&] { state = mLock.take(core::OwnConn()); })
+    return Step(kProc, kLineLock, [&] { state = mLock.look(core::OwnConn()); })
            && state == SendHandOver::Lock::State::Taken;
+}
+
+bool Runner::handOver()
+{
+    platform::Connection& own = core::OwnConn();
+    std::optional<platform::Transaction> t;
+    SendHandOver::Lock::State state = SendHandOver::Lock::State::Busy;
+    if (!Step(kProc, kLineLock, [&] {
+            t.emplace(own);
+            state = mLock.claim(own);
+        }))
+        return false;
+    if (state != SendHandOver::Lock::State::Taken) {
+        t.reset();  // nothing waits on this run's transaction while the user reads the message
+        SendHandOver::Lock::TellBusy();
+        return false;
+    }
+    removePartials();
+    if (!settlePending())
+        return false;
+    writeDocuments();
+    std::optional<platform::Error> failed;
+    try {
+        t->Commit();
+    } catch (const platform::Error& e) {
+        failed = e;
+    }
+    if (!failed)
+        return true;
+    t.reset();
+    // Neither the lock nor the marks were stored: this run's documents do not go.
+    for (const WrittenDoc& doc : std::as_const(mDocs))
+        if (!mCarried.contains(doc.refNo)) {
+            removeFile(doc.path);
+            removeFile(doc.archivePath);
+        }
+    modAutoErrHandler::ProjectErrorHandler(kProc, *failed, kLineWrite);
+    return false;
 }
 
 void Runner::removePartials()
@@ -172,8 +231,9 @@ bool Runner::settlePending()
         case SendHandOver::Outcome::Sent:
             Step(kProc, kLinePending, [&] {
                 platform::Transaction t(core::OwnConn());
-                markSent(one.first(), SendFileLineCounts(lines, one).value(mark.fileName.toLower()),
-                         {mark.sendDate, mark.sendTime});
+                const SendStamp stamp{mark.sendDate, mark.sendTime};
+                markSent(one.first(), SendFileLineCounts(lines, one).value(mark.fileName.toLower()), stamp,
+                         SendLogStamp(stamp));
                 t.Commit();
                 mSettled.insert(mark.refNo);
             });
@@ -291,9 +351,7 @@ void Runner::screenProfiles()
 void Runner::writeDocuments()
 {
     const QString outFolder = mVan.outPath.trimmed();
-    // The EDI user id copies of the headers are stored together when the writing is done.
-    std::optional<platform::Transaction> copies;
-    Step(kProc, kLineWrite, [&] { copies.emplace(core::OwnConn()); });
+    // The EDI user id copies of the headers and the marks are stored with the hand-over's commit.
     // Names the VAN has logged today, and the documents still waiting, are not taken again.
     QSet<QString> used = SendHandOver::LoggedNames(dayLog(mStamp.date.toString(QStringLiteral("yyyyMMdd"))));
     const QString logDay = mStamp.date.toString(QStringLiteral("yyyyMMdd"));
@@ -370,8 +428,6 @@ void Runner::writeDocuments()
             archiveCopy(doc);
         mDocs.push_back(doc);
     }
-    if (copies)
-        Step(kProc, kLineWrite, [&] { copies->Commit(); });
 }
 
 void Runner::archiveCopy(WrittenDoc& doc)
@@ -414,7 +470,10 @@ bool Runner::runProgram()
     const QString program = mVan.sendRcv.trimmed();
     if (mHooks.progress)
         mHooks.progress(0, 0);
+    QElapsedTimer waited;
+    waited.start();
     const bool launched = Module2::LaunchAppSyncCmdLine(program, QString(), MyFunc::ExtractPathName(program));
+    programWaitNs += waited.nsecsElapsed();
     if (!launched) {
         const QString text = QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN") + kCrLf + program;
         platform::MsgBox(text);
@@ -469,10 +528,11 @@ void Runner::judge(bool launched)
     // All sent declarations in one transaction; when one of them fails, each declaration again in
     // its own transaction, so the others are kept and the failing one is reported and left as it was.
     platform::Connection& conn = core::OwnConn();
+    const SendLogStamp logStamp(mStamp);
     try {
         platform::Transaction t(conn);
         for (const WrittenDoc* doc : sent)
-            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp);
+            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
         t.Commit();
         return;
     } catch (const platform::Error&) {
@@ -480,24 +540,22 @@ void Runner::judge(bool launched)
     for (const WrittenDoc* doc : sent)
         Step(kProc, kLineJudge, [&] {
             platform::Transaction t(conn);
-            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp);
+            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
             t.Commit();
         });
 }
 
-void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp)
+void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp, const SendLogStamp& logStamp)
 {
     platform::Connection& conn = core::OwnConn();
     SendHandOver::RemovePending(conn, doc.refNo);
-    const QDateTime logDate = Module4::SendLogDateOf(s.mDBFormat, stamp.date, stamp.date.date());
-    const QString remark = Module4::PaperlessRemark(s.mDBFormat);
     const int changed =
         conn.Execute(QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=?"),
                      {shortdecl::ToLetter(shortdecl::Status::Waiting), stamp.date, stamp.time, doc.refNo});
     if (changed == 0)
         return;
     for (int i = 0; i < logRows; ++i)
-        Module4::AddSendLogRow(doc.refNo, doc.fileName, remark, logDate, doc.decNo, doc.cmCode);
+        Module4::AddSendLogRow(doc.refNo, doc.fileName, logStamp.remark, logStamp.date, doc.decNo, doc.cmCode);
 }
 
 void Runner::run()
@@ -505,7 +563,7 @@ void Runner::run()
     if (!check())
         return;
     // One send run per database at a time: a second workstation is told and stops here.
-    if (!lock())
+    if (!lookAtLock())
         return;
     if (!Step(kProc, kLineStamp, [&] { mStamp = ReadSendStamp(); }))
         return;
@@ -526,11 +584,9 @@ void Runner::run()
         }
     } end{mHooks};
 
-    removePartials();
-    if (!settlePending())
-        return;
     screenProfiles();
-    writeDocuments();
+    if (!handOver())
+        return;
     if (!mVan.sendRcv.trimmed().isEmpty()) {
         const bool launched = runProgram();
         judge(launched);
@@ -654,5 +710,7 @@ void Run(const QStringList& outbox, const QString& archiveFolder, const WindowHo
 {
     Runner(outbox, archiveFolder, hooks).run();
 }
+
+qint64 ProgramWaitNs() { return programWaitNs.load(); }
 
 }  // namespace SendRun

@@ -74,4 +74,8 @@ struct WindowHooks {
 // archive folder (empty: no archive copies). Messages go through the prompter.
 void Run(const QStringList& outbox, const QString& archiveFolder, const WindowHooks& hooks);
 
+// The wall time the runs of this process have spent on the VAN's program, from its start to its
+// end (nanoseconds, all runs together): a measurement of a run tells it apart from the run's own work.
+qint64 ProgramWaitNs();
+
 }  // namespace SendRun

@@ -1,8 +1,11 @@
 // Benchmark of the send run: 10, 100 and 1,000 queued short declarations of 20 lines each, the
 // stand-in VAN client set to send everything at once. Beside it the floor: the statements the run
 // ran, captured and replayed by SQLite itself, and the documents' bytes written (bench/floor).
+// Under each line: the wall time the run waited on the VAN client (a program outside the system,
+// not in the floor), measured in the same runs, the run without it and its ratio to the floor,
+// and the run's durable commits and statements.
 //
-//     bench_send_run [--smoke] [--sizes N,N,...] [--lines L]
+//     bench_send_run [--smoke] [--sizes N,N,...] [--lines L] [--runs R]   (R timed runs, the median shown)
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "paperless/SendRun.h"
@@ -17,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -93,9 +97,33 @@ void runSize(int declarations, int lines, int runs)
     if (sent != declarations || rows != declarations || rec.files().written.size() != declarations)
         std::fprintf(stderr, "send run: %d marked W, %d send-log rows, %lld documents\n", sent, rows,
                      (long long)rec.files().written.size());
-    const double project = benchfloor::MedianMs(runs, reset, run);
+    // Each run timed whole and for the time it waited on the VAN client.
+    QVector<double> whole, waiting, ownPart;
+    for (int r = 0; r < std::max(1, runs); ++r) {
+        reset();
+        const qint64 waitedBefore = SendRun::ProgramWaitNs();
+        QElapsedTimer t;
+        t.start();
+        run();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        const double waited = double(SendRun::ProgramWaitNs() - waitedBefore) / 1e6;
+        whole << ms;
+        waiting << waited;
+        ownPart << ms - waited;
+    }
+    const auto median = [](QVector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.at(v.size() / 2);
+    };
+    const double project = median(whole);
     const double floor = benchfloor::MedianReplayMs(rec, runs, reset);
     benchfloor::Report("send run", QStringLiteral("%1 x %2 lines").arg(declarations).arg(lines), project, floor);
+    const double ownMs = median(ownPart);
+    std::printf("    waiting on the VAN client program (outside, not in the floor) %.2f ms; the run without it %.2f ms "
+                "= %.2fx the floor; %d commits, %lld statements\n",
+                median(waiting), ownMs, floor > 0 ? ownMs / floor : 0.0, rec.commits(),
+                (long long)rec.statements().size());
+    std::fflush(stdout);
     std::fprintf(stderr, "send run of %d: %lld statements (%d texts), %lld documents of %lld bytes\n", declarations,
                  (long long)rec.statements().size(), rec.distinctTexts(), (long long)rec.files().written.size(),
                  (long long)rec.files().bytes());
@@ -122,6 +150,8 @@ int main(int argc, char** argv)
     }
     if (const qsizetype i = args.indexOf(QStringLiteral("--lines")); i >= 0 && i + 1 < args.size())
         lines = args.at(i + 1).toInt();
+    if (const qsizetype i = args.indexOf(QStringLiteral("--runs")); i >= 0 && i + 1 < args.size())
+        runs = std::max(1, args.at(i + 1).toInt());
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("WEXIL_HOME", home.path().toLocal8Bit());

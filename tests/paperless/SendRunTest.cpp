@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlDriver>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 namespace {
 
@@ -387,6 +389,46 @@ TEST_F(SendRunTest, ArchiveCopyGoesToTheDeclarationsCustomerOnly)
     EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
 }
 
+// The stand-in VAN client keeps a document whose name the sent folder already holds beside it,
+// and its acceptance carries the document's declaration number.
+TEST_F(SendRunTest, StandInClientKeepsEarlierSentDocumentsAndAnswersWithTheNumber)
+{
+    const struct {
+        const char* what;
+        QStringList earlier;
+        QString moved;  // the name the document gets in the sent folder
+    } cases[] = {
+        {"first of its name", {}, kDoc1},
+        {"one earlier", {kDoc1}, kDoc1 + QStringLiteral("~2")},
+        {"two earlier", {kDoc1, kDoc1 + QStringLiteral("~2")}, kDoc1 + QStringLiteral("~3")},
+    };
+    setClient({QStringLiteral("RESPONSE=SDCA")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A day log naming the document would give the new one the next second's name.
+        for (const char* sub : {"van/sent", "van/in", "van/log"}) {
+            QDir(path(QLatin1String(sub))).removeRecursively();
+            makeDir(QLatin1String(sub));
+        }
+        for (const QString& name : c.earlier)
+            writeFile(QStringLiteral("van/sent/") + name, "<earlier/>");
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        run({QStringLiteral("ABCD000000001")});
+        EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+        QStringList expected = c.earlier;
+        expected << c.moved;
+        expected.sort();
+        EXPECT_EQ(filesIn(QStringLiteral("van/sent")), expected);
+        for (const QString& name : c.earlier)
+            EXPECT_EQ(readFile(QStringLiteral("van/sent/") + name), QByteArray("<earlier/>"));
+        EXPECT_TRUE(readFile(QStringLiteral("van/sent/") + c.moved).contains("<ReferenceNumber>ABCD000000001<"));
+        const QStringList answers = filesIn(QStringLiteral("van/in"));
+        ASSERT_EQ(answers.size(), 1);
+        EXPECT_TRUE(readFile(QStringLiteral("van/in/") + answers[0])
+                        .contains("<DeclarationNumber>A0011691200123</DeclarationNumber>"));
+    }
+}
+
 // ---- hand-overs, partial documents and the send lock ---------------------------------------
 
 TEST(SendHandOver, JudgingAMarkAnEarlierRunLeft)
@@ -505,6 +547,105 @@ TEST_F(SendHandOverTest, ASecondWorkstationIsToldAndSendsNothing)
                              u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"));
     EXPECT_EQ(rows("SEND_LOCK"), 1);
     EXPECT_TRUE(running.isEmpty());
+}
+
+// The lock is stored with the hand-over: a run commits three times (the lock with the marks and
+// the headers' EDI user ids, the results, the release of the lock).
+TEST_F(SendHandOverTest, TheLockIsStoredWithTheMarksInOneCommit)
+{
+    sqlite3* handle = *static_cast<sqlite3* const*>(own().Database().driver()->handle().data());
+    int commits = 0;
+    sqlite3_commit_hook(
+        handle, [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+    run();
+    sqlite3_commit_hook(handle, nullptr, nullptr);
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
+    EXPECT_EQ(commits, 3);
+}
+
+// Another workstation while a run hands its documents over: it cannot claim the lock while the
+// documents are written (the run holds the database), and once they are stored, before the VAN
+// client runs, it sees the lock and is told.
+TEST_F(SendHandOverTest, AnotherWorkstationIsKeptOutWhileTheHandOverIsWrittenAndToldOnceItIsStored)
+{
+    using State = SendHandOver::Lock::State;
+    platform::Connection other;
+    other.Open(own().ConnectionString());
+    other.Query(QStringLiteral("PRAGMA busy_timeout=100"));
+    QList<State> whileWriting, beforeClient;
+    SendRun::WindowHooks hooks;
+    hooks.progress = [&](int done, int total) {
+        SendHandOver::Lock lock;
+        if (total > 0 && done == 1) {
+            whileWriting << lock.look(other);
+            platform::Transaction t(other);
+            whileWriting << lock.claim(other);
+        } else if (total == 0) {
+            beforeClient << lock.look(other);
+        }
+    };
+    SendRun::Run({QStringLiteral("ABCD000000001"), QStringLiteral("ABCD000000002")}, QString(), hooks);
+    EXPECT_EQ(whileWriting, (QList<State>{State::Taken, State::Busy}));
+    EXPECT_EQ(beforeClient, QList<State>{State::Busy});
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
+    EXPECT_EQ(rows("SEND_LOCK"), 0);
+    EXPECT_EQ(rows("SEND_PENDING"), 0);
+    ASSERT_EQ(prompter->prompts.size(), 2);
+    EXPECT_TRUE(prompter->prompts[0].text.startsWith(QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง ")
+                                                     + SendHandOver::Lock::Workstation()));
+}
+
+// A hand-over whose commit fails (another connection reads the database for longer than the run
+// waits): neither the lock nor the marks are stored, so the documents are taken back and the VAN
+// client is not run; the declarations stay in the Outbox.
+TEST_F(SendHandOverTest, AHandOverThatCannotBeStoredSendsNothing)
+{
+    platform::Connection other;
+    other.Open(own().ConnectionString());
+    std::optional<platform::ReadSnapshot> reading;
+    own().Query(QStringLiteral("PRAGMA busy_timeout=100"));
+    SendRun::WindowHooks hooks;
+    hooks.progress = [&](int done, int total) {
+        if (total > 0 && done == total && !reading) {
+            reading.emplace(other);
+            other.Query(QStringLiteral("select count(*) from short_hdr"));
+        }
+    };
+    SendRun::Run({QStringLiteral("ABCD000000001"), QStringLiteral("ABCD000000002")}, QString(), hooks);
+    reading.reset();
+    own().Query(QStringLiteral("PRAGMA busy_timeout=5000"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("O"));
+    EXPECT_TRUE(documents("van/out").isEmpty());
+    EXPECT_TRUE(documents("van/sent").isEmpty());
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("van/log/20261212.log")))) << "the VAN client ran";
+    EXPECT_EQ(rows("SEND_PENDING"), 0);
+    EXPECT_EQ(rows("SEND_LOCK"), 0);
+    EXPECT_TRUE(hdr(QStringLiteral("ABCD000000001"), QStringLiteral("EDI_USERID")).isNull());
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral("(Form) frmSend::Sub SSCommand2_Click")));
+}
+
+// A lock another workstation stored between the look and the claim: the run is told, writes
+// nothing and leaves that lock.
+TEST_F(SendHandOverTest, ALockTakenBetweenTheLookAndTheClaimStopsTheRun)
+{
+    SendRun::WindowHooks hooks;
+    hooks.setRunning = [&](bool on) {
+        if (on)
+            addLock(QStringLiteral("OTHER-PC"), 4242, platform::Clock::now());
+    };
+    SendRun::Run({QStringLiteral("ABCD000000001")}, QString(), hooks);
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
+    EXPECT_TRUE(documents("van/out").isEmpty());
+    EXPECT_TRUE(documents("van/sent").isEmpty());
+    EXPECT_EQ(rows("SEND_LOCK"), 1);
+    EXPECT_EQ(own().Query(QStringLiteral("select WORKSTATION from SEND_LOCK")).Field(0).toString(),
+              QStringLiteral("OTHER-PC"));
+    EXPECT_EQ(prompter->texts(),
+              QStringList{QStringLiteral(u"มีการส่งข้อมูลจากเครื่องอื่นอยู่ กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง")});
 }
 
 // A stale lock is shown and taken over only when the user agrees.

@@ -38,6 +38,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <cerrno>
+#include <cstdio>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -154,14 +158,30 @@ void respond(const std::string& kind, const fs::path& inPath, const std::string&
 
 }  // namespace
 
-// The sent folder's name for a document: its own name, or "<name>~<n>" beside an earlier one.
-fs::path sentTarget(const fs::path& sentPath, const fs::path& name)
+// Moves a document into the sent folder under its own name, or as "<name>~<n>" beside an earlier
+// one; false when it could not be moved.
+bool moveToSent(const fs::path& doc, const fs::path& sentPath)
 {
-    std::error_code ec;
+    const fs::path name = doc.filename();
     fs::path target = sentPath / name;
+#ifdef __linux__
+    // One call per document: the move itself refuses a name that is taken.
+    for (int n = 2;; ++n) {
+        if (::renameat2(AT_FDCWD, doc.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+        target = sentPath / (name.string() + "~" + std::to_string(n));
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    target = sentPath / name;  // a file system without that kind of move
+#endif
+    std::error_code ec;
     for (int n = 2; fs::exists(target, ec); ++n)
         target = sentPath / (name.string() + "~" + std::to_string(n));
-    return target;
+    fs::rename(doc, target, ec);
+    return !ec;
 }
 
 int main()
@@ -195,6 +215,9 @@ int main()
             if (entry.is_regular_file() && entry.path().extension() == ".xml")
                 documents.push_back(entry.path());
 
+    const std::string response = ini["RESPONSE"];
+    const bool responds = !response.empty() && response != "none" && !inPath.empty();
+    bool sentFolderMade = false;
     std::string log;
     for (const fs::path& doc : documents) {
         const std::string name = doc.filename().string();
@@ -213,10 +236,14 @@ int main()
         log += time + " - SendFile " + name + (failSend ? " Failed" : " Success") + "\r\n";
         if (failSend)
             continue;
-        const std::string decNo = elementOf(doc, "DeclarationNumber");
-        fs::create_directories(sentPath, ec);
-        fs::rename(doc, sentTarget(sentPath, doc.filename()), ec);
-        respond(ini["RESPONSE"], inPath, refNo, decNo);
+        // The document is read only for a response that carries its number.
+        const std::string decNo = responds ? elementOf(doc, "DeclarationNumber") : std::string();
+        if (!sentFolderMade) {
+            fs::create_directories(sentPath, ec);
+            sentFolderMade = true;
+        }
+        moveToSent(doc, sentPath);
+        respond(response, inPath, refNo, decNo);
     }
 
     if (mode != "no-log" && !logPath.empty()) {
