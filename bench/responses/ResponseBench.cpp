@@ -4,8 +4,8 @@
 // The inbound files are on the disk when the reader starts, as the VAN client's files are, and
 // the reader has run on these databases before (its table of marks exists). Beside
 // it the floor: the statements the reader ran, captured and replayed by SQLite itself in one
-// transaction per database, and the same backup bytes written, as many files removed and one
-// flush (bench/floor).
+// transaction per database, and the same backup bytes written, as many files as large removed
+// from the disk and one flush (bench/floor).
 // Usage: wexil_bench_responses [--smoke] [--sizes N,N,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
@@ -27,7 +27,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 
@@ -108,31 +107,6 @@ std::unique_ptr<QTemporaryDir> freshRound(const QString& templ, int n)
     return dir;
 }
 
-// Milliseconds to remove n files and flush: response files written and flushed before (with
-// content), or empty files just made.
-double removalMs(int n, bool withContent)
-{
-    QTemporaryDir dir;
-    QStringList paths;
-    if (withContent) {
-        writeFiles(dir.path(), n);
-        for (int i = 1; i <= n; ++i)
-            paths << inboundFile(dir.path(), i);
-    } else {
-        for (int i = 1; i <= n; ++i) {
-            paths << dir.filePath(QStringLiteral("old%1").arg(i));
-            QFile f(paths.last());
-            f.open(QIODevice::WriteOnly);
-        }
-    }
-    QElapsedTimer t;
-    t.start();
-    for (const QString& p : std::as_const(paths))
-        ::unlink(QFile::encodeName(p).constData());
-    DocumentFile::SyncFolder(dir.path());
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 void runSize(int n, int runs)
 {
     QTemporaryDir templ;
@@ -186,16 +160,9 @@ void runSize(int n, int runs)
             testing_support::CloseTestDatabases();
         }
     }
-    // The databases the recording last watched are closed: it lets go of their handles, so that it
-    // does not unhook a closed one when it goes.
-    rec->setConnections({});
     std::sort(project.begin(), project.end());
     std::sort(floor.begin(), floor.end());
     benchfloor::Report("response run", QStringLiteral("%1 files").arg(n), project.at(runs / 2), floor.at(runs / 2));
-    // Beside it, the removal alone: the reader removes files the disk holds, the floor as many empty
-    // ones it has just made.
-    std::fprintf(stderr, "  removing %d inbound files held on the disk: %.1f ms; as many empty files: %.1f ms\n", n,
-                 removalMs(n, true), removalMs(n, false));
 }
 
 }  // namespace
