@@ -81,10 +81,26 @@ QString UpdateItemSql(bool qty, bool qtyUnit)
            + QStringLiteral("=? where refno=? and item=?");
 }
 
+// The columns of a short declaration line, in the order ReadLines selects them.
+enum LineColumn {
+    kDecline,
+    kFobVb,
+    kFobVf,
+    kNumPack,
+    kUnitPack,
+    kWeight,
+    kWeightU,
+    kQty,
+    kQtyU,
+    kDeclQty,
+    kDeclQtyU,
+    kGrossdWgt,
+};
+
 // ddec: the ten column pairs of one item; qty and qty_u only when the line carries them.
 void WriteItem(platform::Connection& exp, const QString& refno, const platform::Recordset& line)
 {
-    const QVariant item = line.Field(QStringLiteral("DECLINE"));
+    const QVariant item = line.Field(kDecline);
     const platform::Recordset d = exp.Query(
         QStringLiteral("select fob_vb1,fob_vb,fob_vf1,fob_vf,num_pack1,num_pack,unit_pack1,unit_pack,Weight1,Weight,"
                        "WEIGHT_U1,weight_u,INVQTY1,invqty,invqty_u1,invqty_u,QTY1,qty,qty_u1,qty_u from ddec "
@@ -92,38 +108,47 @@ void WriteItem(platform::Connection& exp, const QString& refno, const platform::
         {refno, item});
     if (d.IsEOF())
         return;
-    auto f = [&](const char* name) { return d.Field(QLatin1String(name)); };
-    auto s = [&](const char* name) { return line.Field(QLatin1String(name)); };
-    const bool qty = !platform::IsNull(s("DECL_QTY"));
-    const bool qtyUnit = !platform::IsNull(s("DECL_QTYU"));
+    // The declared column of pair k is column 2k of the select, the current one 2k + 1.
+    auto kept = [&](int k) { return Kept(d.Field(2 * k), d.Field(2 * k + 1)); };
+    auto s = [&](LineColumn c) { return line.Field(c); };
+    const bool qty = !platform::IsNull(s(kDeclQty));
+    const bool qtyUnit = !platform::IsNull(s(kDeclQtyU));
     // The statement of each of the four shapes, made once.
     static const QString kStatements[2][2] = {{UpdateItemSql(false, false), UpdateItemSql(false, true)},
                                               {UpdateItemSql(true, false), UpdateItemSql(true, true)}};
-    // The kept value and the line's value of each column pair side by side.
+    // The kept value and the line's value of each column pair side by side: fob_vb, fob_vf,
+    // num_pack, unit_pack, Weight, weight_u, invqty, invqty_u, then qty and qty_u.
     // clang-format off
-    QVariantList values{Kept(f("fob_vb1"), f("fob_vb")),     LineFob(s("FOB_VB")),
-                        Kept(f("fob_vf1"), f("fob_vf")),     LineFob(s("FOB_VF")),
-                        Kept(f("num_pack1"), f("num_pack")), s("NUM_PACK"),
-                        Kept(f("unit_pack1"), f("unit_pack")), s("UNIT_PACK"),
-                        Kept(f("Weight1"), f("Weight")),     s("WEIGHT"),
-                        Kept(f("WEIGHT_U1"), f("weight_u")), s("WEIGHTU"),
-                        Kept(f("INVQTY1"), f("invqty")),     s("QTY"),
-                        Kept(f("invqty_u1"), f("invqty_u")), s("QTY_U"),
-                        Kept(f("QTY1"), f("qty"))};
+    QVariantList values{kept(0), LineFob(s(kFobVb)),
+                        kept(1), LineFob(s(kFobVf)),
+                        kept(2), s(kNumPack),
+                        kept(3), s(kUnitPack),
+                        kept(4), s(kWeight),
+                        kept(5), s(kWeightU),
+                        kept(6), s(kQty),
+                        kept(7), s(kQtyU),
+                        kept(8)};
     // clang-format on
     if (qty)
-        values << s("DECL_QTY");
-    values << Kept(f("qty_u1"), f("qty_u"));
+        values << s(kDeclQty);
+    values << kept(9);
     if (qtyUnit)
-        values << s("DECL_QTYU");
+        values << s(kDeclQtyU);
     values << refno << item;
     exp.Execute(kStatements[qty][qtyUnit], values);
 }
 
 // inv_det: the line's gross weight, the declared one kept first (per row: the table has no key).
+// The embedded kind does both in one statement (the kept value is taken from the row as it was).
 void WriteInvoiceItem(platform::Connection& exp, const QString& refno, const platform::Recordset& line)
 {
-    const QVariant item = line.Field(QStringLiteral("DECLINE"));
+    const QVariant item = line.Field(kDecline);
+    if (exp.Kind() == platform::DbKind::Sqlite) {
+        exp.Execute(QStringLiteral("update inv_det set gross_wgt1=coalesce(gross_wgt1,gross_wgt),gross_wgt=? "
+                                   "where refno=? and item=?"),
+                    {line.Field(kGrossdWgt), refno, item});
+        return;
+    }
     exp.Execute(
         QStringLiteral("update inv_det set gross_wgt1=gross_wgt where refno=? and item=? and gross_wgt1 is null"),
         {refno, item});
@@ -131,6 +156,7 @@ void WriteInvoiceItem(platform::Connection& exp, const QString& refno, const pla
                 {line.Field(QStringLiteral("GROSSD_WGT")), refno, item});
 }
 
+// The lines of a declaration with its header's figures; the columns in the order of LineColumn.
 platform::Recordset ReadLines(platform::Connection& own, const QString& mRefno)
 {
     return own.Query(
@@ -161,13 +187,28 @@ QString WriteAll(platform::Connection& exp, platform::Recordset& lines, bool bFl
     }
 
     line = kLineSums;
-    const platform::Recordset sums =
-        exp.Query(QStringLiteral("select sum(fob_vb) as sumvb,sum(fob_vf) as sumvf from ddec where refno=?"), {refno});
-    const QVariant sumVb = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvb"));
-    const QVariant sumVf = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvf"));
-    line = kLineCurrencies;
-    const int currencies =
-        exp.Query(QStringLiteral("select curr_code from ddec where refno=? group by curr_code"), {refno}).RecordCount();
+    QVariant sumVb, sumVf;
+    int currencies = 0;
+    if (exp.Kind() == platform::DbKind::Sqlite) {
+        // The sums and the count of the currency groups in one statement.
+        const platform::Recordset sums =
+            exp.Query(QStringLiteral("select sum(fob_vb),sum(fob_vf),(select count(*) from (select curr_code from ddec "
+                                     "where refno=? group by curr_code)) from ddec where refno=?"),
+                      {refno, refno});
+        if (!sums.IsEOF()) {
+            sumVb = sums.Field(0);
+            sumVf = sums.Field(1);
+            currencies = sums.Field(2).toInt();
+        }
+    } else {
+        const platform::Recordset sums = exp.Query(
+            QStringLiteral("select sum(fob_vb) as sumvb,sum(fob_vf) as sumvf from ddec where refno=?"), {refno});
+        sumVb = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvb"));
+        sumVf = sums.IsEOF() ? QVariant() : sums.Field(QStringLiteral("sumvf"));
+        line = kLineCurrencies;
+        currencies = exp.Query(QStringLiteral("select curr_code from ddec where refno=? group by curr_code"), {refno})
+                         .RecordCount();
+    }
     QVariant exchR;
     if (currencies > 1) {
         const platform::Recordset h = exp.Query(QStringLiteral("select EXCH_R from hdec where refno=?"), {refno});

@@ -5,9 +5,12 @@
 #include "core/ProgramState.h"
 #include "decprint/DecPrintSession.h"
 #include "decprint/front/FrontPage.h"
+#include "decprint/front/FrontSupport.h"
 #include "decprint/items/ContinuationPage.h"
 #include "platform/PageCanvas.h"
 #include "platform/Prompter.h"
+
+#include <QHash>
 
 namespace decprint {
 namespace {
@@ -16,7 +19,92 @@ const QString kProc = QStringLiteral("(Form) frmPrintDec1::Sub ");
 
 QString notFound(const QString& ref) { return QStringLiteral(u"ไม่พบข้อมูลใบขนฯ Ref. No. : ") + ref; }
 
+// The exporter columns a declaration without exporter names takes from the customer file.
+const char* const kExporterColumns[] = {"prefix_th",  "thaidescr", "engdescr", "addrl1", "addrl2",
+                                        "addrl3",     "city",      "zipcode",  "TEL",    "fax",
+                                        "cpny_level", "imp_code",  "EXTRA_NO", "seq",    "cc_code"};
+
+// The declaration row with `values` in place of its columns of the same names.
+platform::DbRow withValues(const platform::DbRow& hdec, const QHash<QString, QVariant>& values)
+{
+    QStringList names;
+    QVariantList row;
+    for (int i = 0; i < hdec.FieldCount(); ++i) {
+        names << hdec.FieldName(i);
+        const QString key = hdec.FieldName(i).toLower();
+        row << (values.contains(key) ? values.value(key) : hdec.Field(i));
+    }
+    return platform::DbRow(names, row);
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (platform::IsNull(a) || platform::IsNull(b))
+        return platform::IsNull(a) == platform::IsNull(b);
+    return MyFunc::dfStr(a) == MyFunc::dfStr(b);
+}
+
+// Completes the exporter columns of a declaration without exporter names from the customer row
+// of its customer code; writes them into hdec only when they differ and never on the unattended
+// road.
+void completeExporter(DeclarationPrint& w)
+{
+    const platform::DbRow& h = w.data.hdec;
+    if (!MyFunc::dfStr(h.Field(QStringLiteral("thaidescr"))).isEmpty()
+        || !MyFunc::dfStr(h.Field(QStringLiteral("engdescr"))).isEmpty())
+        return;
+    const QString cm = MyFunc::dfVntToTrimStr(h.Field(QStringLiteral("cmcode")));
+    platform::Connection& c = *w.db.mConnData;
+    const platform::Recordset co = c.Query(QStringLiteral("select * from company where cmcode=?"), {cm});
+    if (co.IsEOF())
+        return;
+    QHash<QString, QVariant> values;
+    bool differs = false;
+    for (const char* col : kExporterColumns) {
+        const QString name = QString::fromLatin1(col);
+        const QVariant v = co.Field(name);
+        values.insert(name.toLower(), v);
+        if (!sameValue(v, h.Field(name)))
+            differs = true;
+    }
+    w.data.hdec = withValues(w.data.hdec, values);
+    if (!differs || w.road.bUnattended)
+        return;
+    QStringList sets;
+    QVariantList params;
+    for (const char* col : kExporterColumns) {
+        sets << QString::fromLatin1(col) + QStringLiteral("=?");
+        params << values.value(QString::fromLatin1(col).toLower());
+    }
+    params << w.data.hdec.Field(QStringLiteral("refno"));
+    platform::Transaction tx(c);
+    c.Execute(QStringLiteral("update hdec set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where refno=?"),
+              params);
+    tx.Commit();
+}
+
+// The package figures of the invoice header (left as they are when it has no row).
+void readPackages(DeclarationPrint& w)
+{
+    const platform::Recordset h =
+        w.db.mConnData->Query(QStringLiteral("select packu,totpack,totpack1,growu from inv_hdr where refno=?"),
+                              {w.data.hdec.Field(QStringLiteral("refno"))});
+    if (h.IsEOF())
+        return;
+    w.data.mTotPack = front::NumOf(h.Field(QStringLiteral("totpack")));
+    w.data.mTotPack1 = h.Field(QStringLiteral("totpack1"));
+    w.data.mPackU = MyFunc::dfStr(h.Field(QStringLiteral("packu")));
+    w.data.mGrowU = MyFunc::dfStr(h.Field(QStringLiteral("growu")));
+}
+
 }  // namespace
+
+void CompleteDeclarationData(DeclarationPrint& w)
+{
+    const QString proc = kProc + QStringLiteral("Form_Activate");
+    Trap(w, proc, [&] { completeExporter(w); });
+    Trap(w, proc, [&] { readPackages(w); });
+}
 
 DeclarationLoadResult LoadDeclarationPrint(DeclarationPrint& w, const QString& refno, const DeclarationLoadHooks& hooks)
 {
@@ -48,10 +136,11 @@ DeclarationLoadResult LoadDeclarationPrint(DeclarationPrint& w, const QString& r
     w.data.mGrowU.clear();
     w.data.mOthChgText.clear();
     w.data.mTotPack = 0;
+    w.data.mTotPack1 = QVariant();
     platform::DbRow inv;
     Trap(w, proc, [&] {
         inv = platform::DbRow::First(
-            db.Query(QStringLiteral("select gendec,usebroker,usebroker2,mawb,fbl_n,packu,totpack,growu,invnoopt,"
+            db.Query(QStringLiteral("select gendec,usebroker,usebroker2,mawb,fbl_n,invnoopt,"
                                     "AEO_REFNO_OPTION,cmcode,eximdate,DETAIL_OTHCHG from inv_hdr where refno=?"),
                      {ref}));
     });
@@ -94,9 +183,6 @@ DeclarationLoadResult LoadDeclarationPrint(DeclarationPrint& w, const QString& r
             const QString fbl = MyFunc::dfStr(inv.Field(QStringLiteral("fbl_n")));
             if (!fbl.isEmpty())
                 w.data.mFblN = fbl;
-            w.data.mTotPack = MyFunc::dfNumber(inv.Field(QStringLiteral("totpack"))).toDouble();
-            w.data.mPackU = MyFunc::dfStr(inv.Field(QStringLiteral("packu")));
-            w.data.mGrowU = MyFunc::dfStr(inv.Field(QStringLiteral("growu")));
             w.data.mInvNoOpt = MyFunc::dfNumber(inv.Field(QStringLiteral("invnoopt"))).toInt();
             if (w.data.mInvNoOpt != 0
                 && db.Query(QStringLiteral("select * from invnoseq where refno=?"), {ref}).IsEOF())
@@ -168,6 +254,7 @@ DeclarationLoadResult LoadDeclarationPrint(DeclarationPrint& w, const QString& r
     w.page.CurPage = 1;
     if (hooks.getPrinterCtrl)
         Trap(w, kProc + QStringLiteral("GetPrinterCtrl"), [&] { hooks.getPrinterCtrl(w); });
+    CompleteDeclarationData(w);
     res.status = DeclarationLoadResult::Loaded;
     return res;
 }

@@ -42,6 +42,12 @@ struct DeclarationLoadResult {
 DeclarationLoadResult LoadDeclarationPrint(DeclarationPrint& w, const QString& refno,
                                            const DeclarationLoadHooks& hooks);
 
+// Completes the loaded declaration with what its pages print beyond the rows as read: the
+// exporter columns a declaration without exporter names takes from the customer file (written
+// into hdec when they differ, never on the unattended road) and the package figures of the
+// invoice header. LoadDeclarationPrint ends with it; failures go to w.log.
+void CompleteDeclarationData(DeclarationPrint& w);
+
 // Composes page 1 once on `canvas` for what it hands on and lays out the memo rows (raising the
 // page count by the memo pages).
 void PrepareDeclarationPages(DeclarationPrint& w, platform::PageCanvas& canvas);

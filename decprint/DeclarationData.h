@@ -1,7 +1,8 @@
 #pragma once
 // Everything the declaration's pages print that is read for the declaration itself, read once
-// when the declaration is loaded: the hdec row, the invoice header values and the user-placed
-// texts. The composers read it; they hold no cursor of their own on it.
+// when the declaration is loaded: the hdec row (with the exporter columns completed from the
+// customer file), the invoice header values and the user-placed texts. The composers only read
+// it; they hold no cursor of their own on it.
 #include "decprint/PlacedText.h"
 #include "platform/Db.h"
 #include "platform/DbRow.h"
@@ -25,6 +26,7 @@ struct DeclarationData {
     QVariant mEximDate;         // inv_hdr.eximdate, may be Null
     QString mMawb, mFblN;       // inv_hdr.mawb, fbl_n
     double mTotPack = 0;        // inv_hdr.totpack
+    QVariant mTotPack1;         // inv_hdr.totpack1 (packages declared before a short shipment), may be Null
     QString mPackU;             // inv_hdr.packu
     QString mGrowU;             // inv_hdr.growu
     int mInvNoOpt = 0;          // inv_hdr.invnoopt

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <type_traits>
+
 namespace platform {
 class PageCanvas;
 }
@@ -40,9 +42,7 @@ struct PrintCalibration {
     float offsetXPageN = -0.2f, offsetYPageN = -0.2f;  // default offsets, later sheets
     float offsetX2 = 0, offsetY2 = 0;                  // printer calibration on pre-printed forms, first sheet
     float offsetX3 = 0, offsetY3 = 0;                  // the same, later sheets
-    float mA4OffsetX = 0, mA4OffsetY = 0;
     QString mDecPrinterName;
-    bool bForceFit = false;
 };
 
 // Where the pages go.
@@ -52,14 +52,16 @@ struct PrintRoad {
     bool bUnattended = false;    // composed on the unattended road: write nothing back
 };
 
-// The page being composed and the page counts.
+// The page being composed, the page counts and the drawing switches of the page.
 struct PageCursor {
     int TPage = 0;  // front pages (page 1, continuation and memo pages)
     int CurPage = 1;
     int StartItem = 1;
     int mItemPages = 0;
-    int mBackPages = 0;   // back pages
-    double mItemTop = 0;  // top of the page's first item band (cm)
+    int mBackPages = 0;                    // back pages
+    double mItemTop = 0;                   // top of the page's first item band (cm)
+    float mA4OffsetX = 0, mA4OffsetY = 0;  // offsets of the sheet being composed on plain A4 paper (cm)
+    bool bForceFit = false;                // fit the next texts whatever the automatic font size says
 };
 
 // What page 1 leaves for its later sections and the later pages.
@@ -102,6 +104,54 @@ struct DeclarationPrint {
 };
 
 template <class F> bool Trap(DeclarationPrint& w, const QString& procText, F&& f)
+{
+    return Trap(w.log, procText, std::forward<F>(f));
+}
+
+// What a section of a page may touch, in the parts of a DeclarationPrint: the declaration's
+// data, the options, the calibration, the road and the databases are read only; the canvas, the
+// page cursor and the log are the section's to change; what page 1 and the memo builder hand on
+// (`front`, `memo`) is writable only in the contexts of the sections that write it (Carry / Memo
+// not const). Member names are those of DeclarationPrint. A context is a view: it holds
+// references and is passed as const&, made from the DeclarationPrint or from a context that may
+// write more.
+template <class Carry, class Memo> struct PageParts {
+    platform::PageCanvas* vp;
+    const DeclarationSources& db;
+    const DeclarationData& data;
+    const DecPrintOptions& opt;
+    const PrintCalibration& cal;
+    const PrintRoad& road;
+    PageCursor& page;
+    ComposeLog& log;
+    Carry& front;
+    Memo& memo;
+
+    PageParts(DeclarationPrint& w)  // NOLINT: a view of the whole
+        : vp(w.vp), db(w.db), data(w.data), opt(w.opt), cal(w.cal), road(w.road), page(w.page), log(w.log),
+          front(w.front), memo(w.memo)
+    {
+    }
+    template <class C, class M>
+    requires std::is_convertible_v<C&, Carry&> && std::is_convertible_v<M&, Memo&>
+    PageParts(const PageParts<C, M>& o)  // NOLINT: the same view, writing no more
+        : vp(o.vp), db(o.db), data(o.data), opt(o.opt), cal(o.cal), road(o.road), page(o.page), log(o.log),
+          front(o.front), memo(o.memo)
+    {
+    }
+};
+
+// The sections that only read what page 1 and the memo builder hand on.
+using PageContext = PageParts<const FrontCarry, const MemoLayout>;
+// The sections of page 1 that hand values on to later sections and pages (w.front).
+using FrontPageContext = PageParts<FrontCarry, const MemoLayout>;
+// The goods-item blocks, which leave charge currencies (w.front) and the item band's bottom and
+// phase position (w.memo) for what follows them.
+using ItemPageContext = PageParts<FrontCarry, MemoLayout>;
+// The memo builder's helpers, which lay out the memo (w.memo).
+using MemoContext = PageParts<const FrontCarry, MemoLayout>;
+
+template <class C, class M, class F> bool Trap(const PageParts<C, M>& w, const QString& procText, F&& f)
 {
     return Trap(w.log, procText, std::forward<F>(f));
 }

@@ -7,26 +7,26 @@
 
 namespace decprint {
 
-void At(DeclarationPrint& w, double x, double y)
+void At(const PageContext& w, double x, double y)
 {
     w.vp->setCurrentX(platform::PageLength::parse(SetPosX(w, x)));
     w.vp->setCurrentY(platform::PageLength::parse(SetPosY(w, y)));
 }
 
-void AtRaw(DeclarationPrint& w, double x, double y)
+void AtRaw(const PageContext& w, double x, double y)
 {
     w.vp->setCurrentX(platform::PageLength::parse(XPos(w, x)));
     w.vp->setCurrentY(platform::PageLength::parse(YPos(w, y)));
 }
 
-void Box(DeclarationPrint& w, const QString& text, double x, double y, const QString& width, const QString& height,
+void Box(const PageContext& w, const QString& text, double x, double y, const QString& width, const QString& height,
          bool wrap, bool measureOnly)
 {
     w.vp->textBox(text, platform::PageLength::parse(SetPosX(w, x)), platform::PageLength::parse(SetPosY(w, y)),
                   platform::PageLength::parse(width), platform::PageLength::parse(height), wrap, measureOnly);
 }
 
-void HalfSpacedBox(DeclarationPrint& w, const QString& text, double x, double y, const QString& width,
+void HalfSpacedBox(const PageContext& w, const QString& text, double x, double y, const QString& width,
                    const QString& height, int align)
 {
     w.vp->setTextAlign(align);
@@ -36,7 +36,7 @@ void HalfSpacedBox(DeclarationPrint& w, const QString& text, double x, double y,
     w.vp->setLineSpacing(100);
 }
 
-double LastBoxCm(const DeclarationPrint& w) { return w.vp->lastTextBoxHeight() / 1440.0 * 2.54; }
+double LastBoxCm(const PageContext& w) { return w.vp->lastTextBoxHeight() / 1440.0 * 2.54; }
 
 double Num(const QVariant& v) { return reports::Num(v); }
 bool NullV(const QVariant& v) { return platform::IsNull(v); }
@@ -61,7 +61,7 @@ QDateTime DateTimeOf(const QVariant& v)
     return dt;
 }
 
-QString AmountOrWarn(DeclarationPrint& w, const QVariant& v, QString (*format)(double), const QString& what)
+QString AmountOrWarn(const PageContext& w, const QVariant& v, QString (*format)(double), const QString& what)
 {
     if (platform::IsNull(v)) {
         w.log.warnings << QStringLiteral("%1: no value, left empty").arg(what);

@@ -10,17 +10,17 @@
 namespace decprint {
 
 // Current position at (x, y) cm, calibrated (SetPosX / SetPosY).
-void At(DeclarationPrint& w, double x, double y);
+void At(const PageContext& w, double x, double y);
 // The same without calibration on plain A4 paper (XPos / YPos).
-void AtRaw(DeclarationPrint& w, double x, double y);
+void AtRaw(const PageContext& w, double x, double y);
 // A text box at calibrated (x, y); width and height are length texts ("6.3cm", "0cm").
-void Box(DeclarationPrint& w, const QString& text, double x, double y, const QString& width, const QString& height,
+void Box(const PageContext& w, const QString& text, double x, double y, const QString& width, const QString& height,
          bool wrap = false, bool measureOnly = false);
 // A wrapped box at half line spacing in alignment `align`; left-aligned at full spacing after.
-void HalfSpacedBox(DeclarationPrint& w, const QString& text, double x, double y, const QString& width,
+void HalfSpacedBox(const PageContext& w, const QString& text, double x, double y, const QString& width,
                    const QString& height, int align);
 // Height (cm) of the text last laid out in a box.
-double LastBoxCm(const DeclarationPrint& w);
+double LastBoxCm(const PageContext& w);
 
 // Field values.
 double Num(const QVariant& v);  // Null and texts that are no number give 0
@@ -36,6 +36,6 @@ QDateTime DateTimeOf(const QVariant& v);
 
 // An amount of a field for a box: its text in the given format, or "" with a warning naming
 // `what` when the field is Null.
-QString AmountOrWarn(DeclarationPrint& w, const QVariant& v, QString (*format)(double), const QString& what);
+QString AmountOrWarn(const PageContext& w, const QVariant& v, QString (*format)(double), const QString& what);
 
 }  // namespace decprint

@@ -31,33 +31,46 @@ QString Cm(double cm)
     return s + QStringLiteral("cm");
 }
 
-double OffsetX(const DeclarationPrint& w)
+namespace {
+
+double offsetX(const DecPrintOptions& opt, const PrintRoad& road, const PrintCalibration& cal, const PageCursor& page)
 {
-    if (w.opt.bPaperA4)
-        return w.cal.mA4OffsetX;
-    if (w.road.mPrinter && w.road.mPrintPreForm)
-        return w.page.CurPage == 1 ? w.cal.offsetX2 : w.cal.offsetX3;
-    return w.page.CurPage == 1 ? w.cal.offsetXPage1 : w.cal.offsetXPageN;
+    if (opt.bPaperA4)
+        return page.mA4OffsetX;
+    if (road.mPrinter && road.mPrintPreForm)
+        return page.CurPage == 1 ? cal.offsetX2 : cal.offsetX3;
+    return page.CurPage == 1 ? cal.offsetXPage1 : cal.offsetXPageN;
 }
 
-double OffsetY(const DeclarationPrint& w)
+double offsetY(const DecPrintOptions& opt, const PrintRoad& road, const PrintCalibration& cal, const PageCursor& page)
 {
-    if (w.opt.bPaperA4)
-        return w.cal.mA4OffsetY;
-    if (w.road.mPrinter && w.road.mPrintPreForm)
-        return w.page.CurPage == 1 ? w.cal.offsetY2 : w.cal.offsetY3;
-    return w.page.CurPage == 1 ? w.cal.offsetYPage1 : w.cal.offsetYPageN;
+    if (opt.bPaperA4)
+        return page.mA4OffsetY;
+    if (road.mPrinter && road.mPrintPreForm)
+        return page.CurPage == 1 ? cal.offsetY2 : cal.offsetY3;
+    return page.CurPage == 1 ? cal.offsetYPage1 : cal.offsetYPageN;
 }
 
+}  // namespace
+
+double OffsetX(const PageContext& w) { return offsetX(w.opt, w.road, w.cal, w.page); }
+double OffsetY(const PageContext& w) { return offsetY(w.opt, w.road, w.cal, w.page); }
+QString SetPosX(const PageContext& w, double x) { return Cm(x + OffsetX(w)); }
+QString SetPosY(const PageContext& w, double y) { return Cm(y + OffsetY(w)); }
+QString XPos(const PageContext& w, double x) { return w.opt.bPaperA4 ? Cm(x) : SetPosX(w, x); }
+QString YPos(const PageContext& w, double y) { return w.opt.bPaperA4 ? Cm(y) : SetPosY(w, y); }
+
+double OffsetX(const DeclarationPrint& w) { return offsetX(w.opt, w.road, w.cal, w.page); }
+double OffsetY(const DeclarationPrint& w) { return offsetY(w.opt, w.road, w.cal, w.page); }
 QString SetPosX(const DeclarationPrint& w, double x) { return Cm(x + OffsetX(w)); }
 QString SetPosY(const DeclarationPrint& w, double y) { return Cm(y + OffsetY(w)); }
 QString XPos(const DeclarationPrint& w, double x) { return w.opt.bPaperA4 ? Cm(x) : SetPosX(w, x); }
 QString YPos(const DeclarationPrint& w, double y) { return w.opt.bPaperA4 ? Cm(y) : SetPosY(w, y); }
 
-int AdjFont(DeclarationPrint& w, double x, double y, const QString& text, double rightX, bool bNoMinimum)
+int AdjFont(const PageContext& w, double x, double y, const QString& text, double rightX, bool bNoMinimum)
 {
     platform::PageCanvas& vp = *w.vp;
-    if (!w.opt.Check1 && !w.cal.bForceFit) {
+    if (!w.opt.Check1 && !w.page.bForceFit) {
         vp.setFontSize(w.opt.mFontSize);
         return int(std::nearbyint(w.opt.mFontSize));  // halves to the even neighbour
     }
@@ -77,7 +90,7 @@ int AdjFont(DeclarationPrint& w, double x, double y, const QString& text, double
     return size;
 }
 
-void DispText(DeclarationPrint& w, const QString& text, double x, double y, double width, double size, bool bold,
+void DispText(const PageContext& w, const QString& text, double x, double y, double width, double size, bool bold,
               int align)
 {
     platform::PageCanvas& vp = *w.vp;

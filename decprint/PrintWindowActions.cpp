@@ -5,6 +5,7 @@
 #include "decprint/items/ContinuationPage.h"
 #include "decprint/DeclarationPdf.h"
 #include "decprint/DecPrintSession.h"
+#include "decprint/DeclarationCompose.h"
 #include "decprint/Placement.h"
 #include "decprint/PrintSettings.h"
 #include "platform/PageCanvas.h"
@@ -132,6 +133,8 @@ int StoreCheckBox(PrintDecEX& p, int index, int value)
                                 {value != 0 ? 1 : 0, refno});
         w.data.hdec =
             platform::DbRow::First(w.db.mConnData->Query(QStringLiteral("select * from hdec where refno=?"), {refno}));
+        // The row read again lacks what the loading completed (exporter names, package figures).
+        CompleteDeclarationData(w);
         w.opt.Check3 = value != 0 ? 1 : 0;
         return 1;
     }

@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 
 namespace ResponseJournal {
 namespace {
@@ -65,8 +66,13 @@ Marks Stale(const Marks& marks)
 {
     Marks stale;
     for (const Mark& m : marks) {
+        // Mostly files deleted once recorded: one look at the folder, no file object.
+        if (!QFileInfo::exists(m.path)) {
+            stale.insert(m);
+            continue;
+        }
         QFile f(m.path);
-        if (!f.exists() || (f.open(QIODevice::ReadOnly) && HashOf(f.readAll()) != m.hash))
+        if (f.open(QIODevice::ReadOnly) && HashOf(f.readAll()) != m.hash)
             stale.insert(m);
     }
     return stale;

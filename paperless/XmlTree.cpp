@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <utility>
+
 namespace {
 
 // Codes of the load failures, in the range a DOM parser reports them.
@@ -15,7 +17,7 @@ constexpr qint32 kParseErrorBase = -1072896768;  // 0xC00CE500
 constexpr qint32 kFileNotFound = -2146697210;    // 0x800C0006
 constexpr qint32 kTooDeep = kParseErrorBase - 0x100;
 
-bool IsXmlSpace(const QString& text)
+bool IsXmlSpace(QStringView text)
 {
     for (QChar c : text)
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
@@ -67,21 +69,20 @@ public:
         flushText();
         mStack.removeLast();
     }
-    void text(const QString& t) { mText += t; }
+    void text(QStringView t) { mText += t; }
     int depth() const { return int(mStack.size()) - 1; }
     void flushText()
     {
         if (mText.isEmpty())
             return;
-        const QString t = mText;
-        mText.clear();
+        QString t = std::exchange(mText, QString());
         if (IsXmlSpace(t))
             return;
         XmlTree::DomNode node;
         node.kind = XmlTree::DomNode::Text;
         node.name = QStringLiteral("#text");
-        node.value = t;
-        mDom.append(node);
+        node.value = std::move(t);
+        mDom.append(std::move(node));
         mDom[mStack.last()].children.append(int(mDom.size()) - 1);
     }
 
@@ -126,14 +127,14 @@ XmlLoadResult Parse(const QByteArray& bytes, QVector<XmlTree::DomNode>& dom)
                 node.name = QStringLiteral("xml");
                 node.attributes = settings;
                 node.xmlDeclaration = true;
-                builder.add(node);
+                builder.add(std::move(node));
             }
             break;
         case QXmlStreamReader::DTD: {
             XmlTree::DomNode node;
             node.kind = XmlTree::DomNode::Other;
             node.name = reader.dtdName().toString();
-            builder.add(node);
+            builder.add(std::move(node));
             break;
         }
         case QXmlStreamReader::StartElement: {
@@ -147,7 +148,7 @@ XmlLoadResult Parse(const QByteArray& bytes, QVector<XmlTree::DomNode>& dom)
             const QXmlStreamAttributes attributes = reader.attributes();
             for (const QXmlStreamAttribute& a : attributes)
                 node.attributes.append({a.qualifiedName().toString(), a.value().toString()});
-            builder.open(builder.add(node));
+            builder.open(builder.add(std::move(node)));
             break;
         }
         case QXmlStreamReader::EndElement: builder.close(); break;
@@ -157,9 +158,9 @@ XmlLoadResult Parse(const QByteArray& bytes, QVector<XmlTree::DomNode>& dom)
                 node.kind = XmlTree::DomNode::Other;
                 node.name = QStringLiteral("#cdata-section");
                 node.value = reader.text().toString();
-                builder.add(node);
+                builder.add(std::move(node));
             } else {
-                builder.text(reader.text().toString());
+                builder.text(reader.text());
             }
             break;
         case QXmlStreamReader::Comment: {
@@ -167,7 +168,7 @@ XmlLoadResult Parse(const QByteArray& bytes, QVector<XmlTree::DomNode>& dom)
             node.kind = XmlTree::DomNode::Comment;
             node.name = QStringLiteral("#comment");
             node.value = reader.text().toString();
-            builder.add(node);
+            builder.add(std::move(node));
             break;
         }
         case QXmlStreamReader::ProcessingInstruction: {
@@ -175,7 +176,7 @@ XmlLoadResult Parse(const QByteArray& bytes, QVector<XmlTree::DomNode>& dom)
             node.kind = XmlTree::DomNode::ProcInstr;
             node.name = reader.processingInstructionTarget().toString();
             node.value = reader.processingInstructionData().toString();
-            builder.add(node);
+            builder.add(std::move(node));
             break;
         }
         default: break;
@@ -255,7 +256,7 @@ int XmlTree::addNode(int parent, const QString& key, const QString& text, const 
     node.text = text;
     node.picture = picture;
     node.parent = parent;
-    mTree.append(node);
+    mTree.append(std::move(node));
     const int index = int(mTree.size());
     mByKey.insert(key, index);
     if (parent > 0)

@@ -261,12 +261,8 @@ void Recording::setConnections(QList<platform::Connection*> connections)
         mContexts.append({this, i});
 }
 
-Recording::~Recording()
-{
-    for (sqlite3* h : mHandles)
-        if (h)
-            sqlite3_trace_v2(h, 0, nullptr, nullptr);
-}
+// The hooks live only while capture() runs: the handles may be closed before the recording goes.
+Recording::~Recording() = default;
 
 void Recording::watchFolder(const QString& folder) { mFolders.append(folder); }
 
@@ -310,12 +306,18 @@ void Recording::capture(const std::function<void()>& operation)
             sqlite3_trace_v2(mHandles[i], SQLITE_TRACE_STMT, traceHook, &mContexts[i]);
             sqlite3_commit_hook(mHandles[i], commitHook, this);
         }
-    operation();
-    for (sqlite3* h : mHandles)
-        if (h) {
-            sqlite3_trace_v2(h, 0, nullptr, nullptr);
-            sqlite3_commit_hook(h, nullptr, nullptr);
+    struct Unhook {
+        const QList<sqlite3*>& handles;
+        ~Unhook()
+        {
+            for (sqlite3* h : handles)
+                if (h) {
+                    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+                    sqlite3_commit_hook(h, nullptr, nullptr);
+                }
         }
+    } unhook{mHandles};
+    operation();
     const QHash<QString, FileState> after = snapshot(mFolders);
     for (auto it = after.begin(); it != after.end(); ++it) {
         const auto was = before.find(it.key());
@@ -326,8 +328,10 @@ void Recording::capture(const std::function<void()>& operation)
             mFiles.written.append(f.readAll());
     }
     for (auto it = before.begin(); it != before.end(); ++it)
-        if (!after.contains(it.key()))
+        if (!after.contains(it.key())) {
             ++mFiles.removed;
+            mFiles.removedSizes << it->size;
+        }
 }
 
 double Recording::replayMs()
@@ -337,11 +341,21 @@ double Recording::replayMs()
         mScratchDir = std::make_unique<QTemporaryDir>();
     const QString round = mScratchDir->filePath(QString::number(++mRound));
     QDir().mkpath(round);
+    // They hold as many bytes as the removed files did and are on the disk, as those were: removing
+    // a file whose blocks are on the disk costs more than removing one just made empty.
     QStringList toRemove;
     for (int i = 0; i < mFiles.removed; ++i) {
         toRemove << round + QStringLiteral("/old%1").arg(i);
         QFile f(toRemove.last());
-        f.open(QIODevice::WriteOnly);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray(qsizetype(mFiles.removedSizes.value(i)), 'x'));
+    }
+    if (!toRemove.isEmpty()) {
+        const int dir = ::open(QFile::encodeName(round).constData(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::syncfs(dir);
+            ::close(dir);
+        }
     }
     mFailures = 0;
 

@@ -5,7 +5,9 @@
 // with its bound values, and the files it wrote into or removed from the watched folders.
 // Replay runs the same statements through SQLite's C API, one transaction per database, each
 // distinct text prepared once, every result row and column read; then writes the same file
-// bytes into a scratch folder, removes as many files, and flushes the file system once.
+// bytes into a scratch folder, removes as many files of the same sizes (made and flushed to the
+// disk before the timing, as the operation's files were on the disk), and flushes the file system
+// once.
 //
 // Statements that only open or end a transaction (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT,
 // RELEASE) are not replayed: the replay brings its own. A replayed statement that fails (a key
@@ -36,10 +38,11 @@ struct Statement {
     QVariantList values;  // Null, qint64, double, QString (text) or QByteArray (blob)
 };
 
-// A file the operation wrote (its final bytes) or removed.
+// A file the operation wrote (its final bytes) or removed (its size).
 struct FileWork {
     QList<QByteArray> written;
     int removed = 0;
+    QList<qint64> removedSizes;
     qint64 bytes() const;
 };
 

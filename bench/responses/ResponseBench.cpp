@@ -1,15 +1,17 @@
 // Speed of the response reader: N acceptance files (N = 100, 1,000 and 10,000) in a VAN inbound
 // folder, each for its own short declaration with two lines, recorded (with its activity row),
 // written back into the export declaration, copied to the customer's backup folder and deleted.
-// The inbound files are on the disk when the reader starts, as the VAN client's files are. Beside
+// The inbound files are on the disk when the reader starts, as the VAN client's files are, and
+// the reader has run on these databases before (its table of marks exists). Beside
 // it the floor: the statements the reader ran, captured and replayed by SQLite itself in one
-// transaction per database, and the same backup bytes written, as many files removed and one
-// flush (bench/floor).
+// transaction per database, and the same backup bytes written, as many files as large removed
+// from the disk and one flush (bench/floor).
 // Usage: wexil_bench_responses [--smoke] [--sizes N,N,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "paperless/DocumentFile.h"
 #include "paperless/ResponseFiles.h"
+#include "paperless/ResponseJournal.h"
 #include "paperless/ResponseReader.h"
 #include "platform/Db.h"
 #include "schema/DemoData.h"
@@ -111,6 +113,9 @@ void runSize(int n, int runs)
     testing_support::CreateTestDatabases(templ.path());
     testing_support::OpenTestDatabases(templ.path());
     fill(*core::state().mConnOwn, *core::state().mConnExport, n, templ.path());
+    // A workstation that has read responses before: the marks' table exists (the first run of
+    // all creates it, a commit of its own on each database).
+    ResponseJournal::Prepare(*core::state().mConnOwn, *core::state().mConnExport);
     testing_support::CloseTestDatabases();
 
     auto read = [] {

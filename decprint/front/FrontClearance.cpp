@@ -19,7 +19,7 @@ namespace {
 bool isNA(const QString& s) { return s.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
-void FrontClearance(DeclarationPrint& w)
+void FrontClearance(const PageContext& w)
 {
     const QString P = procDoc();
     const bool customs = w.opt.bCustomsLayout;
@@ -68,9 +68,9 @@ void FrontClearance(DeclarationPrint& w)
                 if (!r.IsEOF())
                     name = TrimBlanks(Str(r, QStringLiteral("ar_name")));
             });
-            w.cal.bForceFit = true;
+            w.page.bForceFit = true;
             DispTextBox(w, code + QStringLiteral(" : ") + name, 5.2, 5.65, 6.6, 1);
-            w.cal.bForceFit = false;
+            w.page.bForceFit = false;
         });
         // 4. permits
         Trap(w, P, [&] {
@@ -153,7 +153,7 @@ QString TransportModeText(const QString& code)
 namespace {
 
 // "number / date[ time]" of a payment, or "" when nothing of it is printed.
-QString paymentText(DeclarationPrint& w, const QString& noCol, const QString& dateCol, const QString& timeCol)
+QString paymentText(const PageContext& w, const QString& noCol, const QString& dateCol, const QString& timeCol)
 {
     const bool customs = w.opt.bCustomsLayout;
     const QString no = Str(w, noCol);
@@ -170,7 +170,7 @@ QString paymentText(DeclarationPrint& w, const QString& noCol, const QString& da
 
 }  // namespace
 
-void FrontPayment(DeclarationPrint& w)
+void FrontPayment(const PageContext& w)
 {
     const QString P = procDoc();
     const bool customs = w.opt.bCustomsLayout;

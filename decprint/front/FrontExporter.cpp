@@ -8,8 +8,6 @@
 #include "platform/PageCanvas.h"
 #include "platform/TextFit.h"
 
-#include <QHash>
-
 using namespace decprint::front;
 using MyFunc::dfStr;
 
@@ -22,65 +20,7 @@ constexpr double kBranchWidthCm = 1.4;
 // Room of the tax number with its branch on the customs layout, up to the same rule.
 constexpr double kTaxBranchWidthCm = 5.3;
 
-// The exporter columns a declaration without exporter names takes from the customer file.
-const char* const kExporterColumns[] = {"prefix_th",  "thaidescr", "engdescr", "addrl1", "addrl2",
-                                        "addrl3",     "city",      "zipcode",  "TEL",    "fax",
-                                        "cpny_level", "imp_code",  "EXTRA_NO", "seq",    "cc_code"};
-
-// The declaration row with `values` in place of its columns of the same names.
-void replaceRowValues(DeclarationPrint& w, const QHash<QString, QVariant>& values)
-{
-    QStringList names;
-    QVariantList row;
-    for (int i = 0; i < w.data.hdec.FieldCount(); ++i) {
-        names << w.data.hdec.FieldName(i);
-        const QString key = w.data.hdec.FieldName(i).toLower();
-        row << (values.contains(key) ? values.value(key) : w.data.hdec.Field(i));
-    }
-    w.data.hdec = platform::DbRow(names, row);
-}
-
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    if (platform::IsNull(a) || platform::IsNull(b))
-        return platform::IsNull(a) == platform::IsNull(b);
-    return MyFunc::dfStr(a) == MyFunc::dfStr(b);
-}
-
-// Completes the exporter columns from the customer row; writes them into hdec only when they
-// differ and never on the unattended road.
-void completeExporter(DeclarationPrint& w, const QVariant& cmcodeLiteral)
-{
-    const platform::Recordset co = QExport(w, QStringLiteral("select * from company where cmcode=?"), {cmcodeLiteral});
-    if (co.IsEOF())
-        return;
-    QHash<QString, QVariant> values;
-    bool differs = false;
-    for (const char* col : kExporterColumns) {
-        const QString c = QString::fromLatin1(col);
-        const QVariant v = co.Field(c);
-        values.insert(c.toLower(), v);
-        if (!sameValue(v, w.data.hdec.Field(c)))
-            differs = true;
-    }
-    replaceRowValues(w, values);
-    if (!differs || w.road.bUnattended)
-        return;
-    QStringList sets;
-    QVariantList params;
-    for (const char* col : kExporterColumns) {
-        sets << QString::fromLatin1(col) + QStringLiteral("=?");
-        params << values.value(QString::fromLatin1(col).toLower());
-    }
-    params << w.data.hdec.Field(QStringLiteral("refno"));
-    platform::Connection& c = *w.db.mConnData;
-    platform::Transaction tx(c);
-    c.Execute(QStringLiteral("update hdec set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" where refno=?"),
-              params);
-    tx.Commit();
-}
-
-void fitAndPrint(DeclarationPrint& w, double y, const QString& text)
+void fitAndPrint(const PageContext& w, double y, const QString& text)
 {
     AdjFont(w, 1.5, y, text, 11.75, false);
     At(w, 1.5, y, text);
@@ -88,7 +28,7 @@ void fitAndPrint(DeclarationPrint& w, double y, const QString& text)
 
 }  // namespace
 
-void FrontExporter(DeclarationPrint& w)
+void FrontExporter(const FrontPageContext& w)
 {
     const QString P = procDoc();
     const bool customs = w.opt.bCustomsLayout;
@@ -100,11 +40,6 @@ void FrontExporter(DeclarationPrint& w)
             QExport(w, QStringLiteral("select caserial,print_product_idx,CPNY_TYPE from company where cmcode=?"), {cm});
         if (!r.IsEOF() && Num(r, QStringLiteral("print_product_idx")) == 0)
             w.front.bPrintProductIdx = false;
-    });
-    // 2. missing exporter names
-    Trap(w, P, [&] {
-        if (Str(w, QStringLiteral("thaidescr")).isEmpty() && Str(w, QStringLiteral("engdescr")).isEmpty())
-            completeExporter(w, cm);
     });
     Size(w, w.opt.mFontSize);
     // 4. compensation and section codes
@@ -189,20 +124,20 @@ void FrontExporter(DeclarationPrint& w)
     Trap(w, P, [&] {
         const QString aeo = Str(w, QStringLiteral("aeo_refno"));
         if (!aeo.isEmpty() && w.data.mAeoRefnoOption == 1 && w.opt.optPrnAeoRefExporter && w.opt.mPrintAEORefno) {
-            w.cal.bForceFit = true;
+            w.page.bForceFit = true;
             DispTextBox(w, QStringLiteral("AEO Ref.no. ") + MyFunc::TrimBlanks(aeo), 1.5, 4.4, 10.2, 1);
         }
     });
-    w.cal.bForceFit = false;
+    w.page.bForceFit = false;
     Bold(w, false);
 }
 
-void DisplayHeadBroker(DeclarationPrint& w, const QString& text, double x, double y)
+void DisplayHeadBroker(const PageContext& w, const QString& text, double x, double y)
 {
     const QString P = QStringLiteral("(Form) frmPrintDec1::Sub DisplayHeadBroker");
     double width = 20.3 - x;
     Align(w, 0);
-    w.cal.bForceFit = true;
+    w.page.bForceFit = true;
     Trap(w, P, [&] {
         if (!w.opt.optBarCode) {
             AdjFont(w, x, y, text, 20.3, false);
@@ -221,12 +156,12 @@ void DisplayHeadBroker(DeclarationPrint& w, const QString& text, double x, doubl
             }
         }
     });
-    w.cal.bForceFit = false;
+    w.page.bForceFit = false;
     Trap(w, P, [&] { Box(w, text, x, y, Cm(width), QStringLiteral("1cm"), false); });
     Align(w, 0);
 }
 
-void FrontBroker(DeclarationPrint& w)
+void FrontBroker(const FrontPageContext& w)
 {
     const QString P = procDoc();
     platform::Recordset cons;

@@ -16,7 +16,7 @@ using platform::PageLength;
 
 namespace decprint {
 
-void FrontUserTexts(DeclarationPrint& w)
+void FrontUserTexts(const PageContext& w)
 {
     const QString P = procDoc();
     // user-placed texts: not on the customs layout
@@ -54,7 +54,7 @@ void FrontUserTexts(DeclarationPrint& w)
     }
 }
 
-void FrontSignatory(DeclarationPrint& w)
+void FrontSignatory(const PageContext& w)
 {
     const QString P = procDoc();
     const double ySign = w.vp->deviceName().toUpper().contains(QStringLiteral("OKI")) ? 28.1 : 28.2;
@@ -145,7 +145,7 @@ void FrontSignatory(DeclarationPrint& w)
     }
 }
 
-void FrontClosing(DeclarationPrint& w, const InvoiceRefs& refs)
+void FrontClosing(const PageContext& w, const InvoiceRefs& refs)
 {
     const QString P = procDoc();
     // delivery term

@@ -48,7 +48,7 @@ const Heading kHeadings[] = {
 // How many goods bands the drawn sheet of the current page shows: all of them, but on a page
 // that carries memo rows only the bands that hold the page's items (three on page 1, five on each
 // continuation page), so that the memo is written across the page's width below them.
-int bandsDrawn(const DeclarationPrint& w, int bands)
+int bandsDrawn(const PageContext& w, int bands)
 {
     bool memo = false;
     if (w.memo.bMemoRows)
@@ -62,7 +62,7 @@ int bandsDrawn(const DeclarationPrint& w, int bands)
 
 class SheetPen {
 public:
-    SheetPen(DeclarationPrint& state, QString procText) : w(state), proc(std::move(procText)) {}
+    SheetPen(const PageContext& state, QString procText) : w(state), proc(std::move(procText)) {}
 
     void rule(double x1, double y1, double x2, double y2)
     {
@@ -144,13 +144,13 @@ public:
     }
 
 private:
-    DeclarationPrint& w;
+    PageContext w;
     QString proc;
 };
 
 }  // namespace
 
-void DrawFirstSheet(DeclarationPrint& w, bool customs)
+void DrawFirstSheet(const PageContext& w, bool customs)
 {
     SheetPen s(w, QStringLiteral("(Form) frmPrintDec1::Sub PrnForm"));
     const bool a4 = !customs;
@@ -247,7 +247,7 @@ void DrawFirstSheet(DeclarationPrint& w, bool customs)
     s.caption(QStringLiteral(u"วันที่ยื่น"), 9.7, 28.05, 10);
 }
 
-void DrawContinuationSheet(DeclarationPrint& w, bool customs)
+void DrawContinuationSheet(const PageContext& w, bool customs)
 {
     SheetPen s(w, QStringLiteral("(Form) frmPrintDec1::Sub PrnForm2"));
     s.start();
@@ -304,20 +304,20 @@ void DrawContinuationSheet(DeclarationPrint& w, bool customs)
 namespace {
 // The pre-printed layout has no form on the page when the paper is blank and the picture of the
 // sheet is missing: the drawn sheet stands in for it.
-bool formMissing(const DeclarationPrint& w, const char* picture)
+bool formMissing(const PageContext& w, const char* picture)
 {
     return !w.opt.bPaperA4 && !w.road.mPrintPreForm
            && !QFileInfo::exists(core::state().mAppPath + QString::fromLatin1(picture));
 }
 }  // namespace
 
-void PrnForm(DeclarationPrint& w)
+void PrnForm(const PageContext& w)
 {
     if (w.opt.bPaperA4 || formMissing(w, "export.gif"))
         DrawFirstSheet(w, w.opt.bCustomsLayout);
 }
 
-void PrnForm2(DeclarationPrint& w)
+void PrnForm2(const PageContext& w)
 {
     if (w.opt.bPaperA4 || formMissing(w, "expext.gif"))
         DrawContinuationSheet(w, w.opt.bCustomsLayout);

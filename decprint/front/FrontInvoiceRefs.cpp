@@ -19,14 +19,14 @@ namespace decprint {
 
 namespace {
 
-bool hasCount(DeclarationPrint& w, const QString& sql, const QVariant& refno)
+bool hasCount(const PageContext& w, const QString& sql, const QVariant& refno)
 {
     const platform::Recordset r = QExport(w, sql, {refno});
     return !r.IsEOF() && Num(r, QStringLiteral("countitem")) > 0;
 }
 
 // The transport-document box (AWB, B/L, factory or air waybill number); returns its height.
-double transportBox(DeclarationPrint& w, double curY, const QString& text, const QString& height)
+double transportBox(const PageContext& w, double curY, const QString& text, const QString& height)
 {
     Spacing(w, 50);
     Box(w, text, 12, curY, QStringLiteral("8.8cm"), height, true);
@@ -38,7 +38,7 @@ double transportBox(DeclarationPrint& w, double curY, const QString& text, const
 // The invoice list as the box on page 1 holds it when the list goes on in the memo: the longest
 // run of whole invoice numbers (cut after a comma) whose box is no higher than `heightCm`, and at
 // least the first line's worth.
-QString invoiceListInBox(DeclarationPrint& w, double curY, double heightCm)
+QString invoiceListInBox(const PageContext& w, double curY, double heightCm)
 {
     const QString& list = w.memo.mInvList;
     auto heightOf = [&](qsizetype n) {
@@ -66,7 +66,7 @@ QString invoiceListInBox(DeclarationPrint& w, double curY, double heightCm)
 
 }  // namespace
 
-InvoiceRefs FrontInvoiceRefs(DeclarationPrint& w)
+InvoiceRefs FrontInvoiceRefs(const FrontPageContext& w)
 {
     InvoiceRefs refs;
     QString invDocType;
@@ -206,18 +206,6 @@ InvoiceRefs FrontInvoiceRefs(DeclarationPrint& w)
         Box(w, w.front.bInvListToMemo ? invoiceListInBox(w, curY, height) : w.memo.mInvList, 12, curY,
             QStringLiteral("8.8cm"), Cm(height), true);
     });
-    // 12. package figures
-    Trap(w, P, [&] {
-        const platform::Recordset h = QExport(
-            w, QStringLiteral("select mawb,fbl_n,packu,totpack,totpack1,growu from inv_hdr where refno=?"), {refno});
-        if (h.IsEOF())
-            return;
-        w.data.mTotPack = Num(h, QStringLiteral("totpack"));
-        w.data.mPackU = Str(h, QStringLiteral("packu"));
-        w.data.mGrowU = Str(h, QStringLiteral("growu"));
-        if (w.opt.Check2 == 1 && !platform::IsNull(h.Field(QStringLiteral("totpack1"))))
-            w.data.mTotPack = Num(h, QStringLiteral("totpack1"));
-    });
     refs.y = curY;
     return refs;
 }
@@ -248,7 +236,7 @@ QString messageStamp(const platform::Recordset& r)
 
 }  // namespace
 
-DeclNumber FrontDeclNo(DeclarationPrint& w)
+DeclNumber FrontDeclNo(const FrontPageContext& w)
 {
     const QString P = procDoc();
     // 1. message lines

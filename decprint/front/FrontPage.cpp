@@ -15,7 +15,7 @@ namespace decprint {
 namespace {
 
 // The page set-up of the three paper layouts.
-void setUp(DeclarationPrint& w)
+void setUp(const ItemPageContext& w)
 {
     platform::PageCanvas& vp = *w.vp;
     w.page.mItemTop = w.opt.bPaperA4 ? 11.0 : 10.7;
@@ -26,8 +26,8 @@ void setUp(DeclarationPrint& w)
     if (!w.road.mPrinter)
         vp.startDoc();
     if (w.opt.bPaperA4) {
-        w.cal.mA4OffsetX = -0.5f;
-        w.cal.mA4OffsetY = 0.4f;
+        w.page.mA4OffsetX = -0.5f;
+        w.page.mA4OffsetY = 0.4f;
         PrnForm(w);
     } else if (!w.road.mPrintPreForm) {
         const QString file = core::state().mAppPath + QStringLiteral("export.gif");
@@ -46,7 +46,7 @@ void setUp(DeclarationPrint& w)
 
 }  // namespace
 
-void DoDocument(DeclarationPrint& w)
+void DoDocument(const ItemPageContext& w)
 {
     setUp(w);
     FrontExporter(w);

@@ -15,7 +15,7 @@ namespace decprint {
 
 namespace {
 
-QString portName(DeclarationPrint& w, const QVariant& code)
+QString portName(const PageContext& w, const QVariant& code)
 {
     if (platform::IsNull(code))
         return QString();
@@ -24,7 +24,7 @@ QString portName(DeclarationPrint& w, const QVariant& code)
 }
 
 // The release row follows the loading port: the switch is on, or both codes are there and differ.
-bool releaseRow(DeclarationPrint& w)
+bool releaseRow(const PageContext& w)
 {
     const bool on = ExportSetting(QStringLiteral("RELEPORT_PRN"), QStringLiteral("Y"))
                         .compare(QStringLiteral("Y"), Qt::CaseInsensitive)
@@ -36,7 +36,7 @@ bool releaseRow(DeclarationPrint& w)
     return Str(w, QStringLiteral("rele_port")).compare(Str(w, QStringLiteral("load_port")), Qt::CaseInsensitive) != 0;
 }
 
-void country(DeclarationPrint& w, const QString& col, double boxX, const QString& width, double codeX)
+void country(const PageContext& w, const QString& col, double boxX, const QString& width, double codeX)
 {
     const QVariant code = Fld(w, col);
     if (platform::IsNull(code))
@@ -55,7 +55,7 @@ void country(DeclarationPrint& w, const QString& col, double boxX, const QString
 
 }  // namespace
 
-void FrontPorts(DeclarationPrint& w)
+void FrontPorts(const FrontPageContext& w)
 {
     const QString P = procDoc();
     const bool customs = w.opt.bCustomsLayout;
@@ -74,9 +74,9 @@ void FrontPorts(DeclarationPrint& w)
     Trap(w, P, [&] {
         const QString name = portName(w, Fld(w, QStringLiteral("load_port")));
         if (!customs && releaseRow(w)) {
-            w.cal.bForceFit = true;
+            w.page.bForceFit = true;
             AdjFont(w, 6.6, 9.65, name, 11, false);
-            w.cal.bForceFit = false;
+            w.page.bForceFit = false;
             Box(w, name, 6.6, 9.65, QStringLiteral("4.4cm"), QStringLiteral("1cm"), false);
             Size(w, w.opt.mFontSize);
         } else {
@@ -87,7 +87,7 @@ void FrontPorts(DeclarationPrint& w)
         Size(w, w.opt.mFontSize);
         At(w, 11.1, 9.65, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("load_port"))));
     });
-    w.cal.bForceFit = false;
+    w.page.bForceFit = false;
     Spacing(w, 100);
     // 4. port of release under the port of loading
     if (!customs)
@@ -124,7 +124,13 @@ void FrontPorts(DeclarationPrint& w)
          [&] { Box(w, FmtMoney(0), a4 ? 17.5 : 17.4, 7.7, QStringLiteral("3.2cm"), QStringLiteral("1cm"), false); });
     Align(w, 0);
     Size(w, w.opt.mFontSize);
-    // 8. package unit name
+    // 8. packages stated: those declared before a short shipment when that option is on
+    double packages = w.data.mTotPack;
+    Trap(w, P, [&] {
+        if (w.opt.Check2 == 1 && !platform::IsNull(w.data.mTotPack1))
+            packages = NumOf(w.data.mTotPack1);
+    });
+    // package unit name
     QString unit;
     Trap(w, P, [&] {
         const platform::Recordset r =
@@ -133,7 +139,7 @@ void FrontPorts(DeclarationPrint& w)
             return;
         const QVariant plural = r.Field(QStringLiteral("g_unitn_s"));
         const QVariant single = r.Field(QStringLiteral("g_unitn"));
-        if (w.data.mTotPack > 1 && !platform::IsNull(plural) && !dfStr(plural).isEmpty())
+        if (packages > 1 && !platform::IsNull(plural) && !dfStr(plural).isEmpty())
             unit = dfStr(plural);
         else if (platform::IsNull(single))
             Warn(w, QStringLiteral(u"ไม่มีชื่อหน่วยหีบห่อของรหัส ") + w.data.mPackU);
@@ -142,11 +148,11 @@ void FrontPorts(DeclarationPrint& w)
     });
     // 9. packages line
     Trap(w, P, [&] {
-        QString t = FmtCount(w.data.mTotPack) + QLatin1Char(' ') + unit + QStringLiteral("   ");
-        if (w.data.mTotPack == 0)
+        QString t = FmtCount(packages) + QLatin1Char(' ') + unit + QStringLiteral("   ");
+        if (packages == 0)
             t += QStringLiteral("(ZERO ") + unit + QStringLiteral(" ONLY)");
         else
-            t += QLatin1Char('(') + MyFunc::NumToWord(w.data.mTotPack, unit, QString()) + QLatin1Char(')');
+            t += QLatin1Char('(') + MyFunc::NumToWord(packages, unit, QString()) + QLatin1Char(')');
         Size(w, w.opt.mFontSize);
         Align(w, 6);
         Spacing(w, 50);
@@ -170,7 +176,7 @@ private:
 
 }  // namespace
 
-void FrontExchange(DeclarationPrint& w)
+void FrontExchange(const FrontPageContext& w)
 {
     const QString P = procDoc();
     const bool compact = w.opt.bCustomsLayout;

@@ -15,11 +15,11 @@ namespace decprint::front {
 
 QString procDoc() { return QStringLiteral("(Form) frmPrintDec1::Sub DoDocument"); }
 
-QVariant Fld(const DeclarationPrint& w, const QString& col) { return w.data.hdec.Field(col); }
+QVariant Fld(const PageContext& w, const QString& col) { return w.data.hdec.Field(col); }
 
-QString Str(const DeclarationPrint& w, const QString& col) { return MyFunc::dfStr(Fld(w, col)); }
-double Num(const DeclarationPrint& w, const QString& col) { return NumOf(Fld(w, col)); }
-bool IsNullCol(const DeclarationPrint& w, const QString& col) { return platform::IsNull(Fld(w, col)); }
+QString Str(const PageContext& w, const QString& col) { return MyFunc::dfStr(Fld(w, col)); }
+double Num(const PageContext& w, const QString& col) { return NumOf(Fld(w, col)); }
+bool IsNullCol(const PageContext& w, const QString& col) { return platform::IsNull(Fld(w, col)); }
 QString Str(const platform::Recordset& r, const QString& col) { return MyFunc::dfStr(r.Field(col)); }
 double Num(const platform::Recordset& r, const QString& col) { return NumOf(r.Field(col)); }
 
@@ -38,21 +38,21 @@ double NumOf(const QVariant& v)
     return d;
 }
 
-void At(DeclarationPrint& w, double x, double y, const QString& text)
+void At(const PageContext& w, double x, double y, const QString& text)
 {
     w.vp->setCurrentX(PageLength::parse(SetPosX(w, x)));
     w.vp->setCurrentY(PageLength::parse(SetPosY(w, y)));
     w.vp->text(text);
 }
 
-void Box(DeclarationPrint& w, const QString& text, double x, double y, const QString& width, const QString& height,
+void Box(const PageContext& w, const QString& text, double x, double y, const QString& width, const QString& height,
          bool wrap)
 {
     w.vp->textBox(text, PageLength::parse(SetPosX(w, x)), PageLength::parse(SetPosY(w, y)), PageLength::parse(width),
                   PageLength::parse(height), wrap);
 }
 
-double BoxHeightCm(DeclarationPrint& w, const QString& text, double x, double y, const QString& width,
+double BoxHeightCm(const PageContext& w, const QString& text, double x, double y, const QString& width,
                    const QString& height, bool wrap)
 {
     w.vp->textBox(text, PageLength::parse(SetPosX(w, x)), PageLength::parse(SetPosY(w, y)), PageLength::parse(width),
@@ -60,10 +60,10 @@ double BoxHeightCm(DeclarationPrint& w, const QString& text, double x, double y,
     return w.vp->lastTextBoxHeight() / 1440.0 * 2.54;
 }
 
-void Size(DeclarationPrint& w, double points) { w.vp->setFontSize(points); }
-void Bold(DeclarationPrint& w, bool on) { w.vp->setFontBold(on); }
-void Align(DeclarationPrint& w, int code) { w.vp->setTextAlign(code); }
-void Spacing(DeclarationPrint& w, double percent) { w.vp->setLineSpacing(percent); }
+void Size(const PageContext& w, double points) { w.vp->setFontSize(points); }
+void Bold(const PageContext& w, bool on) { w.vp->setFontBold(on); }
+void Align(const PageContext& w, int code) { w.vp->setTextAlign(code); }
+void Spacing(const PageContext& w, double percent) { w.vp->setLineSpacing(percent); }
 
 namespace {
 platform::Recordset run(platform::Connection* c, const QString& sql, const QVariantList& params)
@@ -74,15 +74,15 @@ platform::Recordset run(platform::Connection* c, const QString& sql, const QVari
 }
 }  // namespace
 
-platform::Recordset QExport(DeclarationPrint& w, const QString& sql, const QVariantList& params)
+platform::Recordset QExport(const PageContext& w, const QString& sql, const QVariantList& params)
 {
     return run(w.db.mConnData, sql, params);
 }
-platform::Recordset QOwn(DeclarationPrint& w, const QString& sql, const QVariantList& params)
+platform::Recordset QOwn(const PageContext& w, const QString& sql, const QVariantList& params)
 {
     return run(w.db.mConnOwnDb, sql, params);
 }
-platform::Recordset QRef(DeclarationPrint& w, const QString& sql, const QVariantList& params)
+platform::Recordset QRef(const PageContext& w, const QString& sql, const QVariantList& params)
 {
     return run(w.db.mConnRef, sql, params);
 }
@@ -93,7 +93,7 @@ QString ExportSetting(const QString& key, const QString& def)
                                              core::state().mAppPath + QStringLiteral("mirkav.ini"));
 }
 
-void Warn(DeclarationPrint& w, const QString& text)
+void Warn(const PageContext& w, const QString& text)
 {
     if (!w.log.warnings.contains(text))
         w.log.warnings.append(text);

@@ -16,11 +16,11 @@ QString procDoc();
 
 // Field `col` of the declaration row (Null when the row has no such column: a field the row
 // lacks is reported by the statement that needs it, through Field()).
-QVariant Fld(const DeclarationPrint& w, const QString& col);
+QVariant Fld(const PageContext& w, const QString& col);
 // dfStr / dfNumber (as a double) / Null test of a field of the declaration row.
-QString Str(const DeclarationPrint& w, const QString& col);
-double Num(const DeclarationPrint& w, const QString& col);
-bool IsNullCol(const DeclarationPrint& w, const QString& col);
+QString Str(const PageContext& w, const QString& col);
+double Num(const PageContext& w, const QString& col);
+bool IsNullCol(const PageContext& w, const QString& col);
 // The same for a field of any recordset.
 QString Str(const platform::Recordset& r, const QString& col);
 double Num(const platform::Recordset& r, const QString& col);
@@ -28,30 +28,30 @@ double Num(const platform::Recordset& r, const QString& col);
 double NumOf(const QVariant& v);
 
 // Prints text on one line at (SetPosX(x), SetPosY(y)).
-void At(DeclarationPrint& w, double x, double y, const QString& text);
+void At(const PageContext& w, double x, double y, const QString& text);
 // Prints text into a box at (SetPosX(x), SetPosY(y)), width and height given as texts.
-void Box(DeclarationPrint& w, const QString& text, double x, double y, const QString& width, const QString& height,
+void Box(const PageContext& w, const QString& text, double x, double y, const QString& width, const QString& height,
          bool wrap);
 // Height (cm) the same box takes, drawing nothing.
-double BoxHeightCm(DeclarationPrint& w, const QString& text, double x, double y, const QString& width,
+double BoxHeightCm(const PageContext& w, const QString& text, double x, double y, const QString& width,
                    const QString& height, bool wrap);
 // Sets the canvas's font size / bold / alignment / line spacing.
-void Size(DeclarationPrint& w, double points);
-void Bold(DeclarationPrint& w, bool on);
-void Align(DeclarationPrint& w, int code);
-void Spacing(DeclarationPrint& w, double percent);
+void Size(const PageContext& w, double points);
+void Bold(const PageContext& w, bool on);
+void Align(const PageContext& w, int code);
+void Spacing(const PageContext& w, double percent);
 
 // Runs a query on the export / own / reference connection (values bound); throws Error 3704
 // when the connection is missing.
-platform::Recordset QExport(DeclarationPrint& w, const QString& sql, const QVariantList& params = {});
-platform::Recordset QOwn(DeclarationPrint& w, const QString& sql, const QVariantList& params = {});
-platform::Recordset QRef(DeclarationPrint& w, const QString& sql, const QVariantList& params = {});
+platform::Recordset QExport(const PageContext& w, const QString& sql, const QVariantList& params = {});
+platform::Recordset QOwn(const PageContext& w, const QString& sql, const QVariantList& params = {});
+platform::Recordset QRef(const PageContext& w, const QString& sql, const QVariantList& params = {});
 
 // Key of section EXPORT of mirkav.ini in the program folder, read at each call.
 QString ExportSetting(const QString& key, const QString& def);
 
 // Adds a warning to the composition (each text once per composition).
-void Warn(DeclarationPrint& w, const QString& text);
+void Warn(const PageContext& w, const QString& text);
 
 // "#,##0.00", "#,##0.000##" (three to five decimals) and "#,##0" number texts.
 QString FmtMoney(double v);

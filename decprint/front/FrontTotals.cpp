@@ -21,7 +21,7 @@ namespace {
 const QString kNotFoc = QStringLiteral(" and (free_c=0 or free_c is null)");
 }  // namespace
 
-PageOneItems FrontItems(DeclarationPrint& w)
+PageOneItems FrontItems(const ItemPageContext& w)
 {
     const QString P = procDoc();
     PageOneItems items;
@@ -75,7 +75,7 @@ struct Member {
 };
 
 // Prints the per-unit lines of one total from y on (y moves down 0.4 a line).
-void unitLines(DeclarationPrint& w, int upTo, const Member& m, double& y, const platform::Recordset* sums = nullptr)
+void unitLines(const PageContext& w, int upTo, const Member& m, double& y, const platform::Recordset* sums = nullptr)
 {
     const QVariant refno = Fld(w, QStringLiteral("refno"));
     platform::Recordset s = sums ? *sums : QExport(w, m.sumSql, {refno, upTo});
@@ -128,7 +128,7 @@ Member weightMember(const QString& col, const QString& unitCol, const QString& s
 
 }  // namespace
 
-void FrontTotals(DeclarationPrint& w, const PageOneItems& items)
+void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
 {
     QString focFilter = items.focFilter;
     const QString P = procDoc();
@@ -290,7 +290,7 @@ void FrontTotals(DeclarationPrint& w, const PageOneItems& items)
     Align(w, 0);
 }
 
-void DispTot2(DeclarationPrint& w, double y, int item)
+void DispTot2(const PageContext& w, double y, int item)
 {
     const QString P = QStringLiteral("(Form) frmPrintDec1::Sub DispTot2");
     struct Kind {

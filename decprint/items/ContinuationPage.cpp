@@ -29,12 +29,12 @@ double pick(const DecPrintOptions& o, double pre, double a4, double customs)
     return o.bCustomsLayout ? customs : (o.bPaperA4 ? a4 : pre);
 }
 
-void printBackground(DeclarationPrint& w)
+void printBackground(const PageContext& w)
 {
     platform::PageCanvas& vp = *w.vp;
     if (w.opt.bPaperA4) {
-        w.cal.mA4OffsetX = -0.5f;
-        w.cal.mA4OffsetY = -0.4f;
+        w.page.mA4OffsetX = -0.5f;
+        w.page.mA4OffsetY = -0.4f;
         Trap(w, kProc, [&] { PrnForm2(w); });
         return;
     }
@@ -49,7 +49,7 @@ void printBackground(DeclarationPrint& w)
     });
 }
 
-void printHeader(DeclarationPrint& w)
+void printHeader(const PageContext& w)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
@@ -83,7 +83,7 @@ void printHeader(DeclarationPrint& w)
 constexpr double kRateBoxCm = 0.5;  // the rate box's height below its caption
 constexpr double kRateFloorPt = 5;
 
-void printRates(DeclarationPrint& w, const QVariant& refno)
+void printRates(const PageContext& w, const QVariant& refno)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
@@ -143,7 +143,7 @@ void printRates(DeclarationPrint& w, const QVariant& refno)
     vp.setFontSize(size);
 }
 
-PageRun printItems(DeclarationPrint& w, const QVariant& refno)
+PageRun printItems(const ItemPageContext& w, const QVariant& refno)
 {
     PageRun run;
     run.lastItem = w.page.StartItem - 1;
@@ -167,7 +167,7 @@ PageRun printItems(DeclarationPrint& w, const QVariant& refno)
     return run;
 }
 
-void printStatus(DeclarationPrint& w)
+void printStatus(const PageContext& w)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
@@ -203,7 +203,7 @@ int ItemPageCount(int items)
     return (items - 3) / 5 + 1 + ((items - 3) % 5 != 0 ? 1 : 0);
 }
 
-void DoDocument2(DeclarationPrint& w)
+void DoDocument2(const ItemPageContext& w)
 {
     using namespace continuation;
     platform::PageCanvas& vp = *w.vp;

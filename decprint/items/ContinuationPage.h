@@ -8,8 +8,9 @@ namespace decprint {
 
 // Pages the goods items need: 3 on page 1, then 5 a page.
 int ItemPageCount(int items);
-// Composes continuation page w.page.CurPage (items from w.page.StartItem) on w.vp.
-void DoDocument2(DeclarationPrint& w);
+// Composes continuation page w.page.CurPage (items from w.page.StartItem) on w.vp; the
+// declaration, options, calibration and road are read only.
+void DoDocument2(const ItemPageContext& w);
 // Lays out what does not fit page 1 (invoice list, short-shipped items, quantity totals) as memo
 // rows of the pages, kept in w.memo.memoRows; raises w.page.TPage by the memo pages.
 void CreatePrnMemo(DeclarationPrint& w);
@@ -17,6 +18,6 @@ void CreatePrnMemo(DeclarationPrint& w);
 // fewer than two characters or one that does not end in a digit.
 int GetNum(const QString& text);
 // Whether `number` continues a run whose last listed number ended in `suffix`.
-bool CheckNo(DeclarationPrint& w, const QString& suffix, const QString& number);
+bool CheckNo(const PageContext& w, const QString& suffix, const QString& number);
 
 }  // namespace decprint

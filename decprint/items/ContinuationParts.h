@@ -18,8 +18,8 @@ struct PageRun {
 // only items whose free_c is 0 or Null.
 QString FocFilter(bool countFoc);
 // Running totals of the page (items 1 to run.lastItem) and the vertical print line.
-void PrintTotals(DeclarationPrint& w, const PageRun& run);
+void PrintTotals(const PageContext& w, const PageRun& run);
 // Memo rows, user-placed texts and the signatory block.
-void PrintMemoAndSignatory(DeclarationPrint& w);
+void PrintMemoAndSignatory(const PageContext& w);
 
 }  // namespace decprint::continuation

@@ -12,7 +12,7 @@
 namespace decprint::continuation {
 namespace {
 
-QString cardLine(DeclarationPrint& w)
+QString cardLine(const PageContext& w)
 {
     const DecPrintOptions& o = w.opt;
     QString line = Str(w.data.hdec.Field(QStringLiteral("cscardid")));
@@ -40,7 +40,7 @@ QString cardLine(DeclarationPrint& w)
     return line;
 }
 
-QString nameLine(DeclarationPrint& w)
+QString nameLine(const PageContext& w)
 {
     auto col = [&](const char* c) { return Str(w.data.hdec.Field(QLatin1String(c))); };
     QString name;
@@ -63,7 +63,7 @@ QString nameLine(DeclarationPrint& w)
 
 }  // namespace
 
-void PrintMemoAndSignatory(DeclarationPrint& w)
+void PrintMemoAndSignatory(const PageContext& w)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;

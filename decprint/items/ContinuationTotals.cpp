@@ -30,7 +30,7 @@ double withDifference(const platform::Recordset* diffs, const QString& group, co
 
 }  // namespace
 
-void PrintTotals(DeclarationPrint& w, const PageRun& run)
+void PrintTotals(const PageContext& w, const PageRun& run)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;

@@ -9,7 +9,7 @@
 
 namespace decprint {
 
-int DispTextBox(DeclarationPrint& w, const QString& text, double x, double y, double width, double height)
+int DispTextBox(const PageContext& w, const QString& text, double x, double y, double width, double height)
 {
     const QString proc = QStringLiteral("(Form) frmPrintDec1::Function DispTextBox");
     platform::PageCanvas& vp = *w.vp;
@@ -27,7 +27,7 @@ int DispTextBox(DeclarationPrint& w, const QString& text, double x, double y, do
     return 1;
 }
 
-QString GetPhase(DeclarationPrint& w, const QString& text)
+QString GetPhase(const ItemPageContext& w, const QString& text)
 {
     const qsizetype s = w.memo.mPhasePos;
     const qsizetype n = text.size();
@@ -54,7 +54,7 @@ QString GetPhase(DeclarationPrint& w, const QString& text)
     return phrase;
 }
 
-void DoDDEC(DeclarationPrint& w, const platform::DbRow& item, int& slot)
+void DoDDEC(const ItemPageContext& w, const platform::DbRow& item, int& slot)
 {
     using namespace itemblock;
     ItemRun r;

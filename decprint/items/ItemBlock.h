@@ -8,11 +8,11 @@ namespace decprint {
 
 // Prints text into a box at (x, y), width and height in cm before calibration, fitting the font
 // so the text ends left of x + width. Always returns 1.
-int DispTextBox(DeclarationPrint& w, const QString& text, double x, double y, double width, double height);
+int DispTextBox(const PageContext& w, const QString& text, double x, double y, double width, double height);
 // Prints the goods item `item` (its ddec row) into item band `slot` of the page being composed.
-void DoDDEC(DeclarationPrint& w, const platform::DbRow& item, int& slot);
+void DoDDEC(const ItemPageContext& w, const platform::DbRow& item, int& slot);
 // The next phrase of text from w.memo.mPhasePos (1-based): a word with the blank or comma that ends
 // it and the blanks after it, at most 101 characters without a separator; advances w.memo.mPhasePos.
-QString GetPhase(DeclarationPrint& w, const QString& text);
+QString GetPhase(const ItemPageContext& w, const QString& text);
 
 }  // namespace decprint

@@ -18,7 +18,7 @@ constexpr double kChargeFloorPt = 6;
 
 }  // namespace
 
-void PrintCharges(DeclarationPrint& w, ItemRun& r)
+void PrintCharges(const ItemPageContext& w, ItemRun& r)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;

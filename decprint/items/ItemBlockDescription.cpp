@@ -16,7 +16,7 @@ QString DesprnSql(const platform::Dialect& d)
     return d.FirstRow(QStringLiteral("desprn"), QStringLiteral(" from inv_det where refno=? and decl=? order by item"));
 }
 
-void PrintDescription(DeclarationPrint& w, ItemRun& r)
+void PrintDescription(const PageContext& w, ItemRun& r)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
@@ -117,7 +117,7 @@ void PrintDescription(DeclarationPrint& w, ItemRun& r)
     } else {
         vp.setFontSize(o.mFontSizeProduct);
         if (o.Check10) {
-            w.cal.bForceFit = true;
+            w.page.bForceFit = true;
             double depth = 0;
             for (int k = 1; k <= 4; ++k) {
                 Trap(w, kProc, [&] {
@@ -171,7 +171,7 @@ void PrintDescription(DeclarationPrint& w, ItemRun& r)
             });
             vp.setLineSpacing(100);
         }
-        w.cal.bForceFit = false;
+        w.page.bForceFit = false;
     }
 
     // Product id below.

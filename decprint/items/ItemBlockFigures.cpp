@@ -13,14 +13,14 @@ namespace decprint::itemblock {
 namespace {
 
 // "1" when the declared figures are asked for and the group's test column holds one.
-QString suffixOf(const DeclarationPrint& w, const ItemRun& r, const QString& testColumn)
+QString suffixOf(const PageContext& w, const ItemRun& r, const QString& testColumn)
 {
     return w.opt.Check2 && !NullV(r.f(w, testColumn)) ? QStringLiteral("1") : QString();
 }
 
 }  // namespace
 
-void PrintFigures(DeclarationPrint& w, ItemRun& r)
+void PrintFigures(const PageContext& w, ItemRun& r)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;

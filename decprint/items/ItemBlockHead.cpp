@@ -20,7 +20,7 @@ QString rtrim(const QString& s)
 
 }  // namespace
 
-void PrintHead(DeclarationPrint& w, ItemRun& r)
+void PrintHead(const PageContext& w, ItemRun& r)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;

@@ -25,7 +25,7 @@ QString SectionRowSql(const platform::Dialect& d)
                       QStringLiteral(" from inv_det where refno=? and decl=? order by item"));
 }
 
-void PrintPrivileges(DeclarationPrint& w, ItemRun& r)
+void PrintPrivileges(const PageContext& w, ItemRun& r)
 {
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;

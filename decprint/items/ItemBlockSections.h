@@ -28,21 +28,21 @@ struct ItemRun {
 
     platform::DbRow row;  // the ddec row of the item
 
-    QVariant f(const DeclarationPrint&, const QString& column) const { return row.Field(column); }
+    QVariant f(const PageContext&, const QString& column) const { return row.Field(column); }
     QVariant invField(const QString& column) const { return inv.Field(column); }
     QString label() const { return QStringLiteral("item %1").arg(item.toString()); }
 };
 
 // Item number, marks, packages, brand, origin, permits, invoice number.
-void PrintHead(DeclarationPrint& w, ItemRun& r);
+void PrintHead(const PageContext& w, ItemRun& r);
 // Goods description.
-void PrintDescription(DeclarationPrint& w, ItemRun& r);
+void PrintDescription(const PageContext& w, ItemRun& r);
 // Quantities, tariff, value and duty.
-void PrintFigures(DeclarationPrint& w, ItemRun& r);
+void PrintFigures(const PageContext& w, ItemRun& r);
 // Purchase-order and import references, privilege box.
-void PrintPrivileges(DeclarationPrint& w, ItemRun& r);
+void PrintPrivileges(const PageContext& w, ItemRun& r);
 // Charges, remark, and the item's lower edge.
-void PrintCharges(DeclarationPrint& w, ItemRun& r);
+void PrintCharges(const ItemPageContext& w, ItemRun& r);
 
 // SQL texts of the block with "?" for the Ref. No. and the item (kept apart for their tests).
 QString DesprnSql(const platform::Dialect& d);

@@ -66,7 +66,7 @@ void composePage(DeclarationPrint& w, int page)
     }
 }
 
-QString invoiceList(DeclarationPrint& w, const QVariant& refno)
+QString invoiceList(const MemoContext& w, const QVariant& refno)
 {
     const core::ProgramState& g = core::state();
     const DecPrintOptions& o = w.opt;
@@ -150,7 +150,7 @@ QString invoiceList(DeclarationPrint& w, const QVariant& refno)
 }
 
 // "Total QTY. : 1,200.000 PCS , 35.500 KGM , 2.000 SET" for three or more units, else "".
-QString unitTotals(DeclarationPrint& w, const QVariant& refno, const QString& col, const QString& heading)
+QString unitTotals(const PageContext& w, const QVariant& refno, const QString& col, const QString& heading)
 {
     QString units;
     Trap(w, kProc, [&] {
@@ -214,7 +214,7 @@ int GetNum(const QString& text)
     return value;
 }
 
-bool CheckNo(DeclarationPrint&, const QString& suffix, const QString& number)
+bool CheckNo(const PageContext&, const QString& suffix, const QString& number)
 {
     const QString tail = MyFunc::TrimBlanks(number).right(suffix.size());
     return tail.size() == suffix.size() && GetNum(tail) == GetNum(suffix) + 1;
@@ -239,8 +239,8 @@ void CreatePrnMemo(DeclarationPrint& w)
     w.memo.mInvList = invoiceList(w, refno);
     if (o.bPaperA4) {
         vp.setPaper(platform::paper::A4);
-        w.cal.mA4OffsetX = -0.5f;
-        w.cal.mA4OffsetY = 0.4f;
+        w.page.mA4OffsetX = -0.5f;
+        w.page.mA4OffsetY = 0.4f;
     } else {
         vp.setPaper(platform::paper::Fanfold);
     }
@@ -348,8 +348,8 @@ void CreatePrnMemo(DeclarationPrint& w)
         }
     }
     if (o.bPaperA4) {
-        w.cal.mA4OffsetX = -0.5f;
-        w.cal.mA4OffsetY = 0.4f;
+        w.page.mA4OffsetX = -0.5f;
+        w.page.mA4OffsetY = 0.4f;
     }
 
     // Lines of the memo text, phrase by phrase within the line width.

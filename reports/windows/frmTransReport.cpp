@@ -3,7 +3,6 @@
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
-#include "decl/Module4.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
@@ -118,7 +117,6 @@ void frmTransReport::Form_Load()
     dtpStart->setDate(platform::Clock::today());
     dtpEnd->setDate(platform::Clock::today());
     optAll->setChecked(true);
-    Step(kProcLoad, 10020, [&] { core::state().mVanProfile = Module4::GetVanProfile(); });
 }
 
 void frmTransReport::Reference()

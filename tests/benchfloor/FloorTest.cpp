@@ -146,6 +146,7 @@ TEST_F(FloorDbTest, CountsTheFilesWrittenAndRemoved)
     ASSERT_EQ(rec.files().written.size(), 1);
     EXPECT_EQ(rec.files().bytes(), 12);
     EXPECT_EQ(rec.files().removed, 1);
+    EXPECT_EQ(rec.files().removedSizes, QList<qint64>{3});  // the floor removes a file as large
     EXPECT_GT(rec.replayMs(), 0.0);
 }
 

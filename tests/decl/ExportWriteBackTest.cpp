@@ -339,6 +339,115 @@ TEST_F(WriteBackTest, OnlyTheFirstOfSeveralHeadersWithTheNumberIsAmended)
     EXPECT_EQ(exportDb().Query(QStringLiteral("select * from hdec where GROSSWGT=900")).RecordCount(), 1);
 }
 
+// The rows of inv_det with their stored types, in their order.
+QString InvoiceItems(platform::Connection& exp)
+{
+    QString all;
+    platform::Recordset rs = exp.Query(QStringLiteral(
+        "select rowid,refno,item,gross_wgt1,typeof(gross_wgt1),gross_wgt,typeof(gross_wgt) from inv_det order by rowid"));
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            all += rs.Field(i).toString() + QLatin1Char('|');
+        all += QLatin1Char('\n');
+    }
+    return all;
+}
+
+TEST_F(WriteBackTest, InvoiceItemsAreWrittenAsTheKeepingAndTheWritingOneAfterTheOtherWould)
+{
+    // Each case: the rows of inv_det (item, gross_wgt1, gross_wgt) and the lines' shipped gross
+    // weight. The write-back's rows are compared with what the two updates it stands for give.
+    struct Row {
+        int item;
+        QVariant declared, current;
+    };
+    struct Case {
+        const char* name;
+        QVector<Row> rows;
+        QVariant shipped;
+    };
+    const Case cases[] = {
+        {"nothing kept yet", {{1, QVariant(), 500}, {2, QVariant(), 510}}, 450},
+        {"kept before", {{1, 300, 500}, {2, 0, 510}}, 450},
+        {"no current weight", {{1, QVariant(), QVariant()}, {2, QVariant(), 510}}, 450},
+        {"an empty text is kept", {{1, QStringLiteral(""), 500}, {2, QStringLiteral("x"), 510}}, 450.5},
+        {"text weights", {{1, QVariant(), QStringLiteral("12kg")}, {2, QVariant(), QStringLiteral("7")}}, 450},
+        {"two rows of one item", {{1, QVariant(), 500}, {1, 200, 600}, {2, QVariant(), 510}}, 450},
+        {"no shipped weight", {{1, QVariant(), 500}, {2, 250, 510}}, QVariant()},
+        {"other items stay", {{3, QVariant(), 500}, {1, QVariant(), 1.25}}, 450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        own().Execute(QStringLiteral("update short_det set GROSSD_WGT=? where TRANSNO=?"), {c.shipped, kRef});
+        exportDb().Execute(QStringLiteral("delete from inv_det"));
+        for (const Row& r : c.rows)
+            Insert(exportDb(), "inv_det",
+                   {{"refno", "R1"}, {"item", r.item}, {"gross_wgt1", r.declared}, {"gross_wgt", r.current}});
+        QString expected;
+        {
+            platform::Transaction undo(exportDb());
+            for (int item = 1; item <= 2; ++item) {
+                exportDb().Execute(QStringLiteral("update inv_det set gross_wgt1=gross_wgt where refno=? and item=? "
+                                                  "and gross_wgt1 is null"),
+                                   {QStringLiteral("R1"), item});
+                exportDb().Execute(QStringLiteral("update inv_det set gross_wgt=? where refno=? and item=?"),
+                                   {c.shipped, QStringLiteral("R1"), item});
+            }
+            expected = InvoiceItems(exportDb());
+        }
+        ASSERT_TRUE(UpdExportDec(kRef, false, kProc));
+        EXPECT_EQ(InvoiceItems(exportDb()), expected);
+    }
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
+TEST_F(WriteBackTest, HeaderTotalsTakeTheSumsAndTheCurrencyGroupsAsTheirOwnQueriesGive)
+{
+    // Each case: the currencies and foreign amounts of the three items (items 1 and 2 get the
+    // shipped amounts, item 3 keeps its own). The header's totals are compared with what the sums
+    // and the grouping by currency, each a query of its own, give.
+    struct Case {
+        const char* name;
+        QVariant curr[3];
+        QVariant fobVf3;
+    };
+    const Case cases[] = {
+        {"one currency", {QStringLiteral("USD"), QStringLiteral("USD"), QStringLiteral("USD")}, 100},
+        {"two currencies", {QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("USD")}, 100},
+        {"a Null currency is a group", {QStringLiteral("USD"), QVariant(), QStringLiteral("USD")}, 100},
+        {"only Null currencies", {QVariant(), QVariant(), QVariant()}, 100},
+        {"an empty currency", {QStringLiteral(""), QStringLiteral("USD"), QStringLiteral("USD")}, 100},
+        {"letters' case", {QStringLiteral("usd"), QStringLiteral("USD"), QStringLiteral("Usd")}, 100},
+        {"a Null amount", {QStringLiteral("USD"), QStringLiteral("JPY"), QStringLiteral("EUR")}, QVariant()},
+        {"a text amount",
+         {QStringLiteral("USD"), QStringLiteral("USD"), QStringLiteral("USD")},
+         QStringLiteral("12abc")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 3; ++i)
+            exportDb().Execute(QStringLiteral("update ddec set curr_code=? where refno='R1' and item=?"),
+                               {c.curr[i], i + 1});
+        exportDb().Execute(QStringLiteral("update ddec set fob_vf=? where refno='R1' and item=3"), {c.fobVf3});
+        ASSERT_TRUE(UpdExportDec(kRef, false, kProc));
+        const platform::Recordset sums = exportDb().Query(
+            QStringLiteral("select sum(fob_vb) as sumvb,sum(fob_vf) as sumvf from ddec where refno='R1'"));
+        const int groups = exportDb()
+                               .Query(QStringLiteral("select curr_code from ddec where refno='R1' group by curr_code"))
+                               .RecordCount();
+        const FobTotals t = HeaderFobTotals(sums.Field(QStringLiteral("sumvb")), sums.Field(QStringLiteral("sumvf")),
+                                            groups, value("hdec", "EXCH_R"));
+        EXPECT_EQ(value("hdec", "fob_vb").toDouble(), t.fobVb);
+        EXPECT_EQ(value("hdec", "fob_vf").toDouble(), t.fobVf);
+    }
+    // Without items the sums are Null and no currency is counted.
+    exportDb().Execute(QStringLiteral("delete from ddec"));
+    ASSERT_TRUE(UpdExportDec(kRef, false, kProc));
+    EXPECT_EQ(value("hdec", "fob_vb").toDouble(), 0);
+    EXPECT_EQ(value("hdec", "fob_vf").toDouble(), 0);
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
 TEST_F(WriteBackTest, AFailureInTheMiddleLeavesTheExportDeclarationAsItWas)
 {
     exportDb().Execute(QStringLiteral("create trigger fail_inv_det before update on inv_det "

@@ -82,8 +82,8 @@ TEST_F(FrontBodyTest, PermitListVesselAndDepartureDate)
     // customs layout: vessel only, moved; no permits
     w.opt.bPaperA4 = true;
     w.opt.bCustomsLayout = true;
-    w.cal.mA4OffsetX = 0;
-    w.cal.mA4OffsetY = 0;
+    w.page.mA4OffsetX = 0;
+    w.page.mA4OffsetY = 0;
     compose(FrontClearance);
     EXPECT_TRUE(at(QStringLiteral("SIAM STAR"), 3.3, 7.7));
     EXPECT_TRUE(starting(QStringLiteral("  P1")).isEmpty());
@@ -111,7 +111,7 @@ TEST_F(FrontBodyTest, FeeNoticePaymentsAndTransportMode)
     EXPECT_TRUE(at(QStringLiteral("02-01-2569 11:00"), 16.3, 8.75));
 
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
-    w.cal.mA4OffsetX = w.cal.mA4OffsetY = 0;
+    w.page.mA4OffsetX = w.page.mA4OffsetY = 0;
     compose(FrontPayment);
     EXPECT_TRUE(at(QStringLiteral("PAY1 / "), 11.9, 8.75));
     EXPECT_TRUE(at(QStringLiteral(u"ยกเว้นอากร"), 12, 8.75));
@@ -442,7 +442,7 @@ TEST_F(FrontBodyTest, FittedBoxesOfTheMiddleRows)
     EXPECT_DOUBLE_EQ(est->x, 5.2);
     EXPECT_DOUBLE_EQ(est->y, 5.65);
     EXPECT_DOUBLE_EQ(est->width, 7.2);
-    EXPECT_FALSE(w.cal.bForceFit);
+    EXPECT_FALSE(w.page.bForceFit);
     EXPECT_TRUE(find(QStringLiteral("PERMIT A")));
     const auto mode = find(QStringLiteral(u"เรือ"));
     ASSERT_TRUE(mode);

@@ -1,6 +1,7 @@
 // The demo's export declarations print with every block of the front page filled.
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
+#include "decprint/DeclarationCompose.h"
 #include "decprint/front/FrontPage.h"
 #include "platform/PageCanvas.h"
 #include "schema/DemoData.h"
@@ -33,6 +34,7 @@ protected:
         w.data.mCcCode = MyFunc::dfStr(w.data.hdec.Field(QStringLiteral("cc_code")));
         w.opt.optPrnDeli_Term = true;
         w.road.bUnattended = true;
+        CompleteDeclarationData(w);
         return w;
     }
 };

@@ -1,6 +1,7 @@
 #include "FrontFixture.h"
 
 #include "core/ProgramState.h"
+#include "decprint/DeclarationCompose.h"
 
 #include <QDate>
 
@@ -75,6 +76,7 @@ void FrontFixture::load(const QString& refno)
 {
     w.data.refno = refno;
     w.data.hdec = platform::DbRow::First(exportDb().Query(QStringLiteral("select * from hdec where refno=?"), {refno}));
+    decprint::CompleteDeclarationData(w);
 }
 
 const platform::PageDocument& FrontFixture::compose(const std::function<void(decprint::DeclarationPrint&)>& section)

@@ -23,7 +23,8 @@ protected:
     // The declaration "EX1" (or `refno`): hdec with `hdec` over the defaults, and an inv_hdr row
     // unless invHdr is false.
     void addDeclaration(const Row& hdec = {}, const QString& refno = QStringLiteral("EX1"), bool invHdr = true);
-    // Loads the declaration row into w.data.hdec.
+    // Loads the declaration row into w.data.hdec and completes it as the loader does (exporter
+    // columns from the customer file, package figures) on the road set in w.road.
     void load(const QString& refno = QStringLiteral("EX1"));
     // Composes `section` in a fresh document and returns it.
     const platform::PageDocument& compose(const std::function<void(decprint::DeclarationPrint&)>& section);

@@ -3,6 +3,7 @@
 #include "FrontFixture.h"
 
 #include "core/ProgramState.h"
+#include "decprint/DeclarationCompose.h"
 #include "decprint/front/FrontSections.h"
 
 using namespace decprint;
@@ -33,8 +34,8 @@ TEST_F(FrontHeaderTest, ExporterNamesComeFromTheCustomerFileAndAreWrittenOnceOut
         exportDb().Execute(QStringLiteral("delete from hdec"));
         exportDb().Execute(QStringLiteral("delete from inv_hdr"));
         addDeclaration({{QStringLiteral("engdescr"), QVariant()}, {QStringLiteral("thaidescr"), QVariant()}});
-        load();
         w.road.bUnattended = unattended;
+        load();
         w.front.bPrintProductIdx = true;
         compose(FrontExporter);
         EXPECT_FALSE(w.front.bPrintProductIdx);
@@ -48,6 +49,44 @@ TEST_F(FrontHeaderTest, ExporterNamesComeFromTheCustomerFileAndAreWrittenOnceOut
     const long long runs = exportDb().RunCount();
     compose(FrontExporter);
     EXPECT_EQ(exportDb().RunCount() - runs, 1) << "only the product-id lookup";
+}
+
+TEST_F(FrontHeaderTest, TheLoaderCompletesTheExporterAndReadsThePackagesBeforeAnyPageIsComposed)
+{
+    insert(exportDb(), kCompany,
+           {{QStringLiteral("CMCODE"), QStringLiteral("CUST1")},
+            {QStringLiteral("THAIDESCR"), QStringLiteral(u"ไทยส่งออก จำกัด")},
+            {QStringLiteral("ENGDESCR"), QStringLiteral("THAI EXPORT LTD.")}});
+    insert(ref(), QStringLiteral("rfpkg"),
+           {{QStringLiteral("G_UNITC"), QStringLiteral("CT")},
+            {QStringLiteral("G_UNITN"), QStringLiteral("CARTON")},
+            {QStringLiteral("G_UNITN_S"), QStringLiteral("CARTONS")}});
+    addDeclaration({{QStringLiteral("engdescr"), QVariant()}, {QStringLiteral("thaidescr"), QVariant()}});
+    exportDb().Execute(QStringLiteral("update inv_hdr set totpack1=12 where refno='EX1'"));
+    insert(exportDb(), QStringLiteral("ddec"),
+           {{QStringLiteral("refno"), QStringLiteral("EX1")}, {QStringLiteral("item"), 1}});
+    DeclarationLoadHooks hooks;
+    hooks.unattended = true;
+    w.road.bUnattended = true;
+    ASSERT_EQ(LoadDeclarationPrint(w, QStringLiteral("EX1"), hooks).status, DeclarationLoadResult::Loaded);
+    EXPECT_EQ(vp.pageCount(), 0) << "nothing composed";
+    EXPECT_EQ(w.data.hdec.Field(QStringLiteral("engdescr")).toString(), QStringLiteral("THAI EXPORT LTD."));
+    EXPECT_EQ(w.data.hdec.Field(QStringLiteral("thaidescr")).toString(), QStringLiteral(u"ไทยส่งออก จำกัด"));
+    EXPECT_EQ(w.data.mTotPack, 10);
+    EXPECT_EQ(w.data.mTotPack1.toInt(), 12);
+    EXPECT_EQ(w.data.mPackU, QStringLiteral("CT"));
+    EXPECT_EQ(w.data.mGrowU, QStringLiteral("KGM"));
+    // the packages line follows the short-shipment switch of the moment, from the loaded figures
+    struct Case {
+        int check2;
+        const char* line;
+    };
+    const Case cases[] = {{0, "10 CARTONS   (TEN CARTONS ONLY)"}, {1, "12 CARTONS   (TWELVE CARTONS ONLY)"}};
+    for (const Case& c : cases) {
+        w.opt.Check2 = c.check2;
+        compose(FrontPorts);
+        EXPECT_EQ(w.front.mPackageText, QString::fromLatin1(c.line));
+    }
 }
 
 TEST_F(FrontHeaderTest, ExporterCodesStampAndBranch)

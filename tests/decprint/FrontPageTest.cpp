@@ -95,7 +95,7 @@ TEST(PlacementTexts, PositionTextsArePlainDecimals)
     w.page.CurPage = 2;
     EXPECT_EQ(SetPosX(w, 1.5), QStringLiteral("1.29999999701977cm"));
     w.opt.bPaperA4 = true;
-    w.cal.mA4OffsetX = -0.5f;
+    w.page.mA4OffsetX = -0.5f;
     EXPECT_EQ(SetPosX(w, 0.3), QStringLiteral("-0.2cm"));
     EXPECT_EQ(XPos(w, 0.3), QStringLiteral("0.3cm"));
 }

@@ -131,7 +131,7 @@ TEST_F(ItemBlockTest, ItemNumberStandsByItsLengthAndPage)
     for (const Case& c : cases) {
         w.opt.bPaperA4 = c.a4;
         w.page.CurPage = c.page;
-        w.cal.mA4OffsetX = w.cal.mA4OffsetY = 0;
+        w.page.mA4OffsetX = w.page.mA4OffsetY = 0;
         w.cal.offsetXPageN = w.cal.offsetYPageN = 0;
         const auto doc = printItem(c.item);
         const auto t = box(doc, QString::number(c.item));

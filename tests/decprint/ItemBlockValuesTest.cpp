@@ -107,7 +107,7 @@ TEST_F(ItemValuesTest, FittedSideBySideLinesKeepTheirRows)
     const double top = w.page.mItemTop + 0.2 + 2.6;
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("E1"), 2.2, top));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("E4"), 2.2, top + 1.2)) << qPrintable(Dump(doc));
-    EXPECT_FALSE(w.cal.bForceFit);
+    EXPECT_FALSE(w.page.bForceFit);
 }
 
 TEST_F(ItemValuesTest, QuantityLinesByOption)

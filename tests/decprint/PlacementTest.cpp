@@ -21,8 +21,8 @@ struct OffsetCase {
 TEST(PlacementTest, OffsetOfEachLayoutOutputAndSheet)
 {
     DeclarationPrint w;
-    w.cal.mA4OffsetX = -0.5f;
-    w.cal.mA4OffsetY = 0.4f;
+    w.page.mA4OffsetX = -0.5f;
+    w.page.mA4OffsetY = 0.4f;
     w.cal.offsetX2 = 0.1f;
     w.cal.offsetY2 = 0.2f;
     w.cal.offsetX3 = 0.3f;

@@ -2,6 +2,7 @@
 #include "DeclPrintFixture.h"
 
 #include "core/ProgramState.h"
+#include "decprint/PrintWindowActions.h"
 #include "decprint/windows/frmPrintDecEX.h"
 
 #include <QCheckBox>
@@ -276,6 +277,14 @@ TEST_F(PrintDecWindowTest, AnUnattendedSessionPrintsTheCustomerFileNamesWithoutW
     PrintDecEX& p = activate(*s, QStringLiteral("EX1"));
     ASSERT_TRUE(p.loaded());
     EXPECT_TRUE(p.w.road.bUnattended);
+    EXPECT_TRUE(testing_support::FindPageText(p.vp.document(), QStringLiteral("SIAM RICE LTD."), 1));
+    EXPECT_TRUE(
+        platform::IsNull(exportDb().Query(QStringLiteral("select engdescr from hdec where refno='EX1'")).Field(0)));
+    // The shipping-company switch reads the hdec row again: page 1 still shows the customer file's
+    // names, and they are still not written back.
+    StoreCheckBox(p, 3, 1);
+    int page = 1;
+    p.GoToPage(page);
     EXPECT_TRUE(testing_support::FindPageText(p.vp.document(), QStringLiteral("SIAM RICE LTD."), 1));
     EXPECT_TRUE(
         platform::IsNull(exportDb().Query(QStringLiteral("select engdescr from hdec where refno='EX1'")).Field(0)));

@@ -28,8 +28,8 @@ QString fileOf(int i) { return QStringLiteral("R_%1.xml").arg(i, 4, 10, QLatin1C
 
 QByteArray acceptance(int i) { return testing_support::AcceptanceDocument(refOf(i), decOf(i)); }
 
-// The statements one acceptance of a declaration with one line costs, on both databases.
-constexpr long long kStatementsPerAcceptance = 24;
+// The statements one acceptance of a declaration with two lines costs, on both databases.
+constexpr long long kStatementsPerAcceptance = 20;
 
 // Writes the customer's XML copies as the send window does.
 class CopyingHost : public ResponseReaderHost {

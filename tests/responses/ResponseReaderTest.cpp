@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseReader.h"
+#include "platform/Clock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -407,6 +408,37 @@ TEST_F(ResponseReading, AMessageIsKeptToItsFirst255Characters)
     writeFile(QStringLiteral("in/long.xml"), xml);
     run();
     EXPECT_EQ(response(kRef1, 1, "MESSAGE").toString(), QString(255, QLatin1Char('m')));
+}
+
+TEST(ReceiveTime, TheDateIsWhatItsFormatGivesAndTheClocksWithoutOne)
+{
+    const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+    platform::Clock::set(now);
+    const char* const stamps[] = {
+        "2024-02-29T10:11:12", "2023-02-29T10:11:12", "2024-13-01T00:00:00", "2024-00-10T00:00:00",
+        "2024-01-00T00:00:00", "0000-01-01T00:00:00", "0001-01-01T23:59:59", "9999-12-31T23:59:59",
+        "2024-1-05T10:11:12",  "2024/01/05T10:11:12", "2024-01-05",          "2024-01-0",
+        "+024-01-05T10:11:12", " 2024-01-05",         "2024-01-05 10:11",    "",
+        "abcd-ef-ghT10:11:12", "2024-01-05T",         "12024-01-05T10:11:12"};
+    for (const char* stamp : stamps) {
+        const QString text = QString::fromLatin1(stamp);
+        const QDate byFormat = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        const ResponseReader::ReceiveTime t = ResponseReader::ReceiveTimeOf(text);
+        if (byFormat.isValid()) {
+            EXPECT_EQ(t.date, byFormat) << stamp;
+            EXPECT_EQ(t.time, text.mid(11, 8).trimmed()) << stamp;
+        } else {
+            EXPECT_EQ(t.date, now.date()) << stamp;
+            EXPECT_EQ(t.time, QStringLiteral("05:06:07")) << stamp;
+        }
+    }
+    // Thai digits are digits to the format, not to the plain reading.
+    const QString thai = QString::fromUtf8("๒๐๒๔-๐๑-๐๕T10:11:12");
+    EXPECT_EQ(ResponseReader::ReceiveTimeOf(thai).date,
+              QDate::fromString(thai.left(10), QStringLiteral("yyyy-MM-dd")).isValid()
+                  ? QDate::fromString(thai.left(10), QStringLiteral("yyyy-MM-dd"))
+                  : now.date());
+    platform::Clock::reset();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The transaction report: SQL per database kind, paging and totals, the workbook and the window.
 #include "reports/ReportsFixture.h"
+#include "core/ProgramState.h"
+#include "decl/Module4.h"
 #include "platform/Workbook.h"
 #include "platform/Zip.h"
 #include "reports/TransReportSql.h"
@@ -205,6 +207,18 @@ TEST_F(TransTest, WorkbookCellsReadBack)
         << qPrintable(xml.left(1500));
     EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<c r=\"D3\"[^>]*t=\"s\""))))
         << qPrintable(xml.left(1500));
+}
+
+TEST_F(TransTest, OpeningTheWindowLeavesNoVanProfileBehindForLaterRuns)
+{
+    // the VAN in use has a profile: a window that cached it program-wide would hand a later send
+    // the profile of the VAN chosen at that moment, not of the VAN in use then
+    own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
+    own().Execute(QStringLiteral("update vorna set PROFILE='AB12'"));
+    ASSERT_FALSE(Module4::GetVanProfile().isEmpty());
+    core::state().mVanProfile.clear();
+    frmTransReport w;
+    EXPECT_TRUE(core::state().mVanProfile.isEmpty());
 }
 
 TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)
