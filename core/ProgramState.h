@@ -59,7 +59,6 @@ struct ProgramState {
     bool bSkipSchemaCheck = false;
 
     // Set elsewhere.
-    QString mVanProfile;  // Ref. No. prefix of the current VAN
     platform::ConnectionPtr mConnGoodsJet;
     bool bUpdScript = false;  // the structure upgrade writes a script
     bool bFieldsComplete = false;

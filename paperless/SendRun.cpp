@@ -126,7 +126,7 @@ private:
     const QStringList& mOutbox;
     QString mArchiveFolder;
     const WindowHooks& mHooks;
-    core::ProgramState& s = core::state();
+    QString mProfile;  // Ref. No. prefix of the VAN this run sends through
 
     bool m3pl = false;
     QString mControlFolder;
@@ -175,7 +175,7 @@ bool Runner::settlePending()
     QVector<SendHandOver::Pending> marks;
     if (!Step(kProc, kLinePending, [&] { marks = SendHandOver::ReadPending(core::OwnConn()); }))
         return false;
-    const bool checkLog = s.mCheckLog == QLatin1String("Y");
+    const bool checkLog = core::state().mCheckLog == QLatin1String("Y");
     const QString outFolder = mVan.outPath.trimmed();
     for (const SendHandOver::Pending& mark : marks)
         mMarked.insert(mark.refNo);
@@ -265,12 +265,9 @@ bool Runner::check()
               })
         || !haveRow)
         return false;
-    if (choice.named && !platform::IsNull(mVan.profile))
-        s.mVanProfile = MyFunc::dfStr(mVan.profile);
-
-    if (s.mVanProfile.isEmpty())
-        s.mVanProfile = Module4::GetVanProfile();
-    if (s.mVanProfile.isEmpty()) {
+    // The profile of the VAN in use, read for this run; a named VAN's own row gives it when set.
+    mProfile = choice.named && !platform::IsNull(mVan.profile) ? MyFunc::dfStr(mVan.profile) : Module4::GetVanProfile();
+    if (mProfile.isEmpty()) {
         platform::MsgBox(QStringLiteral(u"ไม่สามารถตรวจสอบ VAN ได้ กรุณาตรวจสอบ Paperless Setup?"));
         return false;
     }
@@ -283,7 +280,7 @@ bool Runner::check()
     const FolderCheck folders[] = {
         {mVan.inPath, QStringLiteral(u"Path ที่เก็บข้อมูล Paperless Inbound ไม่ถูกต้อง : "), true},
         {mVan.outPath, QStringLiteral(u"Path ที่เก็บข้อมูล Paperless Outbound ไม่ถูกต้อง : "), true},
-        {mVan.logPath, QStringLiteral(u"Path ที่เก็บ Log ไม่ถูกต้อง : "), s.mCheckLog == QLatin1String("Y")},
+        {mVan.logPath, QStringLiteral(u"Path ที่เก็บ Log ไม่ถูกต้อง : "), core::state().mCheckLog == QLatin1String("Y")},
     };
     for (const FolderCheck& f : folders) {
         if (!f.asked || ShortDocument::FolderExists(f.folder.trimmed()))
@@ -296,10 +293,10 @@ bool Runner::check()
 
 void Runner::screenProfiles()
 {
-    const QStringList foreign = ForeignRefNos(mOutbox, s.mVanProfile);
+    const QStringList foreign = ForeignRefNos(mOutbox, mProfile);
     if (foreign.isEmpty())
         return;
-    QString text = QStringLiteral(u"มี Ref.no. อยู่ใน Outbox ที่จะส่งไม่ได้ เพราะไม่ตรงกับรหัส Profile:") + s.mVanProfile;
+    QString text = QStringLiteral(u"มี Ref.no. อยู่ใน Outbox ที่จะส่งไม่ได้ เพราะไม่ตรงกับรหัส Profile:") + mProfile;
     for (const QString& ref : foreign)
         text += kCrLf + ref;
     platform::MsgBox(text, kStop);
@@ -327,7 +324,7 @@ void Runner::writeDocuments()
     Step(kProc, kLineWrite, [&] { present = SendHandOver::DocumentsByRefNo(nativePath(outFolder)); });
     for (const QString& refNo : mOutbox) {
         counted();
-        if (refNo.left(4) != s.mVanProfile || mCarried.contains(refNo) || mSettled.contains(refNo))
+        if (refNo.left(4) != mProfile || mCarried.contains(refNo) || mSettled.contains(refNo))
             continue;
         // Documents of this declaration without a mark were never handed over (a run stopped
         // before its marks were stored): they would go beside the new one.
@@ -445,7 +442,7 @@ bool Runner::runProgram()
 
 void Runner::judge(bool launched)
 {
-    const bool checkLog = s.mCheckLog == QLatin1String("Y");
+    const bool checkLog = core::state().mCheckLog == QLatin1String("Y");
     const bool logExists = !mLogPath.isEmpty() && QFileInfo(nativePath(mLogPath)).isFile();
     if (launched && checkLog && !logExists)
         platform::MsgBox(QStringLiteral(u"ไม่พบ Log file : ") + mLogPath, kStop);

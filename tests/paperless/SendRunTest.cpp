@@ -275,6 +275,20 @@ TEST_F(SendRunTest, ForeignProfileNamedOnceAndKept)
     EXPECT_EQ(status(QStringLiteral("XYZW000000001")), QStringLiteral("O"));
 }
 
+TEST_F(SendRunTest, EachRunReadsTheProfileOfTheVanInUse)
+{
+    // A run remembers nothing of the profile an earlier run sent under: once the VAN's row has
+    // lost its profile, the next run cannot tell which Ref. Nos. are its own and sends nothing.
+    run({QStringLiteral("ABCD000000002")});
+    ASSERT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
+    own().Execute(QStringLiteral("update vorna set PROFILE=null where rec_no=1"));
+    prompter->prompts.clear();
+    run({QStringLiteral("ABCD000000001")});
+    ASSERT_FALSE(prompter->prompts.isEmpty());
+    EXPECT_EQ(prompter->prompts.first().text, QStringLiteral(u"ไม่สามารถตรวจสอบ VAN ได้ กรุณาตรวจสอบ Paperless Setup?"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
+}
+
 TEST_F(SendRunTest, FolderRefusals)
 {
     struct Case {

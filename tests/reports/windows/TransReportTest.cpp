@@ -209,18 +209,6 @@ TEST_F(TransTest, WorkbookCellsReadBack)
         << qPrintable(xml.left(1500));
 }
 
-TEST_F(TransTest, OpeningTheWindowLeavesNoVanProfileBehindForLaterRuns)
-{
-    // the VAN in use has a profile: a window that cached it program-wide would hand a later send
-    // the profile of the VAN chosen at that moment, not of the VAN in use then
-    own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
-    own().Execute(QStringLiteral("update vorna set PROFILE='AB12'"));
-    ASSERT_FALSE(Module4::GetVanProfile().isEmpty());
-    core::state().mVanProfile.clear();
-    frmTransReport w;
-    EXPECT_TRUE(core::state().mVanProfile.isEmpty());
-}
-
 TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)
 {
     frmTransReport w;
