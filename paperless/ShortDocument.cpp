@@ -74,9 +74,8 @@ void Fixed(Number& out, const QVariant& v, int decimals, bool nullAsZero = false
         return;
     }
     char buffer[40];
-    const std::to_chars_result r =
-        std::to_chars(buffer, buffer + sizeof buffer, rounded == 0.0 ? 0.0 : rounded, std::chars_format::fixed,
-                      decimals);
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0.0 ? 0.0 : rounded,
+                                                 std::chars_format::fixed, decimals);
     out.set(buffer, r.ptr);
 }
 
