@@ -61,9 +61,10 @@ TEST_F(TransferTest, FailuresLeaveNoFile)
         {"servererror", {500, "oops", 0, false}, FileTransfer::Failed},
         {"empty", {200, "", 0, false}, FileTransfer::Failed},
         {"dropped", {200, QByteArray(20000, 'x'), 0, true}, FileTransfer::Failed},
-        {"slow", {200, "late", 2500, false}, FileTransfer::Failed},
+        {"slow", {200, "late", 6000, false}, FileTransfer::Failed},
     };
-    inet.TimeoutMs = 800;
+    // Long enough for the quick answers on a loaded machine, short of the slow one's delay.
+    inet.TimeoutMs = 2000;
     for (const Case& c : cases) {
         const QString target = QStringLiteral("/f/") + QLatin1String(c.name) + QStringLiteral(".txt");
         server.set(target, c.answer);

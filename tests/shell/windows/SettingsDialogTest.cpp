@@ -8,12 +8,14 @@
 #include "support/TestEnv.h"
 #include "support/ModalStandIn.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -261,15 +263,20 @@ TEST_F(SettingsDialogTest, KilledWhileWritingLeavesTheOldOrTheNewFileWhole)
 {
     // What the file reads after each of the two writes.
     writeFile(QStringLiteral("mirkav.ini"), kIni);
+    QElapsedTimer took;
+    took.start();
     shell::WriteDatabaseSettings(kFirst);
     const QByteArray first = readFile(QStringLiteral("mirkav.ini"));
     shell::WriteDatabaseSettings(kSecond);
     const QByteArray second = readFile(QStringLiteral("mirkav.ini"));
     ASSERT_NE(first, second);
+    // Kills land within a few writes of the child's start however long a write takes on this
+    // machine at the moment (a loaded machine once let every kill land before the first write).
+    const int maxDelayMs = int(std::max<qint64>(40, 4 * took.elapsed()));
 
     writeFile(QStringLiteral("mirkav.ini"), kIni);
     int seenFirst = 0, seenSecond = 0;
-    testing_support::RunKillRounds("SettingsDialogWrites", folder(), 25, 40, [&](int) {
+    testing_support::RunKillRounds("SettingsDialogWrites", folder(), 25, maxDelayMs, [&](int) {
         const QByteArray now = readFile(QStringLiteral("mirkav.ini"));
         EXPECT_TRUE(now == kIni || now == first || now == second) << now.constData();
         seenFirst += now == first;
