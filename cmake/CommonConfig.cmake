@@ -36,7 +36,9 @@ target_compile_definitions(wexil_no_ascii_cast INTERFACE QT_NO_CAST_FROM_ASCII)
 # Precompiled Qt headers (-DWEXIL_PCH=ON): one header per group of targets whose compile flags
 # match (the program's libraries, its window libraries, the tests); the first target of a group
 # builds it and the others reuse it. Off by default: switching it either way recompiles everything
-# and misses every object the compiler cache holds.
+# and misses every object the compiler cache holds, and on the Debian 12 machines measured a whole
+# cold build with it took about twice the CPU time (the headers' debug information is large, and
+# every compilation maps it in).
 option(WEXIL_PCH "Precompile the Qt headers" OFF)
 function(wexil_pch target group)
   if(NOT WEXIL_PCH)

@@ -1,4 +1,4 @@
-// Precompiled for the test executables: the window headers, Qt Test and GoogleTest.
+// Precompiled for the window test executables: the window headers, Qt Test and GoogleTest.
 #pragma once
 #include "widgets.h"
 
