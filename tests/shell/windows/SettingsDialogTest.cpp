@@ -8,14 +8,12 @@
 #include "support/TestEnv.h"
 #include "support/ModalStandIn.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -251,9 +249,12 @@ const shell::DatabaseSettings kSecond{QStringLiteral("/data/two"), DbKind::Sqlit
 
 KILL_CHILD(SettingsDialogWrites)
 {
+    // Ready once a first write is done: a child's first write, in a process just started, can take
+    // longer than every kill's delay on a loaded machine, and the kills are meant for the rewrites.
+    shell::WriteDatabaseSettings(kFirst);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    for (unsigned n = 0;; ++n)
+    for (unsigned n = 1;; ++n)
         shell::WriteDatabaseSettings(n % 2 ? kSecond : kFirst);
 }
 
@@ -263,20 +264,15 @@ TEST_F(SettingsDialogTest, KilledWhileWritingLeavesTheOldOrTheNewFileWhole)
 {
     // What the file reads after each of the two writes.
     writeFile(QStringLiteral("mirkav.ini"), kIni);
-    QElapsedTimer took;
-    took.start();
     shell::WriteDatabaseSettings(kFirst);
     const QByteArray first = readFile(QStringLiteral("mirkav.ini"));
     shell::WriteDatabaseSettings(kSecond);
     const QByteArray second = readFile(QStringLiteral("mirkav.ini"));
     ASSERT_NE(first, second);
-    // Kills land within a few writes of the child's start however long a write takes on this
-    // machine at the moment (a loaded machine once let every kill land before the first write).
-    const int maxDelayMs = int(std::max<qint64>(40, 4 * took.elapsed()));
 
     writeFile(QStringLiteral("mirkav.ini"), kIni);
     int seenFirst = 0, seenSecond = 0;
-    testing_support::RunKillRounds("SettingsDialogWrites", folder(), 25, maxDelayMs, [&](int) {
+    testing_support::RunKillRounds("SettingsDialogWrites", folder(), 25, 40, [&](int) {
         const QByteArray now = readFile(QStringLiteral("mirkav.ini"));
         EXPECT_TRUE(now == kIni || now == first || now == second) << now.constData();
         seenFirst += now == first;
