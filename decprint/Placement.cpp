@@ -33,39 +33,28 @@ QString Cm(double cm)
 
 namespace {
 
-double offsetX(const DecPrintOptions& opt, const PrintRoad& road, const PrintCalibration& cal, const PageCursor& page)
-{
-    if (opt.bPaperA4)
-        return page.mA4OffsetX;
-    if (road.mPrinter && road.mPrintPreForm)
-        return page.CurPage == 1 ? cal.offsetX2 : cal.offsetX3;
-    return page.CurPage == 1 ? cal.offsetXPage1 : cal.offsetXPageN;
-}
+struct Offset {
+    double x, y;
+};
 
-double offsetY(const DecPrintOptions& opt, const PrintRoad& road, const PrintCalibration& cal, const PageCursor& page)
+Offset offsetOf(PagePlace w)
 {
-    if (opt.bPaperA4)
-        return page.mA4OffsetY;
-    if (road.mPrinter && road.mPrintPreForm)
-        return page.CurPage == 1 ? cal.offsetY2 : cal.offsetY3;
-    return page.CurPage == 1 ? cal.offsetYPage1 : cal.offsetYPageN;
+    if (w.opt.bPaperA4)
+        return {w.page.mA4OffsetX, w.page.mA4OffsetY};
+    const bool first = w.page.CurPage == 1;
+    if (w.road.mPrinter && w.road.mPrintPreForm)
+        return first ? Offset{w.cal.offsetX2, w.cal.offsetY2} : Offset{w.cal.offsetX3, w.cal.offsetY3};
+    return first ? Offset{w.cal.offsetXPage1, w.cal.offsetYPage1} : Offset{w.cal.offsetXPageN, w.cal.offsetYPageN};
 }
 
 }  // namespace
 
-double OffsetX(const PageContext& w) { return offsetX(w.opt, w.road, w.cal, w.page); }
-double OffsetY(const PageContext& w) { return offsetY(w.opt, w.road, w.cal, w.page); }
-QString SetPosX(const PageContext& w, double x) { return Cm(x + OffsetX(w)); }
-QString SetPosY(const PageContext& w, double y) { return Cm(y + OffsetY(w)); }
-QString XPos(const PageContext& w, double x) { return w.opt.bPaperA4 ? Cm(x) : SetPosX(w, x); }
-QString YPos(const PageContext& w, double y) { return w.opt.bPaperA4 ? Cm(y) : SetPosY(w, y); }
-
-double OffsetX(const DeclarationPrint& w) { return offsetX(w.opt, w.road, w.cal, w.page); }
-double OffsetY(const DeclarationPrint& w) { return offsetY(w.opt, w.road, w.cal, w.page); }
-QString SetPosX(const DeclarationPrint& w, double x) { return Cm(x + OffsetX(w)); }
-QString SetPosY(const DeclarationPrint& w, double y) { return Cm(y + OffsetY(w)); }
-QString XPos(const DeclarationPrint& w, double x) { return w.opt.bPaperA4 ? Cm(x) : SetPosX(w, x); }
-QString YPos(const DeclarationPrint& w, double y) { return w.opt.bPaperA4 ? Cm(y) : SetPosY(w, y); }
+double OffsetX(PagePlace w) { return offsetOf(w).x; }
+double OffsetY(PagePlace w) { return offsetOf(w).y; }
+QString SetPosX(PagePlace w, double x) { return Cm(x + OffsetX(w)); }
+QString SetPosY(PagePlace w, double y) { return Cm(y + OffsetY(w)); }
+QString XPos(PagePlace w, double x) { return w.opt.bPaperA4 ? Cm(x) : SetPosX(w, x); }
+QString YPos(PagePlace w, double y) { return w.opt.bPaperA4 ? Cm(y) : SetPosY(w, y); }
 
 int AdjFont(const PageContext& w, double x, double y, const QString& text, double rightX, bool bNoMinimum)
 {

@@ -11,22 +11,29 @@ namespace decprint {
 // The number as a position text: plain decimal form (no exponent), at most 15 significant
 // digits, trailing zeros dropped, "." decimal point, then "cm".
 QString Cm(double cm);
+// What a position on the sheet being composed depends on: the paper layout (options), the road,
+// the calibration and the page. Made from any section's context or from a whole DeclarationPrint.
+struct PagePlace {
+    const DecPrintOptions& opt;
+    const PrintRoad& road;
+    const PrintCalibration& cal;
+    const PageCursor& page;
+
+    template <class C, class M>
+    PagePlace(const PageParts<C, M>& w) : opt(w.opt), road(w.road), cal(w.cal), page(w.page)  // NOLINT: a view
+    {
+    }
+    PagePlace(const DeclarationPrint& w) : opt(w.opt), road(w.road), cal(w.cal), page(w.page) {}  // NOLINT: a view
+};
 // Horizontal / vertical calibration offset (cm) of the sheet being composed.
-double OffsetX(const PageContext& w);
-double OffsetY(const PageContext& w);
+double OffsetX(PagePlace w);
+double OffsetY(PagePlace w);
 // x (y) plus the calibration offset, as a position text.
-QString SetPosX(const PageContext& w, double x);
-QString SetPosY(const PageContext& w, double y);
+QString SetPosX(PagePlace w, double x);
+QString SetPosY(PagePlace w, double y);
 // On plain A4 paper the position without offset, otherwise SetPosX (SetPosY).
-QString XPos(const PageContext& w, double x);
-QString YPos(const PageContext& w, double y);
-// The same for callers that hold the whole DeclarationPrint read-only.
-double OffsetX(const DeclarationPrint& w);
-double OffsetY(const DeclarationPrint& w);
-QString SetPosX(const DeclarationPrint& w, double x);
-QString SetPosY(const DeclarationPrint& w, double y);
-QString XPos(const DeclarationPrint& w, double x);
-QString YPos(const DeclarationPrint& w, double y);
+QString XPos(PagePlace w, double x);
+QString YPos(PagePlace w, double y);
 // Lowers the canvas's font size until `text`, printed from (x, y), ends left of rightX; acts only
 // with automatic font size on (Check1) or bForceFit. Sizes tried from 14 skip 13. Returns the
 // size chosen (never below 8 unless bNoMinimum); the canvas keeps the size last tried.
