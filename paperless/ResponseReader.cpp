@@ -688,20 +688,10 @@ namespace {
 // parser: the same date it gives for such a text, found ten times faster. Others are left to it.
 std::optional<QDate> PlainDate(QStringView text)
 {
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+    int year = 0, month = 0, day = 0;
+    if (text.size() != 10 || !platform::IsoDateFields(text, &year, &month, &day) || year < 1)
         return std::nullopt;
-    int value[3] = {0, 0, 0};
-    const int start[3] = {0, 5, 8}, length[3] = {4, 2, 2};
-    for (int f = 0; f < 3; ++f)
-        for (int i = start[f]; i < start[f] + length[f]; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-            value[f] = value[f] * 10 + (c - u'0');
-        }
-    if (value[0] < 1)
-        return std::nullopt;
-    return QDate(value[0], value[1], value[2]);
+    return QDate(year, month, day);
 }
 
 }  // namespace

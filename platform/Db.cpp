@@ -59,8 +59,8 @@ QDateTime localDateTimeOf(const QString& s)
     if (n != 10 && n != 19 && !(n >= 21 && n <= 23))
         return QDateTime();
     const QChar* c = s.constData();
-    const int y1 = digits2(c, 0), y2 = digits2(c, 2), mo = digits2(c, 5), d = digits2(c, 8);
-    if (y1 < 0 || y2 < 0 || mo < 0 || d < 0 || c[4] != u'-' || c[7] != u'-')
+    int year = 0, mo = 0, d = 0;
+    if (!IsoDateFields(s, &year, &mo, &d))
         return QDateTime();
     int h = 0, mi = 0, sec = 0;
     if (n > 10) {
@@ -77,7 +77,6 @@ QDateTime localDateTimeOf(const QString& s)
                     return QDateTime();
         }
     }
-    const int year = y1 * 100 + y2;
     const qint64 key = ((((qint64(year) * 13 + mo) * 32 + d) * 24 + h) * 60 + mi) * 60 + sec;
     thread_local QHash<qint64, QDateTime> made;
     const auto found = made.constFind(key);
@@ -292,6 +291,20 @@ DbKind KindOfConnectionString(const QString& connectionString)
     if (provider.contains(QLatin1String("ORA")))
         return DbKind::Oracle;
     return DbKind::Unknown;
+}
+
+bool IsoDateFields(QStringView text, int* year, int* month, int* day)
+{
+    if (text.size() < 10)
+        return false;
+    const QChar* c = text.data();
+    const int y1 = digits2(c, 0), y2 = digits2(c, 2), mo = digits2(c, 5), d = digits2(c, 8);
+    if (y1 < 0 || y2 < 0 || mo < 0 || d < 0 || c[4] != u'-' || c[7] != u'-')
+        return false;
+    *year = y1 * 100 + y2;
+    *month = mo;
+    *day = d;
+    return true;
 }
 
 QString SqliteDateText(const QDateTime& dt)

@@ -255,4 +255,8 @@ private:
 // Texts stored in SQLite for dates: "yyyy-MM-dd hh:mm:ss", or "yyyy-MM-dd" at midnight.
 QString SqliteDateText(const QDateTime& dt);
 
+// The year, month and day of a text whose first ten characters are "yyyy-MM-dd" in ASCII digits,
+// read without a format parser; false for any other text. The date itself may not exist.
+bool IsoDateFields(QStringView text, int* year, int* month, int* day);
+
 }  // namespace platform
