@@ -1,8 +1,12 @@
-# Checks that a built executable runs without Qt Widgets and Qt PrintSupport: neither library is
-# among what the dynamic loader loads for it (ldd). Run as:
-#   cmake -DEXE=<executable> -P LinksNoWidgets.cmake
+# Checks what the dynamic loader loads for a built executable (ldd): by default that it runs
+# without Qt Widgets and Qt PrintSupport; with -DWIDGETS=YES that it exists and loads Qt Widgets
+# (the program itself and the editor's benchmark, which times the editor window). Run as:
+#   cmake -DEXE=<executable> [-DWIDGETS=YES] -P LinksNoWidgets.cmake
 cmake_minimum_required(VERSION 3.25)
 
+if(NOT EXISTS "${EXE}")
+  message(FATAL_ERROR "no executable at ${EXE}")
+endif()
 find_program(_ldd ldd REQUIRED)
 execute_process(COMMAND ${_ldd} ${EXE} OUTPUT_VARIABLE _out ERROR_VARIABLE _err RESULT_VARIABLE _rc)
 if(NOT _rc EQUAL 0)
@@ -12,6 +16,13 @@ if(NOT _out MATCHES "libQt6Core")
   message(FATAL_ERROR "ldd ${EXE} lists no Qt library at all:\n${_out}")
 endif()
 string(REGEX MATCHALL "libQt6(Widgets|PrintSupport)[^ \t\n]*" _found "${_out}")
+if(WIDGETS)
+  if(NOT _out MATCHES "libQt6Widgets[^ \t\n]* => [^ \t\n]*/libQt6Widgets")
+    message(FATAL_ERROR "${EXE} does not load Qt Widgets:\n${_out}")
+  endif()
+  message(STATUS "${EXE} loads Qt Widgets")
+  return()
+endif()
 if(_found)
   list(REMOVE_DUPLICATES _found)
   message(FATAL_ERROR "${EXE} links ${_found}")

@@ -1,7 +1,7 @@
 // The air-document windows on the preview shell: remembered choices, recomposition, paging,
 // the selection dialog's print run, the editors' windows and the e-payment window; and one
 // smoke picture per document.
-#include "AirDocsFixture.h"
+#include "decprint/AirDocsFixture.h"
 #include "decprint/air/AirDocLayout.h"
 #include "decprint/air/AirRequest.h"
 #include "decprint/air/AirSlip.h"

@@ -1,5 +1,5 @@
 // Loading, refusals, activation and the page driver of the declaration print window.
-#include "DeclPrintFixture.h"
+#include "decprint/DeclPrintFixture.h"
 
 #include "core/ProgramState.h"
 #include "decprint/PrintWindowActions.h"

@@ -1,5 +1,5 @@
 // The back page: activation, header and bottom blocks, status entries.
-#include "DeclPrintFixture.h"
+#include "decprint/DeclPrintFixture.h"
 
 #include "core/ProgramState.h"
 #include "decprint/windows/frmPrnDecBackEX.h"

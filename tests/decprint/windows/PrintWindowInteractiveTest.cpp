@@ -1,7 +1,7 @@
 // The interactive declaration print windows: the page choices of the two print dialogs, the
 // option switches and what they store, the commands' guards, paging, the free texts placed with
 // the mouse (dec_prn, dec_prn3), the print and PDF-save dialog and the back-page print dialog.
-#include "DeclPrintFixture.h"
+#include "decprint/DeclPrintFixture.h"
 #include "core/ProgramState.h"
 #include "decprint/Placement.h"
 #include "decprint/PrintWindowActions.h"
