@@ -2,7 +2,7 @@
 // containers an item with their customs messages and a memo of two attachment sheets, loaded,
 // composed (front, continuation, back and memo pages) and written. Beside it the floor: the
 // statements it ran, captured and replayed by SQLite itself, and the PDF's bytes written
-// (bench/floor). Usage: wexil_bench_decl_pdf [--smoke]
+// (bench/floor). Usage: wexil_bench_decl_pdf [--smoke] [--items N,N,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
@@ -60,7 +60,14 @@ int main(int argc, char** argv)
     core::state().mFontName1 = QStringLiteral("Cordia New");
     const QString out = dir.filePath(QStringLiteral("pdf"));
     QDir().mkpath(out);
-    const QList<int> sizes = smoke ? QList<int>{1} : QList<int>{1, 14, 140};
+    QList<int> sizes = smoke ? QList<int>{1} : QList<int>{1, 14, 140};
+    // --items N,N,...: only these sizes, in this order (the first is the process's first run).
+    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--items"));
+        i >= 0 && i + 1 < app.arguments().size()) {
+        sizes.clear();
+        for (const QString& v : app.arguments().at(i + 1).split(QLatin1Char(',')))
+            sizes << v.toInt();
+    }
     for (int items : sizes) {
         const QString refno = QStringLiteral("B%1").arg(items);
         fill(*core::state().mConnExport, refno, items);
@@ -73,15 +80,13 @@ int main(int argc, char** argv)
         };
         benchfloor::Recording rec({core::state().mConnOwn.get(), core::state().mConnExport.get()});
         rec.watchFolder(out);
-        rec.capture(action);
-        if (!ok) {
-            std::fprintf(stderr, "the declaration PDF failed\n");
-            return 1;
-        }
-        const double project = benchfloor::MedianMs(runs, {}, action);
-        benchfloor::Report("declaration PDF", QStringLiteral("%1 pages").arg(pages), project,
-                           benchfloor::MedianReplayMs(rec, runs, {}));
+        benchfloor::Figures f = benchfloor::Measure(rec, runs, {}, action);
+        if (!ok || pages < 1)
+            benchfloor::Problem("the declaration PDF of %d items failed (%d pages)", items, pages);
+        // The goal: a declaration of up to ten pages in less than 0.2 s.
+        f.goalMs = pages <= 10 ? 200 : 0;
+        benchfloor::Report("declaration PDF", QStringLiteral("%1 items, %2 pages").arg(items).arg(pages), f);
     }
     testing_support::CloseTestDatabases();
-    return 0;
+    return benchfloor::ExitCode();
 }

@@ -55,22 +55,20 @@ void runSize(int n, int runs)
         refdownload::RefImporter importer(c, dir.path(), hooks);
         const refdownload::ImportReport r = importer.GetRFUNT();
         if (r.rows != n)
-            std::fprintf(stderr, "unexpected: %d rows\n", r.rows);
+            benchfloor::Problem("the import read %d rows of %d", r.rows, n);
+        const int stored = c.Query(QStringLiteral("select count(*) from rfunt")).Field(0).toInt();
+        if (stored != n)
+            benchfloor::Problem("the import left %d rows of %d in the table", stored, n);
     };
     auto empty = [&] { c.Execute(QStringLiteral("delete from rfunt")); };
     const QString size = QStringLiteral("%1 lines").arg(n);
     {
         benchfloor::Recording rec({&c});
-        empty();
-        rec.capture(import);
-        benchfloor::Report("reference import, inserts", size, benchfloor::MedianMs(runs, empty, import),
-                           benchfloor::MedianReplayMs(rec, runs, empty));
+        benchfloor::Report("reference import, inserts", size, benchfloor::Measure(rec, runs, empty, import));
     }
     {
         benchfloor::Recording rec({&c});
-        rec.capture(import);
-        benchfloor::Report("reference import, updates", size, benchfloor::MedianMs(runs, {}, import),
-                           benchfloor::MedianReplayMs(rec, runs, {}));
+        benchfloor::Report("reference import, updates", size, benchfloor::Measure(rec, runs, {}, import));
     }
 }
 
@@ -93,5 +91,5 @@ int main(int argc, char** argv)
     }
     for (int n : sizes)
         runSize(n, runs);
-    return 0;
+    return benchfloor::ExitCode();
 }

@@ -151,7 +151,6 @@ void writeWorkbook(const QString& file, const QList<std::pair<QString, int>>& de
 
 // --------------------------------------------------------------------------------- timing
 
-using benchfloor::MedianMs;
 using benchfloor::Recording;
 
 // Times an action beside its floor: the statements (and files) of one untimed run of it,
@@ -161,12 +160,7 @@ void measure(const char* road, const QString& size, int runs, const QList<Connec
              const std::function<void()>& before, const std::function<void()>& action, bool countCommits = false)
 {
     Recording rec(conns);
-    if (before)
-        before();
-    rec.capture(action);
-    const double project = MedianMs(runs, before, action);
-    const double floor = benchfloor::MedianReplayMs(rec, runs, before);
-    benchfloor::Report(road, size, project, floor);
+    benchfloor::Report(road, size, benchfloor::Measure(rec, runs, before, action));
     if (countCommits)
         std::printf("%-36s %14s %12d durable commits (floor: one per database written)\n", "", "", rec.commits());
 }
@@ -217,7 +211,11 @@ void runSize(int n, int runs, bool smoke)
     load(bigTransno(3));
     e->SSCommand3_Click();
     if (e->mTransno != bigTransno(2))
-        std::fprintf(stderr, "Previous went to %s\n", qPrintable(e->mTransno));
+        benchfloor::Problem("Previous went to %s", qPrintable(e->mTransno));
+    load(bigTransno(1));
+    e->SSCommand4_Click();
+    if (e->mTransno != bigTransno(2))
+        benchfloor::Problem("Next went to %s", qPrintable(e->mTransno));
 
     // Saves of a stored record of 1, 10, 100 and 999 lines.
     for (int lines : kSaveLines) {
@@ -230,8 +228,8 @@ void runSize(int n, int runs, bool smoke)
             },
             [&] { saved = e->SaveRecord(); }, lines == kSaveLines[std::size(kSaveLines) - 1]);
         if (!saved)
-            std::fprintf(stderr, "the %d-line save failed: %s\n", lines,
-                         qPrintable(prompter->texts().join(QStringLiteral(" | ")).left(200)));
+            benchfloor::Problem("the %d-line save failed: %s", lines,
+                                qPrintable(prompter->texts().join(QStringLiteral(" | ")).left(200)));
     }
 
     // The copy of the 999 lines of an export declaration into a record without lines.
@@ -239,6 +237,11 @@ void runSize(int n, int runs, bool smoke)
         "copy 999 lines from export decl.", stored, runs, conns,
         [&] { own.Execute("delete from short_det where TRANSNO=?", {bigTransno(1)}); },
         [&] { ExportCopy::CopyLines(exp, own, bigRef(0), bigTransno(1)); });
+    const auto linesOf = [&](const QString& transno) {
+        return own.Query("select count(*) from short_det where TRANSNO=?", {transno}).Field(0).toInt();
+    };
+    if (linesOf(bigTransno(1)) != kBigLines)
+        benchfloor::Problem("the copy stored %d lines of %d", linesOf(bigTransno(1)), kBigLines);
 
     if (smoke && n > 50)
         return;
@@ -253,6 +256,8 @@ void runSize(int n, int runs, bool smoke)
             e->ExcelFileName = single;
         },
         [&] { e->GetFile(); }, true);
+    if (linesOf(bigTransno(1)) != kBigLines)
+        benchfloor::Problem("the one-declaration import stored %d lines of %d", linesOf(bigTransno(1)), kBigLines);
     const QString several = folder + QStringLiteral("/several.xlsx");
     QList<std::pair<QString, int>> declarations;
     for (int k = 1; k <= kImportDeclarations; ++k)
@@ -281,6 +286,9 @@ void runSize(int n, int runs, bool smoke)
                              .toInt();
     std::fprintf(stderr, "the 5-declaration import stored %d lines; it showed: %s\n", imported,
                  qPrintable(prompter->texts().join(QStringLiteral(" | ")).left(200)));
+    if (imported != kImportDeclarations * kImportLines)
+        benchfloor::Problem("the 5-declaration import stored %d lines of %d", imported,
+                            kImportDeclarations * kImportLines);
     delete e;
     platform::SetPrompter(nullptr);
     testing_support::CloseTestDatabases();
@@ -314,5 +322,5 @@ int main(int argc, char** argv)
     ui::SetModalHook([](QDialog&) { return int(QDialog::Rejected); });
     for (int n : sizes)
         runSize(n, runs, smoke);
-    return 0;
+    return benchfloor::ExitCode();
 }

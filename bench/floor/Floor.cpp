@@ -8,14 +8,20 @@
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace benchfloor {
 namespace {
+
+int gProblems = 0;
 
 int traceHook(unsigned type, void* context, void* p, void* x)
 {
@@ -336,6 +342,45 @@ void Recording::capture(const std::function<void()>& operation)
 
 double Recording::replayMs()
 {
+    QVector<QHash<QByteArray, sqlite3_stmt*>> prepared;
+    return replay(prepared, false);
+}
+
+double Recording::warmReplayMs() { return replay(mWarm, true); }
+
+void Recording::endWarm()
+{
+    for (auto& texts : mWarm)
+        for (sqlite3_stmt* st : std::as_const(texts))
+            sqlite3_finalize(st);
+    mWarm.clear();
+}
+
+namespace {
+
+// Removes the files as the response run removes its own: from up to eight threads, each taking
+// the next file, one more thread for every sixteen files.
+void removeLikeTheRun(const QStringList& paths)
+{
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++)
+            ::unlink(QFile::encodeName(paths.at(i)).constData());
+    };
+    constexpr qsizetype kFilesPerWorker = 16;
+    constexpr qsizetype kMostWorkers = 8;
+    std::vector<std::thread> workers;
+    for (qsizetype w = 1; w < std::min(kMostWorkers, paths.size() / kFilesPerWorker + 1); ++w)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers)
+        t.join();
+}
+
+}  // namespace
+
+double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bool keep)
+{
     // The files to remove exist before the timing starts.
     if (!mScratchDir)
         mScratchDir = std::make_unique<QTemporaryDir>();
@@ -361,8 +406,9 @@ double Recording::replayMs()
 
     QElapsedTimer t;
     t.start();
-    QVector<QHash<QByteArray, sqlite3_stmt*>> prepared(mHandles.size());
+    prepared.resize(mHandles.size());
     QVector<bool> begun(mHandles.size(), false);
+    QByteArray firstFailure;
     for (const Statement& s : mStatements) {
         sqlite3* db = mHandles.value(s.database);
         if (!db)
@@ -373,7 +419,8 @@ double Recording::replayMs()
         }
         sqlite3_stmt*& st = prepared[s.database][s.sql];
         if (!st && sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK) {
-            ++mFailures;
+            if (mFailures++ == 0)
+                firstFailure = s.sql.left(120) + " -- " + sqlite3_errmsg(db);
             continue;
         }
         for (int i = 0; i < s.values.size(); ++i)
@@ -381,13 +428,17 @@ double Recording::replayMs()
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             readRow(st);
-        if (rc != SQLITE_DONE)
-            ++mFailures;
+        if (rc != SQLITE_DONE && mFailures++ == 0)
+            firstFailure = s.sql.left(120) + " -- " + sqlite3_errmsg(db);
         sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
     }
     for (int d = 0; d < mHandles.size(); ++d) {
-        for (sqlite3_stmt* st : std::as_const(prepared[d]))
-            sqlite3_finalize(st);
+        if (!keep) {
+            for (sqlite3_stmt* st : std::as_const(prepared[d]))
+                sqlite3_finalize(st);
+            prepared[d].clear();
+        }
         if (begun[d])
             sqlite3_exec(mHandles[d], "COMMIT", nullptr, nullptr, nullptr);
     }
@@ -407,8 +458,7 @@ double Recording::replayMs()
                 ::close(fd);
             }
         }
-        for (const QString& f : std::as_const(toRemove))
-            ::unlink(QFile::encodeName(f).constData());
+        removeLikeTheRun(toRemove);
         const int dir = ::open(QFile::encodeName(round).constData(), O_RDONLY | O_DIRECTORY);
         if (dir >= 0) {
             ::syncfs(dir);
@@ -417,6 +467,9 @@ double Recording::replayMs()
     }
     const double ms = double(t.nsecsElapsed()) / 1e6;
     QDir(round).removeRecursively();
+    if (mFailures > 0)
+        Problem("the floor's replay: %d of %lld statements failed; the first: %s", mFailures,
+                (long long)mStatements.size(), firstFailure.constData());
     return ms;
 }
 
@@ -437,29 +490,76 @@ double MedianMs(int runs, const std::function<void()>& before, const std::functi
 
 double MedianReplayMs(Recording& recording, int runs, const std::function<void()>& before)
 {
+    if (before)
+        before();
+    recording.warmReplayMs();  // prepares the statements, as the project's capture run did
     QVector<double> ms;
     for (int r = 0; r < std::max(1, runs); ++r) {
         if (before)
             before();
-        ms << recording.replayMs();
+        ms << recording.warmReplayMs();
     }
+    recording.endWarm();
     std::sort(ms.begin(), ms.end());
     return ms.at(ms.size() / 2);
 }
 
-void Report(const char* road, const QString& size, double projectMs, double floorMs)
+Figures Measure(Recording& recording, int runs, const std::function<void()>& before,
+                const std::function<void()>& action)
+{
+    Figures f;
+    f.firstMs = MedianMs(1, before, action);
+    if (before)
+        before();
+    recording.capture(action);
+    f.warmMs = MedianMs(runs, before, action);
+    if (before)
+        before();
+    f.firstFloorMs = recording.replayMs();
+    f.warmFloorMs = MedianReplayMs(recording, runs, before);
+    return f;
+}
+
+namespace {
+
+QByteArray ratioText(double project, double floor)
+{
+    return floor > 0 ? QByteArray::number(project / floor, 'f', 2) + 'x' : QByteArray("-");
+}
+
+}  // namespace
+
+void Report(const char* road, const QString& size, const Figures& f)
 {
     static bool header = false;
     if (!header) {
-        std::printf("%-36s %14s %12s %12s %8s\n", "road", "size", "project ms", "floor ms", "ratio");
+        std::printf("%-34s %16s %10s %10s %7s | %10s %10s %7s\n", "road", "size", "warm ms", "floor ms", "ratio",
+                    "first ms", "floor ms", "ratio");
         header = true;
     }
-    if (floorMs > 0)
-        std::printf("%-36s %14s %12.2f %12.2f %7.2fx\n", road, size.toUtf8().constData(), projectMs, floorMs,
-                    projectMs / floorMs);
-    else
-        std::printf("%-36s %14s %12.2f %12s %8s\n", road, size.toUtf8().constData(), projectMs, "-", "-");
+    std::printf("%-34s %16s %10.2f %10.2f %7s | %10.2f %10.2f %7s", road, size.toUtf8().constData(), f.warmMs,
+                f.warmFloorMs, ratioText(f.warmMs, f.warmFloorMs).constData(), f.firstMs, f.firstFloorMs,
+                ratioText(f.firstMs, f.firstFloorMs).constData());
+    if (f.goalMs > 0)
+        std::printf("   goal < %.0f ms: warm %s, first %s", f.goalMs, f.warmMs < f.goalMs ? "met" : "MISSED",
+                    f.firstMs < f.goalMs ? "met" : "MISSED");
+    std::printf("\n");
     std::fflush(stdout);
 }
+
+void Problem(const char* format, ...)
+{
+    ++gProblems;
+    std::fflush(stdout);
+    std::fputs("PROBLEM: ", stderr);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+int ExitCode() { return gProblems > 0 ? 1 : 0; }
 
 }  // namespace benchfloor

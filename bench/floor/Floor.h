@@ -6,12 +6,19 @@
 // Replay runs the same statements through SQLite's C API, one transaction per database, each
 // distinct text prepared once, every result row and column read; then writes the same file
 // bytes into a scratch folder, removes as many files of the same sizes (made and flushed to the
-// disk before the timing, as the operation's files were on the disk), and flushes the file system
-// once.
+// disk before the timing, as the operation's files were on the disk) the way the response run
+// removes its files (from up to eight threads, sixteen files a thread), and flushes the file
+// system once.
+//
+// Each road is timed twice over: its first run (the first on its databases: statements prepared,
+// fonts and caches loaded; the first of the process for the first size) beside a replay that
+// prepares every statement, and its warm runs (the median) beside replays that keep their
+// statements prepared from one replay to the next, as the project's warm runs keep theirs.
 //
 // Statements that only open or end a transaction (BEGIN, COMMIT, END, ROLLBACK, SAVEPOINT,
 // RELEASE) are not replayed: the replay brings its own. A replayed statement that fails (a key
-// the replay inserts again) is counted and goes on, as the project's statement would not.
+// the replay inserts again) is counted, printed and makes the benchmark fail: a floor that skipped
+// work is no floor.
 //
 // Report() prints one line of the common form: road, size, project, floor, ratio.
 #include "platform/Db.h"
@@ -27,6 +34,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 class QTemporaryDir;
 
 namespace benchfloor {
@@ -73,8 +81,13 @@ public:
     // Replayed statements that failed on the last replay.
     int replayFailures() const { return mFailures; }
 
-    // Runs the floor once; returns its milliseconds (statements and files together).
+    // Runs the floor once, every statement prepared; returns its milliseconds (statements and
+    // files together).
     double replayMs();
+    // The same with the statements prepared by an earlier call of this replay kept: the floor of
+    // a warm run. The kept statements go with endWarm() (before the connections close).
+    double warmReplayMs();
+    void endWarm();
 
     // Internal: called by the trace and commit hooks.
     void onStatement(int database, void* stmt);
@@ -91,6 +104,8 @@ private:
     std::unique_ptr<QTemporaryDir> mScratchDir;
     int mFailures = 0;
     int mRound = 0;
+    QVector<QHash<QByteArray, sqlite3_stmt*>> mWarm;
+    double replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bool keep);
     int mCommits = 0;
 };
 
@@ -100,10 +115,34 @@ bool ValuesFromExpanded(const QByteArray& sql, const QByteArray& expanded, QVari
 
 // Median of `runs` timings of `action` (milliseconds); `before` runs untimed before each.
 double MedianMs(int runs, const std::function<void()>& before, const std::function<void()>& action);
-// Median of `runs` replays (the `before` of the project's runs puts the databases back first).
+// Median of `runs` warm replays after one untimed replay that prepares the statements (the
+// `before` of the project's runs puts the databases back first).
 double MedianReplayMs(Recording& recording, int runs, const std::function<void()>& before);
 
-// Prints "road  size  project ms  floor ms  ratio" (a header first, once per program).
-void Report(const char* road, const QString& size, double projectMs, double floorMs);
+// A road's figures: its first run and its floor, the median of its warm runs and theirs, and
+// the goal it keeps on a quiet machine (0: none), for both.
+struct Figures {
+    double firstMs = 0;
+    double firstFloorMs = 0;
+    double warmMs = 0;
+    double warmFloorMs = 0;
+    double goalMs = 0;
+};
+
+// Prints "road  size  warm ms  floor ms  ratio  first ms  floor ms  ratio" (a header first, once
+// per program); with a goal, whether each of the two met it.
+void Report(const char* road, const QString& size, const Figures& f);
+
+// The common road: `before` puts the databases back before every run of either kind; the first
+// run of `action` is timed (untraced), then one run is captured, then `runs` warm runs and the
+// floors. Returns the figures (printed with Report by the caller).
+Figures Measure(Recording& recording, int runs, const std::function<void()>& before,
+                const std::function<void()>& action);
+
+// A road that did not do its work (or a floor whose replay failed): printed on standard error,
+// and the benchmark ends with ExitCode() 1, so that a smoke run of it fails.
+void Problem(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// 0 when every road did its work and every replay ran every statement; 1 otherwise.
+int ExitCode();
 
 }  // namespace benchfloor

@@ -123,6 +123,20 @@ void runSize(int n, int runs)
         ResponseReaderHost host;
         reader.RecvCusres_Short(1, QString(), host);
     };
+    // The first run of the road on these databases (the first of the process for the first size).
+    double first = 0;
+    {
+        auto round = freshRound(templ.path(), n);
+        QElapsedTimer t;
+        t.start();
+        read();
+        first = double(t.nsecsElapsed()) / 1e6;
+        const int recorded =
+            core::state().mConnOwn->Query(QStringLiteral("select count(*) from response")).Field(0).toInt();
+        if (recorded != n)
+            benchfloor::Problem("responses (first run): %d recorded of %d", recorded, n);
+        testing_support::CloseTestDatabases();
+    }
     // The floor's statements and files, from one run.
     std::unique_ptr<benchfloor::Recording> rec;
     {
@@ -136,8 +150,8 @@ void runSize(int n, int runs)
             core::state().mConnOwn->Query(QStringLiteral("select count(*) from response")).Field(0).toInt();
         const qsizetype left = QDir(round->path() + QStringLiteral("/in")).entryList(QDir::Files).size();
         if (recorded != n || left != 0)
-            std::fprintf(stderr, "responses: %d recorded of %d, %lld left in the inbound folder\n", recorded, n,
-                         (long long)left);
+            benchfloor::Problem("responses: %d recorded of %d, %lld left in the inbound folder", recorded, n,
+                                (long long)left);
         std::fprintf(stderr, "responses of %d files: %lld statements (%d texts), %lld files written, %d removed\n", n,
                      (long long)rec->statements().size(), rec->distinctTexts(), (long long)rec->files().written.size(),
                      rec->files().removed);
@@ -151,6 +165,10 @@ void runSize(int n, int runs)
             t.start();
             read();
             project << double(t.nsecsElapsed()) / 1e6;
+            const int recorded =
+                core::state().mConnOwn->Query(QStringLiteral("select count(*) from response")).Field(0).toInt();
+            if (recorded != n)
+                benchfloor::Problem("responses (timed run): %d recorded of %d", recorded, n);
             testing_support::CloseTestDatabases();
         }
         {
@@ -160,9 +178,17 @@ void runSize(int n, int runs)
             testing_support::CloseTestDatabases();
         }
     }
+    // Every round opens its databases afresh, the project's and the floor's alike: each prepares
+    // its statements, so the first floor is the first of these replays.
+    const double firstFloor = floor.first();
     std::sort(project.begin(), project.end());
     std::sort(floor.begin(), floor.end());
-    benchfloor::Report("response run", QStringLiteral("%1 files").arg(n), project.at(runs / 2), floor.at(runs / 2));
+    benchfloor::Figures f;
+    f.firstMs = first;
+    f.firstFloorMs = firstFloor;
+    f.warmMs = project.at(runs / 2);
+    f.warmFloorMs = floor.at(runs / 2);
+    benchfloor::Report("response run", QStringLiteral("%1 files").arg(n), f);
 }
 
 }  // namespace
@@ -188,5 +214,5 @@ int main(int argc, char** argv)
     for (int n : sizes)
         runSize(n, runs);
     platform::SetPrompter(nullptr);
-    return 0;
+    return benchfloor::ExitCode();
 }

@@ -1,7 +1,8 @@
 // Benchmark of the printed documents: the short-shipment form of a declaration of 1, 10, 100 and
 // 999 lines and the transaction report of 100, 1,000 and 10,000 sends, loaded, composed and
 // written to PDF, beside the floor: the statements they ran, captured and replayed by SQLite
-// itself, and the PDF's bytes written (bench/floor). Usage: bench_reports [--smoke]
+// itself, and the PDF's bytes written (bench/floor). Usage: bench_reports [--smoke] [--lines N,...]
+// [--sends N,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "platform/PageCanvas.h"
@@ -76,20 +77,33 @@ int main(int argc, char** argv)
     QDir().mkpath(out);
     const QList<platform::Connection*> conns = {st.mConnOwn.get(), st.mConnExport.get()};
 
-    auto measure = [&](const char* road, const QString& size, const std::function<void()>& action) {
+    auto measure = [&](const char* road, const QString& size, double goalMs, const std::function<void()>& action) {
         benchfloor::Recording rec(conns);
         rec.watchFolder(out);
-        rec.capture(action);
-        const double project = benchfloor::MedianMs(runs, {}, action);
-        benchfloor::Report(road, size, project, benchfloor::MedianReplayMs(rec, runs, {}));
+        benchfloor::Figures f = benchfloor::Measure(rec, runs, {}, action);
+        f.goalMs = goalMs;
+        benchfloor::Report(road, size, f);
     };
 
     // ---- short-shipment form
-    const QList<int> lineSizes = smoke ? QList<int>{1, 10} : QList<int>{1, 10, 100, 999};
+    // --lines N,N,... and --sends N,N,...: only these sizes, in this order (--sends alone: the
+    // transaction report is the process's first run).
+    const auto sizesOf = [&](const char* option, QList<int> sizes) {
+        const QStringList args = app.arguments();
+        if (const qsizetype i = args.indexOf(QLatin1String(option)); i >= 0 && i + 1 < args.size()) {
+            sizes.clear();
+            for (const QString& v : args.at(i + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                sizes << v.toInt();
+        } else if (args.contains(QStringLiteral("--lines")) || args.contains(QStringLiteral("--sends"))) {
+            sizes.clear();
+        }
+        return sizes;
+    };
+    const QList<int> lineSizes = sizesOf("--lines", smoke ? QList<int>{1, 10} : QList<int>{1, 10, 100, 999});
     for (int lines : lineSizes) {
         FillDeclaration(*st.mConnOwn, *st.mConnExport, lines);
         int pages = 0;
-        measure("short-shipment form + PDF", QStringLiteral("%1 lines").arg(lines), [&] {
+        measure("short-shipment form + PDF", QStringLiteral("%1 lines").arg(lines), lines == 999 ? 500 : 0, [&] {
             platform::PageCanvas vp;
             vp.setFontName(QStringLiteral("Cordia New"));
             reports::ShortShipmentForm form(vp);
@@ -101,15 +115,17 @@ int main(int argc, char** argv)
         });
         std::fprintf(stderr, "short-shipment form of %d lines: %d pages, %lld bytes\n", lines, pages,
                      (long long)QFileInfo(out + QStringLiteral("/form.pdf")).size());
+        if (pages < 1 || QFileInfo(out + QStringLiteral("/form.pdf")).size() == 0)
+            benchfloor::Problem("the short-shipment form of %d lines wrote no pages", lines);
     }
 
     // ---- transaction report
-    const QList<int> sendSizes = smoke ? QList<int>{100} : QList<int>{100, 1000, 10000};
+    const QList<int> sendSizes = sizesOf("--sends", smoke ? QList<int>{100} : QList<int>{100, 1000, 10000});
     int month = 0;
     for (int sends : sendSizes) {
         const QDate from = FillLog(*st.mConnOwn, sends, ++month);
         int pages = 0, rows = 0;
-        measure("transaction report + PDF", QStringLiteral("%1 sends").arg(sends), [&] {
+        measure("transaction report + PDF", QStringLiteral("%1 sends").arg(sends), sends == 10000 ? 1000 : 0, [&] {
             platform::PageCanvas rp;
             rp.setFontName(QStringLiteral("Tahoma"));
             reports::TransactionReport report(rp);
@@ -123,7 +139,9 @@ int main(int argc, char** argv)
         });
         std::fprintf(stderr, "transaction report of %d rows: %d pages, %lld bytes\n", rows, pages,
                      (long long)QFileInfo(out + QStringLiteral("/report.pdf")).size());
+        if (rows != sends || pages < 1)
+            benchfloor::Problem("the transaction report of %d sends showed %d rows on %d pages", sends, rows, pages);
     }
     testing_support::CloseTestDatabases();
-    return 0;
+    return benchfloor::ExitCode();
 }

@@ -90,13 +90,15 @@ void runSize(int declarations, int lines, int runs)
     benchfloor::Recording rec({&own, s.mConnExport.get(), s.mConnRef.get()});
     rec.watchFolder(folder + QStringLiteral("/van/out"));
     rec.watchFolder(folder + QStringLiteral("/van/sent"));
+    // The first run of the road on these databases (the first of the process for the first size).
+    const double first = benchfloor::MedianMs(1, reset, run);
     reset();
     rec.capture(run);
     const int sent = own.Query(QStringLiteral("select count(*) from short_hdr where status='W'")).Field(0).toInt();
     const int rows = own.Query(QStringLiteral("select count(*) from tblLogSent")).Field(0).toInt();
     if (sent != declarations || rows != declarations || rec.files().written.size() != declarations)
-        std::fprintf(stderr, "send run: %d marked W, %d send-log rows, %lld documents\n", sent, rows,
-                     (long long)rec.files().written.size());
+        benchfloor::Problem("send run: %d marked W, %d send-log rows, %lld documents of %d", sent, rows,
+                            (long long)rec.files().written.size(), declarations);
     // Each run timed whole and for the time it waited on the VAN client.
     QVector<double> whole, waiting, ownPart;
     for (int r = 0; r < std::max(1, runs); ++r) {
@@ -106,6 +108,10 @@ void runSize(int declarations, int lines, int runs)
         t.start();
         run();
         const double ms = double(t.nsecsElapsed()) / 1e6;
+        const int marked =
+            own.Query(QStringLiteral("select count(*) from short_hdr where status='W'")).Field(0).toInt();
+        if (marked != declarations)
+            benchfloor::Problem("send run (timed run): %d marked W of %d", marked, declarations);
         const double waited = double(SendRun::ProgramWaitNs() - waitedBefore) / 1e6;
         whole << ms;
         waiting << waited;
@@ -116,8 +122,14 @@ void runSize(int declarations, int lines, int runs)
         return v.at(v.size() / 2);
     };
     const double project = median(whole);
+    reset();
+    benchfloor::Figures f;
+    f.firstMs = first;
+    f.firstFloorMs = rec.replayMs();
     const double floor = benchfloor::MedianReplayMs(rec, runs, reset);
-    benchfloor::Report("send run", QStringLiteral("%1 x %2 lines").arg(declarations).arg(lines), project, floor);
+    f.warmMs = project;
+    f.warmFloorMs = floor;
+    benchfloor::Report("send run", QStringLiteral("%1 x %2 lines").arg(declarations).arg(lines), f);
     const double ownMs = median(ownPart);
     std::printf("    waiting on the VAN client program (outside, not in the floor) %.2f ms; the run without it %.2f ms "
                 "= %.2fx the floor; %d commits, %lld statements\n",
@@ -160,5 +172,5 @@ int main(int argc, char** argv)
     platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
     for (int n : sizes)
         runSize(n, lines, runs);
-    return 0;
+    return benchfloor::ExitCode();
 }

@@ -89,9 +89,34 @@ TEST_F(FloorDbTest, ReplaysTheCapturedStatementsWithTheirValues)
     EXPECT_EQ(rec.replayFailures(), 0);
     EXPECT_EQ(count(), 5);
     EXPECT_EQ(count(QStringLiteral(" where a='v3' and d='2026-12-03 09:30:00'")), 1);
-    // Run again over the rows it wrote, the inserts fail and are counted.
+    // Run again over the rows it wrote, the inserts fail and are counted, and the benchmark that
+    // replayed them fails.
+    EXPECT_EQ(benchfloor::ExitCode(), 0);
     rec.replayMs();
     EXPECT_EQ(rec.replayFailures(), 5);
+    EXPECT_EQ(benchfloor::ExitCode(), 1);
+}
+
+// The warm floor keeps its statements prepared from one replay to the next (as the project's
+// warm runs keep theirs) and still replays every statement with its own values.
+TEST_F(FloorDbTest, AWarmReplayRunsEveryStatementAgain)
+{
+    Recording rec({&mConn});
+    rec.capture([&] {
+        for (int i = 1; i <= 3; ++i)
+            mConn.Execute(QStringLiteral("insert into t (k, a) values (?, ?)"), {i, QStringLiteral("w%1").arg(i)});
+    });
+    for (int round = 0; round < 3; ++round) {
+        mConn.Execute(QStringLiteral("delete from t"));
+        rec.warmReplayMs();
+        EXPECT_EQ(rec.replayFailures(), 0) << round;
+        EXPECT_EQ(count(QStringLiteral(" where a in ('w1','w2','w3')")), 3) << round;
+    }
+    rec.endWarm();
+    const double median = benchfloor::MedianReplayMs(rec, 3, [&] { mConn.Execute(QStringLiteral("delete from t")); });
+    EXPECT_GE(median, 0.0);
+    EXPECT_EQ(rec.replayFailures(), 0);
+    EXPECT_EQ(count(), 3);
 }
 
 TEST_F(FloorDbTest, CountsTheCommitsThatWrote)
@@ -148,6 +173,25 @@ TEST_F(FloorDbTest, CountsTheFilesWrittenAndRemoved)
     EXPECT_EQ(rec.files().removed, 1);
     EXPECT_EQ(rec.files().removedSizes, QList<qint64>{3});  // the floor removes a file as large
     EXPECT_GT(rec.replayMs(), 0.0);
+}
+
+// Many removed files: the floor removes as many (from several threads, as the response run does)
+// and leaves none of its own behind.
+TEST_F(FloorDbTest, RemovesAsManyFilesAsTheOperation)
+{
+    const QString folder = mDir.filePath(QStringLiteral("in"));
+    QDir().mkpath(folder);
+    for (int i = 0; i < 200; ++i) {
+        QFile f(folder + QStringLiteral("/r%1.xml").arg(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(100 + i, 'r'));
+    }
+    Recording rec({&mConn});
+    rec.watchFolder(folder);
+    rec.capture([&] { QDir(folder).removeRecursively(); });
+    EXPECT_EQ(rec.files().removed, 200);
+    EXPECT_GT(rec.replayMs(), 0.0);
+    EXPECT_EQ(rec.replayFailures(), 0);
 }
 
 }  // namespace
