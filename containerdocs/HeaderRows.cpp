@@ -68,8 +68,8 @@ double ContainerDocument::DrawTable(double top)
     return y;
 }
 
-// The signature and date lines: the blank line after the caption is as long as the Part gives
-// it where that fits before `right`, shorter where it does not.
+// The signature and date lines: the blank line after the caption keeps the number of underscores
+// the form asks for (`signerLine`, `dateLine`) where that fits before `right`, fewer where it does not.
 void ContainerDocument::DrawSignature(const QString& signer, double x, int signerLine, double dateX, int dateLine,
                                       double right)
 {

@@ -76,7 +76,8 @@ platform::Connection& GoodsJetConn();
 
 // The SQL pieces of the program's database kind (mDBFormat), the kind its connections are of.
 platform::Dialect dialect();
-// Replaces the state by a fresh one (tests, and a new start-up pass where the Parts ask).
+// Replaces the state by a fresh one: each test, and the headless main road before it reads the
+// settings of its demo folder.
 void ResetState();
 
 }  // namespace core
