@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
 #include "support/KillRun.h"
+#include "support/KillSpan.h"
 
 #include <QDir>
 #include <QProcess>
@@ -184,8 +185,16 @@ TEST_F(DeclarationPdfTest, KilledWhileWritingLeavesNoHalfPdfUnderTheFinalName)
     exportDb().Execute(QStringLiteral("update inv_hdr set INVMEMO=? where refno='EX1'"),
                        {QString(QStringLiteral(u"ข้อความยาว ").repeated(400))});
     const QString target = pdfFolder() + QStringLiteral("/KILLED.PDF");
+    // The kills spread over three writes of this declaration as long as one takes in this build.
+    core::state().mAutoPDFProgram = QStringLiteral("pdfFactory Pro");
+    core::state().mFontName1 = QStringLiteral("Cordia New");
+    const QString measured = folder() + QStringLiteral("/measure");
+    const int span = testing_support::KillDelaySpanMs("DeclarationPdfWrites", [&] {
+        return decprint::SaveDeclarationPdf(QStringLiteral("EX1"), measured, QStringLiteral("MEASURE")).ok;
+    });
+    QDir(measured).removeRecursively();
     int seen = 0;
-    testing_support::RunKillRounds("DeclarationPdfWrites", folder(), 12, 800, [&](int) {
+    testing_support::RunKillRounds("DeclarationPdfWrites", folder(), 12, span, [&](int) {
         if (QFileInfo::exists(target)) {
             ++seen;
             EXPECT_GT(PdfPages(target), 4);

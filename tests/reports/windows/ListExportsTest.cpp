@@ -8,6 +8,7 @@
 #include "reports/windows/frmSaveCSV.h"
 #include "reports/windows/frmSaveCSVtxt.h"
 #include "support/KillRun.h"
+#include "support/KillSpan.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -257,7 +258,15 @@ TEST_F(ListTest, AKillWhileWritingTheWorkbookLeavesItWholeOrAbsent)
         return QDir(folder() + QStringLiteral("/out"))
             .entryList({QStringLiteral(".WEXIL.xlsx.*")}, QDir::Files | QDir::Hidden);
     };
-    testing_support::RunKillRounds("DeclListWorkbookWrites", folder(), 15, 600, [&](int) {
+    // The kills spread over three writes of this workbook as long as one takes in this build
+    // (written into another folder: the rounds look for the workbook in out/).
+    const int span = testing_support::KillDelaySpanMs("DeclListWorkbookWrites", [&] {
+        QDir(folder()).mkpath(QStringLiteral("measure"));
+        WriteDeclListWorkbook(folder() + QStringLiteral("/measure/"), killRefs());
+        return QFileInfo::exists(folder() + QStringLiteral("/measure/WEXIL.xlsx"));
+    });
+    QDir(folder() + QStringLiteral("/measure")).removeRecursively();
+    testing_support::RunKillRounds("DeclListWorkbookWrites", folder(), 15, span, [&](int) {
         // Only the workbook itself may carry its name; what is there opens with every sheet.
         if (QFileInfo::exists(file)) {
             ++whole;

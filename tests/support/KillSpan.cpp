@@ -1,0 +1,24 @@
+#include "support/KillSpan.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+int KillDelaySpanMs(const char* name, const std::function<bool()>& write, double writes, int atLeastMs)
+{
+    QElapsedTimer t;
+    t.start();
+    const bool wrote = write();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    EXPECT_TRUE(wrote) << name << ": the write to measure did not write";
+    const int span = std::max(atLeastMs, int(std::ceil(ms * writes)));
+    std::printf("%s: one write took %.0f ms here; kills spread over %d ms\n", name, ms, span);
+    std::fflush(stdout);
+    return span;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,15 @@
+#pragma once
+// The span of a kill test's kill moments, measured in the build at hand: one write takes longer
+// under the sanitizers or on a loaded machine than in the normal build, and kills spread over a
+// span fixed for the normal build would all land before the first write ends there.
+#include <functional>
+
+namespace testing_support {
+
+// Runs `write` once (its first run in this process, as the child's first write is) and returns
+// the longest kill delay for RunKillRounds: `writes` times the time it took, at least atLeastMs.
+// `write` returns false when it did not write; the current test then fails. Prints what it
+// measured and the span it chose.
+int KillDelaySpanMs(const char* name, const std::function<bool()>& write, double writes = 3.0, int atLeastMs = 100);
+
+}  // namespace testing_support
