@@ -2,9 +2,11 @@
 // VAN client program.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
+#include "core/mdINIBas.h"
 #include "paperless/SendHandOver.h"
 #include "paperless/SendRun.h"
 #include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
 #include "schema/DemoData.h"
 
 #include <QCoreApplication>
@@ -590,6 +592,50 @@ TEST_F(SendHandOverTest, AStaleLockIsTakenOverOnlyWhenTheUserAgrees)
         EXPECT_EQ(prompter->prompts[0].buttons(), platform::mb::YesNo);
         EXPECT_EQ(status(QStringLiteral("ABCD000000002")), c.sends ? QStringLiteral("W") : QStringLiteral("O"));
         EXPECT_EQ(rows("SEND_LOCK"), c.sends ? 0 : 1);
+    }
+}
+
+// The question's default is No: a user who only presses Enter leaves the stale lock where it is.
+TEST_F(SendHandOverTest, TheStaleLockQuestionDefaultsToNo)
+{
+    addLock(QStringLiteral("OTHER-PC"), 4242, platform::Clock::now().addSecs(-60 * 121));
+    run({QStringLiteral("ABCD000000002")});  // no answer queued: the default button is pressed
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->prompts[0].style & platform::mb::DefaultMask, platform::mb::DefaultButton2);
+    EXPECT_EQ(platform::DefaultAnswerOf(prompter->prompts[0].style), platform::mb::No);
+    EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("O"));
+    EXPECT_EQ(rows("SEND_LOCK"), 1);
+}
+
+// [PAPERLESS] SENDLOCKMINUTES of mirkav.ini sets the age after which another workstation's lock
+// is stale (120 minutes when absent, not a number or not above 0).
+TEST_F(SendHandOverTest, SendLockMinutesSetsTheAgeOfAStaleLock)
+{
+    struct Case {
+        const char* setting;  // nullptr: not in mirkav.ini
+        int minutesAgo;
+        bool stale;
+    };
+    const Case cases[] = {
+        {nullptr, 119, false}, {nullptr, 121, true}, {"30", 29, false},   {"30", 31, true},
+        {" 45 ", 44, false},   {" 45 ", 46, true},   {"0", 119, false},   {"0", 121, true},
+        {"abc", 119, false},   {"abc", 121, true},   {"600", 300, false}, {"600", 601, true},
+    };
+    const QString ini = platform::ProgramFolder() + QStringLiteral("/mirkav.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.setting ? c.setting : "(none)") + ", " + std::to_string(c.minutesAgo) + " min");
+        mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("SENDLOCKMINUTES"),
+                                            c.setting ? QString::fromLatin1(c.setting) : QString(), ini);
+        own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        prompter->clear();
+        addLock(QStringLiteral("OTHER-PC"), 4242, platform::Clock::now().addSecs(-60 * c.minutesAgo));
+        prompter->answer(platform::mb::Yes);  // taken over whenever it is asked
+        run({QStringLiteral("ABCD000000002")});
+        ASSERT_EQ(prompter->prompts.size(), 1);
+        EXPECT_EQ(prompter->prompts[0].text.startsWith(QStringLiteral(u"พบการส่งข้อมูลค้างจากเครื่อง OTHER-PC")), c.stale)
+            << prompter->prompts[0].text.toStdString();
+        EXPECT_EQ(status(QStringLiteral("ABCD000000002")), c.stale ? QStringLiteral("W") : QStringLiteral("O"));
     }
 }
 

@@ -159,19 +159,53 @@ TEST_F(ShortDocumentTest, TrimmedUserIdAndSecondWriteReplacesTheFile)
 
 TEST_F(ShortDocumentTest, UnitCodesLoseBlanksOnly)
 {
+    // A unit code loses the blanks at its ends and nothing else: a TAB, CR or LF stops the trim
+    // (the blank inside it stays), then the document leaves the control characters out. A writer
+    // that trimmed TAB, CR and LF as well would write "KGM" where the table writes " KGM".
     const QString nbsp = QString(QChar(0x00A0));
-    addDeclaration(kRef, {{QStringLiteral("TOTUNITPACK"), nbsp + QStringLiteral("KGM")},
-                          {QStringLiteral("TOTNETWUNIT"), QStringLiteral("\tKGM\r\n")},
-                          {QStringLiteral("GROWU"), QStringLiteral("  KGM  ")}});
-    const Result r = write(makeDir(QStringLiteral("out")), QVariant(QStringLiteral(" ID\t ")), true);
-    ASSERT_EQ(r.outcome, Result::Written) << r.failure.toStdString();
-    // The no-break space stays through the trim and is written as the document writes it, a blank.
-    const QByteArray doc = readFile(QStringLiteral("out/") + r.fileName);
-    EXPECT_TRUE(doc.contains("<TotalPackage>\r\n\t\t\t<Amount>0</Amount>\r\n\t\t\t<UnitCode> KGM</UnitCode>"))
-        << doc.toStdString();
-    EXPECT_TRUE(doc.contains("<TotalGrossWeight>\r\n\t\t\t<Weight></Weight>\r\n\t\t\t<UnitCode>KGM</UnitCode>"))
-        << doc.toStdString();
-    EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral("ID\t"));
+    struct Case {
+        QString stored;
+        QByteArray written;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {nbsp + QStringLiteral("KGM"),      " KGM"},  // the no-break space is no blank: written as one
+        {QStringLiteral("  KGM  "),         "KGM"},
+        {QStringLiteral("\tKGM\r\n"),       "KGM"},
+        {QStringLiteral("\t KGM"),          " KGM"},
+        {QStringLiteral("KGM \t"),          "KGM "},
+        {QStringLiteral("\r KGM"),          " KGM"},
+        {QStringLiteral("KGM \r\n"),        "KGM "},
+        {QStringLiteral("\n KGM \n"),       " KGM "},
+        {QStringLiteral(" \r\nKGM\t "),     "KGM"},
+    };
+    // clang-format on
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        own().Execute(QStringLiteral("delete from short_det where transno=?"), {kRef});
+        own().Execute(QStringLiteral("delete from short_hdr where transno=?"), {kRef});
+        addDeclaration(kRef, {{QStringLiteral("TOTUNITPACK"), c.stored},
+                              {QStringLiteral("TOTNETWUNIT"), c.stored},
+                              {QStringLiteral("GROWU"), c.stored}});
+        addLine(kRef, 1,
+                {{QStringLiteral("NUM_PACK"), 1},
+                 {QStringLiteral("UNIT_PACK"), c.stored},
+                 {QStringLiteral("WEIGHTU"), c.stored},
+                 {QStringLiteral("DECL_QTYU"), c.stored}});
+        const QString folder = QStringLiteral("out%1").arg(++round);
+        const Result r = write(makeDir(folder), QVariant(QStringLiteral(" ID\t ")), true);
+        ASSERT_EQ(r.outcome, Result::Written) << r.failure.toStdString();
+        const QByteArray doc = readFile(folder + QLatin1Char('/') + r.fileName);
+        const QByteArray unit = "<UnitCode>" + c.written + "</UnitCode>";
+        for (const char* block : {"<TotalPackage>\r\n\t\t\t<Amount>0</Amount>\r\n\t\t\t",
+                                  "<TotalNetWeight>\r\n\t\t\t<Weight></Weight>\r\n\t\t\t",
+                                  "<TotalGrossWeight>\r\n\t\t\t<Weight></Weight>\r\n\t\t\t"})
+            EXPECT_TRUE(doc.contains(QByteArray(block) + unit)) << block << "\n" << doc.toStdString();
+        // The line's package, weight and quantity units, the same way.
+        EXPECT_EQ(doc.count(unit), 6) << doc.toStdString();
+        EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral("ID\t"));
+    }
 }
 
 TEST_F(ShortDocumentTest, CustomsNamespaceHostComesFromTheSettings)

@@ -214,4 +214,59 @@ TEST_F(ZipTest, ExpandedSizesAreCapped)
     EXPECT_THROW(platform::ZipReadEntry(bomb, QStringLiteral("rfunt.txt")), platform::Error);
 }
 
+// An archive whose headers (local and central) understate its one entry: 2,000 bytes are packed,
+// 500 declared. Only counting the bytes read refuses it.
+TEST_F(ZipTest, AnEntryLargerThanItsHeaderSaysIsRefusedByTheBytesRead)
+{
+    const QString zip = path(QStringLiteral("understated.zip"));
+    ASSERT_TRUE(testing_support::WriteRawZip(zip, {{QStringLiteral("rfunt.txt"), QByteArray(2000, 'a')}}));
+    QByteArray bytes = read(QStringLiteral("understated.zip"));
+    const auto put32 = [&](qsizetype at, quint32 v) {
+        for (int k = 0; k < 4; ++k)
+            bytes[at + k] = char((v >> (8 * k)) & 0xFF);
+    };
+    const auto get32 = [&](qsizetype at) {
+        quint32 v = 0;
+        for (int k = 0; k < 4; ++k)
+            v |= quint32(quint8(bytes.at(at + k))) << (8 * k);
+        return v;
+    };
+    const qsizetype local = bytes.indexOf(QByteArray("PK\x03\x04", 4));
+    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_EQ(local, 0);
+    ASSERT_GT(central, 0);
+    ASSERT_EQ(get32(local + 22), 2000u);    // the local header's expanded size
+    ASSERT_EQ(get32(central + 24), 2000u);  // the central directory's
+    ASSERT_LT(get32(central + 20), 2000u);  // packed smaller: deflated
+    put32(local + 22, 500);
+    put32(central + 24, 500);
+    write(QStringLiteral("understated.zip"), bytes);
+
+    const platform::ZipLimits limits{1000, 1500};
+    {
+        platform::ZipReader r(zip, limits);
+        ASSERT_EQ(r.Entries().size(), 1);
+        EXPECT_EQ(r.Entries()[0].size, 500);  // what the header says, within the limits
+        try {
+            r.Read(0);
+            ADD_FAILURE() << "read whole";
+        } catch (const platform::Error& e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("expands beyond"))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("rfunt.txt"))) << e.description().toStdString();
+        }
+    }
+    EXPECT_THROW(platform::ZipExtract(zip, path(QStringLiteral("out")), limits), platform::Error);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out/rfunt.txt"))));
+    // Within limits that allow 2,000 bytes the same archive reads whole: the refusal above is the
+    // count, not a damaged archive.
+    platform::ZipReader wide(zip, platform::ZipLimits{4000, 4000});
+    try {
+        EXPECT_EQ(wide.Read(0), QByteArray(2000, 'a'));
+    } catch (const platform::Error& e) {
+        // libzip may find the expanded size inconsistent at the end of the entry: still no
+        // bytes past the limits were kept.
+        EXPECT_FALSE(e.description().contains(QStringLiteral("expands beyond"))) << e.description().toStdString();
+    }
+}
+
 }  // namespace

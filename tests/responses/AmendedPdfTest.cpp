@@ -70,4 +70,31 @@ TEST_F(AmendedPdf, ARefusedDeclarationWritesNoFileAndAsksNothing)
               QStringLiteral("N"));
 }
 
+// What the composition left empty reaches the program's log (its warning output), each warning
+// on a line of its own, and is handed back to the caller.
+TEST_F(AmendedPdf, CompositionWarningsReachTheProgramsLog)
+{
+    Insert(exportDb(), "ddec", {{"refno", "E1"}, {"item", 9}});  // an item without weights or values
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                logged << text;
+        });
+    QStringList warnings;
+    QString written;
+    const bool saved = AmendedDeclarationPdf::SavePDFAuto(QStringLiteral("E1"), path(QStringLiteral("pdf")),
+                                                          QStringLiteral("E1"), &written, &warnings);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(saved);
+    ASSERT_FALSE(warnings.isEmpty());
+    EXPECT_TRUE(warnings.join(u'\n').contains(QStringLiteral("net weight"))) << warnings.join(u'\n').toStdString();
+    for (const QString& w : warnings) {
+        EXPECT_TRUE(w.startsWith(QStringLiteral("E1: "))) << w.toStdString();
+        EXPECT_TRUE(logged.contains(QStringLiteral("SavePDFAuto warning ") + w)) << w.toStdString() << "\nlogged:\n"
+                                                                                 << logged.join(u'\n').toStdString();
+    }
+}
+
 }  // namespace

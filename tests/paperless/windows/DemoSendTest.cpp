@@ -96,6 +96,39 @@ TEST_F(DemoSendTest, SendReceiveInTheDemoEndsInAPdfInTheDemoFolderAndTheWindowSa
     EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")}) << "no error box";
 }
 
+// What the composition of the PDF left empty is listed in the window's summary of the run's PDFs
+// (the tooltip of the PDF line), under the PDF it belongs to.
+TEST_F(DemoSendTest, CompositionWarningsReachTheSendWindowsPdfSummary)
+{
+    const QString demo = OpenQueuedDemo();
+    core::state().bSendDcla = true;
+    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+    // The demo's export declaration gets an item without weights or values.
+    const QString decno =
+        core::state()
+            .mConnOwn->Query(QStringLiteral("select DECNO from short_hdr where transno='DEMO000000001'"))
+            .Field(0)
+            .toString();
+    const QString refno = core::state()
+                              .mConnExport->Query(QStringLiteral("select refno from hdec where dec_no=?"), {decno})
+                              .Field(0)
+                              .toString();
+    ASSERT_FALSE(refno.isEmpty());
+    core::state().mConnExport->Execute(QStringLiteral("insert into ddec (refno, item) values (?, 99)"), {refno});
+    frmSend window;
+    window.Form_Load();
+    window.Form_Activate();
+    window.SSCommand2_Click();
+    const QStringList pdfs = QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1) << prompter->texts().join(u'|').toStdString();
+    const QString summary = window.lblPdf->toolTip();
+    const QStringList lines = summary.split(u'\n');
+    ASSERT_GE(lines.size(), 2) << summary.toStdString();
+    EXPECT_TRUE(lines.first().endsWith(pdfs.first())) << summary.toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(refno + QStringLiteral(": "))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("net weight"))) << summary.toStdString();
+}
+
 TEST_F(DemoSendTest, QueuedDemoDeclarationBecomesSent)
 {
     const QString demo = OpenQueuedDemo();

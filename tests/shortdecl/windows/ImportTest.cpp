@@ -317,6 +317,19 @@ TEST_F(ImportTest, FileChecksRefuseTheWholeFileBeforeAnythingIsWritten)
          {{decline, QStringLiteral("WEIGHT")}, {1, QStringLiteral("-1e308")}},
          QStringLiteral(u"File : %1 Row : 2 ค่า WEIGHT เกินกว่าที่เก็บได้ ไม่มีการรับข้อมูล"),
          mb::Critical},
+        // The largest magnitude a number column holds is 1e13 (decimal(18,5)): at it, the file is refused.
+        {"a quantity of 1e13",
+         {{decline, qty}, {1, 5}, {2, 1e13}},
+         QStringLiteral(u"File : %1 Row : 3 ค่า QTY เกินกว่าที่เก็บได้ ไม่มีการรับข้อมูล"),
+         mb::Critical},
+        {"a weight of -1e13",
+         {{decline, QStringLiteral("WEIGHT")}, {1, 5}, {2, -1e13}},
+         QStringLiteral(u"File : %1 Row : 3 ค่า WEIGHT เกินกว่าที่เก็บได้ ไม่มีการรับข้อมูล"),
+         mb::Critical},
+        {"a weight of 10,000,000,000,000 as text",
+         {{decline, QStringLiteral("WEIGHT")}, {1, QStringLiteral("10,000,000,000,000")}},
+         QStringLiteral(u"File : %1 Row : 2 ค่า WEIGHT เกินกว่าที่เก็บได้ ไม่มีการรับข้อมูล"),
+         mb::Critical},
     };
     int i = 0;
     for (const FileCase& c : cases) {
@@ -340,6 +353,21 @@ TEST_F(ImportTest, FileChecksRefuseTheWholeFileBeforeAnythingIsWritten)
         EXPECT_FALSE(ed.busy);
         EXPECT_FALSE(ed.log.contains(QStringLiteral("ShowLines")));
     }
+}
+
+TEST_F(ImportTest, NumbersJustBelowTheLargestAreImported)
+{
+    FakeEditor ed = onRecord();
+    const double below = 9999999999999.98;  // the largest value of two decimals under 1e13
+    const QString file =
+        xlsx("below.xlsx", {{QStringLiteral("DECLINE"), QStringLiteral("QTY"), QStringLiteral("WEIGHT")},
+                            {1, below, QStringLiteral("-9,999,999,999,999.98")}});
+    const QString summary = ImportLines::GetFile(ed, file);
+    EXPECT_EQ(prompter->texts(), QStringList{kDone + kCrLf + summary});
+    EXPECT_EQ(lineCount(), 1);
+    const LineValues l1 = line("ABCD000000001", 1);
+    EXPECT_DOUBLE_EQ(n(l1, "QTY"), below);
+    EXPECT_DOUBLE_EQ(n(l1, "WEIGHT"), -below);
 }
 
 TEST_F(ImportTest, NothingHappensWithoutAFile)
