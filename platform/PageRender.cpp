@@ -128,22 +128,31 @@ PdfPieces CutForPdf(const QString& text, const QList<QGlyphRun>& runs)
         QVector<bool> outline(ids.size(), false);
         QVector<QPointF> textAt(ids.size());  // where a glyph drawn as outline is read, inkless
         QVector<quint32> textId(ids.size());
-        // Sara am: the nikhahit and the sara aa as outlines, the face's sara am read where the sara aa was.
+        // Sara am: the face's own sara am where the nikhahit stands where the face puts it (on the
+        // sara aa's place, unshifted: the face's sara am draws the same two there); else the
+        // nikhahit and the sara aa as outlines, the face's sara am read where the sara aa was.
+        QVector<quint32> drawn = ids;
+        QVector<bool> dropped(ids.size(), false);
         if (am != 0 && aa != 0 && !text.contains(QChar(0x0E4D)))
             for (int i = 0; i < ids.size(); ++i) {
                 if (ids[i] == 0 || !nikhahit.contains(ids[i]))
                     continue;
                 for (int j = i + 1; j < ids.size() && j <= i + 3; ++j)
                     if (ids[j] == aa) {
-                        outline[i] = outline[j] = true;
-                        textId[j] = am;
-                        textAt[j] = pos[j];
+                        if (j == i + 1 && ids[i] == nikhahit[0] && pos[i] == pos[j]) {
+                            dropped[i] = true;
+                            drawn[j] = am;
+                        } else {
+                            outline[i] = outline[j] = true;
+                            textId[j] = am;
+                            textAt[j] = pos[j];
+                        }
                         break;
                     }
             }
         // Marks ending short of the next glyph's start.
         for (int k = 0; k < ids.size(); ++k) {
-            if (outline[k] || adv[k].x() != 0)
+            if (outline[k] || dropped[k] || adv[k].x() != 0)
                 continue;
             int next = k + 1;
             while (next < ids.size() && adv[next].x() == 0)
@@ -181,8 +190,10 @@ PdfPieces CutForPdf(const QString& text, const QList<QGlyphRun>& runs)
             piecePos << at;
         };
         for (int i = 0; i < ids.size(); ++i) {
+            if (dropped[i])
+                continue;
             if (!outline[i]) {
-                add(ids[i], pos[i], false);
+                add(drawn[i], pos[i], false);
                 continue;
             }
             out.outlines.addPath(raw.pathForGlyph(ids[i]).translated(pos[i]));
