@@ -21,6 +21,8 @@
 #include "support/TestDatabases.h"
 #include "ui/PrintOutput.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -94,8 +96,13 @@ protected:
     QVector<Written> written;
     QStringList searchedFound;
 
+    // Each file is also kept as smoke/textlayer-<name>.pdf for a person to look at.
     void add(const QString& name, const QString& pdf, const platform::PageDocument& doc)
     {
+        QDir().mkpath(QStringLiteral("smoke"));
+        const QString kept = QStringLiteral("smoke/textlayer-%1.pdf").arg(name);
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
         const QStringList words = ThaiWordsDrawn(doc);
         EXPECT_FALSE(words.isEmpty()) << name.toStdString();
         written.push_back({name, pdf, words});
