@@ -46,6 +46,16 @@ TEST(PdfActualText, SpansGoAroundTheirGlyphsInDrawingOrder)
          b,
          {{2, {{0, 2, QString()}}}},
          head + "/Span<</ActualText<FEFF>>>BDC\n0 0 Td <0010> Tj\n5 0 Td <0011> Tj\nEMC\nET\nQ\n"},
+        {"a word over two runs: from the first one's BT to the last one's ET",
+         b + b,
+         {{2, {}, true, u"น้ำ"_qs}, {2, {}, false, {}, true}},
+         QByteArray("q\n1 0 0 1 0 0 cm\n") + kNam + b.mid(b.indexOf("BT\n"), b.indexOf("ET\n") + 3 - b.indexOf("BT\n"))
+             + "Q\n" + b.left(b.indexOf("ET\n") + 3) + "EMC\nQ\n"},
+        {"a word over two runs cut short: its span ends where the stream is left as it is",
+         b + a,
+         {{2, {}, true, u"น้ำ"_qs}, {2, {}, false, {}, true}},
+         QByteArray("q\n1 0 0 1 0 0 cm\n") + kNam + b.mid(b.indexOf("BT\n")).left(b.size() - b.indexOf("BT\n") - 2)
+             + "EMC\nQ\n" + a},
         {"another number of glyphs: left from there on", a + b, {{3, {}}, {3, {{0, 1, u"น้ำ"_qs}}}}, a + b},
         {"a run of the painter: left from there on", b + b, {{}, {2, {{0, 1, u"น้ำ"_qs}}}}, b + b},
         {"more runs than text objects", b, {{2, {}}, {2, {{0, 1, u"น้ำ"_qs}}}}, b},
