@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QSaveFile>
 #include <QSet>
@@ -75,9 +76,171 @@ struct ShapedLine {
     QList<QGlyphRun> runs;
     double ascent = 0;
     bool valid = false;
+    // For a PDF: each run's words that its glyphs do not spell one to one, and the outlines drawn
+    // in place of glyphs taken out of the runs.
+    QList<PdfTextMap::Run> records;  // what each run stands for in the text layer
+    QList<bool> inkless;
+    QPainterPath outlines;
 };
 
-ShapedLine Shape(const QString& text, const QFont& font)
+bool HasThai(const QString& s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F)
+            return true;
+    return false;
+}
+
+// A line's glyph runs cut for a PDF's text layer. Extractors read a run's glyphs in the order drawn
+// and put a blank wherever a glyph starts further on than the previous one ended; a text map names
+// each glyph by one character. Two glyphs of Thai break that:
+// - sara am is shaped into a nikhahit (moved before the marks above its consonant) and a sara aa;
+// - a mark placed left of its consonant's end (the shifted forms after a tall consonant) ends
+//   before the next glyph starts, by more than a blank's width.
+// Both are drawn as outlines in their places, and the text stands in glyphs drawn without ink
+// where the extractor's pen is: the face's sara am in place of the sara aa, the mark at the start
+// of the next glyph. The runs come out cut into pieces, with or without ink, in reading order.
+struct PdfPieces {
+    QList<QGlyphRun> runs;
+    QList<bool> inkless;
+    QList<PdfTextMap::Run> records;
+    QPainterPath outlines;
+};
+
+PdfPieces CutForPdf(const QString& text, const QList<QGlyphRun>& runs)
+{
+    PdfPieces out;
+    // Per piece: the glyphs, and for the spans the glyphs' place in the line's text glyphs.
+    QVector<int> firstTextGlyph;
+    QVector<quint32> textGlyphs;  // every text glyph of the line, in order
+    quint32 blank = 0;
+    for (const QGlyphRun& run : runs) {
+        const QRawFont raw = run.rawFont();
+        const double em = raw.pixelSize();
+        const QList<quint32> nikhahit = raw.glyphIndexesForString(QStringLiteral(u"\u0E4D\uF711"));
+        const quint32 aa = raw.glyphIndexesForString(QStringLiteral(u"\u0E32")).value(0);
+        const quint32 am = raw.glyphIndexesForString(QStringLiteral(u"\u0E33")).value(0);
+        if (blank == 0)
+            blank = raw.glyphIndexesForString(QStringLiteral(" ")).value(0);
+        const QVector<quint32> ids = run.glyphIndexes();
+        const QVector<QPointF> pos = run.positions();
+        const QVector<QPointF> adv = raw.advancesForGlyphIndexes(ids);
+        QVector<bool> outline(ids.size(), false);
+        QVector<QPointF> textAt(ids.size());  // where a glyph drawn as outline is read, inkless
+        QVector<quint32> textId(ids.size());
+        // Sara am: the face's own sara am where the nikhahit stands where the face puts it (on the
+        // sara aa's place, unshifted: the face's sara am draws the same two there); else the
+        // nikhahit and the sara aa as outlines, the face's sara am read where the sara aa was.
+        QVector<quint32> drawn = ids;
+        QVector<bool> dropped(ids.size(), false);
+        if (am != 0 && aa != 0 && !text.contains(QChar(0x0E4D)))
+            for (int i = 0; i < ids.size(); ++i) {
+                if (ids[i] == 0 || !nikhahit.contains(ids[i]))
+                    continue;
+                for (int j = i + 1; j < ids.size() && j <= i + 3; ++j)
+                    if (ids[j] == aa) {
+                        if (j == i + 1 && ids[i] == nikhahit[0] && pos[i] == pos[j]) {
+                            dropped[i] = true;
+                            drawn[j] = am;
+                        } else {
+                            outline[i] = outline[j] = true;
+                            textId[j] = am;
+                            textAt[j] = pos[j];
+                        }
+                        break;
+                    }
+            }
+        // Marks ending short of the next glyph's start.
+        for (int k = 0; k < ids.size(); ++k) {
+            if (outline[k] || dropped[k] || adv[k].x() != 0)
+                continue;
+            int next = k + 1;
+            while (next < ids.size() && adv[next].x() == 0)
+                ++next;
+            if (next < ids.size() && pos[next].x() - pos[k].x() > 0.1 * em) {
+                outline[k] = true;
+                textId[k] = ids[k];
+                textAt[k] = QPointF(pos[next].x(), pos[k].y());
+            }
+        }
+        // The pieces.
+        QVector<quint32> pieceIds;
+        QVector<QPointF> piecePos;
+        bool pieceInkless = false;
+        auto flush = [&] {
+            if (pieceIds.isEmpty())
+                return;
+            QGlyphRun piece = run;
+            piece.setGlyphIndexes(pieceIds);
+            piece.setPositions(piecePos);
+            firstTextGlyph << int(textGlyphs.size());
+            textGlyphs << pieceIds;
+            out.runs << piece;
+            out.inkless << pieceInkless;
+            pieceIds.clear();
+            piecePos.clear();
+        };
+        const bool cutAtBlanks = std::find(outline.begin(), outline.end(), true) != outline.end();
+        auto add = [&](quint32 id, QPointF at, bool inkless) {
+            if (inkless != pieceInkless || (cutAtBlanks && id == blank)
+                || (cutAtBlanks && !pieceIds.isEmpty() && pieceIds.last() == blank))
+                flush();
+            pieceInkless = inkless;
+            pieceIds << id;
+            piecePos << at;
+        };
+        for (int i = 0; i < ids.size(); ++i) {
+            if (dropped[i])
+                continue;
+            if (!outline[i]) {
+                add(drawn[i], pos[i], false);
+                continue;
+            }
+            out.outlines.addPath(raw.pathForGlyph(ids[i]).translated(pos[i]));
+            if (textId[i] != 0)
+                add(textId[i], textAt[i], true);
+        }
+        flush();
+    }
+    // The spans: the words cut at blanks when the line is one face, else the whole text at the start.
+    const QStringList words = text.split(QLatin1Char(' '));
+    QVector<std::pair<int, int>> cut;  // first text glyph, count
+    int first = 0;
+    for (int i = 0; i <= textGlyphs.size(); ++i)
+        if (i == textGlyphs.size() || (blank != 0 && textGlyphs[i] == blank)) {
+            cut.push_back({first, i - first});
+            first = i + 1;
+        }
+    QVector<std::pair<std::pair<int, int>, QString>> wanted;  // glyphs, text
+    if (runs.size() == 1 && cut.size() == words.size()) {
+        for (int w = 0; w < words.size(); ++w)
+            if (cut[w].second > 0 && HasThai(words[w]))
+                wanted.push_back({cut[w], words[w]});
+    } else {
+        wanted.push_back({{0, int(textGlyphs.size())}, text});
+    }
+    for (int p = 0; p < out.runs.size(); ++p)
+        out.records << PdfTextMap::Run{int(out.runs[p].glyphIndexes().size()), {}};
+    for (const auto& [glyphs, word] : wanted) {
+        QVector<int> pieces;  // the pieces the word is drawn in
+        for (int p = 0; p < out.runs.size(); ++p) {
+            const int from = firstTextGlyph[p], to = from + int(out.runs[p].glyphIndexes().size());
+            if (std::max(from, glyphs.first) < std::min(to, glyphs.first + glyphs.second))
+                pieces << p;
+        }
+        if (pieces.size() == 1) {
+            const int from = firstTextGlyph[pieces[0]];
+            out.records[pieces[0]].spans.push_back({glyphs.first - from, glyphs.second, word});
+        } else if (pieces.size() > 1) {
+            out.records[pieces.first()].open = true;
+            out.records[pieces.first()].openText = word;
+            out.records[pieces.last()].close = true;
+        }
+    }
+    return out;
+}
+
+ShapedLine Shape(const QString& text, const QFont& font, bool forPdf = false)
 {
     ShapedLine out;
     QTextLayout layout(text, font);
@@ -107,6 +270,13 @@ ShapedLine Shape(const QString& text, const QFont& font)
         }
         out.runs << run;
     }
+    if (forPdf && HasThai(text)) {
+        PdfPieces pieces = CutForPdf(text, out.runs);
+        out.runs = pieces.runs;
+        out.inkless = pieces.inkless;
+        out.records = pieces.records;
+        out.outlines = pieces.outlines;
+    }
     return out;
 }
 
@@ -124,7 +294,7 @@ struct GlyphCache::Store {
     QHash<Key, GlyphCache::Line> lines;
 };
 
-GlyphCache::GlyphCache() : mStore(std::make_unique<Store>()) {}
+GlyphCache::GlyphCache(bool forPdf) : mForPdf(forPdf), mStore(std::make_unique<Store>()) {}
 GlyphCache::~GlyphCache() = default;
 
 const GlyphCache::Line& GlyphCache::line(const QString& text, const PageFontSpec& spec, const QFont& font)
@@ -137,20 +307,39 @@ const GlyphCache::Line& GlyphCache::line(const QString& text, const PageFontSpec
         return *it;
     if (mStore->lines.size() >= kLimit)
         mStore->lines.clear();
-    return *mStore->lines.insert(std::move(key), Line{Shape(text, font)});
+    return *mStore->lines.insert(std::move(key), Line{Shape(text, font, mForPdf)});
 }
 
 namespace {
 
-void DrawShaped(QPainter& p, const QPointF& origin, const QString& text, const ShapedLine& shaped)
+void DrawShaped(QPainter& p, const QPointF& origin, const QString& text, const ShapedLine& shaped,
+                QVector<PdfTextMap::Run>* record = nullptr)
 {
     if (!shaped.valid) {
         p.drawText(origin, text);
+        if (record)
+            record->push_back({});
         return;
     }
     const QPointF at = origin - QPointF(0, shaped.ascent);
-    for (const QGlyphRun& run : shaped.runs)
-        p.drawGlyphRun(at, run);
+    for (int i = 0; i < shaped.runs.size(); ++i) {
+        const QGlyphRun& run = shaped.runs[i];
+        if (run.glyphIndexes().isEmpty())
+            continue;
+        if (shaped.inkless.value(i)) {
+            const QPen pen = p.pen();
+            p.setPen(Qt::transparent);
+            p.drawGlyphRun(at, run);
+            p.setPen(pen);
+        } else {
+            p.drawGlyphRun(at, run);
+        }
+        if (record)
+            record->push_back(i < shaped.records.size() ? shaped.records[i]
+                                                        : PdfTextMap::Run{int(run.glyphIndexes().size()), {}});
+    }
+    if (!shaped.outlines.isEmpty())
+        p.fillPath(shaped.outlines.translated(at), p.pen().brush());
 }
 
 // One line of text with its left end and baseline at `origin`; Thai text glyph run by glyph run
@@ -162,9 +351,11 @@ void DrawLine(QPainter& p, const QPointF& origin, const QString& text, const QFo
     if (text.isEmpty())
         return;
     if (cache && !text.contains(QLatin1Char('\t'))) {
-        DrawShaped(p, origin, text, cache->line(text, spec, font));
+        DrawShaped(p, origin, text, cache->line(text, spec, font), cache->record());
         return;
     }
+    if (cache && cache->record())
+        cache->record()->push_back({});  // the painter's runs, not known here
     if (!HasThaiMarks(text)) {
         p.drawText(origin, text);
         return;

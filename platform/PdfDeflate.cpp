@@ -35,7 +35,10 @@ struct Stream {
     std::vector<unsigned char> output;
     size_t delivered = 0;
     bool finished = false;
+    Filter filter;
 };
+
+thread_local Filter tNextFilter;
 
 thread_local std::vector<std::unique_ptr<Stream>> tStreams;
 
@@ -69,6 +72,10 @@ bool compressAll(Stream& s)
     libdeflate_compressor* c = compressor();
     if (!c)
         return false;
+    if (s.filter) {
+        s.filter(s.input);
+        s.filter = nullptr;
+    }
     static const unsigned char nothing = 0;
     const unsigned char* in = s.input.empty() ? &nothing : s.input.data();
     s.output.resize(libdeflate_zlib_compress_bound(c, s.input.size()));
@@ -86,6 +93,7 @@ bool compressAll(Stream& s)
 Scope::Scope() { ++tScopes; }
 Scope::~Scope() { --tScopes; }
 bool Active() { return tScopes > 0 && compressor() != nullptr; }
+void FilterNextStream(Filter filter) { tNextFilter = std::move(filter); }
 
 }  // namespace platform::PdfDeflate
 
@@ -99,6 +107,8 @@ int deflateInit_(z_streamp strm, int level, const char* version, int stream_size
         && version[0] == ZLIB_VERSION[0] && stream_size == int(sizeof(z_stream))) {
         auto s = std::make_unique<Stream>();
         s->owner = strm;
+        s->filter = std::move(tNextFilter);
+        tNextFilter = nullptr;
         strm->total_in = strm->total_out = 0;
         strm->msg = nullptr;
         strm->data_type = Z_UNKNOWN;
@@ -162,6 +172,7 @@ int deflateEnd(z_streamp strm)
 Scope::Scope() = default;
 Scope::~Scope() = default;
 bool Active() { return false; }
+void FilterNextStream(Filter) {}
 
 }  // namespace platform::PdfDeflate
 

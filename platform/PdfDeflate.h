@@ -10,6 +10,9 @@
 // deflate and deflateEnd in the program, passes every stream it does not own on to the zlib the
 // program loaded, and owns only the streams opened inside a scope. Only where the C library
 // resolves symbols that way (Linux); elsewhere a Scope does nothing.
+#include <functional>
+#include <vector>
+
 namespace platform::PdfDeflate {
 
 class Scope {
@@ -22,5 +25,12 @@ public:
 
 // True when streams opened now on this thread are compressed by libdeflate.
 bool Active();
+
+// What a stream holds before it is compressed; a filter may change it.
+using Filter = std::function<void(std::vector<unsigned char>&)>;
+// The next stream opened on this thread while a scope lives (and compressed by libdeflate) is
+// passed whole through `filter` before it is compressed. Set again, or with an empty filter,
+// before a stream was opened: the earlier filter is dropped. Nothing when not Active().
+void FilterNextStream(Filter filter);
 
 }  // namespace platform::PdfDeflate

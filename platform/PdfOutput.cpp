@@ -66,17 +66,35 @@ void write(const PageDocument& doc, const QString& path)
         writer.setCreator(QStringLiteral("WEXIL"));
         writer.setPageLayout(LayoutOf(doc.pages.first()));
         QPainter painter;
-        GlyphCache glyphs;
+        GlyphCache glyphs(true);
+        QVector<PdfTextMap::Run> runs;
+        glyphs.setRecord(&runs);
+        // The page's content, written when the page ends, with the text of its words (see
+        // PdfTextMap::WithActualText).
+        auto pageEnds = [&runs] {
+            PdfDeflate::FilterNextStream([drawn = std::move(runs)](std::vector<unsigned char>& content) {
+                const QByteArray in =
+                    QByteArray::fromRawData(reinterpret_cast<const char*>(content.data()), qsizetype(content.size()));
+                const QByteArray out = PdfTextMap::WithActualText(in, drawn);
+                if (out.constData() != in.constData())
+                    content.assign(out.constData(), out.constData() + out.size());
+            });
+            runs.clear();
+        };
         if (!painter.begin(&writer))
             throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1").arg(path));
         for (int i = 0; i < doc.pages.size(); ++i) {
             if (i > 0) {
                 writer.setPageLayout(LayoutOf(doc.pages[i]));
+                pageEnds();
                 writer.newPage();
+                PdfDeflate::FilterNextStream({});
             }
             renderPage(doc.pages[i], painter, glyphs);
         }
+        pageEnds();
         painter.end();
+        PdfDeflate::FilterNextStream({});
     }
     bytes = PdfTextMap::CorrectTextLayer(bytes);
     if (file.write(bytes) != bytes.size() || !file.commit())

@@ -303,4 +303,89 @@ QByteArray CorrectTextLayer(const QByteArray& pdf)
     return out;
 }
 
+namespace {
+
+// "/Span<</ActualText<FEFF…>>>BDC": the text in UTF-16, big-endian, as hex digits.
+QByteArray SpanStart(const QString& text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QByteArray out = "/Span<</ActualText<FEFF";
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += digits[(u >> shift) & 0xF];
+    }
+    out += ">>>BDC\n";
+    return out;
+}
+
+}  // namespace
+
+QByteArray WithActualText(const QByteArray& c, const QVector<Run>& runs)
+{
+    bool any = false;
+    for (const Run& r : runs)
+        any = any || !r.spans.isEmpty() || r.open;
+    if (!any)
+        return c;
+    QByteArray out;
+    out.reserve(c.size() + c.size() / 4);
+    qsizetype pos = 0;
+    QVector<qsizetype> starts, ends;  // of each glyph's line in the text object
+    bool open = false;                // a span over several runs
+    for (const Run& run : runs) {
+        if (run.glyphs < 0)
+            break;
+        qsizetype bt = c.indexOf("BT\n", pos);
+        while (bt > 0 && c[bt - 1] != '\n')
+            bt = c.indexOf("BT\n", bt + 1);
+        if (bt < 0)
+            break;
+        const qsizetype et = c.indexOf("\nET\n", bt);
+        if (et < 0)
+            break;
+        starts.clear();
+        ends.clear();
+        for (qsizetype ls = bt + 3; ls <= et;) {
+            const qsizetype le = c.indexOf('\n', ls);
+            if (le - ls >= 4 && c[le - 1] == 'j' && c[le - 2] == 'T') {
+                starts << ls;
+                ends << le + 1;
+            }
+            ls = le + 1;
+        }
+        if (starts.size() != run.glyphs || (run.open && open))
+            break;
+        qsizetype at = pos;
+        if (run.open) {
+            out.append(c.constData() + at, bt - at);
+            out += SpanStart(run.openText);
+            at = bt;
+            open = true;
+        }
+        for (const Span& s : run.spans) {
+            if (s.first < 0 || s.count <= 0 || s.first + s.count > run.glyphs)
+                continue;
+            const qsizetype from = starts[s.first], to = ends[s.first + s.count - 1];
+            if (from < at)
+                continue;
+            out.append(c.constData() + at, from - at);
+            out += SpanStart(s.text);
+            out.append(c.constData() + from, to - from);
+            out += "EMC\n";
+            at = to;
+        }
+        out.append(c.constData() + at, et + 4 - at);
+        pos = et + 4;
+        if (run.close && open) {
+            out += "EMC\n";
+            open = false;
+        }
+    }
+    if (open)
+        out += "EMC\n";
+    out.append(c.constData() + pos, c.size() - pos);
+    return out;
+}
+
 }  // namespace platform::PdfTextMap

@@ -5,8 +5,18 @@
 // presentation forms). A PDF's text map names each glyph by the character that reaches it, so
 // those marks would read back (copy, search, pdftotext) as private-use code points instead of
 // the marks drawn. The correction maps them back to the Thai characters they draw.
+//
+// A text map names glyphs one by one and cannot say more: sara am is shaped into two glyphs
+// (nikhahit and sara aa), and a mark drawn with no width of its own beside its consonant is
+// placed by an extractor wherever its box falls (apart from its consonant, or after a blank).
+// So each word whose glyphs do not spell it one to one is also marked in the page's content
+// with its text (marked content with /ActualText, which poppler reads); for extractors that
+// read only the map and the glyphs' places (mupdf), the page layer draws those glyphs as
+// outlines and the text in glyphs without ink where it reads right (see PageRender).
 #include <QByteArray>
 #include <QChar>
+#include <QString>
+#include <QVector>
 
 namespace platform::PdfTextMap {
 
@@ -22,5 +32,33 @@ QByteArray CorrectedCMap(const QByteArray& cmap);
 // the cross-reference table following the changed sizes. A file it does not understand (a
 // compressed or indirect-length map, a cross-reference stream) is returned as it is.
 QByteArray CorrectTextLayer(const QByteArray& pdf);
+
+// The words of one drawn glyph run that its glyphs do not spell one to one: glyphs
+// [first, first + count) of the run draw `text` (an empty text: the glyphs add no text, the
+// run's text being given with another run of the same line).
+struct Span {
+    int first = 0;
+    int count = 0;
+    QString text;
+};
+// A glyph run as drawn on a page: its number of glyphs (-1: text the painter drew itself, its
+// runs unknown) and its spans in glyph order. A word drawn in several runs is one span from the
+// start of its first run (open, with the word's text) to the end of its last (close).
+struct Run {
+    int glyphs = -1;
+    QVector<Span> spans;
+    bool open = false;
+    QString openText;
+    bool close = false;
+};
+
+// A page's content stream as the PDF engine writes it (a text object "BT".."ET" per glyph run,
+// one "x y Td <code> Tj" line per glyph) with the glyphs of each span enclosed in marked content
+// whose /ActualText is the span's text; a span over several runs goes from the first one's "BT"
+// to the last one's "ET" (so that the text state at its end is the one its glyphs were drawn
+// in, which poppler places the text by). The runs
+// are matched to the text objects in order; from the first that does not match (a run of the
+// painter's, another number of glyphs) on, the stream is left as it is.
+QByteArray WithActualText(const QByteArray& content, const QVector<Run>& runs);
 
 }  // namespace platform::PdfTextMap

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/PageRender.h"
+#include "platform/PdfOutput.h"
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
 
@@ -59,25 +60,28 @@ void print(const platform::PageDocument& doc, QPrinter& printer, int from, int t
     if (printer.docName().isEmpty())
         printer.setDocName(doc.name);
     // No printer: the built-in PDF writer, into a file of the user's choice, for this job only.
-    bool toPdf = false;
     // (Without any printer the toolkit's printer falls back to its PDF format with no file.)
-    if (printer.outputFileName().isEmpty() && (printer.outputFormat() == QPrinter::PdfFormat || !PrinterInstalled())) {
-        const QString file = choosePdfFile(printer.docName());
-        if (file.isEmpty())
+    // A printer set to a PDF file writes through the same writer.
+    QString pdf;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        pdf = printer.outputFileName();
+    } else if (printer.outputFileName().isEmpty()
+               && (printer.outputFormat() == QPrinter::PdfFormat || !PrinterInstalled())) {
+        pdf = choosePdfFile(printer.docName());
+        if (pdf.isEmpty())
             return;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        toPdf = true;
     }
-    struct Restore {
-        QPrinter& p;
-        bool on;
-        ~Restore()
-        {
-            if (on)
-                p.setOutputFileName(QString());
+    if (!pdf.isEmpty()) {
+        platform::PageDocument pages;
+        pages.name = printer.docName();
+        pages.pages = doc.pages.mid(from - 1, to - from + 1);
+        try {
+            platform::PdfOutput::write(pages, pdf);
+        } catch (const platform::Error&) {
+            throw platform::Error(482, QStringLiteral("Printer error"));
         }
-    } restore{printer, toPdf};
+        return;
+    }
     Prepare(printer, doc.pages[from - 1]);
     QPainter painter;
     if (!painter.begin(&printer))
