@@ -9,6 +9,7 @@
 #include "decprint/items/ItemBlock.h"
 #include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
 
 using namespace decprint::front;
 using MyFunc::dfStr;
@@ -358,7 +359,14 @@ void DispTot2(const PageContext& w, double y, int item)
     Trap(w, P, [&] {
         Spacing(w, 50);
         Align(w, 0);
-        Box(w, QStringLiteral("Total ") + line, 5.1, y, QStringLiteral("8cm"), QStringLiteral("1cm"), true);
+        // One line, left of the carried-totals caption: a long one is drawn smaller rather than leaving its
+        // last amount on a line of its own; one too long even at the smallest size wraps.
+        const QString text = QStringLiteral("Total ") + line;
+        const double size = w.vp->fontSize();
+        const platform::FittedText f = platform::FitText(*w.vp, text, 8, platform::StepSizes(size, 9));
+        Size(w, f.points);
+        Box(w, text, 5.1, y, QStringLiteral("8cm"), QStringLiteral("1cm"), f.cut);
+        Size(w, size);
     });
     Spacing(w, 100);
     Align(w, 2);

@@ -80,7 +80,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         if (!o.bCustomsLayout && !text.isEmpty())
             text += QStringLiteral(" ") + unit;
         vp.setTextAlign(2);
-        DispTextBox(w, text, qx, b + (o.bPaperA4 ? 0.97 : 1.1), 2.7, 1);
+        DispTextBox(w, text, qx, b + (o.bPaperA4 ? (o.bCustomsLayout ? 1.0 : 0.97) : 1.1), 2.7, 1);
         if (o.bCustomsLayout)
             DispTextBox(w, unit, qx, b + 1.3, 2.7, 1);
     });
@@ -121,7 +121,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
             bb += grow;
         }
         // On A4 the quantity keeps clear of the rule under its cell.
-        if (o.bPaperA4) {
+        if (o.bPaperA4 && !o.bCustomsLayout) {
             a -= 0.08;
             bb -= 0.08;
         }
@@ -189,7 +189,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         const QString vf =
             AmountOrWarn(w, r.f(w, QStringLiteral("fob_vf") + sfx), Money, what + QStringLiteral(" FOB"));
         DispTextBox(w, MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ") + vf, x,
-                    b + (o.bPaperA4 ? 1.23 : 1.4), 2.9, 1);
+                    b + (o.bPaperA4 ? (o.bCustomsLayout ? 1.2 : 1.23) : 1.4), 2.9, 1);
         const QString vb =
             AmountOrWarn(w, r.f(w, QStringLiteral("fob_vb") + sfx), Money, what + QStringLiteral(" FOB baht"));
         DispTextBox(w, (o.bCustomsLayout ? QString() : QStringLiteral("THB ")) + vb, x, b + (o.bPaperA4 ? 2.2 : 2.3),

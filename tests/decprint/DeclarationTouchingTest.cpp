@@ -53,9 +53,9 @@ TEST_F(DeclarationTouchingTest, RoadDeclarationsInEveryLayout)
         {"2", "a4", "EX26120001", 0},
         {"2", "a4", "EX26120002", 0},
         {"2", "a4", "EX26120003", 3},
-        {"3", "customs", "EX26120001", 14},
-        {"3", "customs", "EX26120002", 16},
-        {"3", "customs", "EX26120003", 12},
+        {"3", "customs", "EX26120001", 17},
+        {"3", "customs", "EX26120002", 20},
+        {"3", "customs", "EX26120003", 14},
     };
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(std::string(c.layout) + " " + c.refno);
@@ -86,7 +86,7 @@ TEST_F(DeclarationTouchingTest, LongDeclarationInEveryLayout)
     const TouchCase cases[] = {
         {"1", "preprinted-without-picture", "EX26120012", 60},
         {"2", "a4", "EX26120012", 60},
-        {"3", "customs", "EX26120012", 87},
+        {"3", "customs", "EX26120012", 88},
     };
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(c.layout);

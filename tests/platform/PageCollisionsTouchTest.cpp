@@ -178,8 +178,8 @@ TEST(PageCollisionsTouch, RulesAndTextsThatTouchCollide)
             kinds << col.kind;
         EXPECT_EQ(kinds, c.expected)
             << testing_support::DescribeCollisions(PageCollisions(doc, 0, CollisionOptions::Touching())).join('\n').toStdString();
-        // The count of crossings alone passes every one of them: a rule was looked for only
-        // through the letters above their baseline, touching was allowed, boxes were not looked at.
+        // The count of crossings (the default options) passes every one of them: it lets letters
+        // meet a rule or another text by 0.1 mm and does not look at boxes.
         EXPECT_TRUE(PageCollisions(doc, 0, CollisionOptions::Crossing()).isEmpty());
     }
 }

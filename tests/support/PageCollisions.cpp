@@ -35,6 +35,7 @@ struct Ink {
     QRectF box;
     int op = 0;
     bool pastBox = false;
+    QRectF body;  // the part of `box` above the baseline
 };
 
 // Adds the inked box of `line` whose left end and baseline stand at (x, baseline) twips in the
@@ -54,9 +55,13 @@ void AddLine(QVector<Ink>& out, const QString& line, const platform::PageFontSpe
         past = local.left() < -toleranceTwips || local.right() > box->width() + toleranceTwips
                || (box->height() > 0 && local.bottom() > box->height() + toleranceTwips);
     }
-    const QRectF r = frame.mapRect(local);
-    out.push_back({line, QRectF(TwipsToCm(r.left()), TwipsToCm(r.top()), TwipsToCm(r.width()), TwipsToCm(r.height())),
-                   op, past});
+    QRectF above = local;
+    above.setBottom(std::min(local.bottom(), baseline));
+    auto toCm = [&](const QRectF& twips) {
+        const QRectF r = frame.mapRect(twips);
+        return QRectF(TwipsToCm(r.left()), TwipsToCm(r.top()), TwipsToCm(r.width()), TwipsToCm(r.height()));
+    };
+    out.push_back({line, toCm(local), op, past, toCm(above)});
 }
 
 QVector<Ink> Inks(const platform::Page& page, double toleranceCm = 0.01)
@@ -252,8 +257,9 @@ QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int pag
                 // The rule's ink (half its pen on each side) and the gap of white the letters keep:
                 // a wider one under their foot.
                 const double grow = s.halfPen + o.ruleGapCm;
-                const double under = UnderRule(s, a.box) ? s.halfPen + o.underGapCm : grow;
-                if (SegmentCrosses(s.x1, s.y1, s.x2, s.y2, a.box.adjusted(-grow, -grow, grow, under))) {
+                const QRectF& ink = o.footCounts ? a.box : a.body;
+                const double under = UnderRule(s, ink) ? s.halfPen + o.underGapCm : grow;
+                if (SegmentCrosses(s.x1, s.y1, s.x2, s.y2, ink.adjusted(-grow, -grow, grow, under))) {
                     out.push_back({PageCollision::Kind::Rule, p, a.text, QString(), a.box});
                     break;
                 }

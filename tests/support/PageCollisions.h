@@ -41,13 +41,17 @@ struct CollisionOptions {
     double marginCm = 0.5;
     double toleranceCm = 0.01;  // how far letters may pass the margin unnoticed
     // By default letters may meet a rule or another text by 0.1 mm (a text crossed by a rule or
-    // over another collides) and boxes are not checked. Touching() asks for what a reader sees
+    // over another collides), a rule under the baseline is the line they are written on, and
+    // boxes are not checked. Touching() asks for what a reader sees
     // as clear.
     double boxToleranceCm = -1;  // how far letters may pass the edge of their box; below 0, not checked
     double ruleGapCm = -0.01;    // the least white between letters and the ink of a rule
     double underGapCm = -0.01;   // ... and a rule running under their foot
     double textGapCm = 0.01;     // the least white between two texts' letters, one over the other
     double sideGapCm = 0.01;     // ... and side by side on one line
+    // Whether a rule through the letters' feet below the baseline counts (by default it is the
+    // line a value is written on, as on the short-shipment form's dotted lines).
+    bool footCounts = false;
     // Letters clear of every rule by 0.6 mm and of a rule under their foot by 1 mm (closer, it
     // reads as their underline); two texts 0.6 mm apart, a word space side by side; the lines of
     // a box inside its width and height (0.5 mm allowed for the letters' side bearings).
@@ -59,6 +63,7 @@ struct CollisionOptions {
         o.underGapCm = 0.1;
         o.textGapCm = 0.06;
         o.sideGapCm = 0.12;
+        o.footCounts = true;
         return o;
     }
     // The count as it stood before it measured touching: the defaults.
