@@ -72,7 +72,7 @@ void statusLine(BackComposer& c, const QString& proc)
 void signerCaption(BackComposer& c, const QString& proc)
 {
     step(c, proc,
-         [&] { DispText(c, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.5, 27, 4.1, c.opt.mFontSize, false, 2); });
+         [&] { DispText(c, QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.4, 27, 4.1, c.opt.mFontSize, false, 2); });
 }
 
 }  // namespace
@@ -264,7 +264,7 @@ void PrnBot(BackComposer& c)
         if (str(c, "cscardid") != QLatin1String("N/A") && c.opt.mPrintCardId)
             DispText(c, str(c, "cscardid"), 11.7, 27.4, 10, c.opt.mFontSize, false, 0);
     });
-    DateAndDecNo(c, proc, 1.2);
+    DateAndDecNo(c, proc, 1.17);  // clear of the frame under it
 }
 
 void PrnForm2(BackComposer& c)
@@ -311,7 +311,7 @@ void PrnBot2(BackComposer& c)
         }
         DispText(c, name, 11.7, 27, 10, c.opt.mFontSize, false, 0);
     });
-    DateAndDecNo(c, proc, 1.3);
+    DateAndDecNo(c, proc, 1.27);  // clear of the frame under it
 }
 
 }  // namespace decprint::back

@@ -73,17 +73,17 @@ void FrontExporter(const FrontPageContext& w)
                                   platform::StepSizes(w.vp->fontSize(), 8));
             const double size = w.vp->fontSize();
             Size(w, f.points);
-            At(w, 6.4, 2, f.text);
+            At(w, 6.4, 1.87, f.text);
             Size(w, size);
         } else {
-            At(w, w.opt.bPaperA4 ? 6.4 : 7, 2, tax);
+            At(w, w.opt.bPaperA4 ? 6.4 : 7, 1.87, tax);
             Size(w, 12);
             At(w, 10, 1.7, QStringLiteral(u"ลำดับที่สาขา"));
             // The branch number keeps to its place before the column rule: smaller when the
             // face drawn is wider than the form's.
             const platform::FittedText f = platform::FitText(*w.vp, branch, kBranchWidthCm, platform::StepSizes(16, 8));
             Size(w, f.points);
-            At(w, 10.4, 2, f.text);
+            At(w, 10.4, 1.97, f.text);
         }
     });
     Size(w, w.opt.mFontSize);

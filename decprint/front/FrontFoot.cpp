@@ -126,7 +126,7 @@ void FrontSignatory(const PageContext& w)
         if (w.opt.optPrnCsCardName) {
             Trap(w, P, [&] { DispTextBox(w, name, 11.1, 26.9, 9, 1); });
             if (withCard)
-                Trap(w, P, [&] { DispTextBox(w, card, 11.1, 27.2, 11, 1); });
+                Trap(w, P, [&] { DispTextBox(w, card, 11.1, 27.24, 11, 1); });
         }
         Trap(w, P, [&] {
             if (!IsNullCol(w, QStringLiteral("dec_date")))
@@ -159,7 +159,7 @@ void FrontClosing(const PageContext& w, const InvoiceRefs& refs)
     }
     // signing network
     if (refs.usesignnet == -1 && !w.opt.bCustomsLayout)
-        Trap(w, P, [&] { At(w, 19.5, 27.6, QStringLiteral("SignNet")); });
+        Trap(w, P, [&] { At(w, 19.5, 27.55, QStringLiteral("SignNet")); });
     // factory
     if (w.opt.optFactory)
         Trap(w, P, [&] {

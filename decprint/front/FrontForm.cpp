@@ -33,15 +33,15 @@ const Heading kHeadings[] = {
     {u"จำนวนลักษณะและหีบห่อ", 8.2, 12.1, 12.1, 3.1, 3.1, 3.1, 3},
     {u"น้ำหนักสุทธิ", 11.3, 12.1, 12.1, 2.7, 3, 3, 2.7},
     {u"ราคาของ FOB", 14, 12.05, 12.05, 2.9, 2.95, 2.95, 2.9},
-    {u"(เงินต่างประเทศ)", 14, 12.32, 12.32, 2.9, 3.2, 3.2, 2.9},
+    {u"(เงินต่างประเทศ)", 14, 12.34, 12.34, 2.9, 3.2, 3.2, 2.9},
     {u"ใช้สิทธิประโยชน์", 16.9, 12.1, 12.1, 3.4, 3, 3, 3.4},
-    {u"ปริมาณ", 11.3, 13.1, 12.85, 2.7, 4, 3.8, 2.7},
+    {u"ปริมาณ", 11.3, 13.1, 12.9, 2.7, 4, 3.8, 2.7},
     {u"ชนิดของ", 1.55, 14.1, 13.7, 9.0, 5, 4.6, 9.0},  // ends clear of the brand box at 7.1
     {u"ประเภทพิกัด", 11.3, 14.1, 13.7, 2.7, 5, 4.6, 2.7},
-    {u"รหัสสถิติหน่วย", 11.3, 14.75, 14.75, 2.7, 5.7, 5.7, 2.7},
+    {u"รหัสสถิติหน่วย", 11.3, 14.75, 14.7, 2.7, 5.7, 5.65, 2.7},
     {u"ราคาของ FOB (บาท)", 14, 13.3, 13.3, 2.9, 4.2, 4.2, 2.9},
     {u"ราคาประเมินอากร", 14, 14.6, 14.6, 2.9, 5.5, 5.5, 2.9},
-    {u"อัตราอากร", 16.9, 14.1, 14.1, 3.4, 4.75, 4.75, 3.4},
+    {u"อัตราอากร", 16.9, 14.0, 14.0, 3.4, 4.75, 4.75, 3.4},
     {u"อากรขาออก", 16.9, 14.8, 14.8, 3.4, 5.7, 5.7, 3.4},
 };
 
@@ -59,6 +59,9 @@ int bandsDrawn(const PageContext& w, int bands)
     const int before = w.page.CurPage <= 1 ? 0 : 3 + 5 * (w.page.CurPage - 2);
     return std::clamp(w.data.TRec - before, 0, bands);
 }
+
+// The headings hang this far lower than their positions, clear of the rule over them.
+constexpr double kHeadingDrop = 0.02;
 
 class SheetPen {
 public:
@@ -139,7 +142,7 @@ public:
     {
         for (const Heading& h : kHeadings)
             caption(QString::fromUtf16(h.text), h.x,
-                    first ? (customs ? h.firstCustoms : h.firstA4) : (customs ? h.contCustoms : h.contA4),
+                    kHeadingDrop + (first ? (customs ? h.firstCustoms : h.firstA4) : (customs ? h.contCustoms : h.contA4)),
                     first ? h.firstWidth : h.contWidth, 10, false, 1);
     }
 
@@ -158,8 +161,9 @@ void DrawFirstSheet(const PageContext& w, bool customs)
     // frame and title
     s.frame(25.6);
     s.vrule(11.3, 2, 12.1);
-    s.caption(QStringLiteral(u"ใบขนสินค้าขาออก"), 0.85, 1.3, 19.45, 20, true, 1);
-    s.caption(QStringLiteral(u"กศก. 101/1"), 17.3, 1.6, 3, 12, true, 2);
+    // title and form number clear of the frame under them
+    s.caption(QStringLiteral(u"ใบขนสินค้าขาออก"), 0.85, 1.2, 19.45, 20, true, 1);
+    s.caption(QStringLiteral(u"กศก. 101/1"), 17.3, 1.45, 3, 12, true, 2);
     if (customs)
         s.caption(QStringLiteral(u"แผ่นที่  1/") + QString::number(w.page.TPage + w.page.mBackPages), 14.8, 1.6, 3, 10,
                   false, 2);
@@ -178,12 +182,14 @@ void DrawFirstSheet(const PageContext& w, bool customs)
     s.hrule(0.85, 11.3, 6.1);
     s.caption(customs ? QStringLiteral(u"ตัวแทนออกของ") : QStringLiteral(u"ใบอนุญาตส่งออกหรือหนังสือรับรอง"), 1.1, 6.2, 8);
     s.hrule(11.3, 20.3, 7.5);
-    s.caption(QStringLiteral(u"ภาษีที่ต้องเสีย"), 11.5, 7.6, 3, 10, false, 1);
-    s.caption(QStringLiteral(u"อากรขาออก"), 11.5, 7.9, 3, 10, false, 1);
+    // the heads of the tax columns in their row; the duty's name starts the row of its amounts,
+    // left of the amount of the first column
+    s.caption(QStringLiteral(u"ภาษีที่ต้องเสีย"), 11.5, 7.5, 3, 10, false, 1);
+    s.caption(QStringLiteral(u"อากรขาออก"), 11.4, 8.05, 3, 10, false, 0);
     s.vrule(14.5, 7.5, 8.7);
-    s.caption(QStringLiteral(u"ค่าภาษีอากร (บาท)"), 14.5, 7.6, 3, 10, false, 1);
+    s.caption(QStringLiteral(u"ค่าภาษีอากร (บาท)"), 14.5, 7.5, 3, 10, false, 1);
     s.vrule(17.5, 7.5, 8.7);
-    s.caption(QStringLiteral(u"เงินประกัน (บาท)"), 17.5, 7.6, 3, 10, false, 1);
+    s.caption(QStringLiteral(u"เงินประกัน (บาท)"), 17.5, 7.5, 3, 10, false, 1);
     s.hrule(0.85, 20.3, 8);
     if (a4)
         s.caption(QStringLiteral(u"แบบ ธ.ต.1 วันที่"), 1.1, 8.1, 3);
@@ -237,13 +243,14 @@ void DrawFirstSheet(const PageContext& w, bool customs)
     s.caption(QStringLiteral(u"รวมค่าภาษีอากรทั้งสิ้น"), 14.7, 27.1, 2.4);
     if (customs) {
         s.caption(QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและ"), 1.7, 27.2, 10);
-        s.caption(QStringLiteral(u"ส่งออกสำเร็จตามระเบียบพิธีการศุลกากรในรูปแบบ"), 1.7, 27.5, 10);
-        s.caption(QStringLiteral(u"อิเล็กทรอนิกส์แล้ว"), 1.7, 27.8, 10);
+        s.caption(QStringLiteral(u"ส่งออกสำเร็จตามระเบียบพิธีการศุลกากรในรูปแบบ"), 1.7, 27.52, 10);
+        s.caption(QStringLiteral(u"อิเล็กทรอนิกส์แล้ว"), 1.7, 27.84, 10);
     } else {
         s.caption(QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและส่งออกสำเร็จ"), 1.7, 27.5, 10);
-        s.caption(QStringLiteral(u"ตามระเบียบพิธีการศุลกากรในรูปแบบอิเล็กทรอนิกส์แล้ว"), 1.4, 27.8, 10);
+        s.caption(QStringLiteral(u"ตามระเบียบพิธีการศุลกากรในรูปแบบอิเล็กทรอนิกส์แล้ว"), 1.4, 27.82, 10);
     }
-    s.caption(QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.8, 27.5, 2.75, 9, false, 2);
+    // a word space before the signer's name
+    s.caption(QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.71, 27.5, 2.75, 9, false, 2);
     s.caption(QStringLiteral(u"วันที่ยื่น"), 9.7, 28.05, 10);
 }
 

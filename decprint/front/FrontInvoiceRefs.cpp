@@ -25,14 +25,21 @@ bool hasCount(const PageContext& w, const QString& sql, const QVariant& refno)
     return !r.IsEOF() && Num(r, QStringLiteral("countitem")) > 0;
 }
 
-// The transport-document box (AWB, B/L, factory or air waybill number); returns its height.
+// How far apart the lines of the right-hand column stand (declaration type, transport document,
+// incentive id, invoice list): a little closer than a line, so that with all of them the invoice
+// list still ends clear of the rule under the column.
+constexpr double kColumnPitch = 0.37;
+
+// The transport-document box (AWB, B/L, factory or air waybill number); returns how far the
+// column goes down after it: its lines and then the column's pitch.
 double transportBox(const PageContext& w, double curY, const QString& text, const QString& height)
 {
     Spacing(w, 50);
     Box(w, text, 12, curY, QStringLiteral("8.8cm"), height, true);
     const double h = BoxHeightCm(w, text, 12, curY, QStringLiteral("8.8cm"), height, true);
+    const double line = BoxHeightCm(w, QStringLiteral("X"), 12, curY, QStringLiteral("8.8cm"), height, true);
     Spacing(w, 100);
-    return h;
+    return h - line + kColumnPitch;
 }
 
 // The invoice list as the box on page 1 holds it when the list goes on in the memo: the longest
@@ -94,7 +101,7 @@ InvoiceRefs FrontInvoiceRefs(const FrontPageContext& w)
     // 2. Ref. No.
     Bold(w, true);
     Size(w, 16);
-    Trap(w, P, [&] { At(w, 13.3, 1.6, Str(w, QStringLiteral("refno"))); });
+    Trap(w, P, [&] { At(w, 13.42, 1.6, Str(w, QStringLiteral("refno"))); });
     Size(w, w.opt.mFontSize);
     Bold(w, false);
     // 3. privilege line
@@ -154,7 +161,7 @@ InvoiceRefs FrontInvoiceRefs(const FrontPageContext& w)
             AdjFont(w, 12, curY, t, 20.8, false);
             Box(w, t, 12, curY, QStringLiteral("8.8cm"), QStringLiteral("1cm"), true);
         });
-        curY += 0.4;
+        curY += kColumnPitch;
     });
     // 8. transport document
     if (!customs) {
@@ -181,7 +188,7 @@ InvoiceRefs FrontInvoiceRefs(const FrontPageContext& w)
         const QString id = Str(w, QStringLiteral("EXP_TAX_INCEN_ID"));
         if (!MyFunc::TrimBlanks(id).isEmpty()) {
             At(w, 12, curY, QStringLiteral("Export Tax Incentives ID : ") + id);
-            curY += 0.4;
+            curY += kColumnPitch;
         }
     });
     // 10. invoice list heading
@@ -272,7 +279,7 @@ DeclNumber FrontDeclNo(const FrontPageContext& w)
     });
     // 2. message box
     Spacing(w, 50);
-    Trap(w, P, [&] { Box(w, resp, 12, 5.15, QStringLiteral("8.8cm"), QStringLiteral("1.8cm"), true); });
+    Trap(w, P, [&] { Box(w, resp, 12, 5.2, QStringLiteral("8.8cm"), QStringLiteral("1.75cm"), true); });
     Spacing(w, 100);
     Align(w, 0);
     // 3. declaration number
@@ -286,7 +293,7 @@ DeclNumber FrontDeclNo(const FrontPageContext& w)
             return;
         Bold(w, true);
         w.front.mDeclNo = no;
-        At(w, 16.5, 2, w.front.mDeclNo);
+        At(w, 16.5, 1.91, w.front.mDeclNo);
         Bold(w, false);
         if (!w.opt.optBarCode)
             return;

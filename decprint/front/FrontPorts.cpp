@@ -223,7 +223,7 @@ void FrontExchange(const FrontPageContext& w)
                               + now.toString(QStringLiteral("dd/MM/yy")) + QLatin1Char(' ')
                               + now.toString(QStringLiteral("hh:mm")) + QLatin1Char(' ')
                               + Str(h, QStringLiteral("username"));
-        Box(w, stamp, 1, 25, QStringLiteral("20cm"), QStringLiteral("1cm"), false);
+        Box(w, stamp, 0.96, 25, QStringLiteral("20cm"), QStringLiteral("1cm"), false);
         w.front.mJobCode = Str(h, QStringLiteral("jobcode"));
         w.front.mJobUser = Str(h, QStringLiteral("username"));
     });

@@ -9,6 +9,7 @@
 #include "decprint/items/ItemBlock.h"
 #include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
 
 using namespace decprint::front;
 using MyFunc::dfStr;
@@ -52,7 +53,7 @@ PageOneItems FrontItems(const ItemPageContext& w)
                                  ? Str(w, QStringLiteral("status_code1"))
                                  : Str(w, QStringLiteral("status_code"));
         const bool a4 = w.opt.bPaperA4;
-        At(w, 1.4, a4 ? 25.1 : 24.4, QStringLiteral("STATUS=") + code);
+        At(w, 1.45, a4 ? 25.13 : 24.4, QStringLiteral("STATUS=") + code);
         QString t;
         if (!IsNullCol(w, QStringLiteral("status_time1")) && rele)
             t = Str(w, QStringLiteral("status_time1"));
@@ -60,7 +61,7 @@ PageOneItems FrontItems(const ItemPageContext& w)
             t = MyFunc::FormatDateBud2(Fld(w, QStringLiteral("status_date")));
         else
             t = Str(w, QStringLiteral("status_time"));
-        At(w, 1.4, a4 ? 25.5 : 24.8, t);
+        At(w, 1.45, a4 ? 25.53 : 24.8, t);
     });
     return items;
 }
@@ -154,7 +155,7 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         fobSums = QExport(w, fob.sumSql, {refno, items.printed});
         haveFob = true;
     });
-    double y = fobSums.RecordCount() == 1 ? (a4 ? 25.2 : 24.6) : (a4 ? 25.1 : 24.4);
+    double y = fobSums.RecordCount() == 1 ? (a4 ? 25.23 : 24.6) : (a4 ? 25.13 : 24.4);
     // 3. short-shipment note
     Trap(w, P, [&] {
         if (!core::state().bPrintOwnConn)
@@ -240,7 +241,7 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         return;
     }
     // 12. weights
-    y = a4 ? 25.1 : 24.4;
+    y = a4 ? 25.13 : 24.4;
     Align(w, 0);
     Trap(w, P, [&] {
         At(w, 5.1, y, QStringLiteral("Total G.W.:"));
@@ -275,7 +276,7 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         invQtyEnd = y;
     }
     // 14. quantities
-    y = a4 ? 25.5 : 24.8;
+    y = a4 ? 25.53 : 24.8;
     Align(w, 0);
     Trap(w, P, [&] { At(w, 5.1, y, QStringLiteral("Total QTY.:")); });
     Align(w, 2);
@@ -358,7 +359,14 @@ void DispTot2(const PageContext& w, double y, int item)
     Trap(w, P, [&] {
         Spacing(w, 50);
         Align(w, 0);
-        Box(w, QStringLiteral("Total ") + line, 5.1, y, QStringLiteral("8cm"), QStringLiteral("1cm"), true);
+        // One line, left of the carried-totals caption: a long one is drawn smaller rather than leaving its
+        // last amount on a line of its own; one too long even at the smallest size wraps.
+        const QString text = QStringLiteral("Total ") + line;
+        const double size = w.vp->fontSize();
+        const platform::FittedText f = platform::FitText(*w.vp, text, 8, platform::StepSizes(size, 9));
+        Size(w, f.points);
+        Box(w, text, 5.1, y, QStringLiteral("8cm"), QStringLiteral("1cm"), f.cut);
+        Size(w, size);
     });
     Spacing(w, 100);
     Align(w, 2);

@@ -80,7 +80,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         if (!o.bCustomsLayout && !text.isEmpty())
             text += QStringLiteral(" ") + unit;
         vp.setTextAlign(2);
-        DispTextBox(w, text, qx, b + (o.bPaperA4 ? 1.0 : 1.1), 2.7, 1);
+        DispTextBox(w, text, qx, b + (o.bPaperA4 ? (o.bCustomsLayout ? 1.0 : 0.97) : 1.1), 2.7, 1);
         if (o.bCustomsLayout)
             DispTextBox(w, unit, qx, b + 1.3, 2.7, 1);
     });
@@ -120,6 +120,11 @@ void PrintFigures(const PageContext& w, ItemRun& r)
             a += grow;
             bb += grow;
         }
+        // On A4 the quantity keeps clear of the rule under its cell.
+        if (o.bPaperA4 && !o.bCustomsLayout) {
+            a -= 0.08;
+            bb -= 0.08;
+        }
         if (!invLine.isEmpty())
             DispTextBox(w, invLine, qx, b + a, 2.7, 1);
         if (!NullV(qty) && p != 3 && (p == 2 || unitsDiffer)) {
@@ -142,14 +147,16 @@ void PrintFigures(const PageContext& w, ItemRun& r)
 
     vp.setTextAlign(1);
     Trap(w, kProc, [&] {
-        DispTextBox(w, Str(r.f(w, QStringLiteral("typecal"))), 11.8, b + (o.bCustomsLayout ? 2.9 : 2.7), 2.7, 1);
+        // Under the tariff heading two lines share the cell: the calculation code and the
+        // privilege code stand closer than a line apart, clear of the heading and the rule.
+        DispTextBox(w, Str(r.f(w, QStringLiteral("typecal"))), 11.8, b + (o.bCustomsLayout ? 2.9 : 2.53), 2.7, 1);
     });
     if (!o.bCustomsLayout && r.hasInv) {
         Trap(w, kProc, [&] {
             DispTextBox(w,
                         Str(r.invField(QStringLiteral("PRIVILEGE"))) + QStringLiteral(" ")
                             + Str(r.f(w, QStringLiteral("tar_se"))),
-                        11.8, b + 3.0, 2.7, 1);
+                        11.8, b + 2.8, 2.7, 1);
         });
     }
 
@@ -161,14 +168,17 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         const QString cut = tarCl.mid(late ? 4 : 2);
         vp.setTextAlign(1);
         QString running;
+        // The tariff class and the statistical code share the cell under their heading: closer
+        // than a line apart on the drawn sheet, clear of the rule under the cell.
+        const double close = o.bCustomsLayout ? 0 : 0.065;
         if (!o.Check8) {
-            DispTextBox(w, cut, 11.8, b + 3.6, 2.7, 1);
+            DispTextBox(w, cut, 11.8, b + 3.6 - close, 2.7, 1);
         } else {
             running = cut + QStringLiteral("-");
         }
         running += QStringLiteral("%1").arg(qint64(Num(r.f(w, QStringLiteral("tar_st")))), 3, 10, QLatin1Char('0'))
                    + QStringLiteral(" / ") + Str(r.f(w, QStringLiteral("tarst_u")));
-        DispTextBox(w, running, 11.8, b + (o.Check8 ? 3.7 : 3.9), 2.7, 1);
+        DispTextBox(w, running, 11.8, b + (o.Check8 ? 3.7 : 3.9) - (o.bCustomsLayout ? 0 : 0.09), 2.7, 1);
     });
 
     // FOB values.
@@ -179,7 +189,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         const QString vf =
             AmountOrWarn(w, r.f(w, QStringLiteral("fob_vf") + sfx), Money, what + QStringLiteral(" FOB"));
         DispTextBox(w, MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ") + vf, x,
-                    b + (o.bPaperA4 ? 1.2 : 1.4), 2.9, 1);
+                    b + (o.bPaperA4 ? (o.bCustomsLayout ? 1.2 : 1.23) : 1.4), 2.9, 1);
         const QString vb =
             AmountOrWarn(w, r.f(w, QStringLiteral("fob_vb") + sfx), Money, what + QStringLiteral(" FOB baht"));
         DispTextBox(w, (o.bCustomsLayout ? QString() : QStringLiteral("THB ")) + vb, x, b + (o.bPaperA4 ? 2.2 : 2.3),

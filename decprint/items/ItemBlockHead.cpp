@@ -101,7 +101,8 @@ void PrintHead(const PageContext& w, ItemRun& r)
             brand += QStringLiteral(" ") + QStringLiteral("%1").arg(qint64(year), 4, 10, QLatin1Char('0'));
         }
         const double x = o.Check9 ? 2.2 : (o.bPaperA4 ? 7.3 : 7.4);
-        At(w, x, r.base + brandOffset + r.adj);
+        // clear of the rules that close the marks and packages cells over it
+        At(w, x, r.base + brandOffset + 0.03 + r.adj);
         vp.setFontSize(o.mFontSize);
         if (!brand.isEmpty())
             vp.text(brand);

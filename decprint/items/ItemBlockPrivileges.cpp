@@ -81,7 +81,8 @@ void PrintPrivileges(const PageContext& w, ItemRun& r)
             const platform::FittedText f =
                 platform::FitText(vp, ref, kRefWidthCm, platform::StepSizes(size, kRefFloorPt));
             vp.setFontSize(f.points);
-            HalfSpacedBox(w, ref, o.bPaperA4 ? 14.8 : 14.6, r.base + 4.2, Cm(kRefWidthCm), QStringLiteral("2cm"), 2);
+            // under the dotted rule at the top of the item's foot, clear of its dots
+            HalfSpacedBox(w, ref, o.bPaperA4 ? 14.8 : 14.6, r.base + 4.31, Cm(kRefWidthCm), QStringLiteral("2cm"), 2);
             vp.setFontSize(size);
         });
     }
@@ -121,7 +122,8 @@ void PrintPrivileges(const PageContext& w, ItemRun& r)
     vp.setTextAlign(0);
     Trap(w, kProc, [&] {
         int s = int(std::nearbyint(o.mFontSize));
-        const double y = r.base + r.privOffset + 0.1;
+        // under the column's heading, clear of its letters
+        const double y = r.base + r.privOffset + 0.15;
         for (;;) {
             vp.setFontSize(s);
             Box(w, r.running, 17.6, y, QStringLiteral("3.2cm"), QStringLiteral("0cm"), true, true);

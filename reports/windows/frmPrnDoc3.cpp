@@ -48,6 +48,9 @@ frmPrnDoc3::frmPrnDoc3(QWidget* parent) : PreviewShell(ShellOptions(), parent), 
     placeAt(Check1, 9500, 330, 3300, 300);
     connect(Check1, &QCheckBox::clicked, this, &frmPrnDoc3::Check1_Click);
     connect(chkfob_vf, &QCheckBox::clicked, this, &frmPrnDoc3::chkfob_vf_Click);
+    // A zoom the user picks is kept.
+    connect(cmbPercent, &QComboBox::activated, this, [this] { mOpeningZoom = false; });
+    connect(cmbZoomMode, &QComboBox::activated, this, [this] { mOpeningZoom = false; });
     gLoaded = this;
 }
 
@@ -94,7 +97,22 @@ bool frmPrnDoc3::Form_Activate()
     view->setVisible(true);
     vp.setVisible(true);
     ComposeFirst();
+    mOpeningZoom = true;
+    FitOpeningZoom();
     return true;
+}
+
+void frmPrnDoc3::FitOpeningZoom()
+{
+    if (!mOpeningZoom || !isVisible() || vp.pageCount() == 0 || cmbZoomMode->currentIndex() > 0)
+        return;
+    const double dpi = view->logicalDpiX() > 0 ? view->logicalDpiX() : 96;
+    const double pageWidthPx = vp.document().pages[0].widthCm / 2.54 * dpi * view->zoomPercent() / 100.0;
+    // The preview keeps a gap of 10 pixels on each side of the page.
+    if (pageWidthPx + 20 > view->viewport()->width()) {
+        cmbZoomMode->setCurrentIndex(PageView::PageWidth);
+        mOpeningZoom = false;
+    }
 }
 
 void frmPrnDoc3::DoDocument()
@@ -139,6 +157,13 @@ void frmPrnDoc3::showEvent(QShowEvent* e)
     PreviewShell::showEvent(e);
     if (TPage == 0 && !mLoading)
         Form_Activate();
+    FitOpeningZoom();
+}
+
+void frmPrnDoc3::resizeEvent(QResizeEvent* e)
+{
+    PreviewShell::resizeEvent(e);
+    FitOpeningZoom();
 }
 
 void frmPrnDoc3::closeEvent(QCloseEvent* e)

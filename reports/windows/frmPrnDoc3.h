@@ -40,10 +40,18 @@ public:
     void DoDocument() override;
     QStringList CompositionWarnings() const override { return form.warnings; }
 
+    // Once composed and on screen, the preview opens at 100 % when the page fits the window's
+    // width and at the page's width when it is wider, so that no column is cut off at first
+    // sight. Until the user picks a zoom, the window's first sizes count (a window opened
+    // maximized is shown first and sized after).
+    void FitOpeningZoom();
+
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     bool mLoading = false;
+    bool mOpeningZoom = false;  // composed, and the opening zoom not yet settled
 };

@@ -37,19 +37,14 @@ QString PdfText(const QString& file)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The collisions left on the pages, each by name with its reason: only where the layout's own
-// fixed positions make a value meet another value or a rule. Everything else is a failure.
+// The collisions left on the pages, each by name with its reason: only two texts the layout puts
+// at the very same place. Everything else is a failure. (These tests count texts crossed by a
+// rule or over each other; DeclarationTouchingTest counts the texts that touch.)
 struct KnownCollision {
     const char16_t* text;  // a text the collision names
     const char* reason;
 };
 const KnownCollision kKnown[] = {
-    {u"Inv. no. : ", "the invoice-number line follows the fixed 1 cm of the B/L line and the 0.4 cm lines of the "
-                     "compensation code, the declaration type and the incentive id; with all of them it starts on the "
-                     "rule under its box (a list of one line stays on page 1)"},
-    {u"เลขที่ใบขนสินค้าขาเข้า",
-     "the import-declaration line's box starts on the dotted rule at the top of the item's foot; the "
-     "Thai marks of its first word reach 0.4 mm above the box"},
     {u"ยกเว้นอากร", "the customs layout prints the duty exemption where it prints the payment number; a declaration "
                    "with both has them on one place"},
 };
@@ -65,7 +60,7 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
     QStringList named;
     for (const KnownCollision& k : kKnown)
         named << QString::fromUtf16(k.text);
-    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 2}, {"2", "a4", 2}, {"3", "customs", 4}};
+    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 0}, {"2", "a4", 0}, {"3", "customs", 3}};
     for (const LayoutCase& l : layouts) {
         platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
                               QString::fromLatin1(l.paper));
@@ -82,7 +77,7 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
                 EXPECT_EQ(doc.pageCount(), 2)
                     << "front page and back page: its one invoice line stays on the front page";
             }
-            const auto collisions = PageCollisions(doc);
+            const auto collisions = PageCollisions(doc, 0, CollisionOptions::Crossing());
             const auto unexplained = CollisionsExcept(collisions, named);
             EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(DescribeCollisions(unexplained).join(u'\n'));
             total += int(collisions.size() - unexplained.size());
@@ -162,7 +157,7 @@ TEST_F(DeclarationPagesTest, ContinuationMemoAndBackPagesInEveryLayoutCountTheir
             const QString kind = PageKind(doc, p);
             SCOPED_TRACE(QStringLiteral("page %1 (%2)").arg(p).arg(kind).toStdString());
             ++kinds[kind];
-            const auto collisions = PageCollisions(doc, p);
+            const auto collisions = PageCollisions(doc, p, CollisionOptions::Crossing());
             const auto unexplained = CollisionsExcept(collisions, named);
             EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(DescribeCollisions(unexplained).join(u'\n'));
             total += int(collisions.size() - unexplained.size());

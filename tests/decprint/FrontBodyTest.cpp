@@ -205,7 +205,7 @@ TEST_F(FrontBodyTest, ExchangeRatesByExactCurrencyAndJobStamp)
     const auto stamp = starting(QStringLiteral("JOB7      ")).value(0);
     EXPECT_EQ(stamp.text, QStringLiteral("JOB7      12/12/26 10:30 ANNA"));
     EXPECT_EQ(stamp.angle, 900);
-    EXPECT_DOUBLE_EQ(stamp.x, 1);
+    EXPECT_DOUBLE_EQ(stamp.x, 0.96);
     EXPECT_EQ(w.front.mJobCode, QStringLiteral("JOB7"));
     EXPECT_EQ(vp.textAngle(), 0);
 
@@ -241,13 +241,13 @@ TEST_F(FrontBodyTest, ItemsOfPageOneAndStatusLines)
         EXPECT_EQ(items.allShown, c.all);
     }
     // status_code1 empty but not Null: "STATUS=" alone; empty time: the date
-    EXPECT_TRUE(at(QStringLiteral("STATUS="), 1.4, 24.4));
-    EXPECT_TRUE(at(QStringLiteral("03-12-2569"), 1.4, 24.8));
+    EXPECT_TRUE(at(QStringLiteral("STATUS="), 1.45, 24.4));
+    EXPECT_TRUE(at(QStringLiteral("03-12-2569"), 1.45, 24.8));
     EXPECT_TRUE(items.focFilter.isEmpty());
     w.opt.optReleLoad = 2;
     w.opt.optTotalFOC = false;
     composeItems();
-    EXPECT_TRUE(at(QStringLiteral("STATUS=0409"), 1.4, 24.4));
+    EXPECT_TRUE(at(QStringLiteral("STATUS=0409"), 1.45, 24.4));
     EXPECT_FALSE(items.focFilter.isEmpty());
     w.opt.Check4 = 0;
     composeItems();
@@ -397,7 +397,7 @@ TEST_F(FrontBodyTest, DeclarationDateAndClosingLines)
     const auto deli = find(QStringLiteral("FOB BKK"));
     ASSERT_TRUE(deli);
     EXPECT_EQ(deli->alignment, 2);
-    EXPECT_TRUE(at(QStringLiteral("SignNet"), 19.5, 27.6));
+    EXPECT_TRUE(at(QStringLiteral("SignNet"), 19.5, 27.55));
     EXPECT_TRUE(find(QStringLiteral("FAC. \"F'1\" PLANT")));
     const auto refLine = find(QStringLiteral("A001__05-Mar-2024"));
     ASSERT_TRUE(refLine);
@@ -574,10 +574,10 @@ TEST_F(FrontBodyTest, CustomsLayoutInvoiceColumn)
     w.memo.mInvList = QStringLiteral("INV-A");
     compose(FrontInvoiceRefs);
     EXPECT_TRUE(at(QStringLiteral("Export Tax Incentives ID : ID1"), 12, 2.9));
-    EXPECT_TRUE(at(QStringLiteral(u"บัญชีราคาสินค้า"), 12, 3.3));
+    EXPECT_TRUE(at(QStringLiteral(u"บัญชีราคาสินค้า"), 12, 2.9 + 0.37));
     const auto inv = find(QStringLiteral("INV-A"));
     ASSERT_TRUE(inv);
-    EXPECT_DOUBLE_EQ(inv->y, 3.7);
+    EXPECT_DOUBLE_EQ(inv->y, 2.9 + 0.37 + 0.4);
     EXPECT_EQ(inv->alignment, 0) << "never centred on the customs layout";
     EXPECT_TRUE(starting(QStringLiteral("B/L")).isEmpty());
     EXPECT_TRUE(w.log.warnings.isEmpty()) << "no type lookup on the customs layout";

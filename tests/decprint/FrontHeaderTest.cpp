@@ -113,8 +113,8 @@ TEST_F(FrontHeaderTest, ExporterCodesStampAndBranch)
                         {QStringLiteral("fax"), QStringLiteral("02-9")}});
         load();
         compose(FrontExporter);
-        EXPECT_TRUE(at(QString::fromLatin1(c.text), 10.4, 2));
-        EXPECT_TRUE(at(QStringLiteral("0105551234567"), 7, 2));
+        EXPECT_TRUE(at(QString::fromLatin1(c.text), 10.4, 1.97));
+        EXPECT_TRUE(at(QStringLiteral("0105551234567"), 7, 1.87));
         EXPECT_TRUE(at(QStringLiteral("CANCEL"), 15.7, 0.8));
         EXPECT_TRUE(at(QStringLiteral(u"รหัสผู้ขอชดเชย CC9"), 12, 2.9));
         EXPECT_TRUE(at(QStringLiteral(u"รหัสมาตรา 29 I19"), 17.2, 2.9));
@@ -126,7 +126,7 @@ TEST_F(FrontHeaderTest, ExporterCodesStampAndBranch)
     w.opt.bPaperA4 = true;
     compose(FrontExporter);
     EXPECT_TRUE(starting(QStringLiteral(u"รหัส")).isEmpty());
-    EXPECT_TRUE(at(QStringLiteral(u"0105551234567 สาขา 000000"), 6.4, 2));
+    EXPECT_TRUE(at(QStringLiteral(u"0105551234567 สาขา 000000"), 6.4, 1.87));
 }
 
 TEST_F(FrontHeaderTest, BrokerLineWithCounterServiceAndAeo)
@@ -199,7 +199,7 @@ TEST_F(FrontHeaderTest, InvoiceReferencesColumn)
     w.memo.mInvList = QStringLiteral("INV-1");
     InvoiceRefs refs;
     compose([&](DeclarationPrint& s) { refs = FrontInvoiceRefs(s); });
-    EXPECT_TRUE(at(QStringLiteral("EX'1"), 13.3, 1.6)) << "a quote in the Ref. No. is a bound value";
+    EXPECT_TRUE(at(QStringLiteral("EX'1"), 13.42, 1.6)) << "a quote in the Ref. No. is a bound value";
     EXPECT_TRUE(at(QStringLiteral(u"ใช้สิทธิประโยชน์"), 12, 2.1));
     EXPECT_TRUE(at(QStringLiteral("INVOICE"), 12, 2.5));
     const auto type = find(QStringLiteral(u"7 : ทั่วไป"));
@@ -207,13 +207,13 @@ TEST_F(FrontHeaderTest, InvoiceReferencesColumn)
     EXPECT_DOUBLE_EQ(type->y, 2.9);
     const auto bl = find(QStringLiteral("B/L NO.BL77"));
     ASSERT_TRUE(bl);
-    EXPECT_DOUBLE_EQ(bl->y, 3.3);
-    // one line of the fixed measurer at 50 %: 0.5 cm; 3.3 + 0.5 = 3.8
-    EXPECT_TRUE(at(QStringLiteral("Export Tax Incentives ID : ID9 "), 12, 3.8));
+    EXPECT_DOUBLE_EQ(bl->y, 2.9 + 0.37);
+    // the column's lines 0.37 cm apart (one line of the B/L box, then the pitch)
+    EXPECT_TRUE(at(QStringLiteral("Export Tax Incentives ID : ID9 "), 12, 2.9 + 2 * 0.37));
     const auto inv = find(QStringLiteral("INV-1"));
     ASSERT_TRUE(inv);
-    EXPECT_DOUBLE_EQ(w.front.mInvListTop, 4.2);
-    EXPECT_NEAR(inv->height, 0.5, 1e-9);
+    EXPECT_DOUBLE_EQ(w.front.mInvListTop, 2.9 + 3 * 0.37);
+    EXPECT_NEAR(inv->height, 4.7 - (2.9 + 3 * 0.37), 1e-9);
     EXPECT_EQ(refs.deliTerm, QStringLiteral("FOB"));
     EXPECT_TRUE(w.log.warnings.isEmpty());
 }
@@ -262,7 +262,7 @@ TEST_F(FrontHeaderTest, MessagesDeclarationNumberAndBarcode)
                                          "45-13-2020 10:25:33 Loaded"));
     ASSERT_TRUE(box);
     EXPECT_DOUBLE_EQ(box->x, 12);
-    EXPECT_DOUBLE_EQ(box->y, 5.15);
+    EXPECT_DOUBLE_EQ(box->y, 5.2);
     const auto no = find(QStringLiteral("A0011690100123"));
     ASSERT_TRUE(no);
     EXPECT_TRUE(no->bold);

@@ -31,10 +31,10 @@ TEST_F(FrontPageTest, EachLayoutPlacesTheFormAndTheTexts)
 {
     addDeclaration();
     const LayoutCase cases[] = {
-        {"pre-printed, preview, no picture", false, false, false, false, true, 13.3, 1.6, 10.7},
-        {"pre-printed paper", false, false, true, true, false, 13.3, 1.6, 10.7},
-        {"plain A4", true, false, false, false, true, 12.8, 2.0, 11.0},
-        {"customs", true, true, false, false, true, 12.8, 2.0, 11.0},
+        {"pre-printed, preview, no picture", false, false, false, false, true, 13.42, 1.6, 10.7},
+        {"pre-printed paper", false, false, true, true, false, 13.42, 1.6, 10.7},
+        {"plain A4", true, false, false, false, true, 12.92, 2.0, 11.0},
+        {"customs", true, true, false, false, true, 12.92, 2.0, 11.0},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +60,7 @@ TEST_F(FrontPageTest, EachLayoutPlacesTheFormAndTheTexts)
         if (c.sheet) {
             const auto title = find(QStringLiteral(u"ใบขนสินค้าขาออก"));
             EXPECT_DOUBLE_EQ(title->x, 0.85);
-            EXPECT_DOUBLE_EQ(title->y, 1.3);
+            EXPECT_DOUBLE_EQ(title->y, 1.2);
         }
         EXPECT_EQ(bool(find(QStringLiteral(u"ตัวแทนออกของ"))), c.customs);
         EXPECT_TRUE(w.log.issues.isEmpty()) << w.log.issues.value(0).message.toStdString();
@@ -201,7 +201,7 @@ TEST_F(FrontPageTest, BlankSheetsDrawOnlyOnA4AndLeaveTheFontAndPenAsSaid)
         const auto form = find(QStringLiteral(u"กศก. 101/1"));
         // the continuation sheet of the A4 layout has the declaration number at the top right and
         // the form's number at the top left
-        EXPECT_DOUBLE_EQ(form->y, c.first ? 1.6 : (c.customs ? 0.9 : 1.35));
+        EXPECT_DOUBLE_EQ(form->y, c.first ? 1.45 : (c.customs ? 0.9 : 1.35));
         EXPECT_DOUBLE_EQ(form->x, c.first || c.customs ? 17.3 : 0.85);
         EXPECT_EQ(form->size, c.first || !c.customs ? 12 : 14);
     }

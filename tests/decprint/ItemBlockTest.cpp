@@ -239,7 +239,7 @@ TEST_F(ItemBlockTest, BrandYearOriginAndPurchaseCountry)
     w.opt.Check5 = w.opt.Check6 = 1;
     auto doc = printItem(1);
     const double b = w.page.mItemTop;
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("ACME 2024"), 7.4, b + 2.3 + 0.2)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("ACME 2024"), 7.4, b + 2.3 + 0.03 + 0.2)) << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Origin : TH"), 8, b + 2.3 + 0.2));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Pur.Country : JP"), 8, b + 2.3 + 0.2 + 0.25));
 
@@ -248,7 +248,7 @@ TEST_F(ItemBlockTest, BrandYearOriginAndPurchaseCountry)
     setInvLine(R, 1, {{"prdYear", QVariant()}, {"orictry", QVariant()}});
     w.opt.Check9 = 1;
     doc = printItem(1);
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(" 0000"), 2.2, b + 2.2 + 0.2)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(" 0000"), 2.2, b + 2.2 + 0.03 + 0.2)) << qPrintable(Dump(doc));
     EXPECT_FALSE(FindPageText(doc, QStringLiteral("Origin : ")));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Pur.Country : JP"), 8, b + 2.2 + 0.2 + 0.25));
 }

@@ -193,10 +193,10 @@ TEST_F(ItemValuesTest, TariffStatisticalCodeDutyAndAssessedValue)
         w.opt.Check8 = c.check8;
         const auto doc = printItem(1);
         if (!c.cut.isEmpty())
-            EXPECT_EQ(textAt(doc, 11.8, b + 3.6), c.cut) << qPrintable(Dump(doc));
+            EXPECT_EQ(textAt(doc, 11.8, b + 3.6 - 0.065), c.cut) << qPrintable(Dump(doc));
         else
-            EXPECT_EQ(textAt(doc, 11.8, b + 3.6), QStringLiteral("<none>"));
-        EXPECT_EQ(textAt(doc, 11.8, b + (c.check8 ? 3.7 : 3.9)), c.stat);
+            EXPECT_EQ(textAt(doc, 11.8, b + 3.6 - 0.065), QStringLiteral("<none>"));
+        EXPECT_EQ(textAt(doc, 11.8, b + (c.check8 ? 3.7 : 3.9) - 0.09), c.stat);
         EXPECT_EQ(textAt(doc, 17.5, b + 2.9), c.duty);
     }
     w.opt.Check8 = 0;
@@ -252,7 +252,7 @@ TEST_F(ItemValuesTest, PrivilegeTextEntriesAndSeparators)
     const auto t = FindPageText(doc, expected);
     ASSERT_TRUE(t) << qPrintable(Dump(doc));
     EXPECT_NEAR(t->x, 17.6, 1e-9);
-    EXPECT_NEAR(t->y, w.page.mItemTop + 0.9, 1e-9);
+    EXPECT_NEAR(t->y, w.page.mItemTop + 0.95, 1e-9);
     EXPECT_NEAR(t->height, 1.8, 1e-9);
 
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
@@ -283,7 +283,7 @@ TEST_F(ItemValuesTest, PrivilegeBoxFitsDownToEight)
     // An empty privilege text still prints its (empty) box.
     setInvLine(R, 1, {{"IMPORTTAX_INCEN_ID", QVariant()}});
     doc = printItem(1);
-    EXPECT_TRUE(HasTextAt(doc, 1, QString(), 17.6, w.page.mItemTop + 0.9));
+    EXPECT_TRUE(HasTextAt(doc, 1, QString(), 17.6, w.page.mItemTop + 0.95));
 }
 
 TEST_F(ItemValuesTest, ReferenceBox)
@@ -293,12 +293,12 @@ TEST_F(ItemValuesTest, ReferenceBox)
     w.opt.bPaperA4 = true;
     auto doc = printItem(1);
     EXPECT_TRUE(
-        HasTextAt(doc, 1, QStringLiteral("PO : PO7  เลขที่ใบขนสินค้าขาเข้า A123 รายการที่ 4"), 14.8, w.page.mItemTop + 4.2))
+        HasTextAt(doc, 1, QStringLiteral("PO : PO7  เลขที่ใบขนสินค้าขาเข้า A123 รายการที่ 4"), 14.8, w.page.mItemTop + 4.31))
         << qPrintable(Dump(doc));
     w.opt.mPrintPONODET = false;
     w.opt.bPaperA4 = false;
     doc = printItem(1);
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("A123 รายการที่ 4"), 14.6, w.page.mItemTop + 4.2));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("A123 รายการที่ 4"), 14.6, w.page.mItemTop + 4.31));
 }
 
 TEST_F(ItemValuesTest, ChargeTextAndRemark)

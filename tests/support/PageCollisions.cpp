@@ -28,19 +28,21 @@ const QFontMetricsF& Metrics(const platform::PageFontSpec& font)
     return **it;
 }
 
-// One drawn line: its inked box and the part of it above the baseline (a rule under the
-// letters' feet is an underline, not a crossing), both in cm.
+// One drawn line: its inked box (cm), and for a line of a text box whether its letters pass the
+// box's left or right edge, or its foot.
 struct Ink {
     QString text;
     QRectF box;
-    QRectF body;
     int op = 0;
+    bool pastBox = false;
+    QRectF body;  // the part of `box` above the baseline
 };
 
 // Adds the inked box of `line` whose left end and baseline stand at (x, baseline) twips in the
-// operation's own frame; `frame` maps that frame to the page (twips).
+// operation's own frame; `frame` maps that frame to the page (twips). `box` is the text box
+// (width, height in twips; a height of 0 or less grows) in that frame, or null for a point text.
 void AddLine(QVector<Ink>& out, const QString& line, const platform::PageFontSpec& font, double x, double baseline,
-             const QTransform& frame, int op)
+             const QTransform& frame, int op, const QSizeF* box = nullptr, double toleranceTwips = 0)
 {
     if (line.trimmed().isEmpty())
         return;
@@ -48,15 +50,21 @@ void AddLine(QVector<Ink>& out, const QString& line, const platform::PageFontSpe
     if (tight.isEmpty())
         return;
     const QRectF local = tight.translated(x, baseline);
-    QRectF body = local;
-    body.setBottom(std::min(local.bottom(), baseline));
-    auto toCm = [](const QRectF& r) {
+    bool past = false;
+    if (box && box->width() > 0) {
+        past = local.left() < -toleranceTwips || local.right() > box->width() + toleranceTwips
+               || (box->height() > 0 && local.bottom() > box->height() + toleranceTwips);
+    }
+    QRectF above = local;
+    above.setBottom(std::min(local.bottom(), baseline));
+    auto toCm = [&](const QRectF& twips) {
+        const QRectF r = frame.mapRect(twips);
         return QRectF(TwipsToCm(r.left()), TwipsToCm(r.top()), TwipsToCm(r.width()), TwipsToCm(r.height()));
     };
-    out.push_back({line, toCm(frame.mapRect(local)), toCm(frame.mapRect(body)), op});
+    out.push_back({line, toCm(local), op, past, toCm(above)});
 }
 
-QVector<Ink> Inks(const platform::Page& page)
+QVector<Ink> Inks(const platform::Page& page, double toleranceCm = 0.01)
 {
     QVector<Ink> out;
     for (int i = 0; i < page.ops.size(); ++i) {
@@ -98,6 +106,7 @@ QVector<Ink> Inks(const platform::Page& page)
             frame.translate(CmToTwips(b->leftCm), CmToTwips(b->topCm));
             if (b->angle != 0)
                 frame.rotate(-b->angle / 10.0);
+            const QSizeF size(w, h);
             for (int k = 0; k < lines.size(); ++k) {
                 const double lw = fm.horizontalAdvance(lines[k]);
                 double x = 0;
@@ -105,7 +114,8 @@ QVector<Ink> Inks(const platform::Page& page)
                     x = (w - lw) / 2.0;
                 else if (b->alignment == platform::align::Right)
                     x = w - lw;
-                AddLine(out, lines[k], b->font, x, top + k * pitch + fm.ascent(), frame, i);
+                AddLine(out, lines[k], b->font, x, top + k * pitch + fm.ascent(), frame, i, &size,
+                        CmToTwips(toleranceCm));
             }
         }
     }
@@ -116,6 +126,14 @@ bool Overlaps(const QRectF& a, const QRectF& b, double tol)
 {
     return a.left() + tol < b.right() && b.left() + tol < a.right() && a.top() + tol < b.bottom()
            && b.top() + tol < a.bottom();
+}
+
+// Whether two texts' letters come closer than the gaps: `side` between texts beside each other
+// (their letters share a band of height), `gap` otherwise.
+bool TooClose(const QRectF& a, const QRectF& b, double gap, double side)
+{
+    const bool besideEachOther = a.top() < b.bottom() && b.top() < a.bottom();
+    return Overlaps(a, b, besideEachOther ? -side : -gap);
 }
 
 // Whether the segment (x1, y1)-(x2, y2) passes through the rectangle (Liang-Barsky).
@@ -165,6 +183,13 @@ QVector<Segment> Rules(const platform::Page& page)
     return out;
 }
 
+// A level rule below the letters (its ink under their foot) that runs under them.
+bool UnderRule(const Segment& s, const QRectF& ink)
+{
+    return std::abs(s.y1 - s.y2) < 1e-9 && s.y1 - s.halfPen >= ink.bottom() && std::min(s.x1, s.x2) < ink.right()
+           && std::max(s.x1, s.x2) > ink.left();
+}
+
 }  // namespace
 
 QString PageCollision::describe() const
@@ -180,6 +205,7 @@ QString PageCollision::describe() const
             .arg(textCm.right(), 0, 'f', 2)
             .arg(textCm.bottom(), 0, 'f', 2);
     case Kind::Rule: return QStringLiteral("page %1: crosses a rule \"%2\"").arg(page).arg(text);
+    case Kind::Box: return QStringLiteral("page %1: past its box \"%2\"").arg(page).arg(text);
     case Kind::Barcode: return QStringLiteral("page %1: over the barcode \"%2\"").arg(page).arg(text);
     }
     return {};
@@ -200,7 +226,7 @@ QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int pag
         if (page != 0 && p != page)
             continue;
         const platform::Page& pg = doc.pages[p - 1];
-        const QVector<Ink> inks = Inks(pg);
+        const QVector<Ink> inks = Inks(pg, o.boxToleranceCm);
         const QVector<Segment> rules = Rules(pg);
         const QRectF inside(o.marginCm, o.marginCm, pg.widthCm - 2 * o.marginCm, pg.heightCm - 2 * o.marginCm);
         QVector<QRectF> barcodes;
@@ -222,12 +248,18 @@ QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int pag
                 if (a.text == b.text && std::abs(a.box.left() - b.box.left()) < 0.05
                     && std::abs(a.box.top() - b.box.top()) < 0.05)
                     continue;
-                if (Overlaps(a.box, b.box, -o.textGapCm))
+                if (TooClose(a.box, b.box, o.textGapCm, o.sideGapCm))
                     out.push_back({PageCollision::Kind::Overlap, p, a.text, b.text, a.box});
             }
+            if (a.pastBox && o.boxToleranceCm >= 0)
+                out.push_back({PageCollision::Kind::Box, p, a.text, QString(), a.box});
             for (const Segment& s : rules) {
-                const double grow = s.halfPen - o.toleranceCm;
-                if (SegmentCrosses(s.x1, s.y1, s.x2, s.y2, a.body.adjusted(-grow, -grow, grow, grow))) {
+                // The rule's ink (half its pen on each side) and the gap of white the letters keep:
+                // a wider one under their foot.
+                const double grow = s.halfPen + o.ruleGapCm;
+                const QRectF& ink = o.footCounts ? a.box : a.body;
+                const double under = UnderRule(s, ink) ? s.halfPen + o.underGapCm : grow;
+                if (SegmentCrosses(s.x1, s.y1, s.x2, s.y2, ink.adjusted(-grow, -grow, grow, under))) {
                     out.push_back({PageCollision::Kind::Rule, p, a.text, QString(), a.box});
                     break;
                 }
@@ -266,12 +298,12 @@ QVector<PageCollision> CollisionsExcept(const QVector<PageCollision>& collisions
     return out;
 }
 
-void ExpectCleanPagesWithSmoke(const platform::PageDocument& doc, const QString& name)
+void ExpectCleanPagesWithSmoke(const platform::PageDocument& doc, const QString& name, CollisionOptions options)
 {
     ASSERT_GE(doc.pages.size(), 1);
     for (int p = 1; p <= int(doc.pages.size()); ++p) {
         SCOPED_TRACE(p);
-        const auto found = PageCollisions(doc, p);
+        const auto found = PageCollisions(doc, p, options);
         EXPECT_TRUE(found.isEmpty()) << qPrintable(DescribeCollisions(found).join(u'\n'));
         EXPECT_TRUE(SmokePng(doc, p, name));
     }

@@ -1,15 +1,22 @@
 #pragma once
 // Colliding texts of a composed document, read from its page operations:
-//   Overlap  two texts whose inked boxes overlap (lines of one box never count against each other)
+//   Overlap  two texts whose inked boxes overlap or touch (lines of one box never count against
+//            each other)
 //   Margin   a text whose inked box passes the page margin (5 mm unless told)
-//   Rule     a text crossed by a drawn rule (a line, or an edge of a rectangle)
+//   Rule     a text crossed or touched by a drawn rule (a line, or an edge of a rectangle, solid
+//            or dotted, with its pen's width): over the letters, along their foot (a value
+//            underlined by the rule of its cell) or ending on them
+//   Box      a line of a text box whose letters pass the box's left or right edge, or its foot
+//            (more lines than the box's height holds)
 //   Barcode  a text over a barcode or QR picture
 // Texts are measured with the face that is drawn (PageFonts::resolve, the face substituted
 // and scaled as on paper), whatever measurer composed the document: each line of a box as it
 // was broken, each point text as placed, turned by its angle. The inked box is the glyphs'
-// tight box, so a rule that only touches a line's leading above or below the letters does not
-// count; a small tolerance lets a text's edge touch a rule or the margin. Two texts whose letters
-// touch collide.
+// tight box, so a rule in a line's leading above or below the letters does not count. Letters
+// keep a gap of white from a rule's ink and from another text's letters: less than that reads as
+// touching on paper and on a page drawn at 150 dpi (a pixel is 0.17 mm, and the edges of letters
+// and rules are blurred over one or two pixels); a rule running under a text a little below its
+// foot reads as the text's underline, so it keeps a wider gap there.
 #include "platform/PageDocument.h"
 
 #include <QRectF>
@@ -20,7 +27,7 @@
 namespace testing_support {
 
 struct PageCollision {
-    enum class Kind { Overlap, Margin, Rule, Barcode };
+    enum class Kind { Overlap, Margin, Rule, Box, Barcode };
     Kind kind = Kind::Overlap;
     int page = 0;   // from 1
     QString text;   // the text (one line of a box)
@@ -32,8 +39,35 @@ struct PageCollision {
 
 struct CollisionOptions {
     double marginCm = 0.5;
-    double toleranceCm = 0.01;  // how far a box and a rule, or the margin, may meet unnoticed
-    double textGapCm = 0.01;    // how close two texts' inked boxes may come: touching texts collide
+    double toleranceCm = 0.01;  // how far letters may pass the margin unnoticed
+    // By default letters may meet a rule or another text by 0.1 mm (a text crossed by a rule or
+    // over another collides), a rule under the baseline is the line they are written on, and
+    // boxes are not checked. Touching() asks for what a reader sees
+    // as clear.
+    double boxToleranceCm = -1;  // how far letters may pass the edge of their box; below 0, not checked
+    double ruleGapCm = -0.01;    // the least white between letters and the ink of a rule
+    double underGapCm = -0.01;   // ... and a rule running under their foot
+    double textGapCm = 0.01;     // the least white between two texts' letters, one over the other
+    double sideGapCm = 0.01;     // ... and side by side on one line
+    // Whether a rule through the letters' feet below the baseline counts (by default it is the
+    // line a value is written on, as on the short-shipment form's dotted lines).
+    bool footCounts = false;
+    // Letters clear of every rule by 0.6 mm and of a rule under their foot by 1 mm (closer, it
+    // reads as their underline); two texts 0.6 mm apart, a word space side by side; the lines of
+    // a box inside its width and height (0.5 mm allowed for the letters' side bearings).
+    static CollisionOptions Touching()
+    {
+        CollisionOptions o;
+        o.boxToleranceCm = 0.05;
+        o.ruleGapCm = 0.06;
+        o.underGapCm = 0.1;
+        o.textGapCm = 0.06;
+        o.sideGapCm = 0.12;
+        o.footCounts = true;
+        return o;
+    }
+    // The count as it stood before it measured touching: the defaults.
+    static CollisionOptions Crossing() { return {}; }
 };
 
 QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int page = 0, CollisionOptions options = {});
@@ -45,7 +79,7 @@ QVector<PageCollision> CollisionsExcept(const QVector<PageCollision>& collisions
 
 // Every page of a document: no collision (each one named in the failure) and a smoke picture
 // `name`-<page>.png.
-void ExpectCleanPagesWithSmoke(const platform::PageDocument& doc, const QString& name);
+void ExpectCleanPagesWithSmoke(const platform::PageDocument& doc, const QString& name, CollisionOptions options = {});
 
 // The inked box (cm) of every text line of a page, as the collision count sees it.
 struct InkedText {

@@ -152,7 +152,7 @@ TEST_F(BackPageTest, HeaderAndBottomBlock)
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("No"), 4.5, 3));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("8"), 4.5, 3.5));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"STATUS=0409  14-06-2550 13:45:00"), 2, 26.5));
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"เลขที่ใบขน  A0011691200123"), 11, 1.2));
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"เลขที่ใบขน  A0011691200123"), 11, 1.17));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral(u"10-12-2569"), 11.7, 27.8));
     // Not signed through the network: option 2, broker name empty -> the card holder.
     EXPECT_EQ(b.b.opt.mCardOpt, 2);

@@ -1,0 +1,100 @@
+// The demo's declarations on the unattended road and the long declaration (400 invoices, 90 memo
+// lines), counted for texts that touch: letters closer to a rule than 0.6 mm (1 mm under their
+// foot), two texts closer than 0.6 mm (a word space side by side), lines past their box. The
+// road's declarations EX26120001 and EX26120002 on the A4 and pre-printed layouts have none; the
+// other pages have at most the counts below, each listed when the test runs, until they are laid
+// out clear as well. The one pair the customs layout puts at the very same place is named.
+#include "core/ProgramState.h"
+#include "decprint/DeclarationPdf.h"
+#include "platform/UserSettings.h"
+#include "support/PageCollisions.h"
+#include "support/TestDatabases.h"
+
+using namespace decprint;
+using namespace testing_support;
+
+namespace {
+
+class DeclarationTouchingTest : public DemoEnv {
+protected:
+    void SetUp() override
+    {
+        DemoEnv::SetUp();
+        core::state().mFontName1 = QStringLiteral("Cordia New");
+        core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+        core::state().bPrintOwnConn = true;
+    }
+    // The touching texts of a declaration's pages in a layout, apart from the named pair.
+    QVector<PageCollision> touching(const char* paper, const QString& refno)
+    {
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
+                              QString::fromLatin1(paper));
+        platform::PageDocument doc;
+        const DeclarationPdfResult r = SaveDeclarationPdf(refno, path(QStringLiteral("pdf")), QString(), &doc);
+        EXPECT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+        // The customs layout prints the duty exemption where it prints the payment number.
+        return CollisionsExcept(PageCollisions(doc, 0, CollisionOptions::Touching()), {QStringLiteral(u"ยกเว้นอากร")});
+    }
+};
+
+struct TouchCase {
+    const char* paper;
+    const char* layout;
+    const char* refno;
+    int most;  // 0 on the pages laid out clear
+};
+
+TEST_F(DeclarationTouchingTest, RoadDeclarationsInEveryLayout)
+{
+    const TouchCase cases[] = {
+        {"1", "preprinted-without-picture", "EX26120001", 0},
+        {"1", "preprinted-without-picture", "EX26120002", 0},
+        {"1", "preprinted-without-picture", "EX26120003", 3},
+        {"2", "a4", "EX26120001", 0},
+        {"2", "a4", "EX26120002", 0},
+        {"2", "a4", "EX26120003", 3},
+        {"3", "customs", "EX26120001", 17},
+        {"3", "customs", "EX26120002", 20},
+        {"3", "customs", "EX26120003", 14},
+    };
+    for (const TouchCase& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.refno);
+        const auto found = touching(c.paper, QString::fromLatin1(c.refno));
+        std::printf("%s %s: %d touching\n%s\n", c.layout, c.refno, int(found.size()),
+                    qPrintable(DescribeCollisions(found).join(u'\n')));
+        EXPECT_LE(found.size(), c.most) << qPrintable(DescribeCollisions(found).join(u'\n'));
+    }
+}
+
+TEST_F(DeclarationTouchingTest, LongDeclarationInEveryLayout)
+{
+    const QString ref = QStringLiteral("EX26120012");
+    {
+        platform::Connection& db = *core::state().mConnExport;
+        platform::Transaction tx(db);
+        for (int i = 0; i < 400; ++i)
+            db.Execute(QStringLiteral("insert into inv_det (refno, decl, item, invno, invcurr, invexch) "
+                                      "values (?, 99, ?, ?, 'USD', 33.825)"),
+                       {ref, 1000 + i, QStringLiteral("LF-2612/M%1").arg(i, 4, 10, QLatin1Char('0'))});
+        QStringList memo;
+        for (int i = 1; i <= 90; ++i)
+            memo << QStringLiteral(u"โอนสิทธิ BOI ตามบัตรส่งเสริมการลงทุนเลขที่ 1234(2)/2566 รายการที่ %1").arg(i);
+        db.Execute(QStringLiteral("update inv_hdr set invmemo=? where refno=?"),
+                   {memo.join(QStringLiteral("\r\n")), ref});
+        tx.Commit();
+    }
+    const TouchCase cases[] = {
+        {"1", "preprinted-without-picture", "EX26120012", 60},
+        {"2", "a4", "EX26120012", 60},
+        {"3", "customs", "EX26120012", 88},
+    };
+    for (const TouchCase& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const auto found = touching(c.paper, ref);
+        std::printf("%s long declaration: %d touching\n%s\n", c.layout, int(found.size()),
+                    qPrintable(DescribeCollisions(found).join(u'\n')));
+        EXPECT_LE(found.size(), c.most) << qPrintable(DescribeCollisions(found).join(u'\n'));
+    }
+}
+
+}  // namespace
