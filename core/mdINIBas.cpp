@@ -46,6 +46,31 @@ void Report(const QString& procText, long number, const QString& description, in
     modAutoErrHandler::ProjectErrorHandler(procText, number, description, line);
 }
 
+// A temporary name of a rewrite: the file's name, "." and six letters or digits.
+bool IsRewriteTemporary(const QString& name, const QString& fileName)
+{
+    if (name.size() != fileName.size() + 7 || !name.startsWith(fileName + QLatin1Char('.')))
+        return false;
+    for (const QChar c : QStringView(name).right(6))
+        if (!(c.isDigit() || (c.unicode() < 128 && c.isLetter())))
+            return false;
+    return true;
+}
+
+// Removes the temporaries of earlier rewrites of a file that were stopped before their rename
+// ("<name>.XXXXXX" beside it, six letters or digits); the number removed.
+int RemoveRewriteLeftovers(const QString& path)
+{
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    int removed = 0;
+    for (const QString& name :
+         folder.entryList({target.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System))
+        if (IsRewriteTemporary(name, target.fileName()) && QFile::remove(folder.filePath(name)))
+            ++removed;
+    return removed;
+}
+
 }  // namespace
 
 bool HasSection(const QString& section, const QString& file)
@@ -138,6 +163,8 @@ bool IniLines::SaveINIFile(const QString& file) const
     const QString proc = QStringLiteral("(Module) mdINIBas::Sub SaveINIFile");
     const QString path = ResolvePath(file);
 
+    // A rewrite stopped before its rename (a kill, a power cut) left its temporary beside the file.
+    RemoveRewriteLeftovers(path);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
         const bool folderMissing = !QFileInfo(QFileInfo(path).absolutePath()).isDir();

@@ -2,6 +2,7 @@
 
 #include "core/MyFuncSql.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace OutboxRows {
@@ -30,6 +31,32 @@ QVector<Row> NotQueued(platform::Connection& own)
 {
     return rowsOf(
         own, QStringLiteral("(status is null or status=%1)").arg(shortdecl::SqlLetter(shortdecl::Status::NotSent)));
+}
+
+StillQueuedRows StillQueued(platform::Connection& own, const QStringList& list)
+{
+    using shortdecl::Status;
+    QSet<QString> queued;
+    for (platform::Recordset rs = own.Query(QStringLiteral("select TRANSNO from short_hdr where status=?"),
+                                            {shortdecl::ToLetter(Status::Outbox)});
+         !rs.IsEOF(); rs.MoveNext())
+        queued.insert(MyFunc::dfStr(rs.Field(0)));
+    StillQueuedRows left;
+    for (const QString& refNo : list) {
+        if (queued.contains(refNo)) {
+            left.refNos << refNo;
+            continue;
+        }
+        const platform::Recordset rs =
+            own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {refNo});
+        if (rs.IsEOF())
+            continue;
+        const std::optional<Status> status = shortdecl::FromLetter(MyFunc::dfStr(rs.Field(0)));
+        if (status == Status::Waiting || status == Status::Error || status == Status::Finished
+            || status == Status::SubGate)
+            ++left.sentMeanwhile;
+    }
+    return left;
 }
 
 void SetStatus(platform::Connection& own, const QString& transno, shortdecl::Status status)

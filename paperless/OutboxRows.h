@@ -5,6 +5,7 @@
 #include "decl/ShortStatus.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace OutboxRows {
@@ -20,6 +21,16 @@ struct Row {
 QVector<Row> Queued(platform::Connection& own);
 // Status Null or N, in Ref. No. order.
 QVector<Row> NotQueued(platform::Connection& own);
+
+// What is left of a send list once its run holds the send lock: the Ref. Nos. still queued
+// (status O), in list order, and the number of the others that a run has sent meanwhile (status
+// W, E, A or U: sent, answered or accepted). The rest (moved out of the Outbox, cancelled, gone)
+// are neither.
+struct StillQueuedRows {
+    QStringList refNos;
+    int sentMeanwhile = 0;
+};
+StillQueuedRows StillQueued(platform::Connection& own, const QStringList& list);
 
 // Sets a declaration's status (NotSent or Outbox). Throws platform::Error.
 void SetStatus(platform::Connection& own, const QString& transno, shortdecl::Status status);

@@ -5,13 +5,16 @@ namespace {
 
 QString letterOf(Kind kind) { return kind == Kind::Pdf ? QStringLiteral("P") : QStringLiteral("X"); }
 
+const QString kStampFormat = QStringLiteral("yyyyMMddhhmmss");
+
 }  // namespace
 
 void Add(platform::Connection& own, const Due& due)
 {
     Remove(own, due.refNo, due.kind);
     own.Execute(QStringLiteral("insert into RESPONSE_DUE (REFNO,KIND,FOLDER,DECNO,CMCODE) values (?,?,?,?,?)"),
-                {due.refNo, letterOf(due.kind), due.folder, due.decNo, due.cmcode});
+                {due.refNo, letterOf(due.kind), due.folder,
+                 due.kind == Kind::XmlCopy ? due.stamp.toString(kStampFormat) : due.decNo, due.cmcode});
 }
 
 void Remove(platform::Connection& own, const QString& refNo, Kind kind)
@@ -27,8 +30,14 @@ QVector<Due> Read(platform::Connection& own)
          !rs.IsEOF(); rs.MoveNext()) {
         const Kind kind =
             rs.Field(1).toString().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0 ? Kind::Pdf : Kind::XmlCopy;
-        dues.append(
-            {rs.Field(0).toString(), kind, rs.Field(2).toString(), rs.Field(3).toString(), rs.Field(4).toString()});
+        Due due{rs.Field(0).toString(), kind, rs.Field(2).toString(), rs.Field(3).toString(),
+                rs.Field(4).toString(), {}};
+        if (kind == Kind::XmlCopy) {
+            // A row an earlier version recorded has no stamp: its copy takes the time of writing.
+            due.stamp = QDateTime::fromString(due.decNo, kStampFormat);
+            due.decNo.clear();
+        }
+        dues.append(due);
     }
     return dues;
 }

@@ -6,6 +6,7 @@
 // next run to write what is missing.
 #include "platform/Db.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -19,6 +20,10 @@ struct Due {
     QString folder;  // XmlCopy: the customer's XML folder
     QString decNo;   // Pdf: the declaration number of the acceptance
     QString cmcode;  // Pdf: the customer (its PDF folder and tax id)
+    // XmlCopy: the time stamp of the copy's file name, fixed when the copy is recorded as due, so
+    // that a copy written again (after a stop before its record was removed) replaces the first.
+    // Stored in DECNO as yyyyMMddhhmmss.
+    QDateTime stamp;
 };
 
 // Records a due file (replacing an earlier one of the same Ref. No. and kind).

@@ -286,7 +286,7 @@ bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, Respo
                mb::OKOnly | mb::Critical);
         return true;
     }
-    return host.SaveXMLFile(due.folder, due.refNo);
+    return host.SaveXMLFile(due.folder, due.refNo, due.stamp);
 }
 
 // Writes a due file and, once nothing more is due for it, removes its record.
@@ -576,8 +576,10 @@ private:
 
     static void addDues(FiledFile& entry)
     {
+        // The copy's name is fixed now: written again after a stop, it replaces the first.
+        const QDateTime copyStamp = platform::Clock::now();
         for (const auto& [xmlFolder, refNo] : entry.record.xmlCopies)
-            entry.dues.append({refNo, ResponseDue::Kind::XmlCopy, xmlFolder, QString(), QString()});
+            entry.dues.append({refNo, ResponseDue::Kind::XmlCopy, xmlFolder, QString(), QString(), copyStamp});
         const ResponseReader::Response& last = entry.file->responses.last();
         if (!entry.folders.pdf.isEmpty() && entry.record.pdfWanted && last.msgType == QLatin1String("SDCA"))
             entry.dues.append(

@@ -25,6 +25,7 @@
 #include "paperless/XmlTree.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QVector>
@@ -40,12 +41,14 @@ public:
     virtual void ShowDocument(const XmlTree& tree) { Q_UNUSED(tree); }
     // Opens the XML error viewer modally on an inbound folder holding schema-error files.
     virtual void OpenErrorViewer(const QString& folder) { Q_UNUSED(folder); }
-    // Writes the short declaration document of refno into folder (the send window's SaveXMLFile);
-    // true when the document was written.
-    virtual bool SaveXMLFile(const QString& folder, const QString& refno)
+    // Writes the short declaration document of refno into folder (the send window's SaveXMLFile)
+    // under the name of the time stamp (the time of writing when it is not valid); true when the
+    // document was written.
+    virtual bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp)
     {
         Q_UNUSED(folder);
         Q_UNUSED(refno);
+        Q_UNUSED(stamp);
         return false;
     }
     // The progress window of the PDF output: shown with a text, then closed.

@@ -8,6 +8,7 @@
 #include "paperless/ControlDocument.h"
 #include "paperless/DocumentFile.h"
 #include "paperless/Module2.h"
+#include "paperless/OutboxRows.h"
 #include "paperless/SendHandOver.h"
 #include "decl/Module4.h"
 #include "decl/ShortStatus.h"
@@ -46,6 +47,7 @@ constexpr int kLineResponses = 10055;
 constexpr int kLineLock = 10060;
 constexpr int kLinePending = 10065;
 constexpr int kLinePartial = 10070;
+constexpr int kLineQueued = 10075;
 
 std::atomic<qint64> programWaitNs{0};
 
@@ -102,7 +104,7 @@ public:
         : mOutbox(outbox), mArchiveFolder(archiveFolder), mHooks(hooks)
     {
     }
-    void run();
+    RunResult run();
 
 private:
     bool check();
@@ -112,6 +114,8 @@ private:
     void removePartials();
     // Settles the hand-overs an earlier run left pending; false when the marks cannot be read.
     bool settlePending();
+    // Keeps of the list what is still in the Outbox, read under the send lock; false when it cannot be read.
+    bool keepQueued();
     void screenProfiles();
     void writeDocuments();
     void archiveCopy(WrittenDoc& doc);
@@ -123,7 +127,8 @@ private:
     // The lines of the day log of a day (yyyyMMdd), read once; none when there is no such log.
     const QStringList& dayLog(const QString& day);
 
-    const QStringList& mOutbox;
+    QStringList mOutbox;
+    int mSentMeanwhile = 0;
     QString mArchiveFolder;
     const WindowHooks& mHooks;
     QString mProfile;  // Ref. No. prefix of the VAN this run sends through
@@ -204,6 +209,18 @@ bool Runner::settlePending()
             break;
         }
     }
+    return true;
+}
+
+bool Runner::keepQueued()
+{
+    // The list was read before this run held the lock: another workstation's run may have sent
+    // part of it since. Only what the database holds now is current.
+    OutboxRows::StillQueuedRows left;
+    if (!Step(kProc, kLineQueued, [&] { left = OutboxRows::StillQueued(core::OwnConn(), mOutbox); }))
+        return false;
+    mOutbox = left.refNos;
+    mSentMeanwhile = left.sentMeanwhile;
     return true;
 }
 
@@ -516,15 +533,17 @@ void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp
         Module4::AddSendLogRow(doc.refNo, doc.fileName, logStamp.remark, logStamp.date, doc.decNo, doc.cmCode);
 }
 
-void Runner::run()
+RunResult Runner::run()
 {
+    RunResult result;
     if (!check())
-        return;
+        return result;
     // One send run per database at a time: a second workstation is told and stops here.
     if (!lock())
-        return;
+        return result;
+    result.ran = true;
     if (!Step(kProc, kLineStamp, [&] { mStamp = ReadSendStamp(); }))
-        return;
+        return result;
     mLogPath = DayLogPath(mVan.logPath, mStamp.date.date());
 
     if (mHooks.setRunning)
@@ -543,8 +562,9 @@ void Runner::run()
     } end{mHooks};
 
     removePartials();
-    if (!settlePending())
-        return;
+    if (!settlePending() || !keepQueued())
+        return result;
+    result.sentMeanwhile = mSentMeanwhile;
     screenProfiles();
     writeDocuments();
     if (!mVan.sendRcv.trimmed().isEmpty()) {
@@ -559,8 +579,7 @@ void Runner::run()
         Step(kProc, kLineResponses, [&] { mHooks.receiveResponses(); });
     mLock.release();
     platform::MsgBox(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
-    if (mHooks.reload)
-        mHooks.reload();
+    return result;
 }
 
 }  // namespace
@@ -666,9 +685,9 @@ SendStamp ReadSendStamp()
     return stamp;
 }
 
-void Run(const QStringList& outbox, const QString& archiveFolder, const WindowHooks& hooks)
+RunResult Run(const QStringList& outbox, const QString& archiveFolder, const WindowHooks& hooks)
 {
-    Runner(outbox, archiveFolder, hooks).run();
+    return Runner(outbox, archiveFolder, hooks).run();
 }
 
 qint64 ProgramWaitNs() { return programWaitNs.load(); }

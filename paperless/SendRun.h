@@ -2,8 +2,8 @@
 // The send-and-receive run of the Outbox window: checks of the current VAN's settings, the
 // short declaration documents (and control documents with the 3PL feature) of the Outbox rows
 // that carry the VAN's profile, the VAN's send/receive program, the judging of each document
-// against the VAN's day log, status W with the send date and time and the send-log rows, the
-// responses, and the refill of the window's lists.
+// against the VAN's day log, status W with the send date and time and the send-log rows, and the
+// responses.
 #include "paperless/ShortDocument.h"
 
 #include <QDateTime>
@@ -63,16 +63,25 @@ SendStamp ReadSendStamp();
 struct WindowHooks {
     std::function<void(bool running)> setRunning;                         // run flag, window and both buttons
     std::function<void()> receiveResponses;                               // RecvCusres_Short(1, "")
-    std::function<void()> reload;                                         // SetData
     std::function<void(const std::optional<QVariant>&)> setVanEdiUserId;  // the open VAN row's id
     // Counts as the run goes: `done` of `total` documents written (total 0: waiting on the VAN
     // program). The window shows them and processes its events.
     std::function<void(int done, int total)> progress;
 };
 
+// What became of a run's list.
+struct RunResult {
+    bool ran = false;       // the run held the send lock and worked
+    int sentMeanwhile = 0;  // Ref. Nos. of the list another run had sent before this one held the lock
+};
+
 // One complete run over the Outbox rows (Ref. Nos. in list order). archiveFolder: the window's
 // archive folder (empty: no archive copies). Messages go through the prompter.
-void Run(const QStringList& outbox, const QString& archiveFolder, const WindowHooks& hooks);
+//
+// The list is the one the window showed; another workstation may have sent part of it since.
+// Once the run holds the send lock it reads again which of the list are still in the Outbox
+// (status O) and sends only those; the others are left alone and counted in the result.
+RunResult Run(const QStringList& outbox, const QString& archiveFolder, const WindowHooks& hooks);
 
 // The wall time the runs of this process have spent on the VAN's program, from its start to its
 // end (nanoseconds, all runs together): a measurement of a run tells it apart from the run's own work.

@@ -282,11 +282,20 @@ void frmSend::SSCommand2_Click()
     SendRun::WindowHooks hooks;
     hooks.setRunning = [this](bool running) { setRunning(running); };
     hooks.receiveResponses = [this] { RecvCusres_Short(1, QString()); };
-    hooks.reload = [this] { SetData(); };
     hooks.setVanEdiUserId = [this](const std::optional<QVariant>& id) { mVanEdiUserId = id; };
     hooks.progress = [this](int done, int total) { showProgress(QStringLiteral(u"XML %v / %m"), done, total); };
-    SendRun::Run(outbox, mArchiveFolder, hooks);
+    const SendRun::RunResult result = SendRun::Run(outbox, mArchiveFolder, hooks);
+    // The lists are read again after every run, also one the send lock refused: what another
+    // workstation sent meanwhile leaves the Outbox.
+    SetData();
+    if (result.sentMeanwhile > 0)
+        platform::MsgBox(SentElsewhereText(result.sentMeanwhile), mb::OKOnly | mb::Information);
     ui::StatusEvents::Notify();
+}
+
+QString frmSend::SentElsewhereText(int count)
+{
+    return QStringLiteral(u"มี %1 รายการใน Outbox ของหน้าจอนี้ ที่ถูกส่งจากเครื่องอื่นไปแล้ว จึงไม่ได้ส่งซ้ำ").arg(count);
 }
 
 void frmSend::PdfSaved(const QString& path)
@@ -304,10 +313,10 @@ void frmSend::PdfWarnings(const QStringList& warnings)
     lblPdf->setToolTip(mRunPdfs.join(QLatin1Char('\n')));
 }
 
-bool frmSend::SaveXMLFile(const QString& sPath, const QString& mRefnoSave)
+bool frmSend::SaveXMLFile(const QString& sPath, const QString& mRefnoSave, const QDateTime& stamp)
 {
-    const ShortDocument::Result r =
-        ShortDocument::Write(core::OwnConn(), sPath, mRefnoSave, mVanEdiUserId, false, platform::Clock::now());
+    const ShortDocument::Result r = ShortDocument::Write(core::OwnConn(), sPath, mRefnoSave, mVanEdiUserId, false,
+                                                         stamp.isValid() ? stamp : platform::Clock::now());
     mXmlFileName = r.fileName;
     mXmlFilePath = r.path;
     mLineCount = r.lineCount;
@@ -328,7 +337,10 @@ public:
     void SetSendWindowEnabled(bool enabled) override { w.setEnabled(enabled); }
     void ShowDocument(const XmlTree& tree) override { XmlTreeWidget::Mirror(*w.tvwXMLDoc, tree); }
     void OpenErrorViewer(const QString& folder) override { frmViewError::ShowOn(folder, &w); }
-    bool SaveXMLFile(const QString& folder, const QString& refno) override { return w.SaveXMLFile(folder, refno); }
+    bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp) override
+    {
+        return w.SaveXMLFile(folder, refno, stamp);
+    }
     void PdfSaved(const QString& path) override { w.PdfSaved(path); }
     void Progress(int done, int total) override { w.showProgress(QStringLiteral(u"ผลตอบกลับ %v / %m"), done, total); }
     void PdfWarnings(const QStringList& warnings) override { w.PdfWarnings(warnings); }

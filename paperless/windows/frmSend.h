@@ -8,6 +8,7 @@
 #include "paperless/OutboxRows.h"
 #include "paperless/ResponseReader.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -39,7 +40,8 @@ public:
     // the VAN row of the running send (the stored one outside a run). False when the folder does
     // not exist (after the message) or the document could not be written whole; the last
     // document's name, path and line count are kept below.
-    bool SaveXMLFile(const QString& sPath, const QString& mRefnoSave);
+    // The file name's time stamp is `stamp` when valid, else the time of writing.
+    bool SaveXMLFile(const QString& sPath, const QString& mRefnoSave, const QDateTime& stamp = QDateTime());
     QString mXmlFileName;
     QString mXmlFilePath;
     int mLineCount = 0;
@@ -79,6 +81,8 @@ public:
     void TDBGrid2_ButtonClick(int colIndex);
     void SSCommand1_Click();
     void SSCommand2_Click();
+    // What the window says when another workstation had already sent `count` of its list.
+    static QString SentElsewhereText(int count);
 
     // The two lists as the grids show them.
     const QVector<OutboxRows::Row>& OutboxArray() const { return mOutbox; }

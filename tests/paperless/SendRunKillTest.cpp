@@ -105,7 +105,6 @@ KILL_CHILD(SendRunRepeats)
     SendRun::WindowHooks hooks;
     hooks.setRunning = [](bool) {};
     hooks.receiveResponses = [] {};
-    hooks.reload = [] {};
     for (;;) {
         try {
             // Back into the Outbox for the next run: status and send-log rows together, each sent
@@ -132,7 +131,11 @@ protected:
         PaperlessEnv::SetUp();
         for (const char* sub : {"van/out", "van/in", "van/log", "van/control", "van/sent"})
             makeDir(QLatin1String(sub));
-        const QString client = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
+        // WEXIL_VAN_CLIENT_PROGRAM names a stand-in built another way (linked statically, say).
+        const QString program = qEnvironmentVariableIsEmpty("WEXIL_VAN_CLIENT_PROGRAM")
+                                    ? QStringLiteral(WEXIL_VAN_CLIENT)
+                                    : qEnvironmentVariable("WEXIL_VAN_CLIENT_PROGRAM");
+        const QString client = DemoData::InstallVanClient(folder(), program);
         writeFile(QStringLiteral("van/client/van-client.ini"),
                   (QStringLiteral("OUT_PATH=") + path(QStringLiteral("van/out")) + QStringLiteral("\r\nLOG_PATH=")
                    + path(QStringLiteral("van/log")) + QStringLiteral("\r\nIN_PATH=") + path(QStringLiteral("van/in"))
@@ -165,7 +168,7 @@ protected:
                                         .toInt();
                 if (status == QLatin1String("W")) {
                     ++sentSeen;
-                    EXPECT_GT(logRows, 0) << "sent without its send-log row";
+                    EXPECT_EQ(logRows, 1) << "one send-log row per hand-over";
                 } else {
                     EXPECT_EQ(status, QStringLiteral("O"));
                     EXPECT_EQ(logRows, 0) << "a send-log row without the status";

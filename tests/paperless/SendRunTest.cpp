@@ -151,8 +151,7 @@ protected:
         SendRun::WindowHooks hooks;
         hooks.setRunning = [this](bool on) { running << on; };
         hooks.receiveResponses = [this] { ++responses; };
-        hooks.reload = [this] { ++reloads; };
-        SendRun::Run(outbox, archive, hooks);
+        result = SendRun::Run(outbox, archive, hooks);
     }
     QString status(const QString& ref) { return hdr(ref, QStringLiteral("STATUS")).toString(); }
     int logRows(const QString& ref)
@@ -163,7 +162,7 @@ protected:
     QString mClient;
     QList<bool> running;
     int responses = 0;
-    int reloads = 0;
+    SendRun::RunResult result;
 };
 
 TEST_F(SendRunTest, AllSucceed)
@@ -186,7 +185,22 @@ TEST_F(SendRunTest, AllSucceed)
     EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
     EXPECT_EQ(running, (QList<bool>{true, false}));
     EXPECT_EQ(responses, 1);
-    EXPECT_EQ(reloads, 1);
+    EXPECT_TRUE(result.ran);
+    EXPECT_EQ(result.sentMeanwhile, 0);
+}
+
+// The same list a second time (a window that did not read its list again): what the first run
+// sent is read as sent once the second holds the lock, and goes neither to the VAN nor into the
+// send log again.
+TEST_F(SendRunTest, AListSentMeanwhileIsNotHandedOverAgain)
+{
+    run();
+    run();
+    EXPECT_EQ(result.sentMeanwhile, 2);
+    EXPECT_EQ(filesIn(QStringLiteral("van/sent")), (QStringList{kDoc1, kDoc2}));
+    EXPECT_EQ(logRows(QStringLiteral("ABCD000000001")), 1);
+    EXPECT_EQ(logRows(QStringLiteral("ABCD000000002")), 1);
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
 }
 
 TEST_F(SendRunTest, EachFurtherDeclarationRunsEightStatements)

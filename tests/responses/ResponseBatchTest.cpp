@@ -31,14 +31,24 @@ QByteArray acceptance(int i) { return testing_support::AcceptanceDocument(refOf(
 // The statements one acceptance of a declaration with two lines costs, on both databases.
 constexpr long long kStatementsPerAcceptance = 20;
 
-// Writes the customer's XML copies as the send window does.
+// Writes the customer's XML copies as the send window does; with a pause, each copy is followed
+// by a wait before the reader removes its due record (a wide window for a kill).
 class CopyingHost : public ResponseReaderHost {
 public:
-    bool SaveXMLFile(const QString& folder, const QString& refno) override
+    explicit CopyingHost(int pauseMs = 0) : mPauseMs(pauseMs) {}
+    bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp) override
     {
-        return ShortDocument::Write(core::OwnConn(), folder, refno, std::nullopt, false, platform::Clock::now()).outcome
-               == ShortDocument::Result::Written;
+        const bool written = ShortDocument::Write(core::OwnConn(), folder, refno, std::nullopt, false,
+                                                  stamp.isValid() ? stamp : platform::Clock::now())
+                                 .outcome
+                             == ShortDocument::Result::Written;
+        if (mPauseMs > 0)
+            QThread::msleep(unsigned(mPauseMs));
+        return written;
     }
+
+private:
+    int mPauseMs;
 };
 
 // The customer of the declarations takes an XML copy of each accepted one, into base/xml.
@@ -107,18 +117,17 @@ protected:
         CopyingHost host;
         reader.RecvCusres_Short(1, QString(), host);
     }
-    // Declarations from..to have their XML copies and nothing is due any more. (A stop between a
-    // copy and the removal of its record gives a second copy, with a later stamp, of the same
-    // declaration.)
+    // Declarations from..to have one XML copy each and nothing is due any more (a copy written
+    // again after a stop replaces the first).
     void expectCopies(int from, int to)
     {
         for (int i = from; i <= to; ++i)
-            EXPECT_GE(
+            EXPECT_EQ(
                 QDir(mBase + QStringLiteral("/xml"))
                     .entryList({QStringLiteral("ebxml_SHORTDCL_") + refOf(i) + QStringLiteral("_*.xml")}, QDir::Files)
                     .size(),
                 1)
-                << "no XML copy of " << i;
+                << "XML copies of " << i;
         EXPECT_EQ(ownValue(QStringLiteral("select count(*) from RESPONSE_DUE")).toInt(), 0);
     }
     int activities(int i)
@@ -308,6 +317,61 @@ KILL_CHILD(ResponseReaderRun)
     reader.RecvCusres_Short(1, QString(), host);
     for (;;)
         QThread::sleep(1);
+}
+
+// The same with a pause after each XML copy: most kills land between a copy and the removal of
+// its due record.
+KILL_CHILD(ResponseReaderSlowCopies)
+{
+    testing_support::OpenTestDatabases(folder);
+    core::state().bZODProj = true;
+    core::state().bSendDcla = true;
+    platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
+    ResponseFiles::SetRetryWait([] {});
+    std::printf("ready\n");
+    std::fflush(stdout);
+    ResponseReader reader;
+    CopyingHost host(60);
+    reader.RecvCusres_Short(1, QString(), host);
+    for (;;)
+        QThread::sleep(1);
+}
+
+// A kill after an XML copy was written and before its due record was removed: the next run
+// writes it again under the same name, and the customer's folder holds one copy per acceptance.
+TEST_F(ResponseBatches, AKillBetweenAnXmlCopyAndItsRecordLeavesOneCopy)
+{
+    const QString kill = path(QStringLiteral("kill"));
+    QDir().mkpath(kill);
+    testing_support::CloseTestDatabases();
+    testing_support::CreateTestDatabases(kill);
+    testing_support::OpenTestDatabases(kill);
+    Insert(exportDb(), "company", {{"CMCODE", "C001"}});
+    useFolder(kill);
+    WantXmlCopies(exportDb(), kill);
+    constexpr int kFiles = 8, kRounds = 6;
+    declarations(1, kFiles);
+    testing_support::CloseTestDatabases();
+
+    int dueAtKill = 0;  // rounds whose kill left copies due
+    testing_support::RunKillRounds("ResponseReaderSlowCopies", kill, kRounds, 600, [&](int round) {
+        testing_support::OpenTestDatabases(kill);
+        core::state().bZODProj = true;
+        core::state().bSendDcla = true;
+        dueAtKill += ownValue(QStringLiteral("select count(*) from RESPONSE_DUE")).toInt() > 0 ? 1 : 0;
+        // The next run comes later: a copy written again now would take a later stamp.
+        platform::Clock::set(platform::Clock::now().addSecs(3600));
+        const int first = round * kFiles + 1;
+        const int last = first + kFiles - 1;
+        run();
+        expectRecordedOnce(first, last);
+        expectCopies(first, last);
+        declarations(last + 1, last + kFiles);
+        testing_support::CloseTestDatabases();
+    });
+    std::printf("XML copy kill test: %d of %d kills left copies due\n", dueAtKill, kRounds);
+    EXPECT_GT(dueAtKill, 0) << "no kill came between a copy and its record";
+    testing_support::OpenTestDatabases(folder());
 }
 
 TEST_F(ResponseBatches, AKillAtAnyMomentLeavesEveryFileWholeBeforeOrAfter)

@@ -18,7 +18,7 @@ struct RecordingHost : ResponseReaderHost {
     void SetSendWindowEnabled(bool enabled) override { calls << QStringLiteral("enabled=%1").arg(enabled); }
     void ShowDocument(const XmlTree& tree) override { calls << QStringLiteral("tree:") + tree.Text(tree.Count()); }
     void OpenErrorViewer(const QString& folder) override { calls << QStringLiteral("viewer:") + folder; }
-    bool SaveXMLFile(const QString& folder, const QString& refno) override
+    bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime&) override
     {
         calls << QStringLiteral("xml:") + folder + QLatin1Char(',') + refno;
         return true;

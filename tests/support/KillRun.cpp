@@ -8,11 +8,18 @@
 #include <QSettings>
 #include <QThread>
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace testing_support {
 namespace {
@@ -23,7 +30,72 @@ QMap<QString, KillChild>& children()
     return map;
 }
 
+QString markerPath(const QString& folder) { return folder + QStringLiteral("/kill-write-marker"); }
+
+// Both counts of a folder's marker as the file holds them (zero when there is none).
+std::pair<quint64, quint64> markerCounts(const QString& folder)
+{
+    quint64 counts[2] = {0, 0};
+    QFile f(markerPath(folder));
+    if (f.open(QIODevice::ReadOnly))
+        f.read(reinterpret_cast<char*>(counts), sizeof counts);
+    return {counts[0], counts[1]};
+}
+
 }  // namespace
+
+quint32 KillSeed()
+{
+    bool ok = false;
+    const quint32 given = qEnvironmentVariable("WEXIL_KILL_SEED").trimmed().toUInt(&ok);
+    return ok ? given : QRandomGenerator::system()->generate();
+}
+
+WriteMarker::WriteMarker(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(markerPath(folder)).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::ftruncate(fd, 2 * sizeof(quint64)) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    void* mapped = ::mmap(nullptr, 2 * sizeof(quint64), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (mapped != MAP_FAILED)
+        mCounts = static_cast<volatile quint64*>(mapped);
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+WriteMarker::~WriteMarker()
+{
+#ifdef Q_OS_UNIX
+    if (mCounts)
+        ::munmap(const_cast<quint64*>(mCounts), 2 * sizeof(quint64));
+#endif
+}
+
+void WriteMarker::begin()
+{
+    if (mCounts)
+        ++mCounts[0];
+}
+
+void WriteMarker::end()
+{
+    if (mCounts)
+        ++mCounts[1];
+}
+
+bool WriteMarker::InsideWrite(const QString& folder)
+{
+    const auto [begun, ended] = markerCounts(folder);
+    return begun != ended;
+}
+
+quint64 WriteMarker::WritesEnded(const QString& folder) { return markerCounts(folder).second; }
 
 bool RegisterKillChild(const char* name, KillChild child)
 {
@@ -65,6 +137,13 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/home/.config"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QDir(folder).mkpath(QStringLiteral("home/.config"));
+    // The delays of the kills: printed, so that WEXIL_KILL_SEED can give the same ones again.
+    const quint32 seed = KillSeed();
+    std::printf("kill test %s: seed %u (WEXIL_KILL_SEED=%u repeats its delays)\n", name, unsigned(seed),
+                unsigned(seed));
+    std::fflush(stdout);
+    SCOPED_TRACE(QStringLiteral("WEXIL_KILL_SEED=%1").arg(seed).toStdString());
+    QRandomGenerator delays(seed);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         std::vector<std::unique_ptr<QProcess>> children;
@@ -91,7 +170,7 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
         // Each child is killed after its own delay, in the order of the delays.
         std::vector<std::pair<int, QProcess*>> kills;
         for (auto& child : children)
-            kills.emplace_back(int(QRandomGenerator::global()->bounded(maxDelayMs + 1)), child.get());
+            kills.emplace_back(int(delays.bounded(maxDelayMs + 1)), child.get());
         std::sort(kills.begin(), kills.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         int waited = 0;
         for (auto& [delay, child] : kills) {

@@ -6,7 +6,12 @@
 // the tests when the environment names it (WEXIL_KILL_CHILD), with WEXIL_KILL_FOLDER as its work
 // folder (its program folder and home). It writes "ready" on its standard output once it is set
 // up, then loops until killed.
+//
+// The random delays of the kills come from a seed that each RunKillRounds prints; the environment
+// variable WEXIL_KILL_SEED, when set, gives the seed instead, so that a failure seen once can be
+// run again with the same delays.
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 namespace testing_support {
@@ -28,6 +33,31 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
 // after its own random delay; the environment gives each its number (WEXIL_KILL_COPY, from 0).
 void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs, int copies,
                    const std::function<void(int round)>& check);
+
+// The seed of the kill delays: WEXIL_KILL_SEED when set (a decimal number), else a new random one.
+quint32 KillSeed();
+
+// Tells the test whether a kill landed inside a write: the child brackets each write with
+// begin() and end(), which count in a small file of the kill folder mapped into memory (what the
+// child stored there survives its kill); after the kill, the test asks InsideWrite().
+class WriteMarker {
+public:
+    // In the child: maps the marker of the folder, with both counts set to zero.
+    explicit WriteMarker(const QString& folder);
+    ~WriteMarker();
+    WriteMarker(const WriteMarker&) = delete;
+    WriteMarker& operator=(const WriteMarker&) = delete;
+    void begin();
+    void end();
+
+    // In the test, after a kill: true when the child had begun a write it did not end.
+    static bool InsideWrite(const QString& folder);
+    // The number of writes the child ended.
+    static quint64 WritesEnded(const QString& folder);
+
+private:
+    volatile quint64* mCounts = nullptr;
+};
 
 }  // namespace testing_support
 

@@ -8,6 +8,7 @@
 #include "support/TestEnv.h"
 #include "support/ModalStandIn.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -251,11 +252,15 @@ KILL_CHILD(SettingsDialogWrites)
 {
     // Ready once a first write is done: a child's first write, in a process just started, can take
     // longer than every kill's delay on a loaded machine, and the kills are meant for the rewrites.
+    testing_support::WriteMarker marker(folder);
     shell::WriteDatabaseSettings(kFirst);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    for (unsigned n = 1;; ++n)
+    for (unsigned n = 1;; ++n) {
+        marker.begin();
         shell::WriteDatabaseSettings(n % 2 ? kSecond : kFirst);
+        marker.end();
+    }
 }
 
 namespace {
@@ -271,14 +276,25 @@ TEST_F(SettingsDialogTest, KilledWhileWritingLeavesTheOldOrTheNewFileWhole)
     ASSERT_NE(first, second);
 
     writeFile(QStringLiteral("mirkav.ini"), kIni);
-    int seenFirst = 0, seenSecond = 0;
+    // What a rewrite killed between writing its temporary and the rename leaves beside the file.
+    writeFile(QStringLiteral("mirkav.ini.k1LLed"), "[DATABASE]\r\nSERVERNAME=SRV");
+    writeFile(QStringLiteral("mirkav.ini.bak"), "kept: not a rewrite's temporary");
+    int insideRewrite = 0, leftovers = 0;
     testing_support::RunKillRounds("SettingsDialogWrites", folder(), 25, 40, [&](int) {
         const QByteArray now = readFile(QStringLiteral("mirkav.ini"));
         EXPECT_TRUE(now == kIni || now == first || now == second) << now.constData();
-        seenFirst += now == first;
-        seenSecond += now == second;
+        insideRewrite += testing_support::WriteMarker::InsideWrite(folder()) ? 1 : 0;
+        leftovers += int(QDir(folder()).entryList({QStringLiteral("mirkav.ini.??????")}, QDir::Files).size());
     });
-    EXPECT_GT(seenFirst + seenSecond, 0);
+    std::printf("settings kill test: %d of 25 kills landed inside a rewrite; %d temporaries seen after the kills\n",
+                insideRewrite, leftovers);
+    EXPECT_GT(insideRewrite, 0) << "no kill landed during a rewrite";
+
+    // The next rewrite removes what killed rewrites left, and nothing else.
+    ASSERT_TRUE(shell::WriteDatabaseSettings(kFirst));
+    EXPECT_EQ(readFile(QStringLiteral("mirkav.ini")), first);
+    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("mirkav.ini*")}, QDir::Files),
+              (QStringList{QStringLiteral("mirkav.ini"), QStringLiteral("mirkav.ini.bak")}));
 }
 
 TEST_F(SettingsDialogTest, LineBreakInAValueIsRefusedWithAMessage)

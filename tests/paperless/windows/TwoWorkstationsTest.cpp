@@ -1,0 +1,141 @@
+// Two send windows on one Outbox (two workstations, one database): a window whose list another
+// workstation has sent meanwhile hands none of it over again, says so, and reads its lists again
+// after every run, also one the send lock refused.
+#include "paperless/PaperlessFixture.h"
+#include "core/ProgramState.h"
+#include "paperless/windows/frmSend.h"
+#include "platform/Clock.h"
+#include "schema/DemoData.h"
+
+#include <QTableWidget>
+
+#include <memory>
+
+namespace {
+
+using paperless_test::PaperlessEnv;
+
+constexpr int kDeclarations = 12;
+
+QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
+
+class TwoWorkstationsTest : public PaperlessEnv {
+protected:
+    void SetUp() override
+    {
+        PaperlessEnv::SetUp();
+        for (const char* sub : {"van/out", "van/in", "van/log", "van/control"})
+            makeDir(QLatin1String(sub));
+        const QString client = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
+        writeFile(QStringLiteral("van/client/van-client.ini"),
+                  (QStringLiteral("OUT_PATH=") + path(QStringLiteral("van/out")) + QStringLiteral("\r\nLOG_PATH=")
+                   + path(QStringLiteral("van/log")) + QStringLiteral("\r\nIN_PATH=") + path(QStringLiteral("van/in"))
+                   + QStringLiteral("\r\nSENT_PATH=") + path(QStringLiteral("van/sent"))
+                   + QStringLiteral("\r\nLOG_DATE=20261212\r\n"))
+                      .toUtf8());
+        own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
+        own().Execute(QStringLiteral("update vorna set PROFILE='ABCD', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, "
+                                     "LOG_PATH=?, CONTROLPATH=?, SEND_RCV=? where rec_no=1"),
+                      {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")),
+                       path(QStringLiteral("van/control")), client});
+        core::state().mCheckLog = QStringLiteral("Y");
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+        for (int i = 1; i <= kDeclarations; ++i) {
+            addDeclaration(refOf(i), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                                      {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
+            addLine(refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
+        }
+    }
+    void TearDown() override
+    {
+        a.reset();
+        b.reset();
+        PaperlessEnv::TearDown();
+    }
+    // A send window as a workstation opens it: its lists read on its first activation.
+    static std::unique_ptr<frmSend> open()
+    {
+        auto w = std::make_unique<frmSend>();
+        w->Form_Load();
+        w->Form_Activate();
+        return w;
+    }
+    int sentDocuments(const QString& ref)
+    {
+        return int(
+            filesIn(QStringLiteral("van/sent"), QStringLiteral("ebxml_SHORTDCL_") + ref + QStringLiteral("_*")).size());
+    }
+    int logRows(const QString& ref)
+    {
+        return own().Query(QStringLiteral("select count(*) from tblLogSent where transno=?"), {ref}).Field(0).toInt();
+    }
+    void expectEachHandedOverOnce()
+    {
+        for (int i = 1; i <= kDeclarations; ++i) {
+            SCOPED_TRACE(refOf(i).toStdString());
+            EXPECT_EQ(hdr(refOf(i), QStringLiteral("STATUS")).toString(), QStringLiteral("W"));
+            EXPECT_EQ(sentDocuments(refOf(i)), 1) << "handed to the VAN twice";
+            EXPECT_EQ(logRows(refOf(i)), 1);
+        }
+    }
+
+    std::unique_ptr<frmSend> a, b;
+};
+
+// B opened its window while the twelve were queued, and presses after A's run has ended.
+TEST_F(TwoWorkstationsTest, TheSecondWindowPressedAfterTheFirstRunHandsNothingOverAgain)
+{
+    a = open();
+    b = open();
+    ASSERT_EQ(b->OutboxArray().size(), kDeclarations);
+    a->SSCommand2_Click();
+    expectEachHandedOverOnce();
+    EXPECT_TRUE(a->OutboxArray().isEmpty());
+
+    prompter->clear();
+    b->SSCommand2_Click();
+    expectEachHandedOverOnce();
+    EXPECT_EQ(prompter->texts(),
+              (QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"), frmSend::SentElsewhereText(kDeclarations)}));
+    EXPECT_EQ(prompter->prompts.last().icon(), platform::mb::Information);
+    EXPECT_TRUE(b->OutboxArray().isEmpty());
+    EXPECT_EQ(b->TDBGrid1->rowCount(), 0);
+}
+
+// Part of B's list was sent by A, part is still queued, and one was taken out of the Outbox:
+// B sends the queued ones only and counts what A sent.
+TEST_F(TwoWorkstationsTest, OnlyWhatIsStillQueuedGoesAndWhatWasSentIsCounted)
+{
+    b = open();
+    own().Execute(QStringLiteral("update short_hdr set STATUS='W' where transno in (?,?,?)"),
+                  {refOf(1), refOf(2), refOf(3)});
+    own().Execute(QStringLiteral("update short_hdr set STATUS='N' where transno=?"), {refOf(4)});
+    b->SSCommand2_Click();
+    EXPECT_EQ(prompter->texts().last(), frmSend::SentElsewhereText(3));
+    for (int i = 1; i <= kDeclarations; ++i) {
+        SCOPED_TRACE(refOf(i).toStdString());
+        EXPECT_EQ(sentDocuments(refOf(i)), i <= 4 ? 0 : 1);
+        EXPECT_EQ(hdr(refOf(i), QStringLiteral("STATUS")).toString(), i <= 3   ? QStringLiteral("W")
+                                                                      : i == 4 ? QStringLiteral("N")
+                                                                               : QStringLiteral("W"));
+    }
+}
+
+// A press the send lock refuses reads the lists again: what A sent meanwhile leaves B's Outbox.
+TEST_F(TwoWorkstationsTest, ARunTheLockRefusedReadsTheListsAgain)
+{
+    b = open();
+    // A's run is under way: it holds the lock and has recorded the first six as sent.
+    own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED) values ('SEND',?,?,?)"),
+                  {QStringLiteral("OTHER-PC"), 4242, platform::Clock::now().addSecs(-30)});
+    for (int i = 1; i <= 6; ++i)
+        own().Execute(QStringLiteral("update short_hdr set STATUS='W' where transno=?"), {refOf(i)});
+    b->SSCommand2_Click();
+    ASSERT_EQ(prompter->prompts.size(), 1);
+    EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง OTHER-PC อยู่")));
+    EXPECT_EQ(b->OutboxArray().size(), kDeclarations - 6);
+    EXPECT_EQ(b->TDBGrid1->rowCount(), kDeclarations - 6);
+    EXPECT_TRUE(filesIn(QStringLiteral("van/sent")).isEmpty());
+}
+
+}  // namespace
