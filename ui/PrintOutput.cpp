@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/PageRender.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
 
@@ -34,7 +35,7 @@ QString choosePdfFile(const QString& docName)
         name.replace(c, u'_');
     if (name.isEmpty() || name.startsWith(u'.'))
         name = QStringLiteral("WEXIL");
-    const QString folder = platform::GetSetting(app, section, key, QDir::homePath());
+    const QString folder = platform::GetSetting(app, section, key, platform::ProgramFolder());
     QString file = platform::prompter().saveFile(QStringLiteral(u"พิมพ์เป็น PDF file"),
                                                  QDir(folder).filePath(name + QStringLiteral(".pdf")),
                                                  {{QStringLiteral("PDF"), QStringLiteral("*.pdf")}});
@@ -47,6 +48,11 @@ QString choosePdfFile(const QString& docName)
 }
 
 }  // namespace
+
+QString PdfWrittenText(const QString& file)
+{
+    return QStringLiteral(u"ไม่พบเครื่องพิมพ์ พิมพ์เป็น PDF file ไว้ที่ : ") + QDir::toNativeSeparators(file);
+}
 
 std::function<bool()> PrinterInstalled = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
 
@@ -94,6 +100,8 @@ void print(const platform::PageDocument& doc, QPrinter& printer, int from, int t
         painter.restore();
     }
     painter.end();
+    if (toPdf)
+        platform::MsgBox(PdfWrittenText(printer.outputFileName()), platform::mb::OKOnly | platform::mb::Information);
 }
 
 }  // namespace PrintOutput
