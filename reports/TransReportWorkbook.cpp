@@ -7,15 +7,47 @@
 #include "reports/TransReportSql.h"
 #include "reports/XlsxOut.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QProcess>
 #include <QUrl>
 
 namespace reports {
 
-std::function<bool(const QString&)> OpenWorkbookFile = [](const QString& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-};
+void OpenWithDesktop(const QString& path, const std::function<void()>& failed, const QString& opener)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    Q_UNUSED(opener);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)) && failed)
+        failed();
+#else
+    // The desktop's opener is started on its own and says whether it found a program only by its
+    // exit code (its complaint goes to its standard error, which nobody reads): it is watched.
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({path});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+        if ((code != 0 || status != QProcess::NormalExit) && failed)
+            failed();
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        if (failed)
+            failed();
+        process->deleteLater();
+    });
+    process->start();
+#endif
+}
+
+std::function<void(const QString&, const std::function<void()>&)> OpenWorkbookFile =
+    [](const QString& path, const std::function<void()>& failed) { OpenWithDesktop(path, failed); };
 
 QStringList TransWorkbookHeadings()
 {

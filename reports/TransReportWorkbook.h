@@ -1,8 +1,8 @@
 #pragma once
 // The transaction report as a workbook: one row per send-log entry (Ref. No., declaration,
 // exporter, send date, number of sends, unit price, amount, remark) under a heading row. The
-// workbook is written where the user chooses (the folder chosen last is offered) and opened with
-// the desktop's handler.
+// workbook is written where the user chooses (the folder chosen last is offered, the program
+// folder at first) and opened with the desktop's handler.
 #include "platform/Dialect.h"
 
 #include <QDate>
@@ -22,8 +22,13 @@ void WriteTransWorkbook(const QVector<QStringList>& rows, const QString& path);
 QString TransWorkbookTempPath();
 // A new file name for the workbook ("WEXIL-Transaction-<date-time>.xlsx"), without a folder.
 QString TransWorkbookFileName();
-// Opens a written workbook (QDesktopServices unless replaced by tests); false when no program
-// could open it.
-extern std::function<bool(const QString& path)> OpenWorkbookFile;
+// Opens a file with the program the desktop gives its kind, through the desktop's opener
+// (`opener`, xdg-open, where the desktop has no call that says whether a program was found). The
+// opener runs on its own; `failed` is called, then or later from the event loop, when it could
+// not be started or found no program.
+void OpenWithDesktop(const QString& path, const std::function<void()>& failed,
+                     const QString& opener = QStringLiteral("xdg-open"));
+// Opens a written workbook (OpenWithDesktop unless replaced by tests); `failed` as there.
+extern std::function<void(const QString& path, const std::function<void()>& failed)> OpenWorkbookFile;
 
 }  // namespace reports

@@ -205,9 +205,28 @@ private:
     QList<Pending> mWrites;
 };
 
-// Starts the record of a declaration number of a several-declaration file.
+// What a run took, and where the editor is to stand when it ends.
+struct Progress {
+    QString summary;
+    bool writing = false;  // the writing pass began: the editor may have left its record
+    QString before;        // Ref. No. of the record shown when the writing pass began ("New" unsaved)
+    QString lastSaved;     // the last record the import saved, "" for none
+    int records = 0;       // records saved by the import
+    int lines = 0;         // lines written
+};
+
+void addSummaryLine(QString& summary, const QString& line)
+{
+    if (!summary.isEmpty())
+        summary += FormShortSupport::kCrLf;
+    summary += line;
+}
+
+// Starts the record of a declaration number of a several-declaration file. A number whose record
+// was not saved (its export declaration refused, or the save failed) is named in the summary as
+// not taken.
 void startDeclaration(Editor& ed, platform::Connection& exportDb, const platform::Workbook& book, const Layout& layout,
-                      int row, const QString& decno, QString& summary)
+                      int row, const QString& decno, Progress& progress)
 {
     ed.SetChanged(false);
     ed.NewRecord();
@@ -223,22 +242,26 @@ void startDeclaration(Editor& ed, platform::Connection& exportDb, const platform
         ed.SetChanged(true);
         ed.SaveRecord();
     }
-    if (!summary.isEmpty())
-        summary += FormShortSupport::kCrLf;
-    summary += ImportWorkbook::SummaryLine(ed.Transno(), decno);
+    const bool saved = !ed.Transno().isEmpty() && ed.Transno() != kNew;
+    if (saved) {
+        progress.lastSaved = ed.Transno();
+        ++progress.records;
+    }
+    addSummaryLine(progress.summary, ImportWorkbook::SummaryLine(ed.Transno(), decno)
+                                         + (saved ? QString() : ImportWorkbook::NotTakenMark()));
     ed.ShowTransno(ed.Transno());
 }
 
 // How a run ended: every file gets one message that says so.
 enum class Outcome { Done, Refused, NoData };
 
-bool keep(Editor& ed, const Layout& layout, std::optional<platform::Transaction>& whole);
+bool keep(std::optional<platform::Transaction>& whole, Progress& progress);
 void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout, const QVector<int>& order,
-               const QString& path, QString& curDecno, QString& summary);
+               const QString& path, QString& curDecno, Progress& progress);
 
 // The run from the header index on; returns at the first refusal (its message shown). Throws
 // platform::Error.
-Outcome run(Editor& ed, platform::Workbook& book, const QString& path, QString& summary)
+Outcome run(Editor& ed, platform::Workbook& book, const QString& path, Progress& progress)
 {
     platform::Connection& own = FormShortSupport::OwnConn();
     book.SetSheet(1);
@@ -279,8 +302,10 @@ Outcome run(Editor& ed, platform::Workbook& book, const QString& path, QString& 
     }
 
     QString curDecno = ed.DecnoText();
+    progress.writing = true;
+    progress.before = ed.Transno();
     if (!layout.several())
-        summary = ImportWorkbook::SummaryLine(ed.Transno(), ed.DecnoText());
+        progress.summary = ImportWorkbook::SummaryLine(ed.Transno(), ed.DecnoText());
     // The import is one user action and one durable commit: the records it saves and the lines
     // it writes go into one transaction of the own database. Each save and each declaration's
     // lines are a part of it (a savepoint) that a failure takes back alone, so that what was
@@ -289,21 +314,20 @@ Outcome run(Editor& ed, platform::Workbook& book, const QString& path, QString& 
     if (own.HasSavepoints() && !own.InTransaction())
         whole.emplace(own);
     try {
-        writeRows(ed, book, layout, order, path, curDecno, summary);
+        writeRows(ed, book, layout, order, path, curDecno, progress);
     } catch (const platform::Error&) {
-        keep(ed, layout, whole);
+        keep(whole, progress);
         throw;
     }
-    if (!keep(ed, layout, whole))
+    if (!keep(whole, progress))
         throw platform::Error(platform::err::DbGenericError, QStringLiteral("The import could not be stored."));
     ed.ShowLines();
     return Outcome::Done;
 }
 
 // Stores the import's transaction (what it holds); false when the commit failed and nothing of
-// the import was stored. A record the editor shows that was saved by the import is then gone:
-// the editor starts a new record instead.
-bool keep(Editor& ed, const Layout& layout, std::optional<platform::Transaction>& whole)
+// the import was stored: no record saved by the import is left to stand on.
+bool keep(std::optional<platform::Transaction>& whole, Progress& progress)
 {
     if (!whole)
         return true;
@@ -313,17 +337,16 @@ bool keep(Editor& ed, const Layout& layout, std::optional<platform::Transaction>
     } catch (const platform::Error&) {
         whole.reset();  // rolled back
     }
-    if (layout.several()) {
-        ed.SetChanged(false);
-        ed.NewRecord();
-    }
+    progress.lastSaved.clear();
+    progress.records = 0;
+    progress.lines = 0;
     return false;
 }
 
 // The writing pass: every data row in order, a new record per declaration number of a
 // several-declaration file. Throws platform::Error.
 void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout, const QVector<int>& order,
-               const QString& path, QString& curDecno, QString& summary)
+               const QString& path, QString& curDecno, Progress& progress)
 {
     platform::Connection& own = FormShortSupport::OwnConn();
     platform::Connection& exportDb = FormShortSupport::ExportConn();
@@ -338,7 +361,7 @@ void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout,
                 if (lines)
                     lines->Write();
                 curDecno = decno;
-                startDeclaration(ed, exportDb, book, layout, row, decno, summary);
+                startDeclaration(ed, exportDb, book, layout, row, decno, progress);
             }
         }
         if (ed.Transno() == kNew)
@@ -348,12 +371,13 @@ void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout,
                 lines->Write();
             lines.emplace(own, exportDb, ed.Transno(), ed.ExportRef());
         }
-        lines->Take(book, layout, row, cut);
+        if (lines->Take(book, layout, row, cut))
+            ++progress.lines;
     }
     if (lines)
         lines->Write();
     if (cut > 0)
-        summary += (summary.isEmpty() ? QString() : FormShortSupport::kCrLf) + ImportWorkbook::CutTextsLine(cut);
+        addSummaryLine(progress.summary, ImportWorkbook::CutTextsLine(cut));
 }
 
 }  // namespace
@@ -445,7 +469,7 @@ QString GetFile(Editor& ed, const QString& path)
     if (path.isEmpty())
         return QString();
     ed.SetBusy(true);
-    QString summary;
+    Progress progress;
     platform::Workbook book;
     bool readable = true;
     try {
@@ -454,16 +478,25 @@ QString GetFile(Editor& ed, const QString& path)
         readable = false;
         platform::MsgBox(ImportWorkbook::FormatText(path), mb::OKOnly);
     }
-    // One message per import says how it ended: the refusal or failure, or the completion.
+    // One message per import says how it ended: the refusal or failure, the completion, or that
+    // nothing was taken.
     Outcome outcome = Outcome::Refused;
     QString failure;
     if (readable) {
         try {
-            outcome = run(ed, book, path, summary);
+            outcome = run(ed, book, path, progress);
         } catch (const platform::Error& e) {
             failure =
                 e.number() == platform::err::Overflow ? TooManyRowsText(path) : ImportWorkbook::ErrorFileText(path);
         }
+    }
+    // The editor ends on the last record the import saved, or on the record it showed before; never
+    // on a record the import began and could not save.
+    if (progress.writing) {
+        const QString target = progress.lastSaved.isEmpty() ? progress.before : progress.lastSaved;
+        const bool unsaved = target.isEmpty() || target == kNew;
+        if (!failure.isEmpty() || unsaved || ed.Transno() != target || ed.Changed())
+            ed.ShowStored(target);
     }
     ed.HideProgress();
     ed.SetBusy(false);
@@ -471,9 +504,11 @@ QString GetFile(Editor& ed, const QString& path)
         platform::MsgBox(failure, mb::OKOnly | mb::Critical);
     else if (outcome == Outcome::NoData)
         platform::MsgBox(NoDataText(path), mb::OKOnly | mb::Exclamation);
+    else if (outcome == Outcome::Done && progress.records == 0 && progress.lines == 0)
+        platform::MsgBox(ImportWorkbook::NothingTakenText(progress.summary), mb::OKOnly | mb::Exclamation);
     else if (outcome == Outcome::Done)
-        platform::MsgBox(ImportWorkbook::CompletionText(summary), mb::OKOnly);
-    return summary;
+        platform::MsgBox(ImportWorkbook::CompletionText(progress.summary), mb::OKOnly);
+    return progress.summary;
 }
 
 }  // namespace shortdecl::ImportLines

@@ -51,6 +51,8 @@ public:
     virtual bool GetExpData() = 0;
     virtual void SetHeaderTotals(const ImportWorkbook::HeaderTotals& totals) = 0;
     virtual void ShowLines() = 0;  // reload the grid from short_det
+    // Shows a stored record as stored, with no unsaved change; an empty record for "" or "New".
+    virtual void ShowStored(const QString& transno) = 0;
     virtual void ShowTransno(const QString& transno) = 0;
     // The run is under way: the window is disabled and the wait cursor shown (true), or back to
     // normal (false).
@@ -61,7 +63,10 @@ public:
 };
 
 // Runs the import of the workbook at `path` in the editor; does nothing for an empty path.
-// Returns the import summary (one line per record filled) that the completion message showed.
+// Returns the import summary (one line per record filled, a declaration number whose record was
+// not saved marked as not taken) that the closing message showed. A run that wrote no record and
+// no line ends with the nothing-taken message instead of the completion. Afterwards the editor
+// shows the last record the import saved or, when it saved none, the record it showed before.
 QString GetFile(Editor& editor, const QString& path);
 
 // The values of one short_det line by column name in capitals.

@@ -182,7 +182,8 @@ QString SummaryLine(const QString& transno, const QString& decno)
 {
     return QStringLiteral("Ref.no. : ") + transno + QStringLiteral(u" เลขที่ใบขน : ") + decno;
 }
-QString CompletionText(const QString& summary)
+namespace {
+QString withSummary(const QString& heading, const QString& summary)
 {
     QStringList lines = summary.split(kCrLf);
     if (lines.size() > kSummaryLines) {
@@ -190,8 +191,13 @@ QString CompletionText(const QString& summary)
         lines.resize(kSummaryLines - 1);
         lines << QStringLiteral(u"... และอีก ") + QString::number(more) + QStringLiteral(u" รายการ");
     }
-    return QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว") + kCrLf + lines.join(kCrLf);
+    return heading + kCrLf + lines.join(kCrLf);
 }
+}  // namespace
+
+QString CompletionText(const QString& summary) { return withSummary(QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว"), summary); }
+QString NotTakenMark() { return QStringLiteral(u" (ไม่ได้รับข้อมูล)"); }
+QString NothingTakenText(const QString& summary) { return withSummary(QStringLiteral(u"ไม่มีการรับข้อมูล"), summary); }
 QString CutTextsLine(int count)
 {
     return QStringLiteral(u"ข้อความที่ยาวเกินช่องถูกตัดให้พอดีช่อง : ") + QString::number(count) + QStringLiteral(u" ค่า");

@@ -89,6 +89,11 @@ QString SummaryLine(const QString& transno, const QString& decno);
 // first kSummaryLines - 1 lines and a line telling how many more there are.
 QString CompletionText(const QString& summary);
 constexpr int kSummaryLines = 20;
+// What stands beside the summary line of a declaration number whose record was not saved.
+QString NotTakenMark();  // " (ไม่ได้รับข้อมูล)"
+// The closing message of a run that wrote nothing: "ไม่มีการรับข้อมูล" CR LF summary, shortened as
+// the completion's.
+QString NothingTakenText(const QString& summary);
 // The summary line counting the texts cut to their column's width.
 QString CutTextsLine(int count);
 

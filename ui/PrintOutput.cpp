@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/PageRender.h"
 #include "platform/PdfOutput.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
 
@@ -35,7 +36,7 @@ QString choosePdfFile(const QString& docName)
         name.replace(c, u'_');
     if (name.isEmpty() || name.startsWith(u'.'))
         name = QStringLiteral("WEXIL");
-    const QString folder = platform::GetSetting(app, section, key, QDir::homePath());
+    const QString folder = platform::GetSetting(app, section, key, platform::ProgramFolder());
     QString file = platform::prompter().saveFile(QStringLiteral(u"พิมพ์เป็น PDF file"),
                                                  QDir(folder).filePath(name + QStringLiteral(".pdf")),
                                                  {{QStringLiteral("PDF"), QStringLiteral("*.pdf")}});
@@ -48,6 +49,11 @@ QString choosePdfFile(const QString& docName)
 }
 
 }  // namespace
+
+QString PdfWrittenText(const QString& file)
+{
+    return QStringLiteral(u"ไม่พบเครื่องพิมพ์ พิมพ์เป็น PDF file ไว้ที่ : ") + QDir::toNativeSeparators(file);
+}
 
 std::function<bool()> PrinterInstalled = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
 
@@ -63,6 +69,7 @@ void print(const platform::PageDocument& doc, QPrinter& printer, int from, int t
     // (Without any printer the toolkit's printer falls back to its PDF format with no file.)
     // A printer set to a PDF file writes through the same writer.
     QString pdf;
+    bool chosen = false;  // the user picked the file here: tell where it went
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         pdf = printer.outputFileName();
     } else if (printer.outputFileName().isEmpty()
@@ -70,6 +77,7 @@ void print(const platform::PageDocument& doc, QPrinter& printer, int from, int t
         pdf = choosePdfFile(printer.docName());
         if (pdf.isEmpty())
             return;
+        chosen = true;
     }
     if (!pdf.isEmpty()) {
         platform::PageDocument pages;
@@ -80,6 +88,8 @@ void print(const platform::PageDocument& doc, QPrinter& printer, int from, int t
         } catch (const platform::Error&) {
             throw platform::Error(482, QStringLiteral("Printer error"));
         }
+        if (chosen)
+            platform::MsgBox(PdfWrittenText(pdf), platform::mb::OKOnly | platform::mb::Information);
         return;
     }
     Prepare(printer, doc.pages[from - 1]);

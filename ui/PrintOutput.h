@@ -4,10 +4,11 @@
 // Copies and one job per page are the caller's loops. Failures throw platform::Error.
 //
 // Where no printer is installed, the built-in PDF writer stands in for one: the pages go into a
-// PDF file the user chooses (the folder chosen last is offered); nothing is printed when the
-// choice is cancelled.
+// PDF file the user chooses (the folder chosen last is offered, the program folder at first) and
+// an information box then says where it is; nothing is printed when the choice is cancelled.
 #include "platform/PageDocument.h"
 
+#include <QString>
 #include <functional>
 
 class QPrinter;
@@ -15,6 +16,9 @@ class QPrinter;
 namespace PrintOutput {
 
 void print(const platform::PageDocument& doc, QPrinter& printer, int from, int to);
+
+// The information box after the pages went into a PDF file for want of a printer.
+QString PdfWrittenText(const QString& file);
 
 // Whether a printer is installed (the system's printer list unless replaced by tests).
 extern std::function<bool()> PrinterInstalled;

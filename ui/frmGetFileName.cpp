@@ -1,5 +1,6 @@
 #include "ui/frmGetFileName.h"
 
+#include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
 
@@ -20,11 +21,18 @@ bool endsWithSeparator(const QString& path)
 
 frmGetFileName::frmGetFileName()
 {
-    Dir1.Path = QDir::toNativeSeparators(QDir::currentPath());
+    // Until a file was chosen, the program folder (where the demo keeps its sample workbook).
+    Dir1.Path = QDir::toNativeSeparators(platform::ProgramFolder());
     Form_Load();
 }
 
 QString frmGetFileName::Caption() { return QStringLiteral(u"รับข้อมูลจาก Excel file"); }
+
+QList<platform::FileFilter> frmGetFileName::Filters()
+{
+    return {{QStringLiteral("Excel Files"), QStringLiteral("*.xlsx;*.xls")},
+            {QStringLiteral("All Files"), QStringLiteral("*")}};
+}
 
 void frmGetFileName::Form_Load()
 {
@@ -39,7 +47,7 @@ void frmGetFileName::ShowModal()
 {
     mLoaded = true;
     while (mLoaded) {
-        const QString chosen = platform::prompter().openFile(Caption(), Dir1.Path, {});
+        const QString chosen = platform::prompter().openFile(Caption(), Dir1.Path, Filters());
         if (chosen.isEmpty()) {
             Command2_Click();
             break;

@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
 #include "reports/TransReportSql.h"
@@ -166,9 +167,10 @@ void frmTransReport::cmdExport_Click()
             platform::MsgBox(QStringLiteral(u"ไม่มีข้อมูล Transaction"), platform::mb::OKOnly | platform::mb::Critical);
             return;
         }
-        // Written where the user chooses, the folder chosen last offered first.
+        // Written where the user chooses, the folder chosen last offered first (the program
+        // folder until one was chosen).
         const QString lastFolder =
-            platform::GetSetting(kSettingsApp, kSettingsSection, kExportFolderKey, QDir::homePath());
+            platform::GetSetting(kSettingsApp, kSettingsSection, kExportFolderKey, platform::ProgramFolder());
         QString path = platform::prompter().saveFile(QStringLiteral("Export To .xls"),
                                                      QDir(lastFolder).filePath(reports::TransWorkbookFileName()),
                                                      {{QStringLiteral("Excel Workbook"), QStringLiteral("*.xlsx")}});
@@ -179,12 +181,22 @@ void frmTransReport::cmdExport_Click()
         reports::WriteTransWorkbook(rows, path);
         platform::SaveSetting(kSettingsApp, kSettingsSection, kExportFolderKey,
                               QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
-        if (!reports::OpenWorkbookFile(path))
-            platform::MsgBox(QStringLiteral(u"ไม่พบโปรแกรมที่เปิดไฟล์ได้ ไฟล์ถูกบันทึกไว้ที่ : ") + QDir::toNativeSeparators(path),
-                             platform::mb::OKOnly | platform::mb::Information);
+        const QString shown = QDir::toNativeSeparators(path);
+        platform::MsgBox(SavedText(shown), platform::mb::OKOnly | platform::mb::Information);
+        // The opener may find no program only after this window has closed.
+        reports::OpenWorkbookFile(path, [shown] {
+            platform::MsgBox(NotOpenedText(shown), platform::mb::OKOnly | platform::mb::Information);
+        });
     } catch (const platform::Error&) {
         // The export ends at its first failure without a message.
     }
 }
 
 void frmTransReport::cmdCancel_Click() { reject(); }
+
+QString frmTransReport::SavedText(const QString& path) { return QStringLiteral(u"บันทึก file ไว้ที่ : ") + path; }
+
+QString frmTransReport::NotOpenedText(const QString& path)
+{
+    return QStringLiteral(u"ไม่พบโปรแกรมที่เปิดไฟล์ได้ ไฟล์ถูกบันทึกไว้ที่ : ") + path;
+}

@@ -38,6 +38,11 @@ public:
     void cmdExport_Click();
     void cmdCancel_Click();
 
+    // The export's messages: where the workbook was written (after every export), and that no
+    // program opened it.
+    static QString SavedText(const QString& path);
+    static QString NotOpenedText(const QString& path);
+
     // Stand-in for showing the report window modally (tests read it without blocking).
     inline static std::function<void(class frmPrnDoc1Mod&)> ShowReport;
 

@@ -14,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QValidator>
 
 namespace shortdecl {
 namespace {
@@ -164,6 +165,34 @@ bool LineGridDelegate::eventFilter(QObject* watched, QEvent* event)
     // gets the grid's own editing keys.
     if (edit && qobject_cast<QComboBox*>(edit->parentWidget()))
         return false;
+    // Enter ends the edit here and now, and goes no further. Left to the base class, the edit would
+    // be stored and the editor closed later, from the event queue, while the key went on to the
+    // editor window, whose Enter moves the focus to the next field: leaving the cell already
+    // stored and closed the editor, and the late store and close then reached an editor the grid
+    // no longer had.
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (editor && (edit || qobject_cast<QComboBox*>(editor)) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            auto* combo = qobject_cast<QComboBox*>(editor);
+            if (combo && combo->view() && combo->view()->isVisible())
+                return false;  // Enter picks from the open list
+            if (edit && !edit->hasAcceptableInput()) {
+                // As the base class does: a text its pattern does not take yet is fixed up first,
+                // and the edit stays open while it still is not taken.
+                if (const QValidator* validator = edit->validator()) {
+                    QString text = edit->text();
+                    validator->fixup(text);
+                    edit->setText(text);
+                }
+                if (!edit->hasAcceptableInput())
+                    return true;
+            }
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            return true;
+        }
+    }
     return QStyledItemDelegate::eventFilter(watched, event);
 }
 

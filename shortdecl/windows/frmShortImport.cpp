@@ -52,6 +52,17 @@ void frmShort::GetFile()
                 e.TDBComboGWUnit->setEditText(t.grossWUnit.toString());
         }
         void ShowLines() override { e.GetShortDet(); }
+        void ShowStored(const QString& transno) override
+        {
+            e.mChanged = false;
+            if (transno.isEmpty() || transno == QLatin1String("New")) {
+                e.SSCommand5_Click();
+            } else {
+                e.mTransno = transno;
+                e.GetData();
+            }
+            e.mChanged = false;
+        }
         void ShowTransno(const QString& transno) override { e.LABEL1->setText(transno); }
         void SetBusy(bool busy) override
         {

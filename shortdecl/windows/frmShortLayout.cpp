@@ -3,6 +3,7 @@
 #include "shortdecl/windows/EditorInputs.h"
 #include "shortdecl/windows/LineGrid.h"
 #include "ui/ElidedLabel.h"
+#include "ui/Icons.h"
 #include "ui/WindowFit.h"
 
 #include <QApplication>
@@ -351,7 +352,8 @@ void frmShort::buildButtons(QWidget* host)
     button(records, SSCommand13, "SSCommand13", QStringLiteral(u"ต้องการแก้ไขข้อมูล"), none, QString());
     button(records, SSCommand10, "SSCommand10", QString(), QStyle::SP_BrowserReload, QStringLiteral(u"เปลี่ยน Ref.No."));
     records->addStretch(1);
-    button(others, Command1, "Command1", QString(), QStyle::SP_FileDialogDetailedView, QStringLiteral(u"พิมพ์ (Print)"));
+    button(others, Command1, "Command1", QString(), none, QStringLiteral(u"พิมพ์ (Print)"));
+    Command1->setIcon(ui::PrinterIcon());  // the picture of the previews' print buttons
     button(others, Command2, "Command2", QStringLiteral(u"ข้อมูลใบขนขาออก"), none, QString());
     button(others, Command3, "Command3", QString(), QStyle::SP_ComputerIcon, QStringLiteral("Paperless Setup"));
     Command3->hide();  // opens the VAN choice window, which no user action reaches

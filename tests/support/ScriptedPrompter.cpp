@@ -33,22 +33,25 @@ std::optional<QString> ScriptedPrompter::inputBox(const QString& prompt, const Q
     return a.toString();
 }
 
-QString ScriptedPrompter::takePath(Prompt::Kind kind, const QString& title, const QString& shown)
+QString ScriptedPrompter::takePath(Prompt::Kind kind, const QString& title, const QString& shown,
+                                   const QList<platform::FileFilter>& filters)
 {
-    prompts.append({kind, shown, title, 0});
+    prompts.append({kind, shown, title, 0, filters});
     if (mAnswers.isEmpty())
         return QString();
     return mAnswers.dequeue().toString();
 }
 
-QString ScriptedPrompter::openFile(const QString& title, const QString&, const QList<platform::FileFilter>&)
+QString ScriptedPrompter::openFile(const QString& title, const QString& folder,
+                                   const QList<platform::FileFilter>& filters)
 {
-    return takePath(Prompt::OpenFile, title);
+    return takePath(Prompt::OpenFile, title, folder, filters);
 }
 
-QString ScriptedPrompter::saveFile(const QString& title, const QString& suggested, const QList<platform::FileFilter>&)
+QString ScriptedPrompter::saveFile(const QString& title, const QString& suggested,
+                                   const QList<platform::FileFilter>& filters)
 {
-    return takePath(Prompt::SaveFile, title, suggested);
+    return takePath(Prompt::SaveFile, title, suggested, filters);
 }
 
 QString ScriptedPrompter::folder(const QString& title, const QString&) { return takePath(Prompt::Folder, title); }

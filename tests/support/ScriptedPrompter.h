@@ -11,9 +11,11 @@ namespace testing_support {
 
 struct Prompt {
     enum Kind { Message, Input, OpenFile, SaveFile, Folder, Colour } kind;
-    QString text;   // message text or input prompt; the suggested path of a save picker
-    QString title;  // as shown (the program's title when none was given)
-    int style = 0;  // message boxes: buttons | icon | default
+    QString text;                              // message text or input prompt; the suggested path of a save picker, the
+                                               // start folder of an open-file picker
+    QString title;                             // as shown (the program's title when none was given)
+    int style = 0;                             // message boxes: buttons | icon | default
+    QList<platform::FileFilter> filters = {};  // file pickers: the filters offered, in order
     int buttons() const { return style & platform::mb::ButtonsMask; }
     int icon() const { return style & platform::mb::IconMask; }
 };
@@ -49,7 +51,8 @@ public:
 
 private:
     // A picker's prompt: its kind, title and the path it offered (the save picker's suggestion).
-    QString takePath(Prompt::Kind kind, const QString& title, const QString& shown = QString());
+    QString takePath(Prompt::Kind kind, const QString& title, const QString& shown = QString(),
+                     const QList<platform::FileFilter>& filters = {});
     QQueue<QVariant> mAnswers;
 };
 

@@ -164,7 +164,28 @@ TEST_F(PickerTest, FilePickerIgnoresARememberedFolderThatIsGone)
     platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("ZUVUVA"), QStringLiteral("DATAEXPORTPATH"),
                           path(QStringLiteral("removed")));
     frmGetFileName picker;
-    EXPECT_EQ(picker.Dir1.Path, QDir::toNativeSeparators(QDir::currentPath()));
+    EXPECT_EQ(picker.Dir1.Path, QDir::toNativeSeparators(folder()));
+}
+
+// On a first run the picker starts in the program's folder (where the demo keeps its sample
+// workbook), then in the folder chosen last; workbooks are the first filter.
+TEST_F(PickerTest, FilePickerStartsInTheProgramFolderThenInTheFolderChosenLastWithWorkbooksFirst)
+{
+    ASSERT_NE(QDir::currentPath(), folder());
+    prompter->answerPath(path(QStringLiteral("data/lines.xlsx")));
+    frmGetFileName picker;
+    picker.mForm = &caller;
+    picker.ShowModal();
+    frmGetFileName next;
+    next.ShowModal();
+    ASSERT_EQ(prompter->prompts.size(), 2);
+    EXPECT_EQ(prompter->prompts[0].text, QDir::toNativeSeparators(folder()));
+    EXPECT_EQ(prompter->prompts[1].text, native(QStringLiteral("data")));
+    for (const Prompt& p : prompter->prompts) {
+        ASSERT_EQ(p.filters.size(), 2);
+        EXPECT_EQ(p.filters[0].pattern, QStringLiteral("*.xlsx;*.xls"));
+        EXPECT_EQ(p.filters[1].description, QStringLiteral("All Files"));
+    }
 }
 
 TEST_F(PickerTest, FilePickerRetriesAfterAMissingFile)

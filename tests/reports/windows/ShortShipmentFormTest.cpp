@@ -17,6 +17,7 @@
 #include "schema/DemoData.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -415,9 +416,15 @@ TEST_F(FormWindowTest, WithoutAPrinterPrintingSavesAPdfOfTheUsersChoice)
     ASSERT_TRUE(w.Form_Activate());
     prompter->clear();
     prompter->answerPath(path(QStringLiteral("form")));
-    w.cmdPrint_Click();
-    ASSERT_EQ(prompter->prompts.size(), 1) << prompter->texts().join(u" | ").toStdString();
+    w.cmdPrint->click();
+    // The first choice offers the program's folder; afterwards the window says where the PDF is.
+    ASSERT_EQ(prompter->prompts.size(), 2) << prompter->texts().join(u" | ").toStdString();
     EXPECT_EQ(prompter->prompts[0].kind, testing_support::Prompt::SaveFile);
+    EXPECT_EQ(QFileInfo(prompter->prompts[0].text).absolutePath(), folder());
+    EXPECT_EQ(prompter->prompts[1].kind, testing_support::Prompt::Message);
+    EXPECT_EQ(prompter->prompts[1].text, PrintOutput::PdfWrittenText(path(QStringLiteral("form.pdf"))));
+    EXPECT_TRUE(prompter->prompts[1].text.contains(QDir::toNativeSeparators(path(QStringLiteral("form.pdf")))));
+    EXPECT_EQ(prompter->prompts[1].icon(), platform::mb::Information);
     EXPECT_GT(QFileInfo(path(QStringLiteral("form.pdf"))).size(), 1000);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {path(QStringLiteral("form.pdf")), QStringLiteral("-")});

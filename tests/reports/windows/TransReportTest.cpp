@@ -12,8 +12,15 @@
 #include "support/PageOps.h"
 
 #include <QComboBox>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -227,28 +234,32 @@ TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)
     log(QStringLiteral("X1"), 1, QStringLiteral("2026-12-12"), QString());
     w.dtpStart->setDate(QDate(2026, 12, 12));
     w.dtpEnd->setDate(QDate(2026, 12, 12));
-    // The workbook goes where the user chooses; no program opens it: the user is told where it is.
+    // The workbook goes where the user chooses (the program's folder offered first); the window
+    // says where it went, and again when no program opens it.
     QString opened;
-    OpenWorkbookFile = [&](const QString& p) {
+    const auto desktopOpener = OpenWorkbookFile;
+    OpenWorkbookFile = [&](const QString& p, const std::function<void()>& failed) {
         opened = p;
-        return false;
+        failed();
     };
     const QString chosen = path(QStringLiteral("exports/transactions"));
+    const QString written = QDir::toNativeSeparators(chosen + QStringLiteral(".xlsx"));
     QDir().mkpath(path(QStringLiteral("exports")));
     prompter->clear();
     prompter->answerPath(chosen);
-    w.cmdExport_Click();
-    ASSERT_EQ(prompter->prompts.size(), 2) << prompter->texts().join(u" | ").toStdString();
+    w.cmdExport->click();
+    ASSERT_EQ(prompter->prompts.size(), 3) << prompter->texts().join(u" | ").toStdString();
     EXPECT_EQ(prompter->prompts[0].kind, testing_support::Prompt::SaveFile);
+    EXPECT_EQ(QFileInfo(prompter->prompts[0].text).absolutePath(), folder());
     EXPECT_EQ(opened, chosen + QStringLiteral(".xlsx"));
     EXPECT_TRUE(QFileInfo::exists(chosen + QStringLiteral(".xlsx")));
-    EXPECT_TRUE(prompter->lastText().contains(QDir::toNativeSeparators(chosen + QStringLiteral(".xlsx"))));
-    EXPECT_EQ(prompter->prompts.last().icon(), platform::mb::Information);
-    // The next export offers the folder chosen last; a workbook that opens needs no message.
-    OpenWorkbookFile = [&](const QString& p) {
-        opened = p;
-        return true;
-    };
+    EXPECT_EQ(prompter->prompts[1].text, frmTransReport::SavedText(written));
+    EXPECT_EQ(prompter->prompts[1].icon(), platform::mb::Information);
+    EXPECT_EQ(prompter->prompts[2].text, frmTransReport::NotOpenedText(written));
+    EXPECT_TRUE(prompter->prompts[2].text.contains(written));
+    EXPECT_EQ(prompter->prompts[2].icon(), platform::mb::Information);
+    // The next export offers the folder chosen last; a workbook that opens still says where it is.
+    OpenWorkbookFile = [&](const QString& p, const std::function<void()>&) { opened = p; };
     prompter->clear();
     w.cmdExport_Click();  // the save dialog cancelled: nothing written
     ASSERT_EQ(prompter->prompts.size(), 1);
@@ -256,9 +267,12 @@ TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)
         << prompter->prompts[0].text.toStdString();
     prompter->clear();
     prompter->answerPath(path(QStringLiteral("exports/again.xlsx")));
-    w.cmdExport_Click();
-    EXPECT_EQ(prompter->prompts.size(), 1);
+    w.cmdExport->click();
+    ASSERT_EQ(prompter->prompts.size(), 2);
+    EXPECT_EQ(prompter->prompts[1].text,
+              frmTransReport::SavedText(QDir::toNativeSeparators(path(QStringLiteral("exports/again.xlsx")))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("exports/again.xlsx"))));
+    OpenWorkbookFile = desktopOpener;
 
     w.optManual->setChecked(true);
     frmTransReport::ShowReport = [&](frmPrnDoc1Mod& r) {
@@ -274,6 +288,44 @@ TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)
     frmTransReport::ShowReport = nullptr;
     EXPECT_TRUE(shown);
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่พบข้อมูล Transaction Short Report"));
+}
+
+// The desktop's opener says whether it found a program only by its exit code: a failure, and an
+// opener that is not there, reach the caller; an opener that succeeds does not.
+TEST_F(TransTest, TheDesktopOpenerThatFailsIsTold)
+{
+    const QString bin = path(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    struct Case {
+        const char* what;
+        const char* script;  // nullptr: no opener
+        bool failed;
+    };
+    const Case cases[] = {
+        {"no program for the file", "#!/bin/sh\necho 'no method available' >&2\nexit 3\n", true},
+        {"opened", "#!/bin/sh\nexit 0\n", false},
+        {"no opener", nullptr, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString opener = bin + QStringLiteral("/opener%1").arg(++n);
+        if (c.script) {
+            writeFile(QStringLiteral("bin/opener%1").arg(n), QByteArray(c.script));
+            QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        bool failed = false;
+        OpenWithDesktop(
+            path(QStringLiteral("book.xlsx")), [&] { failed = true; }, opener);
+        // The opener runs on its own, watched by the program until it ends.
+        QDeadlineTimer deadline(30000);
+        while (!qApp->findChildren<QProcess*>().isEmpty() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(qApp->findChildren<QProcess*>().isEmpty());
+        EXPECT_EQ(failed, c.failed);
+    }
 }
 
 TEST_F(TransTest, SmokePage)

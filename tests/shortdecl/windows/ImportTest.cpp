@@ -126,6 +126,14 @@ public:
     }
     void SetHeaderTotals(const ImportWorkbook::HeaderTotals& t) override { totals = t; }
     void ShowLines() override { log << QStringLiteral("ShowLines"); }
+    void ShowStored(const QString& t) override
+    {
+        log << QStringLiteral("Show ") + t;
+        if (t.isEmpty() || t == QLatin1String("New"))
+            NewRecord();
+        transno = t.isEmpty() ? QStringLiteral("New") : t;
+        changed = false;
+    }
     void ShowTransno(const QString& t) override { log << QStringLiteral("Label ") + t; }
     void SetBusy(bool b) override { busy = b; }
     void ShowProgress(const QString& text) override
@@ -533,7 +541,8 @@ TEST_F(ImportTest, SeveralDeclarationFileContinuesTheOpenRecordAndPassesOverARef
               {QStringLiteral("D3"), 1, 1, 4},
               {QStringLiteral("D1"), 1, 200, 9}});
     const QString summary = ImportLines::GetFile(ed, file);
-    EXPECT_EQ(summary, QStringLiteral(u"Ref.no. : New เลขที่ใบขน : D2\r\nRef.no. : TEST000000001 เลขที่ใบขน : D3"));
+    EXPECT_EQ(summary,
+              QStringLiteral(u"Ref.no. : New เลขที่ใบขน : D2 (ไม่ได้รับข้อมูล)\r\nRef.no. : TEST000000001 เลขที่ใบขน : D3"));
     EXPECT_EQ(ed.log, (QStringList{"New", "GetExpData R2", "Label New", "New", "GetExpData ", "Save",
                                    "Label TEST000000001", "ShowLines"}));
     EXPECT_DOUBLE_EQ(n(line("ABCD000000001", 1), "QTY"), 200) << "D1 continues the open record";
@@ -545,6 +554,81 @@ TEST_F(ImportTest, SeveralDeclarationFileContinuesTheOpenRecordAndPassesOverARef
                      4)
         << "a number missing from hdec is saved with its totals alone";
     EXPECT_EQ(lineCount(), 2);
+}
+
+// A declaration number whose record was refused or not saved is named as not taken; a run that
+// took nothing says so instead of its completion; the editor ends on the last record the import
+// saved, or on the one it showed before, never on the unsaved record of a refused number.
+TEST_F(ImportTest, RefusedNumbersAreNamedAsNotTakenAndTheEditorEndsOnASavedRecord)
+{
+    exportDb().Execute("insert into hdec (refno, dec_no) values ('R3', 'D3')");
+    own().Execute("insert into short_hdr (TRANSNO, DECNO, STATUS) values ('OTHR000000002', 'D2', 'N')");
+    own().Execute("insert into short_hdr (TRANSNO, DECNO, STATUS) values ('OTHR000000003', 'D3', 'N')");
+    const QString notTaken = QStringLiteral(u" (ไม่ได้รับข้อมูล)");
+    const QString header = QStringLiteral("DECNO");
+    struct Case {
+        const char* what;
+        bool onRecord;  // the editor shows ABCD000000001 (D1), else a new record
+        QStringList numbers;
+        QString summary;
+        bool nothingTaken;
+        QString endsOn;  // Ref. No. shown afterwards
+        QString shown;   // the record the editor was sent to ("" none)
+    };
+    const Case cases[] = {
+        {"every number refused",
+         true,
+         {"D2", "D3"},
+         QStringLiteral(u"Ref.no. : New เลขที่ใบขน : D2") + notTaken + kCrLf
+             + QStringLiteral(u"Ref.no. : New เลขที่ใบขน : D3") + notTaken,
+         true,
+         QStringLiteral("ABCD000000001"),
+         QStringLiteral("ABCD000000001")},
+        {"refused from a new record",
+         false,
+         {"D2"},
+         QStringLiteral(u"Ref.no. : New เลขที่ใบขน : D2") + notTaken,
+         true,
+         QStringLiteral("New"),
+         QStringLiteral("New")},
+        {"the last number refused",
+         true,
+         {"C9", "D2"},
+         QStringLiteral(u"Ref.no. : TEST000000001 เลขที่ใบขน : C9") + kCrLf
+             + QStringLiteral(u"Ref.no. : New เลขที่ใบขน : D2") + notTaken,
+         false,
+         QStringLiteral("TEST000000001"),
+         QStringLiteral("TEST000000001")},
+        {"the last number saved",
+         true,
+         {"D2", "E9"},
+         QStringLiteral(u"Ref.no. : New เลขที่ใบขน : D2") + notTaken + kCrLf
+             + QStringLiteral(u"Ref.no. : TEST000000001 เลขที่ใบขน : E9"),
+         false,
+         QStringLiteral("TEST000000001"),
+         QString()},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        own().Execute("delete from short_hdr where TRANSNO like 'TEST%' or TRANSNO='ABCD000000001'");
+        FakeEditor ed = c.onRecord ? onRecord() : FakeEditor(own());
+        QList<QVariantList> rows{{header, QStringLiteral("DECLINE"), QStringLiteral("QTY")}};
+        for (const QString& number : c.numbers)
+            rows.append({number, 1, 5});
+        const QString file = xlsx(QByteArray("refused" + QByteArray::number(++n) + ".xlsx").constData(), rows);
+        prompter->clear();
+        EXPECT_EQ(ImportLines::GetFile(ed, file), c.summary);
+        const QString closing =
+            c.nothingTaken ? QStringLiteral(u"ไม่มีการรับข้อมูล") + kCrLf + c.summary : kDone + kCrLf + c.summary;
+        EXPECT_EQ(prompter->texts(), QStringList{closing});
+        EXPECT_EQ(prompter->prompts.last().icon(), c.nothingTaken ? mb::Exclamation : 0);
+        EXPECT_EQ(ed.transno, c.endsOn);
+        EXPECT_FALSE(ed.changed);
+        EXPECT_EQ(ed.log.filter(QStringLiteral("Show ")),
+                  c.shown.isEmpty() ? QStringList() : QStringList{QStringLiteral("Show ") + c.shown});
+    }
+    EXPECT_EQ(lineCount(), 0);
 }
 
 TEST_F(ImportTest, DataBeyondTheRowLimitEndWithTheFileError)
