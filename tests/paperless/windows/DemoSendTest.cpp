@@ -103,7 +103,7 @@ TEST_F(DemoSendTest, CompositionWarningsReachTheSendWindowsPdfSummary)
     const QString demo = OpenQueuedDemo();
     core::state().bSendDcla = true;
     core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
-    // The demo's export declaration gets an item without weights or values.
+    // The package units lose their names: the composition leaves them out and says so.
     const QString decno =
         core::state()
             .mConnOwn->Query(QStringLiteral("select DECNO from short_hdr where transno='DEMO000000001'"))
@@ -114,7 +114,7 @@ TEST_F(DemoSendTest, CompositionWarningsReachTheSendWindowsPdfSummary)
                               .Field(0)
                               .toString();
     ASSERT_FALSE(refno.isEmpty());
-    core::state().mConnExport->Execute(QStringLiteral("insert into ddec (refno, item) values (?, 99)"), {refno});
+    core::state().mConnRef->Execute(QStringLiteral("delete from rfpkg"));
     frmSend window;
     window.Form_Load();
     window.Form_Activate();
@@ -126,7 +126,7 @@ TEST_F(DemoSendTest, CompositionWarningsReachTheSendWindowsPdfSummary)
     ASSERT_GE(lines.size(), 2) << summary.toStdString();
     EXPECT_TRUE(lines.first().endsWith(pdfs.first())) << summary.toStdString();
     EXPECT_TRUE(lines.at(1).startsWith(refno + QStringLiteral(": "))) << summary.toStdString();
-    EXPECT_TRUE(summary.contains(QStringLiteral("net weight"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("has no name"))) << summary.toStdString();
 }
 
 TEST_F(DemoSendTest, QueuedDemoDeclarationBecomesSent)
