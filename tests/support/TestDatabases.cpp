@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "schema/DemoData.h"
 #include "schema/EmbeddedSchema.h"
+#include "shell/Session.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,13 +29,6 @@ const QString& templateFolder()
     return path;
 }
 
-platform::ConnectionPtr open(const QString& folder, const QString& name)
-{
-    auto conn = std::make_shared<platform::Connection>();
-    conn->Open(QStringLiteral("Provider=SQLite;Data Source=") + EmbeddedSchema::DatabaseFile(folder, name));
-    return conn;
-}
-
 }  // namespace
 
 void CreateTestDatabases(const QString& folder)
@@ -50,22 +44,7 @@ void CreateTestDatabases(const QString& folder)
     }
 }
 
-void OpenTestDatabases(const QString& folder)
-{
-    core::ResetState();
-    core::ProgramState& s = core::state();
-    s.mDBFormat = QStringLiteral("SQLITE");
-    s.mServerName = folder;
-    s.mDatabaseOwn = DemoData::kOwnName;
-    s.mDatabaseExport = DemoData::kExportName;
-    s.mDatabaseContainer = DemoData::kGoodsName;
-    s.mUserName = QStringLiteral("ADMIN");
-    s.mAppPath = folder + QLatin1Char('/');
-    s.mConnOwn = open(folder, DemoData::kOwnName);
-    s.mConnExport = open(folder, DemoData::kExportName);
-    s.mConnRef = open(folder, EmbeddedSchema::kCustRefName);
-    s.mConnGoods = open(folder, DemoData::kGoodsName);
-}
+void OpenTestDatabases(const QString& folder) { shell::OpenSession({folder, QStringLiteral("ADMIN")}); }
 
 void CloseTestDatabases() { core::ResetState(); }
 
