@@ -25,8 +25,7 @@ public:
 
     // refNos: the Ref. No. list of the combo. requestWindow empty: a request window of the
     // editor's own for each print or preview.
-    explicit frmChangeAirDoc(const QStringList& refNos, RequestWindowFn requestWindow = {},
-                             QWidget* parent = nullptr);
+    explicit frmChangeAirDoc(const QStringList& refNos, RequestWindowFn requestWindow = {}, QWidget* parent = nullptr);
     ~frmChangeAirDoc() override;
     static frmChangeAirDoc* Loaded();
 

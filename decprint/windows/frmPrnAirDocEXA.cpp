@@ -200,7 +200,8 @@ void frmPrnAirDocEXA::Command1_Click()
 {
     if (frmChangeAirDoc::Loaded())
         return;
-    frmChangeAirDoc editor(TData1, [this] { return requestWindow(); }, this);
+    frmChangeAirDoc editor(
+        TData1, [this] { return requestWindow(); }, this);
     editor.Form_Load();
     ui::ExecDialog(editor);
 }

@@ -142,8 +142,8 @@ std::optional<frmPrnDecEX::Job> frmPrnDecEX::ChosenJob()
                        : Option3->isChecked() ? 3
                        : Option2->isChecked() ? 2
                                               : 5;
-    const decprint::PagesToPrint pages = decprint::DecPagesToPrint(option, TDBNumber1->value(), TDBNumber2->value(),
-                                                                   mDecl.currentPage, mDecl.pageCount);
+    const decprint::PagesToPrint pages =
+        decprint::DecPagesToPrint(option, TDBNumber1->value(), TDBNumber2->value(), mDecl.currentPage, mDecl.pageCount);
     if (!pages.message.isEmpty()) {
         platform::MsgBox(pages.message, platform::mb::OKOnly);
         return std::nullopt;
@@ -153,8 +153,13 @@ std::optional<frmPrnDecEX::Job> frmPrnDecEX::ChosenJob()
         TDBNumber1->setValue(pages.first);
         TDBNumber2->setValue(pages.last);
     }
-    return Job{pages.pages,         Check2->isChecked(), Check3->isChecked(), Check4->isChecked(),
-               Check1->isChecked(), TDBNumber3->value(), QString()};
+    return Job{pages.pages,
+               Check2->isChecked(),
+               Check3->isChecked(),
+               Check4->isChecked(),
+               Check1->isChecked(),
+               TDBNumber3->value(),
+               QString()};
 }
 
 void frmPrnDecEX::SSCommand3_Click()

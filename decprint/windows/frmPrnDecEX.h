@@ -38,11 +38,11 @@ public:
     struct Job {
         QVector<int> pages;  // declaration pages, in print order
         bool backPages;      // "พิมพ์ใบสลักหลังด้วย"
-        bool memoSheets;     // "พิมพ์เอกสารแนบท้ายด้วย" (with the back pages)
-        bool airSlip;        // "พิมพ์ใบกำกับการขนย้ายสินค้าทางอากาศยาน"
-        bool withForm;       // "พิมพ์ฟอร์มด้วย"
-        int copies;          // one job per copy at the printer
-        QString pdfPath;     // the PDF file to write instead; empty for the printer
+        bool memoSheets;  // "พิมพ์เอกสารแนบท้ายด้วย" (with the back pages)
+        bool airSlip;  // "พิมพ์ใบกำกับการขนย้ายสินค้าทางอากาศยาน"
+        bool withForm;    // "พิมพ์ฟอร์มด้วย"
+        int copies;       // one job per copy at the printer
+        QString pdfPath;  // the PDF file to write instead; empty for the printer
     };
 
     explicit frmPrnDecEX(const Declaration& declaration, QWidget* parent = nullptr);

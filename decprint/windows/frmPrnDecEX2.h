@@ -26,9 +26,9 @@ public:
 
     // The dialog's answer.
     struct Job {
-        QVector<int> pages;     // in print order
-        bool currentPageOnly;   // "พิมพ์หน้าปัจจุบัน" was chosen
-        bool withForm;          // "พิมพ์ฟอร์มด้วย"
+        QVector<int> pages;    // in print order
+        bool currentPageOnly;  // "พิมพ์หน้าปัจจุบัน" was chosen
+        bool withForm;         // "พิมพ์ฟอร์มด้วย"
     };
     // Shows the dialog modally; the pages to print, or nothing.
     std::optional<Job> ShowModal();

@@ -55,10 +55,11 @@ TEST_F(SessionTest, OpensTheSettingsTheFourDatabasesAndTheUserOnAFreshState)
 
 TEST_F(SessionTest, WithoutAContainerDatabaseTheGoodsListStaysClosed)
 {
-    writeFile(QStringLiteral("mirkav.ini"),
-              QStringLiteral("[DATABASE]\r\nSERVERNAME=%1\r\nFORMAT=SQLITE\r\nDATABASEWEXIL=%2\r\nDATABASEEXPORT=%3\r\n")
-                  .arg(folder(), DemoData::kOwnName, DemoData::kExportName)
-                  .toUtf8());
+    writeFile(
+        QStringLiteral("mirkav.ini"),
+        QStringLiteral("[DATABASE]\r\nSERVERNAME=%1\r\nFORMAT=SQLITE\r\nDATABASEWEXIL=%2\r\nDATABASEEXPORT=%3\r\n")
+            .arg(folder(), DemoData::kOwnName, DemoData::kExportName)
+            .toUtf8());
     shell::OpenSession({folder(), QStringLiteral("ADMIN")});
     EXPECT_TRUE(core::state().mConnExport->IsOpen());
     EXPECT_FALSE(core::state().mConnGoods);
@@ -74,8 +75,8 @@ TEST_F(SessionTest, ADatabaseThatDoesNotOpenIsAnError)
         {"own database missing", "[DATABASE]\r\nFORMAT=SQLITE\r\nDATABASEWEXIL=NOWHERE\r\n"},
     };
     for (const auto& c : cases) {
-        writeFile(QStringLiteral("mirkav.ini"), QByteArray("[DATABASE]\r\nSERVERNAME=") + folder().toUtf8() + "\r\n"
-                                                    + c.settings.mid(12));
+        writeFile(QStringLiteral("mirkav.ini"),
+                  QByteArray("[DATABASE]\r\nSERVERNAME=") + folder().toUtf8() + "\r\n" + c.settings.mid(12));
         EXPECT_THROW(shell::OpenSession({folder(), QStringLiteral("ADMIN")}), platform::Error) << c.name;
     }
 }

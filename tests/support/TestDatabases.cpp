@@ -1,11 +1,13 @@
 #include "support/TestDatabases.h"
 
 #include "core/ProgramState.h"
+#include "core/mdINIBas.h"
 #include "schema/DemoData.h"
 #include "schema/EmbeddedSchema.h"
 #include "shell/Session.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace testing_support {
@@ -29,6 +31,30 @@ const QString& templateFolder()
     return path;
 }
 
+// The switches the tests run with, where the settings file does not name them: every switch of
+// the main window's part off or empty (a test that needs one sets it). They are written into the
+// settings file for the session opener to read and taken out again afterwards, so that the file
+// stays as the test wrote it (tests add sections of their own to it).
+void writeTestSwitches(const QString& folder)
+{
+    static const char* const switches[][3] = {
+        {"EXPORT", "GetSettingDB", "N"},       {"E_CON", "SCGPROJ", "N"},
+        {"E_CON", "USEEXPORTRU2000", ""},      {"WEXIL", "CHECKLOG", ""},
+        {"EXPORT", "AUTOPDF_PROGRAM", ""},     {"EXPORT", "FONTNAME1", ""},
+        {"EXPORT", "COUNTERSERVICE", "N"},     {"EXPORT", "FORWARD_CHARGE", ""},
+        {"EXPORT", "PRINTDECLAREDATE", "N"},   {"EXPORT", "PRINTINVDATE", ""},
+        {"EXPORT", "PRINTPERMITCONTROL", "N"}, {"EXPORT", "PRINTORIPUR", "N"},
+        {"EXPORT", "PRINTINVNODETAIL", "N"},   {"EXPORT", "USEEEXPRESS", "N"},
+        {"EXPORT", "GETINVOICE", "0"},
+    };
+    const QString ini = folder + QStringLiteral("/mirkav.ini");
+    const QString absent = QStringLiteral("\x01absent");
+    for (const auto& [section, key, value] : switches) {
+        if (mdINIBas::GetPrivateProfileString(QLatin1String(section), QLatin1String(key), absent, ini) == absent)
+            mdINIBas::WritePrivateProfileString(QLatin1String(section), QLatin1String(key), QLatin1String(value), ini);
+    }
+}
+
 }  // namespace
 
 void CreateTestDatabases(const QString& folder)
@@ -44,7 +70,20 @@ void CreateTestDatabases(const QString& folder)
     }
 }
 
-void OpenTestDatabases(const QString& folder) { shell::OpenSession({folder, QStringLiteral("ADMIN")}); }
+void OpenTestDatabases(const QString& folder)
+{
+    QFile ini(folder + QStringLiteral("/mirkav.ini"));
+    if (!ini.open(QIODevice::ReadOnly))
+        throw platform::Error(platform::err::FileNotFound, QStringLiteral("Cannot read %1").arg(ini.fileName()));
+    const QByteArray asWritten = ini.readAll();
+    ini.close();
+    writeTestSwitches(folder);
+    auto restore = qScopeGuard([&] {
+        if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            ini.write(asWritten);
+    });
+    shell::OpenSession({folder, QStringLiteral("ADMIN")});
+}
 
 void CloseTestDatabases() { core::ResetState(); }
 

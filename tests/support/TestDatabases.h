@@ -17,7 +17,7 @@ namespace testing_support {
 // Writes mirkav.ini and creates the four databases in folder (the database files are copied from
 // a set created once per test run).
 void CreateTestDatabases(const QString& folder);
-// Opens a session on folder for "ADMIN" (shell::OpenSession): a fresh core::state() as above.
+// Opens a session on folder for "ADMIN" (shell::OpenSession), main-window switches off unless set.
 void OpenTestDatabases(const QString& folder);
 // Releases the connections (core::ResetState()).
 void CloseTestDatabases();

@@ -123,7 +123,7 @@ TEST_F(PickerTest, FilePickerRefusesAMissingFileAndStaysOpen)
     for (const auto& c : cases) {
         prompter->clear();
         frmGetFileName picker;
-            picker.Dir1.Path = c.folder;
+        picker.Dir1.Path = c.folder;
         picker.File1.FileName = c.file;
         picker.Command1_Click();
         EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่พบแฟ้ม ") + c.shownPath) << c.name;

@@ -15,7 +15,6 @@ namespace {
 
 using ExportPick::SearchOutcome;
 
-
 class ExportPickTest : public testing_support::DbEnv {
 protected:
     void addDeclaration(const char* refno, const char* decno, const char* vessel, const char* date, int cancel = 0)
