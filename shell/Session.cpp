@@ -42,7 +42,7 @@ void OpenWorkDatabases(const QString& iniPath)
 void OpenSession(const SessionStart& start)
 {
     const QString folder = QDir::cleanPath(start.folder);
-    const QString iniPath = folder + QStringLiteral("/mirkav.ini");
+    const QString iniPath = start.settingsFile.isEmpty() ? folder + QStringLiteral("/mirkav.ini") : start.settingsFile;
     core::ResetState();
     auto& s = core::state();
     ReadLoginSettings(iniPath);

@@ -21,11 +21,12 @@ void OpenOwnDatabase(const QString& connStr);
 void OpenWorkDatabases(const QString& iniPath);
 
 struct SessionStart {
-    QString folder;    // the program folder, where "mirkav.ini" and (for SQLite) the databases stand
-    QString userName;  // the user the session runs for
+    QString folder;        // the program folder, where "mirkav.ini" and (for SQLite) the databases stand
+    QString userName;      // the user the session runs for
+    QString settingsFile;  // the settings read; empty: <folder>/mirkav.ini
 };
 
-// A whole session on a fresh program-wide state: both parts above on <folder>/mirkav.ini, the user
+// A whole session on a fresh program-wide state: both parts above on the settings file, the user
 // name and mAppPath (the folder with a trailing "/"). Throws platform::Error when the settings give
 // no connection to the own database or a database does not open.
 void OpenSession(const SessionStart& start);

@@ -7,7 +7,6 @@
 #include "shell/Session.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace testing_support {
@@ -32,10 +31,10 @@ const QString& templateFolder()
 }
 
 // The switches the tests run with, where the settings file does not name them: every switch of
-// the main window's part off or empty (a test that needs one sets it). They are written into the
-// settings file for the session opener to read and taken out again afterwards, so that the file
-// stays as the test wrote it (tests add sections of their own to it).
-void writeTestSwitches(const QString& folder)
+// the main window's part off or empty (a test that needs one sets it). They go into a copy of the
+// settings file of this process's own that the session opener reads; the file itself stays as the
+// test wrote it (tests add sections of their own, and processes of a test share it).
+void writeTestSwitches(const QString& ini)
 {
     static const char* const switches[][3] = {
         {"EXPORT", "GetSettingDB", "N"},       {"E_CON", "SCGPROJ", "N"},
@@ -47,7 +46,6 @@ void writeTestSwitches(const QString& folder)
         {"EXPORT", "PRINTINVNODETAIL", "N"},   {"EXPORT", "USEEEXPRESS", "N"},
         {"EXPORT", "GETINVOICE", "0"},
     };
-    const QString ini = folder + QStringLiteral("/mirkav.ini");
     const QString absent = QStringLiteral("\x01absent");
     for (const auto& [section, key, value] : switches) {
         if (mdINIBas::GetPrivateProfileString(QLatin1String(section), QLatin1String(key), absent, ini) == absent)
@@ -72,17 +70,14 @@ void CreateTestDatabases(const QString& folder)
 
 void OpenTestDatabases(const QString& folder)
 {
-    QFile ini(folder + QStringLiteral("/mirkav.ini"));
-    if (!ini.open(QIODevice::ReadOnly))
-        throw platform::Error(platform::err::FileNotFound, QStringLiteral("Cannot read %1").arg(ini.fileName()));
-    const QByteArray asWritten = ini.readAll();
-    ini.close();
-    writeTestSwitches(folder);
-    auto restore = qScopeGuard([&] {
-        if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            ini.write(asWritten);
-    });
-    shell::OpenSession({folder, QStringLiteral("ADMIN")});
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("mirkav.ini"));
+    if (!dir.isValid() || !QFile::copy(folder + QStringLiteral("/mirkav.ini"), ini))
+        throw platform::Error(platform::err::FileNotFound,
+                              QStringLiteral("Cannot copy the settings of %1").arg(folder));
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    writeTestSwitches(ini);
+    shell::OpenSession({folder, QStringLiteral("ADMIN"), ini});
 }
 
 void CloseTestDatabases() { core::ResetState(); }
