@@ -7,7 +7,7 @@
 
 frmGetDirName::frmGetDirName() { Dir1.Path = QDir::toNativeSeparators(QDir::currentPath()); }
 
-void frmGetDirName::ShowModal()
+std::optional<QString> frmGetDirName::ShowModal()
 {
     mLoaded = true;
     while (mLoaded) {
@@ -19,6 +19,7 @@ void frmGetDirName::ShowModal()
         Dir1.Path = QDir::toNativeSeparators(chosen);
         Command1_Click();
     }
+    return mChosen;
 }
 
 void frmGetDirName::Command1_Click()
@@ -28,14 +29,12 @@ void frmGetDirName::Command1_Click()
         platform::MsgBox(QStringLiteral(u"ไม่พบ Directory ") + fn, platform::mb::OKOnly);
         return;
     }
-    if (mForm)
-        mForm->DirName = fn;
+    mChosen = fn;
     mLoaded = false;
 }
 
 void frmGetDirName::Command2_Click()
 {
-    if (mForm)
-        mForm->DirName.clear();
+    mChosen.reset();
     mLoaded = false;
 }

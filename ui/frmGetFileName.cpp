@@ -43,7 +43,7 @@ void frmGetFileName::Form_Load()
         Dir1.Path = QDir::toNativeSeparators(stored);
 }
 
-void frmGetFileName::ShowModal()
+std::optional<frmGetFileName::Chosen> frmGetFileName::ShowModal()
 {
     mLoaded = true;
     while (mLoaded) {
@@ -57,6 +57,7 @@ void frmGetFileName::ShowModal()
         File1.FileName = info.fileName();
         Command1_Click();
     }
+    return mChosen;
 }
 
 void frmGetFileName::Command1_Click()
@@ -67,11 +68,7 @@ void frmGetFileName::Command1_Click()
         platform::MsgBox(QStringLiteral(u"ไม่พบแฟ้ม ") + fn, platform::mb::OKOnly);
         return;
     }
-    if (mForm) {
-        mForm->DirName = folder;
-        mForm->FileName = File1.FileName;
-        mForm->ExcelFileName = fn;
-    }
+    mChosen = Chosen{folder, File1.FileName, fn};
     platform::SaveSetting(kApp, kSection, kKey, folder);
     mLoaded = false;
 }
@@ -80,7 +77,6 @@ void frmGetFileName::File1_DblClick() { Command1_Click(); }
 
 void frmGetFileName::Command2_Click()
 {
-    if (mForm)
-        mForm->ExcelFileName.clear();
+    mChosen.reset();
     mLoaded = false;
 }

@@ -1,7 +1,6 @@
 #include "decprint/windows/frmChangeAirDoc.h"
 
 #include "decprint/windows/frmPrnAirDocEX2.h"
-#include "decprint/windows/frmPrnAirDocEXA.h"
 #include "decprint/windows/AirWidgets.h"
 
 #include <QComboBox>
@@ -21,7 +20,8 @@ QPointer<frmChangeAirDoc> gLoaded;
 
 }  // namespace
 
-frmChangeAirDoc::frmChangeAirDoc(frmPrnAirDocEXA* form, QWidget* parent) : QDialog(parent ? parent : form), mForm(form)
+frmChangeAirDoc::frmChangeAirDoc(const QStringList& refNos, RequestWindowFn requestWindow, QWidget* parent)
+    : QDialog(parent), mRefNos(refNos), mRequestWindow(std::move(requestWindow))
 {
     setObjectName(QStringLiteral("frmChangeAirDoc"));
     setWindowTitle(QStringLiteral(u"คำร้องขอเปลี่ยนอากาศยาน (เที่ยวบิน)"));
@@ -112,8 +112,9 @@ frmChangeAirDoc* frmChangeAirDoc::Loaded() { return gLoaded.data(); }
 
 void frmChangeAirDoc::Form_Load()
 {
-    if (mForm)
-        mForm->FillRefNoCombo(TDBCombo1);
+    TDBCombo1->clear();
+    TDBCombo1->addItems(mRefNos);
+    TDBCombo1->setCurrentText(QString());
     editor.loadedRefNo.clear();
     editor.changed = false;
 }
@@ -184,7 +185,7 @@ void frmChangeAirDoc::PrintOrPreview(bool print)
     if (editor.changed && !editor.SaveRecord())
         return;
     std::unique_ptr<frmPrnAirDocEX2> own;
-    frmPrnAirDocEX2* w = mForm ? mForm->requestWindow() : (own = std::make_unique<frmPrnAirDocEX2>()).get();
+    frmPrnAirDocEX2* w = mRequestWindow ? mRequestWindow() : (own = std::make_unique<frmPrnAirDocEX2>()).get();
     w->mQuery = AirFilter::ForRefNo(editor.loadedRefNo);
     if (!w->Compose_()) {
         if (!own)

@@ -5,6 +5,9 @@
 #include "decprint/air/AirChangeEditors.h"
 
 #include <QDialog>
+#include <QStringList>
+
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -12,16 +15,20 @@ class QPushButton;
 
 namespace decprint {
 
-class frmPrnAirDocEXA;
+class frmPrnAirDocEX2;
 
 class frmChangeAirDoc : public QDialog {
     Q_OBJECT
 public:
-    explicit frmChangeAirDoc(frmPrnAirDocEXA* form, QWidget* parent = nullptr);
+    // Gives the request window the request is printed or previewed in (loaded on first use).
+    using RequestWindowFn = std::function<frmPrnAirDocEX2*()>;
+
+    // refNos: the Ref. No. list of the combo. requestWindow empty: a request window of the
+    // editor's own for each print or preview.
+    explicit frmChangeAirDoc(const QStringList& refNos, RequestWindowFn requestWindow = {}, QWidget* parent = nullptr);
     ~frmChangeAirDoc() override;
     static frmChangeAirDoc* Loaded();
 
-    frmPrnAirDocEXA* mForm;
     AirChangeEditor editor;
 
     QComboBox* TDBCombo1 = nullptr;
@@ -46,6 +53,9 @@ private:
     void PrintOrPreview(bool print);
     void showFields();
     void takeFields();
+
+    QStringList mRefNos;
+    RequestWindowFn mRequestWindow;
 };
 
 }  // namespace decprint

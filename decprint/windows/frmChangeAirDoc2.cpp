@@ -2,7 +2,6 @@
 
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
-#include "decprint/windows/frmPrnAirDocEXA.h"
 #include "decprint/windows/AirWidgets.h"
 
 #include <QComboBox>
@@ -20,8 +19,7 @@
 
 namespace decprint {
 
-frmChangeAirDoc2::frmChangeAirDoc2(frmPrnAirDocEXA* form, QWidget* parent)
-    : QDialog(parent ? parent : form), mForm(form)
+frmChangeAirDoc2::frmChangeAirDoc2(const QStringList& refNos, QWidget* parent) : QDialog(parent), mRefNos(refNos)
 {
     setObjectName(QStringLiteral("frmChangeAirDoc2"));
     setWindowTitle(QStringLiteral(u"แก้ไข จำนวนหีบห่อ / น้ำหนักรวม"));
@@ -91,8 +89,9 @@ frmChangeAirDoc2::frmChangeAirDoc2(frmPrnAirDocEXA* form, QWidget* parent)
 
 void frmChangeAirDoc2::Form_Load()
 {
-    if (mForm)
-        mForm->FillRefNoCombo(TDBCombo1);
+    TDBCombo1->clear();
+    TDBCombo1->addItems(mRefNos);
+    TDBCombo1->setCurrentText(QString());
     editor.loadedRefNo.clear();
     Step(QStringLiteral("(Form) frmChangeAirDoc2::Sub adodc1_OpenData"), 10, [&] {
         platform::Recordset rs =

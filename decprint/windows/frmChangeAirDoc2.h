@@ -5,6 +5,7 @@
 #include "decprint/air/AirChangeEditors.h"
 
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -15,14 +16,12 @@ class QSpinBox;
 
 namespace decprint {
 
-class frmPrnAirDocEXA;
-
 class frmChangeAirDoc2 : public QDialog {
     Q_OBJECT
 public:
-    explicit frmChangeAirDoc2(frmPrnAirDocEXA* form, QWidget* parent = nullptr);
+    // refNos: the Ref. No. list of the combo.
+    explicit frmChangeAirDoc2(const QStringList& refNos, QWidget* parent = nullptr);
 
-    frmPrnAirDocEXA* mForm;
     AirRevisionEditor editor;
 
     QComboBox* TDBCombo1 = nullptr;
@@ -45,6 +44,8 @@ protected:
 
 private:
     void takeFields();
+
+    QStringList mRefNos;
 };
 
 }  // namespace decprint

@@ -1,8 +1,6 @@
 #include "decprint/windows/frmPrintBack.h"
 
-#include "decprint/DecPrintSession.h"
 #include "decprint/PrintWindowActions.h"
-#include "decprint/windows/frmPrnDecBackEX.h"
 #include "platform/Prompter.h"
 
 #include <QAbstractSpinBox>
@@ -16,7 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-frmPrintBack::frmPrintBack(QWidget* parent) : QDialog(parent)
+frmPrintBack::frmPrintBack(int pageShown, int pageCount, QWidget* parent)
+    : QDialog(parent), mPageShown(pageShown), mPageCount(pageCount)
 {
     setObjectName(QStringLiteral("frmPrintBack"));
     setWindowTitle(QStringLiteral(u"พิมพ์ใบสลักหลัง"));
@@ -76,36 +75,17 @@ void frmPrintBack::SSCommand2_Click() { reject(); }
 
 void frmPrintBack::SSCommand1_Click()
 {
-    frmPrnDecBackEX* w = mForm;
-    if (!w || !w->sessionInUse().backLoaded())
-        return;
-    decprint::PrnDecBackEX& back = w->logic();
-    const int shown = w->pageShown();
-    back.b.road.mPrinter = true;
-    if (!Check1->isChecked()) {
-        // Pre-printed paper: the pages are composed again without the form.
-        back.b.road.mPrintPreForm = true;
-        back.b.page.TPage = 0;
-        w->Form_Activate();
-    }
     const int option = Option2->isChecked() ? 2 : Option3->isChecked() ? 3 : 5;
     const decprint::PagesToPrint pages =
-        decprint::BackPagesToPrint(option, TDBNumber1->value(), TDBNumber2->value(), shown, w->pageCount());
+        decprint::BackPagesToPrint(option, TDBNumber1->value(), TDBNumber2->value(), mPageShown, mPageCount);
     if (!pages.message.isEmpty()) {
         platform::MsgBox(pages.message, platform::mb::OKOnly);
-    } else {
-        if (option == 2) {
-            const QSignalBlocker b1(TDBNumber1), b2(TDBNumber2);
-            TDBNumber1->setValue(pages.first);
-            TDBNumber2->setValue(pages.last);
-        }
-        if (!pages.pages.isEmpty())
-            w->PrintPages(pages.pages.first(), pages.pages.last());
+        return;
     }
-    // Back to the preview.
-    back.b.road.mPrinter = false;
-    back.b.road.mPrintPreForm = false;
-    back.b.page.TPage = 0;
-    w->Form_Activate();
-    w->GoToPage(shown);
+    if (option == 2) {
+        const QSignalBlocker b1(TDBNumber1), b2(TDBNumber2);
+        TDBNumber1->setValue(pages.first);
+        TDBNumber2->setValue(pages.last);
+    }
+    emit printRequested(Job{pages.pages, Check1->isChecked()});
 }

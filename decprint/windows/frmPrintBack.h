@@ -1,24 +1,28 @@
 #pragma once
 // The print dialog of the back pages shown in the back-page window: all pages, the page on show
-// or a range, with or without the form. Each Print has the window compose for the printer (again
-// without the form when it is not to be printed), prints the chosen pages, and puts the window
-// back into its preview; the dialog stays open for further prints.
+// or a range, with or without the form. Each Print checks the range against the pages and asks
+// for the chosen pages to be printed (printRequested; the back-page window composes for the
+// printer, prints them and goes back to its preview); the dialog stays open for further prints.
 #include <QDialog>
+#include <QVector>
 
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class frmPrnDecBackEX;
 
 class frmPrintBack : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPrintBack(QWidget* parent = nullptr);
+    // pageShown and pageCount: the page on show and the number of back pages.
+    explicit frmPrintBack(int pageShown = 1, int pageCount = 1, QWidget* parent = nullptr);
 
-    // The back-page window printed from.
-    frmPrnDecBackEX* mForm = nullptr;
+    // What one Print asks for.
+    struct Job {
+        QVector<int> pages;  // in print order
+        bool withForm;       // "พิมพ์ฟอร์มด้วย"
+    };
 
     QRadioButton* Option5 = nullptr;    // "พิมพ์ทุกหน้า"
     QRadioButton* Option3 = nullptr;    // "พิมพ์หน้าปัจจุบัน"
@@ -32,4 +36,12 @@ public:
 
     void SSCommand1_Click();
     void SSCommand2_Click();
+
+signals:
+    // Print with a valid range: the pages to print now.
+    void printRequested(const frmPrintBack::Job& job);
+
+private:
+    int mPageShown;
+    int mPageCount;
 };

@@ -428,18 +428,6 @@ void frmPrintDecEX::cmdPrinterSetup_Click()
     Render();
 }
 
-void frmPrintDecEX::cmdPrint_Click()
-{
-    frmPrnDecEX dlg(this);
-    dlg.mForm = this;
-    if (logic().w.opt.bPaperA4) {
-        dlg.Check1->setChecked(true);
-        dlg.Check1->setEnabled(false);
-    }
-    dlg.Check4->setVisible(!Command6->isHidden());
-    ui::ExecDialog(dlg);
-}
-
 bool frmPrintDecEX::PrintDocument(int from, int to)
 {
     platform::PageCanvas& canvas = logic().vp;

@@ -9,6 +9,7 @@
 // While a page is being composed the whole window is disabled: no command, switch or mouse
 // handler runs half-way through a composition.
 #include "decprint/DecPrintSession.h"
+#include "decprint/windows/frmPrnDecEX.h"
 #include "ui/PreviewShell.h"
 
 #include <QPointer>
@@ -115,8 +116,17 @@ public:
 
     // ---- preview commands (the page buttons are the shell's, through the paging hooks)
     void cmdGoto_Click();
-    // The page-range print dialog.
+    // The print dialog frmPrnDecEX, then its job printed (PrintJob).
     void cmdPrint_Click() override;
+    // The declaration on show as the print dialog checks it.
+    frmPrnDecEX::Declaration PrintedDeclaration();
+    // Composes the job's pages into the window's one document and prints it (one job per copy)
+    // or writes it to the job's PDF file; afterwards the window shows the page it showed before.
+    // False when nothing was printed (a composition step failed, reported).
+    bool PrintJob(const frmPrnDecEX::Job& job);
+    // The pages composed by the last PrintJob, in order, and the file it wrote (empty when none).
+    QVector<int> PagesComposed;
+    QString SavedPdf;
     // The printer dialog, then the page composed again.
     void cmdPrinterSetup_Click() override;
 

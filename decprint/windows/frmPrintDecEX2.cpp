@@ -220,9 +220,43 @@ void frmPrintDecEX2::cmdGoto_Click()
 
 void frmPrintDecEX2::cmdPrint_Click()
 {
-    frmPrnDecEX2 dlg(this);
-    dlg.mForm = this;
-    ui::ExecDialog(dlg);
+    Captions.clear();
+    frmPrnDecEX2 dlg(CurPage, sheet.LastPage(), this);
+    if (const std::optional<frmPrnDecEX2::Job> job = dlg.ShowModal())
+        PrintPages(*job);
+}
+
+void frmPrintDecEX2::PrintPages(const frmPrnDecEX2::Job& job)
+{
+    Captions.clear();
+    const int saved = CurPage;
+    mPrinter = true;
+    view->setVisible(false);
+    vp.setVisible(false);
+    if (!job.withForm)
+        mPrintPreForm = true;
+    for (int page : job.pages) {
+        GoToPage(page);
+        const QString caption = job.currentPageOnly
+                                    ? QStringLiteral(u"กำลังพิมพ์หน้าที่ %1").arg(page)
+                                    : QStringLiteral(u"กำลังพิมพ์หน้าที่ %1 จาก %2").arg(page).arg(sheet.LastPage());
+        PrintingCaption = caption;
+        if (vp.pageCount() > 0) {
+            if (!PrintDocument())
+                break;  // the failure was reported; the pages after it are not printed
+            Captions << caption;
+        }
+    }
+    mPrintPreForm = false;
+    if (job.currentPageOnly)
+        GoToPage(int(CurPage));
+    else
+        cmdFirst_Click();
+    vp.setVisible(true);
+    view->setVisible(true);
+    mPrinter = false;
+    CurPage = qint16(saved);
+    GoToPage(saved);
 }
 
 void frmPrintDecEX2::cmdPrinterSetup_Click()

@@ -7,6 +7,7 @@
 // The sheet's rows are kept in memory for the window's life; nothing of the export database's
 // tables is written or deleted.
 #include "decprint/attach/AttachSheet.h"
+#include "decprint/windows/frmPrnDecEX2.h"
 #include "ui/PreviewShell.h"
 
 #include <QPoint>
@@ -48,8 +49,13 @@ public:
     int PagesShownAtOnce() override;
 
     void cmdGoto_Click();
-    // The page-range print dialog frmPrnDecEX2.
+    // The page-range print dialog frmPrnDecEX2, then its pages printed (PrintPages).
     void cmdPrint_Click() override;
+    // Composes each page of the job and prints it as a job of its own, then shows the preview as
+    // it was.
+    void PrintPages(const frmPrnDecEX2::Job& job);
+    // The progress captions of the pages printed by the last print (cleared when the dialog opens).
+    QStringList Captions;
     // The printer dialog, then the page rendered again.
     void cmdPrinterSetup_Click() override;
     // Writes the page label: CurPage " of " the sheet's last page.

@@ -1,6 +1,7 @@
 #include "decprint/windows/frmPrintDecEXOption.h"
 
 #include "core/ProgramState.h"
+#include "ui/ModalDialog.h"
 #include "core/modAutoErrHandler.h"
 #include "decprint/DecPrintOptionsLoad.h"
 #include "decprint/windows/DialogButton.h"
@@ -272,15 +273,15 @@ const QStringList kFreeItemList{QStringLiteral("NO COMMERCIAL VALUE"), QStringLi
 
 }  // namespace
 
-frmPrintDecEXOption::frmPrintDecEXOption(decprint::DeclarationPrint& owner, SaveSettingFn save, QWidget* parent)
-    : QDialog(parent), mForm(&owner), mSave(std::move(save))
+frmPrintDecEXOption::frmPrintDecEXOption(decprint::DeclarationPrint& print, SaveSettingFn save, QWidget* parent)
+    : QDialog(parent), mPrint(print), mSave(std::move(save))
 {
     setObjectName(QStringLiteral("frmPrintDecEXOption"));
     setWindowTitle(QStringLiteral(u"Option อื่นๆ (พิมพ์ใบขน)"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (!mSave)
         mSave = [this](const QString& a, const QString& g, const QString& k, const QString& v) {
-            decprint::WritePrintSetting(*mForm, a, g, k, v);
+            decprint::WritePrintSetting(mPrint, a, g, k, v);
         };
     build();
     Form_Load();
@@ -393,7 +394,7 @@ void frmPrintDecEXOption::build()
 
 void frmPrintDecEXOption::Form_Load()
 {
-    const DecPrintOptions& opt = mForm->opt;
+    const DecPrintOptions& opt = mPrint.opt;
     check(QStringLiteral("Check15"))->setVisible(false);
     // Check19 before Check20: with both options on, Check20 clears Check19.
     for (const CheckSpec& c : kChecks) {
@@ -428,7 +429,7 @@ void frmPrintDecEXOption::Form_Activate()
 {
     if (mActivated)
         return;
-    TDBCombo1->setEditText(mForm->opt.mFocText);
+    TDBCombo1->setEditText(mPrint.opt.mFocText);
     mActivated = true;
 }
 
@@ -468,7 +469,7 @@ void frmPrintDecEXOption::Check20_Click()
 
 DecPrintOptions frmPrintDecEXOption::chosenOptions() const
 {
-    DecPrintOptions next = mForm->opt;
+    DecPrintOptions next = mPrint.opt;
     for (const CheckSpec& c : kChecks) {
         const DeclOption* o = decprint::FindDeclOption(QLatin1String(c.key));
         const bool checked = check(QLatin1String(c.name))->isChecked();
@@ -500,23 +501,22 @@ void frmPrintDecEXOption::OKButton_Click()
     // Every key is stored, as one write where the store is the customer's table; the window
     // takes the options only once they are stored.
     const bool stored = Step(sub("OKButton_Click"), 10005, [&] {
-        decprint::PrintSettingsBatch batch(*mForm);
+        decprint::PrintSettingsBatch batch(mPrint);
         for (const DeclOption& o : decprint::DeclOptions())
             SaveSettingDB(decprint::kPrintApp, decprint::kDeclSection, o.key, decprint::StoredText(o, next));
         batch.Commit();
     });
     if (!stored)
         return;
-    for (const DeclOption& o : decprint::DeclOptions()) {
-        if (o.flag)
-            mForm->opt.*o.flag = next.*o.flag;
-        else if (o.choice)
-            mForm->opt.*o.choice = next.*o.choice;
-        else
-            mForm->opt.*o.text = next.*o.text;
-    }
-    bOk = true;
+    mStored = next;
     done(QDialog::Accepted);
+}
+
+std::optional<DecPrintOptions> frmPrintDecEXOption::ShowModal()
+{
+    mStored.reset();
+    ui::ExecDialog(*this);
+    return mStored;
 }
 
 void frmPrintDecEXOption::CancelButton_Click() { done(QDialog::Rejected); }

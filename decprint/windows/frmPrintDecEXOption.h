@@ -1,13 +1,19 @@
 #pragma once
 // The print-options dialog of the declaration print window ("Option อื่นๆ (พิมพ์ใบขน)"): the 51
 // declaration print options as check boxes, option-button groups and the free-item text. It
-// shows the options of the window it works for (mForm); OK stores every key through the
-// window's SaveSettingDB, then writes the options back into the window and sets bOk. A user
-// without the print-settings right sees the options but cannot change or store them.
+// shows the print state's current options; OK stores every key in the print settings store
+// (SaveSettingDB) and answers the options stored. A user without the print-settings right sees
+// the options but cannot change or store them.
+//
+//     frmPrintDecEXOption dlg(w, {}, this);
+//     if (const auto stored = dlg.ShowModal()) w.opt = *stored;
+#include "decprint/DecPrintOptions.h"
+
 #include <QDialog>
 #include <QHash>
 
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,7 +25,6 @@ class QRadioButton;
 
 namespace decprint {
 struct DeclarationPrint;
-struct DecPrintOptions;
 }  // namespace decprint
 
 class frmPrintDecEXOption : public QDialog {
@@ -30,11 +35,15 @@ public:
     using SaveSettingFn =
         std::function<void(const QString& mMain, const QString& mGroup, const QString& mitem, const QString& mValue)>;
 
-    // save empty: the print settings store of mForm (decprint::WritePrintSetting).
-    explicit frmPrintDecEXOption(decprint::DeclarationPrint& owner, SaveSettingFn save = {}, QWidget* parent = nullptr);
+    // print: the print state whose options are shown and whose settings store takes them (read
+    // only; the options are answered, not written back). save empty: that store
+    // (decprint::WritePrintSetting).
+    explicit frmPrintDecEXOption(decprint::DeclarationPrint& print, SaveSettingFn save = {}, QWidget* parent = nullptr);
 
-    decprint::DeclarationPrint* mForm = nullptr;
-    bool bOk = false;  // OK stored the options and wrote them back into mForm
+    // Shows the dialog modally; the options OK stored, or nothing (Cancel, no right, a failed
+    // store).
+    std::optional<decprint::DecPrintOptions> ShowModal();
+    const std::optional<decprint::DecPrintOptions>& Answer() const { return mStored; }
 
     // Controls by name: Check1 .. Check48, Option1 .. Option26, Frame1 .. Frame10, Label1 ..
     // Label3, TDBCombo1 (free-item text), OKButton, CancelButton.
@@ -58,7 +67,7 @@ public:
 
     // False when the user may only look at the options.
     bool editable() const { return mEditing; }
-    // The options as the controls show them, over the window's current ones.
+    // The options as the controls show them, over the current ones.
     decprint::DecPrintOptions chosenOptions() const;
 
 protected:
@@ -66,6 +75,8 @@ protected:
 
 private:
     void build();
+    decprint::DeclarationPrint& mPrint;
+    std::optional<decprint::DecPrintOptions> mStored;
     SaveSettingFn mSave;
     QHash<QString, QCheckBox*> mChecks;
     QHash<QString, QRadioButton*> mOptions;

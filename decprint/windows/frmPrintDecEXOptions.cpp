@@ -158,14 +158,14 @@ void frmPrintDecEX::Command5_Click()
 {
     decprint::DeclarationPrint& w = logic().w;
     const decprint::DecPrintOptions before = w.opt;
-    bool stored = false;
+    std::optional<decprint::DecPrintOptions> stored;
     {
         frmPrintDecEXOption dlg(w, {}, this);
-        Step(proc("Command5_Click"), kLineCommand, [&] { ui::ExecDialog(dlg); });
-        stored = dlg.bOk;
+        Step(proc("Command5_Click"), kLineCommand, [&] { stored = dlg.ShowModal(); });
     }
     if (!stored)
         return;
+    w.opt = *stored;
     if (before.optSelfCert != w.opt.optSelfCert || before.mPrintTotalInvQty != w.opt.mPrintTotalInvQty
         || before.optInvDate1 != w.opt.optInvDate1 || before.bTotalQtyMemo != w.opt.bTotalQtyMemo) {
         const int page = w.page.CurPage;

@@ -176,24 +176,27 @@ AirSlipOptions frmPrnAirDocEX::currentOptions() const
 
 void frmPrnAirDocEX::DoDocument()
 {
-    vpUsed = mForm ? mForm : &vp;
+    vpUsed = mInto ? mInto : &vp;
     AirSlipDocument slip(*vpUsed);
     slip.options = currentOptions();
     slip.mQuery = mQuery;
-    slip.intoCallerDocument = mForm != nullptr;
-    if (!mForm)
+    slip.intoCallerDocument = mInto != nullptr;
+    if (!mInto)
         vp.setDocumentName(windowTitle());
     mLastResult = slip.DoDocument();
     mFontSize = slip.mFontSize;
 }
 
-bool frmPrnAirDocEX::Compose_()
+bool frmPrnAirDocEX::Compose_(platform::PageCanvas* into)
 {
     mLastResult = false;
-    if (mForm)
-        DoDocument();  // the caller's document: nothing of this window's preview changes
-    else
+    if (into) {
+        mInto = into;
+        DoDocument();  // the running document: nothing of this window's preview changes
+        mInto = nullptr;
+    } else {
         Compose();
+    }
     return mLastResult;
 }
 

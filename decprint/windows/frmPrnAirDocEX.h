@@ -19,14 +19,14 @@ public:
     explicit frmPrnAirDocEX(QWidget* parent = nullptr);
     ~frmPrnAirDocEX() override;
 
-    // The calling window's canvas to compose into (its running document), or nullptr.
-    platform::PageCanvas* mForm = nullptr;
     AirFilter mQuery;
-    // The canvas the last composition drew on: mForm's or the window's own.
+    // The canvas the last composition drew on: the running document's or the window's own.
     platform::PageCanvas* vpUsed = &vp;
 
-    // Composes the slips; false when nothing was selected (the message was shown).
-    bool Compose_();
+    // Composes the slips, into the running document `into` (nothing of this window's preview
+    // changes) or, for nullptr, into the window's preview; false when nothing was selected (the
+    // message was shown).
+    bool Compose_(platform::PageCanvas* into = nullptr);
     void DoDocument() override;
 
     QRadioButton* Option1 = nullptr;  // one slip a sheet
@@ -58,6 +58,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    platform::PageCanvas* mInto = nullptr;  // the running document of the composition under way
     bool bActivated = false;
     bool mLastResult = false;
     int mFontSize = 12;

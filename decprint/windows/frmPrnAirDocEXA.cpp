@@ -131,13 +131,6 @@ void frmPrnAirDocEXA::Form_Load()
     });
 }
 
-void frmPrnAirDocEXA::FillRefNoCombo(QComboBox* combo) const
-{
-    combo->clear();
-    combo->addItems(TData1);
-    combo->setCurrentText(QString());
-}
-
 AirSelection frmPrnAirDocEXA::selection() const
 {
     return AirSelection{
@@ -163,7 +156,7 @@ frmPrnAirDocEX2* frmPrnAirDocEXA::requestWindow(bool create)
     return mRequest.data();
 }
 
-void frmPrnAirDocEXA::Process1(bool bPrint)
+void frmPrnAirDocEXA::Process1(bool bPrint, platform::PageCanvas* into)
 {
     const AirSelection s = selection();
     if (s.isEmpty()) {
@@ -178,12 +171,10 @@ void frmPrnAirDocEXA::Process1(bool bPrint)
     const AirFilter filter = s.Filter();
     if (Option1->isChecked()) {
         frmPrnAirDocEX* w = slipWindow();
-        if (mForm)
-            w->mForm = mForm;
         w->mQuery = filter;
-        if (w->Compose_()) {
+        if (w->Compose_(into)) {
             if (bPrint) {
-                if (!mForm)
+                if (!into)
                     w->PrintCopies(TDBNumber1->value());
             } else {
                 w->show();
@@ -209,7 +200,8 @@ void frmPrnAirDocEXA::Command1_Click()
 {
     if (frmChangeAirDoc::Loaded())
         return;
-    frmChangeAirDoc editor(this);
+    frmChangeAirDoc editor(
+        TData1, [this] { return requestWindow(); }, this);
     editor.Form_Load();
     ui::ExecDialog(editor);
 }
@@ -226,7 +218,7 @@ void frmPrnAirDocEXA::Command2_Click()
 
 void frmPrnAirDocEXA::Command4_Click()
 {
-    frmChangeAirDoc2 editor(this);
+    frmChangeAirDoc2 editor(TData1, this);
     editor.Form_Load();
     ui::ExecDialog(editor);
 }

@@ -2,7 +2,7 @@
 // The air-document selection dialog: ranges of Ref. No., house air waybill and declaration
 // number, the document (goods transfer slip or request to change aircraft), copies, print or
 // preview; the entry to the two editors behind the documents. Driven unseen by the declaration
-// print (Process1 with the declaration print window's canvas as mForm).
+// print (Process1 onto the declaration print window's canvas).
 #include "decprint/air/AirSelection.h"
 
 #include <QPointer>
@@ -30,9 +30,6 @@ public:
     explicit frmPrnAirDocEXA(QWidget* parent = nullptr);
     ~frmPrnAirDocEXA() override;
 
-    // The declaration print window's canvas the slips go into, or nullptr.
-    platform::PageCanvas* mForm = nullptr;
-
     QComboBox* TDBCombo1 = nullptr;   // from Ref. No.
     QComboBox* TDBCombo2 = nullptr;   // to Ref. No.
     QLineEdit* Text3 = nullptr;       // from AWB no. (35)
@@ -51,13 +48,13 @@ public:
 
     // The Ref. No. list (TData1): numbered, not cancelled air declarations, highest first.
     QStringList TData1;
-    // Fills an editor's Ref. No. combo with the list, leaving it empty.
-    void FillRefNoCombo(QComboBox* combo) const;
     void Form_Load();
     AirSelection selection() const;
 
-    // Checks the ranges and prints (bPrint) or previews the chosen document.
-    void Process1(bool bPrint);
+    // Checks the ranges and prints (bPrint) or previews the chosen document. into: a running
+    // document (the declaration print's canvas) the slips are composed onto instead of being
+    // printed; nullptr for none.
+    void Process1(bool bPrint, platform::PageCanvas* into = nullptr);
     void Command1_Click();
     void Command2_Click();
     void Command4_Click();

@@ -202,9 +202,32 @@ void frmPrnDecBackEX::cmdPrinterSetup_Click()
 
 void frmPrnDecBackEX::cmdPrint_Click()
 {
-    frmPrintBack dlg(this);
-    dlg.mForm = this;
+    frmPrintBack dlg(pageShown(), pageCount(), this);
+    connect(&dlg, &frmPrintBack::printRequested, this, &frmPrnDecBackEX::PrintJob);
     ui::ExecDialog(dlg);
+}
+
+void frmPrnDecBackEX::PrintJob(const frmPrintBack::Job& job)
+{
+    if (!sessionInUse().backLoaded())
+        return;
+    decprint::PrnDecBackEX& back = logic();
+    const int shown = pageShown();
+    back.b.road.mPrinter = true;
+    if (!job.withForm) {
+        // Pre-printed paper: the pages are composed again without the form.
+        back.b.road.mPrintPreForm = true;
+        back.b.page.TPage = 0;
+        Form_Activate();
+    }
+    if (!job.pages.isEmpty())
+        PrintPages(job.pages.first(), job.pages.last());
+    // Back to the preview.
+    back.b.road.mPrinter = false;
+    back.b.road.mPrintPreForm = false;
+    back.b.page.TPage = 0;
+    Form_Activate();
+    GoToPage(shown);
 }
 
 bool frmPrnDecBackEX::PrintPages(int from, int to)

@@ -7,6 +7,7 @@
 //
 // While the pages are being composed the whole window is disabled.
 #include "decprint/DecPrintSession.h"
+#include "decprint/windows/frmPrintBack.h"
 #include "ui/PreviewShell.h"
 
 #include <QPointF>
@@ -45,8 +46,11 @@ public:
     void GoToPage(int nPage);
     // The printer dialog, then the back pages composed again.
     void cmdPrinterSetup_Click() override;
-    // The page-range print dialog frmPrintBack.
+    // The page-range print dialog frmPrintBack; each of its prints runs PrintJob.
     void cmdPrint_Click() override;
+    // Composes for the printer (again without the form when it is not to be printed), prints the
+    // job's pages and goes back to the preview of the page shown.
+    void PrintJob(const frmPrintBack::Job& job);
     // The page shown and the number of pages of the canvas previewed.
     int pageShown() const;
     int pageCount();

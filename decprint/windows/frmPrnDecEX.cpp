@@ -3,13 +3,9 @@
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
 #include "core/modAutoErrHandler.h"
-#include "decprint/DecPrintSession.h"
 #include "decprint/PrintWindowActions.h"
-#include "decprint/windows/frmPrintDecEX.h"
-#include "decprint/windows/frmPrnAirDocEXA.h"
-#include "platform/PdfOutput.h"
 #include "platform/Prompter.h"
-#include "ui/PageView.h"
+#include "ui/ModalDialog.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -34,7 +30,9 @@ QString procOf(const char* name) { return QStringLiteral("(Form) frmPrn::") + QL
 
 }  // namespace
 
-frmPrnDecEX::frmPrnDecEX(QWidget* parent) : QDialog(parent)
+frmPrnDecEX::frmPrnDecEX() : frmPrnDecEX(Declaration()) {}
+
+frmPrnDecEX::frmPrnDecEX(const Declaration& declaration, QWidget* parent) : QDialog(parent), mDecl(declaration)
 {
     setObjectName(QStringLiteral("frmPrnDecEX"));
     setWindowTitle(QStringLiteral(u"พิมพ์ใบขนสินค้าขาออก"));
@@ -111,127 +109,61 @@ void frmPrnDecEX::Check2_Click() { Check3->setChecked(Check2->isChecked()); }
 
 void frmPrnDecEX::SSCommand2_Click() { reject(); }
 
+std::optional<frmPrnDecEX::Job> frmPrnDecEX::ShowModal()
+{
+    mJob.reset();
+    ui::ExecDialog(*this);
+    return mJob;
+}
+
 void frmPrnDecEX::SSCommand1_Click()
 {
-    bSavePDF = false;
-    PrintDoc();
+    mJob = ChosenJob();
     accept();
 }
 
-bool frmPrnDecEX::PrintDoc()
+std::optional<frmPrnDecEX::Job> frmPrnDecEX::ChosenJob()
 {
-    PagesComposed.clear();
-    frmPrintDecEX* win = mForm;
-    if (!win || !win->session.printLoaded())
-        return false;
-    decprint::PrintDecEX& p = win->logic();
-    decprint::DeclarationPrint& w = p.w;
-    const QString ref = w.data.refno;
+    if (!mDecl.data)
+        return std::nullopt;
     const QString proc = procOf("Function PrintDoc");
-
-    // 1. The air slip only for a numbered, not cancelled air declaration.
+    // The air slip only for a numbered, not cancelled air declaration.
     if (Check4->isChecked()) {
         bool air = false;
-        if (!Step(proc, kLinePrint, [&] { air = decprint::IsAirDeclaration(*w.db.mConnData, ref); }))
-            return false;
+        if (!Step(proc, kLinePrint, [&] { air = decprint::IsAirDeclaration(*mDecl.data, mDecl.refno); }))
+            return std::nullopt;
         if (!air) {
             platform::MsgBox(QStringLiteral(u"ไม่ใช่ใบขนทางอากาศ ไม่ต้องพิมพ์ใบกำกับฯทางอากาศ"), platform::mb::OKOnly);
-            return false;
+            return std::nullopt;
         }
     }
-    // 2. The pages, before anything of the print window changes.
     const int option = Option4->isChecked()   ? 4
                        : Option1->isChecked() ? 1
                        : Option3->isChecked() ? 3
                        : Option2->isChecked() ? 2
                                               : 5;
     const decprint::PagesToPrint pages =
-        decprint::DecPagesToPrint(option, TDBNumber1->value(), TDBNumber2->value(), w.page.CurPage, w.page.TPage);
+        decprint::DecPagesToPrint(option, TDBNumber1->value(), TDBNumber2->value(), mDecl.currentPage, mDecl.pageCount);
     if (!pages.message.isEmpty()) {
         platform::MsgBox(pages.message, platform::mb::OKOnly);
-        return false;
+        return std::nullopt;
     }
     if (option == 2) {
         const QSignalBlocker b1(TDBNumber1), b2(TDBNumber2);
         TDBNumber1->setValue(pages.first);
         TDBNumber2->setValue(pages.last);
     }
-
-    // 3. The print window composes for the printer into one document.
-    const int saved = w.page.CurPage;
-    const int issuesBefore = int(w.log.issues.size());
-    w.road.mPrinter = true;
-    win->view->setVisible(false);
-    p.vp.setVisible(false);
-    if (!Check1->isChecked())
-        w.road.mPrintPreForm = true;
-    const QString fontName = p.vp.fontName();
-    p.vp.startDoc();
-    // 4. Declaration pages.
-    for (int i = 0; i < pages.pages.size(); ++i) {
-        if (i > 0)
-            p.vp.newPage();
-        int page = pages.pages[i];
-        p.GoToPage(page);
-        PagesComposed << page;
-    }
-    // 5. Back pages, composed from the declaration read again (an open back-page preview keeps
-    // its pages).
-    bool composed = true;
-    QVector<decprint::ComposeIssue> issues;
-    if (Check2->isChecked()) {
-        p.vp.newPage();
-        decprint::DecPrintEnv backEnv;
-        backEnv.unattended = win->session.env.unattended;
-        composed =
-            decprint::AppendBackPages(backEnv, *w.db.mConnData, ref, w.opt.Check4, Check3->isChecked(), p.vp, issues);
-    }
-    // 6. The air goods transfer slip.
-    if (Check4->isChecked()) {
-        p.vp.newPage();
-        decprint::frmPrnAirDocEXA air;
-        air.Form_Load();
-        air.mForm = &p.vp;
-        air.TDBCombo1->setCurrentText(ref);
-        air.Process1(true);
-    }
-    p.vp.endDoc();
-    for (int i = issuesBefore; i < w.log.issues.size(); ++i)
-        issues.append(w.log.issues[i]);
-
-    // 7. One job per copy, or the PDF file; nothing when a step of the composition failed.
-    bool done = false;
-    if (!composed || !issues.isEmpty() || p.vp.pageCount() == 0) {
-        if (!issues.isEmpty())
-            modAutoErrHandler::ProjectErrorHandler(issues.first().section, platform::err::DbGenericError,
-                                                   issues.first().message, kLinePrint);
-    } else if (bSavePDF) {
-        done = Step(proc, kLineSave, [&] {
-            platform::PdfOutput::write(p.vp.document(), mPdfPath);
-            SavedPdf = mPdfPath;
-        });
-    } else {
-        done = true;
-        for (int copy = 1; copy <= TDBNumber3->value() && done; ++copy)
-            done = win->PrintDocument(1, p.vp.pageCount());
-    }
-
-    // 8. Back to the preview of the page shown before.
-    p.vp.setFontName(fontName);
-    w.road.mPrintPreForm = false;
-    w.road.mPrinter = false;
-    w.page.CurPage = saved;
-    p.vp.setVisible(true);
-    win->view->setVisible(true);
-    int page = saved;
-    win->GoToPage(page);
-    return done;
+    return Job{pages.pages,
+               Check2->isChecked(),
+               Check3->isChecked(),
+               Check4->isChecked(),
+               Check1->isChecked(),
+               TDBNumber3->value(),
+               QString()};
 }
 
 void frmPrnDecEX::SSCommand3_Click()
 {
-    bSavePDF = false;
-    SavedPdf.clear();
     const core::ProgramState& s = core::state();
     // Every PDF program the settings may name ends in the page layer's PDF writer; this dialog
     // serves the one named "PDFCreator".
@@ -253,27 +185,18 @@ void frmPrnDecEX::SSCommand3_Click()
         platform::MsgBox(QStringLiteral(u"ชื่อ directory ไม่ถูกต้อง"), platform::mb::Information | platform::mb::OKOnly);
         return;
     }
-    if (!mForm || !mForm->session.printLoaded())
+    if (!mDecl.data)
         return;
-    decprint::DeclarationPrint& w = mForm->logic().w;
-    const QString ref = w.data.refno;
     decprint::PdfNameOf name;
     if (!Step(procOf("Sub SSCommand3_Click"), kLineSave,
-              [&] { name = decprint::DeclarationPdfName(*w.db.mConnData, ref); }))
+              [&] { name = decprint::DeclarationPdfName(*mDecl.data, mDecl.refno); }))
         return;
     if (!name.found || name.fileName.isEmpty()) {
-        platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูล Ref.no. : ") + ref, platform::mb::OKOnly);
+        platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูล Ref.no. : ") + mDecl.refno, platform::mb::OKOnly);
         return;
     }
-    mPdfPath = QDir(folder).absoluteFilePath(name.fileName);
-    platform::PageCanvas& vp = mForm->logic().vp;
-    const QString device = vp.deviceName();
-    vp.setDeviceName(QStringLiteral("PDFCreator"));
-    bSavePDF = true;
-    PrintDoc();
-    bSavePDF = false;
-    vp.setDeviceName(device);
-    if (!SavedPdf.isEmpty())
-        platform::MsgBox(QStringLiteral(u"บันทึกไปที่ ") + SavedPdf + QStringLiteral(u" เรียบร้อยแล้ว"), platform::mb::OKOnly);
+    mJob = ChosenJob();
+    if (mJob)
+        mJob->pdfPath = QDir(folder).absoluteFilePath(name.fileName);
     accept();
 }

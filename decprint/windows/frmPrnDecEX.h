@@ -1,26 +1,54 @@
 #pragma once
 // The print dialog of the declaration shown in the print window: a choice of its pages,
 // optionally its back pages with their memo sheets and the air goods transfer slip, in a number
-// of copies, to the printer or into a PDF file in a folder the user picks. Everything is composed
-// into the print window's one document and printed (or written) as one job; afterwards the print
-// window shows the page it showed before.
+// of copies, to the printer or into a PDF file in a folder the user picks. It checks the choice
+// against the declaration and answers the print job; the print window composes everything into
+// its one document and prints (or writes) it as one job.
+//
+//     frmPrnDecEX dlg({refno, conn, curPage, pageCount}, this);
+//     if (const auto job = dlg.ShowModal()) ... print *job ...
 #include <QDialog>
 #include <QString>
+#include <QVector>
+
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class frmPrintDecEX;
+
+namespace platform {
+class Connection;
+}
 
 class frmPrnDecEX : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPrnDecEX(QWidget* parent = nullptr);
+    // The declaration printed: its Ref. No. in the export database data, the page shown and the
+    // number of its pages. Without a database nothing can be printed.
+    struct Declaration {
+        QString refno;
+        platform::Connection* data = nullptr;
+        int currentPage = 1;
+        int pageCount = 1;
+    };
+    // The dialog's answer.
+    struct Job {
+        QVector<int> pages;  // declaration pages, in print order
+        bool backPages;      // "พิมพ์ใบสลักหลังด้วย"
+        bool memoSheets;  // "พิมพ์เอกสารแนบท้ายด้วย" (with the back pages)
+        bool airSlip;  // "พิมพ์ใบกำกับการขนย้ายสินค้าทางอากาศยาน"
+        bool withForm;    // "พิมพ์ฟอร์มด้วย"
+        int copies;       // one job per copy at the printer
+        QString pdfPath;  // the PDF file to write instead; empty for the printer
+    };
 
-    frmPrintDecEX* mForm = nullptr;  // the print window printed from
-    QString DirName;                 // the folder chosen for the PDF
+    explicit frmPrnDecEX(const Declaration& declaration, QWidget* parent = nullptr);
+    frmPrnDecEX();  // no declaration: nothing can be printed
+
+    QString DirName;  // the folder chosen for the PDF
 
     QRadioButton* Option5 = nullptr;  // "พิมพ์ใบต้นและใบต่อทุกหน้า"
     QRadioButton* Option3 = nullptr;  // "พิมพ์หน้าปัจจุบัน"
@@ -44,15 +72,14 @@ public:
     void SSCommand3_Click();
     void Check2_Click();
 
-    // Composes the chosen pages into the print window's document and prints it (or, during a
-    // PDF save, writes it to mPdfPath). False when a check refused it or a step failed.
-    bool PrintDoc();
-    // The pages of the print window composed by the last PrintDoc, in order.
-    QVector<int> PagesComposed;
-    // The file the last PDF save wrote (empty when none was written).
-    QString SavedPdf;
+    // Shows the dialog modally; the print job chosen, or nothing.
+    std::optional<Job> ShowModal();
+    const std::optional<Job>& Answer() const { return mJob; }
+    // Checks the choice against the declaration (the air slip only for an air declaration, the
+    // page range): the job to the printer, or nothing when a check refused it (told).
+    std::optional<Job> ChosenJob();
 
 private:
-    bool bSavePDF = false;
-    QString mPdfPath;
+    Declaration mDecl;
+    std::optional<Job> mJob;
 };

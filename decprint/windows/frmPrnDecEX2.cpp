@@ -1,9 +1,8 @@
 #include "decprint/windows/frmPrnDecEX2.h"
 
 #include "decprint/attach/AttachSheet.h"
-#include "decprint/windows/frmPrintDecEX2.h"
 #include "platform/Prompter.h"
-#include "ui/PageView.h"
+#include "ui/ModalDialog.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -18,7 +17,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-frmPrnDecEX2::frmPrnDecEX2(QWidget* parent) : QDialog(parent)
+frmPrnDecEX2::frmPrnDecEX2(int currentPage, int lastPage, QWidget* parent)
+    : QDialog(parent), mCurrentPage(currentPage), mLastPage(lastPage)
 {
     setObjectName(QStringLiteral("frmPrnDecEX2"));
     setWindowTitle(QStringLiteral(u"พิมพ์ใบขนสินค้าขาออก รายละเอียด"));
@@ -100,17 +100,21 @@ void frmPrnDecEX2::TDBNumber1_Click() { Option2->setChecked(true); }
 void frmPrnDecEX2::TDBNumber2_Click() { Option2->setChecked(true); }
 void frmPrnDecEX2::SSCommand2_Click() { reject(); }
 
+std::optional<frmPrnDecEX2::Job> frmPrnDecEX2::ShowModal()
+{
+    mJob.reset();
+    ui::ExecDialog(*this);
+    return mJob;
+}
+
 void frmPrnDecEX2::SSCommand1_Click()
 {
-    frmPrintDecEX2* w = mForm;
-    if (!w)
-        return;
     using Range = decprint::AttachPrintRange;
     const Range::Choice choice = Option1->isChecked()   ? Range::AllPages
                                  : Option3->isChecked() ? Range::CurrentPage
                                                         : Range::Range;
     const Range range =
-        decprint::AttachPagesToPrint(choice, TDBNumber1->value(), TDBNumber2->value(), w->CurPage, w->sheet.LastPage());
+        decprint::AttachPagesToPrint(choice, TDBNumber1->value(), TDBNumber2->value(), mCurrentPage, mLastPage);
     if (!range.message.isEmpty()) {
         platform::MsgBox(range.message, platform::mb::OKOnly);
         return;  // nothing printed; the dialog stays open for a correction
@@ -119,35 +123,6 @@ void frmPrnDecEX2::SSCommand1_Click()
         TDBNumber1->setValue(range.first);
         TDBNumber2->setValue(range.last);
     }
-
-    Captions.clear();
-    const int saved = w->CurPage;
-    w->mPrinter = true;
-    w->view->setVisible(false);
-    w->vp.setVisible(false);
-    if (!Check1->isChecked())
-        w->mPrintPreForm = true;
-    for (int page : range.pages) {
-        w->GoToPage(page);
-        const QString caption = choice == Range::CurrentPage
-                                    ? QStringLiteral(u"กำลังพิมพ์หน้าที่ %1").arg(page)
-                                    : QStringLiteral(u"กำลังพิมพ์หน้าที่ %1 จาก %2").arg(page).arg(w->sheet.LastPage());
-        w->PrintingCaption = caption;
-        if (w->vp.pageCount() > 0) {
-            if (!w->PrintDocument())
-                break;  // the failure was reported; the pages after it are not printed
-            Captions << caption;
-        }
-    }
-    w->mPrintPreForm = false;
-    if (choice == Range::CurrentPage)
-        w->GoToPage(int(w->CurPage));
-    else
-        w->cmdFirst_Click();
-    w->vp.setVisible(true);
-    w->view->setVisible(true);
-    w->mPrinter = false;
-    w->CurPage = qint16(saved);
-    w->GoToPage(saved);
+    mJob = Job{range.pages, choice == Range::CurrentPage, Check1->isChecked()};
     accept();
 }

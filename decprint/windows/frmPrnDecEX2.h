@@ -1,8 +1,15 @@
 #pragma once
 // The print dialog of the attachment sheet: all pages, the current page or a page range, with or
-// without the blank form. It has the attachment window compose each chosen page and prints it as
-// a job of its own, then restores the window's preview and closes.
+// without the blank form. Print checks the range against the sheet's pages and answers the pages
+// to print (a wrong range is told and the dialog stays open); Cancel answers nothing. The
+// attachment window prints the answer.
+//
+//     frmPrnDecEX2 dlg(CurPage, sheet.LastPage(), this);
+//     if (const auto job = dlg.ShowModal()) ... print job->pages ...
 #include <QDialog>
+#include <QVector>
+
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -10,15 +17,22 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class frmPrintDecEX2;
 
 class frmPrnDecEX2 : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPrnDecEX2(QWidget* parent = nullptr);
+    // currentPage and lastPage: the sheet's page shown and its last page.
+    explicit frmPrnDecEX2(int currentPage = 1, int lastPage = 1, QWidget* parent = nullptr);
 
-    // The attachment window printed from.
-    frmPrintDecEX2* mForm = nullptr;
+    // The dialog's answer.
+    struct Job {
+        QVector<int> pages;    // in print order
+        bool currentPageOnly;  // "พิมพ์หน้าปัจจุบัน" was chosen
+        bool withForm;         // "พิมพ์ฟอร์มด้วย"
+    };
+    // Shows the dialog modally; the pages to print, or nothing.
+    std::optional<Job> ShowModal();
+    const std::optional<Job>& Answer() const { return mJob; }
 
     QRadioButton* Option1 = nullptr;  // "พิมพ์ใบต่อทุกหน้า"
     QRadioButton* Option3 = nullptr;  // "พิมพ์หน้าปัจจุบัน"
@@ -37,9 +51,11 @@ public:
     void TDBNumber1_Click();
     void TDBNumber2_Click();
 
-    // The progress captions of the pages printed by the last Print, in order.
-    QStringList Captions;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int mCurrentPage;
+    int mLastPage;
+    std::optional<Job> mJob;
 };

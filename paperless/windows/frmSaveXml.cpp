@@ -93,12 +93,8 @@ void frmSaveXml::CreateFolder(const QString& FolderName) { QDir().mkpath(localPa
 
 void frmSaveXml::btnBrowse_Click()
 {
-    DirName.clear();
-    frmGetDirName picker;
-    picker.mForm = this;
-    picker.ShowModal();
-    if (!DirName.isEmpty())
-        txtPath->setText(DirName);
+    if (const std::optional<QString> folder = frmGetDirName().ShowModal())
+        txtPath->setText(*folder);
 }
 
 void frmSaveXml::btnCancel_Click() { close(); }

@@ -5,7 +5,6 @@
 //     auto* w = new frmSaveXml;   // deletes itself when closed
 //     w->mTransno = transno;
 //     w->show();
-#include "ui/DialogResult.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
-class frmSaveXml : public QWidget, public DirNameResult {
+class frmSaveXml : public QWidget {
     Q_OBJECT
 public:
     explicit frmSaveXml(QWidget* parent = nullptr);

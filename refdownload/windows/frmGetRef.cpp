@@ -247,11 +247,8 @@ void frmGetRef::Text2_Change() { mAddrChanged = true; }
 
 void frmGetRef::SSCommand3_Click()
 {
-    frmGetDirName picker;
-    picker.mForm = this;
-    picker.ShowModal();
-    if (!DirName.isEmpty())
-        Text1->setText(QDir::toNativeSeparators(DirName));
+    if (const std::optional<QString> folder = frmGetDirName().ShowModal())
+        Text1->setText(QDir::toNativeSeparators(*folder));
 }
 
 void frmGetRef::SSCommand5_Click()

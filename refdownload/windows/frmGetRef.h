@@ -8,7 +8,6 @@
 // them directly and read the controls by objectName.
 #include "refdownload/Inet.h"
 #include "refdownload/RefImport.h"
-#include "ui/DialogResult.h"
 
 #include <QPointer>
 #include <QString>
@@ -24,7 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmGetRef : public QWidget, public DirNameResult {
+class frmGetRef : public QWidget {
     Q_OBJECT
 public:
     explicit frmGetRef(QWidget* parent = nullptr);

@@ -29,6 +29,7 @@
 #include "schema/UpgradeRun.h"
 #include "ui/LoadedWindows.h"
 #include "shell/MainWindowChecks.h"
+#include "shell/Session.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupSettings.h"
 #include "shell/windows/frmLogin.h"
@@ -263,23 +264,9 @@ MDIForm1::LoadEnd MDIForm1::loadOnce()
 MDIForm1::LoadEnd MDIForm1::loadFromSettings()
 {
     auto& s = core::state();
-    shell::LoadMainSettings(shell::SettingsFilePath());
-
-    s.mConnExport = std::make_shared<platform::Connection>();
-    mConnText = s.mUseExportRU2000 == QLatin1String("Y") ? MyFunc::GetConnStr4() : MyFunc::GetConnStr2();
-    s.mConnExport->Open(mConnText);
-
-    s.mConnRef = std::make_shared<platform::Connection>();
-    mConnText = MyFunc::GetConnStr3();
-    s.mConnRef->Open(mConnText);
-
-    if (!s.mDatabaseContainer.isEmpty()) {
-        s.mConnGoods = std::make_shared<platform::Connection>();
-        mConnText = MyFunc::GetConnStr5();
-        s.mConnGoods->Open(mConnText);
-        if (!shell::GoodsListVersionOk(*s.mConnGoods))
-            MsgBox(shell::GoodsListWrongMessage(), mb::OKOnly);
-    }
+    shell::OpenWorkDatabases(shell::SettingsFilePath());
+    if (s.mConnGoods && !shell::GoodsListVersionOk(*s.mConnGoods))
+        MsgBox(shell::GoodsListWrongMessage(), mb::OKOnly);
 
     setWindowTitle(shell::MainCaption(s.mUserName));
     mFirstChild.clear();

@@ -95,11 +95,8 @@ void frmBackup::Command2_Click() { done(QDialog::Accepted); }
 
 void frmBackup::browse(QLineEdit* box, Backup::Which which)
 {
-    DirName.clear();
-    frmGetDirName picker;
-    picker.mForm = this;
-    picker.ShowModal();
-    if (DirName.isEmpty())
+    const std::optional<QString> folder = frmGetDirName().ShowModal();
+    if (!folder || folder->isEmpty())
         return;
     const std::optional<QString> name =
         platform::prompter().inputBox(QStringLiteral(u"ชื่อ zip file"), QString(), Backup::DefaultArchiveName(which));
@@ -109,7 +106,7 @@ void frmBackup::browse(QLineEdit* box, Backup::Which which)
         platform::MsgBox(Backup::FileNameRefusal(), platform::mb::Critical);
         return;
     }
-    box->setText(Backup::ArchivePathInFolder(DirName, *name));
+    box->setText(Backup::ArchivePathInFolder(*folder, *name));
 }
 
 void frmBackup::backup(QLineEdit* box, Backup::Which which)

@@ -2,7 +2,6 @@
 // The backup window: one row per database (own database, customs reference database), each with
 // its archive path, Browse and Backup. Shown modally by the main window (ShowModal).
 #include "shell/Backup.h"
-#include "ui/DialogResult.h"
 
 #include <QDialog>
 
@@ -10,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class frmBackup : public QDialog, public DirNameResult {
+class frmBackup : public QDialog {
     Q_OBJECT
 public:
     explicit frmBackup(QWidget* parent = nullptr);

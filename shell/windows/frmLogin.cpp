@@ -12,6 +12,7 @@
 #include "platform/UserSettings.h"
 #include "shell/LoginCheck.h"
 #include "shell/windows/MDIForm1.h"
+#include "shell/Session.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartupSettings.h"
 #include "shell/windows/frmSetup.h"
@@ -126,9 +127,8 @@ void frmLogin::Form_Load()
             MsgBox(shell::SettingsFileMissingMessage(), mb::OKOnly);
             platform::EndProgram(0);
         }
-        Step(procText, 10010, [&] { shell::LoadDatabaseSettings(iniPath); });
+        Step(procText, 10010, [&] { shell::ReadLoginSettings(iniPath); });
         const QString question = shell::LoginConnectionQuestion(s.mDBFormat);
-        s.mConnOwn = std::make_shared<platform::Connection>();
         QString connStr;
         Step(procText, 10015, [&] { connStr = MyFunc::GetConnStr(); });
         if (connStr.isEmpty()) {
@@ -136,7 +136,7 @@ void frmLogin::Form_Load()
             continue;
         }
         try {
-            s.mConnOwn->Open(connStr, QString(), QString());
+            shell::OpenOwnDatabase(connStr);
         } catch (const platform::Error&) {
             if (nFailedOpens < 2) {
                 ++nFailedOpens;

@@ -4,6 +4,7 @@
 #include "core/modAutoErrHandler.h"
 #include "platform/Prompter.h"
 #include "shortdecl/EditReason.h"
+#include "ui/ModalDialog.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -21,7 +22,7 @@ namespace {
 constexpr int kLineFormLoad = 10000;
 }  // namespace
 
-frmChangeTran::frmChangeTran(QWidget* parent) : QDialog(parent)
+frmChangeTran::frmChangeTran(const QString& transno, QWidget* parent) : QDialog(parent), mTransno(transno)
 {
     setObjectName(QStringLiteral("frmChangeTran"));
     setWindowTitle(QStringLiteral(u"แก้ไข"));
@@ -112,10 +113,8 @@ void frmChangeTran::Form_Load()
     mLoaded = true;
     mInPassword = true;
     TDBGrid1->setRowCount(0);
-    if (!mForm)
-        return;
     try {
-        const auto rows = shortdecl::EditReason::ReadReasons(mForm->EditReasonTransno());
+        const auto rows = shortdecl::EditReason::ReadReasons(mTransno);
         TDBGrid1->setRowCount(int(rows.size()));
         for (int r = 0; r < rows.size(); ++r) {
             const auto& row = rows.at(r);
@@ -183,6 +182,13 @@ bool frmChangeTran::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+bool frmChangeTran::AskReason(const QString& transno, QWidget* parent)
+{
+    frmChangeTran dlg(transno, parent);
+    ui::ExecDialog(dlg);
+    return dlg.Recorded();
+}
+
 void frmChangeTran::OKButton_Click()
 {
     if (!leavePasswordBox())
@@ -193,12 +199,10 @@ void frmChangeTran::OKButton_Click()
         platform::MsgBox(QStringLiteral(u"ต้องใส่สาเหตุที่แก้ไขด้วย"), platform::mb::OKOnly | platform::mb::Critical);
         return;
     }
-    if (!mForm)
-        return;
-    if (!shortdecl::EditReason::RecordReason(mForm->EditReasonTransno(), Text1->text(),
+    if (!shortdecl::EditReason::RecordReason(mTransno, Text1->text(),
                                              QStringLiteral("(Form) frmChangeTran::Sub OKButton_Click")))
         return;
-    mForm->mRetse = QStringLiteral("Y");
+    mRecorded = true;
     accept();
 }
 

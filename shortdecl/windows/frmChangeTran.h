@@ -1,15 +1,9 @@
 #pragma once
 // The edit-reason dialog (caption "แก้ไข"): before a queued, sent or accepted short declaration
 // may be edited, the user types their own password and a reason; the reason is recorded in LOG1
-// and the caller's mRetse becomes "Y". Cancel or the close box record nothing and answer nothing.
+// and the answer is yes. Cancel or the close box record nothing and answer no.
 //
-// The caller follows the dialog result protocol:
-//     class frmShort : public QWidget, public EditReasonResult { ... };
-//     mRetse.clear();
-//     frmChangeTran dlg(this);
-//     dlg.mForm = this;
-//     dlg.exec();
-//     if (mRetse == "Y") ... unlock ...
+//     if (frmChangeTran::AskReason(mTransno, this)) ... unlock ...
 #include <QDialog>
 #include <QString>
 
@@ -18,23 +12,16 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-// What the dialog reads and writes of its caller.
-class EditReasonResult {
-public:
-    QString mRetse;  // "Y" after a recorded reason; left as it was otherwise
-    // The Ref. No. of the record on screen (the caller's mTransno).
-    virtual QString EditReasonTransno() const = 0;
-
-protected:
-    ~EditReasonResult() = default;
-};
-
 class frmChangeTran : public QDialog {
     Q_OBJECT
 public:
-    explicit frmChangeTran(QWidget* parent = nullptr);
+    // The dialog for the short declaration transno (the record on screen).
+    explicit frmChangeTran(const QString& transno = QString(), QWidget* parent = nullptr);
 
-    EditReasonResult* mForm = nullptr;  // the calling editor, set before the dialog is shown
+    // Shows the dialog modally for transno; true when a reason was recorded.
+    static bool AskReason(const QString& transno, QWidget* parent);
+    // True once OK has recorded a reason.
+    bool Recorded() const { return mRecorded; }
 
     QLineEdit* txtPassword = nullptr;  // "รหัสผ่าน", masked, at most 10 characters
     QLineEdit* Text1 = nullptr;        // "สาเหตุที่แก้ไข", at most 200 characters
@@ -42,7 +29,7 @@ public:
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
-    // Lists the reasons of the caller's Ref. No.; runs when the dialog is first shown.
+    // Lists the reasons of the Ref. No.; runs when the dialog is first shown.
     void Form_Load();
     // The password test; shows "รหัสผ่านไม่ถูกต้อง" when it fails.
     bool Chkpass();
@@ -62,6 +49,8 @@ protected:
 private:
     // Runs the check of leaving the password box when the focus is still there; false keeps it.
     bool leavePasswordBox();
+    QString mTransno;
+    bool mRecorded = false;
     bool mLoaded = false;
     bool mInPassword = true;  // the password box holds the focus (it has it when the dialog opens)
 };

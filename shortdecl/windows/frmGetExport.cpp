@@ -109,10 +109,11 @@ void frmGetExport::buildControls()
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }
 
-void frmGetExport::ShowModal()
+std::optional<frmGetExport::Taken> frmGetExport::ShowModal()
 {
     if (!mUnloaded)
         ui::ExecDialog(*this);
+    return mTaken;
 }
 
 void frmGetExport::Form_Load()
@@ -186,10 +187,7 @@ void frmGetExport::take(qint16 answer)
     const std::optional<QString> refno = ExportPick::TakenRefno(mRows, CurrentRow());
     if (!refno)
         return;  // no current row, or one without a declaration number: the picker stays open
-    if (mForm) {
-        mForm->mRefno = *refno;
-        mForm->mRet1 = answer;
-    }
+    mTaken = Taken{*refno, answer};
     unload();
 }
 

@@ -1,19 +1,15 @@
 #pragma once
 // The export declaration picker, a modal dialog captioned "รับข้อมูลจากโปรแกรมขาออก": lists the
 // export declarations that left on or after a date (by default two months back), finds a
-// declaration number while it is typed, and hands the chosen declaration to its caller by the
-// dialog result protocol: mForm->mRefno (refno) and mForm->mRet1 (1 header only, 2 header and
-// every line). Taking nothing, or closing by the close box, writes nothing.
+// declaration number while it is typed, and answers the chosen declaration and what to take of
+// it. Taking nothing, or closing by the close box, answers nothing.
 //
-//     mRefno = QString(); mRet1 = 0;
-//     frmGetExport picker(this);
-//     picker.mForm = this;
-//     picker.ShowModal();
-//     if (mRet1 != 0) ReadExport1();
+//     if (const auto taken = frmGetExport(this).ShowModal()) ... taken->refno, taken->what ...
 #include "shortdecl/ExportPick.h"
 
 #include <QDialog>
 #include <QVariant>
+#include <optional>
 
 class QDateEdit;
 class QLabel;
@@ -21,16 +17,6 @@ class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
-
-// Result of the export declaration picker.
-class ExportPickResult {
-public:
-    QVariant mRefno;   // refno of the chosen declaration
-    qint16 mRet1 = 0;  // 0 nothing, 1 header only, 2 header and every line
-
-protected:
-    ~ExportPickResult() = default;
-};
 
 class frmGetExport : public QDialog {
     Q_OBJECT
@@ -40,10 +26,16 @@ public:
 
     static QString Caption();  // "รับข้อมูลจากโปรแกรมขาออก"
 
-    ExportPickResult* mForm = nullptr;  // the calling window, set before ShowModal
+    // The picker's answer.
+    struct Taken {
+        QString refno;  // refno of the chosen declaration
+        qint16 what;    // 1 header only, 2 header and every line
+    };
 
-    // Shows the picker modally; returns when it has closed.
-    void ShowModal();
+    // Shows the picker modally; the declaration taken, or nothing.
+    std::optional<Taken> ShowModal();
+    // The declaration taken so far (nothing until a button takes one).
+    const std::optional<Taken>& Answer() const { return mTaken; }
     // Whether the picker was unloaded by one of its buttons.
     bool IsUnloaded() const { return mUnloaded; }
 
@@ -79,5 +71,6 @@ private:
     void unload();
 
     QVector<ExportPick::ListRow> mRows;
+    std::optional<Taken> mTaken;
     bool mUnloaded = false;
 };

@@ -10,9 +10,6 @@
 //
 // Event handlers are public members named Control_Event; tests call them directly and read the
 // controls by objectName. Validate handlers take the cancel flag by reference.
-#include "ui/DialogResult.h"
-#include "shortdecl/windows/frmChangeTran.h"
-#include "shortdecl/windows/frmGetExport.h"
 #include "decl/ShortRecord.h"
 
 #include <QPointer>
@@ -41,7 +38,7 @@ class LineGridModel;
 class NumberBox;
 }  // namespace shortdecl
 
-class frmShort : public QWidget, public FileNameResult, public EditReasonResult, public ExportPickResult {
+class frmShort : public QWidget {
     Q_OBJECT
 public:
     explicit frmShort(QWidget* parent = nullptr);
@@ -55,10 +52,11 @@ public:
 
     // ---- public variables
     QString mTransno;  // Ref. No. shown; "Open" until the first activation, "New" unsaved
-    // mRefno, mRet1 (ExportPickResult): the export declaration chosen in the picker and what to take
-    // of it (0 nothing, 1 header only, 2 header and lines).
-    // mRetse (EditReasonResult): the edit-reason dialog's answer, "Y" when a reason was recorded.
-    QString EditReasonTransno() const override { return mTransno; }
+    // The export declaration taken (from the picker or the declaration number typed) and what to
+    // take of it (0 nothing, 1 header only, 2 header and lines).
+    QVariant mRefno;
+    qint16 mRet1 = 0;
+    QString ExcelFileName;  // the workbook chosen to import; "" when none
 
     // ---- record state
     QString mStatus;

@@ -197,11 +197,11 @@ void frmShort::Image3_Click()
 {
     mRefno = QString();
     mRet1 = 0;
-    frmGetExport picker(this);
-    picker.mForm = this;
-    picker.ShowModal();
-    if (mRet1 == 0)
+    const std::optional<frmGetExport::Taken> taken = frmGetExport(this).ShowModal();
+    if (!taken)
         return;
+    mRefno = taken->refno;
+    mRet1 = taken->what;
     ReadExport1();
 }
 
@@ -238,12 +238,8 @@ void frmShort::SSCommand9_Click()
 
 void frmShort::SSCommand14_Click()
 {
-    ExcelFileName.clear();
-    DirName.clear();
-    FileName.clear();
-    frmGetFileName picker;
-    picker.mForm = this;
-    picker.ShowModal();
+    const std::optional<frmGetFileName::Chosen> chosen = frmGetFileName().ShowModal();
+    ExcelFileName = chosen ? chosen->ExcelFileName : QString();
     mImportBatch = false;
     GetFile();
 }

@@ -64,13 +64,7 @@ void frmShort::SSCommand13_Click()
         platform::MsgBox(QueueRules::CannotEditText(), mb::OKOnly);
         return;
     }
-    mRetse.clear();
-    {
-        frmChangeTran dlg(this);
-        dlg.mForm = this;
-        ui::ExecDialog(dlg);
-    }
-    if (mRetse != QLatin1String("Y"))
+    if (!frmChangeTran::AskReason(mTransno, this))
         return;
     unlockControls();
     SSCommand6->setEnabled(true);

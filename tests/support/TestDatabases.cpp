@@ -1,8 +1,10 @@
 #include "support/TestDatabases.h"
 
 #include "core/ProgramState.h"
+#include "core/mdINIBas.h"
 #include "schema/DemoData.h"
 #include "schema/EmbeddedSchema.h"
+#include "shell/Session.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,11 +30,27 @@ const QString& templateFolder()
     return path;
 }
 
-platform::ConnectionPtr open(const QString& folder, const QString& name)
+// The switches the tests run with, where the settings file does not name them: every switch of
+// the main window's part off or empty (a test that needs one sets it). They go into a copy of the
+// settings file of this process's own that the session opener reads; the file itself stays as the
+// test wrote it (tests add sections of their own, and processes of a test share it).
+void writeTestSwitches(const QString& ini)
 {
-    auto conn = std::make_shared<platform::Connection>();
-    conn->Open(QStringLiteral("Provider=SQLite;Data Source=") + EmbeddedSchema::DatabaseFile(folder, name));
-    return conn;
+    static const char* const switches[][3] = {
+        {"EXPORT", "GetSettingDB", "N"},       {"E_CON", "SCGPROJ", "N"},
+        {"E_CON", "USEEXPORTRU2000", ""},      {"WEXIL", "CHECKLOG", ""},
+        {"EXPORT", "AUTOPDF_PROGRAM", ""},     {"EXPORT", "FONTNAME1", ""},
+        {"EXPORT", "COUNTERSERVICE", "N"},     {"EXPORT", "FORWARD_CHARGE", ""},
+        {"EXPORT", "PRINTDECLAREDATE", "N"},   {"EXPORT", "PRINTINVDATE", ""},
+        {"EXPORT", "PRINTPERMITCONTROL", "N"}, {"EXPORT", "PRINTORIPUR", "N"},
+        {"EXPORT", "PRINTINVNODETAIL", "N"},   {"EXPORT", "USEEEXPRESS", "N"},
+        {"EXPORT", "GETINVOICE", "0"},
+    };
+    const QString absent = QStringLiteral("\x01absent");
+    for (const auto& [section, key, value] : switches) {
+        if (mdINIBas::GetPrivateProfileString(QLatin1String(section), QLatin1String(key), absent, ini) == absent)
+            mdINIBas::WritePrivateProfileString(QLatin1String(section), QLatin1String(key), QLatin1String(value), ini);
+    }
 }
 
 }  // namespace
@@ -52,19 +70,14 @@ void CreateTestDatabases(const QString& folder)
 
 void OpenTestDatabases(const QString& folder)
 {
-    core::ResetState();
-    core::ProgramState& s = core::state();
-    s.mDBFormat = QStringLiteral("SQLITE");
-    s.mServerName = folder;
-    s.mDatabaseOwn = DemoData::kOwnName;
-    s.mDatabaseExport = DemoData::kExportName;
-    s.mDatabaseContainer = DemoData::kGoodsName;
-    s.mUserName = QStringLiteral("ADMIN");
-    s.mAppPath = folder + QLatin1Char('/');
-    s.mConnOwn = open(folder, DemoData::kOwnName);
-    s.mConnExport = open(folder, DemoData::kExportName);
-    s.mConnRef = open(folder, EmbeddedSchema::kCustRefName);
-    s.mConnGoods = open(folder, DemoData::kGoodsName);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("mirkav.ini"));
+    if (!dir.isValid() || !QFile::copy(folder + QStringLiteral("/mirkav.ini"), ini))
+        throw platform::Error(platform::err::FileNotFound,
+                              QStringLiteral("Cannot copy the settings of %1").arg(folder));
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    writeTestSwitches(ini);
+    shell::OpenSession({folder, QStringLiteral("ADMIN"), ini});
 }
 
 void CloseTestDatabases() { core::ResetState(); }

@@ -1,7 +1,7 @@
 #pragma once
 // Per-test databases: in the TestEnv program folder, "mirkav.ini" with FORMAT=SQLITE and the four
-// embedded databases created from schema/ (seed rows only), opened into core::state() as they are
-// after a login and the main window's load:
+// embedded databases created from schema/ (seed rows only), opened into core::state() by the
+// session opener (shell::OpenSession) as after a login and the main window's load; so:
 //   mDBFormat "SQLITE", mServerName = the folder, mDatabaseOwn "WEXIL", mDatabaseExport "ZIZEDUVIV",
 //   mDatabaseContainer "GOODSCTL", mUserName "ADMIN", mAppPath = the folder with a trailing "/",
 //   mConnOwn, mConnExport, mConnRef ("CUST_REF"), mConnGoods open.
@@ -17,7 +17,7 @@ namespace testing_support {
 // Writes mirkav.ini and creates the four databases in folder (the database files are copied from
 // a set created once per test run).
 void CreateTestDatabases(const QString& folder);
-// Resets core::state() and fills it as described above, opening the four connections on folder.
+// Opens a session on folder for "ADMIN" (shell::OpenSession), main-window switches off unless set.
 void OpenTestDatabases(const QString& folder);
 // Releases the connections (core::ResetState()).
 void CloseTestDatabases();

@@ -1,19 +1,15 @@
-// The folder and file pickers and the dialog result protocol.
+// The folder and file pickers and their answers.
 #include "platform/UserSettings.h"
-#include "ui/DialogResult.h"
 #include "ui/frmGetDirName.h"
 #include "ui/frmGetFileName.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
-#include <QWidget>
+#include <optional>
 
 namespace {
 
 using testing_support::Prompt;
-
-// A calling window as the system's windows are: a widget offering the picker results.
-class CallerWindow : public QWidget, public FileNameResult {};
 
 class PickerTest : public testing_support::TestEnv {
 protected:
@@ -29,8 +25,6 @@ protected:
         return platform::GetSetting(QStringLiteral("VIZADAROD"), QStringLiteral("ZUVUVA"),
                                     QStringLiteral("DATAEXPORTPATH"));
     }
-
-    CallerWindow caller;
 };
 
 // ---- folder picker -------------------------------------------------------------------------
@@ -39,9 +33,7 @@ TEST_F(PickerTest, FolderPickerWritesAnExistingFolder)
 {
     prompter->answerPath(path(QStringLiteral("data/sub")));
     frmGetDirName picker;
-    picker.mForm = &caller;
-    picker.ShowModal();
-    EXPECT_EQ(caller.DirName, native(QStringLiteral("data/sub")));
+    EXPECT_EQ(picker.ShowModal(), native(QStringLiteral("data/sub")));
     EXPECT_FALSE(picker.IsLoaded());
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_EQ(prompter->prompts.first().kind, Prompt::Folder);
@@ -53,50 +45,51 @@ TEST_F(PickerTest, FolderPickerRefusesAMissingFolderAndStaysOpen)
     prompter->answerPath(missing);
     prompter->answerPath(path(QStringLiteral("data")));
     frmGetDirName picker;
-    picker.mForm = &caller;
-    picker.ShowModal();
+    const std::optional<QString> chosen = picker.ShowModal();
     ASSERT_EQ(prompter->prompts.size(), 3);  // folder, message, folder again
     EXPECT_EQ(prompter->prompts[1].kind, Prompt::Message);
     EXPECT_EQ(prompter->prompts[1].text, QStringLiteral(u"ไม่พบ Directory ") + QDir::toNativeSeparators(missing));
     EXPECT_EQ(prompter->prompts[1].style, platform::mb::OKOnly);
-    EXPECT_EQ(caller.DirName, native(QStringLiteral("data")));
+    EXPECT_EQ(chosen, native(QStringLiteral("data")));
 }
 
-TEST_F(PickerTest, FolderPickerCancelEmptiesDirNameThatHeldAFolder)
+TEST_F(PickerTest, FolderPickerCancelAnswersNothing)
 {
-    caller.DirName = QStringLiteral("/old/folder");
     frmGetDirName picker;
-    picker.mForm = &caller;
-    picker.ShowModal();  // no answer queued: the user cancels
-    EXPECT_EQ(caller.DirName, QString());
+    EXPECT_EQ(picker.ShowModal(), std::nullopt);  // no answer queued: the user cancels
     EXPECT_FALSE(picker.IsLoaded());
+    // Cancel after a folder was taken takes it back.
+    picker.Dir1.Path = native(QStringLiteral("data"));
+    picker.Command1_Click();
+    ASSERT_TRUE(picker.Answer());
+    picker.Command2_Click();
+    EXPECT_EQ(picker.Answer(), std::nullopt);
 }
 
 TEST_F(PickerTest, FolderPickerHandlersDirectly)
 {
     frmGetDirName picker;
-    picker.mForm = &caller;
     picker.Dir1.Path = native(QStringLiteral("data/lines.xlsx"));  // a file is no folder
     picker.Command1_Click();
-    EXPECT_EQ(caller.DirName, QString());
+    EXPECT_EQ(picker.Answer(), std::nullopt);
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่พบ Directory ") + native(QStringLiteral("data/lines.xlsx")));
     picker.Dir1.Path = native(QStringLiteral("data"));
     picker.Command1_Click();
     EXPECT_EQ(picker.fn, native(QStringLiteral("data")));
-    EXPECT_EQ(caller.DirName, native(QStringLiteral("data")));
+    EXPECT_EQ(picker.Answer(), native(QStringLiteral("data")));
 }
 
 // ---- file picker ---------------------------------------------------------------------------
 
-TEST_F(PickerTest, FilePickerWritesFolderNameAndPathAndRemembersTheFolder)
+TEST_F(PickerTest, FilePickerAnswersFolderNameAndPathAndRemembersTheFolder)
 {
     prompter->answerPath(path(QStringLiteral("data/lines.xlsx")));
     frmGetFileName picker;
-    picker.mForm = &caller;
-    picker.ShowModal();
-    EXPECT_EQ(caller.DirName, native(QStringLiteral("data")));
-    EXPECT_EQ(caller.FileName, QStringLiteral("lines.xlsx"));
-    EXPECT_EQ(caller.ExcelFileName, native(QStringLiteral("data/lines.xlsx")));
+    const std::optional<frmGetFileName::Chosen> chosen = picker.ShowModal();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->DirName, native(QStringLiteral("data")));
+    EXPECT_EQ(chosen->FileName, QStringLiteral("lines.xlsx"));
+    EXPECT_EQ(chosen->ExcelFileName, native(QStringLiteral("data/lines.xlsx")));
     EXPECT_EQ(storedFolder(), native(QStringLiteral("data")));
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_EQ(prompter->prompts.first().kind, Prompt::OpenFile);
@@ -107,17 +100,11 @@ TEST_F(PickerTest, FilePickerWritesFolderNameAndPathAndRemembersTheFolder)
     EXPECT_EQ(next.Dir1.Path, native(QStringLiteral("data")));
 }
 
-TEST_F(PickerTest, FilePickerCancelClearsOnlyExcelFileName)
+TEST_F(PickerTest, FilePickerCancelAnswersNothing)
 {
-    caller.DirName = QStringLiteral("/old");
-    caller.FileName = QStringLiteral("old.xls");
-    caller.ExcelFileName = QStringLiteral("/old/old.xls");
     frmGetFileName picker;
-    picker.mForm = &caller;
-    picker.ShowModal();
-    EXPECT_EQ(caller.ExcelFileName, QString());
-    EXPECT_EQ(caller.DirName, QStringLiteral("/old"));
-    EXPECT_EQ(caller.FileName, QStringLiteral("old.xls"));
+    EXPECT_FALSE(picker.ShowModal());
+    EXPECT_FALSE(picker.Answer());
     EXPECT_EQ(storedFolder(), QString());
 }
 
@@ -136,13 +123,12 @@ TEST_F(PickerTest, FilePickerRefusesAMissingFileAndStaysOpen)
     for (const auto& c : cases) {
         prompter->clear();
         frmGetFileName picker;
-        picker.mForm = &caller;
         picker.Dir1.Path = c.folder;
         picker.File1.FileName = c.file;
         picker.Command1_Click();
         EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่พบแฟ้ม ") + c.shownPath) << c.name;
         EXPECT_EQ(prompter->prompts.last().style, platform::mb::OKOnly) << c.name;
-        EXPECT_EQ(caller.ExcelFileName, QString()) << c.name;
+        EXPECT_FALSE(picker.Answer()) << c.name;
         EXPECT_EQ(storedFolder(), QString()) << c.name;
     }
 }
@@ -150,12 +136,12 @@ TEST_F(PickerTest, FilePickerRefusesAMissingFileAndStaysOpen)
 TEST_F(PickerTest, FilePickerJoinsAFolderEndingInASeparatorWithoutASecondOne)
 {
     frmGetFileName picker;
-    picker.mForm = &caller;
     picker.Dir1.Path = native(QStringLiteral("data")) + QDir::separator();
     picker.File1.FileName = QStringLiteral("lines.xlsx");
     picker.File1_DblClick();
     EXPECT_EQ(picker.fn, native(QStringLiteral("data/lines.xlsx")));
-    EXPECT_EQ(caller.ExcelFileName, native(QStringLiteral("data/lines.xlsx")));
+    ASSERT_TRUE(picker.Answer());
+    EXPECT_EQ(picker.Answer()->ExcelFileName, native(QStringLiteral("data/lines.xlsx")));
     EXPECT_FALSE(prompter->prompts.size() > 0);
 }
 
@@ -193,10 +179,10 @@ TEST_F(PickerTest, FilePickerRetriesAfterAMissingFile)
     prompter->answerPath(path(QStringLiteral("data/gone.xlsx")));
     prompter->answerPath(path(QStringLiteral("data/lines.xlsx")));
     frmGetFileName picker;
-    picker.mForm = &caller;
-    picker.ShowModal();
+    const std::optional<frmGetFileName::Chosen> chosen = picker.ShowModal();
     EXPECT_EQ(prompter->texts().at(1), QStringLiteral(u"ไม่พบแฟ้ม ") + native(QStringLiteral("data/gone.xlsx")));
-    EXPECT_EQ(caller.ExcelFileName, native(QStringLiteral("data/lines.xlsx")));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->ExcelFileName, native(QStringLiteral("data/lines.xlsx")));
     EXPECT_FALSE(picker.IsLoaded());
 }
 

@@ -3,7 +3,6 @@
 // export declaration saved as a PDF in the customer's PDF folder. Prints the PDF's path.
 //
 //     wexil-demo-main-road <fresh demo folder> <stand-in VAN program>
-#include "core/MyFuncConn.h"
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
 #include "decl/ShortStatus.h"
@@ -11,6 +10,7 @@
 #include "paperless/SendRun.h"
 #include "platform/Prompter.h"
 #include "schema/DemoData.h"
+#include "shell/Session.h"
 #include "shell/StartupSettings.h"
 
 #include <QGuiApplication>
@@ -45,13 +45,6 @@ public:
     }
 };
 
-platform::ConnectionPtr open(const QString& connStr)
-{
-    auto c = std::make_shared<platform::Connection>();
-    c->Open(connStr);
-    return c;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -71,17 +64,8 @@ int main(int argc, char** argv)
         // The customers' declarations go back to them with a PDF of the amended declaration.
         mdINIBas::WritePrivateProfileString(QStringLiteral("WEXIL"), QStringLiteral("SENDDCLA"), QStringLiteral("Y"),
                                             ini);
-        core::ResetState();
+        shell::OpenSession({folder, QStringLiteral("ADMIN")});
         core::ProgramState& s = core::state();
-        shell::LoadDatabaseSettings(ini);
-        s.mConnOwn = open(MyFunc::GetConnStr());
-        s.mUserName = QStringLiteral("ADMIN");
-        s.mAppPath = folder + QLatin1Char('/');
-        shell::LoadMainSettings(ini);
-        s.mConnExport = open(MyFunc::GetConnStr2());
-        s.mConnRef = open(MyFunc::GetConnStr3());
-        if (!s.mDatabaseContainer.isEmpty())
-            s.mConnGoods = open(MyFunc::GetConnStr5());
 
         const QString pdfFolder = QDir(folder).filePath(QStringLiteral("pdf"));
         s.mConnExport->Execute(QStringLiteral("update company set SENDPDF=1, PATHPDF=?"),

@@ -199,9 +199,8 @@ TEST_F(AirWindowsTest, SelectionDialogChecksThenPreviewsOrComposesIntoTheCaller)
     caller.text(QStringLiteral("declaration"));
     caller.newPage();
     frmPrnAirDocEXA driven;
-    driven.mForm = &caller;
     driven.TDBCombo1->setCurrentText(QStringLiteral("A002"));
-    driven.Process1(true);
+    driven.Process1(true, &caller);
     caller.endDoc();
     ASSERT_EQ(caller.pageCount(), 2);
     EXPECT_TRUE(testing_support::HasTextAt(caller.document(), 2, QStringLiteral("A002"), 4, 2.4));
@@ -213,7 +212,7 @@ TEST_F(AirWindowsTest, ChangeEditorWindowSavesAndPreviewsTheRequest)
 {
     frmPrnAirDocEXA a;
     a.Form_Load();
-    frmChangeAirDoc e(&a);
+    frmChangeAirDoc e(a.TData1, [&a] { return a.requestWindow(); });
     e.Form_Load();
     EXPECT_EQ(e.TDBCombo1->count(), 3);
     EXPECT_FALSE(e.Command3->isEnabled());
@@ -261,7 +260,7 @@ TEST_F(AirWindowsTest, RevisionEditorWindowSaves)
 {
     frmPrnAirDocEXA a;
     a.Form_Load();
-    frmChangeAirDoc2 e(&a);
+    frmChangeAirDoc2 e(a.TData1);
     e.Form_Load();
     EXPECT_FALSE(e.Frame1->isEnabled());
     e.Text2->setText(QStringLiteral("DA001"));
@@ -306,8 +305,8 @@ TEST_F(AirWindowsTest, EPaymentWindowComposesOnceOrCloses)
 TEST_F(AirWindowsTest, WindowsFitTheSmallScreen)
 {
     frmPrnAirDocEXA a;
-    frmChangeAirDoc e(&a);
-    frmChangeAirDoc2 e2(&a);
+    frmChangeAirDoc e(a.TData1);
+    frmChangeAirDoc2 e2(a.TData1);
     frmPrnAirDocEX w;
     for (QWidget* x : std::initializer_list<QWidget*>{&a, &e, &e2, &w}) {
         EXPECT_LE(x->width(), 1024) << x->objectName().toStdString();

@@ -449,11 +449,11 @@ TEST_F(AttachWindowTest, PrintDialogPrintsEachChosenPageAsAJob)
             d.TDBNumber2->setValue(c.last);
             d.Check1->setChecked(c.withForm);
             d.SSCommand1_Click();
-            captions = d.Captions;
             result = d.result();
         });
         w->cmdPrint_Click();
         ui::SetModalHook(hook);
+        captions = w->Captions;
         QVector<QString> printed;
         for (const auto& job : jobs) {
             EXPECT_EQ(job.pageCount(), 1);
@@ -533,10 +533,10 @@ TEST_F(AttachWindowTest, AFailedPrintStopsTheRunAndIsReported)
     auto hook = testing_support::StandInFor<frmPrnDecEX2>([&](frmPrnDecEX2& d) {
         d.Option1->setChecked(true);
         d.SSCommand1_Click();
-        captions = d.Captions;
     });
     w->cmdPrint_Click();
     ui::SetModalHook(hook);
+    captions = w->Captions;
     EXPECT_EQ(jobs, 2);  // page 3 is not tried after page 2 failed
     EXPECT_EQ(captions, QStringList{QStringLiteral(u"กำลังพิมพ์หน้าที่ 1 จาก 3")});
     EXPECT_EQ(prompter->lastText(), QStringLiteral("The VSPrinter control raised the Error event with the 482 code."));

@@ -75,11 +75,12 @@ TEST_F(PrintOptionsDialogTest, OkStoresAllFiftyOneKeysInTableOrderAndHandsTheOpt
     EXPECT_EQ(savedValue(QStringLiteral("FRIINSFOR")), QStringLiteral("2"));
     EXPECT_EQ(savedValue(QStringLiteral("PRINTQTYSEQ")), QStringLiteral("0"));
     EXPECT_EQ(savedValue(QStringLiteral("FOCTEXT")), QStringLiteral("NO COMMERCIAL VALUE"));
-    EXPECT_TRUE(d.bOk);
-    EXPECT_TRUE(w.opt.optBarCode);
-    EXPECT_FALSE(w.opt.optCardID);
-    EXPECT_EQ(w.opt.optFriInsFor, 2);
-    EXPECT_FALSE(w.opt.optPrnQtySeq);
+    ASSERT_TRUE(d.Answer());
+    EXPECT_TRUE(d.Answer()->optBarCode);
+    EXPECT_FALSE(d.Answer()->optCardID);
+    EXPECT_EQ(d.Answer()->optFriInsFor, 2);
+    EXPECT_FALSE(d.Answer()->optPrnQtySeq);
+    EXPECT_FALSE(w.opt.optBarCode) << "the caller takes the answer";
 }
 
 struct CheckCase {
@@ -161,8 +162,9 @@ TEST_F(PrintOptionsDialogTest, GroupsChooseTheirButtonAndFallBackForOtherValues)
     EXPECT_EQ(savedValue(QStringLiteral("OPTINVDATE1")), QStringLiteral("2"));
     EXPECT_EQ(savedValue(QStringLiteral("PRINTQTYOPT2")), QStringLiteral("3"));
     EXPECT_EQ(savedValue(QStringLiteral("PRINTQTYSEQ")), QStringLiteral("1"));
-    EXPECT_EQ(w.opt.mPrnSignName, 1);
-    EXPECT_EQ(w.opt.optPrnProductID_Pos, 2);
+    ASSERT_TRUE(d.Answer());
+    EXPECT_EQ(d.Answer()->mPrnSignName, 1);
+    EXPECT_EQ(d.Answer()->optPrnProductID_Pos, 2);
 }
 
 TEST_F(PrintOptionsDialogTest, ProductCodeBoxesExcludeEachOther)
@@ -192,7 +194,9 @@ TEST_F(PrintOptionsDialogTest, FreeItemTextIsTrimmedOrEmpty)
     d.TDBCombo1->setEditText(QStringLiteral("  FOC.  "));
     d.OKButton_Click();
     EXPECT_EQ(savedValue(QStringLiteral("FOCTEXT")), QStringLiteral("FOC."));
-    EXPECT_EQ(w.opt.mFocText, QStringLiteral("FOC."));
+    ASSERT_TRUE(d.Answer());
+    EXPECT_EQ(d.Answer()->mFocText, QStringLiteral("FOC."));
+    w.opt = *d.Answer();
 
     saved.clear();
     frmPrintDecEXOption d2(w, recorder());
@@ -200,7 +204,8 @@ TEST_F(PrintOptionsDialogTest, FreeItemTextIsTrimmedOrEmpty)
     d2.TDBCombo1->setEditText(QString());
     d2.OKButton_Click();
     EXPECT_EQ(savedValue(QStringLiteral("FOCTEXT")), QString());
-    EXPECT_EQ(w.opt.mFocText, QString());
+    ASSERT_TRUE(d2.Answer());
+    EXPECT_EQ(d2.Answer()->mFocText, QString());
 }
 
 TEST_F(PrintOptionsDialogTest, CancelChangesNothing)
@@ -212,7 +217,7 @@ TEST_F(PrintOptionsDialogTest, CancelChangesNothing)
     d.CancelButton_Click();
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_TRUE(saved.isEmpty());
-    EXPECT_FALSE(d.bOk);
+    EXPECT_FALSE(d.Answer());
     EXPECT_EQ(w.opt.optBarCode, before.optBarCode);
     EXPECT_EQ(w.opt.optFriInsFor, before.optFriInsFor);
 }
@@ -238,7 +243,7 @@ TEST_F(PrintOptionsDialogTest, WithoutTheRightTheOptionsAreOnlyShown)
     EXPECT_TRUE(d.OKButton->isEnabled());
     d.OKButton_Click();
     EXPECT_TRUE(saved.isEmpty());
-    EXPECT_FALSE(d.bOk);
+    EXPECT_FALSE(d.Answer());
 
     // the same user with the settings kept per user, a user with the right, a user without a row
     core::state().bGetSettingDB = false;
@@ -266,7 +271,7 @@ TEST_F(PrintOptionsDialogTest, AFailedSaveIsReportedAndTheWindowKeepsItsOptions)
     d.OKButton_Click();
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_EQ(calls, 10);
-    EXPECT_FALSE(d.bOk);
+    EXPECT_FALSE(d.Answer());
     EXPECT_FALSE(w.opt.optBarCode);
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_TRUE(prompter->lastText().contains(QStringLiteral("frmPrintDec1Option::Sub OKButton_Click")));
@@ -280,7 +285,8 @@ TEST_F(PrintOptionsDialogTest, PerCustomerTheKeysAreStoredAsOneWrite)
         frmPrintDecEXOption d(w);  // the window's own store
         d.check(QStringLiteral("Check6"))->setChecked(true);
         d.OKButton_Click();
-        EXPECT_TRUE(d.bOk);
+        ASSERT_TRUE(d.Answer());
+        w.opt = *d.Answer();
     }
     EXPECT_EQ(exportDb().Query(QStringLiteral("select count(*) from tblSettings where cmcode='C001'")).Field(0).toInt(),
               51);
@@ -294,7 +300,7 @@ TEST_F(PrintOptionsDialogTest, PerCustomerTheKeysAreStoredAsOneWrite)
     d.check(QStringLiteral("Check6"))->setChecked(false);
     d.check(QStringLiteral("Check12"))->setChecked(true);
     d.OKButton_Click();
-    EXPECT_FALSE(d.bOk);
+    EXPECT_FALSE(d.Answer());
     EXPECT_TRUE(w.opt.optBarCode);
     EXPECT_EQ(GetSettingDB(w, kPrintApp, kDeclSection, QStringLiteral("PRINTBARCODE")), QStringLiteral("1"));
 }

@@ -528,41 +528,50 @@ TEST_F(PrintWindowTest, PrintDialogComposesTheChosenPagesIntoOneJobPerCopy)
         EXPECT_EQ(from, 1);
         EXPECT_EQ(to, int(doc.pages.size()));
     };
-    {
-        frmPrnDecEX dlg;
-        dlg.mForm = w.get();
-        dlg.Option2->setChecked(true);
-        dlg.TDBNumber1->setValue(0);
-        dlg.TDBNumber2->setValue(0);
-        EXPECT_FALSE(dlg.PrintDoc());
-        EXPECT_EQ(prompter->lastText(), kRangeEmptyMessage);
-        EXPECT_TRUE(jobs.isEmpty());
-        dlg.TDBNumber1->setValue(0);
-        dlg.TDBNumber2->setValue(9);
-        dlg.TDBNumber3->setValue(3);
-        EXPECT_TRUE(dlg.PrintDoc());
-        EXPECT_EQ(dlg.PagesComposed, Pages(1, 3));
-        EXPECT_EQ(dlg.TDBNumber1->value(), 1);
-        EXPECT_EQ(dlg.TDBNumber2->value(), 3);
-        EXPECT_EQ(jobs, (QVector<int>{3, 3, 3})) << "three copies of one document";
-    }
+    // The dialog as the print window opens it: a wrong range is told and closes it unprinted.
+    std::function<void(frmPrnDecEX&)> answer;
+    auto hook = testing_support::StandInFor<frmPrnDecEX>([&](frmPrnDecEX& d) { answer(d); });
+    answer = [](frmPrnDecEX& d) {
+        d.Option2->setChecked(true);
+        d.TDBNumber1->setValue(0);
+        d.TDBNumber2->setValue(0);
+        d.SSCommand1_Click();
+        EXPECT_FALSE(d.Answer());
+    };
+    w->cmdPrint_Click();
+    EXPECT_EQ(prompter->lastText(), kRangeEmptyMessage);
+    EXPECT_TRUE(jobs.isEmpty());
+    answer = [](frmPrnDecEX& d) {
+        d.Option2->setChecked(true);
+        d.TDBNumber1->setValue(0);
+        d.TDBNumber2->setValue(9);
+        d.TDBNumber3->setValue(3);
+        d.SSCommand1_Click();
+        EXPECT_EQ(d.TDBNumber1->value(), 1);
+        EXPECT_EQ(d.TDBNumber2->value(), 3);
+    };
+    w->cmdPrint_Click();
+    ui::SetModalHook(hook);
+    EXPECT_EQ(w->PagesComposed, Pages(1, 3));
+    EXPECT_EQ(jobs, (QVector<int>{3, 3, 3})) << "three copies of one document";
     EXPECT_EQ(w->logic().w.page.CurPage, 2) << "the page shown before";
     EXPECT_FALSE(w->logic().w.road.mPrinter);
 
     // First page, back pages and their memo after a new page.
     jobs.clear();
-    frmPrnDecEX dlg;
-    dlg.mForm = w.get();
+    frmPrnDecEX dlg(w->PrintedDeclaration());
     dlg.Option4->setChecked(true);
     dlg.Check2->click();
     EXPECT_TRUE(dlg.Check3->isChecked()) << "back pages tick their memo pages";
-    EXPECT_TRUE(dlg.PrintDoc());
+    const std::optional<frmPrnDecEX::Job> job = dlg.ChosenJob();
+    ASSERT_TRUE(job);
+    EXPECT_TRUE(w->PrintJob(*job));
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_GE(jobs[0], 2) << "page 1 and at least one back page";
 
     // The air slip only for an air declaration.
     dlg.Check4->setChecked(true);
-    EXPECT_FALSE(dlg.PrintDoc());
+    EXPECT_FALSE(dlg.ChosenJob());
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ไม่ใช่ใบขนทางอากาศ ไม่ต้องพิมพ์ใบกำกับฯทางอากาศ"));
 }
 
@@ -572,16 +581,20 @@ TEST_F(PrintWindowTest, SaveToPdfWritesTheChosenPagesIntoTheChosenFolder)
     auto w = open(QStringLiteral("EX1"));
     const QString out = path(QStringLiteral("pdfout"));
     QDir().mkpath(out);
-    frmPrnDecEX dlg;
-    dlg.mForm = w.get();
-    dlg.Check2->click();
-    dlg.TDBNumber3->setValue(4);  // a PDF is one copy whatever the number
+    QString buttonText;
+    auto hook = testing_support::StandInFor<frmPrnDecEX>([&](frmPrnDecEX& dlg) {
+        dlg.Check2->click();
+        dlg.TDBNumber3->setValue(4);  // a PDF is one copy whatever the number
+        dlg.SSCommand3_Click();
+        buttonText = dlg.SSCommand3->text();
+    });
     prompter->answerPath(out);
-    dlg.SSCommand3_Click();
+    w->cmdPrint_Click();
+    ui::SetModalHook(hook);
     const QString file = out + QStringLiteral("/A0011691200123.PDF");
-    ASSERT_EQ(dlg.SavedPdf, file);
+    ASSERT_EQ(w->SavedPdf, file);
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"บันทึกไปที่ ") + file + QStringLiteral(u" เรียบร้อยแล้ว"));
-    EXPECT_EQ(dlg.SSCommand3->text(), QStringLiteral("Save to PDFCreator V.1.7.2"));
+    EXPECT_EQ(buttonText, QStringLiteral("Save to PDFCreator V.1.7.2"));
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
     ASSERT_FALSE(pdfinfo.isEmpty());
     QProcess p;
@@ -600,13 +613,13 @@ TEST_F(PrintWindowTest, SaveToPdfRefusals)
 {
     addDeclaration(QStringLiteral("EX1"), 1);
     auto w = open(QStringLiteral("EX1"));
-    frmPrnDecEX dlg;
-    dlg.mForm = w.get();
+    frmPrnDecEX dlg(w->PrintedDeclaration());
     prompter->answerPath(path(QStringLiteral("missing")));
     dlg.SSCommand3_Click();
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ชื่อ directory ไม่ถูกต้อง"));
     EXPECT_EQ(prompter->prompts.last().icon(), int(platform::mb::Information));
-    EXPECT_TRUE(dlg.SavedPdf.isEmpty());
+    EXPECT_FALSE(dlg.Answer());
+    EXPECT_NE(dlg.result(), QDialog::Accepted) << "the dialog stays open";
     core::state().mAutoPDFProgram = QStringLiteral("OtherPdf");
     dlg.SSCommand3_Click();
     EXPECT_EQ(dlg.SSCommand3->text(), QStringLiteral(u"ไม่มี PDFCreator"));
@@ -656,23 +669,31 @@ TEST_F(PrintWindowTest, BackPagePrintDialogPrintsRangesAndRestoresThePreview)
     ASSERT_GE(count, 1);
     QVector<QPair<int, int>> printed;
     w.printSink = [&](const platform::PageDocument&, int from, int to) { printed.append({from, to}); };
-    frmPrintBack dlg;
-    dlg.mForm = &w;
-    dlg.SSCommand1_Click();
-    EXPECT_EQ(printed, (QVector<QPair<int, int>>{{1, count}}));
-    dlg.Option2->setChecked(true);
-    dlg.TDBNumber1->setValue(0);
-    dlg.TDBNumber2->setValue(0);
-    dlg.SSCommand1_Click();
-    EXPECT_EQ(prompter->lastText(), kRangeEmptyMessage);
-    EXPECT_EQ(printed.size(), 1);
-    dlg.TDBNumber1->setValue(0);
-    dlg.TDBNumber2->setValue(9);
-    dlg.Check1->setChecked(false);  // pre-printed paper: composed again without the form
-    dlg.SSCommand1_Click();
-    EXPECT_EQ(printed.last(), qMakePair(1, count));
-    EXPECT_EQ(dlg.TDBNumber1->value(), 1);
-    EXPECT_EQ(dlg.TDBNumber2->value(), count);
+    int shown = 0;
+    auto hook = testing_support::StandInFor<frmPrintBack>([&](frmPrintBack& dlg) {
+        ++shown;
+        dlg.SSCommand1_Click();
+        EXPECT_EQ(printed, (QVector<QPair<int, int>>{{1, count}}));
+        dlg.Option2->setChecked(true);
+        dlg.TDBNumber1->setValue(0);
+        dlg.TDBNumber2->setValue(0);
+        dlg.SSCommand1_Click();
+        EXPECT_EQ(prompter->lastText(), kRangeEmptyMessage);
+        EXPECT_EQ(printed.size(), 1);
+        dlg.TDBNumber1->setValue(0);
+        dlg.TDBNumber2->setValue(9);
+        dlg.Check1->setChecked(false);  // pre-printed paper: composed again without the form
+        dlg.SSCommand1_Click();
+        EXPECT_EQ(printed.size(), 2) << "the dialog stays open for further prints";
+        EXPECT_EQ(printed.last(), qMakePair(1, count));
+        EXPECT_EQ(dlg.TDBNumber1->value(), 1);
+        EXPECT_EQ(dlg.TDBNumber2->value(), count);
+        dlg.SSCommand2_Click();
+    });
+    w.cmdPrint_Click();
+    ui::SetModalHook(hook);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(printed.size(), 2);
     EXPECT_FALSE(w.logic().b.road.mPrinter) << "back in the preview";
     EXPECT_FALSE(w.logic().b.road.mPrintPreForm);
     EXPECT_EQ(w.logic().b.page.TPage, count);

@@ -47,8 +47,8 @@ protected:
             [] { return new frmPrnAirDocEX; },
             [] { return new frmPrnAirDocEX2; },
             [] { return new frmPrnAirDocEXA; },
-            [this] { return new frmChangeAirDoc(mSelection.get()); },
-            [this] { return new frmChangeAirDoc2(mSelection.get()); },
+            [this] { return new frmChangeAirDoc(mSelection->TData1); },
+            [this] { return new frmChangeAirDoc2(mSelection->TData1); },
             [] { return new frmPrnEBill_EX; },
         };
     }

@@ -215,7 +215,6 @@ TEST_F(BackupTest, BrowseComposesTheArchivePath)
     prompter->answerInput(QString());
     w.Command5_Click();
     EXPECT_EQ(w.Text2->text(), QString());
-    EXPECT_EQ(w.DirName, saveFolder());
 }
 
 TEST_F(BackupTest, ProgramDatabaseAndSettingsFilesAreNeverTheTarget)

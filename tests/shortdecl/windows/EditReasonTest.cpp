@@ -18,19 +18,13 @@ const QString kChkpass = QStringLiteral("(Form) frmChangeTran::Function Chkpass"
 const QString kRef = QStringLiteral("ABCD000000042");
 const QString kWrong = QStringLiteral(u"รหัสผ่านไม่ถูกต้อง");
 
-struct EditorStub : EditReasonResult {
-    QString transno = kRef;
-    QString EditReasonTransno() const override { return transno; }
-};
-
 class EditReasonTest : public testing_support::DbEnv {
 protected:
     void SetUp() override
     {
         DbEnv::SetUp();
         own().Execute("update username set Password='SECRET1' where uname='ADMIN'");
-        dlg = std::make_unique<frmChangeTran>();
-        dlg->mForm = &editor;
+        dlg = std::make_unique<frmChangeTran>(kRef);
         dlg->Form_Load();
     }
     void TearDown() override
@@ -45,7 +39,6 @@ protected:
     }
     int logRows() { return own().Query("select count(*) from LOG1").Field(0).toInt(); }
 
-    EditorStub editor;
     std::unique_ptr<frmChangeTran> dlg;
 };
 
@@ -55,7 +48,7 @@ TEST_F(EditReasonTest, OkRecordsTheReasonAndAnswersY)
 {
     type("SECRET1", "  wrong weight  ");
     dlg->OKButton_Click();
-    EXPECT_EQ(editor.mRetse, QStringLiteral("Y"));
+    EXPECT_TRUE(dlg->Recorded());
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_TRUE(prompter->prompts.isEmpty());
     const platform::Recordset rs = own().Query("select * from LOG1");
@@ -104,7 +97,7 @@ TEST_F(EditReasonTest, RefusalsWriteNothingAndKeepTheDialogOpen)
         ASSERT_EQ(prompter->prompts.size(), 1) << c.name;
         EXPECT_EQ(prompter->prompts[0].text, c.message) << c.name;
         EXPECT_EQ(prompter->prompts[0].icon(), c.icon) << c.name;
-        EXPECT_EQ(editor.mRetse, QString()) << c.name;
+        EXPECT_FALSE(dlg->Recorded()) << c.name;
         EXPECT_EQ(dlg->result(), QDialog::Rejected) << c.name;
         EXPECT_EQ(logRows(), 0) << c.name;
     }
@@ -117,7 +110,7 @@ TEST_F(EditReasonTest, BlankReasonIsStoredAsThePrefix)
 {
     type("SECRET1", "   ");
     dlg->OKButton_Click();
-    EXPECT_EQ(editor.mRetse, QStringLiteral("Y"));
+    EXPECT_TRUE(dlg->Recorded());
     EXPECT_EQ(own().Query("select DESCR from LOG1").Field(0).toString(), EditReason::DescrPrefix());
 }
 
@@ -139,7 +132,7 @@ TEST_F(EditReasonTest, CancelRecordsNothing)
     type("SECRET1", "reason");
     dlg->CancelButton_Click();
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
-    EXPECT_EQ(editor.mRetse, QString());
+    EXPECT_FALSE(dlg->Recorded());
     EXPECT_EQ(logRows(), 0);
 }
 
@@ -166,7 +159,7 @@ TEST_F(EditReasonTest, FailedInsertGivesNoAnswer)
     own().Execute("create trigger no_log before insert on LOG1 begin select raise(abort, 'refused'); end");
     type("SECRET1", "reason");
     dlg->OKButton_Click();
-    EXPECT_EQ(editor.mRetse, QString());
+    EXPECT_FALSE(dlg->Recorded());
     EXPECT_NE(dlg->result(), QDialog::Accepted);
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_EQ(prompter->prompts[0].title, QStringLiteral("Error"));

@@ -7,6 +7,7 @@
 #include "decl/QueueRules.h"
 #include "reports/windows/frmPrnDoc3.h"
 #include "shell/windows/WindowWiring.h"
+#include "shortdecl/windows/frmGetExport.h"
 #include "shortdecl/windows/frmRefNo.h"
 
 #include <algorithm>

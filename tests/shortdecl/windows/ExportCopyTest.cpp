@@ -1,6 +1,7 @@
 // Filling a short declaration from an export declaration: the header, the refusal of a declaration
 // that another short declaration covers, the goods-transport number and the copy of the lines.
 #include "shortdecl/windows/EditorFixture.h"
+#include "shortdecl/windows/frmGetExport.h"
 #include "ui/ModalDialog.h"
 
 #include "core/ProgramState.h"

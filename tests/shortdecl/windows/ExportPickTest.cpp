@@ -15,8 +15,6 @@ namespace {
 
 using ExportPick::SearchOutcome;
 
-struct PickResult : ExportPickResult {};
-
 class ExportPickTest : public testing_support::DbEnv {
 protected:
     void addDeclaration(const char* refno, const char* decno, const char* vessel, const char* date, int cancel = 0)
@@ -151,37 +149,35 @@ TEST_F(ExportPickTest, TakeButtonsWriteTheResult)
         {&frmGetExport::Command2_Click, "A0", true, "", 0},  // take nothing
     };
     for (const Case& c : cases) {
-        PickResult result;
         frmGetExport picker;
-        picker.mForm = &result;
         if (c.search)
             picker.Text1->setText(QLatin1String(c.search));
         (picker.*c.button)();
         EXPECT_EQ(picker.IsUnloaded(), c.unloaded);
-        EXPECT_EQ(result.mRefno.toString(), QLatin1String(c.refno));
-        EXPECT_EQ(result.mRet1, c.ret);
+        const auto taken = picker.Answer();
+        EXPECT_EQ(taken ? taken->refno : QString(), QLatin1String(c.refno));
+        EXPECT_EQ(taken ? taken->what : 0, c.ret);
     }
 }
 
 TEST_F(ExportPickTest, EmptyListAndUnreadableDatabase)
 {
-    PickResult result;
     {
         frmGetExport picker;  // nothing to list: the search box stays enabled at opening
-        picker.mForm = &result;
         EXPECT_TRUE(picker.Rows().isEmpty());
         EXPECT_TRUE(picker.Text1->isEnabled());
         picker.Text1->setText("A");
         picker.Command1_Click();
         picker.Command3_Click();
         EXPECT_FALSE(picker.IsUnloaded());
+        EXPECT_FALSE(picker.Answer());
     }
     core::state().mConnExport.reset();
     frmGetExport picker;
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_TRUE(prompter->prompts[0].text.contains("(Form) frmGetExport::Sub SetTdata1"));
     EXPECT_TRUE(picker.Rows().isEmpty());
-    EXPECT_EQ(result.mRet1, 0);
+    EXPECT_FALSE(picker.Answer());
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "shell/Session.h"
+
+#include "core/MyFuncConn.h"
+#include "core/ProgramState.h"
+#include "platform/Db.h"
+#include "platform/Error.h"
+#include "shell/StartupSettings.h"
+
+#include <QDir>
+
+namespace shell {
+namespace {
+
+platform::ConnectionPtr opened(const QString& connStr)
+{
+    auto conn = std::make_shared<platform::Connection>();
+    conn->Open(connStr);
+    return conn;
+}
+
+}  // namespace
+
+void ReadLoginSettings(const QString& iniPath) { LoadDatabaseSettings(iniPath); }
+
+void OpenOwnDatabase(const QString& connStr)
+{
+    auto& s = core::state();
+    s.mConnOwn = std::make_shared<platform::Connection>();
+    s.mConnOwn->Open(connStr, QString(), QString());
+}
+
+void OpenWorkDatabases(const QString& iniPath)
+{
+    auto& s = core::state();
+    LoadMainSettings(iniPath);
+    s.mConnExport = opened(s.mUseExportRU2000 == QLatin1String("Y") ? MyFunc::GetConnStr4() : MyFunc::GetConnStr2());
+    s.mConnRef = opened(MyFunc::GetConnStr3());
+    if (!s.mDatabaseContainer.isEmpty())
+        s.mConnGoods = opened(MyFunc::GetConnStr5());
+}
+
+void OpenSession(const SessionStart& start)
+{
+    const QString folder = QDir::cleanPath(start.folder);
+    const QString iniPath = start.settingsFile.isEmpty() ? folder + QStringLiteral("/mirkav.ini") : start.settingsFile;
+    core::ResetState();
+    auto& s = core::state();
+    ReadLoginSettings(iniPath);
+    const QString connStr = MyFunc::GetConnStr();
+    if (connStr.isEmpty())
+        throw platform::Error(platform::err::PathNotFound,
+                              QStringLiteral("No database connection in %1").arg(QDir::toNativeSeparators(iniPath)));
+    OpenOwnDatabase(connStr);
+    s.mUserName = start.userName;
+    s.mAppPath = folder + QLatin1Char('/');
+    OpenWorkDatabases(iniPath);
+}
+
+}  // namespace shell
