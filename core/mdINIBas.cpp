@@ -51,14 +51,20 @@ bool IsRewriteTemporary(const QString& name, const QString& fileName)
 {
     if (name.size() != fileName.size() + 7 || !name.startsWith(fileName + QLatin1Char('.')))
         return false;
-    for (const QChar c : QStringView(name).right(6))
+    // The random part mixes letters of both cases and digits; a suffix of small letters alone
+    // ("mirkav.ini.backup") is more likely a copy the user made, which is never removed.
+    bool mixed = false;
+    for (const QChar c : QStringView(name).right(6)) {
         if (!(c.isDigit() || (c.unicode() < 128 && c.isLetter())))
             return false;
-    return true;
+        mixed = mixed || c.isDigit() || c.isUpper();
+    }
+    return mixed;
 }
 
 // Removes the temporaries of earlier rewrites of a file that were stopped before their rename
-// ("<name>.XXXXXX" beside it, six letters or digits); the number removed.
+// ("<name>.XXXXXX" beside it: six letters or digits, not all of them small letters); the number
+// removed.
 int RemoveRewriteLeftovers(const QString& path)
 {
     const QFileInfo target(path);

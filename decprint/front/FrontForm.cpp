@@ -142,7 +142,8 @@ public:
     {
         for (const Heading& h : kHeadings)
             caption(QString::fromUtf16(h.text), h.x,
-                    kHeadingDrop + (first ? (customs ? h.firstCustoms : h.firstA4) : (customs ? h.contCustoms : h.contA4)),
+                    kHeadingDrop
+                        + (first ? (customs ? h.firstCustoms : h.firstA4) : (customs ? h.contCustoms : h.contA4)),
                     first ? h.firstWidth : h.contWidth, 10, false, 1);
     }
 

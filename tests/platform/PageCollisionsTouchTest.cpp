@@ -13,8 +13,8 @@
 #include <functional>
 
 using namespace platform;
-using testing_support::PageCollision;
 using testing_support::CollisionOptions;
+using testing_support::PageCollision;
 using testing_support::PageCollisions;
 
 namespace {
@@ -176,8 +176,10 @@ TEST(PageCollisionsTouch, RulesAndTextsThatTouchCollide)
         QVector<Kind> kinds;
         for (const PageCollision& col : PageCollisions(doc, 0, CollisionOptions::Touching()))
             kinds << col.kind;
-        EXPECT_EQ(kinds, c.expected)
-            << testing_support::DescribeCollisions(PageCollisions(doc, 0, CollisionOptions::Touching())).join('\n').toStdString();
+        EXPECT_EQ(kinds, c.expected) << testing_support::DescribeCollisions(
+                                            PageCollisions(doc, 0, CollisionOptions::Touching()))
+                                            .join('\n')
+                                            .toStdString();
         // The count of crossings (the default options) passes every one of them: it lets letters
         // meet a rule or another text by 0.1 mm and does not look at boxes.
         EXPECT_TRUE(PageCollisions(doc, 0, CollisionOptions::Crossing()).isEmpty());

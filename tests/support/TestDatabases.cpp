@@ -6,6 +6,7 @@
 #include "schema/EmbeddedSchema.h"
 #include "shell/Session.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -77,6 +78,9 @@ void OpenTestDatabases(const QString& folder)
                               QStringLiteral("Cannot copy the settings of %1").arg(folder));
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
     writeTestSwitches(ini);
+    // The databases of this folder, also where its settings file was copied from another folder.
+    mdINIBas::WritePrivateProfileString(QStringLiteral("DATABASE"), QStringLiteral("SERVERNAME"),
+                                        QDir::toNativeSeparators(QDir(folder).absolutePath()), ini);
     shell::OpenSession({folder, QStringLiteral("ADMIN"), ini});
 }
 

@@ -160,7 +160,6 @@ TEST_F(PickerTest, FilePickerStartsInTheProgramFolderThenInTheFolderChosenLastWi
     ASSERT_NE(QDir::currentPath(), folder());
     prompter->answerPath(path(QStringLiteral("data/lines.xlsx")));
     frmGetFileName picker;
-    picker.mForm = &caller;
     picker.ShowModal();
     frmGetFileName next;
     next.ShowModal();

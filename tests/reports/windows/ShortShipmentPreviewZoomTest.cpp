@@ -23,8 +23,8 @@ struct ScreenCase {
 
 TEST_F(ShortShipmentPreviewZoomTest, OpensWithTheWholePageWidthInView)
 {
-    for (const ScreenCase& c : {ScreenCase{QSize(1024, 768), PageView::PageWidth},
-                                ScreenCase{QSize(1280, 800), PageView::Percentage}}) {
+    for (const ScreenCase& c :
+         {ScreenCase{QSize(1024, 768), PageView::PageWidth}, ScreenCase{QSize(1280, 800), PageView::Percentage}}) {
         SCOPED_TRACE(c.screen.width());
         frmPrnDoc3 w;
         w.Form_Load();

@@ -279,12 +279,13 @@ TEST_F(SettingsDialogTest, KilledWhileWritingLeavesTheOldOrTheNewFileWhole)
     // What a rewrite killed between writing its temporary and the rename leaves beside the file.
     writeFile(QStringLiteral("mirkav.ini.k1LLed"), "[DATABASE]\r\nSERVERNAME=SRV");
     writeFile(QStringLiteral("mirkav.ini.bak"), "kept: not a rewrite's temporary");
+    writeFile(QStringLiteral("mirkav.ini.backup"), "kept: a copy the user made");
     int insideRewrite = 0, leftovers = 0;
     testing_support::RunKillRounds("SettingsDialogWrites", folder(), 25, 40, [&](int) {
         const QByteArray now = readFile(QStringLiteral("mirkav.ini"));
         EXPECT_TRUE(now == kIni || now == first || now == second) << now.constData();
         insideRewrite += testing_support::WriteMarker::InsideWrite(folder()) ? 1 : 0;
-        leftovers += int(QDir(folder()).entryList({QStringLiteral("mirkav.ini.??????")}, QDir::Files).size());
+        leftovers += int(QDir(folder()).entryList({QStringLiteral("mirkav.ini.??????")}, QDir::Files).size()) - 1;
     });
     std::printf("settings kill test: %d of 25 kills landed inside a rewrite; %d temporaries seen after the kills\n",
                 insideRewrite, leftovers);
@@ -294,7 +295,8 @@ TEST_F(SettingsDialogTest, KilledWhileWritingLeavesTheOldOrTheNewFileWhole)
     ASSERT_TRUE(shell::WriteDatabaseSettings(kFirst));
     EXPECT_EQ(readFile(QStringLiteral("mirkav.ini")), first);
     EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("mirkav.ini*")}, QDir::Files),
-              (QStringList{QStringLiteral("mirkav.ini"), QStringLiteral("mirkav.ini.bak")}));
+              (QStringList{QStringLiteral("mirkav.ini"), QStringLiteral("mirkav.ini.backup"),
+                           QStringLiteral("mirkav.ini.bak")}));
 }
 
 TEST_F(SettingsDialogTest, LineBreakInAValueIsRefusedWithAMessage)
