@@ -70,18 +70,10 @@ TEST_F(DeclarationTouchingTest, LongDeclarationInEveryLayout)
 {
     const QString ref = QStringLiteral("EX26120012");
     {
-        platform::Connection& db = *core::state().mConnExport;
-        platform::Transaction tx(db);
-        for (int i = 0; i < 400; ++i)
-            db.Execute(QStringLiteral("insert into inv_det (refno, decl, item, invno, invcurr, invexch) "
-                                      "values (?, 99, ?, ?, 'USD', 33.825)"),
-                       {ref, 1000 + i, QStringLiteral("LF-2612/M%1").arg(i, 4, 10, QLatin1Char('0'))});
         QStringList memo;
         for (int i = 1; i <= 90; ++i)
             memo << QStringLiteral(u"โอนสิทธิ BOI ตามบัตรส่งเสริมการลงทุนเลขที่ 1234(2)/2566 รายการที่ %1").arg(i);
-        db.Execute(QStringLiteral("update inv_hdr set invmemo=? where refno=?"),
-                   {memo.join(QStringLiteral("\r\n")), ref});
-        tx.Commit();
+        testing_support::LengthenDeclaration(*core::state().mConnExport, ref, 400, memo);
     }
     const TouchCase cases[] = {
         {"1", "preprinted-without-picture", "EX26120012", 60},

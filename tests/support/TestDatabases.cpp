@@ -120,6 +120,18 @@ void DbEnv::TearDown()
     TestEnv::TearDown();
 }
 
+void LengthenDeclaration(platform::Connection& db, const QString& refno, int invoices, const QStringList& memo)
+{
+    platform::Transaction tx(db);
+    for (int i = 0; i < invoices; ++i)
+        db.Execute(QStringLiteral("insert into inv_det (refno, decl, item, invno, invcurr, invexch) "
+                                  "values (?, 99, ?, ?, 'USD', 33.825)"),
+                   {refno, 1000 + i, QStringLiteral("LF-2612/M%1").arg(i, 4, 10, QLatin1Char('0'))});
+    db.Execute(QStringLiteral("update inv_hdr set invmemo=? where refno=?"),
+               {memo.join(QStringLiteral("\r\n")), refno});
+    tx.Commit();
+}
+
 void SetStoredVan(const QVariant& van)
 {
     core::OwnConn().Execute(QStringLiteral("update consedi set VANCODE=?"), {van});

@@ -32,6 +32,10 @@ void InsertRow(platform::Connection& conn, const QString& table, const QStringLi
 // stores Null).
 void SetStoredVan(const QVariant& van);
 
+// Makes an export declaration long: `invoices` more invoice lines (LF-2612/M0000 …, in USD) and
+// the invoice memo `memo`, one line each, in one transaction.
+void LengthenDeclaration(platform::Connection& db, const QString& refno, int invoices, const QStringList& memo);
+
 class DbEnv : public TestEnv {
 protected:
     void SetUp() override;

@@ -172,18 +172,10 @@ TEST_F(ThaiReadsBackTest, EveryDocumentKindInBothExtractors)
     // back pages and the back page's memo sheets.
     const QString longRef = QStringLiteral("EX26120012");
     {
-        platform::Connection& db = *core::state().mConnExport;
-        platform::Transaction tx(db);
-        for (int i = 0; i < 60; ++i)
-            db.Execute(QStringLiteral("insert into inv_det (refno, decl, item, invno, invcurr, invexch) "
-                                      "values (?, 99, ?, ?, 'USD', 33.825)"),
-                       {longRef, 1000 + i, QStringLiteral("LF-2612/M%1").arg(i, 4, 10, QLatin1Char('0'))});
         QStringList memo;
         for (int i = 1; i <= 60; ++i)
             memo << QStringLiteral(u"โอนสิทธิ์ให้บริษัท ล้านนาฟู้ดส์ จำกัด น้ำหนักสุทธิ รายการที่ %1").arg(i);
-        db.Execute(QStringLiteral("update inv_hdr set invmemo=? where refno=?"),
-                   {memo.join(QStringLiteral("\r\n")), longRef});
-        tx.Commit();
+        testing_support::LengthenDeclaration(*core::state().mConnExport, longRef, 60, memo);
     }
     for (const auto& [paper, layout] : {std::pair{"1", "preprinted"}, {"2", "a4"}, {"3", "customs"}}) {
         platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
