@@ -251,7 +251,7 @@ bool CopyInto(const QString& fullPath, const QString& folder, const QString& nam
 
 // The PDF of the export declaration an acceptance names; false when it could not be written
 // (true when there is none to write).
-bool RequestPdf(const QString& decNo, const CustomerFolders& folders, ResponseReaderHost& host)
+bool RequestPdf(const QString& decNo, const CustomerFolders& folders, ResponseReport& host)
 {
     if (folders.pdf.isEmpty())
         return true;
@@ -277,7 +277,7 @@ bool RequestPdf(const QString& decNo, const CustomerFolders& folders, ResponseRe
 
 // Writes a due file; true when nothing more is due for it: the file was written, or the
 // customer's XML folder is missing (which is reported).
-bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReaderHost& host)
+bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host)
 {
     if (due.kind == ResponseDue::Kind::Pdf)
         return RequestPdf(due.decNo, folders ? *folders : FoldersOf(due.cmcode), host);
@@ -290,7 +290,7 @@ bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, Respo
 }
 
 // Writes a due file and, once nothing more is due for it, removes its record.
-void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReaderHost& host)
+void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host)
 {
     Step(kProc, due.kind == ResponseDue::Kind::Pdf ? kLinePdf : kLineCommit, [&] {
         if (WriteDue(due, folders, host))
@@ -346,8 +346,7 @@ struct FiledFile {
 // The response files of one inbound folder, recorded in batches (or one by one without marks).
 class FolderReading {
 public:
-    FolderReading(ResponseReader& reader, ResponseReaderHost& host, const QString& folder, bool writeBackFlag,
-                  bool marks)
+    FolderReading(ResponseReader& reader, ResponseReport& host, const QString& folder, bool writeBackFlag, bool marks)
         : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mMarks(marks)
     {
     }
@@ -616,7 +615,7 @@ private:
     }
 
     ResponseReader& mReader;
-    ResponseReaderHost& mHost;
+    ResponseReport& mHost;
     QString mFolder;
     bool mWriteBackFlag;
     bool mMarks;
@@ -714,7 +713,7 @@ void ResponseReader::SetBatchFiles(int files) { BatchFiles() = files > 0 ? files
 
 void ResponseReader::SetStageHook(std::function<void(const QString&)> hook) { StageHook() = std::move(hook); }
 
-void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReaderHost& host)
+void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReport& host)
 {
     Q_UNUSED(nVan);
     Q_UNUSED(sInPath);
@@ -746,16 +745,16 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
     }
 }
 
-void ResponseReader::readFolder(const QString& inPath, const QString& pattern, ResponseReaderHost& host)
+void ResponseReader::readFolder(const QString& inPath, const QString& pattern, ResponseReport& host)
 {
     const QString folder = ResponseFiles::DropTrailingSeparator(inPath);
     if (!MyFunc::ListFiles(ResponseFiles::JoinPath(folder, QStringLiteral("*.txt"))).first().isEmpty()) {
-        host.SetSendWindowEnabled(true);
+        host.SetAskingUser(true);
         MsgBox(QStringLiteral("มี Schema Error จากกรมศุล โปรดดู file .txt ใน ") + inPath + kCrLf
                    + QStringLiteral("หลังจากดูแล้วให้ย้าย file .txt ออกจาก directory นี้ด้วย"),
                mb::OKOnly);
         host.OpenErrorViewer(folder);
-        host.SetSendWindowEnabled(false);
+        host.SetAskingUser(false);
     }
     bool marks = false;
     try {

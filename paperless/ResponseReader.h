@@ -21,7 +21,7 @@
 // two commits, or between the commits and the deletions, from recording a file twice: the next
 // run completes what the crash left. The other kinds record one file at a time.
 //
-// Needs no window: what the send window shows or opens goes through ResponseReaderHost.
+// Needs no window: what the send window shows or opens goes through ResponseReport.
 #include "paperless/XmlTree.h"
 
 #include <QDate>
@@ -31,19 +31,18 @@
 #include <QVector>
 #include <functional>
 
-// What the send window does for the reader.
-class ResponseReaderHost {
+// What the reader reports as it goes, and the customer XML copies it asks for.
+class ResponseReport {
 public:
-    virtual ~ResponseReaderHost() = default;
-    // The send window is enabled while the schema-error message and viewer are shown.
-    virtual void SetSendWindowEnabled(bool enabled) { Q_UNUSED(enabled); }
-    // A response document was parsed and expanded: the send window's tree mirrors it.
+    virtual ~ResponseReport() = default;
+    // True while the user is told of schema-error files and looks at them, false after.
+    virtual void SetAskingUser(bool asking) { Q_UNUSED(asking); }
+    // A response document was parsed and expanded.
     virtual void ShowDocument(const XmlTree& tree) { Q_UNUSED(tree); }
-    // Opens the XML error viewer modally on an inbound folder holding schema-error files.
+    // An inbound folder holds schema-error files for the user to look at (returns when done).
     virtual void OpenErrorViewer(const QString& folder) { Q_UNUSED(folder); }
-    // Writes the short declaration document of refno into folder (the send window's SaveXMLFile)
-    // under the name of the time stamp (the time of writing when it is not valid); true when the
-    // document was written.
+    // Writes the short declaration document of refno into folder under the name of the time stamp (the time of writing
+    // when it is not valid); true when the document was written.
     virtual bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp)
     {
         Q_UNUSED(folder);
@@ -51,7 +50,7 @@ public:
         Q_UNUSED(stamp);
         return false;
     }
-    // The progress window of the PDF output: shown with a text, then closed.
+    // The progress of the PDF output: a text, then done.
     virtual void ShowPdfProgress(const QString& text) { Q_UNUSED(text); }
     virtual void HidePdfProgress() {}
     // The PDF of an accepted declaration was written to path.
@@ -70,7 +69,7 @@ class ResponseReader {
 public:
     // Reads the inbound folder of every VAN settings row (the send run passes nVan 1 and an
     // empty sInPath; the two arguments have no other use).
-    void RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReaderHost& host);
+    void RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReport& host);
 
     // The customer XML folder of the latest acceptance recorded with SENDDCLA on ("" when that
     // customer has none); the next send run reads it.
@@ -112,5 +111,5 @@ public:
 private:
     bool mWriteBackFlag = false;      // taken once per run
     QMap<QString, QString> mWaiting;  // files not filed in this run: full path, reason
-    void readFolder(const QString& inPath, const QString& pattern, ResponseReaderHost& host);
+    void readFolder(const QString& inPath, const QString& pattern, ResponseReport& host);
 };

@@ -100,8 +100,8 @@ struct SendLogStamp {
 // The run once its checks have passed.
 class Runner {
 public:
-    Runner(const QStringList& outbox, const QString& archiveFolder, const WindowHooks& hooks)
-        : mOutbox(outbox), mArchiveFolder(archiveFolder), mHooks(hooks)
+    Runner(const QStringList& outbox, const QString& archiveFolder, const Steps& steps)
+        : mOutbox(outbox), mArchiveFolder(archiveFolder), mSteps(steps)
     {
     }
     RunResult run();
@@ -130,7 +130,7 @@ private:
     QStringList mOutbox;
     int mSentMeanwhile = 0;
     QString mArchiveFolder;
-    const WindowHooks& mHooks;
+    const Steps& mSteps;
     QString mProfile;  // Ref. No. prefix of the VAN this run sends through
 
     bool m3pl = false;
@@ -331,8 +331,8 @@ void Runner::writeDocuments()
     const int total = int(mOutbox.size());
     int done = 0;
     const auto counted = [&] {
-        if (mHooks.progress)
-            mHooks.progress(++done, total);
+        if (mSteps.progress)
+            mSteps.progress(++done, total);
     };
     for (const WrittenDoc& doc : std::as_const(mDocs))
         used.insert(doc.fileName);
@@ -443,8 +443,8 @@ bool Runner::runProgram()
     if (!mDocs.isEmpty())
         DocumentFile::SyncFolder(nativePath(mVan.outPath.trimmed()));
     const QString program = mVan.sendRcv.trimmed();
-    if (mHooks.progress)
-        mHooks.progress(0, 0);
+    if (mSteps.progress)
+        mSteps.progress(0, 0);
     QElapsedTimer waited;
     waited.start();
     const bool launched = Module2::LaunchAppSyncCmdLine(program, QString(), MyFunc::ExtractPathName(program));
@@ -546,12 +546,12 @@ RunResult Runner::run()
         return result;
     mLogPath = DayLogPath(mVan.logPath, mStamp.date.date());
 
-    if (mHooks.setRunning)
-        mHooks.setRunning(true);
-    if (mHooks.setVanEdiUserId)
-        mHooks.setVanEdiUserId(mVan.ediUserId);
+    if (mSteps.setRunning)
+        mSteps.setRunning(true);
+    if (mSteps.setVanEdiUserId)
+        mSteps.setVanEdiUserId(mVan.ediUserId);
     struct End {
-        const WindowHooks& h;
+        const Steps& h;
         ~End()
         {
             if (h.setVanEdiUserId)
@@ -559,7 +559,7 @@ RunResult Runner::run()
             if (h.setRunning)
                 h.setRunning(false);
         }
-    } end{mHooks};
+    } end{mSteps};
 
     removePartials();
     if (!settlePending() || !keepQueued())
@@ -575,8 +575,8 @@ RunResult Runner::run()
     } else if (!mFailures.isEmpty()) {
         platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
     }
-    if (mHooks.receiveResponses)
-        Step(kProc, kLineResponses, [&] { mHooks.receiveResponses(); });
+    if (mSteps.receiveResponses)
+        Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(); });
     mLock.release();
     platform::MsgBox(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
     return result;
@@ -685,9 +685,9 @@ SendStamp ReadSendStamp()
     return stamp;
 }
 
-RunResult Run(const QStringList& outbox, const QString& archiveFolder, const WindowHooks& hooks)
+RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Steps& steps)
 {
-    return Runner(outbox, archiveFolder, hooks).run();
+    return Runner(outbox, archiveFolder, steps).run();
 }
 
 qint64 ProgramWaitNs() { return programWaitNs.load(); }

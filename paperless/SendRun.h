@@ -59,13 +59,13 @@ struct SendStamp {
 };
 SendStamp ReadSendStamp();
 
-// What the run needs of its window.
-struct WindowHooks {
-    std::function<void(bool running)> setRunning;                         // run flag, window and both buttons
-    std::function<void()> receiveResponses;                               // RecvCusres_Short(1, "")
+// What the run hands over at its steps; SendReceive::Run fills them (each may be empty).
+struct Steps {
+    std::function<void(bool running)> setRunning;                         // the run holds the lock and works
+    std::function<void()> receiveResponses;                               // the customs responses are read
     std::function<void(const std::optional<QVariant>&)> setVanEdiUserId;  // the open VAN row's id
     // Counts as the run goes: `done` of `total` documents written (total 0: waiting on the VAN
-    // program). The window shows them and processes its events.
+    // program).
     std::function<void(int done, int total)> progress;
 };
 
@@ -75,13 +75,13 @@ struct RunResult {
     int sentMeanwhile = 0;  // Ref. Nos. of the list another run had sent before this one held the lock
 };
 
-// One complete run over the Outbox rows (Ref. Nos. in list order). archiveFolder: the window's
-// archive folder (empty: no archive copies). Messages go through the prompter.
+// One complete run over the Outbox rows (Ref. Nos. in list order). archiveFolder: where the
+// documents' archive copies go (empty: no archive copies). Messages go through the prompter.
 //
 // The list is the one the window showed; another workstation may have sent part of it since.
 // Once the run holds the send lock it reads again which of the list are still in the Outbox
 // (status O) and sends only those; the others are left alone and counted in the result.
-RunResult Run(const QStringList& outbox, const QString& archiveFolder, const WindowHooks& hooks);
+RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Steps& steps);
 
 // The wall time the runs of this process have spent on the VAN's program, from its start to its
 // end (nanoseconds, all runs together): a measurement of a run tells it apart from the run's own work.

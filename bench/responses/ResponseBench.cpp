@@ -120,7 +120,7 @@ void runSize(int n, int runs)
 
     auto read = [] {
         ResponseReader reader;
-        ResponseReaderHost host;
+        ResponseReport host;
         reader.RecvCusres_Short(1, QString(), host);
     };
     // The first run of the road on these databases (the first of the process for the first size).

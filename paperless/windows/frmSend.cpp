@@ -3,11 +3,9 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decl/Module4.h"
-#include "paperless/SendRun.h"
+#include "paperless/SendReceive.h"
 #include "paperless/windows/XmlTreeWidget.h"
 #include "paperless/windows/frmViewError.h"
-#include "paperless/ShortDocument.h"
-#include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "ui/StatusEvents.h"
 
@@ -105,6 +103,22 @@ frmSend::frmSend(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
+
+    // What a Send/Receive reports.
+    connect(&mRun, &SendReceive::Context::runningChanged, this, [this](bool running) { setRunning(running); });
+    connect(&mRun, &SendReceive::Context::documentsProgress, this,
+            [this](int done, int total) { showProgress(QStringLiteral(u"XML %v / %m"), done, total); });
+    connect(&mRun, &SendReceive::Context::responsesProgress, this,
+            [this](int done, int total) { showProgress(QStringLiteral(u"ผลตอบกลับ %v / %m"), done, total); });
+    connect(&mRun, &SendReceive::Context::documentRead, this,
+            [this](const XmlTree& tree) { XmlTreeWidget::Mirror(*tvwXMLDoc, tree); });
+    connect(&mRun, &SendReceive::Context::askingUser, this, [this](bool asking) { setEnabled(asking); });
+    connect(&mRun, &SendReceive::Context::schemaErrors, this,
+            [this](const QString& folder) { frmViewError::ShowOn(folder, this); });
+    connect(&mRun, &SendReceive::Context::pdfSaved, this, [this](const QString& path) { PdfSaved(path); });
+    connect(&mRun, &SendReceive::Context::pdfWarnings, this,
+            [this](const QStringList& warnings) { PdfWarnings(warnings); });
+    connect(&mRun, &SendReceive::Context::responsesRead, this, [] { ui::StatusEvents::Notify(); });
 
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
@@ -279,12 +293,7 @@ void frmSend::SSCommand2_Click()
     mRunPdfs.clear();
     lblPdf->clear();
     lblPdf->setToolTip(QString());
-    SendRun::WindowHooks hooks;
-    hooks.setRunning = [this](bool running) { setRunning(running); };
-    hooks.receiveResponses = [this] { RecvCusres_Short(1, QString()); };
-    hooks.setVanEdiUserId = [this](const std::optional<QVariant>& id) { mVanEdiUserId = id; };
-    hooks.progress = [this](int done, int total) { showProgress(QStringLiteral(u"XML %v / %m"), done, total); };
-    const SendRun::RunResult result = SendRun::Run(outbox, mArchiveFolder, hooks);
+    const SendRun::RunResult result = SendReceive::Run(mRun, outbox);
     // The lists are read again after every run, also one the send lock refused: what another
     // workstation sent meanwhile leaves the Outbox.
     SetData();
@@ -311,50 +320,4 @@ void frmSend::PdfWarnings(const QStringList& warnings)
     // The run's summary of PDFs lists what their composition left empty.
     mRunPdfs << warnings;
     lblPdf->setToolTip(mRunPdfs.join(QLatin1Char('\n')));
-}
-
-bool frmSend::SaveXMLFile(const QString& sPath, const QString& mRefnoSave, const QDateTime& stamp)
-{
-    const ShortDocument::Result r = ShortDocument::Write(core::OwnConn(), sPath, mRefnoSave, mVanEdiUserId, false,
-                                                         stamp.isValid() ? stamp : platform::Clock::now());
-    mXmlFileName = r.fileName;
-    mXmlFilePath = r.path;
-    mLineCount = r.lineCount;
-    if (r.outcome == ShortDocument::Result::FolderMissing) {
-        platform::MsgBox(QStringLiteral(u"Path สำหรับ XML file : ") + sPath + QStringLiteral(u" ไม่ถูกต้อง"),
-                         mb::OKOnly | mb::Critical);
-        return false;
-    }
-    return r.outcome == ShortDocument::Result::Written;
-}
-
-namespace {
-
-// What the send window does for the response reader: its tree, the error viewer, the documents.
-class SendWindowHost : public ResponseReaderHost {
-public:
-    explicit SendWindowHost(frmSend& window) : w(window) {}
-    void SetSendWindowEnabled(bool enabled) override { w.setEnabled(enabled); }
-    void ShowDocument(const XmlTree& tree) override { XmlTreeWidget::Mirror(*w.tvwXMLDoc, tree); }
-    void OpenErrorViewer(const QString& folder) override { frmViewError::ShowOn(folder, &w); }
-    bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp) override
-    {
-        return w.SaveXMLFile(folder, refno, stamp);
-    }
-    void PdfSaved(const QString& path) override { w.PdfSaved(path); }
-    void Progress(int done, int total) override { w.showProgress(QStringLiteral(u"ผลตอบกลับ %v / %m"), done, total); }
-    void PdfWarnings(const QStringList& warnings) override { w.PdfWarnings(warnings); }
-
-private:
-    frmSend& w;
-};
-
-}  // namespace
-
-void frmSend::RecvCusres_Short(qint16 nVan, const QString& sInPath)
-{
-    SendWindowHost host(*this);
-    mResponses.RecvCusres_Short(nVan, sInPath, host);
-    mArchiveFolder = mResponses.CustomerXmlFolder;
-    ui::StatusEvents::Notify();
 }

@@ -1,12 +1,12 @@
 #pragma once
 // The send window (caption "รับ/ส่ง ข้อมูล"): the Outbox (status O) and the declarations not
-// queued yet, the moves between the two lists, and the Send/Receive run. It is also the home of
-// the paperless road's public procedures (SaveXMLFile, RecvCusres_Short).
+// queued yet, the moves between the two lists; its button starts a Send/Receive (SendReceive::Run)
+// and the window shows what the run reports.
 //
 //     frmSend::Open(area);         // toolbar button B2: loads when needed and shows
 //     frmSend::Instance()->...     // loads without showing (a public procedure's caller)
 #include "paperless/OutboxRows.h"
-#include "paperless/ResponseReader.h"
+#include "paperless/SendReceive.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -36,23 +36,8 @@ public:
     // Loads when needed, shows (in the MDI area when one is given) and brings it to the front.
     static frmSend* Open(QMdiArea* area);
 
-    // Writes the short declaration document of a Ref. No. into a folder with the EDI user id of
-    // the VAN row of the running send (the stored one outside a run). False when the folder does
-    // not exist (after the message) or the document could not be written whole; the last
-    // document's name, path and line count are kept below.
-    // The file name's time stamp is `stamp` when valid, else the time of writing.
-    bool SaveXMLFile(const QString& sPath, const QString& mRefnoSave, const QDateTime& stamp = QDateTime());
-    QString mXmlFileName;
-    QString mXmlFilePath;
-    int mLineCount = 0;
-
-    // Reads the customs responses of the VAN inbound folders.
-    void RecvCusres_Short(qint16 nVan, const QString& sInPath);
-
-    // The response reader; it keeps the customer XML folder and the last document between runs.
-    ResponseReader mResponses;
-    // The archive folder the response reader leaves for the next send run.
-    QString mArchiveFolder;
+    // What one Send/Receive leaves for the next (archive folder, last response document).
+    SendReceive::Context mRun;
     // Set while a send run works; the window then refuses to close.
     bool mRunning = false;
 
@@ -100,5 +85,4 @@ private:
     QVector<OutboxRows::Row> mNotSent;
     bool mActivated = false;
     QStringList mRunPdfs;  // the PDFs written by the running send run
-    std::optional<QVariant> mVanEdiUserId;
 };

@@ -102,7 +102,7 @@ KILL_CHILD(SendRunRepeats)
     platform::Connection& own = *core::state().mConnOwn;
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    SendRun::WindowHooks hooks;
+    SendRun::Steps hooks;
     hooks.setRunning = [](bool) {};
     hooks.receiveResponses = [] {};
     for (;;) {

@@ -148,7 +148,7 @@ protected:
     void run(const QStringList& outbox = {QStringLiteral("ABCD000000001"), QStringLiteral("ABCD000000002")},
              const QString& archive = QString())
     {
-        SendRun::WindowHooks hooks;
+        SendRun::Steps hooks;
         hooks.setRunning = [this](bool on) { running << on; };
         hooks.receiveResponses = [this] { ++responses; };
         result = SendRun::Run(outbox, archive, hooks);

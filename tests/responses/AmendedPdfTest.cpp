@@ -44,7 +44,7 @@ TEST_F(AmendedPdf, AcceptanceSavesThePdfOfTheAmendedDeclaration)
 {
     ASSERT_TRUE(QFile::copy(QStringLiteral(WEXIL_TEST_FIXTURES "/responses/accepted.xml"),
                             ResponseFiles::JoinPath(inbound(), QStringLiteral("accepted.xml"))));
-    ResponseReaderHost host;
+    ResponseReport host;
     ResponseReader reader;
     reader.RecvCusres_Short(1, QString(), host);
     ASSERT_EQ(pdfs().size(), 1) << prompter->texts().join(u'|').toStdString();

@@ -33,7 +33,7 @@ constexpr long long kStatementsPerAcceptance = 20;
 
 // Writes the customer's XML copies as the send window does; with a pause, each copy is followed
 // by a wait before the reader removes its due record (a wide window for a kill).
-class CopyingHost : public ResponseReaderHost {
+class CopyingHost : public ResponseReport {
 public:
     explicit CopyingHost(int pauseMs = 0) : mPauseMs(pauseMs) {}
     bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp) override

@@ -13,9 +13,9 @@ namespace {
 
 using namespace responses_test;
 
-struct RecordingHost : ResponseReaderHost {
+struct RecordingHost : ResponseReport {
     QStringList calls;
-    void SetSendWindowEnabled(bool enabled) override { calls << QStringLiteral("enabled=%1").arg(enabled); }
+    void SetAskingUser(bool enabled) override { calls << QStringLiteral("enabled=%1").arg(enabled); }
     void ShowDocument(const XmlTree& tree) override { calls << QStringLiteral("tree:") + tree.Text(tree.Count()); }
     void OpenErrorViewer(const QString& folder) override { calls << QStringLiteral("viewer:") + folder; }
     bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime&) override

@@ -6,8 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
 #include "decl/ShortStatus.h"
-#include "paperless/ResponseReader.h"
-#include "paperless/SendRun.h"
+#include "paperless/SendReceive.h"
 #include "platform/Prompter.h"
 #include "schema/DemoData.h"
 #include "shell/Session.h"
@@ -33,16 +32,6 @@ public:
     QString saveFile(const QString&, const QString&, const QList<platform::FileFilter>&) override { return QString(); }
     QString folder(const QString&, const QString&) override { return QString(); }
     std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
-};
-
-class Host : public ResponseReaderHost {
-public:
-    void ShowPdfProgress(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void PdfWarnings(const QStringList& warnings) override
-    {
-        for (const QString& w : warnings)
-            std::fprintf(stderr, "[warning] %s\n", qPrintable(w));
-    }
 };
 
 }  // namespace
@@ -73,13 +62,15 @@ int main(int argc, char** argv)
         s.mConnOwn->Execute(QStringLiteral("update short_hdr set status=? where transno='DEMO000000001'"),
                             {shortdecl::ToLetter(shortdecl::Status::Outbox)});
 
-        SendRun::WindowHooks hooks;
-        hooks.receiveResponses = [] {
-            Host host;
-            ResponseReader reader;
-            reader.RecvCusres_Short(1, QString(), host);
-        };
-        SendRun::Run({QStringLiteral("DEMO000000001")}, QString(), hooks);
+        // What the run reports goes to the standard error.
+        SendReceive::Context run;
+        QObject::connect(&run, &SendReceive::Context::pdfProgress,
+                         [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+        QObject::connect(&run, &SendReceive::Context::pdfWarnings, [](const QStringList& warnings) {
+            for (const QString& w : warnings)
+                std::fprintf(stderr, "[warning] %s\n", qPrintable(w));
+        });
+        SendReceive::Run(run, {QStringLiteral("DEMO000000001")});
 
         const QString status =
             s.mConnOwn->Query(QStringLiteral("select status from short_hdr where transno='DEMO000000001'"))

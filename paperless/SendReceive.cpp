@@ -1,0 +1,68 @@
+#include "paperless/SendReceive.h"
+
+#include "core/ProgramState.h"
+#include "platform/Clock.h"
+#include "platform/Prompter.h"
+
+namespace SendReceive {
+namespace {
+
+// What the response reader reports, passed on as the context's signals; the copies it asks for
+// are written here.
+class ContextReport : public ResponseReport {
+public:
+    explicit ContextReport(Context& context) : c(context) {}
+    void SetAskingUser(bool asking) override { emit c.askingUser(asking); }
+    void ShowDocument(const XmlTree& tree) override { emit c.documentRead(tree); }
+    void OpenErrorViewer(const QString& folder) override { emit c.schemaErrors(folder); }
+    bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp) override
+    {
+        return WriteCopy(c, folder, refno, stamp).outcome == ShortDocument::Result::Written;
+    }
+    void ShowPdfProgress(const QString& text) override { emit c.pdfProgress(text); }
+    void HidePdfProgress() override { emit c.pdfProgressDone(); }
+    void PdfSaved(const QString& path) override { emit c.pdfSaved(path); }
+    void Progress(int done, int total) override { emit c.responsesProgress(done, total); }
+    void PdfWarnings(const QStringList& warnings) override { emit c.pdfWarnings(warnings); }
+
+private:
+    Context& c;
+};
+
+void receiveResponses(Context& context)
+{
+    ContextReport report(context);
+    context.responses.RecvCusres_Short(1, QString(), report);
+    context.archiveFolder = context.responses.CustomerXmlFolder;
+    emit context.responsesRead();
+}
+
+}  // namespace
+
+Context::Context(QObject* parent) : QObject(parent) {}
+
+SendRun::RunResult Run(Context& context, const QStringList& outbox)
+{
+    SendRun::Steps steps;
+    steps.setRunning = [&](bool running) {
+        context.running = running;
+        emit context.runningChanged(running);
+    };
+    steps.receiveResponses = [&] { receiveResponses(context); };
+    steps.setVanEdiUserId = [&](const std::optional<QVariant>& id) { context.vanEdiUserId = id; };
+    steps.progress = [&](int done, int total) { emit context.documentsProgress(done, total); };
+    return SendRun::Run(outbox, context.archiveFolder, steps);
+}
+
+ShortDocument::Result WriteCopy(const Context& context, const QString& folder, const QString& refNo,
+                                const QDateTime& stamp)
+{
+    const ShortDocument::Result r = ShortDocument::Write(core::OwnConn(), folder, refNo, context.vanEdiUserId, false,
+                                                         stamp.isValid() ? stamp : platform::Clock::now());
+    if (r.outcome == ShortDocument::Result::FolderMissing)
+        platform::MsgBox(QStringLiteral(u"Path สำหรับ XML file : ") + folder + QStringLiteral(u" ไม่ถูกต้อง"),
+                         platform::mb::OKOnly | platform::mb::Critical);
+    return r;
+}
+
+}  // namespace SendReceive

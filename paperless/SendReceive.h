@@ -1,0 +1,73 @@
+#pragma once
+// One Send/Receive, as the send window's button starts it and the headless road runs it: the send
+// run over the Outbox list, then the customs responses with the customers' XML copies and the
+// amended declarations' PDFs.
+//
+// What one Send/Receive leaves for the next (the customer XML folder that the next run's archive
+// copies go to, the response reader's last document) is kept in a Context. The Context also tells
+// what the run does through its signals; whoever shows the run connects them, and nobody has to.
+// Messages and questions go through the prompter.
+//
+//     SendReceive::Context context;
+//     QObject::connect(&context, &SendReceive::Context::pdfSaved, ...);
+//     SendReceive::Run(context, {"ABCD000000001"});
+#include "paperless/ResponseReader.h"
+#include "paperless/SendRun.h"
+#include "paperless/ShortDocument.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace SendReceive {
+
+class Context : public QObject {
+    Q_OBJECT
+public:
+    explicit Context(QObject* parent = nullptr);
+
+    // The customer XML folder of the latest acceptance recorded with SENDDCLA on: the next send
+    // run puts its archive copies there ("" until then).
+    QString archiveFolder;
+    // The response reader; it keeps the last document between runs.
+    ResponseReader responses;
+    // While a send run works: the EDI user id of its VAN row, which the XML copies carry.
+    std::optional<QVariant> vanEdiUserId;
+    // Set while a send run works.
+    bool running = false;
+
+signals:
+    void runningChanged(bool running);
+    // Documents written of the list (total 0: waiting on the VAN's program).
+    void documentsProgress(int done, int total);
+    // Response files read of a folder.
+    void responsesProgress(int done, int total);
+    // A response document was read; its tree as the reader expanded it.
+    void documentRead(const XmlTree& tree);
+    // True while the user is told of the customs' schema-error files and looks at them.
+    void askingUser(bool asking);
+    // A VAN inbound folder holds schema-error files for the user to look at; the run waits until
+    // the connected slots return.
+    void schemaErrors(const QString& folder);
+    void pdfProgress(const QString& text);
+    void pdfProgressDone();
+    void pdfSaved(const QString& path);
+    // What the composition of a PDF left empty or out, each "<Ref. No.>: <warning>".
+    void pdfWarnings(const QStringList& warnings);
+    // The responses of the run were read (their statuses may have changed).
+    void responsesRead();
+};
+
+// A whole Send/Receive over the Outbox list (Ref. Nos. in list order).
+SendRun::RunResult Run(Context& context, const QStringList& outbox);
+
+// Writes the short declaration document of a Ref. No. into a folder with the EDI user id of the
+// running send's VAN row (the stored one outside a run), its name stamped `stamp` (now when not
+// valid). A missing folder is reported through the prompter.
+ShortDocument::Result WriteCopy(const Context& context, const QString& folder, const QString& refNo,
+                                const QDateTime& stamp = QDateTime());
+
+}  // namespace SendReceive
