@@ -18,16 +18,7 @@ using namespace testing_support;
 
 namespace {
 
-class DeclarationPagesTest : public DemoEnv {
-protected:
-    void SetUp() override
-    {
-        DemoEnv::SetUp();
-        core::state().mFontName1 = QStringLiteral("Cordia New");
-        core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
-        core::state().bPrintOwnConn = true;
-    }
-};
+class DeclarationPagesTest : public DemoPrintEnv {};
 
 QString PdfText(const QString& file)
 {

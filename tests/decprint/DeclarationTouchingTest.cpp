@@ -15,15 +15,8 @@ using namespace testing_support;
 
 namespace {
 
-class DeclarationTouchingTest : public DemoEnv {
+class DeclarationTouchingTest : public DemoPrintEnv {
 protected:
-    void SetUp() override
-    {
-        DemoEnv::SetUp();
-        core::state().mFontName1 = QStringLiteral("Cordia New");
-        core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
-        core::state().bPrintOwnConn = true;
-    }
     // The touching texts of a declaration's pages in a layout, apart from the named pair.
     QVector<PageCollision> touching(const char* paper, const QString& refno)
     {

@@ -161,6 +161,14 @@ void DemoEnv::SetUp()
     });
 }
 
+void DemoPrintEnv::SetUp()
+{
+    DemoEnv::SetUp();
+    core::state().mFontName1 = QStringLiteral("Cordia New");
+    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+    core::state().bPrintOwnConn = true;
+}
+
 void DemoEnv::TearDown()
 {
     CloseTestDatabases();

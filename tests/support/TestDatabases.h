@@ -60,4 +60,11 @@ protected:
     void TearDown() override;
 };
 
+// The demo as the program prints its declarations into PDF files: the Thai face of the settings
+// ("Cordia New"), a PDF program named and the print's own connection.
+class DemoPrintEnv : public DemoEnv {
+protected:
+    void SetUp() override;
+};
+
 }  // namespace testing_support

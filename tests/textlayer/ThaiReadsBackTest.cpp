@@ -79,16 +79,8 @@ QStringList ThaiWordsDrawn(const platform::PageDocument& doc)
 const char16_t* const kSearched[] = {u"จำนวน",     u"สำหรับ", u"น้ำหนักสุทธิ", u"แบบฟอร์มชำระ", u"บริษัท",
                                      u"สั่งการตรวจ", u"ทั่วไป",  u"ป้องกัน",    u"ล้านนาฟู้ดส์",    u"วันที่ยื่น"};
 
-class ThaiReadsBackTest : public testing_support::DemoEnv {
+class ThaiReadsBackTest : public testing_support::DemoPrintEnv {
 protected:
-    void SetUp() override
-    {
-        DemoEnv::SetUp();
-        core::state().mFontName1 = QStringLiteral("Cordia New");
-        core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
-        core::state().bPrintOwnConn = true;
-    }
-
     struct Written {
         QString name, pdf;
         QStringList words;  // Thai words drawn on it
