@@ -10,6 +10,8 @@
 using namespace platform;
 using testing_support::PageCollision;
 using testing_support::PageCollisions;
+using testing_support::RuleAt;
+using testing_support::TextAt;
 
 namespace {
 
@@ -26,32 +28,20 @@ void Box(PageCanvas& vp, const QString& s, double left, double top, double width
     vp.textBox(s, PageLength(left), PageLength(top), PageLength(width), PageLength(height));
 }
 
-void At(PageCanvas& vp, const QString& s, double x, double y)
-{
-    vp.setCurrentX(PageLength(x));
-    vp.setCurrentY(PageLength(y));
-    vp.text(s);
-}
-
-void Rule(PageCanvas& vp, double x1, double y1, double x2, double y2)
-{
-    vp.line(PageLength(x1), PageLength(y1), PageLength(x2), PageLength(y2));
-}
-
 TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
 {
     const QString thai = QStringLiteral(u"ใบขนสินค้าขาออก");
     const CollisionCase cases[] = {
         {"side by side",
          [](PageCanvas& vp) {
-             At(vp, "ABC", 2, 2);
-             At(vp, "DEF", 5, 2);
+             TextAt(vp, "ABC", 2, 2);
+             TextAt(vp, "DEF", 5, 2);
          },
          {}},
         {"on top of each other",
          [](PageCanvas& vp) {
-             At(vp, "ABC", 2, 2);
-             At(vp, "DEF", 2.2, 2.05);
+             TextAt(vp, "ABC", 2, 2);
+             TextAt(vp, "DEF", 2.2, 2.05);
          },
          {Kind::Overlap}},
         {"one text's letters touching the next one's",
@@ -60,8 +50,8 @@ TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
              const QFontMetricsF fm(PageFonts::resolve(vp.font()));
              const double below = TwipsToCm(fm.tightBoundingRect(QStringLiteral("(Caption)")).bottom()
                                             - fm.tightBoundingRect(QStringLiteral("USD 100")).top());
-             At(vp, "(Caption)", 2, 2);
-             At(vp, "USD 100", 2, 2 + below);
+             TextAt(vp, "(Caption)", 2, 2);
+             TextAt(vp, "USD 100", 2, 2 + below);
          },
          {Kind::Overlap}},
         {"the same two texts 0.3 mm apart",
@@ -69,14 +59,14 @@ TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
              const QFontMetricsF fm(PageFonts::resolve(vp.font()));
              const double below = TwipsToCm(fm.tightBoundingRect(QStringLiteral("(Caption)")).bottom()
                                             - fm.tightBoundingRect(QStringLiteral("USD 100")).top());
-             At(vp, "(Caption)", 2, 2);
-             At(vp, "USD 100", 2, 2 + below + 0.03);
+             TextAt(vp, "(Caption)", 2, 2);
+             TextAt(vp, "USD 100", 2, 2 + below + 0.03);
          },
          {}},
         {"box over a point text",
          [](PageCanvas& vp) {
              Box(vp, "WXYZ WXYZ", 3, 5, 6);
-             At(vp, "12345", 4, 5.1);
+             TextAt(vp, "12345", 4, 5.1);
          },
          {Kind::Overlap}},
         {"lines of one box never collide with each other",
@@ -87,45 +77,45 @@ TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
          {}},
         {"the same text twice in one place is one text",
          [](PageCanvas& vp) {
-             At(vp, "Bold", 3, 3);
-             At(vp, "Bold", 3.01, 3);
+             TextAt(vp, "Bold", 3, 3);
+             TextAt(vp, "Bold", 3.01, 3);
          },
          {}},
-        {"past the left margin", [](PageCanvas& vp) { At(vp, "ABC", 0.3, 5); }, {Kind::Margin}},
+        {"past the left margin", [](PageCanvas& vp) { TextAt(vp, "ABC", 0.3, 5); }, {Kind::Margin}},
         {"past the right margin",
-         [](PageCanvas& vp) { At(vp, "A long value that runs off", 18.5, 5); },
+         [](PageCanvas& vp) { TextAt(vp, "A long value that runs off", 18.5, 5); },
          {Kind::Margin}},
         {"right-aligned text ends at the page edge",
          [](PageCanvas& vp) {
              vp.setTextAlign(align::Right);
-             At(vp, "ABC", 1, 5);
+             TextAt(vp, "ABC", 1, 5);
          },
          {Kind::Margin}},
         {"rule through the letters",
          [](PageCanvas& vp) {
-             At(vp, "ABC", 2, 2);
-             Rule(vp, 1, 2.2, 8, 2.2);
+             TextAt(vp, "ABC", 2, 2);
+             RuleAt(vp, 1, 2.2, 8, 2.2);
          },
          {Kind::Rule}},
         {"rule above and below the line",
          [](PageCanvas& vp) {
-             At(vp, "ABC", 2, 2);
+             TextAt(vp, "ABC", 2, 2);
              const double lh = TwipsToCm(vp.measureText("ABC").bottom - vp.measureText("ABC").top);
-             Rule(vp, 1, 1.98, 8, 1.98);
-             Rule(vp, 1, 2 + lh, 8, 2 + lh);
+             RuleAt(vp, 1, 1.98, 8, 1.98);
+             RuleAt(vp, 1, 2 + lh, 8, 2 + lh);
          },
          {}},
         {"vertical rule through a word",
          [](PageCanvas& vp) {
-             At(vp, "ABCDEFGH", 2, 2);
-             Rule(vp, 2.5, 1, 2.5, 4);
+             TextAt(vp, "ABCDEFGH", 2, 2);
+             RuleAt(vp, 2.5, 1, 2.5, 4);
          },
          {Kind::Rule}},
         {"rectangle edge through a Thai word",
          [thai](PageCanvas& vp) {
              vp.setFontName(QStringLiteral("Cordia New"));
              vp.setFontSize(18);
-             At(vp, thai, 3, 3);
+             TextAt(vp, thai, 3, 3);
              vp.rectangle(PageLength(1), PageLength(3.4), PageLength(10), PageLength(6));
          },
          {Kind::Rule}},
@@ -133,14 +123,14 @@ TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
          [](PageCanvas& vp) {
              vp.setTextAngle(900);
              Box(vp, "J1 05/03/25", 1, 25, 20, 1);
-             Rule(vp, 0.8, 24, 2, 24);
+             RuleAt(vp, 0.8, 24, 2, 24);
          },
          {Kind::Rule}},
         {"rotated text beside a rule",
          [](PageCanvas& vp) {
              vp.setTextAngle(900);
              Box(vp, "J1 05/03/25", 1, 25, 20, 1);
-             Rule(vp, 0.8, 25.1, 2, 25.1);
+             RuleAt(vp, 0.8, 25.1, 2, 25.1);
          },
          {}},
         {"text on a barcode",
@@ -148,7 +138,7 @@ TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
              vp.picture(PagePicture::fromModules({QRectF(0, 0, 2, 32)}, 40, 32, QStringLiteral("Code128"),
                                                  QStringLiteral("X")),
                         PageLength(5), PageLength(5), PageLength(4), PageLength(1));
-             At(vp, "ABC", 5.5, 5.2);
+             TextAt(vp, "ABC", 5.5, 5.2);
          },
          {Kind::Barcode}},
     };
@@ -176,8 +166,8 @@ TEST(PageCollisions, MeasuresWithTheDrawnFaceWhateverComposedThePage)
     vp.setFontName(QStringLiteral("Tahoma"));
     vp.setFontSize(24);
     vp.startDoc();
-    At(vp, "WWWWWWWWWW", 2, 2);
-    At(vp, "WWWWWWWWWW", 2 + TwipsToCm(vp.measureText("WWWWWWWWWW").right - vp.measureText("").right) + 0.05, 2);
+    TextAt(vp, "WWWWWWWWWW", 2, 2);
+    TextAt(vp, "WWWWWWWWWW", 2 + TwipsToCm(vp.measureText("WWWWWWWWWW").right - vp.measureText("").right) + 0.05, 2);
     const PageDocument doc = vp.takeDocument();
     ASSERT_EQ(PageCollisions(doc).size(), 1);
     EXPECT_EQ(PageCollisions(doc).first().kind, Kind::Overlap);
@@ -187,9 +177,9 @@ TEST(PageCollisions, ListedCollisionsAreLeftOut)
 {
     PageCanvas vp;
     vp.startDoc();
-    At(vp, "Value 123", 2, 2);
-    At(vp, "Caption", 2.2, 2.05);
-    At(vp, "Edge", 0.1, 8);
+    TextAt(vp, "Value 123", 2, 2);
+    TextAt(vp, "Caption", 2.2, 2.05);
+    TextAt(vp, "Edge", 0.1, 8);
     const auto all = PageCollisions(vp.takeDocument());
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(testing_support::CollisionsExcept(all, {QStringLiteral("Caption")}).size(), 1);

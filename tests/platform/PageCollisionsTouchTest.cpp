@@ -16,6 +16,8 @@ using namespace platform;
 using testing_support::CollisionOptions;
 using testing_support::PageCollision;
 using testing_support::PageCollisions;
+using testing_support::RuleAt;
+using testing_support::TextAt;
 
 namespace {
 
@@ -27,18 +29,6 @@ QRectF InkOf(const PageCanvas& vp, const QString& s)
     const QFontMetricsF fm(PageFonts::resolve(vp.font()));
     const QRectF r = fm.tightBoundingRect(s).translated(0, fm.ascent());
     return QRectF(TwipsToCm(r.left()), TwipsToCm(r.top()), TwipsToCm(r.width()), TwipsToCm(r.height()));
-}
-
-void At(PageCanvas& vp, const QString& s, double x, double y)
-{
-    vp.setCurrentX(PageLength(x));
-    vp.setCurrentY(PageLength(y));
-    vp.text(s);
-}
-
-void Rule(PageCanvas& vp, double x1, double y1, double x2, double y2)
-{
-    vp.line(PageLength(x1), PageLength(y1), PageLength(x2), PageLength(y2));
 }
 
 struct TouchCase {
@@ -56,67 +46,67 @@ TEST(PageCollisionsTouch, RulesAndTextsThatTouchCollide)
         // A value whose digits stand on the rule under its cell: the rule runs along their foot.
         {"value underlined by the rule of its cell",
          [&](PageCanvas& vp) {
-             At(vp, value, 11.8, 12.4);
+             TextAt(vp, value, 11.8, 12.4);
              const double foot = 12.4 + InkOf(vp, value).bottom();
-             Rule(vp, 11.3, foot + 0.005, 14.1, foot + 0.005);
+             RuleAt(vp, 11.3, foot + 0.005, 14.1, foot + 0.005);
          },
          {Kind::Rule}},
         // A rule under the value, closer than a millimetre: it reads as the value's underline.
         {"value 0.8 mm above the rule under it",
          [&](PageCanvas& vp) {
-             At(vp, value, 11.8, 12.4);
+             TextAt(vp, value, 11.8, 12.4);
              const double foot = 12.4 + InkOf(vp, value).bottom();
-             Rule(vp, 11.3, foot + 0.01 + 0.08, 14.1, foot + 0.01 + 0.08);
+             RuleAt(vp, 11.3, foot + 0.01 + 0.08, 14.1, foot + 0.01 + 0.08);
          },
          {Kind::Rule}},
         {"value 1.2 mm above the rule under it",
          [&](PageCanvas& vp) {
-             At(vp, value, 11.8, 12.4);
+             TextAt(vp, value, 11.8, 12.4);
              const double foot = 12.4 + InkOf(vp, value).bottom();
-             Rule(vp, 11.3, foot + 0.01 + 0.12, 14.1, foot + 0.01 + 0.12);
+             RuleAt(vp, 11.3, foot + 0.01 + 0.12, 14.1, foot + 0.01 + 0.12);
          },
          {}},
         // A rule over a text keeps less: a caption hangs under the rule of its cell.
         {"rule 0.7 mm above a text",
          [&](PageCanvas& vp) {
-             At(vp, brand, 7.3, 13.8);
+             TextAt(vp, brand, 7.3, 13.8);
              const double top = 13.8 + InkOf(vp, brand).top();
-             Rule(vp, 1.55, top - 0.01 - 0.07, 14.1, top - 0.01 - 0.07);
+             RuleAt(vp, 1.55, top - 0.01 - 0.07, 14.1, top - 0.01 - 0.07);
          },
          {}},
         // A vertical rule that ends half a millimetre over the brand's letters.
         {"rule ending just over the brand",
          [&](PageCanvas& vp) {
-             At(vp, brand, 7.3, 13.8);
+             TextAt(vp, brand, 7.3, 13.8);
              const double top = 13.8 + InkOf(vp, brand).top();
-             Rule(vp, 8.1, 12.1, 8.1, top - 0.05);
+             RuleAt(vp, 8.1, 12.1, 8.1, top - 0.05);
          },
          {Kind::Rule}},
         // A horizontal rule whose ink touches the top of the letters under it.
         {"rule touching the top of a text",
          [&](PageCanvas& vp) {
-             At(vp, brand, 7.3, 13.8);
+             TextAt(vp, brand, 7.3, 13.8);
              const double top = 13.8 + InkOf(vp, brand).top();
-             Rule(vp, 1.55, top - 0.01, 14.1, top - 0.01);
+             RuleAt(vp, 1.55, top - 0.01, 14.1, top - 0.01);
          },
          {Kind::Rule}},
         // A caption whose letters come within half a millimetre of the value under it.
         {"caption touching the value under it",
          [&](PageCanvas& vp) {
              vp.setFontSize(10);
-             At(vp, caption, 17.9, 14.1);
+             TextAt(vp, caption, 17.9, 14.1);
              const double foot = 14.1 + InkOf(vp, caption).bottom();
              vp.setFontSize(12);
-             At(vp, QStringLiteral("FREE"), 18.3, foot + 0.05 - InkOf(vp, QStringLiteral("FREE")).top());
+             TextAt(vp, QStringLiteral("FREE"), 18.3, foot + 0.05 - InkOf(vp, QStringLiteral("FREE")).top());
          },
          {Kind::Overlap}},
         {"caption a millimetre above the value",
          [&](PageCanvas& vp) {
              vp.setFontSize(10);
-             At(vp, caption, 17.9, 14.1);
+             TextAt(vp, caption, 17.9, 14.1);
              const double foot = 14.1 + InkOf(vp, caption).bottom();
              vp.setFontSize(12);
-             At(vp, QStringLiteral("FREE"), 18.3, foot + 0.1 - InkOf(vp, QStringLiteral("FREE")).top());
+             TextAt(vp, QStringLiteral("FREE"), 18.3, foot + 0.1 - InkOf(vp, QStringLiteral("FREE")).top());
          },
          {}},
         // A caption followed on its line by a value with less than a word space between them.
@@ -124,22 +114,22 @@ TEST(PageCollisionsTouch, RulesAndTextsThatTouchCollide)
          [&](PageCanvas& vp) {
              const QString c = QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)");
              vp.setFontSize(9);
-             At(vp, c, 8, 27.5);
+             TextAt(vp, c, 8, 27.5);
              const double end = 8 + InkOf(vp, c).right();
              vp.setFontSize(12);
-             At(vp, QStringLiteral(u"(นายวิชัย ส่งออก)"), end + 0.07 - InkOf(vp, QStringLiteral(u"(นายวิชัย ส่งออก)")).left(),
-                27.35);
+             TextAt(vp, QStringLiteral(u"(นายวิชัย ส่งออก)"),
+                    end + 0.07 - InkOf(vp, QStringLiteral(u"(นายวิชัย ส่งออก)")).left(), 27.35);
          },
          {Kind::Overlap}},
         {"caption and the name after it a word space apart",
          [&](PageCanvas& vp) {
              const QString c = QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)");
              vp.setFontSize(9);
-             At(vp, c, 8, 27.5);
+             TextAt(vp, c, 8, 27.5);
              const double end = 8 + InkOf(vp, c).right();
              vp.setFontSize(12);
-             At(vp, QStringLiteral(u"(นายวิชัย ส่งออก)"), end + 0.15 - InkOf(vp, QStringLiteral(u"(นายวิชัย ส่งออก)")).left(),
-                27.35);
+             TextAt(vp, QStringLiteral(u"(นายวิชัย ส่งออก)"),
+                    end + 0.15 - InkOf(vp, QStringLiteral(u"(นายวิชัย ส่งออก)")).left(), 27.35);
          },
          {}},
         // A right-aligned caption box whose letters end past its right edge.

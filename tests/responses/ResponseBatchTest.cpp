@@ -91,6 +91,20 @@ protected:
         own().Execute(QStringLiteral("update vorna set IN_PATH=?, FILE_RES='*.xml' where REC_NO=2"),
                       {base + QStringLiteral("/in")});
     }
+    // A program folder of its own for a kill test ("kill"), its databases open, its customer
+    // wanting XML copies.
+    QString killFolder()
+    {
+        const QString kill = path(QStringLiteral("kill"));
+        QDir().mkpath(kill);
+        testing_support::CloseTestDatabases();
+        testing_support::CreateTestDatabases(kill);
+        testing_support::OpenTestDatabases(kill);
+        Insert(exportDb(), "company", {{"CMCODE", "C001"}});
+        useFolder(kill);
+        WantXmlCopies(exportDb(), kill);
+        return kill;
+    }
     QString inFile(int i) const { return mBase + QStringLiteral("/in/") + fileOf(i); }
     QString backupOf(int i) const
     {
@@ -341,14 +355,7 @@ KILL_CHILD(ResponseReaderSlowCopies)
 // writes it again under the same name, and the customer's folder holds one copy per acceptance.
 TEST_F(ResponseBatches, AKillBetweenAnXmlCopyAndItsRecordLeavesOneCopy)
 {
-    const QString kill = path(QStringLiteral("kill"));
-    QDir().mkpath(kill);
-    testing_support::CloseTestDatabases();
-    testing_support::CreateTestDatabases(kill);
-    testing_support::OpenTestDatabases(kill);
-    Insert(exportDb(), "company", {{"CMCODE", "C001"}});
-    useFolder(kill);
-    WantXmlCopies(exportDb(), kill);
+    const QString kill = killFolder();
     constexpr int kFiles = 8, kRounds = 6;
     declarations(1, kFiles);
     testing_support::CloseTestDatabases();
@@ -376,14 +383,7 @@ TEST_F(ResponseBatches, AKillBetweenAnXmlCopyAndItsRecordLeavesOneCopy)
 
 TEST_F(ResponseBatches, AKillAtAnyMomentLeavesEveryFileWholeBeforeOrAfter)
 {
-    const QString kill = path(QStringLiteral("kill"));
-    QDir().mkpath(kill);
-    testing_support::CloseTestDatabases();
-    testing_support::CreateTestDatabases(kill);
-    testing_support::OpenTestDatabases(kill);
-    Insert(exportDb(), "company", {{"CMCODE", "C001"}});
-    useFolder(kill);
-    WantXmlCopies(exportDb(), kill);
+    const QString kill = killFolder();
     declarations(1, kKillFiles);
     testing_support::CloseTestDatabases();
 

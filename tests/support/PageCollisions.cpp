@@ -309,4 +309,16 @@ void ExpectCleanPagesWithSmoke(const platform::PageDocument& doc, const QString&
     }
 }
 
+void TextAt(platform::PageCanvas& vp, const QString& s, double x, double y)
+{
+    vp.setCurrentX(platform::PageLength(x));
+    vp.setCurrentY(platform::PageLength(y));
+    vp.text(s);
+}
+
+void RuleAt(platform::PageCanvas& vp, double x1, double y1, double x2, double y2)
+{
+    vp.line(platform::PageLength(x1), platform::PageLength(y1), platform::PageLength(x2), platform::PageLength(y2));
+}
+
 }  // namespace testing_support

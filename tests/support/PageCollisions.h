@@ -17,6 +17,7 @@
 // touching on paper and on a page drawn at 150 dpi (a pixel is 0.17 mm, and the edges of letters
 // and rules are blurred over one or two pixels); a rule running under a text a little below its
 // foot reads as the text's underline, so it keeps a wider gap there.
+#include "platform/PageCanvas.h"
 #include "platform/PageDocument.h"
 
 #include <QRectF>
@@ -88,5 +89,9 @@ struct InkedText {
     int op = 0;  // index of the operation on the page
 };
 QVector<InkedText> InkedTexts(const platform::Page& page);
+
+// For the check's own tests: a one-line text at (x, y) and a rule from (x1, y1) to (x2, y2), in cm.
+void TextAt(platform::PageCanvas& vp, const QString& s, double x, double y);
+void RuleAt(platform::PageCanvas& vp, double x1, double y1, double x2, double y2);
 
 }  // namespace testing_support
