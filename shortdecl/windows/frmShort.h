@@ -120,7 +120,7 @@ public:
     QComboBox* TDBCombo2 = nullptr;          // search field
     QLineEdit* Text2 = nullptr;              // search value
     QTableView* TDBGrid1 = nullptr;
-    QScrollArea* mScroll = nullptr;  // header, grid and sums, scrolled when the frame is small
+    QScrollArea* mScroll = nullptr;  // header and grid, scrolled when the frame is small
     shortdecl::LineGridModel* gridModel = nullptr;
     shortdecl::LineGridDelegate* gridDelegate = nullptr;  // cell editors and the line-number button
     QLabel* Label12 = nullptr;                            // progress of a workbook import
@@ -255,6 +255,7 @@ private:
     void buildControls();
     void buildHeader(QWidget* host);
     void buildGrid(QWidget* host);
+    void buildSums(QWidget* host);
     // The line grid's editing: the cell checks, the cell editors, its events and keys, the
     // progress line of the import under it.
     void wireLineGrid(QWidget* host);

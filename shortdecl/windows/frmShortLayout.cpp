@@ -59,8 +59,8 @@ QComboBox* frmShort::makeCombo(const char* name, const QStringList& headers, QWi
 
 void frmShort::buildControls()
 {
-    // Header, grid and sums scroll together when the frame is smaller than they need; the command
-    // buttons stay below them, always in view.
+    // Header and grid scroll together when the frame is smaller than they need; the sums line and
+    // the command buttons stay below them, always in view.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     outer->setSpacing(4);
@@ -81,6 +81,9 @@ void frmShort::buildControls()
     main->addWidget(gridHost, 1);
     mScroll->setWidget(content);
     outer->addWidget(mScroll, 1);
+    auto* sumsHost = new QWidget(this);
+    buildSums(sumsHost);
+    outer->addWidget(sumsHost);
     auto* buttonHost = new QWidget(this);
     buildButtons(buttonHost);
     outer->addWidget(buttonHost);
@@ -295,10 +298,14 @@ void frmShort::buildGrid(QWidget* host)
     TDBGrid1->setMinimumHeight(mGridDesignHeight);
     v->addWidget(TDBGrid1, 1);
     wireLineGrid(host);
+}
 
+void frmShort::buildSums(QWidget* host)
+{
     Image1 = new QLabel(host);
     Image1->setObjectName(QStringLiteral("Image1"));
-    auto* sums = new QHBoxLayout;
+    auto* sums = new QHBoxLayout(host);
+    sums->setContentsMargins(0, 0, 0, 0);
     sums->addWidget(Image1);
     auto sum = [&](const char* captionName, const QString& caption, const char* name) {
         auto* c = new QLabel(caption, host);
@@ -316,7 +323,6 @@ void frmShort::buildGrid(QWidget* host)
     lbl_SumWeight = sum("Label19", QStringLiteral(u"รวมน้ำหนัก"), "lbl_SumWeight");
     lbl_SumFOB = sum("Label21", QStringLiteral(u"รวมFOB ต่างประเทศ"), "lbl_SumFOB");
     sums->addStretch(1);
-    v->addLayout(sums);
 }
 
 void frmShort::buildButtons(QWidget* host)

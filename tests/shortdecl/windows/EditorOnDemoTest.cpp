@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -256,6 +258,58 @@ TEST_F(EditorOnDemoTest, PrintButtonShowsAPrinter)
         EXPECT_EQ(e->Command1->toolTip(), QStringLiteral(u"พิมพ์ (Print)"));
         EXPECT_TRUE(e->Command1->isVisibleTo(mMain.get()));
         shot(QStringLiteral("editor-print-button-%1x%2").arg(screen.width()).arg(screen.height()));
+        testing_support::CloseTestDatabases();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// True when the whole of w shows: inside the editor, inside the scroll area's viewport when it
+// scrolls with the header, and under none of the command buttons.
+bool WholeInView(frmShort& e, QWidget* w)
+{
+    if (!w->isVisibleTo(&e))
+        return false;
+    const QRect inEditor(w->mapTo(&e, QPoint(0, 0)), w->size());
+    if (!e.rect().contains(inEditor))
+        return false;
+    QWidget* viewport = e.mScroll->viewport();
+    if (viewport->isAncestorOf(w) && !viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size())))
+        return false;
+    for (QPushButton* b : e.findChildren<QPushButton*>()) {
+        if (b->isVisibleTo(&e) && !b->isAncestorOf(w)
+            && QRect(b->mapTo(&e, QPoint(0, 0)), b->size()).intersects(inEditor))
+            return false;
+    }
+    return true;
+}
+
+// A record with its lines loaded, as the demo shows it: the sums line stands whole above the
+// command buttons, and at 1280x800 the header, grid and sums fit without a scroll bar.
+TEST_F(EditorOnDemoTest, ALoadedRecordShowsItsSumsWholeAboveTheCommands)
+{
+    for (const QSize& screen : {QSize(1280, 800), QSize(1024, 768)}) {
+        SCOPED_TRACE(screen.width());
+        freshDemo(QStringLiteral("demo-%1").arg(screen.width()));
+        frmShort* e = editorOn(screen);
+        ASSERT_NE(e, nullptr);
+        pickAndSave(*e, QStringLiteral("A2801691200011"));
+        ASSERT_EQ(e->arShortDet.size(), 2);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        for (const char* name : {"Label13", "lbl_SumInv", "Label15", "lbl_SumQty", "Label17", "lbl_Sumpack", "Label19",
+                                 "lbl_SumWeight", "Label21", "lbl_SumFOB"}) {
+            auto* w = e->findChild<QLabel*>(QLatin1String(name));
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_TRUE(WholeInView(*e, w)) << name;
+        }
+        EXPECT_EQ(e->lbl_SumFOB->text(), QStringLiteral("25,200.00"));
+        if (screen.width() == 1280) {
+            EXPECT_FALSE(e->mScroll->verticalScrollBar()->isVisible());
+        }
+        shot(QStringLiteral("editor-loaded-%1x%2").arg(screen.width()).arg(screen.height()));
         testing_support::CloseTestDatabases();
     }
 }
