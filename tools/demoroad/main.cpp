@@ -1,8 +1,11 @@
 // The main road of the demo, headless: a fresh demo folder, its short declaration queued and sent
 // with the stand-in VAN program, the customs' acceptance read and written back, and the amended
 // export declaration saved as a PDF in the customer's PDF folder. Prints the PDF's path.
+// With --existing the road runs again on a demo folder it made before, as the folder stands (for
+// instance after one of its declarations was changed).
 //
 //     wexil-demo-main-road <fresh demo folder> <stand-in VAN program>
+//     wexil-demo-main-road --existing <demo folder>
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
 #include "decl/ShortStatus.h"
@@ -39,22 +42,39 @@ public:
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: wexil-demo-main-road <fresh demo folder> <stand-in VAN program>\n");
+    const bool existing = argc == 3 && QByteArray(argv[1]) == "--existing";
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: wexil-demo-main-road <fresh demo folder> <stand-in VAN program>\n"
+                             "       wexil-demo-main-road --existing <demo folder>\n");
         return 2;
     }
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    const QString vanClient = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+    const QString folder = QDir(QString::fromLocal8Bit(argv[existing ? 2 : 1])).absolutePath();
     platform::SetPrompter(std::make_shared<PrintingPrompter>());
     try {
-        DemoData::CreateDemoFolder(folder, vanClient);
+        if (existing) {
+            if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("mirkav.ini")))) {
+                std::fprintf(stderr, "not a demo folder: %s\n", qPrintable(folder));
+                return 2;
+            }
+        } else {
+            DemoData::CreateDemoFolder(folder, QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath());
+        }
         qputenv("WEXIL_HOME", folder.toUtf8());
-        const QString ini = shell::SettingsFilePath();
-        // The customers' declarations go back to them with a PDF of the amended declaration.
-        mdINIBas::WritePrivateProfileString(QStringLiteral("WEXIL"), QStringLiteral("SENDDCLA"), QStringLiteral("Y"),
-                                            ini);
         shell::OpenSession({folder, QStringLiteral("ADMIN")});
         core::ProgramState& s = core::state();
+        // Nothing is changed in a folder without the demo's short declaration.
+        if (s.mConnOwn->Query(QStringLiteral("select count(*) from short_hdr where transno='DEMO000000001'"))
+                .Field(0)
+                .toInt()
+            != 1) {
+            std::fprintf(stderr, "no demo short declaration DEMO000000001 in %s\n", qPrintable(folder));
+            return 2;
+        }
+        // The customers' declarations go back to them with a PDF of the amended declaration (the
+        // setting as the start-up reads it).
+        mdINIBas::WritePrivateProfileString(QStringLiteral("WEXIL"), QStringLiteral("SENDDCLA"), QStringLiteral("Y"),
+                                            shell::SettingsFilePath());
+        s.bSendDcla = true;
 
         const QString pdfFolder = QDir(folder).filePath(QStringLiteral("pdf"));
         s.mConnExport->Execute(QStringLiteral("update company set SENDPDF=1, PATHPDF=?"),
@@ -70,18 +90,19 @@ int main(int argc, char** argv)
             for (const QString& w : warnings)
                 std::fprintf(stderr, "[warning] %s\n", qPrintable(w));
         });
+        QString saved;  // the PDF this run wrote (a folder used before may hold older ones)
+        QObject::connect(&run, &SendReceive::Context::pdfSaved, [&saved](const QString& path) { saved = path; });
         SendReceive::Run(run, {QStringLiteral("DEMO000000001")});
 
         const QString status =
             s.mConnOwn->Query(QStringLiteral("select status from short_hdr where transno='DEMO000000001'"))
                 .Field(0)
                 .toString();
-        const QStringList pdfs = QDir(pdfFolder).entryList({QStringLiteral("*.PDF")}, QDir::Files);
-        if (!shortdecl::IsStatus(status, shortdecl::Status::Finished) || pdfs.isEmpty()) {
+        if (!shortdecl::IsStatus(status, shortdecl::Status::Finished) || saved.isEmpty()) {
             std::fprintf(stderr, "the road did not end in a PDF (status %s)\n", qPrintable(status));
             return 1;
         }
-        std::printf("%s\n", qPrintable(QDir(pdfFolder).filePath(pdfs.first())));
+        std::printf("%s\n", qPrintable(saved));
         return 0;
     } catch (const platform::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
