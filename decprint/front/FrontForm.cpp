@@ -62,6 +62,9 @@ int bandsDrawn(const PageContext& w, int bands)
 
 // The headings hang this far lower than their positions, clear of the rule over them.
 constexpr double kHeadingDrop = 0.02;
+// The top of the goods table on the first and on the continuation sheet.
+constexpr double kFirstBandTop = 12.1;
+constexpr double kContinuationBandTop = 3;
 
 class SheetPen {
 public:
@@ -138,13 +141,15 @@ public:
                 w.vp->setPenStyle(0);
             });
     }
+    // The goods bands of the continuation sheet are those of the first sheet moved up from
+    // 12.1 cm to 3 cm, and the items are placed in them alike: the headings keep their place in
+    // the band, clear of the first item's values on either sheet.
     void headings(bool first, bool customs)
     {
+        const double up = first ? 0 : kFirstBandTop - kContinuationBandTop;
         for (const Heading& h : kHeadings)
-            caption(QString::fromUtf16(h.text), h.x,
-                    kHeadingDrop
-                        + (first ? (customs ? h.firstCustoms : h.firstA4) : (customs ? h.contCustoms : h.contA4)),
-                    first ? h.firstWidth : h.contWidth, 10, false, 1);
+            caption(QString::fromUtf16(h.text), h.x, kHeadingDrop + (customs ? h.firstCustoms : h.firstA4) - up,
+                    h.firstWidth, 10, false, 1);
     }
 
 private:
@@ -260,12 +265,12 @@ void DrawContinuationSheet(const PageContext& w, bool customs)
     SheetPen s(w, QStringLiteral("(Form) frmPrintDec1::Sub PrnForm2"));
     s.start();
     s.frame(25.5);
-    s.hrule(0.85, 20.3, 3);
+    s.hrule(0.85, 20.3, kContinuationBandTop);
     s.caption(QStringLiteral(u"จำนวนหีบห่อ (ตัวเลข)"), 1.7, 2.1, 3);
     s.caption(QStringLiteral(u"(ตัวอักษร)"), 7.8, 2.1, 3);
     s.vrule(15.6, 2, 3);
     s.caption(QStringLiteral(u"อัตราแลกเปลี่ยน"), 15.7, 2.1, 3);
-    s.caption(QStringLiteral(u"ใบขนสินค้าขาออก"), 0.85, 1.3, 19.45, 20, true, 1);
+    s.caption(QStringLiteral(u"ใบขนสินค้าขาออก"), 0.85, 1.2, 19.45, 20, true, 1);  // clear of the frame under it
     // The declaration number stands at the top right of the pre-printed layouts: the form's
     // number goes to the top left there.
     if (customs)
@@ -280,11 +285,11 @@ void DrawContinuationSheet(const PageContext& w, bool customs)
     const int bands = bandsDrawn(w, 5);
     if (bands > 0)
         s.headings(false, customs);
-    const double tableFoot = 3 + 4.5 * bands;
+    const double tableFoot = kContinuationBandTop + 4.5 * bands;
     for (int i = 0; i < bands; ++i)
-        s.band(3 + 4.5 * i, customs, true);
-    s.vrule(11.3, 3, tableFoot);
-    s.vrule(1.55, 3, tableFoot);
+        s.band(kContinuationBandTop + 4.5 * i, customs, true);
+    s.vrule(11.3, kContinuationBandTop, tableFoot);
+    s.vrule(1.55, kContinuationBandTop, tableFoot);
     s.vrule(14.1, 25.5, 26.9);
     s.vrule(17, 25.5, 27.65);
     s.hrule(14.1, 17, 26.2);
@@ -298,14 +303,15 @@ void DrawContinuationSheet(const PageContext& w, bool customs)
     s.caption(QStringLiteral(u"รวมค่าภาษีอากรทั้งสิ้น"), 14.7, 27, 2.4);
     if (customs) {
         s.caption(QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและ"), 1.7, 26.6, 10);
-        s.caption(QStringLiteral(u"ส่งออกสำเร็จตามระเบียบพิธีการศุลกากรในรูปแบบ"), 1.7, 26.9, 10);
-        s.caption(QStringLiteral(u"อิเล็กทรอนิกส์แล้ว"), 1.7, 27.2, 10);
+        s.caption(QStringLiteral(u"ส่งออกสำเร็จตามระเบียบพิธีการศุลกากรในรูปแบบ"), 1.7, 26.94, 10);
+        s.caption(QStringLiteral(u"อิเล็กทรอนิกส์แล้ว"), 1.7, 27.28, 10);
     } else {
         // below the totals, which take up to four lines
         s.caption(QStringLiteral(u"ขอรับรองว่าข้อมูลถูกต้องได้รับรองการบรรทุกและส่งออกสำเร็จ"), 1.7, 27.5, 10);
-        s.caption(QStringLiteral(u"ตามระเบียบพิธีการศุลกากรในรูปแบบอิเล็กทรอนิกส์แล้ว"), 1.4, 27.8, 10);
+        s.caption(QStringLiteral(u"ตามระเบียบพิธีการศุลกากรในรูปแบบอิเล็กทรอนิกส์แล้ว"), 1.4, 27.84, 10);
     }
-    s.caption(QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.8, 27.3, 2.75, 9, false, 2);
+    // a word space before the signer's name
+    s.caption(QStringLiteral(u"(ชื่อผู้ส่งของออก / ผู้รับมอบ)"), 7.71, 27.3, 2.75, 9, false, 2);
     s.caption(QStringLiteral(u"วันที่ยื่น"), 9.8, 28.1, 10, 8);
 }
 

@@ -10,6 +10,7 @@
 #include "decprint/front/FrontPage.h"
 #include "decprint/items/ItemBlock.h"
 #include "decprint/PageSurface.h"
+#include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
 
 #include <QFileInfo>
@@ -56,7 +57,8 @@ void printHeader(const PageContext& w)
     if (!w.front.mDeclNo.isEmpty()) {
         vp.setFontBold(true);
         vp.setFontSize(o.bCustomsLayout ? 14 : 18);
-        At(w, 15.2, pick(o, 0.6, 1.3, 1.8));
+        // left of the customs sheet's caption "แผ่นที่"
+        At(w, o.bCustomsLayout ? 14.6 : 15.2, pick(o, 0.6, 1.3, 1.8));
         vp.text(w.front.mDeclNo);
         vp.setFontBold(false);
     }
@@ -76,12 +78,31 @@ void printHeader(const PageContext& w)
     const QString pageNo = o.bCustomsLayout
                                ? QStringLiteral("%1/%2").arg(w.page.CurPage).arg(w.page.TPage + w.page.mBackPages)
                                : QStringLiteral("%1/%2").arg(w.page.CurPage - 1).arg(w.page.TPage - 1);
-    At(w, o.bCustomsLayout ? 19.2 : 19.7, pick(o, 1.3, 1.7, 1.7));
+    At(w, o.bCustomsLayout ? 19.3 : 19.8, pick(o, 1.3, 1.7, 1.7));  // a word space after the sheet's caption
     vp.text(pageNo);
 }
 
 constexpr double kRateBoxCm = 0.5;  // the rate box's height below its caption
 constexpr double kRateFloorPt = 5;
+
+// On the drawn sheet, two rates or more stand right of the caption "อัตราแลกเปลี่ยน", flush
+// with the frame, from the caption's line down to the rule under the box: at 8 points, smaller
+// only when more than three share the box.
+void printRatesBesideCaption(const PageContext& w, const QStringList& lines)
+{
+    platform::PageCanvas& vp = *w.vp;
+    constexpr double kTop = 2.42, kHeight = 0.8;  // the box below the frame's top rule
+    constexpr double kLeft = 17.6, kRight = 20.65;
+    const double size = vp.fontSize();
+    const double step = std::min(0.4, kHeight / double(lines.size()));
+    const double points = std::clamp((step - 0.07) / 0.0213, kRateFloorPt, 8.0);  // letters 0.0213 cm a point high
+    vp.setFontSize(points);
+    vp.setTextAlign(2);
+    for (int i = 0; i < lines.size(); ++i)
+        Box(w, lines[i], kLeft, kTop + i * step, Cm(kRight - kLeft), QStringLiteral("1cm"));
+    vp.setTextAlign(0);
+    vp.setFontSize(size);
+}
 
 void printRates(const PageContext& w, const QVariant& refno)
 {
@@ -133,6 +154,10 @@ void printRates(const PageContext& w, const QVariant& refno)
     // at a smaller size, so that none runs over the rule and the heading below.
     const int n = int(lines.size());
     const double size = vp.fontSize();
+    if (n > 1 && o.bPaperA4) {
+        printRatesBesideCaption(w, lines);
+        return;
+    }
     const double step = n > 1 ? kRateBoxCm / n : 0.3;
     if (n > 1)
         vp.setFontSize(std::max(kRateFloorPt, size * 0.7 * 2 / n));

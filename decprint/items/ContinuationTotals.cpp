@@ -84,7 +84,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
     };
 
     // FOB per currency.
-    const double y0 = a4 ? 25.8 : 24.8;
+    const double y0 = a4 ? 25.9 : 24.8;  // clear of the rule under the last item
     double y = y0;
     vp.setTextAlign(2);
     groupList(QStringLiteral("sum(round(fob_vf,2))"), QStringLiteral("sumamtf"), QStringLiteral("curr_code"),
@@ -151,7 +151,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                       true, QStringLiteral("invoice quantity"));
             invQtyEnd = y;
         }
-        y = a4 ? 26.2 : 25.2;
+        y = a4 ? 26.3 : 25.2;
         vp.setTextAlign(0);
         At(w, 4.4, y);
         vp.text(QStringLiteral("Total QTY. :"));
@@ -173,7 +173,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         const QString text = w.front.mJobCode + QStringLiteral("      ") + now.toString(QStringLiteral("dd/MM/yy"))
                              + QStringLiteral(" ") + now.toString(QStringLiteral("hh:mm")) + QStringLiteral(" ")
                              + w.front.mJobUser;
-        Box(w, text, a4 ? 1 : 1.1, 25, QStringLiteral("20cm"), QStringLiteral("1cm"));
+        Box(w, text, a4 ? 0.95 : 1.1, 25, QStringLiteral("20cm"), QStringLiteral("1cm"));  // clear of the frame
     });
     vp.setTextAngle(0);
     vp.setFontSize(o.mFontSize);

@@ -47,10 +47,11 @@ void PrintFigures(const PageContext& w, ItemRun& r)
     }
     vp.setFontSize(o.mFontSize);
 
-    // Free of charge: a non-zero free_c (Null counts as 0).
+    // Free of charge: a non-zero free_c (Null counts as 0); under the dotted rule at the top of
+    // the item's foot, clear of its dots.
     Trap(w, kProc, [&] {
         if (Num(r.f(w, QStringLiteral("free_c"))) != 0) {
-            At(w, 11.9, b + 4.2);
+            At(w, 11.9, b + 4.25);
             vp.text(o.mFocText);
         }
     });

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "decprint/items/ContinuationPage.h"
 #include "platform/Clock.h"
+#include "support/PageCollisions.h"
 
 #include <QFile>
 #include <QImage>
@@ -57,13 +58,13 @@ TEST_F(ContinuationTest, HeaderOnEachLayout)
 {
     struct Case {
         int paper;  // 1 pre-printed, 2 A4, 3 customs
-        double decY, refX, refY, pageX, pageY, dx, dy;
+        double decX, decY, refX, refY, pageX, pageY, dx, dy;
         QString pageNo;
         double decSize;
     } cases[] = {
-        {1, 0.6, 15.2, 1.2, 19.7, 1.3, -0.2, -0.2, QStringLiteral("1/2"), 18},
-        {2, 1.3, 15.2, 1.8, 19.7, 1.7, -0.5, -0.4, QStringLiteral("1/2"), 18},
-        {3, 1.8, 1.3, 1.8, 19.2, 1.7, -0.5, -0.4, QStringLiteral("2/4"), 14},
+        {1, 15.2, 0.6, 15.2, 1.2, 19.8, 1.3, -0.2, -0.2, QStringLiteral("1/2"), 18},
+        {2, 15.2, 1.3, 15.2, 1.8, 19.8, 1.7, -0.5, -0.4, QStringLiteral("1/2"), 18},
+        {3, 14.6, 1.8, 1.3, 1.8, 19.3, 1.7, -0.5, -0.4, QStringLiteral("2/4"), 14},
     };
     for (const Case& c : cases) {
         w.opt.bPaperA4 = c.paper >= 2;
@@ -72,7 +73,7 @@ TEST_F(ContinuationTest, HeaderOnEachLayout)
         const auto doc = printPage(2);
         const auto dec = FindPageText(doc, w.front.mDeclNo);
         ASSERT_TRUE(dec) << qPrintable(Dump(doc));
-        EXPECT_NEAR(dec->x, 15.2 + c.dx, 1e-6);
+        EXPECT_NEAR(dec->x, c.decX + c.dx, 1e-6);
         EXPECT_NEAR(dec->y, c.decY + c.dy, 1e-6);
         EXPECT_EQ(dec->size, c.decSize);
         EXPECT_TRUE(dec->bold);
@@ -113,6 +114,42 @@ TEST_F(ContinuationTest, ExchangeRatesListEachCurrencyOnce)
     EXPECT_TRUE(at(doc, QStringLiteral("1 usd=35.1000 THB"), 17.1, 2.4)) << qPrintable(Dump(doc));
     EXPECT_TRUE(textsStarting(doc, QStringLiteral("1 EUR")).isEmpty());
     EXPECT_TRUE(w.log.issues.isEmpty()) << qPrintable(w.log.issues.value(0).message);
+}
+
+TEST_F(ContinuationTest, ExchangeRatesOnTheDrawnSheetStayInTheirBox)
+{
+    // Two, three and four rates: the invoices' own, then the freight's and the insurance's.
+    struct Case {
+        int paper;  // 2 A4, 3 customs
+        int rates;
+    } cases[] = {{2, 2}, {2, 4}, {3, 2}, {3, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "paper " << c.paper << ", " << c.rates << " rates");
+        w.opt.bPaperA4 = true;
+        w.opt.bCustomsLayout = c.paper == 3;
+        exportDb().Execute(QStringLiteral("update inv_det set invcurr='USD'"));
+        if (c.rates == 4)
+            exportDb().Execute(QStringLiteral("update inv_det set invcurr='SGD' where item=2"));
+        exportDb().Execute(QStringLiteral("update inv_hdr set fricurr='GBP', friexch=44.5, inscurr=?, insexch=38.25"
+                                          " where refno=?"),
+                           {c.rates == 4 ? QStringLiteral("EUR") : QStringLiteral("USD"), R});
+        const auto doc = printPage(2);
+        const auto rates = PageTextsStarting(doc, QStringLiteral("1 "));
+        ASSERT_EQ(rates.size(), c.rates) << qPrintable(Dump(doc));
+        // Right of the caption "อัตราแลกเปลี่ยน" (15.7 cm), within the frame, above the rule at 3 cm.
+        for (const auto& r : rates) {
+            EXPECT_GE(r.x, 17.1) << qPrintable(r.text);
+            EXPECT_LE(r.x + r.width, 20.3) << qPrintable(r.text);
+            EXPECT_GE(r.y, 2) << qPrintable(r.text);
+            EXPECT_LE(r.y, 3) << qPrintable(r.text);
+            EXPECT_GE(r.size, 6) << qPrintable(r.text);
+        }
+        QVector<testing_support::PageCollision> touching;
+        for (const auto& t : testing_support::PageCollisions(doc, 1, testing_support::CollisionOptions::Touching()))
+            if (t.text.startsWith(QStringLiteral("1 ")) || t.other.startsWith(QStringLiteral("1 ")))
+                touching << t;
+        EXPECT_TRUE(touching.isEmpty()) << qPrintable(testing_support::DescribeCollisions(touching).join(u'\n'));
+    }
 }
 
 TEST_F(ContinuationTest, ItemWindowAndRunningTotals)
@@ -157,11 +194,11 @@ TEST_F(ContinuationTest, DeclaredFiguresAddTheirDifferencesAndZeroDutyFollowsThe
     w.opt.bPaperA4 = true;
     auto doc = printPage(2);
     const double dx = -0.5, dy = -0.4;
-    EXPECT_TRUE(at(doc, QStringLiteral("USD 810.01"), 14.4 - 0.6, 25.8, dx, dy)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(at(doc, QStringLiteral("USD 810.01"), 14.4 - 0.6, 25.9, dx, dy)) << qPrintable(Dump(doc));
     EXPECT_TRUE(at(doc, QStringLiteral("THB 28,100.00"), 13.9 - 0.6, 26.6, dx, dy));
-    EXPECT_TRUE(at(doc, QStringLiteral("1,600.000 KGM"), 6.7 - 0.6, 25.8, dx, dy));
-    EXPECT_TRUE(at(doc, QStringLiteral("208.500 KGM"), 11.6 - 0.6, 25.8, dx, dy));
-    EXPECT_TRUE(at(doc, QStringLiteral("82.000 PCE"), 6.7 - 0.6, 26.2, dx, dy));
+    EXPECT_TRUE(at(doc, QStringLiteral("1,600.000 KGM"), 6.7 - 0.6, 25.9, dx, dy));
+    EXPECT_TRUE(at(doc, QStringLiteral("208.500 KGM"), 11.6 - 0.6, 25.9, dx, dy));
+    EXPECT_TRUE(at(doc, QStringLiteral("82.000 PCE"), 6.7 - 0.6, 26.3, dx, dy));
     EXPECT_FALSE(at(doc, QStringLiteral("0.00"), 17.4 - 0.6, 26.7, dx, dy));
     w.front.mDecZeroPrn = QStringLiteral("y");
     doc = printPage(2);
@@ -287,7 +324,7 @@ TEST_F(ContinuationTest, MemoPageAfterTheItemsIsTheLastPage)
     const auto doc = printPage(4);
     EXPECT_TRUE(at(doc, QStringLiteral("USD 1,300.00"), 14.4 - 0.6, 24.8)) << qPrintable(Dump(doc));
     EXPECT_TRUE(at(doc, QStringLiteral("9.00"), 17.4 - 0.6, 26.6));
-    EXPECT_TRUE(at(doc, QStringLiteral("3/3"), 19.7, 1.3));
+    EXPECT_TRUE(at(doc, QStringLiteral("3/3"), 19.8, 1.3));
 }
 
 TEST_F(ContinuationTest, PrintingIntoTheCallersDocument)

@@ -69,9 +69,9 @@ TEST_F(DeclarationTouchingTest, LongDeclarationInEveryLayout)
         testing_support::LengthenDeclaration(*core::state().mConnExport, ref, 400, memo);
     }
     const TouchCase cases[] = {
-        {"1", "preprinted-without-picture", "EX26120012", 60},
-        {"2", "a4", "EX26120012", 60},
-        {"3", "customs", "EX26120012", 88},
+        {"1", "preprinted-without-picture", "EX26120012", 12},
+        {"2", "a4", "EX26120012", 12},
+        {"3", "customs", "EX26120012", 54},
     };
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(c.layout);

@@ -217,7 +217,7 @@ TEST_F(ItemValuesTest, FreeOfChargeIsAnyNonZeroFlag)
     for (const Case& c : cases) {
         setItem(R, 1, {{"free_c", c.freeC}});
         const auto doc = printItem(1);
-        EXPECT_EQ(HasTextAt(doc, 1, QStringLiteral("NO COMMERCIAL VALUE"), 11.9, w.page.mItemTop + 4.2), c.remark)
+        EXPECT_EQ(HasTextAt(doc, 1, QStringLiteral("NO COMMERCIAL VALUE"), 11.9, w.page.mItemTop + 4.25), c.remark)
             << c.freeC.toString().toStdString();
     }
 }
