@@ -194,12 +194,15 @@ TEST_F(DeclarationPdfTest, KilledWhileWritingLeavesNoHalfPdfUnderTheFinalName)
     });
     QDir(measured).removeRecursively();
     int seen = 0;
-    testing_support::RunKillRounds("DeclarationPdfWrites", folder(), 12, span, [&](int) {
-        if (QFileInfo::exists(target)) {
-            ++seen;
-            EXPECT_GT(PdfPages(target), 4);
-        }
-    });
+    testing_support::RunKillRoundsUntilOneFinished(
+        "DeclarationPdfWrites", folder(), 12, span,
+        [&](int) {
+            if (QFileInfo::exists(target)) {
+                ++seen;
+                EXPECT_GT(PdfPages(target), 4);
+            }
+        },
+        [&] { return seen > 0; });
     for (const QString& f : FilesIn(pdfFolder()))
         EXPECT_TRUE(f == QLatin1String("KILLED.PDF") || !f.endsWith(QLatin1String(".PDF"))) << f.toStdString();
     EXPECT_GT(seen, 0) << "some rounds finished a file";

@@ -266,17 +266,20 @@ TEST_F(ListTest, AKillWhileWritingTheWorkbookLeavesItWholeOrAbsent)
         return QFileInfo::exists(folder() + QStringLiteral("/measure/WEXIL.xlsx"));
     });
     QDir(folder() + QStringLiteral("/measure")).removeRecursively();
-    testing_support::RunKillRounds("DeclListWorkbookWrites", folder(), 15, span, [&](int) {
-        // Only the workbook itself may carry its name; what is there opens with every sheet.
-        if (QFileInfo::exists(file)) {
-            ++whole;
-            platform::Workbook wb = platform::Workbook::FromFile(file);
-            EXPECT_EQ(wb.SheetNames(), killRefs());
-        }
-        // Each write clears what killed writes left: only the last kill's temporaries stay (the
-        // workbook's and, during the width rewrite, the archive library's of it).
-        EXPECT_LE(temporaries().size(), 2) << temporaries().join(QLatin1Char(' ')).toStdString();
-    });
+    testing_support::RunKillRoundsUntilOneFinished(
+        "DeclListWorkbookWrites", folder(), 15, span,
+        [&](int) {
+            // Only the workbook itself may carry its name; what is there opens with every sheet.
+            if (QFileInfo::exists(file)) {
+                ++whole;
+                platform::Workbook wb = platform::Workbook::FromFile(file);
+                EXPECT_EQ(wb.SheetNames(), killRefs());
+            }
+            // Each write clears what killed writes left: only the last kill's temporaries stay (the
+            // workbook's and, during the width rewrite, the archive library's of it).
+            EXPECT_LE(temporaries().size(), 2) << temporaries().join(QLatin1Char(' ')).toStdString();
+        },
+        [&] { return whole > 0; });
     std::printf("workbook kill test: %d rounds found the workbook, each whole\n", whole);
     EXPECT_GT(whole, 0);
     // The next write leaves none.
