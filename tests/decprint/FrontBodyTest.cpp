@@ -87,7 +87,7 @@ TEST_F(FrontBodyTest, PermitListVesselAndDepartureDate)
     compose(FrontClearance);
     EXPECT_TRUE(at(QStringLiteral("SIAM STAR"), 3.3, 7.7));
     EXPECT_TRUE(starting(QStringLiteral("  P1")).isEmpty());
-    EXPECT_TRUE(at(QStringLiteral(" -"), 1.5, 5.25));
+    EXPECT_TRUE(at(QStringLiteral(" -"), 1.5, 5.2));
 }
 
 TEST_F(FrontBodyTest, FeeNoticePaymentsAndTransportMode)
