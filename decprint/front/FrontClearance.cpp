@@ -27,11 +27,11 @@ void FrontClearance(const PageContext& w)
     if (customs) {
         Trap(w, P, [&] {
             if (!isNA(Str(w, QStringLiteral("ccardid"))) && w.opt.optCustCardID)
-                At(w, 4.4, 4.9, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("ccardid"))));
+                At(w, 4.5, 4.9, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("ccardid"))));
         });
         Trap(w, P, [&] {
             const bool show = !isNA(Str(w, QStringLiteral("ccardname"))) || w.opt.mPrnCCard == 1;
-            At(w, 1.5, 5.25, show ? MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("ccardname"))) : QStringLiteral(" -"));
+            At(w, 1.5, 5.2, show ? MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("ccardname"))) : QStringLiteral(" -"));
         });
     } else {
         Trap(w, P, [&] {

@@ -46,7 +46,7 @@ void FrontExporter(const FrontPageContext& w)
     if (w.opt.Check7 == 1) {
         Trap(w, P, [&] {
             if (Num(w, QStringLiteral("usecompen")) == 1 && !Str(w, QStringLiteral("cc_code")).isEmpty())
-                At(w, 12, customs ? 2.5 : 2.9, QStringLiteral(u"รหัสผู้ขอชดเชย ") + Str(w, QStringLiteral("cc_code")));
+                At(w, 12, customs ? 2.54 : 2.9, QStringLiteral(u"รหัสผู้ขอชดเชย ") + Str(w, QStringLiteral("cc_code")));
         });
         Trap(w, P, [&] {
             if (Num(w, QStringLiteral("Use19")) == 1 && !Str(w, QStringLiteral("imp_code")).isEmpty())
@@ -93,12 +93,12 @@ void FrontExporter(const FrontPageContext& w)
         Trap(w, P, [&] {
             At(w, 1.5, 2, QStringLiteral(u"(รหัสบริษัท ") + Str(w, QStringLiteral("cmcode")) + QStringLiteral(")"));
         });
-    // 10. names and address
-    Trap(w, P, [&] { fitAndPrint(w, 2.4, Str(w, QStringLiteral("engdescr"))); });
+    // 10. names and address; the names clear of the rule closing the tax-number cell over them
+    Trap(w, P, [&] { fitAndPrint(w, 2.44, Str(w, QStringLiteral("engdescr"))); });
     Trap(w, P, [&] {
         const QString prefix = Str(w, QStringLiteral("prefix_th"));
         const QString thai = Str(w, QStringLiteral("thaidescr"));
-        fitAndPrint(w, 2.8, prefix.isEmpty() ? thai : prefix + QLatin1Char(' ') + thai);
+        fitAndPrint(w, 2.84, prefix.isEmpty() ? thai : prefix + QLatin1Char(' ') + thai);
     });
     Size(w, w.opt.mFontSize);
     Trap(w, P, [&] { fitAndPrint(w, 3.2, Str(w, QStringLiteral("addrl1"))); });
@@ -113,11 +113,11 @@ void FrontExporter(const FrontPageContext& w)
         const QString cityZip = Str(w, QStringLiteral("city")) + QLatin1Char(' ') + Str(w, QStringLiteral("zipcode"));
         if (addr3.isEmpty()) {
             const QString line = MyFunc::TrimBlanks((addr2.isEmpty() ? QString() : addr2 + QLatin1Char(' ')) + cityZip);
-            fitAndPrint(w, 3.6, line + tel + fax);
+            fitAndPrint(w, 3.65, line + tel + fax);  // clear of the letters hanging from the line above
         } else {
-            fitAndPrint(w, 3.6, addr2);
+            fitAndPrint(w, 3.65, addr2);
             const QString line = MyFunc::TrimBlanks(MyFunc::TrimBlanks(addr3) + QLatin1Char(' ') + cityZip);
-            fitAndPrint(w, 4.0, line + tel + fax);
+            fitAndPrint(w, 4.05, line + tel + fax);  // clear of the letters hanging from the line above
         }
     });
     // 11. exporter's AEO reference

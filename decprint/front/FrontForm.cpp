@@ -38,7 +38,7 @@ const Heading kHeadings[] = {
     {u"ปริมาณ", 11.3, 13.1, 12.9, 2.7, 4, 3.8, 2.7},
     {u"ชนิดของ", 1.55, 14.1, 13.7, 9.0, 5, 4.6, 9.0},  // ends clear of the brand box at 7.1
     {u"ประเภทพิกัด", 11.3, 14.1, 13.7, 2.7, 5, 4.6, 2.7},
-    {u"รหัสสถิติหน่วย", 11.3, 14.75, 14.7, 2.7, 5.7, 5.65, 2.7},
+    {u"รหัสสถิติหน่วย", 11.3, 14.72, 14.7, 2.7, 5.62, 5.65, 2.7},
     {u"ราคาของ FOB (บาท)", 14, 13.3, 13.3, 2.9, 4.2, 4.2, 2.9},
     {u"ราคาประเมินอากร", 14, 14.6, 14.6, 2.9, 5.5, 5.5, 2.9},
     {u"อัตราอากร", 16.9, 14.0, 14.0, 3.4, 4.75, 4.75, 3.4},
@@ -170,13 +170,13 @@ void DrawFirstSheet(const PageContext& w, bool customs)
     // title and form number clear of the frame under them
     s.caption(QStringLiteral(u"ใบขนสินค้าขาออก"), 0.85, 1.2, 19.45, 20, true, 1);
     s.caption(QStringLiteral(u"กศก. 101/1"), 17.3, 1.45, 3, 12, true, 2);
-    if (customs)
-        s.caption(QStringLiteral(u"แผ่นที่  1/") + QString::number(w.page.TPage + w.page.mBackPages), 14.8, 1.6, 3, 10,
+    if (customs)  // clear of the frame under it
+        s.caption(QStringLiteral(u"แผ่นที่  1/") + QString::number(w.page.TPage + w.page.mBackPages), 14.8, 1.5, 3, 10,
                   false, 2);
     // header rows
     s.caption(QStringLiteral(u"ผู้ส่งของออก (ชื่อ ที่อยู่ โทรศัพท์)"), 1.1, 2.1, 4);
     s.vrule(5.8, 2, 2.9);
-    s.caption(QStringLiteral(u"เลขประจำตัวผู้เสียภาษีอากร"), 5.9, 2.1, 4);
+    s.caption(QStringLiteral(u"เลขประจำตัวผู้เสียภาษีอากร"), 5.9, 2.05, 4);  // clear of the number under it
     s.hrule(5.8, 11.3, 2.9);
     s.caption(QStringLiteral(u"ประเภทใบขน"), 11.4, 2.1, 3);
     s.vrule(15.9, 2, 3);

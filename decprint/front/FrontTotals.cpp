@@ -307,6 +307,7 @@ void DispTot2(const PageContext& w, double y, int item)
     QVariant refno;
     Trap(w, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
     QString line;
+    QStringList entries;  // a kind of charge with its amounts, or the price increase
     for (int k = 0; k < 3; ++k) {
         if (k < 2 && w.opt.optFriInsFor == 1)
             continue;
@@ -340,6 +341,7 @@ void DispTot2(const PageContext& w, double y, int item)
             if (!line.isEmpty())
                 line += QStringLiteral(", ");
             line += kinds[k].label + part;
+            entries << kinds[k].label + part;
         }
     }
     Trap(w, P, [&] {
@@ -352,6 +354,7 @@ void DispTot2(const PageContext& w, double y, int item)
             if (!line.isEmpty())
                 line += QStringLiteral(", ");
             line += QStringLiteral(u"เพิ่มราคา THB ") + FmtMoney(Num(r, QStringLiteral("sumincrb")));
+            entries << QStringLiteral(u"เพิ่มราคา THB ") + FmtMoney(Num(r, QStringLiteral("sumincrb")));
         }
     });
     if (line.isEmpty())
@@ -360,11 +363,27 @@ void DispTot2(const PageContext& w, double y, int item)
         Spacing(w, 50);
         Align(w, 0);
         // One line, left of the carried-totals caption: a long one is drawn smaller rather than leaving its
-        // last amount on a line of its own; one too long even at the smallest size wraps.
-        const QString text = QStringLiteral("Total ") + line;
+        // last amount on a line of its own; one too long even at the smallest size wraps between its
+        // charges, each charge's label with its amounts.
+        QString text = QStringLiteral("Total ") + line;
         const double size = w.vp->fontSize();
         const platform::FittedText f = platform::FitText(*w.vp, text, 8, platform::StepSizes(size, 9));
         Size(w, f.points);
+        if (f.cut) {
+            const auto fits = [&](const QString& s) { return !platform::FitText(*w.vp, s, 8, {f.points}).cut; };
+            QString current = QStringLiteral("Total ") + entries.value(0);
+            text.clear();
+            for (qsizetype i = 1; i < entries.size(); ++i) {
+                const QString longer = current + QStringLiteral(", ") + entries[i];
+                if (fits(longer)) {
+                    current = longer;
+                } else {
+                    text += current + QStringLiteral(",\r\n");
+                    current = entries[i];
+                }
+            }
+            text += current;
+        }
         Box(w, text, 5.1, y, QStringLiteral("8cm"), QStringLiteral("1cm"), f.cut);
         Size(w, size);
     });

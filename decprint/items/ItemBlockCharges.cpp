@@ -13,7 +13,7 @@ namespace {
 bool isThb(const QString& curr) { return curr.compare(QStringLiteral("THB"), Qt::CaseInsensitive) == 0; }
 
 // The charges line ends at the box's right edge and keeps clear of the column rule at its left.
-constexpr double kChargeWidthCm = 9.4;
+constexpr double kChargeWidthCm = 8.8;
 constexpr double kChargeFloorPt = 6;
 
 }  // namespace
@@ -126,15 +126,15 @@ void PrintCharges(const ItemPageContext& w, ItemRun& r)
 
     if (!text.isEmpty()) {
         vp.setTextAlign(2);
-        // One line inside the item's value columns: a long list of charges is drawn smaller
-        // rather than wrapped across the rule under the item. A list too long for one line even
-        // at the smallest size is wrapped at that size: no charge is left out.
+        // One line inside the item's value columns, clear of the rule under the item: a long list of charges is drawn
+        // smaller rather than wrapped across the rule under the item. A list too long for one line even at the smallest
+        // size is wrapped at that size: no charge is left out.
         Trap(w, kProc, [&] {
             const double size = vp.fontSize();
             const platform::FittedText f =
                 platform::FitText(vp, text, kChargeWidthCm, platform::StepSizes(size, kChargeFloorPt));
             vp.setFontSize(f.points);
-            Box(w, text, 11, r.base + 4.75, QStringLiteral("9.7cm"), QStringLiteral("1cm"), f.cut);
+            Box(w, text, 11, r.base + 4.65, QStringLiteral("9.7cm"), QStringLiteral("1cm"), f.cut);
             vp.setFontSize(size);
         });
         vp.setTextAlign(0);

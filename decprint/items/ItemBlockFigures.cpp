@@ -6,8 +6,11 @@
 #include "decprint/items/ItemBlock.h"
 #include "decprint/items/ItemBlockSections.h"
 #include "decprint/PageSurface.h"
+#include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
 #include "reports/ReportFormat.h"
+
+#include <algorithm>
 
 namespace decprint::itemblock {
 namespace {
@@ -17,6 +20,16 @@ QString suffixOf(const PageContext& w, const ItemRun& r, const QString& testColu
 {
     return w.opt.Check2 && !NullV(r.f(w, testColumn)) ? QStringLiteral("1") : QString();
 }
+
+// The figures of the quantity column on the customs layout: their size (at most), the top of
+// each cell's first line below the item's top, and the step to the line under it.
+constexpr double kCustomsPairPt = 10;
+constexpr double kWeightY = 0.97;
+constexpr double kQuantityY = 1.97;
+constexpr double kTypeCalY = 2.96;
+constexpr double kStatY = 3.6;
+constexpr double kPairStep = 0.28;
+constexpr double kStatStep = 0.26;  // the statistical code has no comma hanging below it
 
 }  // namespace
 
@@ -71,6 +84,17 @@ void PrintFigures(const PageContext& w, ItemRun& r)
     vp.setFontSize(o.mFontSize);
 
     const double qx = (o.mFontSize <= 12 && !o.bPaperA4) ? 11.7 : 11.8;
+    // The customs layout gives each figure of the quantity column a line of its own under the
+    // cell's heading: two lines and the heading fill a cell, so they are drawn smaller and
+    // closer than a line apart, clear of the heading over them and the rule under them.
+    const double pairPt = std::min(o.mFontSize, kCustomsPairPt);
+    // Placed as DispTextBox places them, at that size whether the font size is automatic or not.
+    auto customsLine = [&](const QString& text, double y) {
+        const double size = vp.fontSize();
+        vp.setFontSize(pairPt);
+        Trap(w, kProc, [&] { Box(w, text, vp.textAlign() == 2 ? 11.8 - 0.6 : 11.8, y, Cm(2.7 + 0.6), Cm(1)); });
+        vp.setFontSize(size);
+    };
 
     // Net weight.
     Trap(w, kProc, [&] {
@@ -81,9 +105,12 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         if (!o.bCustomsLayout && !text.isEmpty())
             text += QStringLiteral(" ") + unit;
         vp.setTextAlign(2);
-        DispTextBox(w, text, qx, b + (o.bPaperA4 ? (o.bCustomsLayout ? 1.0 : 0.97) : 1.1), 2.7, 1);
-        if (o.bCustomsLayout)
-            DispTextBox(w, unit, qx, b + 1.3, 2.7, 1);
+        if (o.bCustomsLayout) {
+            customsLine(text, b + kWeightY);
+            customsLine(unit, b + kWeightY + kPairStep);
+        } else {
+            DispTextBox(w, text, qx, b + (o.bPaperA4 ? 0.97 : 1.1), 2.7, 1);
+        }
     });
     vp.setTextAlign(2);
     vp.setFontSize(o.mFontSize);
@@ -94,9 +121,8 @@ void PrintFigures(const PageContext& w, ItemRun& r)
             const bool inv = o.optPrnQty == 2;
             const QString sfx = suffixOf(w, r, inv ? QStringLiteral("INVQTY1") : QStringLiteral("QTY1"));
             const QString col = inv ? QStringLiteral("invqty") : QStringLiteral("qty");
-            DispTextBox(w, AmountOrWarn(w, r.f(w, col + sfx), Fixed3, what + QStringLiteral(" quantity")), 11.8,
-                        b + 1.9, 2.7, 1);
-            DispTextBox(w, Str(r.f(w, col + QStringLiteral("_u") + sfx)), 11.8, b + 2.2, 2.7, 1);
+            customsLine(AmountOrWarn(w, r.f(w, col + sfx), Fixed3, what + QStringLiteral(" quantity")), b + kQuantityY);
+            customsLine(Str(r.f(w, col + QStringLiteral("_u") + sfx)), b + kQuantityY + kPairStep);
             return;
         }
         const int p = o.optPrnQty2;
@@ -150,7 +176,10 @@ void PrintFigures(const PageContext& w, ItemRun& r)
     Trap(w, kProc, [&] {
         // Under the tariff heading two lines share the cell: the calculation code and the
         // privilege code stand closer than a line apart, clear of the heading and the rule.
-        DispTextBox(w, Str(r.f(w, QStringLiteral("typecal"))), 11.8, b + (o.bCustomsLayout ? 2.9 : 2.53), 2.7, 1);
+        if (o.bCustomsLayout)
+            customsLine(Str(r.f(w, QStringLiteral("typecal"))), b + kTypeCalY);
+        else
+            DispTextBox(w, Str(r.f(w, QStringLiteral("typecal"))), 11.8, b + 2.53, 2.7, 1);
     });
     if (!o.bCustomsLayout && r.hasInv) {
         Trap(w, kProc, [&] {
@@ -171,15 +200,20 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         QString running;
         // The tariff class and the statistical code share the cell under their heading: closer
         // than a line apart on the drawn sheet, clear of the rule under the cell.
-        const double close = o.bCustomsLayout ? 0 : 0.065;
         if (!o.Check8) {
-            DispTextBox(w, cut, 11.8, b + 3.6 - close, 2.7, 1);
+            if (o.bCustomsLayout)
+                customsLine(cut, b + kStatY);
+            else
+                DispTextBox(w, cut, 11.8, b + 3.6 - 0.065, 2.7, 1);
         } else {
             running = cut + QStringLiteral("-");
         }
         running += QStringLiteral("%1").arg(qint64(Num(r.f(w, QStringLiteral("tar_st")))), 3, 10, QLatin1Char('0'))
                    + QStringLiteral(" / ") + Str(r.f(w, QStringLiteral("tarst_u")));
-        DispTextBox(w, running, 11.8, b + (o.Check8 ? 3.7 : 3.9) - (o.bCustomsLayout ? 0 : 0.09), 2.7, 1);
+        if (o.bCustomsLayout)
+            customsLine(running, b + (o.Check8 ? kStatY + kStatStep / 2 : kStatY + kStatStep));
+        else
+            DispTextBox(w, running, 11.8, b + (o.Check8 ? 3.7 : 3.9) - 0.09, 2.7, 1);
     });
 
     // FOB values.
@@ -190,7 +224,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         const QString vf =
             AmountOrWarn(w, r.f(w, QStringLiteral("fob_vf") + sfx), Money, what + QStringLiteral(" FOB"));
         DispTextBox(w, MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ") + vf, x,
-                    b + (o.bPaperA4 ? (o.bCustomsLayout ? 1.2 : 1.23) : 1.4), 2.9, 1);
+                    b + (o.bPaperA4 ? (o.bCustomsLayout ? 1.25 : 1.23) : 1.4), 2.9, 1);
         const QString vb =
             AmountOrWarn(w, r.f(w, QStringLiteral("fob_vb") + sfx), Money, what + QStringLiteral(" FOB baht"));
         DispTextBox(w, (o.bCustomsLayout ? QString() : QStringLiteral("THB ")) + vb, x, b + (o.bPaperA4 ? 2.2 : 2.3),

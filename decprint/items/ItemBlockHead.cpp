@@ -47,7 +47,8 @@ void PrintHead(const PageContext& w, ItemRun& r)
         }
         vp.setFontSize(o.mFontSizeMarkNos);
         vp.setLineSpacing(50);
-        const double top = o.bPaperA4 ? r.base + 0.8 + 0.1 : (r.slot == 0 ? r.base + 0.8 + 0.2 : r.base + 0.8);
+        // clear of the column's heading over them
+        const double top = 0.05 + (o.bPaperA4 ? r.base + 0.8 + 0.1 : (r.slot == 0 ? r.base + 0.8 + 0.2 : r.base + 0.8));
         Box(w, marks, 2.2, top, QStringLiteral("6.3cm"), QStringLiteral("1.6cm"), true);
     });
     vp.setLineSpacing(100);

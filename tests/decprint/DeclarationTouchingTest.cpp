@@ -1,9 +1,10 @@
 // The demo's declarations on the unattended road and the long declaration (400 invoices, 90 memo
 // lines), counted for texts that touch: letters closer to a rule than 0.6 mm (1 mm under their
 // foot), two texts closer than 0.6 mm (a word space side by side), lines past their box. The
-// road's declarations EX26120001 and EX26120002 on the A4 and pre-printed layouts have none; the
-// other pages have at most the counts below, each listed when the test runs, until they are laid
-// out clear as well. The one pair the customs layout puts at the very same place is named.
+// road's declarations have none in every layout, with the forwarding charge named as the
+// program names it by default too; the long declaration's pages have at most the counts below,
+// each listed when the test runs, until they are laid out clear as well. The one pair the
+// customs layout puts at the very same place is named.
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
 #include "platform/UserSettings.h"
@@ -37,25 +38,38 @@ struct TouchCase {
     int most;  // 0 on the pages laid out clear
 };
 
+struct RoadCase {
+    const char* paper;
+    const char* layout;
+    const char* refno;
+    const char* forwardCharge;  // [EXPORT] FORWARD_CHARGE: the tests' empty one, or the program's default
+};
+
 TEST_F(DeclarationTouchingTest, RoadDeclarationsInEveryLayout)
 {
-    const TouchCase cases[] = {
-        {"1", "preprinted-without-picture", "EX26120001", 0},
-        {"1", "preprinted-without-picture", "EX26120002", 0},
-        {"1", "preprinted-without-picture", "EX26120003", 3},
-        {"2", "a4", "EX26120001", 0},
-        {"2", "a4", "EX26120002", 0},
-        {"2", "a4", "EX26120003", 3},
-        {"3", "customs", "EX26120001", 17},
-        {"3", "customs", "EX26120002", 20},
-        {"3", "customs", "EX26120003", 14},
+    // With "Forwarding" the charges line of EX26120001's first item carries "For." before the
+    // forwarding charge and is longest.
+    const RoadCase cases[] = {
+        {"1", "preprinted-without-picture", "EX26120001", ""},
+        {"1", "preprinted-without-picture", "EX26120001", "Forwarding"},
+        {"1", "preprinted-without-picture", "EX26120002", ""},
+        {"1", "preprinted-without-picture", "EX26120003", ""},
+        {"2", "a4", "EX26120001", ""},
+        {"2", "a4", "EX26120001", "Forwarding"},
+        {"2", "a4", "EX26120002", ""},
+        {"2", "a4", "EX26120003", ""},
+        {"3", "customs", "EX26120001", ""},
+        {"3", "customs", "EX26120001", "Forwarding"},
+        {"3", "customs", "EX26120002", ""},
+        {"3", "customs", "EX26120003", ""},
     };
-    for (const TouchCase& c : cases) {
-        SCOPED_TRACE(std::string(c.layout) + " " + c.refno);
+    for (const RoadCase& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.refno + " FORWARD_CHARGE=" + c.forwardCharge);
+        core::state().mForwardCharge = QString::fromLatin1(c.forwardCharge);
         const auto found = touching(c.paper, QString::fromLatin1(c.refno));
-        std::printf("%s %s: %d touching\n%s\n", c.layout, c.refno, int(found.size()),
-                    qPrintable(DescribeCollisions(found).join(u'\n')));
-        EXPECT_LE(found.size(), c.most) << qPrintable(DescribeCollisions(found).join(u'\n'));
+        std::printf("%s %s (FORWARD_CHARGE=%s): %d touching\n%s\n", c.layout, c.refno, c.forwardCharge,
+                    int(found.size()), qPrintable(DescribeCollisions(found).join(u'\n')));
+        EXPECT_TRUE(found.isEmpty()) << qPrintable(DescribeCollisions(found).join(u'\n'));
     }
 }
 
@@ -71,7 +85,7 @@ TEST_F(DeclarationTouchingTest, LongDeclarationInEveryLayout)
     const TouchCase cases[] = {
         {"1", "preprinted-without-picture", "EX26120012", 12},
         {"2", "a4", "EX26120012", 12},
-        {"3", "customs", "EX26120012", 54},
+        {"3", "customs", "EX26120012", 34},
     };
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(c.layout);

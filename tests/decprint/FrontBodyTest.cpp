@@ -87,7 +87,7 @@ TEST_F(FrontBodyTest, PermitListVesselAndDepartureDate)
     compose(FrontClearance);
     EXPECT_TRUE(at(QStringLiteral("SIAM STAR"), 3.3, 7.7));
     EXPECT_TRUE(starting(QStringLiteral("  P1")).isEmpty());
-    EXPECT_TRUE(at(QStringLiteral(" -"), 1.5, 5.25));
+    EXPECT_TRUE(at(QStringLiteral(" -"), 1.5, 5.2));
 }
 
 TEST_F(FrontBodyTest, FeeNoticePaymentsAndTransportMode)
@@ -278,9 +278,10 @@ TEST_F(FrontBodyTest, ChargesTotalLine)
     addDeclaration();
     load();
     compose([](DeclarationPrint& s) { DispTot2(s, 25.3, 2); });
+    // Too long for one line at 9 pt: it wraps between the charges, never inside one.
     const auto line =
-        find(QStringLiteral(u"Total Fri. EUR 100.00=THB 3,500.00,USD 1,200.00=THB 38,400.00, Ins. USD 50.00=THB "
-                            u"1,600.00, For.thb 2,000.00, เพิ่มราคา THB 500.00"));
+        find(QStringLiteral(u"Total Fri. EUR 100.00=THB 3,500.00,USD 1,200.00=THB 38,400.00,\r\nIns. USD 50.00=THB "
+                            u"1,600.00, For.thb 2,000.00,\r\nเพิ่มราคา THB 500.00"));
     ASSERT_TRUE(line);
     EXPECT_DOUBLE_EQ(line->x, 5.1);
     EXPECT_DOUBLE_EQ(line->y, 25.3);

@@ -39,9 +39,9 @@ TEST_F(FrontHeaderTest, ExporterNamesComeFromTheCustomerFileAndAreWrittenOnceOut
         w.front.bPrintProductIdx = true;
         compose(FrontExporter);
         EXPECT_FALSE(w.front.bPrintProductIdx);
-        EXPECT_TRUE(at(QStringLiteral("THAI EXPORT LTD."), 1.5, 2.4));
-        EXPECT_TRUE(at(QStringLiteral(u"บริษัท ไทยส่งออก จำกัด"), 1.5, 2.8));
-        EXPECT_TRUE(at(QStringLiteral(u"BANGKOK 10110 โทร. 02-1234567"), 1.5, 3.6));
+        EXPECT_TRUE(at(QStringLiteral("THAI EXPORT LTD."), 1.5, 2.44));
+        EXPECT_TRUE(at(QStringLiteral(u"บริษัท ไทยส่งออก จำกัด"), 1.5, 2.84));
+        EXPECT_TRUE(at(QStringLiteral(u"BANGKOK 10110 โทร. 02-1234567"), 1.5, 3.65));
         EXPECT_EQ(engInDb(), unattended ? QString() : QStringLiteral("THAI EXPORT LTD."));
     }
     // a second composition finds nothing to complete and writes nothing
@@ -118,8 +118,8 @@ TEST_F(FrontHeaderTest, ExporterCodesStampAndBranch)
         EXPECT_TRUE(at(QStringLiteral("CANCEL"), 15.7, 0.8));
         EXPECT_TRUE(at(QStringLiteral(u"รหัสผู้ขอชดเชย CC9"), 12, 2.9));
         EXPECT_TRUE(at(QStringLiteral(u"รหัสมาตรา 29 I19"), 17.2, 2.9));
-        EXPECT_TRUE(at(QStringLiteral("SILOM"), 1.5, 3.6));
-        EXPECT_TRUE(at(QStringLiteral(u"BANGRAK BKK 10500 โทรสาร : 02-9"), 1.5, 4.0));
+        EXPECT_TRUE(at(QStringLiteral("SILOM"), 1.5, 3.65));
+        EXPECT_TRUE(at(QStringLiteral(u"BANGRAK BKK 10500 โทรสาร : 02-9"), 1.5, 4.05));
     }
     w.opt.Check7 = 0;
     w.opt.bCustomsLayout = true;

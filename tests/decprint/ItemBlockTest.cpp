@@ -159,7 +159,7 @@ TEST_F(ItemBlockTest, MarksJoinByLineBreakOrBlank)
         const auto doc = printItem(1);
         const auto t = box(doc, c.text);
         EXPECT_NEAR(t.x, 2.2, 1e-9);
-        EXPECT_NEAR(t.y, w.page.mItemTop + (c.customs ? 0.9 : 1.0), 1e-9);
+        EXPECT_NEAR(t.y, w.page.mItemTop + (c.customs ? 0.95 : 1.05), 1e-9);
         EXPECT_NEAR(t.width, 6.3, 1e-9);
         EXPECT_TRUE(t.wrap);
     }

@@ -141,20 +141,33 @@ TEST_F(ItemValuesTest, QuantityLinesByOption)
     w.opt.mFontSize = 10;
     doc = printItem(1);
     EXPECT_EQ(textAt(doc, 11.1, b + 2.15), QStringLiteral("10.000 PCE")) << qPrintable(Dump(doc));
-    // Customs layout: three fixed decimals with the unit below; weight and its unit apart.
+    // Customs layout: three fixed decimals with the unit below; weight and its unit apart; each
+    // pair at 10 pt, closer than a line apart, so that both fit under the heading of their cell.
     w.opt.mFontSize = 12;
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
     w.page.mItemTop = 11.0;
     doc = printItem(1);
     const double a = w.page.mItemTop;
-    EXPECT_EQ(textAt(doc, 11.2, a + 1.9), QStringLiteral("5.000")) << qPrintable(Dump(doc));
-    EXPECT_EQ(textAt(doc, 11.2, a + 2.2), QStringLiteral("PCE"));
-    EXPECT_EQ(textAt(doc, 11.2, a + 1.0), QStringLiteral("25.500"));
-    EXPECT_EQ(textAt(doc, 11.2, a + 1.3), QStringLiteral("KGM"));
+    EXPECT_EQ(textAt(doc, 11.2, a + 1.97), QStringLiteral("5.000")) << qPrintable(Dump(doc));
+    EXPECT_EQ(textAt(doc, 11.2, a + 2.25), QStringLiteral("PCE"));
+    EXPECT_EQ(textAt(doc, 11.2, a + 0.97), QStringLiteral("25.500"));
+    EXPECT_EQ(textAt(doc, 11.2, a + 1.25), QStringLiteral("KGM"));
+    for (const char* figure : {"5.000", "PCE", "25.500", "KGM"}) {
+        const auto t = FindPageText(doc, QString::fromLatin1(figure));
+        ASSERT_TRUE(t) << figure;
+        EXPECT_EQ(t->size, 10) << figure;
+    }
     EXPECT_EQ(textAt(doc, 13.9, a + 2.2), QStringLiteral("3,500.00"));
     w.opt.optPrnQty = 2;
     doc = printItem(1);
-    EXPECT_EQ(textAt(doc, 11.2, a + 1.9), QStringLiteral("10.000"));
+    EXPECT_EQ(textAt(doc, 11.2, a + 1.97), QStringLiteral("10.000"));
+    // The same size without automatic font size.
+    w.opt.Check1 = 0;
+    doc = printItem(1);
+    const auto fixed = FindPageText(doc, QStringLiteral("10.000"));
+    ASSERT_TRUE(fixed);
+    EXPECT_EQ(fixed->size, 10);
+    EXPECT_NEAR(fixed->x, 11.2, 1e-9);
 }
 
 TEST_F(ItemValuesTest, DeclaredFiguresByGroup)
@@ -336,7 +349,7 @@ TEST_F(ItemValuesTest, ChargeTextAndRemark)
     const auto t = FindPageText(doc, charges);
     ASSERT_TRUE(t) << qPrintable(Dump(doc));
     EXPECT_NEAR(t->x, 11, 1e-9);
-    EXPECT_NEAR(t->y, w.page.mItemTop + 4.75, 1e-9);
+    EXPECT_NEAR(t->y, w.page.mItemTop + 4.65, 1e-9);
     EXPECT_EQ(t->alignment, 2);
     const auto remark = FindPageText(doc, QStringLiteral("HANDLE WITH CARE"));
     ASSERT_TRUE(remark);
@@ -350,7 +363,7 @@ TEST_F(ItemValuesTest, ChargeTextAndRemark)
     core::state().mForwardCharge = QStringLiteral(" Fw");
     doc = printItem(1, 2);
     const double b2 = w.page.mItemTop + 2 * 4.3;
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Fw.USD 2.00,Pack.USD 3.00,เพิ่มราคา THB 1,000.00"), 11, b2 + 4.75))
+    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Fw.USD 2.00,Pack.USD 3.00,เพิ่มราคา THB 1,000.00"), 11, b2 + 4.65))
         << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("HANDLE WITH CARE"), 11.9, b2 + 4.2));
     EXPECT_NEAR(w.memo.mItemBottom, float(w.page.mItemTop + 4.6 + 2 * 4.3 + 0.5), 1e-6);
