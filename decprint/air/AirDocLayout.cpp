@@ -54,6 +54,23 @@ void AirPlacer::DispText(const QVariant& text, double x, double y, double width,
     vp->setTextAlign(oldAlign);
 }
 
+void AirPlacer::FitValue(const QVariant& text, double x, double y, double width, double room, double size) const
+{
+    const double oldSize = vp->fontSize();
+    const bool oldBold = vp->fontBold();
+    vp->setFontSize(size);
+    vp->setFontBold(false);
+    const platform::FittedText f =
+        platform::FitText(*vp, MyFunc::dfVntToTrimStr(text), room, platform::StepSizes(size, std::min(size, 7.0)));
+    platform::PageFontSpec font = vp->font();
+    const double full = vp->measurer().ascent(font);
+    font.points = f.points;
+    const double drop = platform::TwipsToCm(full - vp->measurer().ascent(font));
+    vp->setFontSize(oldSize);
+    vp->setFontBold(oldBold);
+    DispText(f.text, x, y + drop, width, f.points, false, 0);
+}
+
 bool AirPlacer::Barcode(const QString& text, double x, double y, double percent, int heightPx) const
 {
     const platform::PagePicture pic = clsCode128::BarcodePicture(text, heightPx);

@@ -150,8 +150,11 @@ bool AirRequestDocument::DoDocument()
         };
 
         const QString prefix = Str(f("prefix_th")).trimmed();
-        text(100, (prefix.isEmpty() ? QString() : prefix + QLatin1Char(' ')) + Str(f("thaidescr")).trimmed(), 2.8, 3.1,
-             9);
+        // The name ends with the rule it is written on.
+        Step(kProc, 100, [&] {
+            p.FitValue((prefix.isEmpty() ? QString() : prefix + QLatin1Char(' ')) + Str(f("thaidescr")).trimmed(), 2.8,
+                       3.1, 9, 11.3 - 2.8 - 0.1, 12);
+        });
         text(110, Str(f("dec_no")), 7.2, 3.7, 5);
         vp->setFontSize(12);
         vp->setTextAlign(0);

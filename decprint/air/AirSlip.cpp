@@ -171,7 +171,8 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
         const QString prefix = Trim(f("prefix_th"));
         exporter = (prefix.isEmpty() ? QString() : prefix + QLatin1Char(' ')) + Trim(f("thaidescr"));
     });
-    text(140, exporter, 3.5, 3.5, 9, fs);
+    // The name ends before the tax number's caption, the address at the end of its rule.
+    step(140, [&] { p.FitValue(exporter, 3.5, 3.5, 9, 12.2 - 3.5 - 0.1, fs); });
     text(150, f("comp_tax"), 16, 3.5, 4, fs);
 
     vp->setLineSpacing(50);
@@ -182,7 +183,7 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
             if (!part.isEmpty())
                 addr += QLatin1Char(' ') + part;
         }
-        vp->textBox(addr, p.SetPosX(2.3), p.SetPosY(4.3), QStringLiteral("17.5cm"), QStringLiteral("1cm"), true);
+        p.FitValue(addr, 2.3, 4.3, 17.5, 19.6 - 2.3, fs);
     });
     const QString loadPort = Str(f("load_port"));
     if (!loadPort.isEmpty()) {
@@ -281,7 +282,10 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
              MyFunc::FormatDateBud2(platform::Clock::today()) + QStringLiteral("  ")
                  + platform::Clock::time().toString(QStringLiteral("HH:mm:ss")),
              4.5, 12.6, 5, fs);
-    text(390, options.exporterName ? exporter : Trim(f("broker_name")), 4.3, 11.8, 7.8, fs);
+    // The signer's name ends with the rule it is written on.
+    step(390, [&] {
+        p.FitValue(options.exporterName ? exporter : Trim(f("broker_name")), 4.3, 11.8, 7.8, 11.4 - 4.3 - 0.05, fs);
+    });
 
     vp->setLineSpacing(50);
     step(400, [&] {
