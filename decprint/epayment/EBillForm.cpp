@@ -165,7 +165,8 @@ void EBillForm::DoDocument()
     // The name stays inside the frame: smaller on the same baseline when it is long, cut when
     // even 7 points do not hold it.
     Step(kProc, 80, [&] {
-        const QString name = QStringLiteral(u"ชื่อ : ") + d.prefix_th.trimmed() + QLatin1Char(' ') + d.thaidescr.trimmed();
+        const QString name =
+            QStringLiteral(u"ชื่อ : ") + d.prefix_th.trimmed() + QLatin1Char(' ') + d.thaidescr.trimmed();
         const platform::FittedText f = platform::FitText(*vp, name, 20 - 0.3 - 2, platform::StepSizes(12, 7));
         platform::PageFontSpec font = vp->font();
         const double full = vp->measurer().ascent(font);

@@ -31,12 +31,12 @@ namespace testing_support {
 struct PageCollision {
     enum class Kind { Overlap, Margin, Rule, Box, Barcode };
     Kind kind = Kind::Overlap;
-    int page = 0;   // from 1
-    QString text;   // the text (one line of a box)
-    QString other;  // the other text (Overlap); empty otherwise
-    QRectF textCm;  // inked box of `text`, cm
-    QRectF otherCm; // inked box of `other` (Overlap), cm
-    QLineF ruleCm;  // the rule (Rule), cm
+    int page = 0;    // from 1
+    QString text;    // the text (one line of a box)
+    QString other;   // the other text (Overlap); empty otherwise
+    QRectF textCm;   // inked box of `text`, cm
+    QRectF otherCm;  // inked box of `other` (Overlap), cm
+    QLineF ruleCm;   // the rule (Rule), cm
     // "page 1: overlap "A" / "B"", then where, for failure messages and listings.
     QString describe() const;
 };
