@@ -63,9 +63,9 @@ void AirRequestDocument::PrnForm()
     caption(212, QStringLiteral("Master"), 5.6, 9.91, 2);
     caption(213, QStringLiteral("House"), 5.6, 11.11, 2);
     caption(220, QStringLiteral(u"ข้าพเจ้าขอรับรองว่าข้อมูลดังกล่าวข้างต้นเป็นความจริง หากเป็นการสำแดงเท็จหรือทำให้เกิดความเสียหาย"), 1.7,
-            11.6, 13);
+            11.66, 13);
     caption(230, QStringLiteral(u"แก่ทางราชการ ข้าพเจ้ายินยอมให้ดำเนินคดีตามกฎหมายศุลกากรและกฎหมายอื่นที่เกี่ยวข้องทุกประการ"), 1.7,
-            12.1, 13);
+            12.16, 13);
     caption(240, QStringLiteral(u"(ผู้ส่งออก/ตัวแทนอากาศยาน)") + Dots(81), 3, 13.5, 8);
     caption(250, QStringLiteral(u"วันเดือนปี/เวลาที่ยื่นขอแก้ไข") + Dots(80), 3, 14.1, 8);
     vp->setPenWidth(QStringLiteral("0.04cm"));

@@ -2,6 +2,7 @@
 #include "AirDocsFixture.h"
 #include "decprint/air/AirRequest.h"
 #include "decprint/air/AirSelection.h"
+#include "support/PageCollisions.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,9 @@ TEST_F(AirRequestTest, RowsWithoutChangeDataAreSkippedTwoToASheet)
     EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("A001"), 7.2, 3.5));
     EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("A003"), 7.2, 3.5 + 14.85));
     EXPECT_TRUE(HasTextAt(doc(), 1, title, 1, 16.12));
+    // The two requests of a sheet keep clear of each other.
+    const auto found = testing_support::PageCollisions(doc(), 1);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
     EXPECT_TRUE(HasTextAt(doc(), 2, QStringLiteral("A004"), 7.2, 3.5));
     EXPECT_TRUE(HasTextAt(doc(), 2, QStringLiteral("06-03-2568"), 3.6, 9.7));
     EXPECT_FALSE(Text(doc(), QStringLiteral("A002")).has_value());

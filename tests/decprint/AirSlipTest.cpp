@@ -4,6 +4,7 @@
 #include "decprint/air/AirSlip.h"
 #include "decprint/clsCode128.h"
 #include "platform/Clock.h"
+#include "support/PageCollisions.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,9 @@ TEST_F(AirSlipTest, OneOrTwoSlipsASheet)
     EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("A002"), 4, 16.5));
     EXPECT_TRUE(HasTextAt(doc(), 1, title, 1, 15.4));
     EXPECT_TRUE(HasTextAt(doc(), 2, QStringLiteral("A003"), 4, 2.4));
+    // The invoices under the upper slip keep clear of the lower one.
+    const auto found = testing_support::PageCollisions(doc(), 1);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
     const auto rects = testing_support::PageRects(doc(), 1);
     EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [](const platform::RectOp& r) {
         return std::abs(r.y1Cm - 16.0) < 1e-9 && std::abs(r.y2Cm - 28.7) < 1e-9;
