@@ -241,7 +241,8 @@ void ContainerDocument::box(const QString& s, double x, double y, const QString&
     vp.textBox(s, SetX(x), SetY(y), width, height, wrap);
 }
 
-void ContainerDocument::checkMark(double y) { platform::DrawCheckMark(vp, SetX(1.4), SetY(y + 0.1)); }
+// The mark keeps a gap of white inside its box, a wider one over the box's foot.
+void ContainerDocument::checkMark(double y) { platform::DrawCheckMark(vp, SetX(1.4), SetY(y + 0.085), 0.3, 6.5); }
 
 void ContainerDocument::valueAt(double x, double y, const QString& s, double right, bool listCut)
 {
@@ -262,9 +263,10 @@ void ContainerDocument::valueAt(double x, double y, const QString& s, double rig
     vp.setFontSize(size);
 }
 
+// The line a value of the row at `y` is written on, a millimetre under the foot of its letters.
 void ContainerDocument::underline(double a, double b, double y)
 {
-    vp.line(SetX(a), SetY(y + 0.6), SetX(b), SetY(y + 0.6));
+    vp.line(SetX(a), SetY(y + 0.64), SetX(b), SetY(y + 0.64));
 }
 
 void ContainerDocument::checkBox(double y) { vp.rectangle(SetX(1.4), SetY(y + 0.1), SetX(1.7), SetY(y + 0.4)); }

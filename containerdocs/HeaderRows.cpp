@@ -219,10 +219,11 @@ void ContainerDocument::DrawPageCounter(double y)
 void ContainerDocument::DrawApplicant(double y, const QString& nameColumn)
 {
     textAt(1.4, y, QStringLiteral(u"ข้าพเจ้า"));
-    valueAt(2.5, y, hdrStr(nameColumn), 13.2);
+    // Values start a word space after their captions.
+    valueAt(2.6, y, hdrStr(nameColumn), 13.2);
     underline(2.5, 13.2, y);
     textAt(13.3, y, QStringLiteral(u"เลขประจำตัวผู้เสียภาษี"));
-    valueAt(16.5, y, hdrStr(QStringLiteral("comptax")), 19.6);
+    valueAt(16.62, y, hdrStr(QStringLiteral("comptax")), 19.7);
     underline(16.5, 19.6, y);
 }
 
@@ -232,7 +233,7 @@ void ContainerDocument::DrawContainerRow(double y)
     if (containerMarked())
         checkMark(y);
     textAt(1.9, y, QStringLiteral(u"คอนเทนเนอร์ ชนิด"));
-    textAt(4.5, y, containerKind());
+    textAt(4.65, y, containerKind());
     underline(4.5, 9.8, y);
     textAt(10.2, y, QStringLiteral(u"หมายเลข"));
     valueAt(11.7, y, hdrStr(QStringLiteral("contno")), 19.6);
@@ -245,11 +246,11 @@ void ContainerDocument::DrawCarRow(double y)
     if (!hdrStr(QStringLiteral("carlicense")).isEmpty())
         checkMark(y);
     textAt(1.9, y, QStringLiteral(u"รถยนต์"));
-    textAt(3, y, QStringLiteral(u"ประเภท"));
+    textAt(3.05, y, QStringLiteral(u"ประเภท"));
     valueAt(4.3, y, hdrStr(QStringLiteral("cartype")), 10.1);
     underline(4.3, 10.1, y);
     textAt(10.2, y, QStringLiteral(u"เลขทะเบียน"));
-    valueAt(11.9, y, hdrStr(QStringLiteral("carlicense")), 14);
+    valueAt(12.05, y, hdrStr(QStringLiteral("carlicense")), 14);
     underline(11.9, 14, y);
     textAt(14.1, y, QStringLiteral(u"จังหวัด"));
     if (const auto province = ProvinceName())

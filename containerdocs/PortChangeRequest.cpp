@@ -49,7 +49,7 @@ void PortChangeRequest::PrnHdr()
     textAt(0.2, y, QStringLiteral(u"ขออนุญาตแก้ไขเขตท่าที่จะขนถ่ายสินค้า เป็นส่งออกทางท่า"));
     if (const auto change = ChangeRow()) {
         if (const auto name = PortName(MyFunc::dfStr(change->value(QStringLiteral("load_port"))))) {
-            textAt(8.3, y, *name);
+            textAt(8.4, y, *name);
             underline(8.3, 19.6, y);
         }
     }

@@ -57,10 +57,10 @@ void TransferSlip::PrnHdr()
     y += step;
     textAt(0.2, y, QStringLiteral(u"ถูกต้องครบถ้วน เพื่อส่งออกทางท่า"));
     if (const auto port = LoadPortText())
-        textAt(4.9, y, *port);
+        textAt(5.05, y, *port);
     underline(4.9, 19.6, y);
     y += step;
-    DrawVehicleRow(y, 15.8, QStringLiteral(u"เที่ยวเรือ/บิน"), 16, 17.8);
+    DrawVehicleRow(y, 15.8, QStringLiteral(u"เที่ยวเรือ/บิน"), 16, 17.9);
     y += step;
     DrawDischargeRow(y);
     y += step;

@@ -29,7 +29,7 @@ void VesselChangeRequest::PrnHdr()
     y += step;
 
     textAt(0.2, y, QStringLiteral(u"ผู้รับผิดชอบการบรรจุ ซึ่งได้บรรจุสินค้าตามใบขนสินค้าข้างล่างนี้เข้าคอนเทนเนอร์ ชนิด"));
-    textAt(12, y, containerKind());
+    textAt(12.1, y, containerKind());
     underline(12, 13.5, y);
     textAt(13.8, y, QStringLiteral(u"หมายเลข"));
     textAt(15.5, y, hdrStr(QStringLiteral("contno")));
@@ -51,7 +51,7 @@ void VesselChangeRequest::PrnHdr()
     underline(1.8, 14.8, y);
     textAt(15, y, QStringLiteral(u"เป็นเที่ยวเรือ"));
     if (change)
-        textAt(16.8, y, MyFunc::dfStr(change->value(QStringLiteral("voy"))));
+        textAt(16.9, y, MyFunc::dfStr(change->value(QStringLiteral("voy"))));
     underline(16.8, 19.6, y);
     y += step;
 

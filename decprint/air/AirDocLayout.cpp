@@ -54,6 +54,23 @@ void AirPlacer::DispText(const QVariant& text, double x, double y, double width,
     vp->setTextAlign(oldAlign);
 }
 
+void AirPlacer::FitValue(const QVariant& text, double x, double y, double width, double room, double size) const
+{
+    const double oldSize = vp->fontSize();
+    const bool oldBold = vp->fontBold();
+    vp->setFontSize(size);
+    vp->setFontBold(false);
+    const platform::FittedText f =
+        platform::FitText(*vp, MyFunc::dfVntToTrimStr(text), room, platform::StepSizes(size, std::min(size, 7.0)));
+    platform::PageFontSpec font = vp->font();
+    const double full = vp->measurer().ascent(font);
+    font.points = f.points;
+    const double drop = platform::TwipsToCm(full - vp->measurer().ascent(font));
+    vp->setFontSize(oldSize);
+    vp->setFontBold(oldBold);
+    DispText(f.text, x, y + drop, width, f.points, false, 0);
+}
+
 bool AirPlacer::Barcode(const QString& text, double x, double y, double percent, int heightPx) const
 {
     const platform::PagePicture pic = clsCode128::BarcodePicture(text, heightPx);
@@ -66,7 +83,7 @@ bool AirPlacer::Barcode(const QString& text, double x, double y, double percent,
 
 // A caption of the drawn sheet stays on one line of its box: a caption ending in a row of dots
 // (the place a value is written on) is drawn as its words and a dotted rule under the rest of
-// the box, so a value written there stands on the rule instead of on the dots; a caption wider
+// the box, so a value written there stands over the rule instead of on the dots; a caption wider
 // than its box is drawn smaller, by up to 4 points, and then cut.
 void AirPlacer::FormText(const QString& proc, int line, const QString& text, double x, double y, double width,
                          double size, bool bold, int align, double wordsRoom) const
@@ -90,11 +107,12 @@ void AirPlacer::FormText(const QString& proc, int line, const QString& text, dou
         vp->setFontSize(oldSize);
         vp->setFontBold(oldBold);
         DispText(f.text, x, y, width, f.points, bold, align);
-        if (leader && advance + 0.1 < width) {
+        // The rule keeps a millimetre from the words' last letter, and stands a millimetre under
+        // their baseline so a value written on it keeps clear of it.
+        if (leader && advance + 0.2 < width) {
             const int pen = vp->penStyle();
             vp->setPenStyle(2);
-            vp->line(SetPosX(x + advance + 0.05), SetPosY(y + base + 0.04), SetPosX(x + width),
-                     SetPosY(y + base + 0.04));
+            vp->line(SetPosX(x + advance + 0.1), SetPosY(y + base + 0.1), SetPosX(x + width), SetPosY(y + base + 0.1));
             vp->setPenStyle(pen);
         }
     });

@@ -30,6 +30,9 @@ public:
     // alignment; the canvas's size, bold flag and alignment are put back afterwards. Null prints
     // as the empty text.
     void DispText(const QVariant& text, double x, double y, double width, double size, bool bold, int align) const;
+    // A value on one line in `room` cm from x: as DispText at `size` when it fits, else smaller
+    // (down to 7 points) on the same baseline, and cut when even that is too wide.
+    void FitValue(const QVariant& text, double x, double y, double width, double room, double size) const;
     // The Code 128 barcode of `text` (`heightPx` pixels high, one pixel a module) with its top
     // left corner at (x, y), scaled to `percent` of its size. A text Code 128 cannot carry
     // (characters above 127) draws nothing; returns whether a barcode was drawn.

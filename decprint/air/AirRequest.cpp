@@ -33,7 +33,7 @@ void AirRequestDocument::PrnForm()
     vp->setFillColor(16777215);
     vp->setPenStyle(0);
     vp->setPenWidth(QStringLiteral("0.04cm"));
-    caption(20, QStringLiteral(u"คำร้องขอเปลี่ยนอากาศยาน (เที่ยวบิน)"), 1, 1.5, 19, 14, true, 1);
+    caption(20, QStringLiteral(u"คำร้องขอเปลี่ยนอากาศยาน (เที่ยวบิน)"), 1, 1.47, 19, 14, true, 1);
     rect(30, 1.4, 2.1, 19.9, 14.8);
     vp->setPenWidth(QStringLiteral("0.02cm"));
     caption(50, QStringLiteral(u"เรียน เจ้าหน้าที่ศุลกากรประจำ") + Dots(88), 1.6, 2.6, 10);
@@ -53,19 +53,19 @@ void AirRequestDocument::PrnForm()
     rule(160, 1.6, 11.6, 14.1, 11.6);
     caption(170, QStringLiteral(u"เที่ยวบิน"), 1.6, 5.1, 1.9, 12, false, 7);
     caption(180, QStringLiteral(u"วันที่"), 3.5, 4.8, 2, 12, false, 7);
-    caption(181, QStringLiteral(u"อากาศยาน"), 3.5, 5.2, 2, 12, false, 7);
-    caption(182, QStringLiteral(u"ออก"), 3.5, 5.6, 2, 12, false, 7);
+    caption(181, QStringLiteral(u"อากาศยาน"), 3.5, 5.18, 2, 12, false, 7);
+    caption(182, QStringLiteral(u"ออก"), 3.5, 5.56, 2, 12, false, 7);
     caption(190, QStringLiteral(u"เลขที่ใบตราส่ง (Airway Bill No)"), 5.5, 5.1, 6.1, 12, false, 7);
     caption(200, QStringLiteral(u"คลังสินค้าที่"), 11.9, 4.8, 2.2, 12, false, 7);
     caption(201, QStringLiteral(u"ส่งออก"), 11.9, 5.2, 2.2, 12, false, 7);
-    caption(210, QStringLiteral("Master"), 5.6, 7.1, 2);
-    caption(211, QStringLiteral("House"), 5.6, 8.3, 2);
-    caption(212, QStringLiteral("Master"), 5.6, 10, 2);
-    caption(213, QStringLiteral("House"), 5.6, 11.2, 2);
+    caption(210, QStringLiteral("Master"), 5.6, 7.01, 2);
+    caption(211, QStringLiteral("House"), 5.6, 8.21, 2);
+    caption(212, QStringLiteral("Master"), 5.6, 9.91, 2);
+    caption(213, QStringLiteral("House"), 5.6, 11.11, 2);
     caption(220, QStringLiteral(u"ข้าพเจ้าขอรับรองว่าข้อมูลดังกล่าวข้างต้นเป็นความจริง หากเป็นการสำแดงเท็จหรือทำให้เกิดความเสียหาย"), 1.7,
-            11.6, 13);
+            11.66, 13);
     caption(230, QStringLiteral(u"แก่ทางราชการ ข้าพเจ้ายินยอมให้ดำเนินคดีตามกฎหมายศุลกากรและกฎหมายอื่นที่เกี่ยวข้องทุกประการ"), 1.7,
-            12.1, 13);
+            12.16, 13);
     caption(240, QStringLiteral(u"(ผู้ส่งออก/ตัวแทนอากาศยาน)") + Dots(81), 3, 13.5, 8);
     caption(250, QStringLiteral(u"วันเดือนปี/เวลาที่ยื่นขอแก้ไข") + Dots(80), 3, 14.1, 8);
     vp->setPenWidth(QStringLiteral("0.04cm"));
@@ -150,8 +150,11 @@ bool AirRequestDocument::DoDocument()
         };
 
         const QString prefix = Str(f("prefix_th")).trimmed();
-        text(100, (prefix.isEmpty() ? QString() : prefix + QLatin1Char(' ')) + Str(f("thaidescr")).trimmed(), 2.8, 3.1,
-             9);
+        // The name ends with the rule it is written on.
+        Step(kProc, 100, [&] {
+            p.FitValue((prefix.isEmpty() ? QString() : prefix + QLatin1Char(' ')) + Str(f("thaidescr")).trimmed(), 2.8,
+                       3.1, 9, 11.3 - 2.8 - 0.1, 12);
+        });
         text(110, Str(f("dec_no")), 7.2, 3.7, 5);
         vp->setFontSize(12);
         vp->setTextAlign(0);
@@ -160,11 +163,11 @@ bool AirRequestDocument::DoDocument()
         text(130, MyFunc::FormatDateBud2(f("depar_date")), 3.6, 7, 4);
         const QString mawb = Str(inv.Field(QStringLiteral("mawb")));
         const QString hawb = Str(inv.Field(QStringLiteral("fbl_n")));
-        barcode(140, mawb.trimmed(), 6.45);
-        barcode(150, hawb.trimmed(), 7.65);
+        barcode(140, mawb.trimmed(), 6.37);
+        barcode(150, hawb.trimmed(), 7.57);
         vp->setFontSize(mFontSize);
-        text(160, mawb.trimmed(), 6.7, 7.1, 4);
-        text(170, hawb.trimmed(), 6.7, 8.3, 4);
+        text(160, mawb.trimmed(), 6.7, 7.01, 4);
+        text(170, hawb.trimmed(), 6.7, 8.21, 4);
         const QString rele = Str(f("rele_port"));
         text(180, rele.trimmed() + QLatin1Char(' ') + AirWarehouseCode(rele), 11.6, 7, 2.2, 1);
 
@@ -177,11 +180,11 @@ bool AirRequestDocument::DoDocument()
         text(200, MyFunc::FormatDateBud2(platform::IsNull(date1) ? f("depar_date") : date1), 3.6, 9.9, 4);
         const QString mawb1 = changed(Str(inv.Field(QStringLiteral("mawb1"))), mawb).trimmed();
         const QString hawb1 = changed(Str(inv.Field(QStringLiteral("fbl_n1"))), hawb).trimmed();
-        barcode(210, mawb1, 9.35);
-        barcode(220, hawb1, 10.55);
+        barcode(210, mawb1, 9.27);
+        barcode(220, hawb1, 10.47);
         vp->setFontSize(mFontSize);
-        text(230, mawb1, 6.7, 10, 5);
-        text(240, hawb1, 6.7, 11.2, 5);
+        text(230, mawb1, 6.7, 9.91, 5);
+        text(240, hawb1, 6.7, 11.11, 5);
         const QString rele1 = changed(Str(f("rele_port1")), rele);
         text(250, rele1.trimmed() + QLatin1Char(' ') + AirWarehouseCode(rele1), 11.6, 9.9, 2.2, 1);
         p.mYOffset += 14.85;

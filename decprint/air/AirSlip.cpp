@@ -81,19 +81,19 @@ void AirSlipDocument::PrnForm()
     caption(260, QStringLiteral(u"(ผู้ส่งของออก/ตัวแทน)") + Dots(106), 1.7, 12, 9.7, 12, false, 0, 4.3 - 1.7 - 0.05);
     caption(270, QStringLiteral(u"วันเดือนปีที่ยื่นเอกสาร") + Dots(109), 1.7, 12.8, 9.7, 12, false, 0, 4.5 - 1.7 - 0.05);
     rule(280, 1.6, 13.5, 11.9, 13.5);
-    caption(290, QStringLiteral(u"หมายเหตุ การแก้ไขจำนวนหีบห่อ ผู้ที่ลงลายมือชื่อกำกับการแก้ไขเป็นผู้รับรองว่าข้อมูลที่"), 1.7, 13.6, 10.2,
+    caption(290, QStringLiteral(u"หมายเหตุ การแก้ไขจำนวนหีบห่อ ผู้ที่ลงลายมือชื่อกำกับการแก้ไขเป็นผู้รับรองว่าข้อมูลที่"), 1.7, 13.55, 10.2,
             12, false, 0);
-    caption(300, QStringLiteral(u"แก้ไขเป็นความจริง หากไม่ถูกต้อง ผู้ที่แก้ไขต้องยอมรับเป็นความผิดตามกฎหมาย"), 1.7, 14.1, 10.2, 12,
+    caption(300, QStringLiteral(u"แก้ไขเป็นความจริง หากไม่ถูกต้อง ผู้ที่แก้ไขต้องยอมรับเป็นความผิดตามกฎหมาย"), 1.7, 14.0, 10.2, 12,
             false, 0);
     vp->setPenWidth(QStringLiteral("0.04cm"));
     rect(320, 11.9, 10.7, 19.7, 14.5);
     rule(330, 11.9, 11.5, 19.7, 11.5);
     caption(340, QStringLiteral(u"ช่องบันทึกเจ้าหน้าที่ศุลกากร"), 11.9, 10.8, 7.8, 14, true, 1);
     rect(350, 12.2, 11.6, 12.5, 11.9);
-    caption(360, QStringLiteral(u"ตัดบัญชีใบกำกับฯ"), 12.7, 11.5, 7.8, 14, true, 0);
+    caption(360, QStringLiteral(u"ตัดบัญชีใบกำกับฯ"), 12.7, 11.53, 7.8, 14, true, 0);
     caption(370, QStringLiteral("(Green Line)"), 13.2, 12, 7.8, 12, true, 0);
     rect(380, 16.2, 11.6, 16.5, 11.9);
-    caption(390, QStringLiteral(u"ตรวจปล่อยสินค้า"), 16.7, 11.5, 7.8, 14, true, 0);
+    caption(390, QStringLiteral(u"ตรวจปล่อยสินค้า"), 16.7, 11.53, 7.8, 14, true, 0);
     caption(400, QStringLiteral("(Red Line)"), 17.3, 12, 7.8, 12, true, 0);
     caption(410, QStringLiteral(u"(เจ้าหน้าที่ศุลกากร)") + Dots(100), 12, 13.1, 7.7, 12, false, 0);
     caption(420, QStringLiteral(u"วันเดือนปี/เวลา") + Dots(98), 12, 13.8, 7.7, 12, false, 0);
@@ -161,7 +161,7 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
     const QString decNo = Str(f("dec_no"));
     if (!decNo.isEmpty()) {
         step(110, [&] { p.Barcode(decNo.trimmed(), 12.4, 2.05, 140, kBarcodeHeightPx); });
-        text(120, decNo.left(4) + QLatin1Char(' ') + decNo.mid(4), 13.7, 1.3, 4, 16, 2);
+        text(120, decNo.left(4) + QLatin1Char(' ') + decNo.mid(4), 13.7, 1.26, 4, 16, 2);
     }
     vp->setFontName(core::state().mFontName1);
     vp->setFontSize(fs);
@@ -171,7 +171,8 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
         const QString prefix = Trim(f("prefix_th"));
         exporter = (prefix.isEmpty() ? QString() : prefix + QLatin1Char(' ')) + Trim(f("thaidescr"));
     });
-    text(140, exporter, 3.5, 3.5, 9, fs);
+    // The name ends before the tax number's caption, the address at the end of its rule.
+    step(140, [&] { p.FitValue(exporter, 3.5, 3.5, 9, 12.2 - 3.5 - 0.1, fs); });
     text(150, f("comp_tax"), 16, 3.5, 4, fs);
 
     vp->setLineSpacing(50);
@@ -182,7 +183,7 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
             if (!part.isEmpty())
                 addr += QLatin1Char(' ') + part;
         }
-        vp->textBox(addr, p.SetPosX(2.3), p.SetPosY(4.3), QStringLiteral("17.5cm"), QStringLiteral("1cm"), true);
+        p.FitValue(addr, 2.3, 4.3, 17.5, 19.6 - 2.3, fs);
     });
     const QString loadPort = Str(f("load_port"));
     if (!loadPort.isEmpty()) {
@@ -220,8 +221,8 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
         step(220, [&] { p.Barcode(mawb, 6.2, 7.6, 110, kBarcodeHeightPx); });
         step(230, [&] { p.Barcode(hawb, 6.2, 9.3, 110, kBarcodeHeightPx); });
         vp->setFontSize(fs);
-        text(240, mawb, 7.6, 7.1, 4, fs);
-        text(250, hawb, 7.6, 8.8, 4, fs);
+        text(240, mawb, 7.6, 7.13, 4, fs);
+        text(250, hawb, 7.6, 8.83, 4, fs);
     }
     const QString rele = Str(f("rele_port"));
     text(260, rele.trimmed() + QLatin1Char(' ') + AirWarehouseCode(rele), 13.2, 7.5, 2, fs, 1);
@@ -281,11 +282,14 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
              MyFunc::FormatDateBud2(platform::Clock::today()) + QStringLiteral("  ")
                  + platform::Clock::time().toString(QStringLiteral("HH:mm:ss")),
              4.5, 12.6, 5, fs);
-    text(390, options.exporterName ? exporter : Trim(f("broker_name")), 4.3, 11.8, 7.8, fs);
+    // The signer's name ends with the rule it is written on.
+    step(390, [&] {
+        p.FitValue(options.exporterName ? exporter : Trim(f("broker_name")), 4.3, 11.8, 7.8, 11.4 - 4.3 - 0.05, fs);
+    });
 
     vp->setLineSpacing(50);
     step(400, [&] {
-        vp->textBox(QStringLiteral("Invoice no. ") + invoices.join(QLatin1Char(',')), p.SetPosX(1.7), p.SetPosY(14.5),
+        vp->textBox(QStringLiteral("Invoice no. ") + invoices.join(QLatin1Char(',')), p.SetPosX(1.7), p.SetPosY(14.55),
                     QStringLiteral("18.2cm"), options.perSheet == 2 ? QStringLiteral("1cm") : QStringLiteral("15cm"),
                     true);
     });

@@ -8,6 +8,7 @@
 #include "decprint/clsCode128.h"
 #include "platform/Prompter.h"
 #include "platform/QrCode.h"
+#include "platform/TextFit.h"
 
 #include <cmath>
 
@@ -161,7 +162,21 @@ void EBillForm::DoDocument()
 
     Step(kProc, 70, [&] { vp->rectangle(Cm(1.5), Cm(8), Cm(20), Cm(12.3)); });
     vp->setFontSize(12);
-    at(80, 2, 8.3, QStringLiteral(u"ชื่อ : ") + d.prefix_th.trimmed() + QLatin1Char(' ') + d.thaidescr.trimmed());
+    // The name stays inside the frame: smaller on the same baseline when it is long, cut when
+    // even 7 points do not hold it.
+    Step(kProc, 80, [&] {
+        const QString name =
+            QStringLiteral(u"ชื่อ : ") + d.prefix_th.trimmed() + QLatin1Char(' ') + d.thaidescr.trimmed();
+        const platform::FittedText f = platform::FitText(*vp, name, 20 - 0.3 - 2, platform::StepSizes(12, 7));
+        platform::PageFontSpec font = vp->font();
+        const double full = vp->measurer().ascent(font);
+        font.points = f.points;
+        vp->setFontSize(f.points);
+        vp->setCurrentX(Cm(2));
+        vp->setCurrentY(Cm(8.3 + platform::TwipsToCm(full - vp->measurer().ascent(font))));
+        vp->text(f.text);
+        vp->setFontSize(12);
+    });
     at(90, 2, 9.3,
        QStringLiteral(u"เลขที่อ้างอิง 1 (Reference 1) :  ") + QStringLiteral("10") + MyFunc::Addspace(d.dec_no, 16));
     at(100, 2, 10.3,

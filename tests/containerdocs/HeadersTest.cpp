@@ -37,28 +37,28 @@ const Expect kExpected[] = {
     {Form::Slip, Kind::Container, 17, 2.0, u"แผ่นที่"},
     {Form::Slip, Kind::Container, 18, 2.0, u"1 / 1"},
     {Form::Slip, Kind::Container, 1.4, 3.0, u"ข้าพเจ้า"},
-    {Form::Slip, Kind::Container, 2.5, 3.0, u"บริษัท ผู้บรรจุ จำกัด"},
+    {Form::Slip, Kind::Container, 2.6, 3.0, u"บริษัท ผู้บรรจุ จำกัด"},
     {Form::Slip, Kind::Container, 13.3, 3.0, u"เลขประจำตัวผู้เสียภาษี"},
-    {Form::Slip, Kind::Container, 16.5, 3.0, u"0105555000001"},
+    {Form::Slip, Kind::Container, 16.62, 3.0, u"0105555000001"},
     {Form::Slip, Kind::Container, 0.2, 3.8, u"ที่อยู่"},
     {Form::Slip, Kind::Container, 1.1, 3.8, u"1 ROAD   BANGKOK  โทร.02-111-2222"},
     {Form::Slip, Kind::Container, 0.2, 4.6, u"ผู้รับผิดชอบการบรรจุ ขอรับรองว่าสินค้าตามใบขนสินค้าขาออกข้างล่างนี้ได้รับการบรรจุเข้า"},
-    {Form::Slip, Kind::Container, 1.4, 5.5, u"X"},
+    {Form::Slip, Kind::Container, 1.4, 5.485, u"X"},
     {Form::Slip, Kind::Container, 1.9, 5.4, u"คอนเทนเนอร์ ชนิด"},
-    {Form::Slip, Kind::Container, 4.5, 5.4, u"FCL"},
+    {Form::Slip, Kind::Container, 4.65, 5.4, u"FCL"},
     {Form::Slip, Kind::Container, 10.2, 5.4, u"หมายเลข"},
     {Form::Slip, Kind::Container, 11.7, 5.4, u"SITU1234567"},
     {Form::Slip, Kind::Container, 1.5, 6.2, nullptr},
     {Form::Slip, Kind::Container, 1.9, 6.2, u"รถยนต์"},
-    {Form::Slip, Kind::Container, 3, 6.2, u"ประเภท"},
+    {Form::Slip, Kind::Container, 3.05, 6.2, u"ประเภท"},
     {Form::Slip, Kind::Container, 10.2, 6.2, u"เลขทะเบียน"},
     {Form::Slip, Kind::Container, 14.1, 6.2, u"จังหวัด"},
     {Form::Slip, Kind::Container, 15.2, 6.2, nullptr},
     {Form::Slip, Kind::Container, 0.2, 7.0, u"ถูกต้องครบถ้วน เพื่อส่งออกทางท่า"},
-    {Form::Slip, Kind::Container, 4.9, 7.0, u"ท่าเรือแหลมฉบัง (2801)"},
+    {Form::Slip, Kind::Container, 5.05, 7.0, u"ท่าเรือแหลมฉบัง (2801)"},
     {Form::Slip, Kind::Container, 0.2, 7.8, u"โดยยานพาหนะ"},
     {Form::Slip, Kind::Container, 2.6, 7.8, u"SIAM STAR"},
-    {Form::Slip, Kind::Container, 17.8, 7.8, u"2612E"},
+    {Form::Slip, Kind::Container, 17.9, 7.8, u"2612E"},
     {Form::Slip, Kind::Container, 0.2, 8.6, u"ท่าขนถ่ายสินค้า"},
     {Form::Slip, Kind::Container, 2.6, 8.6, u"LOS ANGELES (USLAX)"},
     {Form::Slip, Kind::Container, 0.3, 9.5, u"ลำดับ"},
@@ -70,34 +70,34 @@ const Expect kExpected[] = {
     {Form::Slip, Kind::Container, 11.5, 25.1, u"รวม/ยกไป"},
     {Form::Slip, Kind::Container, 6, 27.5, u"(ลายมือชื่อผู้รับผิดชอบการบรรจุ) ________________________________________"},
     {Form::Slip, Kind::Container, 6, 28.3, u"วันที่ยื่น ________________________________________"},
-    {Form::Slip, Kind::Car, 2.5, 3.0, u"CAR PACKER"},
+    {Form::Slip, Kind::Car, 2.6, 3.0, u"CAR PACKER"},
     {Form::Slip, Kind::Car, 1.1, 3.8, u"โทร."},
     {Form::Slip, Kind::Car, 1.5, 5.4, nullptr},
-    {Form::Slip, Kind::Car, 4.5, 5.4, u""},
-    {Form::Slip, Kind::Car, 1.4, 6.3, u"X"},
+    {Form::Slip, Kind::Car, 4.65, 5.4, u""},
+    {Form::Slip, Kind::Car, 1.4, 6.285, u"X"},
     {Form::Slip, Kind::Car, 4.3, 6.2, u"TRUCK"},
-    {Form::Slip, Kind::Car, 11.9, 6.2, u"70-1234"},
+    {Form::Slip, Kind::Car, 12.05, 6.2, u"70-1234"},
     {Form::Slip, Kind::Car, 15.2, 6.2, u"CHONBURI"},
-    {Form::Slip, Kind::Car, 4.9, 7.0, nullptr},  // 3200 is no known port
+    {Form::Slip, Kind::Car, 5.05, 7.0, nullptr},  // 3200 is no known port
     {Form::Slip, Kind::Car, 2.6, 7.8, u"รถยนต์"},
-    {Form::Slip, Kind::Car, 17.8, 7.8, u""},
+    {Form::Slip, Kind::Car, 17.9, 7.8, u""},
     {Form::Slip, Kind::Car, 2.6, 8.6, nullptr},
     {Form::Slip, Kind::Air, 1.5, 5.4, nullptr},
-    {Form::Slip, Kind::Air, 4.9, 7.0, u"ท่าอากาศยานสุวรรณภูมิ (2701)"},
+    {Form::Slip, Kind::Air, 5.05, 7.0, u"ท่าอากาศยานสุวรรณภูมิ (2701)"},
     {Form::Slip, Kind::Air, 2.6, 7.8, u"เครื่องบิน"},
-    {Form::Slip, Kind::Air, 17.8, 7.8, u"TG920"},
+    {Form::Slip, Kind::Air, 17.9, 7.8, u"TG920"},
     {Form::Slip, Kind::Air, 2.6, 8.6, u"TOKYO (JPTYO)"},
     // Request to change the vessel or voyage.
     {Form::Vessel, Kind::Container, 17, 2.0, u"แผ่นที่"},
     {Form::Vessel, Kind::Container, 18, 2.0, u"1 / 1"},
     {Form::Vessel, Kind::Container, 1.4, 3.0, u"ข้าพเจ้า"},
-    {Form::Vessel, Kind::Container, 2.5, 3.0, u"บริษัท ผู้ยื่น จำกัด"},
+    {Form::Vessel, Kind::Container, 2.6, 3.0, u"บริษัท ผู้ยื่น จำกัด"},
     {Form::Vessel, Kind::Container, 13.3, 3.0, u"เลขประจำตัวผู้เสียภาษี"},
-    {Form::Vessel, Kind::Container, 16.5, 3.0, u"0105555000001"},
+    {Form::Vessel, Kind::Container, 16.62, 3.0, u"0105555000001"},
     {Form::Vessel, Kind::Container, 0.2, 3.8, u"ที่อยู่"},
     {Form::Vessel, Kind::Container, 1.1, 3.8, u"1 ROAD   BANGKOK  02-111-2222"},
     {Form::Vessel, Kind::Container, 0.2, 4.6, u"ผู้รับผิดชอบการบรรจุ ซึ่งได้บรรจุสินค้าตามใบขนสินค้าข้างล่างนี้เข้าคอนเทนเนอร์ ชนิด"},
-    {Form::Vessel, Kind::Container, 12, 4.6, u"FCL"},
+    {Form::Vessel, Kind::Container, 12.1, 4.6, u"FCL"},
     {Form::Vessel, Kind::Container, 13.8, 4.6, u"หมายเลข"},
     {Form::Vessel, Kind::Container, 15.5, 4.6, u"SITU1234567"},
     {Form::Vessel, Kind::Container, 0.2, 5.4, u"ตามใบกำกับการขนย้ายสินค้าเลขที่"},
@@ -113,20 +113,20 @@ const Expect kExpected[] = {
     {Form::Vessel, Kind::Container, 0.2, 8.6, u"เป็นชื่อเรือ"},
     {Form::Vessel, Kind::Container, 1.8, 8.6, u"NEW VESSEL"},
     {Form::Vessel, Kind::Container, 15, 8.6, u"เป็นเที่ยวเรือ"},
-    {Form::Vessel, Kind::Container, 16.8, 8.6, u"0999N"},
+    {Form::Vessel, Kind::Container, 16.9, 8.6, u"0999N"},
     {Form::Vessel, Kind::Container, 0.3, 9.5, u"ลำดับ"},
     {Form::Vessel, Kind::Container, 16.65, 9.5, u"น้ำหนักรวมหีบห่อ/หน่วย"},
     {Form::Vessel, Kind::Container, 0.2, 10.6, u"1"},
     {Form::Vessel, Kind::Container, 11.5, 25.1, u"รวม/ยกไป"},
     {Form::Vessel, Kind::Container, 6, 27.5, u"(ลายมือชื่อตัวแทนเรือ) ________________________________________"},
     {Form::Vessel, Kind::Container, 6, 28.3, u"วันที่ยื่น ________________________________________"},
-    {Form::Vessel, Kind::Car, 2.5, 3.0, u"CAR APPLICANT"},
+    {Form::Vessel, Kind::Car, 2.6, 3.0, u"CAR APPLICANT"},
     {Form::Vessel, Kind::Car, 1.1, 3.8, u""},
-    {Form::Vessel, Kind::Car, 12, 4.6, u""},
+    {Form::Vessel, Kind::Car, 12.1, 4.6, u""},
     {Form::Vessel, Kind::Car, 11, 5.4, nullptr},
     {Form::Vessel, Kind::Car, 2.6, 6.2, u"รถยนต์"},
     {Form::Vessel, Kind::Car, 1.8, 8.6, nullptr},  // no change recorded
-    {Form::Vessel, Kind::Car, 16.8, 8.6, nullptr},
+    {Form::Vessel, Kind::Car, 16.9, 8.6, nullptr},
     {Form::Vessel, Kind::Air, 2.6, 6.2, u"เครื่องบิน"},
     {Form::Vessel, Kind::Air, 17, 6.2, u"TG920"},
     {Form::Vessel, Kind::Air, 2.6, 7.0, u"TOKYO (JPTYO)"},
@@ -134,20 +134,20 @@ const Expect kExpected[] = {
     {Form::Port, Kind::Container, 17, 1.3, u"แผ่นที่"},
     {Form::Port, Kind::Container, 18, 1.3, u"1 / 1"},
     {Form::Port, Kind::Container, 1.4, 2.3, u"ข้าพเจ้า"},
-    {Form::Port, Kind::Container, 2.5, 2.3, u"บริษัท ผู้ยื่น จำกัด"},
+    {Form::Port, Kind::Container, 2.6, 2.3, u"บริษัท ผู้ยื่น จำกัด"},
     {Form::Port, Kind::Container, 13.3, 2.3, u"เลขประจำตัวผู้เสียภาษี"},
-    {Form::Port, Kind::Container, 16.5, 2.3, u"0105555000001"},
+    {Form::Port, Kind::Container, 16.62, 2.3, u"0105555000001"},
     {Form::Port, Kind::Container, 0.2, 3.1, u"ที่อยู่"},
     {Form::Port, Kind::Container, 1.1, 3.1, u"1 ROAD   BANGKOK  02-111-2222"},
     {Form::Port, Kind::Container, 0.2, 3.9, u"ผู้รับผิดชอบการบรรจุ ซึ่งได้บรรจุสินค้าตามใบขนสินค้าข้างล่างนี้เข้า"},
-    {Form::Port, Kind::Container, 1.4, 4.8, u"X"},
+    {Form::Port, Kind::Container, 1.4, 4.785, u"X"},
     {Form::Port, Kind::Container, 1.9, 4.7, u"คอนเทนเนอร์ ชนิด"},
-    {Form::Port, Kind::Container, 4.5, 4.7, u"FCL"},
+    {Form::Port, Kind::Container, 4.65, 4.7, u"FCL"},
     {Form::Port, Kind::Container, 10.2, 4.7, u"หมายเลข"},
     {Form::Port, Kind::Container, 11.7, 4.7, u"SITU1234567"},
     {Form::Port, Kind::Container, 1.5, 5.5, nullptr},
     {Form::Port, Kind::Container, 1.9, 5.5, u"รถยนต์"},
-    {Form::Port, Kind::Container, 3, 5.5, u"ประเภท"},
+    {Form::Port, Kind::Container, 3.05, 5.5, u"ประเภท"},
     {Form::Port, Kind::Container, 10.2, 5.5, u"เลขทะเบียน"},
     {Form::Port, Kind::Container, 14.1, 5.5, u"จังหวัด"},
     {Form::Port, Kind::Container, 0.2, 6.3, u"ตามใบกำกับการขนย้ายสินค้าเลขที่"},
@@ -160,7 +160,7 @@ const Expect kExpected[] = {
     {Form::Port, Kind::Container, 0.2, 7.9, u"ท่าขนถ่ายสินค้า"},
     {Form::Port, Kind::Container, 2.6, 7.9, u"LOS ANGELES (USLAX)"},
     {Form::Port, Kind::Container, 0.2, 8.7, u"ขออนุญาตแก้ไขเขตท่าที่จะขนถ่ายสินค้า เป็นส่งออกทางท่า"},
-    {Form::Port, Kind::Container, 8.3, 8.7, u"ท่าเรือกรุงเทพ"},
+    {Form::Port, Kind::Container, 8.4, 8.7, u"ท่าเรือกรุงเทพ"},
     {Form::Port, Kind::Container, 0.3, 9.6, u"ลำดับ"},
     {Form::Port, Kind::Container, 3.7, 9.6, u"ชื่อผู้ส่งออก/ที่อยู่"},
     {Form::Port, Kind::Container, 0.2, 10.6, u"1"},
@@ -170,13 +170,13 @@ const Expect kExpected[] = {
     {Form::Port, Kind::Container, 10, 27.5, u"(ลายมือชื่อผู้ส่งของออก/ตัวแทนออกของ) __________________________"},
     {Form::Port, Kind::Container, 13, 28.3, u"วันที่ยื่น ___________________________"},
     {Form::Port, Kind::Car, 1.5, 4.7, nullptr},
-    {Form::Port, Kind::Car, 1.4, 5.6, u"X"},
+    {Form::Port, Kind::Car, 1.4, 5.585, u"X"},
     {Form::Port, Kind::Car, 4.3, 5.5, u"TRUCK"},
-    {Form::Port, Kind::Car, 11.9, 5.5, u"70-1234"},
+    {Form::Port, Kind::Car, 12.05, 5.5, u"70-1234"},
     {Form::Port, Kind::Car, 15.2, 5.5, u"CHONBURI"},
     {Form::Port, Kind::Car, 11, 6.3, nullptr},
     {Form::Port, Kind::Car, 2.6, 7.1, u"รถยนต์"},
-    {Form::Port, Kind::Car, 8.3, 8.7, nullptr},
+    {Form::Port, Kind::Car, 8.4, 8.7, nullptr},
     {Form::Port, Kind::Air, 2.6, 7.1, u"เครื่องบิน"},
     {Form::Port, Kind::Air, 17.4, 7.1, u"TG920"},
     {Form::Port, Kind::Air, 11, 6.3, u"ท่าอากาศยานสุวรรณภูมิ (2701)"},
@@ -302,7 +302,7 @@ TEST_F(HeadersTest, UnderlinesAreDottedAndTheFrameSolid)
         const double counterY = f == Form::Port ? 1.3 : 2.0;
         bool counterLine = false, frame = false;
         for (const platform::LineOp& l : testing_support::PageLines(doc(), 1)) {
-            if (std::abs(l.y1Cm - (counterY + 0.6)) < 1e-6 && std::abs(l.x1Cm - 18.8) < 1e-6) {
+            if (std::abs(l.y1Cm - (counterY + 0.64)) < 1e-6 && std::abs(l.x1Cm - 18.8) < 1e-6) {
                 counterLine = true;
                 EXPECT_EQ(l.pen.style, 2);
                 EXPECT_NEAR(l.x2Cm, 20.2, 1e-9);
@@ -326,8 +326,8 @@ TEST_F(HeadersTest, UnderlinesAreDottedAndTheFrameSolid)
         }
     }
     // Every value's underline stands when the value is blank (the car has no discharge port).
-    EXPECT_TRUE(hasLine(1, 2.6, 8.5, 19.6, 8.5));
-    EXPECT_TRUE(hasLine(1, 11, 6.9, 19.6, 6.9));
+    EXPECT_TRUE(hasLine(1, 2.6, 8.54, 19.6, 8.54));
+    EXPECT_TRUE(hasLine(1, 11, 6.94, 19.6, 6.94));
     // The two check boxes of the request to change the port, dotted.
     EXPECT_TRUE(hasRect(1, 1.4, 4.8, 1.7, 5.1));
     EXPECT_TRUE(hasRect(1, 1.4, 5.6, 1.7, 5.9));
@@ -382,7 +382,7 @@ TEST_F(HeadersTest, SlipAddressOnOneOrTwoLinesByItsMeasuredWidth)
                 if (const auto* b = std::get_if<platform::TextBoxOp>(&op); b && b->text() == address->text) {
                     EXPECT_NEAR(b->layout->pitch(), 0.8 * 1440 / 2.54, 1e-6);
                 }
-            for (double y : {4.4, 5.2}) {
+            for (double y : {4.44, 5.24}) {
                 bool found = false;
                 for (const platform::LineOp& l : testing_support::PageLines(doc(), 1))
                     found |= std::abs(l.y1Cm - y) < 1e-6 && std::abs(l.x1Cm - (1.1 + shift)) < 1e-6
@@ -421,19 +421,19 @@ TEST_F(HeadersTest, ContainerKindsAndVehicles)
                        Lines(1));
         containerdocs::TransferSlip slip{vp};
         compose(slip, ref);
-        EXPECT_EQ(textAt(1, 1.4, 5.5), c.mark ? QStringLiteral("X") : QString());
-        EXPECT_EQ(textAt(1, 4.5, 5.4), c.kind);
+        EXPECT_EQ(textAt(1, 1.4, 5.485), c.mark ? QStringLiteral("X") : QString());
+        EXPECT_EQ(textAt(1, 4.65, 5.4), c.kind);
         EXPECT_EQ(textAt(1, 2.6, 7.8), c.vehicle);
-        EXPECT_TRUE(hasLine(1, 4.5, 6.0, 9.8, 6.0));
-        EXPECT_TRUE(hasLine(1, 2.6, 8.4, 15.8, 8.4));
+        EXPECT_TRUE(hasLine(1, 4.5, 6.04, 9.8, 6.04));
+        EXPECT_TRUE(hasLine(1, 2.6, 8.44, 15.8, 8.44));
         containerdocs::VesselChangeRequest vessel{vp};
         compose(vessel, ref);
-        EXPECT_EQ(textAt(1, 12, 4.6), c.kind);
+        EXPECT_EQ(textAt(1, 12.1, 4.6), c.kind);
         EXPECT_EQ(textAt(1, 2.6, 6.2), c.vehicle);
         containerdocs::PortChangeRequest port{vp};
         compose(port, ref);
-        EXPECT_EQ(textAt(1, 1.4, 4.8), c.mark ? QStringLiteral("X") : QString());
-        EXPECT_EQ(textAt(1, 4.5, 4.7), c.kind);
+        EXPECT_EQ(textAt(1, 1.4, 4.785), c.mark ? QStringLiteral("X") : QString());
+        EXPECT_EQ(textAt(1, 4.65, 4.7), c.kind);
         EXPECT_EQ(textAt(1, 2.6, 7.1), c.vehicle);
     }
 }
@@ -464,7 +464,7 @@ TEST_F(HeadersTest, PageCountersOnEveryPage)
         for (int p = 1; p <= 3; ++p) {
             EXPECT_EQ(textAt(p, 18, y), QStringLiteral("%1 / 3").arg(p));
             // The header is the same on every page.
-            EXPECT_EQ(textAt(p, 2.5, f == Form::Port ? 2.3 : 3.0),
+            EXPECT_EQ(textAt(p, 2.6, f == Form::Port ? 2.3 : 3.0),
                       f == Form::Slip ? QStringLiteral(u"บริษัท ผู้บรรจุ จำกัด") : QStringLiteral(u"บริษัท ผู้ยื่น จำกัด"));
         }
     }
@@ -485,14 +485,14 @@ TEST_F(HeadersTest, RequestedChanges)
     containerdocs::VesselChangeRequest vessel{vp};
     compose(vessel, QStringLiteral("C0"));
     EXPECT_EQ(textAt(1, 1.8, 8.6), QString());
-    EXPECT_EQ(textAt(1, 16.8, 8.6), QString());
+    EXPECT_EQ(textAt(1, 16.9, 8.6), QString());
     EXPECT_EQ(textAt(1, 0.2, 8.6), QStringLiteral(u"เป็นชื่อเรือ"));
     EXPECT_EQ(textAt(1, 15, 8.6), QStringLiteral(u"เป็นเที่ยวเรือ"));
-    EXPECT_TRUE(hasLine(1, 1.8, 9.2, 14.8, 9.2));
-    EXPECT_TRUE(hasLine(1, 16.8, 9.2, 19.6, 9.2));
+    EXPECT_TRUE(hasLine(1, 1.8, 9.24, 14.8, 9.24));
+    EXPECT_TRUE(hasLine(1, 16.8, 9.24, 19.6, 9.24));
     compose(vessel, QStringLiteral("C2"));
     EXPECT_EQ(textAt(1, 1.8, 8.6), QStringLiteral("FIRST"));
-    EXPECT_EQ(textAt(1, 16.8, 8.6), QStringLiteral("V1"));
+    EXPECT_EQ(textAt(1, 16.9, 8.6), QStringLiteral("V1"));
 
     containerdocs::PortChangeRequest port{vp};
     struct Case {
@@ -505,9 +505,9 @@ TEST_F(HeadersTest, RequestedChanges)
                           Case{QStringLiteral("CU"), QString(), false}, Case{QStringLiteral("CN"), QString(), true}}) {
         SCOPED_TRACE(c.ref.toStdString());
         compose(port, c.ref);
-        EXPECT_EQ(textAt(1, 8.3, 8.7), c.name);
-        EXPECT_EQ(textsAt(1, 8.3, 8.7).size(), c.underline ? 1 : 0);
-        EXPECT_EQ(hasLine(1, 8.3, 9.3, 19.6, 9.3), c.underline);
+        EXPECT_EQ(textAt(1, 8.4, 8.7), c.name);
+        EXPECT_EQ(textsAt(1, 8.4, 8.7).size(), c.underline ? 1 : 0);
+        EXPECT_EQ(hasLine(1, 8.3, 9.34, 19.6, 9.34), c.underline);
         EXPECT_EQ(textAt(1, 0.2, 8.7), QStringLiteral(u"ขออนุญาตแก้ไขเขตท่าที่จะขนถ่ายสินค้า เป็นส่งออกทางท่า"));
     }
     EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(u'\n').toStdString();
@@ -531,7 +531,7 @@ TEST_F(HeadersTest, DischargePortCodes)
         containerdocs::VesselChangeRequest vessel{vp};
         compose(vessel, ref);
         EXPECT_EQ(textAt(1, 2.6, 7.0), c.printed);
-        EXPECT_TRUE(hasLine(1, 2.6, 7.6, 19.6, 7.6));
+        EXPECT_TRUE(hasLine(1, 2.6, 7.64, 19.6, 7.64));
     }
 }
 
@@ -544,8 +544,8 @@ TEST_F(HeadersTest, AFailedTestCountsAsFalse)
     containerdocs::PortChangeRequest port{vp};
     compose(port, QStringLiteral("NT"));
     EXPECT_EQ(textAt(1, 1.5, 4.7), QString());
-    EXPECT_EQ(textAt(1, 4.5, 4.7), QString());
-    EXPECT_EQ(textAt(1, 1.4, 5.6), QStringLiteral("X"));
+    EXPECT_EQ(textAt(1, 4.65, 4.7), QString());
+    EXPECT_EQ(textAt(1, 1.4, 5.585), QStringLiteral("X"));
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_TRUE(prompter->lastText().contains(QStringLiteral("short_hdr.conttype")));
 }
@@ -556,8 +556,8 @@ TEST_F(HeadersTest, BothBoxesMarked)
                    {{QStringLiteral("conttype"), 2}, {QStringLiteral("carlicense"), QStringLiteral("1")}}, Lines(1));
     containerdocs::PortChangeRequest port{vp};
     compose(port, QStringLiteral("BB"));
-    EXPECT_EQ(textAt(1, 1.4, 4.8), QStringLiteral("X"));
-    EXPECT_EQ(textAt(1, 1.4, 5.6), QStringLiteral("X"));
+    EXPECT_EQ(textAt(1, 1.4, 4.785), QStringLiteral("X"));
+    EXPECT_EQ(textAt(1, 1.4, 5.585), QStringLiteral("X"));
 }
 
 }  // namespace

@@ -285,9 +285,9 @@ TEST_F(LineTableTest, MissingColumnsAndTablesAreReportedOnceAndLeaveBlanks)
     EXPECT_EQ(vp.pageCount(), 3);
     for (int p = 1; p <= 3; ++p) {
         EXPECT_EQ(textAt(p, 2.5, 3.0), QString());
-        EXPECT_EQ(textAt(p, 16.5, 3.0), QStringLiteral("TAX"));
+        EXPECT_EQ(textAt(p, 16.62, 3.0), QStringLiteral("TAX"));
         EXPECT_EQ(textAt(p, 1.8, 8.6), QString());
-        EXPECT_TRUE(hasLine(p, 1.8, 9.2, 14.8, 9.2));
+        EXPECT_TRUE(hasLine(p, 1.8, 9.24, 14.8, 9.24));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "AirDocsFixture.h"
 #include "decprint/air/AirRequest.h"
 #include "decprint/air/AirSelection.h"
+#include "support/PageCollisions.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,11 @@ TEST_F(AirRequestTest, DeclaredAndChangedDataSideBySide)
         {QStringLiteral("A0011234567890"), 7.2, 3.5, false, 0},
         {QStringLiteral("TG 640"), 1.7, 6.8, true, 0},
         {QStringLiteral("05-03-2568"), 3.6, 6.8, false, 0},
-        {QStringLiteral("21712345675"), 6.7, 6.9, false, 0},
-        {QStringLiteral("HAWB001"), 6.7, 8.1, false, 0},
+        {QStringLiteral("21712345675"), 6.7, 6.81, false, 0},
+        {QStringLiteral("HAWB001"), 6.7, 8.01, false, 0},
         {QStringLiteral("1192 BFS"), 11.6, 6.8, false, 1},
         {QStringLiteral("TG 642"), 1.7, 9.7, true, 0},
-        {QStringLiteral("21799999999"), 6.7, 9.8, false, 0},
+        {QStringLiteral("21799999999"), 6.7, 9.71, false, 0},
         {QStringLiteral("1203 DMK"), 11.6, 9.7, false, 1},
     };
     for (const Expect& e : items) {
@@ -63,15 +64,15 @@ TEST_F(AirRequestTest, DeclaredAndChangedDataSideBySide)
     }
     // unchanged values repeat the declared ones under "changed to"
     EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("05-03-2568"), 3.6, 9.7));
-    EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("HAWB001"), 6.7, 11.0));
-    EXPECT_TRUE(HasTextAt(doc(), 1, title, 1, 1.3));
+    EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("HAWB001"), 6.7, 10.91));
+    EXPECT_TRUE(HasTextAt(doc(), 1, title, 1, 1.27));
     EXPECT_TRUE(Text(doc(), title)->bold);
 
     const QVector<PictureAt> pics = Pictures(doc());
     ASSERT_EQ(pics.size(), 4);
     const QStringList texts{QStringLiteral("21712345675"), QStringLiteral("HAWB001"), QStringLiteral("21799999999"),
                             QStringLiteral("HAWB001")};
-    const double ys[] = {6.25, 7.45, 9.15, 10.35};
+    const double ys[] = {6.17, 7.37, 9.07, 10.27};
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(pics[k].kind, u"Code128");
         EXPECT_EQ(pics[k].text, texts[k]);
@@ -93,7 +94,10 @@ TEST_F(AirRequestTest, RowsWithoutChangeDataAreSkippedTwoToASheet)
     ASSERT_EQ(doc().pageCount(), 2);
     EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("A001"), 7.2, 3.5));
     EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("A003"), 7.2, 3.5 + 14.85));
-    EXPECT_TRUE(HasTextAt(doc(), 1, title, 1, 16.15));
+    EXPECT_TRUE(HasTextAt(doc(), 1, title, 1, 16.12));
+    // The two requests of a sheet keep clear of each other.
+    const auto found = testing_support::PageCollisions(doc(), 1);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
     EXPECT_TRUE(HasTextAt(doc(), 2, QStringLiteral("A004"), 7.2, 3.5));
     EXPECT_TRUE(HasTextAt(doc(), 2, QStringLiteral("06-03-2568"), 3.6, 9.7));
     EXPECT_FALSE(Text(doc(), QStringLiteral("A002")).has_value());

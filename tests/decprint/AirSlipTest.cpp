@@ -4,6 +4,7 @@
 #include "decprint/air/AirSlip.h"
 #include "decprint/clsCode128.h"
 #include "platform/Clock.h"
+#include "support/PageCollisions.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST_F(AirSlipTest, SlipCarriesTheDeclarationItsBarcodesAndInvoices)
     const double fs = 12;
     const Expect items[] = {
         {QStringLiteral("A001"), 4, 2.4, 5, 14, 0},
-        {QStringLiteral("A001 1234567890"), 13.7, 1.3, 4, 16, 2},
+        {QStringLiteral("A001 1234567890"), 13.7, 1.26, 4, 16, 2},
         {QStringLiteral(u"บริษัท ส่งออกทางอากาศ จำกัด"), 3.5, 3.5, 9, fs, 0},
         {QStringLiteral("0105555000001"), 16, 3.5, 4, fs, 0},
         {QStringLiteral(u"1 ถนนสุขุมวิท กรุงเทพฯ 10110"), 2.3, 4.3, 17.5, fs, 0},
@@ -66,8 +67,8 @@ TEST_F(AirSlipTest, SlipCarriesTheDeclarationItsBarcodesAndInvoices)
         {QStringLiteral("ES001"), 13.5, 5.1, 4, fs, 0},
         {QStringLiteral("TG 640"), 1.7, 7.5, 2.3, fs, 0},
         {QStringLiteral("05-03-2568"), 4.2, 7.5, 4, fs, 0},
-        {QStringLiteral("21712345675"), 7.6, 7.1, 4, fs, 0},
-        {QStringLiteral("HAWB001"), 7.6, 8.8, 4, fs, 0},
+        {QStringLiteral("21712345675"), 7.6, 7.13, 4, fs, 0},
+        {QStringLiteral("HAWB001"), 7.6, 8.83, 4, fs, 0},
         {QStringLiteral("1192 BFS"), 13.2, 7.5, 2, fs, 1},
         {QStringLiteral("  1,200  "), 15.3, 7.5, 1.9, fs, 1},
         {QStringLiteral("  CT  "), 15.3, 7.9, 1.9, fs, 1},
@@ -75,7 +76,7 @@ TEST_F(AirSlipTest, SlipCarriesTheDeclarationItsBarcodesAndInvoices)
         {QStringLiteral("  KGM  "), 17.3, 7.9, 2.5, fs, 1},
         {QStringLiteral(u"ท่าขนถ่ายสินค้า HKG"), 1.7, 10.5, 10.4, fs, 0},
         {QStringLiteral("Job code J-77"), 1.7, 11.5, 10.4, fs, 0},
-        {QStringLiteral("Invoice no. INV-1 01/03/25,INV-2 02/03/25"), 1.7, 14.5, 18.2, fs, 0},
+        {QStringLiteral("Invoice no. INV-1 01/03/25,INV-2 02/03/25"), 1.7, 14.55, 18.2, fs, 0},
     };
     for (const Expect& e : items) {
         const auto t = Text(d, e.text, 1);
@@ -136,6 +137,9 @@ TEST_F(AirSlipTest, OneOrTwoSlipsASheet)
     EXPECT_TRUE(HasTextAt(doc(), 1, QStringLiteral("A002"), 4, 16.5));
     EXPECT_TRUE(HasTextAt(doc(), 1, title, 1, 15.4));
     EXPECT_TRUE(HasTextAt(doc(), 2, QStringLiteral("A003"), 4, 2.4));
+    // The invoices under the upper slip keep clear of the lower one.
+    const auto found = testing_support::PageCollisions(doc(), 1);
+    EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
     const auto rects = testing_support::PageRects(doc(), 1);
     EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [](const platform::RectOp& r) {
         return std::abs(r.y1Cm - 16.0) < 1e-9 && std::abs(r.y2Cm - 28.7) < 1e-9;

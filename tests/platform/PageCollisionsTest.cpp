@@ -54,13 +54,13 @@ TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
              TextAt(vp, "USD 100", 2, 2 + below);
          },
          {Kind::Overlap}},
-        {"the same two texts 0.3 mm apart",
+        {"the same two texts 0.8 mm apart",
          [](PageCanvas& vp) {
              const QFontMetricsF fm(PageFonts::resolve(vp.font()));
              const double below = TwipsToCm(fm.tightBoundingRect(QStringLiteral("(Caption)")).bottom()
                                             - fm.tightBoundingRect(QStringLiteral("USD 100")).top());
              TextAt(vp, "(Caption)", 2, 2);
-             TextAt(vp, "USD 100", 2, 2 + below + 0.03);
+             TextAt(vp, "USD 100", 2, 2 + below + 0.08);
          },
          {}},
         {"box over a point text",

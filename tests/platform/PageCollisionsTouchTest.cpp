@@ -164,14 +164,12 @@ TEST(PageCollisionsTouch, RulesAndTextsThatTouchCollide)
         c.draw(vp);
         const PageDocument doc = vp.takeDocument();
         QVector<Kind> kinds;
-        for (const PageCollision& col : PageCollisions(doc, 0, CollisionOptions::Touching()))
+        for (const PageCollision& col : PageCollisions(doc))
             kinds << col.kind;
-        EXPECT_EQ(kinds, c.expected) << testing_support::DescribeCollisions(
-                                            PageCollisions(doc, 0, CollisionOptions::Touching()))
-                                            .join('\n')
-                                            .toStdString();
-        // The count of crossings (the default options) passes every one of them: it lets letters
-        // meet a rule or another text by 0.1 mm and does not look at boxes.
+        EXPECT_EQ(kinds, c.expected)
+            << testing_support::DescribeCollisions(PageCollisions(doc)).join('\n').toStdString();
+        // The count of crossings alone passes every one of them: it lets letters meet a rule or
+        // another text by 0.1 mm and does not look at boxes.
         EXPECT_TRUE(PageCollisions(doc, 0, CollisionOptions::Crossing()).isEmpty());
     }
 }

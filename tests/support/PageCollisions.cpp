@@ -190,22 +190,34 @@ bool UnderRule(const Segment& s, const QRectF& ink)
            && std::max(s.x1, s.x2) > ink.left();
 }
 
+QString Cm(const QRectF& r)
+{
+    return QStringLiteral("(%1, %2)-(%3, %4) cm")
+        .arg(r.left(), 0, 'f', 2)
+        .arg(r.top(), 0, 'f', 2)
+        .arg(r.right(), 0, 'f', 2)
+        .arg(r.bottom(), 0, 'f', 2);
+}
+
 }  // namespace
 
 QString PageCollision::describe() const
 {
     switch (kind) {
-    case Kind::Overlap: return QStringLiteral("page %1: overlap \"%2\" / \"%3\"").arg(page).arg(text, other);
-    case Kind::Margin:
-        return QStringLiteral("page %1: past the margin \"%2\" (%3, %4)-(%5, %6) cm")
+    case Kind::Overlap:
+        return QStringLiteral("page %1: overlap \"%2\" / \"%3\" %4 / %5")
             .arg(page)
-            .arg(text)
-            .arg(textCm.left(), 0, 'f', 2)
-            .arg(textCm.top(), 0, 'f', 2)
-            .arg(textCm.right(), 0, 'f', 2)
-            .arg(textCm.bottom(), 0, 'f', 2);
-    case Kind::Rule: return QStringLiteral("page %1: crosses a rule \"%2\"").arg(page).arg(text);
-    case Kind::Box: return QStringLiteral("page %1: past its box \"%2\"").arg(page).arg(text);
+            .arg(text, other, Cm(textCm), Cm(otherCm));
+    case Kind::Margin: return QStringLiteral("page %1: past the margin \"%2\" %3").arg(page).arg(text, Cm(textCm));
+    case Kind::Rule:
+        return QStringLiteral("page %1: crosses a rule \"%2\" %3 / rule (%4, %5)-(%6, %7) cm")
+            .arg(page)
+            .arg(text, Cm(textCm))
+            .arg(ruleCm.x1(), 0, 'f', 2)
+            .arg(ruleCm.y1(), 0, 'f', 2)
+            .arg(ruleCm.x2(), 0, 'f', 2)
+            .arg(ruleCm.y2(), 0, 'f', 2);
+    case Kind::Box: return QStringLiteral("page %1: past its box \"%2\" %3").arg(page).arg(text, Cm(textCm));
     case Kind::Barcode: return QStringLiteral("page %1: over the barcode \"%2\"").arg(page).arg(text);
     }
     return {};
@@ -249,7 +261,7 @@ QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int pag
                     && std::abs(a.box.top() - b.box.top()) < 0.05)
                     continue;
                 if (TooClose(a.box, b.box, o.textGapCm, o.sideGapCm))
-                    out.push_back({PageCollision::Kind::Overlap, p, a.text, b.text, a.box});
+                    out.push_back({PageCollision::Kind::Overlap, p, a.text, b.text, a.box, b.box});
             }
             if (a.pastBox && o.boxToleranceCm >= 0)
                 out.push_back({PageCollision::Kind::Box, p, a.text, QString(), a.box});
@@ -260,7 +272,8 @@ QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int pag
                 const QRectF& ink = o.footCounts ? a.box : a.body;
                 const double under = UnderRule(s, ink) ? s.halfPen + o.underGapCm : grow;
                 if (SegmentCrosses(s.x1, s.y1, s.x2, s.y2, ink.adjusted(-grow, -grow, grow, under))) {
-                    out.push_back({PageCollision::Kind::Rule, p, a.text, QString(), a.box});
+                    out.push_back({PageCollision::Kind::Rule, p, a.text, QString(), a.box, QRectF(),
+                                   QLineF(s.x1, s.y1, s.x2, s.y2)});
                     break;
                 }
             }

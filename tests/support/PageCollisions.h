@@ -20,6 +20,7 @@
 #include "platform/PageCanvas.h"
 #include "platform/PageDocument.h"
 
+#include <QLineF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -30,45 +31,46 @@ namespace testing_support {
 struct PageCollision {
     enum class Kind { Overlap, Margin, Rule, Box, Barcode };
     Kind kind = Kind::Overlap;
-    int page = 0;   // from 1
-    QString text;   // the text (one line of a box)
-    QString other;  // the other text (Overlap); empty otherwise
-    QRectF textCm;  // inked box of `text`, cm
-    // "page 1: overlap "A" / "B"", for failure messages and listings.
+    int page = 0;    // from 1
+    QString text;    // the text (one line of a box)
+    QString other;   // the other text (Overlap); empty otherwise
+    QRectF textCm;   // inked box of `text`, cm
+    QRectF otherCm;  // inked box of `other` (Overlap), cm
+    QLineF ruleCm;   // the rule (Rule), cm
+    // "page 1: overlap "A" / "B"", then where, for failure messages and listings.
     QString describe() const;
 };
 
 struct CollisionOptions {
     double marginCm = 0.5;
     double toleranceCm = 0.01;  // how far letters may pass the margin unnoticed
-    // By default letters may meet a rule or another text by 0.1 mm (a text crossed by a rule or
-    // over another collides), a rule under the baseline is the line they are written on, and
-    // boxes are not checked. Touching() asks for what a reader sees
-    // as clear.
-    double boxToleranceCm = -1;  // how far letters may pass the edge of their box; below 0, not checked
-    double ruleGapCm = -0.01;    // the least white between letters and the ink of a rule
-    double underGapCm = -0.01;   // ... and a rule running under their foot
-    double textGapCm = 0.01;     // the least white between two texts' letters, one over the other
-    double sideGapCm = 0.01;     // ... and side by side on one line
-    // Whether a rule through the letters' feet below the baseline counts (by default it is the
-    // line a value is written on, as on the short-shipment form's dotted lines).
-    bool footCounts = false;
     // Letters clear of every rule by 0.6 mm and of a rule under their foot by 1 mm (closer, it
     // reads as their underline); two texts 0.6 mm apart, a word space side by side; the lines of
     // a box inside its width and height (0.5 mm allowed for the letters' side bearings).
-    static CollisionOptions Touching()
+    double boxToleranceCm = 0.05;  // how far letters may pass the edge of their box; below 0, not checked
+    double ruleGapCm = 0.06;       // the least white between letters and the ink of a rule
+    double underGapCm = 0.1;       // ... and a rule running under their foot
+    double textGapCm = 0.06;       // the least white between two texts' letters, one over the other
+    double sideGapCm = 0.12;       // ... and side by side on one line
+    // Whether a rule through the letters' feet below the baseline counts (when not, it is the
+    // line a value is written on, as on a form's dotted lines).
+    bool footCounts = true;
+    // What a reader sees as clear: the defaults.
+    static CollisionOptions Touching() { return {}; }
+    // Only crossings: letters may meet a rule or another text by 0.1 mm, a rule under the
+    // baseline is the line they are written on, and boxes are not checked. For pages not yet
+    // laid out to the default.
+    static CollisionOptions Crossing()
     {
         CollisionOptions o;
-        o.boxToleranceCm = 0.05;
-        o.ruleGapCm = 0.06;
-        o.underGapCm = 0.1;
-        o.textGapCm = 0.06;
-        o.sideGapCm = 0.12;
-        o.footCounts = true;
+        o.boxToleranceCm = -1;
+        o.ruleGapCm = -0.01;
+        o.underGapCm = -0.01;
+        o.textGapCm = 0.01;
+        o.sideGapCm = 0.01;
+        o.footCounts = false;
         return o;
     }
-    // The count as it stood before it measured touching: the defaults.
-    static CollisionOptions Crossing() { return {}; }
 };
 
 QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int page = 0, CollisionOptions options = {});
