@@ -1,10 +1,10 @@
 // The demo's declarations on the unattended road and the long declaration (400 invoices, 90 memo
 // lines), counted for texts that touch: letters closer to a rule than 0.6 mm (1 mm under their
 // foot), two texts closer than 0.6 mm (a word space side by side), lines past their box. The
-// road's declarations have none in every layout, with the forwarding charge named as the
-// program names it by default too; the long declaration's pages have at most the counts below,
-// each listed when the test runs, until they are laid out clear as well. The one pair the
-// customs layout puts at the very same place is named.
+// road's declarations and every page of the long declaration (front, continuation, memo and back
+// pages) have none in every layout, the road's also with the forwarding charge named as the
+// program names it by default. The one pair the customs layout puts at the very same place is
+// named.
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
 #include "platform/UserSettings.h"
@@ -29,13 +29,6 @@ protected:
         // The customs layout prints the duty exemption where it prints the payment number.
         return CollisionsExcept(PageCollisions(doc, 0, CollisionOptions::Touching()), {QStringLiteral(u"ยกเว้นอากร")});
     }
-};
-
-struct TouchCase {
-    const char* paper;
-    const char* layout;
-    const char* refno;
-    int most;  // 0 on the pages laid out clear
 };
 
 struct RoadCase {
@@ -82,17 +75,14 @@ TEST_F(DeclarationTouchingTest, LongDeclarationInEveryLayout)
             memo << QStringLiteral(u"โอนสิทธิ BOI ตามบัตรส่งเสริมการลงทุนเลขที่ 1234(2)/2566 รายการที่ %1").arg(i);
         testing_support::LengthenDeclaration(*core::state().mConnExport, ref, 400, memo);
     }
-    const TouchCase cases[] = {
-        {"1", "preprinted-without-picture", "EX26120012", 12},
-        {"2", "a4", "EX26120012", 12},
-        {"3", "customs", "EX26120012", 34},
-    };
-    for (const TouchCase& c : cases) {
-        SCOPED_TRACE(c.layout);
-        const auto found = touching(c.paper, ref);
-        std::printf("%s long declaration: %d touching\n%s\n", c.layout, int(found.size()),
+    const std::pair<const char*, const char*> layouts[] = {
+        {"1", "preprinted-without-picture"}, {"2", "a4"}, {"3", "customs"}};
+    for (const auto& [paper, layout] : layouts) {
+        SCOPED_TRACE(layout);
+        const auto found = touching(paper, ref);
+        std::printf("%s long declaration: %d touching\n%s\n", layout, int(found.size()),
                     qPrintable(DescribeCollisions(found).join(u'\n')));
-        EXPECT_LE(found.size(), c.most) << qPrintable(DescribeCollisions(found).join(u'\n'));
+        EXPECT_TRUE(found.isEmpty()) << qPrintable(DescribeCollisions(found).join(u'\n'));
     }
 }
 
