@@ -30,7 +30,7 @@ QString PdfText(const QString& file)
 
 // The collisions left on the pages, each by name with its reason: only two texts the layout puts
 // at the very same place. Everything else is a failure. (These tests count texts crossed by a
-// rule or over each other; DeclarationTouchingTest counts the texts that touch.)
+// rule, over each other or touching.)
 struct KnownCollision {
     const char16_t* text;  // a text the collision names
     const char* reason;
@@ -68,7 +68,7 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
                 EXPECT_EQ(doc.pageCount(), 2)
                     << "front page and back page: its one invoice line stays on the front page";
             }
-            const auto collisions = PageCollisions(doc, 0, CollisionOptions::Crossing());
+            const auto collisions = PageCollisions(doc, 0);
             const auto unexplained = CollisionsExcept(collisions, named);
             EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(DescribeCollisions(unexplained).join(u'\n'));
             total += int(collisions.size() - unexplained.size());
@@ -140,7 +140,7 @@ TEST_F(DeclarationPagesTest, ContinuationMemoAndBackPagesInEveryLayoutCountTheir
             const QString kind = PageKind(doc, p);
             SCOPED_TRACE(QStringLiteral("page %1 (%2)").arg(p).arg(kind).toStdString());
             ++kinds[kind];
-            const auto collisions = PageCollisions(doc, p, CollisionOptions::Crossing());
+            const auto collisions = PageCollisions(doc, p);
             const auto unexplained = CollisionsExcept(collisions, named);
             EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(DescribeCollisions(unexplained).join(u'\n'));
             total += int(collisions.size() - unexplained.size());
