@@ -277,8 +277,9 @@ DeclNumber FrontDeclNo(const FrontPageContext& w)
             }
         }
     });
-    // 2. message box
-    Spacing(w, 50);
+    // 2. message box: at half the line height the marks above a line met the letters of the line
+    // before it; at 70 % four messages still fit the box
+    Spacing(w, 70);
     Trap(w, P, [&] { Box(w, resp, 12, 5.2, QStringLiteral("8.8cm"), QStringLiteral("1.75cm"), true); });
     Spacing(w, 100);
     Align(w, 0);
