@@ -5,6 +5,7 @@
 #include "core/modAutoErrHandler.h"
 #include "platform/PageLength.h"
 #include "platform/TextFit.h"
+#include "reports/CellText.h"
 #include "reports/ReportFormat.h"
 #include "reports/TransReportSql.h"
 
@@ -12,6 +13,13 @@
 
 namespace reports {
 namespace {
+
+// The rules between the columns of the table (cm), and the white kept between letters and a
+// rule beside or over them, under their foot, and between the lines of one cell.
+constexpr double kRules[] = {0.2, 2.7, 5.5, 8.0, 10.1, 12.2, 14.1, 16.7, 19.2};
+constexpr double kClearCm = 0.065;
+constexpr double kUnderCm = 0.105;
+constexpr double kLineGapCm = 0.03;
 
 const QString kProcDoc = QStringLiteral("(Form) frmPrnDoc1Mod::Sub DoDocument");
 const QString kProcAct = QStringLiteral("(Form) frmPrnDoc1Mod::Sub Form_Activate");
@@ -58,9 +66,11 @@ void TransactionReport::PrnHdr()
     vp.setTextAlign(0);
     vp.setFontBold(false);
     vp.setFontSize(9);
-    // The dotted underline of the sheet number runs under the number's letters (at 1.1 cm it
-    // would cross their feet).
-    const double under = std::max(y - 0.7, 0.8 + platform::TwipsToCm(vp.measurer().ascent(vp.font())) + 0.03);
+    // The dotted underline of the sheet number runs under the number's letters with a white
+    // between (at 1.1 cm it would cross their feet).
+    const double under =
+        std::max(y - 0.7, 0.8 + platform::TwipsToCm(vp.measurer().ascent(vp.font())) + LineInk(vp.font()).below
+                              + platform::TwipsToCm(vp.penWidth()) / 2 + kUnderCm);
     vp.line(SetX(17.8), SetY(under), SetX(18.8), SetY(under));
     textAt(17, y - 1, QStringLiteral(u"แผ่นที่"));
     textAt(17.9, 0.8, TPage == 0 ? QStringLiteral("1 /1 ") : QStringLiteral("%1 / %2").arg(CurPage).arg(TPage));
@@ -148,19 +158,34 @@ void TransactionReport::DoDocument()
             }
             vp.setFontSize(mFontSize);
             vp.setTextAlign(1);
-            // A cell keeps to one line of its box: a wider text is drawn smaller, down to
-            // 6 points, and cut at that size.
+            // A cell keeps clear of the rules on both sides: on one line when it fits, else on
+            // lines broken at blanks within the row, else smaller, down to 6 points, and cut at
+            // that size.
+            const double clear = platform::TwipsToCm(vp.penWidth()) / 2 + kClearCm;
             for (int i = 0; i < 8; ++i) {
-                const platform::FittedText f = platform::FitText(vp, cells[i], platform::PageLength(widths[i]).cm(),
-                                                                 platform::StepSizes(mFontSize, 6));
-                if (f.cut && !warnings.contains(cells[i]))
+                const double w = platform::PageLength(widths[i]).cm();
+                const double centre = xs[i] + w / 2;
+                const double room = 2 * (std::min(centre - kRules[i], kRules[i + 1] - centre) - clear);
+                const double top = Y + 1.1 + clear;
+                const double foot = Y + 2 - clear - kUnderCm;
+                const CellFit f = FitCell(vp, cells[i], room, SizesDownTo(mFontSize, 6), foot - top, kLineGapCm);
+                if (f.cut && !warnings.contains(QStringLiteral("value cut to fit its place: ") + cells[i]))
                     warnings << QStringLiteral("value cut to fit its place: ") + cells[i];
                 vp.setFontSize(f.points);
-                vp.textBox(f.text, SetX(xs[i]), SetY(Y + 1.4), widths[i], "0.5cm", true);
+                const double left = centre - room / 2;
+                if (f.lines.size() == 1) {
+                    vp.textBox(f.lines.first(), SetX(left), SetY(Y + 1.4), platform::CmText(room), "0.5cm");
+                } else {
+                    const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
+                    vp.setLineSpacingLength(platform::PageLength(f.pitchCm));
+                    vp.textBox(f.text(), SetX(left), SetY(top + f.ink.above - ascent), platform::CmText(room),
+                               platform::CmText(foot - top + 0.5));
+                    vp.setLineSpacing(100);
+                }
             }
             vp.setFontSize(mFontSize);
             vp.setTextAlign(0);
-            for (double x : {0.2, 2.7, 5.5, 8.0, 10.1, 12.2, 14.1, 16.7, 19.2})
+            for (double x : kRules)
                 vp.line(SetX(x), SetY(Y + 1), SetX(x), SetY(Y + 2));
         });
         if (rowNo % kRowsPerPage == 0 && rows.RecordCount() > rowNo) {
