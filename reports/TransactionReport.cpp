@@ -11,15 +11,19 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace reports {
 namespace {
 
 // The rules between the columns of the table (cm), and the white kept between letters and a
-// rule beside or over them, under their foot, and between the lines of one cell.
+// rule beside or over them, under their foot, between the lines of one cell, and between two
+// texts on one line.
 constexpr double kRules[] = {0.2, 2.7, 5.5, 8.0, 10.1, 12.2, 14.1, 16.7, 19.2};
 constexpr double kClearCm = 0.065;
 constexpr double kUnderCm = 0.105;
-constexpr double kLineGapCm = 0.03;
+constexpr double kLineGapCm = 0.06;
+constexpr double kSideGapCm = 0.15;
 
 const QString kProcDoc = QStringLiteral("(Form) frmPrnDoc1Mod::Sub DoDocument");
 const QString kProcAct = QStringLiteral("(Form) frmPrnDoc1Mod::Sub Form_Activate");
@@ -71,9 +75,13 @@ void TransactionReport::PrnHdr()
     const double under =
         std::max(y - 0.7, 0.8 + platform::TwipsToCm(vp.measurer().ascent(vp.font())) + LineInk(vp.font()).below
                               + platform::TwipsToCm(vp.penWidth()) / 2 + kUnderCm);
-    vp.line(SetX(17.8), SetY(under), SetX(18.8), SetY(under));
-    textAt(17, y - 1, QStringLiteral(u"แผ่นที่"));
-    textAt(17.9, 0.8, TPage == 0 ? QStringLiteral("1 /1 ") : QStringLiteral("%1 / %2").arg(CurPage).arg(TPage));
+    // The number keeps a word space from its caption; its underline moves with it.
+    const QString caption = QStringLiteral(u"แผ่นที่");
+    const double number =
+        std::max(17.9, 17 + platform::TwipsToCm(vp.measurer().advance(caption, vp.font())) + kSideGapCm);
+    vp.line(SetX(number - 0.1), SetY(under), SetX(number + 0.9), SetY(under));
+    textAt(17, y - 1, caption);
+    textAt(number, 0.8, TPage == 0 ? QStringLiteral("1 /1 ") : QStringLiteral("%1 / %2").arg(CurPage).arg(TPage));
     y += 1.7;
     vp.setPenStyle(0);
     vp.setFillStyle(0);
@@ -162,6 +170,8 @@ void TransactionReport::DoDocument()
             // lines broken at blanks within the row, else smaller, down to 6 points, and cut at
             // that size.
             const double clear = platform::TwipsToCm(vp.penWidth()) / 2 + kClearCm;
+            const double rowAscent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
+            const TextInk rowInk = InkOf(vp.font(), QStringLiteral("0"));
             for (int i = 0; i < 8; ++i) {
                 const double w = platform::PageLength(widths[i]).cm();
                 const double centre = xs[i] + w / 2;
@@ -176,9 +186,12 @@ void TransactionReport::DoDocument()
                 if (f.lines.size() == 1) {
                     vp.textBox(f.lines.first(), SetX(left), SetY(Y + 1.4), platform::CmText(room), "0.5cm");
                 } else {
+                    // Centred on the row's one-line texts, within the row.
                     const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
+                    const double middle = Y + 1.4 + rowAscent - rowInk.above / 2;
+                    const double inkTop = std::clamp(middle - f.heightCm() / 2, top, foot - f.heightCm());
                     vp.setLineSpacingLength(platform::PageLength(f.pitchCm));
-                    vp.textBox(f.text(), SetX(left), SetY(top + f.ink.above - ascent), platform::CmText(room),
+                    vp.textBox(f.text(), SetX(left), SetY(inkTop + f.ink.above - ascent), platform::CmText(room),
                                platform::CmText(foot - top + 0.5));
                     vp.setLineSpacing(100);
                 }

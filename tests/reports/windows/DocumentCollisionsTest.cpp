@@ -174,4 +174,42 @@ TEST_F(DocumentCollisionsTest, TransactionReportOfTheDemoSends)
     EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
 }
 
+// Three pages of sends, some of an exporter whose code is longer than its column: it is broken
+// at its blanks within the row (or drawn smaller), at every size of the window's list.
+TEST_F(DocumentCollisionsTest, TransactionReportOfManySendsWithLongValues)
+{
+    auto& own = *core::state().mConnOwn;
+    {
+        platform::Transaction tx(own);
+        for (int i = 1; i <= 60; ++i)
+            own.Execute(
+                QStringLiteral(
+                    "insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
+                {QStringLiteral("DEMO%1").arg(i, 9, 10, QLatin1Char('0')), i,
+                 QStringLiteral("2026-12-%1 09:10:11").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("A28016912%1").arg(i, 5, 10, QLatin1Char('0')),
+                 i % 4 == 0 ? QStringLiteral("LANNA FOODS INTERNATIONAL") : QStringLiteral("LANNAFOOD"),
+                 i % 7 == 0 ? QStringLiteral("Manual") : QString()});
+        tx.Commit();
+    }
+    frmPrnDoc1Mod w;
+    w.dateFrom = QDate(2026, 12, 1);
+    w.dateTo = QDate(2026, 12, 31);
+    w.Form_Load();
+    w.Form_Activate();
+    EXPECT_EQ(w.vp.document().pageCount(), 3);
+    check(w.vp.document(), QStringLiteral("collisions-transaction-report-many"));
+    for (const char* size : {"7", "11"}) {
+        SCOPED_TRACE(size);
+        w.ComboSize->setCurrentText(QString::fromLatin1(size));
+        w.ComboSize_Click();
+        check(w.vp.document(), QStringLiteral("collisions-transaction-report-many-%1pt").arg(QLatin1String(size)));
+    }
+    bool broken = false;
+    for (const auto& t : testing_support::PageTexts(w.vp.document()))
+        broken = broken || t.text == QStringLiteral("LANNA FOODS\nINTERNATIONAL");
+    EXPECT_TRUE(broken);
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
+}
+
 }  // namespace
