@@ -33,8 +33,8 @@ struct CellFit {
     QStringList lines;  // at least one
     double points = 0;
     bool cut = false;
-    TextInk ink;        // of a line at `points` (LineInk, or the sample's)
-    double pitchCm = 0; // between the baselines of two lines
+    TextInk ink;         // of a line at `points` (LineInk, or the sample's)
+    double pitchCm = 0;  // between the baselines of two lines
     double heightCm() const { return double(lines.size() - 1) * pitchCm + ink.height(); }
     QString text() const { return lines.join(QLatin1Char('\n')); }
 };

@@ -862,8 +862,8 @@ void ShortShipmentForm::DoDocument()
             vp.setTextAlign(1);
             vp.setFontSize(mCellPoints);
             const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
-            box(QString::number(qint64(Num(L("decline")))), 0, top + mCellInk.above - ascent,
-                QStringLiteral("1.7cm"), QStringLiteral("1cm"));
+            box(QString::number(qint64(Num(L("decline")))), 0, top + mCellInk.above - ascent, QStringLiteral("1.7cm"),
+                QStringLiteral("1cm"));
             vp.setTextAlign(2);
             for (int k = 0; k < 8; ++k) {
                 int line = 0;

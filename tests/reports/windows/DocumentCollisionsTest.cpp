@@ -74,7 +74,8 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormValuesLongerThanTheirPlaces)
     EXPECT_EQ(cut, QStringList{QStringLiteral("value cut to fit its place: ") + voyage});
     bool cutDrawn = false;
     for (const auto& t : testing_support::PageTexts(w.vp.document(), 1))
-        cutDrawn = cutDrawn || (t.text.startsWith(QStringLiteral("0412W-EXTRA")) && t.text.endsWith(u'\u2026') && t.size == 6);
+        cutDrawn =
+            cutDrawn || (t.text.startsWith(QStringLiteral("0412W-EXTRA")) && t.text.endsWith(u'\u2026') && t.size == 6);
     EXPECT_TRUE(cutDrawn);
     // The window says so on its status line.
     EXPECT_FALSE(w.lblStatus->isHidden());
@@ -102,12 +103,11 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormOfManyLinesWithLongValues)
         for (int i = 1; i <= 999; ++i) {
             // Lines 15 and 500: a weight too wide for its cell at the table's size.
             const double weight = (i == 15 || i == 500) ? 9876543210.125 : 5 + i % 3;
-            own.Execute(
-                QStringLiteral("insert into short_det (transno, decline, weight, weightu, decl_qty, decl_qtyu, "
-                               "num_pack, unit_pack, fob_vb, fob_vf, invno, invdate) "
-                               "values (?, ?, ?, 'KGM', ?, ?, 2, 'CT', 350, 0, ?, '2026-12-05')"),
-                {transno, i, weight, i <= 3 ? first[i % 3] : each[i % 3], QString::fromLatin1(units[i % 3]),
-                 QStringLiteral("INV-2612/%1").arg(i % 3 + 1)});
+            own.Execute(QStringLiteral("insert into short_det (transno, decline, weight, weightu, decl_qty, decl_qtyu, "
+                                       "num_pack, unit_pack, fob_vb, fob_vf, invno, invdate) "
+                                       "values (?, ?, ?, 'KGM', ?, ?, 2, 'CT', 350, 0, ?, '2026-12-05')"),
+                        {transno, i, weight, i <= 3 ? first[i % 3] : each[i % 3], QString::fromLatin1(units[i % 3]),
+                         QStringLiteral("INV-2612/%1").arg(i % 3 + 1)});
             exp.Execute(QStringLiteral("insert into ddec (refno, item, weight, qty, num_pack, fob_vb, fob_vf, "
                                        "curr_code, free_c) values ('RLONG1', ?, ?, ?, 3, 400, 0, 'THB', 0)"),
                         {i, weight + 1, (i <= 3 ? first[i % 3] : each[i % 3]) + 1});
@@ -129,9 +129,9 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormOfManyLinesWithLongValues)
         const char* text;
         bool broken;
     };
-    for (const Whole& w : {Whole{"05/12/26,05/12/26,05/12/26", true},
-                           Whole{"5,050.000 KGM,550.000 LTR,2,800.000 PCE", true},
-                           Whole{"9,876,543,210.125 KGM", true}}) {
+    for (const Whole& w :
+         {Whole{"05/12/26,05/12/26,05/12/26", true}, Whole{"5,050.000 KGM,550.000 LTR,2,800.000 PCE", true},
+          Whole{"9,876,543,210.125 KGM", true}}) {
         SCOPED_TRACE(w.text);
         int found = 0;
         for (const auto& t : testing_support::PageTexts(doc)) {
