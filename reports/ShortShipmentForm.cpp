@@ -5,7 +5,6 @@
 #include "core/modAutoErrHandler.h"
 #include "decl/ShortStatus.h"
 #include "reports/ReportFormat.h"
-#include "platform/TextFit.h"
 #include "reports/CellText.h"
 
 #include <algorithm>
@@ -700,7 +699,6 @@ void ShortShipmentForm::PrnSum()
 
 void ShortShipmentForm::DoDocument()
 {
-    mFobShift = chkfob_vf ? 0.15 : 0;
     vp.setOrientation(platform::Orientation::Landscape);
     vp.setPaper(platform::paper::A4);
     vp.setMargins(0, 0, 0, 0);

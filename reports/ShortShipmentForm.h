@@ -2,7 +2,8 @@
 // The short-shipment form of one short declaration, composed on a PageCanvas without a window:
 // the page frame (titles, declarant, transport, FOB figures, grid, signature and send record),
 // one row per line with the exported and the not-exported figures, and a totals row on every
-// page. The window frmPrnDoc3 holds one and runs its passes.
+// page. A figure wider than its cell is broken over lines and its row grows; every text keeps
+// clear of the rules and texts around it. The window frmPrnDoc3 holds one and runs its passes.
 #include "platform/Db.h"
 #include "platform/PageCanvas.h"
 #include "reports/CellText.h"
@@ -90,7 +91,7 @@ private:
     std::shared_ptr<Frame> mFrame;  // computed once per composition
     platform::Recordset mLines;
     QMap<qint64, QHash<QString, QVariant>> mItems;  // export declaration lines by item
-    double mRowY = 11.0, mColX = 1.5, mColWidth = 3.19, mFobShift = 0;
+    double mRowY = 11.0, mColX = 1.5, mColWidth = 3.19;
     // The frame row being drawn.
     struct RowText {
         double x = 0, right = 0;  // where it starts (unless the text before it reaches there) and ends
