@@ -11,6 +11,7 @@
 #include "support/TestDatabases.h"
 #include "support/TestEnv.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -34,6 +35,11 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormOfTheDemoDeclaration)
     ASSERT_TRUE(w.Form_Activate()) << qPrintable(prompter->texts().join(u'\n'));
     check(w.vp.document(), QStringLiteral("collisions-short-shipment-form"));
     EXPECT_TRUE(w.lblStatus->isHidden());  // nothing was cut
+    // With the foreign not-exported amounts: two amounts over each other in the last column.
+    w.chkfob_vf->setChecked(true);
+    w.chkfob_vf_Click();
+    check(w.vp.document(), QStringLiteral("collisions-short-shipment-form-foreign-fob"));
+    EXPECT_TRUE(w.lblStatus->isHidden());
     EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
 }
 
