@@ -5,7 +5,9 @@
 #include "core/modAutoErrHandler.h"
 #include "decl/ShortStatus.h"
 #include "reports/ReportFormat.h"
-#include "platform/TextFit.h"
+#include "reports/CellText.h"
+
+#include <algorithm>
 
 namespace reports {
 namespace {
@@ -51,6 +53,24 @@ constexpr int kLineLookups = 10060;
 constexpr int kLineFob = 10065;
 constexpr int kLineFooter = 10070;
 
+// White kept between letters and the ink of a rule (over or beside them), under their foot,
+// between the letters of two texts one over the other and beside each other, and between the
+// lines of one value (cm).
+constexpr double kClear = 0.065;
+constexpr double kUnder = 0.105;
+constexpr double kTextGap = 0.065;
+constexpr double kSideGap = 0.15;
+constexpr double kLineGap = 0.03;
+// The frame's size, the least size a value is drawn at, and the check mark's.
+constexpr double kFramePoints = 14;
+constexpr double kLeastPoints = 6;
+constexpr double kCheckPoints = 5.5;
+constexpr double kLeastRowPoints = 9;
+// What the letters of the table's figures reach: digits, commas, unit codes, and brackets round
+// a foreign amount.
+const QString kFigures = QStringLiteral("0,9KGM");
+const QString kBracketedFigures = QStringLiteral("(0,9)KGM");
+
 }  // namespace
 
 // What the frame prints, the same on every page of one composition.
@@ -70,9 +90,32 @@ void ShortShipmentForm::rule(double x1, double x2, double y)
     vp.line(SetX(x1), SetY(y + 0.6), SetX(x2), SetY(y + 0.6));
 }
 
-// The "X" of a check box (1.4, y + 0.1)-(1.7, y + 0.4): centred in the box at a size whose
-// letter stays inside its edges.
-void ShortShipmentForm::checkMark(double y) { platform::DrawCheckMark(vp, SetX(1.4), SetY(y + 0.1)); }
+double ShortShipmentForm::halfPen() const { return platform::TwipsToCm(vp.penWidth()) / 2; }
+
+// The "X" of a check box (1.4, y + 0.1)-(1.7, y + 0.4): centred across the box, small enough to
+// keep white between its letter and the box's edges, a wider white under it.
+void ShortShipmentForm::checkMark(double y)
+{
+    const double size = vp.fontSize();
+    const int align = vp.textAlign();
+    vp.setTextAlign(0);
+    const QString x = QStringLiteral("X");
+    const double clear = halfPen() + kClear;
+    const double foot = y + 0.4 - halfPen() - kUnder;
+    platform::PageFontSpec font = vp.font();
+    TextInk ink;
+    for (double s = kCheckPoints; s >= 3; s -= 0.5) {
+        font.points = s;
+        ink = InkOf(font, x);
+        if (ink.height() <= foot - (y + 0.1 + clear) && ink.right - ink.left <= 0.3 - 2 * clear)
+            break;
+    }
+    vp.setFontSize(font.points);
+    const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
+    textAt(1.55 - (ink.left + ink.right) / 2, foot - ink.below - ascent, x);
+    vp.setTextAlign(align);
+    vp.setFontSize(size);
+}
 
 void ShortShipmentForm::box(const QString& s, double x, double y, const QString& w, const QString& h, bool wrap)
 {
@@ -84,54 +127,112 @@ bool ShortShipmentForm::foreignCurrency() const
     return !mCurrency.trimmed().isEmpty() && mCurrency.compare(QStringLiteral("THB"), Qt::CaseInsensitive) != 0;
 }
 
-// The sizes a value steps down through when it is wider than its place: those of the windows'
-// fitting function (14, 12, 11, 10, 9 and 8 points) below the size in use.
-QVector<double> ShortShipmentForm::fitSizes() const
+void ShortShipmentForm::noteCut(const QString& text)
 {
-    QVector<double> out{vp.fontSize()};
-    for (double s : {12.0, 11.0, 10.0, 9.0, 8.0})
-        if (s < vp.fontSize())
-            out << s;
-    return out;
+    const QString w = QStringLiteral("value cut to fit its place: ") + text;
+    if (!warnings.contains(w))
+        warnings << w;
 }
 
-QString ShortShipmentForm::fitted(const QString& text, double widthCm, double& points)
+void ShortShipmentForm::rowStart(double above, double ruleBelow)
 {
-    const platform::FittedText f = platform::FitText(vp, text, widthCm, fitSizes());
-    points = f.points;
-    if (f.cut && !warnings.contains(text))
-        warnings << QStringLiteral("value cut to fit its place: ") + text;
-    return f.text;
+    if (!mRow.texts.isEmpty())
+        rowEnd();
+    mRow.top = above + halfPen() + kClear;
+    mRow.bottom = ruleBelow - halfPen() - kUnder;
+    mRow.texts.clear();
 }
 
-// How far a line drawn at `points` moves down to stand on the baseline of the size in use.
-double ShortShipmentForm::baselineDrop(double points) const
+void ShortShipmentForm::caption(double x, const QString& s) { mRow.texts.push_back({x, 0, s, false}); }
+
+// A value of the frame from x (or after the text before it) to `right`.
+void ShortShipmentForm::value(const QString& s, double x, double right)
 {
-    platform::PageFontSpec font = vp.font();
-    const double full = vp.measurer().ascent(font);
-    font.points = points;
-    return platform::TwipsToCm(full - vp.measurer().ascent(font));
+    if (!s.trimmed().isEmpty())
+        mRow.texts.push_back({x, right, s, true});
 }
 
-void ShortShipmentForm::fitAt(double x, double y, const QString& s, double right)
+// Draws the row's texts left to right, a word space apart, on one baseline as low as the rule
+// under them allows: at the largest size (14 points at most) at which all their letters fit
+// between the row's top and that rule. A value keeps to its place: on one line when it fits,
+// else on lines broken after commas and at blanks, else smaller.
+void ShortShipmentForm::rowEnd()
+{
+    struct Placed {
+        double x = 0;
+        CellFit fit;
+        TextInk ink;  // of a one-line text
+    };
+    const double room = mRow.bottom - mRow.top;
+    QVector<Placed> placed;
+    double baseline = 0;
+    for (double size : SizesDownTo(kFramePoints, kLeastPoints)) {
+        placed.clear();
+        vp.setFontSize(size);
+        double cursor = -1e9;
+        baseline = mRow.bottom;
+        bool fits = true;
+        for (const RowText& t : mRow.texts) {
+            Placed p;
+            p.x = std::max(t.x, cursor);
+            if (t.isValue) {
+                p.fit = FitCell(vp, t.text, t.right - p.x, SizesDownTo(size, kLeastPoints), room, kLineGap);
+            } else {
+                p.fit.lines = QStringList{t.text};
+                p.fit.points = size;
+            }
+            platform::PageFontSpec font = vp.font();
+            font.points = p.fit.points;
+            double widest = 0;
+            for (const QString& l : p.fit.lines)
+                widest = std::max(widest, platform::TwipsToCm(vp.measurer().advance(l, font)));
+            if (p.fit.lines.size() == 1) {
+                p.ink = InkOf(font, p.fit.lines.first());
+                baseline = std::min(baseline, mRow.bottom - p.ink.below);
+            }
+            cursor = p.x + widest + kSideGap;
+            placed << p;
+        }
+        for (const Placed& p : placed)
+            if (p.fit.lines.size() == 1 && baseline - p.ink.above < mRow.top - 1e-9)
+                fits = false;
+        if (fits)
+            break;
+    }
+    mRow.foot = mRow.top;
+    for (int i = 0; i < placed.size(); ++i) {
+        const Placed& p = placed[i];
+        if (p.fit.cut)
+            noteCut(mRow.texts[i].text);
+        vp.setFontSize(p.fit.points);
+        const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
+        if (p.fit.lines.size() == 1) {
+            textAt(p.x, baseline - ascent, p.fit.lines.first());
+            mRow.foot = std::max(mRow.foot, baseline + p.ink.below);
+        } else {
+            vp.setLineSpacingLength(platform::PageLength(p.fit.pitchCm));
+            vp.textBox(p.fit.text(), SetX(p.x), SetY(mRow.top + p.fit.ink.above - ascent),
+                       platform::CmText(mRow.texts[i].right - p.x), QStringLiteral("2cm"));
+            vp.setLineSpacing(100);
+            mRow.foot = std::max(mRow.foot, mRow.top + p.fit.heightCm());
+        }
+    }
+    vp.setFontSize(kFramePoints);
+    mRow.texts.clear();
+}
+
+void ShortShipmentForm::cellText(const QStringList& lines, double points, int k, double top, int firstLine)
 {
     const double size = vp.fontSize();
-    double points = size;
-    const QString t = fitted(s, right - x, points);
-    const double drop = baselineDrop(points);
     vp.setFontSize(points);
-    textAt(x, y + drop, t);
-    vp.setFontSize(size);
-}
-
-void ShortShipmentForm::fitBox(const QString& s, double x, double y, double widthCm, const QString& h, double room)
-{
-    const double size = vp.fontSize();
-    double points = size;
-    const QString t = fitted(s, room > 0 ? room : widthCm, points);
-    const double drop = baselineDrop(points);
-    vp.setFontSize(points);
-    vp.textBox(t, SetX(x), SetY(y + drop), platform::CmText(widthCm), h);
+    const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
+    const double baseline = top + mCellInk.above + firstLine * mCellPitch;
+    if (lines.size() > 1)
+        vp.setLineSpacingLength(platform::PageLength(mCellPitch));
+    vp.textBox(lines.join(QLatin1Char('\n')), SetX(mColX + k * mColWidth), SetY(baseline - ascent),
+               platform::CmText(mColWidth), platform::CmText(1 + double(lines.size()) * mCellPitch));
+    if (lines.size() > 1)
+        vp.setLineSpacing(100);
     vp.setFontSize(size);
 }
 
@@ -140,22 +241,14 @@ void ShortShipmentForm::DispLine(const QVariant& text, double x1, double y, doub
     DispLine(text, x1, y, x2, x2);
 }
 
-// A value on a dotted rule from x1 to x2. The value keeps to one line left of `room` (the next
-// text of the row; x2 when nothing follows): a wider one is drawn smaller, and cut at the
-// smallest size.
+// A value on a dotted rule from x1 to x2, kept left of `room` (the next text of the row; x2
+// when nothing follows).
 void ShortShipmentForm::DispLine(const QVariant& text, double x1, double y, double x2, double room)
 {
     vp.setPenStyle(2);
     vp.line(SetX(x1), SetY(y + 0.5), SetX(x2), SetY(y + 0.5));
-    vp.setLineSpacing(50);
-    const double size = vp.fontSize();
-    double points = size;
-    const QString t = x2 > x1 ? fitted(Str(text), room - x1, points) : Str(text);
-    const double drop = baselineDrop(points);
-    vp.setFontSize(points);
-    vp.textBox(t, SetX(x1), SetY(y + drop), platform::CmText(x2 - x1), "2cm", true);
-    vp.setFontSize(size);
-    vp.setLineSpacing(100);
+    if (x2 > x1)
+        value(Str(text), x1, room);
 }
 
 bool ShortShipmentForm::LoadDeclaration()
@@ -407,95 +500,108 @@ void ShortShipmentForm::PrnHdr()
     vp.setTextAlign(1);
     vp.setFontBold(true);
     vp.setFontSize(18);
-    box(QStringLiteral(u"แบบแสดงรายการสินค้าที่ส่งออกไม่ครบตามจำนวนที่แสดงไว้ในใบขนสินค้า"), 0, 2.5, QStringLiteral("27cm"),
-        QStringLiteral("1cm"));
+    // The rows of the certification, each below the letters or rules over it.
+    const QString heading = QStringLiteral(u"แบบแสดงรายการสินค้าที่ส่งออกไม่ครบตามจำนวนที่แสดงไว้ในใบขนสินค้า");
+    const double headingFoot =
+        2.5 + platform::TwipsToCm(vp.measurer().ascent(vp.font())) + InkOf(vp.font(), heading).below;
+    box(heading, 0, 2.5, QStringLiteral("27cm"), QStringLiteral("1cm"));
     vp.setTextAlign(0);
     vp.setFontBold(false);
     vp.setFontSize(14);
-    box(QStringLiteral(u"แผ่นที่"), 23, 3.5, QStringLiteral("4cm"), QStringLiteral("1cm"));
+    rowStart(headingFoot, 4.0);
+    caption(23, QStringLiteral(u"แผ่นที่"));
     DispLine(QStringLiteral("%1 / %2").arg(vp.currentPage()).arg(TPage), 24, 3.5, 27);
 
     double y = 4.2;
-    textAt(1, y, QStringLiteral(u"ข้าพเจ้า"));
+    rowStart(4.0, y + 0.5);
+    caption(1, QStringLiteral(u"ข้าพเจ้า"));
     DispLine(f.name, 2.4, y, 17);
-    textAt(17.2, y, QStringLiteral(u"เลขประจำตัวผู้เสียภาษีอากร"));
+    caption(17.2, QStringLiteral(u"เลขประจำตัวผู้เสียภาษีอากร"));
     DispLine(f.taxId, 21.2, y, 27);
     y = 4.9;
-    textAt(0, y, QStringLiteral(u"ที่อยู่"));
+    rowStart(y - 0.2, y + 0.5);
+    caption(0, QStringLiteral(u"ที่อยู่"));
     DispLine(f.address, 1, y, 27);
     y = 5.6;
-    textAt(0, y, QStringLiteral(u"ขอรับรองว่า สินค้าตามใบขนสินค้าขาออกเลขที่"));
+    rowStart(y - 0.2, y + 0.5);
+    caption(0, QStringLiteral(u"ขอรับรองว่า สินค้าตามใบขนสินค้าขาออกเลขที่"));
     DispLine(hdr(QStringLiteral("decno")), 6.6, y, 10);
-    textAt(10.2, y, QStringLiteral(u"บัญชีราคาสินค้าเลขที่"));
+    caption(10.2, QStringLiteral(u"บัญชีราคาสินค้าเลขที่"));
     DispLine(mInvNoList, 13.5, y, 19.8);
-    textAt(20, y, QStringLiteral(u"ลงวันที่"));
+    caption(20, QStringLiteral(u"ลงวันที่"));
     DispLine(mInvDateList, 21.1, y, 23.8);
-    textAt(24, y, QStringLiteral(u"ซึ่งได้รับการบรรจุเข้า"));
+    caption(24, QStringLiteral(u"ซึ่งได้รับการบรรจุเข้า"));
 
     y = 6.3;
+    rowStart(y - 0.2, y + 0.5);
     vp.rectangle(SetX(1.4), SetY(y + 0.1), SetX(1.7), SetY(y + 0.4));
     const qint64 conttype = qint64(Num(hdr(QStringLiteral("conttype"))));
     if (conttype != 0)
         checkMark(y);
-    textAt(1.9, y, QStringLiteral(u"คอนเทนเนอร์ ชนิด"));
+    caption(1.9, QStringLiteral(u"คอนเทนเนอร์ ชนิด"));
     if (conttype == 1)
-        textAt(4.5, y, QStringLiteral("FCL"));
+        value(QStringLiteral("FCL"), 4.5, 9.8);
     else if (conttype == 2)
-        textAt(4.5, y, QStringLiteral("LCL"));
+        value(QStringLiteral("LCL"), 4.5, 9.8);
     else if (conttype == 3)
-        textAt(4.5, y, QStringLiteral("MTY"));
+        value(QStringLiteral("MTY"), 4.5, 9.8);
     rule(4.5, 9.8, y);
-    textAt(10.2, y, QStringLiteral(u"หมายเลข"));
-    fitAt(11.7, y, Str(hdr(QStringLiteral("contno"))), 18);
+    caption(10.2, QStringLiteral(u"หมายเลข"));
+    value(Str(hdr(QStringLiteral("contno"))), 11.7, 18);
     rule(11.7, 18, y);
-    textAt(18.2, y, QStringLiteral(u"ตามใบกำกับการขนย้ายสินค้า เลขที่"));
+    caption(18.2, QStringLiteral(u"ตามใบกำกับการขนย้ายสินค้า เลขที่"));
     DispLine(hdr(QStringLiteral("goodsno")), 23.2, y, 27);
 
     y = 7.0;
+    rowStart(y - 0.1, y + 0.6);
     vp.rectangle(SetX(1.4), SetY(y + 0.1), SetX(1.7), SetY(y + 0.4));
     if (!Str(hdr(QStringLiteral("carlicense"))).isEmpty() || Str(hdr(QStringLiteral("carflag"))) == QLatin1String("1"))
         checkMark(y);
-    textAt(1.9, y, QStringLiteral(u"รถยนต์"));
-    textAt(3, y, QStringLiteral(u"ประเภท"));
-    fitAt(4.3, y, Str(hdr(QStringLiteral("cartype"))), 10.1);
+    caption(1.9, QStringLiteral(u"รถยนต์"));
+    caption(3, QStringLiteral(u"ประเภท"));
+    value(Str(hdr(QStringLiteral("cartype"))), 4.3, 10.1);
     rule(4.3, 10.1, y);
-    textAt(10.2, y, QStringLiteral(u"เลขทะเบียน"));
-    fitAt(11.9, y, Str(hdr(QStringLiteral("carlicense"))), 15);
+    caption(10.2, QStringLiteral(u"เลขทะเบียน"));
+    value(Str(hdr(QStringLiteral("carlicense"))), 11.9, 15);
     rule(11.9, 15, y);
-    textAt(15.1, y, QStringLiteral(u"จังหวัด"));
-    if (!f.province.isEmpty())
-        fitAt(16.2, y, f.province, 20.6);
+    caption(15.1, QStringLiteral(u"จังหวัด"));
+    value(f.province, 16.2, 20.6);
     rule(16.2, 20.6, y);
 
     y = 7.7;
-    textAt(0, y, QStringLiteral(u"เพื่อส่งออกทางท่า"));
-    if (!f.port.isEmpty())
-        fitAt(2.6, y, f.port, 12.5);
+    rowStart(y - 0.1, y + 0.6);
+    caption(0, QStringLiteral(u"เพื่อส่งออกทางท่า"));
+    value(f.port, 2.6, 12.5);
     rule(2.6, 12.5, y);
-    textAt(12.7, y, QStringLiteral(u"โดยยานพาหนะ"));
-    if (!f.transport.isEmpty())
-        fitAt(15.1, y, f.transport, 22.3);
+    caption(12.7, QStringLiteral(u"โดยยานพาหนะ"));
+    value(f.transport, 15.1, 22.3);
     rule(15.1, 22.3, y);
-    textAt(22.5, y, QStringLiteral(u"เที่ยวเรือ/บิน"));
+    caption(22.5, QStringLiteral(u"เที่ยวเรือ/บิน"));
     const QString voy = Str(hdr(QStringLiteral("voy")));
-    fitAt(24.3, y, voy.isEmpty() ? Str(hdr(QStringLiteral("flightno"))) : voy, 27);
+    value(voy.isEmpty() ? Str(hdr(QStringLiteral("flightno"))) : voy, 24.3, 27);
     rule(24.3, 27, y);
 
     y = 8.4;
-    textAt(0, y, QStringLiteral(u"ได้ส่งออกจริง เพียงจำนวนหีบห่อ"));
+    rowStart(y - 0.1, y + 0.5);
+    caption(0, QStringLiteral(u"ได้ส่งออกจริง เพียงจำนวนหีบห่อ"));
     DispLine(FormatNumber(Num(hdr(QStringLiteral("totnumpack"))), 0, 0) + QLatin1Char(' ')
                  + Str(hdr(QStringLiteral("totunitpack"))),
              4.6, y, 10);
-    textAt(10.2, y, QStringLiteral(u"รวมเป็นมูลค่าการส่งออกจริง ราคา FOB"));
+    caption(10.2, QStringLiteral(u"รวมเป็นมูลค่าการส่งออกจริง ราคา FOB"));
     if (f.hdecFound) {
         // The foreign amount stands at 18.5 on the same rule and the next caption at 22.
         DispLine(f.fobText, 15.9, y, 22, f.foreignText.isEmpty() ? 22 : 18.5);
-        if (!f.foreignText.isEmpty())
-            fitBox(f.foreignText, 18.5, y, 4, QStringLiteral("1cm"), 22 - 18.5);
-        box(QStringLiteral(u"บาท  โดยมีรายการดังต่อไปนี้"), 22, y, QStringLiteral("4 cm"), QStringLiteral("1cm"));
+        value(f.foreignText, 18.5, 22);
+        caption(22, QStringLiteral(u"บาท  โดยมีรายการดังต่อไปนี้"));
     }
-    if (!f.rateLine.isEmpty())
-        textAt(22, y + 0.4, f.rateLine);
+    rowEnd();
+    if (!f.rateLine.isEmpty()) {
+        // Under the row, above the table's frame, clear of the end of the amount's rule.
+        rowStart(mRow.foot, 9.4);
+        value(f.rateLine, 22 + halfPen() + kClear, 27.2);
+        rowEnd();
+    }
+    vp.setFontSize(14);
 
     // Grid of the line table.
     vp.rectangle(SetX(0), SetY(9.4), SetX(27.2), SetY(17.5));
@@ -537,37 +643,62 @@ QString ShortShipmentForm::unitText(const QVector<UnitTotal>& list, bool exporte
     return parts.join(QLatin1Char(','));
 }
 
+// The totals row, between the rule at 16.2 and the table's foot at 17.5: the per-unit lists
+// broken after their commas (smaller when their lines do not fit), the FOB totals stacked.
 void ShortShipmentForm::PrnSum()
 {
     Step(kProcSum, kLineSum, [&] {
         vp.setTextAlign(2);
-        const QString w = platform::CmText(mColWidth);
-        auto col = [&](int k) { return mColX + k * mColWidth; };
+        const double top = 16.2 + halfPen() + kClear;
+        const double room = 17.5 - halfPen() - kUnder - top;
+        const double width = mColWidth - 0.2 - halfPen() - kClear;
+        const QVector<double> sizes = SizesDownTo(mCellPoints, kLeastPoints);
         const QVector<UnitTotal>* lists[] = {&mWeightUnits, &mQtyUnits, &mPackUnits};
-        for (int k = 0; k < 3; ++k) {
-            vp.setLineSpacing(50);
-            box(unitText(*lists[k], true, k == 2 ? 0 : 3), col(k), 16.3, w, QStringLiteral("3cm"), true);
-            vp.setLineSpacing(100);
-        }
-        fitBox(Money(mFobExp), col(3), 16.3, mColWidth, QStringLiteral("1cm"));
+        auto units = [&](int k, bool exported) {
+            vp.setFontSize(mCellPoints);
+            const QString text = unitText(*lists[k % 4], exported, k % 4 == 2 ? 0 : 3);
+            const CellFit f = FitCell(vp, text, width, sizes, room, kLineGap, kFigures);
+            if (f.cut)
+                noteCut(text);
+            // The lines of a list keep closer than the row's texts, at their own size.
+            const double pitch = mCellPitch;
+            const TextInk ink = mCellInk;
+            mCellInk = f.ink;
+            mCellPitch = f.pitchCm;
+            cellText(f.lines, f.points, k, top, 0);
+            mCellInk = ink;
+            mCellPitch = pitch;
+        };
+        auto stacked = [&](int k, const QStringList& texts) {
+            vp.setFontSize(mCellPoints);
+            int line = 0;
+            for (const QString& t : texts) {
+                const CellFit f = FitCell(vp, t, width, sizes);
+                if (f.cut)
+                    noteCut(t);
+                cellText(f.lines, f.points, k, top, line);
+                line += int(f.lines.size());
+            }
+        };
+        for (int k = 0; k < 3; ++k)
+            units(k, true);
+        QStringList fob{Money(mFobExp)};
         if (foreignCurrency() && mExchRate != 0 && mFobExp != 0)
-            fitBox(QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(mFobExpF) + QLatin1Char(')'), col(3),
-                   16.8, mColWidth, QStringLiteral("1cm"));
-        for (int k = 0; k < 3; ++k) {
-            vp.setLineSpacing(50);
-            box(unitText(*lists[k], false, k == 2 ? 0 : 3), col(4 + k), 16.3, w, QStringLiteral("3cm"), k != 2);
-            vp.setLineSpacing(100);
-        }
+            fob << QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(mFobExpF) + QLatin1Char(')');
+        stacked(3, fob);
+        for (int k = 4; k < 7; ++k)
+            units(k, false);
+        QStringList notFob;
         if (chkfob_vf)
-            fitBox(mLineCurr + QStringLiteral("  ") + Money(mFobNotExpF), col(7), 16.3 - 0.15, mColWidth,
-                   QStringLiteral("3cm"));
-        fitBox(Money(mFobNotExp), col(7), 16.3 + mFobShift, mColWidth, QStringLiteral("1cm"));
+            notFob << mLineCurr + QStringLiteral("  ") + Money(mFobNotExpF);
+        notFob << Money(mFobNotExp);
+        stacked(7, notFob);
+        vp.setFontSize(mCellPoints);
     });
 }
 
 void ShortShipmentForm::DoDocument()
 {
-    mFobShift = chkfob_vf ? 0.15 : 0;
     vp.setOrientation(platform::Orientation::Landscape);
     vp.setPaper(platform::paper::A4);
     vp.setMargins(0, 0, 0, 0);
@@ -614,6 +745,29 @@ void ShortShipmentForm::DoDocument()
     mColWidth = 3.19;
     mRowY = 11.0;
     mFobExp = mFobExpF = mFobNotExp = mFobNotExpF = 0;
+    // A row runs from its top to the rule under it: one line of figures, two where an amount
+    // has its foreign-currency line. Its texts take the largest size (12 points at most, 9 at
+    // least) whose lines fit there clear of both rules; a row whose lines need more grows.
+    const bool foreignRows = foreignCurrency();
+    const double rowStep = MyFunc::SRound(chkfob_vf ? 0.7 : 0.5, 1) + (foreignRows ? 0.5 : 0);
+    const int rowLines = foreignRows || chkfob_vf ? 2 : 1;
+    const double rowMargins = halfPen() * 2 + kClear + kUnder;
+    {
+        platform::PageFontSpec font = vp.font();
+        for (double s : SizesDownTo(12, kLeastRowPoints)) {
+            font.points = s;
+            mCellPoints = s;
+            mCellInk = InkOf(font, foreignRows ? kBracketedFigures : kFigures);
+            mCellPitch = mCellInk.height() + kTextGap;
+            if (rowMargins + rowLines * mCellInk.height() + (rowLines - 1) * kTextGap <= rowStep)
+                break;
+        }
+    }
+    auto rowHeight = [&](int lines) {
+        return std::max(rowStep, rowMargins + lines * mCellInk.height() + (lines - 1) * kTextGap);
+    };
+    const double cellWidth = mColWidth - 0.2 - halfPen() - kClear;
+    const QVector<double> cellSizes = SizesDownTo(mCellPoints, kLeastPoints);
     if (counting) {
         Step(kProcDoc, kLineUnits, [&] {
             auto load = [&](const char* column, QVector<UnitTotal>& list) {
@@ -638,35 +792,26 @@ void ShortShipmentForm::DoDocument()
                 return;
             }
     };
-    const QString w = platform::CmText(mColWidth);
-    auto col = [&](int k) { return mColX + k * mColWidth; };
     for (mLines.MoveFirst(); !mLines.IsEOF(); mLines.MoveNext()) {
         Step(kProcDoc, kLineRow, [&] {
-            if (mRowY >= 16.0) {
-                PrnSum();
-                vp.newPage();
-                PrnHdr();
-                vp.setFontSize(12);
-                mRowY = 11.0;
-            }
             const auto L = [&](const char* c) { return mLines.Field(QLatin1String(c)); };
-            vp.setTextAlign(1);
-            box(QString::number(qint64(Num(L("decline")))), 0, mRowY, QStringLiteral("1.7cm"), QStringLiteral("1cm"));
-            vp.setTextAlign(2);
             const double wt = Num(L("weight")), qty = Num(L("decl_qty")), pk = Num(L("num_pack"));
             const double fb = Num(L("fob_vb")), ff = Num(L("fob_vf"));
             const QString wu = Str(L("weightu")), qu = Trim(L("decl_qtyu")), pu = Trim(L("unit_pack"));
-            fitBox(WeightText(wt) + QLatin1Char(' ') + wu, col(0), mRowY, mColWidth, QStringLiteral("1cm"));
-            fitBox(WeightText(qty) + QLatin1Char(' ') + qu, col(1), mRowY, mColWidth, QStringLiteral("1cm"));
-            fitBox(FormatNumber(pk, 0, 0) + QLatin1Char(' ') + pu, col(2), mRowY, mColWidth, QStringLiteral("1cm"));
-            fitBox(Money(fb), col(3), mRowY, mColWidth, QStringLiteral("1cm"));
             const bool foreign = foreignCurrency();
+            // The texts of the eight columns, top to bottom.
+            QStringList cells[8];
+            cells[0] << WeightText(wt) + QLatin1Char(' ') + wu;
+            cells[1] << WeightText(qty) + QLatin1Char(' ') + qu;
+            cells[2] << FormatNumber(pk, 0, 0) + QLatin1Char(' ') + pu;
+            cells[3] << Money(fb);
             if (foreign)
-                fitBox(QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(ff) + QLatin1Char(')'), col(3),
-                       mRowY + 0.5, mColWidth, QStringLiteral("1cm"));
+                cells[3] << QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(ff) + QLatin1Char(')');
             int freeFlag = 0;
+            double nW = 0, nQ = 0, nP = 0, nB = 0, nF = 0;
             const auto it = mItems.constFind(qint64(Num(L("decline"))));
-            if (it != mItems.constEnd()) {
+            const bool found = it != mItems.constEnd();
+            if (found) {
                 const auto& d = *it;
                 auto declared = [&](const char* one, const char* plain) {
                     const QVariant v = d.value(QLatin1String(one));
@@ -674,25 +819,63 @@ void ShortShipmentForm::DoDocument()
                 };
                 freeFlag = int(Num(d.value(QStringLiteral("free_c"))));
                 const bool fobOne = !platform::IsNull(d.value(QStringLiteral("fob_vb1")));
-                const double nW = declared("weight1", "weight") - wt;
-                const double nQ = declared("qty1", "qty") - qty;
-                const double nP = declared("num_pack1", "num_pack") - pk;
-                const double nB = declared("fob_vb1", "fob_vb") - fb;
-                const double nF = Num(d.value(fobOne ? QStringLiteral("fob_vf1") : QStringLiteral("fob_vf"))) - ff;
-                fitBox(WeightText(nW) + QLatin1Char(' ') + wu, col(4), mRowY, mColWidth, QStringLiteral("1cm"));
-                fitBox(WeightText(nQ) + QLatin1Char(' ') + qu, col(5), mRowY, mColWidth, QStringLiteral("1cm"));
-                fitBox(FormatNumber(nP, 0, 0) + QLatin1Char(' ') + pu, col(6), mRowY, mColWidth, QStringLiteral("1cm"));
-                if (counting) {
-                    addUnit(mWeightUnits, Str(L("weightu")), wt, nW);
-                    addUnit(mQtyUnits, Str(L("decl_qtyu")), qty, nQ);
-                    addUnit(mPackUnits, Str(L("unit_pack")), pk, nP);
-                }
+                nW = declared("weight1", "weight") - wt;
+                nQ = declared("qty1", "qty") - qty;
+                nP = declared("num_pack1", "num_pack") - pk;
+                nB = declared("fob_vb1", "fob_vb") - fb;
+                nF = Num(d.value(fobOne ? QStringLiteral("fob_vf1") : QStringLiteral("fob_vf"))) - ff;
+                cells[4] << WeightText(nW) + QLatin1Char(' ') + wu;
+                cells[5] << WeightText(nQ) + QLatin1Char(' ') + qu;
+                cells[6] << FormatNumber(nP, 0, 0) + QLatin1Char(' ') + pu;
                 if (chkfob_vf) {
                     mLineCurr = Str(d.value(QStringLiteral("curr_code")));
-                    fitBox(mLineCurr + QStringLiteral("  ") + Money(nF), col(7), mRowY - mFobShift, mColWidth,
-                           QStringLiteral("3cm"));
+                    cells[7] << mLineCurr + QStringLiteral("  ") + Money(nF);
                 }
-                fitBox(Money(nB), col(7), mRowY + mFobShift, mColWidth, QStringLiteral("1cm"));
+                cells[7] << Money(nB);
+            }
+            // Each text on one line of the row's size, or broken into more (the row grows).
+            vp.setFontSize(mCellPoints);
+            QVector<CellFit> fits[8];
+            int tallest = rowLines;
+            for (int k = 0; k < 8; ++k) {
+                int lines = 0;
+                for (const QString& t : cells[k]) {
+                    fits[k] << FitCell(vp, t, cellWidth, cellSizes);
+                    if (fits[k].last().cut)
+                        noteCut(t);
+                    lines += int(fits[k].last().lines.size());
+                }
+                tallest = std::max(tallest, lines);
+            }
+            const double extra = rowHeight(tallest) - rowStep;
+            // A new page when the row would pass the totals row's rule.
+            if (mRowY >= 16.0 || (mRowY > 11.0 && mRowY + rowStep + extra > 16.2 + 1e-9)) {
+                PrnSum();
+                vp.newPage();
+                PrnHdr();
+                vp.setFontSize(mCellPoints);
+                mRowY = 11.0;
+            }
+            const double top = mRowY + halfPen() + kClear;
+            vp.setTextAlign(1);
+            vp.setFontSize(mCellPoints);
+            const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
+            box(QString::number(qint64(Num(L("decline")))), 0, top + mCellInk.above - ascent, QStringLiteral("1.7cm"),
+                QStringLiteral("1cm"));
+            vp.setTextAlign(2);
+            for (int k = 0; k < 8; ++k) {
+                int line = 0;
+                for (const CellFit& f : fits[k]) {
+                    cellText(f.lines, f.points, k, top, line);
+                    line += int(f.lines.size());
+                }
+            }
+            if (found && counting) {
+                addUnit(mWeightUnits, Str(L("weightu")), wt, nW);
+                addUnit(mQtyUnits, Str(L("decl_qtyu")), qty, nQ);
+                addUnit(mPackUnits, Str(L("unit_pack")), pk, nP);
+            }
+            if (found) {
                 mFobNotExp += nB;
                 mFobNotExpF += nF;
             }
@@ -700,7 +883,7 @@ void ShortShipmentForm::DoDocument()
                 mFobExp += fb;
                 mFobExpF += ff;
             }
-            mRowY += MyFunc::SRound(chkfob_vf ? 0.7 : 0.5, 1);
+            mRowY += MyFunc::SRound(chkfob_vf ? 0.7 : 0.5, 1) + extra;
             if (foreign) {
                 DispLine(QStringLiteral(" "), 27.2, mRowY, 0);
                 mRowY += 0.5;

@@ -2,9 +2,11 @@
 // The short-shipment form of one short declaration, composed on a PageCanvas without a window:
 // the page frame (titles, declarant, transport, FOB figures, grid, signature and send record),
 // one row per line with the exported and the not-exported figures, and a totals row on every
-// page. The window frmPrnDoc3 holds one and runs its passes.
+// page. A figure wider than its cell is broken over lines and its row grows; every text keeps
+// clear of the rules and texts around it. The window frmPrnDoc3 holds one and runs its passes.
 #include "platform/Db.h"
 #include "platform/PageCanvas.h"
+#include "reports/CellText.h"
 #include "reports/DocumentPositions.h"
 
 #include <QHash>
@@ -67,11 +69,18 @@ private:
     void textAt(double x, double y, const QString& s) { DocumentPositions::textAt(vp, x, y, s); }
     void rule(double x1, double x2, double y);
     void checkMark(double y);
-    QVector<double> fitSizes() const;
-    double baselineDrop(double points) const;
-    QString fitted(const QString& text, double widthCm, double& points);
-    void fitAt(double x, double y, const QString& s, double right);
-    void fitBox(const QString& s, double x, double y, double widthCm, const QString& h, double room = 0);
+    // One row of the frame: its letters stay below `above` (the lowest rule or letters over the
+    // row) and clear above the rule at `ruleBelow`; captions and values share one baseline and
+    // keep a word space from each other.
+    void rowStart(double above, double ruleBelow);
+    void caption(double x, const QString& s);
+    void value(const QString& s, double x, double right);
+    void rowEnd();
+    // A text of the line table or its totals row, right-aligned in column k, its lines from
+    // `firstLine` on (lines of the row's size counted from the row's top `top`).
+    void cellText(const QStringList& lines, double points, int k, double top, int firstLine);
+    void noteCut(const QString& text);
+    double halfPen() const;
     void box(const QString& s, double x, double y, const QString& w, const QString& h, bool wrap = false);
     bool foreignCurrency() const;
     QString unitText(const QVector<UnitTotal>& list, bool exported, int decimals) const;
@@ -82,7 +91,21 @@ private:
     std::shared_ptr<Frame> mFrame;  // computed once per composition
     platform::Recordset mLines;
     QMap<qint64, QHash<QString, QVariant>> mItems;  // export declaration lines by item
-    double mRowY = 11.0, mColX = 1.5, mColWidth = 3.19, mFobShift = 0;
+    double mRowY = 11.0, mColX = 1.5, mColWidth = 3.19;
+    // The frame row being drawn.
+    struct RowText {
+        double x = 0, right = 0;  // where it starts (unless the text before it reaches there) and ends
+        QString text;
+        bool isValue = false;
+    };
+    struct Row {
+        double top = 0, bottom = 0;  // where its letters may reach
+        double foot = 0;             // where they reach once drawn
+        QVector<RowText> texts;
+    } mRow;
+    // The line table: the size of its texts and the distance between two of their lines.
+    double mCellPoints = 12, mCellPitch = 0.5;
+    TextInk mCellInk;
 };
 
 }  // namespace reports

@@ -5,13 +5,25 @@
 #include "core/modAutoErrHandler.h"
 #include "platform/PageLength.h"
 #include "platform/TextFit.h"
+#include "reports/CellText.h"
 #include "reports/ReportFormat.h"
 #include "reports/TransReportSql.h"
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace reports {
 namespace {
+
+// The rules between the columns of the table (cm), and the white kept between letters and a
+// rule beside or over them, under their foot, between the lines of one cell, and between two
+// texts on one line.
+constexpr double kRules[] = {0.2, 2.7, 5.5, 8.0, 10.1, 12.2, 14.1, 16.7, 19.2};
+constexpr double kClearCm = 0.065;
+constexpr double kUnderCm = 0.105;
+constexpr double kLineGapCm = 0.06;
+constexpr double kSideGapCm = 0.15;
 
 const QString kProcDoc = QStringLiteral("(Form) frmPrnDoc1Mod::Sub DoDocument");
 const QString kProcAct = QStringLiteral("(Form) frmPrnDoc1Mod::Sub Form_Activate");
@@ -58,12 +70,18 @@ void TransactionReport::PrnHdr()
     vp.setTextAlign(0);
     vp.setFontBold(false);
     vp.setFontSize(9);
-    // The dotted underline of the sheet number runs under the number's letters (at 1.1 cm it
-    // would cross their feet).
-    const double under = std::max(y - 0.7, 0.8 + platform::TwipsToCm(vp.measurer().ascent(vp.font())) + 0.03);
-    vp.line(SetX(17.8), SetY(under), SetX(18.8), SetY(under));
-    textAt(17, y - 1, QStringLiteral(u"แผ่นที่"));
-    textAt(17.9, 0.8, TPage == 0 ? QStringLiteral("1 /1 ") : QStringLiteral("%1 / %2").arg(CurPage).arg(TPage));
+    // The dotted underline of the sheet number runs under the number's letters with a white
+    // between (at 1.1 cm it would cross their feet).
+    const double under =
+        std::max(y - 0.7, 0.8 + platform::TwipsToCm(vp.measurer().ascent(vp.font())) + LineInk(vp.font()).below
+                              + platform::TwipsToCm(vp.penWidth()) / 2 + kUnderCm);
+    // The number keeps a word space from its caption; its underline moves with it.
+    const QString caption = QStringLiteral(u"แผ่นที่");
+    const double number =
+        std::max(17.9, 17 + platform::TwipsToCm(vp.measurer().advance(caption, vp.font())) + kSideGapCm);
+    vp.line(SetX(number - 0.1), SetY(under), SetX(number + 0.9), SetY(under));
+    textAt(17, y - 1, caption);
+    textAt(number, 0.8, TPage == 0 ? QStringLiteral("1 /1 ") : QStringLiteral("%1 / %2").arg(CurPage).arg(TPage));
     y += 1.7;
     vp.setPenStyle(0);
     vp.setFillStyle(0);
@@ -148,19 +166,39 @@ void TransactionReport::DoDocument()
             }
             vp.setFontSize(mFontSize);
             vp.setTextAlign(1);
-            // A cell keeps to one line of its box: a wider text is drawn smaller, down to
-            // 6 points, and cut at that size.
+            // A cell keeps clear of the rules on both sides: on one line when it fits, else on
+            // lines broken at blanks within the row, else smaller, down to 6 points, and cut at
+            // that size.
+            const double clear = platform::TwipsToCm(vp.penWidth()) / 2 + kClearCm;
+            const double rowAscent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
+            const TextInk rowInk = InkOf(vp.font(), QStringLiteral("0"));
             for (int i = 0; i < 8; ++i) {
-                const platform::FittedText f = platform::FitText(vp, cells[i], platform::PageLength(widths[i]).cm(),
-                                                                 platform::StepSizes(mFontSize, 6));
-                if (f.cut && !warnings.contains(cells[i]))
+                const double w = platform::PageLength(widths[i]).cm();
+                const double centre = xs[i] + w / 2;
+                const double room = 2 * (std::min(centre - kRules[i], kRules[i + 1] - centre) - clear);
+                const double top = Y + 1.1 + clear;
+                const double foot = Y + 2 - clear - kUnderCm;
+                const CellFit f = FitCell(vp, cells[i], room, SizesDownTo(mFontSize, 6), foot - top, kLineGapCm);
+                if (f.cut && !warnings.contains(QStringLiteral("value cut to fit its place: ") + cells[i]))
                     warnings << QStringLiteral("value cut to fit its place: ") + cells[i];
                 vp.setFontSize(f.points);
-                vp.textBox(f.text, SetX(xs[i]), SetY(Y + 1.4), widths[i], "0.5cm", true);
+                const double left = centre - room / 2;
+                if (f.lines.size() == 1) {
+                    vp.textBox(f.lines.first(), SetX(left), SetY(Y + 1.4), platform::CmText(room), "0.5cm");
+                } else {
+                    // Centred on the row's one-line texts, within the row.
+                    const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
+                    const double middle = Y + 1.4 + rowAscent - rowInk.above / 2;
+                    const double inkTop = std::clamp(middle - f.heightCm() / 2, top, foot - f.heightCm());
+                    vp.setLineSpacingLength(platform::PageLength(f.pitchCm));
+                    vp.textBox(f.text(), SetX(left), SetY(inkTop + f.ink.above - ascent), platform::CmText(room),
+                               platform::CmText(foot - top + 0.5));
+                    vp.setLineSpacing(100);
+                }
             }
             vp.setFontSize(mFontSize);
             vp.setTextAlign(0);
-            for (double x : {0.2, 2.7, 5.5, 8.0, 10.1, 12.2, 14.1, 16.7, 19.2})
+            for (double x : kRules)
                 vp.line(SetX(x), SetY(Y + 1), SetX(x), SetY(Y + 2));
         });
         if (rowNo % kRowsPerPage == 0 && rows.RecordCount() > rowNo) {

@@ -145,7 +145,7 @@ TEST_F(ContinuationTest, ExchangeRatesOnTheDrawnSheetStayInTheirBox)
             EXPECT_GE(r.size, 6) << qPrintable(r.text);
         }
         QVector<testing_support::PageCollision> touching;
-        for (const auto& t : testing_support::PageCollisions(doc, 1, testing_support::CollisionOptions::Touching()))
+        for (const auto& t : testing_support::PageCollisions(doc, 1))
             if (t.text.startsWith(QStringLiteral("1 ")) || t.other.startsWith(QStringLiteral("1 ")))
                 touching << t;
         EXPECT_TRUE(touching.isEmpty()) << qPrintable(testing_support::DescribeCollisions(touching).join(u'\n'));

@@ -27,7 +27,7 @@ protected:
         const DeclarationPdfResult r = SaveDeclarationPdf(refno, path(QStringLiteral("pdf")), QString(), &doc);
         EXPECT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
         // The customs layout prints the duty exemption where it prints the payment number.
-        return CollisionsExcept(PageCollisions(doc, 0, CollisionOptions::Touching()), {QStringLiteral(u"ยกเว้นอากร")});
+        return CollisionsExcept(PageCollisions(doc, 0), {QStringLiteral(u"ยกเว้นอากร")});
     }
 };
 

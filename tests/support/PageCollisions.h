@@ -55,11 +55,9 @@ struct CollisionOptions {
     // Whether a rule through the letters' feet below the baseline counts (when not, it is the
     // line a value is written on, as on a form's dotted lines).
     bool footCounts = true;
-    // What a reader sees as clear: the defaults.
-    static CollisionOptions Touching() { return {}; }
     // Only crossings: letters may meet a rule or another text by 0.1 mm, a rule under the
-    // baseline is the line they are written on, and boxes are not checked. For pages not yet
-    // laid out to the default.
+    // baseline is the line they are written on, and boxes are not checked. The check's older
+    // measures, kept to show what they let pass.
     static CollisionOptions Crossing()
     {
         CollisionOptions o;

@@ -1,6 +1,7 @@
 // The short-shipment form and the transaction report of the demo data, composed by their windows
 // with the faces the program draws: no text overlaps another, crosses a rule of the drawn sheet
-// or leaves the page. Each page is also written as a smoke picture for a person to look at.
+// or leaves the page, and each keeps a white between it and the rules and texts around it (as
+// a reader sees them clear). Each page is also written as a smoke picture for a person to look at.
 #include "core/ProgramState.h"
 #include "reports/windows/frmPrnDoc1Mod.h"
 #include "reports/windows/frmPrnDoc3.h"
@@ -10,6 +11,7 @@
 #include "support/TestDatabases.h"
 #include "support/TestEnv.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -21,7 +23,7 @@ protected:
     // Every page: no crossing (these pages are not yet clear of touching), and a smoke picture.
     static void check(const platform::PageDocument& doc, const QString& name)
     {
-        testing_support::ExpectCleanPagesWithSmoke(doc, name, testing_support::CollisionOptions::Crossing());
+        testing_support::ExpectCleanPagesWithSmoke(doc, name);
     }
 };
 
@@ -33,42 +35,121 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormOfTheDemoDeclaration)
     ASSERT_TRUE(w.Form_Activate()) << qPrintable(prompter->texts().join(u'\n'));
     check(w.vp.document(), QStringLiteral("collisions-short-shipment-form"));
     EXPECT_TRUE(w.lblStatus->isHidden());  // nothing was cut
+    // With the foreign not-exported amounts: two amounts over each other in the last column.
+    w.chkfob_vf->setChecked(true);
+    w.chkfob_vf_Click();
+    check(w.vp.document(), QStringLiteral("collisions-short-shipment-form-foreign-fob"));
+    EXPECT_TRUE(w.lblStatus->isHidden());
     EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
 }
 
-// Values longer than their places: each is drawn smaller, down to 8 points, and then cut with
-// an ellipsis, never past the next caption, rule or frame; the cut ones are listed.
+// Values longer than their places: each is drawn smaller, down to 6 points, or broken over
+// lines where its place has room for them; one that fits neither way is cut with an ellipsis at
+// 6 points, and the cut ones are listed. None runs past the next caption, rule or frame.
 TEST_F(DocumentCollisionsTest, ShortShipmentFormValuesLongerThanTheirPlaces)
 {
     auto& own = *core::state().mConnOwn;
     auto& exp = *core::state().mConnExport;
     const QString longName =
         QStringLiteral(u"บริษัท ล้านนาฟู้ดส์ อินเตอร์เนชั่นแนล เทรดดิ้ง แอนด์ โลจิสติกส์ ส่งออกและนำเข้า จำกัด (มหาชน) สำนักงานใหญ่");
+    const QString voyage = QStringLiteral("0412W-EXTRA-LONG-VOYAGE-OF-THE-ANDAMAN-PEARL-VIA-SINGAPORE");
     own.Execute(
         QStringLiteral(
             "update short_hdr set contno=?, cartype=?, carlicense=?, voy=?, decno=? where transno='DEMO000000001'"),
         {QStringLiteral("TGHU7654321/TGHU7654322/TGHU7654323"),
          QStringLiteral(u"รถบรรทุกพ่วง 22 ล้อ ห้องเย็นพิเศษ ความยาว 12 เมตร"), QStringLiteral(u"71-5678 / 72-9999 / 70-1111"),
-         QStringLiteral("0412W-EXTRA-LONG-VOYAGE"), QStringLiteral("A2801691200012")});
+         voyage, QStringLiteral("A2801691200012")});
     exp.Execute(QStringLiteral("update company set thaidescr=?"), {longName});
     frmPrnDoc3 w;
     w.Form_Load();
     w.mTransno = QStringLiteral("DEMO000000001");
     ASSERT_TRUE(w.Form_Activate()) << qPrintable(prompter->texts().join(u'\n'));
     check(w.vp.document(), QStringLiteral("collisions-short-shipment-form-long"));
-    // Shrunk or cut: the container number is drawn below the frame's 14 points.
-    bool smaller = false;
-    for (const auto& t : testing_support::PageTexts(w.vp.document(), 1))
-        smaller = smaller || (t.text.startsWith(QStringLiteral("TGHU7654321")) && t.size < 14);
-    EXPECT_TRUE(smaller);
-    const QStringList cut = w.form.warnings;
-    EXPECT_EQ(cut, QStringList{QStringLiteral("value cut to fit its place: 0412W-EXTRA-LONG-VOYAGE")});
-    // The window says so on its status line.
-    EXPECT_FALSE(w.lblStatus->isHidden());
-    EXPECT_EQ(w.lblStatus->text(), cut.join(QStringLiteral("; ")));
+    // Shrunk: the container number is drawn below the frame's 14 points, whole.
+    const auto container =
+        testing_support::FindPageText(w.vp.document(), QStringLiteral("TGHU7654321/TGHU7654322/TGHU7654323"), 1);
+    ASSERT_TRUE(container);
+    EXPECT_LT(container->size, 14);
+    EXPECT_GE(container->size, 6);
     const auto name = testing_support::FindPageText(w.vp.document(), QStringLiteral(u"บริษัท ") + longName, 1);
     ASSERT_TRUE(name);
     EXPECT_LT(name->size, 14);
+    EXPECT_GE(name->size, 6);
+    // The voyage has no place to break and is too long even at 6 points: cut, and listed.
+    const QStringList cut = w.form.warnings;
+    EXPECT_EQ(cut, QStringList{QStringLiteral("value cut to fit its place: ") + voyage});
+    bool cutDrawn = false;
+    for (const auto& t : testing_support::PageTexts(w.vp.document(), 1))
+        cutDrawn =
+            cutDrawn || (t.text.startsWith(QStringLiteral("0412W-EXTRA")) && t.text.endsWith(u'\u2026') && t.size == 6);
+    EXPECT_TRUE(cutDrawn);
+    // The window says so on its status line.
+    EXPECT_FALSE(w.lblStatus->isHidden());
+    EXPECT_EQ(w.lblStatus->text(), cut.join(QStringLiteral("; ")));
+}
+
+// A baht declaration of 999 lines in three quantity units, with three invoices of one day and
+// a few figures too wide for their cells: the invoice dates and the per-unit totals are broken
+// after their commas, a wide figure at its blank (its row grows), and every page stays clear.
+TEST_F(DocumentCollisionsTest, ShortShipmentFormOfManyLinesWithLongValues)
+{
+    auto& own = *core::state().mConnOwn;
+    auto& exp = *core::state().mConnExport;
+    const QString transno = QStringLiteral("LONG00000001");
+    {
+        platform::Transaction a(own), b(exp);
+        own.Execute(QStringLiteral("insert into short_hdr (transno, decno, cmcode, status, totnumpack, totunitpack) "
+                                   "select ?, 'DLONG1', cmcode, 'N', 2800, 'CT' from short_hdr where transno=?"),
+                    {transno, QStringLiteral("DEMO000000001")});
+        exp.Execute(QStringLiteral("insert into hdec (refno, dec_no, fob_vb, fob_vf, curr_code, exch_r) "
+                                   "values ('RLONG1', 'DLONG1', 400000, 0, 'THB', 1)"));
+        // Quantities: 333 lines in each unit, adding up to 5,050 KGM, 550 LTR and 2,800 PCE.
+        const char* units[] = {"KGM", "LTR", "PCE"};
+        const double each[] = {15, 1, 8}, first[] = {70, 218, 144};
+        for (int i = 1; i <= 999; ++i) {
+            // Lines 15 and 500: a weight too wide for its cell at the table's size.
+            const double weight = (i == 15 || i == 500) ? 9876543210.125 : 5 + i % 3;
+            own.Execute(QStringLiteral("insert into short_det (transno, decline, weight, weightu, decl_qty, decl_qtyu, "
+                                       "num_pack, unit_pack, fob_vb, fob_vf, invno, invdate) "
+                                       "values (?, ?, ?, 'KGM', ?, ?, 2, 'CT', 350, 0, ?, '2026-12-05')"),
+                        {transno, i, weight, i <= 3 ? first[i % 3] : each[i % 3], QString::fromLatin1(units[i % 3]),
+                         QStringLiteral("INV-2612/%1").arg(i % 3 + 1)});
+            exp.Execute(QStringLiteral("insert into ddec (refno, item, weight, qty, num_pack, fob_vb, fob_vf, "
+                                       "curr_code, free_c) values ('RLONG1', ?, ?, ?, 3, 400, 0, 'THB', 0)"),
+                        {i, weight + 1, (i <= 3 ? first[i % 3] : each[i % 3]) + 1});
+        }
+        a.Commit();
+        b.Commit();
+    }
+    frmPrnDoc3 w;
+    w.Form_Load();
+    w.mTransno = transno;
+    ASSERT_TRUE(w.Form_Activate()) << qPrintable(prompter->texts().join(u'\n'));
+    const auto& doc = w.vp.document();
+    // Ten rows to a page, nine on the two pages whose row grew.
+    EXPECT_EQ(doc.pageCount(), 101);
+    check(doc, QStringLiteral("collisions-short-shipment-form-many"));
+    EXPECT_TRUE(w.form.warnings.isEmpty()) << qPrintable(w.form.warnings.join(u'\n'));
+    // Whole, at 6 points or more, on more than one line.
+    struct Whole {
+        const char* text;
+        bool broken;
+    };
+    for (const Whole& w :
+         {Whole{"05/12/26,05/12/26,05/12/26", true}, Whole{"5,050.000 KGM,550.000 LTR,2,800.000 PCE", true},
+          Whole{"9,876,543,210.125 KGM", true}}) {
+        SCOPED_TRACE(w.text);
+        int found = 0;
+        for (const auto& t : testing_support::PageTexts(doc)) {
+            QString joined = t.text;
+            if (QString::fromLatin1(w.text).remove(u' ') != joined.remove(u'\n').remove(u' '))
+                continue;
+            ++found;
+            EXPECT_GE(t.size, 6);
+            EXPECT_EQ(t.text.contains(u'\n'), w.broken) << qPrintable(t.text);
+        }
+        EXPECT_GT(found, 0);
+    }
 }
 
 TEST_F(DocumentCollisionsTest, TransactionReportOfTheDemoSends)
@@ -96,6 +177,44 @@ TEST_F(DocumentCollisionsTest, TransactionReportOfTheDemoSends)
     w.ComboSize->setCurrentText(QStringLiteral("11"));
     w.ComboSize_Click();
     check(w.vp.document(), QStringLiteral("collisions-transaction-report-11pt"));
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
+}
+
+// Three pages of sends, some of an exporter whose code is longer than its column: it is broken
+// at its blanks within the row (or drawn smaller), at every size of the window's list.
+TEST_F(DocumentCollisionsTest, TransactionReportOfManySendsWithLongValues)
+{
+    auto& own = *core::state().mConnOwn;
+    {
+        platform::Transaction tx(own);
+        for (int i = 1; i <= 60; ++i)
+            own.Execute(
+                QStringLiteral(
+                    "insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
+                {QStringLiteral("DEMO%1").arg(i, 9, 10, QLatin1Char('0')), i,
+                 QStringLiteral("2026-12-%1 09:10:11").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("A28016912%1").arg(i, 5, 10, QLatin1Char('0')),
+                 i % 4 == 0 ? QStringLiteral("LANNA FOODS INTERNATIONAL") : QStringLiteral("LANNAFOOD"),
+                 i % 7 == 0 ? QStringLiteral("Manual") : QString()});
+        tx.Commit();
+    }
+    frmPrnDoc1Mod w;
+    w.dateFrom = QDate(2026, 12, 1);
+    w.dateTo = QDate(2026, 12, 31);
+    w.Form_Load();
+    w.Form_Activate();
+    EXPECT_EQ(w.vp.document().pageCount(), 3);
+    check(w.vp.document(), QStringLiteral("collisions-transaction-report-many"));
+    for (const char* size : {"7", "11"}) {
+        SCOPED_TRACE(size);
+        w.ComboSize->setCurrentText(QString::fromLatin1(size));
+        w.ComboSize_Click();
+        check(w.vp.document(), QStringLiteral("collisions-transaction-report-many-%1pt").arg(QLatin1String(size)));
+    }
+    bool broken = false;
+    for (const auto& t : testing_support::PageTexts(w.vp.document()))
+        broken = broken || t.text == QStringLiteral("LANNA FOODS\nINTERNATIONAL");
+    EXPECT_TRUE(broken);
     EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
 }
 

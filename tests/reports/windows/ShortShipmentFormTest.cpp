@@ -1,6 +1,8 @@
 // The short-shipment form composed without a window: frame, rows, totals, paging, both passes.
 #include "reports/ReportsFixture.h"
 #include "platform/PageCanvas.h"
+#include "platform/PageLength.h"
+#include "platform/TextMeasurer.h"
 #include "reports/ShortShipmentForm.h"
 #include "reports/windows/frmPrnDoc3.h"
 #include "ui/PrintOutput.h"
@@ -56,13 +58,24 @@ protected:
         form.ComposeBothPasses();
         return vp.document();
     }
-    // The text of a box at a column (0..7) and row top y, on a page.
+    // The text of a box at a column (0..7) of the row at y, on a page: the one whose first
+    // baseline is nearest to a line's baseline in that row (y + 0.35, within 0.2).
     QString cell(int page, int k, double y)
     {
-        for (const auto& t : PageTexts(vp.document(), page))
-            if (t.box && std::abs(t.x - (1.5 + k * 3.19 + 0.8)) < 1e-6 && std::abs(t.y - y) < 1e-6)
-                return t.text;
-        return QStringLiteral("<none>");
+        QString best = QStringLiteral("<none>");
+        double nearest = 0.2;
+        for (const auto& t : PageTexts(vp.document(), page)) {
+            if (!t.box || std::abs(t.x - (1.5 + k * 3.19 + 0.8)) > 1e-6)
+                continue;
+            const double ascent =
+                platform::TwipsToCm(platform::DefaultTextMeasurer()->ascent({t.face, t.size, t.bold, false}));
+            const double off = std::abs(t.y + ascent - (y + 0.35));
+            if (off < nearest) {
+                nearest = off;
+                best = t.text;
+            }
+        }
+        return best;
     }
 };
 
@@ -200,7 +213,12 @@ TEST_F(FormTest, FrameTextsRateLineAddressAndDeclarant)
         const QString t = QStringLiteral("F%1").arg(++n);
         addDeclaration(t, QStringLiteral("DF%1").arg(n), QString::fromLatin1(c.curr), c.exch, Lines(1));
         compose(t);
-        EXPECT_TRUE(HasTextAt(vp.document(), 1, QString::fromLatin1(c.line), 22.8, 8.8));
+        // Under the amount's row at 22 (a little right of the end of its rule), over the table.
+        const auto rate = FindPageText(vp.document(), QString::fromLatin1(c.line), 1);
+        ASSERT_TRUE(rate);
+        EXPECT_NEAR(rate->x, 22.8, 0.1);
+        EXPECT_GT(rate->y, 8.4);
+        EXPECT_LT(rate->y, 9.4);
         EXPECT_TRUE(FindPageText(vp.document(), QStringLiteral(u"บาท  โดยมีรายการดังต่อไปนี้"), 1));
     }
     const auto& doc = vp.document();
