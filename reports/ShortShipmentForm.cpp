@@ -626,10 +626,16 @@ void ShortShipmentForm::PrnHdr()
 
     // Signature block and send record.
     textAt(14, 18.4, QStringLiteral(u"(ลายมือชื่อผู้ส่งของออก/ตัวแทนออกของ) ") + QString(67, QLatin1Char('.')));
-    textAt(14, 19, QStringLiteral(u"วันที่ยื่น ") + QString(37, QLatin1Char('.')));
+    // The date caption and its dots are two texts, so that the date written over the dots is
+    // measured against the dots alone.
+    const QString dateCaption = QStringLiteral(u"วันที่ยื่น ");
+    const platform::PageCanvas::Extent captionExtent = vp.measureText(dateCaption);
+    textAt(14, 19, dateCaption);
+    textAt(14 + platform::TwipsToCm(captionExtent.right - captionExtent.left), 19, QString(37, QLatin1Char('.')));
     if (f.footer) {
         box(f.sendRecord, 0.3, 18.4, QStringLiteral("10.5cm"), QStringLiteral("2cm"), true);
-        box(f.sendDate, 16, 18.9, QStringLiteral("10.5cm"), QStringLiteral("2cm"), true);
+        // Written over the dots after "วันที่ยื่น", its feet clear of them.
+        box(f.sendDate, 16, 18.8, QStringLiteral("10.5cm"), QStringLiteral("2cm"), true);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QComboBox>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -40,6 +41,23 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormOfTheDemoDeclaration)
     w.chkfob_vf_Click();
     check(w.vp.document(), QStringLiteral("collisions-short-shipment-form-foreign-fob"));
     EXPECT_TRUE(w.lblStatus->isHidden());
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
+}
+
+// A declaration sent and answered: the send record under the table and the date written on the
+// dotted line after "วันที่ยื่น".
+TEST_F(DocumentCollisionsTest, ShortShipmentFormOfASentDeclaration)
+{
+    core::state().mConnOwn->Execute(
+        QStringLiteral("update short_hdr set status='A', senddate=?, sendtime=?, rcvdate=?, rcvtime=? where "
+                       "transno='DEMO000000001'"),
+        {QDate(2026, 12, 5), QStringLiteral("09:10:11"), QDate(2026, 12, 5), QStringLiteral("09:12:30")});
+    frmPrnDoc3 w;
+    w.Form_Load();
+    w.mTransno = QStringLiteral("DEMO000000001");
+    ASSERT_TRUE(w.Form_Activate()) << qPrintable(prompter->texts().join(u'\n'));
+    check(w.vp.document(), QStringLiteral("collisions-short-shipment-form-sent"));
+    EXPECT_TRUE(testing_support::FindPageText(w.vp.document(), QStringLiteral("05/12/2026"), 1));
     EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
 }
 
