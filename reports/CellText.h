@@ -12,6 +12,12 @@
 
 namespace reports {
 
+// The white a reader sees as clear (cm): between letters and the ink of a rule over or beside
+// them, between their foot and a rule under them, and between two texts side by side.
+constexpr double kClearOfRule = 0.065;
+constexpr double kClearOverRule = 0.105;
+constexpr double kClearBeside = 0.15;
+
 // How far the letters of a text reach from its pen position (cm): left and right of it, above
 // and below the baseline.
 struct TextInk {

@@ -53,13 +53,7 @@ constexpr int kLineLookups = 10060;
 constexpr int kLineFob = 10065;
 constexpr int kLineFooter = 10070;
 
-// White kept between letters and the ink of a rule (over or beside them), under their foot,
-// between the letters of two texts one over the other and beside each other, and between the
-// lines of one value (cm).
-constexpr double kClear = 0.065;
-constexpr double kUnder = 0.105;
-constexpr double kTextGap = 0.065;
-constexpr double kSideGap = 0.15;
+// White kept between the lines of one value (cm); the white round letters is CellText's.
 constexpr double kLineGap = 0.03;
 // The frame's size, the least size a value is drawn at, and the check mark's.
 constexpr double kFramePoints = 14;
@@ -100,8 +94,8 @@ void ShortShipmentForm::checkMark(double y)
     const int align = vp.textAlign();
     vp.setTextAlign(0);
     const QString x = QStringLiteral("X");
-    const double clear = halfPen() + kClear;
-    const double foot = y + 0.4 - halfPen() - kUnder;
+    const double clear = halfPen() + kClearOfRule;
+    const double foot = y + 0.4 - halfPen() - kClearOverRule;
     platform::PageFontSpec font = vp.font();
     TextInk ink;
     for (double s = kCheckPoints; s >= 3; s -= 0.5) {
@@ -138,8 +132,8 @@ void ShortShipmentForm::rowStart(double above, double ruleBelow)
 {
     if (!mRow.texts.isEmpty())
         rowEnd();
-    mRow.top = above + halfPen() + kClear;
-    mRow.bottom = ruleBelow - halfPen() - kUnder;
+    mRow.top = above + halfPen() + kClearOfRule;
+    mRow.bottom = ruleBelow - halfPen() - kClearOverRule;
     mRow.texts.clear();
 }
 
@@ -190,7 +184,7 @@ void ShortShipmentForm::rowEnd()
                 p.ink = InkOf(font, p.fit.lines.first());
                 baseline = std::min(baseline, mRow.bottom - p.ink.below);
             }
-            cursor = p.x + widest + kSideGap;
+            cursor = p.x + widest + kClearBeside;
             placed << p;
         }
         for (const Placed& p : placed)
@@ -598,7 +592,7 @@ void ShortShipmentForm::PrnHdr()
     if (!f.rateLine.isEmpty()) {
         // Under the row, above the table's frame, clear of the end of the amount's rule.
         rowStart(mRow.foot, 9.4);
-        value(f.rateLine, 22 + halfPen() + kClear, 27.2);
+        value(f.rateLine, 22 + halfPen() + kClearOfRule, 27.2);
         rowEnd();
     }
     vp.setFontSize(14);
@@ -655,9 +649,9 @@ void ShortShipmentForm::PrnSum()
 {
     Step(kProcSum, kLineSum, [&] {
         vp.setTextAlign(2);
-        const double top = 16.2 + halfPen() + kClear;
-        const double room = 17.5 - halfPen() - kUnder - top;
-        const double width = mColWidth - 0.2 - halfPen() - kClear;
+        const double top = 16.2 + halfPen() + kClearOfRule;
+        const double room = 17.5 - halfPen() - kClearOverRule - top;
+        const double width = mColWidth - 0.2 - halfPen() - kClearOfRule;
         const QVector<double> sizes = SizesDownTo(mCellPoints, kLeastPoints);
         const QVector<UnitTotal>* lists[] = {&mWeightUnits, &mQtyUnits, &mPackUnits};
         auto units = [&](int k, bool exported) {
@@ -757,22 +751,22 @@ void ShortShipmentForm::DoDocument()
     const bool foreignRows = foreignCurrency();
     const double rowStep = MyFunc::SRound(chkfob_vf ? 0.7 : 0.5, 1) + (foreignRows ? 0.5 : 0);
     const int rowLines = foreignRows || chkfob_vf ? 2 : 1;
-    const double rowMargins = halfPen() * 2 + kClear + kUnder;
+    const double rowMargins = halfPen() * 2 + kClearOfRule + kClearOverRule;
     {
         platform::PageFontSpec font = vp.font();
         for (double s : SizesDownTo(12, kLeastRowPoints)) {
             font.points = s;
             mCellPoints = s;
             mCellInk = InkOf(font, foreignRows ? kBracketedFigures : kFigures);
-            mCellPitch = mCellInk.height() + kTextGap;
-            if (rowMargins + rowLines * mCellInk.height() + (rowLines - 1) * kTextGap <= rowStep)
+            mCellPitch = mCellInk.height() + kClearOfRule;
+            if (rowMargins + rowLines * mCellInk.height() + (rowLines - 1) * kClearOfRule <= rowStep)
                 break;
         }
     }
     auto rowHeight = [&](int lines) {
-        return std::max(rowStep, rowMargins + lines * mCellInk.height() + (lines - 1) * kTextGap);
+        return std::max(rowStep, rowMargins + lines * mCellInk.height() + (lines - 1) * kClearOfRule);
     };
-    const double cellWidth = mColWidth - 0.2 - halfPen() - kClear;
+    const double cellWidth = mColWidth - 0.2 - halfPen() - kClearOfRule;
     const QVector<double> cellSizes = SizesDownTo(mCellPoints, kLeastPoints);
     if (counting) {
         Step(kProcDoc, kLineUnits, [&] {
@@ -862,7 +856,7 @@ void ShortShipmentForm::DoDocument()
                 vp.setFontSize(mCellPoints);
                 mRowY = 11.0;
             }
-            const double top = mRowY + halfPen() + kClear;
+            const double top = mRowY + halfPen() + kClearOfRule;
             vp.setTextAlign(1);
             vp.setFontSize(mCellPoints);
             const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));

@@ -16,14 +16,10 @@
 namespace reports {
 namespace {
 
-// The rules between the columns of the table (cm), and the white kept between letters and a
-// rule beside or over them, under their foot, between the lines of one cell, and between two
-// texts on one line.
+// The rules between the columns of the table (cm), and the white kept between the lines of one
+// cell.
 constexpr double kRules[] = {0.2, 2.7, 5.5, 8.0, 10.1, 12.2, 14.1, 16.7, 19.2};
-constexpr double kClearCm = 0.065;
-constexpr double kUnderCm = 0.105;
 constexpr double kLineGapCm = 0.06;
-constexpr double kSideGapCm = 0.15;
 
 const QString kProcDoc = QStringLiteral("(Form) frmPrnDoc1Mod::Sub DoDocument");
 const QString kProcAct = QStringLiteral("(Form) frmPrnDoc1Mod::Sub Form_Activate");
@@ -74,11 +70,11 @@ void TransactionReport::PrnHdr()
     // between (at 1.1 cm it would cross their feet).
     const double under =
         std::max(y - 0.7, 0.8 + platform::TwipsToCm(vp.measurer().ascent(vp.font())) + LineInk(vp.font()).below
-                              + platform::TwipsToCm(vp.penWidth()) / 2 + kUnderCm);
+                              + platform::TwipsToCm(vp.penWidth()) / 2 + kClearOverRule);
     // The number keeps a word space from its caption; its underline moves with it.
     const QString caption = QStringLiteral(u"แผ่นที่");
     const double number =
-        std::max(17.9, 17 + platform::TwipsToCm(vp.measurer().advance(caption, vp.font())) + kSideGapCm);
+        std::max(17.9, 17 + platform::TwipsToCm(vp.measurer().advance(caption, vp.font())) + kClearBeside);
     vp.line(SetX(number - 0.1), SetY(under), SetX(number + 0.9), SetY(under));
     textAt(17, y - 1, caption);
     textAt(number, 0.8, TPage == 0 ? QStringLiteral("1 /1 ") : QStringLiteral("%1 / %2").arg(CurPage).arg(TPage));
@@ -169,7 +165,7 @@ void TransactionReport::DoDocument()
             // A cell keeps clear of the rules on both sides: on one line when it fits, else on
             // lines broken at blanks within the row, else smaller, down to 6 points, and cut at
             // that size.
-            const double clear = platform::TwipsToCm(vp.penWidth()) / 2 + kClearCm;
+            const double clear = platform::TwipsToCm(vp.penWidth()) / 2 + kClearOfRule;
             const double rowAscent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
             const TextInk rowInk = InkOf(vp.font(), QStringLiteral("0"));
             for (int i = 0; i < 8; ++i) {
@@ -177,7 +173,7 @@ void TransactionReport::DoDocument()
                 const double centre = xs[i] + w / 2;
                 const double room = 2 * (std::min(centre - kRules[i], kRules[i + 1] - centre) - clear);
                 const double top = Y + 1.1 + clear;
-                const double foot = Y + 2 - clear - kUnderCm;
+                const double foot = Y + 2 - clear - kClearOverRule;
                 const CellFit f = FitCell(vp, cells[i], room, SizesDownTo(mFontSize, 6), foot - top, kLineGapCm);
                 if (f.cut && !warnings.contains(QStringLiteral("value cut to fit its place: ") + cells[i]))
                     warnings << QStringLiteral("value cut to fit its place: ") + cells[i];

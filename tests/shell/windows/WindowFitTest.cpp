@@ -18,6 +18,7 @@
 #include "shortdecl/windows/frmRefNo.h"
 #include "shortdecl/windows/frmShort.h"
 #include "support/TestDatabases.h"
+#include "support/windows/InView.h"
 #include "support/windows/ProgramFontEnv.h"
 #include "ui/MFormDeluxe.h"
 #include "ui/WindowFit.h"
@@ -72,20 +73,9 @@ protected:
         return e;
     }
 
-    // True when the whole of w lies inside the part of the editor that is visible: inside the
-    // editor and, for a control of the scrolled part, inside the scroll area's viewport.
-    static bool inView(frmShort& e, QWidget* w)
-    {
-        if (!w->isVisibleTo(&e))
-            return false;
-        const QRect inEditor(w->mapTo(&e, QPoint(0, 0)), w->size());
-        if (!e.rect().contains(inEditor))
-            return false;
-        QWidget* viewport = e.mScroll->viewport();
-        if (!viewport->isAncestorOf(w))
-            return true;
-        return viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()));
-    }
+    // True when the whole of w shows: inside the editor, inside the scroll area's viewport when
+    // it scrolls with the header, and under none of the other command buttons.
+    static bool inView(frmShort& e, QWidget* w) { return testing_support::WholeInView(e, *e.mScroll, w); }
 
     // The command buttons; the Edit button shows for sent records only, here it is shown too.
     // Command3 (the VAN choice) stays hidden.

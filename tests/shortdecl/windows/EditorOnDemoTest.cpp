@@ -10,6 +10,7 @@
 #include "shortdecl/windows/frmGetExport.h"
 #include "shortdecl/windows/frmShort.h"
 #include "support/TestDatabases.h"
+#include "support/windows/InView.h"
 #include "support/windows/QtWarningsFail.h"
 #include "ui/Icons.h"
 #include "ui/ModalDialog.h"
@@ -266,26 +267,6 @@ TEST_F(EditorOnDemoTest, PrintButtonShowsAPrinter)
 
 namespace {
 
-// True when the whole of w shows: inside the editor, inside the scroll area's viewport when it
-// scrolls with the header, and under none of the command buttons.
-bool WholeInView(frmShort& e, QWidget* w)
-{
-    if (!w->isVisibleTo(&e))
-        return false;
-    const QRect inEditor(w->mapTo(&e, QPoint(0, 0)), w->size());
-    if (!e.rect().contains(inEditor))
-        return false;
-    QWidget* viewport = e.mScroll->viewport();
-    if (viewport->isAncestorOf(w) && !viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size())))
-        return false;
-    for (QPushButton* b : e.findChildren<QPushButton*>()) {
-        if (b->isVisibleTo(&e) && !b->isAncestorOf(w)
-            && QRect(b->mapTo(&e, QPoint(0, 0)), b->size()).intersects(inEditor))
-            return false;
-    }
-    return true;
-}
-
 // A record with its lines loaded, as the demo shows it: the sums line stands whole above the
 // command buttons, and at 1280x800 the header, grid and sums fit without a scroll bar.
 TEST_F(EditorOnDemoTest, ALoadedRecordShowsItsSumsWholeAboveTheCommands)
@@ -303,7 +284,7 @@ TEST_F(EditorOnDemoTest, ALoadedRecordShowsItsSumsWholeAboveTheCommands)
                                  "lbl_SumWeight", "Label21", "lbl_SumFOB"}) {
             auto* w = e->findChild<QLabel*>(QLatin1String(name));
             ASSERT_NE(w, nullptr) << name;
-            EXPECT_TRUE(WholeInView(*e, w)) << name;
+            EXPECT_TRUE(testing_support::WholeInView(*e, *e->mScroll, w)) << name;
         }
         EXPECT_EQ(e->lbl_SumFOB->text(), QStringLiteral("25,200.00"));
         if (screen.width() == 1280) {
