@@ -17,32 +17,32 @@ namespace decprint {
 
 namespace {
 
-// The column headings of the goods table: text, x, and per sheet its y (customs / A4 where they
-// differ) and width. All centred, 10 points.
+// The column headings of the goods table on the first sheet: text, x, y (customs / A4 where
+// they differ) and width; the continuation sheet moves them up with its bands. All centred, 10
+// points.
 struct Heading {
     const char16_t* text;
     double x;
-    double firstCustoms, firstA4, firstWidth;
-    double contCustoms, contA4, contWidth;
+    double customsY, a4Y, width;
 };
 const Heading kHeadings[] = {
-    {u"ราย", 0.85, 12.1, 12.1, 0.7, 3, 3, 0.7},
-    {u"การ", 0.85, 12.5, 12.5, 0.7, 3.4, 3.4, 0.7},
-    {u"ที่", 0.85, 12.9, 12.9, 0.7, 3.8, 3.8, 0.7},
-    {u"เครื่องหมายหีบห่อ", 1.7, 12.1, 12.1, 6.5, 3, 3, 6.5},
-    {u"จำนวนลักษณะและหีบห่อ", 8.2, 12.1, 12.1, 3.1, 3.1, 3.1, 3},
-    {u"น้ำหนักสุทธิ", 11.3, 12.1, 12.1, 2.7, 3, 3, 2.7},
-    {u"ราคาของ FOB", 14, 12.05, 12.05, 2.9, 2.95, 2.95, 2.9},
-    {u"(เงินต่างประเทศ)", 14, 12.34, 12.34, 2.9, 3.2, 3.2, 2.9},
-    {u"ใช้สิทธิประโยชน์", 16.9, 12.1, 12.1, 3.4, 3, 3, 3.4},
-    {u"ปริมาณ", 11.3, 13.1, 12.9, 2.7, 4, 3.8, 2.7},
-    {u"ชนิดของ", 1.55, 14.1, 13.7, 9.0, 5, 4.6, 9.0},  // ends clear of the brand box at 7.1
-    {u"ประเภทพิกัด", 11.3, 14.1, 13.7, 2.7, 5, 4.6, 2.7},
-    {u"รหัสสถิติหน่วย", 11.3, 14.72, 14.7, 2.7, 5.62, 5.65, 2.7},
-    {u"ราคาของ FOB (บาท)", 14, 13.3, 13.3, 2.9, 4.2, 4.2, 2.9},
-    {u"ราคาประเมินอากร", 14, 14.6, 14.6, 2.9, 5.5, 5.5, 2.9},
-    {u"อัตราอากร", 16.9, 14.0, 14.0, 3.4, 4.75, 4.75, 3.4},
-    {u"อากรขาออก", 16.9, 14.8, 14.8, 3.4, 5.7, 5.7, 3.4},
+    {u"ราย", 0.85, 12.1, 12.1, 0.7},
+    {u"การ", 0.85, 12.5, 12.5, 0.7},
+    {u"ที่", 0.85, 12.9, 12.9, 0.7},
+    {u"เครื่องหมายหีบห่อ", 1.7, 12.1, 12.1, 6.5},
+    {u"จำนวนลักษณะและหีบห่อ", 8.2, 12.1, 12.1, 3.1},
+    {u"น้ำหนักสุทธิ", 11.3, 12.1, 12.1, 2.7},
+    {u"ราคาของ FOB", 14, 12.05, 12.05, 2.9},
+    {u"(เงินต่างประเทศ)", 14, 12.34, 12.34, 2.9},
+    {u"ใช้สิทธิประโยชน์", 16.9, 12.1, 12.1, 3.4},
+    {u"ปริมาณ", 11.3, 13.1, 12.9, 2.7},
+    {u"ชนิดของ", 1.55, 14.1, 13.7, 9.0},  // ends clear of the brand box at 7.1
+    {u"ประเภทพิกัด", 11.3, 14.1, 13.7, 2.7},
+    {u"รหัสสถิติหน่วย", 11.3, 14.72, 14.7, 2.7},
+    {u"ราคาของ FOB (บาท)", 14, 13.3, 13.3, 2.9},
+    {u"ราคาประเมินอากร", 14, 14.6, 14.6, 2.9},
+    {u"อัตราอากร", 16.9, 14.0, 14.0, 3.4},
+    {u"อากรขาออก", 16.9, 14.8, 14.8, 3.4},
 };
 
 // How many goods bands the drawn sheet of the current page shows: all of them, but on a page
@@ -148,8 +148,8 @@ public:
     {
         const double up = first ? 0 : kFirstBandTop - kContinuationBandTop;
         for (const Heading& h : kHeadings)
-            caption(QString::fromUtf16(h.text), h.x, kHeadingDrop + (customs ? h.firstCustoms : h.firstA4) - up,
-                    h.firstWidth, 10, false, 1);
+            caption(QString::fromUtf16(h.text), h.x, kHeadingDrop + (customs ? h.customsY : h.a4Y) - up, h.width, 10,
+                    false, 1);
     }
 
 private:
