@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/PageLength.h"
 
+#include <QCoreApplication>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTextLayout>
+#include <QThread>
 
 namespace platform {
 namespace {
@@ -294,8 +296,38 @@ struct GlyphCache::Store {
     QHash<Key, GlyphCache::Line> lines;
 };
 
-GlyphCache::GlyphCache(bool forPdf) : mForPdf(forPdf), mStore(std::make_unique<Store>()) {}
-GlyphCache::~GlyphCache() = default;
+namespace {
+
+// The lines a thread's PDF files were drawn with, kept from one file to the next: a document's
+// labels, the values repeated from one file to the next (and a file written again) are not
+// shaped again. Glyph runs do not depend on the painter: the faces are sized in pixels and every
+// PDF is drawn at the same resolution. What a file adds beyond kKeep lines is not kept.
+constexpr qsizetype kKeep = 20000;
+
+std::shared_ptr<GlyphCache::Store> KeptStore()
+{
+    thread_local std::shared_ptr<GlyphCache::Store> kept = [] {
+        auto store = std::make_shared<GlyphCache::Store>();
+        // The glyph runs hold the toolkit's font engines: they go before the application does.
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            qAddPostRoutine([] { KeptStore()->lines.clear(); });
+        return store;
+    }();
+    return kept;
+}
+
+}  // namespace
+
+GlyphCache::GlyphCache(bool forPdf)
+    : mForPdf(forPdf), mStore(forPdf ? KeptStore() : std::make_shared<Store>())
+{
+}
+
+GlyphCache::~GlyphCache()
+{
+    if (mForPdf && mStore->lines.size() > kKeep)
+        mStore->lines.clear();
+}
 
 const GlyphCache::Line& GlyphCache::line(const QString& text, const PageFontSpec& spec, const QFont& font)
 {
