@@ -318,6 +318,8 @@ std::shared_ptr<GlyphCache::Store> KeptStore()
 
 }  // namespace
 
+void ForgetKeptLines() { KeptStore()->lines.clear(); }
+
 GlyphCache::GlyphCache(bool forPdf)
     : mForPdf(forPdf), mStore(forPdf ? KeptStore() : std::make_shared<Store>())
 {

@@ -40,6 +40,10 @@ private:
     std::shared_ptr<Store> mStore;
 };
 
+// Drops the lines kept for this thread's PDF files (not while one is written): the next file shapes
+// its lines again, as a process's first file does.
+void ForgetKeptLines();
+
 void renderPage(const Page& page, QPainter& painter);
 // The same, the lines of text drawn from (and kept in) `glyphs`.
 void renderPage(const Page& page, QPainter& painter, GlyphCache& glyphs);
