@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/PageLength.h"
 
+#include <QCoreApplication>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTextLayout>
+#include <QThread>
 
 namespace platform {
 namespace {
@@ -294,8 +296,40 @@ struct GlyphCache::Store {
     QHash<Key, GlyphCache::Line> lines;
 };
 
-GlyphCache::GlyphCache(bool forPdf) : mForPdf(forPdf), mStore(std::make_unique<Store>()) {}
-GlyphCache::~GlyphCache() = default;
+namespace {
+
+// The lines a thread's PDF files were drawn with, kept from one file to the next: a document's
+// labels, the values repeated from one file to the next (and a file written again) are not
+// shaped again. Glyph runs do not depend on the painter: the faces are sized in pixels and every
+// PDF is drawn at the same resolution. What a file adds beyond kKeep lines is not kept.
+constexpr qsizetype kKeep = 20000;
+
+std::shared_ptr<GlyphCache::Store> KeptStore()
+{
+    thread_local std::shared_ptr<GlyphCache::Store> kept = [] {
+        auto store = std::make_shared<GlyphCache::Store>();
+        // The glyph runs hold the toolkit's font engines: they go before the application does.
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+            qAddPostRoutine([] { KeptStore()->lines.clear(); });
+        return store;
+    }();
+    return kept;
+}
+
+}  // namespace
+
+void ForgetKeptLines() { KeptStore()->lines.clear(); }
+
+GlyphCache::GlyphCache(bool forPdf)
+    : mForPdf(forPdf), mStore(forPdf ? KeptStore() : std::make_shared<Store>())
+{
+}
+
+GlyphCache::~GlyphCache()
+{
+    if (mForPdf && mStore->lines.size() > kKeep)
+        mStore->lines.clear();
+}
 
 const GlyphCache::Line& GlyphCache::line(const QString& text, const PageFontSpec& spec, const QFont& font)
 {
@@ -363,10 +397,46 @@ void DrawLine(QPainter& p, const QPointF& origin, const QString& text, const QFo
     DrawShaped(p, origin, text, Shape(text, font));
 }
 
-void DrawText(QPainter& p, const TextOp& op, GlyphCache* cache)
+// What the painter was last given, so that a page's many texts and rules do not give it again:
+// each font or pen the painter is given is built anew and, in a PDF, written into the page's
+// content again.
+struct PainterState {
+    QPainter& p;
+    bool hasFont = false;
+    PageFontSpec font;
+    bool hasPen = false;
+    PagePen pen;
+
+    void setFont(const PageFontSpec& spec)
+    {
+        if (hasFont && spec == font)
+            return;
+        p.setFont(PageFonts::resolve(spec));
+        font = spec;
+        hasFont = true;
+    }
+    void setPen(const PagePen& pagePen)
+    {
+        if (hasPen && pagePen.widthCm == pen.widthCm && pagePen.style == pen.style)
+            return;
+        p.setPen(PenOf(pagePen));
+        pen = pagePen;
+        hasPen = true;
+    }
+    // Text is drawn in the pen's colour: any pen of the page's rules (black) draws it.
+    void setTextPen()
+    {
+        if (hasPen)
+            return;
+        p.setPen(Qt::black);
+    }
+};
+
+void DrawText(PainterState& s, const TextOp& op, GlyphCache* cache)
 {
-    p.setFont(PageFonts::resolve(op.font));
-    p.setPen(Qt::black);
+    QPainter& p = s.p;
+    s.setFont(op.font);
+    s.setTextPen();
     if (op.angle == 0) {
         DrawLine(p, QPointF(CmToTwips(op.drawXCm), CmToTwips(op.yCm) + op.ascentTwips), op.text, p.font(), op.font,
                  cache);
@@ -379,19 +449,26 @@ void DrawText(QPainter& p, const TextOp& op, GlyphCache* cache)
     p.restore();
 }
 
-void DrawBox(QPainter& p, const TextBoxOp& op, GlyphCache* cache)
+void DrawBox(PainterState& s, const TextBoxOp& op, GlyphCache* cache)
 {
+    QPainter& p = s.p;
     const BoxLayout& l = *op.layout;
     const QStringList& lines = l.lines();
     if (lines.isEmpty())
         return;
-    p.setFont(PageFonts::resolve(op.font));
-    p.setPen(Qt::black);
+    s.setFont(op.font);
+    s.setTextPen();
     const QVector<QPointF> pos = BoxLinePositions(op);
+    if (op.angle == 0) {
+        // Placed by adding the box's corner: the painter's state stays as it is.
+        const QPointF corner = Tw(op.leftCm, op.topCm);
+        for (int i = 0; i < lines.size(); ++i)
+            DrawLine(p, corner + QPointF(pos[i].x(), pos[i].y() + l.ascent()), lines[i], p.font(), op.font, cache);
+        return;
+    }
     p.save();
     p.translate(Tw(op.leftCm, op.topCm));
-    if (op.angle != 0)
-        p.rotate(-op.angle / 10.0);
+    p.rotate(-op.angle / 10.0);
     for (int i = 0; i < lines.size(); ++i)
         DrawLine(p, QPointF(pos[i].x(), pos[i].y() + l.ascent()), lines[i], p.font(), op.font, cache);
     p.restore();
@@ -417,19 +494,20 @@ void RenderOps(const Page& page, QPainter& painter, GlyphCache* cache)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    PainterState state{painter};
     for (const PageOp& any : page.ops) {
         if (const auto* t = std::get_if<TextOp>(&any)) {
-            DrawText(painter, *t, cache);
+            DrawText(state, *t, cache);
         } else if (const auto* b = std::get_if<TextBoxOp>(&any)) {
-            DrawBox(painter, *b, cache);
+            DrawBox(state, *b, cache);
         } else if (const auto* l = std::get_if<LineOp>(&any)) {
-            painter.setPen(PenOf(l->pen));
+            state.setPen(l->pen);
             painter.drawLine(Tw(l->x1Cm, l->y1Cm), Tw(l->x2Cm, l->y2Cm));
         } else if (const auto* r = std::get_if<RectOp>(&any)) {
             const QRectF rect = QRectF(Tw(r->x1Cm, r->y1Cm), Tw(r->x2Cm, r->y2Cm)).normalized();
             if (r->fill.style == 0)
                 painter.fillRect(rect, r->fill.color());
-            painter.setPen(PenOf(r->pen));
+            state.setPen(r->pen);
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(rect);
         } else if (const auto* pic = std::get_if<PictureOp>(&any)) {

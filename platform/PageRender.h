@@ -13,7 +13,8 @@ namespace platform {
 
 // The lines of text of a document, shaped once: a text drawn again in the same font (a frame's
 // labels on every page, a column's repeated values) is drawn from the glyphs kept the first time.
-// One per painter: the glyphs belong to the painter's fonts.
+// One per painter: the glyphs belong to the painter's fonts. The lines of PDF files are kept from
+// one file to the next (of the same thread), up to a bound.
 //
 // For a PDF file (forPdf), the lines also keep what the file's text layer needs (see PdfTextMap):
 // the words of each glyph run that its glyphs do not spell one to one, and the sara aa of each
@@ -31,13 +32,17 @@ public:
     // Where the runs drawn from now on are recorded (none: not recorded).
     void setRecord(QVector<PdfTextMap::Run>* runs) { mRecord = runs; }
     QVector<PdfTextMap::Run>* record() const { return mRecord; }
+    struct Store;
 
 private:
     bool mForPdf = false;
     QVector<PdfTextMap::Run>* mRecord = nullptr;
-    struct Store;
-    std::unique_ptr<Store> mStore;
+    std::shared_ptr<Store> mStore;
 };
+
+// Drops the lines kept for this thread's PDF files (not while one is written): the next file shapes
+// its lines again, as a process's first file does.
+void ForgetKeptLines();
 
 void renderPage(const Page& page, QPainter& painter);
 // The same, the lines of text drawn from (and kept in) `glyphs`.

@@ -1,5 +1,7 @@
 #include "platform/PdfTextMap.h"
 
+#include <cstring>
+
 #include <QMap>
 #include <QRegularExpression>
 #include <QVector>
@@ -323,42 +325,71 @@ QByteArray SpanStart(const QString& text)
 
 QByteArray WithActualText(const QByteArray& c, const QVector<Run>& runs)
 {
+    // Runs after the last one with something to mark are left as they are: not even read.
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < runs.size(); ++i)
+        if (!runs[i].spans.isEmpty() || runs[i].open || runs[i].close)
+            last = i;
+    if (last < 0)
+        return c;
     bool any = false;
     for (const Run& r : runs)
         any = any || !r.spans.isEmpty() || r.open;
     if (!any)
         return c;
+    const char* const data = c.constData();
+    const qsizetype size = c.size();
+    // The glyph lines ("... Tj") of the text object [from, to): their number, or with `starts`
+    // and `ends` given, where each starts and ends (after its line feed).
+    auto glyphLines = [data](qsizetype from, qsizetype to, QVector<qsizetype>* starts, QVector<qsizetype>* ends) {
+        int n = 0;
+        for (qsizetype k = from; k + 2 < to;) {
+            const void* hit = memmem(data + k, size_t(to - k), "Tj\n", 3);
+            if (!hit)
+                break;
+            const qsizetype t = static_cast<const char*>(hit) - data;  // the 'T'
+            // A line of at least four characters (the line feed before it is not among the last two).
+            if (t - 2 >= from && data[t - 1] != '\n' && data[t - 2] != '\n') {
+                ++n;
+                if (starts) {
+                    qsizetype ls = t - 2;
+                    while (ls > from && data[ls - 1] != '\n')
+                        --ls;
+                    *starts << ls;
+                    *ends << t + 3;
+                }
+            }
+            k = t + 3;
+        }
+        return n;
+    };
     QByteArray out;
-    out.reserve(c.size() + c.size() / 4);
+    out.reserve(size + size / 4);
     qsizetype pos = 0;
     QVector<qsizetype> starts, ends;  // of each glyph's line in the text object
     bool open = false;                // a span over several runs
-    for (const Run& run : runs) {
+    for (qsizetype r = 0; r <= last; ++r) {
+        const Run& run = runs[r];
         if (run.glyphs < 0)
             break;
         qsizetype bt = c.indexOf("BT\n", pos);
-        while (bt > 0 && c[bt - 1] != '\n')
+        while (bt > 0 && data[bt - 1] != '\n')
             bt = c.indexOf("BT\n", bt + 1);
         if (bt < 0)
             break;
         const qsizetype et = c.indexOf("\nET\n", bt);
         if (et < 0)
             break;
+        const bool marks = !run.spans.isEmpty();
         starts.clear();
         ends.clear();
-        for (qsizetype ls = bt + 3; ls <= et;) {
-            const qsizetype le = c.indexOf('\n', ls);
-            if (le - ls >= 4 && c[le - 1] == 'j' && c[le - 2] == 'T') {
-                starts << ls;
-                ends << le + 1;
-            }
-            ls = le + 1;
-        }
-        if (starts.size() != run.glyphs || (run.open && open))
+        // The object's lines run from after "BT\n" to the line feed that ends "\nET".
+        const int lines = glyphLines(bt + 3, et + 1, marks ? &starts : nullptr, marks ? &ends : nullptr);
+        if (lines != run.glyphs || (run.open && open))
             break;
         qsizetype at = pos;
         if (run.open) {
-            out.append(c.constData() + at, bt - at);
+            out.append(data + at, bt - at);
             out += SpanStart(run.openText);
             at = bt;
             open = true;
@@ -369,13 +400,13 @@ QByteArray WithActualText(const QByteArray& c, const QVector<Run>& runs)
             const qsizetype from = starts[s.first], to = ends[s.first + s.count - 1];
             if (from < at)
                 continue;
-            out.append(c.constData() + at, from - at);
+            out.append(data + at, from - at);
             out += SpanStart(s.text);
-            out.append(c.constData() + from, to - from);
+            out.append(data + from, to - from);
             out += "EMC\n";
             at = to;
         }
-        out.append(c.constData() + at, et + 4 - at);
+        out.append(data + at, et + 4 - at);
         pos = et + 4;
         if (run.close && open) {
             out += "EMC\n";
@@ -384,7 +415,7 @@ QByteArray WithActualText(const QByteArray& c, const QVector<Run>& runs)
     }
     if (open)
         out += "EMC\n";
-    out.append(c.constData() + pos, c.size() - pos);
+    out.append(data + pos, size - pos);
     return out;
 }
 

@@ -1,7 +1,6 @@
 #include "bench/floor/Floor.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -15,11 +14,36 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
 namespace benchfloor {
 namespace {
+
+bool CpuClock()
+{
+    static const bool cpu = qgetenv("WEXIL_BENCH_CLOCK") == "cpu";
+    return cpu;
+}
+
+// Times a run: by the wall clock, or with WEXIL_BENCH_CLOCK=cpu by the processor time the whole
+// process spent (all its threads; time waiting on the disk not counted), for a machine that other
+// work shares.
+class Stopwatch {
+public:
+    Stopwatch() : mStart(now()) {}
+    double ms() const { return double(now() - mStart) / 1e6; }
+
+private:
+    static qint64 now()
+    {
+        timespec ts{};
+        clock_gettime(CpuClock() ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+    qint64 mStart;
+};
 
 int gProblems = 0;
 
@@ -404,8 +428,7 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
     }
     mFailures = 0;
 
-    QElapsedTimer t;
-    t.start();
+    const Stopwatch t;
     prepared.resize(mHandles.size());
     QVector<bool> begun(mHandles.size(), false);
     QByteArray firstFailure;
@@ -465,7 +488,7 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
             ::close(dir);
         }
     }
-    const double ms = double(t.nsecsElapsed()) / 1e6;
+    const double ms = t.ms();
     QDir(round).removeRecursively();
     if (mFailures > 0)
         Problem("the floor's replay: %d of %lld statements failed; the first: %s", mFailures,
@@ -479,10 +502,9 @@ double MedianMs(int runs, const std::function<void()>& before, const std::functi
     for (int r = 0; r < std::max(1, runs); ++r) {
         if (before)
             before();
-        QElapsedTimer t;
-        t.start();
+        const Stopwatch t;
         action();
-        ms << double(t.nsecsElapsed()) / 1e6;
+        ms << t.ms();
     }
     std::sort(ms.begin(), ms.end());
     return ms.at(ms.size() / 2);
@@ -535,6 +557,8 @@ void Report(const char* road, const QString& size, const Figures& f)
     if (!header) {
         std::printf("%-34s %16s %10s %10s %7s | %10s %10s %7s\n", "road", "size", "warm ms", "floor ms", "ratio",
                     "first ms", "floor ms", "ratio");
+        if (CpuClock())
+            std::printf("(processor time of the process, WEXIL_BENCH_CLOCK=cpu)\n");
         header = true;
     }
     std::printf("%-34s %16s %10.2f %10.2f %7s | %10.2f %10.2f %7s", road, size.toUtf8().constData(), f.warmMs,

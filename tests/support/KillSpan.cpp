@@ -2,6 +2,8 @@
 
 #include "support/KillRun.h"
 
+#include "platform/PageRender.h"
+
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,8 @@ namespace testing_support {
 
 int KillDelaySpanMs(const char* name, const std::function<bool()>& write, double writes, int atLeastMs)
 {
+    // A first write: the lines of text kept from earlier PDF files of this process are dropped.
+    platform::ForgetKeptLines();
     QElapsedTimer t;
     t.start();
     const bool wrote = write();

@@ -7,7 +7,8 @@
 
 namespace testing_support {
 
-// Runs `write` once (its first run in this process, as the child's first write is) and returns
+// Runs `write` once (as a first run in this process, as the child's first write is: the lines of
+// text kept from earlier PDF files are dropped first) and returns
 // the longest kill delay for RunKillRounds: `writes` times the time it took, at least atLeastMs.
 // `write` returns false when it did not write; the current test then fails. Prints what it
 // measured and the span it chose.
