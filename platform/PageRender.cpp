@@ -320,10 +320,7 @@ std::shared_ptr<GlyphCache::Store> KeptStore()
 
 void ForgetKeptLines() { KeptStore()->lines.clear(); }
 
-GlyphCache::GlyphCache(bool forPdf)
-    : mForPdf(forPdf), mStore(forPdf ? KeptStore() : std::make_shared<Store>())
-{
-}
+GlyphCache::GlyphCache(bool forPdf) : mForPdf(forPdf), mStore(forPdf ? KeptStore() : std::make_shared<Store>()) {}
 
 GlyphCache::~GlyphCache()
 {

@@ -153,8 +153,11 @@ TEST(PageGlyphCache, LinesKeptFromEarlierFilesAreDrawnInTheirOwnFont)
         int size;
         bool bold;
     };
-    const Font fonts[] = {{"Cordia New", 12, false}, {"Cordia New", 16, false}, {"Cordia New", 12, true},
-                          {"Tahoma", 12, false},     {"Cordia New", 12, false}};
+    const Font fonts[] = {{"Cordia New", 12, false},
+                          {"Cordia New", 16, false},
+                          {"Cordia New", 12, true},
+                          {"Tahoma", 12, false},
+                          {"Cordia New", 12, false}};
     QTemporaryDir dir;
     int n = 0;
     for (const Font& f : fonts) {
