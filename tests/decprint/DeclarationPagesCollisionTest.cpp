@@ -1,7 +1,9 @@
 // The demo's declarations on the unattended road, in every paper layout: the pages' texts are
-// counted for collisions (two texts on each other, a text past the 5 mm margin, across a rule
-// of the drawn sheet or over the barcode), the pages are drawn as smoke pictures, and the PDF's
-// text layer reads back.
+// counted for collisions (letters closer to a rule than 0.6 mm, 1 mm under their foot; two texts
+// closer than 0.6 mm, a word space side by side; a line past its box or a text past the 5 mm
+// margin; a text over the barcode), the pages are drawn as smoke pictures, and the PDF's text
+// layer reads back. The long declaration (400 invoices, 90 memo lines) is counted the same way
+// on every page.
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
 #include "platform/UserSettings.h"
@@ -89,6 +91,32 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
         }
         std::printf("%s: %d named collisions\n%s\n", l.name, total, qPrintable(all.join(QLatin1Char('\n'))));
         EXPECT_EQ(total, l.known) << l.name;
+    }
+}
+
+// EX26120001 with the forwarding charge named as the program names it by default ("Forwarding";
+// the tests' set-up leaves it empty): the charges line of its first item carries "For." before
+// that charge and is the longest of the road's. It still stands clear in every layout.
+TEST_F(DeclarationPagesTest, ChargesLineWithTheDefaultForwardingNameInEveryLayout)
+{
+    QStringList known;
+    for (const KnownCollision& k : kKnown)
+        known << QString::fromUtf16(k.text);
+    core::state().mForwardCharge = QStringLiteral("Forwarding");
+    for (const char* paper : {"1", "2", "3"}) {
+        SCOPED_TRACE(paper);
+        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
+                              QString::fromLatin1(paper));
+        platform::PageDocument doc;
+        const DeclarationPdfResult r =
+            SaveDeclarationPdf(QStringLiteral("EX26120001"), path(QStringLiteral("pdf")), QString(), &doc);
+        ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+        bool named = false;
+        for (const PageText& t : PageTexts(doc, 1))
+            named = named || t.text.contains(QStringLiteral("For."));
+        ASSERT_TRUE(named) << "the charges line names the forwarding charge";
+        const auto unexplained = CollisionsExcept(PageCollisions(doc, 0), known);
+        EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(DescribeCollisions(unexplained).join(u'\n'));
     }
 }
 
