@@ -10,18 +10,13 @@
 using namespace platform;
 using testing_support::PageCollision;
 using testing_support::PageCollisions;
+using testing_support::PlantedCase;
 using testing_support::RuleAt;
 using testing_support::TextAt;
 
 namespace {
 
 using Kind = PageCollision::Kind;
-
-struct CollisionCase {
-    const char* name;
-    std::function<void(PageCanvas&)> draw;
-    QVector<Kind> expected;
-};
 
 void Box(PageCanvas& vp, const QString& s, double left, double top, double width, double height = 0)
 {
@@ -31,7 +26,7 @@ void Box(PageCanvas& vp, const QString& s, double left, double top, double width
 TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
 {
     const QString thai = QStringLiteral(u"ใบขนสินค้าขาออก");
-    const CollisionCase cases[] = {
+    const PlantedCase cases[] = {
         {"side by side",
          [](PageCanvas& vp) {
              TextAt(vp, "ABC", 2, 2);
@@ -144,16 +139,8 @@ TEST(PageCollisions, CountsOverlapsMarginsRulesAndBarcodes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PageCanvas vp;  // the drawn faces
-        vp.setFontName(QStringLiteral("Tahoma"));
-        vp.setFontSize(10);
-        vp.startDoc();
-        c.draw(vp);
-        const PageDocument doc = vp.takeDocument();
-        QVector<Kind> kinds;
-        for (const PageCollision& col : PageCollisions(doc))
-            kinds << col.kind;
-        EXPECT_EQ(kinds, c.expected)
+        const PageDocument doc = testing_support::DrawPlanted(c, QStringLiteral("Tahoma"), 10);
+        EXPECT_EQ(testing_support::CollisionKinds(doc), c.expected)
             << testing_support::DescribeCollisions(PageCollisions(doc)).join('\n').toStdString();
     }
 }

@@ -16,6 +16,7 @@ using namespace platform;
 using testing_support::CollisionOptions;
 using testing_support::PageCollision;
 using testing_support::PageCollisions;
+using testing_support::PlantedCase;
 using testing_support::RuleAt;
 using testing_support::TextAt;
 
@@ -31,18 +32,12 @@ QRectF InkOf(const PageCanvas& vp, const QString& s)
     return QRectF(TwipsToCm(r.left()), TwipsToCm(r.top()), TwipsToCm(r.width()), TwipsToCm(r.height()));
 }
 
-struct TouchCase {
-    const char* name;
-    std::function<void(PageCanvas&)> draw;
-    QVector<Kind> expected;
-};
-
 TEST(PageCollisionsTouch, RulesAndTextsThatTouchCollide)
 {
     const QString value = QStringLiteral("14,400.000 KGM");
     const QString brand = QStringLiteral("LANNA GOLD");
     const QString caption = QStringLiteral(u"อัตราอากร");
-    const TouchCase cases[] = {
+    const PlantedCase cases[] = {
         // A value whose digits stand on the rule under its cell: the rule runs along their foot.
         {"value underlined by the rule of its cell",
          [&](PageCanvas& vp) {
@@ -157,16 +152,8 @@ TEST(PageCollisionsTouch, RulesAndTextsThatTouchCollide)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PageCanvas vp;  // the drawn faces
-        vp.setFontName(QStringLiteral("Cordia New"));
-        vp.setFontSize(12);
-        vp.startDoc();
-        c.draw(vp);
-        const PageDocument doc = vp.takeDocument();
-        QVector<Kind> kinds;
-        for (const PageCollision& col : PageCollisions(doc))
-            kinds << col.kind;
-        EXPECT_EQ(kinds, c.expected)
+        const PageDocument doc = testing_support::DrawPlanted(c, QStringLiteral("Cordia New"), 12);
+        EXPECT_EQ(testing_support::CollisionKinds(doc), c.expected)
             << testing_support::DescribeCollisions(PageCollisions(doc)).join('\n').toStdString();
         // The count of crossings alone passes every one of them: it lets letters meet a rule or
         // another text by 0.1 mm and does not look at boxes.

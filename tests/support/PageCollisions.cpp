@@ -334,4 +334,22 @@ void RuleAt(platform::PageCanvas& vp, double x1, double y1, double x2, double y2
     vp.line(platform::PageLength(x1), platform::PageLength(y1), platform::PageLength(x2), platform::PageLength(y2));
 }
 
+platform::PageDocument DrawPlanted(const PlantedCase& c, const QString& face, double points)
+{
+    platform::PageCanvas vp;  // the drawn faces
+    vp.setFontName(face);
+    vp.setFontSize(points);
+    vp.startDoc();
+    c.draw(vp);
+    return vp.takeDocument();
+}
+
+QVector<PageCollision::Kind> CollisionKinds(const platform::PageDocument& doc, CollisionOptions options)
+{
+    QVector<PageCollision::Kind> kinds;
+    for (const PageCollision& col : PageCollisions(doc, 0, options))
+        kinds << col.kind;
+    return kinds;
+}
+
 }  // namespace testing_support

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 namespace testing_support {
 
@@ -93,5 +94,17 @@ QVector<InkedText> InkedTexts(const platform::Page& page);
 // For the check's own tests: a one-line text at (x, y) and a rule from (x1, y1) to (x2, y2), in cm.
 void TextAt(platform::PageCanvas& vp, const QString& s, double x, double y);
 void RuleAt(platform::PageCanvas& vp, double x1, double y1, double x2, double y2);
+
+// A case the check's own tests plant: what is drawn on one page, and the kinds of collisions the
+// check must find there, in order.
+struct PlantedCase {
+    const char* name;
+    std::function<void(platform::PageCanvas&)> draw;
+    QVector<PageCollision::Kind> expected;
+};
+// The page of a case drawn in `face` at `points`.
+platform::PageDocument DrawPlanted(const PlantedCase& c, const QString& face, double points);
+// The kinds of the collisions found, in order.
+QVector<PageCollision::Kind> CollisionKinds(const platform::PageDocument& doc, CollisionOptions options = {});
 
 }  // namespace testing_support
