@@ -19,9 +19,8 @@
 #include "decprint/windows/frmSetFormPaper.h"
 #include "support/TestDatabases.h"
 #include "support/windows/ProgramFontEnv.h"
-#include "ui/WindowFit.h"
+#include "support/windows/WindowsFit.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <functional>
 #include <memory>
@@ -58,33 +57,12 @@ protected:
 
 TEST_F(PrintWindowsFitTest, EachFitsA1024x768And1280x800Screen)
 {
-    for (const QSize& size : {QSize(1024, 768 - 70), QSize(1280, 800 - 70)}) {
-        const QRect screen(QPoint(0, 0), size);
-        for (const auto& make : makers()) {
-            std::unique_ptr<QWidget> w(make());
-            SCOPED_TRACE(w->metaObject()->className());
-            const QSize needed = w->minimumSizeHint().expandedTo(w->minimumSize());
-            EXPECT_LE(needed.width(), screen.width());
-            EXPECT_LE(needed.height(), screen.height());
-            EXPECT_TRUE(screen.contains(ui::PlacedGeometry(w->sizeHint(), QRect(), screen)));
-        }
-    }
+    testing_support::ExpectEachFitsTheSmallerScreens(makers());
 }
 
 TEST_F(PrintWindowsFitTest, PictureButtonsCarryATooltip)
 {
-    int pictures = 0;
-    for (const auto& make : makers()) {
-        std::unique_ptr<QWidget> w(make());
-        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-            if (!b->text().isEmpty() || b->icon().isNull() || b->objectName().startsWith(QLatin1String("qt_")))
-                continue;
-            ++pictures;
-            EXPECT_FALSE(b->toolTip().isEmpty())
-                << w->metaObject()->className() << "." << b->objectName().toStdString();
-        }
-    }
-    EXPECT_GT(pictures, 0);
+    testing_support::ExpectPictureButtonsCarryATooltip(makers());
 }
 
 }  // namespace

@@ -17,9 +17,8 @@
 #include "reports/windows/frmTransReport.h"
 #include "support/TestDatabases.h"
 #include "support/windows/ProgramFontEnv.h"
-#include "ui/WindowFit.h"
+#include "support/windows/WindowsFit.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <functional>
 #include <memory>
@@ -44,34 +43,12 @@ const QList<std::function<QWidget*()>>& makers()
 
 TEST_F(OtherWindowsFitTest, EachFitsA1024x768ScreenAt1024x768And1280x800)
 {
-    for (const QSize& screenSize : {QSize(1024, 768 - 70), QSize(1280, 800 - 70)}) {
-        const QRect screen(QPoint(0, 0), screenSize);
-        for (const auto& make : makers()) {
-            std::unique_ptr<QWidget> w(make());
-            SCOPED_TRACE(w->objectName().toStdString());
-            const QSize needed = w->minimumSizeHint().expandedTo(w->minimumSize());
-            EXPECT_LE(needed.width(), screen.width());
-            EXPECT_LE(needed.height(), screen.height());
-            const QRect placed = ui::PlacedGeometry(w->sizeHint(), QRect(), screen);
-            EXPECT_TRUE(screen.contains(placed));
-        }
-    }
+    testing_support::ExpectEachFitsTheSmallerScreens(makers());
 }
 
 TEST_F(OtherWindowsFitTest, PictureButtonsCarryATooltip)
 {
-    int pictures = 0;
-    for (const auto& make : makers()) {
-        std::unique_ptr<QWidget> w(make());
-        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
-            if (!b->text().isEmpty() || b->icon().isNull() || b->objectName().startsWith(QLatin1String("qt_")))
-                continue;
-            ++pictures;
-            EXPECT_FALSE(b->toolTip().isEmpty())
-                << w->objectName().toStdString() << "." << b->objectName().toStdString();
-        }
-    }
-    EXPECT_GT(pictures, 0);
+    testing_support::ExpectPictureButtonsCarryATooltip(makers());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/TestDatabases.h"
 #include "support/windows/InView.h"
 #include "support/windows/ProgramFontEnv.h"
+#include "support/windows/WindowsFit.h"
 #include "ui/MFormDeluxe.h"
 #include "ui/WindowFit.h"
 #include "ui/frmAddText.h"
@@ -230,9 +231,8 @@ TEST_F(WindowFitTest, PictureButtonsNameTheirCommands)
     EXPECT_EQ(editor->SSCommand12->toolTip(), QStringLiteral(u"ส่งไป Outbox"));
 }
 
-TEST_F(WindowFitTest, EveryWindowFitsA1024x768Screen)
+TEST_F(WindowFitTest, EveryWindowFitsA1024x768And1280x800Screen)
 {
-    const QSize screen = mainWindowOn(1024, 768);
     const QList<std::function<QWidget*()>> makers = {
         [] { return new frmUser; },
         [] { return new frmSetup; },
@@ -252,16 +252,7 @@ TEST_F(WindowFitTest, EveryWindowFitsA1024x768Screen)
             return w;
         },
     };
-    for (const auto& make : makers) {
-        std::unique_ptr<QWidget> w(make());
-        SCOPED_TRACE(w->objectName().toStdString());
-        const QSize needed = w->minimumSizeHint().expandedTo(w->minimumSize());
-        EXPECT_LE(needed.width(), screen.width());
-        EXPECT_LE(needed.height(), screen.height());
-        // Placed on such a screen it lies wholly inside it.
-        const QRect placed = ui::PlacedGeometry(w->sizeHint(), QRect(), QRect(QPoint(0, 0), screen));
-        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(placed));
-    }
+    testing_support::ExpectEachFitsTheSmallerScreens(makers);
 }
 
 TEST_F(WindowFitTest, DialogsOpenCentredOnTheirParent)
