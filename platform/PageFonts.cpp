@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <memory>
 
 namespace platform::PageFonts {
 namespace {
@@ -51,6 +52,15 @@ QFont resolve(const QString& face, double points, bool bold, bool strike)
     font.setKerning(true);
     built.insert(key, font);
     return font;
+}
+
+const QFontMetricsF& metrics(const PageFontSpec& s)
+{
+    thread_local QHash<PageFontSpec, std::shared_ptr<QFontMetricsF>> known;
+    auto it = known.constFind(s);
+    if (it == known.constEnd())
+        it = known.insert(s, std::make_shared<QFontMetricsF>(resolve(s)));
+    return **it;
 }
 
 }  // namespace platform::PageFonts

@@ -7,6 +7,7 @@
 // missing, are drawn with the TLWG face the fontconfig alias file names, scaled down: at one
 // point size the TLWG faces are about 1.5 times as large and would overflow the forms.
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHashFunctions>
 #include <QString>
 
@@ -35,6 +36,8 @@ struct Substitute {
 Substitute substitute(const QString& face);
 QFont resolve(const QString& face, double points, bool bold, bool strike);
 inline QFont resolve(const PageFontSpec& s) { return resolve(s.face, s.points, s.bold, s.strike); }
+// The metrics of the face drawn for a page font, built once per font and thread.
+const QFontMetricsF& metrics(const PageFontSpec& s);
 }  // namespace PageFonts
 
 }  // namespace platform

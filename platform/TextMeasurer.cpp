@@ -14,16 +14,6 @@ QString ChopBlanks(QString s)
     return s;
 }
 
-// The metrics of a page font, built once per font.
-const QFontMetricsF& Metrics(const PageFontSpec& font)
-{
-    static QHash<PageFontSpec, std::shared_ptr<QFontMetricsF>> known;
-    auto it = known.constFind(font);
-    if (it == known.constEnd())
-        it = known.insert(font, std::make_shared<QFontMetricsF>(PageFonts::resolve(font)));
-    return **it;
-}
-
 }  // namespace
 
 double QtTextMeasurer::advance(const QString& text, const PageFontSpec& font) const
@@ -35,14 +25,14 @@ double QtTextMeasurer::advance(const QString& text, const PageFontSpec& font) co
         return *it;
     if (mAdvances.size() >= kLimit)
         mAdvances.clear();
-    const double a = Metrics(font).horizontalAdvance(text);
+    const double a = PageFonts::metrics(font).horizontalAdvance(text);
     mAdvances.insert(std::move(key), a);
     return a;
 }
 
-double QtTextMeasurer::lineHeight(const PageFontSpec& font) const { return Metrics(font).height(); }
+double QtTextMeasurer::lineHeight(const PageFontSpec& font) const { return PageFonts::metrics(font).height(); }
 
-double QtTextMeasurer::ascent(const PageFontSpec& font) const { return Metrics(font).ascent(); }
+double QtTextMeasurer::ascent(const PageFontSpec& font) const { return PageFonts::metrics(font).ascent(); }
 
 QStringList QtTextMeasurer::wrap(const QString& paragraph, const PageFontSpec& font, double width) const
 {

@@ -19,15 +19,6 @@ struct InkKey {
     friend size_t qHash(const InkKey& k, size_t seed = 0) { return qHashMulti(seed, k.font, k.text); }
 };
 
-const QFontMetricsF& Metrics(const platform::PageFontSpec& font)
-{
-    thread_local QHash<platform::PageFontSpec, std::shared_ptr<QFontMetricsF>> known;
-    auto it = known.constFind(font);
-    if (it == known.constEnd())
-        it = known.insert(font, std::make_shared<QFontMetricsF>(platform::PageFonts::resolve(font)));
-    return **it;
-}
-
 QString ChopBlanks(QString s)
 {
     while (s.endsWith(QLatin1Char(' ')))
@@ -47,7 +38,7 @@ TextInk InkOf(const platform::PageFontSpec& font, const QString& text)
         return *it;
     if (known.size() >= kLimit)
         known.clear();
-    const QRectF r = Metrics(font).tightBoundingRect(text);
+    const QRectF r = platform::PageFonts::metrics(font).tightBoundingRect(text);
     TextInk ink;
     if (!r.isEmpty())
         ink = {platform::TwipsToCm(r.left()), platform::TwipsToCm(r.right()), platform::TwipsToCm(-r.top()),

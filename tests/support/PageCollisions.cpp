@@ -17,17 +17,6 @@ namespace {
 using platform::CmToTwips;
 using platform::TwipsToCm;
 
-const QFontMetricsF& Metrics(const platform::PageFontSpec& font)
-{
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> known;
-    const QString key = font.face + QLatin1Char('|') + QString::number(font.points) + (font.bold ? u'B' : u'-')
-                        + (font.strike ? u'S' : u'-');
-    auto it = known.constFind(key);
-    if (it == known.constEnd())
-        it = known.insert(key, std::make_shared<QFontMetricsF>(platform::PageFonts::resolve(font)));
-    return **it;
-}
-
 // One drawn line: its inked box (cm), and for a line of a text box whether its letters pass the
 // box's left or right edge, or its foot.
 struct Ink {
@@ -46,7 +35,7 @@ void AddLine(QVector<Ink>& out, const QString& line, const platform::PageFontSpe
 {
     if (line.trimmed().isEmpty())
         return;
-    const QRectF tight = Metrics(font).tightBoundingRect(line);
+    const QRectF tight = platform::PageFonts::metrics(font).tightBoundingRect(line);
     if (tight.isEmpty())
         return;
     const QRectF local = tight.translated(x, baseline);
@@ -70,7 +59,7 @@ QVector<Ink> Inks(const platform::Page& page, double toleranceCm = 0.01)
     for (int i = 0; i < page.ops.size(); ++i) {
         const platform::PageOp& any = page.ops[i];
         if (const auto* t = std::get_if<platform::TextOp>(&any)) {
-            const QFontMetricsF& fm = Metrics(t->font);
+            const QFontMetricsF& fm = platform::PageFonts::metrics(t->font);
             QTransform frame;
             double x = 0;
             if (t->angle == 0) {
@@ -92,7 +81,7 @@ QVector<Ink> Inks(const platform::Page& page, double toleranceCm = 0.01)
             const QStringList& lines = l.lines();
             if (lines.isEmpty())
                 continue;
-            const QFontMetricsF& fm = Metrics(b->font);
+            const QFontMetricsF& fm = platform::PageFonts::metrics(b->font);
             // Positions with the drawn face: the line breaks stay as composed; the pitch keeps
             // its ratio to the line height when another measurer composed the box.
             const double lh = fm.height();

@@ -177,8 +177,9 @@ TEST_F(ThaiReadsBackTest, EveryDocumentKindInBothExtractors)
             const DeclarationPdfResult r =
                 SaveDeclarationPdf(ref, path(QStringLiteral("pdf-") + QString::fromLatin1(layout)), QString(), &doc);
             ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
-            if (ref == longRef)
+            if (ref == longRef) {
                 EXPECT_GE(doc.pageCount(), 4) << "front, continuation, memo and back pages";
+            }
             add(QStringLiteral("declaration-%1-%2").arg(QString::fromLatin1(layout), ref), r.path, doc);
         }
     }
