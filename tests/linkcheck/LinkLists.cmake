@@ -79,3 +79,40 @@ function(wexil_write_link_faults file)
   endforeach()
   file(WRITE "${file}" "${_text}")
 endfunction()
+
+# The logic targets of the build: every library and executable defined in `dir` and the folders
+# under it, less the window side and the check's own planted targets, in `out`. The window side
+# is the shared window layer, each folder's windows and their tests (named *_windows), the program
+# and the editor's benchmark (both show windows), and the tests of the two folders that are
+# windows themselves (ui, textlayer). Every other library and executable is a logic target: a new
+# one is checked without being named here, and a new window target not named so is reported.
+function(wexil_logic_targets dir out)
+  set(_window_side wexil_ui WEXIL wexil_bench test_ui test_textlayer)
+  set(_dirs ${dir})
+  set(_targets "")
+  while(_dirs)
+    list(POP_FRONT _dirs _d)
+    get_property(_sub DIRECTORY "${_d}" PROPERTY SUBDIRECTORIES)
+    list(APPEND _dirs ${_sub})
+    get_property(_defined DIRECTORY "${_d}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_t IN LISTS _defined)
+      get_target_property(_type ${_t} TYPE)
+      if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
+        continue()  # custom targets: no link list
+      endif()
+      if(_t MATCHES "_windows$" OR _t IN_LIST _window_side OR _t MATCHES "^linkcheck_planted_")
+        continue()
+      endif()
+      list(APPEND _targets ${_t})
+    endforeach()
+  endwhile()
+  list(SORT _targets)
+  set(${out} "${_targets}" PARENT_SCOPE)
+endfunction()
+
+# wexil_write_link_faults over the logic targets of the whole build (called when every target
+# exists: deferred to the end of the top folder).
+function(wexil_write_logic_link_faults file)
+  wexil_logic_targets("${PROJECT_SOURCE_DIR}" _targets)
+  wexil_write_link_faults("${file}" ${_targets})
+endfunction()
