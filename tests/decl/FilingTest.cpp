@@ -5,12 +5,11 @@
 #include "core/ProgramState.h"
 #include "decl/ShortStore.h"
 #include "shortdecl/LineFixture.h"
+#include "support/KillRun.h"
+#include "support/KillSpan.h"
 #include "support/TestDatabases.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -22,7 +21,6 @@ namespace {
 constexpr int kDeclarations = 30;
 const ShortStore::ReportNames kNames{QStringLiteral("(Form) frmShort::Function SaveRecord"),
                                      QStringLiteral("(Form) frmSend::Sub UpdExportDec")};
-const char* kChildFolder = "WEXIL_FILING_CHILD_FOLDER";
 
 QString refOf(int i) { return QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')); }
 QString decnoOf(int i) { return QStringLiteral("A00112345678%1").arg(i, 2, 10, QLatin1Char('0')); }
@@ -144,63 +142,74 @@ TEST_F(FilingTest, FilingAgainWritesTheNewFiguresBeforeItsSendLogRowComesBack)
     EXPECT_EQ(own().Query("select count(*) from tblLogSent").Field(0).toInt(), 1);
 }
 
-// The child of the kill test: files every declaration by hand, one after the other, in the
-// databases of the folder it is given. Skipped when not started by the kill test.
-TEST(FilingKillChild, FilesEveryDeclarationByHand)
+}  // namespace
+
+// The child of the kill test: files every declaration by hand, one after the other (each filing
+// its write, marked), in the databases of its folder, then waits to be killed.
+KILL_CHILD(FilingsByHand)
 {
-    const QString folder = qEnvironmentVariable(kChildFolder);
-    if (folder.isEmpty())
-        GTEST_SKIP() << "started by FilingTest.AKillAtAnyPointLeavesWhatTheNextStartCompletes";
     testing_support::OpenTestDatabases(folder);
     testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    testing_support::WriteMarker marker(folder);
     std::printf("ready\n");
     std::fflush(stdout);
     for (int i = 1; i <= kDeclarations; ++i) {
         ShortRecord r = manualRecord(i);
+        marker.begin();
         ShortStore::Store(r, QStringLiteral("1"), kNames);
+        marker.end();
     }
+    for (;;)
+        QThread::sleep(1);
+}
+
+namespace {
+
+// Fresh databases in `folder` (what a killed child left of the last ones goes, journals too),
+// with the declarations to file.
+void freshDatabases(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& f : dir.entryList({QStringLiteral("*-journal"), QStringLiteral("*-wal"),
+                                           QStringLiteral("*-shm")},
+                                          QDir::Files))
+        dir.remove(f);
+    testing_support::CreateTestDatabases(folder);
+    testing_support::OpenTestDatabases(folder);
+    seed(*core::state().mConnOwn, *core::state().mConnExport, *core::state().mConnRef);
     testing_support::CloseTestDatabases();
 }
 
 TEST_F(FilingTest, AKillAtAnyPointLeavesWhatTheNextStartCompletes)
 {
     testing_support::CloseTestDatabases();
-    QRandomGenerator rng(20261212);
+    const QString kill = path(QStringLiteral("kill"));
+    QDir().mkpath(kill);
+    freshDatabases(kill);
+    // The rounds must see a kill inside a filing that left it pending (its record stored, its
+    // send-log row not yet), which the next start completes, and a filing finished before the kill.
     int pendingSeen = 0, roundsWithRecords = 0;
-    constexpr int kRounds = 12;
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE(round);
-        const QString sub = path(QStringLiteral("round%1").arg(round));
-        QDir().mkpath(sub);
-        testing_support::CreateTestDatabases(sub);
-        testing_support::OpenTestDatabases(sub);
-        seed(*core::state().mConnOwn, *core::state().mConnExport, *core::state().mConnRef);
-        testing_support::CloseTestDatabases();
-
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kChildFolder), sub);
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=FilingKillChild.FilesEveryDeclarationByHand")});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        while (!child.readAllStandardOutput().contains("ready"))
-            ASSERT_TRUE(child.waitForReadyRead(10000)) << "the child did not start its filings";
-        // Kill points spread over the run of filings (the last rounds may see it finish).
-        QThread::usleep(rng.bounded(5000 + round * 25000));
-        child.kill();  // SIGKILL
-        child.waitForFinished(10000);
-
-        testing_support::OpenTestDatabases(sub);
-        pendingSeen += core::state().mConnOwn->Query(ShortStore::PendingFilingsSql()).RecordCount();
+    testing_support::KillMoments seen;
+    testing_support::RunKillRoundsUntilSeen("FilingsByHand", kill, 12, 300, seen, [&](int) {
+        testing_support::OpenTestDatabases(kill);
+        const int pending = core::state().mConnOwn->Query(ShortStore::PendingFilingsSql()).RecordCount();
+        pendingSeen += pending;
+        const bool inside = testing_support::WriteMarker::InsideWrite(kill);
+        EXPECT_TRUE(pending == 0 || inside) << "a filing left pending while none was under way";
+        seen.inside += pending > 0 ? 1 : 0;
         ShortStore::CompletePendingFilings(kNames);
-        roundsWithRecords += expectComplete(*core::state().mConnOwn, *core::state().mConnExport) > 0 ? 1 : 0;
+        const int records = expectComplete(*core::state().mConnOwn, *core::state().mConnExport);
+        roundsWithRecords += records > 0 ? 1 : 0;
+        // Each filing the child ended is there, complete.
+        const quint64 ended = testing_support::WriteMarker::WritesEnded(kill);
+        seen.finished += ended > 0 ? 1 : 0;
+        EXPECT_GE(quint64(records), ended);
         EXPECT_EQ(ShortStore::CompletePendingFilings(kNames), 0);
         testing_support::CloseTestDatabases();
-    }
-    std::printf("kill test: %d of %d rounds had filed records, %d pending filings completed\n", roundsWithRecords,
-                kRounds, pendingSeen);
-    EXPECT_GT(roundsWithRecords, 0) << "the kills all came before the first filing";
+        freshDatabases(kill);
+    });
+    std::printf("kill test: %d rounds had filed records, %d pending filings completed\n", roundsWithRecords,
+                pendingSeen);
     testing_support::OpenTestDatabases(folder());
 }
 

@@ -8,6 +8,7 @@
 #include "paperless/SendRun.h"
 #include "schema/DemoData.h"
 #include "support/KillRun.h"
+#include "support/KillSpan.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDirIterator>
@@ -100,6 +101,7 @@ KILL_CHILD(SendRunRepeats)
     core::state().mCheckLog = QStringLiteral("Y");
     testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
     platform::Connection& own = *core::state().mConnOwn;
+    testing_support::WriteMarker marker(folder);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     SendRun::Steps hooks;
@@ -118,7 +120,9 @@ KILL_CHILD(SendRunRepeats)
         } catch (const platform::Error&) {
             // The other workstation writes meanwhile: the next round counts them.
         }
+        marker.begin();
         SendRun::Run(outbox(), QString(), hooks);
+        marker.end();
     }
 }
 
@@ -151,12 +155,20 @@ protected:
         }
     }
 
-    // Kills `copies` runs at once, `rounds` times, and checks what they left after each kill.
+    // Kills `copies` runs at once, `rounds` times, and checks what they left after each kill. The
+    // rounds must see a kill inside a send run and a declaration sent (status W): the one send-log
+    // row per hand-over is checked on those.
     void killRuns(int rounds, int copies)
     {
         int sentSeen = 0, files = 0, handedOver = 0;
-        testing_support::RunKillRounds("SendRunRepeats", folder(), rounds, 400, copies, [&](int) {
+        testing_support::KillMoments seen;
+        const auto check = [&](int) {
             const ClientIdle idle(path(QStringLiteral("van/client")));
+            bool inside = false;
+            for (int copy = 0; copy < copies; ++copy)
+                inside = inside || testing_support::WriteMarker::InsideWrite(folder(), copy);
+            seen.inside += inside ? 1 : 0;
+            const int sentBefore = sentSeen;
             EXPECT_EQ(own().Query(QStringLiteral("pragma integrity_check")).Field(0).toString(), QStringLiteral("ok"));
             const QStringList sentFolder = filesIn(QStringLiteral("van/sent"));
             for (const QString& ref : outbox()) {
@@ -197,7 +209,9 @@ protected:
                 ++files;
                 EXPECT_TRUE(wholeXml(f.readAll())) << file.toStdString();
             }
-        });
+            seen.finished += sentSeen > sentBefore ? 1 : 0;
+        };
+        testing_support::RunKillRoundsUntilSeen("SendRunRepeats", folder(), rounds, 400, seen, check, copies);
         const ClientIdle idle(path(QStringLiteral("van/client")));  // before the folder goes
         std::printf(
             "send run kill test (%d at once): %d sent declarations, %d hand-overs and %d document files checked\n",

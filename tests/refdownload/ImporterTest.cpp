@@ -6,6 +6,7 @@
 #include "refdownload/RefImport.h"
 #include "core/ProgramState.h"
 #include "support/KillRun.h"
+#include "support/KillSpan.h"
 #include "support/TestDatabases.h"
 #include "support/ZipFixtures.h"
 
@@ -325,12 +326,15 @@ void writeUnits(const QString& file, const QString& mark)
 KILL_CHILD(RefImportAlternates)
 {
     testing_support::OpenTestDatabases(folder);
+    testing_support::WriteMarker marker(folder);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     for (;;) {
         for (const char* sub : {"/rfA", "/rfB"}) {
             RefImporter importer(*core::state().mConnRef, folder + QLatin1String(sub));
+            marker.begin();
             importer.GetRFUNT();
+            marker.end();
         }
     }
 }
@@ -341,18 +345,29 @@ TEST_F(ImporterTest, AKillDuringAnImportLeavesTheTableOfOneWholeFile)
 {
     writeUnits(path(s("rfA/rfunt.txt")), s("A"));
     writeUnits(path(s("rfB/rfunt.txt")), s("B"));
-    int filled = 0;
-    testing_support::RunKillRounds("RefImportAlternates", folder(), 15, 400, [&](int) {
+    // The kills spread over three imports as long as one takes here.
+    const int span = testing_support::KillDelaySpanMs("RefImportAlternates", [&] {
+        RefImporter importer(ref(), path(s("rfA")));
+        importer.GetRFUNT();
+        return count(s("rfunt")) == kKillUnits;
+    });
+    ref().Execute(s("delete from rfunt"));
+    testing_support::KillMoments seen;
+    testing_support::RunKillRoundsUntilSeen("RefImportAlternates", folder(), 15, span, seen, [&](int) {
         EXPECT_EQ(ref().Query(s("pragma integrity_check")).Field(0).toString(), s("ok"));
         const int rows = count(s("rfunt"));
-        if (rows == 0)
+        const bool oneFinished = testing_support::WriteMarker::WritesEnded(folder()) > 0;
+        // The kill interrupted an import that replaces a whole file's table.
+        seen.inside += oneFinished && testing_support::WriteMarker::InsideWrite(folder()) ? 1 : 0;
+        seen.finished += oneFinished ? 1 : 0;
+        if (rows == 0) {
+            EXPECT_FALSE(oneFinished) << "an import finished, and its table is empty";
             return;  // killed before the first file was in
-        ++filled;
+        }
         EXPECT_EQ(rows, kKillUnits);
         EXPECT_EQ(ref().Query(s("select count(distinct substr(G_UNITN, 1, 1)) from rfunt")).Field(0).toInt(), 1)
             << "names of both files in the table";
     });
-    EXPECT_GT(filled, 0);
 }
 
 }  // namespace

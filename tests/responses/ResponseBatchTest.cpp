@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "support/KillRun.h"
+#include "support/KillSpan.h"
 #include "support/ResponseDocuments.h"
 #include "support/ScriptedPrompter.h"
 
@@ -315,7 +316,7 @@ TEST_F(ResponseBatches, XmlCopiesARunStoppedBeforeWritingAreWrittenByTheNextRun)
 constexpr int kKillFiles = 30;
 
 // The child of the kill test: reads the inbound folder of the databases in its folder, in batches
-// of five files, then waits to be killed.
+// of five files (the run is its write, marked), then waits to be killed.
 KILL_CHILD(ResponseReaderRun)
 {
     testing_support::OpenTestDatabases(folder);
@@ -324,11 +325,14 @@ KILL_CHILD(ResponseReaderRun)
     platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
     ResponseFiles::SetRetryWait([] {});
     ResponseReader::SetBatchFiles(5);
+    testing_support::WriteMarker marker(folder);
     std::printf("ready\n");
     std::fflush(stdout);
     ResponseReader reader;
     CopyingHost host;
+    marker.begin();
     reader.RecvCusres_Short(1, QString(), host);
+    marker.end();
     for (;;)
         QThread::sleep(1);
 }
@@ -384,20 +388,46 @@ TEST_F(ResponseBatches, AKillBetweenAnXmlCopyAndItsRecordLeavesOneCopy)
 TEST_F(ResponseBatches, AKillAtAnyMomentLeavesEveryFileWholeBeforeOrAfter)
 {
     const QString kill = killFolder();
+    // The kills spread over one and a half runs as long as the child's takes here (a run of the
+    // first files in this process, in batches of five as the child reads them): some rounds find
+    // the run finished, most kill it on its way.
     declarations(1, kKillFiles);
+    ResponseReader::SetBatchFiles(5);
+    const int span = testing_support::KillDelaySpanMs(
+        "ResponseReaderRun",
+        [&] {
+            run();
+            return marks() == 0 && QDir(mBase + QStringLiteral("/in")).isEmpty();
+        },
+        1.5);
+    ResponseReader::SetBatchFiles(0);
+    declarations(kKillFiles + 1, 2 * kKillFiles);
     testing_support::CloseTestDatabases();
 
     constexpr int kRounds = 10;
     int stoppedBetween = 0;  // rounds whose kill left marks: between the commits and the removal of the marks
-    testing_support::RunKillRounds("ResponseReaderRun", kill, kRounds, 700, [&](int round) {
+    int done = 1;            // runs of kKillFiles files so far (the measured one; the rounds' then)
+    testing_support::KillMoments seen;
+    testing_support::RunKillRoundsUntilSeen("ResponseReaderRun", kill, kRounds, span, seen, [&](int) {
         testing_support::OpenTestDatabases(kill);
         core::state().bZODProj = true;
         core::state().bSendDcla = true;
-        const int first = round * kKillFiles + 1;
+        const int first = done++ * kKillFiles + 1;
         const int last = first + kKillFiles - 1;
         for (int i = first; i <= last; ++i)
             expectWhole(i);
-        stoppedBetween += marks() > 0 ? 1 : 0;
+        // A kill inside the run that left marks: between a batch's commits and the removal of its
+        // marks, what the next run must finish.
+        const bool between = marks() > 0;
+        stoppedBetween += between ? 1 : 0;
+        seen.inside += between && testing_support::WriteMarker::InsideWrite(kill) ? 1 : 0;
+        // A round whose run had ended before the kill: every file recorded, none left.
+        if (testing_support::WriteMarker::WritesEnded(kill) > 0) {
+            ++seen.finished;
+            EXPECT_FALSE(between);
+            for (int i = first; i <= last; ++i)
+                EXPECT_FALSE(QFileInfo::exists(inFile(i))) << i;
+        }
         run();
         expectRecordedOnce(first, last);
         expectCopies(first, last);
@@ -405,7 +435,7 @@ TEST_F(ResponseBatches, AKillAtAnyMomentLeavesEveryFileWholeBeforeOrAfter)
         testing_support::CloseTestDatabases();
     });
     std::printf("kill test: %d of %d kills came between a batch's commits and the removal of its marks\n",
-                stoppedBetween, kRounds);
+                stoppedBetween, done - 1);
     testing_support::OpenTestDatabases(folder());
 }
 

@@ -30,13 +30,17 @@ QMap<QString, KillChild>& children()
     return map;
 }
 
-QString markerPath(const QString& folder) { return folder + QStringLiteral("/kill-write-marker"); }
+// The marker of a child: of the first (or only) copy "kill-write-marker", of copy n "…-n".
+QString markerPath(const QString& folder, int copy)
+{
+    return folder + QStringLiteral("/kill-write-marker") + (copy > 0 ? QStringLiteral("-%1").arg(copy) : QString());
+}
 
-// Both counts of a folder's marker as the file holds them (zero when there is none).
-std::pair<quint64, quint64> markerCounts(const QString& folder)
+// Both counts of a child's marker as the file holds them (zero when there is none).
+std::pair<quint64, quint64> markerCounts(const QString& folder, int copy)
 {
     quint64 counts[2] = {0, 0};
-    QFile f(markerPath(folder));
+    QFile f(markerPath(folder, copy));
     if (f.open(QIODevice::ReadOnly))
         f.read(reinterpret_cast<char*>(counts), sizeof counts);
     return {counts[0], counts[1]};
@@ -54,7 +58,10 @@ quint32 KillSeed()
 WriteMarker::WriteMarker(const QString& folder)
 {
 #ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(markerPath(folder)).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    // The copy this child is (WEXIL_KILL_COPY): each has a marker of its own.
+    const int copy = qEnvironmentVariableIntValue("WEXIL_KILL_COPY");
+    const int fd =
+        ::open(QFile::encodeName(markerPath(folder, copy)).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::ftruncate(fd, 2 * sizeof(quint64)) != 0) {
         if (fd >= 0)
             ::close(fd);
@@ -89,13 +96,13 @@ void WriteMarker::end()
         ++mCounts[1];
 }
 
-bool WriteMarker::InsideWrite(const QString& folder)
+bool WriteMarker::InsideWrite(const QString& folder, int copy)
 {
-    const auto [begun, ended] = markerCounts(folder);
+    const auto [begun, ended] = markerCounts(folder, copy);
     return begun != ended;
 }
 
-quint64 WriteMarker::WritesEnded(const QString& folder) { return markerCounts(folder).second; }
+quint64 WriteMarker::WritesEnded(const QString& folder, int copy) { return markerCounts(folder, copy).second; }
 
 bool RegisterKillChild(const char* name, KillChild child)
 {
@@ -129,6 +136,24 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
 void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs, int copies,
                    const std::function<void(int round)>& check)
 {
+    // The delays of the kills: printed, so that WEXIL_KILL_SEED can give the same ones again.
+    const quint32 seed = KillSeed();
+    PrintKillSeed(name, seed);
+    SCOPED_TRACE(QStringLiteral("WEXIL_KILL_SEED=%1").arg(seed).toStdString());
+    QRandomGenerator delays(seed);
+    RunKillRounds(name, folder, rounds, maxDelayMs, copies, delays, check);
+}
+
+void PrintKillSeed(const char* name, quint32 seed)
+{
+    std::printf("kill test %s: seed %u (WEXIL_KILL_SEED=%u repeats its delays)\n", name, unsigned(seed),
+                unsigned(seed));
+    std::fflush(stdout);
+}
+
+void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs, int copies,
+                   QRandomGenerator& delays, const std::function<void(int round)>& check)
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("WEXIL_KILL_CHILD"), QLatin1String(name));
     env.insert(QStringLiteral("WEXIL_KILL_FOLDER"), folder);
@@ -137,15 +162,11 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/home/.config"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QDir(folder).mkpath(QStringLiteral("home/.config"));
-    // The delays of the kills: printed, so that WEXIL_KILL_SEED can give the same ones again.
-    const quint32 seed = KillSeed();
-    std::printf("kill test %s: seed %u (WEXIL_KILL_SEED=%u repeats its delays)\n", name, unsigned(seed),
-                unsigned(seed));
-    std::fflush(stdout);
-    SCOPED_TRACE(QStringLiteral("WEXIL_KILL_SEED=%1").arg(seed).toStdString());
-    QRandomGenerator delays(seed);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
+        // No marker of an earlier child is taken for this one's (a child makes its own anew).
+        for (int copy = 0; copy < copies; ++copy)
+            QFile::remove(markerPath(folder, copy));
         std::vector<std::unique_ptr<QProcess>> children;
         for (int copy = 0; copy < copies; ++copy) {
             auto child = std::make_unique<QProcess>();

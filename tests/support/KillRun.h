@@ -11,6 +11,7 @@
 // variable WEXIL_KILL_SEED, when set, gives the seed instead, so that a failure seen once can be
 // run again with the same delays.
 #include <QString>
+#include <QRandomGenerator>
 #include <QtGlobal>
 #include <functional>
 
@@ -34,12 +35,21 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
 void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs, int copies,
                    const std::function<void(int round)>& check);
 
+// The same with the delays drawn from `delays` (a test that runs its rounds more than once draws
+// them all from one seed).
+void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs, int copies,
+                   QRandomGenerator& delays, const std::function<void(int round)>& check);
+
 // The seed of the kill delays: WEXIL_KILL_SEED when set (a decimal number), else a new random one.
 quint32 KillSeed();
+// Prints the seed of a kill test and how to run it again with it.
+void PrintKillSeed(const char* name, quint32 seed);
 
 // Tells the test whether a kill landed inside a write: the child brackets each write with
 // begin() and end(), which count in a small file of the kill folder mapped into memory (what the
-// child stored there survives its kill); after the kill, the test asks InsideWrite().
+// child stored there survives its kill); after the kill, the test asks InsideWrite(). Each copy
+// of a child (RunKillRounds with copies) has its own; a child makes its marker before it reports
+// ready, and RunKillRounds removes the markers of the last round before it starts the next.
 class WriteMarker {
 public:
     // In the child: maps the marker of the folder, with both counts set to zero.
@@ -50,10 +60,10 @@ public:
     void begin();
     void end();
 
-    // In the test, after a kill: true when the child had begun a write it did not end.
-    static bool InsideWrite(const QString& folder);
+    // In the test, after a kill: true when the child (copy `copy`) had begun a write it did not end.
+    static bool InsideWrite(const QString& folder, int copy = 0);
     // The number of writes the child ended.
-    static quint64 WritesEnded(const QString& folder);
+    static quint64 WritesEnded(const QString& folder, int copy = 0);
 
 private:
     volatile quint64* mCounts = nullptr;

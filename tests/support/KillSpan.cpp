@@ -5,6 +5,7 @@
 #include "platform/PageRender.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,17 +28,57 @@ int KillDelaySpanMs(const char* name, const std::function<bool()>& write, double
     return span;
 }
 
+namespace {
+
+// The rounds over `span`, again over a wider or narrower span while `missing` names a moment not
+// seen (twice the span for "finished", half for "inside"), at most three more times. Returns what
+// is still missing.
+QString runUntil(const char* name, const QString& folder, int rounds, int span, int copies,
+                 const std::function<void(int round)>& check, const std::function<QString()>& missing)
+{
+    const quint32 seed = KillSeed();
+    PrintKillSeed(name, seed);
+    SCOPED_TRACE(QStringLiteral("WEXIL_KILL_SEED=%1").arg(seed).toStdString());
+    QRandomGenerator delays(seed);
+    for (int again = 0;; ++again) {
+        std::printf("%s: %d rounds, kills spread over %d ms\n", name, rounds, span);
+        std::fflush(stdout);
+        RunKillRounds(name, folder, rounds, span, copies, delays, check);
+        const QString left = missing();
+        if (::testing::Test::HasFatalFailure() || left.isEmpty() || again == 3)
+            return left;
+        const int next = left == QLatin1String("finished") ? span * 2 : std::max(1, span / 2);
+        std::printf("%s: no round saw %s within %d ms; the rounds run again over %d ms\n", name,
+                    left == QLatin1String("finished") ? "a finished write" : "a kill inside the write", span, next);
+        std::fflush(stdout);
+        span = next;
+    }
+}
+
+}  // namespace
+
+void RunKillRoundsUntilSeen(const char* name, const QString& folder, int rounds, int span, KillMoments& seen,
+                            const std::function<void(int round)>& check, int copies)
+{
+    const QString left = runUntil(name, folder, rounds, span, copies, check, [&] {
+        return seen.finished == 0 ? QStringLiteral("finished")
+               : seen.inside == 0 ? QStringLiteral("inside")
+                                  : QString();
+    });
+    std::printf("%s: %d rounds with a kill inside the write, %d with a finished write\n", name, seen.inside,
+                seen.finished);
+    std::fflush(stdout);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    EXPECT_GT(seen.inside, 0) << name << ": no kill landed inside the write";
+    EXPECT_GT(seen.finished, 0) << name << ": no round found a finished write";
+}
+
 void RunKillRoundsUntilOneFinished(const char* name, const QString& folder, int rounds, int span,
                                    const std::function<void(int round)>& check, const std::function<bool()>& finished)
 {
-    for (int widened = 0;; ++widened, span *= 2) {
-        RunKillRounds(name, folder, rounds, span, check);
-        if (::testing::Test::HasFatalFailure() || finished() || widened == 3)
-            return;
-        std::printf("%s: no round finished a write within %d ms; the rounds run again over %d ms\n", name, span,
-                    span * 2);
-        std::fflush(stdout);
-    }
+    runUntil(name, folder, rounds, span, 1, check,
+             [&] { return finished() ? QString() : QStringLiteral("finished"); });
 }
 
 }  // namespace testing_support

@@ -14,10 +14,26 @@ namespace testing_support {
 // measured and the span it chose.
 int KillDelaySpanMs(const char* name, const std::function<bool()>& write, double writes = 3.0, int atLeastMs = 100);
 
-// RunKillRounds over `span`, for a test that must also see rounds whose kill came after a write had
-// finished. When none did (`finished` still false: the machine is slower now than when the span
-// was measured, for instance under a load that came meanwhile), the rounds run again over twice
-// the span, at most three more times. Every round's check runs as in RunKillRounds.
+// What the rounds of a kill test saw; its check counts them after each kill.
+struct KillMoments {
+    int inside = 0;    // rounds whose kill landed inside the write (proven: WriteMarker, or a state
+                       // only a write under way leaves)
+    int finished = 0;  // rounds that found a write finished before the kill
+};
+
+// RunKillRounds over `span` until the rounds saw both moments a kill test exists for: a kill inside
+// the write and a round with a finished write (`check` counts them in `seen`). When no round found
+// a finished write, the kills came too early (the machine is slower now than the span was chosen
+// for, for instance under a load that came meanwhile): the rounds run again over twice the span.
+// When none landed inside the write, they came after it (a child that writes once, then waits):
+// the rounds run again over half the span. At most three more times; then the current test fails
+// for each moment no round saw. All the delays come from one seed, printed first (WEXIL_KILL_SEED
+// gives it). With `copies`, as many children at once (RunKillRounds).
+void RunKillRoundsUntilSeen(const char* name, const QString& folder, int rounds, int span, KillMoments& seen,
+                            const std::function<void(int round)>& check, int copies = 1);
+
+// The same for a test that asks only for a round whose kill came after a write had finished
+// (`finished` true once one did); the test itself says what it found.
 void RunKillRoundsUntilOneFinished(const char* name, const QString& folder, int rounds, int span,
                                    const std::function<void(int round)>& check, const std::function<bool()>& finished);
 

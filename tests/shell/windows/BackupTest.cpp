@@ -4,6 +4,7 @@
 #include "shell/Backup.h"
 #include "shell/windows/frmBackup.h"
 #include "support/KillRun.h"
+#include "support/KillSpan.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
@@ -294,10 +295,14 @@ KILL_CHILD(BackupWrites)
 {
     testing_support::OpenTestDatabases(folder);
     const QString archive = folder + QStringLiteral("/Save Here/own.zip");
+    testing_support::WriteMarker marker(folder);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    for (;;)
+    for (;;) {
+        marker.begin();
         Backup::Run(Backup::Which::Own, archive);
+        marker.end();
+    }
 }
 
 namespace {
@@ -308,9 +313,26 @@ TEST_F(BackupTest, KilledWhileBackingUpLeavesTheArchiveWholeOrAbsentAndTheDataba
         own().Execute(QStringLiteral("insert into username (uname, Password) values (?, 'PW')"),
                       {QStringLiteral("U%1").arg(i)});
     const QString archive = saveFolder() + QStringLiteral("/own.zip");
-    testing_support::RunKillRounds("BackupWrites", folder(), 20, 150, [&](int) {
+    // The kills spread over three backups as long as one takes here (into another folder: the
+    // rounds look for the archive in the save folder).
+    const QString measured = path(QStringLiteral("measure"));
+    QDir().mkpath(measured);
+    const int span = testing_support::KillDelaySpanMs("BackupWrites", [&] {
+        return Backup::Run(Backup::Which::Own, measured + QStringLiteral("/own.zip")).code == 0;
+    });
+    QDir(measured).removeRecursively();
+    testing_support::KillMoments seen;
+    testing_support::RunKillRoundsUntilSeen("BackupWrites", folder(), 20, span, seen, [&](int) {
         EXPECT_EQ(own().Query(QStringLiteral("pragma integrity_check")).Field(0).toString(), QStringLiteral("ok"));
         EXPECT_EQ(own().Query(QStringLiteral("select count(*) from username")).Field(0).toInt(), 202);
+        // A kill inside a backup (an archive under way): what carries the archive's name is the
+        // last whole one or nothing.
+        seen.inside += testing_support::WriteMarker::InsideWrite(folder()) ? 1 : 0;
+        // Once a backup finished, its archive is there, whole, whatever the kill interrupted after.
+        if (testing_support::WriteMarker::WritesEnded(folder()) > 0) {
+            ++seen.finished;
+            EXPECT_TRUE(QFileInfo::exists(archive)) << "a finished backup left no archive";
+        }
         if (QFileInfo::exists(archive)) {
             EXPECT_EQ(
                 countInArchive(archive, QStringLiteral("WEXIL.db"), QStringLiteral("select count(*) from username")),

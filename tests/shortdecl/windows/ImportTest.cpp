@@ -9,6 +9,7 @@
 #include "shortdecl/ImportWorkbook.h"
 #include "decl/ShortRecord.h"
 #include "support/KillRun.h"
+#include "support/KillSpan.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 #include "ui/ModalDialog.h"
@@ -950,13 +951,16 @@ KILL_CHILD(WorkbookImports)
     frmShort e;
     e.Form_Load();
     e.Form_Activate();
+    testing_support::WriteMarker marker(folder);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     for (;;) {
         QElapsedTimer took;
         took.start();
         e.ExcelFileName = folder + QStringLiteral("/kill.xlsx");
+        marker.begin();
         e.GetFile();
+        marker.end();
         prompter->clear();
         // The whole import stays as long as it took to make, so that kills land after it as often
         // as during it, however slow the machine is.
@@ -996,8 +1000,31 @@ TEST_F(EditorImportTest, AKillDuringAnImportLeavesTheDatabaseAsBeforeOrAfterIt)
     }
     writeXlsx(folder() + QStringLiteral("/kill.xlsx"), rows);
 
+    // The kills spread over three imports as long as one takes here (in an editor of this process,
+    // taken out again): a child's round of an import and as long a wait, and some more.
+    const int span = testing_support::KillDelaySpanMs(
+        "WorkbookImports",
+        [&] {
+            frmShort e;
+            e.Form_Load();
+            e.Form_Activate();
+            e.ExcelFileName = folder() + QStringLiteral("/kill.xlsx");
+            e.GetFile();
+            const int stored = own().Query("select count(*) from short_hdr where DECNO like ?",
+                                           {QString::fromLatin1(kKillDecnos)})
+                                   .Field(0)
+                                   .toInt();
+            removeKillImports(own());
+            return stored == kKillDeclarations;
+        },
+        3.0, 1000);
+    prompter->clear();
     int before = 0, after = 0;
-    testing_support::RunKillRounds("WorkbookImports", folder(), 14, 6000, [&](int) {
+    testing_support::KillMoments seen;
+    testing_support::RunKillRoundsUntilSeen("WorkbookImports", folder(), 14, span, seen, [&](int) {
+        // A kill inside an import (the workbook read, its lines checked and stored): nothing of it or
+        // all of it stored.
+        seen.inside += testing_support::WriteMarker::InsideWrite(folder()) ? 1 : 0;
         const platform::Recordset rs = own().Query(
             "select h.TRANSNO, (select count(*) from short_det d where d.TRANSNO=h.TRANSNO) from short_hdr h "
             "where h.DECNO like ?",
@@ -1010,11 +1037,11 @@ TEST_F(EditorImportTest, AKillDuringAnImportLeavesTheDatabaseAsBeforeOrAfterIt)
         } else {
             EXPECT_EQ(lines, QList<int>(kKillDeclarations, kKillLines)) << "a part of an import was stored";
             ++after;
+            ++seen.finished;
         }
         removeKillImports(own());
     });
     std::printf("import kill test: %d rounds before an import, %d after a whole one\n", before, after);
-    EXPECT_GT(after, 0) << "no kill came after a whole import";
 }
 
 }  // namespace
