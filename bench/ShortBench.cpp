@@ -15,10 +15,13 @@
 #include "support/TestDatabases.h"
 #include "ui/ModalDialog.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -161,6 +164,9 @@ void measure(const char* road, const QString& size, int runs, const QList<Connec
 {
     Recording rec(conns);
     benchfloor::Report(road, size, benchfloor::Measure(rec, runs, before, action));
+    // A road that returned at once ran no statement (and its 0.00 ms would pass for speed).
+    if (rec.statements().isEmpty())
+        benchfloor::Problem("%s (%s): the run ran no statement", road, qPrintable(size));
     if (countCommits)
         std::printf("%-36s %14s %12d durable commits (floor: one per database written)\n", "", "", rec.commits());
 }
@@ -199,6 +205,20 @@ void runSize(int n, int runs, bool smoke)
         prompter->clear();
     };
     const QString stored = QStringLiteral("N=%1").arg(n);
+    // Whether the editor shows `transno` with its `lines` lines, in the grid too. The record it
+    // showed before is wiped from the screen first by the caller (wipe), so that a load that did
+    // nothing is not taken for one that did.
+    const auto wipe = [&] {
+        e->arShortDet.clear();
+        e->LABEL1->clear();
+    };
+    const auto expectShown = [&](const char* road, const QString& transno, int lines) {
+        const int rows = e->TDBGrid1->model() ? e->TDBGrid1->model()->rowCount() : 0;
+        if (e->mTransno != transno || e->LABEL1->text() != transno || e->arShortDet.size() != lines || rows < lines)
+            benchfloor::Problem("%s: the editor shows %s (caption %s) with %lld lines and %d grid rows, not %s with %d",
+                                road, qPrintable(e->mTransno), qPrintable(e->LABEL1->text()),
+                                (long long)e->arShortDet.size(), rows, qPrintable(transno), lines);
+    };
 
     // The 999-line declaration: load, and Next and Previous onto the 999-line one between two others.
     measure("editor load, 999 lines", stored, runs, conns, {}, [&] { load(bigTransno(2)); });
@@ -207,15 +227,20 @@ void runSize(int n, int runs, bool smoke)
     measure(
         "editor Previous, 999 lines", stored, runs, conns, [&] { load(bigTransno(3)); },
         [&] { e->SSCommand3_Click(); });
-    // (The floor's set-up loads the third record again: the move is checked on its own.)
-    load(bigTransno(3));
-    e->SSCommand3_Click();
-    if (e->mTransno != bigTransno(2))
-        benchfloor::Problem("Previous went to %s", qPrintable(e->mTransno));
+    // (The floor's set-up loads the third record again: the load and the moves are checked on
+    // their own.)
     load(bigTransno(1));
+    wipe();
+    load(bigTransno(2));
+    expectShown("load", bigTransno(2), kBigLines);
+    load(bigTransno(3));
+    wipe();
+    e->SSCommand3_Click();
+    expectShown("Previous", bigTransno(2), kBigLines);
+    load(bigTransno(1));
+    wipe();
     e->SSCommand4_Click();
-    if (e->mTransno != bigTransno(2))
-        benchfloor::Problem("Next went to %s", qPrintable(e->mTransno));
+    expectShown("Next", bigTransno(2), kBigLines);
 
     // Saves of a stored record of 1, 10, 100 and 999 lines.
     for (int lines : kSaveLines) {
@@ -230,6 +255,17 @@ void runSize(int n, int runs, bool smoke)
         if (!saved)
             benchfloor::Problem("the %d-line save failed: %s", lines,
                                 qPrintable(prompter->texts().join(QStringLiteral(" | ")).left(200)));
+        // (The floor's replay writes the lines too: the save is checked on its own.) A save writes
+        // the lines on screen again: the stored ones, removed under the editor, come back.
+        load(saveTransno(lines));
+        e->mChanged = true;
+        own.Execute("delete from short_det where TRANSNO=?", {saveTransno(lines)});
+        const bool savedAgain = e->SaveRecord();
+        const int back = own.Query("select count(*) from short_det where TRANSNO=?", {saveTransno(lines)})
+                             .Field(0)
+                             .toInt();
+        if (!savedAgain || back != lines)
+            benchfloor::Problem("the %d-line save stored %d lines", lines, back);
     }
 
     // The copy of the 999 lines of an export declaration into a record without lines.

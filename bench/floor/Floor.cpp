@@ -21,30 +21,6 @@
 namespace benchfloor {
 namespace {
 
-bool CpuClock()
-{
-    static const bool cpu = qgetenv("WEXIL_BENCH_CLOCK") == "cpu";
-    return cpu;
-}
-
-// Times a run: by the wall clock, or with WEXIL_BENCH_CLOCK=cpu by the processor time the whole
-// process spent (all its threads; time waiting on the disk not counted), for a machine that other
-// work shares.
-class Stopwatch {
-public:
-    Stopwatch() : mStart(now()) {}
-    double ms() const { return double(now() - mStart) / 1e6; }
-
-private:
-    static qint64 now()
-    {
-        timespec ts{};
-        clock_gettime(CpuClock() ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC, &ts);
-        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-    }
-    qint64 mStart;
-};
-
 int gProblems = 0;
 
 int traceHook(unsigned type, void* context, void* p, void* x)
@@ -213,6 +189,25 @@ void readRow(sqlite3_stmt* st)
 }
 
 }  // namespace
+
+bool CpuClock()
+{
+    static const bool cpu = qgetenv("WEXIL_BENCH_CLOCK") == "cpu";
+    return cpu;
+}
+
+Stopwatch::Stopwatch() : mStart(now()) {}
+
+double Stopwatch::ms() const { return double(now() - mStart) / 1e6; }
+
+void Stopwatch::restart() { mStart = now(); }
+
+qint64 Stopwatch::now()
+{
+    timespec ts{};
+    clock_gettime(CpuClock() ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
 
 qint64 FileWork::bytes() const
 {

@@ -113,6 +113,23 @@ private:
 // (`expanded` is `sql` with each parameter replaced by its literal). False when they cannot be.
 bool ValuesFromExpanded(const QByteArray& sql, const QByteArray& expanded, QVariantList* values);
 
+// True with WEXIL_BENCH_CLOCK=cpu: every benchmark then times by the processor time of the process.
+bool CpuClock();
+
+// The one clock of the benchmarks, for the project's runs and the floor alike: the wall clock, or
+// with WEXIL_BENCH_CLOCK=cpu the processor time the whole process spent (all its threads; time
+// waiting on the disk or on another program not counted), for a machine that other work shares.
+class Stopwatch {
+public:
+    Stopwatch();
+    double ms() const;  // since the start (or the last restart)
+    void restart();
+
+private:
+    static qint64 now();
+    qint64 mStart;
+};
+
 // Median of `runs` timings of `action` (milliseconds); `before` runs untimed before each.
 double MedianMs(int runs, const std::function<void()>& before, const std::function<void()>& action);
 // Median of `runs` warm replays after one untimed replay that prepares the statements (the

@@ -22,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -127,10 +126,9 @@ void runSize(int n, int runs)
     double first = 0;
     {
         auto round = freshRound(templ.path(), n);
-        QElapsedTimer t;
-        t.start();
+        const benchfloor::Stopwatch t;
         read();
-        first = double(t.nsecsElapsed()) / 1e6;
+        first = t.ms();
         const int recorded =
             core::state().mConnOwn->Query(QStringLiteral("select count(*) from response")).Field(0).toInt();
         if (recorded != n)
@@ -161,10 +159,9 @@ void runSize(int n, int runs)
     for (int r = 0; r < runs; ++r) {
         {
             auto round = freshRound(templ.path(), n);
-            QElapsedTimer t;
-            t.start();
+            const benchfloor::Stopwatch t;
             read();
-            project << double(t.nsecsElapsed()) / 1e6;
+            project << t.ms();
             const int recorded =
                 core::state().mConnOwn->Query(QStringLiteral("select count(*) from response")).Field(0).toInt();
             if (recorded != n)

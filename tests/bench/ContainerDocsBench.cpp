@@ -2,6 +2,7 @@
 // 50 exporters) composed and written to PDF, beside a floor (the same reads in one SQLite
 // transaction: the lines, one exporter per line, the header's lookups). Prints the figures;
 // not a test.
+#include "bench/floor/Floor.h"
 #include "containerdocs/PortChangeRequest.h"
 #include "containerdocs/TransferSlip.h"
 #include "containerdocs/VesselChangeRequest.h"
@@ -10,15 +11,13 @@
 #include "support/TestDatabases.h"
 
 #include <QGuiApplication>
-#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
 #include <memory>
 
 namespace {
-
-double Ms(QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
 const QString kRef = QStringLiteral("BC00000000001");
 constexpr int kLines = 700;
@@ -71,8 +70,7 @@ int main(int argc, char** argv)
     auto& st = core::state();
     Fill(*st.mConnOwn, *st.mConnExport, *st.mConnRef);
 
-    QElapsedTimer t;
-    t.start();
+    benchfloor::Stopwatch t;
     {
         platform::Transaction tx(*st.mConnOwn);
         st.mConnOwn->Query(QStringLiteral("select * from short_hdr where transno=?"), {kRef});
@@ -88,7 +86,7 @@ int main(int argc, char** argv)
                            {QStringLiteral("LAX"), QStringLiteral("US")});
         st.mConnOwn->Query(QStringLiteral("select * from cont_chg where transno=?"), {kRef});
     }
-    const double floor = Ms(t);
+    const double floor = t.ms();
 
     using Make = std::function<std::unique_ptr<containerdocs::ContainerDocument>(platform::PageCanvas&)>;
     const std::pair<const char*, Make> forms[] = {
@@ -104,16 +102,25 @@ int main(int argc, char** argv)
         vp.setFontSize(10.5);
         auto doc = make(vp);
         doc->mTransno = kRef;
+        const QString pdfFile = dir.filePath(QStringLiteral("cont.pdf"));
+        QFile::remove(pdfFile);
         t.restart();
-        doc->Load();
+        const auto loaded = doc->Load();
         doc->DoDocument();
-        const double compose = Ms(t);
+        const double compose = t.ms();
         t.restart();
-        platform::PdfOutput::write(vp.document(), dir.filePath(QStringLiteral("cont.pdf")));
-        const double pdf = Ms(t);
+        platform::PdfOutput::write(vp.document(), pdfFile);
+        const double pdf = t.ms();
+        // A form that did not load its declaration composes nothing, fast.
+        if (loaded != containerdocs::ContainerDocument::LoadResult::Loaded)
+            benchfloor::Problem("%s: the declaration did not load (missing: %s)", name,
+                                qPrintable(doc->Missing().join(QStringLiteral(", "))));
+        if (doc->TPage <= 0 || vp.pageCount() < doc->TPage || QFileInfo(pdfFile).size() <= 0)
+            benchfloor::Problem("%s: %d pages of the lines, %d composed, PDF of %lld bytes", name, int(doc->TPage),
+                                int(vp.pageCount()), (long long)QFileInfo(pdfFile).size());
         std::printf("%s, %d lines: %d pages; load and compose %.0f ms, PDF %.0f ms, total %.0f ms; floor %.1f ms\n",
                     name, kLines, vp.pageCount(), compose, pdf, compose + pdf, floor);
     }
     testing_support::CloseTestDatabases();
-    return 0;
+    return benchfloor::ExitCode();
 }

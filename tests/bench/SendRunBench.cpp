@@ -17,7 +17,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -104,10 +103,9 @@ void runSize(int declarations, int lines, int runs)
     for (int r = 0; r < std::max(1, runs); ++r) {
         reset();
         const qint64 waitedBefore = SendRun::ProgramWaitNs();
-        QElapsedTimer t;
-        t.start();
+        const benchfloor::Stopwatch t;
         run();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
+        const double ms = t.ms();
         const int marked =
             own.Query(QStringLiteral("select count(*) from short_hdr where status='W'")).Field(0).toInt();
         if (marked != declarations)
@@ -115,7 +113,8 @@ void runSize(int declarations, int lines, int runs)
         const double waited = double(SendRun::ProgramWaitNs() - waitedBefore) / 1e6;
         whole << ms;
         waiting << waited;
-        ownPart << ms - waited;
+        // The wait is wall-clock time spent idle: the processor time of the run holds none of it.
+        ownPart << (benchfloor::CpuClock() ? ms : ms - waited);
     }
     const auto median = [](QVector<double> v) {
         std::sort(v.begin(), v.end());
@@ -131,9 +130,9 @@ void runSize(int declarations, int lines, int runs)
     f.warmFloorMs = floor;
     benchfloor::Report("send run", QStringLiteral("%1 x %2 lines").arg(declarations).arg(lines), f);
     const double ownMs = median(ownPart);
-    std::printf("    waiting on the VAN client program (outside, not in the floor) %.2f ms; the run without it %.2f ms "
-                "= %.2fx the floor; %d commits, %lld statements\n",
-                median(waiting), ownMs, floor > 0 ? ownMs / floor : 0.0, rec.commits(),
+    std::printf("    waiting on the VAN client program (outside, not in the floor) %.2f ms%s; the run without it "
+                "%.2f ms = %.2fx the floor; %d commits, %lld statements\n",
+                median(waiting), benchfloor::CpuClock() ? " of the wall clock" : "", ownMs, floor > 0 ? ownMs / floor : 0.0, rec.commits(),
                 (long long)rec.statements().size());
     std::fflush(stdout);
     std::fprintf(stderr, "send run of %d: %lld statements (%d texts), %lld documents of %lld bytes\n", declarations,
