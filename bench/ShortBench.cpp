@@ -261,9 +261,8 @@ void runSize(int n, int runs, bool smoke)
         e->mChanged = true;
         own.Execute("delete from short_det where TRANSNO=?", {saveTransno(lines)});
         const bool savedAgain = e->SaveRecord();
-        const int back = own.Query("select count(*) from short_det where TRANSNO=?", {saveTransno(lines)})
-                             .Field(0)
-                             .toInt();
+        const int back =
+            own.Query("select count(*) from short_det where TRANSNO=?", {saveTransno(lines)}).Field(0).toInt();
         if (!savedAgain || back != lines)
             benchfloor::Problem("the %d-line save stored %d lines", lines, back);
     }

@@ -132,8 +132,8 @@ void runSize(int declarations, int lines, int runs)
     const double ownMs = median(ownPart);
     std::printf("    waiting on the VAN client program (outside, not in the floor) %.2f ms%s; the run without it "
                 "%.2f ms = %.2fx the floor; %d commits, %lld statements\n",
-                median(waiting), benchfloor::CpuClock() ? " of the wall clock" : "", ownMs, floor > 0 ? ownMs / floor : 0.0, rec.commits(),
-                (long long)rec.statements().size());
+                median(waiting), benchfloor::CpuClock() ? " of the wall clock" : "", ownMs,
+                floor > 0 ? ownMs / floor : 0.0, rec.commits(), (long long)rec.statements().size());
     std::fflush(stdout);
     std::fprintf(stderr, "send run of %d: %lld statements (%d texts), %lld documents of %lld bytes\n", declarations,
                  (long long)rec.statements().size(), rec.distinctTexts(), (long long)rec.files().written.size(),

@@ -170,9 +170,8 @@ namespace {
 void freshDatabases(const QString& folder)
 {
     QDir dir(folder);
-    for (const QString& f : dir.entryList({QStringLiteral("*-journal"), QStringLiteral("*-wal"),
-                                           QStringLiteral("*-shm")},
-                                          QDir::Files))
+    for (const QString& f :
+         dir.entryList({QStringLiteral("*-journal"), QStringLiteral("*-wal"), QStringLiteral("*-shm")}, QDir::Files))
         dir.remove(f);
     testing_support::CreateTestDatabases(folder);
     testing_support::OpenTestDatabases(folder);

@@ -60,8 +60,7 @@ WriteMarker::WriteMarker(const QString& folder)
 #ifdef Q_OS_UNIX
     // The copy this child is (WEXIL_KILL_COPY): each has a marker of its own.
     const int copy = qEnvironmentVariableIntValue("WEXIL_KILL_COPY");
-    const int fd =
-        ::open(QFile::encodeName(markerPath(folder, copy)).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    const int fd = ::open(QFile::encodeName(markerPath(folder, copy)).constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::ftruncate(fd, 2 * sizeof(quint64)) != 0) {
         if (fd >= 0)
             ::close(fd);

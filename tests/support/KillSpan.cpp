@@ -77,8 +77,7 @@ void RunKillRoundsUntilSeen(const char* name, const QString& folder, int rounds,
 void RunKillRoundsUntilOneFinished(const char* name, const QString& folder, int rounds, int span,
                                    const std::function<void(int round)>& check, const std::function<bool()>& finished)
 {
-    runUntil(name, folder, rounds, span, 1, check,
-             [&] { return finished() ? QString() : QStringLiteral("finished"); });
+    runUntil(name, folder, rounds, span, 1, check, [&] { return finished() ? QString() : QStringLiteral("finished"); });
 }
 
 }  // namespace testing_support

@@ -1010,10 +1010,11 @@ TEST_F(EditorImportTest, AKillDuringAnImportLeavesTheDatabaseAsBeforeOrAfterIt)
             e.Form_Activate();
             e.ExcelFileName = folder() + QStringLiteral("/kill.xlsx");
             e.GetFile();
-            const int stored = own().Query("select count(*) from short_hdr where DECNO like ?",
-                                           {QString::fromLatin1(kKillDecnos)})
-                                   .Field(0)
-                                   .toInt();
+            const int stored =
+                own()
+                    .Query("select count(*) from short_hdr where DECNO like ?", {QString::fromLatin1(kKillDecnos)})
+                    .Field(0)
+                    .toInt();
             removeKillImports(own());
             return stored == kKillDeclarations;
         },
