@@ -32,7 +32,6 @@ const QString kProc = QStringLiteral("(Form) frmSend::Sub SSCommand2_Click");
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kStop = mb::OKOnly | mb::Critical;
 
-constexpr int kLineSendControl = 10000;
 constexpr int kLineConsedi = 10005;
 constexpr int kLineControlPath = 10010;
 constexpr int kLineVanRow = 10015;
@@ -226,7 +225,7 @@ bool Runner::keepQueued()
 
 bool Runner::check()
 {
-    Step(kProc, kLineSendControl, [&] { m3pl = MyFunc::GetSendControl(core::ExportConn()) != 0; });
+    m3pl = core::state().bSendControl;  // as the session opener read it
 
     bool stop = false;
     QString vanName;  // the VAN in use

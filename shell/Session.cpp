@@ -1,6 +1,7 @@
 #include "shell/Session.h"
 
 #include "core/MyFuncConn.h"
+#include "core/MyFuncRef.h"
 #include "core/ProgramState.h"
 #include "platform/Db.h"
 #include "platform/Error.h"
@@ -27,6 +28,7 @@ void OpenOwnDatabase(const QString& connStr)
     auto& s = core::state();
     s.mConnOwn = std::make_shared<platform::Connection>();
     s.mConnOwn->Open(connStr, QString(), QString());
+    s.mGrossWgtMode = QStringLiteral("GROSSWGT");
 }
 
 void OpenWorkDatabases(const QString& iniPath)
@@ -37,6 +39,7 @@ void OpenWorkDatabases(const QString& iniPath)
     s.mConnRef = opened(MyFunc::GetConnStr3());
     if (!s.mDatabaseContainer.isEmpty())
         s.mConnGoods = opened(MyFunc::GetConnStr5());
+    s.bSendControl = MyFunc::GetSendControl(*s.mConnExport) != 0;
 }
 
 void OpenSession(const SessionStart& start)

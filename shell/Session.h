@@ -2,7 +2,9 @@
 // Opening a session: the settings file "mirkav.ini" read into the program-wide state and the four
 // databases opened on it. The login window does the first part (its settings and the own database,
 // with its questions between the steps), the main window the second (its settings and the other
-// three databases); the headless road and the tests open a whole session in one call.
+// three databases); the headless road and the tests open a whole session in one call. Everything
+// the session holds is set here, so that every road runs with the same state; the windows and the
+// send run read it from core::state().
 #include <QString>
 
 namespace shell {
@@ -10,13 +12,14 @@ namespace shell {
 // The login's part. Reads [DATABASE] and [WEXIL] (LoadDatabaseSettings) from iniPath.
 void ReadLoginSettings(const QString& iniPath);
 // Opens the own database on connStr (MyFunc::GetConnStr() of the settings read) as
-// core::state().mConnOwn. Throws platform::Error when it does not open; mConnOwn is then a
-// connection that is not open.
+// core::state().mConnOwn, then sets the gross-weight mode ("GROSSWGT"). Throws platform::Error
+// when it does not open; mConnOwn is then a connection that is not open.
 void OpenOwnDatabase(const QString& connStr);
 
 // The main window's part. Reads [EXPORT], [E_CON] and [WEXIL] (LoadMainSettings) from iniPath and
 // opens the export database (the RU2000 form when USEEXPORTRU2000 is "Y"), the customs reference
-// database and, when a container database is named, the goods-control-list database. Throws
+// database and, when a container database is named, the goods-control-list database, then sets the
+// 3PL switch bSendControl from SENDCONTROL of the export database's consedi. Throws
 // platform::Error when a value does not fit or a database does not open.
 void OpenWorkDatabases(const QString& iniPath);
 

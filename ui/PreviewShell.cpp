@@ -431,7 +431,7 @@ void PreviewShell::cmdPrint_Click()
         if (vp.pageCount() > 0)
             PrintOutput::print(vp.document(), printer(), 1, vp.pageCount());
     } catch (const platform::Error& e) {
-        vp_Error(e.number());
+        vp_Error(e);
     }
     mPrintPreForm = false;
     mPrinter = false;
@@ -447,6 +447,18 @@ void PreviewShell::vp_Error(long code)
         return;
     platform::MsgBox(QStringLiteral("The VSPrinter control raised the Error event with the ") + QString::number(code)
                          + QStringLiteral(" code."),
+                     platform::mb::OKOnly);
+}
+
+void PreviewShell::vp_Error(const platform::Error& e)
+{
+    const auto* file = dynamic_cast<const PrintOutput::FileError*>(&e);
+    if (!file) {
+        vp_Error(e.number());
+        return;
+    }
+    platform::MsgBox(QStringLiteral("The VSPrinter control raised the Error event with the ")
+                         + QString::number(e.number()) + QStringLiteral(" code.\r\n") + file->description(),
                      platform::mb::OKOnly);
 }
 

@@ -13,6 +13,7 @@
 //
 // Commands are disabled while a document is being composed, so a click cannot re-enter the
 // composition or close the window half-way.
+#include "platform/Error.h"
 #include "platform/PageCanvas.h"
 
 #include <QStringList>
@@ -125,6 +126,9 @@ public:
     void vp_EndPage();
     void vp_EndDoc() {}
     void vp_Error(long code);
+    // The same for a failure of a print: a PDF file that could not be written adds its file and
+    // the reason under the code.
+    void vp_Error(const platform::Error& e);
     void vp_NewTableCell(qint32 row);
 
     // Shows a print window modally inside a dialog host (through the modal seam); `ready` runs

@@ -6,6 +6,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
+#include "platform/WriteFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,16 +28,22 @@ void Prepare(QPrinter& printer, const platform::Page& page)
                                       QMarginsF(0, 0, 0, 0)));
 }
 
-// The PDF file the pages go into when no printer is installed; empty when the user cancelled.
+const QString kPdfApp = QStringLiteral("WEXIL");
+const QString kPdfSection = QStringLiteral("PRINT");
+const QString kPdfFolderKey = QStringLiteral("PDFDIR");
+
+// The PDF file the pages go into when no printer is installed; empty when the user cancelled. The
+// picker starts in the folder of the last PDF written this way (the program folder at first, and
+// when that folder is gone).
 QString choosePdfFile(const QString& docName)
 {
-    const QString app = QStringLiteral("WEXIL"), section = QStringLiteral("PRINT"), key = QStringLiteral("PDFDIR");
     QString name = docName.trimmed();
     for (const QChar c : {u'/', u'\\', u':', u'*', u'?', u'"', u'<', u'>', u'|'})
         name.replace(c, u'_');
     if (name.isEmpty() || name.startsWith(u'.'))
         name = QStringLiteral("WEXIL");
-    const QString folder = platform::GetSetting(app, section, key, platform::ProgramFolder());
+    const QString folder = platform::PickerStartFolder(platform::GetSetting(kPdfApp, kPdfSection, kPdfFolderKey),
+                                                       platform::ProgramFolder());
     QString file = platform::prompter().saveFile(QStringLiteral(u"พิมพ์เป็น PDF file"),
                                                  QDir(folder).filePath(name + QStringLiteral(".pdf")),
                                                  {{QStringLiteral("PDF"), QStringLiteral("*.pdf")}});
@@ -44,11 +51,20 @@ QString choosePdfFile(const QString& docName)
         return file;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         file += QStringLiteral(".pdf");
-    platform::SaveSetting(app, section, key, QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
     return file;
 }
 
+// The system's words after "Cannot write <file>: ", where the writer gave them.
+QString FileErrorDetail(const platform::Error& e)
+{
+    const QString d = e.description();
+    const qsizetype colon = d.lastIndexOf(QStringLiteral(": "));
+    return d.startsWith(QStringLiteral("Cannot write ")) && colon > 0 ? d.mid(colon + 2) : QString();
+}
+
 }  // namespace
+
+FileError::FileError(const QString& text) : platform::Error(482, text) {}
 
 QString PdfWrittenText(const QString& file)
 {
@@ -85,11 +101,15 @@ void print(const platform::PageDocument& doc, QPrinter& printer, int from, int t
         pages.pages = doc.pages.mid(from - 1, to - from + 1);
         try {
             platform::PdfOutput::write(pages, pdf);
-        } catch (const platform::Error&) {
-            throw platform::Error(482, QStringLiteral("Printer error"));
+        } catch (const platform::Error& e) {
+            throw FileError(platform::WriteFailureText(pdf, FileErrorDetail(e)));
         }
-        if (chosen)
+        if (chosen) {
+            // The folder is offered next time only once a file was written into it.
+            platform::SaveSetting(kPdfApp, kPdfSection, kPdfFolderKey,
+                                  QDir::toNativeSeparators(QFileInfo(pdf).absolutePath()));
             platform::MsgBox(PdfWrittenText(pdf), platform::mb::OKOnly | platform::mb::Information);
+        }
         return;
     }
     Prepare(printer, doc.pages[from - 1]);

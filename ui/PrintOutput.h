@@ -6,6 +6,8 @@
 // Where no printer is installed, the built-in PDF writer stands in for one: the pages go into a
 // PDF file the user chooses (the folder chosen last is offered, the program folder at first) and
 // an information box then says where it is; nothing is printed when the choice is cancelled.
+// The folder of that file is offered first next time, once a file was written into it.
+#include "platform/Error.h"
 #include "platform/PageDocument.h"
 
 #include <QString>
@@ -16,6 +18,13 @@ class QPrinter;
 namespace PrintOutput {
 
 void print(const platform::PageDocument& doc, QPrinter& printer, int from, int to);
+
+// What print throws when the PDF file that stands in for a printer cannot be written: the
+// printer's error 482, its description the message that names the file and the reason.
+class FileError : public platform::Error {
+public:
+    explicit FileError(const QString& text);
+};
 
 // The information box after the pages went into a PDF file for want of a printer.
 QString PdfWrittenText(const QString& file);

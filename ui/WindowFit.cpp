@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,6 +111,15 @@ void PlaceOnParent(QWidget& window)
         window.resize(placed.size());
     if (!window.testAttribute(Qt::WA_Moved))
         window.move(placed.topLeft());
+}
+
+int TitleBarWidth(const QString& title, const QFont& font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    // The icon with its margins, and the minimise, maximise and close buttons.
+    constexpr int kIcon = 40, kButtons = 3 * 36;
+    return QFontMetrics(bold).horizontalAdvance(title) + kIcon + kButtons;
 }
 
 void WidenColumnsToHeadings(QTableView& view)

@@ -25,6 +25,10 @@ QRect PlacedGeometry(const QSize& size, const QRect& over, const QRect& availabl
 // (Qt::WA_Moved) keeps its place and is only made to fit.
 void PlaceOnParent(QWidget& window);
 
+// The width a window needs for a title bar that shows its title whole: the title in the bold
+// face of `font`, the window's icon before it and the three buttons after it.
+int TitleBarWidth(const QString& title, const QFont& font);
+
 // Widens every visible column of a table whose width is below what its heading needs, so that
 // no heading is cut.
 void WidenColumnsToHeadings(QTableView& view);

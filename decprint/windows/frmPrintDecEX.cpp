@@ -440,7 +440,7 @@ bool frmPrintDecEX::PrintDocument(int from, int to)
         }
         return true;
     } catch (const platform::Error& e) {
-        vp_Error(e.number());
+        vp_Error(e);
         return false;
     }
 }

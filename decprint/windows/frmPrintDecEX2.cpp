@@ -279,7 +279,7 @@ bool frmPrintDecEX2::PrintDocument()
         }
         return true;
     } catch (const platform::Error& e) {
-        vp_Error(e.number());
+        vp_Error(e);
         return false;
     }
 }

@@ -242,7 +242,7 @@ bool frmPrnDecBackEX::PrintPages(int from, int to)
         }
         return true;
     } catch (const platform::Error& e) {
-        vp_Error(e.number());
+        vp_Error(e);
         return false;
     }
 }

@@ -377,9 +377,10 @@ void frmCompany::showRecord()
     mShowing = true;
     for (const Binding& b : mBindings) {
         const QVariant v = mRecord ? mRecord->value(QLatin1String(b.column)) : QVariant();
-        if (auto* t = qobject_cast<QLineEdit*>(b.control))
+        if (auto* t = qobject_cast<QLineEdit*>(b.control)) {
             t->setText(MyFunc::dfStr(v));
-        else if (auto* c = qobject_cast<QCheckBox*>(b.control))
+            t->setCursorPosition(0);  // a value wider than its box shows its start
+        } else if (auto* c = qobject_cast<QCheckBox*>(b.control))
             c->setChecked(!platform::IsNull(v) && v.toDouble() != 0);
         else if (auto* box = qobject_cast<QComboBox*>(b.control)) {
             box->setCurrentIndex(-1);

@@ -179,6 +179,7 @@ void frmGetRef::buildControls()
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setStyleSheet(QStringLiteral("color: blue"));
     Label3->setMinimumWidth(300);
+    Label3->setMinimumHeight(Label3->fontMetrics().height());  // its line is there before a status is
     SSCommand5 = button(this, "SSCommand5", QStringLiteral("กำหนดการเชื่อมต่อ Internet"));
     SSCommand2 = button(this, "SSCommand2", QStringLiteral("ยกเลิก"));
 
@@ -190,13 +191,15 @@ void frmGetRef::buildControls()
     grid->addWidget(Text1, 1, 1);
     grid->addWidget(SSCommand3, 1, 2);
     grid->addWidget(SSCommand1, 1, 3);
-    grid->addWidget(Label3, 2, 0, 1, 2);
     grid->addWidget(SSCommand5, 2, 2);
     grid->addWidget(SSCommand2, 2, 3);
     grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(SSFrame1);
     layout->addLayout(grid);
+    // The status line under the buttons, across the whole window: an address or a file's progress
+    // shows whole.
+    layout->addWidget(Label3);
     layout->addStretch(1);
     resize(880, sizeHint().height());
 

@@ -26,7 +26,6 @@ ListExportWindow::ListExportWindow(const QString& formName, const QString& capti
     TDBGrid1 = new QTableWidget(0, int(headings.size()), this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setHorizontalHeaderLabels(headings);
-    TDBGrid1->horizontalHeader()->setStretchLastSection(true);
     lblLabels = new QLabel(QStringLiteral(u"Path สำหรับเก็บ file"), this);
     lblLabels->setObjectName(QStringLiteral("lblLabels"));
     Text1 = new QLineEdit(this);
@@ -86,6 +85,8 @@ void ListExportWindow::setRows(const QVector<reports::ListRow>& rows)
         tick->setCheckState(Qt::Unchecked);
         TDBGrid1->setItem(r, TDBGrid1->columnCount() - 1, tick);
     }
+    // Each column as wide as its heading and its widest value, so that no value shows cut.
+    TDBGrid1->resizeColumnsToContents();
 }
 
 void ListExportWindow::setTicked(int row, bool on)

@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 #include "platform/UserSettings.h"
+#include "platform/WriteFailure.h"
 #include "reports/TransReportSql.h"
 #include "reports/TransReportWorkbook.h"
 #include "reports/windows/frmPrnDoc1Mod.h"
@@ -168,9 +169,9 @@ void frmTransReport::cmdExport_Click()
             return;
         }
         // Written where the user chooses, the folder chosen last offered first (the program
-        // folder until one was chosen).
-        const QString lastFolder =
-            platform::GetSetting(kSettingsApp, kSettingsSection, kExportFolderKey, platform::ProgramFolder());
+        // folder until one was chosen, and when the one chosen last is no longer a folder).
+        const QString lastFolder = platform::PickerStartFolder(
+            platform::GetSetting(kSettingsApp, kSettingsSection, kExportFolderKey), platform::ProgramFolder());
         QString path = platform::prompter().saveFile(QStringLiteral("Export To .xls"),
                                                      QDir(lastFolder).filePath(reports::TransWorkbookFileName()),
                                                      {{QStringLiteral("Excel Workbook"), QStringLiteral("*.xlsx")}});
@@ -178,7 +179,12 @@ void frmTransReport::cmdExport_Click()
             return;
         if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
             path += QStringLiteral(".xlsx");
-        reports::WriteTransWorkbook(rows, path);
+        try {
+            reports::WriteTransWorkbook(rows, path);
+        } catch (const platform::Error&) {
+            platform::MsgBox(platform::WriteFailureText(path), platform::mb::OKOnly | platform::mb::Critical);
+            return;
+        }
         platform::SaveSetting(kSettingsApp, kSettingsSection, kExportFolderKey,
                               QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
         const QString shown = QDir::toNativeSeparators(path);
@@ -188,7 +194,7 @@ void frmTransReport::cmdExport_Click()
             platform::MsgBox(NotOpenedText(shown), platform::mb::OKOnly | platform::mb::Information);
         });
     } catch (const platform::Error&) {
-        // The export ends at its first failure without a message.
+        // A database failure while reading the rows ends the export without a message.
     }
 }
 

@@ -276,7 +276,7 @@ MDIForm1::LoadEnd MDIForm1::loadFromSettings()
         return LoadEnd::Done;
     }
 
-    s.bSendControl = MyFunc::GetSendControl(*s.mConnExport) != 0;
+    // The 3PL switch as the session opener read it from the export database.
     mnu3PL->setVisible(s.bSendControl);
     mActivated = false;
     return LoadEnd::Done;

@@ -145,7 +145,6 @@ void frmLogin::Form_Load()
             askSetupOrEnd(question, this);
             continue;
         }
-        s.mGrossWgtMode = QStringLiteral("GROSSWGT");
         for (QWidget* w :
              {static_cast<QWidget*>(txtUserName), static_cast<QWidget*>(txtPassword), static_cast<QWidget*>(cmdOK),
               static_cast<QWidget*>(SSCommand1), static_cast<QWidget*>(SSCommand2), static_cast<QWidget*>(SSCommand3)})

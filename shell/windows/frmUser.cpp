@@ -1,4 +1,6 @@
 #include "shell/windows/frmUser.h"
+
+#include "ui/WindowFit.h"
 #include "ui/CodeEntry.h"
 #include "ui/RecordWindowKeys.h"
 
@@ -52,6 +54,8 @@ frmUser::frmUser(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmUser"));
     setWindowTitle(QStringLiteral(u"บันทึกแฟ้มรหัสผู้ใช้โปรแกรม"));
     buildControls();
+    // Wide enough for its title to show whole in the title bar.
+    setMinimumWidth(ui::TitleBarWidth(windowTitle(), font()));
 }
 
 void frmUser::ShowModal(QWidget* parent)

@@ -363,10 +363,17 @@ TEST_F(SendRunTest, SettingsRefusals)
 
 TEST_F(SendRunTest, ControlDocumentsWithThe3plSwitch)
 {
+    // The run follows the session's switch, not a value the export database took since.
     exportDb().Execute(QStringLiteral("delete from consedi"));
     exportDb().Execute(QStringLiteral("insert into consedi (SENDCONTROL) values (1)"));
-    run();
-    EXPECT_EQ(filesIn(QStringLiteral("van/control")).size(), 2);
+    ASSERT_FALSE(core::state().bSendControl);
+    run({QStringLiteral("ABCD000000002")});
+    EXPECT_TRUE(filesIn(QStringLiteral("van/control")).isEmpty());
+    EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
+    // The session opened with the switch on (as the opener reads it: SessionTest).
+    core::state().bSendControl = true;
+    run({QStringLiteral("ABCD000000001")});
+    EXPECT_EQ(filesIn(QStringLiteral("van/control")).size(), 1);
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
 
     own().Execute(QStringLiteral("update vorna set CONTROLPATH='' where rec_no=1"));

@@ -53,6 +53,35 @@ TEST_F(SessionTest, OpensTheSettingsTheFourDatabasesAndTheUserOnAFreshState)
               1);
 }
 
+// The 3PL switch and the gross-weight mode are the session's too: every road (the program, the
+// headless road, the tests) runs with what the export database says.
+TEST_F(SessionTest, SetsThe3plSwitchFromTheExportDatabaseAndTheGrossWeightMode)
+{
+    const struct {
+        const char* what;
+        const char* update;
+        bool on;
+    } cases[] = {
+        {"switch on", "update consedi set SENDCONTROL=1", true},
+        {"switch off", "update consedi set SENDCONTROL=0", false},
+        {"no value", "update consedi set SENDCONTROL=null", false},
+        {"no settings row", "delete from consedi", false},
+        {"switch on again", "insert into consedi (SENDCONTROL) values (2)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell::OpenSession({folder(), QStringLiteral("ADMIN")});
+        core::state().mConnExport->Execute(QString::fromLatin1(c.update));
+        shell::OpenSession({folder(), QStringLiteral("ADMIN")});
+        EXPECT_EQ(core::state().bSendControl, c.on);
+        EXPECT_EQ(core::state().mGrossWgtMode, QStringLiteral("GROSSWGT"));
+    }
+    // The demo's export database has the switch on.
+    DemoData::CreateDemoFolder(path(QStringLiteral("demo")), QString());
+    shell::OpenSession({path(QStringLiteral("demo")), QStringLiteral("ADMIN")});
+    EXPECT_TRUE(core::state().bSendControl);
+}
+
 TEST_F(SessionTest, WithoutAContainerDatabaseTheGoodsListStaysClosed)
 {
     writeFile(

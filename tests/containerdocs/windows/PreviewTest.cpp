@@ -5,10 +5,12 @@
 #include "containerdocs/windows/frmPrnDoc1.h"
 #include "containerdocs/windows/frmPrnDoc2.h"
 #include "containerdocs/windows/frmPrnDoc2B.h"
+#include "platform/WriteFailure.h"
 #include "ui/PageView.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
@@ -306,7 +308,12 @@ TEST_F(PreviewTest, APrinterFailureIsShownAndThePreviewComesBack)
     w.printer().setOutputFormat(QPrinter::PdfFormat);
     w.printer().setOutputFileName(path(QStringLiteral("no-such-folder/printed.pdf")));
     w.cmdPrint_Click();
-    EXPECT_EQ(prompter->lastText(), QStringLiteral("The VSPrinter control raised the Error event with the 482 code."));
+    // The printer's code, then the file and why it could not be written.
+    EXPECT_EQ(prompter->lastText(),
+              QStringLiteral("The VSPrinter control raised the Error event with the 482 code.\r\n")
+                  + platform::WriteFailureText(path(QStringLiteral("no-such-folder/printed.pdf"))));
+    EXPECT_TRUE(prompter->lastText().contains(QStringLiteral(u"ไม่มีโฟลเดอร์ ")
+                                              + QDir::toNativeSeparators(path(QStringLiteral("no-such-folder")))));
     EXPECT_FALSE(w.mPrinter);
     EXPECT_FALSE(w.mPrintPreForm);
     EXPECT_EQ(printing, (QList<bool>{false, true, false}));
