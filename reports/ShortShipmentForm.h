@@ -64,6 +64,15 @@ public:
 
 private:
     struct Frame;
+    // The invoice lists in the lines they take in the frame.
+    struct InvoiceLines {
+        QStringList numbers, dates;
+        double numbersX = 0, datesX = 0;  // where their lines start
+        int count = 1;
+    };
+    const InvoiceLines& invoiceLines();
+    std::shared_ptr<InvoiceLines> mInvoiceLines;  // once per composition
+    double mGrowth = 0;                           // how much lower the rows under the invoices stand
     void loadFrame();
     void refreshTransport();
     void textAt(double x, double y, const QString& s) { DocumentPositions::textAt(vp, x, y, s); }
