@@ -178,7 +178,10 @@ void ShortShipmentForm::rowEnd()
         for (const RowText& t : mRow.texts) {
             Placed p;
             p.x = std::max(t.x, cursor);
-            if (t.isValue) {
+            if (t.points > 0) {
+                p.fit.lines = QStringList{t.text};
+                p.fit.points = t.points;
+            } else if (t.isValue) {
                 p.fit = FitCell(vp, t.text, t.right - p.x, SizesDownTo(size, kLeastPoints), room, kLineGap);
             } else {
                 p.fit.lines = QStringList{t.text};
@@ -516,6 +519,7 @@ const ShortShipmentForm::InvoiceLines& ShortShipmentForm::invoiceLines()
         inv->dates = wrap(mInvDateList, datesWidth);
         fits = !inv->numbers.isEmpty() && !inv->dates.isEmpty() && inv->numbers.size() <= kInvoiceLines
                && inv->dates.size() <= kInvoiceLines;
+        inv->points = points;
         if (fits)
             break;
     }
@@ -525,7 +529,9 @@ const ShortShipmentForm::InvoiceLines& ShortShipmentForm::invoiceLines()
         vp.setFontSize(kLeastPoints);
         const auto keep = [&](QStringList& lines, const QString& list, double width) {
             if (lines.isEmpty()) {
-                lines = QStringList{list};  // an item wider than its place: cut on one line as it comes
+                // An item wider than its place: one line, cut.
+                lines = QStringList{platform::FitText(vp, list, platform::TwipsToCm(width), {kLeastPoints}).text};
+                noteCut(list);
                 return;
             }
             if (lines.size() <= kInvoiceLines)
@@ -590,18 +596,25 @@ void ShortShipmentForm::PrnHdr()
     DispLine(hdr(QStringLiteral("decno")), 6.6, y, 10);
     caption(10.2, kInvNoCaption);
     const InvoiceLines& inv = invoiceLines();
-    DispLine(inv.numbers.value(0), kInvNoX, y, kInvNoRight);
+    // The lists as they were broken into lines, at their size.
+    const auto invoiceLine = [&](const QStringList& lines, int k, double x, double right) {
+        if (!lines.value(k).trimmed().isEmpty())
+            mRow.texts.push_back({x, right, lines.value(k), true, inv.points});
+    };
+    DispLine(QString(), kInvNoX, y, kInvNoRight);
+    invoiceLine(inv.numbers, 0, inv.numbersX, kInvNoRight);
     caption(20, kInvDateCaption);
-    DispLine(inv.dates.value(0), kInvDateX, y, kInvDateRight);
+    DispLine(QString(), kInvDateX, y, kInvDateRight);
+    invoiceLine(inv.dates, 0, inv.datesX, kInvDateRight);
     caption(24, QStringLiteral(u"ซึ่งได้รับการบรรจุเข้า"));
     // Lists longer than a line go on under their first line, each line on its own rule.
     for (int k = 1; k < inv.count; ++k) {
         const double yk = y + k * kFrameStep;
         rowStart(yk - 0.2, yk + 0.5);
         DispLine(QString(), kInvNoX, yk, kInvNoRight);
-        value(inv.numbers.value(k), inv.numbersX, kInvNoRight);
+        invoiceLine(inv.numbers, k, inv.numbersX, kInvNoRight);
         DispLine(QString(), kInvDateX, yk, kInvDateRight);
-        value(inv.dates.value(k), inv.datesX, kInvDateRight);
+        invoiceLine(inv.dates, k, inv.datesX, kInvDateRight);
     }
     // The rows under them stand lower by the lines added.
     const double g = mGrowth = (inv.count - 1) * kFrameStep;

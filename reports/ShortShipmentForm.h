@@ -68,6 +68,7 @@ private:
     struct InvoiceLines {
         QStringList numbers, dates;
         double numbersX = 0, datesX = 0;  // where their lines start
+        double points = 14;               // their size
         int count = 1;
     };
     const InvoiceLines& invoiceLines();
@@ -106,6 +107,7 @@ private:
         double x = 0, right = 0;  // where it starts (unless the text before it reaches there) and ends
         QString text;
         bool isValue = false;
+        double points = 0;  // a value already fitted to its place: drawn at this size on one line
     };
     struct Row {
         double top = 0, bottom = 0;  // where its letters may reach
