@@ -29,8 +29,9 @@ constexpr double kRowPitch = 2.0;
 constexpr double kPageFoot = 24.5;
 constexpr double kTotalsY = 25.1;
 constexpr double kTotalsRule = 25.0;
-// White kept under a row's lowest letters: to the next row and to the totals rule.
-constexpr double kRowClear = 0.15;
+// White kept under the foot of a row's lowest line (its descent already holds the letters' tails):
+// to the next row and to the totals rule.
+constexpr double kRowClear = 0.05;
 // What the texts of a row take at the least (one line of its figures).
 constexpr double kLeastRowInk = 0.5;
 // The exporter's cell: from 3.8, clear of the column rules at 3.7 and 14; a text's next one
