@@ -1,8 +1,11 @@
 #pragma once
 // One container document of a short declaration, composed on a PageCanvas without a window:
-// the declaration's header row read once, the lines seven to a page (line number, export
-// declaration, exporter with its address, packages, weight), running totals at the foot of every
-// page, and a page header that each form draws for itself (PrnHdr).
+// the declaration's header row read once, the lines in rows of 2 cm, seven to a page (line
+// number, export declaration, exporter with its address, packages, weight; a row whose exporter
+// texts need more room grows, and fewer rows go on its page), running totals at the foot of every
+// page, and a page header that each form draws for itself (PrnHdr). A value wider than its place
+// wraps inside it or is drawn smaller, down to 6 points; one that must still be cut is listed in
+// `warnings`.
 //
 // The forms read columns and tables that older databases may lack. Loading checks them once;
 // what is missing is reported in one message and its elements stay blank. Every Ref. No., port
