@@ -28,6 +28,20 @@ constexpr int kRowsPerPage = 7;
 constexpr double kRowPitch = 2.0;
 constexpr double kPageFoot = 24.5;
 constexpr double kTotalsY = 25.1;
+constexpr double kTotalsRule = 25.0;
+// White kept under the foot of a row's lowest line (its descent already holds the letters' tails):
+// to the next row and to the totals rule.
+constexpr double kRowClear = 0.05;
+// What the texts of a row take at the least (one line of its figures).
+constexpr double kLeastRowInk = 0.5;
+// The exporter's cell: from 3.8, clear of the column rules at 3.7 and 14; a text's next one
+// starts 0.5 under its last line at 12 points.
+constexpr double kExporterX = 3.8;
+constexpr double kExporterWidth = 10.0;
+constexpr double kExporterStep = 0.5;
+// The least size a value is drawn at, and the white a figure keeps inside its column.
+constexpr double kLeastPoints = 6;
+constexpr double kFigureMargin = 0.2;
 const QString kMixed = QStringLiteral("%XX");
 
 QString Str(const QVariant& v) { return MyFunc::dfStr(v); }
@@ -140,7 +154,13 @@ ContainerDocument::LoadResult ContainerDocument::Load()
     });
     if (n < 0)
         return LoadResult::NoLineCount;
-    TPage = qint16((n + kRowsPerPage - 1) / kRowsPerPage);
+    // Pages as the rows are placed (seven to a page when every row keeps its 2 cm).
+    QVector<Row> lines;
+    if (readLines(lines))
+        placeLines(lines);
+    else
+        TPage = qint16((n + kRowsPerPage - 1) / kRowsPerPage);
+    mCache.clear();
     CurPage = 1;
     pageOffsetX = 0.8f;
     pageOffsetY = 0;
@@ -248,7 +268,7 @@ void ContainerDocument::valueAt(double x, double y, const QString& s, double rig
 {
     const double size = vp.fontSize();
     QVector<double> sizes{size};
-    for (double k : {12.0, 11.0, 10.0, 9.0, 8.0})
+    for (double k : {12.0, 11.0, 10.0, 9.0, 8.0, 7.0, 6.0})
         if (k < size)
             sizes << k;
     const platform::FittedText f = platform::FitText(vp, s, right - x, sizes);
@@ -348,27 +368,22 @@ void ContainerDocument::DoDocument()
     vp.setMargins(0, 0, 0, 0);
     vp.startDoc();
     CurPage = 1;
+    QVector<Row> lines;
+    const bool read = readLines(lines);
+    const QVector<PlacedLine> placed = placeLines(lines);
     PrnHdr();
     vp.setFontSize(12);
-    double y = FirstLineY();
     LineTotals totals;
-    platform::Recordset lines;
-    const bool read = Trap("DoDocument", kLineLines, [&] {
-        lines =
-            core::OwnConn().Query(QStringLiteral("select * from short_det where transno=? order by item"), {mTransno});
-    });
     if (read) {
-        for (lines.MoveFirst(); !lines.IsEOF(); lines.MoveNext()) {
-            if (y > kPageFoot) {
+        for (const PlacedLine& line : placed) {
+            if (line.page > CurPage) {
                 drawTotals(totals);
                 vp.newPage();
                 ++CurPage;
                 PrnHdr();
                 vp.setFontSize(12);
-                y = FirstLineY();
             }
-            drawLine(RowOf(lines), y, totals);
-            y += kRowPitch;
+            drawLine(line, totals);
         }
     }
     drawTotals(totals);
@@ -377,25 +392,139 @@ void ContainerDocument::DoDocument()
     vp.endDoc();
 }
 
-void ContainerDocument::drawLine(const Row& line, double y, LineTotals& totals)
+bool ContainerDocument::readLines(QVector<Row>& lines)
 {
+    lines.clear();
+    return Trap("DoDocument", kLineLines, [&] {
+        platform::Recordset rs =
+            core::OwnConn().Query(QStringLiteral("select * from short_det where transno=? order by item"), {mTransno});
+        for (; !rs.IsEOF(); rs.MoveNext())
+            lines << RowOf(rs);
+    });
+}
+
+double ContainerDocument::wrappedHeight(const QString& text, double widthCm, double spacing)
+{
+    vp.setLineSpacing(spacing);
+    vp.textBox(text, 0, 0, platform::PageLength(widthCm), QStringLiteral("1cm"), true, true);
+    const double h = platform::TwipsToCm(vp.lastTextBoxHeight());
+    vp.setLineSpacing(100);
+    return h;
+}
+
+QVector<ContainerDocument::CellPart> ContainerDocument::exporterParts(const Row& line)
+{
+    const bool exporterTable = UseExporterTable();
+    const QString code = Str(line.value(QStringLiteral("cmcode")));
+    const auto row = exporterTable ? LookupRow(&core::ExportConn, QStringLiteral("exporter"), {QStringLiteral("code")},
+                                               {code}, "DoDocument", kLineExporter)
+                                   : LookupRow(&core::ExportConn, QStringLiteral("company"), {QStringLiteral("cmcode")},
+                                               {code}, "DoDocument", kLineExporter);
+    if (!row)
+        return {};
+    const auto f = [&](const char* c) { return Trim(row->value(QLatin1String(c))); };
+    if (exporterTable)
+        return {{f("tname") + QStringLiteral(" / ") + f("tel")}};
+    const QString address = JoinParts(
+        {f("addrl1"), f("addrl2"), f("addrl3"), f("city"), f("zipcode"), QStringLiteral(u"โทร. ") + f("tel")});
+    CellPart a{address};
+    a.spacing = 80;
+    a.boxHeight = 3;
+    return {{f("prefix_th") + QLatin1Char(' ') + f("thaidescr")}, {f("engdescr")}, a};
+}
+
+void ContainerDocument::fitExporter(PlacedLine& placed, double room)
+{
+    QVector<CellPart>& parts = placed.exporter;
+    const double size = vp.fontSize();
+    const auto layOut = [&](double points) {
+        vp.setFontSize(points);
+        const double step = kExporterStep * points / 12;  // from one text's last line to the next text
+        const double lineHeight = platform::TwipsToCm(vp.measurer().lineHeight(vp.font()));
+        double top = 0, foot = 0;
+        for (CellPart& p : parts) {
+            p.top = top;
+            p.height = wrappedHeight(p.text, kExporterWidth, p.spacing);
+            foot = top + p.height;
+            top += std::max(step, p.height - lineHeight + step);
+        }
+        placed.points = points;
+        placed.height = foot;
+    };
+    for (double points : platform::StepSizes(12, kLeastPoints)) {
+        layOut(points);
+        if (placed.height <= room)
+            break;
+    }
+    if (placed.height > room && !parts.isEmpty()) {
+        // Even at the least size: the last text keeps the lines that fit, the last one ending in "…".
+        CellPart& last = parts.last();
+        const QString whole = last.text;
+        vp.setLineSpacing(last.spacing);
+        QString kept = whole;
+        while (!kept.isEmpty() && last.top + wrappedHeight(kept + QChar(0x2026), kExporterWidth, last.spacing) > room)
+            kept.chop(std::max<qsizetype>(1, kept.size() / 20));
+        last.text = kept + QChar(0x2026);
+        layOut(placed.points);
+        const QString w = QStringLiteral("value cut to fit its place: ") + whole;
+        if (!warnings.contains(w))
+            warnings << w;
+    }
+    for (CellPart& p : parts)
+        p.boxHeight = std::max(p.boxHeight, std::ceil(p.height * 10 + 0.5) / 10);
+    vp.setFontSize(size);
+}
+
+QVector<ContainerDocument::PlacedLine> ContainerDocument::placeLines(const QVector<Row>& lines)
+{
+    QVector<PlacedLine> out;
+    const double size = vp.fontSize();
+    vp.setFontSize(12);
+    const double first = FirstLineY();
+    // A row's letters end clear of the totals rule; a row of the least height is 2 cm.
+    const double foot = kTotalsRule - kRowClear;
+    int page = 1;
+    double y = first;
+    for (const Row& line : lines) {
+        PlacedLine p;
+        p.line = line;
+        p.exporter = exporterParts(line);
+        fitExporter(p, foot - first);
+        if (!out.isEmpty() && (y > kPageFoot || y + std::max(p.height, kLeastRowInk) > foot)) {
+            ++page;
+            y = first;
+        }
+        p.page = page;
+        p.y = y;
+        y += std::max(kRowPitch, p.height + kRowClear);
+        out << p;
+    }
+    vp.setFontSize(size);
+    TPage = qint16(lines.isEmpty() ? 0 : page);
+    return out;
+}
+
+void ContainerDocument::drawLine(const PlacedLine& placed, LineTotals& totals)
+{
+    const Row& line = placed.line;
+    const double y = placed.y;
     const auto field = [&](const char* c) { return line.value(QLatin1String(c)); };
     vp.setTextAlign(1);
     box(Str(field("item")), 0.2, y, QStringLiteral("0.8cm"), QStringLiteral("1cm"));
     vp.setTextAlign(0);
     box(Str(field("decno")), 1.1, y, QStringLiteral("2.9cm"), QStringLiteral("1cm"));
-    drawExporter(line, y);
+    drawExporter(placed);
     vp.setTextAlign(1);
     Trap("DoDocument", kLinePacks, [&] {
-        box(reports::FormatNumber(Number(field("num_pack")), 0, 0) + QLatin1Char(' ') + Trim(field("unit_pack")), 14, y,
-            QStringLiteral("2.7cm"), QStringLiteral("1cm"));
+        figureBox(reports::FormatNumber(Number(field("num_pack")), 0, 0) + QLatin1Char(' ') + Trim(field("unit_pack")),
+                  14, y, 2.7);
     });
     vp.setTextAlign(2);
     const QString weightUnit = Str(field("weight_u"));
     Trap("DoDocument", kLineWeight, [&] {
-        box(reports::FormatNumber(Number(field("weight")), 3, 3) + QLatin1Char(' ')
-                + (weightUnit.isEmpty() ? QStringLiteral("KGM") : weightUnit),
-            16.7, y, QStringLiteral("3cm"), QStringLiteral("1cm"));
+        figureBox(reports::FormatNumber(Number(field("weight")), 3, 3) + QLatin1Char(' ')
+                      + (weightUnit.isEmpty() ? QStringLiteral("KGM") : weightUnit),
+                  16.7, y, 3);
     });
     Trap("DoDocument", kLineAddPacks, [&] { totals.packs += Number(field("num_pack")); });
     Trap("DoDocument", kLineAddWeight, [&] { totals.weight += Number(field("weight")); });
@@ -408,28 +537,39 @@ void ContainerDocument::drawLine(const Row& line, double y, LineTotals& totals)
     follow(totals.weightUnit, weightUnit);
 }
 
-void ContainerDocument::drawExporter(const Row& line, double y)
+void ContainerDocument::drawExporter(const PlacedLine& placed)
 {
-    const bool exporterTable = UseExporterTable();
-    const QString code = Str(line.value(QStringLiteral("cmcode")));
-    const auto row = exporterTable ? LookupRow(&core::ExportConn, QStringLiteral("exporter"), {QStringLiteral("code")},
-                                               {code}, "DoDocument", kLineExporter)
-                                   : LookupRow(&core::ExportConn, QStringLiteral("company"), {QStringLiteral("cmcode")},
-                                               {code}, "DoDocument", kLineExporter);
-    if (!row)
+    if (placed.exporter.isEmpty())
         return;
-    const auto f = [&](const char* c) { return Trim(row->value(QLatin1String(c))); };
-    if (exporterTable) {
-        box(f("tname") + QStringLiteral(" / ") + f("tel"), 3.9, y, QStringLiteral("10cm"), QStringLiteral("1cm"));
-        return;
+    const double size = vp.fontSize();
+    vp.setFontSize(placed.points);
+    if (placed.exporter.size() == 1) {
+        // The exporter table's name and telephone.
+        const CellPart& p = placed.exporter.first();
+        box(p.text, 3.9, placed.y, platform::CmText(kExporterWidth - 0.1), platform::CmText(p.boxHeight), true);
+    } else {
+        for (const CellPart& p : placed.exporter) {
+            vp.setLineSpacing(p.spacing);
+            box(p.text, kExporterX, placed.y + p.top, platform::CmText(kExporterWidth), platform::CmText(p.boxHeight),
+                true);
+        }
+        vp.setLineSpacing(100);
     }
-    box(f("prefix_th") + QLatin1Char(' ') + f("thaidescr"), 3.8, y, QStringLiteral("10.2cm"), QStringLiteral("1cm"));
-    box(f("engdescr"), 3.8, y + 0.5, QStringLiteral("10.2cm"), QStringLiteral("1cm"));
-    const QString address = JoinParts(
-        {f("addrl1"), f("addrl2"), f("addrl3"), f("city"), f("zipcode"), QStringLiteral(u"โทร. ") + f("tel")});
-    vp.setLineSpacing(80);
-    box(address, 3.8, y + 1, QStringLiteral("10.2cm"), QStringLiteral("3cm"), true);
-    vp.setLineSpacing(100);
+    vp.setFontSize(size);
+}
+
+// A figure of the packages or weight column: at the row's size when it fits its column, else
+// smaller (down to 6 points), cut and listed when not even so.
+void ContainerDocument::figureBox(const QString& s, double x, double y, double width)
+{
+    const double size = vp.fontSize();
+    const platform::FittedText f =
+        platform::FitText(vp, s, width - kFigureMargin, platform::StepSizes(size, kLeastPoints));
+    if (f.cut && !warnings.contains(QStringLiteral("value cut to fit its place: ") + s))
+        warnings << QStringLiteral("value cut to fit its place: ") + s;
+    vp.setFontSize(f.points);
+    box(f.text, x, y, platform::CmText(width), QStringLiteral("1cm"));
+    vp.setFontSize(size);
 }
 
 void ContainerDocument::drawTotals(const LineTotals& totals)
@@ -441,11 +581,9 @@ void ContainerDocument::drawTotals(const LineTotals& totals)
     else if (weightUnit.isEmpty())
         weightUnit = QStringLiteral("KGM");
     vp.setTextAlign(1);
-    box(reports::FormatNumber(totals.packs, 0, 0) + QLatin1Char(' ') + packUnit, 14, kTotalsY, QStringLiteral("2.7cm"),
-        QStringLiteral("1cm"));
+    figureBox(reports::FormatNumber(totals.packs, 0, 0) + QLatin1Char(' ') + packUnit, 14, kTotalsY, 2.7);
     vp.setTextAlign(2);
-    box(reports::FormatNumber(totals.weight, 3, 3) + QLatin1Char(' ') + weightUnit, 16.7, kTotalsY,
-        QStringLiteral("3cm"), QStringLiteral("1cm"));
+    figureBox(reports::FormatNumber(totals.weight, 3, 3) + QLatin1Char(' ') + weightUnit, 16.7, kTotalsY, 3);
 }
 
 }  // namespace containerdocs

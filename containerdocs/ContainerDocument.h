@@ -1,8 +1,11 @@
 #pragma once
 // One container document of a short declaration, composed on a PageCanvas without a window:
-// the declaration's header row read once, the lines seven to a page (line number, export
-// declaration, exporter with its address, packages, weight), running totals at the foot of every
-// page, and a page header that each form draws for itself (PrnHdr).
+// the declaration's header row read once, the lines in rows of 2 cm, seven to a page (line
+// number, export declaration, exporter with its address, packages, weight; a row whose exporter
+// texts need more room grows, and fewer rows go on its page), running totals at the foot of every
+// page, and a page header that each form draws for itself (PrnHdr). A value wider than its place
+// wraps inside it or is drawn smaller, down to 6 points; one that must still be cut is listed in
+// `warnings`.
 //
 // The forms read columns and tables that older databases may lack. Loading checks them once;
 // what is missing is reported in one message and its elements stay blank. Every Ref. No., port
@@ -89,14 +92,18 @@ public:
     static QString JoinParts(const QStringList& parts);
     // The header's address columns (trimmed) and its telephone after a prefix, joined so.
     QString HeaderAddress(const QString& phonePrefix) const;
+    // How much lower the rows under the address row stand: 0 when the address holds one line
+    // of the row, one row step (0.8) when it takes two.
+    double AddressGrowth() const;
 
 protected:
     platform::PageCanvas& vp;
 
     // The page header of the form; called at the start of every page.
     virtual void PrnHdr() = 0;
-    // Top of the first line row of a page (after PrnHdr).
-    virtual double FirstLineY() const { return 10.6; }
+    // Top of the first line row of a page (after PrnHdr): lower by a row when the address
+    // needs two.
+    virtual double FirstLineY() const { return 10.6 + AddressGrowth(); }
     // Line spacing left at the end of the document.
     virtual double EndSpacing() const { return 100; }
     // Columns of short_hdr the header reads.
@@ -106,6 +113,8 @@ protected:
     static QStringList CommonHeaderColumns();
     // Reference tables the header reads (rfprovince, rfars, rfipc).
     virtual QStringList ReferenceTables() const = 0;
+    // The telephone prefix of the header's address ("โทร." on the transfer slip).
+    virtual QString AddressPhonePrefix() const { return QString(); }
     // Columns of cont_chg the header reads (none: the table is not read).
     virtual QStringList ChangeColumns() const { return {}; }
 
@@ -122,7 +131,7 @@ protected:
     // A dotted or solid underline from a to b, 0.6 below y, in the current pen.
     void underline(double a, double b, double y);
     // A value written at (x, y) on the rule that ends at `right`: a wider one is drawn smaller
-    // (the sizes of AdjFont, down to 8 points) on the same baseline, and cut at 8 points.
+    // (the sizes of AdjFont, then 7 and 6 points) on the same baseline, and cut at 6 points.
     void valueAt(double x, double y, const QString& s, double right, bool listCut = true);
     // The "X" of the check box of a row, centred inside the box.
     void checkMark(double y);
@@ -158,6 +167,11 @@ protected:
     void DrawVehicleRow(double y, double vehicleEnd, const QString& voyageCaption, double captionX, double voyageX);
     // "ท่าขนถ่ายสินค้า" and the discharge port.
     void DrawDischargeRow(double y);
+    // "ที่อยู่" and the header's address from 1.1 to the rule's end at 19.6: one line when it
+    // fits there at 14 points, else two lines on two rules 0.8 apart (smaller, down to 6 points,
+    // when two lines do not hold it at 14; cut and listed when not even at 6). Returns the y of
+    // the next row.
+    double DrawAddressRow(double y);
 
     // ---- header values
     QString containerKind() const;  // conttype 1 FCL, 2 LCL, 3 MTY, else ""
@@ -181,11 +195,38 @@ protected:
 
 private:
     struct LineTotals;
+    // One text of the exporter's cell, its top below the row's top and its height (cm).
+    struct CellPart {
+        QString text;
+        double top = 0, height = 0, boxHeight = 1;
+        double spacing = 100;
+    };
+    // One line of the table as it is placed: its texts, their size, and the room it takes.
+    struct PlacedLine {
+        Row line;
+        double points = 12;
+        QVector<CellPart> exporter;
+        double height = 0;  // from the row's top to the foot of its lowest text
+        int page = 1;
+        double y = 0;
+    };
     FormTexts mTexts;
     void probeSchema();
-    void drawLine(const Row& line, double y, LineTotals& totals);
-    void drawExporter(const Row& line, double y);
+    // The lines of the declaration in order; false when they cannot be read.
+    bool readLines(QVector<Row>& lines);
+    // Lays out the lines: each row as tall as its texts (2 cm at least), a new page when a row
+    // would pass the totals rule. Pages counted in TPage.
+    QVector<PlacedLine> placeLines(const QVector<Row>& lines);
+    QVector<CellPart> exporterParts(const Row& line);
+    // The exporter texts at the largest size (12 down to 6 points) at which the row fits `room`;
+    // cut (and listed) when not even at 6 points.
+    void fitExporter(PlacedLine& placed, double room);
+    void drawLine(const PlacedLine& line, LineTotals& totals);
+    void drawExporter(const PlacedLine& line);
     void drawTotals(const LineTotals& totals);
+    void figureBox(const QString& s, double x, double y, double width);
+    // Height (cm) of a text wrapped in `widthCm` at the canvas's font and spacing.
+    double wrappedHeight(const QString& text, double widthCm, double spacing);
 
     Row mHdr;
     QSet<QString> mAbsent;  // "table" or "table.column", lower case

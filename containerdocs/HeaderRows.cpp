@@ -93,6 +93,67 @@ QString ContainerDocument::HeaderAddress(const QString& phonePrefix) const
     return JoinParts({t("addrl1"), t("addrl2"), t("addrl3"), t("city"), t("zipcode"), phonePrefix + t("cont_tel")});
 }
 
+namespace {
+// The address row: from 1.1 to the rule's end at 19.6, at the rows' 14 points; two lines stand
+// on two rules 0.8 apart.
+constexpr double kAddressX = 1.1;
+constexpr double kAddressRight = 19.6;
+constexpr double kAddressPoints = 14;
+constexpr double kRowStep = 0.8;
+}  // namespace
+
+double ContainerDocument::AddressGrowth() const
+{
+    platform::PageFontSpec font = vp.font();
+    font.points = kAddressPoints;
+    font.bold = false;
+    const double width = platform::TwipsToCm(vp.measurer().advance(HeaderAddress(AddressPhonePrefix()), font));
+    return width <= kAddressRight - kAddressX ? 0 : kRowStep;
+}
+
+double ContainerDocument::DrawAddressRow(double y)
+{
+    textAt(0.2, y, QStringLiteral(u"ที่อยู่"));
+    const QString address = HeaderAddress(AddressPhonePrefix());
+    const double width = kAddressRight - kAddressX;
+    if (AddressGrowth() == 0) {
+        textAt(kAddressX, y, address);
+        underline(kAddressX, kAddressRight, y);
+        return y + kRowStep;
+    }
+    // Two lines: at the largest size whose wrapped lines are two at most, standing on the rules.
+    const double size = vp.fontSize();
+    platform::PageFontSpec font = vp.font();
+    const double full = vp.measurer().ascent(font);
+    QStringList lines;
+    for (double points : platform::StepSizes(kAddressPoints, 6)) {
+        font.points = points;
+        lines = vp.measurer().wrap(address, font, platform::CmToTwips(width));
+        if (lines.size() <= 2)
+            break;
+    }
+    QString text = address;
+    if (lines.size() > 2) {
+        // Not even at 6 points: the second line ends where it must, in "…", and the value is listed.
+        QString rest = address;
+        rest.remove(0, lines.first().size());
+        vp.setFontSize(font.points);
+        const platform::FittedText f = platform::FitText(vp, rest.trimmed(), width, {font.points});
+        text = lines.first() + QLatin1Char('\n') + f.text;
+        if (!warnings.contains(QStringLiteral("value cut to fit its place: ") + address))
+            warnings << QStringLiteral("value cut to fit its place: ") + address;
+    }
+    const double drop = platform::TwipsToCm(full - vp.measurer().ascent(font));
+    vp.setFontSize(font.points);
+    vp.setLineSpacingLength(platform::PageLength(kRowStep));
+    box(text, kAddressX, y + drop, platform::CmText(width), QStringLiteral("2cm"), true);
+    vp.setLineSpacing(100);
+    vp.setFontSize(size);
+    underline(kAddressX, kAddressRight, y);
+    underline(kAddressX, kAddressRight, y + kRowStep);
+    return y + 2 * kRowStep;
+}
+
 // ---- header values
 
 QString ContainerDocument::containerKind() const

@@ -28,10 +28,7 @@ void PortChangeRequest::PrnHdr()
     y += 1;
     DrawApplicant(y, QStringLiteral("compname"));
     y += step;
-    textAt(0.2, y, QStringLiteral(u"ที่อยู่"));
-    textAt(1.1, y, HeaderAddress(QString()));
-    underline(1.1, 19.6, y);
-    y += step;
+    y = DrawAddressRow(y);
 
     textAt(0.2, y, QStringLiteral(u"ผู้รับผิดชอบการบรรจุ ซึ่งได้บรรจุสินค้าตามใบขนสินค้าข้างล่างนี้เข้า"));
     y += step;
@@ -49,7 +46,7 @@ void PortChangeRequest::PrnHdr()
     textAt(0.2, y, QStringLiteral(u"ขออนุญาตแก้ไขเขตท่าที่จะขนถ่ายสินค้า เป็นส่งออกทางท่า"));
     if (const auto change = ChangeRow()) {
         if (const auto name = PortName(MyFunc::dfStr(change->value(QStringLiteral("load_port"))))) {
-            textAt(8.4, y, *name);
+            valueAt(8.4, y, *name, 19.6);
             underline(8.3, 19.6, y);
         }
     }

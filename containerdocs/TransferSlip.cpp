@@ -33,21 +33,7 @@ void TransferSlip::PrnHdr()
     DrawApplicant(y, QStringLiteral("cont_by"));
     y += step;
 
-    textAt(0.2, y, QStringLiteral(u"ที่อยู่"));
-    const QString address = HeaderAddress(QStringLiteral(u"โทร."));
-    const platform::PageCanvas::Extent e = vp.measureText(address);
-    if ((e.right - e.left) / 1440.0 * 2.5 < 19.6 + OffsetX()) {
-        textAt(1.1, y, address);
-        underline(1.1, 19.6, y);
-        y += step;
-    } else {
-        vp.setLineSpacingLength(QStringLiteral("0.8cm"));
-        box(address, 1.1, y, QStringLiteral("18.5cm"), QStringLiteral("2cm"), true);
-        underline(1.1, 19.6, y);
-        underline(1.1, 19.6, y + step);
-        vp.setLineSpacing(100);
-        y += 2 * step;
-    }
+    y = DrawAddressRow(y);
 
     textAt(0.2, y, QStringLiteral(u"ผู้รับผิดชอบการบรรจุ ขอรับรองว่าสินค้าตามใบขนสินค้าขาออกข้างล่างนี้ได้รับการบรรจุเข้า"));
     y += step;
@@ -57,7 +43,7 @@ void TransferSlip::PrnHdr()
     y += step;
     textAt(0.2, y, QStringLiteral(u"ถูกต้องครบถ้วน เพื่อส่งออกทางท่า"));
     if (const auto port = LoadPortText())
-        textAt(5.05, y, *port);
+        valueAt(5.05, y, *port, 19.6);
     underline(4.9, 19.6, y);
     y += step;
     DrawVehicleRow(y, 15.8, QStringLiteral(u"เที่ยวเรือ/บิน"), 16, 17.9);

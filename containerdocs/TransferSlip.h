@@ -21,7 +21,8 @@ public:
     void PrnHdr() override;
 
 protected:
-    double FirstLineY() const override { return mFirstLineY; }
+    double FirstLineY() const override { return 10.7 + AddressGrowth(); }
+    QString AddressPhonePrefix() const override { return QStringLiteral(u"โทร."); }
     double EndSpacing() const override { return 50; }
     QStringList HeaderColumns() const override;
     QStringList ReferenceTables() const override;

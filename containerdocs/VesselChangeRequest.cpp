@@ -23,16 +23,13 @@ void VesselChangeRequest::PrnHdr()
     y += 1.0;
     DrawApplicant(y, QStringLiteral("compname"));
     y += step;
-    textAt(0.2, y, QStringLiteral(u"ที่อยู่"));
-    textAt(1.1, y, HeaderAddress(QString()));
-    underline(1.1, 19.6, y);
-    y += step;
+    y = DrawAddressRow(y);
 
     textAt(0.2, y, QStringLiteral(u"ผู้รับผิดชอบการบรรจุ ซึ่งได้บรรจุสินค้าตามใบขนสินค้าข้างล่างนี้เข้าคอนเทนเนอร์ ชนิด"));
     textAt(12.1, y, containerKind());
     underline(12, 13.5, y);
     textAt(13.8, y, QStringLiteral(u"หมายเลข"));
-    textAt(15.5, y, hdrStr(QStringLiteral("contno")));
+    valueAt(15.5, y, hdrStr(QStringLiteral("contno")), 19.6);
     underline(15.5, 19.6, y);
     y += step;
     DrawSlipAndPortRow(y);
@@ -47,11 +44,11 @@ void VesselChangeRequest::PrnHdr()
     textAt(0.2, y, QStringLiteral(u"เป็นชื่อเรือ"));
     const auto change = ChangeRow();
     if (change)
-        textAt(1.8, y, MyFunc::dfStr(change->value(QStringLiteral("vessel"))));
+        valueAt(1.8, y, MyFunc::dfStr(change->value(QStringLiteral("vessel"))), 14.8);
     underline(1.8, 14.8, y);
     textAt(15, y, QStringLiteral(u"เป็นเที่ยวเรือ"));
     if (change)
-        textAt(16.9, y, MyFunc::dfStr(change->value(QStringLiteral("voy"))));
+        valueAt(16.9, y, MyFunc::dfStr(change->value(QStringLiteral("voy"))), 19.6);
     underline(16.8, 19.6, y);
     y += step;
 

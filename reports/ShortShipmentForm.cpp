@@ -6,6 +6,7 @@
 #include "decl/ShortStatus.h"
 #include "reports/ReportFormat.h"
 #include "reports/CellText.h"
+#include "platform/TextFit.h"
 
 #include <algorithm>
 
@@ -60,6 +61,14 @@ constexpr double kFramePoints = 14;
 constexpr double kLeastPoints = 6;
 constexpr double kCheckPoints = 5.5;
 constexpr double kLeastRowPoints = 9;
+// The frame's rows are 0.7 apart; the invoice lists take up to four of them, from 13.5 to 19.8
+// (numbers) and from 21.1 to 23.8 (dates).
+constexpr double kFrameStep = 0.7;
+constexpr int kInvoiceLines = 4;
+constexpr double kInvNoX = 13.5, kInvNoRight = 19.8;
+constexpr double kInvDateX = 21.1, kInvDateRight = 23.8;
+const QString kInvNoCaption = QStringLiteral(u"บัญชีราคาสินค้าเลขที่");
+const QString kInvDateCaption = QStringLiteral(u"ลงวันที่");
 // What the letters of the table's figures reach: digits, commas, unit codes, and brackets round
 // a foreign amount.
 const QString kFigures = QStringLiteral("0,9KGM");
@@ -169,7 +178,10 @@ void ShortShipmentForm::rowEnd()
         for (const RowText& t : mRow.texts) {
             Placed p;
             p.x = std::max(t.x, cursor);
-            if (t.isValue) {
+            if (t.points > 0) {
+                p.fit.lines = QStringList{t.text};
+                p.fit.points = t.points;
+            } else if (t.isValue) {
                 p.fit = FitCell(vp, t.text, t.right - p.x, SizesDownTo(size, kLeastPoints), room, kLineGap);
             } else {
                 p.fit.lines = QStringList{t.text};
@@ -478,6 +490,68 @@ void ShortShipmentForm::loadFrame()
 
 // ---- the frame of one page
 
+// The invoice numbers and dates in lines of their places at the frame's size, broken after
+// their commas; smaller (down to 6 points) when they need more than kInvoiceLines lines, and
+// cut in the last line, listed, when not even so.
+const ShortShipmentForm::InvoiceLines& ShortShipmentForm::invoiceLines()
+{
+    if (mInvoiceLines)
+        return *mInvoiceLines;
+    auto inv = std::make_shared<InvoiceLines>();
+    platform::PageFontSpec font = vp.font();
+    font.bold = false;
+    font.points = kFramePoints;
+    // Each list starts at its place, or a word space after its caption where that reaches further.
+    const auto after = [&](double x, const QString& caption, double place) {
+        return std::max(place, x + platform::TwipsToCm(vp.measurer().advance(caption, font)) + kClearBeside);
+    };
+    inv->numbersX = after(10.2, kInvNoCaption, kInvNoX);
+    inv->datesX = after(20, kInvDateCaption, kInvDateX);
+    const double numbersWidth = platform::CmToTwips(kInvNoRight - inv->numbersX);
+    const double datesWidth = platform::CmToTwips(kInvDateRight - inv->datesX);
+    const auto wrap = [&](const QString& list, double width) {
+        return list.isEmpty() ? QStringList{QString()} : WrapAtBreaks(vp.measurer(), font, list, width);
+    };
+    bool fits = false;
+    for (double points : SizesDownTo(kFramePoints, kLeastPoints)) {
+        font.points = points;
+        inv->numbers = wrap(mInvNoList, numbersWidth);
+        inv->dates = wrap(mInvDateList, datesWidth);
+        fits = !inv->numbers.isEmpty() && !inv->dates.isEmpty() && inv->numbers.size() <= kInvoiceLines
+               && inv->dates.size() <= kInvoiceLines;
+        inv->points = points;
+        if (fits)
+            break;
+    }
+    if (!fits) {
+        // At the least size: the lines that fit, the last one ending where it must in "…".
+        const double size = vp.fontSize();
+        vp.setFontSize(kLeastPoints);
+        const auto keep = [&](QStringList& lines, const QString& list, double width) {
+            if (lines.isEmpty()) {
+                // An item wider than its place: one line, cut.
+                lines = QStringList{platform::FitText(vp, list, platform::TwipsToCm(width), {kLeastPoints}).text};
+                noteCut(list);
+                return;
+            }
+            if (lines.size() <= kInvoiceLines)
+                return;
+            QString rest = list;
+            for (int i = 0; i < kInvoiceLines - 1; ++i)
+                rest.remove(0, rest.indexOf(lines[i]) + lines[i].size());
+            lines = lines.mid(0, kInvoiceLines - 1);
+            lines << platform::FitText(vp, rest.trimmed(), platform::TwipsToCm(width), {kLeastPoints}).text;
+            noteCut(list);
+        };
+        keep(inv->numbers, mInvNoList, numbersWidth);
+        keep(inv->dates, mInvDateList, datesWidth);
+        vp.setFontSize(size);
+    }
+    inv->count = int(std::max(inv->numbers.size(), inv->dates.size()));
+    mInvoiceLines = inv;
+    return *inv;
+}
+
 void ShortShipmentForm::PrnHdr()
 {
     if (!mFrame)
@@ -520,13 +594,32 @@ void ShortShipmentForm::PrnHdr()
     rowStart(y - 0.2, y + 0.5);
     caption(0, QStringLiteral(u"ขอรับรองว่า สินค้าตามใบขนสินค้าขาออกเลขที่"));
     DispLine(hdr(QStringLiteral("decno")), 6.6, y, 10);
-    caption(10.2, QStringLiteral(u"บัญชีราคาสินค้าเลขที่"));
-    DispLine(mInvNoList, 13.5, y, 19.8);
-    caption(20, QStringLiteral(u"ลงวันที่"));
-    DispLine(mInvDateList, 21.1, y, 23.8);
+    caption(10.2, kInvNoCaption);
+    const InvoiceLines& inv = invoiceLines();
+    // The lists as they were broken into lines, at their size.
+    const auto invoiceLine = [&](const QStringList& lines, int k, double x, double right) {
+        if (!lines.value(k).trimmed().isEmpty())
+            mRow.texts.push_back({x, right, lines.value(k), true, inv.points});
+    };
+    DispLine(QString(), kInvNoX, y, kInvNoRight);
+    invoiceLine(inv.numbers, 0, inv.numbersX, kInvNoRight);
+    caption(20, kInvDateCaption);
+    DispLine(QString(), kInvDateX, y, kInvDateRight);
+    invoiceLine(inv.dates, 0, inv.datesX, kInvDateRight);
     caption(24, QStringLiteral(u"ซึ่งได้รับการบรรจุเข้า"));
+    // Lists longer than a line go on under their first line, each line on its own rule.
+    for (int k = 1; k < inv.count; ++k) {
+        const double yk = y + k * kFrameStep;
+        rowStart(yk - 0.2, yk + 0.5);
+        DispLine(QString(), kInvNoX, yk, kInvNoRight);
+        invoiceLine(inv.numbers, k, inv.numbersX, kInvNoRight);
+        DispLine(QString(), kInvDateX, yk, kInvDateRight);
+        invoiceLine(inv.dates, k, inv.datesX, kInvDateRight);
+    }
+    // The rows under them stand lower by the lines added.
+    const double g = mGrowth = (inv.count - 1) * kFrameStep;
 
-    y = 6.3;
+    y = 6.3 + g;
     rowStart(y - 0.2, y + 0.5);
     vp.rectangle(SetX(1.4), SetY(y + 0.1), SetX(1.7), SetY(y + 0.4));
     const qint64 conttype = qint64(Num(hdr(QStringLiteral("conttype"))));
@@ -546,7 +639,7 @@ void ShortShipmentForm::PrnHdr()
     caption(18.2, QStringLiteral(u"ตามใบกำกับการขนย้ายสินค้า เลขที่"));
     DispLine(hdr(QStringLiteral("goodsno")), 23.2, y, 27);
 
-    y = 7.0;
+    y = 7.0 + g;
     rowStart(y - 0.1, y + 0.6);
     vp.rectangle(SetX(1.4), SetY(y + 0.1), SetX(1.7), SetY(y + 0.4));
     if (!Str(hdr(QStringLiteral("carlicense"))).isEmpty() || Str(hdr(QStringLiteral("carflag"))) == QLatin1String("1"))
@@ -562,7 +655,7 @@ void ShortShipmentForm::PrnHdr()
     value(f.province, 16.2, 20.6);
     rule(16.2, 20.6, y);
 
-    y = 7.7;
+    y = 7.7 + g;
     rowStart(y - 0.1, y + 0.6);
     caption(0, QStringLiteral(u"เพื่อส่งออกทางท่า"));
     value(f.port, 2.6, 12.5);
@@ -575,7 +668,7 @@ void ShortShipmentForm::PrnHdr()
     value(voy.isEmpty() ? Str(hdr(QStringLiteral("flightno"))) : voy, 24.3, 27);
     rule(24.3, 27, y);
 
-    y = 8.4;
+    y = 8.4 + g;
     rowStart(y - 0.1, y + 0.5);
     caption(0, QStringLiteral(u"ได้ส่งออกจริง เพียงจำนวนหีบห่อ"));
     DispLine(FormatNumber(Num(hdr(QStringLiteral("totnumpack"))), 0, 0) + QLatin1Char(' ')
@@ -591,29 +684,29 @@ void ShortShipmentForm::PrnHdr()
     rowEnd();
     if (!f.rateLine.isEmpty()) {
         // Under the row, above the table's frame, clear of the end of the amount's rule.
-        rowStart(mRow.foot, 9.4);
+        rowStart(mRow.foot, 9.4 + g);
         value(f.rateLine, 22 + halfPen() + kClearOfRule, 27.2);
         rowEnd();
     }
     vp.setFontSize(14);
 
     // Grid of the line table.
-    vp.rectangle(SetX(0), SetY(9.4), SetX(27.2), SetY(17.5));
-    vp.line(SetX(1.7), SetY(10.2), SetX(27.2), SetY(10.2));
-    vp.line(SetX(0), SetY(11.0), SetX(27.2), SetY(11.0));
-    vp.line(SetX(1.7), SetY(9.4), SetX(1.7), SetY(17.5));
+    vp.rectangle(SetX(0), SetY(9.4 + g), SetX(27.2), SetY(17.5));
+    vp.line(SetX(1.7), SetY(10.2 + g), SetX(27.2), SetY(10.2 + g));
+    vp.line(SetX(0), SetY(11.0 + g), SetX(27.2), SetY(11.0 + g));
+    vp.line(SetX(1.7), SetY(9.4 + g), SetX(1.7), SetY(17.5));
     for (int k : {1, 2, 3, 5, 6, 7})
-        vp.line(SetX(1.7 + k * 3.19), SetY(10.2), SetX(1.7 + k * 3.19), SetY(17.5));
-    vp.line(SetX(1.7 + 4 * 3.19), SetY(9.4), SetX(1.7 + 4 * 3.19), SetY(17.5));
+        vp.line(SetX(1.7 + k * 3.19), SetY(10.2 + g), SetX(1.7 + k * 3.19), SetY(17.5));
+    vp.line(SetX(1.7 + 4 * 3.19), SetY(9.4 + g), SetX(1.7 + 4 * 3.19), SetY(17.5));
     vp.setTextAlign(1);
     const QString group = platform::CmText(4 * 3.19);
-    box(QStringLiteral(u"รายการสินค้าส่งออกจริง"), 1.7, 9.6, group, QStringLiteral("1cm"));
-    box(QStringLiteral(u"รายการสินค้าไม่ได้ส่งออก"), 1.7 + 4 * 3.19, 9.6, group, QStringLiteral("1cm"));
-    box(QStringLiteral(u"ลำดับที่"), 0, 9.9, QStringLiteral("1.7cm"), QStringLiteral("1cm"));
+    box(QStringLiteral(u"รายการสินค้าส่งออกจริง"), 1.7, 9.6 + g, group, QStringLiteral("1cm"));
+    box(QStringLiteral(u"รายการสินค้าไม่ได้ส่งออก"), 1.7 + 4 * 3.19, 9.6 + g, group, QStringLiteral("1cm"));
+    box(QStringLiteral(u"ลำดับที่"), 0, 9.9 + g, QStringLiteral("1.7cm"), QStringLiteral("1cm"));
     const QString heads[] = {QStringLiteral(u"น้ำหนัก"), QStringLiteral(u"ปริมาณ"), QStringLiteral(u"จำนวนหีบห่อ"),
                              QStringLiteral(u"ราคา FOB เงินบาท")};
     for (int k = 0; k < 8; ++k)
-        box(heads[k % 4], 1.7 + k * 3.19, 10.3, platform::CmText(3.19), QStringLiteral("1cm"));
+        box(heads[k % 4], 1.7 + k * 3.19, 10.3 + g, platform::CmText(3.19), QStringLiteral("1cm"));
     vp.line(SetX(0), SetY(16.2), SetX(27.2), SetY(16.2));
     box(QStringLiteral(u"รวม/ยกไป"), 0, 16.3, platform::CmText(1.7), QStringLiteral("1cm"));
     vp.setTextAlign(0);
@@ -705,6 +798,7 @@ void ShortShipmentForm::DoDocument()
     vp.startDoc(mCountedPages == 0 && !keepCountingPass ? platform::PageCanvas::CountOnly
                                                         : platform::PageCanvas::Mode::Normal);
     mFrame.reset();
+    mInvoiceLines.reset();
     warnings.clear();
     const bool counting = mCountedPages == 0;
     // The lines and their export declaration lines, read once per composition.
@@ -743,7 +837,7 @@ void ShortShipmentForm::DoDocument()
     vp.setFontSize(12);
     mColX = 1.5;
     mColWidth = 3.19;
-    mRowY = 11.0;
+    mRowY = 11.0 + mGrowth;
     mFobExp = mFobExpF = mFobNotExp = mFobNotExpF = 0;
     // A row runs from its top to the rule under it: one line of figures, two where an amount
     // has its foreign-currency line. Its texts take the largest size (12 points at most, 9 at
@@ -849,12 +943,12 @@ void ShortShipmentForm::DoDocument()
             }
             const double extra = rowHeight(tallest) - rowStep;
             // A new page when the row would pass the totals row's rule.
-            if (mRowY >= 16.0 || (mRowY > 11.0 && mRowY + rowStep + extra > 16.2 + 1e-9)) {
+            if (mRowY >= 16.0 || (mRowY > 11.0 + mGrowth && mRowY + rowStep + extra > 16.2 + 1e-9)) {
                 PrnSum();
                 vp.newPage();
                 PrnHdr();
                 vp.setFontSize(mCellPoints);
-                mRowY = 11.0;
+                mRowY = 11.0 + mGrowth;
             }
             const double top = mRowY + halfPen() + kClearOfRule;
             vp.setTextAlign(1);

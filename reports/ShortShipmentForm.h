@@ -64,6 +64,16 @@ public:
 
 private:
     struct Frame;
+    // The invoice lists in the lines they take in the frame.
+    struct InvoiceLines {
+        QStringList numbers, dates;
+        double numbersX = 0, datesX = 0;  // where their lines start
+        double points = 14;               // their size
+        int count = 1;
+    };
+    const InvoiceLines& invoiceLines();
+    std::shared_ptr<InvoiceLines> mInvoiceLines;  // once per composition
+    double mGrowth = 0;                           // how much lower the rows under the invoices stand
     void loadFrame();
     void refreshTransport();
     void textAt(double x, double y, const QString& s) { DocumentPositions::textAt(vp, x, y, s); }
@@ -97,6 +107,7 @@ private:
         double x = 0, right = 0;  // where it starts (unless the text before it reaches there) and ends
         QString text;
         bool isValue = false;
+        double points = 0;  // a value already fitted to its place: drawn at this size on one line
     };
     struct Row {
         double top = 0, bottom = 0;  // where its letters may reach

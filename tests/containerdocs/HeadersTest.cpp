@@ -336,16 +336,16 @@ TEST_F(HeadersTest, UnderlinesAreDottedAndTheFrameSolid)
 
 TEST_F(HeadersTest, SlipAddressOnOneOrTwoLinesByItsMeasuredWidth)
 {
-    // At 14 points the text is 0.2333 cm a character; measured as twips / 1440 x 2.5 it fits one
-    // line below 19.6 plus the offset: 88 characters on screen, 85 on pre-printed paper.
+    // At 14 points the text is 0.2333 cm a character; it fits one line when it ends by the rule's
+    // end (18.5 cm from 1.1): 79 characters, on screen and on pre-printed paper alike.
     struct Case {
         int chars;
         bool preprinted;
         bool twoLines;
     };
     int n = 0;
-    for (const Case& c : {Case{88, false, false}, Case{89, false, true}, Case{85, true, false}, Case{86, true, true},
-                          Case{86, false, false}}) {
+    for (const Case& c : {Case{79, false, false}, Case{80, false, true}, Case{79, true, false}, Case{80, true, true},
+                          Case{60, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.chars << (c.preprinted ? " pre-printed" : ""));
         const QString ref = QStringLiteral("A%1").arg(++n);
         // The address line is addrl1, five blanks and "โทร." (no telephone).
@@ -373,7 +373,11 @@ TEST_F(HeadersTest, SlipAddressOnOneOrTwoLinesByItsMeasuredWidth)
             EXPECT_NEAR(PageTextsStarting(QStringLiteral(u"(ลายมือชื่อ"), page)[0].y, 27.5, 1e-9);
         }
         EXPECT_DOUBLE_EQ(slip.mFirstLineY, 10.7 + down);
-        EXPECT_NEAR(FindPageText(doc(), QStringLiteral("8"), 2)->y, 10.7 + down, 1e-9);
+        // Page 2 starts with row 8, or with row 7 when the address takes two lines (the seventh
+        // row's address would end on the totals rule).
+        const auto next = FindPageText(doc(), c.twoLines ? QStringLiteral("7") : QStringLiteral("8"), 2);
+        ASSERT_TRUE(next);
+        EXPECT_NEAR(next->y, 10.7 + down, 1e-9);
         if (c.twoLines) {
             EXPECT_NEAR(address->width, 18.5, 1e-9);
             EXPECT_NEAR(address->height, 2, 1e-9);

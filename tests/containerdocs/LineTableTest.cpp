@@ -196,6 +196,60 @@ TEST_F(LineTableTest, ExporterFromTheSecondExportSystemWithAnyLetterCase)
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
 
+// An exporter's texts wrap inside their cell (3.8 to 13.8); the row grows to hold them and the
+// next row starts under them, on the next page when the row would reach the totals rule. Texts
+// that no page could hold even at 6 points are cut in their last line and listed.
+TEST_F(LineTableTest, ExporterTextsWrapAndTheirRowGrows)
+{
+    struct Case {
+        int words;    // of the address, five letters and a blank each (1.2 cm a word at 12 points)
+        int pages;    // for three lines
+        double size;  // of the exporter's texts
+        bool cut;
+    };
+    int n = 0;
+    for (const Case& c : {Case{1, 1, 12, false}, Case{100, 2, 12, false}, Case{3000, 3, 6, true}}) {
+        SCOPED_TRACE(c.words);
+        QString address;
+        for (int i = 0; i < c.words; ++i)
+            address += QStringLiteral("abcde ");
+        address = address.trimmed();
+        exportDb().Execute(QStringLiteral("update company set addrl1=?"), {address});
+        const QString ref = QStringLiteral("W%1").arg(++n);
+        addDeclaration(ref, ContainerHeader(), Lines(3));
+        compose(form, ref);
+        EXPECT_EQ(form.TPage, c.pages);
+        EXPECT_EQ(vp.pageCount(), c.pages);
+        // The address boxes: inside the cell, above the totals rule, each row under the one before.
+        for (int p = 1; p <= vp.pageCount(); ++p) {
+            double previousFoot = 0;
+            for (const platform::PageOp& op : doc().pages[size_t(p - 1)].ops) {
+                const auto* b = std::get_if<platform::TextBoxOp>(&op);
+                if (!b)
+                    continue;
+                if (std::abs(b->leftCm - 1.0) < 1e-6 && previousFoot > 0) {
+                    EXPECT_GT(b->topCm, previousFoot) << "row " << b->text().toStdString() << " on page " << p;
+                }
+                if (!b->text().startsWith(QStringLiteral("abcde")))
+                    continue;
+                EXPECT_EQ(b->font.points, c.size);
+                EXPECT_TRUE(b->wrap);
+                EXPECT_NEAR(b->leftCm, 3.8 + 0.8, 1e-9);
+                EXPECT_LE(b->leftCm + b->widthCm, 13.8 + 0.8 + 1e-9);
+                const double foot = b->topCm + platform::TwipsToCm(b->layout->textHeight());
+                EXPECT_LE(foot, 25.0) << "page " << p;
+                EXPECT_GE(b->heightCm + 1e-9, foot - b->topCm);
+                EXPECT_EQ(b->text().endsWith(QChar(0x2026)), c.cut);
+                previousFoot = foot;
+            }
+        }
+        EXPECT_EQ(form.warnings.size(), c.cut ? 1 : 0);
+        if (c.cut) {
+            EXPECT_TRUE(form.warnings.value(0).contains(address));
+        }
+    }
+}
+
 TEST_F(LineTableTest, UnknownExporterLeavesItsTextsOut)
 {
     QVector<Line> lines = Lines(2);

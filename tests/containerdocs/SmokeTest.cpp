@@ -72,7 +72,7 @@ TEST_F(SmokeTest, EachFormOfTheDemoDeclarationRendersThai)
     EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(u'\n').toStdString();
 }
 
-// Header values longer than their rules: drawn smaller on the same baseline, cut at 8 points,
+// Header values longer than their rules: drawn smaller on the same baseline, cut at 6 points,
 // listed, and never past the rule's end or the next caption.
 TEST_F(SmokeTest, LongHeaderValuesKeepToTheirRules)
 {
@@ -92,8 +92,14 @@ TEST_F(SmokeTest, LongHeaderValuesKeepToTheirRules)
     EXPECT_TRUE(testing_support::SmokePng(vp.document(), 1, QStringLiteral("containerdocs-transfer-slip-long")));
     const auto found = testing_support::PageCollisions(vp.document(), 1);
     EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
-    EXPECT_EQ(doc.warnings, (QStringList{QStringLiteral("value cut to fit its place: 71-5678 / 72-9999 / 70-1111"),
-                                         QStringLiteral("value cut to fit its place: 0412W-EXTRA-LONG-VOYAGE")}));
+    EXPECT_EQ(doc.warnings, (QStringList{QStringLiteral("value cut to fit its place: 0412W-EXTRA-LONG-VOYAGE")}));
+    // The licences fit whole between 6 and 8 points.
+    const auto licence =
+        testing_support::PageTextsStarting(vp.document(), QStringLiteral("71-5678 / 72-9999 / 70-1111"), 1);
+    ASSERT_EQ(licence.size(), 1);
+    EXPECT_EQ(licence[0].text, QStringLiteral("71-5678 / 72-9999 / 70-1111"));
+    EXPECT_LT(licence[0].size, 8);
+    EXPECT_GE(licence[0].size, 6);
     const auto cont = testing_support::PageTextsStarting(vp.document(), QStringLiteral("TGHU7654321/"), 1);
     ASSERT_EQ(cont.size(), 1);
     EXPECT_LT(cont[0].size, 14);

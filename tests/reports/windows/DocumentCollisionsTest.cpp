@@ -107,8 +107,9 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormValuesLongerThanTheirPlaces)
 }
 
 // A baht declaration of 999 lines in three quantity units, with three invoices of one day and
-// a few figures too wide for their cells: the invoice dates and the per-unit totals are broken
-// after their commas, a wide figure at its blank (its row grows), and every page stays clear.
+// a few figures too wide for their cells: the invoice dates take lines of their own under their
+// row, the per-unit totals are broken after their commas, a wide figure at its blank (its row
+// grows), and every page stays clear.
 TEST_F(DocumentCollisionsTest, ShortShipmentFormOfManyLinesWithLongValues)
 {
     auto& own = *core::state().mConnOwn;
@@ -144,8 +145,17 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormOfManyLinesWithLongValues)
     w.mTransno = transno;
     ASSERT_TRUE(w.Form_Activate()) << qPrintable(prompter->texts().join(u'\n'));
     const auto& doc = w.vp.document();
-    // Ten rows to a page, nine on the two pages whose row grew.
-    EXPECT_EQ(doc.pageCount(), 101);
+    // The invoice dates take three lines under their row at the frame's size, so the table starts
+    // 1.4 cm lower: seven rows to a page (ten before the dates had their lines).
+    EXPECT_EQ(doc.pageCount(), 143);
+    QStringList dates;
+    for (const auto& t : testing_support::PageTexts(doc, 1))
+        if (t.text.startsWith(QStringLiteral("05/12/26"))) {
+            dates << t.text;
+            EXPECT_EQ(t.size, 14);
+        }
+    EXPECT_EQ(dates,
+              (QStringList{QStringLiteral("05/12/26,"), QStringLiteral("05/12/26,"), QStringLiteral("05/12/26")}));
     check(doc, QStringLiteral("collisions-short-shipment-form-many"));
     EXPECT_TRUE(w.form.warnings.isEmpty()) << qPrintable(w.form.warnings.join(u'\n'));
     // Whole, at 6 points or more, on more than one line.
@@ -154,8 +164,7 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormOfManyLinesWithLongValues)
         bool broken;
     };
     for (const Whole& w :
-         {Whole{"05/12/26,05/12/26,05/12/26", true}, Whole{"5,050.000 KGM,550.000 LTR,2,800.000 PCE", true},
-          Whole{"9,876,543,210.125 KGM", true}}) {
+         {Whole{"5,050.000 KGM,550.000 LTR,2,800.000 PCE", true}, Whole{"9,876,543,210.125 KGM", true}}) {
         SCOPED_TRACE(w.text);
         int found = 0;
         for (const auto& t : testing_support::PageTexts(doc)) {
