@@ -25,8 +25,8 @@ QByteArray ZlibCompressed(const char* data, qsizetype size)
     static const char nothing = 0;
     uLongf n = compressBound(uLong(size));
     QByteArray out(qsizetype(n), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &n,
-                  reinterpret_cast<const Bytef*>(size > 0 ? data : &nothing), uLong(size), Z_DEFAULT_COMPRESSION)
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(size > 0 ? data : &nothing),
+                  uLong(size), Z_DEFAULT_COMPRESSION)
         != Z_OK)
         return {};
     out.resize(qsizetype(n));
@@ -123,7 +123,8 @@ QByteArray Compressed(const char* data, qsizetype size)
         return ZlibCompressed(data, size);
     static const char nothing = 0;
     QByteArray out(qsizetype(libdeflate_zlib_compress_bound(c, size_t(size))), Qt::Uninitialized);
-    const size_t n = libdeflate_zlib_compress(c, size > 0 ? data : &nothing, size_t(size), out.data(), size_t(out.size()));
+    const size_t n =
+        libdeflate_zlib_compress(c, size > 0 ? data : &nothing, size_t(size), out.data(), size_t(out.size()));
     out.resize(qsizetype(n));
     return out;
 }

@@ -13,10 +13,10 @@ namespace platform::PdfOutput {
 // that can be done (libdeflate's streams, Linux), and in the finished file otherwise (its
 // content stream found through the page tree): both give the same text layer.
 struct TextLayer {
-    int spans = 0;             // words marked
-    int pagesAsCompressed = 0; // pages marked as their content was compressed
-    int pagesInTheFile = 0;    // pages marked in the finished file
-    QStringList faults;        // pages whose words could not all be marked, and why
+    int spans = 0;              // words marked
+    int pagesAsCompressed = 0;  // pages marked as their content was compressed
+    int pagesInTheFile = 0;     // pages marked in the finished file
+    QStringList faults;         // pages whose words could not all be marked, and why
 };
 
 // Writes the document (the name titles the file). A document without pages writes nothing and

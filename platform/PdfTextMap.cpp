@@ -297,7 +297,7 @@ QVector<int> PageObjects(const QByteArray& pdf, const Xref& x)
 struct StreamAt {
     qint64 at = -1, dataAt = -1, dataEnd = -1;
     bool deflated = false;
-    int lengthObject = -1;  // the object that holds the length, when it is one
+    int lengthObject = -1;                      // the object that holds the length, when it is one
     qsizetype lengthFrom = -1, lengthSize = 0;  // where the length's digits stand
     QByteArray data;
 };

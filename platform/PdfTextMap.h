@@ -29,7 +29,6 @@ char32_t ThaiOfPresentationForm(char32_t u);
 // so that no range runs across the mapped code points.
 QByteArray CorrectedCMap(const QByteArray& cmap);
 
-
 // The words of one drawn glyph run that its glyphs do not spell one to one: glyphs
 // [first, first + count) of the run draw `text` (an empty text: the glyphs add no text, the
 // run's text being given with another run of the same line).

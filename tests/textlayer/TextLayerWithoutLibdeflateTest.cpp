@@ -14,7 +14,9 @@
 #include "reports/windows/frmPrnDoc3.h"
 #include "support/TestDatabases.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -47,10 +49,10 @@ QString PdfToText(const QString& pdf)
 
 QString MutoolText(const QString& pdf)
 {
-    return QString::fromUtf8(Start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"),
-                                                             QStringLiteral("-F"), QStringLiteral("txt"),
-                                                             QStringLiteral("-o"), QStringLiteral("-"), pdf})
-                                 .out);
+    return QString::fromUtf8(
+        Start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
+                                         QStringLiteral("txt"), QStringLiteral("-o"), QStringLiteral("-"), pdf})
+            .out);
 }
 
 // The marked-content spans with a text in the file's pages, counted in its decompressed copy.
@@ -71,6 +73,22 @@ void ExpectQpdfClean(const QString& pdf)
     const Run r = Start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("No syntax or stream encoding errors found")) << r.out.toStdString();
+}
+
+// Every page of a file drawn at 40 dpi in grey, the pictures one after another.
+QByteArray Pictures(const QString& pdf)
+{
+    const QString stem = pdf + QStringLiteral(".pic");
+    Start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-gray"), pdf, stem});
+    QByteArray all;
+    const QFileInfo info(stem);
+    for (const QString& name :
+         QDir(info.path()).entryList({info.fileName() + QStringLiteral("-*.pgm")}, QDir::Files, QDir::Name)) {
+        QFile f(info.path() + QLatin1Char('/') + name);
+        if (f.open(QIODevice::ReadOnly))
+            all += f.readAll();
+    }
+    return all;
 }
 
 bool IsThai(QChar c) { return c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F; }
@@ -148,6 +166,9 @@ protected:
         EXPECT_EQ(ActualTextSpans(zlib), without.spans);
         EXPECT_EQ(ActualTextSpans(fast), withHook.spans);
         ExpectQpdfClean(zlib);
+        const QByteArray pictures = Pictures(fast);
+        EXPECT_FALSE(pictures.isEmpty());
+        EXPECT_TRUE(Pictures(zlib) == pictures) << "the marks change no ink";
 
         const QStringList words = ThaiWordsDrawn(doc);
         EXPECT_FALSE(words.isEmpty());
@@ -163,8 +184,8 @@ protected:
             for (const QString& w : words)
                 if (!text.contains(w))
                     missing << w;
-            EXPECT_TRUE(missing.isEmpty()) << missing.size() << " of " << words.size()
-                                           << " words not found: " << missing.join(u' ').toStdString();
+            EXPECT_TRUE(missing.isEmpty())
+                << missing.size() << " of " << words.size() << " words not found: " << missing.join(u' ').toStdString();
             for (const QChar c : text)
                 ASSERT_FALSE(c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF) << "a private-use code point";
         }
@@ -255,7 +276,8 @@ struct MiniPdf {
             "<<\n/Type /Pages\n/Kids [3 0 R]\n/Count 1\n>>",
             "<<\n/Type /Page\n/Parent 2 0 R\n" + contentsEntry
                 + "\n/Resources << /Font << /F7 6 0 R >> >>\n/MediaBox [0 0 200 200]\n>>",
-            "<<\n" + contentDict + (indirectLength ? "/Length 5 0 R\n" : "/Length " + QByteArray::number(content.size()) + "\n")
+            "<<\n" + contentDict
+                + (indirectLength ? "/Length 5 0 R\n" : "/Length " + QByteArray::number(content.size()) + "\n")
                 + ">>\nstream\n" + content + "\nendstream",
             QByteArray::number(content.size()),
             "<<\n/Type /Font\n/Subtype /Type1\n/BaseFont /Helvetica\n>>",
@@ -293,7 +315,8 @@ QByteArray Deflated(const QByteArray& b) { return PdfDeflate::Compressed(b.const
 // The content of the file's only page, as an extractor reads it.
 QByteArray PageContent(const QString& pdf)
 {
-    return Start(QStringLiteral("qpdf"), {QStringLiteral("--show-object=4"), QStringLiteral("--filtered-stream-data"), pdf})
+    return Start(QStringLiteral("qpdf"),
+                 {QStringLiteral("--show-object=4"), QStringLiteral("--filtered-stream-data"), pdf})
         .out;
 }
 
@@ -347,6 +370,34 @@ TEST_F(TextLayerWithoutLibdeflateTest, APageIsMarkedInTheFileOrItsFaultIsTold)
         EXPECT_EQ(PageContent(file), PdfTextMap::WithActualText(plain, runs));
         EXPECT_TRUE(PageContent(file).contains(span));
     }
+}
+
+// A page's spans count as marked only when written whole: what tells the writer that a page's
+// content was not the one its words were drawn into.
+TEST_F(TextLayerWithoutLibdeflateTest, OnlySpansWrittenWholeCountAsMarked)
+{
+    const QByteArray a = TextObject(3), b = TextObject(2);
+    const struct {
+        const char* name;
+        QByteArray content;
+        QVector<PdfTextMap::Run> runs;
+        int marked;
+    } cases[] = {
+        {"nothing to mark", a + b, {{3, {}}, {2, {}}}, 0},
+        {"two words of two runs", a + b, {{3, {{0, 1, u"น้ำ"_qs}}}, {2, {{0, 2, u"น้ำ"_qs}}}}, 2},
+        {"a word over two runs", b + b, {{2, {}, true, u"น้ำ"_qs}, {2, {}, false, {}, true}}, 1},
+        {"a word over two runs cut short", b + a, {{2, {}, true, u"น้ำ"_qs}, {2, {}, false, {}, true}}, 0},
+        {"another number of glyphs", a + b, {{3, {{0, 1, u"น้ำ"_qs}}}, {3, {{0, 1, u"น้ำ"_qs}}}}, 1},
+        {"a run of the painter's before a word", b + b, {{}, {2, {{0, 1, u"น้ำ"_qs}}}}, 0},
+        {"not the content of a page", "\x78\x9c binary font data", {{2, {{0, 1, u"น้ำ"_qs}}}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int marked = -1;
+        PdfTextMap::WithActualText(c.content, c.runs, &marked);
+        EXPECT_EQ(marked, c.marked);
+    }
+    EXPECT_EQ(PdfTextMap::SpansOf({{3, {{0, 1, u"น้ำ"_qs}, {1, 1, {}}}}, {2, {}, true, u"น้ำ"_qs}, {2, {}}}), 3);
 }
 
 // Nothing to mark: the file as it was, no fault, nothing read.
