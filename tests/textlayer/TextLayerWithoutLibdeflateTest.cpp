@@ -156,6 +156,11 @@ protected:
             zlib = write(path(name + QStringLiteral("-zlib"))).pdf;
             without = PdfOutput::LastTextLayer();
         }
+        // Kept as smoke/textlayer-zlib-<name>.pdf for a person to look at.
+        QDir().mkpath(QStringLiteral("smoke"));
+        const QString kept = QStringLiteral("smoke/textlayer-zlib-%1.pdf").arg(name);
+        QFile::remove(kept);
+        QFile::copy(zlib, kept);
         EXPECT_TRUE(withHook.faults.isEmpty()) << withHook.faults.join(u'\n').toStdString();
         EXPECT_TRUE(without.faults.isEmpty()) << without.faults.join(u'\n').toStdString();
         EXPECT_GT(without.spans, 0) << "a document with Thai words to mark";
