@@ -22,6 +22,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace platform;
 
 namespace {
@@ -265,6 +267,75 @@ TEST_F(TextLayerWithoutLibdeflateTest, TheRoadsDeclarationKeepsItsWordsWhole)
             EXPECT_TRUE(text.contains(QString::fromUtf16(word))) << QString::fromUtf16(word).toStdString();
 }
 
+// The warnings the program writes to its standard error while one lives.
+class Warnings {
+public:
+    Warnings() { mPrevious = qInstallMessageHandler(&Warnings::record); }
+    ~Warnings() { qInstallMessageHandler(mPrevious); }
+    Warnings(const Warnings&) = delete;
+    Warnings& operator=(const Warnings&) = delete;
+    static QStringList& seen()
+    {
+        static QStringList s;
+        return s;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            seen() << text;
+    }
+    QtMessageHandler mPrevious = nullptr;
+};
+
+// A page whose words cannot all be marked (here: a line with a tab, which the painter draws in
+// text objects of its own, before a word) is a fault of the file's text layer and a warning that names
+// the file and the page, on either road, and the file is still written.
+TEST_F(TextLayerWithoutLibdeflateTest, APageThatCannotBeMarkedIsToldNotQuietlyThinner)
+{
+    PageCanvas vp;
+    vp.setFontName(QStringLiteral("Tahoma"));
+    vp.setFontSize(14);
+    vp.startDoc();
+    vp.textBox(QStringLiteral(u"น้ำหนัก"), "2cm", "2cm", "10cm", "0cm");
+    vp.newPage();
+    vp.setCurrentX("2cm");
+    vp.setCurrentY("2cm");
+    vp.text(QStringLiteral("Net weight"));
+    vp.textBox(QStringLiteral(u"น้ำหนักสุทธิ"), "2cm", "4cm", "10cm", "0cm");
+    vp.endDoc();
+    // The canvas gives the page layer no tab; a document's text with one is drawn by the painter.
+    PageDocument doc = vp.document();
+    for (PageOp& op : doc.pages[1].ops)
+        if (auto* t = std::get_if<TextOp>(&op))
+            t->text.replace(QLatin1Char(' '), QLatin1Char('\t'));
+    for (const bool hook : {true, false}) {
+        SCOPED_TRACE(hook ? "marked as compressed" : "marked in the file");
+        std::optional<PdfDeflate::WithoutLibdeflate> off;
+        if (!hook)
+            off.emplace();
+        const QString pdf = path(QStringLiteral("tab-%1.pdf").arg(hook));
+        Warnings::seen().clear();
+        PdfOutput::TextLayer layer;
+        {
+            const Warnings warnings;
+            PdfOutput::write(doc, pdf, &layer);
+        }
+        EXPECT_TRUE(QFile::exists(pdf));
+        ASSERT_EQ(layer.faults.size(), 1) << layer.faults.join(u'\n').toStdString();
+        EXPECT_TRUE(layer.faults[0].startsWith(QStringLiteral("page 2: 0 of 1 words marked")))
+            << layer.faults[0].toStdString();
+        EXPECT_EQ(layer.pagesAsCompressed + layer.pagesInTheFile, 1) << "the first page";
+        EXPECT_EQ(layer.spans, 1);
+        ASSERT_EQ(Warnings::seen().size(), 1);
+        EXPECT_TRUE(Warnings::seen()[0].contains(pdf) && Warnings::seen()[0].contains(layer.faults[0]))
+            << Warnings::seen()[0].toStdString();
+        EXPECT_EQ(PdfOutput::LastTextLayer().faults, layer.faults);
+        ExpectQpdfClean(pdf);
+    }
+}
+
 // A small PDF file as the PDF engine lays one out: catalog, page tree, one page whose content
 // is object 4 (its length in object 5 when indirect), a font.
 struct MiniPdf {
@@ -403,6 +474,31 @@ TEST_F(TextLayerWithoutLibdeflateTest, OnlySpansWrittenWholeCountAsMarked)
         EXPECT_EQ(marked, c.marked);
     }
     EXPECT_EQ(PdfTextMap::SpansOf({{3, {{0, 1, u"น้ำ"_qs}, {1, 1, {}}}}, {2, {}, true, u"น้ำ"_qs}, {2, {}}}), 3);
+}
+
+// The finished file's content is inflated and compressed again in the zlib format; while a
+// WithoutLibdeflate lives, a scope does nothing.
+TEST(PdfDeflateWithoutLibdeflate, ContentInflatesAndCompressesBackAndTheSwitchTurnsTheScopesOff)
+{
+    for (const QByteArray& data : {QByteArray(), QByteArray("BT\n/F7 12 Tf\nET\n").repeated(5000)}) {
+        const QByteArray z = PdfDeflate::Compressed(data.constData(), data.size());
+        ASSERT_GE(z.size(), 2);
+        EXPECT_EQ(z[0], '\x78') << "a zlib stream";
+        QByteArray back = "left over";
+        ASSERT_TRUE(PdfDeflate::Inflated(z.constData(), z.size(), back));
+        EXPECT_EQ(back, data);
+        EXPECT_FALSE(PdfDeflate::Inflated(z.constData(), z.size() - 1, back)) << "cut short";
+        EXPECT_TRUE(back.isEmpty());
+    }
+    QByteArray out;
+    EXPECT_FALSE(PdfDeflate::Inflated("not zlib", 8, out));
+    const PdfDeflate::Scope scope;
+    const bool built = PdfDeflate::Active();  // libdeflate built in
+    {
+        const PdfDeflate::WithoutLibdeflate off;
+        EXPECT_FALSE(PdfDeflate::Active());
+    }
+    EXPECT_EQ(PdfDeflate::Active(), built);
 }
 
 // Nothing to mark: the file as it was, no fault, nothing read.
