@@ -4,18 +4,36 @@
 #define WEXIL_PDF_DEFLATE 1
 #endif
 
-#ifdef WEXIL_PDF_DEFLATE
-#include <dlfcn.h>
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+
+#ifdef WEXIL_PDF_DEFLATE
+#include <dlfcn.h>
+#include <libdeflate.h>
+
 #include <cstring>
 #include <memory>
 #include <vector>
 #endif
 
 namespace platform::PdfDeflate {
+namespace {
+
+QByteArray ZlibCompressed(const char* data, qsizetype size)
+{
+    static const char nothing = 0;
+    uLongf n = compressBound(uLong(size));
+    QByteArray out(qsizetype(n), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(size > 0 ? data : &nothing),
+                  uLong(size), Z_DEFAULT_COMPRESSION)
+        != Z_OK)
+        return {};
+    out.resize(qsizetype(n));
+    return out;
+}
+
+}  // namespace
 
 #ifdef WEXIL_PDF_DEFLATE
 
@@ -26,6 +44,7 @@ namespace {
 constexpr int kLevel = 6;
 
 thread_local int tScopes = 0;
+thread_local int tWithout = 0;
 
 // A stream this module owns: the input gathered until the caller finishes it, then the whole
 // compressed stream, handed out as the caller's output space allows.
@@ -92,8 +111,23 @@ bool compressAll(Stream& s)
 
 Scope::Scope() { ++tScopes; }
 Scope::~Scope() { --tScopes; }
-bool Active() { return tScopes > 0 && compressor() != nullptr; }
+WithoutLibdeflate::WithoutLibdeflate() { ++tWithout; }
+WithoutLibdeflate::~WithoutLibdeflate() { --tWithout; }
+bool Active() { return tScopes > 0 && tWithout == 0 && compressor() != nullptr; }
 void FilterNextStream(Filter filter) { tNextFilter = std::move(filter); }
+
+QByteArray Compressed(const char* data, qsizetype size)
+{
+    libdeflate_compressor* c = compressor();
+    if (!c)
+        return ZlibCompressed(data, size);
+    static const char nothing = 0;
+    QByteArray out(qsizetype(libdeflate_zlib_compress_bound(c, size_t(size))), Qt::Uninitialized);
+    const size_t n =
+        libdeflate_zlib_compress(c, size > 0 ? data : &nothing, size_t(size), out.data(), size_t(out.size()));
+    out.resize(qsizetype(n));
+    return out;
+}
 
 }  // namespace platform::PdfDeflate
 
@@ -171,9 +205,40 @@ int deflateEnd(z_streamp strm)
 
 Scope::Scope() = default;
 Scope::~Scope() = default;
+WithoutLibdeflate::WithoutLibdeflate() = default;
+WithoutLibdeflate::~WithoutLibdeflate() = default;
 bool Active() { return false; }
 void FilterNextStream(Filter) {}
+
+QByteArray Compressed(const char* data, qsizetype size) { return ZlibCompressed(data, size); }
 
 }  // namespace platform::PdfDeflate
 
 #endif
+
+namespace platform::PdfDeflate {
+
+bool Inflated(const char* data, qsizetype size, QByteArray& out)
+{
+    out.clear();
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    z.avail_in = uInt(size);
+    out.resize(std::max<qsizetype>(4096, size * 4));
+    int ret = Z_OK;
+    while (ret == Z_OK) {
+        if (z.total_out == uLong(out.size()))
+            out.resize(out.size() * 2);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + z.total_out);
+        z.avail_out = uInt(out.size() - qsizetype(z.total_out));
+        ret = inflate(&z, Z_NO_FLUSH);
+    }
+    const bool ok = ret == Z_STREAM_END && z.avail_in == 0;
+    out.resize(ok ? qsizetype(z.total_out) : 0);
+    inflateEnd(&z);
+    return ok;
+}
+
+}  // namespace platform::PdfDeflate

@@ -10,6 +10,8 @@
 // deflate and deflateEnd in the program, passes every stream it does not own on to the zlib the
 // program loaded, and owns only the streams opened inside a scope. Only where the C library
 // resolves symbols that way (Linux); elsewhere a Scope does nothing.
+#include <QByteArray>
+
 #include <functional>
 #include <vector>
 
@@ -23,6 +25,17 @@ public:
     Scope& operator=(const Scope&) = delete;
 };
 
+// While one lives on a thread, the scopes of that thread do nothing: the engine's streams are
+// zlib's own and no filter sees them, as where libdeflate is not built in. For the tests of that
+// road.
+class WithoutLibdeflate {
+public:
+    WithoutLibdeflate();
+    ~WithoutLibdeflate();
+    WithoutLibdeflate(const WithoutLibdeflate&) = delete;
+    WithoutLibdeflate& operator=(const WithoutLibdeflate&) = delete;
+};
+
 // True when streams opened now on this thread are compressed by libdeflate.
 bool Active();
 
@@ -32,5 +45,11 @@ using Filter = std::function<void(std::vector<unsigned char>&)>;
 // passed whole through `filter` before it is compressed. Set again, or with an empty filter,
 // before a stream was opened: the earlier filter is dropped. Nothing when not Active().
 void FilterNextStream(Filter filter);
+
+// `size` bytes at `data` in the zlib format at zlib's default level: by libdeflate where it is
+// built in, by zlib elsewhere. Empty when compression fails.
+QByteArray Compressed(const char* data, qsizetype size);
+// A zlib stream inflated whole into `out`; false (and `out` empty) when it is not one.
+bool Inflated(const char* data, qsizetype size, QByteArray& out);
 
 }  // namespace platform::PdfDeflate

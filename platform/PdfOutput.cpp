@@ -43,21 +43,39 @@ void KeepPageBuffers()
 #endif
 }
 
+thread_local TextLayer tLast;
+
+// No filter is left set when a document ends, however it ends.
+struct FilterCleared {
+    FilterCleared() = default;
+    FilterCleared(const FilterCleared&) = delete;
+    FilterCleared& operator=(const FilterCleared&) = delete;
+    ~FilterCleared() { PdfDeflate::FilterNextStream({}); }
+};
+
 }  // namespace
 
-void write(const PageDocument& doc, const QString& path)
+const TextLayer& LastTextLayer() { return tLast; }
+
+void write(const PageDocument& doc, const QString& path, TextLayer* layer)
 {
     if (doc.pages.isEmpty())
         throw Error(err::InvalidProcedureCall, QStringLiteral("The document has no pages: %1").arg(path));
     KeepPageBuffers();
+    tLast = TextLayer{};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     // Composed in memory, so that the text layer can be corrected before the file is written.
     QByteArray bytes;
+    TextLayer result;
+    // The runs drawn on each page, and whether its words are marked (or it has none).
+    QVector<QVector<PdfTextMap::Run>> pageRuns(doc.pages.size());
+    QVector<char> marked(doc.pages.size(), 0);
     {
         // The engine's compression, at its own level, through the faster compressor.
         const PdfDeflate::Scope fastDeflate;
+        const FilterCleared cleared;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
@@ -70,35 +88,59 @@ void write(const PageDocument& doc, const QString& path)
         QVector<PdfTextMap::Run> runs;
         glyphs.setRecord(&runs);
         // The page's content, written when the page ends, with the text of its words (see
-        // PdfTextMap::WithActualText).
-        auto pageEnds = [&runs] {
-            PdfDeflate::FilterNextStream([drawn = std::move(runs)](std::vector<unsigned char>& content) {
+        // PdfTextMap::WithActualText) where the compressor lets it be seen; a page whose content
+        // was not seen, or not marked whole, is marked in the finished file instead.
+        auto pageEnds = [&](int page) {
+            pageRuns[page] = std::move(runs);
+            runs.clear();
+            const int spans = PdfTextMap::SpansOf(pageRuns[page]);
+            if (spans == 0) {
+                marked[page] = 1;
+                return;
+            }
+            PdfDeflate::FilterNextStream([&, page, spans](std::vector<unsigned char>& content) {
                 const QByteArray in =
                     QByteArray::fromRawData(reinterpret_cast<const char*>(content.data()), qsizetype(content.size()));
-                const QByteArray out = PdfTextMap::WithActualText(in, drawn);
-                if (out.constData() != in.constData())
-                    content.assign(out.constData(), out.constData() + out.size());
+                int n = 0;
+                const QByteArray out = PdfTextMap::WithActualText(in, pageRuns[page], &n);
+                if (n < spans)
+                    return;  // not this page's content as the engine writes it: left as it is
+                content.assign(out.constData(), out.constData() + out.size());
+                marked[page] = 1;
+                result.spans += n;
+                ++result.pagesAsCompressed;
             });
-            runs.clear();
         };
         if (!painter.begin(&writer))
             throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1").arg(path));
         for (int i = 0; i < doc.pages.size(); ++i) {
             if (i > 0) {
                 writer.setPageLayout(LayoutOf(doc.pages[i]));
-                pageEnds();
+                pageEnds(i - 1);
                 writer.newPage();
                 PdfDeflate::FilterNextStream({});
             }
             renderPage(doc.pages[i], painter, glyphs);
         }
-        pageEnds();
+        pageEnds(int(doc.pages.size()) - 1);
         painter.end();
-        PdfDeflate::FilterNextStream({});
     }
-    bytes = PdfTextMap::CorrectTextLayer(bytes);
+    QVector<PdfTextMap::PageRuns> unmarked;
+    for (int i = 0; i < doc.pages.size(); ++i)
+        if (!marked[i])
+            unmarked.push_back({i, std::move(pageRuns[i])});
+    PdfTextMap::Marking marking;
+    bytes = PdfTextMap::CorrectTextLayer(bytes, unmarked, &marking);
+    result.spans += marking.spans;
+    result.pagesInTheFile = marking.pages;
+    result.faults = marking.faults;
+    for (const QString& fault : result.faults)
+        qWarning("PDF text layer of %s, %s", qUtf8Printable(path), qUtf8Printable(fault));
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    tLast = result;
+    if (layer)
+        *layer = result;
 }
 
 }  // namespace platform::PdfOutput

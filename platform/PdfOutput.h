@@ -4,10 +4,29 @@
 // program ends here; its name is only checked and quoted in messages.
 #include "platform/PageDocument.h"
 
+#include <QStringList>
+
 namespace platform::PdfOutput {
 
+// How the words whose glyphs do not spell them were marked with their text in the pages'
+// content (see PdfTextMap). A page's content is marked as the PDF engine compresses it where
+// that can be done (libdeflate's streams, Linux), and in the finished file otherwise (its
+// content stream found through the page tree): both give the same text layer.
+struct TextLayer {
+    int spans = 0;              // words marked
+    int pagesAsCompressed = 0;  // pages marked as their content was compressed
+    int pagesInTheFile = 0;     // pages marked in the finished file
+    QStringList faults;         // pages whose words could not all be marked, and why
+};
+
 // Writes the document (the name titles the file). A document without pages writes nothing and
-// throws Error 5; a file that cannot be written throws Error 70.
-void write(const PageDocument& doc, const QString& path);
+// throws Error 5; a file that cannot be written throws Error 70. A page whose words could not
+// all be marked does not stop the file (its pages and text are whole, only those words read
+// back as their glyphs): it is a fault in `layer` and a warning on the program's standard error
+// naming the file and the page.
+void write(const PageDocument& doc, const QString& path, TextLayer* layer = nullptr);
+
+// The text layer of the last file written on this thread.
+const TextLayer& LastTextLayer();
 
 }  // namespace platform::PdfOutput

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace platform::PdfTextMap {
@@ -27,11 +28,6 @@ char32_t ThaiOfPresentationForm(char32_t u);
 // replaced by its Thai character; the map unchanged when it holds none. Ranges are written out
 // so that no range runs across the mapped code points.
 QByteArray CorrectedCMap(const QByteArray& cmap);
-
-// A whole PDF file with each uncompressed ToUnicode stream corrected, the stream lengths and
-// the cross-reference table following the changed sizes. A file it does not understand (a
-// compressed or indirect-length map, a cross-reference stream) is returned as it is.
-QByteArray CorrectTextLayer(const QByteArray& pdf);
 
 // The words of one drawn glyph run that its glyphs do not spell one to one: glyphs
 // [first, first + count) of the run draw `text` (an empty text: the glyphs add no text, the
@@ -58,7 +54,35 @@ struct Run {
 // to the last one's "ET" (so that the text state at its end is the one its glyphs were drawn
 // in, which poppler places the text by). The runs
 // are matched to the text objects in order; from the first that does not match (a run of the
-// painter's, another number of glyphs) on, the stream is left as it is.
-QByteArray WithActualText(const QByteArray& content, const QVector<Run>& runs);
+// painter's, another number of glyphs) on, the stream is left as it is. `marked`, when given, is
+// set to the number of spans written whole (a span over several runs counts once).
+QByteArray WithActualText(const QByteArray& content, const QVector<Run>& runs, int* marked = nullptr);
+// The number of spans of a page's runs (what WithActualText marks when every run matches).
+int SpansOf(const QVector<Run>& runs);
+
+// The runs drawn on one page of a file (its number counted from 0 in the file's page order).
+struct PageRuns {
+    int page = 0;
+    QVector<Run> runs;
+};
+// What marking the pages of a file came to: the spans written, the pages marked whole, and a
+// line for each page whose words could not all be marked, with the reason.
+struct Marking {
+    int spans = 0;
+    int pages = 0;
+    QStringList faults;
+};
+
+// A whole PDF file with each uncompressed ToUnicode stream corrected and the words of the given
+// pages marked in their content (WithActualText; each page's content stream found through the
+// page tree, inflated and compressed again when it is compressed), the stream lengths and the
+// cross-reference table following the changed sizes. A map it does not understand (compressed,
+// of an indirect length) is left as it is; a page whose words cannot all be marked (its content
+// not found, coded otherwise, not written as the engine writes it) is a fault in `marking`, its
+// words marked as far as they can be. A file it does not understand at all (a cross-reference
+// stream) is returned as it is, every page a fault.
+QByteArray CorrectTextLayer(const QByteArray& pdf, const QVector<PageRuns>& pages, Marking* marking);
+// The same with no page to mark.
+QByteArray CorrectTextLayer(const QByteArray& pdf);
 
 }  // namespace platform::PdfTextMap
