@@ -146,7 +146,6 @@ private:
     SendHandOver::Lock mLock;
     QSet<QString> mCarried;                // declarations whose pending document goes again (not a new one)
     QSet<QString> mSettled;                // declarations found sent by an earlier run's hand-over
-    QSet<QString> mMarked;                 // declarations whose mark may still stand
     QHash<QString, QString> mCarriedDays;  // the day logs of the carried documents, by Ref. No.
     QHash<QString, QStringList> mDayLogs;
 };
@@ -182,9 +181,13 @@ bool Runner::settlePending()
         return false;
     const bool checkLog = core::state().mCheckLog == QLatin1String("Y");
     const QString outFolder = mVan.outPath.trimmed();
-    for (const SendHandOver::Pending& mark : marks)
-        mMarked.insert(mark.refNo);
     for (const SendHandOver::Pending& mark : marks) {
+        if (mark.fileName.trimmed().isEmpty()) {
+            // Taken by a run that stopped before it wrote the document: nothing was handed over.
+            if (!Step(kProc, kLinePending, [&] { SendHandOver::RemovePending(core::OwnConn(), mark.refNo); }))
+                return false;
+            continue;
+        }
         const QString path = ShortDocument::JoinPath(outFolder, mark.fileName);
         QVector<WrittenDoc> one{WrittenDoc{mark.refNo, mark.fileName, path, QString(), false}};
         const QStringList& lines = dayLog(mark.logDay);
@@ -209,6 +212,19 @@ bool Runner::settlePending()
             break;
         }
     }
+    // A document no mark names was written by a run that stopped before it recorded the
+    // hand-over: it was never handed over, and its declaration may since have left the Outbox.
+    // It goes before the VAN client can take it.
+    QSet<QString> named;
+    for (const WrittenDoc& doc : std::as_const(mDocs))
+        named.insert(doc.fileName);
+    Step(kProc, kLinePending, [&] {
+        const QHash<QString, QStringList> present = SendHandOver::DocumentsByRefNo(nativePath(outFolder));
+        for (const QStringList& names : present)
+            for (const QString& name : names)
+                if (!named.contains(name))
+                    removeFile(ShortDocument::JoinPath(outFolder, name));
+    });
     return true;
 }
 
@@ -219,8 +235,22 @@ bool Runner::keepQueued()
     OutboxRows::StillQueuedRows left;
     if (!Step(kProc, kLineQueued, [&] { left = OutboxRows::StillQueued(core::OwnConn(), mOutbox); }))
         return false;
-    mOutbox = left.refNos;
     mSentMeanwhile = left.sentMeanwhile;
+    // What this run will write is taken now, each only while it is still in the Outbox: from here
+    // until its status is judged no window changes it.
+    QStringList kept;
+    if (!Step(kProc, kLineQueued, [&] {
+            kept.clear();
+            platform::Transaction t(core::OwnConn());
+            for (const QString& refNo : std::as_const(left.refNos)) {
+                if (refNo.left(4) != mProfile || mCarried.contains(refNo) || mSettled.contains(refNo)
+                    || SendHandOver::Take(core::OwnConn(), refNo, mStamp.date, mStamp.time))
+                    kept << refNo;
+            }
+            t.Commit();
+        }))
+        return false;
+    mOutbox = kept;
     return true;
 }
 
@@ -343,6 +373,11 @@ void Runner::writeDocuments()
         counted();
         if (refNo.left(4) != mProfile || mCarried.contains(refNo) || mSettled.contains(refNo))
             continue;
+        // Written only while it is still taken by this run and in the Outbox.
+        bool queued = false;
+        if (!Step(kProc, kLineWrite, [&] { queued = SendHandOver::TakenAndQueued(core::OwnConn(), refNo); })
+            || !queued)
+            continue;
         // Documents of this declaration without a mark were never handed over (a run stopped
         // before its marks were stored): they would go beside the new one.
         Step(kProc, kLineWrite, [&] {
@@ -382,19 +417,17 @@ void Runner::writeDocuments()
             }
         }
         // The hand-over is recorded with the document, before the VAN client can take it.
+        QString lost;
         try {
-            // Only a declaration that had a mark when the run began can have one now (the send
-            // lock keeps other runs out); the others get theirs without a removal first.
             const SendHandOver::Pending mark{refNo, r.fileName, mStamp.date, mStamp.time, logDay};
-            if (mMarked.contains(refNo))
-                SendHandOver::AddPending(core::OwnConn(), mark);
-            else
-                SendHandOver::InsertPending(core::OwnConn(), mark);
-            mMarked.insert(refNo);
+            if (!SendHandOver::HandOverTaken(core::OwnConn(), mark))
+                lost = QStringLiteral(u"ไม่ได้อยู่ในการส่งครั้งนี้แล้ว");
         } catch (const platform::Error& e) {
+            lost = e.description();
+        }
+        if (!lost.isEmpty()) {
             removeFile(r.path);
-            addFailure(mFailures,
-                       QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, e.description()));
+            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, lost));
             continue;
         }
         if (!mArchiveFolder.isEmpty())
@@ -524,9 +557,11 @@ void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp
 {
     platform::Connection& conn = core::OwnConn();
     SendHandOver::RemovePending(conn, doc.refNo);
-    const int changed =
-        conn.Execute(QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=?"),
-                     {shortdecl::ToLetter(shortdecl::Status::Waiting), stamp.date, stamp.time, doc.refNo});
+    // Only a declaration still as it was handed over (in the Outbox) becomes sent.
+    const int changed = conn.Execute(
+        QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=? and status=?"),
+        {shortdecl::ToLetter(shortdecl::Status::Waiting), stamp.date, stamp.time, doc.refNo,
+         shortdecl::ToLetter(shortdecl::Status::Outbox)});
     if (changed == 0)
         return;
     for (int i = 0; i < logRows; ++i)
@@ -542,6 +577,18 @@ RunResult Runner::run()
     if (!lock())
         return result;
     result.ran = true;
+    // Nothing waits for a person while the run holds the lock: what the run has to tell is shown
+    // once the lock is released, also when the run ends early.
+    struct Release {
+        SendHandOver::Lock& lock;
+        platform::DeferredMessages waiting;
+        void now()
+        {
+            lock.release();
+            waiting.Show();
+        }
+        ~Release() { now(); }
+    } release{mLock, {}};
     if (!Step(kProc, kLineStamp, [&] { mStamp = ReadSendStamp(); }))
         return result;
     mLogPath = DayLogPath(mVan.logPath, mStamp.date.date());
@@ -567,6 +614,8 @@ RunResult Runner::run()
     result.sentMeanwhile = mSentMeanwhile;
     screenProfiles();
     writeDocuments();
+    // What was taken and not handed over is free again.
+    Step(kProc, kLineWrite, [&] { SendHandOver::RemoveTaken(core::OwnConn()); });
     if (!mVan.sendRcv.trimmed().isEmpty()) {
         const bool launched = runProgram();
         judge(launched);
@@ -577,7 +626,7 @@ RunResult Runner::run()
     }
     if (mSteps.receiveResponses)
         Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(); });
-    mLock.release();
+    release.now();
     platform::MsgBox(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
     return result;
 }
