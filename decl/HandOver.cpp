@@ -85,50 +85,34 @@ QString NotHeldSql() { return QStringLiteral("not exists (select * from SEND_PEN
 
 std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno)
 {
-    const platform::Recordset mark =
-        own.Query(QStringLiteral("select FILENAME from SEND_PENDING where TRANSNO=?"), {transno});
-    if (mark.IsEOF())
+    if (own.Query(QStringLiteral("select TRANSNO from SEND_PENDING where TRANSNO=?"), {transno}).IsEOF())
         return std::nullopt;
-    const bool handedOver = !MyFunc::dfStr(mark.Field(0)).trimmed().isEmpty();
     Sender sender;
-    QString station;
-    qint64 pid = 0;
     const platform::Recordset lock =
         own.Query(QStringLiteral("select WORKSTATION,PID,STARTED from SEND_LOCK where LOCKNAME=?"), {kLockName});
     if (lock.IsEOF()) {
         sender.stopped = true;
-    } else {
-        station = lock.Field(0).toString();
-        pid = lock.Field(1).toLongLong();
-        sender.workstation = station;
-        sender.started = lock.Field(2).toDateTime();
-        sender.stopped = AgeOf(station, pid, sender.started, platform::Clock::now()).stale();
+        return sender;
     }
-    if (sender.stopped && !handedOver) {
-        // Taken by a run that stopped before it wrote the document: nothing went to the VAN. Only
-        // that run's row goes, and only while no other run holds the lock.
-        own.Execute(QStringLiteral("delete from SEND_PENDING where TRANSNO=? and FILENAME is null and not exists "
-                                   "(select * from SEND_LOCK where LOCKNAME=? and (WORKSTATION<>? or PID<>?))"),
-                    {transno, kLockName, station, pid});
-        if (own.Query(QStringLiteral("select FILENAME from SEND_PENDING where TRANSNO=?"), {transno}).IsEOF())
-            return std::nullopt;
-        return HeldBy(own, transno);
-    }
+    sender.workstation = lock.Field(0).toString();
+    sender.started = lock.Field(2).toDateTime();
+    sender.stopped =
+        AgeOf(sender.workstation, lock.Field(1).toLongLong(), sender.started, platform::Clock::now()).stale();
     return sender;
 }
 
 QString HeldText(const QString& transno, const Sender& sender)
 {
-    const QString station = sender.workstation.isEmpty() ? QStringLiteral(u"เครื่องอื่น")
-                                                         : QStringLiteral(u"เครื่อง %1").arg(sender.workstation);
+    const QString station =
+        sender.workstation.isEmpty() ? QStringLiteral(u"เครื่องอื่น") : QStringLiteral(u"เครื่อง %1").arg(sender.workstation);
     const QString since =
         sender.started.isValid() ? QStringLiteral(u" (เริ่มเมื่อ %1)").arg(shown(sender.started)) : QString();
     if (sender.stopped)
         return QStringLiteral(u"Ref. No. %1 ถูกส่งจาก%2%3 แต่การส่งหยุดไปก่อนทราบผล จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้")
                    .arg(transno, station, since)
                + kCrLf + QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล เพื่อตรวจสอบผลการส่งก่อน");
-    return QStringLiteral(u"Ref. No. %1 กำลังถูกส่งจาก%2%3 จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้").arg(transno, station, since)
-           + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน");
+    return QStringLiteral(u"Ref. No. %1 กำลังถูกส่งจาก%2%3 จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้").arg(transno, station, since) + kCrLf
+           + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน");
 }
 
 namespace {
@@ -137,10 +121,9 @@ Change trySetStatus(platform::Connection& own, const QString& transno, const QSt
 {
     const StatusMatch match = matchOf(shownStatus);
     Change change;
-    const int changed =
-        own.Execute(QStringLiteral("update short_hdr set STATUS=? where TRANSNO=? and ") + match.sql
-                        + QStringLiteral(" and ") + NotHeldSql(),
-                    QVariantList{ToLetter(to), transno} + match.values + QVariantList{transno});
+    const int changed = own.Execute(QStringLiteral("update short_hdr set STATUS=? where TRANSNO=? and ") + match.sql
+                                        + QStringLiteral(" and ") + NotHeldSql(),
+                                    QVariantList{ToLetter(to), transno} + match.values + QVariantList{transno});
     if (changed > 0)
         return change;
     const platform::Recordset rs = own.Query(QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {transno});

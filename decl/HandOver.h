@@ -1,16 +1,17 @@
 #pragma once
-// A declaration a send run has taken holds still until the run has judged it. From the moment
-// a run takes it under the send lock (a row of SEND_PENDING without a document name), through the
-// document it writes (the row then names the document) until its status is judged (the row goes
-// with status W, or when the document was not sent), no window changes it: the editor's Edit and
-// Save, the queueing and "don't send" of the send window and the status browser, the workbook
-// import and the delete refuse it and name the workstation that sends it.
+// A declaration a send run has handed over holds still until the run has judged it. From the
+// moment the run records the hand-over under the send lock (the row of SEND_PENDING naming the
+// document, recorded in one statement with the check that the declaration is still in the Outbox,
+// before the document is written) until its status is judged (the row goes with status W, or when
+// the document was not sent), no window changes it: the editor's Edit and Save, the queueing and
+// "don't send" of the send window and the status browser, the workbook import and the delete
+// refuse it and name the workstation that sends it.
 //
-// A run that stopped before it judged (killed, power gone) leaves its rows. The send lock's own
+// A run that stopped before it judged (killed, power gone) leaves its rows; the send lock's own
 // rules tell such a run (SEND_LOCK: this workstation's program no longer runs, or older than
-// [PAPERLESS] SENDLOCKMINUTES): what it only took, without a document, is free again at once; a
-// declaration whose document it handed to the VAN client stays held until the next send run has
-// settled it against the VAN's day log (sent: status W; not sent: free again).
+// [PAPERLESS] SENDLOCKMINUTES). Its declarations stay held, and the user is told to press
+// Send/Receive: the next send run takes the lock over and settles them against the VAN's day log
+// (sent: status W; not sent: free again). A hold never outlives that run.
 //
 // Every status change a window asks for is conditional on the status the window showed, in one
 // statement with the hold: when the row changed meanwhile or is held, nothing changes and the
@@ -51,8 +52,7 @@ struct Sender {
 // The condition that no send run holds the declaration whose Ref. No. is bound in place of "?".
 QString NotHeldSql();
 
-// The run that holds a declaration, if any. The row of a run that stopped before it wrote the
-// declaration's document is removed here (nothing was handed over).
+// The run that holds a declaration, if any.
 std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno);
 // What the user is told when a held declaration may not be changed.
 QString HeldText(const QString& transno, const Sender& sender);

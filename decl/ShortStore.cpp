@@ -242,7 +242,7 @@ bool fileByHand(const QString& transno, const QString& writeBackProc)
 // What the transaction wrote.
 struct Written {
     bool missingProfile = false;
-    bool statusChanged = false;  // the stored status is no longer the one the record was loaded with
+    bool statusChanged = false;              // the stored status is no longer the one the record was loaded with
     std::optional<HandOver::Sender> heldBy;  // a send run holds the declaration
     QString transno;
     QString status;

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QSysInfo>
 
-
 namespace SendHandOver {
 namespace {
 
@@ -53,34 +52,14 @@ void RemovePending(platform::Connection& own, const QString& refNo)
     own.Execute(QStringLiteral("delete from SEND_PENDING where TRANSNO=?"), {refNo});
 }
 
-bool Take(platform::Connection& own, const QString& refNo, const QDateTime& sendDate, const QString& sendTime)
+bool Take(platform::Connection& own, const Pending& mark)
 {
-    return own.Execute(QStringLiteral("insert into SEND_PENDING (TRANSNO,SENDDATE,SENDTIME) select TRANSNO,?,? from "
-                                      "short_hdr where TRANSNO=? and STATUS=? and not exists "
+    return own.Execute(QStringLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY) select "
+                                      "TRANSNO,?,?,?,? from short_hdr where TRANSNO=? and STATUS=? and not exists "
                                       "(select * from SEND_PENDING where TRANSNO=?)"),
-                       {sendDate, sendTime, refNo, shortdecl::ToLetter(shortdecl::Status::Outbox), refNo})
+                       {mark.fileName, mark.sendDate, mark.sendTime, mark.logDay, mark.refNo,
+                        shortdecl::ToLetter(shortdecl::Status::Outbox), mark.refNo})
            > 0;
-}
-
-bool TakenAndQueued(platform::Connection& own, const QString& refNo)
-{
-    return !own.Query(QStringLiteral("select h.TRANSNO from short_hdr h, SEND_PENDING p where h.TRANSNO=? and "
-                                     "p.TRANSNO=h.TRANSNO and p.FILENAME is null and h.STATUS=?"),
-                      {refNo, shortdecl::ToLetter(shortdecl::Status::Outbox)})
-                .IsEOF();
-}
-
-bool HandOverTaken(platform::Connection& own, const Pending& mark)
-{
-    return own.Execute(QStringLiteral("update SEND_PENDING set FILENAME=?,SENDDATE=?,SENDTIME=?,LOGDAY=? where "
-                                      "TRANSNO=? and FILENAME is null"),
-                       {mark.fileName, mark.sendDate, mark.sendTime, mark.logDay, mark.refNo})
-           > 0;
-}
-
-void RemoveTaken(platform::Connection& own)
-{
-    own.Execute(QStringLiteral("delete from SEND_PENDING where FILENAME is null"));
 }
 
 Outcome Judge(bool sentInLog, bool inOutFolder, bool checkLog)

@@ -19,8 +19,7 @@
 
 namespace SendHandOver {
 
-// A document handed to the VAN client, not yet judged (or, without a file name, a declaration a
-// run has taken and not yet written).
+// A document handed to the VAN client, not yet judged.
 struct Pending {
     QString refNo;
     QString fileName;    // without folder
@@ -37,16 +36,10 @@ void AddPending(platform::Connection& own, const Pending& mark);
 void InsertPending(platform::Connection& own, const Pending& mark);
 void RemovePending(platform::Connection& own, const QString& refNo);
 
-// A run holding the send lock takes a declaration before it writes its document: a mark without
-// a document name, recorded only while the declaration is still in the Outbox (status O) and has
-// no mark. From then on no window changes it (decl/HandOver.h). True when it was taken.
-bool Take(platform::Connection& own, const QString& refNo, const QDateTime& sendDate, const QString& sendTime);
-// True when the declaration is taken (its mark without a document name) and still in the Outbox.
-bool TakenAndQueued(platform::Connection& own, const QString& refNo);
-// Names the document of a taken declaration in its mark; false when it is not taken.
-bool HandOverTaken(platform::Connection& own, const Pending& mark);
-// Removes the marks of the taken declarations whose documents were not handed over.
-void RemoveTaken(platform::Connection& own);
+// Records the mark of a declaration whose document the run is about to write, only while the
+// declaration is still in the Outbox (status O) and has no mark, in one statement: from then on
+// no window changes it (decl/HandOver.h). True when it was recorded.
+bool Take(platform::Connection& own, const Pending& mark);
 
 // What a mark left by an earlier run means, from what the VAN shows of it.
 enum class Outcome {

@@ -182,12 +182,6 @@ bool Runner::settlePending()
     const bool checkLog = core::state().mCheckLog == QLatin1String("Y");
     const QString outFolder = mVan.outPath.trimmed();
     for (const SendHandOver::Pending& mark : marks) {
-        if (mark.fileName.trimmed().isEmpty()) {
-            // Taken by a run that stopped before it wrote the document: nothing was handed over.
-            if (!Step(kProc, kLinePending, [&] { SendHandOver::RemovePending(core::OwnConn(), mark.refNo); }))
-                return false;
-            continue;
-        }
         const QString path = ShortDocument::JoinPath(outFolder, mark.fileName);
         QVector<WrittenDoc> one{WrittenDoc{mark.refNo, mark.fileName, path, QString(), false}};
         const QStringList& lines = dayLog(mark.logDay);
@@ -235,22 +229,8 @@ bool Runner::keepQueued()
     OutboxRows::StillQueuedRows left;
     if (!Step(kProc, kLineQueued, [&] { left = OutboxRows::StillQueued(core::OwnConn(), mOutbox); }))
         return false;
+    mOutbox = left.refNos;
     mSentMeanwhile = left.sentMeanwhile;
-    // What this run will write is taken now, each only while it is still in the Outbox: from here
-    // until its status is judged no window changes it.
-    QStringList kept;
-    if (!Step(kProc, kLineQueued, [&] {
-            kept.clear();
-            platform::Transaction t(core::OwnConn());
-            for (const QString& refNo : std::as_const(left.refNos)) {
-                if (refNo.left(4) != mProfile || mCarried.contains(refNo) || mSettled.contains(refNo)
-                    || SendHandOver::Take(core::OwnConn(), refNo, mStamp.date, mStamp.time))
-                    kept << refNo;
-            }
-            t.Commit();
-        }))
-        return false;
-    mOutbox = kept;
     return true;
 }
 
@@ -373,11 +353,24 @@ void Runner::writeDocuments()
         counted();
         if (refNo.left(4) != mProfile || mCarried.contains(refNo) || mSettled.contains(refNo))
             continue;
-        // Written only while it is still taken by this run and in the Outbox.
-        bool queued = false;
-        if (!Step(kProc, kLineWrite, [&] { queued = SendHandOver::TakenAndQueued(core::OwnConn(), refNo); })
-            || !queued)
+        // The hand-over is recorded before the document is written (and before the VAN client can
+        // take it), in one statement with the check that the declaration is still in the Outbox:
+        // one moved out meanwhile is not written, and from here until its status is judged no
+        // window changes it.
+        const QDateTime stamp =
+            SendHandOver::UnusedStamp(platform::Clock::now(), refNo, used, ShortDocument::DocumentFileName);
+        bool taken = false;
+        if (!Step(kProc, kLineWrite,
+                  [&] {
+                      taken = SendHandOver::Take(core::OwnConn(), {refNo, ShortDocument::DocumentFileName(refNo, stamp),
+                                                                   mStamp.date, mStamp.time, logDay});
+                  })
+            || !taken)
             continue;
+        // Not handed over after all: the declaration is free again.
+        const auto untake = [&] {
+            Step(kProc, kLineWrite, [&] { SendHandOver::RemovePending(core::OwnConn(), refNo); });
+        };
         // Documents of this declaration without a mark were never handed over (a run stopped
         // before its marks were stored): they would go beside the new one.
         Step(kProc, kLineWrite, [&] {
@@ -385,18 +378,19 @@ void Runner::writeDocuments()
                 removeFile(ShortDocument::JoinPath(outFolder, name));
         });
         ShortDocument::Result r;
-        if (!Step(kProc, kLineWrite, [&] {
-                r = ShortDocument::Write(
-                    core::OwnConn(), outFolder, refNo, mVan.ediUserId, false,
-                    SendHandOver::UnusedStamp(platform::Clock::now(), refNo, used, ShortDocument::DocumentFileName));
-            }))
+        if (!Step(kProc, kLineWrite,
+                  [&] { r = ShortDocument::Write(core::OwnConn(), outFolder, refNo, mVan.ediUserId, false, stamp); })) {
+            untake();
             continue;
+        }
         if (r.outcome == ShortDocument::Result::FolderMissing) {
+            untake();
             platform::MsgBox(QStringLiteral(u"Path สำหรับ XML file : ") + outFolder + QStringLiteral(u" ไม่ถูกต้อง"),
                              kStop);
             continue;
         }
         if (r.outcome == ShortDocument::Result::Failed) {
+            untake();
             addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
             continue;
         }
@@ -412,23 +406,10 @@ void Runner::writeDocuments()
             if (!why.isEmpty()) {
                 // A document does not go without its control document.
                 removeFile(r.path);
+                untake();
                 addFailure(mFailures, QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, why));
                 continue;
             }
-        }
-        // The hand-over is recorded with the document, before the VAN client can take it.
-        QString lost;
-        try {
-            const SendHandOver::Pending mark{refNo, r.fileName, mStamp.date, mStamp.time, logDay};
-            if (!SendHandOver::HandOverTaken(core::OwnConn(), mark))
-                lost = QStringLiteral(u"ไม่ได้อยู่ในการส่งครั้งนี้แล้ว");
-        } catch (const platform::Error& e) {
-            lost = e.description();
-        }
-        if (!lost.isEmpty()) {
-            removeFile(r.path);
-            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, lost));
-            continue;
         }
         if (!mArchiveFolder.isEmpty())
             archiveCopy(doc);
@@ -614,8 +595,6 @@ RunResult Runner::run()
     result.sentMeanwhile = mSentMeanwhile;
     screenProfiles();
     writeDocuments();
-    // What was taken and not handed over is free again.
-    Step(kProc, kLineWrite, [&] { SendHandOver::RemoveTaken(core::OwnConn()); });
     if (!mVan.sendRcv.trimmed().isEmpty()) {
         const bool launched = runProgram();
         judge(launched);

@@ -495,8 +495,8 @@ QString GetFile(Editor& ed, const QString& path)
             outcome = run(ed, book, path, progress);
         } catch (const platform::Error& e) {
             failure = e.number() == platform::err::Overflow ? TooManyRowsText(path)
-                      : e.number() == kHeldByRun        ? e.description()
-                                                        : ImportWorkbook::ErrorFileText(path);
+                      : e.number() == kHeldByRun            ? e.description()
+                                                            : ImportWorkbook::ErrorFileText(path);
         }
     }
     // The editor ends on the last record the import saved, or on the record it showed before; never

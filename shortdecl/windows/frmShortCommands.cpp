@@ -85,7 +85,8 @@ void frmShort::SSCommand2_Click()
     const bool manual = mLastSaveManual;
     if (mEditSent && platform::MsgBox(QueueRules::ResendText(), mb::YesNo) == mb::Yes) {
         HandOver::Change change;
-        if (Step(procText, 10300, [&] { change = HandOver::SetStatus(OwnConn(), mTransno, mStatus, Status::Outbox); })) {
+        if (Step(procText, 10300,
+                 [&] { change = HandOver::SetStatus(OwnConn(), mTransno, mStatus, Status::Outbox); })) {
             if (change.changed())
                 Label4->setText(QStringLiteral("Outbox"));
             else

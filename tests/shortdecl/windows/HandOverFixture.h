@@ -62,7 +62,8 @@ protected:
         const QString decno =
             own().Query(QStringLiteral("select DECNO from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();
         platform::Connection& exp = *core::state().mConnExport;
-        const QString refno = exp.Query(QStringLiteral("select refno from hdec where dec_no=?"), {decno}).Field(0).toString();
+        const QString refno =
+            exp.Query(QStringLiteral("select refno from hdec where dec_no=?"), {decno}).Field(0).toString();
         return exp.Query(QStringLiteral("select Weight from ddec where refno=? and item=?"), {refno, kEditedLine})
             .Field(0)
             .toDouble();

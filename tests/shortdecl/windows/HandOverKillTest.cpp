@@ -191,7 +191,7 @@ TEST_P(HandOverKillTest, AKilledRunLeavesEachDeclarationHandedOverOnceAndEveryRe
             SendRun::Run({kX}, QString(), {});
             return status() == QStringLiteral("W");
         },
-        4.0, 200);
+        1.5, 150);
     reset();
     staleView();
     prompter->clear();

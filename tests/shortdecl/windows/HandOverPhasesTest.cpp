@@ -1,9 +1,9 @@
 // Two workstations on one demo database: A presses Send/Receive while B, whose windows show the
 // Outbox as it stood before, edits the queued declaration and saves it queued again, clicks
 // "don't send" or "send" on a stale row, or moves it out of the Outbox from a fresh list, at each
-// phase of A's run: before A takes it, taken and its document not yet written, handed to the VAN
-// and not judged, judged (sent, the response not yet read). Whatever B does, no declaration goes
-// to the VAN twice, the figures the customs' acceptance writes back are those of the document sent,
+// phase of A's run: before A reads its list under the send lock, list read and the document not
+// yet written, handed to the VAN and not judged, judged (sent, the response not yet read). Whatever B does, no
+// declaration goes to the VAN twice, the figures the customs' acceptance writes back are those of the document sent,
 // and every change refused is told in Thai; B's windows read their lists again.
 #include "shortdecl/windows/HandOverFixture.h"
 
@@ -18,7 +18,7 @@ namespace mb = platform::mb;
 using namespace handover_test;
 
 enum class Change { EditSavedAndQueued, DontSendStaleRow, SendStaleRow, MoveOutFreshList };
-enum class Phase { BeforeHandOver, TakenNotWritten, HandedOverNotJudged, Judged };
+enum class Phase { BeforeHandOver, ListReadNotWritten, HandedOverNotJudged, Judged };
 
 const char* nameOf(Change c)
 {
@@ -34,7 +34,7 @@ const char* nameOf(Phase p)
 {
     switch (p) {
     case Phase::BeforeHandOver: return "before the hand-over";
-    case Phase::TakenNotWritten: return "taken, document not written";
+    case Phase::ListReadNotWritten: return "list read, document not written";
     case Phase::HandedOverNotJudged: return "handed over, not judged";
     case Phase::Judged: return "judged";
     }
@@ -54,19 +54,19 @@ struct Case {
 // clang-format off
 const Case kCases[] = {
     {Change::EditSavedAndQueued, Phase::BeforeHandOver,      Told::Nothing,             1, true},
-    {Change::EditSavedAndQueued, Phase::TakenNotWritten,     Told::HeldByA,             1, false},
+    {Change::EditSavedAndQueued, Phase::ListReadNotWritten,  Told::Nothing,             1, true},
     {Change::EditSavedAndQueued, Phase::HandedOverNotJudged, Told::HeldByA,             1, false},
     {Change::EditSavedAndQueued, Phase::Judged,              Told::StatusChangedOnSave, 1, false},
     {Change::DontSendStaleRow,   Phase::BeforeHandOver,      Told::Nothing,             0, false},
-    {Change::DontSendStaleRow,   Phase::TakenNotWritten,     Told::HeldByA,             1, false},
+    {Change::DontSendStaleRow,   Phase::ListReadNotWritten,  Told::Nothing,             0, false},
     {Change::DontSendStaleRow,   Phase::HandedOverNotJudged, Told::HeldByA,             1, false},
     {Change::DontSendStaleRow,   Phase::Judged,              Told::SentElsewhere,       1, false},
     {Change::SendStaleRow,       Phase::BeforeHandOver,      Told::QueuedElsewhere,     1, false},
-    {Change::SendStaleRow,       Phase::TakenNotWritten,     Told::HeldByA,             1, false},
+    {Change::SendStaleRow,       Phase::ListReadNotWritten,  Told::QueuedElsewhere,     1, false},
     {Change::SendStaleRow,       Phase::HandedOverNotJudged, Told::HeldByA,             1, false},
     {Change::SendStaleRow,       Phase::Judged,              Told::SentElsewhere,       1, false},
     {Change::MoveOutFreshList,   Phase::BeforeHandOver,      Told::Nothing,             0, false},
-    {Change::MoveOutFreshList,   Phase::TakenNotWritten,     Told::HeldByA,             1, false},
+    {Change::MoveOutFreshList,   Phase::ListReadNotWritten,  Told::Nothing,             0, false},
     {Change::MoveOutFreshList,   Phase::HandedOverNotJudged, Told::HeldByA,             1, false},
     {Change::MoveOutFreshList,   Phase::Judged,              Told::Nothing,             1, false},
 };
@@ -178,7 +178,7 @@ TEST_P(HandOverPhasesTest, NoChangeOfAnotherWorkstationReachesTheDeclarationUnle
                     act();
             });
             break;
-        case Phase::TakenNotWritten:
+        case Phase::ListReadNotWritten:
             hook = QObject::connect(&run, &SendReceive::Context::documentsProgress, [&](int done, int total) {
                 if (done == 1 && total == 1)
                     act();
@@ -206,7 +206,8 @@ TEST_P(HandOverPhasesTest, NoChangeOfAnotherWorkstationReachesTheDeclarationUnle
                 EXPECT_FALSE(t.contains(QStringLiteral(u"จึงไม่ได้")) || t.contains(QStringLiteral(u"ไม่ได้บันทึก")))
                     << t.toStdString();
         } else {
-            EXPECT_EQ(texts.count(told), 1) << "told:\n" << told.toStdString() << "\nshown:\n"
+            EXPECT_EQ(texts.count(told), 1) << "told:\n"
+                                            << told.toStdString() << "\nshown:\n"
                                             << texts.join(QStringLiteral("\n----\n")).toStdString();
         }
         // B's send window read its lists again when its change was refused.
@@ -263,9 +264,7 @@ TEST_F(RunBoxesTest, TheRunsBoxesComeAfterTheSendLockIsReleased)
         }
     };
     auto watching = std::make_shared<Watching>();
-    const auto lockHeld = [&] {
-        return !own().Query(QStringLiteral("select * from SEND_LOCK")).IsEOF();
-    };
+    const auto lockHeld = [&] { return !own().Query(QStringLiteral("select * from SEND_LOCK")).IsEOF(); };
     watching->seen = [&] { lockAtBox << (lockHeld() ? QStringLiteral("held") : QStringLiteral("free")); };
     platform::SetPrompter(watching);
     int viewers = 0;
