@@ -99,8 +99,8 @@ protected:
                 return r;
         return -1;
     }
-    // B's editor on X with Edit pressed and line 2's weight changed, not saved.
-    void editInB()
+    // B's editor on X with Edit pressed and (when `change`) line 2's weight changed, not saved.
+    void editInB(bool change = true)
     {
         ui::SetModalHook([](QDialog& d) {
             auto* dlg = qobject_cast<frmChangeTran*>(&d);
@@ -118,6 +118,9 @@ protected:
         ASSERT_TRUE(editor->GetData());
         editor->SSCommand13_Click();
         ASSERT_TRUE(editor->mEditSent) << prompter->texts().join(u'|').toStdString();
+        editor->mChanged = false;
+        if (!change)
+            return;
         editor->arShortDet[kEditedLine - 1][shortdecl::kWeight] = kEditedWeight;
         editor->mChanged = true;
     }

@@ -7,7 +7,9 @@
 // and every change refused is told in Thai; B's windows read their lists again.
 #include "shortdecl/windows/HandOverFixture.h"
 
+#include <QTemporaryDir>
 #include <cctype>
+#include <xlsxwriter.h>
 #include <functional>
 #include <memory>
 
@@ -282,6 +284,47 @@ TEST_F(RunBoxesTest, TheRunsBoxesComeAfterTheSendLockIsReleased)
         << watching->texts().join(u'|').toStdString();
     EXPECT_EQ(watching->texts().last(), QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
     EXPECT_EQ(lockAtBox, QStringList(lockAtBox.size(), QStringLiteral("free"))) << lockAtBox.join(u' ').toStdString();
+}
+
+// The workbook import into the declaration open in B's editor, while A's run has it handed over:
+// refused and told, the lines stay those of the document sent.
+TEST_F(RunBoxesTest, AWorkbookImportIntoADeclarationHandedOverIsRefused)
+{
+    const QString book = path(QStringLiteral("single.xlsx"));
+    {
+        lxw_workbook* wb = workbook_new(QFile::encodeName(book).constData());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+        worksheet_write_string(ws, 0, 0, "DECLINE", nullptr);
+        worksheet_write_string(ws, 0, 1, "WEIGHT", nullptr);
+        worksheet_write_number(ws, 1, 0, kEditedLine, nullptr);
+        worksheet_write_number(ws, 1, 1, kEditedWeight, nullptr);
+        ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+    }
+    const double original = storedWeight();
+    editInB(false);  // Edit pressed before A's run
+    if (HasFatalFailure())
+        return;
+    a = openSendWindow();
+    prompter->clear();
+    QString told;
+    bool acted = false;
+    QObject::connect(&a->mRun, &SendReceive::Context::documentsProgress, [&](int done, int total) {
+        if (acted || done != 0 || total != 0)
+            return;
+        acted = true;
+        told = heldText();
+        editor->ExcelFileName = book;
+        editor->mImportBatch = false;
+        editor->GetFile();
+    });
+    a->SSCommand2_Click();
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(prompter->texts().count(told), 1) << prompter->texts().join(QStringLiteral("\n----\n")).toStdString();
+    EXPECT_EQ(storedWeight(), original) << "the import changed a declaration handed over";
+    const QStringList sent = sentDocuments();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(documentWeights(sent.last()).value(kEditedLine - 1), original);
+    EXPECT_EQ(writtenBackWeight(), original);
 }
 
 }  // namespace
