@@ -105,13 +105,6 @@ QString UnsentSql(const QString& transno)
            + shortdecl::SqlLetter(shortdecl::Status::NotSent);
 }
 
-QString SetStatusSql(const QString& transno, shortdecl::Status status)
-{
-    // The status letters are the program's own: they stand in the text as they are.
-    return QStringLiteral("update short_hdr set status=") + shortdecl::SqlLetter(status)
-           + QStringLiteral(" where transno=") + MakeStr(transno);
-}
-
 std::optional<QString> SearchFirst(platform::Connection& conn, const QString& column, const QString& value)
 {
     return firstOf(conn, SearchFirstSql(column, value));

@@ -40,7 +40,6 @@ QString LastSql();
 QString HeaderSql(const QString& transno);  // the short_hdr row
 QString LinesSql(const QString& transno);   // its short_det rows in line order
 QString UnsentSql(const QString& transno);  // the row when its status is N
-QString SetStatusSql(const QString& transno, shortdecl::Status status);
 
 // The reads; nothing when no row comes back. Failures throw platform::Error.
 std::optional<QString> SearchFirst(platform::Connection& conn, const QString& column, const QString& value);

@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decl/ExportWriteBack.h"
+#include "decl/HandOver.h"
 #include "decl/Module4.h"
 #include "decl/VanSettings.h"
 #include "platform/Db.h"
@@ -241,7 +242,8 @@ bool fileByHand(const QString& transno, const QString& writeBackProc)
 // What the transaction wrote.
 struct Written {
     bool missingProfile = false;
-    bool statusChanged = false;  // the stored status is no longer the one the record was loaded with
+    bool statusChanged = false;              // the stored status is no longer the one the record was loaded with
+    std::optional<HandOver::Sender> heldBy;  // a send run holds the declaration
     QString transno;
     QString status;
     Sums sums;
@@ -298,6 +300,9 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
             own.Query(QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {w.transno});
         const bool exists = !rs.IsEOF();
         w.status = exists ? MyFunc::dfStr(rs.Field(0)) : QString();
+        // The row's write lock is held from the statement above: no run takes it meanwhile.
+        if (exists && (w.heldBy = HandOver::HeldBy(own, w.transno)))
+            return w;  // rolls back: nothing was written
         if (exists && EffectiveStatus(w.status) != EffectiveStatus(rec.mStatus)) {
             // Sent, answered or queued since it was loaded: never written over.
             w.statusChanged = true;
@@ -396,6 +401,13 @@ SaveResult Store(ShortRecord& rec, const QString& docType, const ReportNames& na
         w = writeRecord(rec, docType, line);
     } catch (const platform::Error& e) {
         modAutoErrHandler::ProjectErrorHandler(names.save, e, line);
+        return result;
+    }
+    if (w.heldBy) {
+        const QString text = HandOver::HeldText(w.transno, *w.heldBy);
+        result.messages << text;
+        result.held = true;
+        platform::MsgBox(text, platform::mb::OKOnly | platform::mb::Exclamation);
         return result;
     }
     if (w.statusChanged) {

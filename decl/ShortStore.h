@@ -39,6 +39,7 @@ struct SaveResult {
     QVariant totNetW;            // the TOTNETW stored (also in rec.TOTNETW and rec.mTotNetW)
     QStringList messages;        // the message texts the save showed, in order
     bool statusChanged = false;  // refused: the stored status changed since the record was loaded
+    bool held = false;           // refused: a send run holds the declaration (HandOver.h)
 };
 
 // The editor's save (SaveRecord) on a record:
@@ -51,6 +52,9 @@ struct SaveResult {
 //  - a stored record whose status is no longer rec.mStatus (sent, answered or queued since it
 //    was loaded): nothing is written, the message names its new status (exclamation), False
 //    with statusChanged set;
+//  - a stored record a send run holds (taken, or handed to the VAN and not judged): nothing is
+//    written, the message names the sending workstation (HandOver::HeldText, exclamation), False
+//    with held set;
 //  - Manual mode: core::state().bFieldsComplete set to !Module4::CheckFieldMiss(), the write-back
 //    into the export declaration, then (when it was written) the send-log row
 //    (Module4::CheckLogSent2), in this order (see CompletePendingFilings);

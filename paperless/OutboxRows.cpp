@@ -59,10 +59,12 @@ StillQueuedRows StillQueued(platform::Connection& own, const QStringList& list)
     return left;
 }
 
-void SetStatus(platform::Connection& own, const QString& transno, shortdecl::Status status)
+shortdecl::HandOver::Change SetStatus(platform::Connection& own, const QString& transno, shortdecl::Status status)
 {
-    own.Execute(QStringLiteral("update short_hdr set status=? where transno=?"),
-                {shortdecl::ToLetter(status), transno});
+    using shortdecl::Status;
+    // The list the row was in: the Outbox for a move out of it, the other list for a move in.
+    const Status shown = status == Status::Outbox ? Status::NotSent : Status::Outbox;
+    return shortdecl::HandOver::SetStatus(own, transno, shortdecl::ToLetter(shown), status);
 }
 
 void InsertSorted(QVector<Row>& rows, const Row& row)

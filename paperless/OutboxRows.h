@@ -2,6 +2,7 @@
 // The rows of the Outbox window's two lists: short declarations queued for sending (status O) and
 // those not queued yet (status Null or N), each in Ref. No. order.
 #include "platform/Db.h"
+#include "decl/HandOver.h"
 #include "decl/ShortStatus.h"
 
 #include <QString>
@@ -32,8 +33,10 @@ struct StillQueuedRows {
 };
 StillQueuedRows StillQueued(platform::Connection& own, const QStringList& list);
 
-// Sets a declaration's status (NotSent or Outbox). Throws platform::Error.
-void SetStatus(platform::Connection& own, const QString& transno, shortdecl::Status status);
+// Moves a declaration between the lists: to NotSent from the Outbox, to Outbox from NotSent, only
+// while it is still in the list the window showed and no send run holds it (one statement). The
+// outcome says what happened otherwise (HandOver::ChangeText). Throws platform::Error.
+shortdecl::HandOver::Change SetStatus(platform::Connection& own, const QString& transno, shortdecl::Status status);
 
 // Puts a row into a list, which stays in ascending Ref. No. order.
 void InsertSorted(QVector<Row>& rows, const Row& row);

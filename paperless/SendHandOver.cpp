@@ -1,19 +1,14 @@
 #include "paperless/SendHandOver.h"
 
-#include "core/mdINIBas.h"
+#include "decl/HandOver.h"
+#include "decl/ShortStatus.h"
 #include "platform/Clock.h"
-#include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <csignal>
-#endif
 
 namespace SendHandOver {
 namespace {
@@ -55,6 +50,16 @@ void InsertPending(platform::Connection& own, const Pending& mark)
 void RemovePending(platform::Connection& own, const QString& refNo)
 {
     own.Execute(QStringLiteral("delete from SEND_PENDING where TRANSNO=?"), {refNo});
+}
+
+bool Take(platform::Connection& own, const Pending& mark)
+{
+    return own.Execute(QStringLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY) select "
+                                      "TRANSNO,?,?,?,? from short_hdr where TRANSNO=? and STATUS=? and not exists "
+                                      "(select * from SEND_PENDING where TRANSNO=?)"),
+                       {mark.fileName, mark.sendDate, mark.sendTime, mark.logDay, mark.refNo,
+                        shortdecl::ToLetter(shortdecl::Status::Outbox), mark.refNo})
+           > 0;
 }
 
 Outcome Judge(bool sentInLog, bool inOutFolder, bool checkLog)
@@ -121,31 +126,11 @@ QHash<QString, QStringList> DocumentsByRefNo(const QString& folder)
     return byRefNo;
 }
 
-int StaleMinutes()
-{
-    bool ok = false;
-    const int minutes = mdINIBas::GetPrivateProfileString(QStringLiteral("PAPERLESS"),
-                                                          QStringLiteral("SENDLOCKMINUTES"), QStringLiteral("120"),
-                                                          platform::ProgramFolder() + QStringLiteral("/mirkav.ini"))
-                            .trimmed()
-                            .toInt(&ok);
-    return ok && minutes > 0 ? minutes : 120;
-}
+int StaleMinutes() { return shortdecl::HandOver::StaleMinutes(); }
 
-QString Lock::Workstation() { return QSysInfo::machineHostName(); }
+QString Lock::Workstation() { return shortdecl::HandOver::Workstation(); }
 
-bool Lock::ProcessRuns(qint64 pid)
-{
-#ifdef Q_OS_UNIX
-    if (pid <= 0)
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-#else
-    // Without a way to look, only the lock's age makes it stale.
-    Q_UNUSED(pid);
-    return true;
-#endif
-}
+bool Lock::ProcessRuns(qint64 pid) { return shortdecl::HandOver::ProcessRuns(pid); }
 
 Lock::State Lock::take(platform::Connection& own)
 {
@@ -159,10 +144,9 @@ Lock::State Lock::take(platform::Connection& own)
             const QString station = rs.Field(0).toString();
             const qint64 heldBy = rs.Field(1).toLongLong();
             const QDateTime started = rs.Field(2).toDateTime();
-            const bool here = station.compare(me, Qt::CaseInsensitive) == 0;
-            const bool gone = here && heldBy != pid && !ProcessRuns(heldBy);
-            const bool old = !started.isValid() || started.addSecs(qint64(StaleMinutes()) * 60) < now;
-            if (!gone && !old) {
+            const shortdecl::HandOver::LockAge age = shortdecl::HandOver::AgeOf(station, heldBy, started, now);
+            const bool gone = age.gone;
+            if (!age.stale()) {
                 platform::MsgBox(QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ (เริ่มเมื่อ %2)").arg(station, shown(started))
                                      + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"),
                                  mb::OKOnly | mb::Exclamation);

@@ -36,6 +36,11 @@ void AddPending(platform::Connection& own, const Pending& mark);
 void InsertPending(platform::Connection& own, const Pending& mark);
 void RemovePending(platform::Connection& own, const QString& refNo);
 
+// Records the mark of a declaration whose document the run is about to write, only while the
+// declaration is still in the Outbox (status O) and has no mark, in one statement: from then on
+// no window changes it (decl/HandOver.h). True when it was recorded.
+bool Take(platform::Connection& own, const Pending& mark);
+
 // What a mark left by an earlier run means, from what the VAN shows of it.
 enum class Outcome {
     Sent,           // the day log holds its successful send (or, without log checking, the client took it)

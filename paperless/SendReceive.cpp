@@ -12,9 +12,26 @@ namespace {
 class ContextReport : public ResponseReport {
 public:
     explicit ContextReport(Context& context) : c(context) {}
-    void SetAskingUser(bool asking) override { emit c.askingUser(asking); }
+    void SetAskingUser(bool asking) override
+    {
+        // While a send run holds the send lock the viewer waits for its release (below).
+        if (!platform::DeferredMessages::Active())
+            emit c.askingUser(asking);
+    }
     void ShowDocument(const XmlTree& tree) override { emit c.documentRead(tree); }
-    void OpenErrorViewer(const QString& folder) override { emit c.schemaErrors(folder); }
+    void OpenErrorViewer(const QString& folder) override
+    {
+        if (!platform::DeferredMessages::Active()) {
+            emit c.schemaErrors(folder);
+            return;
+        }
+        Context* context = &c;
+        platform::DeferredMessages::Later([context, folder] {
+            emit context->askingUser(true);
+            emit context->schemaErrors(folder);
+            emit context->askingUser(false);
+        });
+    }
     bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp) override
     {
         return WriteCopy(c, folder, refno, stamp).outcome == ShortDocument::Result::Written;

@@ -50,7 +50,8 @@ signals:
     // True while the user is told of the customs' schema-error files and looks at them.
     void askingUser(bool asking);
     // A VAN inbound folder holds schema-error files for the user to look at; the run waits until
-    // the connected slots return.
+    // the connected slots return. During a send run it comes once the run has released the send
+    // lock (between askingUser(true) and askingUser(false)).
     void schemaErrors(const QString& folder);
     void pdfProgress(const QString& text);
     void pdfProgressDone();

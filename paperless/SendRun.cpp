@@ -145,7 +145,6 @@ private:
     SendHandOver::Lock mLock;
     QSet<QString> mCarried;                // declarations whose pending document goes again (not a new one)
     QSet<QString> mSettled;                // declarations found sent by an earlier run's hand-over
-    QSet<QString> mMarked;                 // declarations whose mark may still stand
     QHash<QString, QString> mCarriedDays;  // the day logs of the carried documents, by Ref. No.
     QHash<QString, QStringList> mDayLogs;
 };
@@ -181,8 +180,6 @@ bool Runner::settlePending()
         return false;
     const bool checkLog = core::state().mCheckLog == QLatin1String("Y");
     const QString outFolder = mVan.outPath.trimmed();
-    for (const SendHandOver::Pending& mark : marks)
-        mMarked.insert(mark.refNo);
     for (const SendHandOver::Pending& mark : marks) {
         const QString path = ShortDocument::JoinPath(outFolder, mark.fileName);
         QVector<WrittenDoc> one{WrittenDoc{mark.refNo, mark.fileName, path, QString(), false}};
@@ -208,6 +205,19 @@ bool Runner::settlePending()
             break;
         }
     }
+    // A document no mark names was written by a run that stopped before it recorded the
+    // hand-over: it was never handed over, and its declaration may since have left the Outbox.
+    // It goes before the VAN client can take it.
+    QSet<QString> named;
+    for (const WrittenDoc& doc : std::as_const(mDocs))
+        named.insert(doc.fileName);
+    Step(kProc, kLinePending, [&] {
+        const QHash<QString, QStringList> present = SendHandOver::DocumentsByRefNo(nativePath(outFolder));
+        for (const QStringList& names : present)
+            for (const QString& name : names)
+                if (!named.contains(name))
+                    removeFile(ShortDocument::JoinPath(outFolder, name));
+    });
     return true;
 }
 
@@ -342,6 +352,24 @@ void Runner::writeDocuments()
         counted();
         if (refNo.left(4) != mProfile || mCarried.contains(refNo) || mSettled.contains(refNo))
             continue;
+        // The hand-over is recorded before the document is written (and before the VAN client can
+        // take it), in one statement with the check that the declaration is still in the Outbox:
+        // one moved out meanwhile is not written, and from here until its status is judged no
+        // window changes it.
+        const QDateTime stamp =
+            SendHandOver::UnusedStamp(platform::Clock::now(), refNo, used, ShortDocument::DocumentFileName);
+        bool taken = false;
+        if (!Step(kProc, kLineWrite,
+                  [&] {
+                      taken = SendHandOver::Take(core::OwnConn(), {refNo, ShortDocument::DocumentFileName(refNo, stamp),
+                                                                   mStamp.date, mStamp.time, logDay});
+                  })
+            || !taken)
+            continue;
+        // Not handed over after all: the declaration is free again.
+        const auto untake = [&] {
+            Step(kProc, kLineWrite, [&] { SendHandOver::RemovePending(core::OwnConn(), refNo); });
+        };
         // Documents of this declaration without a mark were never handed over (a run stopped
         // before its marks were stored): they would go beside the new one.
         Step(kProc, kLineWrite, [&] {
@@ -349,18 +377,19 @@ void Runner::writeDocuments()
                 removeFile(ShortDocument::JoinPath(outFolder, name));
         });
         ShortDocument::Result r;
-        if (!Step(kProc, kLineWrite, [&] {
-                r = ShortDocument::Write(
-                    core::OwnConn(), outFolder, refNo, mVan.ediUserId, false,
-                    SendHandOver::UnusedStamp(platform::Clock::now(), refNo, used, ShortDocument::DocumentFileName));
-            }))
+        if (!Step(kProc, kLineWrite,
+                  [&] { r = ShortDocument::Write(core::OwnConn(), outFolder, refNo, mVan.ediUserId, false, stamp); })) {
+            untake();
             continue;
+        }
         if (r.outcome == ShortDocument::Result::FolderMissing) {
+            untake();
             platform::MsgBox(QStringLiteral(u"Path สำหรับ XML file : ") + outFolder + QStringLiteral(u" ไม่ถูกต้อง"),
                              kStop);
             continue;
         }
         if (r.outcome == ShortDocument::Result::Failed) {
+            untake();
             addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
             continue;
         }
@@ -376,25 +405,10 @@ void Runner::writeDocuments()
             if (!why.isEmpty()) {
                 // A document does not go without its control document.
                 removeFile(r.path);
+                untake();
                 addFailure(mFailures, QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, why));
                 continue;
             }
-        }
-        // The hand-over is recorded with the document, before the VAN client can take it.
-        try {
-            // Only a declaration that had a mark when the run began can have one now (the send
-            // lock keeps other runs out); the others get theirs without a removal first.
-            const SendHandOver::Pending mark{refNo, r.fileName, mStamp.date, mStamp.time, logDay};
-            if (mMarked.contains(refNo))
-                SendHandOver::AddPending(core::OwnConn(), mark);
-            else
-                SendHandOver::InsertPending(core::OwnConn(), mark);
-            mMarked.insert(refNo);
-        } catch (const platform::Error& e) {
-            removeFile(r.path);
-            addFailure(mFailures,
-                       QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, e.description()));
-            continue;
         }
         if (!mArchiveFolder.isEmpty())
             archiveCopy(doc);
@@ -523,9 +537,11 @@ void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp
 {
     platform::Connection& conn = core::OwnConn();
     SendHandOver::RemovePending(conn, doc.refNo);
-    const int changed =
-        conn.Execute(QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=?"),
-                     {shortdecl::ToLetter(shortdecl::Status::Waiting), stamp.date, stamp.time, doc.refNo});
+    // Only a declaration still as it was handed over (in the Outbox) becomes sent.
+    const int changed = conn.Execute(
+        QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=? and status=?"),
+        {shortdecl::ToLetter(shortdecl::Status::Waiting), stamp.date, stamp.time, doc.refNo,
+         shortdecl::ToLetter(shortdecl::Status::Outbox)});
     if (changed == 0)
         return;
     for (int i = 0; i < logRows; ++i)
@@ -541,6 +557,18 @@ RunResult Runner::run()
     if (!lock())
         return result;
     result.ran = true;
+    // Nothing waits for a person while the run holds the lock: what the run has to tell is shown
+    // once the lock is released, also when the run ends early.
+    struct Release {
+        SendHandOver::Lock& lock;
+        platform::DeferredMessages waiting;
+        void now()
+        {
+            lock.release();
+            waiting.Show();
+        }
+        ~Release() { now(); }
+    } release{mLock, {}};
     if (!Step(kProc, kLineStamp, [&] { mStamp = ReadSendStamp(); }))
         return result;
     mLogPath = DayLogPath(mVan.logPath, mStamp.date.date());
@@ -576,7 +604,7 @@ RunResult Runner::run()
     }
     if (mSteps.receiveResponses)
         Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(); });
-    mLock.release();
+    release.now();
     platform::MsgBox(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
     return result;
 }

@@ -1,6 +1,7 @@
 #include "paperless/StatusBrowser.h"
 
 #include "core/ProgramState.h"
+#include "decl/HandOver.h"
 #include "decl/Module4.h"
 #include "decl/ShortRecord.h"
 #include "platform/Db.h"
@@ -50,7 +51,7 @@ Order HeadClick(const Order& current, const QString& clicked)
 
 QString StatusText(const QString& letter) { return shortdecl::StatusCaption(letter); }
 
-QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* icon)
+QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* icon, bool* changedElsewhere)
 {
     namespace mb = platform::mb;
     const core::ProgramState& s = core::state();
@@ -72,9 +73,15 @@ QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* ico
         *icon = mb::Critical;
         return QStringLiteral("ยกเลิกแล้วจะส่ง Paperless อีกไม่ได้");
     }
-    s.mConnOwn->Execute(QStringLiteral("update short_hdr set STATUS=? where TRANSNO=?"),
-                        {shortdecl::ToLetter(shortdecl::Status::Outbox), refNo});
-    return QString();
+    // Only from the status the list showed, and not while a send run holds it.
+    const shortdecl::HandOver::Change change =
+        shortdecl::HandOver::SetStatus(*s.mConnOwn, refNo, storedStatus, shortdecl::Status::Outbox);
+    if (change.changed())
+        return QString();
+    *icon = mb::Exclamation;
+    if (changedElsewhere)
+        *changedElsewhere = true;
+    return shortdecl::HandOver::ChangeText(refNo, change);
 }
 
 }  // namespace StatusBrowser

@@ -29,8 +29,10 @@ QString StatusText(const QString& letter);
 
 // Puts the declaration into the Outbox (status O). Returns "" when done; otherwise the message
 // of the first check that failed, with its icon in *icon: an empty list (refNo ""), a profile that
-// is not the current VAN's, a declaration without lines, a cancelled declaration (status X).
+// is not the current VAN's, a declaration without lines, a cancelled declaration (status X), a
+// declaration whose status is no longer storedStatus (the one the list showed) or that a send
+// run holds (HandOver::ChangeText; *changedElsewhere is then set, when given).
 // Throws platform::Error when a statement fails.
-QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* icon);
+QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* icon, bool* changedElsewhere = nullptr);
 
 }  // namespace StatusBrowser

@@ -1,5 +1,6 @@
 #include "platform/Prompter.h"
 
+#include <QVector>
 #include <cstdio>
 
 namespace platform {
@@ -41,6 +42,85 @@ std::shared_ptr<Prompter> SetPrompter(std::shared_ptr<Prompter> p)
     installed() = std::move(p);
     return old;
 }
+
+// The prompter a DeferredMessages installs: OK-only boxes wait in the queue, the rest go to the
+// prompter it replaced.
+class DeferredMessages::Queue : public Prompter {
+public:
+    explicit Queue(std::shared_ptr<Prompter> previous) : mPrevious(std::move(previous)) {}
+    int msgBox(const QString& text, int style, const QString& title) override
+    {
+        if ((style & mb::ButtonsMask) != mb::OKOnly)
+            return mPrevious->msgBox(text, style, title);
+        std::shared_ptr<Prompter> previous = mPrevious;
+        waiting.push_back([previous, text, style, title] { previous->msgBox(text, style, title); });
+        return mb::OK;
+    }
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        return mPrevious->inputBox(prompt, title, defaultText);
+    }
+    QString openFile(const QString& title, const QString& folder, const QList<FileFilter>& filters) override
+    {
+        return mPrevious->openFile(title, folder, filters);
+    }
+    QString saveFile(const QString& title, const QString& suggested, const QList<FileFilter>& filters) override
+    {
+        return mPrevious->saveFile(title, suggested, filters);
+    }
+    QString folder(const QString& title, const QString& start) override { return mPrevious->folder(title, start); }
+    std::optional<QColor> colour(const QColor& initial) override { return mPrevious->colour(initial); }
+
+    QVector<std::function<void()>> waiting;
+
+private:
+    std::shared_ptr<Prompter> mPrevious;
+};
+
+namespace {
+DeferredMessages::Queue*& activeQueue()
+{
+    static DeferredMessages::Queue* queue = nullptr;
+    return queue;
+}
+}  // namespace
+
+DeferredMessages::DeferredMessages()
+{
+    prompter();  // the one in use now, created when none was installed
+    mPrevious = installed();
+    mQueue = std::make_shared<Queue>(mPrevious);
+    SetPrompter(mQueue);
+    activeQueue() = mQueue.get();
+}
+
+DeferredMessages::~DeferredMessages() { Show(); }
+
+void DeferredMessages::Show()
+{
+    if (!mQueue)
+        return;
+    // Restored first: what the queue shows, and what it leads to, goes to the prompter in use.
+    if (installed() == mQueue)
+        SetPrompter(mPrevious);
+    if (activeQueue() == mQueue.get())
+        activeQueue() = nullptr;
+    const QVector<std::function<void()>> waiting = std::move(mQueue->waiting);
+    mQueue.reset();
+    for (const std::function<void()>& show : waiting)
+        show();
+}
+
+void DeferredMessages::Later(std::function<void()> show)
+{
+    if (Queue* queue = activeQueue()) {
+        queue->waiting.push_back(std::move(show));
+        return;
+    }
+    show();
+}
+
+bool DeferredMessages::Active() { return activeQueue() != nullptr; }
 
 QList<int> ButtonsOf(int style)
 {

@@ -4,6 +4,7 @@
 // answers from a script and records what was shown.
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -65,6 +66,31 @@ inline int MsgBox(const QString& text, int style = mb::OKOnly, const QString& ti
 {
     return prompter().msgBox(text, style, title);
 }
+
+// While one lives, what would wait for a person without asking anything waits in a queue instead:
+// message boxes with the OK button alone (answered OK at once) and the actions handed to Later().
+// Show() (or the end of the scope) shows them in their order. Boxes that ask (Yes/No, ...) and the
+// pickers are shown at once. One lives at a time; a run that holds a lock other workstations wait
+// on keeps its messages for the moment it has released it.
+class DeferredMessages {
+public:
+    DeferredMessages();
+    ~DeferredMessages();
+    DeferredMessages(const DeferredMessages&) = delete;
+    DeferredMessages& operator=(const DeferredMessages&) = delete;
+    // Ends the deferral and shows what waited, in order.
+    void Show();
+    // Runs `show` now, or queues it while a DeferredMessages lives.
+    static void Later(std::function<void()> show);
+    // True while a DeferredMessages lives and has not shown its queue.
+    static bool Active();
+
+    class Queue;  // the prompter it installs meanwhile
+
+private:
+    std::shared_ptr<Queue> mQueue;
+    std::shared_ptr<Prompter> mPrevious;
+};
 
 // The buttons a style shows, in order, as answers.
 QList<int> ButtonsOf(int style);

@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "platform/Workbook.h"
 #include "shortdecl/FormShortSupport.h"
+#include "decl/HandOver.h"
 #include "decl/ShortRecord.h"
 
 #include <QDate>
@@ -19,6 +20,10 @@ namespace {
 
 namespace mb = platform::mb;
 namespace ad = MyFunc::adType;
+
+// The failure of lines refused because a send run holds their declaration (its description is
+// what the user is told): the number the runtime gives two users changing one row at once.
+constexpr long kHeldByRun = 3197;
 using ImportWorkbook::Layout;
 
 const QString kNew = QStringLiteral("New");
@@ -165,6 +170,9 @@ public:
         const QString updateSql = QStringLiteral("update short_det set ") + sets.join(QLatin1Char(','))
                                   + QStringLiteral(" where transno=? and decline=?");
         platform::Transaction tx(mOwn);
+        // A declaration a send run holds keeps the lines it was handed over with.
+        if (const std::optional<HandOver::Sender> sender = HandOver::HeldBy(mOwn, mTransno))
+            throw platform::Error(kHeldByRun, HandOver::HeldText(mTransno, *sender));
         for (const Pending& p : mWrites) {
             MyFunc::RecordRow row;
             for (int c = 1; c < names.size(); ++c) {
@@ -486,8 +494,9 @@ QString GetFile(Editor& ed, const QString& path)
         try {
             outcome = run(ed, book, path, progress);
         } catch (const platform::Error& e) {
-            failure =
-                e.number() == platform::err::Overflow ? TooManyRowsText(path) : ImportWorkbook::ErrorFileText(path);
+            failure = e.number() == platform::err::Overflow ? TooManyRowsText(path)
+                      : e.number() == kHeldByRun            ? e.description()
+                                                            : ImportWorkbook::ErrorFileText(path);
         }
     }
     // The editor ends on the last record the import saved, or on the record it showed before; never

@@ -220,9 +220,13 @@ void frmBrCont::SSCommand6_Click()
         const int row = TData1->rowCount() > 0 ? currentRow() : -1;
         const QString refNo = row < 0 ? QString() : MyFunc::dfStr(TData1->Field(row, QStringLiteral("TRANSNO")));
         int icon = 0;
-        const QString refusal =
-            StatusBrowser::SendToOutbox(refNo, MyFunc::dfStr(TData1->Field(row, QStringLiteral("STATUS"))), &icon);
+        bool changedElsewhere = false;
+        const QString refusal = StatusBrowser::SendToOutbox(
+            refNo, MyFunc::dfStr(TData1->Field(row, QStringLiteral("STATUS"))), &icon, &changedElsewhere);
         if (!refusal.isEmpty()) {
+            // A stale row is read again before the user is told.
+            if (changedElsewhere)
+                SetTdata1();
             platform::MsgBox(refusal, platform::mb::OKOnly | icon);
             return;
         }

@@ -233,8 +233,14 @@ void frmSend::TDBGrid1_ButtonClick(int colIndex)
     if (colIndex != 4 || r < 0 || r >= mOutbox.size())
         return;
     const OutboxRows::Row row = mOutbox[r];
-    Step(Proc("TDBGrid1_ButtonClick"), kLineStatus,
-         [&] { OutboxRows::SetStatus(core::OwnConn(), row.transno, shortdecl::Status::NotSent); });
+    shortdecl::HandOver::Change change;
+    if (!Step(Proc("TDBGrid1_ButtonClick"), kLineStatus,
+              [&] { change = OutboxRows::SetStatus(core::OwnConn(), row.transno, shortdecl::Status::NotSent); }))
+        return;
+    if (!change.changed()) {
+        refused(row.transno, change);
+        return;
+    }
     OutboxRows::InsertSorted(mNotSent, row);
     mOutbox.removeAt(r);
     bind(TDBGrid2, mNotSent, QStringLiteral(u"click ส่ง"), false);
@@ -251,12 +257,25 @@ void frmSend::TDBGrid2_ButtonClick(int colIndex)
         platform::MsgBox(OutboxRows::ProfileRefusal(row.transno), mb::OKOnly | mb::Information);
         return;
     }
-    Step(Proc("TDBGrid2_ButtonClick"), kLineStatus,
-         [&] { OutboxRows::SetStatus(core::OwnConn(), row.transno, shortdecl::Status::Outbox); });
+    shortdecl::HandOver::Change change;
+    if (!Step(Proc("TDBGrid2_ButtonClick"), kLineStatus,
+              [&] { change = OutboxRows::SetStatus(core::OwnConn(), row.transno, shortdecl::Status::Outbox); }))
+        return;
+    if (!change.changed()) {
+        refused(row.transno, change);
+        return;
+    }
     OutboxRows::InsertSorted(mOutbox, row);
     mNotSent.removeAt(r);
     bind(TDBGrid1, mOutbox, QStringLiteral(u"click ไม่ส่ง"), true);
     bind(TDBGrid2, mNotSent, QStringLiteral(u"click ส่ง"), false);
+}
+
+void frmSend::refused(const QString& transno, const shortdecl::HandOver::Change& change)
+{
+    // The row was stale or is being sent: the lists are read again, then the user is told.
+    SetData();
+    platform::MsgBox(shortdecl::HandOver::ChangeText(transno, change), mb::OKOnly | mb::Exclamation);
 }
 
 void frmSend::SSCommand1_Click() { close(); }

@@ -80,6 +80,8 @@ protected:
 private:
     void bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, const QString& buttonText, bool queued);
     void setRunning(bool running);
+    // A move between the lists that was not done: the lists are read again and the user told why.
+    void refused(const QString& transno, const shortdecl::HandOver::Change& change);
 
     QVector<OutboxRows::Row> mOutbox;
     QVector<OutboxRows::Row> mNotSent;

@@ -13,6 +13,7 @@
 #include "decl/EditorCopy.h"
 #include "shortdecl/windows/EditorInputs.h"
 #include "decl/EditorQueries.h"
+#include "decl/HandOver.h"
 #include "shortdecl/FormShortSupport.h"
 #include "shortdecl/windows/LineGrid.h"
 #include "decl/QueueRules.h"
@@ -49,6 +50,10 @@ bool frmShort::SaveRecord()
     // Failures are reported under the save's procedure and the send window's write-back.
     const ShortStore::ReportNames names = SaveReportNames();
     const ShortStore::SaveResult result = ShortStore::Save(rec, names, ctx);
+    if (result.held) {
+        // A send run holds it (the user was told): the edit stays on screen, unsaved.
+        return false;
+    }
     if (result.statusChanged) {
         // Sent or answered while it was on screen: shown again as stored.
         GetData();
@@ -79,8 +84,14 @@ void frmShort::SSCommand2_Click()
         return;
     const bool manual = mLastSaveManual;
     if (mEditSent && platform::MsgBox(QueueRules::ResendText(), mb::YesNo) == mb::Yes) {
-        if (Step(procText, 10300, [&] { OwnConn().Execute(EditorQueries::SetStatusSql(mTransno, Status::Outbox)); }))
-            Label4->setText(QStringLiteral("Outbox"));
+        HandOver::Change change;
+        if (Step(procText, 10300,
+                 [&] { change = HandOver::SetStatus(OwnConn(), mTransno, mStatus, Status::Outbox); })) {
+            if (change.changed())
+                Label4->setText(QStringLiteral("Outbox"));
+            else
+                platform::MsgBox(HandOver::ChangeText(mTransno, change), mb::OKOnly | mb::Exclamation);
+        }
     }
     if (LABEL1->text().size() == 13)
         Frame1->setEnabled(false);
@@ -142,8 +153,17 @@ void frmShort::SSCommand6_Click()
     if (mTransno != QLatin1String("New")) {
         if (platform::MsgBox(QStringLiteral(u"ต้องการลบข้อมูล ?"), mb::YesNo | mb::Critical | mb::DefaultButton2)
             == mb::Yes) {
+            HandOver::Change change;
             if (Step(Proc("SSCommand6_Click"), 10305,
-                     [&] { OwnConn().Execute(EditorQueries::SetStatusSql(mTransno, Status::Deleted)); })) {
+                     [&] { change = HandOver::SetStatus(OwnConn(), mTransno, mStatus, Status::Deleted); })) {
+                if (!change.changed()) {
+                    // Changed on another workstation meanwhile: shown again as stored.
+                    platform::MsgBox(HandOver::ChangeText(mTransno, change), mb::OKOnly | mb::Exclamation);
+                    GetData();
+                    mChanged = false;
+                    Text2->clear();
+                    return;
+                }
                 mChanged = false;
                 SSCommand5_Click();
             }

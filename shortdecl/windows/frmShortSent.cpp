@@ -11,6 +11,8 @@
 #include "platform/Db.h"
 #include "platform/Prompter.h"
 #include "decl/EditorQueries.h"
+#include "decl/HandOver.h"
+#include "core/MyFuncSql.h"
 #include "shortdecl/FormShortSupport.h"
 #include "shortdecl/windows/LineGrid.h"
 #include "decl/QueueRules.h"
@@ -48,8 +50,16 @@ void frmShort::SSCommand12_Click()
     GetInvDec();
     if (platform::MsgBox(QueueRules::ConfirmOutboxText(), mb::YesNo) != mb::Yes)
         return;
-    Step(procText, 10600, [&] { OwnConn().Execute(EditorQueries::SetStatusSql(mTransno, Status::Outbox)); });
-    Label4->setText(QStringLiteral("Outbox"));
+    HandOver::Change change;
+    if (!Step(procText, 10600, [&] { change = HandOver::SetStatus(OwnConn(), mTransno, mStatus, Status::Outbox); }))
+        return;
+    if (change.changed()) {
+        Label4->setText(QStringLiteral("Outbox"));
+    } else {
+        // Changed on another workstation meanwhile, or being sent: the user is told, the record
+        // shown again as stored.
+        platform::MsgBox(HandOver::ChangeText(mTransno, change), mb::OKOnly | mb::Exclamation);
+    }
     GetData();
     mChanged = false;
 }
@@ -62,6 +72,31 @@ void frmShort::SSCommand13_Click()
     }
     if (IsStatus(mStatus, Status::SubGate)) {
         platform::MsgBox(QueueRules::CannotEditText(), mb::OKOnly);
+        return;
+    }
+    // A declaration a send run holds is not edited until the run has judged it; one whose status
+    // changed on another workstation is shown again as stored.
+    std::optional<HandOver::Sender> sender;
+    QString stored;
+    if (!Step(Proc("SSCommand13_Click"), 10610, [&] {
+            sender = HandOver::HeldBy(OwnConn(), mTransno);
+            const platform::Recordset rs =
+                OwnConn().Query(QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {mTransno});
+            stored = rs.IsEOF() ? mStatus : EffectiveStatus(MyFunc::dfStr(rs.Field(0)));
+        }))
+        return;
+    if (sender) {
+        platform::MsgBox(HandOver::HeldText(mTransno, *sender), mb::OKOnly | mb::Exclamation);
+        return;
+    }
+    if (stored != EffectiveStatus(mStatus)) {
+        const QString caption = StatusCaption(stored);
+        platform::MsgBox(QStringLiteral(u"Ref. No. ") + mTransno + QStringLiteral(u" เปลี่ยนสถานะเป็น ")
+                             + (caption.isEmpty() ? stored : caption)
+                             + QStringLiteral(u" จากเครื่องอื่นแล้ว ข้อมูลจะแสดงใหม่ตามที่บันทึกไว้"),
+                         mb::OKOnly | mb::Exclamation);
+        GetData();
+        mChanged = false;
         return;
     }
     if (!frmChangeTran::AskReason(mTransno, this))

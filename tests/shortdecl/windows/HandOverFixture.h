@@ -1,0 +1,144 @@
+#pragma once
+// The demo database shared by two workstations (two windows of one session, as the send window's
+// own two-workstation tests have them): the demo declaration DEMO000000001 queued, the stand-in VAN
+// client, and what the tests read back (status, stored and sent figures, the acceptance's
+// write-back).
+#include "core/ProgramState.h"
+#include "decl/HandOver.h"
+#include "decl/ShortRecord.h"
+#include "paperless/windows/frmSend.h"
+#include "shortdecl/windows/frmChangeTran.h"
+#include "shortdecl/windows/frmShort.h"
+#include "support/TestDatabases.h"
+#include "ui/ModalDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace handover_test {
+
+inline const QString kX = QStringLiteral("DEMO000000001");
+constexpr int kEditedLine = 2;  // the line shipped short
+constexpr double kEditedWeight = 6111;
+
+class TwoWorkstationsOnTheDemo : public testing_support::TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        demo = testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT));
+    }
+    void TearDown() override
+    {
+        ui::SetModalHook({});
+        editor.reset();
+        a.reset();
+        b.reset();
+        fresh.reset();
+        testing_support::CloseTestDatabases();
+        TestEnv::TearDown();
+    }
+    platform::Connection& own() { return *core::state().mConnOwn; }
+    QString status()
+    {
+        return own().Query(QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();
+    }
+    double storedWeight()
+    {
+        return own()
+            .Query(QStringLiteral("select WEIGHT from short_det where TRANSNO=? and DECLINE=?"), {kX, kEditedLine})
+            .Field(0)
+            .toDouble();
+    }
+    // The export declaration's line as the acceptance wrote it back.
+    double writtenBackWeight()
+    {
+        const QString decno =
+            own().Query(QStringLiteral("select DECNO from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();
+        platform::Connection& exp = *core::state().mConnExport;
+        const QString refno =
+            exp.Query(QStringLiteral("select refno from hdec where dec_no=?"), {decno}).Field(0).toString();
+        return exp.Query(QStringLiteral("select Weight from ddec where refno=? and item=?"), {refno, kEditedLine})
+            .Field(0)
+            .toDouble();
+    }
+    QStringList sentDocuments()
+    {
+        return QDir(demo + QStringLiteral("/van/sent"))
+            .entryList({QStringLiteral("ebxml_SHORTDCL_") + kX + QStringLiteral("_*")}, QDir::Files, QDir::Name);
+    }
+    // The net weights of the lines of a sent document, in order.
+    QList<double> documentWeights(const QString& name)
+    {
+        QFile f(demo + QStringLiteral("/van/sent/") + name);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QList<double> weights;
+        static const QRegularExpression net(QStringLiteral("<NetWeight>\\s*<Weight>([^<]*)</Weight>"));
+        for (auto it = net.globalMatch(text); it.hasNext();)
+            weights << it.next().captured(1).toDouble();
+        return weights;
+    }
+    static std::unique_ptr<frmSend> openSendWindow()
+    {
+        auto w = std::make_unique<frmSend>();
+        w->Form_Load();
+        w->Form_Activate();
+        return w;
+    }
+    static int rowOf(const QVector<OutboxRows::Row>& rows)
+    {
+        for (int r = 0; r < rows.size(); ++r)
+            if (rows[r].transno == kX)
+                return r;
+        return -1;
+    }
+    // B's editor on X with Edit pressed and (when `change`) line 2's weight changed, not saved.
+    void editInB(bool change = true)
+    {
+        ui::SetModalHook([](QDialog& d) {
+            auto* dlg = qobject_cast<frmChangeTran*>(&d);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->Form_Load();
+            dlg->Text1->setText(QStringLiteral(u"แก้น้ำหนักที่ส่งออกจริง"));
+            dlg->OKButton_Click();
+            return dlg->result();
+        });
+        editor = std::make_unique<frmShort>();
+        editor->Form_Load();
+        editor->Form_Activate();
+        editor->mTransno = kX;
+        ASSERT_TRUE(editor->GetData());
+        editor->SSCommand13_Click();
+        ASSERT_TRUE(editor->mEditSent) << prompter->texts().join(u'|').toStdString();
+        editor->mChanged = false;
+        if (!change)
+            return;
+        editor->arShortDet[kEditedLine - 1][shortdecl::kWeight] = kEditedWeight;
+        editor->mChanged = true;
+    }
+
+    // The text B is told, as the lock of A's run reads at the moment B acts.
+    QString heldText()
+    {
+        const platform::Recordset lock =
+            own().Query(QStringLiteral("select WORKSTATION,STARTED from SEND_LOCK where LOCKNAME='SEND'"));
+        shortdecl::HandOver::Sender sender;
+        sender.workstation = lock.Field(0).toString();
+        sender.started = lock.Field(1).toDateTime();
+        return shortdecl::HandOver::HeldText(kX, sender);
+    }
+
+    QString demo;
+    std::unique_ptr<frmShort> editor;
+    std::unique_ptr<frmSend> a, b, fresh;
+};
+
+}  // namespace handover_test
