@@ -127,7 +127,10 @@ protected:
 
     static platform::Connection& own() { return *core::state().mConnOwn; }
     int ownCount(const QString& sql) { return own().Query(sql).Field(0).toInt(); }
-    QString status() { return own().Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {kRef}).Field(0).toString(); }
+    QString status()
+    {
+        return own().Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {kRef}).Field(0).toString();
+    }
     QStringList pdfs() const
     {
         return QDir(mDemo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files);
@@ -137,12 +140,17 @@ protected:
         return QDir(xmlFolderOf(mDemo))
             .entryList({QStringLiteral("ebxml_SHORTDCL_") + kRef + QStringLiteral("_*.xml")}, QDir::Files);
     }
-    bool settled() { return status() == QLatin1String("A") && ownCount(QStringLiteral("select count(*) from RESPONSE_DUE")) == 0; }
+    bool settled()
+    {
+        return status() == QLatin1String("A") && ownCount(QStringLiteral("select count(*) from RESPONSE_DUE")) == 0;
+    }
 
     // One Send/Receive in this process over the declaration, a pause after its PDF as the child's.
     void sendReceive(bool pause)
     {
-        { const ClientIdle idle(mDemo); }  // the client of a killed run is done
+        {
+            const ClientIdle idle(mDemo);
+        }  // the client of a killed run is done
         SendReceive::Context context;
         if (pause)
             QObject::connect(&context, &SendReceive::Context::pdfSaved,
@@ -170,9 +178,8 @@ protected:
 TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration)
 {
     constexpr int kRounds = 25;
-    // The span of the kills: nine tenths of a first Send/Receive in this process, which takes
-    // longer than the child's (part of its time goes to what the process does once), so that
-    // some kills still come after the child's run settled.
+    // The span of the kills: a first Send/Receive in this process and a tenth more, so that some
+    // kills come after the child's run settled (when none do, the span is widened).
     const int span = testing_support::KillDelaySpanMs(
         "SendReceiveWithPdf",
         [&] {
@@ -181,7 +188,7 @@ TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration
             queueAgain();
             return wrote;
         },
-        0.9, 500);
+        1.1, 500);
 
     int pdfWindow = 0;  // kills after a PDF was written, before its due record was removed
     int xmlWindow = 0;  // the same for an XML copy
@@ -206,8 +213,8 @@ TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration
             for (int run = 0; run < 3 && !settled(); ++run)
                 sendReceive(false);
             platform::Clock::set(testing_support::TestEnv::defaultNow());
-            ASSERT_TRUE(settled()) << "status " << status().toStdString() << "; told: "
-                                   << mPrompter->texts.join(u'|').toStdString();
+            ASSERT_TRUE(settled()) << "status " << status().toStdString()
+                                   << "; told: " << mPrompter->texts.join(u'|').toStdString();
             EXPECT_EQ(pdfs().size(), 1) << pdfs().join(u' ').toStdString();
             EXPECT_EQ(xmlCopies().size(), 1) << xmlCopies().join(u' ').toStdString();
             queueAgain();

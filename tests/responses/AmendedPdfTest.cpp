@@ -83,7 +83,7 @@ TEST_F(AmendedPdf, APdfWrittenAgainAfterAStopBeforeItsRecordWasRemovedReplacesTh
     ResponseReport host;
     ResponseReader next;
     next.RecvCusres_Short(1, QString(), host);
-    EXPECT_EQ(pdfs(), first);
+    EXPECT_EQ(pdfs().join(u' ').toStdString(), first.join(u' ').toStdString());
     EXPECT_EQ(ownValue(QStringLiteral("select count(*) from RESPONSE_DUE")).toInt(), 0);
     EXPECT_TRUE(prompter->texts().isEmpty());
 }
