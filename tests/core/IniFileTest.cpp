@@ -272,6 +272,21 @@ TEST_F(IniFileTest, TheUsersFilesBesideTheFileSurviveEveryRewrite)
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
 
+#ifdef Q_OS_UNIX
+TEST_F(IniFileTest, ASettingsFileThatIsALinkIsWrittenWhereTheLinkLeads)
+{
+    QDir(folder()).mkdir(QStringLiteral("shared"));
+    writeFile(QStringLiteral("shared/mirkav.ini"), kSmall);
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("shared/mirkav.ini")), ini()));
+    WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("K1"), QStringLiteral("linked"), ini());
+    EXPECT_TRUE(QFileInfo(ini()).isSymLink());
+    EXPECT_EQ(get("A", "K1"), QStringLiteral("linked"));
+    EXPECT_EQ(QDir(path(QStringLiteral("shared"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("mirkav.ini")});
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+#endif
+
 TEST_F(IniFileTest, RelativeNamesResolveInTheProgramFolderAndTheCurrentFolderStays)
 {
     writeFile(QStringLiteral("download.ini"), kSmall);
