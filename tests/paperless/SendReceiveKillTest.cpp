@@ -190,41 +190,37 @@ TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration
         },
         1.1, 500);
 
-    int pdfWindow = 0;  // kills after a PDF was written, before its due record was removed
-    int xmlWindow = 0;  // the same for an XML copy
-    int finished = 0;   // kills after the child's run had settled everything
+    // Inside: kills after a PDF was written, before its due record was removed; finished: kills
+    // after the child's run had settled everything.
+    testing_support::KillMoments seen;
+    int xmlWindow = 0;  // kills after an XML copy was written, before its due record was removed
     int rounds = 0;
-    testing_support::RunKillRoundsUntilOneFinished(
-        "SendReceiveWithPdf", folder(), kRounds, span,
-        [&](int) {
-            ++rounds;
-            {
-                const ClientIdle idle(mDemo);
-                const int pdfDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='P'"));
-                const int xmlDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='X'"));
-                EXPECT_LE(pdfs().size(), 1);
-                EXPECT_LE(xmlCopies().size(), 1);
-                pdfWindow += pdfDue > 0 && !pdfs().isEmpty() ? 1 : 0;
-                xmlWindow += xmlDue > 0 && !xmlCopies().isEmpty() ? 1 : 0;
-                finished += settled() ? 1 : 0;
-            }
-            // The next run comes later: a file named at its writing would take another stamp.
-            platform::Clock::set(testing_support::TestEnv::defaultNow().addSecs(3600));
-            for (int run = 0; run < 3 && !settled(); ++run)
-                sendReceive(false);
-            platform::Clock::set(testing_support::TestEnv::defaultNow());
-            ASSERT_TRUE(settled()) << "status " << status().toStdString()
-                                   << "; told: " << mPrompter->texts.join(u'|').toStdString();
-            EXPECT_EQ(pdfs().size(), 1) << pdfs().join(u' ').toStdString();
-            EXPECT_EQ(xmlCopies().size(), 1) << xmlCopies().join(u' ').toStdString();
-            queueAgain();
-        },
-        [&] { return finished > 0 && pdfWindow > 0; });
+    testing_support::RunKillRoundsUntilSeen("SendReceiveWithPdf", folder(), kRounds, span, seen, [&](int) {
+        ++rounds;
+        {
+            const ClientIdle idle(mDemo);
+            const int pdfDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='P'"));
+            const int xmlDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='X'"));
+            EXPECT_LE(pdfs().size(), 1);
+            EXPECT_LE(xmlCopies().size(), 1);
+            seen.inside += pdfDue > 0 && !pdfs().isEmpty() ? 1 : 0;
+            xmlWindow += xmlDue > 0 && !xmlCopies().isEmpty() ? 1 : 0;
+            seen.finished += settled() ? 1 : 0;
+        }
+        // The next run comes later: a file named at its writing would take another stamp.
+        platform::Clock::set(testing_support::TestEnv::defaultNow().addSecs(3600));
+        for (int run = 0; run < 3 && !settled(); ++run)
+            sendReceive(false);
+        platform::Clock::set(testing_support::TestEnv::defaultNow());
+        ASSERT_TRUE(settled()) << "status " << status().toStdString()
+                               << "; told: " << mPrompter->texts.join(u'|').toStdString();
+        EXPECT_EQ(pdfs().size(), 1) << pdfs().join(u' ').toStdString();
+        EXPECT_EQ(xmlCopies().size(), 1) << xmlCopies().join(u' ').toStdString();
+        queueAgain();
+    });
     std::printf("Send/Receive kill test: %d kills; %d between a PDF and its due record, %d between an XML copy and "
                 "its due record, %d after the run had settled\n",
-                rounds, pdfWindow, xmlWindow, finished);
-    EXPECT_GT(pdfWindow, 0) << "no kill came between a PDF's writing and the removal of its due record";
-    EXPECT_GT(finished, 0) << "no kill came after a whole run";
+                rounds, seen.inside, xmlWindow, seen.finished);
 }
 
 INSTANTIATE_TEST_SUITE_P(FourQuarters, SendReceiveKillTest, ::testing::Range(0, 4));

@@ -301,28 +301,20 @@ TEST_F(SettingsDialogTest, KilledWhileWritingLeavesTheOldOrTheNewFileWhole)
 
     // A kill between a rewrite's temporary and its rename leaves the temporary: the proof that the
     // kill landed inside the write. The child's next rewrite removes it before its own.
-    int insideRewrite = 0, afterARewrite = 0, rounds = 0;
-    testing_support::RunKillRoundsUntilOneFinished(
-        "SettingsDialogWrites", folder(), 25, span,
-        [&](int) {
-            ++rounds;
-            const QByteArray now = readFile(QStringLiteral("mirkav.ini"));
-            EXPECT_TRUE(now == kIni || now == first || now == second) << now.constData();
-            const QStringList left = temporaries();
-            EXPECT_LE(left.size(), 1) << "a temporary of an earlier kill was not removed: "
-                                      << left.join(u' ').toStdString();
-            if (!left.isEmpty()) {
-                ++insideRewrite;
-                EXPECT_TRUE(testing_support::WriteMarker::InsideWrite(folder())) << "a temporary outside a rewrite";
-            }
-            afterARewrite += testing_support::WriteMarker::WritesEnded(folder()) > 0 ? 1 : 0;
-            expectUsersFilesKept();
-        },
-        [&] { return insideRewrite > 0 && afterARewrite > 0; });
-    std::printf("settings kill test: %d kills; %d left a rewrite's temporary; %d came after a finished rewrite\n",
-                rounds, insideRewrite, afterARewrite);
-    EXPECT_GT(insideRewrite, 0) << "no kill landed between a rewrite's temporary and its rename";
-    EXPECT_GT(afterARewrite, 0) << "no kill came after a finished rewrite";
+    testing_support::KillMoments seen;
+    testing_support::RunKillRoundsUntilSeen("SettingsDialogWrites", folder(), 25, span, seen, [&](int) {
+        const QByteArray now = readFile(QStringLiteral("mirkav.ini"));
+        EXPECT_TRUE(now == kIni || now == first || now == second) << now.constData();
+        const QStringList left = temporaries();
+        EXPECT_LE(left.size(), 1) << "a temporary of an earlier kill was not removed: "
+                                  << left.join(u' ').toStdString();
+        if (!left.isEmpty()) {
+            ++seen.inside;
+            EXPECT_TRUE(testing_support::WriteMarker::InsideWrite(folder())) << "a temporary outside a rewrite";
+        }
+        seen.finished += testing_support::WriteMarker::WritesEnded(folder()) > 0 ? 1 : 0;
+        expectUsersFilesKept();
+    });
 
     // The next rewrite removes what killed rewrites left, and nothing else.
     ASSERT_TRUE(shell::WriteDatabaseSettings(kFirst));
