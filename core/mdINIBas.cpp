@@ -8,8 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace mdINIBas {
 namespace {
@@ -46,38 +53,69 @@ void Report(const QString& procText, long number, const QString& description, in
     modAutoErrHandler::ProjectErrorHandler(procText, number, description, line);
 }
 
-// A temporary name of a rewrite: the file's name, "." and six letters or digits.
-bool IsRewriteTemporary(const QString& name, const QString& fileName)
+// A rewrite's temporary: "<name>.wexil-rewrite-<12 hexadecimal digits>.tmp" beside the file. No
+// other file is ever taken for one: a copy the user keeps beside the file ("mirkav.ini.261213",
+// "mirkav.ini.BACKUP") is never removed.
+const QLatin1String kTemporaryInfix(".wexil-rewrite-");
+const QLatin1String kTemporarySuffix(".tmp");
+constexpr int kTemporaryRandomDigits = 12;
+
+QString NewTemporaryName(const QString& fileName)
 {
-    if (name.size() != fileName.size() + 7 || !name.startsWith(fileName + QLatin1Char('.')))
-        return false;
-    // The random part mixes letters of both cases and digits; a suffix of small letters alone
-    // ("mirkav.ini.backup") is more likely a copy the user made, which is never removed.
-    bool mixed = false;
-    for (const QChar c : QStringView(name).right(6)) {
-        if (!(c.isDigit() || (c.unicode() < 128 && c.isLetter())))
-            return false;
-        mixed = mixed || c.isDigit() || c.isUpper();
-    }
-    return mixed;
+    const quint64 random = QRandomGenerator::system()->generate64();
+    return fileName + kTemporaryInfix
+           + QString::number(random & 0xFFFFFFFFFFFFull, 16).rightJustified(kTemporaryRandomDigits, QLatin1Char('0'))
+           + kTemporarySuffix;
 }
 
-// Removes the temporaries of earlier rewrites of a file that were stopped before their rename
-// ("<name>.XXXXXX" beside it: six letters or digits, not all of them small letters); the number
-// removed.
+// Removes the temporaries of earlier rewrites of a file that were stopped before their rename;
+// the number removed.
 int RemoveRewriteLeftovers(const QString& path)
 {
     const QFileInfo target(path);
     const QDir folder = target.absoluteDir();
     int removed = 0;
-    for (const QString& name :
-         folder.entryList({target.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System))
-        if (IsRewriteTemporary(name, target.fileName()) && QFile::remove(folder.filePath(name)))
+    for (const QString& name : folder.entryList({target.fileName() + kTemporaryInfix + QLatin1Char('*')},
+                                                QDir::Files | QDir::Hidden | QDir::System))
+        if (IsRewriteTemporary(target.fileName(), name) && QFile::remove(folder.filePath(name)))
             ++removed;
     return removed;
 }
 
+std::filesystem::path FsPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// Flushes a written file to the disk (where the system allows); false when the flush failed.
+bool SyncToDisk(QFile& file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
 }  // namespace
+
+bool IsRewriteTemporary(const QString& fileName, const QString& name)
+{
+    const qsizetype random = fileName.size() + kTemporaryInfix.size();
+    if (name.size() != random + kTemporaryRandomDigits + kTemporarySuffix.size()
+        || !name.startsWith(fileName + kTemporaryInfix) || !name.endsWith(kTemporarySuffix))
+        return false;
+    for (const QChar c : QStringView(name).mid(random, kTemporaryRandomDigits))
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return false;
+    return true;
+}
 
 bool HasSection(const QString& section, const QString& file)
 {
@@ -167,30 +205,50 @@ bool IniLines::OpenINIFile(const QString& file)
 bool IniLines::SaveINIFile(const QString& file) const
 {
     const QString proc = QStringLiteral("(Module) mdINIBas::Sub SaveINIFile");
-    const QString path = ResolvePath(file);
+    // A file that is a link is written where the link leads, and the link stays.
+    const QFileInfo info(ResolvePath(file));
+    const QString path =
+        info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QFileInfo target(path);
 
     // A rewrite stopped before its rename (a kill, a power cut) left its temporary beside the file.
     RemoveRewriteLeftovers(path);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        const bool folderMissing = !QFileInfo(QFileInfo(path).absolutePath()).isDir();
+    // The new content goes into a temporary beside the file, which replaces the file when whole.
+    QFile out(target.absoluteDir().filePath(NewTemporaryName(target.fileName())));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const bool folderMissing = !QFileInfo(target.absolutePath()).isDir();
         Report(proc, folderMissing ? platform::err::PathNotFound : platform::err::PermissionDenied, out.errorString(),
                10100);
         return false;
     }
+    if (target.exists())
+        out.setPermissions(target.permissions());
 
     QByteArray bytes;
     for (const QString& l : mLines) {
         bytes += platform::ToAnsi(TrimSpaces(l));
         bytes += "\r\n";
     }
-    if (out.write(bytes) != bytes.size()) {
+    if (out.write(bytes) != bytes.size() || !SyncToDisk(out)) {
         Report(proc, platform::err::DiskFull, out.errorString(), 10105);
-        out.cancelWriting();
+        out.remove();
         return false;
     }
-    if (!out.commit()) {
-        Report(proc, platform::err::PermissionDenied, out.errorString(), 10110);
+    out.close();
+    if (out.error() != QFileDevice::NoError) {
+        Report(proc, platform::err::DiskFull, out.errorString(), 10105);
+        out.remove();
+        return false;
+    }
+    // rename() puts the whole file in place over the old one in one step.
+    std::error_code ec;
+    std::filesystem::rename(FsPath(out.fileName()), FsPath(path), ec);
+    if (ec) {
+        Report(proc, platform::err::PermissionDenied,
+               QStringLiteral("Cannot replace %1: %2")
+                   .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(ec.message().c_str())),
+               10110);
+        out.remove();
         return false;
     }
     return true;

@@ -45,6 +45,11 @@ bool ReplacePrivateProfileKeys(const QString& section, const QStringList& remove
 // beyond it is treated as unreadable, and a change that would grow a file beyond it is not made.
 constexpr int kMaxLines = 32767;
 
+// True when `name` is the name of a rewrite's temporary of the settings file named `fileName` (both
+// without folder): "<fileName>.wexil-rewrite-<12 hexadecimal digits>.tmp". A rewrite removes such
+// files beside the file (left by a rewrite stopped before its rename) and no other.
+bool IsRewriteTemporary(const QString& fileName, const QString& name);
+
 // True when the name holds none of "[", "]" and "=".
 bool ValidStr(const QString& name);
 

@@ -13,7 +13,8 @@ void Add(platform::Connection& own, const Due& due)
 {
     Remove(own, due.refNo, due.kind);
     own.Execute(QStringLiteral("insert into RESPONSE_DUE (REFNO,KIND,FOLDER,DECNO,CMCODE) values (?,?,?,?,?)"),
-                {due.refNo, letterOf(due.kind), due.folder,
+                {due.refNo, letterOf(due.kind),
+                 due.kind == Kind::XmlCopy ? due.folder : due.stamp.toString(kStampFormat),
                  due.kind == Kind::XmlCopy ? due.stamp.toString(kStampFormat) : due.decNo, due.cmcode});
 }
 
@@ -32,10 +33,13 @@ QVector<Due> Read(platform::Connection& own)
             rs.Field(1).toString().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0 ? Kind::Pdf : Kind::XmlCopy;
         Due due{rs.Field(0).toString(), kind, rs.Field(2).toString(), rs.Field(3).toString(),
                 rs.Field(4).toString(), {}};
+        // A row an earlier version recorded has no stamp: its file takes the time of writing.
         if (kind == Kind::XmlCopy) {
-            // A row an earlier version recorded has no stamp: its copy takes the time of writing.
             due.stamp = QDateTime::fromString(due.decNo, kStampFormat);
             due.decNo.clear();
+        } else {
+            due.stamp = QDateTime::fromString(due.folder, kStampFormat);
+            due.folder.clear();
         }
         dues.append(due);
     }

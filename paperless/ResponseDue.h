@@ -20,9 +20,10 @@ struct Due {
     QString folder;  // XmlCopy: the customer's XML folder
     QString decNo;   // Pdf: the declaration number of the acceptance
     QString cmcode;  // Pdf: the customer (its PDF folder and tax id)
-    // XmlCopy: the time stamp of the copy's file name, fixed when the copy is recorded as due, so
-    // that a copy written again (after a stop before its record was removed) replaces the first.
-    // Stored in DECNO as yyyyMMddhhmmss.
+    // The time stamp of the file's name, fixed when the file is recorded as due, so that a file
+    // written again (after a stop before its record was removed) replaces the first. Stored as
+    // yyyyMMddhhmmss: an XML copy's in DECNO, a PDF's in FOLDER. Not valid for a row an earlier
+    // version recorded without one: its file takes the time of writing.
     QDateTime stamp;
 };
 

@@ -249,13 +249,13 @@ bool CopyInto(const QString& fullPath, const QString& folder, const QString& nam
     return ok;
 }
 
-// The PDF of the export declaration an acceptance names; false when it could not be written
-// (true when there is none to write).
-bool RequestPdf(const QString& decNo, const CustomerFolders& folders, ResponseReport& host)
+// The PDF of the export declaration an acceptance names, its name stamped `stamp` (the server's
+// time now when not valid); false when it could not be written (true when there is none to write).
+bool RequestPdf(const QString& decNo, const QDateTime& stamp, const CustomerFolders& folders, ResponseReport& host)
 {
     if (folders.pdf.isEmpty())
         return true;
-    const QDateTime at = ServerClock::ServerNow(core::OwnConn());
+    const QDateTime at = stamp.isValid() ? stamp : ServerClock::ServerNow(core::OwnConn());
     const platform::Recordset hdec =
         core::ExportConn().Query(QStringLiteral("select refno,status_code from hdec where dec_no=?"), {decNo});
     if (hdec.IsEOF() || Str(hdec, "refno").isEmpty())
@@ -280,7 +280,7 @@ bool RequestPdf(const QString& decNo, const CustomerFolders& folders, ResponseRe
 bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host)
 {
     if (due.kind == ResponseDue::Kind::Pdf)
-        return RequestPdf(due.decNo, folders ? *folders : FoldersOf(due.cmcode), host);
+        return RequestPdf(due.decNo, due.stamp, folders ? *folders : FoldersOf(due.cmcode), host);
     if (!QFileInfo(due.folder).isDir()) {
         MsgBox(QStringLiteral("Ref.no. ") + due.refNo + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ") + due.folder,
                mb::OKOnly | mb::Critical);
@@ -575,14 +575,14 @@ private:
 
     static void addDues(FiledFile& entry)
     {
-        // The copy's name is fixed now: written again after a stop, it replaces the first.
+        // The files' names are fixed now: written again after a stop, a file replaces the first.
         const QDateTime copyStamp = platform::Clock::now();
         for (const auto& [xmlFolder, refNo] : entry.record.xmlCopies)
             entry.dues.append({refNo, ResponseDue::Kind::XmlCopy, xmlFolder, QString(), QString(), copyStamp});
         const ResponseReader::Response& last = entry.file->responses.last();
         if (!entry.folders.pdf.isEmpty() && entry.record.pdfWanted && last.msgType == QLatin1String("SDCA"))
-            entry.dues.append(
-                {last.refNo, ResponseDue::Kind::Pdf, QString(), last.declarationNumber, entry.record.cmcode});
+            entry.dues.append({last.refNo, ResponseDue::Kind::Pdf, QString(), last.declarationNumber,
+                               entry.record.cmcode, ServerClock::ServerNow(core::OwnConn())});
     }
 
     // Deletes the filed files, then what follows a filing: the customer XML folder, the XML

@@ -211,6 +211,82 @@ TEST_F(IniFileTest, FailedRewriteIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(readFile(name), kSmall);
 }
 
+TEST(IniRewriteTemporary, OnlyTheRewritesOwnNamesAreTakenForItsTemporaries)
+{
+    const QString ini = QStringLiteral("mirkav.ini");
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"mirkav.ini.wexil-rewrite-0123456789ab.tmp", true},
+        {"mirkav.ini.wexil-rewrite-ffffffffffff.tmp", true},
+        // Copies a user keeps beside the file, some of them named as another program's temporaries.
+        {"mirkav.ini.261213", false},
+        {"mirkav.ini.BACKUP", false},
+        {"mirkav.ini.Copy01", false},
+        {"mirkav.ini.k1LLed", false},
+        {"mirkav.ini.backup", false},
+        {"mirkav.ini.bak", false},
+        // Near misses of the rewrite's own names.
+        {"mirkav.ini.wexil-rewrite-0123456789AB.tmp", false},
+        {"mirkav.ini.wexil-rewrite-0123456789a.tmp", false},
+        {"mirkav.ini.wexil-rewrite-0123456789abc.tmp", false},
+        {"mirkav.ini.wexil-rewrite-0123456789ag.tmp", false},
+        {"mirkav.ini.wexil-rewrite-0123456789ab.tmp.keep", false},
+        {"mirkav.ini.wexil-rewrite-0123456789ab", false},
+        {"copy of mirkav.ini.wexil-rewrite-0123456789ab.tmp", false},
+        {"download.ini.wexil-rewrite-0123456789ab.tmp", false},
+        {"mirkav.ini", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsRewriteTemporary(ini, QString::fromLatin1(c.name)), c.temporary) << c.name;
+}
+
+TEST_F(IniFileTest, TheUsersFilesBesideTheFileSurviveEveryRewrite)
+{
+    writeFile(QStringLiteral("mirkav.ini"), kSmall);
+    const QStringList users = {
+        QStringLiteral("mirkav.ini.261213"), QStringLiteral("mirkav.ini.BACKUP"),
+        QStringLiteral("mirkav.ini.Copy01"), QStringLiteral("mirkav.ini.k1LLed"),
+        QStringLiteral("mirkav.ini.backup"), QStringLiteral("mirkav.ini.wexil-rewrite-0123456789ab.tmp.keep")};
+    for (const QString& name : users)
+        writeFile(name, "the user's own " + name.toUtf8());
+    // What a rewrite stopped before its rename left.
+    writeFile(QStringLiteral("mirkav.ini.wexil-rewrite-0123456789ab.tmp"), "\r\n[A]\r\nK1=");
+    QStringList expected = users;
+    expected << QStringLiteral("mirkav.ini");
+    expected.sort();
+    for (int n = 0; n < 30; ++n) {
+        SCOPED_TRACE(n);
+        if (n % 3 == 1)
+            RemovePrivateProfileString(QStringLiteral("A"), QStringLiteral("K1"), ini());
+        else
+            WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("K1"), QString::number(n), ini());
+        QStringList now = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+        now.sort();
+        ASSERT_EQ(now, expected);
+    }
+    for (const QString& name : users)
+        EXPECT_EQ(readFile(name), "the user's own " + name.toUtf8()) << name.toStdString();
+    EXPECT_EQ(get("A", "K1"), QStringLiteral("29"));
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
+#ifdef Q_OS_UNIX
+TEST_F(IniFileTest, ASettingsFileThatIsALinkIsWrittenWhereTheLinkLeads)
+{
+    QDir(folder()).mkdir(QStringLiteral("shared"));
+    writeFile(QStringLiteral("shared/mirkav.ini"), kSmall);
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("shared/mirkav.ini")), ini()));
+    WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("K1"), QStringLiteral("linked"), ini());
+    EXPECT_TRUE(QFileInfo(ini()).isSymLink());
+    EXPECT_EQ(get("A", "K1"), QStringLiteral("linked"));
+    EXPECT_EQ(QDir(path(QStringLiteral("shared"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("mirkav.ini")});
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+#endif
+
 TEST_F(IniFileTest, RelativeNamesResolveInTheProgramFolderAndTheCurrentFolderStays)
 {
     writeFile(QStringLiteral("download.ini"), kSmall);

@@ -6,6 +6,7 @@
 #include "paperless/AmendedDeclarationPdf.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseReader.h"
+#include "platform/Clock.h"
 
 #include <QFile>
 #include <QProcess>
@@ -55,6 +56,58 @@ TEST_F(AmendedPdf, AcceptanceSavesThePdfOfTheAmendedDeclaration)
     EXPECT_TRUE(
         QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\s"))))
         << "front page and back page";
+    EXPECT_TRUE(prompter->texts().isEmpty());
+}
+
+// Thrown once the PDF is written: the run stops there as a crash would, before the PDF's due record
+// is removed.
+struct Stopped {};
+class StopOncePdfSaved : public ResponseReport {
+public:
+    void PdfSaved(const QString&) override { throw Stopped{}; }
+};
+
+TEST_F(AmendedPdf, APdfWrittenAgainAfterAStopBeforeItsRecordWasRemovedReplacesTheFirst)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WEXIL_TEST_FIXTURES "/responses/accepted.xml"),
+                            ResponseFiles::JoinPath(inbound(), QStringLiteral("accepted.xml"))));
+    StopOncePdfSaved stopping;
+    ResponseReader reader;
+    EXPECT_THROW(reader.RecvCusres_Short(1, QString(), stopping), Stopped);
+    const QStringList first = pdfs();
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(ownValue(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='P'")).toInt(), 1);
+
+    // The next run comes later: a PDF named at its writing would take a later stamp.
+    platform::Clock::set(platform::Clock::now().addSecs(3600));
+    ResponseReport host;
+    ResponseReader next;
+    next.RecvCusres_Short(1, QString(), host);
+    EXPECT_EQ(pdfs().join(u' ').toStdString(), first.join(u' ').toStdString());
+    EXPECT_EQ(ownValue(QStringLiteral("select count(*) from RESPONSE_DUE")).toInt(), 0);
+    EXPECT_TRUE(prompter->texts().isEmpty());
+}
+
+// A PDF that an earlier version recorded as due has no stamp: it is written, named at its writing,
+// and its record removed.
+TEST_F(AmendedPdf, APdfDueRecordOfAnEarlierVersionIsCompleted)
+{
+    for (const QVariant& noStamp : {QVariant(), QVariant(QString(QLatin1String("")))}) {
+        SCOPED_TRACE(noStamp.isNull() ? "null" : "empty");
+        for (const QString& name : pdfs())
+            QFile::remove(QDir(path(QStringLiteral("pdf"))).filePath(name));
+        own().Execute(QStringLiteral("insert into RESPONSE_DUE (REFNO,KIND,FOLDER,DECNO,CMCODE) values (?,'P',?,?,?)"),
+                      {kRef1, noStamp, kDec1, QStringLiteral("C001")});
+        platform::Clock::set(platform::Clock::now().addSecs(60));
+        ResponseReport host;
+        ResponseReader reader;
+        reader.RecvCusres_Short(1, QString(), host);
+        ASSERT_EQ(pdfs().size(), 1) << prompter->texts().join(u'|').toStdString();
+        EXPECT_TRUE(pdfs().first().contains(
+            QLatin1Char('_') + platform::Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char('_')))
+            << pdfs().first().toStdString();
+        EXPECT_EQ(ownValue(QStringLiteral("select count(*) from RESPONSE_DUE")).toInt(), 0);
+    }
     EXPECT_TRUE(prompter->texts().isEmpty());
 }
 

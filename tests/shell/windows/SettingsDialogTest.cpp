@@ -1,10 +1,12 @@
 // The database settings dialog: what it shows when it opens and what its OK writes.
 #include "core/ProgramState.h"
 #include "core/modAES.h"
+#include "core/mdINIBas.h"
 #include "platform/UserSettings.h"
 #include "shell/DatabaseSettings.h"
 #include "shell/windows/frmSetup.h"
 #include "support/KillRun.h"
+#include "support/KillSpan.h"
 #include "support/TestEnv.h"
 #include "support/ModalStandIn.h"
 
@@ -274,29 +276,56 @@ TEST_F(SettingsDialogTest, KilledWhileWritingLeavesTheOldOrTheNewFileWhole)
     shell::WriteDatabaseSettings(kSecond);
     const QByteArray second = readFile(QStringLiteral("mirkav.ini"));
     ASSERT_NE(first, second);
+    // The kills spread over a few rewrites as this build and machine make them.
+    const int span = testing_support::KillDelaySpanMs(
+        "SettingsDialogWrites", [] { return shell::WriteDatabaseSettings(kFirst); }, 10.0, 40);
 
     writeFile(QStringLiteral("mirkav.ini"), kIni);
-    // What a rewrite killed between writing its temporary and the rename leaves beside the file.
-    writeFile(QStringLiteral("mirkav.ini.k1LLed"), "[DATABASE]\r\nSERVERNAME=SRV");
-    writeFile(QStringLiteral("mirkav.ini.bak"), "kept: not a rewrite's temporary");
-    writeFile(QStringLiteral("mirkav.ini.backup"), "kept: a copy the user made");
-    int insideRewrite = 0, leftovers = 0;
-    testing_support::RunKillRounds("SettingsDialogWrites", folder(), 25, 40, [&](int) {
+    // The user's own files beside the settings file, whatever their names look like.
+    const QStringList users = {QStringLiteral("mirkav.ini.261213"), QStringLiteral("mirkav.ini.BACKUP"),
+                               QStringLiteral("mirkav.ini.Copy01"), QStringLiteral("mirkav.ini.k1LLed"),
+                               QStringLiteral("mirkav.ini.bak"),    QStringLiteral("mirkav.ini.backup")};
+    for (const QString& name : users)
+        writeFile(name, "kept: the user's own " + name.toUtf8());
+    const auto temporaries = [&] {
+        QStringList found;
+        for (const QString& name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
+            if (mdINIBas::IsRewriteTemporary(QStringLiteral("mirkav.ini"), name))
+                found << name;
+        return found;
+    };
+    const auto expectUsersFilesKept = [&] {
+        for (const QString& name : users)
+            EXPECT_EQ(readFile(name), "kept: the user's own " + name.toUtf8()) << name.toStdString();
+    };
+
+    // A kill between a rewrite's temporary and its rename leaves the temporary: the proof that the
+    // kill landed inside the write. The child's next rewrite removes it before its own.
+    testing_support::KillMoments seen;
+    testing_support::RunKillRoundsUntilSeen("SettingsDialogWrites", folder(), 25, span, seen, [&](int) {
         const QByteArray now = readFile(QStringLiteral("mirkav.ini"));
         EXPECT_TRUE(now == kIni || now == first || now == second) << now.constData();
-        insideRewrite += testing_support::WriteMarker::InsideWrite(folder()) ? 1 : 0;
-        leftovers += int(QDir(folder()).entryList({QStringLiteral("mirkav.ini.??????")}, QDir::Files).size()) - 1;
+        const QStringList left = temporaries();
+        EXPECT_LE(left.size(), 1) << "a temporary of an earlier kill was not removed: "
+                                  << left.join(u' ').toStdString();
+        if (!left.isEmpty()) {
+            ++seen.inside;
+            EXPECT_TRUE(testing_support::WriteMarker::InsideWrite(folder())) << "a temporary outside a rewrite";
+        }
+        seen.finished += testing_support::WriteMarker::WritesEnded(folder()) > 0 ? 1 : 0;
+        expectUsersFilesKept();
     });
-    std::printf("settings kill test: %d of 25 kills landed inside a rewrite; %d temporaries seen after the kills\n",
-                insideRewrite, leftovers);
-    EXPECT_GT(insideRewrite, 0) << "no kill landed during a rewrite";
 
     // The next rewrite removes what killed rewrites left, and nothing else.
     ASSERT_TRUE(shell::WriteDatabaseSettings(kFirst));
     EXPECT_EQ(readFile(QStringLiteral("mirkav.ini")), first);
-    EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("mirkav.ini*")}, QDir::Files),
-              (QStringList{QStringLiteral("mirkav.ini"), QStringLiteral("mirkav.ini.backup"),
-                           QStringLiteral("mirkav.ini.bak")}));
+    QStringList expected = users;
+    expected << QStringLiteral("mirkav.ini");
+    expected.sort();
+    QStringList now = QDir(folder()).entryList({QStringLiteral("mirkav.ini*")}, QDir::Files | QDir::Hidden);
+    now.sort();
+    EXPECT_EQ(now, expected);
+    expectUsersFilesKept();
 }
 
 TEST_F(SettingsDialogTest, LineBreakInAValueIsRefusedWithAMessage)

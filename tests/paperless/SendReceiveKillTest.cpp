@@ -1,0 +1,228 @@
+// A whole Send/Receive killed (SIGKILL) at random moments while it sends the demo's declaration,
+// the stand-in VAN client answers with the customs' acceptance and the run writes the customer's
+// XML copy and the amended declaration's PDF. The next run completes what the kill left: each
+// accepted declaration ends with one PDF and one XML copy, whenever the kill came (most often
+// between a file's writing and the removal of its due record, which the child widens).
+#include "core/ProgramState.h"
+#include "paperless/SendReceive.h"
+#include "platform/Clock.h"
+#include "platform/Prompter.h"
+#include "support/KillRun.h"
+#include "support/KillSpan.h"
+#include "support/TestDatabases.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString kRef = QStringLiteral("DEMO000000001");
+// The child waits this long once a PDF is written, before its due record is removed.
+constexpr int kPauseAfterPdfMs = 400;
+
+QString demoOf(const QString& folder) { return folder + QStringLiteral("/demo"); }
+QString xmlFolderOf(const QString& demo) { return demo + QStringLiteral("/customer-xml"); }
+
+// Answers Yes to taking over the send lock that a killed run left, OK to the rest; keeps the texts.
+class TakeOverPrompter : public platform::Prompter {
+public:
+    int msgBox(const QString& text, int style, const QString&) override
+    {
+        texts << text;
+        return (style & platform::mb::ButtonsMask) == platform::mb::YesNo ? platform::mb::Yes : platform::mb::OK;
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QString openFile(const QString&, const QString&, const QList<platform::FileFilter>&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QList<platform::FileFilter>&) override { return {}; }
+    QString folder(const QString&, const QString&) override { return {}; }
+    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
+    QStringList texts;
+};
+
+// Waits until no copy of the stand-in VAN client works in its folder (a killed run's copy goes on).
+class ClientIdle {
+public:
+    explicit ClientIdle(const QString& demo)
+    {
+#ifdef Q_OS_UNIX
+        mFd = ::open(QFile::encodeName(demo + QStringLiteral("/van/client/van-client.lock")).constData(),
+                     O_RDWR | O_CREAT, 0644);
+        if (mFd >= 0)
+            ::flock(mFd, LOCK_EX);
+#endif
+    }
+    ~ClientIdle()
+    {
+#ifdef Q_OS_UNIX
+        if (mFd >= 0)
+            ::close(mFd);
+#endif
+    }
+
+private:
+    int mFd = -1;
+};
+
+// The program's settings for a Send/Receive of the demo: its VAN, the customer's XML copies and
+// PDFs, the clock the demo's VAN log is dated by.
+void settingsForTheDemo()
+{
+    core::ProgramState& s = core::state();
+    s.mCheckLog = QStringLiteral("Y");
+    s.bSendDcla = true;
+    s.mAutoPDFProgram = QStringLiteral("PDFCreator");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    platform::Clock::set(testing_support::TestEnv::defaultNow());
+}
+
+}  // namespace
+
+KILL_CHILD(SendReceiveWithPdf)
+{
+    testing_support::OpenTestDatabases(demoOf(folder));
+    settingsForTheDemo();
+    platform::SetPrompter(std::make_shared<TakeOverPrompter>());
+    SendReceive::Context context;
+    QObject::connect(&context, &SendReceive::Context::pdfSaved,
+                     [](const QString&) { QThread::msleep(kPauseAfterPdfMs); });
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    SendReceive::Run(context, {kRef});
+    for (;;)
+        QThread::sleep(1);
+}
+
+namespace {
+
+class SendReceiveKillTest : public testing_support::TestEnv, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        mDemo = testing_support::OpenQueuedDemo(demoOf(folder()), QStringLiteral(WEXIL_VAN_CLIENT));
+        settingsForTheDemo();
+        ASSERT_TRUE(QDir().mkpath(xmlFolderOf(mDemo)));
+        own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
+                                           {QDir::toNativeSeparators(xmlFolderOf(mDemo))});
+        platform::SetPrompter(mPrompter);
+    }
+    void TearDown() override
+    {
+        const ClientIdle idle(mDemo);  // before the folder goes
+        testing_support::CloseTestDatabases();
+        TestEnv::TearDown();
+    }
+
+    static platform::Connection& own() { return *core::state().mConnOwn; }
+    int ownCount(const QString& sql) { return own().Query(sql).Field(0).toInt(); }
+    QString status()
+    {
+        return own().Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {kRef}).Field(0).toString();
+    }
+    QStringList pdfs() const
+    {
+        return QDir(mDemo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files);
+    }
+    QStringList xmlCopies() const
+    {
+        return QDir(xmlFolderOf(mDemo))
+            .entryList({QStringLiteral("ebxml_SHORTDCL_") + kRef + QStringLiteral("_*.xml")}, QDir::Files);
+    }
+    bool settled()
+    {
+        return status() == QLatin1String("A") && ownCount(QStringLiteral("select count(*) from RESPONSE_DUE")) == 0;
+    }
+
+    // One Send/Receive in this process over the declaration, a pause after its PDF as the child's.
+    void sendReceive(bool pause)
+    {
+        {
+            const ClientIdle idle(mDemo);
+        }  // the client of a killed run is done
+        SendReceive::Context context;
+        if (pause)
+            QObject::connect(&context, &SendReceive::Context::pdfSaved,
+                             [](const QString&) { QThread::msleep(kPauseAfterPdfMs); });
+        SendReceive::Run(context, {kRef});
+    }
+    // The declaration back in the Outbox, its files gone, for the next round.
+    void queueAgain()
+    {
+        const ClientIdle idle(mDemo);
+        for (const QString& name : pdfs())
+            QFile::remove(mDemo + QStringLiteral("/pdf/") + name);
+        for (const QString& name : xmlCopies())
+            QFile::remove(xmlFolderOf(mDemo) + QLatin1Char('/') + name);
+        own().Execute(QStringLiteral("delete from tblLogSent"));
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O' where transno=?"), {kRef});
+        mPrompter->texts.clear();
+    }
+
+    QString mDemo;
+    std::shared_ptr<TakeOverPrompter> mPrompter = std::make_shared<TakeOverPrompter>();
+};
+
+// Each of the tests kills its own rounds, so that the hundred kills share the machine's cores.
+TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration)
+{
+    constexpr int kRounds = 25;
+    // The span of the kills: a first Send/Receive in this process and a tenth more, so that some
+    // kills come after the child's run settled (when none do, the span is widened).
+    const int span = testing_support::KillDelaySpanMs(
+        "SendReceiveWithPdf",
+        [&] {
+            sendReceive(true);
+            const bool wrote = settled() && pdfs().size() == 1 && xmlCopies().size() == 1;
+            queueAgain();
+            return wrote;
+        },
+        1.1, 500);
+
+    // Inside: kills after a PDF was written, before its due record was removed; finished: kills
+    // after the child's run had settled everything.
+    testing_support::KillMoments seen;
+    int xmlWindow = 0;  // kills after an XML copy was written, before its due record was removed
+    int rounds = 0;
+    testing_support::RunKillRoundsUntilSeen("SendReceiveWithPdf", folder(), kRounds, span, seen, [&](int) {
+        ++rounds;
+        {
+            const ClientIdle idle(mDemo);
+            const int pdfDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='P'"));
+            const int xmlDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='X'"));
+            EXPECT_LE(pdfs().size(), 1);
+            EXPECT_LE(xmlCopies().size(), 1);
+            seen.inside += pdfDue > 0 && !pdfs().isEmpty() ? 1 : 0;
+            xmlWindow += xmlDue > 0 && !xmlCopies().isEmpty() ? 1 : 0;
+            seen.finished += settled() ? 1 : 0;
+        }
+        // The next run comes later: a file named at its writing would take another stamp.
+        platform::Clock::set(testing_support::TestEnv::defaultNow().addSecs(3600));
+        for (int run = 0; run < 3 && !settled(); ++run)
+            sendReceive(false);
+        platform::Clock::set(testing_support::TestEnv::defaultNow());
+        ASSERT_TRUE(settled()) << "status " << status().toStdString()
+                               << "; told: " << mPrompter->texts.join(u'|').toStdString();
+        EXPECT_EQ(pdfs().size(), 1) << pdfs().join(u' ').toStdString();
+        EXPECT_EQ(xmlCopies().size(), 1) << xmlCopies().join(u' ').toStdString();
+        queueAgain();
+    });
+    std::printf("Send/Receive kill test: %d kills; %d between a PDF and its due record, %d between an XML copy and "
+                "its due record, %d after the run had settled\n",
+                rounds, seen.inside, xmlWindow, seen.finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourQuarters, SendReceiveKillTest, ::testing::Range(0, 4));
+
+}  // namespace
