@@ -16,6 +16,9 @@ using MyFunc::TrimBlanks;
 namespace decprint {
 
 namespace {
+// The duty exemption's place on the customs layout.
+constexpr double kExemptionXCm = 18.6;
+constexpr double kExemptionYCm = 8.25;
 bool isNA(const QString& s) { return s.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
@@ -209,11 +212,12 @@ void FrontPayment(const PageContext& w)
             At(w, 12, 8.75, FormatDateBud2(Fld(w, QStringLiteral("date_t"))));
         }
     });
-    // 3. duty exemption
+    // 3. duty exemption: in the payments' row, on the line of its caption, at the row's right end
+    // (the payment numbers take the line under it)
     if (customs)
         Trap(w, P, [&] {
             if (Num(w, QStringLiteral("duty_amt")) == 0)
-                At(w, 12, 8.75, QStringLiteral(u"ยกเว้นอากร"));
+                At(w, kExemptionXCm, kExemptionYCm, QStringLiteral(u"ยกเว้นอากร"));
         });
     // 4. mode of transport
     Trap(w, P, [&] {

@@ -17,6 +17,9 @@ namespace {
 
 // Room of the branch number between its position and the column rule on its right.
 constexpr double kBranchWidthCm = 1.4;
+// Where the branch's caption starts, and the white a text keeps beside another on its line.
+constexpr double kBranchCaptionXCm = 10;
+constexpr double kClearBesideCm = 0.15;
 // Room of the tax number with its branch on the customs layout, up to the same rule.
 constexpr double kTaxBranchWidthCm = 5.3;
 
@@ -76,9 +79,17 @@ void FrontExporter(const FrontPageContext& w)
             At(w, 6.4, 1.87, f.text);
             Size(w, size);
         } else {
-            At(w, w.opt.bPaperA4 ? 6.4 : 7, 1.87, tax);
+            // The number keeps to its cell, left of the branch's caption: smaller when the face
+            // drawn is wider than the form's.
+            const double x = w.opt.bPaperA4 ? 6.4 : 7;
+            const platform::FittedText t =
+                platform::FitText(*w.vp, tax, kBranchCaptionXCm - kClearBesideCm - x, platform::StepSizes(16, 6));
+            if (t.cut)
+                Warn(w, QStringLiteral("value cut to fit its place: ") + tax);
+            Size(w, t.points);
+            At(w, x, 1.87, t.text);
             Size(w, 12);
-            At(w, 10, 1.7, QStringLiteral(u"ลำดับที่สาขา"));
+            At(w, kBranchCaptionXCm, 1.7, QStringLiteral(u"ลำดับที่สาขา"));
             // The branch number keeps to its place before the column rule: smaller when the
             // face drawn is wider than the form's.
             const platform::FittedText f = platform::FitText(*w.vp, branch, kBranchWidthCm, platform::StepSizes(16, 8));

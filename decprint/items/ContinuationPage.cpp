@@ -194,27 +194,26 @@ PageRun printItems(const ItemPageContext& w, const QVariant& refno)
 
 void printStatus(const PageContext& w)
 {
-    platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
     Trap(w, kProc, [&] {
         if (Str(w.data.hdec.Field(QStringLiteral("status_code"))).isEmpty() || o.Check4 != 1)
             return;
         const double x = o.bPaperA4 ? 1.6 : 2.2;
-        At(w, x, o.bPaperA4 ? 25.9 : 24.8);
+        // Left of the totals' captions at x 4.4 on the same lines ("Total G.W. :", "Total QTY. :").
+        const double width = 4.4 - 0.15 - x;
         const QVariant code1 = w.data.hdec.Field(QStringLiteral("status_code1"));
         const QVariant code =
             o.optReleLoad == 1 && !NullV(code1) ? code1 : w.data.hdec.Field(QStringLiteral("status_code"));
-        vp.text(QStringLiteral("STATUS=") + Str(code));
-        At(w, x, o.bPaperA4 ? 26.3 : 25.2);
+        FitLine(w, x, o.bPaperA4 ? 25.9 : 24.8, width, QStringLiteral("STATUS=") + Str(code));
         const QVariant time1 = w.data.hdec.Field(QStringLiteral("status_time1"));
         const QVariant date = w.data.hdec.Field(QStringLiteral("status_date"));
         const QString time = Str(w.data.hdec.Field(QStringLiteral("status_time")));
+        QString shown = time;
         if (o.optReleLoad == 1 && !NullV(time1))
-            vp.text(Str(time1));
+            shown = Str(time1);
         else if (!NullV(date) && time.isEmpty())
-            vp.text(MyFunc::FormatDateBud2(date));
-        else
-            vp.text(time);
+            shown = MyFunc::FormatDateBud2(date);
+        FitLine(w, x, o.bPaperA4 ? 26.3 : 25.2, width, shown);
     });
 }
 

@@ -125,7 +125,7 @@ void PrintMemoAndSignatory(const PageContext& w)
                 DispTextBox(w, text, 10.2, cardY, 11, 1);
             }
             if (!NullV(decDate)) {
-                At(w, 10.2, cardY + 0.3);
+                At(w, 10.2, cardY + 0.4);  // clear of the signer's line, as on page 1
                 vp.text(MyFunc::FormatDateBud2(decDate));
             }
         }

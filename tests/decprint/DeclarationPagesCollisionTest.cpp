@@ -10,6 +10,7 @@
 #include "schema/DemoData.h"
 #include "support/PageCollisions.h"
 #include "support/PageOps.h"
+#include "support/PaperLayouts.h"
 #include "support/TestDatabases.h"
 
 #include <QProcess>
@@ -53,10 +54,9 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
     QStringList named;
     for (const KnownCollision& k : kKnown)
         named << QString::fromUtf16(k.text);
-    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 0}, {"2", "a4", 0}, {"3", "customs", 3}};
+    const LayoutCase layouts[] = {{"1", "preprinted", 0}, {"2", "a4", 0}, {"3", "customs", 3}};
     for (const LayoutCase& l : layouts) {
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
-                              QString::fromLatin1(l.paper));
+        UsePaperLayout(std::atoi(l.paper));
         int total = 0;
         QStringList all;
         for (const char* refno : {"EX26120001", "EX26120002", "EX26120003"}) {
@@ -105,8 +105,7 @@ TEST_F(DeclarationPagesTest, ChargesLineWithTheDefaultForwardingNameInEveryLayou
     core::state().mForwardCharge = QStringLiteral("Forwarding");
     for (const char* paper : {"1", "2", "3"}) {
         SCOPED_TRACE(paper);
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
-                              QString::fromLatin1(paper));
+        UsePaperLayout(std::atoi(paper));
         platform::PageDocument doc;
         const DeclarationPdfResult r =
             SaveDeclarationPdf(QStringLiteral("EX26120001"), path(QStringLiteral("pdf")), QString(), &doc);
@@ -115,8 +114,11 @@ TEST_F(DeclarationPagesTest, ChargesLineWithTheDefaultForwardingNameInEveryLayou
         for (const PageText& t : PageTexts(doc, 1))
             named = named || t.text.contains(QStringLiteral("For."));
         ASSERT_TRUE(named) << "the charges line names the forwarding charge";
-        const auto unexplained = CollisionsExcept(PageCollisions(doc, 0), known);
+        const auto collisions = PageCollisions(doc, 0);
+        const auto unexplained = CollisionsExcept(collisions, known);
         EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(DescribeCollisions(unexplained).join(u'\n'));
+        // The named ones are counted too: none is left on this declaration.
+        EXPECT_EQ(collisions.size(), unexplained.size()) << qPrintable(DescribeCollisions(collisions).join(u'\n'));
     }
 }
 
@@ -154,11 +156,10 @@ TEST_F(DeclarationPagesTest, ContinuationMemoAndBackPagesInEveryLayoutCountTheir
         named << QString::fromUtf16(k.text);
     // No named collision on these sheets: two currencies' rates (USD invoices, EUR freight) share
     // the rate box of each continuation and memo page.
-    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 0}, {"2", "a4", 0}, {"3", "customs", 0}};
+    const LayoutCase layouts[] = {{"1", "preprinted", 0}, {"2", "a4", 0}, {"3", "customs", 0}};
     for (const LayoutCase& l : layouts) {
         SCOPED_TRACE(l.name);
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
-                              QString::fromLatin1(l.paper));
+        UsePaperLayout(std::atoi(l.paper));
         platform::PageDocument doc;
         const DeclarationPdfResult r = SaveDeclarationPdf(ref, path(QStringLiteral("pdf")), QString(), &doc);
         ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
