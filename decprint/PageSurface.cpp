@@ -53,8 +53,13 @@ double FitLine(const PageContext& w, double x, double y, double widthCm, const Q
         platform::FitText(vp, text, widthCm, platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
     if (f.cut)
         NoteCut(w, text.trimmed());
+    // Smaller letters stand on the same baseline, clear of what is over the line.
+    platform::PageFontSpec font = vp.font();
+    const double fullAscent = vp.measurer().ascent(font);
+    font.points = f.points;
+    const double drop = platform::TwipsToCm(fullAscent - vp.measurer().ascent(font));
     platform::DrawFitted(vp, text, widthCm, {f.points}, [&](const QString& shown) {
-        At(w, x, y);
+        At(w, x, y + drop);
         vp.text(f.cut ? f.text : shown);
     });
     return f.points;

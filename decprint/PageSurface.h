@@ -3,6 +3,7 @@
 // calibrated centimetre positions, boxes with sizes given as texts ("6.3cm"), the height of the
 // box last laid out in centimetres; and the number, date and field helpers of their values.
 #include "decprint/DeclarationPrint.h"
+#include "decprint/ValueFit.h"
 
 #include <QString>
 #include <QVariant>
@@ -22,21 +23,6 @@ void HalfSpacedBox(const PageContext& w, const QString& text, double x, double y
 // Height (cm) of the text last laid out in a box.
 double LastBoxCm(const PageContext& w);
 
-// The smallest size a value is made to fit its place at (points).
-constexpr double kFitFloorPt = 6;
-// Names a value cut to fit its place in the composition's warnings (each once).
-void NoteCut(const PageContext& w, const QString& text);
-// Prints `text` on one line at calibrated (x, y), at most `widthCm` wide: at the canvas's size,
-// smaller by steps down to kFitFloorPt when it does not fit, cut with an ellipsis at that size
-// (and named in the warnings) when it does not fit even then. The canvas's size is put back.
-// Returns the size drawn.
-double FitLine(const PageContext& w, double x, double y, double widthCm, const QString& text);
-// A text wrapped into the box at calibrated (x, y), `widthCm` wide and `heightCm` high, in the
-// canvas's alignment and line spacing: at the canvas's size, smaller by steps down to
-// kFitFloorPt until its lines fit the box's height; at that size the lines past the box are
-// left out, the last one ends in an ellipsis and the value is named in the warnings. The
-// canvas's size is put back. Returns the height of the lines drawn (cm).
-double FitBox(const PageContext& w, const QString& text, double x, double y, double widthCm, double heightCm);
 
 // Field values.
 double Num(const QVariant& v);  // Null and texts that are no number give 0

@@ -6,6 +6,7 @@
 #include "decprint/front/FrontSupport.h"
 #include "decprint/items/ItemBlock.h"
 #include "decprint/Placement.h"
+#include "decprint/ValueFit.h"
 #include "platform/PageCanvas.h"
 
 using namespace decprint::front;
@@ -127,7 +128,7 @@ void FrontClearance(const PageContext& w)
             s += QLatin1Char(' ') + TrimBlanks(Str(w, QStringLiteral("voy")));
         const double xv = customs ? 1.8 : 0;
         AdjFont(w, xv, vesselY, s, 6.3 - xv, false);
-        At(w, xv + 1.5, vesselY, s);
+        FitLine(w, xv + 1.5, vesselY, 6.3 - xv - 1.5 - 0.15, s);  // left of the column's rule
     });
     Size(w, w.opt.mFontSize);
     // 7. departure date

@@ -5,6 +5,7 @@
 #include "decprint/front/FrontSupport.h"
 #include "decprint/items/ItemBlock.h"
 #include "decprint/Placement.h"
+#include "decprint/ValueFit.h"
 #include "platform/PageCanvas.h"
 #include "platform/TextFit.h"
 
@@ -26,7 +27,7 @@ constexpr double kTaxBranchWidthCm = 5.3;
 void fitAndPrint(const PageContext& w, double y, const QString& text)
 {
     AdjFont(w, 1.5, y, text, 11.75, false);
-    At(w, 1.5, y, text);
+    FitLine(w, 1.5, y, 11.75 - 1.5, text);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "decprint/items/ItemBlock.h"
+#include "decprint/ValueFit.h"
 
 #include "decprint/items/ItemBlockSections.h"
 #include "decprint/PageSurface.h"
 #include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
 
 #include <cmath>
 
@@ -21,7 +23,14 @@ int DispTextBox(const PageContext& w, const QString& text, double x, double y, d
         // A box never collapses: a size that would be zero or negative is clamped.
         const double boxWidth = std::max(width + 0.6, 0.1);
         const double boxHeight = height > 0 ? height : 0.1;
-        Box(w, text, left, y, Cm(boxWidth), Cm(boxHeight), false);
+        // A value wider than its place is made smaller, down to the least size, and cut (and
+        // named in the warnings) only when even that does not hold it.
+        const platform::FittedText f = platform::FitText(
+            vp, text, std::max(width, 0.1), platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
+        if (f.cut)
+            NoteCut(w, text.trimmed());
+        vp.setFontSize(f.points);
+        Box(w, f.text, left, y, Cm(boxWidth), Cm(boxHeight), false);
     });
     vp.setFontSize(kept);
     return 1;

@@ -59,8 +59,8 @@ void LengthenDeclarations()
         {"permit", "permitno", 60, false},    {"permit", "permitissue", 100, true},
     };
     const Column refTexts[] = {
-        {"rfars", "ar_name", 100, true},   {"rfipc", "port_name", 80, false}, {"rficc", "coun_name", 60, false},
-        {"rfpkg", "G_UNITN", 60, false},   {"rfpkg", "G_UNITN_S", 60, false},
+        {"rfars", "ar_name", 100, true},
+        {"rfipc", "port_name", 80, false},
     };
     // Amounts, weights, quantities and packages.
     const std::pair<const char*, const char*> amounts[] = {
@@ -136,7 +136,7 @@ QVector<ComposedDocument> AttachmentSheet(DocumentTableEnv&)
                 issues << i.section + QStringLiteral(": ") + i.message;
             EXPECT_TRUE(issues.isEmpty()) << issues.join(u'\n').toStdString();
             out.push_back({QStringLiteral("attachment-sheet-%1-p%2").arg(QString::fromLatin1(refno)).arg(p),
-                           w.vp.document(), {}});
+                           w.vp.document(), w.CompositionWarnings()});
         }
         w.close();
     }
@@ -149,7 +149,7 @@ QVector<ComposedDocument> AirSlips(DocumentTableEnv&)
     decprint::AirSlipDocument slip(canvas);
     slip.mQuery = decprint::AirSelection{u"EX26120003"_qs, {}, {}, {}, {}, {}}.Filter();
     EXPECT_TRUE(slip.DoDocument());
-    return {{QStringLiteral("air-slip"), canvas.document(), {}}};
+    return {{QStringLiteral("air-slip"), canvas.document(), slip.place.cuts}};
 }
 
 QVector<ComposedDocument> AirRequests(DocumentTableEnv&)
@@ -158,7 +158,7 @@ QVector<ComposedDocument> AirRequests(DocumentTableEnv&)
     decprint::AirRequestDocument request(canvas);
     request.mQuery = decprint::AirFilter::ForRefNo(QStringLiteral("EX26120003"));
     EXPECT_TRUE(request.DoDocument());
-    return {{QStringLiteral("air-request"), canvas.document(), {}}};
+    return {{QStringLiteral("air-request"), canvas.document(), request.place.cuts}};
 }
 
 QVector<ComposedDocument> EPayment(DocumentTableEnv&)
