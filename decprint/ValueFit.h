@@ -14,6 +14,8 @@ namespace decprint {
 constexpr double kSignRightCm = 20.2;
 constexpr double kSignNameRightA4Cm = 15;
 constexpr double kSignCardRightA4Cm = 17.3;
+// The white a value fitted to its place keeps from the rule that ends it (cm).
+constexpr double kClearOfRuleCm = 0.15;
 // The smallest size a value is made to fit its place at (points).
 constexpr double kFitFloorPt = 6;
 // Names a value cut to fit its place in the composition's warnings (each once).

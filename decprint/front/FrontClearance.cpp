@@ -20,6 +20,8 @@ namespace {
 // The duty exemption's place on the customs layout.
 constexpr double kExemptionXCm = 18.6;
 constexpr double kExemptionYCm = 8.25;
+// The clearance card's line ends left of the column rule beside it.
+constexpr double kCardRightCm = 11.6;
 bool isNA(const QString& s) { return s.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
@@ -54,7 +56,7 @@ void FrontClearance(const PageContext& w)
                 s = w.opt.mPrnCCard == 1 ? QStringLiteral("N/A") : QStringLiteral("  -");
             }
             Size(w, w.opt.mFontSize);
-            At(w, 1.5, 5.2, s);
+            FitLine(w, 1.5, 5.2, kCardRightCm - 1.5, s);
         });
     }
     double vesselY = 8.75;

@@ -61,7 +61,7 @@ void PrintHead(const PageContext& w, ItemRun& r)
         vp.setLineSpacing(50);
         // clear of the column's heading over them, and of the rule closing their cell above the
         // brand line; left of the packages' column
-        const double top = 0.05 + (o.bPaperA4 ? r.base + 0.8 + 0.1 : (r.slot == 0 ? r.base + 0.8 + 0.2 : r.base + 0.8));
+        const double top = 0.11 + (o.bPaperA4 ? r.base + 0.8 + 0.1 : (r.slot == 0 ? r.base + 0.8 + 0.2 : r.base + 0.8));
         const double bottom = r.base + kBrandOffsetCm + r.adj - kMarksClearOfRuleCm;
         FitBox(w, marks, 2.2, top, kMarksWidthCm, bottom - top);
     });
