@@ -50,6 +50,11 @@ void printBackground(const PageContext& w)
     });
 }
 
+// Where a broker heading longer than its line stands: inside the margin, left of the
+// declaration number at x 14.6 / 15.2.
+constexpr double kHeadLeftCm = 1.0;
+constexpr double kHeadRightCm = 14.4;
+
 void printHeader(const PageContext& w)
 {
     platform::PageCanvas& vp = *w.vp;
@@ -64,8 +69,19 @@ void printHeader(const PageContext& w)
     }
     vp.setFontSize(o.mFontSize);
     Trap(w, kProc, [&] {
-        HalfSpacedBox(w, w.front.mBrokerHead, 0, pick(o, 0.3, 0.9, 0.9), QStringLiteral("20cm"), QStringLiteral("1cm"),
-                      2);
+        const double y = pick(o, 0.3, 0.9, 0.9);
+        Box(w, w.front.mBrokerHead, 0, y, QStringLiteral("20cm"), QStringLiteral("1cm"), true, true);
+        if (LastBoxCm(w) <= 0.5) {
+            HalfSpacedBox(w, w.front.mBrokerHead, 0, y, QStringLiteral("20cm"), QStringLiteral("1cm"), 2);
+            return;
+        }
+        // A heading longer than the line: inside the page's margin, left of the declaration
+        // number, smaller down to the least size and cut past that.
+        vp.setTextAlign(2);
+        vp.setLineSpacing(50);
+        FitBox(w, w.front.mBrokerHead, kHeadLeftCm, y, kHeadRightCm - kHeadLeftCm, 0.5);
+        vp.setTextAlign(0);
+        vp.setLineSpacing(100);
     });
     vp.setFontBold(true);
     vp.setFontSize(14);
