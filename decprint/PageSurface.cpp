@@ -6,6 +6,8 @@
 #include "platform/TextFit.h"
 #include "reports/ReportFormat.h"
 
+#include <algorithm>
+
 namespace decprint {
 
 void At(const PageContext& w, double x, double y)
@@ -97,7 +99,17 @@ double FitBox(const PageContext& w, const QString& text, double x, double y, dou
             NoteCut(w, text.trimmed());
         }
     }
-    Box(w, shown, x, y, width, height, true);
+    // A smaller line stands on the baseline the full size would have, as far as the box allows,
+    // clear of what is over it.
+    Box(w, shown, x, y, width, height, true, true);
+    double drop = 0;
+    if (vp.fontSize() < size) {
+        platform::PageFontSpec full = vp.font();
+        full.points = size;
+        drop = std::clamp(platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())), 0.0,
+                          std::max(0.0, heightCm - LastBoxCm(w)));
+    }
+    Box(w, shown, x, y + drop, width, Cm(heightCm - drop), true);
     const double drawn = LastBoxCm(w);
     vp.setFontSize(size);
     return drawn;

@@ -169,7 +169,12 @@ struct Composition {
             platform::FitText(vp, vessel, std::max(room, 0.5), platform::StepSizes(b.opt.mFontSize, 6));
         if (f.cut)
             noteCut(b, vessel);
-        DispText(b, f.text, 2.8, b.page.mCurY, 10, f.points, false, 2);
+        // smaller letters on the row's baseline, clear of the column's caption over it
+        platform::PageFontSpec font = vp.font();
+        const double fullAscent = vp.measurer().ascent(font);
+        font.points = f.points;
+        const double drop = platform::TwipsToCm(fullAscent - vp.measurer().ascent(font));
+        DispText(b, f.text, 2.8, b.page.mCurY + drop, 10, f.points, false, 2);
     }
 
     void printRow()

@@ -72,7 +72,7 @@ void FrontPorts(const FrontPageContext& w)
         Trap(w, P, [&] {
             const QString name = portName(w, Fld(w, QStringLiteral("rele_port")));
             Spacing(w, 50);
-            Box(w, name, 1.5, 9.65, QStringLiteral("4.3cm"), QStringLiteral("1.5cm"), true);
+            FitBox(w, name, 1.5, 9.65, 4.3 - kClearOfRuleCm, kPortRoomCm);  // over the rule under the row
             Spacing(w, 100);
             Size(w, w.opt.mFontSize);
             At(w, 5.8, 9.65, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("rele_port"))));

@@ -221,7 +221,10 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
                 if (!s.IsEOF())
                     amount += Num(s, QStringLiteral("sumshortb"));
             });
-        DispTextBox(w, QStringLiteral("THB ") + FmtMoney(amount), 13.9, y, 3.5, 1);
+        // right-aligned at 17.4, inside its cell of the totals' column (2.55 cm)
+        const QString t = QStringLiteral("THB ") + FmtMoney(amount);
+        Size(w, platform::FitText(*w.vp, t, 2.55, platform::StepSizes(w.vp->fontSize(), 6)).points);
+        DispTextBox(w, t, 13.9, y, 3.5, 1);
         const QVariant duty = r.Field(QStringLiteral("sumduty_amtp"));
         const bool shown = w.front.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0
                            || (!platform::IsNull(duty) && NumOf(duty) != 0) || a4;

@@ -162,8 +162,12 @@ void printRates(const PageContext& w, const QVariant& refno)
         rateLine("friexch", "fricurr");
         rateLine("insexch", "inscurr");
         Trap(w, kProc, [&] {
-            HalfSpacedBox(w, w.front.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6), QStringLiteral("10.3 cm"),
-                          QStringLiteral("1 cm"), 6);
+            // one line in the middle of its row, clear of the captions over it and the rule under it
+            vp.setTextAlign(6);
+            vp.setLineSpacing(50);
+            FitBox(w, w.front.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6) + 0.5 - 0.19, 10.3, 0.38);
+            vp.setTextAlign(0);
+            vp.setLineSpacing(100);
         });
     });
     // The box under its caption holds one line at the page's size; more rates share its height

@@ -26,11 +26,15 @@ int DispTextBox(const PageContext& w, const QString& text, double x, double y, d
         // A value wider than its place is made smaller, down to the least size, and cut (and
         // named in the warnings) only when even that does not hold it.
         const platform::FittedText f = platform::FitText(
-            vp, text, std::max(width - kClearOfRuleCm, 0.1), platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
+            vp, text, std::max(width - (vp.textAlign() == 2 ? 2 : 1) * kClearOfRuleCm, 0.1), platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
         if (f.cut)
             NoteCut(w, text.trimmed());
+        // smaller letters on the baseline of the caller's size, clear of what is over them
+        platform::PageFontSpec full = vp.font();
+        full.points = kept;
         vp.setFontSize(f.points);
-        Box(w, f.text, left, y, Cm(boxWidth), Cm(boxHeight), false);
+        const double drop = std::max(0.0, platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())));
+        Box(w, f.text, left, y + drop, Cm(boxWidth), Cm(boxHeight), false);
     });
     vp.setFontSize(kept);
     return 1;

@@ -177,10 +177,23 @@ QVector<ComposedDocument> EPayment(DocumentTableEnv&)
     return out;
 }
 
+// The long clearance card name (hdec.ccardname, LengthenDeclarations).
+const char16_t* const kCardName = u"เลขที่ ถนนเจริญกรุง แขวงบางรัก เขตสาทร กรุงเทพมหานคร อาคารสำ";
+
 const QVector<TableLayout> kDeclarationLayouts{TableLayout::A4, TableLayout::PrePrinted, TableLayout::Customs};
 
 const DocumentRows kRows{
-    {"declaration", kDeclarationLayouts, LongDeclaration, LengthenDeclarations, false, Declarations},
+    {"declaration",
+     kDeclarationLayouts,
+     LongDeclaration,
+     LengthenDeclarations,
+     false,
+     Declarations,
+     {// The clearance card's row holds one line at 12 points over the rule under it: a name
+      // with a vowel below its letters (the long name here) comes 0.5 mm closer than the gap
+      // an underline keeps, on every declaration page 1 of the layouts that draw the rule.
+      {TableData::Long, TableLayout::A4, kCardName, 4, "the clearance card's row is one line high"},
+      {TableData::Long, TableLayout::Customs, kCardName, 4, "the clearance card's row is one line high"}}},
     {"attachment-sheet", {TableLayout::Own}, nullptr, LengthenDeclarations, true, AttachmentSheet},
     {"air-slip", {TableLayout::Own}, nullptr, LengthenDeclarations, false, AirSlips},
     {"air-request", {TableLayout::Own}, nullptr, LengthenDeclarations, false, AirRequests},

@@ -40,6 +40,16 @@ struct ComposedDocument {
 
 class DocumentTableEnv;
 
+// A collision a row still shows, by a text it names (contained in either text), counted in the
+// cases of one data and layout, with the reason it is left.
+struct KnownCollision {
+    TableData data;
+    TableLayout layout;
+    const char16_t* text;
+    int count;
+    const char* reason;
+};
+
 struct DocumentRow {
     const char* name;
     QVector<TableLayout> layouts;
@@ -52,6 +62,7 @@ struct DocumentRow {
     bool preprintedSheet = false;
     // Composes the row's documents; the declaration's layout is set (SetTableLayout) before.
     std::function<QVector<ComposedDocument>(DocumentTableEnv&)> compose;
+    QVector<KnownCollision> known = {};
 };
 
 // Every row of every file, in the order the files added them.

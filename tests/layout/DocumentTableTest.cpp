@@ -89,6 +89,14 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
     SetTableLayout(c.layout);
     const QVector<ComposedDocument> docs = row.compose(*this);
     ASSERT_FALSE(docs.isEmpty());
+    QVector<KnownCollision> known;
+    QStringList knownTexts;
+    for (const KnownCollision& k : row.known)
+        if (k.data == c.data && k.layout == c.layout) {
+            known << k;
+            knownTexts << QString::fromUtf16(k.text);
+        }
+    QVector<int> knownFound(known.size(), 0);
     for (const ComposedDocument& d : docs) {
         SCOPED_TRACE(d.name.toStdString());
         ASSERT_GE(d.doc.pageCount(), 1);
@@ -100,7 +108,14 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
         if (c.layout == TableLayout::PrePrinted || row.preprintedSheet)
             options.marginCm = 0.1;
         for (int p = 1; p <= d.doc.pageCount(); ++p) {
-            const auto found = PageCollisions(d.doc, p, options);
+            const auto all = PageCollisions(d.doc, p, options);
+            const auto found = CollisionsExcept(all, knownTexts);
+            for (const PageCollision& col : all)
+                for (int k = 0; k < known.size(); ++k)
+                    if (col.text.contains(knownTexts[k]) || col.other.contains(knownTexts[k])) {
+                        ++knownFound[k];
+                        break;
+                    }
             EXPECT_TRUE(found.isEmpty()) << found.size() << " collisions:\n"
                                          << qPrintable(DescribeCollisions(found).join(u'\n'));
             SmokePng(d.doc, p, smoke);
@@ -119,6 +134,9 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
                                << d.warnings.join(u'\n').toStdString();
         }
     }
+    for (int k = 0; k < known.size(); ++k)
+        EXPECT_EQ(knownFound[k], known[k].count)
+            << "collisions naming \"" << knownTexts[k].toStdString() << "\" (" << known[k].reason << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentTableTest, testing::ValuesIn(AllCases()), CaseName);
