@@ -75,7 +75,7 @@ void FrontClearance(const PageContext& w)
                     name = TrimBlanks(Str(r, QStringLiteral("ar_name")));
             });
             w.page.bForceFit = true;
-            DispTextBox(w, code + QStringLiteral(" : ") + name, 5.2, 5.65, 6.6, 1);
+            DispTextBox(w, code + QStringLiteral(" : ") + name, 5.2, 5.65, 6.6 - kClearOfRuleCm, 1);
             w.page.bForceFit = false;
         });
         // 4. permits

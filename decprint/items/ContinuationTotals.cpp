@@ -76,7 +76,12 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                 }
                 const QString text = unitAfter ? (amount + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(gv))
                                                : (Str(gv) + QStringLiteral(" ") + amount);
-                DispTextBox(w, text, x, y, width, 1);
+                // clear of the caption left of the list: smaller on the line's baseline
+                platform::PageFontSpec full = vp.font();
+                vp.setFontSize(platform::FitText(vp, text, width - 0.3, platform::StepSizes(vp.fontSize(), 6)).points);
+                const double drop =
+                    std::max(0.0, platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())));
+                DispTextBox(w, text, x, y + drop, width, 1);
                 vp.setFontSize(o.mFontSize);
                 y += 0.4;
                 ++lines;

@@ -26,7 +26,7 @@ int DispTextBox(const PageContext& w, const QString& text, double x, double y, d
         // A value wider than its place is made smaller, down to the least size, and cut (and
         // named in the warnings) only when even that does not hold it.
         const platform::FittedText f = platform::FitText(
-            vp, text, std::max(width - (vp.textAlign() == 2 ? 2 : 1) * kClearOfRuleCm, 0.1), platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
+            vp, text, std::max(width, 0.1), platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
         if (f.cut)
             NoteCut(w, text.trimmed());
         // smaller letters on the baseline of the caller's size, clear of what is over them
