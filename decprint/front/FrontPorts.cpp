@@ -16,7 +16,7 @@ namespace decprint {
 
 namespace {
 // The room of a port name in the ports' row: one line, or down to the rule under the row.
-constexpr double kOneLineCm = 0.38;
+constexpr double kOneLineCm = 0.46;
 constexpr double kPortRoomCm = 0.8;
 }  // namespace
 

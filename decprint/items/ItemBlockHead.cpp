@@ -6,21 +6,24 @@
 #include "decprint/items/ItemBlockSections.h"
 #include "decprint/PageSurface.h"
 #include "platform/PageCanvas.h"
+#include "platform/PageLength.h"
+
+#include <algorithm>
 
 namespace decprint::itemblock {
 namespace {
 
 // Places in the goods column (cm on the form): the brand line under the marks' cell, the
 // marks' width left of the packages' column, the white they keep above the rule under them, the
-// left end of the origin and purchase country boxes, the goods column's right end (left of the
+// right end of the origin and purchase country boxes, the goods column's right end (left of the
 // tariff column) and the permits' line at the item's foot.
 constexpr double kBrandOffsetCm = 2.2;
 constexpr double kMarksWidthCm = 6.2;
 constexpr double kMarksClearOfRuleCm = 0.22;
-constexpr double kCountriesLeftCm = 8.4;
+constexpr double kCountriesRightCm = 11.7;
 constexpr double kGoodsColumnRightCm = 11.6;
 constexpr double kPermitLeftCm = 2.2;
-constexpr double kPermitHeightCm = 0.38;
+constexpr double kPermitHeightCm = 0.46;
 
 QString rtrim(const QString& s)
 {
@@ -118,10 +121,18 @@ void PrintHead(const PageContext& w, ItemRun& r)
         const double x = o.Check9 ? 2.2 : (o.bPaperA4 ? 7.3 : 7.4);
         // clear of the rules that close the marks and packages cells over it; left of the origin
         // and purchase country beside it, or of the tariff column
-        const bool besideCountries =
-            r.hasInv && ((o.Check6 && !Str(r.invField(QStringLiteral("orictry"))).isEmpty())
-                         || (o.Check5 && !Str(r.invField(QStringLiteral("purcty"))).isEmpty()));
-        const double right = besideCountries && x < kCountriesLeftCm ? kCountriesLeftCm : kGoodsColumnRightCm;
+        double right = kGoodsColumnRightCm;
+        if (r.hasInv) {
+            const platform::PageFontSpec font{vp.fontName(), o.mFontSize, false, false};
+            auto leftOf = [&](bool on, const QString& caption, const char* col) {
+                const QString v = Str(r.invField(QLatin1String(col)));
+                if (on && !v.isEmpty())
+                    right = std::min(right, kCountriesRightCm - platform::TwipsToCm(vp.measurer().advance(caption + v, font))
+                                                - 0.15);
+            };
+            leftOf(o.Check6, QStringLiteral("Origin : "), "orictry");
+            leftOf(o.Check5, QStringLiteral("Pur.Country : "), "purcty");
+        }
         vp.setFontSize(o.mFontSize);
         if (!brand.isEmpty())
             FitLine(w, x, r.base + brandOffset + 0.03 + r.adj, right - x, brand);
