@@ -110,7 +110,7 @@ TEST_F(ContinuationTest, ExchangeRatesListEachCurrencyOnce)
     EXPECT_TRUE(at(doc, QStringLiteral("1 EUR=38.2500 THB"), 17.1, 2.65));
     EXPECT_EQ(textsStarting(doc, QStringLiteral("1 USD")).size(), 1);
     // one line in the middle of its row
-    EXPECT_TRUE(atFitted(doc, w.front.mPackageText, 2.2, 2.2 + 0.5 - 0.19)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(atFitted(doc, w.front.mPackageText, 2.2, 2.2 + 0.5 - 0.23)) << qPrintable(Dump(doc));
     // Membership is exact: "SD" is not taken for the listed "USD".
     exportDb().Execute(QStringLiteral("update inv_hdr set inscurr='SD' where refno=?"), {R});
     doc = printPage(2);

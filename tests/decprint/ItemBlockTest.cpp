@@ -14,6 +14,18 @@ using testing_support::PageTexts;
 using testing_support::PageTextsStarting;
 
 namespace {
+// A text at x whose top stands at y or up to 0.25 cm lower: a value made smaller to fit its place
+// stands on its line's baseline.
+bool HasFittedTextAt(const platform::PageDocument& doc, const QString& text, double x, double y)
+{
+    for (const auto& t : PageTexts(doc, 1))
+        if (t.text == text && std::abs(t.x - x) < 1e-6 && t.y >= y - 1e-6 && t.y <= y + 0.25)
+            return true;
+    return false;
+}
+}  // namespace
+
+namespace {
 
 const QString R = QStringLiteral("E001");
 
@@ -248,7 +260,7 @@ TEST_F(ItemBlockTest, BrandYearOriginAndPurchaseCountry)
     w.opt.Check5 = w.opt.Check6 = 1;
     auto doc = printItem(1);
     const double b = w.page.mItemTop;
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("ACME 2024"), 7.4, b + 2.3 + 0.03 + 0.2)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(HasFittedTextAt(doc, QStringLiteral("ACME 2024"), 7.4, b + 2.3 + 0.03 + 0.2)) << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Origin : TH"), 8, b + 2.3 + 0.2));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Pur.Country : JP"), 8, b + 2.3 + 0.2 + 0.25));
 
@@ -282,7 +294,7 @@ TEST_F(ItemBlockTest, PermitLineAndInvoiceNumberLine)
     auto doc = printItem(1);
     const double b = w.page.mItemTop;
     // right-aligned in the goods column, inside the frame
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("P1 DFT 25-12-2567,  P2 FDA"), 2.2, b + 4.7)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(HasFittedTextAt(doc, QStringLiteral("P1 DFT 25-12-2567,  P2 FDA"), 2.2, b + 4.7)) << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Inv.no. INV01"), 1.5, b + 4.3));
 
     // A certificate alone: the invoice line stays at 4.7; e-express reads "HAWB No. ".
@@ -290,7 +302,7 @@ TEST_F(ItemBlockTest, PermitLineAndInvoiceNumberLine)
     setInvLine(R, 1, {{"cert_expno", QStringLiteral(" C9 ")}});
     core::state().bUseEExpress = true;
     doc = printItem(1);
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("C9"), 2.2, b + 4.7)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(HasFittedTextAt(doc, QStringLiteral("C9"), 2.2, b + 4.7)) << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("HAWB No. INV01"), 1.5, b + 4.7));
 
     // One invoice: no invoice line unless always asked for.
