@@ -23,7 +23,6 @@ void HalfSpacedBox(const PageContext& w, const QString& text, double x, double y
 // Height (cm) of the text last laid out in a box.
 double LastBoxCm(const PageContext& w);
 
-
 // Field values.
 double Num(const QVariant& v);  // Null and texts that are no number give 0
 bool NullV(const QVariant& v);

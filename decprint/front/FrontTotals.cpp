@@ -102,8 +102,8 @@ void unitLines(const PageContext& w, int upTo, const Member& m, double& y, const
         // clear of the caption left of the list: smaller on the line's baseline
         platform::PageFontSpec full = w.vp->font();
         Size(w, platform::FitText(*w.vp, text, 2.8 - 0.3, platform::StepSizes(w.vp->fontSize(), 6)).points);
-        const double drop = std::max(
-            0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
+        const double drop =
+            std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
         DispTextBox(w, text, m.x, y + drop, 2.8, 1);
         if (!m.money)
             Size(w, w.opt.mFontSize);

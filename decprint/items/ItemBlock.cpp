@@ -33,7 +33,8 @@ int DispTextBox(const PageContext& w, const QString& text, double x, double y, d
         platform::PageFontSpec full = vp.font();
         full.points = kept;
         vp.setFontSize(f.points);
-        const double drop = std::max(0.0, platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())));
+        const double drop =
+            std::max(0.0, platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())));
         Box(w, f.text, left, y + drop, Cm(boxWidth), Cm(boxHeight), false);
     });
     vp.setFontSize(kept);

@@ -127,8 +127,8 @@ void PrintHead(const PageContext& w, ItemRun& r)
             auto leftOf = [&](bool on, const QString& caption, const char* col) {
                 const QString v = Str(r.invField(QLatin1String(col)));
                 if (on && !v.isEmpty())
-                    right = std::min(right, kCountriesRightCm - platform::TwipsToCm(vp.measurer().advance(caption + v, font))
-                                                - 0.15);
+                    right = std::min(right, kCountriesRightCm
+                                                - platform::TwipsToCm(vp.measurer().advance(caption + v, font)) - 0.15);
             };
             leftOf(o.Check6, QStringLiteral("Origin : "), "orictry");
             leftOf(o.Check5, QStringLiteral("Pur.Country : "), "purcty");

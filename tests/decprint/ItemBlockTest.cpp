@@ -294,7 +294,8 @@ TEST_F(ItemBlockTest, PermitLineAndInvoiceNumberLine)
     auto doc = printItem(1);
     const double b = w.page.mItemTop;
     // right-aligned in the goods column, inside the frame
-    EXPECT_TRUE(HasFittedTextAt(doc, QStringLiteral("P1 DFT 25-12-2567,  P2 FDA"), 2.2, b + 4.7)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(HasFittedTextAt(doc, QStringLiteral("P1 DFT 25-12-2567,  P2 FDA"), 2.2, b + 4.7))
+        << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Inv.no. INV01"), 1.5, b + 4.3));
 
     // A certificate alone: the invoice line stays at 4.7; e-express reads "HAWB No. ".

@@ -19,12 +19,12 @@ namespace testing_support {
 
 namespace {
 // Words of the long values: Thai for the Thai columns, Latin for the others.
-const char16_t* const kThaiWords[] = {u"บริษัท",     u"ล้านนาฟู้ดส์", u"อินเตอร์เนชั่นแนล", u"ส่งออก",  u"สินค้าเกษตร",
-                                      u"แปรรูป",     u"จำกัด",       u"เลขที่",           u"ถนนเจริญกรุง", u"แขวงบางรัก",
-                                      u"เขตสาทร",    u"กรุงเทพมหานคร", u"อาคารสำนักงาน",   u"ชั้นที่",   u"ผู้รับมอบอำนาจ"};
-const char* const kLatinWords[] = {"LANNA",     "FOODS",  "INTERNATIONAL", "EXPORT", "TRADING", "COMPANY",
-                                   "LIMITED",   "DRIED",  "MANGO",         "SLICES", "GRADE",   "PREMIUM",
-                                   "CHIANGMAI", "THAILAND", "CARTONS",     "NO.",    "MADE",    "IN"};
+const char16_t* const kThaiWords[] = {u"บริษัท",    u"ล้านนาฟู้ดส์",     u"อินเตอร์เนชั่นแนล", u"ส่งออก",      u"สินค้าเกษตร",
+                                      u"แปรรูป",   u"จำกัด",         u"เลขที่",          u"ถนนเจริญกรุง", u"แขวงบางรัก",
+                                      u"เขตสาทร", u"กรุงเทพมหานคร", u"อาคารสำนักงาน",  u"ชั้นที่",        u"ผู้รับมอบอำนาจ"};
+const char* const kLatinWords[] = {"LANNA",     "FOODS",    "INTERNATIONAL", "EXPORT", "TRADING", "COMPANY",
+                                   "LIMITED",   "DRIED",    "MANGO",         "SLICES", "GRADE",   "PREMIUM",
+                                   "CHIANGMAI", "THAILAND", "CARTONS",       "NO.",    "MADE",    "IN"};
 }  // namespace
 
 QString LongText(int length, bool thai, int seed)
@@ -48,14 +48,17 @@ void LengthenDeclarations()
         bool thai;
     };
     const Column texts[] = {
-        {"hdec", "thaidescr", 120, true},     {"hdec", "engdescr", 120, false},    {"hdec", "addrl1", 180, true},
-        {"hdec", "addrl2", 150, true},        {"hdec", "addrl3", 120, false},      {"hdec", "city", 60, true},
-        {"hdec", "broker_name", 100, true},   {"hdec", "ccardname", 60, true},     {"hdec", "permit1_c", 120, true},
-        {"hdec", "permit2_c", 120, true},     {"hdec", "ves_name", 80, false},     {"hdec", "cscardname", 80, true},
-        {"hdec", "cscardposition", 60, true}, {"hdec", "DISCHARGEPORT", 80, false}, {"ddec", "mark1", 60, false},
-        {"ddec", "mark2", 60, false},         {"ddec", "mark3", 60, false},        {"ddec", "mark4", 60, false},
-        {"ddec", "mark5", 60, false},         {"ddec", "mark6", 60, false},        {"ddec", "brand", 100, false},
-        {"inv_hdr", "deli_port", 80, false},
+        {"hdec", "thaidescr", 120, true},     {"hdec", "engdescr", 120, false},
+        {"hdec", "addrl1", 180, true},        {"hdec", "addrl2", 150, true},
+        {"hdec", "addrl3", 120, false},       {"hdec", "city", 60, true},
+        {"hdec", "broker_name", 100, true},   {"hdec", "ccardname", 60, true},
+        {"hdec", "permit1_c", 120, true},     {"hdec", "permit2_c", 120, true},
+        {"hdec", "ves_name", 80, false},      {"hdec", "cscardname", 80, true},
+        {"hdec", "cscardposition", 60, true}, {"hdec", "DISCHARGEPORT", 80, false},
+        {"ddec", "mark1", 60, false},         {"ddec", "mark2", 60, false},
+        {"ddec", "mark3", 60, false},         {"ddec", "mark4", 60, false},
+        {"ddec", "mark5", 60, false},         {"ddec", "mark6", 60, false},
+        {"ddec", "brand", 100, false},        {"inv_hdr", "deli_port", 80, false},
         {"permit", "permitno", 60, false},    {"permit", "permitissue", 100, true},
     };
     const Column refTexts[] = {
@@ -64,15 +67,15 @@ void LengthenDeclarations()
     };
     // Amounts, weights, quantities and packages.
     const std::pair<const char*, const char*> amounts[] = {
-        {"hdec", "GROSSWGT"},    {"hdec", "grosswgt1"},  {"hdec", "fob_vf"},    {"hdec", "fob_vb"},
-        {"hdec", "total_tax"},   {"hdec", "deposit"},    {"hdec", "PayFee1Amnt"}, {"ddec", "invqty"},
-        {"ddec", "INVQTY1"},     {"ddec", "qty"},        {"ddec", "QTY1"},      {"ddec", "Weight"},
-        {"ddec", "Weight1"},     {"ddec", "num_pack"},   {"ddec", "num_pack1"}, {"ddec", "fob_vf"},
-        {"ddec", "fob_vb"},      {"ddec", "fob_vf1"},    {"ddec", "fob_vb1"},   {"ddec", "fob_assess_b"},
-        {"ddec", "duty_amtp"},   {"inv_hdr", "totpack"}, {"inv_hdr", "TOTPACK1"}, {"inv_hdr", "TOTNETW"},
-        {"inv_hdr", "totnetw1"}, {"inv_hdr", "frich"},   {"inv_hdr", "forch"},  {"inv_hdr", "insch"},
+        {"hdec", "GROSSWGT"},    {"hdec", "grosswgt1"},  {"hdec", "fob_vf"},       {"hdec", "fob_vb"},
+        {"hdec", "total_tax"},   {"hdec", "deposit"},    {"hdec", "PayFee1Amnt"},  {"ddec", "invqty"},
+        {"ddec", "INVQTY1"},     {"ddec", "qty"},        {"ddec", "QTY1"},         {"ddec", "Weight"},
+        {"ddec", "Weight1"},     {"ddec", "num_pack"},   {"ddec", "num_pack1"},    {"ddec", "fob_vf"},
+        {"ddec", "fob_vb"},      {"ddec", "fob_vf1"},    {"ddec", "fob_vb1"},      {"ddec", "fob_assess_b"},
+        {"ddec", "duty_amtp"},   {"inv_hdr", "totpack"}, {"inv_hdr", "TOTPACK1"},  {"inv_hdr", "TOTNETW"},
+        {"inv_hdr", "totnetw1"}, {"inv_hdr", "frich"},   {"inv_hdr", "forch"},     {"inv_hdr", "insch"},
         {"inv_det", "amtf"},     {"inv_det", "amtf1"},   {"inv_det", "gross_wgt"}, {"inv_det", "frif"},
-        {"inv_det", "frib"},     {"inv_det", "insf"},    {"inv_det", "insb"},   {"inv_det", "forf"},
+        {"inv_det", "frib"},     {"inv_det", "insf"},    {"inv_det", "insb"},      {"inv_det", "forf"},
         {"inv_det", "forb"},
     };
     platform::Connection& db = *core::state().mConnExport;
@@ -108,8 +111,8 @@ QVector<ComposedDocument> Declarations(DocumentTableEnv& env)
     QVector<ComposedDocument> out;
     for (const char* refno : {"EX26120001", "EX26120002", "EX26120003", "EX26120012"}) {
         platform::PageDocument doc;
-        const decprint::DeclarationPdfResult r = decprint::SaveDeclarationPdf(
-            QString::fromLatin1(refno), env.file(QStringLiteral("pdf")), QString(), &doc);
+        const decprint::DeclarationPdfResult r =
+            decprint::SaveDeclarationPdf(QString::fromLatin1(refno), env.file(QStringLiteral("pdf")), QString(), &doc);
         EXPECT_TRUE(r.ok) << refno << ": " << r.messages.join(u'\n').toStdString();
         out.push_back({QStringLiteral("declaration-%1").arg(QString::fromLatin1(refno)), doc, r.warnings});
     }

@@ -7,7 +7,6 @@
 #include "support/PageOps.h"
 #include "support/PaperLayouts.h"
 
-
 namespace testing_support {
 
 const char* TableName(TableData d) { return d == TableData::Demo ? "demo" : "long"; }
@@ -100,8 +99,7 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
     for (const ComposedDocument& d : docs) {
         SCOPED_TRACE(d.name.toStdString());
         ASSERT_GE(d.doc.pageCount(), 1);
-        const QString smoke =
-            QStringLiteral("table-%1-%2-%3").arg(d.name, TableName(c.data), TableName(c.layout));
+        const QString smoke = QStringLiteral("table-%1-%2-%3").arg(d.name, TableName(c.data), TableName(c.layout));
         // The pre-printed sheet is fed through a printer that prints to the edge of its paper and
         // the form's own places come that close: its pages are held to the paper's edge.
         CollisionOptions options;
