@@ -3,7 +3,10 @@
 #include "core/MyFuncSql.h"
 #include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
 #include "reports/ReportFormat.h"
+
+#include <algorithm>
 
 namespace decprint {
 
@@ -37,6 +40,80 @@ void HalfSpacedBox(const PageContext& w, const QString& text, double x, double y
 }
 
 double LastBoxCm(const PageContext& w) { return w.vp->lastTextBoxHeight() / 1440.0 * 2.54; }
+
+void NoteCut(const PageContext& w, const QString& text)
+{
+    const QString warning = QStringLiteral("value cut to fit its place: ") + text;
+    if (!w.log.warnings.contains(warning))
+        w.log.warnings << warning;
+}
+
+double FitLine(const PageContext& w, double x, double y, double widthCm, const QString& text)
+{
+    platform::PageCanvas& vp = *w.vp;
+    const platform::FittedText f =
+        platform::FitText(vp, text, widthCm, platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
+    if (f.cut)
+        NoteCut(w, text.trimmed());
+    // Smaller letters stand on the same baseline, clear of what is over the line.
+    platform::PageFontSpec font = vp.font();
+    const double fullAscent = vp.measurer().ascent(font);
+    font.points = f.points;
+    const double drop = platform::TwipsToCm(fullAscent - vp.measurer().ascent(font));
+    platform::DrawFitted(vp, text, widthCm, {f.points}, [&](const QString& shown) {
+        At(w, x, y + drop);
+        vp.text(f.cut ? f.text : shown);
+    });
+    return f.points;
+}
+
+double FitBox(const PageContext& w, const QString& text, double x, double y, double widthCm, double heightCm)
+{
+    platform::PageCanvas& vp = *w.vp;
+    const double size = vp.fontSize();
+    const QString width = Cm(widthCm), height = Cm(heightCm);
+    auto heightAt = [&](const QString& t) {
+        Box(w, t, x, y, width, height, true, true);
+        return LastBoxCm(w);
+    };
+    const QVector<double> sizes = platform::StepSizes(size, std::min(size, kFitFloorPt));
+    QString shown = text;
+    for (double points : sizes) {
+        vp.setFontSize(points);
+        if (heightAt(text) <= heightCm + 1e-9)
+            break;
+        if (points == sizes.last()) {
+            // The longest start of the text whose lines, ending in an ellipsis, fit the box.
+            const QString ellipsis = QStringLiteral(u"\u2026");
+            qsizetype lo = 0, hi = text.size();
+            while (lo < hi) {
+                const qsizetype mid = (lo + hi + 1) / 2;
+                if (heightAt(text.left(mid).trimmed() + ellipsis) <= heightCm + 1e-9)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            while (lo > 0 && lo < text.size() && text.at(lo).category() == QChar::Mark_NonSpacing)
+                --lo;
+            shown = text.left(lo).trimmed() + ellipsis;
+            NoteCut(w, text.trimmed());
+        }
+    }
+    // A smaller line stands on the baseline the full size would have, as far as the box allows,
+    // clear of what is over it.
+    Box(w, shown, x, y, width, height, true, true);
+    double drop = 0;
+    if (vp.fontSize() < size) {
+        platform::PageFontSpec full = vp.font();
+        full.points = size;
+        drop = std::clamp(platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())), 0.0,
+                          std::max(0.0, heightCm - LastBoxCm(w)));
+    }
+    Box(w, shown, x, y + drop, width, Cm(heightCm - drop), true);
+    const double drawn = LastBoxCm(w);
+    vp.setFontSize(size);
+    return drawn;
+}
 
 double Num(const QVariant& v) { return reports::Num(v); }
 bool NullV(const QVariant& v) { return platform::IsNull(v); }

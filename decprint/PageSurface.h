@@ -3,6 +3,7 @@
 // calibrated centimetre positions, boxes with sizes given as texts ("6.3cm"), the height of the
 // box last laid out in centimetres; and the number, date and field helpers of their values.
 #include "decprint/DeclarationPrint.h"
+#include "decprint/ValueFit.h"
 
 #include <QString>
 #include <QVariant>

@@ -61,7 +61,12 @@ void AirPlacer::FitValue(const QVariant& text, double x, double y, double width,
     vp->setFontSize(size);
     vp->setFontBold(false);
     const platform::FittedText f =
-        platform::FitText(*vp, MyFunc::dfVntToTrimStr(text), room, platform::StepSizes(size, std::min(size, 7.0)));
+        platform::FitText(*vp, MyFunc::dfVntToTrimStr(text), room, platform::StepSizes(size, std::min(size, 6.0)));
+    if (f.cut) {
+        const QString cut = QStringLiteral("value cut to fit its place: ") + MyFunc::dfVntToTrimStr(text);
+        if (!cuts.contains(cut))
+            cuts << cut;
+    }
     platform::PageFontSpec font = vp->font();
     const double full = vp->measurer().ascent(font);
     font.points = f.points;
@@ -69,6 +74,45 @@ void AirPlacer::FitValue(const QVariant& text, double x, double y, double width,
     vp->setFontSize(oldSize);
     vp->setFontBold(oldBold);
     DispText(f.text, x, y + drop, width, f.points, false, 0);
+}
+
+void AirPlacer::FitBox(const QString& text, double x, double y, double widthCm, double heightCm, double size) const
+{
+    const double oldSize = vp->fontSize();
+    const platform::PageLength left = platform::PageLength::parse(SetPosX(x));
+    const platform::PageLength top = platform::PageLength::parse(SetPosY(y));
+    const platform::PageLength width = platform::PageLength(widthCm);
+    const platform::PageLength height = platform::PageLength(heightCm);
+    auto heightOf = [&](const QString& t) {
+        vp->textBox(t, left, top, width, height, true, true);
+        return platform::TwipsToCm(vp->lastTextBoxHeight());
+    };
+    QString shown = text;
+    const QVector<double> sizes = platform::StepSizes(size, std::min(size, 6.0));
+    for (double points : sizes) {
+        vp->setFontSize(points);
+        if (heightOf(text) <= heightCm + 1e-9)
+            break;
+        if (points == sizes.last()) {
+            const QString ellipsis = QStringLiteral(u"\u2026");
+            qsizetype lo = 0, hi = text.size();
+            while (lo < hi) {
+                const qsizetype mid = (lo + hi + 1) / 2;
+                if (heightOf(text.left(mid).trimmed() + ellipsis) <= heightCm + 1e-9)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            while (lo > 0 && lo < text.size() && text.at(lo).category() == QChar::Mark_NonSpacing)
+                --lo;
+            shown = text.left(lo).trimmed() + ellipsis;
+            const QString cut = QStringLiteral("value cut to fit its place: ") + text.trimmed();
+            if (!cuts.contains(cut))
+                cuts << cut;
+        }
+    }
+    vp->textBox(shown, left, top, width, height, true);
+    vp->setFontSize(oldSize);
 }
 
 bool AirPlacer::Barcode(const QString& text, double x, double y, double percent, int heightPx) const

@@ -137,10 +137,9 @@ bool AirRequestDocument::DoDocument()
         auto text = [&](int line, const QString& t, double x, double y, double w, int align = 0) {
             Step(kProc, line, [&] { p.DispText(t, x, y, w, 12, false, align); });
         };
-        auto flight = [&](int line, const QString& t, double y) {
-            Step(kProc, line, [&] {
-                vp->textBox(t, p.SetPosX(1.7), p.SetPosY(y), QStringLiteral("1.8cm"), QStringLiteral("1.5cm"), true);
-            });
+        // inside its cell of the form, over the rule under it
+        auto flight = [&](int line, const QString& t, double y, double height) {
+            Step(kProc, line, [&] { p.FitBox(t, 1.7, y, 1.8, height, vp->fontSize()); });
         };
         auto barcode = [&](int line, const QString& t, double y) {
             Step(kProc, line, [&] { p.Barcode(t, 5.6, y, 70, kBarcodeHeightPx); });
@@ -159,7 +158,7 @@ bool AirRequestDocument::DoDocument()
         vp->setFontSize(12);
         vp->setTextAlign(0);
         vp->setLineSpacing(50);
-        flight(120, Str(f("ves_name")).trimmed(), 7);
+        flight(120, Str(f("ves_name")).trimmed(), 7, 1.4);
         text(130, MyFunc::FormatDateBud2(f("depar_date")), 3.6, 7, 4);
         const QString mawb = Str(inv.Field(QStringLiteral("mawb")));
         const QString hawb = Str(inv.Field(QStringLiteral("fbl_n")));
@@ -174,7 +173,7 @@ bool AirRequestDocument::DoDocument()
         vp->setFontSize(12);
         vp->setTextAlign(0);
         vp->setLineSpacing(50);
-        flight(190, changed(Str(f("ves_name1")), Str(f("ves_name"))).trimmed(), 9.9);
+        flight(190, changed(Str(f("ves_name1")), Str(f("ves_name"))).trimmed(), 9.9, 1.4);
         vp->setLineSpacing(100);
         const QVariant date1 = f("depar_date1");
         text(200, MyFunc::FormatDateBud2(platform::IsNull(date1) ? f("depar_date") : date1), 3.6, 9.9, 4);

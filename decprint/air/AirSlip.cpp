@@ -193,7 +193,8 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
                 core::RefConn().Query(QStringLiteral("select * from rfars where ar_code=?"), {loadPort});
             if (!ars.IsEmpty())
                 port = loadPort + QLatin1Char('-') + Trim(ars.Field(QStringLiteral("ar_name")));
-            vp->textBox(port, p.SetPosX(3.6), p.SetPosY(5.1), QStringLiteral("9cm"), QStringLiteral("1cm"), true);
+            // one line over the dotted rule under it
+            p.FitValue(port, 3.6, 5.1, 9, 9, vp->fontSize());
         });
     }
     vp->setLineSpacing(100);
@@ -203,8 +204,8 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
     vp->setFontSize(fs);
     vp->setTextAlign(0);
     step(190, [&] {
-        vp->textBox(Trim(f("ves_name")), p.SetPosX(1.7), p.SetPosY(7.5), QStringLiteral("2.3cm"),
-                    QStringLiteral("1.5cm"), true);
+        // inside its cell, clear of the column's rule on its right and the rule under it
+        p.FitBox(Trim(f("ves_name")), 1.7, 7.5, 2.15, 1.4, vp->fontSize());
     });
     vp->setLineSpacing(100);
     text(200, MyFunc::FormatDateBud2(f("depar_date")), 4.2, 7.5, 4, fs);

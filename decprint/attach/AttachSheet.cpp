@@ -2,6 +2,7 @@
 
 #include "core/MyFuncSql.h"
 #include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
 #include "platform/PagePicture.h"
 
 #include <cmath>
@@ -233,9 +234,22 @@ void AttachSheet::DoDocument()
         vp.text(r.txt);
     }
     if (mHeaderFound) {
+        // One line from x 10.7 to the right edge of the printed area: smaller, and cut only when
+        // even the smallest size does not hold it.
+        const QString signer =
+            QStringLiteral("(") + MyFunc::dfStr(cscardname) + QStringLiteral(") ") + MyFunc::dfStr(cscardposition);
+        const platform::FittedText f =
+            platform::FitText(vp, signer, kSignerRight - 10.7, platform::StepSizes(kFontSize, 6));
+        if (f.cut) {
+            const QString w = QStringLiteral("value cut to fit its place: ") + signer.trimmed();
+            if (!warnings.contains(w))
+                warnings << w;
+        }
+        vp.setFontSize(f.points);
         vp.setCurrentX(SetPosX(10.7));
         vp.setCurrentY(SetPosY(28.7));
-        vp.text(QStringLiteral("(") + MyFunc::dfStr(cscardname) + QStringLiteral(") ") + MyFunc::dfStr(cscardposition));
+        vp.text(f.text);
+        vp.setFontSize(kFontSize);
     }
     const QString cardId = MyFunc::dfStr(cscardid);
     if (mHeaderFound && !cardId.isEmpty()) {

@@ -46,6 +46,7 @@ public:
     static constexpr double kDeclStep = 0.8;
     static constexpr double kBottom = 24.5;
     static constexpr double kRight = 20;
+    static constexpr double kSignerRight = 20.4;  // the signer's line ends here (before the offset)
     static constexpr double kFontSize = 12;
     static constexpr int kLongestPhraseLine = 200;
     // The phrase a description may carry that the sheet leaves out.
@@ -83,6 +84,9 @@ public:
 
     // Failed steps of a composition (a missing picture), never shown here.
     QVector<ComposeIssue> issues;
+    // Values cut to fit their place ("value cut to fit its place: …"), each once; the window
+    // shows them.
+    QStringList warnings;
 
     // The horizontal / vertical offset in force and the position texts with it ("2.4cm").
     double OffsetH() const;

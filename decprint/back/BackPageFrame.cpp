@@ -6,6 +6,7 @@
 #include "decprint/back/BackPageState.h"
 #include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
 
 namespace decprint::back {
 namespace {
@@ -99,6 +100,24 @@ int DispText(BackComposer& c, const QString& text, double x, double y, double wi
     vp.setTextAlign(oldAlign);
     return 0;
 }
+
+namespace {
+// The signer's lines from x 11.7 to the frame's right edge (x 20): one line each, smaller down to
+// 6 points and cut only when even that does not hold them (named in the warnings).
+void signerLine(BackComposer& c, const QString& text, double y)
+{
+    constexpr double kLeft = 11.7, kRoom = 20 - 0.15 - 11.7;
+    c.vp.setFontSize(c.opt.mFontSize);
+    c.vp.setFontBold(false);
+    const platform::FittedText f = platform::FitText(c.vp, text, kRoom, platform::StepSizes(c.opt.mFontSize, 6));
+    if (f.cut) {
+        const QString warning = QStringLiteral("value cut to fit its place: ") + text.trimmed();
+        if (!c.log.warnings.contains(warning))
+            c.log.warnings << warning;
+    }
+    DispText(c, f.text, kLeft, y, 20 - kLeft, f.points, false, 0);
+}
+}  // namespace
 
 QString CargoPackText(const QString& code)
 {
@@ -258,11 +277,11 @@ void PrnBot(BackComposer& c)
             }
             name = name.trimmed();
         }
-        DispText(c, name, 11.7, 27, 10, c.opt.mFontSize, false, 0);
+        signerLine(c, name, 27);
     });
     step(c, proc, [&] {
         if (str(c, "cscardid") != QLatin1String("N/A") && c.opt.mPrintCardId)
-            DispText(c, str(c, "cscardid"), 11.7, 27.4, 10, c.opt.mFontSize, false, 0);
+            signerLine(c, str(c, "cscardid"), 27.4);
     });
     DateAndDecNo(c, proc, 1.17);  // clear of the frame under it
 }
@@ -296,8 +315,8 @@ void PrnBot2(BackComposer& c)
     txt(c, proc, QStringLiteral(u"วันที่ยื่น"), 10.5, 27.8, 10);
     step(c, proc, [&] {
         if (str(c, "cscardid") != QLatin1String("N/A")) {
-            DispText(c, str(c, "cscardname"), 11.7, 27, 10, c.opt.mFontSize, false, 0);
-            DispText(c, str(c, "cscardid"), 11.7, 27.4, 10, c.opt.mFontSize, false, 0);
+            signerLine(c, str(c, "cscardname"), 27);
+            signerLine(c, str(c, "cscardid"), 27.4);
             return;
         }
         QString name;
@@ -309,7 +328,7 @@ void PrnBot2(BackComposer& c)
         } else {
             name = str(c, "broker_name").trimmed();
         }
-        DispText(c, name, 11.7, 27, 10, c.opt.mFontSize, false, 0);
+        signerLine(c, name, 27);
     });
     DateAndDecNo(c, proc, 1.27);  // clear of the frame under it
 }

@@ -38,6 +38,14 @@ bool isTransition(const QString& m)
 constexpr double kReleaseX = 13.1, kReleaseRoomCm = 3.3;
 constexpr double kLoadX = 16.5, kLoadRoomCm = 3.4;
 
+// Names a value cut to fit its place in the composition's warnings (each once).
+void noteCut(BackComposer& c, const QString& text)
+{
+    const QString warning = QStringLiteral("value cut to fit its place: ") + text.trimmed();
+    if (!c.log.warnings.contains(warning))
+        c.log.warnings << warning;
+}
+
 void fittedText(BackComposer& c, const QString& text, double x, double roomCm, double width)
 {
     if (text.trimmed().isEmpty()) {
@@ -46,6 +54,8 @@ void fittedText(BackComposer& c, const QString& text, double x, double roomCm, d
     }
     c.vp.setFontSize(c.opt.mFontSize);
     const platform::FittedText f = platform::FitText(c.vp, text, roomCm, platform::StepSizes(c.opt.mFontSize, 6));
+    if (f.cut)
+        noteCut(c, text);
     DispText(c, f.text, x, c.page.mCurY, width, f.points, false, 0);
 }
 
@@ -62,6 +72,7 @@ struct Composition {
     bool option = false;  // hand-edited status dates
     QString relePort, loadText, transTime;
     QString item, awbPart, billPart, releText;
+    QString itemText;  // the item column's first line as drawn
     int rowNo = 1;
     double extra = 0;
     bool substitutionFree = true;
@@ -126,12 +137,13 @@ struct Composition {
     {
         platform::PageCanvas& vp = b.vp;
         const QString text = QString::number(rowNo) + QStringLiteral(". ") + item;
+        itemText = text;
         vp.setCurrentX(SetPosX(1.5));
         vp.setCurrentY(SetPosY(b.page.mCurY));
         const double offset = (b.road.mPrinter && b.road.mPrintPreForm) ? b.cal.offsetX2 : b.cal.offsetXPage1;
         if (widthCm(vp, text) > 8.4 + offset && !awbPart.isEmpty()) {
-            DispText(b, QString::number(rowNo) + QStringLiteral(". ") + awbPart, 1.5, b.page.mCurY, 10, b.opt.mFontSize,
-                     false, 0);
+            itemText = QString::number(rowNo) + QStringLiteral(". ") + awbPart;
+            DispText(b, itemText, 1.5, b.page.mCurY, 10, b.opt.mFontSize, false, 0);
             DispText(b, QStringLiteral("   ") + billPart, 1.5, b.page.mCurY + 0.4, 10, b.opt.mFontSize, false, 0);
             extra = 0.4;
         } else {
@@ -144,10 +156,25 @@ struct Composition {
         platform::PageCanvas& vp = b.vp;
         vp.setCurrentX(SetPosX(8.5));
         vp.setCurrentY(SetPosY(b.page.mCurY));
-        if (widthCm(vp, vessel) < 13)
+        if (widthCm(vp, vessel) < 13) {
             DispText(b, vessel, 8.5, b.page.mCurY, 5, b.opt.mFontSize, false, 0);
-        else
-            DispText(b, vessel, 2.8, b.page.mCurY, 10, b.opt.mFontSize, false, 2);
+            return;
+        }
+        // Right-aligned to the end of its column (12.8), clear of the row's item on its left:
+        // smaller, and cut only when even the least size does not hold it.
+        vp.setFontSize(b.opt.mFontSize);
+        const double itemRight = 1.5 + widthCm(vp, itemText) + 0.15;
+        const double room = 12.8 - std::max(itemRight, 2.8);
+        const platform::FittedText f =
+            platform::FitText(vp, vessel, std::max(room, 0.5), platform::StepSizes(b.opt.mFontSize, 6));
+        if (f.cut)
+            noteCut(b, vessel);
+        // smaller letters on the row's baseline, clear of the column's caption over it
+        platform::PageFontSpec font = vp.font();
+        const double fullAscent = vp.measurer().ascent(font);
+        font.points = f.points;
+        const double drop = platform::TwipsToCm(fullAscent - vp.measurer().ascent(font));
+        DispText(b, f.text, 2.8, b.page.mCurY + drop, 10, f.points, false, 2);
     }
 
     void printRow()

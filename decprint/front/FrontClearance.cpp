@@ -6,6 +6,7 @@
 #include "decprint/front/FrontSupport.h"
 #include "decprint/items/ItemBlock.h"
 #include "decprint/Placement.h"
+#include "decprint/ValueFit.h"
 #include "platform/PageCanvas.h"
 
 using namespace decprint::front;
@@ -16,6 +17,11 @@ using MyFunc::TrimBlanks;
 namespace decprint {
 
 namespace {
+// The duty exemption's place on the customs layout.
+constexpr double kExemptionXCm = 18.6;
+constexpr double kExemptionYCm = 8.25;
+// The clearance card's line ends left of the column rule beside it.
+constexpr double kCardRightCm = 11.6;
 bool isNA(const QString& s) { return s.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
@@ -50,7 +56,7 @@ void FrontClearance(const PageContext& w)
                 s = w.opt.mPrnCCard == 1 ? QStringLiteral("N/A") : QStringLiteral("  -");
             }
             Size(w, w.opt.mFontSize);
-            At(w, 1.5, 5.2, s);
+            FitLine(w, 1.5, 5.2, kCardRightCm - 1.5, s);
         });
     }
     double vesselY = 8.75;
@@ -69,7 +75,7 @@ void FrontClearance(const PageContext& w)
                     name = TrimBlanks(Str(r, QStringLiteral("ar_name")));
             });
             w.page.bForceFit = true;
-            DispTextBox(w, code + QStringLiteral(" : ") + name, 5.2, 5.65, 6.6, 1);
+            DispTextBox(w, code + QStringLiteral(" : ") + name, 5.2, 5.65, 6.6 - kClearOfRuleCm, 1);
             w.page.bForceFit = false;
         });
         // 4. permits
@@ -124,7 +130,7 @@ void FrontClearance(const PageContext& w)
             s += QLatin1Char(' ') + TrimBlanks(Str(w, QStringLiteral("voy")));
         const double xv = customs ? 1.8 : 0;
         AdjFont(w, xv, vesselY, s, 6.3 - xv, false);
-        At(w, xv + 1.5, vesselY, s);
+        FitLine(w, xv + 1.5, vesselY, 6.3 - xv - 1.5 - 0.15, s);  // left of the column's rule
     });
     Size(w, w.opt.mFontSize);
     // 7. departure date
@@ -209,11 +215,12 @@ void FrontPayment(const PageContext& w)
             At(w, 12, 8.75, FormatDateBud2(Fld(w, QStringLiteral("date_t"))));
         }
     });
-    // 3. duty exemption
+    // 3. duty exemption: in the payments' row, on the line of its caption, at the row's right end
+    // (the payment numbers take the line under it)
     if (customs)
         Trap(w, P, [&] {
             if (Num(w, QStringLiteral("duty_amt")) == 0)
-                At(w, 12, 8.75, QStringLiteral(u"ยกเว้นอากร"));
+                At(w, kExemptionXCm, kExemptionYCm, QStringLiteral(u"ยกเว้นอากร"));
         });
     // 4. mode of transport
     Trap(w, P, [&] {

@@ -5,6 +5,7 @@
 #include "decprint/front/FrontSupport.h"
 #include "decprint/items/ItemBlock.h"
 #include "decprint/Placement.h"
+#include "decprint/ValueFit.h"
 #include "platform/PageCanvas.h"
 #include "platform/TextFit.h"
 
@@ -17,13 +18,16 @@ namespace {
 
 // Room of the branch number between its position and the column rule on its right.
 constexpr double kBranchWidthCm = 1.4;
+// Where the branch's caption starts, and the white a text keeps beside another on its line.
+constexpr double kBranchCaptionXCm = 10;
+constexpr double kClearBesideCm = 0.15;
 // Room of the tax number with its branch on the customs layout, up to the same rule.
 constexpr double kTaxBranchWidthCm = 5.3;
 
 void fitAndPrint(const PageContext& w, double y, const QString& text)
 {
     AdjFont(w, 1.5, y, text, 11.75, false);
-    At(w, 1.5, y, text);
+    FitLine(w, 1.5, y, 11.75 - 1.5, text);
 }
 
 }  // namespace
@@ -76,9 +80,17 @@ void FrontExporter(const FrontPageContext& w)
             At(w, 6.4, 1.87, f.text);
             Size(w, size);
         } else {
-            At(w, w.opt.bPaperA4 ? 6.4 : 7, 1.87, tax);
+            // The number keeps to its cell, left of the branch's caption: smaller when the face
+            // drawn is wider than the form's.
+            const double x = w.opt.bPaperA4 ? 6.4 : 7;
+            const platform::FittedText t =
+                platform::FitText(*w.vp, tax, kBranchCaptionXCm - kClearBesideCm - x, platform::StepSizes(16, 6));
+            if (t.cut)
+                Warn(w, QStringLiteral("value cut to fit its place: ") + tax);
+            Size(w, t.points);
+            At(w, x, 1.87, t.text);
             Size(w, 12);
-            At(w, 10, 1.7, QStringLiteral(u"ลำดับที่สาขา"));
+            At(w, kBranchCaptionXCm, 1.7, QStringLiteral(u"ลำดับที่สาขา"));
             // The branch number keeps to its place before the column rule: smaller when the
             // face drawn is wider than the form's.
             const platform::FittedText f = platform::FitText(*w.vp, branch, kBranchWidthCm, platform::StepSizes(16, 8));

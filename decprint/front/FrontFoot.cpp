@@ -5,6 +5,7 @@
 #include "decprint/front/FrontSections.h"
 #include "decprint/front/FrontSupport.h"
 #include "decprint/items/ItemBlock.h"
+#include "decprint/ValueFit.h"
 #include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
 
@@ -124,9 +125,9 @@ void FrontSignatory(const PageContext& w)
     });
     if (w.opt.bPaperA4) {
         if (w.opt.optPrnCsCardName) {
-            Trap(w, P, [&] { DispTextBox(w, name, 11.1, 26.9, 9, 1); });
+            Trap(w, P, [&] { FitLine(w, 11.1, 26.9, kSignNameRightA4Cm - 11.1, name); });
             if (withCard)
-                Trap(w, P, [&] { DispTextBox(w, card, 11.1, 27.24, 11, 1); });
+                Trap(w, P, [&] { FitLine(w, 11.1, 27.24, kSignCardRightA4Cm - 11.1, card); });
         }
         Trap(w, P, [&] {
             if (!IsNullCol(w, QStringLiteral("dec_date")))
@@ -136,7 +137,7 @@ void FrontSignatory(const PageContext& w)
         if (w.opt.optPrnCsCardName)
             Trap(w, P, [&] {
                 const QString t = withCard ? name + QLatin1Char(' ') + position + QLatin1Char(' ') + card : name;
-                DispTextBox(w, t, 10.2, ySign, 11, 1);
+                FitLine(w, 10.2, ySign, kSignRightCm - 10.2, t);
             });
         Trap(w, P, [&] {
             if (!IsNullCol(w, QStringLiteral("dec_date")))

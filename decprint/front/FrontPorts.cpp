@@ -4,6 +4,7 @@
 #include "decprint/front/FrontSections.h"
 #include "decprint/front/FrontSupport.h"
 #include "decprint/Placement.h"
+#include "decprint/ValueFit.h"
 #include "platform/Clock.h"
 #include "platform/PageCanvas.h"
 
@@ -12,6 +13,12 @@ using MyFunc::dfStr;
 using MyFunc::TrimBlanks;
 
 namespace decprint {
+
+namespace {
+// The room of a port name in the ports' row: one line, or down to the rule under the row.
+constexpr double kOneLineCm = 0.46;
+constexpr double kPortRoomCm = 0.8;
+}  // namespace
 
 namespace {
 
@@ -65,7 +72,7 @@ void FrontPorts(const FrontPageContext& w)
         Trap(w, P, [&] {
             const QString name = portName(w, Fld(w, QStringLiteral("rele_port")));
             Spacing(w, 50);
-            Box(w, name, 1.5, 9.65, QStringLiteral("4.3cm"), QStringLiteral("1.5cm"), true);
+            FitBox(w, name, 1.5, 9.65, 4.3 - kClearOfRuleCm, kPortRoomCm);  // over the rule under the row
             Spacing(w, 100);
             Size(w, w.opt.mFontSize);
             At(w, 5.8, 9.65, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("rele_port"))));
@@ -77,11 +84,12 @@ void FrontPorts(const FrontPageContext& w)
             w.page.bForceFit = true;
             AdjFont(w, 6.6, 9.65, name, 11, false);
             w.page.bForceFit = false;
-            Box(w, name, 6.6, 9.65, QStringLiteral("4.4cm"), QStringLiteral("1cm"), false);
+            // one line, over the port of release under it
+            FitBox(w, name, 6.6, 9.65, 4.4, kOneLineCm);
             Size(w, w.opt.mFontSize);
         } else {
             Spacing(w, 50);
-            Box(w, name, 6.6, 9.65, QStringLiteral("4.4cm"), QStringLiteral("1.5cm"), true);
+            FitBox(w, name, 6.6, 9.65, 4.4, kPortRoomCm);  // over the rule under the row
             Spacing(w, 100);
         }
         Size(w, w.opt.mFontSize);
@@ -97,7 +105,7 @@ void FrontPorts(const FrontPageContext& w)
                 return;
             AdjFont(w, 6.6, 10, name, 11, false);
             Spacing(w, 50);
-            Box(w, name, 6.6, 10.05, QStringLiteral("4.2cm"), QStringLiteral("1cm"), true);
+            FitBox(w, name, 6.6, 10.05, 4.2, kOneLineCm);
             Spacing(w, 100);
             Size(w, w.opt.mFontSize);
             At(w, 11.1, 10.05, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("rele_port"))));
@@ -156,7 +164,8 @@ void FrontPorts(const FrontPageContext& w)
         Size(w, w.opt.mFontSize);
         Align(w, 6);
         Spacing(w, 50);
-        Box(w, t, 1.5, a4 ? 10.8 : 10.4, QStringLiteral("10.3 cm"), QStringLiteral("1 cm"), true);
+        // one line in the middle of the row, clear of the captions over it and the rule under it
+        FitBox(w, t, 1.5, (a4 ? 10.8 : 10.4) + 0.5 - kOneLineCm / 2, 10.3, kOneLineCm);
         w.front.mPackageText = t;
     });
     Align(w, 0);

@@ -99,7 +99,12 @@ void unitLines(const PageContext& w, int upTo, const Member& m, double& y, const
         const QString u = MyFunc::dfVntToTrimStr(unit);
         const QString text =
             m.money ? u + QLatin1Char(' ') + FmtMoney(amount) : FmtWeight(amount) + QLatin1Char(' ') + u;
-        DispTextBox(w, text, m.x, y, 2.8, 1);
+        // clear of the caption left of the list: smaller on the line's baseline
+        platform::PageFontSpec full = w.vp->font();
+        Size(w, platform::FitText(*w.vp, text, 2.8 - 0.3, platform::StepSizes(w.vp->fontSize(), 6)).points);
+        const double drop =
+            std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
+        DispTextBox(w, text, m.x, y + drop, 2.8, 1);
         if (!m.money)
             Size(w, w.opt.mFontSize);
         y += 0.4;
@@ -221,7 +226,10 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
                 if (!s.IsEOF())
                     amount += Num(s, QStringLiteral("sumshortb"));
             });
-        DispTextBox(w, QStringLiteral("THB ") + FmtMoney(amount), 13.9, y, 3.5, 1);
+        // right-aligned at 17.4, inside its cell of the totals' column (2.55 cm)
+        const QString t = QStringLiteral("THB ") + FmtMoney(amount);
+        Size(w, platform::FitText(*w.vp, t, 2.55, platform::StepSizes(w.vp->fontSize(), 6)).points);
+        DispTextBox(w, t, 13.9, y, 3.5, 1);
         const QVariant duty = r.Field(QStringLiteral("sumduty_amtp"));
         const bool shown = w.front.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0
                            || (!platform::IsNull(duty) && NumOf(duty) != 0) || a4;

@@ -50,6 +50,11 @@ void printBackground(const PageContext& w)
     });
 }
 
+// Where a broker heading longer than its line stands: inside the margin, left of the
+// declaration number at x 14.6 / 15.2.
+constexpr double kHeadLeftCm = 1.0;
+constexpr double kHeadRightCm = 14.4;
+
 void printHeader(const PageContext& w)
 {
     platform::PageCanvas& vp = *w.vp;
@@ -64,8 +69,19 @@ void printHeader(const PageContext& w)
     }
     vp.setFontSize(o.mFontSize);
     Trap(w, kProc, [&] {
-        HalfSpacedBox(w, w.front.mBrokerHead, 0, pick(o, 0.3, 0.9, 0.9), QStringLiteral("20cm"), QStringLiteral("1cm"),
-                      2);
+        const double y = pick(o, 0.3, 0.9, 0.9);
+        Box(w, w.front.mBrokerHead, 0, y, QStringLiteral("20cm"), QStringLiteral("1cm"), true, true);
+        if (LastBoxCm(w) <= 0.5) {
+            HalfSpacedBox(w, w.front.mBrokerHead, 0, y, QStringLiteral("20cm"), QStringLiteral("1cm"), 2);
+            return;
+        }
+        // A heading longer than the line: inside the page's margin, left of the declaration
+        // number, smaller down to the least size and cut past that.
+        vp.setTextAlign(2);
+        vp.setLineSpacing(50);
+        FitBox(w, w.front.mBrokerHead, kHeadLeftCm, y, kHeadRightCm - kHeadLeftCm, 0.5);
+        vp.setTextAlign(0);
+        vp.setLineSpacing(100);
     });
     vp.setFontBold(true);
     vp.setFontSize(14);
@@ -146,8 +162,12 @@ void printRates(const PageContext& w, const QVariant& refno)
         rateLine("friexch", "fricurr");
         rateLine("insexch", "inscurr");
         Trap(w, kProc, [&] {
-            HalfSpacedBox(w, w.front.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6), QStringLiteral("10.3 cm"),
-                          QStringLiteral("1 cm"), 6);
+            // one line in the middle of its row, clear of the captions over it and the rule under it
+            vp.setTextAlign(6);
+            vp.setLineSpacing(50);
+            FitBox(w, w.front.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6) + 0.5 - 0.23, 10.3, 0.46);
+            vp.setTextAlign(0);
+            vp.setLineSpacing(100);
         });
     });
     // The box under its caption holds one line at the page's size; more rates share its height
@@ -194,27 +214,26 @@ PageRun printItems(const ItemPageContext& w, const QVariant& refno)
 
 void printStatus(const PageContext& w)
 {
-    platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
     Trap(w, kProc, [&] {
         if (Str(w.data.hdec.Field(QStringLiteral("status_code"))).isEmpty() || o.Check4 != 1)
             return;
         const double x = o.bPaperA4 ? 1.6 : 2.2;
-        At(w, x, o.bPaperA4 ? 25.9 : 24.8);
+        // Left of the totals' captions at x 4.4 on the same lines ("Total G.W. :", "Total QTY. :").
+        const double width = 4.4 - 0.15 - x;
         const QVariant code1 = w.data.hdec.Field(QStringLiteral("status_code1"));
         const QVariant code =
             o.optReleLoad == 1 && !NullV(code1) ? code1 : w.data.hdec.Field(QStringLiteral("status_code"));
-        vp.text(QStringLiteral("STATUS=") + Str(code));
-        At(w, x, o.bPaperA4 ? 26.3 : 25.2);
+        FitLine(w, x, o.bPaperA4 ? 25.9 : 24.8, width, QStringLiteral("STATUS=") + Str(code));
         const QVariant time1 = w.data.hdec.Field(QStringLiteral("status_time1"));
         const QVariant date = w.data.hdec.Field(QStringLiteral("status_date"));
         const QString time = Str(w.data.hdec.Field(QStringLiteral("status_time")));
+        QString shown = time;
         if (o.optReleLoad == 1 && !NullV(time1))
-            vp.text(Str(time1));
+            shown = Str(time1);
         else if (!NullV(date) && time.isEmpty())
-            vp.text(MyFunc::FormatDateBud2(date));
-        else
-            vp.text(time);
+            shown = MyFunc::FormatDateBud2(date);
+        FitLine(w, x, o.bPaperA4 ? 26.3 : 25.2, width, shown);
     });
 }
 

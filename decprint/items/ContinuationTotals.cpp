@@ -8,6 +8,7 @@
 #include "decprint/PageSurface.h"
 #include "platform/Clock.h"
 #include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
 
 namespace decprint::continuation {
 namespace {
@@ -75,7 +76,12 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                 }
                 const QString text = unitAfter ? (amount + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(gv))
                                                : (Str(gv) + QStringLiteral(" ") + amount);
-                DispTextBox(w, text, x, y, width, 1);
+                // clear of the caption left of the list: smaller on the line's baseline
+                platform::PageFontSpec full = vp.font();
+                vp.setFontSize(platform::FitText(vp, text, width - 0.3, platform::StepSizes(vp.fontSize(), 6)).points);
+                const double drop =
+                    std::max(0.0, platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())));
+                DispTextBox(w, text, x, y + drop, width, 1);
                 vp.setFontSize(o.mFontSize);
                 y += 0.4;
                 ++lines;
@@ -109,7 +115,10 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                     amount += Num(q4.Field(QStringLiteral("sumshortb")));
             });
         }
-        DispTextBox(w, QStringLiteral("THB ") + Money(amount), 13.9, y, 3.4, 1);
+        // right-aligned at 17.3, inside its cell of the totals' column (2.55 cm)
+        const QString t = QStringLiteral("THB ") + Money(amount);
+        vp.setFontSize(platform::FitText(vp, t, 2.55, platform::StepSizes(vp.fontSize(), 6)).points);
+        DispTextBox(w, t, 13.9, y, 3.4, 1);
         vp.setFontSize(o.mFontSize);
         const double duty = q3.IsEOF() ? 0 : Num(q3.Field(QStringLiteral("sumduty_amtp")));
         dutyCondition =

@@ -1,9 +1,11 @@
 #include "decprint/items/ItemBlock.h"
+#include "decprint/ValueFit.h"
 
 #include "decprint/items/ItemBlockSections.h"
 #include "decprint/PageSurface.h"
 #include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
+#include "platform/TextFit.h"
 
 #include <cmath>
 
@@ -21,7 +23,19 @@ int DispTextBox(const PageContext& w, const QString& text, double x, double y, d
         // A box never collapses: a size that would be zero or negative is clamped.
         const double boxWidth = std::max(width + 0.6, 0.1);
         const double boxHeight = height > 0 ? height : 0.1;
-        Box(w, text, left, y, Cm(boxWidth), Cm(boxHeight), false);
+        // A value wider than its place is made smaller, down to the least size, and cut (and
+        // named in the warnings) only when even that does not hold it.
+        const platform::FittedText f = platform::FitText(
+            vp, text, std::max(width, 0.1), platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
+        if (f.cut)
+            NoteCut(w, text.trimmed());
+        // smaller letters on the baseline of the caller's size, clear of what is over them
+        platform::PageFontSpec full = vp.font();
+        full.points = kept;
+        vp.setFontSize(f.points);
+        const double drop =
+            std::max(0.0, platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())));
+        Box(w, f.text, left, y + drop, Cm(boxWidth), Cm(boxHeight), false);
     });
     vp.setFontSize(kept);
     return 1;

@@ -133,8 +133,12 @@ void PrintCharges(const ItemPageContext& w, ItemRun& r)
             const double size = vp.fontSize();
             const platform::FittedText f =
                 platform::FitText(vp, text, kChargeWidthCm, platform::StepSizes(size, kChargeFloorPt));
+            // smaller letters on the line's baseline, clear of what is over them
+            platform::PageFontSpec full = vp.font();
             vp.setFontSize(f.points);
-            Box(w, text, 11, r.base + 4.65, QStringLiteral("9.7cm"), QStringLiteral("1cm"), f.cut);
+            const double drop =
+                std::max(0.0, platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())));
+            Box(w, text, 11, r.base + 4.65 + drop, QStringLiteral("9.7cm"), QStringLiteral("1cm"), f.cut);
             vp.setFontSize(size);
         });
         vp.setTextAlign(0);

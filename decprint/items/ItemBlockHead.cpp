@@ -6,9 +6,24 @@
 #include "decprint/items/ItemBlockSections.h"
 #include "decprint/PageSurface.h"
 #include "platform/PageCanvas.h"
+#include "platform/PageLength.h"
+
+#include <algorithm>
 
 namespace decprint::itemblock {
 namespace {
+
+// Places in the goods column (cm on the form): the brand line under the marks' cell, the
+// marks' width left of the packages' column, the white they keep above the rule under them, the
+// right end of the origin and purchase country boxes, the goods column's right end (left of the
+// tariff column) and the permits' line at the item's foot.
+constexpr double kBrandOffsetCm = 2.2;
+constexpr double kMarksWidthCm = 6.2;
+constexpr double kMarksClearOfRuleCm = 0.22;
+constexpr double kCountriesRightCm = 11.7;
+constexpr double kGoodsColumnRightCm = 11.6;
+constexpr double kPermitLeftCm = 2.2;
+constexpr double kPermitHeightCm = 0.46;
 
 QString rtrim(const QString& s)
 {
@@ -47,9 +62,11 @@ void PrintHead(const PageContext& w, ItemRun& r)
         }
         vp.setFontSize(o.mFontSizeMarkNos);
         vp.setLineSpacing(50);
-        // clear of the column's heading over them
-        const double top = 0.05 + (o.bPaperA4 ? r.base + 0.8 + 0.1 : (r.slot == 0 ? r.base + 0.8 + 0.2 : r.base + 0.8));
-        Box(w, marks, 2.2, top, QStringLiteral("6.3cm"), QStringLiteral("1.6cm"), true);
+        // clear of the column's heading over them, and of the rule closing their cell above the
+        // brand line; left of the packages' column
+        const double top = 0.11 + (o.bPaperA4 ? r.base + 0.8 + 0.1 : (r.slot == 0 ? r.base + 0.8 + 0.2 : r.base + 0.8));
+        const double bottom = r.base + kBrandOffsetCm + r.adj - kMarksClearOfRuleCm;
+        FitBox(w, marks, 2.2, top, kMarksWidthCm, bottom - top);
     });
     vp.setLineSpacing(100);
     vp.setFontSize(o.mFontSize);
@@ -89,7 +106,7 @@ void PrintHead(const PageContext& w, ItemRun& r)
     vp.setTextAlign(0);
 
     // Brand and production year.
-    double brandOffset = 2.2;
+    double brandOffset = kBrandOffsetCm;
     Trap(w, kProc, [&] {
         if (!MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("mark5"))).trimmed().isEmpty()
             || !MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("mark6"))).trimmed().isEmpty())
@@ -102,11 +119,23 @@ void PrintHead(const PageContext& w, ItemRun& r)
             brand += QStringLiteral(" ") + QStringLiteral("%1").arg(qint64(year), 4, 10, QLatin1Char('0'));
         }
         const double x = o.Check9 ? 2.2 : (o.bPaperA4 ? 7.3 : 7.4);
-        // clear of the rules that close the marks and packages cells over it
-        At(w, x, r.base + brandOffset + 0.03 + r.adj);
+        // clear of the rules that close the marks and packages cells over it; left of the origin
+        // and purchase country beside it, or of the tariff column
+        double right = kGoodsColumnRightCm;
+        if (r.hasInv) {
+            const platform::PageFontSpec font{vp.fontName(), o.mFontSize, false, false};
+            auto leftOf = [&](bool on, const QString& caption, const char* col) {
+                const QString v = Str(r.invField(QLatin1String(col)));
+                if (on && !v.isEmpty())
+                    right = std::min(right, kCountriesRightCm
+                                                - platform::TwipsToCm(vp.measurer().advance(caption + v, font)) - 0.15);
+            };
+            leftOf(o.Check6, QStringLiteral("Origin : "), "orictry");
+            leftOf(o.Check5, QStringLiteral("Pur.Country : "), "purcty");
+        }
         vp.setFontSize(o.mFontSize);
         if (!brand.isEmpty())
-            vp.text(brand);
+            FitLine(w, x, r.base + brandOffset + 0.03 + r.adj, right - x, brand);
     });
 
     // Origin and purchase country.
@@ -153,9 +182,16 @@ void PrintHead(const PageContext& w, ItemRun& r)
                 permits += QStringLiteral("  ") + cert.trimmed();
         });
     }
+    // One line at the foot of the item, right-aligned in the goods column, over the invoice line.
     if (!permits.isEmpty())
-        Trap(w, kProc,
-             [&] { HalfSpacedBox(w, permits, 1, r.base + 4.7, QStringLiteral("10.5cm"), QStringLiteral("1cm"), 2); });
+        Trap(w, kProc, [&] {
+            vp.setTextAlign(2);
+            vp.setLineSpacing(50);
+            FitBox(w, permits.trimmed(), kPermitLeftCm, r.base + 4.7, kGoodsColumnRightCm - kPermitLeftCm,
+                   kPermitHeightCm);
+            vp.setTextAlign(0);
+            vp.setLineSpacing(100);
+        });
 
     // Invoice number.
     const core::ProgramState& g = core::state();

@@ -29,6 +29,7 @@ public:
 
     // ---- the window's interface
     void DoDocument() override;
+    QStringList CompositionWarnings() const override { return sheet.warnings; }
     // Clamps nPage to the sheet (writing it back) and shows that page.
     void GoToPage(double& nPage);
     void GoToPage(int nPage);

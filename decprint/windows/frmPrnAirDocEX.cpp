@@ -185,6 +185,7 @@ void frmPrnAirDocEX::DoDocument()
         vp.setDocumentName(windowTitle());
     mLastResult = slip.DoDocument();
     mFontSize = slip.mFontSize;
+    mWarnings = slip.place.cuts;
 }
 
 bool frmPrnAirDocEX::Compose_(platform::PageCanvas* into)

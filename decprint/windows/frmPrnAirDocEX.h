@@ -28,6 +28,7 @@ public:
     // message was shown).
     bool Compose_(platform::PageCanvas* into = nullptr);
     void DoDocument() override;
+    QStringList CompositionWarnings() const override { return mWarnings; }
 
     QRadioButton* Option1 = nullptr;  // one slip a sheet
     QRadioButton* Option2 = nullptr;  // two slips a sheet
@@ -61,6 +62,7 @@ private:
     platform::PageCanvas* mInto = nullptr;  // the running document of the composition under way
     bool bActivated = false;
     bool mLastResult = false;
+    QStringList mWarnings;  // of the last composition
     int mFontSize = 12;
 };
 

@@ -34,6 +34,7 @@ void frmPrnAirDocEX2::DoDocument()
     request.mQuery = mQuery;
     vp.setDocumentName(windowTitle());
     mLastResult = request.DoDocument();
+    mWarnings = request.place.cuts;
 }
 
 bool frmPrnAirDocEX2::Compose_()

@@ -15,12 +15,14 @@ public:
     // Composes the requests; false when none was composed (the message was shown).
     bool Compose_();
     void DoDocument() override;
+    QStringList CompositionWarnings() const override { return mWarnings; }
     // "Print": the whole composed document once.
     void OKButton_Click() { PrintCopies(1); }
     // The print button (OKButton) prints one copy.
     void cmdPrint_Click() override { OKButton_Click(); }
 
 private:
+    QStringList mWarnings;  // of the last composition
     bool mLastResult = false;
 };
 

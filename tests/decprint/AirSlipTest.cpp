@@ -65,7 +65,7 @@ TEST_F(AirSlipTest, SlipCarriesTheDeclarationItsBarcodesAndInvoices)
         {QStringLiteral(u"1 ถนนสุขุมวิท กรุงเทพฯ 10110"), 2.3, 4.3, 17.5, fs, 0},
         {QStringLiteral("1192-SUVARNABHUMI AIRPORT"), 3.6, 5.1, 9, fs, 0},
         {QStringLiteral("ES001"), 13.5, 5.1, 4, fs, 0},
-        {QStringLiteral("TG 640"), 1.7, 7.5, 2.3, fs, 0},
+        {QStringLiteral("TG 640"), 1.7, 7.5, 2.15, fs, 0},  // clear of the column's rule
         {QStringLiteral("05-03-2568"), 4.2, 7.5, 4, fs, 0},
         {QStringLiteral("21712345675"), 7.6, 7.13, 4, fs, 0},
         {QStringLiteral("HAWB001"), 7.6, 8.83, 4, fs, 0},

@@ -43,6 +43,15 @@ protected:
     {
         return HasTextAt(doc, 1, text, x + dx, y + dy);
     }
+    // The same for a value made smaller to fit its place: on its line's baseline, so its top
+    // stands up to 0.15 cm lower.
+    bool atFitted(const platform::PageDocument& doc, const QString& text, double x, double y)
+    {
+        for (const auto& t : PageTexts(doc, 1))
+            if (t.text == text && std::abs(t.x - (x - 0.2)) < 1e-6 && t.y >= y - 0.2 - 1e-6 && t.y <= y - 0.2 + 0.15)
+                return true;
+        return false;
+    }
     QStringList textsStarting(const platform::PageDocument& doc, const QString& prefix)
     {
         QStringList out;
@@ -100,7 +109,8 @@ TEST_F(ContinuationTest, ExchangeRatesListEachCurrencyOnce)
     EXPECT_TRUE(at(doc, QStringLiteral("1 USD=35.1234 THB"), 17.1, 2.4)) << qPrintable(Dump(doc));
     EXPECT_TRUE(at(doc, QStringLiteral("1 EUR=38.2500 THB"), 17.1, 2.65));
     EXPECT_EQ(textsStarting(doc, QStringLiteral("1 USD")).size(), 1);
-    EXPECT_TRUE(at(doc, w.front.mPackageText, 2.2, 2.2));
+    // one line in the middle of its row
+    EXPECT_TRUE(atFitted(doc, w.front.mPackageText, 2.2, 2.2 + 0.5 - 0.23)) << qPrintable(Dump(doc));
     // Membership is exact: "SD" is not taken for the listed "USD".
     exportDb().Execute(QStringLiteral("update inv_hdr set inscurr='SD' where refno=?"), {R});
     doc = printPage(2);
@@ -241,8 +251,9 @@ TEST_F(ContinuationTest, VerticalPrintLineAndStatus)
     EXPECT_EQ(line->angle, 900);
     EXPECT_EQ(line->size, 10);
     EXPECT_NEAR(line->x, 1.1 - 0.2, 1e-6);
-    EXPECT_TRUE(at(doc, QStringLiteral("STATUS=0499"), 2.2, 24.8));
-    EXPECT_TRUE(at(doc, QStringLiteral("05-03-2563"), 2.2, 25.2));
+    // left of the totals' captions at x 4.4
+    EXPECT_TRUE(atFitted(doc, QStringLiteral("STATUS=0499"), 2.2, 24.8)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(atFitted(doc, QStringLiteral("05-03-2563"), 2.2, 25.2));
 }
 
 TEST_F(ContinuationTest, MemoRowsUserTextsAndSignatory)
@@ -276,7 +287,7 @@ TEST_F(ContinuationTest, MemoRowsUserTextsAndSignatory)
     EXPECT_FALSE(FindPageText(doc, QStringLiteral("OTHER PAGE")));
     EXPECT_TRUE(at(doc, QStringLiteral("(SOMCHAI) MANAGER C123 / 01-02-2566 - 31-01-2569"), 10.2, 28.5))
         << qPrintable(Dump(doc));
-    EXPECT_TRUE(at(doc, QStringLiteral("05-03-2567"), 10.2, 28.8));
+    EXPECT_TRUE(at(doc, QStringLiteral("05-03-2567"), 10.2, 28.9));  // clear of the signer's line
 
     // A4: name and card lines apart; a card number of n/a hides the card line. Customs layout
     // prints the memo rows but no user texts.

@@ -10,6 +10,7 @@
 #include "schema/DemoData.h"
 #include "support/PageCollisions.h"
 #include "support/PageOps.h"
+#include "support/PaperLayouts.h"
 #include "support/TestDatabases.h"
 
 #include <QProcess>
@@ -37,10 +38,19 @@ struct KnownCollision {
     const char16_t* text;  // a text the collision names
     const char* reason;
 };
-const KnownCollision kKnown[] = {
-    {u"ยกเว้นอากร", "the customs layout prints the duty exemption where it prints the payment number; a declaration "
-                   "with both has them on one place"},
-};
+// (None is left: the duty exemption of the customs layout has its own place beside the payment
+// numbers.)
+const std::vector<KnownCollision> kKnown;
+
+// The pre-printed sheet is printed to the edge of its paper, its own places that close: its
+// pages are held to the paper's edge.
+CollisionOptions ForPaper(const char* paper)
+{
+    CollisionOptions o;
+    if (std::string(paper) == "1")
+        o.marginCm = 0.1;
+    return o;
+}
 
 struct LayoutCase {
     const char* paper;
@@ -53,10 +63,9 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
     QStringList named;
     for (const KnownCollision& k : kKnown)
         named << QString::fromUtf16(k.text);
-    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 0}, {"2", "a4", 0}, {"3", "customs", 3}};
+    const LayoutCase layouts[] = {{"1", "preprinted", 0}, {"2", "a4", 0}, {"3", "customs", 0}};
     for (const LayoutCase& l : layouts) {
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
-                              QString::fromLatin1(l.paper));
+        UsePaperLayout(std::atoi(l.paper));
         int total = 0;
         QStringList all;
         for (const char* refno : {"EX26120001", "EX26120002", "EX26120003"}) {
@@ -70,7 +79,7 @@ TEST_F(DeclarationPagesTest, DemoDeclarationsInEveryLayoutCountTheirCollisions)
                 EXPECT_EQ(doc.pageCount(), 2)
                     << "front page and back page: its one invoice line stays on the front page";
             }
-            const auto collisions = PageCollisions(doc, 0);
+            const auto collisions = PageCollisions(doc, 0, ForPaper(l.paper));
             const auto unexplained = CollisionsExcept(collisions, named);
             EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(DescribeCollisions(unexplained).join(u'\n'));
             total += int(collisions.size() - unexplained.size());
@@ -105,8 +114,7 @@ TEST_F(DeclarationPagesTest, ChargesLineWithTheDefaultForwardingNameInEveryLayou
     core::state().mForwardCharge = QStringLiteral("Forwarding");
     for (const char* paper : {"1", "2", "3"}) {
         SCOPED_TRACE(paper);
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
-                              QString::fromLatin1(paper));
+        UsePaperLayout(std::atoi(paper));
         platform::PageDocument doc;
         const DeclarationPdfResult r =
             SaveDeclarationPdf(QStringLiteral("EX26120001"), path(QStringLiteral("pdf")), QString(), &doc);
@@ -115,8 +123,11 @@ TEST_F(DeclarationPagesTest, ChargesLineWithTheDefaultForwardingNameInEveryLayou
         for (const PageText& t : PageTexts(doc, 1))
             named = named || t.text.contains(QStringLiteral("For."));
         ASSERT_TRUE(named) << "the charges line names the forwarding charge";
-        const auto unexplained = CollisionsExcept(PageCollisions(doc, 0), known);
+        const auto collisions = PageCollisions(doc, 0, ForPaper(paper));
+        const auto unexplained = CollisionsExcept(collisions, known);
         EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(DescribeCollisions(unexplained).join(u'\n'));
+        // The named ones are counted too: none is left on this declaration.
+        EXPECT_EQ(collisions.size(), unexplained.size()) << qPrintable(DescribeCollisions(collisions).join(u'\n'));
     }
 }
 
@@ -154,11 +165,10 @@ TEST_F(DeclarationPagesTest, ContinuationMemoAndBackPagesInEveryLayoutCountTheir
         named << QString::fromUtf16(k.text);
     // No named collision on these sheets: two currencies' rates (USD invoices, EUR freight) share
     // the rate box of each continuation and memo page.
-    const LayoutCase layouts[] = {{"1", "preprinted-without-picture", 0}, {"2", "a4", 0}, {"3", "customs", 0}};
+    const LayoutCase layouts[] = {{"1", "preprinted", 0}, {"2", "a4", 0}, {"3", "customs", 0}};
     for (const LayoutCase& l : layouts) {
         SCOPED_TRACE(l.name);
-        platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PAPER"),
-                              QString::fromLatin1(l.paper));
+        UsePaperLayout(std::atoi(l.paper));
         platform::PageDocument doc;
         const DeclarationPdfResult r = SaveDeclarationPdf(ref, path(QStringLiteral("pdf")), QString(), &doc);
         ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
@@ -168,7 +178,7 @@ TEST_F(DeclarationPagesTest, ContinuationMemoAndBackPagesInEveryLayoutCountTheir
             const QString kind = PageKind(doc, p);
             SCOPED_TRACE(QStringLiteral("page %1 (%2)").arg(p).arg(kind).toStdString());
             ++kinds[kind];
-            const auto collisions = PageCollisions(doc, p);
+            const auto collisions = PageCollisions(doc, p, ForPaper(l.paper));
             const auto unexplained = CollisionsExcept(collisions, named);
             EXPECT_TRUE(unexplained.isEmpty()) << qPrintable(DescribeCollisions(unexplained).join(u'\n'));
             total += int(collisions.size() - unexplained.size());

@@ -114,7 +114,9 @@ TEST_F(FrontBodyTest, FeeNoticePaymentsAndTransportMode)
     w.page.mA4OffsetX = w.page.mA4OffsetY = 0;
     compose(FrontPayment);
     EXPECT_TRUE(at(QStringLiteral("PAY1 / "), 11.9, 8.75));
-    EXPECT_TRUE(at(QStringLiteral(u"ยกเว้นอากร"), 12, 8.75));
+    // its own place in the row: on the line of the row's caption, at the row's right end
+    EXPECT_TRUE(at(QStringLiteral(u"ยกเว้นอากร"), 18.6, 8.25));
+    EXPECT_FALSE(at(QStringLiteral(u"ยกเว้นอากร"), 12, 8.75)) << "not on the payment number";
 
     const QPair<QString, const char16_t*> modes[] = {{QStringLiteral("4"), u"เครื่องบิน"},
                                                      {QStringLiteral("6"), u"ส่งออกทาง ไม่ถูกต้อง"},
@@ -158,7 +160,9 @@ TEST_F(FrontBodyTest, PortsCountriesDutyAndPackages)
     const auto pack = find(w.front.mPackageText);
     ASSERT_TRUE(pack);
     EXPECT_EQ(pack->alignment, 6);
-    EXPECT_DOUBLE_EQ(pack->y, 10.4);
+    // one line in the middle of the row (on the baseline of the page's size when made smaller)
+    EXPECT_GE(pack->y, 10.4 + 0.5 - 0.19 - 1e-9);
+    EXPECT_LE(pack->y, 10.4 + 0.5 - 0.19 + 0.1);
 
     // RELEPORT_PRN "N" with equal codes: one two-line loading box; Null duty: empty boxes, warning
     writeFile(QStringLiteral("mirkav.ini"),
@@ -170,7 +174,7 @@ TEST_F(FrontBodyTest, PortsCountriesDutyAndPackages)
     EXPECT_FALSE(at(QStringLiteral("2801"), 11.1, 10.05));
     const auto loading = find(QStringLiteral("LAEM CHABANG"));
     ASSERT_TRUE(loading);
-    EXPECT_DOUBLE_EQ(loading->height, 1.5);
+    EXPECT_DOUBLE_EQ(loading->height, 0.8);  // down to the rule under the row
     EXPECT_TRUE(starting(QStringLiteral("1,234")).isEmpty());
     EXPECT_EQ(w.log.warnings.size(), 1);
     EXPECT_EQ(w.front.mPackageText, QStringLiteral("0 CARTON   (ZERO CARTON ONLY)"));
@@ -442,7 +446,7 @@ TEST_F(FrontBodyTest, FittedBoxesOfTheMiddleRows)
     ASSERT_TRUE(est);
     EXPECT_DOUBLE_EQ(est->x, 5.2);
     EXPECT_DOUBLE_EQ(est->y, 5.65);
-    EXPECT_DOUBLE_EQ(est->width, 7.2);
+    EXPECT_DOUBLE_EQ(est->width, 7.05);  // clear of the column's rule
     EXPECT_FALSE(w.page.bForceFit);
     EXPECT_TRUE(find(QStringLiteral("PERMIT A")));
     const auto mode = find(QStringLiteral(u"เรือ"));

@@ -51,9 +51,10 @@ TEST_F(FrontDemoTest, EveryDemoDeclarationFillsTheFrontPage)
         EXPECT_TRUE(w.log.warnings.isEmpty()) << w.log.warnings.value(0).toStdString();
         ASSERT_EQ(vp.pageCount(), 1);
         const auto texts = PageTexts(vp.document(), 1);
-        const auto textAt = [&](double x, double y) {
+        // (A value made smaller to fit its place stands on its line's baseline: `lower` cm lower.)
+        const auto textAt = [&](double x, double y, double lower = 0) {
             for (const auto& t : texts)
-                if (std::abs(t.x - x) < 1e-6 && std::abs(t.y - y) < 1e-6 && !t.text.trimmed().isEmpty())
+                if (std::abs(t.x - x) < 1e-6 && t.y > y - 1e-6 && t.y < y + lower + 1e-6 && !t.text.trimmed().isEmpty())
                     return true;
             return false;
         };
@@ -65,7 +66,7 @@ TEST_F(FrontDemoTest, EveryDemoDeclarationFillsTheFrontPage)
                       {11.9, 8.75, "payment"},         {6.6, 9.65, "port"},          {13.75, 10.8, "exchange rate"},
                       {0.96, 25, "job stamp"},         {1.45, 24.4, "status"},       {14.6, 27.3, "delivery term"}};
         for (const auto& b : blocks)
-            EXPECT_TRUE(textAt(b.x, b.y)) << b.block;
+            EXPECT_TRUE(textAt(b.x, b.y, std::string(b.block) == "port" ? 0.15 : 0)) << b.block;
         EXPECT_FALSE(PageTextsStarting(vp.document(), QStringLiteral("Total "), 1).isEmpty());
     }
 }

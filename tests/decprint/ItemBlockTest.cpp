@@ -14,6 +14,18 @@ using testing_support::PageTexts;
 using testing_support::PageTextsStarting;
 
 namespace {
+// A text at x whose top stands at y or up to 0.25 cm lower: a value made smaller to fit its place
+// stands on its line's baseline.
+bool HasFittedTextAt(const platform::PageDocument& doc, const QString& text, double x, double y)
+{
+    for (const auto& t : PageTexts(doc, 1))
+        if (t.text == text && std::abs(t.x - x) < 1e-6 && t.y >= y - 1e-6 && t.y <= y + 0.25)
+            return true;
+    return false;
+}
+}  // namespace
+
+namespace {
 
 const QString R = QStringLiteral("E001");
 
@@ -66,7 +78,7 @@ TEST_F(ItemBlockTest, DispTextBoxFitsAndGivesTheCallersWholeSizeBack)
     } cases[] = {
         {0, 10, 13, QStringLiteral("ABC"), 13, 10},            // no fitting: the main size
         {1, 14, 12, QStringLiteral("ABCDEFGHIJKLM"), 12, 14},  // 13 chars: 14 pt too wide, 13 skipped, 12 fits
-        {1, 12, 12, QString(80, QLatin1Char('X')), 8, 12},     // too wide even at 8: printed at 8
+        {1, 12, 12, QString(80, QLatin1Char('X')), 6, 12},     // too wide even at 8: smaller, then cut at 6
         {1, 10.5, 12, QStringLiteral("A"), 10, 10},            // the kept size is a whole number (half to even)
     };
     for (const Case& c : cases) {
@@ -77,7 +89,15 @@ TEST_F(ItemBlockTest, DispTextBoxFitsAndGivesTheCallersWholeSizeBack)
         vp->setFontSize(c.callerSize);
         DispTextBox(w, c.text, 1, 1, 2.7, 1);
         const auto doc = vp->takeDocument();
-        EXPECT_EQ(box(doc, c.text).size, c.printed) << qPrintable(c.text);
+        const auto texts = PageTexts(doc, 1);
+        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts[0].size, c.printed) << qPrintable(c.text);
+        if (c.printed == 6) {
+            EXPECT_TRUE(texts[0].text.endsWith(QChar(0x2026))) << "cut with an ellipsis";
+            EXPECT_TRUE(w.log.warnings.contains(QStringLiteral("value cut to fit its place: ") + c.text));
+        } else {
+            EXPECT_EQ(texts[0].text, c.text);
+        }
         EXPECT_EQ(vp->fontSize(), c.after) << qPrintable(c.text);
     }
 }
@@ -159,8 +179,9 @@ TEST_F(ItemBlockTest, MarksJoinByLineBreakOrBlank)
         const auto doc = printItem(1);
         const auto t = box(doc, c.text);
         EXPECT_NEAR(t.x, 2.2, 1e-9);
-        EXPECT_NEAR(t.y, w.page.mItemTop + (c.customs ? 0.95 : 1.05), 1e-9);
-        EXPECT_NEAR(t.width, 6.3, 1e-9);
+        // clear of the column's heading over them, left of the packages' column
+        EXPECT_NEAR(t.y, w.page.mItemTop + (c.customs ? 0.95 : 1.05) + 0.06, 1e-9);
+        EXPECT_NEAR(t.width, 6.2, 1e-9);
         EXPECT_TRUE(t.wrap);
     }
 }
@@ -239,7 +260,7 @@ TEST_F(ItemBlockTest, BrandYearOriginAndPurchaseCountry)
     w.opt.Check5 = w.opt.Check6 = 1;
     auto doc = printItem(1);
     const double b = w.page.mItemTop;
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("ACME 2024"), 7.4, b + 2.3 + 0.03 + 0.2)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(HasFittedTextAt(doc, QStringLiteral("ACME 2024"), 7.4, b + 2.3 + 0.03 + 0.2)) << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Origin : TH"), 8, b + 2.3 + 0.2));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Pur.Country : JP"), 8, b + 2.3 + 0.2 + 0.25));
 
@@ -272,7 +293,9 @@ TEST_F(ItemBlockTest, PermitLineAndInvoiceNumberLine)
     core::state().bPrintInvNoDetail = true;
     auto doc = printItem(1);
     const double b = w.page.mItemTop;
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("  P1 DFT 25-12-2567,  P2 FDA"), 1, b + 4.7)) << qPrintable(Dump(doc));
+    // right-aligned in the goods column, inside the frame
+    EXPECT_TRUE(HasFittedTextAt(doc, QStringLiteral("P1 DFT 25-12-2567,  P2 FDA"), 2.2, b + 4.7))
+        << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Inv.no. INV01"), 1.5, b + 4.3));
 
     // A certificate alone: the invoice line stays at 4.7; e-express reads "HAWB No. ".
@@ -280,7 +303,7 @@ TEST_F(ItemBlockTest, PermitLineAndInvoiceNumberLine)
     setInvLine(R, 1, {{"cert_expno", QStringLiteral(" C9 ")}});
     core::state().bUseEExpress = true;
     doc = printItem(1);
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("  C9"), 1, b + 4.7)) << qPrintable(Dump(doc));
+    EXPECT_TRUE(HasFittedTextAt(doc, QStringLiteral("C9"), 2.2, b + 4.7)) << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("HAWB No. INV01"), 1.5, b + 4.7));
 
     // One invoice: no invoice line unless always asked for.

@@ -35,6 +35,15 @@ protected:
                 return t.text;
         return QStringLiteral("<none>");
     }
+    // The same for a value made smaller to fit its place (on its line's baseline, up to 0.15 cm
+    // lower).
+    QString fittedTextAt(const platform::PageDocument& doc, double x, double y)
+    {
+        for (const auto& t : PageTexts(doc))
+            if (std::abs(t.x - x) < 1e-6 && t.y >= y - 1e-6 && t.y <= y + 0.15)
+                return t.text;
+        return QStringLiteral("<none>");
+    }
 };
 
 }  // namespace
@@ -209,7 +218,7 @@ TEST_F(ItemValuesTest, TariffStatisticalCodeDutyAndAssessedValue)
             EXPECT_EQ(textAt(doc, 11.8, b + 3.6 - 0.065), c.cut) << qPrintable(Dump(doc));
         else
             EXPECT_EQ(textAt(doc, 11.8, b + 3.6 - 0.065), QStringLiteral("<none>"));
-        EXPECT_EQ(textAt(doc, 11.8, b + (c.check8 ? 3.7 : 3.9) - 0.09), c.stat);
+        EXPECT_EQ(fittedTextAt(doc, 11.8, b + (c.check8 ? 3.7 : 3.9) - 0.09), c.stat);
         EXPECT_EQ(textAt(doc, 17.5, b + 2.9), c.duty);
     }
     w.opt.Check8 = 0;
@@ -349,7 +358,9 @@ TEST_F(ItemValuesTest, ChargeTextAndRemark)
     const auto t = FindPageText(doc, charges);
     ASSERT_TRUE(t) << qPrintable(Dump(doc));
     EXPECT_NEAR(t->x, 11, 1e-9);
-    EXPECT_NEAR(t->y, w.page.mItemTop + 4.65, 1e-9);
+    // made smaller to fit, on its line's baseline
+    EXPECT_GE(t->y, w.page.mItemTop + 4.65 - 1e-9);
+    EXPECT_LE(t->y, w.page.mItemTop + 4.65 + 0.25);
     EXPECT_EQ(t->alignment, 2);
     const auto remark = FindPageText(doc, QStringLiteral("HANDLE WITH CARE"));
     ASSERT_TRUE(remark);
@@ -363,7 +374,8 @@ TEST_F(ItemValuesTest, ChargeTextAndRemark)
     core::state().mForwardCharge = QStringLiteral(" Fw");
     doc = printItem(1, 2);
     const double b2 = w.page.mItemTop + 2 * 4.3;
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("Fw.USD 2.00,Pack.USD 3.00,เพิ่มราคา THB 1,000.00"), 11, b2 + 4.65))
+    const auto fw = FindPageText(doc, QStringLiteral("Fw.USD 2.00,Pack.USD 3.00,เพิ่มราคา THB 1,000.00"));
+    EXPECT_TRUE(fw && std::abs(fw->x - 11) < 1e-9 && fw->y >= b2 + 4.65 - 1e-9 && fw->y <= b2 + 4.65 + 0.15)
         << qPrintable(Dump(doc));
     EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("HANDLE WITH CARE"), 11.9, b2 + 4.2));
     EXPECT_NEAR(w.memo.mItemBottom, float(w.page.mItemTop + 4.6 + 2 * 4.3 + 0.5), 1e-6);

@@ -1,7 +1,8 @@
 // Every kind of document the program writes as PDF, composed from the demo data with the faces
 // the program draws, read back by two independent text extractors (poppler's pdftotext and
 // mupdf's mutool): each Thai word drawn on it comes back as it was drawn (sara am one character,
-// marks on their consonant, no blank inside a word) and no private-use code point comes back.
+// marks on their consonant, no blank inside a word), as often as it is drawn, and no private-use
+// code point comes back.
 #include "containerdocs/PortChangeRequest.h"
 #include "containerdocs/TransferSlip.h"
 #include "containerdocs/VesselChangeRequest.h"
@@ -44,9 +45,8 @@ QString Output(const QString& program, const QStringList& args)
 
 bool IsThai(QChar c) { return c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F; }
 
-// The Thai words of the lines drawn on a document: cut at blanks, each reduced to its Thai
-// letters' longest run (the punctuation and digits around a word are not the point here).
-QStringList ThaiWordsDrawn(const platform::PageDocument& doc)
+// The lines drawn on a document: point texts and the broken lines of its boxes.
+QStringList LinesDrawn(const platform::PageDocument& doc)
 {
     QStringList lines;
     for (const platform::Page& page : doc.pages)
@@ -56,6 +56,13 @@ QStringList ThaiWordsDrawn(const platform::PageDocument& doc)
             else if (const auto* b = std::get_if<platform::TextBoxOp>(&op))
                 lines << b->layout->lines();
         }
+    return lines;
+}
+
+// The Thai words of the lines drawn on a document: cut at blanks, each reduced to its Thai
+// letters' longest run (the punctuation and digits around a word are not the point here).
+QStringList ThaiWordsDrawn(const QStringList& lines)
+{
     QStringList words;
     for (const QString& line : lines)
         for (const QString& w : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -75,6 +82,16 @@ QStringList ThaiWordsDrawn(const platform::PageDocument& doc)
     return words;
 }
 
+// How often `word` occurs in the lines (inside longer words too): the count the extracted text
+// must show, each drawn occurrence once.
+int Occurrences(const QStringList& lines, const QString& word)
+{
+    int n = 0;
+    for (const QString& line : lines)
+        n += int(line.count(word));
+    return n;
+}
+
 // The words a person searches for on the documents (the ones that came back broken before).
 const char16_t* const kSearched[] = {u"จำนวน",     u"สำหรับ", u"น้ำหนักสุทธิ", u"แบบฟอร์มชำระ", u"บริษัท",
                                      u"สั่งการตรวจ", u"ทั่วไป",  u"ป้องกัน",    u"ล้านนาฟู้ดส์",    u"วันที่ยื่น"};
@@ -84,6 +101,7 @@ protected:
     struct Written {
         QString name, pdf;
         QStringList words;  // Thai words drawn on it
+        QStringList lines;  // the lines drawn
     };
     QVector<Written> written;
     QStringList searchedFound;
@@ -95,9 +113,10 @@ protected:
         const QString kept = QStringLiteral("smoke/textlayer-%1.pdf").arg(name);
         QFile::remove(kept);
         QFile::copy(pdf, kept);
-        const QStringList words = ThaiWordsDrawn(doc);
+        const QStringList lines = LinesDrawn(doc);
+        const QStringList words = ThaiWordsDrawn(lines);
         EXPECT_FALSE(words.isEmpty()) << name.toStdString();
-        written.push_back({name, pdf, words});
+        written.push_back({name, pdf, words, lines});
     }
     void write(const QString& name, const platform::PageDocument& doc)
     {
@@ -106,7 +125,8 @@ protected:
         add(name, pdf, doc);
     }
 
-    // Both extractors, each document: every Thai word drawn is found, no private-use code point.
+    // Both extractors, each document: every drawn occurrence of every Thai word is found, and
+    // no word more often than it is drawn; no private-use code point.
     void checkAll()
     {
         const struct {
@@ -131,11 +151,15 @@ protected:
                 SCOPED_TRACE(std::string(e.name) + " " + w.name.toStdString());
                 const QString text = e.text(w.pdf);
                 QStringList missing;
-                for (const QString& word : w.words)
-                    if (!text.contains(word))
-                        missing << word;
-                EXPECT_TRUE(missing.isEmpty()) << missing.size() << " of " << w.words.size()
-                                               << " words not found: " << missing.join(QLatin1Char(' ')).toStdString();
+                for (const QString& word : w.words) {
+                    const int drawn = Occurrences(w.lines, word);
+                    const int found = int(text.count(word));
+                    if (found != drawn)
+                        missing << QStringLiteral("%1 (drawn %2, read back %3)").arg(word).arg(drawn).arg(found);
+                }
+                EXPECT_TRUE(missing.isEmpty())
+                    << missing.size() << " of " << w.words.size()
+                    << " words not read back as often as drawn: " << missing.join(QLatin1Char(' ')).toStdString();
                 int privateUse = 0;
                 for (const QChar c : text)
                     privateUse += c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF;

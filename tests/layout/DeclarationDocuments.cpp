@@ -1,0 +1,207 @@
+// The export declaration's documents as rows of the document table: the declaration (page 1,
+// continuation, memo and back pages) in its three paper layouts, the attachment sheet, and the
+// air-transport slip, request and e-payment form (one layout of their own).
+#include "core/ProgramState.h"
+#include "decprint/DeclarationPdf.h"
+#include "decprint/DeclarationPrint.h"
+#include "decprint/air/AirRequest.h"
+#include "decprint/air/AirSelection.h"
+#include "decprint/air/AirSlip.h"
+#include "decprint/epayment/EBillForm.h"
+#include "decprint/windows/frmPrintDecEX2.h"
+#include "layout/DocumentTable.h"
+#include "platform/Db.h"
+#include "support/PaperLayouts.h"
+
+#include <QLineEdit>
+
+namespace testing_support {
+
+namespace {
+// Words of the long values: Thai for the Thai columns, Latin for the others.
+const char16_t* const kThaiWords[] = {u"บริษัท",    u"ล้านนาฟู้ดส์",     u"อินเตอร์เนชั่นแนล", u"ส่งออก",      u"สินค้าเกษตร",
+                                      u"แปรรูป",   u"จำกัด",         u"เลขที่",          u"ถนนเจริญกรุง", u"แขวงบางรัก",
+                                      u"เขตสาทร", u"กรุงเทพมหานคร", u"อาคารสำนักงาน",  u"ชั้นที่",        u"ผู้รับมอบอำนาจ"};
+const char* const kLatinWords[] = {"LANNA",     "FOODS",    "INTERNATIONAL", "EXPORT", "TRADING", "COMPANY",
+                                   "LIMITED",   "DRIED",    "MANGO",         "SLICES", "GRADE",   "PREMIUM",
+                                   "CHIANGMAI", "THAILAND", "CARTONS",       "NO.",    "MADE",    "IN"};
+}  // namespace
+
+QString LongText(int length, bool thai, int seed)
+{
+    QString s;
+    for (int i = seed; s.size() < length; ++i) {
+        if (!s.isEmpty())
+            s += QLatin1Char(' ');
+        s += thai ? QString::fromUtf16(kThaiWords[i % std::size(kThaiWords)])
+                  : QString::fromLatin1(kLatinWords[i % std::size(kLatinWords)]);
+    }
+    return s.left(length).trimmed();
+}
+
+void LengthenDeclarations()
+{
+    struct Column {
+        const char* table;
+        const char* column;
+        int length;
+        bool thai;
+    };
+    const Column texts[] = {
+        {"hdec", "thaidescr", 120, true},     {"hdec", "engdescr", 120, false},
+        {"hdec", "addrl1", 180, true},        {"hdec", "addrl2", 150, true},
+        {"hdec", "addrl3", 120, false},       {"hdec", "city", 60, true},
+        {"hdec", "broker_name", 100, true},   {"hdec", "ccardname", 60, true},
+        {"hdec", "permit1_c", 120, true},     {"hdec", "permit2_c", 120, true},
+        {"hdec", "ves_name", 80, false},      {"hdec", "cscardname", 80, true},
+        {"hdec", "cscardposition", 60, true}, {"hdec", "DISCHARGEPORT", 80, false},
+        {"ddec", "mark1", 60, false},         {"ddec", "mark2", 60, false},
+        {"ddec", "mark3", 60, false},         {"ddec", "mark4", 60, false},
+        {"ddec", "mark5", 60, false},         {"ddec", "mark6", 60, false},
+        {"ddec", "brand", 100, false},        {"inv_hdr", "deli_port", 80, false},
+        {"permit", "permitno", 60, false},    {"permit", "permitissue", 100, true},
+    };
+    const Column refTexts[] = {
+        {"rfars", "ar_name", 100, true},
+        {"rfipc", "port_name", 80, false},
+    };
+    // Amounts, weights, quantities and packages.
+    const std::pair<const char*, const char*> amounts[] = {
+        {"hdec", "GROSSWGT"},    {"hdec", "grosswgt1"},  {"hdec", "fob_vf"},       {"hdec", "fob_vb"},
+        {"hdec", "total_tax"},   {"hdec", "deposit"},    {"hdec", "PayFee1Amnt"},  {"ddec", "invqty"},
+        {"ddec", "INVQTY1"},     {"ddec", "qty"},        {"ddec", "QTY1"},         {"ddec", "Weight"},
+        {"ddec", "Weight1"},     {"ddec", "num_pack"},   {"ddec", "num_pack1"},    {"ddec", "fob_vf"},
+        {"ddec", "fob_vb"},      {"ddec", "fob_vf1"},    {"ddec", "fob_vb1"},      {"ddec", "fob_assess_b"},
+        {"ddec", "duty_amtp"},   {"inv_hdr", "totpack"}, {"inv_hdr", "TOTPACK1"},  {"inv_hdr", "TOTNETW"},
+        {"inv_hdr", "totnetw1"}, {"inv_hdr", "frich"},   {"inv_hdr", "forch"},     {"inv_hdr", "insch"},
+        {"inv_det", "amtf"},     {"inv_det", "amtf1"},   {"inv_det", "gross_wgt"}, {"inv_det", "frif"},
+        {"inv_det", "frib"},     {"inv_det", "insf"},    {"inv_det", "insb"},      {"inv_det", "forf"},
+        {"inv_det", "forb"},
+    };
+    platform::Connection& db = *core::state().mConnExport;
+    platform::Connection& ref = *core::state().mConnRef;
+    int seed = 0;
+    for (const Column& c : texts)
+        db.Execute(QStringLiteral("update %1 set %2=? where coalesce(%2,'')<>''")
+                       .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column)),
+                   {LongText(c.length, c.thai, seed++)});
+    for (const Column& c : refTexts)
+        ref.Execute(QStringLiteral("update %1 set %2=? where coalesce(%2,'')<>''")
+                        .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column)),
+                    {LongText(c.length, c.thai, seed++)});
+    for (const auto& [table, column] : amounts)
+        db.Execute(QStringLiteral("update %1 set %2=%2*1000 where %2 is not null")
+                       .arg(QString::fromLatin1(table), QString::fromLatin1(column)));
+}
+
+namespace {
+
+// The road's long declaration: more invoices than page 1 lists (the memo page after the
+// continuation pages) and an invoice memo of 30 lines (the back page's memo sheet).
+void LongDeclaration()
+{
+    QStringList memo;
+    for (int i = 1; i <= 30; ++i)
+        memo << QStringLiteral(u"โอนสิทธิ BOI ตามบัตรส่งเสริมการลงทุนเลขที่ 1234(2)/2566 รายการที่ %1").arg(i);
+    LengthenDeclaration(*core::state().mConnExport, QStringLiteral("EX26120012"), 120, memo);
+}
+
+QVector<ComposedDocument> Declarations(DocumentTableEnv& env)
+{
+    QVector<ComposedDocument> out;
+    for (const char* refno : {"EX26120001", "EX26120002", "EX26120003", "EX26120012"}) {
+        platform::PageDocument doc;
+        const decprint::DeclarationPdfResult r =
+            decprint::SaveDeclarationPdf(QString::fromLatin1(refno), env.file(QStringLiteral("pdf")), QString(), &doc);
+        EXPECT_TRUE(r.ok) << refno << ": " << r.messages.join(u'\n').toStdString();
+        out.push_back({QStringLiteral("declaration-%1").arg(QString::fromLatin1(refno)), doc, r.warnings});
+    }
+    return out;
+}
+
+// The attachment sheet is printed over the picture of its sheet in every layout.
+QVector<ComposedDocument> AttachmentSheet(DocumentTableEnv&)
+{
+    UsePaperLayout(1);
+    QVector<ComposedDocument> out;
+    for (const char* refno : {"EX26120001", "EX26120002"}) {
+        frmPrintDecEX2 w;
+        decprint::DeclarationPrint printWindow;
+        printWindow.page.TPage = 1;
+        w.Form_Load(&printWindow);
+        w.txtRefNo->setText(QString::fromLatin1(refno));
+        EXPECT_TRUE(w.Form_Activate()) << refno;
+        const int pages = std::max<int>(1, w.sheet.TPage);
+        for (int p = 1; p <= pages; ++p) {
+            w.GoToPage(p);
+            QStringList issues;
+            for (const decprint::ComposeIssue& i : w.sheet.issues)
+                issues << i.section + QStringLiteral(": ") + i.message;
+            EXPECT_TRUE(issues.isEmpty()) << issues.join(u'\n').toStdString();
+            out.push_back({QStringLiteral("attachment-sheet-%1-p%2").arg(QString::fromLatin1(refno)).arg(p),
+                           w.vp.document(), w.CompositionWarnings()});
+        }
+        w.close();
+    }
+    return out;
+}
+
+QVector<ComposedDocument> AirSlips(DocumentTableEnv&)
+{
+    platform::PageCanvas canvas;
+    decprint::AirSlipDocument slip(canvas);
+    slip.mQuery = decprint::AirSelection{u"EX26120003"_qs, {}, {}, {}, {}, {}}.Filter();
+    EXPECT_TRUE(slip.DoDocument());
+    return {{QStringLiteral("air-slip"), canvas.document(), slip.place.cuts}};
+}
+
+QVector<ComposedDocument> AirRequests(DocumentTableEnv&)
+{
+    platform::PageCanvas canvas;
+    decprint::AirRequestDocument request(canvas);
+    request.mQuery = decprint::AirFilter::ForRefNo(QStringLiteral("EX26120003"));
+    EXPECT_TRUE(request.DoDocument());
+    return {{QStringLiteral("air-request"), canvas.document(), request.place.cuts}};
+}
+
+QVector<ComposedDocument> EPayment(DocumentTableEnv&)
+{
+    QVector<ComposedDocument> out;
+    for (const char* refno : {"EX26120001", "EX26120003"}) {
+        platform::PageCanvas payment;
+        decprint::EBillForm form(payment);
+        form.mRefno = QString::fromLatin1(refno);
+        if (!form.Load())
+            continue;
+        form.DoDocument();
+        out.push_back({QStringLiteral("e-payment-%1").arg(QString::fromLatin1(refno)), payment.document(), {}});
+    }
+    EXPECT_FALSE(out.isEmpty());
+    return out;
+}
+
+// The long clearance card name (hdec.ccardname, LengthenDeclarations).
+const char16_t* const kCardName = u"เลขที่ ถนนเจริญกรุง แขวงบางรัก เขตสาทร กรุงเทพมหานคร อาคารสำ";
+
+const QVector<TableLayout> kDeclarationLayouts{TableLayout::A4, TableLayout::PrePrinted, TableLayout::Customs};
+
+const DocumentRows kRows{
+    {"declaration",
+     kDeclarationLayouts,
+     LongDeclaration,
+     LengthenDeclarations,
+     false,
+     Declarations,
+     {// The clearance card's row holds one line at 12 points over the rule under it: a name
+      // with a vowel below its letters (the long name here) comes 0.5 mm closer than the gap
+      // an underline keeps, on every declaration page 1 of the layouts that draw the rule.
+      {TableData::Long, TableLayout::A4, kCardName, 4, "the clearance card's row is one line high"},
+      {TableData::Long, TableLayout::Customs, kCardName, 4, "the clearance card's row is one line high"}}},
+    {"attachment-sheet", {TableLayout::Own}, nullptr, LengthenDeclarations, true, AttachmentSheet},
+    {"air-slip", {TableLayout::Own}, nullptr, LengthenDeclarations, false, AirSlips},
+    {"air-request", {TableLayout::Own}, nullptr, LengthenDeclarations, false, AirRequests},
+    {"e-payment", {TableLayout::Own}, nullptr, LengthenDeclarations, false, EPayment},
+};
+
+}  // namespace
+}  // namespace testing_support

@@ -1,0 +1,143 @@
+// The table of printed documents x data (demo, long values) x paper layouts: every page of every
+// document is counted for collisions with the check's default measures, and a value cut to fit
+// its place (an ellipsis at its end) is named in the composition's warnings.
+#include "layout/DocumentTable.h"
+
+#include "support/PageCollisions.h"
+#include "support/PageOps.h"
+#include "support/PaperLayouts.h"
+
+namespace testing_support {
+
+const char* TableName(TableData d) { return d == TableData::Demo ? "demo" : "long"; }
+const char* TableName(TableLayout l)
+{
+    switch (l) {
+    case TableLayout::A4: return "a4";
+    case TableLayout::PrePrinted: return "preprinted";
+    case TableLayout::Customs: return "customs";
+    case TableLayout::Own: return "own";
+    }
+    return "";
+}
+
+namespace {
+QVector<DocumentRow>& rows()
+{
+    static QVector<DocumentRow> all;
+    return all;
+}
+}  // namespace
+
+const QVector<DocumentRow>& AllDocumentRows() { return rows(); }
+DocumentRows::DocumentRows(std::initializer_list<DocumentRow> list)
+{
+    for (const DocumentRow& r : list)
+        rows().push_back(r);
+}
+
+void SetTableLayout(TableLayout layout)
+{
+    UsePaperLayout(layout == TableLayout::PrePrinted ? 1 : (layout == TableLayout::Customs ? 3 : 2));
+}
+
+namespace {
+
+struct TableCase {
+    int row;
+    TableData data;
+    TableLayout layout;
+};
+
+std::string CaseName(const testing::TestParamInfo<TableCase>& info)
+{
+    std::string name = std::string(AllDocumentRows()[info.param.row].name) + "_" + TableName(info.param.data);
+    if (info.param.layout != TableLayout::Own)
+        name += std::string("_") + TableName(info.param.layout);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+std::vector<TableCase> AllCases()
+{
+    std::vector<TableCase> out;
+    for (int i = 0; i < AllDocumentRows().size(); ++i)
+        for (TableData d : {TableData::Demo, TableData::Long})
+            for (TableLayout l : AllDocumentRows()[i].layouts)
+                out.push_back({i, d, l});
+    return out;
+}
+
+void PrintTo(const TableCase& c, std::ostream* os)
+{
+    *os << AllDocumentRows()[c.row].name << ' ' << TableName(c.data) << ' ' << TableName(c.layout);
+}
+
+class DocumentTableTest : public DocumentTableEnv, public testing::WithParamInterface<TableCase> {};
+
+TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
+{
+    const TableCase& c = GetParam();
+    const DocumentRow& row = AllDocumentRows()[c.row];
+    if (row.prepare)
+        ASSERT_NO_FATAL_FAILURE(row.prepare());
+    if (c.data == TableData::Long)
+        ASSERT_NO_FATAL_FAILURE(row.lengthen());
+    SetTableLayout(c.layout);
+    const QVector<ComposedDocument> docs = row.compose(*this);
+    ASSERT_FALSE(docs.isEmpty());
+    QVector<KnownCollision> known;
+    QStringList knownTexts;
+    for (const KnownCollision& k : row.known)
+        if (k.data == c.data && k.layout == c.layout) {
+            known << k;
+            knownTexts << QString::fromUtf16(k.text);
+        }
+    QVector<int> knownFound(known.size(), 0);
+    for (const ComposedDocument& d : docs) {
+        SCOPED_TRACE(d.name.toStdString());
+        ASSERT_GE(d.doc.pageCount(), 1);
+        const QString smoke = QStringLiteral("table-%1-%2-%3").arg(d.name, TableName(c.data), TableName(c.layout));
+        // The pre-printed sheet is fed through a printer that prints to the edge of its paper and
+        // the form's own places come that close: its pages are held to the paper's edge.
+        CollisionOptions options;
+        if (c.layout == TableLayout::PrePrinted || row.preprintedSheet)
+            options.marginCm = 0.1;
+        for (int p = 1; p <= d.doc.pageCount(); ++p) {
+            const auto all = PageCollisions(d.doc, p, options);
+            const auto found = CollisionsExcept(all, knownTexts);
+            for (const PageCollision& col : all)
+                for (int k = 0; k < known.size(); ++k)
+                    if (col.text.contains(knownTexts[k]) || col.other.contains(knownTexts[k])) {
+                        ++knownFound[k];
+                        break;
+                    }
+            EXPECT_TRUE(found.isEmpty()) << found.size() << " collisions:\n"
+                                         << qPrintable(DescribeCollisions(found).join(u'\n'));
+            SmokePng(d.doc, p, smoke);
+        }
+        // A value cut with an ellipsis is named in the warnings.
+        for (const PageText& t : PageTexts(d.doc)) {
+            if (!t.text.contains(QChar(0x2026)))
+                continue;
+            QString stem = t.text.left(t.text.indexOf(QChar(0x2026))).trimmed();
+            stem = stem.left(20);
+            bool named = false;
+            for (const QString& w : d.warnings)
+                named = named || (w.contains(QStringLiteral("cut")) && w.contains(stem));
+            EXPECT_TRUE(named) << "page " << t.page << ": \"" << t.text.toStdString()
+                               << "\" is cut and no warning names it:\n"
+                               << d.warnings.join(u'\n').toStdString();
+        }
+    }
+    for (int k = 0; k < known.size(); ++k)
+        EXPECT_EQ(knownFound[k], known[k].count)
+            << "collisions naming \"" << knownTexts[k].toStdString() << "\" (" << known[k].reason << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, DocumentTableTest, testing::ValuesIn(AllCases()), CaseName);
+
+}  // namespace
+}  // namespace testing_support
