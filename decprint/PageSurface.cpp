@@ -84,18 +84,7 @@ double FitBox(const PageContext& w, const QString& text, double x, double y, dou
             break;
         if (points == sizes.last()) {
             // The longest start of the text whose lines, ending in an ellipsis, fit the box.
-            const QString ellipsis = QStringLiteral(u"\u2026");
-            qsizetype lo = 0, hi = text.size();
-            while (lo < hi) {
-                const qsizetype mid = (lo + hi + 1) / 2;
-                if (heightAt(text.left(mid).trimmed() + ellipsis) <= heightCm + 1e-9)
-                    lo = mid;
-                else
-                    hi = mid - 1;
-            }
-            while (lo > 0 && lo < text.size() && text.at(lo).category() == QChar::Mark_NonSpacing)
-                --lo;
-            shown = text.left(lo).trimmed() + ellipsis;
+            shown = platform::CutToFit(text, [&](const QString& t) { return heightAt(t) <= heightCm + 1e-9; });
             NoteCut(w, text.trimmed());
         }
     }

@@ -42,20 +42,8 @@ FittedText FitText(const PageCanvas& vp, const QString& text, double widthCm, co
         if (m.advance(shown, font) <= width)
             return f;
     }
-    // Cut at the last size: the longest start of the text that fits with the ellipsis.
-    const QString ellipsis = QStringLiteral(u"\u2026");
-    qsizetype lo = 0, hi = shown.size();
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (m.advance(shown.left(mid).trimmed() + ellipsis, font) <= width)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    // Keep a Thai mark or vowel with its letter: never end the cut on a lone combining mark's base.
-    while (lo > 0 && lo < shown.size() && shown.at(lo).category() == QChar::Mark_NonSpacing)
-        --lo;
-    f.text = shown.left(lo).trimmed() + ellipsis;
+    // Cut at the last size.
+    f.text = CutToFit(shown, [&](const QString& t) { return m.advance(t, font) <= width; });
     f.cut = true;
     return f;
 }

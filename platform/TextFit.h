@@ -18,6 +18,24 @@ struct FittedText {
     bool changed() const { return shrunk || cut; }
 };
 
+// The longest start of `text` that, ending in an ellipsis ("…"), still `fits`; a Thai mark or
+// vowel stays with its letter (the cut never leaves a lone combining mark's base).
+template <typename Fits> QString CutToFit(const QString& text, Fits fits)
+{
+    const QString ellipsis = QStringLiteral(u"\u2026");
+    qsizetype lo = 0, hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fits(text.left(mid).trimmed() + ellipsis))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    while (lo > 0 && lo < text.size() && text.at(lo).category() == QChar::Mark_NonSpacing)
+        --lo;
+    return text.left(lo).trimmed() + ellipsis;
+}
+
 // Sizes from `from` down to `floor` in steps of one point (`from` first; nothing below floor).
 QVector<double> StepSizes(double from, double floor);
 

@@ -94,18 +94,7 @@ void AirPlacer::FitBox(const QString& text, double x, double y, double widthCm, 
         if (heightOf(text) <= heightCm + 1e-9)
             break;
         if (points == sizes.last()) {
-            const QString ellipsis = QStringLiteral(u"\u2026");
-            qsizetype lo = 0, hi = text.size();
-            while (lo < hi) {
-                const qsizetype mid = (lo + hi + 1) / 2;
-                if (heightOf(text.left(mid).trimmed() + ellipsis) <= heightCm + 1e-9)
-                    lo = mid;
-                else
-                    hi = mid - 1;
-            }
-            while (lo > 0 && lo < text.size() && text.at(lo).category() == QChar::Mark_NonSpacing)
-                --lo;
-            shown = text.left(lo).trimmed() + ellipsis;
+            shown = platform::CutToFit(text, [&](const QString& t) { return heightOf(t) <= heightCm + 1e-9; });
             const QString cut = QStringLiteral("value cut to fit its place: ") + text.trimmed();
             if (!cuts.contains(cut))
                 cuts << cut;
