@@ -9,6 +9,7 @@
 #include "platform/Prompter.h"
 #include "support/KillRun.h"
 #include "support/KillSpan.h"
+#include "support/SendKillChild.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
@@ -27,52 +28,15 @@
 
 namespace {
 
+using testing_support::ClientIdle;
+using testing_support::TakeOverPrompter;
+
 const QString kRef = QStringLiteral("DEMO000000001");
 // The child waits this long once a PDF is written, before its due record is removed.
 constexpr int kPauseAfterPdfMs = 400;
 
 QString demoOf(const QString& folder) { return folder + QStringLiteral("/demo"); }
 QString xmlFolderOf(const QString& demo) { return demo + QStringLiteral("/customer-xml"); }
-
-// Answers Yes to taking over the send lock that a killed run left, OK to the rest; keeps the texts.
-class TakeOverPrompter : public platform::Prompter {
-public:
-    int msgBox(const QString& text, int style, const QString&) override
-    {
-        texts << text;
-        return (style & platform::mb::ButtonsMask) == platform::mb::YesNo ? platform::mb::Yes : platform::mb::OK;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString openFile(const QString&, const QString&, const QList<platform::FileFilter>&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QList<platform::FileFilter>&) override { return {}; }
-    QString folder(const QString&, const QString&) override { return {}; }
-    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
-    QStringList texts;
-};
-
-// Waits until no copy of the stand-in VAN client works in its folder (a killed run's copy goes on).
-class ClientIdle {
-public:
-    explicit ClientIdle(const QString& demo)
-    {
-#ifdef Q_OS_UNIX
-        mFd = ::open(QFile::encodeName(demo + QStringLiteral("/van/client/van-client.lock")).constData(),
-                     O_RDWR | O_CREAT, 0644);
-        if (mFd >= 0)
-            ::flock(mFd, LOCK_EX);
-#endif
-    }
-    ~ClientIdle()
-    {
-#ifdef Q_OS_UNIX
-        if (mFd >= 0)
-            ::close(mFd);
-#endif
-    }
-
-private:
-    int mFd = -1;
-};
 
 // The program's settings for a Send/Receive of the demo: its VAN, the customer's XML copies and
 // PDFs, the clock the demo's VAN log is dated by.
@@ -120,7 +84,7 @@ protected:
     }
     void TearDown() override
     {
-        const ClientIdle idle(mDemo);  // before the folder goes
+        const ClientIdle idle(mDemo + QStringLiteral("/van/client"));  // before the folder goes
         testing_support::CloseTestDatabases();
         TestEnv::TearDown();
     }
@@ -149,7 +113,7 @@ protected:
     void sendReceive(bool pause)
     {
         {
-            const ClientIdle idle(mDemo);
+            const ClientIdle idle(mDemo + QStringLiteral("/van/client"));
         }  // the client of a killed run is done
         SendReceive::Context context;
         if (pause)
@@ -160,7 +124,7 @@ protected:
     // The declaration back in the Outbox, its files gone, for the next round.
     void queueAgain()
     {
-        const ClientIdle idle(mDemo);
+        const ClientIdle idle(mDemo + QStringLiteral("/van/client"));
         for (const QString& name : pdfs())
             QFile::remove(mDemo + QStringLiteral("/pdf/") + name);
         for (const QString& name : xmlCopies())
@@ -198,7 +162,7 @@ TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration
     testing_support::RunKillRoundsUntilSeen("SendReceiveWithPdf", folder(), kRounds, span, seen, [&](int) {
         ++rounds;
         {
-            const ClientIdle idle(mDemo);
+            const ClientIdle idle(mDemo + QStringLiteral("/van/client"));
             const int pdfDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='P'"));
             const int xmlDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='X'"));
             EXPECT_LE(pdfs().size(), 1);

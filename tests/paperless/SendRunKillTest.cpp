@@ -9,6 +9,7 @@
 #include "schema/DemoData.h"
 #include "support/KillRun.h"
 #include "support/KillSpan.h"
+#include "support/SendKillChild.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QDirIterator>
@@ -23,6 +24,9 @@
 #endif
 
 namespace {
+
+using testing_support::ClientIdle;
+using testing_support::TakeOverPrompter;
 
 constexpr int kDeclarations = 12;
 
@@ -45,44 +49,6 @@ void configureVan(platform::Connection& own, const QString& folder, const QStrin
                                "LOG_PATH=?, CONTROLPATH=?, SEND_RCV=? where rec_no=1"),
                 {p("van/out"), p("van/in"), p("van/log"), p("van/control"), client});
 }
-
-// The children answer Yes to taking over the lock a killed run left (and OK to the rest).
-class TakeOverPrompter : public platform::Prompter {
-public:
-    int msgBox(const QString&, int style, const QString&) override
-    {
-        return (style & platform::mb::ButtonsMask) == platform::mb::YesNo ? platform::mb::Yes : platform::mb::OK;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString openFile(const QString&, const QString&, const QList<platform::FileFilter>&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QList<platform::FileFilter>&) override { return {}; }
-    QString folder(const QString&, const QString&) override { return {}; }
-    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
-};
-
-// Waits until no copy of the stand-in VAN client works in its folder (a killed run's copy goes on).
-class ClientIdle {
-public:
-    explicit ClientIdle(const QString& clientFolder)
-    {
-#ifdef Q_OS_UNIX
-        mFd = ::open(QFile::encodeName(clientFolder + QStringLiteral("/van-client.lock")).constData(), O_RDWR | O_CREAT,
-                     0644);
-        if (mFd >= 0)
-            ::flock(mFd, LOCK_EX);
-#endif
-    }
-    ~ClientIdle()
-    {
-#ifdef Q_OS_UNIX
-        if (mFd >= 0)
-            ::close(mFd);
-#endif
-    }
-
-private:
-    int mFd = -1;
-};
 
 bool wholeXml(const QByteArray& bytes)
 {

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "support/KillRun.h"
 #include "support/KillSpan.h"
+#include "support/SendKillChild.h"
 
 #include <QThread>
 #include <cstdio>
@@ -26,45 +27,10 @@ using namespace handover_test;
 
 namespace {
 
+using testing_support::ClientIdle;
+using testing_support::TakeOverPrompter;
+
 namespace mb = platform::mb;
-
-// A's answers: Yes to taking over a lock a killed run left, OK to the rest.
-class TakeOverPrompter : public platform::Prompter {
-public:
-    int msgBox(const QString&, int style, const QString&) override
-    {
-        return (style & mb::ButtonsMask) == mb::YesNo ? mb::Yes : mb::OK;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString openFile(const QString&, const QString&, const QList<platform::FileFilter>&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QList<platform::FileFilter>&) override { return {}; }
-    QString folder(const QString&, const QString&) override { return {}; }
-    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
-};
-
-// Waits until no copy of the stand-in VAN client works in its folder (a killed run's copy goes on).
-class ClientIdle {
-public:
-    explicit ClientIdle(const QString& clientFolder)
-    {
-#ifdef Q_OS_UNIX
-        mFd = ::open(QFile::encodeName(clientFolder + QStringLiteral("/van-client.lock")).constData(), O_RDWR | O_CREAT,
-                     0644);
-        if (mFd >= 0)
-            ::flock(mFd, LOCK_EX);
-#endif
-    }
-    ~ClientIdle()
-    {
-#ifdef Q_OS_UNIX
-        if (mFd >= 0)
-            ::close(mFd);
-#endif
-    }
-
-private:
-    int mFd = -1;
-};
 
 }  // namespace
 
