@@ -49,6 +49,14 @@ void write(const PageDocument& doc, const QString& path)
 {
     if (doc.pages.isEmpty())
         throw Error(err::InvalidProcedureCall, QStringLiteral("The document has no pages: %1").arg(path));
+    write(doc.name, path, [&doc](const PageSink& page) {
+        for (const Page& p : doc.pages)
+            page(p);
+    });
+}
+
+void write(const QString& title, const QString& path, const std::function<void(const PageSink&)>& compose)
+{
     KeepPageBuffers();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -62,9 +70,8 @@ void write(const PageDocument& doc, const QString& path)
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setResolution(1440);
-        writer.setTitle(doc.name);
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("WEXIL"));
-        writer.setPageLayout(LayoutOf(doc.pages.first()));
         QPainter painter;
         GlyphCache glyphs(true);
         QVector<PdfTextMap::Run> runs;
@@ -81,17 +88,21 @@ void write(const PageDocument& doc, const QString& path)
             });
             runs.clear();
         };
-        if (!painter.begin(&writer))
-            throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1").arg(path));
-        for (int i = 0; i < doc.pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(LayoutOf(doc.pages[i]));
+        int pages = 0;
+        compose([&](const Page& page) {
+            writer.setPageLayout(LayoutOf(page));
+            if (pages++ == 0) {
+                if (!painter.begin(&writer))
+                    throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1").arg(path));
+            } else {
                 pageEnds();
                 writer.newPage();
                 PdfDeflate::FilterNextStream({});
             }
-            renderPage(doc.pages[i], painter, glyphs);
-        }
+            renderPage(page, painter, glyphs);
+        });
+        if (pages == 0)
+            throw Error(err::InvalidProcedureCall, QStringLiteral("The document has no pages: %1").arg(path));
         pageEnds();
         painter.end();
         PdfDeflate::FilterNextStream({});
