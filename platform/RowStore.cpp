@@ -20,14 +20,14 @@ void RowStore::setDateColumn(int column, bool date)
         mDates[column] = date;
 }
 
-void RowStore::reserveRows(int rows) { mCells.reserve(qsizetype(rows) * columnCount()); }
+void RowStore::reserveRows(int rows) { mCells.reserve(size_t(rows) * columnCount()); }
 
 void RowStore::beginRow()
 {
     // Columns the last row left out stay Null.
     while (mRows > 0 && mFilled < columnCount())
         nextCell();
-    mCells.resize(mCells.size() + columnCount());
+    mCells.insert(mCells.end(), size_t(columnCount()), Cell{});
     ++mRows;
     mFilled = 0;
 }
@@ -36,7 +36,7 @@ RowStore::Cell* RowStore::nextCell()
 {
     if (mRows == 0 || mFilled >= columnCount())
         return nullptr;
-    return &mCells[qsizetype(mRows - 1) * columnCount() + mFilled++];
+    return &mCells[size_t(mRows - 1) * columnCount() + mFilled++];
 }
 
 void RowStore::appendNull() { nextCell(); }
@@ -94,7 +94,7 @@ QVariant RowStore::value(int row, int column) const
 {
     if (row < 0 || row >= mRows || column < 0 || column >= columnCount())
         return QVariant();
-    const Cell& c = mCells.at(qsizetype(row) * columnCount() + column);
+    const Cell& c = mCells[size_t(row) * columnCount() + column];
     switch (c.type) {
     case Type::Null: return QVariant(QMetaType::fromType<QString>());
     case Type::Integer: return QVariant(c.integer);
@@ -110,7 +110,7 @@ void RowStore::setValue(int row, int column, const QVariant& value)
 {
     if (row < 0 || row >= mRows || column < 0 || column >= columnCount())
         return;
-    mCells[qsizetype(row) * columnCount() + column] = Cell{};
+    mCells[size_t(row) * columnCount() + column] = Cell{};
     const int rows = mRows, filled = mFilled;
     // Appended as the cell of the row, the text at the end of the buffer.
     mRows = row + 1;
@@ -122,7 +122,7 @@ void RowStore::setValue(int row, int column, const QVariant& value)
 
 qsizetype RowStore::bytes() const
 {
-    qsizetype b = mCells.capacity() * qsizetype(sizeof(Cell)) + mTexts.capacity();
+    qsizetype b = qsizetype(mCells.capacity() * sizeof(Cell)) + mTexts.capacity();
     for (const QVariant& v : mOthers)
         b += qsizetype(sizeof(QVariant)) + (v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : 0);
     return b;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <vector>
 
 namespace platform {
 
@@ -60,7 +61,7 @@ private:
     Cell* nextCell();
     QStringList mNames;
     QVector<bool> mDates;
-    QVector<Cell> mCells;  // row after row
+    std::vector<Cell> mCells;  // row after row
     QByteArray mTexts;
     QList<QVariant> mOthers;  // values of other types, as given
     int mRows = 0;

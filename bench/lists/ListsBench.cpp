@@ -8,7 +8,8 @@
 //   - the transaction report of the N sends composed and written to PDF.
 // Each road and size runs in a process of its own, which prints its peak memory (the most the
 // process held up to the end of the road's first run). Usage: wexil_bench_lists [--smoke]
-// [--runs R] [--sizes N,N,...] [--roads decl,browser,report]; one process: --road R --size N.
+// [--runs R] [--sizes N,N,...] [--roads decl,browser,report] [--keep DIR]; one process: --road R
+// --size N.
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "paperless/windows/frmBrCont.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRadioButton>
@@ -163,6 +165,9 @@ int RunRoad(const QString& road, int n, int runs)
             pages = rp.pageCount();
             rows = report.RecordCount();
         });
+        // --keep DIR: the report's file is kept there (to compare the files of two builds).
+        if (const QString keep = Option(QCoreApplication::arguments(), "--keep"); !keep.isEmpty())
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("report-%1.pdf").arg(n)));
         std::fprintf(stderr, "transaction report of %d rows: %d pages, %lld bytes\n", rows, pages,
                      (long long)QFileInfo(pdf).size());
         if (rows != n || pages < 1 || QFileInfo(pdf).size() == 0)
@@ -200,9 +205,11 @@ int main(int argc, char** argv)
         for (int n : sizes) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedChannels);
-            child.start(app.applicationFilePath(), {QStringLiteral("--road"), road, QStringLiteral("--size"),
-                                                    QString::number(n), QStringLiteral("--runs"),
-                                                    QString::number(runs)});
+            QStringList childArgs = {QStringLiteral("--road"), road, QStringLiteral("--size"), QString::number(n),
+                                     QStringLiteral("--runs"), QString::number(runs)};
+            if (const QString keep = Option(args, "--keep"); !keep.isEmpty())
+                childArgs << QStringLiteral("--keep") << keep;
+            child.start(app.applicationFilePath(), childArgs);
             if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
                 std::fprintf(stderr, "the %s road at %d ended with %d\n", qPrintable(road), n, child.exitCode());
                 exit = 1;
