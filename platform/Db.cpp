@@ -689,8 +689,8 @@ RowStore Connection::QueryColumns(const QString& sql, const QVariantList& params
                 case SQLITE_INTEGER: store.appendInteger(sqlite3_column_int64(st, i)); break;
                 case SQLITE_FLOAT: store.appendReal(sqlite3_column_double(st, i)); break;
                 case SQLITE_BLOB:
-                    store.appendBlob(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
-                                                sqlite3_column_bytes(st, i)));
+                    store.appendBlob(
+                        QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
                     break;
                 default: {
                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));

@@ -150,8 +150,7 @@ void TransactionReport::DoDocument()
                 counts.insert(key, sends);
             }
             const QString remark = MyFunc::dfStr(rows.value(r, Remark));
-            QString cells[8] = {transno, MyFunc::dfStr(rows.value(r, Decno)),
-                                MyFunc::dfStr(rows.value(r, Cmcode))};
+            QString cells[8] = {transno, MyFunc::dfStr(rows.value(r, Decno)), MyFunc::dfStr(rows.value(r, Cmcode))};
             if (remark.compare(QStringLiteral("Manual"), Qt::CaseInsensitive) == 0) {
                 ++manualRows;
                 cells[7] = QStringLiteral("Manual");

@@ -205,7 +205,8 @@ int main(int argc, char** argv)
         for (int n : sizes) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedChannels);
-            QStringList childArgs = {QStringLiteral("--road"), road, QStringLiteral("--size"), QString::number(n),
+            QStringList childArgs = {QStringLiteral("--road"), road,
+                                     QStringLiteral("--size"), QString::number(n),
                                      QStringLiteral("--runs"), QString::number(runs)};
             if (const QString keep = Option(args, "--keep"); !keep.isEmpty())
                 childArgs << QStringLiteral("--keep") << keep;

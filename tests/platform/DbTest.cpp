@@ -342,8 +342,9 @@ namespace {
 // names the rows are only counted; a failure throws as Query's does.
 TEST_F(DbTest, QueryColumnsKeepsTheNamedColumnsAsQueryGivesThem)
 {
-    conn.Execute("insert into t (k, n, d, s) values (?, ?, ?, ?)",
-                 {QStringLiteral("ก1"), 4.045, QDateTime(QDate(2024, 3, 15), QTime(8, 5, 1)), QStringLiteral("ข้อความ")});
+    conn.Execute(
+        "insert into t (k, n, d, s) values (?, ?, ?, ?)",
+        {QStringLiteral("ก1"), 4.045, QDateTime(QDate(2024, 3, 15), QTime(8, 5, 1)), QStringLiteral("ข้อความ")});
     conn.Execute("insert into t (k, n, d) values (?, ?, ?)", {QStringLiteral("b"), 7, QDate(2024, 3, 16)});
     conn.Execute("insert into t (k, s) values (?, ?)", {QStringLiteral("c"), QByteArray("\x01\x00\x02", 3)});
     conn.Execute("insert into t (k, s) values (?, ?)", {QStringLiteral("d"), QStringLiteral("2024-03-15")});

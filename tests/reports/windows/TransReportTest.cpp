@@ -357,16 +357,17 @@ TEST_F(TransTest, PagesWrittenAsTheyAreComposedAreTheKeptDocumentsPages)
     platform::PageCanvas canvas;
     QVector<QImage> pages;
     const QStringList warnings = compose(canvas, [&](TransactionReport& r) {
-        platform::PdfOutput::write(TransactionReport::title(), streamed, [&](const platform::PdfOutput::PageSink& page) {
-            canvas.setPageSink([&](const platform::Page& p) {
-                platform::PageDocument one;
-                one.pages << p;
-                pages << platform::renderImage(one, 1, 60);
-                page(p);
-            });
-            r.DoDocument();
-            canvas.setPageSink({});
-        });
+        platform::PdfOutput::write(TransactionReport::title(), streamed,
+                                   [&](const platform::PdfOutput::PageSink& page) {
+                                       canvas.setPageSink([&](const platform::Page& p) {
+                                           platform::PageDocument one;
+                                           one.pages << p;
+                                           pages << platform::renderImage(one, 1, 60);
+                                           page(p);
+                                       });
+                                       r.DoDocument();
+                                       canvas.setPageSink({});
+                                   });
     });
     EXPECT_EQ(warnings, keptWarnings);
     ASSERT_EQ(pages.size(), 3);
