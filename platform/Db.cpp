@@ -307,6 +307,8 @@ bool IsoDateFields(QStringView text, int* year, int* month, int* day)
     return true;
 }
 
+QVariant SqliteStoredDate(const QVariant& text) { return fromSqlite(text); }
+
 QString SqliteDateText(const QDateTime& dt)
 {
     // A date without time of day is stored as the plain date, so that it equals the date
@@ -662,6 +664,63 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params)
     if (e.isValid())
         fail(errorNumber(e, mKind), errorText(e));
     return Recordset(names, rows);
+}
+
+RowStore Connection::QueryColumns(const QString& sql, const QVariantList& params, const QStringList& columns)
+{
+    RowStore store(columns);
+    QVector<int> from(columns.size(), -1);  // the result column of each kept one
+    if (mSqlite) {
+        int rc = 0;
+        sqlite3_stmt* st = sqliteRun(sql, params, &rc);
+        const SqliteShape& shape = sqliteShape(st);
+        const auto& names = std::static_pointer_cast<Recordset::Columns>(shape.columns)->names;
+        for (int c = 0; c < columns.size(); ++c) {
+            for (int i = 0; i < names.size() && from[c] < 0; ++i)
+                if (names.at(i).compare(columns.at(c), Qt::CaseInsensitive) == 0)
+                    from[c] = i;
+            store.setDateColumn(c, from[c] >= 0 && shape.dates.at(from[c]));
+        }
+        while (rc == SQLITE_ROW) {
+            store.beginRow();
+            for (int i : std::as_const(from)) {
+                switch (i < 0 ? SQLITE_NULL : sqlite3_column_type(st, i)) {
+                case SQLITE_NULL: store.appendNull(); break;
+                case SQLITE_INTEGER: store.appendInteger(sqlite3_column_int64(st, i)); break;
+                case SQLITE_FLOAT: store.appendReal(sqlite3_column_double(st, i)); break;
+                case SQLITE_BLOB:
+                    store.appendBlob(
+                        QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                    break;
+                default: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                    store.appendUtf8(text, sqlite3_column_bytes(st, i));
+                }
+                }
+            }
+            rc = sqlite3_step(st);
+        }
+        if (rc != SQLITE_DONE)
+            sqliteFail(st, false);
+        sqlite3_reset(st);  // the statement stays prepared, its reading ends
+        return store;
+    }
+    QSqlQuery& q = run(sql, params);
+    const QSqlRecord rec = q.record();
+    for (int c = 0; c < columns.size(); ++c)
+        for (int i = 0; i < rec.count() && from[c] < 0; ++i)
+            if (rec.fieldName(i).compare(columns.at(c), Qt::CaseInsensitive) == 0)
+                from[c] = i;
+    while (q.next()) {
+        store.beginRow();
+        for (int i : std::as_const(from))
+            store.appendVariant(i < 0 ? QVariant() : q.value(i));
+    }
+    const QSqlError e = q.lastError();
+    q.finish();  // the statement stays prepared, its reading ends
+    if (e.isValid())
+        fail(errorNumber(e, mKind), errorText(e));
+    return store;
 }
 
 void Connection::BeginTrans()

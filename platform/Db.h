@@ -20,6 +20,7 @@
 // kinds run on their Qt drivers.
 #include "platform/Dialect.h"
 #include "platform/Error.h"
+#include "platform/RowStore.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -87,6 +88,10 @@ public:
     int Execute(const QString& sql, const QVariantList& params = {});
     // Runs a query and returns its rows (a static, fully read recordset).
     Recordset Query(const QString& sql, const QVariantList& params = {});
+    // Runs a query and keeps only the named columns of its rows (names without case; a name the
+    // results lack stays Null), in the compact form of a RowStore: what a long list or report
+    // reads of a statement that selects more. With no names it only counts the rows.
+    RowStore QueryColumns(const QString& sql, const QVariantList& params, const QStringList& columns);
 
     void BeginTrans();
     void CommitTrans();
@@ -251,6 +256,10 @@ public:
 private:
     Connection* mConn = nullptr;  // the connection whose reading it ends; none when it added nothing
 };
+
+// A text SQLite keeps in a DATE or DATETIME column as Query gives it back: a date when it reads as
+// one, the text otherwise.
+QVariant SqliteStoredDate(const QVariant& text);
 
 // Texts stored in SQLite for dates: "yyyy-MM-dd hh:mm:ss", or "yyyy-MM-dd" at midnight.
 QString SqliteDateText(const QDateTime& dt);

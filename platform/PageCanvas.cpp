@@ -137,6 +137,8 @@ void PageCanvas::endDoc()
     const bool hadPage = mPageExists;
     mOpen = false;
     mPageExists = false;
+    if (hadPage)
+        handOn();
     if (hadPage && onEndPage)
         onEndPage(mCurrent);
     if (onEndDoc)
@@ -149,10 +151,21 @@ void PageCanvas::newPage()
         return;
     drawingPage();  // a blank page is kept
     mPageExists = false;
+    handOn();
     const int closed = mCurrent;
     ++mCurrent;
     if (onEndPage)
         onEndPage(closed);
+}
+
+void PageCanvas::handOn()
+{
+    if (!mSink || mCountOnly || mDoc.pages.isEmpty())
+        return;
+    Page& page = mDoc.pages.last();
+    mSink(page);
+    mHandedOps = page.ops.size();
+    page.ops = QVector<PageOp>();
 }
 
 PageDocument PageCanvas::takeDocument()
@@ -210,7 +223,7 @@ Page* PageCanvas::drawingPage()
         p.heightCm = pageHeightCm();
         // Pages of a document draw about as much as the one before: room for it at once.
         if (!mDoc.pages.isEmpty() && !mCountOnly)
-            p.ops.reserve(mDoc.pages.last().ops.size());
+            p.ops.reserve(mSink ? mHandedOps : mDoc.pages.last().ops.size());
         mDoc.pages.push_back(std::move(p));
         mPageExists = true;
     }

@@ -112,6 +112,13 @@ public:
     void rectangle(PageLength x1, PageLength y1, PageLength x2, PageLength y2);
     void picture(const PagePicture& p, PageLength left, PageLength top, PageLength width, PageLength height);
 
+    // Pages handed on as they close: with a sink set, each page that closes (newPage, endDoc)
+    // goes to it first, and the document then keeps the page without its drawing (its size and
+    // paper stay, pageCount counts it). A long document written as it is composed
+    // (PdfOutput::write with a composition) thus holds one page's drawing at a time. An empty
+    // sink keeps every page's drawing again.
+    void setPageSink(std::function<void(const Page&)> sink) { mSink = std::move(sink); }
+
     // Called after each page is closed (with its number) and at the end of a document.
     std::function<void(int)> onEndPage;
     std::function<void()> onEndDoc;
@@ -119,6 +126,7 @@ public:
 private:
     QSizeF paperSizeCm() const;
     Page* drawingPage();  // the current page, created on first use; nullptr = discard
+    void handOn();        // gives the closed last page to the sink
     std::shared_ptr<const BoxLayout> layoutFor(const QString& text, double widthTwips, bool wrap);
     double pictureLength(const PageLength& len, int naturalPx) const;
 
@@ -143,6 +151,9 @@ private:
     int mAngle = 0;
     PagePen mPen;
     PageFill mFill;
+
+    std::function<void(const Page&)> mSink;
+    qsizetype mHandedOps = 0;  // operations of the last page handed on
 
     std::shared_ptr<const BoxLayout> mLastBox;
     // What a box's layout depends on.

@@ -330,8 +330,9 @@ GlyphCache::~GlyphCache()
 
 const GlyphCache::Line& GlyphCache::line(const QString& text, const PageFontSpec& spec, const QFont& font)
 {
-    // Enough for the distinct texts of a long document; a longer one starts again.
-    constexpr qsizetype kLimit = 100000;
+    // Enough for the distinct texts of several pages and the texts every page repeats; a longer
+    // run of distinct texts starts again (a long document's memory stays bounded).
+    constexpr qsizetype kLimit = 20000;
     Store::Key key{text, spec};
     auto it = mStore->lines.constFind(key);
     if (it != mStore->lines.constEnd())

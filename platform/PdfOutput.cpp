@@ -61,6 +61,18 @@ void write(const PageDocument& doc, const QString& path, TextLayer* layer)
 {
     if (doc.pages.isEmpty())
         throw Error(err::InvalidProcedureCall, QStringLiteral("The document has no pages: %1").arg(path));
+    write(
+        doc.name, path,
+        [&doc](const PageSink& page) {
+            for (const Page& p : doc.pages)
+                page(p);
+        },
+        layer);
+}
+
+void write(const QString& title, const QString& path, const std::function<void(const PageSink&)>& compose,
+           TextLayer* layer)
+{
     KeepPageBuffers();
     tLast = TextLayer{};
     QSaveFile file(path);
@@ -70,8 +82,8 @@ void write(const PageDocument& doc, const QString& path, TextLayer* layer)
     QByteArray bytes;
     TextLayer result;
     // The runs drawn on each page, and whether its words are marked (or it has none).
-    QVector<QVector<PdfTextMap::Run>> pageRuns(doc.pages.size());
-    QVector<char> marked(doc.pages.size(), 0);
+    QVector<QVector<PdfTextMap::Run>> pageRuns;
+    QVector<char> marked;
     {
         // The engine's compression, at its own level, through the faster compressor.
         const PdfDeflate::Scope fastDeflate;
@@ -80,9 +92,8 @@ void write(const PageDocument& doc, const QString& path, TextLayer* layer)
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setResolution(1440);
-        writer.setTitle(doc.name);
+        writer.setTitle(title);
         writer.setCreator(QStringLiteral("WEXIL"));
-        writer.setPageLayout(LayoutOf(doc.pages.first()));
         QPainter painter;
         GlyphCache glyphs(true);
         QVector<PdfTextMap::Run> runs;
@@ -111,22 +122,29 @@ void write(const PageDocument& doc, const QString& path, TextLayer* layer)
                 ++result.pagesAsCompressed;
             });
         };
-        if (!painter.begin(&writer))
-            throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1").arg(path));
-        for (int i = 0; i < doc.pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(LayoutOf(doc.pages[i]));
-                pageEnds(i - 1);
+        int pages = 0;
+        compose([&](const Page& page) {
+            writer.setPageLayout(LayoutOf(page));
+            if (pages == 0) {
+                if (!painter.begin(&writer))
+                    throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1").arg(path));
+            } else {
+                pageEnds(pages - 1);
                 writer.newPage();
                 PdfDeflate::FilterNextStream({});
             }
-            renderPage(doc.pages[i], painter, glyphs);
-        }
-        pageEnds(int(doc.pages.size()) - 1);
+            pageRuns.push_back({});
+            marked.push_back(0);
+            ++pages;
+            renderPage(page, painter, glyphs);
+        });
+        if (pages == 0)
+            throw Error(err::InvalidProcedureCall, QStringLiteral("The document has no pages: %1").arg(path));
+        pageEnds(pages - 1);
         painter.end();
     }
     QVector<PdfTextMap::PageRuns> unmarked;
-    for (int i = 0; i < doc.pages.size(); ++i)
+    for (int i = 0; i < pageRuns.size(); ++i)
         if (!marked[i])
             unmarked.push_back({i, std::move(pageRuns[i])});
     PdfTextMap::Marking marking;

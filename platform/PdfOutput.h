@@ -5,6 +5,7 @@
 #include "platform/PageDocument.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace platform::PdfOutput {
 
@@ -28,5 +29,14 @@ void write(const PageDocument& doc, const QString& path, TextLayer* layer = null
 
 // The text layer of the last file written on this thread.
 const TextLayer& LastTextLayer();
+
+// Draws one page into the file being written.
+using PageSink = std::function<void(const Page&)>;
+// Writes the pages a composition hands on as it makes them (PageCanvas::setPageSink): each is
+// drawn when `compose` gives it and need not be kept after, so a long document holds one page's
+// drawing at a time. The same file as write() of the same pages, text layer included; a
+// composition that gives no page throws Error 5, one that throws leaves no file.
+void write(const QString& title, const QString& path, const std::function<void(const PageSink&)>& compose,
+           TextLayer* layer = nullptr);
 
 }  // namespace platform::PdfOutput

@@ -36,17 +36,22 @@ bool IsFolder(const QString& path) { return !path.trimmed().isEmpty() && QFileIn
 
 QVector<ListRow> DeclListRows()
 {
-    QVector<ListRow> out;
-    platform::Recordset rs = Own().Query(
+    // Only the five columns the list shows are kept of the rows.
+    const platform::RowStore rs = Own().QueryColumns(
         QStringLiteral(
             "select * from short_hdr where (status=%1 or status=%2) and status is not null order by transno desc")
-            .arg(shortdecl::SqlLetter(shortdecl::Status::Finished), shortdecl::SqlLetter(shortdecl::Status::SubGate)));
-    for (; !rs.IsEOF(); rs.MoveNext())
-        out << ListRow{Str(rs.Field(QStringLiteral("transno"))),
-                       Str(rs.Field(QStringLiteral("decno"))),
-                       Str(rs.Field(QStringLiteral("cmcode"))),
-                       MyFunc::dfNumber(rs.Field(QStringLiteral("totnumpack"))),
-                       DayText(rs.Field(QStringLiteral("senddate")), QStringLiteral("dd/MM/yy")),
+            .arg(shortdecl::SqlLetter(shortdecl::Status::Finished), shortdecl::SqlLetter(shortdecl::Status::SubGate)),
+        {},
+        {QStringLiteral("transno"), QStringLiteral("decno"), QStringLiteral("cmcode"), QStringLiteral("totnumpack"),
+         QStringLiteral("senddate")});
+    QVector<ListRow> out;
+    out.reserve(rs.rowCount());
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out << ListRow{Str(rs.value(r, 0)),
+                       Str(rs.value(r, 1)),
+                       Str(rs.value(r, 2)),
+                       MyFunc::dfNumber(rs.value(r, 3)),
+                       DayText(rs.value(r, 4), QStringLiteral("dd/MM/yy")),
                        false};
     return out;
 }

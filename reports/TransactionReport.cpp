@@ -39,7 +39,7 @@ void TransactionReport::Activate()
         return;
     Step(kProcAct, kLineSelect, [&] {
         const SqlText q = ReportSelection(kind, Export_Code, SelOpt, DateFrom, DateTo);
-        mRecordCount = Own().Query(q.text, q.params).RecordCount();
+        mRecordCount = Own().QueryColumns(q.text, q.params, {}).rowCount();  // counted, no column kept
     });
     TPage = qint16(mRecordCount / kRowsPerPage + (mRecordCount % kRowsPerPage ? 1 : 0));
     CurPage = 1;
@@ -113,10 +113,14 @@ void TransactionReport::DoDocument()
     double Y = mTableY;
     // The rows and the counts of sends read from one state of the log.
     const platform::ReadSnapshot snapshot(Own());
-    platform::Recordset rows;
+    // Only the columns the table prints are kept of the rows.
+    enum { Transno, SendDate, Remark, Decno, Cmcode };
+    platform::RowStore rows;
     Step(kProcDoc, kLineSelect, [&] {
         const SqlText q = ReportSelection(kind, Export_Code, SelOpt, DateFrom, DateTo);
-        rows = Own().Query(q.text, q.params);
+        rows = Own().QueryColumns(q.text, q.params,
+                                  {QStringLiteral("transno"), QStringLiteral("senddate"), QStringLiteral("remark"),
+                                   QStringLiteral("decno"), QStringLiteral("cmcode")});
     });
     manualRows = paperlessRows = 0;
     totalAmount = 0;
@@ -126,11 +130,11 @@ void TransactionReport::DoDocument()
                               QStringLiteral("2cm"),   QStringLiteral("2cm"),   QStringLiteral("1.8cm"),
                               QStringLiteral("2cm"),   QStringLiteral("2.3cm")};
     const double xs[] = {0.2, 2.8, 5.5, 8, 10.1, 12.2, 14.2, 16.8};
-    for (; !rows.IsEOF(); rows.MoveNext()) {
+    for (int r = 0; r < rows.rowCount(); ++r) {
         Step(kProcDoc, kLineRow, [&] {
             ++rowNo;
-            const QString transno = MyFunc::dfStr(rows.Field(QStringLiteral("transno")));
-            const QVariant sent = rows.Field(QStringLiteral("senddate"));
+            const QString transno = MyFunc::dfStr(rows.value(r, Transno));
+            const QVariant sent = rows.value(r, SendDate);
             const QDate day = DayOf(sent);
             const QString key = transno.trimmed() + QLatin1Char('|') + day.toString(Qt::ISODate);
             qint64 sends = 0;
@@ -145,9 +149,8 @@ void TransactionReport::DoDocument()
                 });
                 counts.insert(key, sends);
             }
-            const QString remark = MyFunc::dfStr(rows.Field(QStringLiteral("remark")));
-            QString cells[8] = {transno, MyFunc::dfStr(rows.Field(QStringLiteral("decno"))),
-                                MyFunc::dfStr(rows.Field(QStringLiteral("cmcode")))};
+            const QString remark = MyFunc::dfStr(rows.value(r, Remark));
+            QString cells[8] = {transno, MyFunc::dfStr(rows.value(r, Decno)), MyFunc::dfStr(rows.value(r, Cmcode))};
             if (remark.compare(QStringLiteral("Manual"), Qt::CaseInsensitive) == 0) {
                 ++manualRows;
                 cells[7] = QStringLiteral("Manual");
@@ -197,7 +200,7 @@ void TransactionReport::DoDocument()
             for (double x : kRules)
                 vp.line(SetX(x), SetY(Y + 1), SetX(x), SetY(Y + 2));
         });
-        if (rowNo % kRowsPerPage == 0 && rows.RecordCount() > rowNo) {
+        if (rowNo % kRowsPerPage == 0 && rows.rowCount() > rowNo) {
             vp.line(SetX(0.2), SetY(Y + 2), SetX(19.2), SetY(Y + 2));
             vp.newPage();
             ++CurPage;
@@ -207,12 +210,12 @@ void TransactionReport::DoDocument()
         Y += 0.8;
     }
     vp.line(SetX(0.2), SetY(Y + 1.2), SetX(19.2), SetY(Y + 1.2));
-    if (rows.RecordCount() % kRowsPerPage == 0)
+    if (rows.rowCount() % kRowsPerPage == 0)
         Y = 23.8;
     vp.setFontSize(10);
     vp.setFontBold(false);
     Y += 2;
-    textAt(1, Y, QStringLiteral("Total %1 REF.").arg(rows.RecordCount()));
+    textAt(1, Y, QStringLiteral("Total %1 REF.").arg(rows.rowCount()));
     textAt(12.7, Y, QStringLiteral("Total Amount : %1").arg(totalAmount));
     Y += 0.8;
     textAt(1, Y, QStringLiteral("Total Conditions Paperless %1 REF.").arg(paperlessRows));

@@ -25,6 +25,9 @@ QString proc(const char* name) { return QStringLiteral("(Form) frmBrCont::Sub ")
 
 int Pixels(int twips) { return twips / 15; }
 
+// Declarations the list shows at first and adds each time the user scrolls to its end.
+constexpr int kListStep = 500;
+
 using Display = RecordsetListModel::Display;
 
 // Sort expressions of the declaration list, by column ("" = none).
@@ -104,6 +107,8 @@ frmBrCont::frmBrCont(QWidget* parent) : QWidget(parent)
          {QStringLiteral("ERROR CODE"), QStringLiteral("ERRORCODE"), Display::Plain, 2355},
          {QStringLiteral("AUDIT TIME"), QStringLiteral("AUDITTIME"), Display::Plain, 2646}},
         this);
+    // The declarations show a step at a time as the user scrolls down the list.
+    TData1->setFetchStep(kListStep);
     TDBGrid1 = Grid(this, "TDBGrid1", TData1);
     TDBGrid2 = Grid(this, "TDBGrid2", TData2);
     auto* caption2 = new QLabel(QStringLiteral("ข้อความตอบรับจากกรมศุลฯ"), this);
@@ -176,7 +181,7 @@ void frmBrCont::SetTdata1()
 {
     SSCommand6->setEnabled(true);
     mRecordSource1 = StatusBrowser::ListSql(SelectedFilter(), mOrder.expression, mOrder.direction);
-    TData1->SetRows(core::OwnConn().Query(mRecordSource1));
+    TData1->SetQuery(core::OwnConn(), mRecordSource1);
     if (TData1->rowCount() > 0)
         TDBGrid1->setCurrentIndex(TData1->index(0, 0));
     SetTData2();

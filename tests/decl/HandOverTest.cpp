@@ -105,10 +105,11 @@ TEST_F(HandOverTest, AStatusChangeHappensOnlyFromTheStatusShownAndNeverWhileARun
         }
         const platform::Recordset rs =
             own().Query(QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {kRef});
-        if (c.outcome == Change::Outcome::Changed)
+        if (c.outcome == Change::Outcome::Changed) {
             EXPECT_EQ(rs.Field(0).toString(), shortdecl::ToLetter(c.to));
-        else if (!rs.IsEOF())
+        } else if (!rs.IsEOF()) {
             EXPECT_EQ(rs.Field(0), c.stored) << "changed though refused";
+        }
         EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SEND_PENDING")).Field(0).toInt(), c.marked ? 1 : 0)
             << "a hold is cleared only by a send run";
     }

@@ -81,10 +81,12 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
 {
     const TableCase& c = GetParam();
     const DocumentRow& row = AllDocumentRows()[c.row];
-    if (row.prepare)
+    if (row.prepare) {
         ASSERT_NO_FATAL_FAILURE(row.prepare());
-    if (c.data == TableData::Long)
+    }
+    if (c.data == TableData::Long) {
         ASSERT_NO_FATAL_FAILURE(row.lengthen());
+    }
     SetTableLayout(c.layout);
     const QVector<ComposedDocument> docs = row.compose(*this);
     ASSERT_FALSE(docs.isEmpty());

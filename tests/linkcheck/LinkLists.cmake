@@ -83,12 +83,12 @@ endfunction()
 # The logic targets of the build: every library and executable defined in `dir` and the folders
 # under it, less the window side and the check's own planted targets, in `out`. The window side
 # is the shared window layer, each folder's windows and their tests (named *_windows), the program
-# and the editor's benchmark (both show windows), and the tests of the folders that are
-# windows themselves (ui, textlayer) or compose documents as their windows do (layout, the
-# printed documents' table). Every other library and executable is a logic target: a new
-# one is checked without being named here, and a new window target not named so is reported.
+# and the benchmarks of the editor and the lists (all open windows), and the tests of the folders
+# that are windows themselves (ui, textlayer) or compose documents as their windows do (layout,
+# the printed documents' table). Every other library and executable is a logic target: a new one
+# is checked without being named here, and a new window target not named so is reported.
 function(wexil_logic_targets dir out)
-  set(_window_side wexil_ui WEXIL wexil_bench test_ui test_textlayer test_layout)
+  set(_window_side wexil_ui WEXIL wexil_bench wexil_bench_lists test_ui test_textlayer test_layout)
   set(_dirs ${dir})
   set(_targets "")
   while(_dirs)

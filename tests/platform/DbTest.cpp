@@ -334,3 +334,76 @@ TEST_F(DbTest, ReadSnapshotHoldsItsReadingAndLeavesAnOpenTransactionAlone)
     }  // the transaction is still the caller's: rolled back here
     EXPECT_EQ(conn.Query("select n from t where k='a'").Field(0).toInt(), 5);
 }
+
+namespace {
+
+// A query's named columns kept compactly read back as Query gives them, row by row: numbers,
+// reals, texts (Thai ones too), blobs, Null and dates; a column the results lack is Null; with no
+// names the rows are only counted; a failure throws as Query's does.
+TEST_F(DbTest, QueryColumnsKeepsTheNamedColumnsAsQueryGivesThem)
+{
+    conn.Execute(
+        "insert into t (k, n, d, s) values (?, ?, ?, ?)",
+        {QStringLiteral("ก1"), 4.045, QDateTime(QDate(2024, 3, 15), QTime(8, 5, 1)), QStringLiteral("ข้อความ")});
+    conn.Execute("insert into t (k, n, d) values (?, ?, ?)", {QStringLiteral("b"), 7, QDate(2024, 3, 16)});
+    conn.Execute("insert into t (k, s) values (?, ?)", {QStringLiteral("c"), QByteArray("\x01\x00\x02", 3)});
+    conn.Execute("insert into t (k, s) values (?, ?)", {QStringLiteral("d"), QStringLiteral("2024-03-15")});
+    const QString sql = QStringLiteral("select * from t where k <> ? order by k");
+    const platform::Recordset rs = conn.Query(sql, {QStringLiteral("x")});
+    const QStringList names = {QStringLiteral("S"), QStringLiteral("d"), QStringLiteral("n"), QStringLiteral("k"),
+                               QStringLiteral("missing")};
+    const platform::RowStore kept = conn.QueryColumns(sql, {QStringLiteral("x")}, names);
+    ASSERT_EQ(kept.rowCount(), rs.RecordCount());
+    ASSERT_EQ(kept.rowCount(), 4);
+    EXPECT_EQ(kept.columnCount(), 5);
+    EXPECT_EQ(kept.columnIndex(QStringLiteral("K")), 3);
+    EXPECT_EQ(kept.columnIndex(QStringLiteral("other")), -1);
+    platform::Recordset r = rs;
+    for (int row = 0; row < kept.rowCount(); ++row, r.MoveNext())
+        for (int c = 0; c < 4; ++c) {
+            const QVariant want = r.Field(names[c]);
+            const QVariant got = kept.value(row, c);
+            EXPECT_EQ(got.typeId(), want.typeId()) << row << " " << names[c].toStdString();
+            EXPECT_EQ(got, want) << row << " " << names[c].toStdString();
+            EXPECT_EQ(platform::IsNull(got), platform::IsNull(want)) << row << " " << names[c].toStdString();
+        }
+    // In the order of the keys: b, c, d, ก1.
+    EXPECT_EQ(kept.value(3, 0).toString(), QStringLiteral("ข้อความ"));
+    EXPECT_EQ(kept.value(0, 1).toDateTime(), QDateTime(QDate(2024, 3, 16), QTime(0, 0)));
+    EXPECT_EQ(kept.value(1, 0).toByteArray(), QByteArray("\x01\x00\x02", 3));
+    EXPECT_EQ(kept.value(2, 0).typeId(), QMetaType::QString) << "a text column's date-like text stays a text";
+    for (int row = 0; row < kept.rowCount(); ++row)
+        EXPECT_TRUE(platform::IsNull(kept.value(row, 4)));
+    EXPECT_FALSE(kept.value(4, 0).isValid()) << "outside the rows";
+
+    EXPECT_EQ(conn.QueryColumns(sql, {QStringLiteral("b")}, {}).rowCount(), 3);
+    EXPECT_THROW(conn.QueryColumns("select * from nowhere", {}, {QStringLiteral("k")}), platform::Error);
+    EXPECT_FALSE(conn.Errors().isEmpty());
+}
+
+// A value replaced in the store reads back as given; the others stay.
+TEST(RowStore, ValuesReplacedReadBackAndOthersStay)
+{
+    platform::RowStore store({QStringLiteral("a"), QStringLiteral("b")});
+    for (int i = 0; i < 3; ++i) {
+        store.beginRow();
+        store.appendInteger(i);
+        const QByteArray t = QByteArray("v") + QByteArray::number(i);
+        store.appendUtf8(t.constData(), t.size());
+    }
+    store.beginRow();  // a row left without values is Null
+    store.setValue(1, 1, QStringLiteral("สถานะ"));
+    store.setValue(2, 0, QVariant());
+    store.setValue(0, 0, QDate(2026, 12, 1));
+    EXPECT_EQ(store.value(1, 1).toString(), QStringLiteral("สถานะ"));
+    EXPECT_TRUE(platform::IsNull(store.value(2, 0)));
+    EXPECT_EQ(store.value(0, 0).toDate(), QDate(2026, 12, 1));
+    EXPECT_EQ(store.value(0, 1).toString(), QStringLiteral("v0"));
+    EXPECT_EQ(store.value(2, 1).toString(), QStringLiteral("v2"));
+    EXPECT_EQ(store.value(1, 0).toLongLong(), 1);
+    EXPECT_EQ(store.rowCount(), 4);
+    EXPECT_TRUE(platform::IsNull(store.value(3, 0)));
+    EXPECT_TRUE(platform::IsNull(store.value(3, 1)));
+}
+
+}  // namespace

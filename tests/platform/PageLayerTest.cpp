@@ -6,6 +6,8 @@
 #include "platform/PdfTextMap.h"
 #include "support/PageOps.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPdfWriter>
@@ -487,6 +489,72 @@ TEST(PageOutput, PdfHoldsThaiTextAndEveryPage)
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral(u"แบบแสดงรายการ")));
     EXPECT_THROW(PdfOutput::write(PageDocument{}, dir.filePath(QStringLiteral("e.pdf"))), Error);
     EXPECT_TRUE(testing_support::SmokePng(vp.document(), 1, QStringLiteral("layer")));
+}
+
+QString PdfText(const QString& pdf);
+
+// Pages handed on as they close: the sink gets each page whole (the last at endDoc, a blank one
+// too), the document keeps the pages without their drawing, and the next page is the same size.
+// A PDF written from such a composition holds the same pages as one written from the kept
+// document; a composition that gives no page, or that fails, leaves no file.
+TEST(PageOutput, PagesHandedOnAsTheyCloseAreWrittenAsTheKeptOnes)
+{
+    ASSERT_TRUE(HavePoppler());
+    const auto compose = [](PageCanvas& vp) {
+        vp.setFontName(QStringLiteral("Tahoma"));
+        vp.startDoc();
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                vp.newPage();
+            if (page == 2)
+                continue;  // a blank page
+            vp.setCurrentX("2cm");
+            vp.setCurrentY("2cm");
+            vp.text(QStringLiteral(u"หน้าที่ %1").arg(page));
+            vp.line("1cm", "3cm", "19cm", "3cm");
+        }
+        vp.endDoc();
+    };
+    PageCanvas kept;
+    compose(kept);
+    QTemporaryDir dir;
+    const QString whole = dir.filePath(QStringLiteral("whole.pdf")), streamed = dir.filePath(QStringLiteral("s.pdf"));
+    PdfOutput::write(kept.document(), whole);
+
+    PageCanvas vp;
+    QVector<qsizetype> handed, keptBefore;
+    PdfOutput::write(QString(), streamed, [&](const PdfOutput::PageSink& page) {
+        vp.setPageSink([&](const Page& p) {
+            handed << p.ops.size();
+            qsizetype held = 0;
+            for (const Page& q : vp.document().pages)
+                held += q.ops.size();
+            keptBefore << held - p.ops.size();
+            page(p);
+        });
+        compose(vp);
+        vp.setPageSink({});
+    });
+    EXPECT_EQ(handed, (QVector<qsizetype>{2, 0, 2}));
+    EXPECT_EQ(keptBefore, (QVector<qsizetype>{0, 0, 0})) << "the pages handed on before hold no drawing";
+    ASSERT_EQ(vp.pageCount(), 3);
+    for (const Page& p : vp.document().pages) {
+        EXPECT_TRUE(p.ops.isEmpty());
+        EXPECT_DOUBLE_EQ(p.heightCm, 29.7);
+    }
+    EXPECT_EQ(PdfText(streamed), PdfText(whole));
+    EXPECT_TRUE(PdfText(streamed).contains(QStringLiteral(u"หน้าที่ 3")));
+
+    const QString none = dir.filePath(QStringLiteral("none.pdf"));
+    EXPECT_THROW(PdfOutput::write(QString(), none, [](const PdfOutput::PageSink&) {}), Error);
+    EXPECT_THROW(PdfOutput::write(QString(), none,
+                                  [&](const PdfOutput::PageSink& page) {
+                                      page(kept.document().pages.first());
+                                      throw Error(3021, QStringLiteral("failed half-way"));
+                                  }),
+                 Error);
+    EXPECT_FALSE(QFileInfo::exists(none));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
 }
 
 }  // namespace

@@ -243,8 +243,9 @@ TEST_F(ImporterTest, EventsRunAtTheFirstLineThenAtMostOnceAnInterval)
     EXPECT_EQ(ran, 1);
     post();
     EXPECT_FALSE(check());
-    if (clock.elapsed() < kEventIntervalMs)
+    if (clock.elapsed() < kEventIntervalMs) {
         EXPECT_EQ(ran, 1) << "events ran again before the interval passed";
+    }
     QThread::msleep(kEventIntervalMs + 5);
     EXPECT_FALSE(check());
     EXPECT_EQ(ran, 2);

@@ -2,6 +2,8 @@
 #include "reports/ReportsFixture.h"
 #include "core/ProgramState.h"
 #include "decl/Module4.h"
+#include "platform/PageRender.h"
+#include "platform/PdfOutput.h"
 #include "platform/Workbook.h"
 #include "platform/Zip.h"
 #include "reports/TransReportSql.h"
@@ -326,6 +328,62 @@ TEST_F(TransTest, TheDesktopOpenerThatFailsIsTold)
         EXPECT_TRUE(qApp->findChildren<QProcess*>().isEmpty());
         EXPECT_EQ(failed, c.failed);
     }
+}
+
+// The report written to PDF as it composes its pages: each page handed on is the page the report
+// composes when it keeps its document (drawn the same), the canvas keeps none of their drawing,
+// and the file reads back as the file of the kept document.
+TEST_F(TransTest, PagesWrittenAsTheyAreComposedAreTheKeptDocumentsPages)
+{
+    for (int i = 1; i <= 60; ++i)
+        log(QStringLiteral("W%1").arg(i, 3, 10, QLatin1Char('0')), 1,
+            QStringLiteral("2026-12-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+            i % 10 == 0 ? QStringLiteral("Manual") : QString());
+    const auto compose = [](platform::PageCanvas& canvas, const std::function<void(TransactionReport&)>& doc) {
+        canvas.setFontName(QStringLiteral("Tahoma"));
+        TransactionReport r(canvas);
+        r.DateFrom = QDate(2026, 12, 1);
+        r.DateTo = QDate(2026, 12, 31);
+        r.Activate();
+        doc(r);
+        return r.warnings;
+    };
+    platform::PageCanvas kept;
+    const QStringList keptWarnings = compose(kept, [](TransactionReport& r) { r.DoDocument(); });
+    ASSERT_EQ(kept.pageCount(), 3);
+    const QString whole = path(QStringLiteral("whole.pdf")), streamed = path(QStringLiteral("streamed.pdf"));
+    platform::PdfOutput::write(kept.document(), whole);
+
+    platform::PageCanvas canvas;
+    QVector<QImage> pages;
+    const QStringList warnings = compose(canvas, [&](TransactionReport& r) {
+        platform::PdfOutput::write(TransactionReport::title(), streamed,
+                                   [&](const platform::PdfOutput::PageSink& page) {
+                                       canvas.setPageSink([&](const platform::Page& p) {
+                                           platform::PageDocument one;
+                                           one.pages << p;
+                                           pages << platform::renderImage(one, 1, 60);
+                                           page(p);
+                                       });
+                                       r.DoDocument();
+                                       canvas.setPageSink({});
+                                   });
+    });
+    EXPECT_EQ(warnings, keptWarnings);
+    ASSERT_EQ(pages.size(), 3);
+    ASSERT_EQ(canvas.pageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(canvas.document().pages[i].ops.isEmpty());
+        EXPECT_EQ(pages[i], platform::renderImage(kept.document(), i + 1, 60)) << "page " << i + 1;
+    }
+    const auto text = [](const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    EXPECT_EQ(text(streamed), text(whole));
+    EXPECT_TRUE(text(streamed).contains(QStringLiteral("Total 60 REF.")));
 }
 
 TEST_F(TransTest, SmokePage)

@@ -11,6 +11,7 @@
 #include <QEvent>
 
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -165,6 +166,44 @@ TEST_F(StatusBrowserWindow, OutboxAction)
     // The list shows the new status until it is queried again.
     const int row = window.TDBGrid1->currentIndex().row();
     EXPECT_EQ(window.TData1->data(window.TData1->index(row, 4), Qt::DisplayRole).toString(), QStringLiteral("Outbox"));
+}
+
+// A long list shows its declarations a step at a time, newest first: scrolled to the end of what it
+// shows, it shows the next step, until every declaration is shown in the query's order.
+TEST_F(StatusBrowserWindow, TheListShowsMoreAsItIsScrolledDown)
+{
+    {
+        platform::Transaction t(own());
+        for (int i = 11; i <= 1210; ++i)
+            Insert(own(), "short_hdr",
+                   {{"TRANSNO", QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0'))}, {"STATUS", "A"}});
+        t.Commit();
+    }
+    window.resize(1000, 700);
+    window.show();
+    window.Option5->setChecked(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.TData1->storedRowCount(), 1210);
+    EXPECT_EQ(window.TData1->rowCount(), 500);
+    EXPECT_TRUE(window.TData1->canFetchMore({}));
+    QScrollBar* bar = window.TDBGrid1->verticalScrollBar();
+    const int shown[] = {1000, 1210, 1210};
+    for (int expected : shown) {
+        QCoreApplication::processEvents();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.TData1->rowCount(), expected);
+    }
+    EXPECT_FALSE(window.TData1->canFetchMore({}));
+    for (int r = 0; r < window.TData1->rowCount(); ++r)
+        ASSERT_EQ(window.TData1->Field(r, QStringLiteral("TRANSNO")).toString(),
+                  QStringLiteral("ABCD%1").arg(1210 - r, 9, 10, QLatin1Char('0')))
+            << r;
+    // A new query shows its first step again.
+    window.Option4->setChecked(true);
+    EXPECT_EQ(window.TData1->rowCount(), 500);
+    EXPECT_EQ(window.TData1->storedRowCount(), 1201);
 }
 
 }  // namespace

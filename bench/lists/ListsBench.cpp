@@ -1,0 +1,220 @@
+// The lists and the long report over many declarations: with N short declarations of 3 lines in
+// the own database (every other one finished or at the sub gate, the others not sent) and N sends
+// in the send log (N = 1,000, 10,000 and 100,000), three roads are timed beside their floor (the
+// statements each ran, captured and replayed by SQLite itself, and the same file bytes written;
+// bench/floor):
+//   - the declaration list of the list-export window (reports::DeclListRows, N/2 rows);
+//   - the status browser opened and its "all" option pressed (frmBrCont, the window shown);
+//   - the transaction report of the N sends composed and written to PDF.
+// Each road and size runs in a process of its own, which prints its peak memory (the most the
+// process held up to the end of the road's first run). Usage: wexil_bench_lists [--smoke]
+// [--runs R] [--sizes N,N,...] [--roads decl,browser,report] [--keep DIR]; one process: --road R
+// --size N.
+#include "bench/floor/Floor.h"
+#include "core/ProgramState.h"
+#include "paperless/windows/frmBrCont.h"
+#include "platform/PageCanvas.h"
+#include "platform/PdfOutput.h"
+#include "reports/ListExports.h"
+#include "reports/TransactionReport.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabases.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+using platform::Connection;
+
+constexpr int kMonth = 11;  // the sends are on the 28 first days of November 2026
+
+QString transnoOf(int i) { return QStringLiteral("LIST%1").arg(i, 9, 10, QLatin1Char('0')); }
+
+// N declarations of 3 lines and N sends, in one transaction through kept prepared statements.
+void Fill(Connection& own, int n)
+{
+    platform::Transaction tx(own);
+    const QDate first(2026, kMonth, 1);
+    for (int i = 1; i <= n; ++i) {
+        const QString transno = transnoOf(i);
+        const QString decno = QStringLiteral("A%1").arg(i, 13, 10, QLatin1Char('0'));
+        const QString day = first.addDays(i % 28).toString(QStringLiteral("yyyy-MM-dd"));
+        const QString status = i % 2 ? QStringLiteral("N") : i % 4 ? QStringLiteral("A") : QStringLiteral("U");
+        own.Execute(
+            "insert into short_hdr (TRANSNO, DECNO, CMCODE, COMPTAX, COMPBRCH, STATUS, TRANTYPE, LOAD_PORT, "
+            "TOTUNITPACK, GROWU, TOTNETWUNIT, TOTNETW, GROSSWGT, TOTNUMPACK, USEMANUAL, SENDDATE, SENDTIME, RCVDATE, "
+            "RCVTIME, USERNAME, EDI_USERID, DOCTYPE, VESSEL, VOY, CONTNO, GOODSNO, compname, addrl1, addrl2, city, "
+            "zipcode) values (?, ?, 'C001', '0105551234567', 0, ?, '1', '2801', 'CT', 'KGM', 'KGM', 30, 33, ?, 0, ?, "
+            "'09:12:30', ?, '10:00:00', 'ADMIN', 'CQFDZ', '0', 'SEA STAR', 'V123', 'TGHU1234567', ?, "
+            "'EXPORT TRADING COMPANY LIMITED', '99/9 MOO 9 BANGNA-TRAD ROAD', 'BANG PHLI', 'SAMUT PRAKAN', '10540')",
+            {transno, decno, status, 1 + i % 50, day, day, QStringLiteral("G%1").arg(i)});
+        for (int l = 1; l <= 3; ++l)
+            own.Execute("insert into short_det (TRANSNO, DECLINE, TARCL, TARST, QTY, QTY_U, DECL_QTY, DECL_QTYU, "
+                        "NUM_PACK, UNIT_PACK, WEIGHT, WEIGHTU, FOB_VF, FOB_VB, GROSSD_WGT) values (?, ?, '01012100', "
+                        "'000', 5, 'PCE', 5, 'KGM', 1, 'CT', 10, 'KGM', 100, 3500, 11)",
+                        {transno, l});
+        own.Execute(
+            "insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?, 1, ?, ?, 'C001', ?)",
+            {transno, day, decno, i % 10 == 0 ? QStringLiteral("Manual") : QString()});
+    }
+    tx.Commit();
+}
+
+long PeakMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+QList<int> Numbers(const QString& list)
+{
+    QList<int> out;
+    for (const QString& v : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out << v.toInt();
+    return out;
+}
+
+QString Option(const QStringList& args, const char* name)
+{
+    const qsizetype i = args.indexOf(QLatin1String(name));
+    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
+}
+
+// One road at one size, in this process.
+int RunRoad(const QString& road, int n, int runs)
+{
+    QTemporaryDir dir;
+    qputenv("HOME", dir.path().toUtf8());
+    testing_support::CreateTestDatabases(dir.path());
+    testing_support::OpenTestDatabases(dir.path());
+    platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
+    auto& st = core::state();
+    QElapsedTimer fill;
+    fill.start();
+    Fill(*st.mConnOwn, n);
+    std::fprintf(stderr, "%d declarations and sends stored in %.2f s\n", n, fill.elapsed() / 1000.0);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const QString size = QStringLiteral("%1 decl.").arg(n);
+
+    long peak = 0;
+    bool first = true;
+    // The peak is read once the first run of the road ended (before any run is traced).
+    auto measure = [&](const char* name, double goalMs, const std::function<void()>& action) {
+        benchfloor::Recording rec({st.mConnOwn.get()});
+        rec.watchFolder(out);
+        benchfloor::Figures f = benchfloor::Measure(rec, runs, {}, [&] {
+            action();
+            if (first)
+                peak = PeakMb();
+            first = false;
+        });
+        f.goalMs = goalMs;
+        benchfloor::Report(name, size, f);
+        std::printf("   peak memory %ld MB\n", peak);
+        std::fflush(stdout);
+    };
+
+    if (road == QLatin1String("decl")) {
+        qsizetype rows = 0;
+        measure("declaration list rows", 0, [&] { rows = reports::DeclListRows().size(); });
+        if (rows != n / 2)
+            benchfloor::Problem("the declaration list of %d declarations showed %lld rows", n, (long long)rows);
+    } else if (road == QLatin1String("browser")) {
+        int listed = 0, shown = 0;
+        measure("status browser, all", n >= 100000 ? 500 : 0, [&] {
+            frmBrCont window;
+            window.Form_Load();
+            window.show();
+            QCoreApplication::processEvents();
+            window.Option5->setChecked(true);
+            QCoreApplication::processEvents();
+            listed = window.TData1->storedRowCount();
+            shown = window.TData1->rowCount();
+        });
+        if (listed != n || shown < 1)
+            benchfloor::Problem("the status browser listed %d of %d declarations, %d shown", listed, n, shown);
+    } else if (road == QLatin1String("report")) {
+        int pages = 0, rows = 0;
+        const QString pdf = out + QStringLiteral("/report.pdf");
+        measure("transaction report + PDF", 0, [&] {
+            platform::PageCanvas rp;
+            rp.setFontName(QStringLiteral("Tahoma"));
+            reports::TransactionReport report(rp);
+            report.DateFrom = QDate(2026, kMonth, 1);
+            report.DateTo = report.DateFrom.addDays(30);
+            report.Activate();
+            // Each page is written as it is composed.
+            platform::PdfOutput::write(reports::TransactionReport::title(), pdf,
+                                       [&](const platform::PdfOutput::PageSink& page) {
+                                           rp.setPageSink(page);
+                                           report.DoDocument();
+                                           rp.setPageSink({});
+                                       });
+            pages = rp.pageCount();
+            rows = report.RecordCount();
+        });
+        // --keep DIR: the report's file is kept there (to compare the files of two builds).
+        if (const QString keep = Option(QCoreApplication::arguments(), "--keep"); !keep.isEmpty())
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("report-%1.pdf").arg(n)));
+        std::fprintf(stderr, "transaction report of %d rows: %d pages, %lld bytes\n", rows, pages,
+                     (long long)QFileInfo(pdf).size());
+        if (rows != n || pages < 1 || QFileInfo(pdf).size() == 0)
+            benchfloor::Problem("the transaction report of %d sends showed %d rows on %d pages", n, rows, pages);
+    } else {
+        std::fprintf(stderr, "unknown road: %s\n", qPrintable(road));
+        return 2;
+    }
+    testing_support::CloseTestDatabases();
+    return benchfloor::ExitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing_support::UseHeadlessPlatform();
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool smoke = args.contains(QStringLiteral("--smoke"));
+    const QString runsText = Option(args, "--runs");
+    const int runs = !runsText.isEmpty() ? std::max(1, runsText.toInt()) : smoke ? 1 : 5;
+    if (const QString road = Option(args, "--road"); !road.isEmpty())
+        return RunRoad(road, std::max(2, Option(args, "--size").toInt()), runs);
+
+    // Every road and size in a process of its own.
+    QList<int> sizes = smoke ? QList<int>{40} : QList<int>{1000, 10000, 100000};
+    if (const QString s = Option(args, "--sizes"); !s.isEmpty())
+        sizes = Numbers(s);
+    QStringList roads = {QStringLiteral("decl"), QStringLiteral("browser"), QStringLiteral("report")};
+    if (const QString r = Option(args, "--roads"); !r.isEmpty())
+        roads = r.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    int exit = 0;
+    for (const QString& road : roads)
+        for (int n : sizes) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            QStringList childArgs = {QStringLiteral("--road"), road,
+                                     QStringLiteral("--size"), QString::number(n),
+                                     QStringLiteral("--runs"), QString::number(runs)};
+            if (const QString keep = Option(args, "--keep"); !keep.isEmpty())
+                childArgs << QStringLiteral("--keep") << keep;
+            child.start(app.applicationFilePath(), childArgs);
+            if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+                std::fprintf(stderr, "the %s road at %d ended with %d\n", qPrintable(road), n, child.exitCode());
+                exit = 1;
+            }
+        }
+    return exit;
+}

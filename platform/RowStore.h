@@ -1,0 +1,71 @@
+#pragma once
+// Rows of a query kept for a list or a long report: only the columns it reads, each value one
+// small cell and the texts of all rows in one buffer (UTF-8, as the embedded kind stores them),
+// instead of one heap list of variants per row. Values read back as Connection::Query gives
+// them: whole numbers as qint64, reals as double, texts as QString, Null as a null text, the
+// columns SQLite declares DATE or DATETIME as dates, a server driver's values as it gave them.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <vector>
+
+namespace platform {
+
+class RowStore {
+public:
+    RowStore() = default;
+    // An empty store of these columns (names as the caller asks for them).
+    explicit RowStore(QStringList names);
+
+    int rowCount() const { return mRows; }
+    int columnCount() const { return int(mNames.size()); }
+    const QStringList& names() const { return mNames; }
+    // The place of a column by name (without case); -1 when the store has no such column.
+    int columnIndex(const QString& name) const;
+    // A value; Null (an invalid QVariant) outside the rows or columns.
+    QVariant value(int row, int column) const;
+    // Replaces a value (the list shows a change it made itself).
+    void setValue(int row, int column, const QVariant& value);
+
+    // ---- filling (the database layer)
+    // Whether a column's texts read back as dates.
+    void setDateColumn(int column, bool date);
+    void reserveRows(int rows);
+    // Opens the next row (its values Null until appended); values are appended in column order.
+    void beginRow();
+    void appendNull();
+    void appendInteger(qint64 v);
+    void appendReal(double v);
+    void appendUtf8(const char* text, qsizetype bytes);
+    void appendBlob(const QByteArray& bytes);
+    // Any value as Qt's drivers give it (one of a type other than qint64, double and text is kept
+    // as it is).
+    void appendVariant(const QVariant& v);
+    // Memory the store holds (bytes), for tests and benchmarks.
+    qsizetype bytes() const;
+
+private:
+    enum class Type : quint8 { Null, Integer, Real, Text, Other };
+    struct Cell {
+        union {
+            qint64 integer;
+            double real;
+            qint64 offset;  // Text: start in mTexts; Other: index in mOthers
+        };
+        qint32 length = 0;  // Text: bytes
+        Type type = Type::Null;
+    };
+    Cell* nextCell();
+    QStringList mNames;
+    QVector<bool> mDates;
+    std::vector<Cell> mCells;  // row after row
+    QByteArray mTexts;
+    QList<QVariant> mOthers;  // values of other types, as given
+    int mRows = 0;
+    int mFilled = 0;  // cells of the open row appended
+};
+
+}  // namespace platform
