@@ -133,10 +133,12 @@ TEST_F(LongValuePagesTest, EveryLineReadsBackInBothExtractors)
         const platform::PageDocument doc = compose(c.doc, cut);
         ASSERT_GE(doc.pageCount(), 1);
         EXPECT_EQ(cut.size(), c.warnings) << qPrintable(cut.join(u'\n'));
-        for (int p = 1; p <= doc.pageCount(); ++p)
-            if (p <= 2 || p == doc.pageCount())
+        for (int p = 1; p <= doc.pageCount(); ++p) {
+            if (p <= 2 || p == doc.pageCount()) {
                 EXPECT_TRUE(
                     testing_support::SmokePng(doc, p, QStringLiteral("long-values-%1").arg(QLatin1String(c.name))));
+            }
+        }
         if (!extractors)
             continue;
         const QString pdf = path(QLatin1String(c.name) + QStringLiteral(".pdf"));
