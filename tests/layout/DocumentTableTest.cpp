@@ -118,7 +118,9 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
                     }
             EXPECT_TRUE(found.isEmpty()) << found.size() << " collisions:\n"
                                          << qPrintable(DescribeCollisions(found).join(u'\n'));
-            SmokePng(d.doc, p, smoke);
+            // Pictures for a person to look at: the first pages and the last of a long document.
+            if (p <= 3 || p == d.doc.pageCount())
+                SmokePng(d.doc, p, smoke);
         }
         // A value cut with an ellipsis is named in the warnings.
         for (const PageText& t : PageTexts(d.doc)) {
