@@ -44,10 +44,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // The fields the columns show, each once.
+    QStringList fields() const;
 
 private:
     void setStore(platform::RowStore store);
-    QStringList fields() const;
     QVector<Column> mColumns;
     platform::RowStore mStore;
     QVector<int> mColumnOf;  // the store's column of each list column

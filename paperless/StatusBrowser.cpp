@@ -26,12 +26,15 @@ QString FilterCondition(Filter filter)
     return QString();
 }
 
-QString ListSql(Filter filter, const QString& sortExpression, const QString& sortDirection)
+QString ListSql(Filter filter, const QString& sortExpression, const QString& sortDirection, const QStringList& columns)
 {
     const QString order = QStringLiteral(" order by ") + sortExpression + QLatin1Char(' ') + sortDirection;
+    const QString shown =
+        columns.isEmpty() ? QStringLiteral("h.*") : QStringLiteral("h.") + columns.join(QStringLiteral(", h."));
+    const QString select = QStringLiteral("select ") + shown + QStringLiteral(" from short_hdr h");
     if (filter == Filter::All)
-        return QStringLiteral("select h.* from short_hdr h") + order;
-    return QStringLiteral("select h.* from short_hdr h where ") + FilterCondition(filter) + order;
+        return select + order;
+    return select + QStringLiteral(" where ") + FilterCondition(filter) + order;
 }
 
 Order HeadClick(const Order& current, const QString& clicked)

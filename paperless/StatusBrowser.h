@@ -3,6 +3,7 @@
 // column-heading click gives, the shown text of a status letter, and putting a declaration into
 // the Outbox.
 #include <QString>
+#include <QStringList>
 
 namespace StatusBrowser {
 
@@ -11,8 +12,10 @@ enum class Filter { NotSent, Outbox, Waiting, Errors, Paperless, Manual, All };
 
 // The condition a filter puts into the list query; "" for All.
 QString FilterCondition(Filter filter);
-// "select h.* from short_hdr h [where <condition>] order by <expression> <direction>".
-QString ListSql(Filter filter, const QString& sortExpression, const QString& sortDirection);
+// "select h.* from short_hdr h [where <condition>] order by <expression> <direction>"; with
+// `columns` (the list's own field names), only those columns of the same rows: "select h.A, h.B …".
+QString ListSql(Filter filter, const QString& sortExpression, const QString& sortDirection,
+                const QStringList& columns = {});
 
 struct Order {
     QString expression = QStringLiteral("h.TRANSNO");

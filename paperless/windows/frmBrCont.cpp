@@ -180,7 +180,8 @@ StatusBrowser::Filter frmBrCont::SelectedFilter() const
 void frmBrCont::SetTdata1()
 {
     SSCommand6->setEnabled(true);
-    mRecordSource1 = StatusBrowser::ListSql(SelectedFilter(), mOrder.expression, mOrder.direction);
+    // Only the columns the list shows are read: a declaration's whole row is some fifty columns.
+    mRecordSource1 = StatusBrowser::ListSql(SelectedFilter(), mOrder.expression, mOrder.direction, TData1->fields());
     TData1->SetQuery(core::OwnConn(), mRecordSource1);
     if (TData1->rowCount() > 0)
         TDBGrid1->setCurrentIndex(TData1->index(0, 0));

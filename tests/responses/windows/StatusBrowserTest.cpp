@@ -29,6 +29,11 @@ TEST(StatusBrowserRules, ListQueries)
     EXPECT_EQ(StatusBrowser::ListSql(Filter::All, QStringLiteral("H.DECNO"), QStringLiteral("asc")),
               QStringLiteral("select h.* from short_hdr h order by H.DECNO asc"));
     EXPECT_EQ(StatusBrowser::FilterCondition(Filter::Manual), QStringLiteral("(h.STATUS='A' and h.USEMANUAL=-1)"));
+    // The window reads only the columns it shows, of the same rows in the same order.
+    EXPECT_EQ(StatusBrowser::ListSql(Filter::Outbox, QStringLiteral("h.TRANSNO"), QStringLiteral("desc"),
+                                     {QStringLiteral("TRANSNO"), QStringLiteral("STATUS")}),
+              QStringLiteral("select h.TRANSNO, h.STATUS from short_hdr h where ")
+                  + StatusBrowser::FilterCondition(Filter::Outbox) + QStringLiteral(" order by h.TRANSNO desc"));
 }
 
 TEST(StatusBrowserRules, HeadingClicks)
