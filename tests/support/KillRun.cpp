@@ -86,13 +86,13 @@ WriteMarker::~WriteMarker()
 void WriteMarker::begin()
 {
     if (mCounts)
-        ++mCounts[0];
+        mCounts[0] = mCounts[0] + 1;
 }
 
 void WriteMarker::end()
 {
     if (mCounts)
-        ++mCounts[1];
+        mCounts[1] = mCounts[1] + 1;
 }
 
 bool WriteMarker::InsideWrite(const QString& folder, int copy)
