@@ -12,6 +12,7 @@
 #include "support/PageCollisions.h"
 #include "support/PageOps.h"
 #include "support/TestDatabases.h"
+#include "textlayer/DrawnText.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -26,34 +27,13 @@ namespace {
 using testing_support::kContainerRef;
 using testing_support::LengthenContainerDocuments;
 using testing_support::SetShortShipmentLines;
-
-QString Output(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using textlayer_test::LinesDrawn;
+using textlayer_test::Output;
 
 QString WithoutBlanks(QString s)
 {
     s.remove(QRegularExpression(QStringLiteral("\\s")));
     return s;
-}
-
-// Every line drawn (a point text, or a line of a text box as it was broken).
-QStringList LinesDrawn(const platform::PageDocument& doc)
-{
-    QStringList lines;
-    for (const platform::Page& page : doc.pages)
-        for (const platform::PageOp& op : page.ops) {
-            if (const auto* t = std::get_if<platform::TextOp>(&op))
-                lines << t->text;
-            else if (const auto* b = std::get_if<platform::TextBoxOp>(&op))
-                lines << b->layout->lines();
-        }
-    return lines;
 }
 
 enum class Doc { Slip, Vessel, Port, ShortShipment };

@@ -13,6 +13,7 @@
 #include "platform/UserSettings.h"
 #include "reports/windows/frmPrnDoc3.h"
 #include "support/TestDatabases.h"
+#include "textlayer/DrawnText.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,8 @@
 #include <optional>
 
 using namespace platform;
+using textlayer_test::LinesDrawn;
+using textlayer_test::ThaiWordsDrawn;
 
 namespace {
 
@@ -93,39 +96,6 @@ QByteArray Pictures(const QString& pdf)
     return all;
 }
 
-bool IsThai(QChar c) { return c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F; }
-
-// The Thai words drawn on a document (each blank-separated piece's longest run of Thai letters).
-QStringList ThaiWordsDrawn(const PageDocument& doc)
-{
-    QStringList words;
-    auto take = [&words](const QString& line) {
-        for (const QString& w : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            QString best, run;
-            for (const QChar c : w + QLatin1Char(' ')) {
-                if (IsThai(c)) {
-                    run += c;
-                    continue;
-                }
-                if (run.size() > best.size())
-                    best = run;
-                run.clear();
-            }
-            if (best.size() > 1 && !words.contains(best))
-                words << best;
-        }
-    };
-    for (const Page& page : doc.pages)
-        for (const PageOp& op : page.ops) {
-            if (const auto* t = std::get_if<TextOp>(&op))
-                take(t->text);
-            else if (const auto* b = std::get_if<TextBoxOp>(&op))
-                for (const QString& line : b->layout->lines())
-                    take(line);
-        }
-    return words;
-}
-
 class TextLayerWithoutLibdeflateTest : public testing_support::DemoPrintEnv {
 protected:
     void SetUp() override
@@ -177,7 +147,7 @@ protected:
         EXPECT_FALSE(pictures.isEmpty());
         EXPECT_TRUE(Pictures(zlib) == pictures) << "the marks change no ink";
 
-        const QStringList words = ThaiWordsDrawn(doc);
+        const QStringList words = ThaiWordsDrawn(LinesDrawn(doc));
         EXPECT_FALSE(words.isEmpty());
         const struct {
             const char* name;

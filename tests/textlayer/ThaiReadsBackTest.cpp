@@ -20,6 +20,7 @@
 #include "reports/windows/frmPrnDoc3.h"
 #include "schema/DemoData.h"
 #include "support/TestDatabases.h"
+#include "textlayer/DrawnText.h"
 #include "ui/PrintOutput.h"
 
 #include <QDir>
@@ -31,56 +32,9 @@
 #include <memory>
 
 using namespace decprint;
+using namespace textlayer_test;
 
 namespace {
-
-QString Output(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool IsThai(QChar c) { return c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F; }
-
-// The lines drawn on a document: point texts and the broken lines of its boxes.
-QStringList LinesDrawn(const platform::PageDocument& doc)
-{
-    QStringList lines;
-    for (const platform::Page& page : doc.pages)
-        for (const platform::PageOp& op : page.ops) {
-            if (const auto* t = std::get_if<platform::TextOp>(&op))
-                lines << t->text;
-            else if (const auto* b = std::get_if<platform::TextBoxOp>(&op))
-                lines << b->layout->lines();
-        }
-    return lines;
-}
-
-// The Thai words of the lines drawn on a document: cut at blanks, each reduced to its Thai
-// letters' longest run (the punctuation and digits around a word are not the point here).
-QStringList ThaiWordsDrawn(const QStringList& lines)
-{
-    QStringList words;
-    for (const QString& line : lines)
-        for (const QString& w : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            QString best, run;
-            for (const QChar c : w + QLatin1Char(' ')) {
-                if (IsThai(c)) {
-                    run += c;
-                    continue;
-                }
-                if (run.size() > best.size())
-                    best = run;
-                run.clear();
-            }
-            if (best.size() > 1 && !words.contains(best))
-                words << best;
-        }
-    return words;
-}
 
 // How often `word` occurs in the lines (inside longer words too): the count the extracted text
 // must show, each drawn occurrence once.
