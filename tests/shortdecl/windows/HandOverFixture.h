@@ -27,6 +27,9 @@ inline const QString kX = QStringLiteral("DEMO000000001");
 constexpr int kEditedLine = 2;  // the line shipped short
 constexpr double kEditedWeight = 6111;
 
+// What B does to X while A sends.
+enum class Change { EditSavedAndQueued, DontSendStaleRow, SendStaleRow, MoveOutFreshList };
+
 class TwoWorkstationsOnTheDemo : public testing_support::TestEnv {
 protected:
     void SetUp() override
@@ -123,6 +126,30 @@ protected:
             return;
         editor->arShortDet[kEditedLine - 1][shortdecl::kWeight] = kEditedWeight;
         editor->mChanged = true;
+    }
+
+    // B makes the change: queues the saved edit again, or presses a button on the row of X its
+    // send window showed (a fresh window's for a move out of the Outbox).
+    void bChanges(Change change)
+    {
+        switch (change) {
+        case Change::EditSavedAndQueued: editor->SSCommand2_Click(); break;
+        case Change::DontSendStaleRow:
+            b->TDBGrid1->setCurrentCell(rowOf(b->OutboxArray()), 0);
+            b->TDBGrid1_ButtonClick(4);
+            break;
+        case Change::SendStaleRow:
+            b->TDBGrid2->setCurrentCell(rowOf(b->NotSentArray()), 0);
+            b->TDBGrid2_ButtonClick(4);
+            break;
+        case Change::MoveOutFreshList:
+            fresh = openSendWindow();
+            if (rowOf(fresh->OutboxArray()) >= 0) {
+                fresh->TDBGrid1->setCurrentCell(rowOf(fresh->OutboxArray()), 0);
+                fresh->TDBGrid1_ButtonClick(4);
+            }
+            break;
+        }
     }
 
     // The text B is told, as the lock of A's run reads at the moment B acts.

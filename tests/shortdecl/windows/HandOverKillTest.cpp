@@ -55,8 +55,6 @@ KILL_CHILD(HandOverRunA)
 
 namespace {
 
-enum class Change { EditSavedAndQueued, DontSendStaleRow, SendStaleRow, MoveOutFreshList };
-
 class HandOverKillTest : public TwoWorkstationsOnTheDemo, public testing::WithParamInterface<Change> {
 protected:
     void SetUp() override
@@ -108,26 +106,13 @@ protected:
     // B's change after the kill.
     void act()
     {
-        switch (GetParam()) {
-        case Change::EditSavedAndQueued: editor->SSCommand2_Click(); break;
-        case Change::DontSendStaleRow:
+        if (GetParam() == Change::DontSendStaleRow) {
             ASSERT_GE(rowOf(b->OutboxArray()), 0);
-            b->TDBGrid1->setCurrentCell(rowOf(b->OutboxArray()), 0);
-            b->TDBGrid1_ButtonClick(4);
-            break;
-        case Change::SendStaleRow:
-            ASSERT_GE(rowOf(b->NotSentArray()), 0);
-            b->TDBGrid2->setCurrentCell(rowOf(b->NotSentArray()), 0);
-            b->TDBGrid2_ButtonClick(4);
-            break;
-        case Change::MoveOutFreshList:
-            fresh = openSendWindow();
-            if (rowOf(fresh->OutboxArray()) >= 0) {
-                fresh->TDBGrid1->setCurrentCell(rowOf(fresh->OutboxArray()), 0);
-                fresh->TDBGrid1_ButtonClick(4);
-            }
-            break;
         }
+        if (GetParam() == Change::SendStaleRow) {
+            ASSERT_GE(rowOf(b->NotSentArray()), 0);
+        }
+        bChanges(GetParam());
     }
 
     // Whether B's change stands (as B asked it) right after B made it.

@@ -19,7 +19,6 @@ namespace mb = platform::mb;
 
 using namespace handover_test;
 
-enum class Change { EditSavedAndQueued, DontSendStaleRow, SendStaleRow, MoveOutFreshList };
 enum class Phase { BeforeHandOver, ListReadNotWritten, HandedOverNotJudged, Judged };
 
 const char* nameOf(Change c)
@@ -122,24 +121,7 @@ TEST_P(HandOverPhasesTest, NoChangeOfAnotherWorkstationReachesTheDeclarationUnle
             acted = true;
             statusSeen = status();
             const qsizetype before = prompter->prompts.size();
-            switch (c.change) {
-            case Change::EditSavedAndQueued: editor->SSCommand2_Click(); break;
-            case Change::DontSendStaleRow:
-                b->TDBGrid1->setCurrentCell(rowOf(b->OutboxArray()), 0);
-                b->TDBGrid1_ButtonClick(4);
-                break;
-            case Change::SendStaleRow:
-                b->TDBGrid2->setCurrentCell(rowOf(b->NotSentArray()), 0);
-                b->TDBGrid2_ButtonClick(4);
-                break;
-            case Change::MoveOutFreshList:
-                fresh = openSendWindow();
-                if (rowOf(fresh->OutboxArray()) >= 0) {
-                    fresh->TDBGrid1->setCurrentCell(rowOf(fresh->OutboxArray()), 0);
-                    fresh->TDBGrid1_ButtonClick(4);
-                }
-                break;
-            }
+            bChanges(c.change);
             switch (c.told) {
             case Told::Nothing: break;
             case Told::HeldByA: told = heldText(); break;
