@@ -60,10 +60,11 @@ double FitLine(const PageContext& w, double x, double y, double widthCm, const Q
     const double fullAscent = vp.measurer().ascent(font);
     font.points = f.points;
     const double drop = platform::TwipsToCm(fullAscent - vp.measurer().ascent(font));
-    platform::DrawFitted(vp, text, widthCm, {f.points}, [&](const QString& shown) {
-        At(w, x, y + drop);
-        vp.text(f.cut ? f.text : shown);
-    });
+    const double size = vp.fontSize();
+    vp.setFontSize(f.points);
+    At(w, x, y + drop);
+    vp.text(f.text);
+    vp.setFontSize(size);
     return f.points;
 }
 
