@@ -1,5 +1,7 @@
 #include "platform/PageCanvas.h"
 
+#include "platform/PagePack.h"
+
 namespace platform {
 namespace {
 
@@ -160,10 +162,15 @@ void PageCanvas::newPage()
 
 void PageCanvas::handOn()
 {
-    if (!mSink || mCountOnly || mDoc.pages.isEmpty())
+    if ((!mSink && !mKeepSmall) || mCountOnly || mDoc.pages.isEmpty())
         return;
     Page& page = mDoc.pages.last();
-    mSink(page);
+    if (page.packed)
+        return;
+    if (mSink)
+        mSink(page);
+    else
+        page.packed = PackedOps::pack(page.ops);
     mHandedOps = page.ops.size();
     page.ops = QVector<PageOp>();
 }
@@ -223,7 +230,7 @@ Page* PageCanvas::drawingPage()
         p.heightCm = pageHeightCm();
         // Pages of a document draw about as much as the one before: room for it at once.
         if (!mDoc.pages.isEmpty() && !mCountOnly)
-            p.ops.reserve(mSink ? mHandedOps : mDoc.pages.last().ops.size());
+            p.ops.reserve(mSink || mKeepSmall ? mHandedOps : mDoc.pages.last().ops.size());
         mDoc.pages.push_back(std::move(p));
         mPageExists = true;
     }

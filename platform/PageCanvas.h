@@ -118,6 +118,10 @@ public:
     // (PdfOutput::write with a composition) thus holds one page's drawing at a time. An empty
     // sink keeps every page's drawing again.
     void setPageSink(std::function<void(const Page&)> sink) { mSink = std::move(sink); }
+    // Closed pages kept packed (Page::packed, see PagePack): a long document previewed whole
+    // holds a tenth of its drawing. Read a page's operations with OpsOf.
+    void setKeepPagesSmall(bool small) { mKeepSmall = small; }
+    bool keepsPagesSmall() const { return mKeepSmall; }
 
     // Called after each page is closed (with its number) and at the end of a document.
     std::function<void(int)> onEndPage;
@@ -153,7 +157,8 @@ private:
     PageFill mFill;
 
     std::function<void(const Page&)> mSink;
-    qsizetype mHandedOps = 0;  // operations of the last page handed on
+    bool mKeepSmall = false;
+    qsizetype mHandedOps = 0;  // operations of the last page handed on or packed
 
     std::shared_ptr<const BoxLayout> mLastBox;
     // What a box's layout depends on.

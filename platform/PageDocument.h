@@ -52,6 +52,13 @@ public:
     // (lines - 1) x pitch + line height; 0 for an empty text.
     double textHeight() const;
     const QString& text() const { return mText; }
+    // What it is laid out from.
+    const PageFontSpec& font() const { return mFont; }
+    double widthTwips() const { return mWidth; }
+    double spacingPercent() const { return mSpacingPercent; }
+    double spacingTwips() const { return mSpacingTwips; }
+    bool wraps() const { return mWrap; }
+    const std::shared_ptr<const TextMeasurer>& measurer() const { return mMeasurer; }
 
 private:
     void ensure() const;
@@ -120,12 +127,20 @@ QVector<QPointF> BoxLinePositions(const TextBoxOp& op);
 
 using PageOp = std::variant<TextOp, TextBoxOp, LineOp, RectOp, PictureOp>;
 
+class PackedOps;  // PagePack.h
+
 struct Page {
     int paperCode = paper::A4;
     Orientation orientation = Orientation::Portrait;
     double widthCm = 21.0, heightCm = 29.7;  // after orientation
     QVector<PageOp> ops;
+    // A closed page kept small (PageCanvas::setKeepPagesSmall): its operations packed here and
+    // `ops` empty. Read the operations of any page with OpsOf.
+    std::shared_ptr<const PackedOps> packed;
 };
+
+// The operations of a page, as drawn: `ops`, or the packed operations unpacked.
+QVector<PageOp> OpsOf(const Page& page);
 
 struct PageDocument {
     QString name;

@@ -493,7 +493,8 @@ void RenderOps(const Page& page, QPainter& painter, GlyphCache* cache)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     PainterState state{painter};
-    for (const PageOp& any : page.ops) {
+    const QVector<PageOp> ops = OpsOf(page);
+    for (const PageOp& any : ops) {
         if (const auto* t = std::get_if<TextOp>(&any)) {
             DrawText(state, *t, cache);
         } else if (const auto* b = std::get_if<TextBoxOp>(&any)) {

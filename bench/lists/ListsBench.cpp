@@ -5,7 +5,8 @@
 // bench/floor):
 //   - the declaration list of the list-export window (reports::DeclListRows, N/2 rows);
 //   - the status browser opened and its "all" option pressed (frmBrCont, the window shown);
-//   - the transaction report of the N sends composed and written to PDF.
+//   - the transaction report of the N sends: its window opened (every page composed for the
+//     preview) and printed to a PDF file.
 // Each road and size runs in a process of its own, which prints its peak memory (the most the
 // process held up to the end of the road's first run). Usage: wexil_bench_lists [--smoke]
 // [--runs R] [--sizes N,N,...] [--roads decl,browser,report] [--keep DIR]; one process: --road R
@@ -13,10 +14,9 @@
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "paperless/windows/frmBrCont.h"
-#include "platform/PageCanvas.h"
-#include "platform/PdfOutput.h"
+#include "platform/PagePack.h"
+#include "reports/windows/frmPrnDoc1Mod.h"
 #include "reports/ListExports.h"
-#include "reports/TransactionReport.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTableView>
@@ -148,28 +149,31 @@ int RunRoad(const QString& road, int n, int runs)
     } else if (road == QLatin1String("report")) {
         int pages = 0, rows = 0;
         const QString pdf = out + QStringLiteral("/report.pdf");
+        qsizetype held = 0;
         measure("transaction report + PDF", 0, [&] {
-            platform::PageCanvas rp;
-            rp.setFontName(QStringLiteral("Tahoma"));
-            reports::TransactionReport report(rp);
-            report.DateFrom = QDate(2026, kMonth, 1);
-            report.DateTo = report.DateFrom.addDays(30);
-            report.Activate();
-            // Each page is written as it is composed.
-            platform::PdfOutput::write(reports::TransactionReport::title(), pdf,
-                                       [&](const platform::PdfOutput::PageSink& page) {
-                                           rp.setPageSink(page);
-                                           report.DoDocument();
-                                           rp.setPageSink({});
-                                       });
-            pages = rp.pageCount();
-            rows = report.RecordCount();
+            // As the user runs it: the report window composes every page for its preview, then
+            // prints to a PDF file.
+            frmPrnDoc1Mod window;
+            window.dateFrom = QDate(2026, kMonth, 1);
+            window.dateTo = window.dateFrom.addDays(30);
+            window.Form_Load();
+            window.show();
+            window.Form_Activate();
+            QCoreApplication::processEvents();
+            window.printer().setOutputFormat(QPrinter::PdfFormat);
+            window.printer().setOutputFileName(pdf);
+            window.cmdPrint_Click();
+            pages = window.PageCount();
+            rows = window.RecordCount();
+            held = 0;
+            for (const platform::Page& p : window.vp.document().pages)
+                held += p.packed ? p.packed->bytes() : 0;
         });
         // --keep DIR: the report's file is kept there (to compare the files of two builds).
         if (const QString keep = Option(QCoreApplication::arguments(), "--keep"); !keep.isEmpty())
             QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("report-%1.pdf").arg(n)));
-        std::fprintf(stderr, "transaction report of %d rows: %d pages, %lld bytes\n", rows, pages,
-                     (long long)QFileInfo(pdf).size());
+        std::fprintf(stderr, "transaction report of %d rows: %d pages (%.1f MB held for the preview), %lld bytes\n",
+                     rows, pages, held / 1048576.0, (long long)QFileInfo(pdf).size());
         if (rows != n || pages < 1 || QFileInfo(pdf).size() == 0)
             benchfloor::Problem("the transaction report of %d sends showed %d rows on %d pages", n, rows, pages);
     } else {

@@ -29,6 +29,7 @@ public:
         : PreviewShell(ShellOptions(), parent), mList(list), mHeader(std::move(header)), mFooter(std::move(footer))
     {
         setObjectName(QStringLiteral("EContainerPreview"));
+        vp.setKeepPagesSmall(true);  // as long as the list
     }
     void Activate()
     {

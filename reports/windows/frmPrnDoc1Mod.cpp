@@ -24,6 +24,7 @@ PreviewShell::Options ShellOptions()
 frmPrnDoc1Mod::frmPrnDoc1Mod(QWidget* parent) : PreviewShell(ShellOptions(), parent), report(vp)
 {
     vp.setFontName(QStringLiteral("Tahoma"));
+    vp.setKeepPagesSmall(true);  // a page for every 26 sends
     ComboSize = new QComboBox(this);
     ComboSize->setObjectName(QStringLiteral("ComboSize"));
     ComboSize->setEditable(true);

@@ -56,8 +56,9 @@ void AddLine(QVector<Ink>& out, const QString& line, const platform::PageFontSpe
 QVector<Ink> Inks(const platform::Page& page, double toleranceCm = 0.01)
 {
     QVector<Ink> out;
-    for (int i = 0; i < page.ops.size(); ++i) {
-        const platform::PageOp& any = page.ops[i];
+    const QVector<platform::PageOp> ops = platform::OpsOf(page);
+    for (int i = 0; i < ops.size(); ++i) {
+        const platform::PageOp& any = ops[i];
         if (const auto* t = std::get_if<platform::TextOp>(&any)) {
             const QFontMetricsF& fm = platform::PageFonts::metrics(t->font);
             QTransform frame;
@@ -158,7 +159,8 @@ struct Segment {
 QVector<Segment> Rules(const platform::Page& page)
 {
     QVector<Segment> out;
-    for (const platform::PageOp& any : page.ops) {
+    const QVector<platform::PageOp> ops = platform::OpsOf(page);
+    for (const platform::PageOp& any : ops) {
         if (const auto* l = std::get_if<platform::LineOp>(&any)) {
             out.push_back({l->x1Cm, l->y1Cm, l->x2Cm, l->y2Cm, l->pen.widthCm / 2});
         } else if (const auto* r = std::get_if<platform::RectOp>(&any)) {
@@ -231,7 +233,8 @@ QVector<PageCollision> PageCollisions(const platform::PageDocument& doc, int pag
         const QVector<Segment> rules = Rules(pg);
         const QRectF inside(o.marginCm, o.marginCm, pg.widthCm - 2 * o.marginCm, pg.heightCm - 2 * o.marginCm);
         QVector<QRectF> barcodes;
-        for (const platform::PageOp& any : pg.ops)
+        const QVector<platform::PageOp> ops = platform::OpsOf(pg);
+        for (const platform::PageOp& any : ops)
             if (const auto* pic = std::get_if<platform::PictureOp>(&any))
                 if (pic->picture.kind() == platform::PagePicture::Kind::Modules)
                     barcodes << QRectF(pic->leftCm, pic->topCm, pic->widthCm, pic->heightCm);

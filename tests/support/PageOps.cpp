@@ -14,7 +14,8 @@ QVector<PageText> PageTexts(const platform::PageDocument& doc, int page)
     for (int i = 0; i < doc.pages.size(); ++i) {
         if (page != 0 && i + 1 != page)
             continue;
-        for (const platform::PageOp& op : doc.pages[i].ops) {
+        const QVector<platform::PageOp> ops = platform::OpsOf(doc.pages[i]);
+        for (const platform::PageOp& op : ops) {
             PageText t;
             t.page = i + 1;
             if (const auto* p = std::get_if<platform::TextOp>(&op)) {
@@ -76,7 +77,8 @@ bool HasTextAt(const platform::PageDocument& doc, int page, const QString& text,
 template <class Op> static QVector<Op> OpsOf(const platform::PageDocument& doc, int page)
 {
     QVector<Op> out;
-    for (const platform::PageOp& op : doc.pages.value(page - 1).ops)
+    const QVector<platform::PageOp> ops = platform::OpsOf(doc.pages.value(page - 1));
+    for (const platform::PageOp& op : ops)
         if (const auto* o = std::get_if<Op>(&op))
             out << *o;
     return out;

@@ -19,13 +19,15 @@ bool IsThai(QChar c) { return c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F; }
 QStringList LinesDrawn(const platform::PageDocument& doc)
 {
     QStringList lines;
-    for (const platform::Page& page : doc.pages)
-        for (const platform::PageOp& op : page.ops) {
+    for (const platform::Page& page : doc.pages) {
+        const QVector<platform::PageOp> ops = platform::OpsOf(page);
+        for (const platform::PageOp& op : ops) {
             if (const auto* t = std::get_if<platform::TextOp>(&op))
                 lines << t->text;
             else if (const auto* b = std::get_if<platform::TextBoxOp>(&op))
                 lines << b->layout->lines();
         }
+    }
     return lines;
 }
 

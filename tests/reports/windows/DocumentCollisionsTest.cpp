@@ -231,6 +231,10 @@ TEST_F(DocumentCollisionsTest, TransactionReportOfManySendsWithLongValues)
     w.Form_Load();
     w.Form_Activate();
     EXPECT_EQ(w.vp.document().pageCount(), 3);
+    // The window keeps its closed pages packed (a report of many sends has thousands): the check
+    // reads what they draw.
+    for (const platform::Page& page : w.vp.document().pages)
+        EXPECT_TRUE(page.packed && page.ops.isEmpty());
     check(w.vp.document(), QStringLiteral("collisions-transaction-report-many"));
     for (const char* size : {"7", "11"}) {
         SCOPED_TRACE(size);
