@@ -19,7 +19,7 @@ int Pixels(int twips) { return twips / 15; }
 
 void Run(RecordsetListModel& list, const EContainerReport::Query& q)
 {
-    list.SetRows(core::OwnConn().Query(q.sql, q.params));
+    list.SetQuery(core::OwnConn(), q.sql, q.params);  // only the columns it shows
 }
 
 // The print preview of the list: the pages of the list as currently shown.
