@@ -5,7 +5,6 @@
 #include "platform/PdfDeflate.h"
 #include "platform/PdfTextMap.h"
 
-#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -44,6 +43,8 @@ void KeepPageBuffers()
 }
 
 thread_local TextLayer tLast;
+thread_local Streaming tLastStreaming;
+thread_local int tHeldWhole = 0;
 
 // No filter is left set when a document ends, however it ends.
 struct FilterCleared {
@@ -53,9 +54,53 @@ struct FilterCleared {
     ~FilterCleared() { PdfDeflate::FilterNextStream({}); }
 };
 
+// What the PDF engine writes, on its way to the file: held from the end of the last page handed
+// on, so that what follows can still be corrected before it is written.
+class HeldTail final : public QIODevice {
+public:
+    explicit HeldTail(QSaveFile& file) : mFile(file) {}
+    bool isSequential() const override { return true; }
+
+    // The bytes written so far are the file's first ones: kept for its correction (the catalog
+    // that leads to the page tree is among them).
+    void keepHead() { mHead = mHeld; }
+    // What is held goes to the file; false when the file does not take it.
+    bool handOn()
+    {
+        if (mFile.write(mHeld) != mHeld.size())
+            return false;
+        mHeldAt += mHeld.size();
+        mHeld.truncate(0);  // its room kept for the next page
+        return true;
+    }
+    const QByteArray& head() const { return mHead; }
+    const QByteArray& held() const { return mHeld; }
+    qint64 heldAt() const { return mHeldAt; }
+    qint64 mostHeld() const { return mMost; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        mHeld.append(data, size);
+        mMost = std::max<qint64>(mMost, mHeld.size());
+        return size;
+    }
+
+private:
+    QSaveFile& mFile;
+    QByteArray mHead;
+    QByteArray mHeld;
+    qint64 mHeldAt = 0;
+    qint64 mMost = 0;
+};
+
 }  // namespace
 
 const TextLayer& LastTextLayer() { return tLast; }
+const Streaming& LastStreaming() { return tLastStreaming; }
+HeldWhole::HeldWhole() { ++tHeldWhole; }
+HeldWhole::~HeldWhole() { --tHeldWhole; }
 
 void write(const PageDocument& doc, const QString& path, TextLayer* layer)
 {
@@ -75,22 +120,31 @@ void write(const QString& title, const QString& path, const std::function<void(c
 {
     KeepPageBuffers();
     tLast = TextLayer{};
+    tLastStreaming = Streaming{};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    // Composed in memory, so that the text layer can be corrected before the file is written.
-    QByteArray bytes;
+    auto cannotWrite = [&] {
+        return Error(err::PermissionDenied, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    };
+    HeldTail out(file);
+    out.open(QIODevice::WriteOnly);
     TextLayer result;
-    // The runs drawn on each page, and whether its words are marked (or it has none).
-    QVector<QVector<PdfTextMap::Run>> pageRuns;
-    QVector<char> marked;
+    // The pages whose words are left to be marked in the file, with their runs.
+    QVector<PdfTextMap::PageRuns> unmarked;
     {
         // The engine's compression, at its own level, through the faster compressor.
         const PdfDeflate::Scope fastDeflate;
         const FilterCleared cleared;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
+        // What the engine wrote goes to the file at the end of each page while every page so far
+        // was marked as it was compressed: nothing before it is corrected in the file. Without the
+        // compressor's hook, the whole file is held.
+        bool handingOn = PdfDeflate::Active() && tHeldWhole == 0;
+        // The page the engine writes next, with the runs drawn on it; whether its words are marked
+        // (or it has none).
+        PdfTextMap::PageRuns ending;
+        bool endingMarked = false;
+        QPdfWriter writer(&out);
         writer.setResolution(1440);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("WEXIL"));
@@ -102,25 +156,34 @@ void write(const QString& title, const QString& path, const std::function<void(c
         // PdfTextMap::WithActualText) where the compressor lets it be seen; a page whose content
         // was not seen, or not marked whole, is marked in the finished file instead.
         auto pageEnds = [&](int page) {
-            pageRuns[page] = std::move(runs);
+            ending.page = page;
+            ending.runs = std::move(runs);
             runs.clear();
-            const int spans = PdfTextMap::SpansOf(pageRuns[page]);
-            if (spans == 0) {
-                marked[page] = 1;
+            const int spans = PdfTextMap::SpansOf(ending.runs);
+            endingMarked = spans == 0;
+            if (spans == 0)
                 return;
-            }
-            PdfDeflate::FilterNextStream([&, page, spans](std::vector<unsigned char>& content) {
+            PdfDeflate::FilterNextStream([&, spans](std::vector<unsigned char>& content) {
                 const QByteArray in =
                     QByteArray::fromRawData(reinterpret_cast<const char*>(content.data()), qsizetype(content.size()));
                 int n = 0;
-                const QByteArray out = PdfTextMap::WithActualText(in, pageRuns[page], &n);
+                const QByteArray marked = PdfTextMap::WithActualText(in, ending.runs, &n);
                 if (n < spans)
                     return;  // not this page's content as the engine writes it: left as it is
-                content.assign(out.constData(), out.constData() + out.size());
-                marked[page] = 1;
+                content.assign(marked.constData(), marked.constData() + marked.size());
+                endingMarked = true;
                 result.spans += n;
                 ++result.pagesAsCompressed;
             });
+        };
+        // The engine wrote the page that ended: its runs are kept only when its words are left to
+        // be marked in the file.
+        auto pageWritten = [&] {
+            if (!endingMarked) {
+                unmarked.push_back(std::move(ending));
+                handingOn = false;
+            }
+            ending = {};
         };
         int pages = 0;
         compose([&](const Page& page) {
@@ -128,13 +191,16 @@ void write(const QString& title, const QString& path, const std::function<void(c
             if (pages == 0) {
                 if (!painter.begin(&writer))
                     throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1").arg(path));
+                if (handingOn)
+                    out.keepHead();
             } else {
                 pageEnds(pages - 1);
                 writer.newPage();
                 PdfDeflate::FilterNextStream({});
+                pageWritten();
+                if (handingOn && !out.handOn())
+                    throw cannotWrite();
             }
-            pageRuns.push_back({});
-            marked.push_back(0);
             ++pages;
             renderPage(page, painter, glyphs);
         });
@@ -142,20 +208,20 @@ void write(const QString& title, const QString& path, const std::function<void(c
             throw Error(err::InvalidProcedureCall, QStringLiteral("The document has no pages: %1").arg(path));
         pageEnds(pages - 1);
         painter.end();
+        PdfDeflate::FilterNextStream({});
+        pageWritten();
     }
-    QVector<PdfTextMap::PageRuns> unmarked;
-    for (int i = 0; i < pageRuns.size(); ++i)
-        if (!marked[i])
-            unmarked.push_back({i, std::move(pageRuns[i])});
+    // The held end corrected: the pages left to be marked, the fonts' maps.
+    tLastStreaming = {out.mostHeld(), out.heldAt(), out.held().size()};
     PdfTextMap::Marking marking;
-    bytes = PdfTextMap::CorrectTextLayer(bytes, unmarked, &marking);
+    const bool written = PdfTextMap::CorrectTextLayer(out.head(), out.held(), out.heldAt(), unmarked, &marking, file);
     result.spans += marking.spans;
     result.pagesInTheFile = marking.pages;
     result.faults = marking.faults;
     for (const QString& fault : result.faults)
         qWarning("PDF text layer of %s, %s", qUtf8Printable(path), qUtf8Printable(fault));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Error(err::PermissionDenied, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (!written || !file.commit())
+        throw cannotWrite();
     tLast = result;
     if (layer)
         *layer = result;

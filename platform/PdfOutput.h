@@ -30,6 +30,28 @@ void write(const PageDocument& doc, const QString& path, TextLayer* layer = null
 // The text layer of the last file written on this thread.
 const TextLayer& LastTextLayer();
 
+// How the last file written on this thread reached the disk. While every page so far was marked
+// as its content was compressed, what the engine wrote for it is handed to the file at the end
+// of the page; the rest (the pages from the first one left to be marked in the file on, and the
+// end the engine writes last: fonts, page tree, cross-reference table) is held until the text
+// layer is corrected.
+struct Streaming {
+    qint64 mostHeld = 0;  // the most bytes held at once
+    qint64 handedOn = 0;  // the bytes handed to the file before its end
+    qint64 tail = 0;      // the bytes held at the end (the whole file when nothing was handed on)
+};
+const Streaming& LastStreaming();
+
+// While one lives on a thread, the files written on it are held whole until their end, as where
+// no page is marked as it is compressed. For the tests that compare both ways.
+class HeldWhole {
+public:
+    HeldWhole();
+    ~HeldWhole();
+    HeldWhole(const HeldWhole&) = delete;
+    HeldWhole& operator=(const HeldWhole&) = delete;
+};
+
 // Draws one page into the file being written.
 using PageSink = std::function<void(const Page&)>;
 // Writes the pages a composition hands on as it makes them (PageCanvas::setPageSink): each is

@@ -6,8 +6,10 @@
 #include <functional>
 
 #include <QHash>
+#include <QIODevice>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVector>
 #include <algorithm>
 #include <cctype>
@@ -191,30 +193,89 @@ QByteArray CorrectedCMap(const QByteArray& cmap)
 
 namespace {
 
+// The bytes of a file this layer reads: its end from `tailAt` on and, when given, its first
+// bytes. What lies between them is written already and is neither read nor changed. Offsets
+// are the file's.
+struct FileBytes {
+    const QByteArray& head;
+    const QByteArray& tail;
+    qint64 tailAt = 0;
+
+    qint64 end() const { return tailAt + tail.size(); }
+    bool inTail(qint64 at) const { return at >= tailAt && at < end(); }
+    // The piece that holds the byte at `at`, and the file offset it starts at; nullptr when the
+    // byte is not held.
+    const QByteArray* pieceOf(qint64 at, qint64& start) const
+    {
+        if (inTail(at)) {
+            start = tailAt;
+            return &tail;
+        }
+        if (at >= 0 && at < head.size() && at < tailAt) {
+            start = 0;
+            return &head;
+        }
+        return nullptr;
+    }
+    // Before the tail and not held: a part of the file written already.
+    bool writtenBefore(qint64 at) const { return at >= 0 && at < tailAt && at >= head.size(); }
+};
+
+bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "N G R" at `p` (no blank before it): the object N and where the reference ends; -1 when there
+// is none. With `generationZero`, only the generation "0".
+int RefAt(const char* p, const char* end, const char** after, bool generationZero = false)
+{
+    const char* q = p;
+    while (q < end && IsDigit(*q))
+        ++q;
+    if (q == p || q == end || !IsBlank(*q))
+        return -1;
+    const int object = QByteArray::fromRawData(p, q - p).toInt();
+    while (q < end && IsBlank(*q))
+        ++q;
+    const char* g = q;
+    while (q < end && IsDigit(*q))
+        ++q;
+    if (q == g || q == end || !IsBlank(*q) || (generationZero && (q - g != 1 || *g != '0')))
+        return -1;
+    while (q < end && IsBlank(*q))
+        ++q;
+    if (q == end || *q != 'R')
+        return -1;
+    if (after)
+        *after = q + 1;
+    return object;
+}
+
 // The cross-reference table a file ends with: each object in use, its offset and where the
-// entry's offset digits stand.
+// entry's offset digits stand (offsets in the file).
 struct Xref {
     struct Entry {
         int object;
         qint64 offset;
-        qsizetype at;
+        qint64 at;
     };
     qint64 at = -1;  // of the table
     QVector<Entry> entries;
     QHash<int, qint64> offsets;
 };
 
-bool ReadXref(const QByteArray& pdf, Xref& x)
+bool ReadXref(const FileBytes& f, Xref& x)
 {
+    const QByteArray& pdf = f.tail;
     const qsizetype sx = pdf.lastIndexOf("startxref");
     if (sx < 0)
         return false;
     bool ok = false;
     const qint64 xrefAt = pdf.mid(sx + 9, 32).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-    if (!ok || xrefAt <= 0 || xrefAt >= sx || !pdf.mid(xrefAt, 4).startsWith("xref"))
+    const qint64 local = xrefAt - f.tailAt;
+    if (!ok || xrefAt <= 0 || local < 0 || local >= sx || !pdf.mid(local, 4).startsWith("xref"))
         return false;
     x.at = xrefAt;
-    qsizetype pos = xrefAt + 4;
+    qsizetype pos = local + 4;
     static const QRegularExpression head(QStringLiteral("^\\s*(\\d+) (\\d+)\\s*?\\r?\\n"));
     for (;;) {
         const auto h = head.match(QString::fromLatin1(pdf.mid(pos, 40)));
@@ -223,13 +284,15 @@ bool ReadXref(const QByteArray& pdf, Xref& x)
         const int firstObj = h.captured(1).toInt();
         const int count = h.captured(2).toInt();
         pos += int(h.capturedLength());
+        x.entries.reserve(x.entries.size() + std::min(count, int((pdf.size() - pos) / 20 + 1)));
         for (int k = 0; k < count; ++k, pos += 20) {
-            const QByteArray e = pdf.mid(pos, 20);
-            if (e.size() < 18)
+            if (pdf.size() - pos < 18)
                 return false;
+            const char* e = pdf.constData() + pos;
             if (e[17] == 'n') {
-                x.entries.push_back({firstObj + k, e.left(10).toLongLong(), pos});
-                x.offsets.insert(firstObj + k, x.entries.last().offset);
+                const qint64 offset = QByteArray::fromRawData(e, 10).toLongLong();
+                x.entries.push_back({firstObj + k, offset, f.tailAt + pos});
+                x.offsets.insert(firstObj + k, offset);
             }
         }
     }
@@ -237,54 +300,89 @@ bool ReadXref(const QByteArray& pdf, Xref& x)
 }
 
 // The dictionary of the object at `at` (from its start to its stream or its end), empty when
-// there is no object there.
-QByteArray DictAt(const QByteArray& pdf, qint64 at)
+// there is no object held there.
+QByteArray DictAt(const FileBytes& f, qint64 at)
 {
-    if (at < 0 || at >= pdf.size())
+    qint64 start = 0;
+    const QByteArray* piece = f.pieceOf(at, start);
+    if (!piece)
         return {};
-    const qsizetype end = pdf.indexOf("endobj", at);
+    const qsizetype local = at - start;
+    const qsizetype end = piece->indexOf("endobj", local);
     if (end < 0)
         return {};
-    const qsizetype stream = pdf.indexOf("stream", at);
-    return pdf.mid(at, (stream >= 0 && stream < end ? stream : end) - at);
+    const qsizetype stream = piece->indexOf("stream", local);
+    return piece->mid(local, (stream >= 0 && stream < end ? stream : end) - local);
 }
 
 // The object a dictionary's key refers to ("/Key 12 0 R"); -1 when it is not a reference.
-int RefIn(const QByteArray& dict, const char* key)
+int RefIn(const QByteArray& dict, const char* key, bool generationZero = false)
 {
-    const QRegularExpression re(QStringLiteral("%1\\s+(\\d+)\\s+\\d+\\s+R").arg(QLatin1String(key)));
-    const auto m = re.match(QString::fromLatin1(dict));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    const qsizetype keySize = qsizetype(std::strlen(key));
+    const char* const end = dict.constData() + dict.size();
+    for (qsizetype k = dict.indexOf(key); k >= 0; k = dict.indexOf(key, k + 1)) {
+        const char* p = dict.constData() + k + keySize;
+        if (p == end || !IsBlank(*p))
+            continue;
+        while (p < end && IsBlank(*p))
+            ++p;
+        const int object = RefAt(p, end, nullptr, generationZero);
+        if (object >= 0)
+            return object;
+    }
+    return -1;
 }
 
 // The page objects in the order of the file's pages; empty when the page tree cannot be read.
-QVector<int> PageObjects(const QByteArray& pdf, const Xref& x)
+// A kid written before the held end of the file is a page written already.
+QVector<int> PageObjects(const FileBytes& f, const Xref& x)
 {
-    const qsizetype trailer = pdf.indexOf("trailer", x.at);
+    const qsizetype trailer = f.tail.indexOf("trailer", x.at - f.tailAt);
     if (trailer < 0)
         return {};
-    const int root = RefIn(pdf.mid(trailer, pdf.indexOf("startxref", trailer) - trailer), "/Root");
-    const int tree = RefIn(DictAt(pdf, x.offsets.value(root, -1)), "/Pages");
+    const int root = RefIn(f.tail.mid(trailer, f.tail.indexOf("startxref", trailer) - trailer), "/Root");
+    const int tree = RefIn(DictAt(f, x.offsets.value(root, -1)), "/Pages");
     QVector<int> pages;
-    static const QRegularExpression kids(QStringLiteral("/Kids\\s*\\[([^\\]]*)\\]"));
-    static const QRegularExpression ref(QStringLiteral("(\\d+)\\s+\\d+\\s+R"));
     // Depth first, the kids in order; a node met twice ends the walk (not a tree).
-    QVector<int> seen;
+    QSet<int> seen;
     std::function<bool(int, int)> walk = [&](int node, int depth) {
         if (node < 0 || depth > 32 || seen.contains(node))
             return false;
-        seen << node;
-        const QByteArray dict = DictAt(pdf, x.offsets.value(node, -1));
-        if (dict.isEmpty())
-            return false;
-        const auto k = kids.match(QString::fromLatin1(dict));
-        if (!k.hasMatch()) {
+        seen.insert(node);
+        const qint64 at = x.offsets.value(node, -1);
+        if (depth > 0 && f.writtenBefore(at)) {
             pages << node;
             return true;
         }
-        for (auto it = ref.globalMatch(k.captured(1)); it.hasNext();)
-            if (!walk(it.next().captured(1).toInt(), depth + 1))
+        const QByteArray dict = DictAt(f, at);
+        if (dict.isEmpty())
+            return false;
+        // "/Kids [ ... ]": a node; a page otherwise.
+        qsizetype open = -1;
+        for (qsizetype k = dict.indexOf("/Kids"); k >= 0 && open < 0; k = dict.indexOf("/Kids", k + 1)) {
+            qsizetype p = k + 5;
+            while (p < dict.size() && IsBlank(dict[p]))
+                ++p;
+            if (p < dict.size() && dict[p] == '[' && dict.indexOf(']', p) >= 0)
+                open = p;
+        }
+        if (open < 0) {
+            pages << node;
+            return true;
+        }
+        const char* p = dict.constData() + open + 1;
+        const char* const end = dict.constData() + dict.indexOf(']', open);
+        while (p < end) {
+            const char* after = nullptr;
+            const int kid = RefAt(p, end, &after);
+            if (kid < 0) {
+                ++p;
+                continue;
+            }
+            if (!walk(kid, depth + 1))
                 return false;
+            p = after;
+        }
         return true;
     };
     if (!walk(tree, 0))
@@ -293,21 +391,28 @@ QVector<int> PageObjects(const QByteArray& pdf, const Xref& x)
 }
 
 // A stream object's data: where its dictionary starts and its data start and end, the data
-// decoded; the reason as `why` when it is not one this layer reads.
+// decoded; the reason as `why` when it is not one this layer reads. Only a stream in the held end
+// of the file is read (offsets in the file).
 struct StreamAt {
     qint64 at = -1, dataAt = -1, dataEnd = -1;
     bool deflated = false;
-    int lengthObject = -1;                      // the object that holds the length, when it is one
-    qsizetype lengthFrom = -1, lengthSize = 0;  // where the length's digits stand
+    int lengthObject = -1;                   // the object that holds the length, when it is one
+    qint64 lengthFrom = -1, lengthSize = 0;  // where the length's digits stand
     QByteArray data;
 };
 
-bool ReadStream(const QByteArray& pdf, const Xref& x, int object, StreamAt& s, QString& why)
+bool ReadStream(const FileBytes& f, const Xref& x, int object, StreamAt& s, QString& why)
 {
+    const QByteArray& pdf = f.tail;
     s.at = x.offsets.value(object, -1);
-    const QByteArray dict = DictAt(pdf, s.at);
-    const qsizetype streamKw = s.at < 0 ? -1 : pdf.indexOf("stream", s.at);
-    if (dict.isEmpty() || streamKw != s.at + dict.size()) {
+    if (s.at >= 0 && s.at < f.tailAt) {
+        why = QStringLiteral("object %1 is in the part of the file written already").arg(object);
+        return false;
+    }
+    const QByteArray dict = DictAt(f, s.at);
+    const qsizetype local = s.at - f.tailAt;
+    const qsizetype streamKw = s.at < 0 ? -1 : pdf.indexOf("stream", local);
+    if (dict.isEmpty() || streamKw != local + dict.size()) {
         why = QStringLiteral("object %1 is not a stream").arg(object);
         return false;
     }
@@ -326,16 +431,20 @@ bool ReadStream(const QByteArray& pdf, const Xref& x, int object, StreamAt& s, Q
     if (lm.capturedLength(2) > 0) {
         s.lengthObject = lm.captured(1).toInt();
         const qint64 at = x.offsets.value(s.lengthObject, -1);
-        const qsizetype obj = at < 0 ? -1 : pdf.indexOf("obj", at);
+        if (at >= 0 && at < f.tailAt) {
+            why = QStringLiteral("the length of stream %1 is in the part of the file written already").arg(object);
+            return false;
+        }
+        const qsizetype obj = at < 0 ? -1 : pdf.indexOf("obj", at - f.tailAt);
         qsizetype k = obj < 0 ? pdf.size() : obj + 3;
-        while (k < pdf.size() && std::isspace(static_cast<unsigned char>(pdf[k])))
+        while (k < pdf.size() && IsBlank(pdf[k]))
             ++k;
         qsizetype e = k;
-        while (e < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf[e])))
+        while (e < pdf.size() && IsDigit(pdf[e]))
             ++e;
         if (e > k) {
             len = pdf.mid(k, e - k).toLongLong();
-            s.lengthFrom = k;
+            s.lengthFrom = f.tailAt + k;
             s.lengthSize = e - k;
         }
     } else {
@@ -343,33 +452,68 @@ bool ReadStream(const QByteArray& pdf, const Xref& x, int object, StreamAt& s, Q
         s.lengthFrom = s.at + lm.capturedStart(1);
         s.lengthSize = lm.capturedLength(1);
     }
-    s.dataAt = streamKw + 6;
-    if (pdf.mid(s.dataAt, 2) == "\r\n")
-        s.dataAt += 2;
-    else if (s.dataAt < pdf.size() && (pdf[s.dataAt] == '\n' || pdf[s.dataAt] == '\r'))
-        s.dataAt += 1;
+    qsizetype dataAt = streamKw + 6;
+    if (pdf.mid(dataAt, 2) == "\r\n")
+        dataAt += 2;
+    else if (dataAt < pdf.size() && (pdf[dataAt] == '\n' || pdf[dataAt] == '\r'))
+        dataAt += 1;
+    s.dataAt = f.tailAt + dataAt;
     s.dataEnd = s.dataAt + len;
-    if (len < 0 || s.dataEnd > pdf.size() || pdf.indexOf("endstream", s.dataEnd) < 0) {
+    if (len < 0 || dataAt + len > pdf.size() || pdf.indexOf("endstream", dataAt + len) < 0) {
         why = QStringLiteral("the length of stream %1 is not its data's").arg(object);
         return false;
     }
     if (!s.deflated) {
-        s.data = pdf.mid(s.dataAt, len);
+        s.data = pdf.mid(dataAt, len);
         return true;
     }
-    if (!PdfDeflate::Inflated(pdf.constData() + s.dataAt, len, s.data)) {
+    if (!PdfDeflate::Inflated(pdf.constData() + dataAt, len, s.data)) {
         why = QStringLiteral("stream %1 does not inflate").arg(object);
         return false;
     }
     return true;
 }
 
-}  // namespace
+// The corrected end of a file: its held bytes with the replaced pieces put in, and the
+// cross-reference table with the trailer after it rewritten; or the held bytes as they are.
+struct Corrected {
+    struct Edit {
+        qint64 start, end;  // in the file
+        QByteArray with;
+    };
+    bool unchanged = true;
+    QVector<Edit> edits;  // in the file's order, before the table
+    qint64 tableAt = -1;  // in the file
+    QByteArray table;     // from the table to the end
 
-QByteArray CorrectTextLayer(const QByteArray& pdf) { return CorrectTextLayer(pdf, {}, nullptr); }
+    // Hands the pieces in order to `put` (data, size), stopping at the first it refuses.
+    template <typename Put> bool putPieces(const FileBytes& f, Put&& put) const
+    {
+        if (unchanged)
+            return put(f.tail.constData(), f.tail.size());
+        qint64 pos = f.tailAt;
+        for (const Edit& e : edits) {
+            if (!put(f.tail.constData() + (pos - f.tailAt), e.start - pos) || !put(e.with.constData(), e.with.size()))
+                return false;
+            pos = e.end;
+        }
+        return put(f.tail.constData() + (pos - f.tailAt), tableAt - pos) && put(table.constData(), table.size());
+    }
+    qint64 size(const FileBytes& f) const
+    {
+        qint64 n = 0;
+        putPieces(f, [&n](const char*, qint64 size) {
+            n += size;
+            return true;
+        });
+        return n;
+    }
+};
 
-QByteArray CorrectTextLayer(const QByteArray& pdf, const QVector<PageRuns>& pages, Marking* marking)
+Corrected Correct(const FileBytes& f, const QVector<PageRuns>& pages, Marking* marking)
 {
+    Corrected result;
+    const QByteArray& pdf = f.tail;
     Marking unused;
     Marking& marks = marking ? *marking : unused;
     QVector<const PageRuns*> toMark;
@@ -380,36 +524,37 @@ QByteArray CorrectTextLayer(const QByteArray& pdf, const QVector<PageRuns>& page
         marks.faults << QStringLiteral("page %1: %2").arg(p.page + 1).arg(why);
     };
     Xref xref;
-    if (!ReadXref(pdf, xref)) {
+    if (!ReadXref(f, xref)) {
         for (const PageRuns* p : toMark)
             pageFault(*p, QStringLiteral("the file's cross-reference table is not one read here"));
-        return pdf;
+        return result;
     }
 
-    // The replaced pieces of the file: (start, end, replacement).
-    struct Edit {
-        qint64 start, end;
-        QByteArray with;
-    };
-    QVector<Edit> edits;
+    // The replaced pieces of the file.
+    QVector<Corrected::Edit> edits;
 
-    // The uncompressed ToUnicode streams.
-    static const QRegularExpression ref(QStringLiteral("/ToUnicode\\s+(\\d+)\\s+0\\s+R"));
+    // The uncompressed ToUnicode streams of the held end ("/ToUnicode N 0 R").
     static const QRegularExpression length(QStringLiteral("/Length\\s+(\\d+)(\\s+\\d+\\s+R)?"));
-    QVector<int> seen;
-    const QString latin = QString::fromLatin1(pdf);
-    for (auto it = ref.globalMatch(latin); it.hasNext();) {
-        const int object = it.next().captured(1).toInt();
-        if (seen.contains(object))
+    QSet<int> seen;
+    const char* const pdfEnd = pdf.constData() + pdf.size();
+    for (qsizetype k = pdf.indexOf("/ToUnicode"); k >= 0; k = pdf.indexOf("/ToUnicode", k + 10)) {
+        const char* p = pdf.constData() + k + 10;
+        if (p == pdfEnd || !IsBlank(*p))
             continue;
-        seen << object;
+        while (p < pdfEnd && IsBlank(*p))
+            ++p;
+        const int object = RefAt(p, pdfEnd, nullptr, true);
+        if (object < 0 || seen.contains(object))
+            continue;
+        seen.insert(object);
         const qint64 at = xref.offsets.value(object, -1);
-        if (at < 0)
-            continue;
-        const qsizetype streamKw = pdf.indexOf("stream", at);
+        if (!f.inTail(at))
+            continue;  // not held: left as it is
+        const qsizetype local = at - f.tailAt;
+        const qsizetype streamKw = pdf.indexOf("stream", local);
         if (streamKw < 0)
             continue;
-        const QByteArray dict = pdf.mid(at, streamKw - at);
+        const QByteArray dict = pdf.mid(local, streamKw - local);
         const auto lm = length.match(QString::fromLatin1(dict));
         if (!lm.hasMatch() || lm.capturedLength(2) > 0 || dict.contains("/Filter"))
             continue;  // compressed or of an indirect length: left as it is
@@ -424,29 +569,34 @@ QByteArray CorrectTextLayer(const QByteArray& pdf, const QVector<PageRuns>& page
         if (fixed == data)
             continue;
         // The dictionary with the new length, the keyword, the new data.
-        QByteArray head = pdf.mid(at, dataAt - at);
+        QByteArray head = pdf.mid(local, dataAt - local);
         const qsizetype lenAt = int(lm.capturedStart(1));
         head.replace(lenAt, int(lm.capturedLength(1)), QByteArray::number(fixed.size()));
-        edits.push_back({at, dataAt + oldLen, head + fixed});
+        edits.push_back({at, f.tailAt + dataAt + oldLen, head + fixed});
     }
 
     // The content of the pages whose words are to be marked, found through the page tree.
     if (!toMark.isEmpty()) {
-        const QVector<int> pageObjects = PageObjects(pdf, xref);
+        const QVector<int> pageObjects = PageObjects(f, xref);
         for (const PageRuns* p : toMark) {
             if (p->page < 0 || p->page >= pageObjects.size()) {
                 pageFault(*p, pageObjects.isEmpty() ? QStringLiteral("the file's page tree is not one read here")
                                                     : QStringLiteral("no such page in the file"));
                 continue;
             }
-            const int contents = RefIn(DictAt(pdf, xref.offsets.value(pageObjects[p->page], -1)), "/Contents");
+            const qint64 pageAt = xref.offsets.value(pageObjects[p->page], -1);
+            if (f.writtenBefore(pageAt)) {
+                pageFault(*p, QStringLiteral("the page is in the part of the file written already"));
+                continue;
+            }
+            const int contents = RefIn(DictAt(f, pageAt), "/Contents");
             if (contents < 0) {
                 pageFault(*p, QStringLiteral("no content stream of its own"));
                 continue;
             }
             StreamAt s;
             QString why;
-            if (!ReadStream(pdf, xref, contents, s, why)) {
+            if (!ReadStream(f, xref, contents, s, why)) {
                 pageFault(*p, why);
                 continue;
             }
@@ -467,7 +617,7 @@ QByteArray CorrectTextLayer(const QByteArray& pdf, const QVector<PageRuns>& page
             marks.spans += marked;
             marks.pages += marked == expected ? 1 : 0;
             if (s.lengthObject < 0) {
-                QByteArray head = pdf.mid(s.at, s.dataAt - s.at);
+                QByteArray head = pdf.mid(s.at - f.tailAt, s.dataAt - s.at);
                 head.replace(s.lengthFrom - s.at, s.lengthSize, QByteArray::number(data.size()));
                 edits.push_back({s.at, s.dataEnd, head + data});
             } else {
@@ -477,53 +627,82 @@ QByteArray CorrectTextLayer(const QByteArray& pdf, const QVector<PageRuns>& page
         }
     }
     if (edits.isEmpty())
-        return pdf;
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.start < b.start; });
+        return result;
+    std::sort(edits.begin(), edits.end(),
+              [](const Corrected::Edit& a, const Corrected::Edit& b) { return a.start < b.start; });
 
     // Offsets move by what the edits before them added or took away.
     QVector<qint64> ends;
     QVector<qint64> shift;  // the sum of the size changes of the edits up to and with each
     qint64 sum = 0;
-    for (const Edit& e : edits) {
+    qint64 pos = f.tailAt;
+    auto overlap = [&] {
+        for (const PageRuns* p : toMark)
+            pageFault(*p, QStringLiteral("the file's pieces overlap"));
+        marks.spans = marks.pages = 0;
+        return Corrected{};  // overlapping edits: not a file written by this layer
+    };
+    for (const Corrected::Edit& e : edits) {
+        if (e.start < pos)
+            return overlap();
         sum += e.with.size() - (e.end - e.start);
         ends << e.end;
         shift << sum;
+        pos = e.end;
     }
+    if (pos > xref.at)
+        return overlap();
     auto moved = [&](qint64 old) {
         // the edits that end at or before `old` (they are sorted and do not overlap)
         const auto n = std::upper_bound(ends.begin(), ends.end(), old) - ends.begin();
         return old + (n > 0 ? shift[n - 1] : 0);
     };
-    QByteArray out;
-    out.reserve(pdf.size() + sum + 4096);
-    qint64 pos = 0;
-    for (const Edit& e : edits) {
-        if (e.start < pos) {
-            for (const PageRuns* p : toMark)
-                pageFault(*p, QStringLiteral("the file's pieces overlap"));
-            marks.spans = marks.pages = 0;
-            return pdf;  // overlapping edits: not a file written by this layer
-        }
-        out += pdf.mid(pos, e.start - pos);
-        out += e.with;
-        pos = e.end;
-    }
-    out += pdf.mid(pos);
-    // The offsets of the table and the table's own place.
-    for (const Xref::Entry& e : xref.entries) {
-        const qint64 entryAt = moved(e.at);
-        out.replace(entryAt, 10, QByteArray::number(moved(e.offset)).rightJustified(10, '0'));
-    }
-    const qint64 newSx = out.lastIndexOf("startxref");
-    const qsizetype numStart = out.indexOf(QByteArray::number(xref.at), newSx);
+    // The table with the moved offsets, and its own place after "startxref".
+    QByteArray table = pdf.mid(xref.at - f.tailAt);
+    for (const Xref::Entry& e : xref.entries)
+        table.replace(e.at - xref.at, 10, QByteArray::number(moved(e.offset)).rightJustified(10, '0'));
+    const qsizetype newSx = table.lastIndexOf("startxref");
+    const qsizetype numStart = newSx < 0 ? -1 : table.indexOf(QByteArray::number(xref.at), newSx);
     if (numStart < 0) {
         for (const PageRuns* p : toMark)
             pageFault(*p, QStringLiteral("the file's end is not one read here"));
         marks.spans = marks.pages = 0;
-        return pdf;
+        return result;
     }
-    out.replace(numStart, QByteArray::number(xref.at).size(), QByteArray::number(moved(xref.at)));
+    table.replace(numStart, QByteArray::number(xref.at).size(), QByteArray::number(moved(xref.at)));
+    result.unchanged = false;
+    result.edits = std::move(edits);
+    result.tableAt = xref.at;
+    result.table = std::move(table);
+    return result;
+}
+
+}  // namespace
+
+QByteArray CorrectTextLayer(const QByteArray& pdf) { return CorrectTextLayer(pdf, {}, nullptr); }
+
+QByteArray CorrectTextLayer(const QByteArray& pdf, const QVector<PageRuns>& pages, Marking* marking)
+{
+    const QByteArray none;
+    const FileBytes f{none, pdf, 0};
+    const Corrected c = Correct(f, pages, marking);
+    if (c.unchanged)
+        return pdf;
+    QByteArray out;
+    out.reserve(c.size(f));
+    c.putPieces(f, [&out](const char* data, qint64 size) {
+        out.append(data, size);
+        return true;
+    });
     return out;
+}
+
+bool CorrectTextLayer(const QByteArray& head, const QByteArray& tail, qint64 tailAt, const QVector<PageRuns>& pages,
+                      Marking* marking, QIODevice& out)
+{
+    const FileBytes f{head, tail, tailAt};
+    const Corrected c = Correct(f, pages, marking);
+    return c.putPieces(f, [&out](const char* data, qint64 size) { return size == 0 || out.write(data, size) == size; });
 }
 
 namespace {

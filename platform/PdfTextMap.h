@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QVector>
 
+class QIODevice;
+
 namespace platform::PdfTextMap {
 
 // The Thai character a legacy presentation form draws; the code point itself when it is none.
@@ -84,5 +86,13 @@ struct Marking {
 QByteArray CorrectTextLayer(const QByteArray& pdf, const QVector<PageRuns>& pages, Marking* marking);
 // The same with no page to mark.
 QByteArray CorrectTextLayer(const QByteArray& pdf);
+// The same for the end of a file whose beginning is written already: `tail` holds the file's
+// bytes from offset `tailAt` on (its cross-reference table and trailer among them), `head` its
+// first bytes where they are kept (those before its first page, where the catalog is; may be
+// empty). Offsets are the file's. What lies before the tail is left as it is and not read: a
+// kid of the page tree there is a page written already, a map there stays as it was. The
+// corrected tail (or the tail as it is) is written to `out`; false when `out` does not take it.
+bool CorrectTextLayer(const QByteArray& head, const QByteArray& tail, qint64 tailAt, const QVector<PageRuns>& pages,
+                      Marking* marking, QIODevice& out);
 
 }  // namespace platform::PdfTextMap
