@@ -58,7 +58,8 @@ struct FilterCleared {
 // on, so that what follows can still be corrected before it is written.
 class HeldTail final : public QIODevice {
 public:
-    explicit HeldTail(QSaveFile& file) : mFile(file) {}
+    // `figures` follow what it holds and hands on.
+    HeldTail(QSaveFile& file, Streaming& figures) : mFile(file), mFigures(figures) {}
     bool isSequential() const override { return true; }
 
     // The bytes written so far are the file's first ones: kept for its correction (the catalog
@@ -71,28 +72,30 @@ public:
             return false;
         mHeldAt += mHeld.size();
         mHeld.truncate(0);  // its room kept for the next page
+        mFigures.handedOn = mHeldAt;
+        mFigures.tail = 0;
         return true;
     }
     const QByteArray& head() const { return mHead; }
     const QByteArray& held() const { return mHeld; }
     qint64 heldAt() const { return mHeldAt; }
-    qint64 mostHeld() const { return mMost; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 size) override
     {
         mHeld.append(data, size);
-        mMost = std::max<qint64>(mMost, mHeld.size());
+        mFigures.tail = mHeld.size();
+        mFigures.mostHeld = std::max<qint64>(mFigures.mostHeld, mHeld.size());
         return size;
     }
 
 private:
     QSaveFile& mFile;
+    Streaming& mFigures;
     QByteArray mHead;
     QByteArray mHeld;
     qint64 mHeldAt = 0;
-    qint64 mMost = 0;
 };
 
 }  // namespace
@@ -127,7 +130,7 @@ void write(const QString& title, const QString& path, const std::function<void(c
     auto cannotWrite = [&] {
         return Error(err::PermissionDenied, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     };
-    HeldTail out(file);
+    HeldTail out(file, tLastStreaming);
     out.open(QIODevice::WriteOnly);
     TextLayer result;
     // The pages whose words are left to be marked in the file, with their runs.
@@ -212,7 +215,6 @@ void write(const QString& title, const QString& path, const std::function<void(c
         pageWritten();
     }
     // The held end corrected: the pages left to be marked, the fonts' maps.
-    tLastStreaming = {out.mostHeld(), out.heldAt(), out.held().size()};
     PdfTextMap::Marking marking;
     const bool written = PdfTextMap::CorrectTextLayer(out.head(), out.held(), out.heldAt(), unmarked, &marking, file);
     result.spans += marking.spans;

@@ -30,7 +30,8 @@ void write(const PageDocument& doc, const QString& path, TextLayer* layer = null
 // The text layer of the last file written on this thread.
 const TextLayer& LastTextLayer();
 
-// How the last file written on this thread reached the disk. While every page so far was marked
+// How the last file written on this thread reached the disk (while one is written: how far it
+// went). While every page so far was marked
 // as its content was compressed, what the engine wrote for it is handed to the file at the end
 // of the page; the rest (the pages from the first one left to be marked in the file on, and the
 // end the engine writes last: fonts, page tree, cross-reference table) is held until the text
@@ -38,7 +39,7 @@ const TextLayer& LastTextLayer();
 struct Streaming {
     qint64 mostHeld = 0;  // the most bytes held at once
     qint64 handedOn = 0;  // the bytes handed to the file before its end
-    qint64 tail = 0;      // the bytes held at the end (the whole file when nothing was handed on)
+    qint64 tail = 0;      // the bytes held now; at the end, those corrected (all when none was handed on)
 };
 const Streaming& LastStreaming();
 
