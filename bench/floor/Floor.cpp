@@ -526,10 +526,12 @@ Figures Measure(Recording& recording, int runs, const std::function<void()>& bef
 {
     Figures f;
     f.firstMs = MedianMs(1, before, action);
+    // The warm runs before the trace: the process holds no recording of the road while it is
+    // timed (at 100,000 rows the recording alone is larger than the road's own memory).
+    f.warmMs = MedianMs(runs, before, action);
     if (before)
         before();
     recording.capture(action);
-    f.warmMs = MedianMs(runs, before, action);
     if (before)
         before();
     f.firstFloorMs = recording.replayMs();

@@ -15,6 +15,8 @@
 #include "core/ProgramState.h"
 #include "paperless/windows/frmBrCont.h"
 #include "platform/PagePack.h"
+#include "platform/PageRender.h"
+#include "platform/TextMeasurer.h"
 #include "reports/windows/frmPrnDoc1Mod.h"
 #include "reports/ListExports.h"
 #include "support/ScriptedPrompter.h"
@@ -154,6 +156,11 @@ int RunRoad(const QString& road, int n, int runs)
             // As the user runs it: the report window composes every page for its preview, then
             // prints to a PDF file.
             frmPrnDoc1Mod window;
+            // Every run measures and shapes its texts afresh, as a report of other sends would:
+            // the lines and advances a run keeps for the next would otherwise serve all of the
+            // next run of 10,000 sends and only the end of one of 100,000.
+            platform::ForgetKeptLines();
+            window.vp.setMeasurer(std::make_shared<platform::QtTextMeasurer>());
             window.dateFrom = QDate(2026, kMonth, 1);
             window.dateTo = window.dateFrom.addDays(30);
             window.Form_Load();
