@@ -20,14 +20,16 @@ void RowStore::setDateColumn(int column, bool date)
         mDates[column] = date;
 }
 
-void RowStore::reserveRows(int rows) { mCells.reserve(size_t(rows) * columnCount()); }
+void RowStore::reserveRows(int rows) { mBlocks.reserve(size_t(rows) * columnCount() / kBlock + 1); }
 
 void RowStore::beginRow()
 {
     // Columns the last row left out stay Null.
     while (mRows > 0 && mFilled < columnCount())
         nextCell();
-    mCells.insert(mCells.end(), size_t(columnCount()), Cell{});
+    mCellCount += size_t(columnCount());
+    while (mBlocks.size() * kBlock < mCellCount)
+        mBlocks.push_back(std::make_unique<Cell[]>(kBlock));  // every cell Null
     ++mRows;
     mFilled = 0;
 }
@@ -36,7 +38,7 @@ RowStore::Cell* RowStore::nextCell()
 {
     if (mRows == 0 || mFilled >= columnCount())
         return nullptr;
-    return &mCells[size_t(mRows - 1) * columnCount() + mFilled++];
+    return &cell(size_t(mRows - 1) * columnCount() + mFilled++);
 }
 
 void RowStore::appendNull() { nextCell(); }
@@ -94,7 +96,7 @@ QVariant RowStore::value(int row, int column) const
 {
     if (row < 0 || row >= mRows || column < 0 || column >= columnCount())
         return QVariant();
-    const Cell& c = mCells[size_t(row) * columnCount() + column];
+    const Cell& c = cell(size_t(row) * columnCount() + column);
     switch (c.type) {
     case Type::Null: return QVariant(QMetaType::fromType<QString>());
     case Type::Integer: return QVariant(c.integer);
@@ -110,7 +112,7 @@ void RowStore::setValue(int row, int column, const QVariant& value)
 {
     if (row < 0 || row >= mRows || column < 0 || column >= columnCount())
         return;
-    mCells[size_t(row) * columnCount() + column] = Cell{};
+    cell(size_t(row) * columnCount() + column) = Cell{};
     const int rows = mRows, filled = mFilled;
     // Appended as the cell of the row, the text at the end of the buffer.
     mRows = row + 1;
@@ -122,7 +124,7 @@ void RowStore::setValue(int row, int column, const QVariant& value)
 
 qsizetype RowStore::bytes() const
 {
-    qsizetype b = qsizetype(mCells.capacity() * sizeof(Cell)) + mTexts.capacity();
+    qsizetype b = qsizetype(mBlocks.size() * kBlock * sizeof(Cell)) + mTexts.capacity();
     for (const QVariant& v : mOthers)
         b += qsizetype(sizeof(QVariant)) + (v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : 0);
     return b;

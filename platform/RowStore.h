@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -59,9 +60,14 @@ private:
         Type type = Type::Null;
     };
     Cell* nextCell();
+    Cell& cell(size_t i) { return mBlocks[i / kBlock][i % kBlock]; }
+    const Cell& cell(size_t i) const { return mBlocks[i / kBlock][i % kBlock]; }
+    // Cells in blocks of a fixed size: a long result grows without copying the rows it has.
+    static constexpr size_t kBlock = 4096;
     QStringList mNames;
     QVector<bool> mDates;
-    std::vector<Cell> mCells;  // row after row
+    std::vector<std::unique_ptr<Cell[]>> mBlocks;  // row after row
+    size_t mCellCount = 0;
     QByteArray mTexts;
     QList<QVariant> mOthers;  // values of other types, as given
     int mRows = 0;
