@@ -10,7 +10,8 @@
 //   MODE       success (default) | fail-send | fail-sign | fail-compress | no-log
 //   FAIL_REFS  comma-separated Ref. Nos. that MODE applies to (default: every document)
 //   RESPONSE   none (default) | SDCA | SDCR | schema-error: what comes back per sent document
-//              (an acceptance carries the document's DeclarationNumber)
+//              (an acceptance carries the document's DeclarationNumber), named with the second it
+//              was written and the client's message number (kept in "van-client.seq")
 //   DELAY_MS   milliseconds to wait before ending
 //   EXIT_CODE  the exit code
 //
@@ -123,6 +124,22 @@ std::string elementOf(const fs::path& doc, const std::string& name)
     return end == std::string::npos ? std::string() : text.substr(from, end - from);
 }
 
+// The number of the client's next response, kept in "van-client.seq" in its folder: a response is
+// named by the second it is written and this number, so that two answers written in the same
+// second (a document sent again at once) never share a name, as a VAN's messages never do.
+long nextMessageNumber()
+{
+    long n = 0;
+    {
+        std::ifstream in("van-client.seq");
+        in >> n;
+    }
+    ++n;
+    std::ofstream out("van-client.seq", std::ios::trunc);
+    out << n << "\n";
+    return n;
+}
+
 void respond(const std::string& kind, const fs::path& inPath, const std::string& refNo, const std::string& decNo)
 {
     if (kind.empty() || kind == "none" || inPath.empty())
@@ -153,7 +170,10 @@ void respond(const std::string& kind, const fs::path& inPath, const std::string&
             xml << "\t\t<DeclarationNumber>" << decNo << "</DeclarationNumber>\r\n";
     }
     xml << "\t</DocumentControl>\r\n</CustomsResponse>\r\n";
-    writeFile(inPath / ("ebxml_SHORTDCLRES_" + refNo + "_" + kind + "_VAN_01_" + now + "_1.xml"), xml.str());
+    writeFile(inPath
+                  / ("ebxml_SHORTDCLRES_" + refNo + "_" + kind + "_VAN_01_" + now + "_"
+                     + std::to_string(nextMessageNumber()) + ".xml"),
+              xml.str());
 }
 
 }  // namespace
