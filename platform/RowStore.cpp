@@ -2,6 +2,8 @@
 
 #include "platform/Db.h"
 
+#include <cstring>
+
 namespace platform {
 
 RowStore::RowStore(QStringList names) : mNames(std::move(names)), mDates(mNames.size(), false) {}
@@ -47,7 +49,7 @@ void RowStore::appendInteger(qint64 v)
 {
     if (Cell* c = nextCell()) {
         c->type = Type::Integer;
-        c->integer = v;
+        c->put(v);
     }
 }
 
@@ -55,18 +57,40 @@ void RowStore::appendReal(double v)
 {
     if (Cell* c = nextCell()) {
         c->type = Type::Real;
-        c->real = v;
+        c->put(v);
     }
 }
 
 void RowStore::appendUtf8(const char* text, qsizetype bytes)
 {
-    if (Cell* c = nextCell()) {
-        c->type = Type::Text;
-        c->offset = mTexts.size();
-        c->length = qint32(bytes);
-        mTexts.append(text, bytes);
+    Cell* c = nextCell();
+    if (!c)
+        return;
+    if (bytes <= Cell::kShort) {
+        c->type = Type::Short;
+        c->length = quint8(bytes);
+        if (bytes > 0)
+            std::memcpy(c->bytes, text, size_t(bytes));
+        return;
     }
+    c->type = Type::Text;
+    c->put(qint32(bytes), 8);
+    if (bytes > kTextBlock / 4) {
+        mTexts.push_back(std::make_unique_for_overwrite<char[]>(size_t(bytes)));
+        mTextBytes += bytes;
+        c->put(qint64(mTexts.size() - 1) << 32);
+        std::memcpy(mTexts.back().get(), text, size_t(bytes));
+        return;
+    }
+    if (mOpenText < 0 || mOpenUsed + bytes > kTextBlock) {
+        mTexts.push_back(std::make_unique_for_overwrite<char[]>(size_t(kTextBlock)));
+        mTextBytes += kTextBlock;
+        mOpenText = int(mTexts.size() - 1);
+        mOpenUsed = 0;
+    }
+    c->put((qint64(mOpenText) << 32) | mOpenUsed);
+    std::memcpy(mTexts[size_t(mOpenText)].get() + mOpenUsed, text, size_t(bytes));
+    mOpenUsed += bytes;
 }
 
 void RowStore::appendBlob(const QByteArray& bytes) { appendVariant(QVariant(bytes)); }
@@ -86,7 +110,7 @@ void RowStore::appendVariant(const QVariant& v)
         // Any other value (a driver's date, a blob) is kept as it is.
         if (Cell* c = nextCell()) {
             c->type = Type::Other;
-            c->offset = mOthers.size();
+            c->put(qint64(mOthers.size()));
             mOthers << v;
         }
     }
@@ -99,12 +123,19 @@ QVariant RowStore::value(int row, int column) const
     const Cell& c = cell(size_t(row) * columnCount() + column);
     switch (c.type) {
     case Type::Null: return QVariant(QMetaType::fromType<QString>());
-    case Type::Integer: return QVariant(c.integer);
-    case Type::Real: return QVariant(c.real);
-    case Type::Other: return mOthers.at(c.offset);
+    case Type::Integer: return QVariant(c.get<qint64>());
+    case Type::Real: return QVariant(c.get<double>());
+    case Type::Other: return mOthers.at(c.get<qint64>());
+    case Type::Short:
     case Type::Text: break;
     }
-    const QVariant text(QString::fromUtf8(mTexts.constData() + c.offset, c.length));
+    QVariant text;
+    if (c.type == Type::Short) {
+        text = QString::fromUtf8(c.bytes, c.length);
+    } else {
+        const qint64 at = c.get<qint64>();
+        text = QString::fromUtf8(mTexts[size_t(at >> 32)].get() + (at & 0xffffffff), c.get<qint32>(8));
+    }
     return mDates.at(column) ? SqliteStoredDate(text) : text;
 }
 
@@ -114,7 +145,7 @@ void RowStore::setValue(int row, int column, const QVariant& value)
         return;
     cell(size_t(row) * columnCount() + column) = Cell{};
     const int rows = mRows, filled = mFilled;
-    // Appended as the cell of the row, the text at the end of the buffer.
+    // Appended as the cell of the row (a text goes to the open block).
     mRows = row + 1;
     mFilled = column;
     appendVariant(value);
@@ -124,7 +155,7 @@ void RowStore::setValue(int row, int column, const QVariant& value)
 
 qsizetype RowStore::bytes() const
 {
-    qsizetype b = qsizetype(mBlocks.size() * kBlock * sizeof(Cell)) + mTexts.capacity();
+    qsizetype b = qsizetype(mBlocks.size() * kBlock * sizeof(Cell)) + mTextBytes;
     for (const QVariant& v : mOthers)
         b += qsizetype(sizeof(QVariant)) + (v.typeId() == QMetaType::QByteArray ? v.toByteArray().size() : 0);
     return b;

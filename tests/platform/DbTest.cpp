@@ -2,6 +2,8 @@
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <cstring>
+#include <limits>
 
 using platform::Connection;
 
@@ -404,6 +406,57 @@ TEST(RowStore, ValuesReplacedReadBackAndOthersStay)
     EXPECT_EQ(store.rowCount(), 4);
     EXPECT_TRUE(platform::IsNull(store.value(3, 0)));
     EXPECT_TRUE(platform::IsNull(store.value(3, 1)));
+}
+
+// Texts of every length read back as given, however they are kept (in the cell, in a shared
+// block, in a block of their own), also once many more rows followed; so do the extremes of the
+// numbers.
+TEST(RowStore, TextsOfEveryLengthAndExtremeNumbersReadBack)
+{
+    const QByteArray thai = QStringLiteral("ก").toUtf8();  // 3 bytes
+    // Lengths around the cell's own room (14 bytes) and a block's (65,536; a quarter of it and
+    // more has a block of its own).
+    const QList<qsizetype> lengths = {0, 1, 13, 14, 15, 16, 100, 16383, 16384, 16385, 65535, 65536, 70000};
+    auto textOf = [&](qsizetype length, int row) {
+        QByteArray t = QByteArray::number(row) + ':';
+        while (t.size() < length)
+            t += (row + t.size()) % 3 ? QByteArray(1, char('a' + (row + t.size()) % 26)) : thai;
+        return t.left(length);  // may cut a Thai letter: its bytes are kept as they are
+    };
+    const QList<qint64> integers = {0, -1, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    const QList<double> reals = {0.0, -0.0, 1e-300, -1.5e308, std::numeric_limits<double>::infinity()};
+    platform::RowStore store({QStringLiteral("t"), QStringLiteral("i"), QStringLiteral("r")});
+    const int rows = 6000;  // some 15 blocks of texts and 5 of cells
+    for (int row = 0; row < rows; ++row) {
+        store.beginRow();
+        const QByteArray t = textOf(lengths.at(row % lengths.size()), row);
+        store.appendUtf8(t.constData(), t.size());
+        store.appendInteger(integers.at(row % integers.size()));
+        store.appendReal(reals.at(row % reals.size()));
+    }
+    ASSERT_EQ(store.rowCount(), rows);
+    for (int row = 0; row < rows; ++row) {
+        const QByteArray t = textOf(lengths.at(row % lengths.size()), row);
+        const QVariant text = store.value(row, 0);
+        ASSERT_EQ(text.typeId(), QMetaType::QString) << row;
+        ASSERT_EQ(text.toString(), QString::fromUtf8(t)) << row << " of " << t.size() << " bytes";
+        ASSERT_FALSE(text.toString().isNull()) << "an empty text is not Null, row " << row;
+        const QVariant i = store.value(row, 1);
+        ASSERT_EQ(i.typeId(), QMetaType::LongLong);
+        ASSERT_EQ(i.toLongLong(), integers.at(row % integers.size())) << row;
+        const QVariant r = store.value(row, 2);
+        ASSERT_EQ(r.typeId(), QMetaType::Double);
+        const double want = reals.at(row % reals.size());
+        ASSERT_EQ(std::memcmp(&want, r.constData(), sizeof want), 0) << row << " " << want;
+    }
+    // A replaced short text, long text and number read back; their neighbours stay.
+    store.setValue(1, 0, QString::fromUtf8(textOf(20000, 9)));
+    store.setValue(8, 0, QStringLiteral("สั้น"));
+    EXPECT_EQ(store.value(1, 0).toString(), QString::fromUtf8(textOf(20000, 9)));
+    EXPECT_EQ(store.value(8, 0).toString(), QStringLiteral("สั้น"));
+    EXPECT_EQ(store.value(2, 0).toString(), QString::fromUtf8(textOf(lengths.at(2), 2)));
+    EXPECT_EQ(store.value(7, 0).toString(), QString::fromUtf8(textOf(lengths.at(7), 7)));
+    EXPECT_EQ(store.value(rows - 1, 1).toLongLong(), integers.at((rows - 1) % integers.size()));
 }
 
 }  // namespace
