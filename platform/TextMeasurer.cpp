@@ -16,16 +16,35 @@ QString ChopBlanks(QString s)
 
 }  // namespace
 
+int QtTextMeasurer::fontPlace(const PageFontSpec& font) const
+{
+    // Texts come in runs of one font: the last one is looked at first.
+    if (mLastFont >= 0 && mFonts.at(mLastFont) == font)
+        return mLastFont;
+    mLastFont = int(mFonts.indexOf(font));
+    if (mLastFont < 0) {
+        mLastFont = int(mFonts.size());
+        mFonts.append(font);
+    }
+    return mLastFont;
+}
+
 double QtTextMeasurer::advance(const QString& text, const PageFontSpec& font) const
 {
-    constexpr qsizetype kLimit = 100000;  // a longer run of distinct texts starts again
-    AdvanceKey key{text, font};
+    // Room for the distinct texts of a report of 100,000 sends, composed for its preview and
+    // again when it prints. A longer run of distinct texts starts again, as does one whose texts
+    // pass 4 M characters: a long document's memory stays bounded.
+    constexpr qsizetype kLimit = 250000, kCharLimit = 4 * 1024 * 1024;
+    AdvanceKey key{text, fontPlace(font)};
     const auto it = mAdvances.constFind(key);
     if (it != mAdvances.constEnd())
         return *it;
-    if (mAdvances.size() >= kLimit)
+    if (mAdvances.size() >= kLimit || mAdvanceChars + text.size() > kCharLimit) {
         mAdvances.clear();
+        mAdvanceChars = 0;
+    }
     const double a = PageFonts::metrics(font).horizontalAdvance(text);
+    mAdvanceChars += text.size();
     mAdvances.insert(std::move(key), a);
     return a;
 }

@@ -35,14 +35,19 @@ public:
 
 private:
     // Advances measured already: documents measure the same values again and again (a column's
-    // codes and dates, a frame's labels on every page).
+    // codes and dates, a frame's labels on every page), and a report window composes its pages
+    // again when it prints them. A key holds its font as its place among the fonts met.
     struct AdvanceKey {
         QString text;
-        PageFontSpec font;
+        int font = 0;
         bool operator==(const AdvanceKey&) const = default;
         friend size_t qHash(const AdvanceKey& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.font); }
     };
+    int fontPlace(const PageFontSpec& font) const;
     mutable QHash<AdvanceKey, double> mAdvances;
+    mutable qsizetype mAdvanceChars = 0;  // characters of the texts kept
+    mutable QList<PageFontSpec> mFonts;   // the fonts met
+    mutable int mLastFont = -1;
 };
 
 class FixedTextMeasurer : public TextMeasurer {

@@ -188,6 +188,30 @@ TEST(PageMeasure, PdfWordBoxesMatchTheModel)
     EXPECT_NEAR(endCm, 2.0 + TwipsToCm(m.advance(word, vp.font())), 0.02);
 }
 
+// A measurer that keeps its advances gives each text in each font what a fresh measurement
+// gives, whichever font was measured before it and however many texts it kept or let go.
+TEST(PageMeasure, KeptAdvancesBelongToTheirFont)
+{
+    QtTextMeasurer kept;
+    const PageFontSpec fonts[] = {{QStringLiteral("Cordia New"), 14, false, false},
+                                  {QStringLiteral("Cordia New"), 14, true, false},
+                                  {QStringLiteral("Tahoma"), 8, false, false},
+                                  {QStringLiteral("Cordia New"), 16, false, true}};
+    const QString texts[] = {QStringLiteral("WWW 1,234.50"), kThai, QStringLiteral("iii"), QString()};
+    for (int round = 0; round < 3; ++round)
+        for (const PageFontSpec& f : fonts)
+            for (const QString& t : texts)
+                ASSERT_DOUBLE_EQ(kept.advance(t, f), QtTextMeasurer().advance(t, f))
+                    << round << " " << f.face.toStdString() << " " << f.points << " " << t.toStdString();
+    // Texts past what is kept (4 M characters) start the kept ones again; the values stay right.
+    const QString long1(300000, QLatin1Char('i')), long2(300000, QLatin1Char('W'));
+    for (int i = 0; i < 20; ++i) {
+        const QString t = (i % 2 ? long1 : long2) + QString::number(i);
+        ASSERT_DOUBLE_EQ(kept.advance(t, fonts[i % 4]), QtTextMeasurer().advance(t, fonts[i % 4])) << i;
+        ASSERT_DOUBLE_EQ(kept.advance(texts[0], fonts[1]), QtTextMeasurer().advance(texts[0], fonts[1])) << i;
+    }
+}
+
 TEST(PageWrap, ThaiBreaksAtWordBoundaries)
 {
     QtTextMeasurer m;
