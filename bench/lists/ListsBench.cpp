@@ -10,7 +10,8 @@
 // Each road and size runs in a process of its own, which prints its peak memory (the most the
 // process held up to the end of the road's first run). Usage: wexil_bench_lists [--smoke]
 // [--runs R] [--sizes N,N,...] [--roads decl,browser,report] [--keep DIR]; one process: --road R
-// --size N.
+// --size N. The growth of a road from one size to another, with the two sizes' runs alternating
+// in one process (see RunGrowth): --road R --growth 10000,100000 [--pairs P].
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "paperless/windows/frmBrCont.h"
@@ -19,8 +20,10 @@
 #include "platform/TextMeasurer.h"
 #include "reports/windows/frmPrnDoc1Mod.h"
 #include "reports/ListExports.h"
+#include "shell/windows/MDIForm1.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
+#include "ui/WindowFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,7 +35,9 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -94,67 +99,44 @@ QString Option(const QStringList& args, const char* name)
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
 }
 
-// One road at one size, in this process.
-int RunRoad(const QString& road, int n, int runs)
+// The program's main window is up (its look set, its menus and tool bar drawn) before any road
+// runs, as it is when a user opens a list or a report: the first run of a road then measures the
+// window itself, not Qt's loading of the fonts and styles the main window loaded first.
+void ShowMainWindow(std::unique_ptr<MDIForm1>& main)
 {
-    QTemporaryDir dir;
-    qputenv("HOME", dir.path().toUtf8());
-    testing_support::CreateTestDatabases(dir.path());
-    testing_support::OpenTestDatabases(dir.path());
-    platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
-    auto& st = core::state();
-    QElapsedTimer fill;
-    fill.start();
-    Fill(*st.mConnOwn, n);
-    std::fprintf(stderr, "%d declarations and sends stored in %.2f s\n", n, fill.elapsed() / 1000.0);
-    const QString out = dir.filePath(QStringLiteral("out"));
-    QDir().mkpath(out);
-    const QString size = QStringLiteral("%1 decl.").arg(n);
+    ui::SetProgramLook(*qApp);
+    main = std::make_unique<MDIForm1>();
+    main->show();
+    QCoreApplication::processEvents();
+}
 
-    long peak = 0;
-    bool first = true;
-    // The peak is read once the first run of the road ended (before any run is traced).
-    auto measure = [&](const char* name, double goalMs, const std::function<void()>& action) {
-        benchfloor::Recording rec({st.mConnOwn.get()});
-        rec.watchFolder(out);
-        benchfloor::Figures f = benchfloor::Measure(rec, runs, {}, [&] {
-            action();
-            if (first)
-                peak = PeakMb();
-            first = false;
-        });
-        f.goalMs = goalMs;
-        benchfloor::Report(name, size, f);
-        std::printf("   peak memory %ld MB\n", peak);
-        std::fflush(stdout);
-    };
+// What a road showed, checked once its runs ended.
+struct Shown {
+    qsizetype rows = 0;   // rows of the list or report
+    int count = 0;        // the browser's shown rows, the report's pages
+    qint64 pdfBytes = 0;  // the report's file
+    qsizetype held = 0;   // the report's packed pages
+};
 
-    if (road == QLatin1String("decl")) {
-        qsizetype rows = 0;
-        measure("declaration list rows", 0, [&] { rows = reports::DeclListRows().size(); });
-        if (rows != n / 2)
-            benchfloor::Problem("the declaration list of %d declarations showed %lld rows", n, (long long)rows);
-    } else if (road == QLatin1String("browser")) {
-        int listed = 0, shown = 0;
-        measure("status browser, all", n >= 100000 ? 500 : 0, [&] {
+// One run of a road at the size the open databases hold, as the user runs it.
+std::function<void()> RoadAction(const QString& road, const QString& out, Shown& shown)
+{
+    if (road == QLatin1String("decl"))
+        return [&shown] { shown.rows = reports::DeclListRows().size(); };
+    if (road == QLatin1String("browser"))
+        return [&shown] {
             frmBrCont window;
             window.Form_Load();
             window.show();
             QCoreApplication::processEvents();
             window.Option5->setChecked(true);
             QCoreApplication::processEvents();
-            listed = window.TData1->storedRowCount();
-            shown = window.TData1->rowCount();
-        });
-        if (listed != n || shown < 1)
-            benchfloor::Problem("the status browser listed %d of %d declarations, %d shown", listed, n, shown);
-    } else if (road == QLatin1String("report")) {
-        int pages = 0, rows = 0;
-        const QString pdf = out + QStringLiteral("/report.pdf");
-        qsizetype held = 0;
-        measure("transaction report + PDF", 0, [&] {
-            // As the user runs it: the report window composes every page for its preview, then
-            // prints to a PDF file.
+            shown.rows = window.TData1->storedRowCount();
+            shown.count = window.TData1->rowCount();
+        };
+    if (road == QLatin1String("report"))
+        return [&shown, pdf = out + QStringLiteral("/report.pdf")] {
+            // The report window composes every page for its preview, then prints to a PDF file.
             frmPrnDoc1Mod window;
             // Every run measures and shapes its texts afresh, as a report of other sends would:
             // the lines and advances a run keeps for the next would otherwise serve all of the
@@ -170,24 +152,158 @@ int RunRoad(const QString& road, int n, int runs)
             window.printer().setOutputFormat(QPrinter::PdfFormat);
             window.printer().setOutputFileName(pdf);
             window.cmdPrint_Click();
-            pages = window.PageCount();
-            rows = window.RecordCount();
-            held = 0;
+            shown.count = window.PageCount();
+            shown.rows = window.RecordCount();
+            shown.pdfBytes = QFileInfo(pdf).size();
+            shown.held = 0;
             for (const platform::Page& p : window.vp.document().pages)
-                held += p.packed ? p.packed->bytes() : 0;
-        });
-        // --keep DIR: the report's file is kept there (to compare the files of two builds).
-        if (const QString keep = Option(QCoreApplication::arguments(), "--keep"); !keep.isEmpty())
-            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("report-%1.pdf").arg(n)));
-        std::fprintf(stderr, "transaction report of %d rows: %d pages (%.1f MB held for the preview), %lld bytes\n",
-                     rows, pages, held / 1048576.0, (long long)QFileInfo(pdf).size());
-        if (rows != n || pages < 1 || QFileInfo(pdf).size() == 0)
-            benchfloor::Problem("the transaction report of %d sends showed %d rows on %d pages", n, rows, pages);
-    } else {
+                shown.held += p.packed ? p.packed->bytes() : 0;
+        };
+    return {};
+}
+
+// Whether a road showed all it should have for n declarations; tells a problem otherwise.
+void CheckShown(const QString& road, int n, const Shown& shown)
+{
+    if (road == QLatin1String("decl") && shown.rows != n / 2)
+        benchfloor::Problem("the declaration list of %d declarations showed %lld rows", n, (long long)shown.rows);
+    if (road == QLatin1String("browser") && (shown.rows != n || shown.count < 1))
+        benchfloor::Problem("the status browser listed %lld of %d declarations, %d shown", (long long)shown.rows, n,
+                            shown.count);
+    if (road == QLatin1String("report") && (shown.rows != n || shown.count < 1 || shown.pdfBytes == 0))
+        benchfloor::Problem("the transaction report of %d sends showed %lld rows on %d pages", n, (long long)shown.rows,
+                            shown.count);
+}
+
+const char* RoadName(const QString& road)
+{
+    return road == QLatin1String("decl")      ? "declaration list rows"
+           : road == QLatin1String("browser") ? "status browser, all"
+                                              : "transaction report + PDF";
+}
+
+// A folder of databases holding n declarations and sends, open as the program's.
+void FillFolder(const QString& folder, int n)
+{
+    testing_support::CreateTestDatabases(folder);
+    testing_support::OpenTestDatabases(folder);
+    QElapsedTimer fill;
+    fill.start();
+    Fill(*core::state().mConnOwn, n);
+    std::fprintf(stderr, "%d declarations and sends stored in %.2f s\n", n, fill.elapsed() / 1000.0);
+}
+
+// One road at one size, in this process.
+int RunRoad(const QString& road, int n, int runs)
+{
+    QTemporaryDir dir;
+    qputenv("HOME", dir.path().toUtf8());
+    platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
+    FillFolder(dir.path(), n);
+    auto& st = core::state();
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    std::unique_ptr<MDIForm1> main;
+    ShowMainWindow(main);
+
+    Shown shown;
+    const std::function<void()> action = RoadAction(road, out, shown);
+    if (!action) {
         std::fprintf(stderr, "unknown road: %s\n", qPrintable(road));
         return 2;
     }
+    long peak = 0;
+    bool first = true;
+    // The peak is read once the first run of the road ended (before any run is traced).
+    benchfloor::Recording rec({st.mConnOwn.get()});
+    rec.watchFolder(out);
+    benchfloor::Figures f = benchfloor::Measure(rec, runs, {}, [&] {
+        action();
+        if (first)
+            peak = PeakMb();
+        first = false;
+    });
+    f.goalMs = road == QLatin1String("browser") && n >= 100000 ? 500 : 0;
+    benchfloor::Report(RoadName(road), QStringLiteral("%1 decl.").arg(n), f);
+    std::printf("   peak memory %ld MB\n", peak);
+    std::fflush(stdout);
+    if (road == QLatin1String("report")) {
+        // --keep DIR: the report's file is kept there (to compare the files of two builds).
+        if (const QString keep = Option(QCoreApplication::arguments(), "--keep"); !keep.isEmpty())
+            QFile::copy(out + QStringLiteral("/report.pdf"),
+                        QDir(keep).filePath(QStringLiteral("report-%1.pdf").arg(n)));
+        std::fprintf(stderr, "transaction report of %lld rows: %d pages (%.1f MB held for the preview), %lld bytes\n",
+                     (long long)shown.rows, shown.count, shown.held / 1048576.0, (long long)shown.pdfBytes);
+    }
+    CheckShown(road, n, shown);
+    main.reset();
     testing_support::CloseTestDatabases();
+    return benchfloor::ExitCode();
+}
+
+// How a road grows from a small size to a large one, measured so that the machine's own swings
+// cancel out: both sizes' databases in this process, their runs alternating, each run of the
+// large size set against the small size's runs just before and just after it. The small size
+// runs as many times in a row as it is smaller (10 runs of 10,000 beside one of 100,000), so
+// that both sides of a ratio are timed over about the same span of the machine's time. The
+// median of those ratios is printed, with the median time of one run of each size. One run of
+// each size before that is not counted (the first of its kind).
+int RunGrowth(const QString& road, int small, int large, int pairs)
+{
+    QTemporaryDir dir;
+    qputenv("HOME", dir.path().toUtf8());
+    platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
+    const QString folders[2] = {dir.filePath(QStringLiteral("small")), dir.filePath(QStringLiteral("large"))};
+    const int sizes[2] = {small, large};
+    for (int k = 0; k < 2; ++k) {
+        QDir().mkpath(folders[k]);
+        FillFolder(folders[k], sizes[k]);
+        testing_support::CloseTestDatabases();
+    }
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    std::unique_ptr<MDIForm1> main;
+    ShowMainWindow(main);
+    Shown shown;
+    const std::function<void()> action = RoadAction(road, out, shown);
+    if (!action) {
+        std::fprintf(stderr, "unknown road: %s\n", qPrintable(road));
+        return 2;
+    }
+    // Opens the databases of one size (not timed), then times `times` runs of the road on them:
+    // the mean of one run.
+    auto timed = [&](int k, int times) {
+        testing_support::OpenTestDatabases(folders[k]);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < times; ++i)
+            action();
+        const double ms = t.nsecsElapsed() / 1e6 / times;
+        CheckShown(road, sizes[k], shown);
+        testing_support::CloseTestDatabases();
+        return ms;
+    };
+    const int group = std::max(1, large / small);
+    timed(0, 1);
+    timed(1, 1);
+    QList<double> smallMs{timed(0, group)}, largeMs, ratios;
+    for (int i = 0; i < pairs; ++i) {
+        largeMs << timed(1, 1);
+        smallMs << timed(0, group);
+        const double around = (smallMs.at(i) + smallMs.at(i + 1)) / 2;
+        ratios << largeMs.last() / around;
+        std::printf("   %s: %d -> %d, pair %d: %.1f ms / %.1f ms = %.2fx\n", RoadName(road), small, large, i + 1,
+                    largeMs.last(), around, ratios.last());
+        std::fflush(stdout);
+    }
+    auto median = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v.at(v.size() / 2) : (v.at(v.size() / 2 - 1) + v.at(v.size() / 2)) / 2;
+    };
+    std::printf("%-34s %d -> %d: median %.1f ms -> %.1f ms, growth %.2fx (median of %d alternating pairs)\n",
+                RoadName(road), small, large, median(smallMs), median(largeMs), median(ratios), pairs);
+    std::fflush(stdout);
+    main.reset();
     return benchfloor::ExitCode();
 }
 
@@ -201,7 +317,11 @@ int main(int argc, char** argv)
     const bool smoke = args.contains(QStringLiteral("--smoke"));
     const QString runsText = Option(args, "--runs");
     const int runs = !runsText.isEmpty() ? std::max(1, runsText.toInt()) : smoke ? 1 : 5;
-    if (const QString road = Option(args, "--road"); !road.isEmpty())
+    const QString road = Option(args, "--road");
+    if (const QList<int> growth = Numbers(Option(args, "--growth")); !road.isEmpty() && growth.size() == 2)
+        return RunGrowth(road, std::max(2, growth.at(0)), std::max(2, growth.at(1)),
+                         std::max(1, Option(args, "--pairs").toInt()));
+    if (!road.isEmpty())
         return RunRoad(road, std::max(2, Option(args, "--size").toInt()), runs);
 
     // Every road and size in a process of its own.
