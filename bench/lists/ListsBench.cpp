@@ -246,8 +246,8 @@ int RunRoad(const QString& road, int n, int runs)
 // large size set against the small size's runs just before and just after it. The small size
 // runs as many times in a row as it is smaller (10 runs of 10,000 beside one of 100,000), so
 // that both sides of a ratio are timed over about the same span of the machine's time. The
-// median of those ratios is printed, with the median time of one run of each size. One run of
-// each size before that is not counted (the first of its kind).
+// median of those ratios is printed, with the median time of one run of each size. Every run
+// timed is warm: the databases were opened and the road run once on them before.
 int RunGrowth(const QString& road, int small, int large, int pairs)
 {
     QTemporaryDir dir;
@@ -270,10 +270,11 @@ int RunGrowth(const QString& road, int small, int large, int pairs)
         std::fprintf(stderr, "unknown road: %s\n", qPrintable(road));
         return 2;
     }
-    // Opens the databases of one size (not timed), then times `times` runs of the road on them:
-    // the mean of one run.
+    // Opens the databases of one size and runs the road once on them (neither timed: the runs
+    // timed are warm, as the warm runs of one size are), then times `times` runs: the mean of one.
     auto timed = [&](int k, int times) {
         testing_support::OpenTestDatabases(folders[k]);
+        action();
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < times; ++i)
@@ -284,8 +285,6 @@ int RunGrowth(const QString& road, int small, int large, int pairs)
         return ms;
     };
     const int group = std::max(1, large / small);
-    timed(0, 1);
-    timed(1, 1);
     QList<double> smallMs{timed(0, group)}, largeMs, ratios;
     for (int i = 0; i < pairs; ++i) {
         largeMs << timed(1, 1);
