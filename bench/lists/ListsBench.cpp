@@ -99,17 +99,6 @@ QString Option(const QStringList& args, const char* name)
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
 }
 
-// The program's main window is up (its look set, its menus and tool bar drawn) before any road
-// runs, as it is when a user opens a list or a report: the first run of a road then measures the
-// window itself, not Qt's loading of the fonts and styles the main window loaded first.
-void ShowMainWindow(std::unique_ptr<MDIForm1>& main)
-{
-    ui::SetProgramLook(*qApp);
-    main = std::make_unique<MDIForm1>();
-    main->show();
-    QCoreApplication::processEvents();
-}
-
 // What a road showed, checked once its runs ended.
 struct Shown {
     qsizetype rows = 0;   // rows of the list or report
@@ -182,6 +171,31 @@ const char* RoadName(const QString& road)
                                               : "transaction report + PDF";
 }
 
+// What the runs of a road share: the folder its files go to, the program's main window and the
+// action of one run. The main window is up (its look set, its menus and tool bar drawn) before
+// any road runs, as it is when a user opens a list or a report: the first run of a road then
+// measures the window itself, not Qt's loading of the fonts and styles the main window loaded.
+struct Road {
+    QString out;
+    std::unique_ptr<MDIForm1> main;
+    Shown shown;
+    std::function<void()> action;
+    // False (told) for a road of no such name.
+    bool start(const QString& road, const QString& folder)
+    {
+        out = QDir(folder).filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+        ui::SetProgramLook(*qApp);
+        main = std::make_unique<MDIForm1>();
+        main->show();
+        QCoreApplication::processEvents();
+        action = RoadAction(road, out, shown);
+        if (!action)
+            std::fprintf(stderr, "unknown road: %s\n", qPrintable(road));
+        return bool(action);
+    }
+};
+
 // A folder of databases holding n declarations and sends, open as the program's.
 void FillFolder(const QString& folder, int n)
 {
@@ -201,24 +215,17 @@ int RunRoad(const QString& road, int n, int runs)
     platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
     FillFolder(dir.path(), n);
     auto& st = core::state();
-    const QString out = dir.filePath(QStringLiteral("out"));
-    QDir().mkpath(out);
-    std::unique_ptr<MDIForm1> main;
-    ShowMainWindow(main);
-
-    Shown shown;
-    const std::function<void()> action = RoadAction(road, out, shown);
-    if (!action) {
-        std::fprintf(stderr, "unknown road: %s\n", qPrintable(road));
+    Road r;
+    if (!r.start(road, dir.path()))
         return 2;
-    }
+    const Shown& shown = r.shown;
     long peak = 0;
     bool first = true;
     // The peak is read once the first run of the road ended (before any run is traced).
     benchfloor::Recording rec({st.mConnOwn.get()});
-    rec.watchFolder(out);
+    rec.watchFolder(r.out);
     benchfloor::Figures f = benchfloor::Measure(rec, runs, {}, [&] {
-        action();
+        r.action();
         if (first)
             peak = PeakMb();
         first = false;
@@ -230,13 +237,13 @@ int RunRoad(const QString& road, int n, int runs)
     if (road == QLatin1String("report")) {
         // --keep DIR: the report's file is kept there (to compare the files of two builds).
         if (const QString keep = Option(QCoreApplication::arguments(), "--keep"); !keep.isEmpty())
-            QFile::copy(out + QStringLiteral("/report.pdf"),
+            QFile::copy(r.out + QStringLiteral("/report.pdf"),
                         QDir(keep).filePath(QStringLiteral("report-%1.pdf").arg(n)));
         std::fprintf(stderr, "transaction report of %lld rows: %d pages (%.1f MB held for the preview), %lld bytes\n",
                      (long long)shown.rows, shown.count, shown.held / 1048576.0, (long long)shown.pdfBytes);
     }
     CheckShown(road, n, shown);
-    main.reset();
+    r.main.reset();
     testing_support::CloseTestDatabases();
     return benchfloor::ExitCode();
 }
@@ -260,27 +267,20 @@ int RunGrowth(const QString& road, int small, int large, int pairs)
         FillFolder(folders[k], sizes[k]);
         testing_support::CloseTestDatabases();
     }
-    const QString out = dir.filePath(QStringLiteral("out"));
-    QDir().mkpath(out);
-    std::unique_ptr<MDIForm1> main;
-    ShowMainWindow(main);
-    Shown shown;
-    const std::function<void()> action = RoadAction(road, out, shown);
-    if (!action) {
-        std::fprintf(stderr, "unknown road: %s\n", qPrintable(road));
+    Road r;
+    if (!r.start(road, dir.path()))
         return 2;
-    }
     // Opens the databases of one size and runs the road once on them (neither timed: the runs
     // timed are warm, as the warm runs of one size are), then times `times` runs: the mean of one.
     auto timed = [&](int k, int times) {
         testing_support::OpenTestDatabases(folders[k]);
-        action();
+        r.action();
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < times; ++i)
-            action();
+            r.action();
         const double ms = t.nsecsElapsed() / 1e6 / times;
-        CheckShown(road, sizes[k], shown);
+        CheckShown(road, sizes[k], r.shown);
         testing_support::CloseTestDatabases();
         return ms;
     };
@@ -302,7 +302,7 @@ int RunGrowth(const QString& road, int small, int large, int pairs)
     std::printf("%-34s %d -> %d: median %.1f ms -> %.1f ms, growth %.2fx (median of %d alternating pairs)\n",
                 RoadName(road), small, large, median(smallMs), median(largeMs), median(ratios), pairs);
     std::fflush(stdout);
-    main.reset();
+    r.main.reset();
     return benchfloor::ExitCode();
 }
 
