@@ -491,6 +491,15 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
     return ms;
 }
 
+double Median(QVector<double> ms)
+{
+    if (ms.isEmpty())
+        return 0;
+    std::sort(ms.begin(), ms.end());
+    const qsizetype mid = ms.size() / 2;
+    return ms.size() % 2 ? ms.at(mid) : (ms.at(mid - 1) + ms.at(mid)) / 2;
+}
+
 double MedianMs(int runs, const std::function<void()>& before, const std::function<void()>& action)
 {
     QVector<double> ms;
@@ -501,8 +510,7 @@ double MedianMs(int runs, const std::function<void()>& before, const std::functi
         action();
         ms << t.ms();
     }
-    std::sort(ms.begin(), ms.end());
-    return ms.at(ms.size() / 2);
+    return Median(ms);
 }
 
 double MedianReplayMs(Recording& recording, int runs, const std::function<void()>& before)
@@ -517,8 +525,7 @@ double MedianReplayMs(Recording& recording, int runs, const std::function<void()
         ms << recording.warmReplayMs();
     }
     recording.endWarm();
-    std::sort(ms.begin(), ms.end());
-    return ms.at(ms.size() / 2);
+    return Median(ms);
 }
 
 Figures Measure(Recording& recording, int runs, const std::function<void()>& before,

@@ -130,6 +130,8 @@ private:
     qint64 mStart;
 };
 
+// The median of some timings (of an even number, the mean of the two in the middle).
+double Median(QVector<double> ms);
 // Median of `runs` timings of `action` (milliseconds); `before` runs untimed before each.
 double MedianMs(int runs, const std::function<void()>& before, const std::function<void()>& action);
 // Median of `runs` warm replays after one untimed replay that prepares the statements (the

@@ -295,12 +295,9 @@ int RunGrowth(const QString& road, int small, int large, int pairs)
                     largeMs.last(), around, ratios.last());
         std::fflush(stdout);
     }
-    auto median = [](QList<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v.at(v.size() / 2) : (v.at(v.size() / 2 - 1) + v.at(v.size() / 2)) / 2;
-    };
     std::printf("%-34s %d -> %d: median %.1f ms -> %.1f ms, growth %.2fx (median of %d alternating pairs)\n",
-                RoadName(road), small, large, median(smallMs), median(largeMs), median(ratios), pairs);
+                RoadName(road), small, large, benchfloor::Median(smallMs), benchfloor::Median(largeMs),
+                benchfloor::Median(ratios), pairs);
     std::fflush(stdout);
     r.main.reset();
     return benchfloor::ExitCode();

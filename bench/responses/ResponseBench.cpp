@@ -178,13 +178,11 @@ void runSize(int n, int runs)
     // Every round opens its databases afresh, the project's and the floor's alike: each prepares
     // its statements, so the first floor is the first of these replays.
     const double firstFloor = floor.first();
-    std::sort(project.begin(), project.end());
-    std::sort(floor.begin(), floor.end());
     benchfloor::Figures f;
     f.firstMs = first;
     f.firstFloorMs = firstFloor;
-    f.warmMs = project.at(runs / 2);
-    f.warmFloorMs = floor.at(runs / 2);
+    f.warmMs = benchfloor::Median(project);
+    f.warmFloorMs = benchfloor::Median(floor);
     benchfloor::Report("response run", QStringLiteral("%1 files").arg(n), f);
 }
 
