@@ -82,6 +82,15 @@ public:
         number(p.widthCm);
         integer(p.style);
     }
+    // A line's or a rectangle's corners and pen.
+    template <typename Op> void corners(const Op& o)
+    {
+        number(o.x1Cm);
+        number(o.y1Cm);
+        number(o.x2Cm);
+        number(o.y2Cm);
+        pen(o.pen);
+    }
 
 private:
     QHash<quint64, int> mNumberAt;
@@ -134,6 +143,14 @@ public:
         p.style = int(integer());
         return p;
     }
+    template <typename Op> void corners(Op& o)
+    {
+        o.x1Cm = number();
+        o.y1Cm = number();
+        o.x2Cm = number();
+        o.y2Cm = number();
+        o.pen = pen();
+    }
 
 private:
     const unsigned char* mAt;
@@ -180,18 +197,10 @@ std::shared_ptr<const PackedOps> PackedOps::pack(const QVector<PageOp>& ops)
             w.measurer(l.measurer());
         } else if (const auto* ln = std::get_if<LineOp>(&any)) {
             w.byte(kLine);
-            w.number(ln->x1Cm);
-            w.number(ln->y1Cm);
-            w.number(ln->x2Cm);
-            w.number(ln->y2Cm);
-            w.pen(ln->pen);
+            w.corners(*ln);
         } else if (const auto* r = std::get_if<RectOp>(&any)) {
             w.byte(kRect);
-            w.number(r->x1Cm);
-            w.number(r->y1Cm);
-            w.number(r->x2Cm);
-            w.number(r->y2Cm);
-            w.pen(r->pen);
+            w.corners(*r);
             w.integer(r->fill.colorBgr);
             w.integer(r->fill.style);
         } else if (const auto* p = std::get_if<PictureOp>(&any)) {
@@ -262,21 +271,13 @@ QVector<PageOp> PackedOps::unpack() const
         }
         case kLine: {
             LineOp l;
-            l.x1Cm = r.number();
-            l.y1Cm = r.number();
-            l.x2Cm = r.number();
-            l.y2Cm = r.number();
-            l.pen = r.pen();
+            r.corners(l);
             ops.push_back(l);
             break;
         }
         case kRect: {
             RectOp rc;
-            rc.x1Cm = r.number();
-            rc.y1Cm = r.number();
-            rc.x2Cm = r.number();
-            rc.y2Cm = r.number();
-            rc.pen = r.pen();
+            r.corners(rc);
             rc.fill.colorBgr = int(r.integer());
             rc.fill.style = int(r.integer());
             ops.push_back(rc);

@@ -24,6 +24,16 @@ void ExpectSame(const PageOp& a, const PageOp& b, int i)
     SCOPED_TRACE(testing::Message() << "operation " << i);
     ASSERT_EQ(a.index(), b.index());
     auto num = [](double x, double y) { EXPECT_TRUE(SameBits(x, y)) << x << " against " << y; };
+    // A line's or a rectangle's corners and pen.
+    auto corners = [&](const auto& p, const auto& q) {
+        for (auto [x, y] : {std::pair{p.x1Cm, q.x1Cm},
+                            {p.y1Cm, q.y1Cm},
+                            {p.x2Cm, q.x2Cm},
+                            {p.y2Cm, q.y2Cm},
+                            {p.pen.widthCm, q.pen.widthCm}})
+            num(x, y);
+        EXPECT_EQ(p.pen.style, q.pen.style);
+    };
     if (const auto* t = std::get_if<TextOp>(&a)) {
         const auto& u = std::get<TextOp>(b);
         EXPECT_EQ(t->text, u.text);
@@ -58,23 +68,10 @@ void ExpectSame(const PageOp& a, const PageOp& b, int i)
         EXPECT_EQ(bx->layout->lines(), u.layout->lines());
         EXPECT_EQ(bx->layout->widths(), u.layout->widths());
     } else if (const auto* l = std::get_if<LineOp>(&a)) {
-        const auto& u = std::get<LineOp>(b);
-        for (auto [x, y] : {std::pair{l->x1Cm, u.x1Cm},
-                            {l->y1Cm, u.y1Cm},
-                            {l->x2Cm, u.x2Cm},
-                            {l->y2Cm, u.y2Cm},
-                            {l->pen.widthCm, u.pen.widthCm}})
-            num(x, y);
-        EXPECT_EQ(l->pen.style, u.pen.style);
+        corners(*l, std::get<LineOp>(b));
     } else if (const auto* r = std::get_if<RectOp>(&a)) {
         const auto& u = std::get<RectOp>(b);
-        for (auto [x, y] : {std::pair{r->x1Cm, u.x1Cm},
-                            {r->y1Cm, u.y1Cm},
-                            {r->x2Cm, u.x2Cm},
-                            {r->y2Cm, u.y2Cm},
-                            {r->pen.widthCm, u.pen.widthCm}})
-            num(x, y);
-        EXPECT_EQ(r->pen.style, u.pen.style);
+        corners(*r, u);
         EXPECT_EQ(r->fill.colorBgr, u.fill.colorBgr);
         EXPECT_EQ(r->fill.style, u.fill.style);
     } else {
