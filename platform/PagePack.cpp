@@ -33,22 +33,9 @@ public:
         // Bit for bit: -0.0 and 0.0 (and every NaN) keep their own places.
         quint64 bits = 0;
         std::memcpy(&bits, &v, sizeof bits);
-        auto it = mNumberAt.constFind(bits);
-        if (it == mNumberAt.constEnd()) {
-            it = mNumberAt.insert(bits, int(numbers.size()));
-            numbers.push_back(v);
-        }
-        count(quint64(*it));
+        place(mNumberAt, bits, numbers, v);
     }
-    void font(const PageFontSpec& f)
-    {
-        auto it = mFontAt.constFind(f);
-        if (it == mFontAt.constEnd()) {
-            it = mFontAt.insert(f, int(fonts.size()));
-            fonts.push_back(f);
-        }
-        count(quint64(*it));
-    }
+    void font(const PageFontSpec& f) { place(mFontAt, f, fonts, f); }
     void text(const QString& s)
     {
         bool narrow = true;
@@ -93,6 +80,17 @@ public:
     }
 
 private:
+    // Writes the place of a value in its table, adding it there when it is new.
+    template <typename Key, typename Value>
+    void place(QHash<Key, int>& at, const Key& key, QVector<Value>& table, const Value& value)
+    {
+        auto it = at.constFind(key);
+        if (it == at.constEnd()) {
+            it = at.insert(key, int(table.size()));
+            table.push_back(value);
+        }
+        count(quint64(*it));
+    }
     QHash<quint64, int> mNumberAt;
     QHash<PageFontSpec, int> mFontAt;
 };
