@@ -723,10 +723,12 @@ RowStore Connection::QueryColumns(const QString& sql, const QVariantList& params
     return store;
 }
 
-void Connection::BeginTrans()
+void Connection::BeginTrans(TransKind kind)
 {
     mErrors.clear();
-    if (!Database().transaction())
+    if (mSqlite && kind == TransKind::Write)
+        runControl(QStringLiteral("BEGIN IMMEDIATE"));
+    else if (!Database().transaction())
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
     mInTrans = true;
     mSavepoints = 0;
@@ -914,7 +916,7 @@ ReadSnapshot::ReadSnapshot(Connection& conn)
 {
     if (conn.Kind() != DbKind::Sqlite || conn.InTransaction() || !conn.IsOpen())
         return;
-    conn.BeginTrans();
+    conn.BeginTrans(Connection::TransKind::Read);
     mConn = &conn;
 }
 

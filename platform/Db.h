@@ -93,7 +93,12 @@ public:
     // reads of a statement that selects more. With no names it only counts the rows.
     RowStore QueryColumns(const QString& sql, const QVariantList& params, const QStringList& columns);
 
-    void BeginTrans();
+    // A transaction that writes takes the embedded engine's write lock at its start (waiting, as
+    // long as the busy timeout allows, for another writer to finish): a deferred transaction that
+    // reads first would be refused at once when it comes to write. Reads that belong together
+    // (ReadSnapshot) begin deferred.
+    enum class TransKind { Write, Read };
+    void BeginTrans(TransKind kind = TransKind::Write);
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return mInTrans; }

@@ -1,0 +1,85 @@
+// Two writers on one embedded database: a transaction that reads before it writes waits for the
+// other writer's commit instead of failing with "database is locked"; a heartbeat refreshes its row
+// from a thread of its own while the main thread is busy, and tells when the row was taken from it.
+#include "platform/Db.h"
+#include "platform/Heartbeat.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+using platform::Connection;
+
+namespace {
+
+class WriteLockTest : public testing_support::TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        QFile f(path("t.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        conn.Open(connectionString());
+        conn.Execute("create table t (k integer primary key, n integer)");
+        conn.Execute("insert into t (k, n) values (1, 0)");
+    }
+    QString connectionString() { return QStringLiteral("Provider=SQLite;Data Source=") + path("t.db"); }
+    Connection conn;
+};
+
+TEST_F(WriteLockTest, ATransactionThatReadsFirstWaitsForAnotherWriter)
+{
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<bool> holding{false}, release{false};
+        std::thread other([&] {
+            Connection c;
+            c.Open(connectionString());
+            platform::Transaction t(c);
+            c.Execute("update t set n=n+1 where k=1");
+            holding = true;
+            while (!release)
+                QThread::msleep(5);
+            QThread::msleep(150);  // still writing when the first one comes to write
+            t.Commit();
+        });
+        while (!holding)
+            QThread::msleep(5);
+        release = true;
+        // Reads, then writes: without its write lock from the start it would be refused at once.
+        EXPECT_NO_THROW({
+            platform::Transaction t(conn);
+            const int n = conn.Query("select n from t where k=1").Field(0).toInt();
+            conn.Execute("update t set n=? where k=1", {n + 10});
+            t.Commit();
+        });
+        other.join();
+    }
+    EXPECT_EQ(conn.Query("select n from t where k=1").Field(0).toInt(), 55);
+}
+
+TEST_F(WriteLockTest, AHeartbeatBeatsWhileTheMainThreadIsBusyAndTellsWhenItsRowIsGone)
+{
+    conn.Execute("create table beat (id text primary key, n integer)");
+    conn.Execute("insert into beat (id, n) values ('me', 0)");
+    {
+        platform::Heartbeat beat(connectionString(), std::chrono::milliseconds(20),
+                                 [](Connection& c) { return c.Execute("update beat set n=n+1 where id='me'") > 0; });
+        QThread::msleep(300);  // busy: no event loop runs
+        EXPECT_GE(conn.Query("select n from beat").Field(0).toInt(), 3);
+        EXPECT_FALSE(beat.lost());
+        conn.Execute("delete from beat");
+        for (int i = 0; i < 100 && !beat.lost(); ++i)
+            QThread::msleep(10);
+        EXPECT_TRUE(beat.lost());
+    }
+    // Destroyed: it beats no more.
+    conn.Execute("insert into beat (id, n) values ('me', 0)");
+    QThread::msleep(100);
+    EXPECT_EQ(conn.Query("select n from beat").Field(0).toInt(), 0);
+}
+
+}  // namespace
