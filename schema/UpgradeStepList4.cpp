@@ -160,7 +160,7 @@ Step step4045(Kind k)
 // A column of a table that a step creates on every kind.
 struct NewColumn {
     const char* name;
-    enum Type { Text, Date, Int } type;
+    enum Type { Text, Date, Int, Num } type;
     int width;  // texts
     bool key;   // part of the primary key (not null)
 };
@@ -178,6 +178,7 @@ QString columnType(Kind k, const NewColumn& c)
         return k == Kind::MsSql    ? QStringLiteral("[datetime]")
                : k == Kind::Oracle ? QStringLiteral("date")
                                    : QStringLiteral("DATETIME");
+    case NewColumn::Num: return DialectOf(k).weightType;
     case NewColumn::Int:
         return k == Kind::MsSql    ? QStringLiteral("[int]")
                : k == Kind::Oracle ? QStringLiteral("NUMBER(10,0)")
@@ -240,12 +241,74 @@ Step step4046(Kind k)
     return b.version().take();
 }
 
+// 4.047: the send lock's sign of life and run, a hand-over that waits in the out folder, the
+// figures of each document handed over.
+Step step4047(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.047"), 4047);
+    using C = NewColumn;
+    const struct {
+        const char* table;
+        NewColumn column;
+    } added[] = {
+        {"SEND_LOCK", {"BEAT", C::Date, 0, false}},
+        {"SEND_LOCK", {"RUNID", C::Text, 40, false}},
+        {"SEND_PENDING", {"STATE", C::Text, 1, false}},
+        {"SEND_PENDING", {"OUTPATH", C::Text, 255, false}},
+    };
+    for (const auto& a : added) {
+        if (b.is(Kind::Sqlite))
+            b.addColumn(QLatin1String(a.table), QLatin1String(a.column.name),
+                        a.column.type == C::Date ? QStringLiteral("DATETIME") : kText);
+        else if (!b.is(Kind::Unknown))
+            b.sql(QStringLiteral("alter table %1 add %2 %3 null")
+                      .arg(QLatin1String(a.table), QLatin1String(a.column.name), columnType(k, a.column)));
+    }
+    const struct {
+        const char* name;
+        std::initializer_list<NewColumn> columns;
+    } tables[] = {
+        {"SENT_DOC",
+         {{"TRANSNO", C::Text, 13, true},
+          {"SEQ", C::Int, 0, true},
+          {"FILENAME", C::Text, 100, false},
+          {"HANDED", C::Date, 0, false},
+          {"ANSWER", C::Text, 4, false},
+          {"DECNO", C::Text, 20, false},
+          {"GROSSWGT", C::Num, 0, false},
+          {"TOTNETW", C::Num, 0, false},
+          {"TOTNUMPACK", C::Num, 0, false}}},
+        {"SENT_DOC_DET",
+         {{"TRANSNO", C::Text, 13, true},
+          {"SEQ", C::Int, 0, true},
+          {"DECLINE", C::Int, 0, true},
+          {"QTY", C::Num, 0, false},
+          {"QTY_U", C::Text, 10, false},
+          {"DECL_QTY", C::Num, 0, false},
+          {"DECL_QTYU", C::Text, 10, false},
+          {"NUM_PACK", C::Int, 0, false},
+          {"UNIT_PACK", C::Text, 10, false},
+          {"WEIGHT", C::Num, 0, false},
+          {"WEIGHTU", C::Text, 10, false},
+          {"FOB_VF", C::Num, 0, false},
+          {"FOB_VB", C::Num, 0, false},
+          {"GROSSD_WGT", C::Num, 0, false}}},
+    };
+    for (const auto& t : tables) {
+        if (b.is(Kind::Sqlite))
+            b.sql(EmbeddedCreateTableSql(false, QLatin1String(t.name)));
+        else if (!b.is(Kind::Unknown))
+            b.sql(createTableSql(k, QLatin1String(t.name), t.columns));
+    }
+    return b.version().take();
+}
+
 }  // namespace
 
 QVector<Step> Steps4(Kind kind)
 {
-    return {step4000(kind), step4010(kind), step4012(kind), step4013(kind),
-            step4016(kind), step4023(kind), step4045(kind), step4046(kind)};
+    return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind),
+            step4023(kind), step4045(kind), step4046(kind), step4047(kind)};
 }
 
 }  // namespace UpgradeSteps

@@ -1,4 +1,4 @@
--- Own database (default name "WEXIL") at structure version 4.046.
+-- Own database (default name "WEXIL") at structure version 4.047.
 --
 -- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
 -- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
@@ -202,22 +202,63 @@ CREATE TABLE cont_chg (
 -- A short declaration document handed to the VAN client whose outcome is not yet recorded: written
 -- with the document, before the client runs, and removed with status W and the send-log rows (or
 -- when the document was not sent). The next send run settles what a stopped run left.
+-- STATE: empty while the run that handed it over judges it; "W" once it waits in the out folder
+-- (OUTPATH) for a VAN program the site runs by itself; "X" while a window withdraws it from there.
 CREATE TABLE SEND_PENDING (
     TRANSNO  TEXT NOT NULL COLLATE NOCASE,
     FILENAME TEXT COLLATE NOCASE,
     SENDDATE DATETIME,
     SENDTIME TEXT COLLATE NOCASE,
     LOGDAY  TEXT COLLATE NOCASE,
+    STATE    TEXT COLLATE NOCASE,
+    OUTPATH  TEXT COLLATE NOCASE,
     PRIMARY KEY (TRANSNO)
 );
 
--- The send run under way on this database: one row while a workstation sends.
+-- The send run under way on this database: one row while a workstation sends. BEAT is the last
+-- time the run showed it still works (it refreshes it while it runs); RUNID names the run.
 CREATE TABLE SEND_LOCK (
     LOCKNAME    TEXT NOT NULL COLLATE NOCASE,
     WORKSTATION TEXT COLLATE NOCASE,
     PID         INTEGER,
     STARTED     DATETIME,
+    BEAT        DATETIME,
+    RUNID       TEXT COLLATE NOCASE,
     PRIMARY KEY (LOCKNAME)
+);
+
+-- The figures each short declaration document carried, kept when it was handed over (SEQ counts a
+-- declaration's documents in the order they went): a customs answer writes back the figures of the
+-- document it answers. ANSWER is the answer's message type once it came.
+CREATE TABLE SENT_DOC (
+    TRANSNO    TEXT NOT NULL COLLATE NOCASE,
+    SEQ        INTEGER NOT NULL,
+    FILENAME   TEXT COLLATE NOCASE,
+    HANDED     DATETIME,
+    ANSWER     TEXT COLLATE NOCASE,
+    DECNO      TEXT COLLATE NOCASE,
+    GROSSWGT   NUMERIC,
+    TOTNETW    NUMERIC,
+    TOTNUMPACK NUMERIC,
+    PRIMARY KEY (TRANSNO, SEQ)
+);
+
+CREATE TABLE SENT_DOC_DET (
+    TRANSNO    TEXT NOT NULL COLLATE NOCASE,
+    SEQ        INTEGER NOT NULL,
+    DECLINE    INTEGER NOT NULL,
+    QTY        NUMERIC,
+    QTY_U      TEXT COLLATE NOCASE,
+    DECL_QTY   NUMERIC,
+    DECL_QTYU  TEXT COLLATE NOCASE,
+    NUM_PACK   INTEGER,
+    UNIT_PACK  TEXT COLLATE NOCASE,
+    WEIGHT     NUMERIC,
+    WEIGHTU    TEXT COLLATE NOCASE,
+    FOB_VF     NUMERIC,
+    FOB_VB     NUMERIC,
+    GROSSD_WGT NUMERIC,
+    PRIMARY KEY (TRANSNO, SEQ, DECLINE)
 );
 
 -- Files due after a recorded customs response (KIND "X": the customer's XML copy into FOLDER,
@@ -240,7 +281,7 @@ CREATE INDEX IF NOT EXISTS ix_cont_chg_transno ON cont_chg (transno);
 
 -- Seed rows of a new database.
 INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
-    VALUES (4.046, 'CQFDZ/PDR', NULL, 0, 0, NULL);
+    VALUES (4.047, 'CQFDZ/PDR', NULL, 0, 0, NULL);
 INSERT INTO vorna (REC_NO, RUNNO) VALUES (1, 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (2, '*.xml', 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (3, '*.xml', 0);

@@ -49,8 +49,11 @@ const TableColumns kTables[] = {
      "AUDITTIME"},
     {Which::Own, "printauto", "refno cmcode pathfile refno_status print_status create_time"},
     {Which::Own, "cont_chg", "transno vessel voy load_port"},
-    {Which::Own, "SEND_PENDING", "TRANSNO FILENAME SENDDATE SENDTIME LOGDAY"},
-    {Which::Own, "SEND_LOCK", "LOCKNAME WORKSTATION PID STARTED"},
+    {Which::Own, "SEND_PENDING", "TRANSNO FILENAME SENDDATE SENDTIME LOGDAY STATE OUTPATH"},
+    {Which::Own, "SEND_LOCK", "LOCKNAME WORKSTATION PID STARTED BEAT RUNID"},
+    {Which::Own, "SENT_DOC", "TRANSNO SEQ FILENAME HANDED ANSWER DECNO GROSSWGT TOTNETW TOTNUMPACK"},
+    {Which::Own, "SENT_DOC_DET",
+     "TRANSNO SEQ DECLINE QTY QTY_U DECL_QTY DECL_QTYU NUM_PACK UNIT_PACK WEIGHT WEIGHTU FOB_VF FOB_VB GROSSD_WGT"},
     {Which::Own, "RESPONSE_DUE", "REFNO KIND FOLDER DECNO CMCODE"},
     {Which::Export, "hdec",
      "refno dec_no cmcode thaidescr engdescr prefix_th addrl1 addrl2 addrl3 city zipcode TEL fax "
@@ -308,7 +311,8 @@ TEST_F(SchemaTest, DateColumnsAndOnlyThemAreDeclaredAsDates)
     const QSet<QString> textDates{"canceleddate", "entrydate", "releasedate", "loadeddate", "departuredate"};
     const QSet<QString> otherDates{"create_time", "ccardexpire", "depar_date1",  "payment_d",    "payment_d2",
                                    "date_t",      "cscardissue", "cscardexpire", "statdatetime", "csvdatetime",
-                                   "date_tran",   "esdateb",     "dtearv",       "dteshd",       "started"};
+                                   "date_tran",   "esdateb",     "dtearv",       "dteshd",       "started",
+                                   "beat",        "handed"};
     int dateColumns = 0;
     for (const TableColumns& t : kTables) {
         platform::Recordset rs = db(t.which).Query(QStringLiteral("pragma table_info(%1)").arg(QLatin1String(t.table)));
@@ -322,7 +326,7 @@ TEST_F(SchemaTest, DateColumnsAndOnlyThemAreDeclaredAsDates)
             dateColumns += isDate;
         }
     }
-    EXPECT_EQ(dateColumns, 54);
+    EXPECT_EQ(dateColumns, 56);
 }
 
 TEST_F(SchemaTest, FixtureSetsTheStateOfALoggedInSession)
@@ -478,7 +482,7 @@ TEST_F(DemoFolderTest, HoldsConsistentRowsToWalkTheMainRoad)
                   1);
     }
     EXPECT_EQ(count(goods, "select count(*) from cont_det where decno='A2801691200011'"), 1);
-    EXPECT_EQ(own.Query("select version from consedi").Field(0).toDouble(), 4.046);
+    EXPECT_EQ(own.Query("select version from consedi").Field(0).toDouble(), 4.047);
 }
 
 TEST_F(DemoFolderTest, DatesLieAroundTheDayTheDemoIsMade)
