@@ -4,6 +4,7 @@
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
+#include "decl/SentDocuments.h"
 #include "platform/Db.h"
 
 namespace ExportWriteBack {
@@ -159,12 +160,7 @@ void WriteInvoiceItem(platform::Connection& exp, const QString& refno, const pla
 // The lines of a declaration with its header's figures; the columns in the order of LineColumn.
 platform::Recordset ReadLines(platform::Connection& own, const QString& mRefno)
 {
-    return own.Query(
-        QStringLiteral("select d.DECLINE,d.FOB_VB,d.FOB_VF,d.NUM_PACK,d.UNIT_PACK,d.WEIGHT,d.WEIGHTU,d.QTY,"
-                       "d.QTY_U,d.DECL_QTY,d.DECL_QTYU,d.GROSSD_WGT,h.DECNO as HDR_DECNO,h.GROSSWGT,"
-                       "h.TOTNETW,h.TOTNUMPACK from short_det d, short_hdr h where h.transno=d.transno "
-                       "and h.transno=? order by d.decline"),
-        {mRefno});
+    return SentDocuments::CurrentLines(own, mRefno);
 }
 
 // Every write of one declaration's lines; `line` follows the step being run. The refno of the
@@ -253,6 +249,11 @@ WrittenBack WriteBackInTransaction(platform::Connection& own, platform::Connecti
                                    bool bFlag)
 {
     platform::Recordset lines = ReadLines(own, mRefno);
+    return WriteBackLines(exp, lines, bFlag);
+}
+
+WrittenBack WriteBackLines(platform::Connection& exp, platform::Recordset& lines, bool bFlag)
+{
     WrittenBack done;
     done.lines = lines.RecordCount();
     if (lines.IsEOF())

@@ -30,6 +30,9 @@ struct WrittenBack {
 };
 WrittenBack WriteBackInTransaction(platform::Connection& own, platform::Connection& exp, const QString& mRefno,
                                    bool bFlag);
+// The same writes of figures read already: the lines and header figures in the columns of
+// SentDocuments::Lines (the figures a document carried, kept when it was handed over).
+WrittenBack WriteBackLines(platform::Connection& exp, platform::Recordset& lines, bool bFlag);
 
 // ---- the arithmetic ------------------------------------------------------------------------
 

@@ -2,16 +2,24 @@
 
 #include "core/MyFuncSql.h"
 #include "core/mdINIBas.h"
+#include "decl/SentDocuments.h"
 #include "decl/ShortRecord.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSysInfo>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
+#endif
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #endif
 
 namespace shortdecl::HandOver {
@@ -50,69 +58,197 @@ QString Workstation() { return QSysInfo::machineHostName(); }
 
 bool ProcessRuns(qint64 pid)
 {
-#ifdef Q_OS_UNIX
     if (pid <= 0)
         return false;
+#ifdef Q_OS_UNIX
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#elif defined(Q_OS_WIN)
+    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;  // there, but another user's
+    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return running;
 #else
-    // Without a way to look, only the lock's age makes it stale.
-    Q_UNUSED(pid);
     return true;
 #endif
 }
 
-int StaleMinutes()
+int StaleSeconds()
 {
     bool ok = false;
-    const int minutes = mdINIBas::GetPrivateProfileString(QStringLiteral("PAPERLESS"),
-                                                          QStringLiteral("SENDLOCKMINUTES"), QStringLiteral("120"),
+    const int seconds = mdINIBas::GetPrivateProfileString(QStringLiteral("PAPERLESS"),
+                                                          QStringLiteral("HOLDERSTALESECONDS"), QStringLiteral("60"),
                                                           platform::ProgramFolder() + QStringLiteral("/mirkav.ini"))
                             .trimmed()
                             .toInt(&ok);
-    return ok && minutes > 0 ? minutes : 120;
+    return ok && seconds > 0 ? seconds : 60;
 }
 
-LockAge AgeOf(const QString& station, qint64 pid, const QDateTime& started, const QDateTime& now)
+std::chrono::milliseconds BeatInterval() { return std::chrono::milliseconds(qint64(StaleSeconds()) * 250); }
+
+QDateTime LockClock(platform::Connection& own)
+{
+    const platform::Dialect dialect = own.dialect();
+    if (dialect.ServerClock()) {
+        const platform::Recordset rs = own.Query(dialect.ServerNowSql());
+        if (!rs.IsEOF() && rs.Field(0).toDateTime().isValid())
+            return rs.Field(0).toDateTime();
+    }
+    return platform::Clock::now();
+}
+
+LockAge AgeOf(const QString& station, qint64 pid, const QDateTime& lastSign, const QDateTime& now)
 {
     LockAge age;
     const bool here = station.compare(Workstation(), Qt::CaseInsensitive) == 0;
     age.gone = here && pid != QCoreApplication::applicationPid() && !ProcessRuns(pid);
-    age.old = !started.isValid() || started.addSecs(qint64(StaleMinutes()) * 60) < now;
+    age.silent = !lastSign.isValid() || lastSign.addSecs(StaleSeconds()) < now;
     return age;
+}
+
+std::optional<LockRow> ReadLock(platform::Connection& own)
+{
+    const platform::Recordset lock = own.Query(
+        QStringLiteral("select WORKSTATION,PID,STARTED,BEAT,RUNID from SEND_LOCK where LOCKNAME=?"), {kLockName});
+    if (lock.IsEOF())
+        return std::nullopt;
+    LockRow row;
+    row.workstation = lock.Field(0).toString();
+    row.pid = lock.Field(1).toLongLong();
+    row.started = lock.Field(2).toDateTime();
+    const QDateTime beat = lock.Field(3).toDateTime();
+    row.lastSign = beat.isValid() ? beat : row.started;
+    row.runId = MyFunc::dfStr(lock.Field(4));
+    row.age = AgeOf(row.workstation, row.pid, row.lastSign, LockClock(own));
+    return row;
 }
 
 QString NotHeldSql() { return QStringLiteral("not exists (select * from SEND_PENDING where TRANSNO=?)"); }
 
 std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno)
 {
-    if (own.Query(QStringLiteral("select TRANSNO from SEND_PENDING where TRANSNO=?"), {transno}).IsEOF())
+    const platform::Recordset mark =
+        own.Query(QStringLiteral("select FILENAME,STATE from SEND_PENDING where TRANSNO=?"), {transno});
+    if (mark.IsEOF())
         return std::nullopt;
     Sender sender;
-    const platform::Recordset lock =
-        own.Query(QStringLiteral("select WORKSTATION,PID,STARTED from SEND_LOCK where LOCKNAME=?"), {kLockName});
-    if (lock.IsEOF()) {
+    if (!MyFunc::dfStr(mark.Field(1)).trimmed().isEmpty()) {
+        // Waiting in the out folder: a hold only once the site's VAN program has taken it.
+        sender.takenFile = MyFunc::dfStr(mark.Field(0));
+        return sender;
+    }
+    const std::optional<LockRow> lock = ReadLock(own);
+    if (!lock) {
         sender.stopped = true;
         return sender;
     }
-    sender.workstation = lock.Field(0).toString();
-    sender.started = lock.Field(2).toDateTime();
-    sender.stopped =
-        AgeOf(sender.workstation, lock.Field(1).toLongLong(), sender.started, platform::Clock::now()).stale();
+    sender.workstation = lock->workstation;
+    sender.started = lock->started;
+    sender.lastSign = lock->lastSign;
+    sender.stopped = lock->age.stale();
+    sender.gone = lock->age.gone;
     return sender;
 }
 
 QString HeldText(const QString& transno, const Sender& sender)
 {
-    const QString station =
-        sender.workstation.isEmpty() ? QStringLiteral(u"เครื่องอื่น") : QStringLiteral(u"เครื่อง %1").arg(sender.workstation);
+    if (!sender.takenFile.isEmpty())
+        return QStringLiteral(u"Ref. No. %1 ถูกโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound แล้ว (%2) จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้")
+                   .arg(transno, sender.takenFile)
+               + kCrLf + QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล เมื่อโปรแกรมของ VAN ส่งเสร็จแล้ว เพื่ออ่านผลการส่ง");
     const QString since =
         sender.started.isValid() ? QStringLiteral(u" (เริ่มเมื่อ %1)").arg(shown(sender.started)) : QString();
-    if (sender.stopped)
+    if (sender.workstation.isEmpty())
+        return QStringLiteral(u"Ref. No. %1 ถูกส่งไปแล้ว แต่การส่งหยุดไปก่อนทราบผล จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้").arg(transno)
+               + kCrLf + QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล เพื่อตรวจสอบผลการส่งก่อน");
+    const QString station = QStringLiteral(u"เครื่อง %1").arg(sender.workstation);
+    if (sender.stopped) {
+        const QString why = sender.gone ? QStringLiteral(u"โปรแกรมที่ส่งบน%1ไม่ได้ทำงานแล้ว").arg(station)
+                                        : QStringLiteral(u"%1ไม่ได้แจ้งว่ายังส่งอยู่ตั้งแต่ %2 (เครื่องอาจดับหรือโปรแกรมหยุดทำงาน)")
+                                              .arg(station, shown(sender.lastSign));
         return QStringLiteral(u"Ref. No. %1 ถูกส่งจาก%2%3 แต่การส่งหยุดไปก่อนทราบผล จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้")
                    .arg(transno, station, since)
-               + kCrLf + QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล เพื่อตรวจสอบผลการส่งก่อน");
+               + kCrLf + why + kCrLf + QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล เพื่อตรวจสอบผลการส่งก่อน");
+    }
     return QStringLiteral(u"Ref. No. %1 กำลังถูกส่งจาก%2%3 จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้").arg(transno, station, since) + kCrLf
            + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน");
+}
+
+namespace {
+
+const QString kWaiting = QStringLiteral("W");
+const QString kWithdrawing = QStringLiteral("X");
+
+QString asideOf(const QString& path) { return path + QStringLiteral(".withdrawn"); }
+
+}  // namespace
+
+Withdrawal Withdraw(platform::Connection& own, const QString& transno)
+{
+    Withdrawal result;
+    const platform::Recordset mark =
+        own.Query(QStringLiteral("select FILENAME,STATE,OUTPATH from SEND_PENDING where TRANSNO=?"), {transno});
+    if (mark.IsEOF())
+        return result;
+    const QString state = MyFunc::dfStr(mark.Field(1)).trimmed().toUpper();
+    if (state != kWaiting && state != kWithdrawing)
+        return result;
+    result.fileName = MyFunc::dfStr(mark.Field(0));
+    const QString path = MyFunc::dfStr(mark.Field(2));
+    // One withdrawer at a time; a withdrawal that stopped half-way ("X") is finished here.
+    if (state == kWaiting
+        && own.Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and STATE=?"),
+                       {kWithdrawing, transno, kWaiting})
+               == 0)
+        return Withdraw(own, transno);
+    const QString aside = asideOf(path);
+    bool withdrawn = false;
+    if (QFile::exists(path)) {
+        QFile::remove(aside);
+        QFile file(path);
+        withdrawn = file.rename(aside);
+        if (!withdrawn && QFile::exists(path)) {
+            result.outcome = Withdrawal::Outcome::Failed;
+            result.why = file.errorString();
+            own.Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and STATE=?"),
+                        {kWaiting, transno, kWithdrawing});
+            return result;
+        }
+    }
+    // A withdrawal that stopped after its rename left the file aside.
+    if (!withdrawn && !QFile::exists(aside)) {
+        // Gone before it could be renamed: the VAN program has it.
+        own.Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and STATE=?"),
+                    {kWaiting, transno, kWithdrawing});
+        result.outcome = Withdrawal::Outcome::Taken;
+        return result;
+    }
+    {
+        platform::Transaction t(own);
+        own.Execute(QStringLiteral("delete from SEND_PENDING where TRANSNO=? and STATE=?"), {transno, kWithdrawing});
+        SentDocuments::Forget(own, transno, result.fileName);
+        t.Commit();
+    }
+    QFile::remove(aside);
+    result.outcome = Withdrawal::Outcome::Withdrawn;
+    return result;
+}
+
+QString WithdrawalText(const QString& transno, const Withdrawal& withdrawal)
+{
+    switch (withdrawal.outcome) {
+    case Withdrawal::Outcome::Nothing:
+    case Withdrawal::Outcome::Withdrawn: return QString();
+    case Withdrawal::Outcome::Taken: {
+        Sender sender;
+        sender.takenFile = withdrawal.fileName;
+        return HeldText(transno, sender);
+    }
+    case Withdrawal::Outcome::Failed: break;
+    }
+    return QStringLiteral(u"Ref. No. %1 มีเอกสารรอส่งอยู่ใน Outbound แต่ดึงกลับไม่ได้ จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้").arg(transno)
+           + kCrLf + withdrawal.fileName + QStringLiteral(" : ") + withdrawal.why;
 }
 
 namespace {
@@ -146,6 +282,12 @@ Change trySetStatus(platform::Connection& own, const QString& transno, const QSt
 Change SetStatus(platform::Connection& own, const QString& transno, const QString& shownStatus, Status to)
 {
     Change change;
+    change.withdrawal = Withdraw(own, transno);
+    if (change.withdrawal.outcome == Withdrawal::Outcome::Taken
+        || change.withdrawal.outcome == Withdrawal::Outcome::Failed) {
+        change.outcome = Change::Outcome::Taken;
+        return change;
+    }
     // A run's hold may end between the change and the look: the shown status then stands, and the
     // change is tried once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -161,6 +303,7 @@ QString ChangeText(const QString& transno, const Change& change)
     switch (change.outcome) {
     case Change::Outcome::Changed: return QString();
     case Change::Outcome::Held: return HeldText(transno, *change.sender);
+    case Change::Outcome::Taken: return WithdrawalText(transno, change.withdrawal);
     case Change::Outcome::Gone:
         return QStringLiteral(u"ไม่พบ Ref. No. %1 แล้ว จึงไม่ได้เปลี่ยนสถานะ").arg(transno) + kCrLf + kShownAgain;
     case Change::Outcome::Moved: break;

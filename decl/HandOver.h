@@ -7,11 +7,18 @@
 // "don't send" of the send window and the status browser, the workbook import and the delete
 // refuse it and name the workstation that sends it.
 //
-// A run that stopped before it judged (killed, power gone) leaves its rows; the send lock's own
-// rules tell such a run (SEND_LOCK: this workstation's program no longer runs, or older than
-// [PAPERLESS] SENDLOCKMINUTES). Its declarations stay held, and the user is told to press
-// Send/Receive: the next send run takes the lock over and settles them against the VAN's day log
-// (sent: status W; not sent: free again). A hold never outlives that run.
+// A run that stopped before it judged (killed, power gone) leaves its rows. The send lock tells such
+// a run: while it works the run refreshes the lock's time (BEAT) from a thread of its own, also
+// while it waits for the VAN program; a lock without a sign of life for [PAPERLESS]
+// HOLDERSTALESECONDS of mirkav.ini (default 60), or of this workstation whose program no longer
+// runs, belongs to a run that stopped. Its declarations stay held, and the user is told what
+// happened and to press Send/Receive: the next send run takes the lock over and settles them
+// against the VAN's day log (sent: status W; not sent: free again). A hold never outlives that run.
+//
+// Without a VAN program the run leaves each document waiting in the out folder for the program the
+// site runs by itself (the mark's STATE "W"): the declaration stays the user's. A change withdraws
+// the waiting document first (Withdraw), only while it is still there; once the outside program
+// has taken it, the change is refused and the user is told so, until a send run reads its result.
 //
 // Every status change a window asks for is conditional on the status the window showed, in one
 // statement with the hold: when the row changed meanwhile or is held, nothing changes and the
@@ -21,6 +28,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <chrono>
 #include <optional>
 
 namespace shortdecl::HandOver {
@@ -29,50 +37,94 @@ namespace shortdecl::HandOver {
 QString Workstation();
 // True when a process of this workstation runs under the id.
 bool ProcessRuns(qint64 pid);
-// The minutes after which another workstation's lock counts as stale ([PAPERLESS] SENDLOCKMINUTES
-// of mirkav.ini, default 120).
-int StaleMinutes();
+// The seconds without a sign of life after which a run's lock counts as stopped ([PAPERLESS]
+// HOLDERSTALESECONDS of mirkav.ini, default 60).
+int StaleSeconds();
+// How often a run gives its sign of life: a quarter of StaleSeconds().
+std::chrono::milliseconds BeatInterval();
+// The time the lock's times are kept in: the database server's clock where the kind has one (so
+// that workstations compare one clock), the program's clock otherwise.
+QDateTime LockClock(platform::Connection& own);
 
-// Whether the lock of a run (workstation, process id, start) is stale at `now`: its program is
-// gone (a run of this workstation whose process no longer runs) or it is older than StaleMinutes().
+// Whether the lock of a run (workstation, process id, its last sign of life) is stale at `now`:
+// its program is gone (a run of this workstation whose process no longer runs) or it gave no sign
+// of life for StaleSeconds().
 struct LockAge {
     bool gone = false;
-    bool old = false;
-    bool stale() const { return gone || old; }
+    bool silent = false;
+    bool stale() const { return gone || silent; }
 };
-LockAge AgeOf(const QString& station, qint64 pid, const QDateTime& started, const QDateTime& now);
+LockAge AgeOf(const QString& station, qint64 pid, const QDateTime& lastSign, const QDateTime& now);
+
+// The send lock's row as stored.
+struct LockRow {
+    QString workstation;
+    qint64 pid = 0;
+    QDateTime started;
+    QDateTime lastSign;  // BEAT, or STARTED when the run wrote none
+    QString runId;
+    LockAge age;  // at the time the row was read
+};
+// The lock's row, if there is one.
+std::optional<LockRow> ReadLock(platform::Connection& own);
 
 // The send run that holds a declaration.
 struct Sender {
     QString workstation;  // "" when the run's lock is no longer there
     QDateTime started;
+    QDateTime lastSign;
     bool stopped = false;  // the run stopped before it judged (its lock is stale or gone)
+    bool gone = false;     // ... and its program is known to have ended
+    // The document waited in the out folder for the site's VAN program, which has taken it: its
+    // result is read by the next send run (the file's name).
+    QString takenFile;
 };
 
 // The condition that no send run holds the declaration whose Ref. No. is bound in place of "?".
 QString NotHeldSql();
 
-// The run that holds a declaration, if any.
+// The run that holds a declaration, if any (a document waiting in the out folder is no hold:
+// Withdraw takes it back).
 std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno);
 // What the user is told when a held declaration may not be changed.
 QString HeldText(const QString& transno, const Sender& sender);
+
+// Takes back the document of a declaration that waits in the out folder for the site's VAN
+// program, so that a change of the declaration never reaches customs with the old figures: only
+// while the file is still there (renamed away at once, then its mark and kept figures removed).
+struct Withdrawal {
+    enum class Outcome {
+        Nothing,    // no document of the declaration waits
+        Withdrawn,  // taken back: the declaration is free
+        Taken,      // the VAN program has taken it already (fileName)
+        Failed,     // the file could not be taken back (why)
+    };
+    Outcome outcome = Outcome::Nothing;
+    QString fileName;
+    QString why;
+};
+Withdrawal Withdraw(platform::Connection& own, const QString& transno);
+// What the user is told when a withdrawal did not free the declaration ("" when it did).
+QString WithdrawalText(const QString& transno, const Withdrawal& withdrawal);
 
 // A status change a window asks for, conditional on the status it showed.
 struct Change {
     enum class Outcome {
         Changed,  // done
         Held,     // a send run holds it: `sender`
+        Taken,    // its waiting document was taken by the VAN program, or could not be withdrawn
         Moved,    // its status is no longer the one shown: `statusNow`
         Gone,     // there is no such declaration any more
     };
     Outcome outcome = Outcome::Changed;
     std::optional<Sender> sender;
+    Withdrawal withdrawal;
     QString statusNow;
     bool changed() const { return outcome == Outcome::Changed; }
 };
 // Sets the status `to` where the declaration's status is still `shown` (the stored letter the
-// window showed; Null, "" and "N" are one) and no send run holds it, in one statement. Throws
-// platform::Error when a statement fails.
+// window showed; Null, "" and "N" are one) and no send run holds it, in one statement; a document
+// waiting in the out folder is withdrawn first. Throws platform::Error when a statement fails.
 Change SetStatus(platform::Connection& own, const QString& transno, const QString& shown, Status to);
 // What the user is told when a change was refused ("" when it was done).
 QString ChangeText(const QString& transno, const Change& change);

@@ -120,6 +120,11 @@ QString WrongProfileText(const QString& transno)
 QString NoLinesText() { return QStringLiteral(u"คุณยังไม่ได้ใส่ลำดับรายการในใบขนฯ ต้องการกลับไปใส่หรือไม่ ?"); }
 QString ConfirmOutboxText() { return QStringLiteral(u"ต้องการส่ง Short declaration ไป Outbox ?"); }
 QString ResendText() { return QStringLiteral(u"รายการที่แก้ไขจะต้องส่งไปกรมศุลอีกครั้ง ต้องการส่งไป Outbox หรือไม่?"); }
+QString NotResentText()
+{
+    return QStringLiteral(u"บันทึกการแก้ไขแล้ว แต่ข้อมูลที่แก้ไขยังไม่ได้ส่งไปกรมศุลฯ ข้อมูลใหม่จะถึงกรมศุลฯ เมื่อส่งอีกครั้งเท่านั้น\r\n"
+                          u"ผลตอบกลับของข้อมูลที่ส่งไปก่อนหน้านี้จะปรับใบขนขาออกตามข้อมูลเดิมที่ส่งไปนั้น");
+}
 QString AlreadyEditingText() { return QStringLiteral(u"กำลังแก้ไขข้อมูลอยู่แล้ว"); }
 QString CannotEditText() { return QStringLiteral(u"แก้ไขไม่ได้"); }
 QString AlreadySentText() { return QStringLiteral(u"Ref.no. นี้ได้ถูกส่งแล้ว จะเปลี่ยนไม่ได้"); }

@@ -30,7 +30,10 @@ QString OutboxLineFaults(int rowCount, const std::function<QVariant(int row, int
 QString WrongProfileText(const QString& transno);  // "Profile:" + first four + " ไม่ถูกต้อง ไม่ตรงกับใน Paperless Setup"
 QString NoLinesText();  // "คุณยังไม่ได้ใส่ลำดับรายการในใบขนฯ ต้องการกลับไปใส่หรือไม่ ?"
 QString ConfirmOutboxText();  // "ต้องการส่ง Short declaration ไป Outbox ?"
-QString ResendText();  // "รายการที่แก้ไขจะต้องส่งไปกรมศุลอีกครั้ง ต้องการส่งไป Outbox หรือไม่?"
+QString ResendText();
+// After a sent declaration was saved and not queued again: the new figures reach customs only
+// when they are sent.
+QString NotResentText();  // "รายการที่แก้ไขจะต้องส่งไปกรมศุลอีกครั้ง ต้องการส่งไป Outbox หรือไม่?"
 QString AlreadyEditingText();  // "กำลังแก้ไขข้อมูลอยู่แล้ว"
 QString CannotEditText();      // "แก้ไขไม่ได้"
 QString AlreadySentText();  // "Ref.no. นี้ได้ถูกส่งแล้ว จะเปลี่ยนไม่ได้"

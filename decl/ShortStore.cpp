@@ -244,6 +244,7 @@ struct Written {
     bool missingProfile = false;
     bool statusChanged = false;              // the stored status is no longer the one the record was loaded with
     std::optional<HandOver::Sender> heldBy;  // a send run holds the declaration
+    QString refused;                         // its waiting document could not be withdrawn: why
     QString transno;
     QString status;
     Sums sums;
@@ -278,6 +279,12 @@ Written writeRecord(const ShortRecord& rec, const QString& docType, int& line)
     Connection& own = core::OwnConn();
     line = kLineConsedi;
     const Settings settings = readSettings(own);
+    if (w.transno != kNew) {
+        // A document waiting in the out folder goes back first: the VAN never takes the old figures.
+        w.refused = HandOver::WithdrawalText(w.transno, HandOver::Withdraw(own, w.transno));
+        if (!w.refused.isEmpty())
+            return w;
+    }
     platform::Transaction tx(own);
     if (w.transno == kNew) {
         line = kLineNumbering;
@@ -403,8 +410,8 @@ SaveResult Store(ShortRecord& rec, const QString& docType, const ReportNames& na
         modAutoErrHandler::ProjectErrorHandler(names.save, e, line);
         return result;
     }
-    if (w.heldBy) {
-        const QString text = HandOver::HeldText(w.transno, *w.heldBy);
+    if (w.heldBy || !w.refused.isEmpty()) {
+        const QString text = w.heldBy ? HandOver::HeldText(w.transno, *w.heldBy) : w.refused;
         result.messages << text;
         result.held = true;
         platform::MsgBox(text, platform::mb::OKOnly | platform::mb::Exclamation);

@@ -94,6 +94,17 @@ bool DocumentFile::commit()
     return true;
 }
 
+bool DocumentFile::keep()
+{
+    if (!mWhole) {
+        mTemp.close();
+        if (mTemp.error() != QFileDevice::NoError)
+            return false;
+    }
+    mDone = true;
+    return true;
+}
+
 bool DocumentFile::SyncFolder(const QString& folder)
 {
 #ifdef Q_OS_LINUX

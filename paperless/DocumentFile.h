@@ -22,6 +22,8 @@ public:
     bool writeWhole(const QByteArray& bytes);
     // Closes the partial file and renames it to the final name, replacing a file of that name.
     bool commit();
+    // Closes the partial file and keeps it beside its final name, for a rename later.
+    bool keep();
     QString errorString() const { return mError.isEmpty() ? mTemp.errorString() : mError; }
 
     // A whole file written the same way and put in place: false when it could not be (nothing

@@ -8,6 +8,7 @@
 #include "paperless/ActivityResponse.h"
 #include "paperless/AmendedDeclarationPdf.h"
 #include "decl/ExportWriteBack.h"
+#include "decl/SentDocuments.h"
 #include "decl/Module4.h"
 #include "decl/ShortStatus.h"
 #include "paperless/DocumentFile.h"
@@ -103,7 +104,22 @@ struct FileRecord {
     bool pdfWanted = false;                      // an acceptance of a customer that takes a PDF
     std::optional<QString> xmlFolder;            // the customer XML folder after the file's acceptances
     QVector<QPair<QString, QString>> xmlCopies;  // folder, Ref. No.
+    QStringList notices;                         // answers to figures other than those stored now
 };
+
+// What the user is told of an answer whose figures are not the declaration's stored ones: an
+// answer to an earlier document (moved false), or an acceptance of figures saved over since.
+QString AnswerNotice(const QString& refNo, const SentDocuments::Document& doc, bool accepted, bool moved)
+{
+    const QString handed = doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    const QString answer = accepted ? QStringLiteral("ตอบรับ") : QStringLiteral("ปฏิเสธ");
+    QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ %2ข้อมูลที่ส่งไปเมื่อ %3").arg(refNo, answer, handed);
+    if (accepted)
+        text += QStringLiteral(" ใบขนขาออกถูกปรับตามข้อมูลที่กรมศุลฯ รับนั้น");
+    if (!moved)
+        return text + QStringLiteral(" ส่วนข้อมูลที่แก้ไขภายหลังรอส่งหรือรอผลของตัวเองอยู่ สถานะจึงไม่เปลี่ยน");
+    return text + QStringLiteral(" แต่ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ ข้อมูลใหม่จะถึงกรมศุลฯ เมื่อส่งอีกครั้งเท่านั้น");
+}
 
 // The columns of a short_hdr row a recording takes that it does not write.
 struct ShortHeader {
@@ -123,31 +139,56 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
     const bool accepted = r.msgType == QLatin1String("SDCA");
     const ResponseReader::ReceiveTime rcv = ResponseReader::ReceiveTimeOf(r.timestamp);
 
-    // The status update comes first: it takes the write lock before the next ITEM is read.
+    // The answer belongs to the oldest of the declaration's documents without one; the figures
+    // written back are those that document carried. An answer to an earlier document is recorded
+    // but leaves a declaration whose newer figures are queued or sent where it is.
     const QString letter = shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
-    own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
-                {letter, rcv.date, rcv.time, r.refNo});
+    const std::optional<SentDocuments::Document> doc = SentDocuments::Answered(own, r.refNo);
+    bool moved = true;
+    if (!doc) {
+        // Sent before the figures of documents were kept: the declaration's own figures.
+        own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
+                    {letter, rcv.date, rcv.time, r.refNo});
+    } else {
+        SentDocuments::SetAnswer(own, r.refNo, doc->seq, r.msgType);
+        moved = !doc->newer
+                && own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
+                                              "(status is null or status<>?)"),
+                               {letter, rcv.date, rcv.time, r.refNo, shortdecl::ToLetter(shortdecl::Status::Outbox)})
+                       > 0;
+    }
     std::optional<ExportWriteBack::WrittenBack> writtenBack;
-    if (accepted && !exportDone)
-        writtenBack = ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
+    bool sameFigures = true;
+    if (accepted && !exportDone) {
+        if (doc) {
+            platform::Recordset sent = SentDocuments::Lines(own, r.refNo, doc->seq);
+            writtenBack = ExportWriteBack::WriteBackLines(exp, sent, writeBackFlag);
+            platform::Recordset now = SentDocuments::CurrentLines(own, r.refNo);
+            sameFigures = SentDocuments::SameFigures(sent, now);
+        } else {
+            writtenBack = ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
+        }
+    }
+    if (doc && (!moved || !sameFigures))
+        file.notices << AnswerNotice(r.refNo, *doc, accepted, moved);
     const int item = ResponseTable::NextItem(own, r.refNo);
 
-    // The row as the status update left it: the status is the letter just written.
+    // The declaration's row.
     ShortHeader known;
     QString status;
     bool found = header != nullptr;
     if (header) {
         known = *header;
-        status = letter;
     } else {
         const platform::Recordset hdr =
-            own.Query(QStringLiteral("select CMCODE,STATUS,DECNO from short_hdr where transno=?"), {r.refNo});
+            own.Query(QStringLiteral("select CMCODE,DECNO from short_hdr where transno=?"), {r.refNo});
         found = !hdr.IsEOF();
-        if (found) {
-            known = {hdr.Field(0), hdr.Field(2)};
-            status = MyFunc::dfStr(hdr.Field(1));
-        }
+        if (found)
+            known = {hdr.Field(0), hdr.Field(1)};
     }
+    // The activity row tells of the answer, also one to an earlier document.
+    if (found)
+        status = letter;
     const QString message = Text(ResponseTable::CutMessage(r.message));
     if (found) {
         if (accepted && s.bSendDcla) {
@@ -609,6 +650,7 @@ private:
                 continue;
             if (e.record.xmlFolder)
                 mReader.CustomerXmlFolder = *e.record.xmlFolder;
+            mReader.AnswerNotices << e.record.notices;
             for (const ResponseDue::Due& due : e.dues)
                 SettleDue(due, &e.folders, mHost);
         }
@@ -731,6 +773,7 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
         }))
         return;
     mWaiting.clear();
+    AnswerNotices.clear();
     for (const auto& [inPath, pattern] : rows) {
         if (inPath.trimmed().isEmpty())
             continue;
@@ -743,6 +786,9 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
             text += kCrLf + QDir::toNativeSeparators(w.key()) + QStringLiteral(" : ") + w.value();
         MsgBox(text, mb::OKOnly | mb::Exclamation);
     }
+    if (!AnswerNotices.isEmpty())
+        MsgBox(QStringLiteral("ผลตอบกลับจากกรมศุลฯ ของข้อมูลที่ต่างจากที่บันทึกไว้ตอนนี้") + kCrLf + AnswerNotices.join(kCrLf),
+               mb::OKOnly | mb::Exclamation);
 }
 
 void ResponseReader::readFolder(const QString& inPath, const QString& pattern, ResponseReport& host)

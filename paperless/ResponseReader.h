@@ -76,6 +76,10 @@ public:
     QString CustomerXmlFolder;
     // The last parsed document.
     XmlTree XMLDoc;
+    // What this run's answers tell of figures other than those the declarations hold now (an
+    // answer to an earlier document, an acceptance of figures saved over since), one line each;
+    // shown to the user at the end of the reading.
+    QStringList AnswerNotices;
 
     // One response of a document, as read from its tree.
     struct Response {

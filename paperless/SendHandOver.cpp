@@ -1,14 +1,18 @@
 #include "paperless/SendHandOver.h"
 
 #include "decl/HandOver.h"
+#include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
+#include "paperless/ShortDocument.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSysInfo>
+#include <QUuid>
 
 namespace SendHandOver {
 namespace {
@@ -26,11 +30,11 @@ QString shown(const QDateTime& at) { return at.toString(QStringLiteral("dd/MM/yy
 QVector<Pending> ReadPending(platform::Connection& own)
 {
     QVector<Pending> marks;
-    for (Recordset rs = own.Query(QStringLiteral("select TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY from SEND_PENDING "
-                                                 "order by TRANSNO"));
+    for (Recordset rs = own.Query(QStringLiteral("select TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY,STATE,OUTPATH "
+                                                 "from SEND_PENDING order by TRANSNO"));
          !rs.IsEOF(); rs.MoveNext())
         marks.append({rs.Field(0).toString(), rs.Field(1).toString(), rs.Field(2).toDateTime(), rs.Field(3).toString(),
-                      rs.Field(4).toString()});
+                      rs.Field(4).toString(), rs.Field(5).toString().trimmed().toUpper(), rs.Field(6).toString()});
     return marks;
 }
 
@@ -42,9 +46,10 @@ void AddPending(platform::Connection& own, const Pending& mark)
 
 void InsertPending(platform::Connection& own, const Pending& mark)
 {
-    own.Execute(
-        QStringLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY) values (?,?,?,?,?)"),
-        {mark.refNo, mark.fileName, mark.sendDate, mark.sendTime, mark.logDay});
+    own.Execute(QStringLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY,STATE,OUTPATH) "
+                               "values (?,?,?,?,?,?,?)"),
+                {mark.refNo, mark.fileName, mark.sendDate, mark.sendTime, mark.logDay,
+                 platform::NullIfEmpty(mark.state), platform::NullIfEmpty(mark.outPath)});
 }
 
 void RemovePending(platform::Connection& own, const QString& refNo)
@@ -52,14 +57,43 @@ void RemovePending(platform::Connection& own, const QString& refNo)
     own.Execute(QStringLiteral("delete from SEND_PENDING where TRANSNO=?"), {refNo});
 }
 
-bool Take(platform::Connection& own, const Pending& mark)
+bool Take(platform::Connection& own, const Pending& mark, const QString& runId)
 {
-    return own.Execute(QStringLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY) select "
-                                      "TRANSNO,?,?,?,? from short_hdr where TRANSNO=? and STATUS=? and not exists "
-                                      "(select * from SEND_PENDING where TRANSNO=?)"),
-                       {mark.fileName, mark.sendDate, mark.sendTime, mark.logDay, mark.refNo,
-                        shortdecl::ToLetter(shortdecl::Status::Outbox), mark.refNo})
-           > 0;
+    platform::Transaction t(own);
+    const bool taken =
+        own.Execute(
+            QStringLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY,OUTPATH) select "
+                           "TRANSNO,?,?,?,?,? from short_hdr where TRANSNO=? and STATUS=? and not exists "
+                           "(select * from SEND_PENDING where TRANSNO=?) and exists "
+                           "(select * from SEND_LOCK where LOCKNAME=? and RUNID=?)"),
+            {mark.fileName, mark.sendDate, mark.sendTime, mark.logDay, platform::NullIfEmpty(mark.outPath), mark.refNo,
+             shortdecl::ToLetter(shortdecl::Status::Outbox), mark.refNo, kLockName, runId})
+        > 0;
+    if (!taken)
+        return false;
+    SentDocuments::Keep(own, mark.refNo, mark.fileName, platform::Clock::now());
+    t.Commit();
+    return true;
+}
+
+void Untake(platform::Connection& own, const Pending& mark)
+{
+    platform::Transaction t(own);
+    RemovePending(own, mark.refNo);
+    SentDocuments::Forget(own, mark.refNo, mark.fileName);
+    t.Commit();
+}
+
+void LeaveWaiting(platform::Connection& own, const QString& refNo, const QString& path)
+{
+    own.Execute(QStringLiteral("update SEND_PENDING set STATE='W',OUTPATH=? where TRANSNO=? and "
+                               "(STATE is null or STATE='' or STATE='W')"),
+                {path, refNo});
+}
+
+bool HoldAgain(platform::Connection& own, const QString& refNo)
+{
+    return own.Execute(QStringLiteral("update SEND_PENDING set STATE=null where TRANSNO=? and STATE='W'"), {refNo}) > 0;
 }
 
 Outcome Judge(bool sentInLog, bool inOutFolder, bool checkLog)
@@ -74,13 +108,15 @@ Outcome Judge(bool sentInLog, bool inOutFolder, bool checkLog)
     return checkLog ? Outcome::Unknown : Outcome::Sent;
 }
 
-QStringList RemovePartialDocuments(const QString& folder)
+QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked)
 {
     QStringList left;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("ebxml_SHORTDCL_*.xml.part")}, QDir::Files))
-        if (!QFile::remove(dir.filePath(name)))
+    for (const QString& name : dir.entryList({QStringLiteral("ebxml_SHORTDCL_*.xml.part")}, QDir::Files)) {
+        const QString final = name.chopped(5);
+        if (marked.contains(final) ? !ShortDocument::Publish(dir.filePath(final)) : !QFile::remove(dir.filePath(name)))
             left << name;
+    }
     return left;
 }
 
@@ -126,48 +162,64 @@ QHash<QString, QStringList> DocumentsByRefNo(const QString& folder)
     return byRefNo;
 }
 
-int StaleMinutes() { return shortdecl::HandOver::StaleMinutes(); }
-
 QString Lock::Workstation() { return shortdecl::HandOver::Workstation(); }
 
 bool Lock::ProcessRuns(qint64 pid) { return shortdecl::HandOver::ProcessRuns(pid); }
 
 Lock::State Lock::take(platform::Connection& own)
 {
+    namespace ho = shortdecl::HandOver;
     const QString me = Workstation();
     const qint64 pid = QCoreApplication::applicationPid();
-    const QDateTime now = platform::Clock::now();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const Recordset rs =
-            own.Query(QStringLiteral("select WORKSTATION,PID,STARTED from SEND_LOCK where LOCKNAME=?"), {kLockName});
-        if (!rs.IsEOF()) {
-            const QString station = rs.Field(0).toString();
-            const qint64 heldBy = rs.Field(1).toLongLong();
-            const QDateTime started = rs.Field(2).toDateTime();
-            const shortdecl::HandOver::LockAge age = shortdecl::HandOver::AgeOf(station, heldBy, started, now);
-            const bool gone = age.gone;
-            if (!age.stale()) {
-                platform::MsgBox(QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ (เริ่มเมื่อ %2)").arg(station, shown(started))
-                                     + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"),
-                                 mb::OKOnly | mb::Exclamation);
+        const std::optional<ho::LockRow> held = ho::ReadLock(own);
+        if (held) {
+            if (!held->age.stale()) {
+                platform::MsgBox(
+                    QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ (เริ่มเมื่อ %2)").arg(held->workstation, shown(held->started))
+                        + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"),
+                    mb::OKOnly | mb::Exclamation);
                 return State::Busy;
             }
-            const QString why = gone ? QStringLiteral(u"โปรแกรมที่ส่งข้อมูลนั้นไม่ได้ทำงานแล้ว")
-                                     : QStringLiteral(u"ค้างอยู่นานกว่า %1 นาที").arg(StaleMinutes());
-            if (platform::MsgBox(QStringLiteral(u"พบการส่งข้อมูลค้างจากเครื่อง %1 (เริ่มเมื่อ %2) ").arg(station, shown(started))
+            const QString why =
+                held->age.gone
+                    ? QStringLiteral(u"โปรแกรมที่ส่งข้อมูลนั้นไม่ได้ทำงานแล้ว")
+                    : QStringLiteral(u"เครื่องนั้นไม่ได้แจ้งว่ายังส่งอยู่ตั้งแต่ %1 (เกิน %2 วินาที เครื่องอาจดับหรือโปรแกรมหยุดทำงาน)")
+                          .arg(shown(held->lastSign))
+                          .arg(ho::StaleSeconds());
+            if (platform::MsgBox(QStringLiteral(u"พบการส่งข้อมูลค้างจากเครื่อง %1 (เริ่มเมื่อ %2) ")
+                                         .arg(held->workstation, shown(held->started))
                                      + why + kCrLf + QStringLiteral(u"ต้องการส่งข้อมูลจากเครื่องนี้แทนหรือไม่?"),
                                  mb::YesNo | mb::Question | mb::DefaultButton2)
                 != mb::Yes)
                 return State::Declined;
-            // Only the lock that was shown is removed: one taken meanwhile stays.
-            own.Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and WORKSTATION=? and PID=?"),
-                        {kLockName, station, heldBy});
+            // Only the lock that was shown is removed, and only while it still gives no sign of
+            // life: one taken meanwhile, or a run that came back, stays.
+            platform::Transaction t(own);
+            const std::optional<ho::LockRow> now = ho::ReadLock(own);
+            if (now && now->workstation == held->workstation && now->pid == held->pid && now->runId == held->runId
+                && now->lastSign == held->lastSign && now->age.stale())
+                own.Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and WORKSTATION=? and PID=?"),
+                            {kLockName, held->workstation, held->pid});
+            t.Commit();
         }
         try {
-            own.Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED) values (?,?,?,?)"),
-                        {kLockName, me, pid, now});
+            const QString runId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const QDateTime started = ho::LockClock(own);
+            own.Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID) "
+                                       "values (?,?,?,?,?,?)"),
+                        {kLockName, me, pid, started, started, runId});
             mConn = &own;
-            mPid = pid;
+            mRunId = runId;
+            // The sign of life: the start's time moved on by the time the run has lived since.
+            auto lived = std::make_shared<QElapsedTimer>();
+            lived->start();
+            mBeat = std::make_unique<platform::Heartbeat>(
+                own.ConnectionString(), ho::BeatInterval(), [started, lived, runId](platform::Connection& conn) {
+                    return conn.Execute(QStringLiteral("update SEND_LOCK set BEAT=? where LOCKNAME=? and RUNID=?"),
+                                        {started.addMSecs(lived->elapsed()), kLockName, runId})
+                           > 0;
+                });
             return State::Taken;
         } catch (const platform::Error&) {
             // Another workstation took it between the look and the insert: look again.
@@ -180,15 +232,15 @@ Lock::State Lock::take(platform::Connection& own)
 
 void Lock::release()
 {
+    mBeat.reset();
     if (!mConn)
         return;
     platform::Connection* conn = mConn;
     mConn = nullptr;
     try {
-        conn->Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and WORKSTATION=? and PID=?"),
-                      {kLockName, Workstation(), mPid});
+        conn->Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and RUNID=?"), {kLockName, mRunId});
     } catch (const platform::Error&) {
-        // Left behind, the lock is shown as stale to the next run.
+        // Left behind, the lock goes stale without its heartbeat and is shown to the next run.
     }
 }
 

@@ -5,9 +5,11 @@
 //   the client runs and removed together with status W and the send-log rows (or when the
 //   document is found not sent). The next run settles the marks a stopped run left against the
 //   VAN's day log instead of writing new documents for those declarations;
-// - the send lock (table SEND_LOCK): one row while a workstation's run works on the database;
+// - the send lock (table SEND_LOCK): one row while a workstation's run works on the database, its
+//   time of life (BEAT) refreshed by a heartbeat thread while the run lives (decl/HandOver.h);
 // - the removal of partial documents ("*.xml.part") a stopped run left in the VAN's out folder.
 #include "platform/Db.h"
+#include "platform/Heartbeat.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -16,6 +18,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 namespace SendHandOver {
 
@@ -26,6 +29,10 @@ struct Pending {
     QDateTime sendDate;  // the send date and time of the run that handed it over
     QString sendTime;
     QString logDay;  // yyyyMMdd: the day log the client writes about it
+    // "W": it waits in the out folder (outPath) for a VAN program the site runs by itself; "X": a
+    // window withdraws it; "" while the run that handed it over judges it.
+    QString state;
+    QString outPath;
 };
 
 // Every mark, in Ref. No. order.
@@ -37,9 +44,18 @@ void InsertPending(platform::Connection& own, const Pending& mark);
 void RemovePending(platform::Connection& own, const QString& refNo);
 
 // Records the mark of a declaration whose document the run is about to write, only while the
-// declaration is still in the Outbox (status O) and has no mark, in one statement: from then on
-// no window changes it (decl/HandOver.h). True when it was recorded.
-bool Take(platform::Connection& own, const Pending& mark);
+// declaration is still in the Outbox (status O), has no mark and the run (runId) still holds the
+// send lock; in the same transaction the declaration's figures are kept as those of the document
+// (decl/SentDocuments.h). From then on no window changes it (decl/HandOver.h). True when it was
+// recorded.
+bool Take(platform::Connection& own, const Pending& mark, const QString& runId);
+// A document that did not go after all (not written, not sent): its mark and kept figures go.
+void Untake(platform::Connection& own, const Pending& mark);
+// The document of a mark is left waiting in the out folder (path) for the site's VAN program.
+void LeaveWaiting(platform::Connection& own, const QString& refNo, const QString& path);
+// A waiting document the run hands to the VAN program itself: the mark becomes the run's hold
+// again, unless a window withdraws it at this moment. True when it did.
+bool HoldAgain(platform::Connection& own, const QString& refNo);
 
 // What a mark left by an earlier run means, from what the VAN shows of it.
 enum class Outcome {
@@ -59,9 +75,10 @@ QSet<QString> LoggedNames(const QStringList& lines);
 QDateTime UnusedStamp(const QDateTime& now, const QString& refNo, const QSet<QString>& used,
                       const std::function<QString(const QString&, const QDateTime&)>& nameOf);
 
-// Removes the partial documents ("ebxml_SHORTDCL_*.xml.part") of earlier runs from a folder;
-// the names of the files it could not remove.
-QStringList RemovePartialDocuments(const QString& folder);
+// Removes the partial documents ("ebxml_SHORTDCL_*.xml.part") of earlier runs from a folder, but
+// puts in place those whose final names are `marked` (written whole under a stored mark); the
+// names of the files it could not remove or put in place.
+QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked = {});
 // The short declaration documents ("ebxml_SHORTDCL_<refNo>_*.xml") of a Ref. No. in a folder.
 QStringList DocumentsOf(const QString& folder, const QString& refNo);
 // The same for every Ref. No. at once, the folder listed once: the documents by their Ref. No.
@@ -77,12 +94,18 @@ public:
         Declined,  // a stale lock was shown and the user did not take it over
     };
     // Takes the lock; a lock of a run that is gone (this workstation's program no longer runs) or
-    // older than [PAPERLESS] SENDLOCKMINUTES of mirkav.ini (default 120 minutes) is stale and is
-    // taken over when the user agrees. Throws platform::Error when the table cannot be read.
+    // that gave no sign of life for [PAPERLESS] HOLDERSTALESECONDS of mirkav.ini (default 60) is
+    // stale and is taken over when the user agrees. While the lock is held a heartbeat refreshes
+    // its time. Throws platform::Error when the table cannot be read.
     State take(platform::Connection& own);
     // Releases the lock this run holds (nothing otherwise).
     void release();
     ~Lock();
+    // The run's own name in the lock ("" before it holds it).
+    QString runId() const { return mRunId; }
+    // True once the lock was found taken over by another run (this one gave no sign of life long
+    // enough for another workstation to take it).
+    bool lost() const { return mBeat && mBeat->lost(); }
 
     // The name this workstation writes into the lock.
     static QString Workstation();
@@ -91,10 +114,8 @@ public:
 
 private:
     platform::Connection* mConn = nullptr;
-    qint64 mPid = 0;
+    QString mRunId;
+    std::unique_ptr<platform::Heartbeat> mBeat;
 };
-
-// The minutes after which another workstation's lock counts as stale.
-int StaleMinutes();
 
 }  // namespace SendHandOver

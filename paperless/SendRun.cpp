@@ -10,12 +10,14 @@
 #include "paperless/Module2.h"
 #include "paperless/OutboxRows.h"
 #include "paperless/SendHandOver.h"
+#include "decl/HandOver.h"
 #include "decl/Module4.h"
 #include "decl/ShortStatus.h"
 #include "decl/VanSettings.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -158,7 +160,14 @@ bool Runner::lock()
 
 void Runner::removePartials()
 {
-    Step(kProc, kLinePartial, [&] { SendHandOver::RemovePartialDocuments(nativePath(mVan.outPath.trimmed())); });
+    Step(kProc, kLinePartial, [&] {
+        // A partial document whose mark is stored was written whole by a run that stopped before
+        // it put it in place; any other is of a run that stopped before its marks were stored.
+        QSet<QString> marked;
+        for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(core::OwnConn()))
+            marked.insert(mark.fileName);
+        SendHandOver::RemovePartialDocuments(nativePath(mVan.outPath.trimmed()), marked);
+    });
 }
 
 const QStringList& Runner::dayLog(const QString& day)
@@ -179,13 +188,28 @@ bool Runner::settlePending()
     if (!Step(kProc, kLinePending, [&] { marks = SendHandOver::ReadPending(core::OwnConn()); }))
         return false;
     const bool checkLog = core::state().mCheckLog == QLatin1String("Y");
+    const bool program = !mVan.sendRcv.trimmed().isEmpty();
     const QString outFolder = mVan.outPath.trimmed();
     for (const SendHandOver::Pending& mark : marks) {
-        const QString path = ShortDocument::JoinPath(outFolder, mark.fileName);
+        if (mark.state == QLatin1String("X")) {
+            // A window stopped while it withdrew the document: the withdrawal is finished.
+            Step(kProc, kLinePending, [&] { shortdecl::HandOver::Withdraw(core::OwnConn(), mark.refNo); });
+            continue;
+        }
+        if (mark.state == QLatin1String("W") && program) {
+            // Waiting for the site's own VAN program, now handed to the configured one (unless a
+            // window withdraws it at this moment).
+            bool held = false;
+            Step(kProc, kLinePending, [&] { held = SendHandOver::HoldAgain(core::OwnConn(), mark.refNo); });
+            if (!held)
+                continue;
+        }
+        const QString path = mark.outPath.isEmpty() ? ShortDocument::JoinPath(outFolder, mark.fileName) : mark.outPath;
         QVector<WrittenDoc> one{WrittenDoc{mark.refNo, mark.fileName, path, QString(), false}};
         const QStringList& lines = dayLog(mark.logDay);
         JudgeLog(lines, one);  // its failures were reported by the run that handed it over
-        switch (SendHandOver::Judge(one.first().sent, QFileInfo(nativePath(path)).isFile(), checkLog)) {
+        const bool inOutFolder = QFileInfo(nativePath(path)).isFile();
+        switch (SendHandOver::Judge(one.first().sent, inOutFolder, checkLog)) {
         case SendHandOver::Outcome::Sent:
             Step(kProc, kLinePending, [&] {
                 platform::Transaction t(core::OwnConn());
@@ -198,6 +222,14 @@ bool Runner::settlePending()
             break;
         case SendHandOver::Outcome::HandOverAgain:
         case SendHandOver::Outcome::Unknown:
+            if (!program) {
+                // Still waiting in the out folder, or taken by the site's VAN program and not yet
+                // logged: it waits, and the declaration gets no second document meanwhile.
+                Step(kProc, kLinePending,
+                     [&] { SendHandOver::LeaveWaiting(core::OwnConn(), mark.refNo, nativePath(path)); });
+                mCarried.insert(mark.refNo);
+                break;
+            }
             // Judged with this run's documents; it is never written anew while its mark stands.
             mDocs.push_back(one.first());
             mCarried.insert(mark.refNo);
@@ -205,18 +237,17 @@ bool Runner::settlePending()
             break;
         }
     }
-    // A document no mark names was written by a run that stopped before it recorded the
-    // hand-over: it was never handed over, and its declaration may since have left the Outbox.
-    // It goes before the VAN client can take it.
-    QSet<QString> named;
-    for (const WrittenDoc& doc : std::as_const(mDocs))
-        named.insert(doc.fileName);
+    // A document is written only under a mark recorded before it: what no mark names in the out
+    // folder is not this program's and stays. What a withdrawal left aside goes.
     Step(kProc, kLinePending, [&] {
-        const QHash<QString, QStringList> present = SendHandOver::DocumentsByRefNo(nativePath(outFolder));
-        for (const QStringList& names : present)
-            for (const QString& name : names)
-                if (!named.contains(name))
-                    removeFile(ShortDocument::JoinPath(outFolder, name));
+        QSet<QString> withdrawing;
+        for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(core::OwnConn()))
+            if (mark.state == QLatin1String("X"))
+                withdrawing.insert(mark.fileName + QStringLiteral(".withdrawn"));
+        const QDir dir(nativePath(outFolder));
+        for (const QString& name : dir.entryList({QStringLiteral("ebxml_SHORTDCL_*.xml.withdrawn")}, QDir::Files))
+            if (!withdrawing.contains(name))
+                QFile::remove(dir.filePath(name));
     });
     return true;
 }
@@ -331,9 +362,13 @@ void Runner::screenProfiles()
 void Runner::writeDocuments()
 {
     const QString outFolder = mVan.outPath.trimmed();
-    // The EDI user id copies of the headers are stored together when the writing is done.
+    platform::Connection& own = core::OwnConn();
+    // The EDI user id copies of the headers and the hand-overs are stored together when the
+    // writing is done; until then each document waits beside its name ("<name>.part", which the
+    // VAN client does not take), and only then is it put in place: a document in the out folder
+    // is always one a stored mark names.
     std::optional<platform::Transaction> copies;
-    Step(kProc, kLineWrite, [&] { copies.emplace(core::OwnConn()); });
+    Step(kProc, kLineWrite, [&] { copies.emplace(own); });
     // Names the VAN has logged today, and the documents still waiting, are not taken again.
     QSet<QString> used = SendHandOver::LoggedNames(dayLog(mStamp.date.toString(QStringLiteral("yyyyMMdd"))));
     const QString logDay = mStamp.date.toString(QStringLiteral("yyyyMMdd"));
@@ -345,40 +380,33 @@ void Runner::writeDocuments()
     };
     for (const WrittenDoc& doc : std::as_const(mDocs))
         used.insert(doc.fileName);
-    // The documents in the folder, listed once for the run and kept as the run removes and writes.
-    QHash<QString, QStringList> present;
-    Step(kProc, kLineWrite, [&] { present = SendHandOver::DocumentsByRefNo(nativePath(outFolder)); });
+    QVector<WrittenDoc> written;
     for (const QString& refNo : mOutbox) {
         counted();
         if (refNo.left(4) != mProfile || mCarried.contains(refNo) || mSettled.contains(refNo))
             continue;
-        // The hand-over is recorded before the document is written (and before the VAN client can
-        // take it), in one statement with the check that the declaration is still in the Outbox:
-        // one moved out meanwhile is not written, and from here until its status is judged no
-        // window changes it.
+        // The hand-over is recorded before the document is written, in one statement with the
+        // check that the declaration is still in the Outbox and that this run still holds the send
+        // lock: one moved out meanwhile is not written, and from here until its status is judged
+        // no window changes it.
         const QDateTime stamp =
             SendHandOver::UnusedStamp(platform::Clock::now(), refNo, used, ShortDocument::DocumentFileName);
+        const QString fileName = ShortDocument::DocumentFileName(refNo, stamp);
+        const SendHandOver::Pending mark{refNo,
+                                         fileName,
+                                         mStamp.date,
+                                         mStamp.time,
+                                         logDay,
+                                         QString(),
+                                         nativePath(ShortDocument::JoinPath(outFolder, fileName))};
         bool taken = false;
-        if (!Step(kProc, kLineWrite,
-                  [&] {
-                      taken = SendHandOver::Take(core::OwnConn(), {refNo, ShortDocument::DocumentFileName(refNo, stamp),
-                                                                   mStamp.date, mStamp.time, logDay});
-                  })
-            || !taken)
+        if (!Step(kProc, kLineWrite, [&] { taken = SendHandOver::Take(own, mark, mLock.runId()); }) || !taken)
             continue;
         // Not handed over after all: the declaration is free again.
-        const auto untake = [&] {
-            Step(kProc, kLineWrite, [&] { SendHandOver::RemovePending(core::OwnConn(), refNo); });
-        };
-        // Documents of this declaration without a mark were never handed over (a run stopped
-        // before its marks were stored): they would go beside the new one.
-        Step(kProc, kLineWrite, [&] {
-            for (const QString& name : present.take(refNo.trimmed()))
-                removeFile(ShortDocument::JoinPath(outFolder, name));
-        });
+        const auto untake = [&] { Step(kProc, kLineWrite, [&] { SendHandOver::Untake(own, mark); }); };
         ShortDocument::Result r;
         if (!Step(kProc, kLineWrite,
-                  [&] { r = ShortDocument::Write(core::OwnConn(), outFolder, refNo, mVan.ediUserId, false, stamp); })) {
+                  [&] { r = ShortDocument::Write(own, outFolder, refNo, mVan.ediUserId, false, stamp, false); })) {
             untake();
             continue;
         }
@@ -393,20 +421,38 @@ void Runner::writeDocuments()
             addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
             continue;
         }
-        present[refNo.trimmed()] << r.fileName;
-        WrittenDoc doc{refNo, r.fileName, r.path, QString(), false, r.decNo, r.cmCode};
+        written.push_back({refNo, r.fileName, r.path, QString(), false, r.decNo, r.cmCode});
+    }
+    // The marks reach the disk with the documents they name, then the documents go in place.
+    bool stored = false;
+    if (copies) {
+        DocumentFile::SyncFolder(nativePath(outFolder));
+        stored = Step(kProc, kLineWrite, [&] { copies->Commit(); });
+    }
+    for (WrittenDoc& doc : written) {
+        const QString part = nativePath(doc.path) + QStringLiteral(".part");
+        if (!stored) {
+            QFile::remove(part);
+            continue;
+        }
+        if (!ShortDocument::Publish(nativePath(doc.path))) {
+            // Left beside its name under its mark: the next run puts it in place.
+            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, part));
+            continue;
+        }
         if (m3pl && !mControlFolder.isEmpty()) {
             QString why;
             try {
-                ControlDocument::SaveCtrlFile(core::OwnConn(), core::ExportConn(), mControlFolder, r.fileName, refNo);
+                ControlDocument::SaveCtrlFile(own, core::ExportConn(), mControlFolder, doc.fileName, doc.refNo);
             } catch (const platform::Error& e) {
                 why = e.description();
             }
             if (!why.isEmpty()) {
                 // A document does not go without its control document.
-                removeFile(r.path);
-                untake();
-                addFailure(mFailures, QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, why));
+                removeFile(doc.path);
+                Step(kProc, kLineWrite, [&] { SendHandOver::Untake(own, {doc.refNo, doc.fileName, {}, {}, {}}); });
+                addFailure(mFailures,
+                           QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
                 continue;
             }
         }
@@ -414,8 +460,6 @@ void Runner::writeDocuments()
             archiveCopy(doc);
         mDocs.push_back(doc);
     }
-    if (copies)
-        Step(kProc, kLineWrite, [&] { copies->Commit(); });
 }
 
 void Runner::archiveCopy(WrittenDoc& doc)
@@ -503,8 +547,11 @@ void Runner::judge(bool launched)
                 removeFile(doc.path);
                 removeFile(doc.archivePath);
                 // The file is gone before its mark: a stop in between leaves a mark the next
-                // run finds neither sent nor waiting.
-                SendHandOver::RemovePending(core::OwnConn(), doc.refNo);
+                // run finds neither sent nor waiting. A file that stays keeps its mark.
+                if (QFileInfo::exists(nativePath(doc.path)))
+                    addFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(doc.path)));
+                else
+                    SendHandOver::Untake(core::OwnConn(), {doc.refNo, doc.fileName, {}, {}, {}});
             });
             continue;
         }
@@ -599,8 +646,15 @@ RunResult Runner::run()
         judge(launched);
         if (!mFailures.isEmpty())
             platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
-    } else if (!mFailures.isEmpty()) {
-        platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
+    } else {
+        // No VAN program here: the site runs its own, which takes the documents from the out
+        // folder. They wait there, and their declarations stay the user's (a change withdraws the
+        // document first); the next run reads what became of each.
+        for (const WrittenDoc& doc : std::as_const(mDocs))
+            Step(kProc, kLinePending,
+                 [&] { SendHandOver::LeaveWaiting(core::OwnConn(), doc.refNo, nativePath(doc.path)); });
+        if (!mFailures.isEmpty())
+            platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
     }
     if (mSteps.receiveResponses)
         Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(); });

@@ -266,7 +266,7 @@ void WriteDocument(const Recordset& header, Recordset lines, const QVariant& reg
 }
 
 Result Write(platform::Connection& own, const QString& folder, const QString& refNo,
-             const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now)
+             const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now, bool publish)
 {
     Result r;
     if (folder.trimmed().isEmpty()) {
@@ -302,7 +302,7 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
         // The header row is stored after its lines were written, before the file is put in place.
         if (vanEdiUserId)
             own.Execute(QStringLiteral("update short_hdr set edi_userid=? where transno=?"), {userId, refNo});
-        if (!file.commit())
+        if (publish ? !file.commit() : !file.keep())
             throw platform::Error(platform::err::DiskFull, file.errorString());
     } catch (const platform::Error& e) {
         ModXml::SetOutput(nullptr);
@@ -318,6 +318,14 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
     }
     r.outcome = Result::Written;
     return r;
+}
+
+bool Publish(const QString& path)
+{
+    const QString part = path + QStringLiteral(".part");
+    if (QFile::exists(path) && !QFile::remove(path))
+        return false;
+    return QFile::rename(part, path);
 }
 
 }  // namespace ShortDocument

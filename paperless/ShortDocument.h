@@ -46,9 +46,12 @@ struct Result {
 // Writes the document of a Ref. No. into a folder, which must exist. With a VAN EDI user id, it
 // is copied into short_hdr.EDI_USERID (trimmed when trimUserId) and the document carries it;
 // without one, the stored EDI_USERID is used. The header row is stored after the lines, before
-// the file is put in place. On a failure nothing is left in the folder.
+// the file is put in place. On a failure nothing is left in the folder. Without `publish` the whole
+// document stays beside its name ("<path>.part", which no "*.xml" pattern lists) until Publish.
 Result Write(platform::Connection& own, const QString& folder, const QString& refNo,
-             const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now);
+             const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now, bool publish = true);
+// Puts a document Write left beside its name in place; false when it could not.
+bool Publish(const QString& path);
 
 // Whether a folder exists as a directory ("\" read as a separator); an empty text is no folder.
 bool FolderExists(const QString& folder);

@@ -169,6 +169,10 @@ public:
                                   + QLatin1Char(')');
         const QString updateSql = QStringLiteral("update short_det set ") + sets.join(QLatin1Char(','))
                                   + QStringLiteral(" where transno=? and decline=?");
+        // A document waiting in the out folder goes back first: the VAN never takes the old figures.
+        if (const QString refused = HandOver::WithdrawalText(mTransno, HandOver::Withdraw(mOwn, mTransno));
+            !refused.isEmpty())
+            throw platform::Error(kHeldByRun, refused);
         platform::Transaction tx(mOwn);
         // A declaration a send run holds keeps the lines it was handed over with.
         if (const std::optional<HandOver::Sender> sender = HandOver::HeldBy(mOwn, mTransno))

@@ -92,6 +92,8 @@ void frmShort::SSCommand2_Click()
             else
                 platform::MsgBox(HandOver::ChangeText(mTransno, change), mb::OKOnly | mb::Exclamation);
         }
+    } else if (mEditSent) {
+        platform::MsgBox(QueueRules::NotResentText(), mb::OKOnly | mb::Information);
     }
     if (LABEL1->text().size() == 13)
         Frame1->setEnabled(false);

@@ -79,6 +79,9 @@ void runSize(int declarations, int lines, int runs)
     auto reset = [&] {
         own.Execute(QStringLiteral("update short_hdr set status='O', senddate=null, sendtime=null"));
         own.Execute(QStringLiteral("delete from tblLogSent"));
+        // The figures the run kept of each document it handed over go with the run.
+        own.Execute(QStringLiteral("delete from SENT_DOC"));
+        own.Execute(QStringLiteral("delete from SENT_DOC_DET"));
         for (const char* sub : {"van/out", "van/in", "van/log", "van/sent"}) {
             QDir(folder + QLatin1Char('/') + QLatin1String(sub)).removeRecursively();
             QDir(folder).mkpath(QLatin1String(sub));

@@ -53,17 +53,18 @@ TEST_F(HandOverTest, AStatusChangeHappensOnlyFromTheStatusShownAndNeverWhileARun
              + kShownAgain},
         {"held by a live run", QStringLiteral("O"), QStringLiteral("O"), Status::NotSent, true, Lock::Live,
          Change::Outcome::Held, held},
-        {"held by a run older than the lock's minutes", QStringLiteral("O"), QStringLiteral("O"), Status::NotSent, true,
-         Lock::Old, Change::Outcome::Held,
+        {"held by a run silent longer than the lock's seconds", QStringLiteral("O"), QStringLiteral("O"),
+         Status::NotSent, true, Lock::Old, Change::Outcome::Held,
          QStringLiteral(u"Ref. No. %1 ถูกส่งจากเครื่อง OTHER-PC (เริ่มเมื่อ %2) แต่การส่งหยุดไปก่อนทราบผล "
-                        u"จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้\r\n")
+                        u"จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้\r\n"
+                        u"เครื่อง OTHER-PCไม่ได้แจ้งว่ายังส่งอยู่ตั้งแต่ %2 (เครื่องอาจดับหรือโปรแกรมหยุดทำงาน)\r\n")
                  .arg(kRef, oldSince)
              + stopped},
         {"held by this workstation's program that is gone", QStringLiteral("O"), QStringLiteral("O"), Status::NotSent,
          true, Lock::Gone, Change::Outcome::Held, QString()},
         {"held, its run's lock gone", QStringLiteral("O"), QStringLiteral("O"), Status::Deleted, true, Lock::None,
          Change::Outcome::Held,
-         QStringLiteral(u"Ref. No. %1 ถูกส่งจากเครื่องอื่น แต่การส่งหยุดไปก่อนทราบผล จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้\r\n").arg(kRef)
+         QStringLiteral(u"Ref. No. %1 ถูกส่งไปแล้ว แต่การส่งหยุดไปก่อนทราบผล จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้\r\n").arg(kRef)
              + stopped},
         {"gone", QStringLiteral("<none>"), QStringLiteral("O"), Status::NotSent, false, Lock::None,
          Change::Outcome::Gone, QStringLiteral(u"ไม่พบ Ref. No. %1 แล้ว จึงไม่ได้เปลี่ยนสถานะ\r\n").arg(kRef) + kShownAgain},
@@ -85,7 +86,8 @@ TEST_F(HandOverTest, AStatusChangeHappensOnlyFromTheStatusShownAndNeverWhileARun
                                     {{"LOCKNAME", "SEND"},
                                      {"WORKSTATION", "OTHER-PC"},
                                      {"PID", 4242},
-                                     {"STARTED", c.lock == Lock::Live ? now.addSecs(-30) : now.addSecs(-3 * 3600)}});
+                                     {"STARTED", c.lock == Lock::Live ? now.addSecs(-30) : now.addSecs(-3 * 3600)},
+                                     {"BEAT", c.lock == Lock::Live ? now.addSecs(-5) : QVariant()}});
             break;
         case Lock::Gone:
             testing_support::Insert(own(), "SEND_LOCK",

@@ -159,8 +159,11 @@ protected:
                     own().Query(QStringLiteral("select N from handovers where TRANSNO=?"), {ref}).Field(0).toInt();
                 const platform::Recordset mark =
                     own().Query(QStringLiteral("select FILENAME from SEND_PENDING where TRANSNO=?"), {ref});
+                // A document still beside its name (".part") was not put in place yet.
+                const QString out =
+                    mark.IsEOF() ? QString() : path(QStringLiteral("van/out/")) + mark.Field(0).toString();
                 const bool pendingTaken =
-                    !mark.IsEOF() && !QFile::exists(path(QStringLiteral("van/out/")) + mark.Field(0).toString());
+                    !mark.IsEOF() && !QFile::exists(out) && !QFile::exists(out + QStringLiteral(".part"));
                 EXPECT_EQ(taken, counted + (status == QLatin1String("W") ? 1 : 0) + (pendingTaken ? 1 : 0))
                     << "handed to the VAN twice (or a hand-over lost)";
                 handedOver += taken;

@@ -3,6 +3,7 @@
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
+#include "decl/HandOver.h"
 #include "paperless/SendHandOver.h"
 #include "paperless/SendRun.h"
 #include "platform/Clock.h"
@@ -203,9 +204,10 @@ TEST_F(SendRunTest, AListSentMeanwhileIsNotHandedOverAgain)
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
 }
 
-TEST_F(SendRunTest, EachFurtherDeclarationRunsEightStatements)
+TEST_F(SendRunTest, EachFurtherDeclarationRunsElevenStatements)
 {
-    // Its header and lines read, the EDI user id stored, its mark added, and once sent: the mark
+    // Its header and lines read, the EDI user id stored, its mark added with the figures the
+    // document carries (their last number read, header and lines kept), and once sent: the mark
     // removed, status W, the send log's last item read and the send-log row added. A declaration
     // without a mark when the run begins gets its mark without a removal first.
     addDeclaration(QStringLiteral("ABCD000000003"));
@@ -218,7 +220,7 @@ TEST_F(SendRunTest, EachFurtherDeclarationRunsEightStatements)
     const long long one = statements({QStringLiteral("ABCD000000001")});
     const long long two = statements({QStringLiteral("ABCD000000002"), QStringLiteral("ABCD000000003")});
     EXPECT_EQ(status(QStringLiteral("ABCD000000003")), QStringLiteral("W"));
-    EXPECT_EQ(two - one, 8);
+    EXPECT_EQ(two - one, 11);
 }
 
 TEST_F(SendRunTest, OneFailsAndStaysInTheOutbox)
@@ -272,13 +274,68 @@ TEST_F(SendRunTest, ProgramThatCannotStartSendsNothingWhateverTheSwitch)
     }
 }
 
-TEST_F(SendRunTest, WithoutProgramDocumentsStayAndNothingChanges)
+// Without a VAN program the site runs its own, which takes the documents from the out folder by
+// itself: they wait there, the declarations stay in the Outbox and remain the user's, and no
+// second document is written while one waits or was taken.
+TEST_F(SendRunTest, WithoutProgramDocumentsWaitAndTheirDeclarationsStayTheUsers)
 {
+    const QString kRef1 = QStringLiteral("ABCD000000001"), kRef2 = QStringLiteral("ABCD000000002");
     own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL where rec_no=1"));
     run();
-    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
-    EXPECT_EQ(filesIn(QStringLiteral("van/out")), (QStringList{kDoc1, kDoc2}));
-    EXPECT_EQ(responses, 1);
+    run();
+    EXPECT_EQ(status(kRef1), QStringLiteral("O"));
+    EXPECT_EQ(filesIn(QStringLiteral("van/out")), (QStringList{kDoc1, kDoc2})) << "no second document";
+    EXPECT_EQ(responses, 2);
+    for (const QString& t : prompter->texts())
+        EXPECT_FALSE(t.contains(QStringLiteral(u"ถูกส่งจาก"))) << t.toStdString();
+
+    // Taken back from the out folder by a change: the VAN never takes the old figures.
+    shortdecl::HandOver::Change change =
+        shortdecl::HandOver::SetStatus(own(), kRef1, QStringLiteral("O"), shortdecl::Status::NotSent);
+    EXPECT_TRUE(change.changed()) << shortdecl::HandOver::ChangeText(kRef1, change).toStdString();
+    EXPECT_EQ(status(kRef1), QStringLiteral("N"));
+    EXPECT_EQ(filesIn(QStringLiteral("van/out")), (QStringList{kDoc2}));
+    EXPECT_TRUE(own().Query(QStringLiteral("select * from SEND_PENDING where TRANSNO=?"), {kRef1}).IsEOF());
+    EXPECT_TRUE(own().Query(QStringLiteral("select * from SENT_DOC where TRANSNO=?"), {kRef1}).IsEOF());
+
+    // Once the site's VAN program has taken the document, the change is refused and told so.
+    makeDir(QStringLiteral("van/sent"));
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("van/out/")) + kDoc2, path(QStringLiteral("van/sent/")) + kDoc2));
+    change = shortdecl::HandOver::SetStatus(own(), kRef2, QStringLiteral("O"), shortdecl::Status::Deleted);
+    EXPECT_EQ(change.outcome, shortdecl::HandOver::Change::Outcome::Taken);
+    const QString told = shortdecl::HandOver::ChangeText(kRef2, change);
+    EXPECT_TRUE(told.startsWith(QStringLiteral(u"Ref. No. ABCD000000002 ถูกโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound แล้ว (")
+                                + kDoc2))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล"))) << told.toStdString();
+    EXPECT_EQ(status(kRef2), QStringLiteral("O"));
+
+    // Its day log shows it sent: the next run records it.
+    writeFile(QStringLiteral("van/log/20261212.log"),
+              (line("SendFile", kDoc2, "Success") + QStringLiteral("\r\n")).toUtf8());
+    run({kRef2});
+    EXPECT_EQ(status(kRef2), QStringLiteral("W"));
+    EXPECT_EQ(logRows(kRef2), 1);
+    EXPECT_TRUE(own().Query(QStringLiteral("select * from SEND_PENDING")).IsEOF());
+}
+
+// A withdrawal stopped half-way (the document renamed aside, its mark not yet removed) is finished
+// by the next run: the old document never goes, the declaration gets a new one.
+TEST_F(SendRunTest, AWithdrawalStoppedHalfWayIsFinishedByTheNextRun)
+{
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL where rec_no=1"));
+    run({QStringLiteral("ABCD000000001")});
+    ASSERT_EQ(filesIn(QStringLiteral("van/out")), (QStringList{kDoc1}));
+    const QString out = path(QStringLiteral("van/out/"));
+    ASSERT_TRUE(QFile::rename(out + kDoc1, out + kDoc1 + QStringLiteral(".withdrawn")));
+    own().Execute(QStringLiteral("update SEND_PENDING set STATE='X'"));
+    platform::Clock::set(platform::Clock::now().addSecs(5));
+    run({QStringLiteral("ABCD000000001")});
+    const QStringList left = filesIn(QStringLiteral("van/out"));
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    EXPECT_NE(left.first(), kDoc1);
+    EXPECT_EQ(own().Query(QStringLiteral("select STATE from SEND_PENDING")).Field(0).toString(), QStringLiteral("W"));
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SENT_DOC")).Field(0).toInt(), 1);
 }
 
 TEST_F(SendRunTest, ForeignProfileNamedOnceAndKept)
@@ -555,18 +612,28 @@ TEST_F(SendHandOverTest, AMarkNeitherWaitingNorLoggedIsDroppedAfterTheRun)
     EXPECT_EQ(rows("SEND_PENDING"), 0);
 }
 
-// Partial documents and documents without a mark that a stopped run left in the out folder.
-TEST_F(SendHandOverTest, LeftoversOfAStoppedRunAreRemoved)
+// Partial documents a stopped run left in the out folder: one whose mark was stored is whole and
+// goes in place, one without goes. A document no mark names is not this program's and stays.
+TEST_F(SendHandOverTest, LeftoversOfAStoppedRunAreRemovedAndOnlyThose)
 {
     const QString partial = QStringLiteral("ebxml_SHORTDCL_ABCD000000002_20261211093000.xml.part");
     writeFile(QStringLiteral("van/out/") + partial, "<CustomsShortDecl");
-    writeFile(QStringLiteral("van/out/") + kEarlier, "<x/>");  // written, but its mark was not stored
+    writeFile(QStringLiteral("van/out/") + kEarlier, "<x/>");  // a document no mark names
     writeFile(QStringLiteral("van/out/keep.xml.part"), "not ours");
     setClient({QStringLiteral("MODE=fail-send")});  // nothing leaves the out folder
-    run();
+    run({QStringLiteral("ABCD000000002")});
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("van/out/")) + partial));
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("van/out/")) + kEarlier));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("van/out/")) + kEarlier));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("van/out/keep.xml.part"))));
+
+    // Written whole under a stored mark, not yet put in place: it goes in place and is sent.
+    const QString marked = QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261211093000.xml");
+    addMark(QStringLiteral("ABCD000000001"), marked);
+    writeFile(QStringLiteral("van/out/") + marked + QStringLiteral(".part"), "<x/>");
+    setClient({});
+    run({QStringLiteral("ABCD000000001")});
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    EXPECT_TRUE(documents("van/sent").contains(marked));
 }
 
 TEST_F(SendHandOverTest, ASecondWorkstationIsToldAndSendsNothing)
@@ -628,29 +695,34 @@ TEST_F(SendHandOverTest, TheStaleLockQuestionDefaultsToNo)
     EXPECT_EQ(rows("SEND_LOCK"), 1);
 }
 
-// [PAPERLESS] SENDLOCKMINUTES of mirkav.ini sets the age after which another workstation's lock
-// is stale (120 minutes when absent, not a number or not above 0).
-TEST_F(SendHandOverTest, SendLockMinutesSetsTheAgeOfAStaleLock)
+// [PAPERLESS] HOLDERSTALESECONDS of mirkav.ini sets how long another workstation's run may give
+// no sign of life (its BEAT, else its start) before its lock is stale (60 seconds when absent, not
+// a number or not above 0).
+TEST_F(SendHandOverTest, HolderStaleSecondsSetsHowLongALockLivesWithoutASignOfLife)
 {
     struct Case {
         const char* setting;  // nullptr: not in mirkav.ini
-        int minutesAgo;
+        int secondsAgo;
+        bool beat;  // the time is the lock's BEAT (else its start, as a run that wrote none)
         bool stale;
     };
     const Case cases[] = {
-        {nullptr, 119, false}, {nullptr, 121, true}, {"30", 29, false},   {"30", 31, true},
-        {" 45 ", 44, false},   {" 45 ", 46, true},   {"0", 119, false},   {"0", 121, true},
-        {"abc", 119, false},   {"abc", 121, true},   {"600", 300, false}, {"600", 601, true},
+        {nullptr, 55, false, false}, {nullptr, 65, false, true}, {"30", 25, false, false},  {"30", 35, false, true},
+        {" 45 ", 40, true, false},   {" 45 ", 50, true, true},   {"0", 55, true, false},    {"0", 65, true, true},
+        {"abc", 55, false, false},   {"abc", 65, false, true},   {"600", 590, true, false}, {"600", 610, true, true},
     };
     const QString ini = platform::ProgramFolder() + QStringLiteral("/mirkav.ini");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.setting ? c.setting : "(none)") + ", " + std::to_string(c.minutesAgo) + " min");
-        mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("SENDLOCKMINUTES"),
+        SCOPED_TRACE(std::string(c.setting ? c.setting : "(none)") + ", " + std::to_string(c.secondsAgo) + " s");
+        mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("HOLDERSTALESECONDS"),
                                             c.setting ? QString::fromLatin1(c.setting) : QString(), ini);
         own().Execute(QStringLiteral("delete from SEND_LOCK"));
         own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
         prompter->clear();
-        addLock(QStringLiteral("OTHER-PC"), 4242, platform::Clock::now().addSecs(-60 * c.minutesAgo));
+        const QDateTime at = platform::Clock::now().addSecs(-c.secondsAgo);
+        addLock(QStringLiteral("OTHER-PC"), 4242, c.beat ? at.addSecs(-3600) : at);
+        if (c.beat)
+            own().Execute(QStringLiteral("update SEND_LOCK set BEAT=?"), {at});
         prompter->answer(platform::mb::Yes);  // taken over whenever it is asked
         run({QStringLiteral("ABCD000000002")});
         ASSERT_FALSE(prompter->prompts.isEmpty());

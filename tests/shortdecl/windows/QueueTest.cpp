@@ -217,7 +217,11 @@ TEST_F(QueueTest, EditAfterSendingWithAReason)
     prompter->clear();
     prompter->answer(mb::No);
     e.SSCommand2_Click();
-    EXPECT_EQ(prompter->lastText(), QString::fromUtf16(u"รายการที่แก้ไขจะต้องส่งไปกรมศุลอีกครั้ง ต้องการส่งไป Outbox หรือไม่?"));
+    // ... and, answered No, tells that the new figures reach customs only when sent again.
+    ASSERT_GE(prompter->prompts.size(), 2);
+    EXPECT_EQ(prompter->prompts[prompter->prompts.size() - 2].text,
+              QString::fromUtf16(u"รายการที่แก้ไขจะต้องส่งไปกรมศุลอีกครั้ง ต้องการส่งไป Outbox หรือไม่?"));
+    EXPECT_EQ(prompter->lastText(), QueueRules::NotResentText());
     EXPECT_EQ(status("ABCD000000001"), "O");
     EXPECT_TRUE(e.mLocked);
     EXPECT_FALSE(e.mEditSent);

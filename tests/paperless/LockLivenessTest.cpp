@@ -1,0 +1,188 @@
+// A send run's lock and its holds die with their holder. A run (a child process) hands its
+// document over and waits for the stand-in VAN client: while it lives its lock stays live, also
+// long after the stale time, because it refreshes it while it waits. Killed, as if on another
+// computer (the lock names a workstation this one cannot look into) or with its process id taken
+// by another process of this workstation, its lock and hold count as stopped within the stale time
+// ([PAPERLESS] HOLDERSTALESECONDS, shortened here), the user is told what happened and what to do,
+// and the next Send/Receive takes the lock over and settles the hand-over.
+#include "paperless/PaperlessFixture.h"
+#include "core/ProgramState.h"
+#include "core/mdINIBas.h"
+#include "decl/HandOver.h"
+#include "paperless/SendHandOver.h"
+#include "paperless/SendRun.h"
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
+#include "schema/DemoData.h"
+#include "support/KillRun.h"
+#include "support/SendKillChild.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+using testing_support::TakeOverPrompter;
+
+const QString kRef = QStringLiteral("ABCD000000001");
+constexpr int kStaleSeconds = 2;
+constexpr int kVanDelayMs = 9000;  // the stand-in VAN client's work, longer than the checks below
+
+QString iniPath() { return platform::ProgramFolder() + QStringLiteral("/mirkav.ini"); }
+
+}  // namespace
+
+KILL_CHILD(SendRunWaitsForTheVan)
+{
+    testing_support::OpenTestDatabases(folder);
+    platform::SetPrompter(std::make_shared<TakeOverPrompter>());
+    core::state().mCheckLog = QStringLiteral("Y");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    SendRun::Steps hooks;
+    hooks.receiveResponses = [] {};
+    SendRun::Run({kRef}, QString(), hooks);
+    for (;;)
+        QThread::sleep(1);
+}
+
+namespace {
+
+class LockLivenessTest : public paperless_test::PaperlessEnv {
+protected:
+    void SetUp() override
+    {
+        PaperlessEnv::SetUp();
+        // Liveness is a matter of the time that really passes.
+        platform::Clock::reset();
+        for (const char* sub : {"van/out", "van/in", "van/log", "van/control", "van/sent"})
+            makeDir(QLatin1String(sub));
+        const QString client = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
+        writeFile(QStringLiteral("van/client/van-client.ini"),
+                  QStringLiteral("OUT_PATH=%1\r\nLOG_PATH=%2\r\nIN_PATH=%3\r\nSENT_PATH=%4\r\nRESPONSE=none\r\n"
+                                 "DELAY_MS=%5\r\n")
+                      .arg(path(QStringLiteral("van/out")), path(QStringLiteral("van/log")),
+                           path(QStringLiteral("van/in")), path(QStringLiteral("van/sent")))
+                      .arg(kVanDelayMs)
+                      .toUtf8());
+        own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
+        own().Execute(
+            QStringLiteral("update vorna set PROFILE='ABCD', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, "
+                           "LOG_PATH=?, SEND_RCV=? where rec_no=1"),
+            {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")), client});
+        addDeclaration(kRef, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                              {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
+        addLine(kRef, 1, {{QStringLiteral("WEIGHT"), 1}});
+        mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("HOLDERSTALESECONDS"),
+                                            QString::number(kStaleSeconds), iniPath());
+        core::state().mCheckLog = QStringLiteral("Y");
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    }
+    void TearDown() override
+    {
+        if (child.state() != QProcess::NotRunning) {
+            child.kill();
+            child.waitForFinished();
+        }
+        const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
+        PaperlessEnv::TearDown();
+    }
+    bool handedOver()
+    {
+        return !own().Query(QStringLiteral("select * from SEND_PENDING where TRANSNO=?"), {kRef}).IsEOF()
+               && !own().Query(QStringLiteral("select * from SEND_LOCK")).IsEOF();
+    }
+    // Starts the child run and waits until it has handed the document over and waits on the VAN.
+    void startRun()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WEXIL_KILL_CHILD"), QStringLiteral("SendRunWaitsForTheVan"));
+        env.insert(QStringLiteral("WEXIL_KILL_FOLDER"), folder());
+        env.insert(QStringLiteral("WEXIL_HOME"), folder());
+        child.setProcessEnvironment(env);
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.start();
+        ASSERT_TRUE(child.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (!(handedOver() && QDir(path(QStringLiteral("van/out"))).entryList({"*.xml"}, QDir::Files).isEmpty())) {
+            ASSERT_LT(waited.elapsed(), 60000) << "the run never handed its document to the VAN client";
+            ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardError().toStdString();
+            QThread::msleep(50);
+        }
+    }
+    std::optional<shortdecl::HandOver::Sender> sender() { return shortdecl::HandOver::HeldBy(own(), kRef); }
+
+    QProcess child;
+};
+
+TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
+{
+    enum class Death { OnAnotherComputer, ItsProcessIdReused };
+    for (const Death death : {Death::OnAnotherComputer, Death::ItsProcessIdReused}) {
+        SCOPED_TRACE(death == Death::OnAnotherComputer ? "on another computer" : "its process id reused");
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        own().Execute(QStringLiteral("delete from SEND_PENDING"));
+        own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        startRun();
+        if (HasFatalFailure())
+            return;
+        if (death == Death::OnAnotherComputer)
+            own().Execute(QStringLiteral("update SEND_LOCK set WORKSTATION='OTHER-PC'"));
+
+        // Alive and waiting for the VAN program, long past the stale time: still live.
+        QThread::msleep(3 * kStaleSeconds * 1000);
+        ASSERT_TRUE(sender());
+        EXPECT_FALSE(sender()->stopped) << "a live run's lock went stale while it waited for the VAN program";
+        prompter->clear();
+        EXPECT_EQ(SendRun::Run({kRef}, QString(), {}).ran, false);
+        ASSERT_FALSE(prompter->prompts.isEmpty());
+        EXPECT_TRUE(prompter->prompts[0].text.startsWith(QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง"))) << "busy";
+
+        child.kill();
+        child.waitForFinished();
+#ifdef Q_OS_UNIX
+        if (death == Death::ItsProcessIdReused)
+            own().Execute(QStringLiteral("update SEND_LOCK set PID=?"), {qint64(::getppid())});
+#endif
+        QElapsedTimer sinceDeath;
+        sinceDeath.start();
+        while (sender() && !sender()->stopped && sinceDeath.elapsed() < 8 * kStaleSeconds * 1000)
+            QThread::msleep(50);
+        ASSERT_TRUE(sender());
+        EXPECT_TRUE(sender()->stopped) << "the dead run's hold outlived the stale time";
+        const QString text = shortdecl::HandOver::HeldText(kRef, *sender());
+        EXPECT_TRUE(text.contains(death == Death::OnAnotherComputer ? QStringLiteral(u"เครื่อง OTHER-PC")
+                                                                    : shortdecl::HandOver::Workstation()))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(u"ไม่ได้แจ้งว่ายังส่งอยู่ตั้งแต่"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล"))) << text.toStdString();
+
+        // The next Send/Receive takes the lock over (asked) and settles the hand-over once the
+        // VAN client the dead run started has finished.
+        {
+            const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
+        }
+        prompter->clear();
+        prompter->answer(platform::mb::Yes);
+        EXPECT_TRUE(SendRun::Run({}, QString(), {}).ran);
+        ASSERT_FALSE(prompter->prompts.isEmpty());
+        EXPECT_TRUE(prompter->prompts[0].text.startsWith(QStringLiteral(u"พบการส่งข้อมูลค้างจากเครื่อง")))
+            << prompter->prompts[0].text.toStdString();
+        EXPECT_EQ(hdr(kRef, QStringLiteral("STATUS")).toString(), QStringLiteral("W"));
+        EXPECT_FALSE(sender());
+        EXPECT_TRUE(own().Query(QStringLiteral("select * from SEND_LOCK")).IsEOF());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// Another workstation (a child process) saves a declaration again and again, reading before it
+// writes, while this one runs whole Send/Receive runs whose responses are read and written back:
+// neither side is ever refused with "database is locked"; each waits for the other's write.
+#include "paperless/PaperlessFixture.h"
+#include "core/ProgramState.h"
+#include "paperless/SendReceive.h"
+#include "paperless/SendRun.h"
+#include "paperless/ResponseReader.h"
+#include "schema/DemoData.h"
+#include "support/KillRun.h"
+#include "support/SendKillChild.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+constexpr int kDeclarations = 4;
+constexpr int kRounds = 50;
+const QString kSaved = QStringLiteral("ABCD000000099");
+
+QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+KILL_CHILD(SavesWithoutEnd)
+{
+    testing_support::OpenTestDatabases(folder);
+    platform::Connection& own = *core::state().mConnOwn;
+    QFile failures(folder + QStringLiteral("/saver-failures.txt"));
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (int n = 0;; ++n) {
+        try {
+            // As a save does: the row read, then written, in one transaction.
+            platform::Transaction t(own);
+            const double weight =
+                own.Query(QStringLiteral("select WEIGHT from short_det where TRANSNO=? and DECLINE=1"), {kSaved})
+                    .Field(0)
+                    .toDouble();
+            own.Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=1"),
+                        {weight + 1, kSaved});
+            own.Execute(QStringLiteral("update short_hdr set VOY=? where TRANSNO=?"), {QString::number(n), kSaved});
+            t.Commit();
+        } catch (const platform::Error& e) {
+            if (failures.open(QIODevice::Append)) {
+                failures.write(e.description().toUtf8() + '\n');
+                failures.close();
+            }
+        }
+        QThread::usleep(500);
+    }
+}
+
+namespace {
+
+class SavesDuringRunsTest : public paperless_test::PaperlessEnv {
+protected:
+    void SetUp() override
+    {
+        PaperlessEnv::SetUp();
+        for (const char* sub : {"van/out", "van/in", "van/log", "van/control", "van/sent"})
+            makeDir(QLatin1String(sub));
+        const QString client = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
+        writeFile(QStringLiteral("van/client/van-client.ini"),
+                  QStringLiteral("OUT_PATH=%1\r\nLOG_PATH=%2\r\nIN_PATH=%3\r\nSENT_PATH=%4\r\nRESPONSE=SDCA\r\n")
+                      .arg(path(QStringLiteral("van/out")), path(QStringLiteral("van/log")),
+                           path(QStringLiteral("van/in")), path(QStringLiteral("van/sent")))
+                      .toUtf8());
+        own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
+        own().Execute(
+            QStringLiteral("update vorna set PROFILE='ABCD', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, "
+                           "LOG_PATH=?, SEND_RCV=?, FILE_RES='*.xml' where rec_no=1"),
+            {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")), client});
+        core::state().mCheckLog = QStringLiteral("N");
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+        for (int i = 1; i <= kDeclarations; ++i) {
+            addDeclaration(refOf(i), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                                      {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
+            addLine(refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
+        }
+        addDeclaration(kSaved, {{QStringLiteral("STATUS"), QStringLiteral("N")}});
+        addLine(kSaved, 1, {{QStringLiteral("WEIGHT"), 0}});
+    }
+    void TearDown() override
+    {
+        if (saver.state() != QProcess::NotRunning) {
+            saver.kill();
+            saver.waitForFinished();
+        }
+        PaperlessEnv::TearDown();
+    }
+    QProcess saver;
+};
+
+TEST_F(SavesDuringRunsTest, NoRunAndNoSaveIsRefusedAsLocked)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WEXIL_KILL_CHILD"), QStringLiteral("SavesWithoutEnd"));
+    env.insert(QStringLiteral("WEXIL_KILL_FOLDER"), folder());
+    env.insert(QStringLiteral("WEXIL_HOME"), folder());
+    saver.setProcessEnvironment(env);
+    saver.setProgram(QCoreApplication::applicationFilePath());
+    saver.start();
+    ASSERT_TRUE(saver.waitForReadyRead(30000)) << "the saving workstation did not start";
+
+    QStringList refs;
+    for (int i = 1; i <= kDeclarations; ++i)
+        refs << refOf(i);
+    SendRun::Steps steps;
+    ResponseReader reader;
+    ResponseReport report;
+    steps.receiveResponses = [&] { reader.RecvCusres_Short(1, QString(), report); };
+    int accepted = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O' where TRANSNO<>?"), {kSaved});
+        prompter->clear();
+        SendRun::Run(refs, QString(), steps);
+        for (const QString& text : prompter->texts())
+            ASSERT_FALSE(text.contains(QStringLiteral("locked"))) << "round " << round << ": " << text.toStdString();
+        accepted += own().Query(QStringLiteral("select count(*) from short_hdr where STATUS='A'")).Field(0).toInt();
+    }
+    const int saves =
+        own().Query(QStringLiteral("select WEIGHT from short_det where TRANSNO=?"), {kSaved}).Field(0).toInt();
+    saver.kill();
+    saver.waitForFinished();
+    QFile failures(path(QStringLiteral("saver-failures.txt")));
+    if (failures.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "the saving workstation was refused: " << failures.readAll().toStdString();
+    std::printf("%d runs, %d acceptances recorded, %d saves meanwhile\n", kRounds, accepted, saves);
+    EXPECT_EQ(accepted, kRounds * kDeclarations) << "every document sent was answered and recorded";
+    EXPECT_GT(saves, kRounds) << "the saves did not run during the runs";
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// Customs answers a document, not the declaration as it stands when the answer comes. The demo
+// declaration goes out with its line 2 at the stored weight and its answer does not come yet; B
+// edits the line (6,111) and saves it, answering No or Yes to queueing it again (and, for Yes, A
+// presses Send/Receive in a window opened before B queued it). The acceptance of the first
+// document then arrives: the export declaration gets the figures that document carried, never the
+// ones saved later; a declaration whose newer figures are queued or sent stays where it is and
+// waits for its own answer, which later writes back the new figures.
+#include "shortdecl/windows/HandOverFixture.h"
+
+#include "decl/QueueRules.h"
+#include "support/ResponseDocuments.h"
+
+namespace {
+
+namespace mb = platform::mb;
+using namespace handover_test;
+
+enum class Answer { No, Yes, YesStaleSendWindow };
+
+class AnswerOfItsDocumentTest : public TwoWorkstationsOnTheDemo, public testing::WithParamInterface<Answer> {
+protected:
+    void SetUp() override
+    {
+        TwoWorkstationsOnTheDemo::SetUp();
+        // The VAN takes the documents; customs' answers come later, one by one, as the test says.
+        QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write("RESPONSE=none\r\n");
+    }
+    void acceptanceArrives(int n)
+    {
+        const QString decno =
+            own().Query(QStringLiteral("select DECNO from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();
+        QFile f(demo + QStringLiteral("/van/in/ebxml_SHORTDCLRES_%1_SDCA_%2.xml").arg(kX).arg(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(testing_support::AcceptanceDocument(kX, decno));
+    }
+    void sendReceive(frmSend& w)
+    {
+        prompter->clear();
+        w.SSCommand2_Click();
+    }
+    QString told() const { return prompter->texts().join(QStringLiteral("\n----\n")); }
+};
+
+TEST_P(AnswerOfItsDocumentTest, TheAcceptanceWritesBackTheFiguresOfTheDocumentItAnswers)
+{
+    const Answer answer = GetParam();
+    const double sentWeight = storedWeight();
+    ASSERT_NE(sentWeight, kEditedWeight);
+
+    a = openSendWindow();
+    sendReceive(*a);
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(sentDocuments().size(), 1);
+    EXPECT_EQ(documentWeights(sentDocuments().first()).value(kEditedLine - 1), sentWeight);
+
+    // B edits the sent declaration; a send window of A opened before B queues it again.
+    std::unique_ptr<frmSend> stale;
+    if (answer == Answer::YesStaleSendWindow)
+        stale = openSendWindow();
+    editInB();
+    if (HasFatalFailure())
+        return;
+    prompter->clear();
+    prompter->answer(mb::OK);  // the lines left as they were are named first
+    prompter->answer(answer == Answer::No ? mb::No : mb::Yes);
+    editor->SSCommand2_Click();
+    ASSERT_EQ(storedWeight(), kEditedWeight);
+    if (answer == Answer::No) {
+        // Told at the save that the new figures reach customs only when sent again.
+        EXPECT_TRUE(prompter->texts().contains(QueueRules::NotResentText())) << told().toStdString();
+        EXPECT_EQ(status(), QStringLiteral("W"));
+    } else {
+        EXPECT_EQ(status(), QStringLiteral("O"));
+    }
+
+    acceptanceArrives(1);
+    switch (answer) {
+    case Answer::No: {
+        sendReceive(*openSendWindow());
+        EXPECT_EQ(status(), QStringLiteral("A"));
+        EXPECT_EQ(writtenBackWeight(), sentWeight) << "customs accepted the figures sent, not the ones saved later";
+        const QString texts = told();
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"ข้อมูลใหม่จะถึงกรมศุลฯ เมื่อส่งอีกครั้งเท่านั้น"))) << texts.toStdString();
+        return;
+    }
+    case Answer::Yes:
+        // The second document goes out, then the answer to the first is read.
+        sendReceive(*openSendWindow());
+        EXPECT_EQ(sentDocuments().size(), 2);
+        EXPECT_EQ(status(), QStringLiteral("W")) << "the second document waits for its own answer";
+        EXPECT_TRUE(told().contains(QStringLiteral(u"สถานะจึงไม่เปลี่ยน"))) << told().toStdString();
+        break;
+    case Answer::YesStaleSendWindow:
+        // The stale window does not send X (not in its list) and reads the earlier answer.
+        sendReceive(*stale);
+        EXPECT_EQ(sentDocuments().size(), 1);
+        EXPECT_EQ(status(), QStringLiteral("O")) << "queued again: it stays in the Outbox";
+        EXPECT_TRUE(told().contains(QStringLiteral(u"สถานะจึงไม่เปลี่ยน"))) << told().toStdString();
+        sendReceive(*openSendWindow());
+        EXPECT_EQ(sentDocuments().size(), 2);
+        EXPECT_EQ(status(), QStringLiteral("W"));
+        break;
+    }
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(documentWeights(sentDocuments().last()).value(kEditedLine - 1), kEditedWeight);
+
+    // The answer to the second document writes back its figures.
+    acceptanceArrives(2);
+    sendReceive(*openSendWindow());
+    EXPECT_EQ(status(), QStringLiteral("A"));
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerOfItsDocumentTest,
+                         testing::Values(Answer::No, Answer::Yes, Answer::YesStaleSendWindow),
+                         [](const testing::TestParamInfo<Answer>& info) {
+                             switch (info.param) {
+                             case Answer::No: return "No";
+                             case Answer::Yes: return "Yes";
+                             case Answer::YesStaleSendWindow: return "YesStaleSendWindow";
+                             }
+                             return "";
+                         });
+
+}  // namespace
