@@ -63,7 +63,8 @@ void RunCurrentTestUnprivileged()
                 test->test_suite_name(), test->name(), unsigned(uid), out.constData());
     std::fflush(stdout);
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << "the run as nobody failed (97: it could not drop the superuser's rights)";
+    EXPECT_EQ(child.exitCode(), 0) << "the run as nobody failed"
+                                   << (child.exitCode() == 97 ? ": it could not drop the superuser's rights" : "");
     // gtest runs nothing, and passes, when the filter names no test.
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << "the run as nobody did not run the test";
 #endif
