@@ -1,10 +1,12 @@
 #include "core/mdINIBas.h"
 
+#include "core/RunningProcess.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Codec874.h"
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,33 +55,49 @@ void Report(const QString& procText, long number, const QString& description, in
     modAutoErrHandler::ProjectErrorHandler(procText, number, description, line);
 }
 
-// A rewrite's temporary: "<name>.wexil-rewrite-<12 hexadecimal digits>.tmp" beside the file. No
-// other file is ever taken for one: a copy the user keeps beside the file ("mirkav.ini.261213",
-// "mirkav.ini.BACKUP") is never removed.
+// A rewrite's temporary: "<name>.wexil-rewrite-<workstation>.<process id>.<8 hexadecimal
+// digits>.tmp" beside the file, the workstation's name percent-encoded (its dots too). It names
+// its writer: several workstations may run the program from one shared folder, and a temporary is
+// removed only when its writer is known to be gone. No other file is ever taken for one: a copy
+// the user keeps beside the file ("mirkav.ini.261213", "mirkav.ini.BACKUP") is never removed.
 const QLatin1String kTemporaryInfix(".wexil-rewrite-");
 const QLatin1String kTemporarySuffix(".tmp");
-constexpr int kTemporaryRandomDigits = 12;
+constexpr int kTemporaryRandomDigits = 8;
+
+QString WorkstationPart(const QString& workstation)
+{
+    return QString::fromLatin1(workstation.toUtf8().toPercentEncoding(QByteArray(), "."));
+}
 
 QString NewTemporaryName(const QString& fileName)
 {
-    const quint64 random = QRandomGenerator::system()->generate64();
-    return fileName + kTemporaryInfix
-           + QString::number(random & 0xFFFFFFFFFFFFull, 16).rightJustified(kTemporaryRandomDigits, QLatin1Char('0'))
-           + kTemporarySuffix;
+    const quint32 random = QRandomGenerator::system()->generate();
+    return fileName + kTemporaryInfix + WorkstationPart(core::ThisWorkstation()) + QLatin1Char('.')
+           + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('.')
+           + QString::number(random, 16).rightJustified(kTemporaryRandomDigits, QLatin1Char('0')) + kTemporarySuffix;
 }
 
-// Removes the temporaries of earlier rewrites of a file that were stopped before their rename;
-// the number removed.
-int RemoveRewriteLeftovers(const QString& path)
+// Removes the temporaries of earlier rewrites of a file whose writers are gone (a rewrite stopped
+// before its rename by a kill or a power cut); the number removed.
+int RemoveGoneWritersTemporaries(const QString& path)
 {
     const QFileInfo target(path);
     const QDir folder = target.absoluteDir();
     int removed = 0;
     for (const QString& name : folder.entryList({target.fileName() + kTemporaryInfix + QLatin1Char('*')},
                                                 QDir::Files | QDir::Hidden | QDir::System))
-        if (IsRewriteTemporary(target.fileName(), name) && QFile::remove(folder.filePath(name)))
+        if (const std::optional<RewriteWriter> writer = RewriteTemporaryWriter(target.fileName(), name);
+            writer && WriterIsGone(*writer) && QFile::remove(folder.filePath(name)))
             ++removed;
     return removed;
+}
+
+// The file a rewrite replaces: a file that is a link is written where the link leads, and the
+// link stays.
+QString WrittenPath(const QString& file)
+{
+    const QFileInfo info(ResolvePath(file));
+    return info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : info.absoluteFilePath();
 }
 
 std::filesystem::path FsPath(const QString& path)
@@ -105,17 +123,43 @@ bool SyncToDisk(QFile& file)
 
 }  // namespace
 
+std::optional<RewriteWriter> RewriteTemporaryWriter(const QString& fileName, const QString& name)
+{
+    const QString prefix = fileName + kTemporaryInfix;
+    if (!name.startsWith(prefix) || !name.endsWith(kTemporarySuffix))
+        return std::nullopt;
+    const QStringList parts =
+        name.mid(prefix.size(), name.size() - prefix.size() - kTemporarySuffix.size()).split(QLatin1Char('.'));
+    if (parts.size() != 3 || parts[0].isEmpty() || parts[2].size() != kTemporaryRandomDigits)
+        return std::nullopt;
+    for (const QChar c : parts[0])
+        if (c.unicode() > 0x7e || c.unicode() <= 0x20)
+            return std::nullopt;
+    for (const QChar c : parts[2])
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
+            return std::nullopt;
+    bool ok = false;
+    const qint64 pid = parts[1].toLongLong(&ok);
+    if (!ok || pid <= 0 || parts[1] != QString::number(pid))
+        return std::nullopt;
+    const QString workstation = QString::fromUtf8(QByteArray::fromPercentEncoding(parts[0].toLatin1()));
+    if (WorkstationPart(workstation) != parts[0])
+        return std::nullopt;
+    return RewriteWriter{workstation, pid};
+}
+
 bool IsRewriteTemporary(const QString& fileName, const QString& name)
 {
-    const qsizetype random = fileName.size() + kTemporaryInfix.size();
-    if (name.size() != random + kTemporaryRandomDigits + kTemporarySuffix.size()
-        || !name.startsWith(fileName + kTemporaryInfix) || !name.endsWith(kTemporarySuffix))
-        return false;
-    for (const QChar c : QStringView(name).mid(random, kTemporaryRandomDigits))
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')))
-            return false;
-    return true;
+    return RewriteTemporaryWriter(fileName, name).has_value();
 }
+
+bool WriterIsGone(const RewriteWriter& writer)
+{
+    return writer.workstation.compare(core::ThisWorkstation(), Qt::CaseInsensitive) == 0
+           && writer.pid != QCoreApplication::applicationPid() && !core::ProcessRuns(writer.pid);
+}
+
+int RemoveRewriteLeftovers(const QString& file) { return RemoveGoneWritersTemporaries(WrittenPath(file)); }
 
 bool HasSection(const QString& section, const QString& file)
 {
@@ -205,14 +249,9 @@ bool IniLines::OpenINIFile(const QString& file)
 bool IniLines::SaveINIFile(const QString& file) const
 {
     const QString proc = QStringLiteral("(Module) mdINIBas::Sub SaveINIFile");
-    // A file that is a link is written where the link leads, and the link stays.
-    const QFileInfo info(ResolvePath(file));
-    const QString path =
-        info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QString path = WrittenPath(file);
     const QFileInfo target(path);
 
-    // A rewrite stopped before its rename (a kill, a power cut) left its temporary beside the file.
-    RemoveRewriteLeftovers(path);
     // The new content goes into a temporary beside the file, which replaces the file when whole.
     QFile out(target.absoluteDir().filePath(NewTemporaryName(target.fileName())));
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -251,6 +290,9 @@ bool IniLines::SaveINIFile(const QString& file) const
         out.remove();
         return false;
     }
+    // A rewrite stopped before its rename on this workstation (a kill, a power cut) left its
+    // temporary beside the file: it goes once this rewrite is in place.
+    RemoveGoneWritersTemporaries(path);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <optional>
 
 namespace mdINIBas {
 
@@ -45,10 +46,24 @@ bool ReplacePrivateProfileKeys(const QString& section, const QStringList& remove
 // beyond it is treated as unreadable, and a change that would grow a file beyond it is not made.
 constexpr int kMaxLines = 32767;
 
-// True when `name` is the name of a rewrite's temporary of the settings file named `fileName` (both
-// without folder): "<fileName>.wexil-rewrite-<12 hexadecimal digits>.tmp". A rewrite removes such
-// files beside the file (left by a rewrite stopped before its rename) and no other.
+// The writer a rewrite's temporary names: the workstation and the process that wrote it.
+struct RewriteWriter {
+    QString workstation;
+    qint64 pid = 0;
+};
+// The writer when `name` is the name of a rewrite's temporary of the settings file named
+// `fileName` (both without folder): "<fileName>.wexil-rewrite-<workstation>.<process id>.<8
+// hexadecimal digits>.tmp", the workstation's name percent-encoded; nothing for any other name.
+std::optional<RewriteWriter> RewriteTemporaryWriter(const QString& fileName, const QString& name);
 bool IsRewriteTemporary(const QString& fileName, const QString& name);
+// True when the writer is known to be gone: a process of this workstation, not this one, that no
+// longer runs. A temporary of another workstation is never taken for a leftover (its writer may
+// be writing it now).
+bool WriterIsGone(const RewriteWriter& writer);
+// Removes the temporaries beside the settings file whose writers are gone (a rewrite stopped
+// before its rename by a kill or a power cut), and no other file; the number removed. Each rewrite
+// does it once it is in place; the program does it at its start.
+int RemoveRewriteLeftovers(const QString& file);
 
 // True when the name holds none of "[", "]" and "=".
 bool ValidStr(const QString& name);

@@ -2,6 +2,7 @@
 
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
+#include "core/RunningProcess.h"
 #include "core/mdINIBas.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Db.h"
@@ -11,6 +12,8 @@
 #include "schema/UpgradeScript.h"
 #include "schema/UpgradeStepRunner.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -85,6 +88,37 @@ struct RunningFlag {
 };
 
 QString lockQuery() { return QStringLiteral("select * from username where uname='%1'").arg(UpgradeLockUserName()); }
+
+// The lock row names its run in the columns a user row has room for: ulevel (5 characters) the
+// workstation (UpgradeLockWorkstation), UserColor the process id. A run that was stopped (a kill,
+// a power cut) leaves its row; on the workstation it ran on, its process no longer running shows
+// that it is gone. Its row is then removed, and the user told, before this run takes the lock.
+// A row of another workstation, or one that names no run, stays: only that workstation can tell.
+struct LockHolder {
+    QString workstation;
+    qint64 pid = 0;
+};
+
+LockHolder holderOf(const platform::Recordset& lock)
+{
+    return {MyFunc::dfStr(lock.Field(QStringLiteral("ulevel"))).trimmed(),
+            MyFunc::dfNumber(lock.Field(QStringLiteral("UserColor"))).toLongLong()};
+}
+
+bool holderIsGone(const LockHolder& holder)
+{
+    if (holder.pid <= 0 || holder.workstation != UpgradeLockWorkstation())
+        return false;
+    // This process holds no lock before it takes one: a row with its id is of an earlier process.
+    return holder.pid == QCoreApplication::applicationPid() ? !Running() : !core::ProcessRuns(holder.pid);
+}
+
+QString goneRunText(const LockHolder& holder)
+{
+    return QStringLiteral("การ Update database ครั้งก่อนบนเครื่องนี้ (process %1) หยุดไปก่อนจะปลด lock "
+                          "โปรแกรมได้ปลด lock นั้นแล้ว และจะทำ Update database ต่อ")
+        .arg(holder.pid);
+}
 
 void deleteScriptFile(const QString& fileName)
 {
@@ -162,7 +196,14 @@ void run(const WindowHooks& hooks, double programVersion)
     // The lock: a lock query that fails counts as a lock held.
     bool locked = true;
     try {
-        locked = !own().Query(lockQuery()).IsEOF();
+        const platform::Recordset lock = own().Query(lockQuery());
+        locked = !lock.IsEOF();
+        if (const LockHolder holder = locked ? holderOf(lock) : LockHolder(); holderIsGone(holder)) {
+            own().Execute(QStringLiteral("delete from username where uname=? and ulevel=? and UserColor=?"),
+                          {UpgradeLockUserName(), holder.workstation, holder.pid});
+            platform::MsgBox(goneRunText(holder), mb::OKOnly | mb::Information);
+            locked = !own().Query(lockQuery()).IsEOF();
+        }
     } catch (const platform::Error&) {
     }
     if (locked) {
@@ -175,8 +216,9 @@ void run(const WindowHooks& hooks, double programVersion)
     // another one took the lock between the test above and here (or the table refuses writes),
     // and this run stops without touching that workstation's lock.
     try {
-        own().Execute(QStringLiteral("insert into username (uname,Password) values (?,?)"),
-                      {UpgradeLockUserName(), UpgradeLockPassword()});
+        own().Execute(QStringLiteral("insert into username (uname,Password,ulevel,UserColor) values (?,?,?,?)"),
+                      {UpgradeLockUserName(), UpgradeLockPassword(), UpgradeLockWorkstation(),
+                       QCoreApplication::applicationPid()});
     } catch (const platform::Error&) {
         call(hooks.unloadWait);
         platform::MsgBox(kLocked, mb::OKOnly | mb::Critical);
@@ -209,6 +251,18 @@ bool IsUpgradeLockUser(const QString& userName)
 }
 
 bool Running() { return sRunning; }
+
+QString UpgradeLockWorkstation()
+{
+    // 5 characters of base 36 from a digest of the name: the same on every run of the workstation.
+    const QByteArray digest =
+        QCryptographicHash::hash(core::ThisWorkstation().toUpper().toUtf8(), QCryptographicHash::Sha1);
+    quint32 n = 0;
+    for (int i = 0; i < 4; ++i)
+        n = (n << 8) | quint8(digest.at(i));
+    QString tag = QString::number(n % (36u * 36u * 36u * 36u * 36u), 36).toUpper();
+    return tag.rightJustified(5, QLatin1Char('0'));
+}
 
 QString UpgradeLockPassword()
 {

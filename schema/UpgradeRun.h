@@ -29,6 +29,11 @@ QString UpgradeLockUserName();
 bool IsUpgradeLockUser(const QString& userName);
 // True while a run of this program holds the lock row (from its insert until its release).
 bool Running();
+// What the lock row holds in ulevel: five characters (digits and capitals) that stand for this
+// workstation's name; its UserColor holds the run's process id. A row of this workstation whose
+// process no longer runs is of a run that was stopped: the next run removes it, tells the user and
+// goes on.
+QString UpgradeLockWorkstation();
 // The password stored in the lock row: [DATABASE] UPGRADELOCKPASSWORD of mirkav.ini, "KBRM" when
 // the file, the key or its value is missing. Nothing checks it; the row is found by its name.
 QString UpgradeLockPassword();

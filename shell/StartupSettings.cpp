@@ -51,6 +51,9 @@ QString UnreadableSectionText(const QString& iniPath, const QString& section)
 void LoadDatabaseSettings(const QString& iniPath)
 {
     auto& s = core::state();
+    // A rewrite of the settings that was stopped on this workstation (a kill, a power cut) left its
+    // temporary, a whole copy of the file with the enciphered password: it goes at the start.
+    mdINIBas::RemoveRewriteLeftovers(iniPath);
     // A settings file that is there but whose database section cannot be read is told: the
     // database kind and names would otherwise fall back without a word.
     if (QFileInfo::exists(iniPath) && !mdINIBas::HasSection(QStringLiteral("DATABASE"), iniPath))

@@ -103,9 +103,13 @@ QString Option(const QStringList& args, const char* name)
 struct Shown {
     qsizetype rows = 0;   // rows of the list or report
     int count = 0;        // the browser's shown rows, the report's pages
-    qint64 pdfBytes = 0;  // the report's file
+    qint64 pdfBytes = 0;  // the report's file, as the last run wrote it
+    int unwritten = 0;    // runs after which no report file was there (each run's is removed before it)
     qsizetype held = 0;   // the report's packed pages
 };
+
+// The transaction report's PDF file in a road's folder.
+QString ReportFile(const QString& out) { return QDir(out).filePath(QStringLiteral("report.pdf")); }
 
 // One run of a road at the size the open databases hold, as the user runs it.
 std::function<void()> RoadAction(const QString& road, const QString& out, Shown& shown)
@@ -124,7 +128,7 @@ std::function<void()> RoadAction(const QString& road, const QString& out, Shown&
             shown.count = window.TData1->rowCount();
         };
     if (road == QLatin1String("report"))
-        return [&shown, pdf = out + QStringLiteral("/report.pdf")] {
+        return [&shown, pdf = ReportFile(out)] {
             // The report window composes every page for its preview, then prints to a PDF file.
             frmPrnDoc1Mod window;
             // Every run measures and shapes its texts afresh, as a report of other sends would:
@@ -144,6 +148,8 @@ std::function<void()> RoadAction(const QString& road, const QString& out, Shown&
             shown.count = window.PageCount();
             shown.rows = window.RecordCount();
             shown.pdfBytes = QFileInfo(pdf).size();
+            if (shown.pdfBytes == 0)
+                ++shown.unwritten;
             shown.held = 0;
             for (const platform::Page& p : window.vp.document().pages)
                 shown.held += p.packed ? p.packed->bytes() : 0;
@@ -159,9 +165,11 @@ void CheckShown(const QString& road, int n, const Shown& shown)
     if (road == QLatin1String("browser") && (shown.rows != n || shown.count < 1))
         benchfloor::Problem("the status browser listed %lld of %d declarations, %d shown", (long long)shown.rows, n,
                             shown.count);
-    if (road == QLatin1String("report") && (shown.rows != n || shown.count < 1 || shown.pdfBytes == 0))
+    if (road == QLatin1String("report") && (shown.rows != n || shown.count < 1))
         benchfloor::Problem("the transaction report of %d sends showed %lld rows on %d pages", n, (long long)shown.rows,
                             shown.count);
+    if (road == QLatin1String("report") && shown.unwritten > 0)
+        benchfloor::Problem("%d runs of the transaction report of %d sends wrote no PDF file", shown.unwritten, n);
 }
 
 const char* RoadName(const QString& road)
@@ -180,6 +188,9 @@ struct Road {
     std::unique_ptr<MDIForm1> main;
     Shown shown;
     std::function<void()> action;
+    // Before each run, untimed: the report's file of the run before goes, so that each run's
+    // check sees the file this run wrote.
+    void before() const { QFile::remove(ReportFile(out)); }
     // False (told) for a road of no such name.
     bool start(const QString& road, const QString& folder)
     {
@@ -224,12 +235,14 @@ int RunRoad(const QString& road, int n, int runs)
     // The peak is read once the first run of the road ended (before any run is traced).
     benchfloor::Recording rec({st.mConnOwn.get()});
     rec.watchFolder(r.out);
-    benchfloor::Figures f = benchfloor::Measure(rec, runs, {}, [&] {
-        r.action();
-        if (first)
-            peak = PeakMb();
-        first = false;
-    });
+    benchfloor::Figures f = benchfloor::Measure(
+        rec, runs, [&] { r.before(); },
+        [&] {
+            r.action();
+            if (first)
+                peak = PeakMb();
+            first = false;
+        });
     f.goalMs = road == QLatin1String("browser") && n >= 100000 ? 500 : 0;
     benchfloor::Report(RoadName(road), QStringLiteral("%1 decl.").arg(n), f);
     std::printf("   peak memory %ld MB\n", peak);
@@ -237,8 +250,7 @@ int RunRoad(const QString& road, int n, int runs)
     if (road == QLatin1String("report")) {
         // --keep DIR: the report's file is kept there (to compare the files of two builds).
         if (const QString keep = Option(QCoreApplication::arguments(), "--keep"); !keep.isEmpty())
-            QFile::copy(r.out + QStringLiteral("/report.pdf"),
-                        QDir(keep).filePath(QStringLiteral("report-%1.pdf").arg(n)));
+            QFile::copy(ReportFile(r.out), QDir(keep).filePath(QStringLiteral("report-%1.pdf").arg(n)));
         std::fprintf(stderr, "transaction report of %lld rows: %d pages (%.1f MB held for the preview), %lld bytes\n",
                      (long long)shown.rows, shown.count, shown.held / 1048576.0, (long long)shown.pdfBytes);
     }
@@ -274,12 +286,17 @@ int RunGrowth(const QString& road, int small, int large, int pairs)
     // timed are warm, as the warm runs of one size are), then times `times` runs: the mean of one.
     auto timed = [&](int k, int times) {
         testing_support::OpenTestDatabases(folders[k]);
+        r.before();
         r.action();
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < times; ++i)
+        qint64 ns = 0;
+        for (int i = 0; i < times; ++i) {
+            r.before();
+            QElapsedTimer t;
+            t.start();
             r.action();
-        const double ms = t.nsecsElapsed() / 1e6 / times;
+            ns += t.nsecsElapsed();
+        }
+        const double ms = ns / 1e6 / times;
         CheckShown(road, sizes[k], r.shown);
         testing_support::CloseTestDatabases();
         return ms;

@@ -209,10 +209,17 @@ void frmBrCont::TDBGrid1_HeadClick(int column)
     const QString clicked = kSortExpressions.value(column);
     if (clicked.isEmpty())
         return;
-    const int view = TDBGrid1->verticalScrollBar()->value();
+    QScrollBar* bar = TDBGrid1->verticalScrollBar();
+    const int view = bar->value();
     mOrder = StatusBrowser::HeadClick(mOrder, clicked);
     Step(proc("TDBGrid1_HeadClick"), 10000, [this] { SetTdata1(); });
-    TDBGrid1->verticalScrollBar()->setValue(view);
+    // The new query shows its first step of rows: as many steps as the view reached before are
+    // shown again, so that the view returns to where it was.
+    while (bar->maximum() < view && TData1->canFetchMore({})) {
+        TData1->fetchMore({});
+        TDBGrid1->doItemsLayout();
+    }
+    bar->setValue(view);
 }
 
 void frmBrCont::TDBGrid1_RowColChange()

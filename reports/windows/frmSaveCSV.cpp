@@ -1,7 +1,9 @@
 #include "reports/windows/frmSaveCSV.h"
 
 #include "core/modAutoErrHandler.h"
+#include "platform/Error.h"
 #include "platform/Prompter.h"
+#include "platform/WriteFailure.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -48,7 +50,17 @@ void frmSaveCSV::Command2_Click()
     const QString file = reports::DeclListPath(Text1->text());
     bool written = false;
     Step(procText("Command2_Click"), 10045, [&] {
-        const QStringList missing = reports::WriteDeclListWorkbook(Text1->text(), tickedRefNos());
+        QStringList missing;
+        try {
+            missing = reports::WriteDeclListWorkbook(Text1->text(), tickedRefNos());
+        } catch (const platform::Error& e) {
+            // A workbook the folder does not take is told as the other exports tell it; a failure
+            // of the database reaches the error report.
+            if (e.number() != platform::err::PermissionDenied)
+                throw;
+            platform::MsgBox(platform::WriteFailureText(file), platform::mb::OKOnly | platform::mb::Critical);
+            return;
+        }
         for (const QString& r : missing)
             platform::MsgBox(QStringLiteral(u"ไม่พบข้อมูล Ref.no. ") + r, platform::mb::OKOnly);
         written = true;

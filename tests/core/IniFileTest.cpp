@@ -3,8 +3,11 @@
 #include "platform/ExitHook.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 
 namespace {
 
@@ -216,30 +219,104 @@ TEST(IniRewriteTemporary, OnlyTheRewritesOwnNamesAreTakenForItsTemporaries)
     const QString ini = QStringLiteral("mirkav.ini");
     const struct {
         const char* name;
-        bool temporary;
+        const char* workstation;  // nullptr: not a temporary of the rewrite
+        qint64 pid;
     } cases[] = {
-        {"mirkav.ini.wexil-rewrite-0123456789ab.tmp", true},
-        {"mirkav.ini.wexil-rewrite-ffffffffffff.tmp", true},
+        {"mirkav.ini.wexil-rewrite-WS01.4242.0123abcd.tmp", "WS01", 4242},
+        {"mirkav.ini.wexil-rewrite-ws%2Eoffice%2Elan.17.ffffffff.tmp", "ws.office.lan", 17},
+        {"mirkav.ini.wexil-rewrite-%E0%B8%81.1.00000000.tmp", "\xE0\xB8\x81", 1},
         // Copies a user keeps beside the file, some of them named as another program's temporaries.
-        {"mirkav.ini.261213", false},
-        {"mirkav.ini.BACKUP", false},
-        {"mirkav.ini.Copy01", false},
-        {"mirkav.ini.k1LLed", false},
-        {"mirkav.ini.backup", false},
-        {"mirkav.ini.bak", false},
+        {"mirkav.ini.261213", nullptr, 0},
+        {"mirkav.ini.BACKUP", nullptr, 0},
+        {"mirkav.ini.k1LLed", nullptr, 0},
+        {"mirkav.ini.bak", nullptr, 0},
         // Near misses of the rewrite's own names.
-        {"mirkav.ini.wexil-rewrite-0123456789AB.tmp", false},
-        {"mirkav.ini.wexil-rewrite-0123456789a.tmp", false},
-        {"mirkav.ini.wexil-rewrite-0123456789abc.tmp", false},
-        {"mirkav.ini.wexil-rewrite-0123456789ag.tmp", false},
-        {"mirkav.ini.wexil-rewrite-0123456789ab.tmp.keep", false},
-        {"mirkav.ini.wexil-rewrite-0123456789ab", false},
-        {"copy of mirkav.ini.wexil-rewrite-0123456789ab.tmp", false},
-        {"download.ini.wexil-rewrite-0123456789ab.tmp", false},
-        {"mirkav.ini", false},
+        {"mirkav.ini.wexil-rewrite-0123456789ab.tmp", nullptr, 0},
+        {"mirkav.ini.wexil-rewrite-WS01.4242.0123ABCD.tmp", nullptr, 0},
+        {"mirkav.ini.wexil-rewrite-WS01.4242.0123abc.tmp", nullptr, 0},
+        {"mirkav.ini.wexil-rewrite-WS01.4242.0123abcde.tmp", nullptr, 0},
+        {"mirkav.ini.wexil-rewrite-WS01.0.0123abcd.tmp", nullptr, 0},
+        {"mirkav.ini.wexil-rewrite-WS01.042.0123abcd.tmp", nullptr, 0},
+        {"mirkav.ini.wexil-rewrite-WS01.x42.0123abcd.tmp", nullptr, 0},
+        {"mirkav.ini.wexil-rewrite-.42.0123abcd.tmp", nullptr, 0},
+        {"mirkav.ini.wexil-rewrite-ws.office.42.0123abcd.tmp", nullptr, 0},
+        {"mirkav.ini.wexil-rewrite-WS01.4242.0123abcd.tmp.keep", nullptr, 0},
+        {"copy of mirkav.ini.wexil-rewrite-WS01.4242.0123abcd.tmp", nullptr, 0},
+        {"download.ini.wexil-rewrite-WS01.4242.0123abcd.tmp", nullptr, 0},
+        {"mirkav.ini", nullptr, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsRewriteTemporary(ini, QString::fromLatin1(c.name)), c.temporary) << c.name;
+    for (const auto& c : cases) {
+        const std::optional<RewriteWriter> writer = RewriteTemporaryWriter(ini, QString::fromLatin1(c.name));
+        EXPECT_EQ(IsRewriteTemporary(ini, QString::fromLatin1(c.name)), c.workstation != nullptr) << c.name;
+        ASSERT_EQ(writer.has_value(), c.workstation != nullptr) << c.name;
+        if (writer) {
+            EXPECT_EQ(writer->workstation, QString::fromUtf8(c.workstation)) << c.name;
+            EXPECT_EQ(writer->pid, c.pid) << c.name;
+        }
+    }
+}
+
+// The id of a process of this workstation that ran and ended.
+qint64 EndedProcessId()
+{
+    QProcess p;
+    p.start(QStringLiteral("true"), {});
+    EXPECT_TRUE(p.waitForStarted());
+    const qint64 pid = p.processId();
+    EXPECT_TRUE(p.waitForFinished());
+    return pid;
+}
+
+QString TemporaryOf(const QString& workstation, qint64 pid, const char* random)
+{
+    return QStringLiteral("mirkav.ini.wexil-rewrite-%1.%2.%3.tmp")
+        .arg(QString::fromLatin1(workstation.toUtf8().toPercentEncoding(QByteArray(), ".")), QString::number(pid),
+             QLatin1String(random));
+}
+
+// A temporary is removed only when its writer is known to be gone: a process of this workstation
+// that no longer runs. One of a process that still runs (this one, another one) or of another
+// workstation (its writer may be writing it now, from the shared folder) stays. Removed at the
+// program's start (RemoveRewriteLeftovers) and by each rewrite, before and after its own.
+TEST_F(IniFileTest, OnlyTheTemporariesOfWritersThatAreGoneAreRemoved)
+{
+    writeFile(QStringLiteral("mirkav.ini"), kSmall);
+    const QString here = QSysInfo::machineHostName();
+    const qint64 ended = EndedProcessId();
+    ASSERT_GT(ended, 0);
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(running.waitForStarted());
+    const QStringList gone = {TemporaryOf(here, ended, "0000000a"), TemporaryOf(here.toUpper(), ended, "0000000b")};
+    const QStringList kept = {
+        TemporaryOf(here, running.processId(), "0000000c"),
+        TemporaryOf(here, QCoreApplication::applicationPid(), "0000000d"),
+        TemporaryOf(here + QStringLiteral("-other"), ended, "0000000e"),
+        TemporaryOf(QStringLiteral("other.workstation"), ended, "0000000f"),
+        QStringLiteral("mirkav.ini.wexil-rewrite-0123456789ab.tmp"),
+    };
+    const auto plant = [&] {
+        for (const QString& name : gone + kept)
+            writeFile(name, "\r\n[DATABASE]\r\nPASSWORD=enciphered");
+    };
+    const auto expectOnlyKept = [&] {
+        QStringList expected = kept;
+        expected << QStringLiteral("mirkav.ini");
+        expected.sort();
+        QStringList now = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+        now.sort();
+        EXPECT_EQ(now, expected);
+    };
+    plant();
+    EXPECT_EQ(RemoveRewriteLeftovers(ini()), 2);
+    expectOnlyKept();
+    plant();
+    WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("K1"), QStringLiteral("written"), ini());
+    expectOnlyKept();
+    EXPECT_EQ(get("A", "K1"), QStringLiteral("written"));
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+    running.kill();
+    running.waitForFinished();
 }
 
 TEST_F(IniFileTest, TheUsersFilesBesideTheFileSurviveEveryRewrite)
@@ -248,11 +325,11 @@ TEST_F(IniFileTest, TheUsersFilesBesideTheFileSurviveEveryRewrite)
     const QStringList users = {
         QStringLiteral("mirkav.ini.261213"), QStringLiteral("mirkav.ini.BACKUP"),
         QStringLiteral("mirkav.ini.Copy01"), QStringLiteral("mirkav.ini.k1LLed"),
-        QStringLiteral("mirkav.ini.backup"), QStringLiteral("mirkav.ini.wexil-rewrite-0123456789ab.tmp.keep")};
+        QStringLiteral("mirkav.ini.backup"), TemporaryOf(QSysInfo::machineHostName(), 1, "0123abcd") + ".keep"};
     for (const QString& name : users)
         writeFile(name, "the user's own " + name.toUtf8());
     // What a rewrite stopped before its rename left.
-    writeFile(QStringLiteral("mirkav.ini.wexil-rewrite-0123456789ab.tmp"), "\r\n[A]\r\nK1=");
+    writeFile(TemporaryOf(QSysInfo::machineHostName(), EndedProcessId(), "0123abcd"), "\r\n[A]\r\nK1=");
     QStringList expected = users;
     expected << QStringLiteral("mirkav.ini");
     expected.sort();

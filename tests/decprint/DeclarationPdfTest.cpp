@@ -171,10 +171,14 @@ KILL_CHILD(DeclarationPdfWrites)
     testing_support::OpenTestDatabases(folder);
     core::state().mAutoPDFProgram = QStringLiteral("pdfFactory Pro");
     core::state().mFontName1 = QStringLiteral("Cordia New");
+    testing_support::WriteMarker marker(folder);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    for (;;)
+    for (;;) {
+        marker.begin();
         decprint::SaveDeclarationPdf(QStringLiteral("EX1"), folder + QStringLiteral("/pdf"), QStringLiteral("KILLED"));
+        marker.end();
+    }
 }
 
 namespace {
@@ -193,19 +197,19 @@ TEST_F(DeclarationPdfTest, KilledWhileWritingLeavesNoHalfPdfUnderTheFinalName)
         return decprint::SaveDeclarationPdf(QStringLiteral("EX1"), measured, QStringLiteral("MEASURE")).ok;
     });
     QDir(measured).removeRecursively();
-    int seen = 0;
-    testing_support::RunKillRoundsUntilOneFinished(
-        "DeclarationPdfWrites", folder(), 12, span,
-        [&](int) {
-            if (QFileInfo::exists(target)) {
-                ++seen;
-                EXPECT_GT(PdfPages(target), 4);
-            }
-        },
-        [&] { return seen > 0; });
+    // The rounds must see a kill inside a write (the child's marker proves it) and a write
+    // finished before its kill.
+    testing_support::KillMoments seen;
+    testing_support::RunKillRoundsUntilSeen("DeclarationPdfWrites", folder(), 12, span, seen, [&](int) {
+        seen.inside += testing_support::WriteMarker::InsideWrite(folder()) ? 1 : 0;
+        seen.finished += testing_support::WriteMarker::WritesEnded(folder()) > 0 ? 1 : 0;
+        if (QFileInfo::exists(target))
+            EXPECT_GT(PdfPages(target), 4);
+        else
+            EXPECT_EQ(testing_support::WriteMarker::WritesEnded(folder()), 0u) << "a finished write left no file";
+    });
     for (const QString& f : FilesIn(pdfFolder()))
         EXPECT_TRUE(f == QLatin1String("KILLED.PDF") || !f.endsWith(QLatin1String(".PDF"))) << f.toStdString();
-    EXPECT_GT(seen, 0) << "some rounds finished a file";
 }
 
 }  // namespace

@@ -1,8 +1,16 @@
 // The upgrade run: its questions, the lock row, the window hooks, the completion messages, and the
 // first-activation trigger.
 #include "UpgradeTestEnv.h"
+#include "core/RunningProcess.h"
 #include "platform/ExitHook.h"
 #include "platform/ProgramFolder.h"
+#include "support/KillRun.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+#include <cstdio>
 
 using namespace upgrade_test;
 namespace mb = platform::mb;
@@ -275,6 +283,97 @@ TEST_F(UpgradeRunTest, AdoErrorListShowsTheConnectionsErrors)
     prompter->clear();
     UpgradeRun::ShowADOError(-2147217842, "Operation canceled");
     EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
+}  // namespace
+
+// A run on the databases of its folder that is stopped after its last step, before it releases
+// the lock: the test kills it once it reports ready there.
+KILL_CHILD(UpgradeStoppedAfterItsSteps)
+{
+    core::ResetState();
+    core::state().mDBFormat = QStringLiteral("SQLITE");
+    core::state().mServerName = folder;
+    for (auto [conn, name] :
+         {std::pair{&core::state().mConnOwn, "WEXIL"}, std::pair{&core::state().mConnExport, "ZIZEDUVIV"}}) {
+        *conn = std::make_shared<platform::Connection>();
+        (*conn)->Open(QStringLiteral("Provider=SQLite;Data Source=%1/%2.db").arg(folder, QLatin1String(name)));
+    }
+    auto prompter = std::make_shared<testing_support::ScriptedPrompter>();
+    prompter->answer(platform::mb::Yes);
+    platform::SetPrompter(prompter);
+    UpgradeRun::WindowHooks hooks;
+    hooks.unloadWait = [] {
+        std::fputs("ready\n", stdout);
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(1);
+    };
+    UpgradeRun::mnuUpdDB_Click(hooks);
+}
+
+namespace {
+
+// A lock row left by a run that is gone: of this workstation, its process no longer running. The
+// next run removes it, says so and goes on; a row whose run may still be working stays.
+TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
+{
+    // The run of this version is killed after its last step: the version is current, the row stays.
+    qint64 stoppedPid = 0;
+    testing_support::RunKillRounds("UpgradeStoppedAfterItsSteps", folder(), 1, 0, [&](int) {
+        const platform::Recordset lock = own().Query("select * from username where uname='YSYIHRFD'");
+        ASSERT_FALSE(lock.IsEOF()) << "the kill did not land between the steps and the release";
+        EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.046);
+        EXPECT_EQ(lock["ulevel"].toString(), UpgradeRun::UpgradeLockWorkstation());
+        stoppedPid = lock["UserColor"].toLongLong();
+    });
+    ASSERT_GT(stoppedPid, 0);
+    ASSERT_NE(stoppedPid, QCoreApplication::applicationPid());
+    ASSERT_FALSE(core::ProcessRuns(stoppedPid));
+
+    // Rows whose run may still work: each refuses the next version's run and stays.
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(running.waitForStarted());
+    const QString here = UpgradeRun::UpgradeLockWorkstation();
+    const QString elsewhere = here == QLatin1String("ZZZZZ") ? QStringLiteral("YYYYY") : QStringLiteral("ZZZZZ");
+    const struct {
+        const char* what;
+        QVariant workstation;
+        QVariant pid;
+    } alive[] = {
+        {"this workstation, its process running", here, running.processId()},
+        {"another workstation", elsewhere, stoppedPid},
+        {"a row that names no run", QVariant(), QVariant()},
+    };
+    own().Execute("update username set uname='KEPT' where uname='YSYIHRFD'");
+    for (const auto& c : alive) {
+        SCOPED_TRACE(c.what);
+        own().Execute("insert into username (uname, Password, ulevel, UserColor) values ('YSYIHRFD', 'OTHR', ?, ?)",
+                      {c.workstation, c.pid});
+        prompter->clear();
+        prompter->answer(mb::Yes);
+        UpgradeRun::mnuUpdDB_Click(hooks, 4.047);
+        EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 4.046 to 4.047?", kLocked}));
+        EXPECT_EQ(lockRows(), 1);
+        own().Execute("delete from username where uname='YSYIHRFD'");
+    }
+    running.kill();
+    running.waitForFinished();
+
+    // The stopped run's row: removed, told, and the run goes on.
+    own().Execute("update username set uname='YSYIHRFD' where uname='KEPT'");
+    prompter->clear();
+    prompter->answer(mb::Yes);
+    UpgradeRun::mnuUpdDB_Click(hooks, 4.047);
+    ASSERT_EQ(prompter->prompts.size(), 3) << prompter->texts().join(u" | ").toStdString();
+    EXPECT_EQ(prompter->prompts[1].text,
+              QStringLiteral("การ Update database ครั้งก่อนบนเครื่องนี้ (process %1) หยุดไปก่อนจะปลด lock "
+                             "โปรแกรมได้ปลด lock นั้นแล้ว และจะทำ Update database ต่อ")
+                  .arg(stoppedPid));
+    EXPECT_EQ(prompter->prompts[1].style, mb::OKOnly | mb::Information);
+    EXPECT_EQ(prompter->lastText(), "Update database structure OK.");
+    EXPECT_EQ(lockRows(), 0);
 }
 
 }  // namespace

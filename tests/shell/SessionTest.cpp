@@ -6,6 +6,9 @@
 #include "support/TestDatabases.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +32,25 @@ protected:
         ini.write(lines);
     }
 };
+
+// At the start, the temporary a stopped rewrite of the settings on this workstation left is
+// removed; another workstation's stays (its writer may be writing it from the shared folder).
+TEST_F(SessionTest, TheStartRemovesTheTemporaryOfAStoppedSettingsRewrite)
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString here = QString::fromLatin1(QSysInfo::machineHostName().toUtf8().toPercentEncoding(QByteArray(), "."));
+    const QString left = QStringLiteral("mirkav.ini.wexil-rewrite-%1.%2.0123abcd.tmp").arg(here).arg(pid);
+    const QString other = QStringLiteral("mirkav.ini.wexil-rewrite-other-ws.%1.0123abcd.tmp").arg(pid);
+    for (const QString& name : {left, other})
+        writeFile(name, "[DATABASE]\r\nPASSWORD=enciphered\r\n");
+    shell::OpenSession({folder(), QStringLiteral("CLERK")});
+    EXPECT_FALSE(QFileInfo::exists(path(left)));
+    EXPECT_TRUE(QFileInfo::exists(path(other)));
+}
 
 TEST_F(SessionTest, OpensTheSettingsTheFourDatabasesAndTheUserOnAFreshState)
 {

@@ -74,10 +74,4 @@ void RunKillRoundsUntilSeen(const char* name, const QString& folder, int rounds,
     EXPECT_GT(seen.finished, 0) << name << ": no round found a finished write";
 }
 
-void RunKillRoundsUntilOneFinished(const char* name, const QString& folder, int rounds, int span,
-                                   const std::function<void(int round)>& check, const std::function<bool()>& finished)
-{
-    runUntil(name, folder, rounds, span, 1, check, [&] { return finished() ? QString() : QStringLiteral("finished"); });
-}
-
 }  // namespace testing_support

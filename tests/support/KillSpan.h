@@ -32,9 +32,4 @@ struct KillMoments {
 void RunKillRoundsUntilSeen(const char* name, const QString& folder, int rounds, int span, KillMoments& seen,
                             const std::function<void(int round)>& check, int copies = 1);
 
-// The same for a test that asks only for a round whose kill came after a write had finished
-// (`finished` true once one did); the test itself says what it found.
-void RunKillRoundsUntilOneFinished(const char* name, const QString& folder, int rounds, int span,
-                                   const std::function<void(int round)>& check, const std::function<bool()>& finished);
-
 }  // namespace testing_support

@@ -1,23 +1,28 @@
-// Files the reports cannot write are told: the transaction report's workbook and the PDF that
-// stands in for a printer, each into a folder that is gone, a file in place of a folder, a path
-// under a file, a folder where the file would go, and (for a user the system holds to the
-// permissions) a read-only folder. The message names the file and the reason; nothing is left
-// behind, and the folder is not remembered for the next time.
+// Files the reports cannot write are told: the transaction report's workbook, the PDF that stands
+// in for a printer and the declaration list's workbook, each into a folder that is gone, a file in
+// place of a folder, a path under a file, a folder where the file would go, and a read-only
+// folder. The message names the file and the reason; nothing is left behind, and the folder is not
+// remembered for the next time. The superuser may write into a read-only folder: run as the
+// superuser, each test runs once more as an unprivileged user (support/Unprivileged.h), where
+// that case applies.
 #include "reports/ReportsFixture.h"
 #include "platform/UserSettings.h"
 #include "platform/WriteFailure.h"
 #include "reports/TransReportWorkbook.h"
 #include "reports/windows/frmPrnDoc3.h"
+#include "reports/windows/frmSaveCSV.h"
 #include "reports/windows/frmTransReport.h"
+#include "support/Unprivileged.h"
 #include "ui/PrintOutput.h"
 
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -54,8 +59,17 @@ protected:
         ReportsEnv::TearDown();
     }
     // Whether a case can fail for this user: the system lets the superuser write into a
-    // read-only folder.
-    static bool applies(const FolderCase& c) { return QByteArray(c.folder) != "readonly" || geteuid() != 0; }
+    // read-only folder (the run as an unprivileged user covers that case).
+    static bool applies(const FolderCase& c)
+    {
+        return QByteArray(c.folder) != "readonly" || !testing_support::RunsAsSuperuser();
+    }
+    // As the superuser, the test once more as an unprivileged user.
+    static void alsoUnprivileged()
+    {
+        if (testing_support::RunsAsSuperuser())
+            testing_support::RunCurrentTestUnprivileged();
+    }
     // The file the user chose in the case's folder; for the folder-at-the-file's-name case that
     // folder is made.
     QString chosenFile(const FolderCase& c, const QString& name)
@@ -102,6 +116,7 @@ TEST_F(FileFailuresTest, TheReasonNamesWhatStandsInTheWay)
                                               QStringLiteral("/fallback")),
                   QStringLiteral("/fallback"))
             << gone;
+    alsoUnprivileged();
 }
 
 TEST_F(FileFailuresTest, AWorkbookThatCannotBeWrittenIsTold)
@@ -142,6 +157,7 @@ TEST_F(FileFailuresTest, AWorkbookThatCannotBeWrittenIsTold)
     }
     EXPECT_EQ(opened, 0);
     reports::OpenWorkbookFile = opener;
+    alsoUnprivileged();
 }
 
 TEST_F(FileFailuresTest, APdfThatCannotBeWrittenIsToldWithThePrintersCode)
@@ -187,6 +203,46 @@ TEST_F(FileFailuresTest, APdfThatCannotBeWrittenIsToldWithThePrintersCode)
     EXPECT_EQ(prompter->lastText(), PrintOutput::PdfWrittenText(path(QStringLiteral("pdfs/form.pdf"))));
     EXPECT_EQ(platform::GetSetting(key[0], key[1], key[2]), QDir::toNativeSeparators(path(QStringLiteral("pdfs"))));
     PrintOutput::PrinterInstalled = installed;
+    alsoUnprivileged();
+}
+
+TEST_F(FileFailuresTest, ADeclarationListThatCannotBeWrittenIsTold)
+{
+    own().Execute(QStringLiteral("insert into short_hdr (transno, decno, status) values ('L1', 'DL1', 'A')"));
+    for (const FolderCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        if (!applies(c))
+            continue;
+        frmSaveCSV w;
+        w.Form_Activate();
+        ASSERT_EQ(w.TDBGrid1->rowCount(), 1);
+        w.setTicked(0, true);
+        w.Text1->setText(path(QString::fromUtf8(c.folder)));
+        const QString file = chosenFile(c, QStringLiteral("WEXIL.xlsx"));
+        prompter->clear();
+        w.Command2_Click();
+        ASSERT_EQ(prompter->prompts.size(), 1) << prompter->texts().join(u" | ").toStdString();
+        if (!QFileInfo(path(QString::fromUtf8(c.folder))).isDir()) {
+            // The folder box names no folder: the window says so before it writes anything.
+            EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ชื่อ Path ไม่ถูกต้อง"));
+            continue;
+        }
+        EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
+        expectTold(prompter->lastText(), c, file);
+        EXPECT_FALSE(QFileInfo(file).isFile());
+        EXPECT_EQ(QDir(path(QString::fromUtf8(c.folder))).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+        // The window stays, and a folder that takes the file takes it.
+        QDir().mkpath(path(QStringLiteral("lists")));
+        w.Text1->setText(path(QStringLiteral("lists")));
+        prompter->clear();
+        w.Command2_Click();
+        EXPECT_EQ(prompter->lastText(), QStringLiteral(u"บันทึกข้อมูลไปที่ ") + path(QStringLiteral("lists/WEXIL.xlsx"))
+                                            + QStringLiteral(u" เรียบร้อยแล้ว"));
+        EXPECT_TRUE(QFileInfo(path(QStringLiteral("lists/WEXIL.xlsx"))).isFile());
+        QFile::remove(path(QStringLiteral("lists/WEXIL.xlsx")));
+    }
+    alsoUnprivileged();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/Codec874.h"
 #include "platform/UserSettings.h"
 #include "platform/Workbook.h"
+#include "platform/WriteFailure.h"
 #include "platform/Zip.h"
 #include "reports/ListExports.h"
 #include "reports/windows/frmSaveCSV.h"
@@ -181,11 +182,10 @@ TEST_F(ListTest, DeclListWindowChecksSavesAndCloses)
     w.Command2_Click();
     EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ต้อง click เลือกรายการที่ต้องการ Save ด้วย"));
     w.setTicked(1, true);
-    // A folder named like the workbook makes the write fail: no success message.
+    // A folder named like the workbook makes the write fail: told, no success message.
     QDir(folder()).mkdir(QStringLiteral("WEXIL.xlsx"));
-    prompter->answer(platform::mb::OK);  // the error report
     w.Command2_Click();
-    EXPECT_FALSE(prompter->lastText().startsWith(QStringLiteral(u"บันทึกข้อมูลไปที่ ")));
+    EXPECT_EQ(prompter->lastText(), platform::WriteFailureText(path(QStringLiteral("WEXIL.xlsx"))));
     QDir(folder()).rmdir(QStringLiteral("WEXIL.xlsx"));
     w.Command2_Click();
     EXPECT_EQ(prompter->lastText(),
@@ -234,10 +234,14 @@ QStringList killRefs()
 KILL_CHILD(DeclListWorkbookWrites)
 {
     testing_support::OpenTestDatabases(folder);
+    testing_support::WriteMarker marker(folder);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    for (;;)
+    for (;;) {
+        marker.begin();
         WriteDeclListWorkbook(folder + QStringLiteral("/out/"), killRefs());
+        marker.end();
+    }
 }
 
 namespace {
@@ -266,22 +270,25 @@ TEST_F(ListTest, AKillWhileWritingTheWorkbookLeavesItWholeOrAbsent)
         return QFileInfo::exists(folder() + QStringLiteral("/measure/WEXIL.xlsx"));
     });
     QDir(folder() + QStringLiteral("/measure")).removeRecursively();
-    testing_support::RunKillRoundsUntilOneFinished(
-        "DeclListWorkbookWrites", folder(), 15, span,
-        [&](int) {
-            // Only the workbook itself may carry its name; what is there opens with every sheet.
-            if (QFileInfo::exists(file)) {
-                ++whole;
-                platform::Workbook wb = platform::Workbook::FromFile(file);
-                EXPECT_EQ(wb.SheetNames(), killRefs());
-            }
-            // Each write clears what killed writes left: only the last kill's temporaries stay (the
-            // workbook's and, during the width rewrite, the archive library's of it).
-            EXPECT_LE(temporaries().size(), 2) << temporaries().join(QLatin1Char(' ')).toStdString();
-        },
-        [&] { return whole > 0; });
+    // The rounds must see a kill inside a write (the child's marker proves it) and a write
+    // finished before its kill.
+    testing_support::KillMoments seen;
+    testing_support::RunKillRoundsUntilSeen("DeclListWorkbookWrites", folder(), 15, span, seen, [&](int) {
+        seen.inside += testing_support::WriteMarker::InsideWrite(folder()) ? 1 : 0;
+        seen.finished += testing_support::WriteMarker::WritesEnded(folder()) > 0 ? 1 : 0;
+        // Only the workbook itself may carry its name; what is there opens with every sheet.
+        if (QFileInfo::exists(file)) {
+            ++whole;
+            platform::Workbook wb = platform::Workbook::FromFile(file);
+            EXPECT_EQ(wb.SheetNames(), killRefs());
+        } else {
+            EXPECT_EQ(testing_support::WriteMarker::WritesEnded(folder()), 0u) << "a finished write left no workbook";
+        }
+        // Each write clears what killed writes left: only the last kill's temporaries stay (the
+        // workbook's and, during the width rewrite, the archive library's of it).
+        EXPECT_LE(temporaries().size(), 2) << temporaries().join(QLatin1Char(' ')).toStdString();
+    });
     std::printf("workbook kill test: %d rounds found the workbook, each whole\n", whole);
-    EXPECT_GT(whole, 0);
     // The next write leaves none.
     WriteDeclListWorkbook(folder() + QStringLiteral("/out/"), killRefs());
     EXPECT_EQ(temporaries(), QStringList());

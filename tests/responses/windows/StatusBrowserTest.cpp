@@ -211,6 +211,47 @@ TEST_F(StatusBrowserWindow, TheListShowsMoreAsItIsScrolledDown)
     EXPECT_EQ(window.TData1->storedRowCount(), 1201);
 }
 
+// A heading click sorts the list anew and keeps the view where it was, also beyond the rows the
+// new query shows at first.
+TEST_F(StatusBrowserWindow, AHeadingClickKeepsTheViewBeyondTheFirstStep)
+{
+    {
+        platform::Transaction t(own());
+        for (int i = 11; i <= 1210; ++i)
+            Insert(own(), "short_hdr",
+                   {{"TRANSNO", QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0'))},
+                    {"DECNO", QStringLiteral("D%1").arg(i, 5, 10, QLatin1Char('0'))},
+                    {"STATUS", "A"}});
+        t.Commit();
+    }
+    window.resize(1000, 700);
+    window.show();
+    window.Option5->setChecked(true);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = window.TDBGrid1->verticalScrollBar();
+    // Scrolled down to where the first step of rows ends and beyond.
+    for (int wanted : {200, 700, 1100}) {
+        SCOPED_TRACE(wanted);
+        while (window.TData1->rowCount() < wanted + 100 && window.TData1->canFetchMore({})) {
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+        }
+        const bool perItem = window.TDBGrid1->verticalScrollMode() == QAbstractItemView::ScrollPerItem;
+        bar->setValue(perItem ? wanted : wanted * window.TDBGrid1->rowHeight(0));
+        QCoreApplication::processEvents();
+        const int before = bar->value();
+        const int top = window.TDBGrid1->rowAt(0);
+        ASSERT_GT(before, 0);
+        window.TDBGrid1_HeadClick(1);  // DECNO: a new query, its first step shown
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->value(), before);
+        EXPECT_EQ(window.TDBGrid1->rowAt(0), top);
+        EXPECT_GT(window.TData1->rowCount(), top);
+        bar->setValue(0);
+        QCoreApplication::processEvents();
+    }
+}
+
 }  // namespace
 
 TEST_F(StatusBrowserWindow, PrintShowsTheFormOfTheCurrentRowModally)

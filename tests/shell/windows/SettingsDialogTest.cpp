@@ -300,7 +300,7 @@ TEST_F(SettingsDialogTest, KilledWhileWritingLeavesTheOldOrTheNewFileWhole)
     };
 
     // A kill between a rewrite's temporary and its rename leaves the temporary: the proof that the
-    // kill landed inside the write. The child's next rewrite removes it before its own.
+    // kill landed inside the write. The next child's first rewrite removes it once in place.
     testing_support::KillMoments seen;
     testing_support::RunKillRoundsUntilSeen("SettingsDialogWrites", folder(), 25, span, seen, [&](int) {
         const QByteArray now = readFile(QStringLiteral("mirkav.ini"));
