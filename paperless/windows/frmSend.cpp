@@ -370,7 +370,7 @@ void frmSend::showPdfs()
         }
         QStringList each;
         for (const QString& folder : std::as_const(folders))
-            each << QStringLiteral(u"%1 ไฟล์ ใน %2").arg(counts.value(folder)).arg(folder);
+            each << QStringLiteral(u"%1 ไฟล์ ใน %2").arg(QString::number(counts.value(folder)), folder);
         lines << QStringLiteral(u"save PDF file แล้ว ") + each.join(QStringLiteral(", "));
     }
     if (!mFailedPdfs.isEmpty())
