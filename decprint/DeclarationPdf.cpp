@@ -52,17 +52,18 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     DeclarationPdfResult r;
     const core::ProgramState& s = core::state();
 
-    // 1. Folder: its last level is made when missing.
+    // 1. Folder: its last level is made when missing. The file meant is named also when it is refused.
     const QString folder = folderIn.trimmed();
+    const QString fileName = PdfFileNameOf(optFilename.trimmed().isEmpty() ? refno : optFilename);
+    if (!folder.isEmpty() && !fileName.isEmpty())
+        r.path = QDir(folder).absoluteFilePath(fileName);
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         QDir().mkdir(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         r.messages.append(QStringLiteral(u"ชื่อ Path ไม่ถูกต้อง"));
         return r;
     }
-    // 2. File name.
-    const QString fileName = PdfFileNameOf(optFilename.trimmed().isEmpty() ? refno : optFilename);
-    // 3. Program: every PDF program this system serves ends in the page layer's PDF writer.
+    // 2. Program: every PDF program this system serves ends in the page layer's PDF writer.
     const QString program = s.mAutoPDFProgram;
     if (program != QLatin1String("PDFCreator") && program != QLatin1String("pdfFactory Pro")) {
         r.messages.append(QStringLiteral(u"กำหนดโปรแกรมสร้าง PDF File ไม่ถูกต้อง : ") + program
@@ -73,7 +74,6 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
         r.messages.append(QStringLiteral(u"ชื่อไฟล์ PDF ไม่ถูกต้อง : ") + optFilename);
         return r;
     }
-    r.path = QDir(folder).absoluteFilePath(fileName);
     QString& label = r.programLabel;
     label = QStringLiteral(u"ใช้โปรแกรม ") + program;
     if (program == QLatin1String("PDFCreator"))

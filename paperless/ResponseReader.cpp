@@ -291,7 +291,8 @@ bool CopyInto(const QString& fullPath, const QString& folder, const QString& nam
 }
 
 // The PDF of the export declaration an acceptance names, its name stamped `stamp` (the server's
-// time now when not valid); false when it could not be written (true when there is none to write).
+// time now when not valid); false when it could not be written (true when there is none to write),
+// which the host is told with the file and the reason.
 bool RequestPdf(const QString& decNo, const QDateTime& stamp, const CustomerFolders& folders, ResponseReport& host)
 {
     if (folders.pdf.isEmpty())
@@ -303,14 +304,16 @@ bool RequestPdf(const QString& decNo, const QDateTime& stamp, const CustomerFold
         return true;
     const QString refno = Str(hdec, "refno");
     host.ShowPdfProgress(QStringLiteral("กำลัง save PDF file , Ref.no. : ") + refno);
-    QString written;
+    QString file, failure;
     QStringList warnings;
     const bool saved = AmendedDeclarationPdf::SavePDFAuto(
         refno, folders.pdf, ResponseFiles::PdfFileName(refno, decNo, folders.taxId, at, Str(hdec, "status_code")),
-        &written, &warnings);
+        &file, &warnings, &failure);
     host.HidePdfProgress();
     if (saved)
-        host.PdfSaved(written);
+        host.PdfSaved(file);
+    else
+        host.PdfFailed(file, failure);
     if (!warnings.isEmpty())
         host.PdfWarnings(warnings);
     return saved;

@@ -55,6 +55,13 @@ public:
     virtual void HidePdfProgress() {}
     // The PDF of an accepted declaration was written to path.
     virtual void PdfSaved(const QString& path) { Q_UNUSED(path); }
+    // The PDF of an accepted declaration could not be written to path; `text` tells it for the user
+    // (the file and the reason). It stays due: every later run writes it again until it is written.
+    virtual void PdfFailed(const QString& path, const QString& text)
+    {
+        Q_UNUSED(path);
+        Q_UNUSED(text);
+    }
     // Counts as the reading goes: `done` of the `total` response files of a folder read.
     virtual void Progress(int done, int total)
     {

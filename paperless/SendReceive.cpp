@@ -39,17 +39,36 @@ public:
     void ShowPdfProgress(const QString& text) override { emit c.pdfProgress(text); }
     void HidePdfProgress() override { emit c.pdfProgressDone(); }
     void PdfSaved(const QString& path) override { emit c.pdfSaved(path); }
+    void PdfFailed(const QString& path, const QString& text) override
+    {
+        mPdfFailures << text;
+        emit c.pdfFailed(path, text);
+    }
     void Progress(int done, int total) override { emit c.responsesProgress(done, total); }
     void PdfWarnings(const QStringList& warnings) override { emit c.pdfWarnings(warnings); }
 
+    // The PDFs not written in the reading, told together (while the send lock is held, the box
+    // waits for its release).
+    void TellPdfFailures() const
+    {
+        if (mPdfFailures.isEmpty())
+            return;
+        platform::MsgBox(QStringLiteral(u"save PDF file ไม่สำเร็จ %1 ไฟล์ (จะ save อีกครั้งในการ ส่ง/รับ ข้อมูลครั้งถัดไป)")
+                                 .arg(mPdfFailures.size())
+                             + QStringLiteral("\r\n") + mPdfFailures.join(QStringLiteral("\r\n")),
+                         platform::mb::OKOnly | platform::mb::Exclamation);
+    }
+
 private:
     Context& c;
+    QStringList mPdfFailures;
 };
 
 void receiveResponses(Context& context)
 {
     ContextReport report(context);
     context.responses.RecvCusres_Short(1, QString(), report);
+    report.TellPdfFailures();
     context.archiveFolder = context.responses.CustomerXmlFolder;
     emit context.responsesRead();
 }

@@ -56,6 +56,9 @@ signals:
     void pdfProgress(const QString& text);
     void pdfProgressDone();
     void pdfSaved(const QString& path);
+    // The PDF of an accepted declaration could not be written to path: `text` tells the file and
+    // the reason. The run tells the user of all such PDFs together once it has released the send lock.
+    void pdfFailed(const QString& path, const QString& text);
     // What the composition of a PDF left empty or out, each "<Ref. No.>: <warning>".
     void pdfWarnings(const QStringList& warnings);
     // The responses of the run were read (their statuses may have changed).

@@ -39,6 +39,11 @@ QString WriteFailureText(const QString& path, const QString& detail)
         if (!detail.isEmpty())
             reason += QStringLiteral(" (") + detail + QLatin1Char(')');
     }
+    return FileNotWrittenText(path, reason);
+}
+
+QString FileNotWrittenText(const QString& path, const QString& reason)
+{
     return QStringLiteral(u"บันทึกไฟล์ ") + QDir::toNativeSeparators(path) + QStringLiteral(u" ไม่ได้\r\nเพราะ ") + reason;
 }
 

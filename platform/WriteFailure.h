@@ -14,6 +14,9 @@ QString WriteFailureReason(const QString& path);
 // shows none, a general reason with `detail` (the system's own words) after it.
 QString WriteFailureText(const QString& path, const QString& detail = QString());
 
+// The same message with a reason of the caller's: the file, then `reason`.
+QString FileNotWrittenText(const QString& path, const QString& reason);
+
 // The folder a file picker starts in: the remembered one while it is a folder, else `fallback`
 // (a remembered folder that was removed, or that a file replaced, is not offered).
 QString PickerStartFolder(const QString& remembered, const QString& fallback);

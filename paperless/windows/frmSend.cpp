@@ -12,6 +12,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -116,6 +118,8 @@ frmSend::frmSend(QWidget* parent) : QWidget(parent)
     connect(&mRun, &SendReceive::Context::schemaErrors, this,
             [this](const QString& folder) { frmViewError::ShowOn(folder, this); });
     connect(&mRun, &SendReceive::Context::pdfSaved, this, [this](const QString& path) { PdfSaved(path); });
+    connect(&mRun, &SendReceive::Context::pdfFailed, this,
+            [this](const QString& path, const QString& text) { PdfFailed(path, text); });
     connect(&mRun, &SendReceive::Context::pdfWarnings, this,
             [this](const QStringList& warnings) { PdfWarnings(warnings); });
     connect(&mRun, &SendReceive::Context::responsesRead, this, [] { ui::StatusEvents::Notify(); });
@@ -310,8 +314,9 @@ void frmSend::SSCommand2_Click()
     for (const OutboxRows::Row& row : mOutbox)
         outbox << row.transno;
     mRunPdfs.clear();
-    lblPdf->clear();
-    lblPdf->setToolTip(QString());
+    mSavedPdfs.clear();
+    mFailedPdfs.clear();
+    showPdfs();
     const SendRun::RunResult result = SendReceive::Run(mRun, outbox);
     // The lists are read again after every run, also one the send lock refused: what another
     // workstation sent meanwhile leaves the Outbox.
@@ -330,13 +335,46 @@ void frmSend::PdfSaved(const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     mRunPdfs << shown;
-    lblPdf->setText(QStringLiteral(u"save PDF file แล้ว : ") + shown);
-    lblPdf->setToolTip(mRunPdfs.join(QLatin1Char('\n')));
+    mSavedPdfs << shown;
+    showPdfs();
+}
+
+void frmSend::PdfFailed(const QString& path, const QString& text)
+{
+    mRunPdfs << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    mFailedPdfs << QDir::toNativeSeparators(path);
+    showPdfs();
 }
 
 void frmSend::PdfWarnings(const QStringList& warnings)
 {
     // The run's summary of PDFs lists what their composition left empty.
     mRunPdfs << warnings;
+    showPdfs();
+}
+
+void frmSend::showPdfs()
+{
+    QStringList lines;
+    if (mSavedPdfs.size() == 1) {
+        lines << QStringLiteral(u"save PDF file แล้ว : ") + mSavedPdfs.first();
+    } else if (!mSavedPdfs.isEmpty()) {
+        // Many PDFs: how many went into each folder.
+        QStringList folders;
+        QHash<QString, int> counts;
+        for (const QString& pdf : std::as_const(mSavedPdfs)) {
+            const QString folder = QDir::toNativeSeparators(QFileInfo(QDir::fromNativeSeparators(pdf)).path());
+            if (!counts.contains(folder))
+                folders << folder;
+            ++counts[folder];
+        }
+        QStringList each;
+        for (const QString& folder : std::as_const(folders))
+            each << QStringLiteral(u"%1 ไฟล์ ใน %2").arg(QString::number(counts.value(folder)), folder);
+        lines << QStringLiteral(u"save PDF file แล้ว ") + each.join(QStringLiteral(", "));
+    }
+    if (!mFailedPdfs.isEmpty())
+        lines << QStringLiteral(u"save PDF file ไม่สำเร็จ : ") + mFailedPdfs.join(QStringLiteral(", "));
+    lblPdf->setText(lines.join(QLatin1Char('\n')));
     lblPdf->setToolTip(mRunPdfs.join(QLatin1Char('\n')));
 }

@@ -50,10 +50,12 @@ public:
     QPushButton* SSCommand2 = nullptr;  // send/receive
     QTreeWidget* tvwXMLDoc = nullptr;
     QProgressBar* prgRun = nullptr;  // busy while a send run works
-    QLabel* lblPdf = nullptr;        // where the last PDF of an accepted declaration was written
+    QLabel* lblPdf = nullptr;        // the PDFs of accepted declarations the run wrote, and those it could not
 
     // Shows where the PDF of an accepted declaration was written (the run's PDFs in the tooltip).
     void PdfSaved(const QString& path);
+    // Shows that the PDF of an accepted declaration could not be written (the reason in the tooltip).
+    void PdfFailed(const QString& path, const QString& text);
     // The counts of a run on the progress bar ("%v", "%m": done and total; total 0: busy).
     void showProgress(const QString& format, int done, int total);
     void PdfWarnings(const QStringList& warnings);
@@ -86,5 +88,10 @@ private:
     QVector<OutboxRows::Row> mOutbox;
     QVector<OutboxRows::Row> mNotSent;
     bool mActivated = false;
-    QStringList mRunPdfs;  // the PDFs written by the running send run
+    // The PDF line and its tooltip from what the running send run reported.
+    void showPdfs();
+
+    QStringList mRunPdfs;     // the summary of the running send run's PDFs: each file and what it reported
+    QStringList mSavedPdfs;   // the PDFs the running send run wrote
+    QStringList mFailedPdfs;  // the PDFs it could not write
 };

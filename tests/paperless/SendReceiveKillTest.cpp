@@ -1,8 +1,9 @@
 // A whole Send/Receive killed (SIGKILL) at random moments while it sends the demo's declaration,
 // the stand-in VAN client answers with the customs' acceptance and the run writes the customer's
 // XML copy and the amended declaration's PDF. The next run completes what the kill left: each
-// accepted declaration ends with one PDF and one XML copy, whenever the kill came (most often
-// between a file's writing and the removal of its due record, which the child widens).
+// accepted declaration ends with one PDF and one XML copy, whenever the kill came. The child waits
+// once the XML copy and once the PDF is written, before the file's due record is removed, and the
+// rounds go on until kills have landed in both of these windows and after the run had settled.
 #include "core/ProgramState.h"
 #include "paperless/SendReceive.h"
 #include "platform/Clock.h"
@@ -32,8 +33,9 @@ using testing_support::ClientIdle;
 using testing_support::TakeOverPrompter;
 
 const QString kRef = QStringLiteral("DEMO000000001");
-// The child waits this long once a PDF is written, before its due record is removed.
-constexpr int kPauseAfterPdfMs = 400;
+// The child waits this long once the XML copy and once the PDF is written, before their due
+// records are removed.
+constexpr int kPauseAfterFileMs = 400;
 
 QString demoOf(const QString& folder) { return folder + QStringLiteral("/demo"); }
 QString xmlFolderOf(const QString& demo) { return demo + QStringLiteral("/customer-xml"); }
@@ -50,6 +52,35 @@ void settingsForTheDemo()
     platform::Clock::set(testing_support::TestEnv::defaultNow());
 }
 
+// The responses' report of a Send/Receive that waits once each customer file is written: the
+// XML copy, written as SendReceive writes it, and the PDF.
+class PausingReport : public ResponseReport {
+public:
+    explicit PausingReport(const SendReceive::Context& context) : mContext(context) {}
+    bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp) override
+    {
+        const bool written =
+            SendReceive::WriteCopy(mContext, folder, refno, stamp).outcome == ShortDocument::Result::Written;
+        QThread::msleep(kPauseAfterFileMs);
+        return written;
+    }
+    void PdfSaved(const QString&) override { QThread::msleep(kPauseAfterFileMs); }
+
+private:
+    const SendReceive::Context& mContext;
+};
+
+// A Send/Receive of the declaration as SendReceive::Run makes it, with the pauses of PausingReport.
+void SendReceivePausing()
+{
+    SendReceive::Context context;
+    PausingReport report(context);
+    SendRun::Steps steps;
+    steps.receiveResponses = [&] { context.responses.RecvCusres_Short(1, QString(), report); };
+    steps.setVanEdiUserId = [&](const std::optional<QVariant>& id) { context.vanEdiUserId = id; };
+    SendRun::Run({kRef}, QString(), steps);
+}
+
 }  // namespace
 
 KILL_CHILD(SendReceiveWithPdf)
@@ -57,12 +88,9 @@ KILL_CHILD(SendReceiveWithPdf)
     testing_support::OpenTestDatabases(demoOf(folder));
     settingsForTheDemo();
     platform::SetPrompter(std::make_shared<TakeOverPrompter>());
-    SendReceive::Context context;
-    QObject::connect(&context, &SendReceive::Context::pdfSaved,
-                     [](const QString&) { QThread::msleep(kPauseAfterPdfMs); });
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    SendReceive::Run(context, {kRef});
+    SendReceivePausing();
     for (;;)
         QThread::sleep(1);
 }
@@ -109,16 +137,17 @@ protected:
         return status() == QLatin1String("A") && ownCount(QStringLiteral("select count(*) from RESPONSE_DUE")) == 0;
     }
 
-    // One Send/Receive in this process over the declaration, a pause after its PDF as the child's.
+    // One Send/Receive in this process over the declaration, with the child's pauses or without.
     void sendReceive(bool pause)
     {
         {
             const ClientIdle idle(mDemo + QStringLiteral("/van/client"));
         }  // the client of a killed run is done
+        if (pause) {
+            SendReceivePausing();
+            return;
+        }
         SendReceive::Context context;
-        if (pause)
-            QObject::connect(&context, &SendReceive::Context::pdfSaved,
-                             [](const QString&) { QThread::msleep(kPauseAfterPdfMs); });
         SendReceive::Run(context, {kRef});
     }
     // The declaration back in the Outbox, its files gone, for the next round.
@@ -155,36 +184,38 @@ TEST_P(SendReceiveKillTest, AKillLeavesOnePdfAndOneXmlCopyPerAcceptedDeclaration
         1.1, 500);
 
     // Inside: kills after a PDF was written, before its due record was removed; finished: kills
-    // after the child's run had settled everything.
+    // after the child's run had settled everything; and kills after the XML copy was written,
+    // before its due record was removed.
     testing_support::KillMoments seen;
-    int xmlWindow = 0;  // kills after an XML copy was written, before its due record was removed
+    testing_support::KillPhase xmlWindow{"between the XML copy and its due record"};
     int rounds = 0;
-    testing_support::RunKillRoundsUntilSeen("SendReceiveWithPdf", folder(), kRounds, span, seen, [&](int) {
-        ++rounds;
-        {
-            const ClientIdle idle(mDemo + QStringLiteral("/van/client"));
-            const int pdfDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='P'"));
-            const int xmlDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='X'"));
-            EXPECT_LE(pdfs().size(), 1);
-            EXPECT_LE(xmlCopies().size(), 1);
-            seen.inside += pdfDue > 0 && !pdfs().isEmpty() ? 1 : 0;
-            xmlWindow += xmlDue > 0 && !xmlCopies().isEmpty() ? 1 : 0;
-            seen.finished += settled() ? 1 : 0;
-        }
-        // The next run comes later: a file named at its writing would take another stamp.
-        platform::Clock::set(testing_support::TestEnv::defaultNow().addSecs(3600));
-        for (int run = 0; run < 3 && !settled(); ++run)
-            sendReceive(false);
-        platform::Clock::set(testing_support::TestEnv::defaultNow());
-        ASSERT_TRUE(settled()) << "status " << status().toStdString()
-                               << "; told: " << mPrompter->texts.join(u'|').toStdString();
-        EXPECT_EQ(pdfs().size(), 1) << pdfs().join(u' ').toStdString();
-        EXPECT_EQ(xmlCopies().size(), 1) << xmlCopies().join(u' ').toStdString();
-        queueAgain();
-    });
+    testing_support::RunKillRoundsUntilPhasesSeen(
+        "SendReceiveWithPdf", folder(), kRounds, span, seen, {&xmlWindow}, [&](int) {
+            ++rounds;
+            {
+                const ClientIdle idle(mDemo + QStringLiteral("/van/client"));
+                const int pdfDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='P'"));
+                const int xmlDue = ownCount(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='X'"));
+                EXPECT_LE(pdfs().size(), 1);
+                EXPECT_LE(xmlCopies().size(), 1);
+                seen.inside += pdfDue > 0 && !pdfs().isEmpty() ? 1 : 0;
+                xmlWindow.kills += xmlDue > 0 && !xmlCopies().isEmpty() ? 1 : 0;
+                seen.finished += settled() ? 1 : 0;
+            }
+            // The next run comes later: a file named at its writing would take another stamp.
+            platform::Clock::set(testing_support::TestEnv::defaultNow().addSecs(3600));
+            for (int run = 0; run < 3 && !settled(); ++run)
+                sendReceive(false);
+            platform::Clock::set(testing_support::TestEnv::defaultNow());
+            ASSERT_TRUE(settled()) << "status " << status().toStdString()
+                                   << "; told: " << mPrompter->texts.join(u'|').toStdString();
+            EXPECT_EQ(pdfs().size(), 1) << pdfs().join(u' ').toStdString();
+            EXPECT_EQ(xmlCopies().size(), 1) << xmlCopies().join(u' ').toStdString();
+            queueAgain();
+        });
     std::printf("Send/Receive kill test: %d kills; %d between a PDF and its due record, %d between an XML copy and "
                 "its due record, %d after the run had settled\n",
-                rounds, seen.inside, xmlWindow, seen.finished);
+                rounds, seen.inside, xmlWindow.kills, seen.finished);
 }
 
 INSTANTIATE_TEST_SUITE_P(FourQuarters, SendReceiveKillTest, ::testing::Range(0, 4));

@@ -6,6 +6,8 @@
 #include "support/TestDatabases.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -60,6 +62,97 @@ TEST_F(SendReceiveTest, OneRunFilesTheAcceptanceWritesThePdfAndTellsWhoListens)
         << prompter->texts().join(u'|').toStdString();
     EXPECT_EQ(QDir::fromNativeSeparators(context.archiveFolder), xmlFolder);
     EXPECT_FALSE(context.vanEdiUserId.has_value()) << "the VAN row's id is dropped when the run ends";
+}
+
+// Records, with each message, whether a send lock was held when it was shown.
+class LockWatch : public testing_support::ScriptedPrompter {
+public:
+    int msgBox(const QString& text, int style, const QString& title) override
+    {
+        lockHeld << !core::state().mConnOwn->Query(QStringLiteral("select * from SEND_LOCK")).IsEOF();
+        return ScriptedPrompter::msgBox(text, style, title);
+    }
+    QList<bool> lockHeld;
+};
+
+// A customer PDF folder that cannot be made: the run tells the PDF not written, with the file and
+// the reason, once it has released the send lock; the PDF stays due, and every later run tries it
+// again and tells it again until the folder is set right.
+TEST_F(SendReceiveTest, APdfThatCannotBeWrittenIsToldAfterTheLockAndWrittenOnceItCan)
+{
+    const QString demo =
+        testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT));
+    core::state().bSendDcla = true;
+    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+    QFile file(demo + QStringLiteral("/not-a-folder"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    struct Case {
+        const char* what;
+        QString folder;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"the name of a file", demo + QStringLiteral("/not-a-folder"),
+         QDir::toNativeSeparators(demo + QStringLiteral("/not-a-folder")) + QStringLiteral(u" เป็นไฟล์ ไม่ใช่โฟลเดอร์")},
+        {"a folder whose parent is missing", demo + QStringLiteral("/gone/pdf"),
+         QStringLiteral(u"ไม่มีโฟลเดอร์ ") + QDir::toNativeSeparators(demo + QStringLiteral("/gone/pdf"))},
+    };
+    const auto pdfDue = [] {
+        return core::state()
+            .mConnOwn->Query(QStringLiteral("select count(*) from RESPONSE_DUE where KIND='P'"))
+            .Field(0)
+            .toInt();
+    };
+    const auto pdfsIn = [](const QString& folder) {
+        return QDir(folder).entryList({QStringLiteral("*.PDF")}, QDir::Files);
+    };
+    QStringList outbox{QStringLiteral("DEMO000000001")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::state().mConnExport->Execute(QStringLiteral("update company set PATHPDF=?"),
+                                           {QDir::toNativeSeparators(c.folder)});
+        // The run that records the acceptance, then a later run that only tries the PDF again.
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run == 0 && !outbox.isEmpty() ? "accepted in this run" : "due from an earlier run");
+            auto watch = std::make_shared<LockWatch>();
+            prompter = watch;
+            platform::SetPrompter(watch);
+            SendReceive::Context context;
+            QStringList saved, failed;
+            QObject::connect(&context, &SendReceive::Context::pdfSaved, [&](const QString& p) { saved << p; });
+            QObject::connect(&context, &SendReceive::Context::pdfFailed,
+                             [&](const QString& p, const QString& text) { failed << p << text; });
+            EXPECT_TRUE(SendReceive::Run(context, outbox).ran);
+            outbox.clear();
+
+            EXPECT_TRUE(saved.isEmpty());
+            ASSERT_EQ(failed.size(), 2);
+            const QString meant = failed.first();
+            EXPECT_EQ(QFileInfo(meant).absolutePath(), c.folder);
+            EXPECT_TRUE(meant.endsWith(QStringLiteral(".PDF"))) << meant.toStdString();
+            ASSERT_EQ(watch->texts().size(), 2) << watch->texts().join(u'|').toStdString();
+            const QString told = watch->texts().first();
+            EXPECT_TRUE(told.startsWith(QStringLiteral(u"save PDF file ไม่สำเร็จ 1 ไฟล์"))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral(u"บันทึกไฟล์ ") + QDir::toNativeSeparators(meant)
+                                      + QStringLiteral(u" ไม่ได้\r\nเพราะ ") + c.reason))
+                << told.toStdString();
+            EXPECT_TRUE(told.endsWith(failed.last())) << told.toStdString();
+            EXPECT_EQ(watch->texts().last(), QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
+            EXPECT_EQ(watch->lockHeld, (QList<bool>{false, false})) << "told while the send lock was held";
+            EXPECT_EQ(pdfDue(), 1) << "the PDF is no longer due";
+        }
+    }
+    // The folder set right: the next run writes the PDF and it is no longer due.
+    const QString pdfFolder = demo + QStringLiteral("/pdf");
+    core::state().mConnExport->Execute(QStringLiteral("update company set PATHPDF=?"),
+                                       {QDir::toNativeSeparators(pdfFolder)});
+    prompter->clear();
+    SendReceive::Context context;
+    SendReceive::Run(context, {});
+    EXPECT_EQ(pdfsIn(pdfFolder).size(), 1);
+    EXPECT_EQ(pdfDue(), 0);
+    EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
 }
 
 }  // namespace

@@ -612,6 +612,56 @@ TEST_F(SendHandOverTest, AMarkNeitherWaitingNorLoggedIsDroppedAfterTheRun)
     EXPECT_EQ(rows("SEND_PENDING"), 0);
 }
 
+// A declaration whose status another road changed after its hand-over (here while the VAN program
+// runs, or before an earlier run's hand-over is settled) is sent all the same, but not marked sent:
+// its status, send date and time stay as that road left them and it gets no send-log row. The other
+// declaration of the run is marked sent as before.
+TEST_F(SendHandOverTest, ADeclarationChangedAfterItsHandOverKeepsItsNewStatus)
+{
+    struct Case {
+        const char* what;
+        bool earlierRun;  // handed over by an earlier run that stopped; this run settles it
+        const char* status;
+    };
+    const Case cases[] = {
+        {"moved out of the Outbox during the run", false, "N"},
+        {"answered during the run", false, "A"},
+        {"moved out of the Outbox before an earlier hand-over is settled", true, "N"},
+        {"rejected before an earlier hand-over is settled", true, "E"},
+    };
+    const QString changed = QStringLiteral("ABCD000000001");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString letter = QLatin1String(c.status);
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O', SENDDATE=null, SENDTIME=null"));
+        for (const char* table : {"tblLogSent", "SEND_PENDING"})
+            own().Execute(QStringLiteral("delete from ") + QLatin1String(table));
+        prompter->clear();
+        SendRun::Steps hooks;
+        if (c.earlierRun) {
+            addMark(changed, kEarlier);
+            writeFile(QStringLiteral("van/log/20261211.log"),
+                      (line("SendFile", kEarlier, "Success") + QStringLiteral("\r\n")).toUtf8());
+            own().Execute(QStringLiteral("update short_hdr set STATUS=? where TRANSNO=?"), {letter, changed});
+        } else {
+            // The VAN program is about to run: both documents are handed over.
+            hooks.progress = [&](int, int total) {
+                if (total == 0)
+                    own().Execute(QStringLiteral("update short_hdr set STATUS=? where TRANSNO=?"), {letter, changed});
+            };
+        }
+        SendRun::Run({changed, QStringLiteral("ABCD000000002")}, QString(), hooks);
+        EXPECT_EQ(status(changed), letter);
+        EXPECT_TRUE(hdr(changed, QStringLiteral("SENDDATE")).isNull());
+        EXPECT_TRUE(hdr(changed, QStringLiteral("SENDTIME")).isNull());
+        EXPECT_EQ(logRows(changed), 0);
+        EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("W"));
+        EXPECT_EQ(logRows(QStringLiteral("ABCD000000002")), 1);
+        EXPECT_EQ(rows("SEND_PENDING"), 0);
+        EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
+    }
+}
+
 // Partial documents a stopped run left in the out folder: one whose mark was stored is whole and
 // goes in place, one without goes. A document no mark names is not this program's and stays.
 TEST_F(SendHandOverTest, LeftoversOfAStoppedRunAreRemovedAndOnlyThose)

@@ -4,6 +4,7 @@
 // span fixed for the normal build would all land before the first write ends there.
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 namespace testing_support {
 
@@ -11,7 +12,8 @@ namespace testing_support {
 // text kept from earlier PDF files are dropped first) and returns
 // the longest kill delay for RunKillRounds: `writes` times the time it took, at least atLeastMs.
 // `write` returns false when it did not write; the current test then fails. Prints what it
-// measured and the span it chose.
+// measured and the span it chose. WEXIL_KILL_SPAN (milliseconds), when set, is the span instead of
+// the one measured: with the seed (WEXIL_KILL_SEED) it gives a failing test's kill delays again.
 int KillDelaySpanMs(const char* name, const std::function<bool()>& write, double writes = 3.0, int atLeastMs = 100);
 
 // What the rounds of a kill test saw; its check counts them after each kill.
@@ -31,5 +33,18 @@ struct KillMoments {
 // gives it). With `copies`, as many children at once (RunKillRounds).
 void RunKillRoundsUntilSeen(const char* name, const QString& folder, int rounds, int span, KillMoments& seen,
                             const std::function<void(int round)>& check, int copies = 1);
+
+// A phase of the write that a kill test must see kills in; its check counts them.
+struct KillPhase {
+    const char* what;  // the phase, as "while ..." after "a kill": printed and named in a failure
+    int kills = 0;
+};
+
+// RunKillRoundsUntilSeen for a test whose write has phases it exists for: the rounds run again (as
+// when no kill landed inside the write) also while a phase has seen no kill, and then the current
+// test fails for each such phase as well.
+void RunKillRoundsUntilPhasesSeen(const char* name, const QString& folder, int rounds, int span, KillMoments& seen,
+                                  std::initializer_list<KillPhase*> phases,
+                                  const std::function<void(int round)>& check);
 
 }  // namespace testing_support

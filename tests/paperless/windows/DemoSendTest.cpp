@@ -129,6 +129,86 @@ TEST_F(DemoSendTest, CompositionWarningsReachTheSendWindowsPdfSummary)
     EXPECT_TRUE(summary.contains(QStringLiteral("has no name"))) << summary.toStdString();
 }
 
+// A customer PDF folder that is the name of a file: the window names the PDF not written, and its
+// summary (the tooltip) gives the reason; the user is told once the run is over.
+TEST_F(DemoSendTest, APdfNotWrittenIsNamedInTheWindowWithItsReason)
+{
+    const QString demo = OpenQueuedDemo();
+    core::state().bSendDcla = true;
+    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+    const QString notAFolder = demo + QStringLiteral("/not-a-folder");
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    core::state().mConnExport->Execute(QStringLiteral("update company set PATHPDF=?"),
+                                       {QDir::toNativeSeparators(notAFolder)});
+    frmSend window;
+    window.Form_Load();
+    window.Form_Activate();
+    window.SSCommand2_Click();
+    const QString text = window.lblPdf->text();
+    const QString prefix = QStringLiteral(u"save PDF file ไม่สำเร็จ : ") + QDir::toNativeSeparators(notAFolder);
+    EXPECT_TRUE(text.startsWith(prefix)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(".PDF"))) << text.toStdString();
+    EXPECT_TRUE(window.lblPdf->toolTip().contains(QStringLiteral(u"เป็นไฟล์ ไม่ใช่โฟลเดอร์")))
+        << window.lblPdf->toolTip().toStdString();
+    ASSERT_EQ(prompter->texts().size(), 2) << prompter->texts().join(u'|').toStdString();
+    EXPECT_TRUE(prompter->texts().first().contains(text.mid(text.indexOf(QLatin1Char(':')) + 2)))
+        << prompter->texts().first().toStdString();
+    EXPECT_EQ(prompter->texts().last(), QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
+}
+
+// The PDF line names every PDF of a run: one by its path, several by their count in each folder,
+// and those not written each by its path.
+TEST_F(DemoSendTest, ThePdfLineNamesEveryPdfOfTheRun)
+{
+    OpenQueuedDemo();
+    const QString a = QDir::toNativeSeparators(path(QStringLiteral("a/pdf")));
+    const QString b = QDir::toNativeSeparators(path(QStringLiteral("b")));
+    const QString sep = QDir::separator();
+    struct Case {
+        const char* what;
+        QStringList saved, failed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"one",
+         {a + sep + QStringLiteral("1.PDF")},
+         {},
+         QStringLiteral(u"save PDF file แล้ว : ") + a + sep + QStringLiteral("1.PDF")},
+        {"two in one folder",
+         {a + sep + QStringLiteral("1.PDF"), a + sep + QStringLiteral("2.PDF")},
+         {},
+         QStringLiteral(u"save PDF file แล้ว 2 ไฟล์ ใน ") + a},
+        {"three in two folders",
+         {a + sep + QStringLiteral("1.PDF"), b + sep + QStringLiteral("3.PDF"), a + sep + QStringLiteral("2.PDF")},
+         {},
+         QStringLiteral(u"save PDF file แล้ว 2 ไฟล์ ใน ") + a + QStringLiteral(u", 1 ไฟล์ ใน ") + b},
+        {"written and not written",
+         {a + sep + QStringLiteral("1.PDF")},
+         {b + sep + QStringLiteral("3.PDF"), b + sep + QStringLiteral("4.PDF")},
+         QStringLiteral(u"save PDF file แล้ว : ") + a + sep + QStringLiteral("1.PDF\n")
+             + QStringLiteral(u"save PDF file ไม่สำเร็จ : ") + b + sep + QStringLiteral("3.PDF, ") + b + sep
+             + QStringLiteral("4.PDF")},
+        {"none written",
+         {},
+         {b + sep + QStringLiteral("3.PDF")},
+         QStringLiteral(u"save PDF file ไม่สำเร็จ : ") + b + sep + QStringLiteral("3.PDF")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmSend window;
+        for (const QString& pdf : c.saved)
+            window.PdfSaved(pdf);
+        for (const QString& pdf : c.failed)
+            window.PdfFailed(pdf, QStringLiteral(u"บันทึกไฟล์ ") + pdf + QStringLiteral(u" ไม่ได้\r\nเพราะ ..."));
+        EXPECT_EQ(window.lblPdf->text(), c.shown);
+        const QString summary = window.lblPdf->toolTip();
+        for (const QString& pdf : c.saved + c.failed)
+            EXPECT_TRUE(summary.contains(pdf)) << summary.toStdString();
+    }
+}
+
 TEST_F(DemoSendTest, QueuedDemoDeclarationBecomesSent)
 {
     const QString demo = OpenQueuedDemo();

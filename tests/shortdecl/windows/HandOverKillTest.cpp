@@ -4,7 +4,8 @@
 // it out of the Outbox from a fresh list, and presses Send/Receive itself, taking over the lock
 // A left. Whatever moment the kill hit: the declaration went to the VAN at most once, what B
 // changed stands only where nothing was handed over (a change that did not stand was told), and
-// the figures stored are the figures of the document sent.
+// the figures stored are the figures of the document sent. The rounds go on until kills have
+// landed while the declaration was handed over and not judged, and after A's run had ended.
 #include "shortdecl/windows/HandOverFixture.h"
 
 #include "paperless/OutboxRows.h"
@@ -134,7 +135,8 @@ protected:
 TEST_P(HandOverKillTest, AKilledRunLeavesEachDeclarationHandedOverOnceAndEveryRefusalTold)
 {
     const QString clientFolder = demo + QStringLiteral("/van/client");
-    // The span of the kills: one run of A measured here.
+    // The span of the kills: one run of A measured here, and half as long again, so that some kills
+    // come after A's run ended (the rounds widen or narrow it when no round saw a moment they need).
     reset();
     const int span = testing_support::KillDelaySpanMs(
         "HandOverRunA",
@@ -142,20 +144,25 @@ TEST_P(HandOverKillTest, AKilledRunLeavesEachDeclarationHandedOverOnceAndEveryRe
             SendRun::Run({kX}, QString(), {});
             return status() == QStringLiteral("W");
         },
-        1.5, 150);
+        1.5, 20);
     reset();
     staleView();
     prompter->clear();
-    int inside = 0, handedOverAtKill = 0, stood = 0, refused = 0, sentRounds = 0;
-    testing_support::RunKillRounds("HandOverRunA", folder(), 16, span, [&](int) {
+    // Inside: kills inside A's run; finished: kills after it ended; and the phase the test is for,
+    // kills while X is handed over and not judged (its hand-over mark names a document).
+    testing_support::KillMoments seen;
+    testing_support::KillPhase handedOver{"while the declaration is handed over and not judged"};
+    int stood = 0, refused = 0, sentRounds = 0;
+    testing_support::RunKillRoundsUntilPhasesSeen("HandOverRunA", folder(), 16, span, seen, {&handedOver}, [&](int) {
         {
             const ClientIdle idle(clientFolder);
         }
-        if (testing_support::WriteMarker::InsideWrite(folder()))
-            ++inside;
+        const bool insideAtKill = testing_support::WriteMarker::InsideWrite(folder());
+        seen.inside += insideAtKill ? 1 : 0;
+        seen.finished += !insideAtKill && testing_support::WriteMarker::WritesEnded(folder()) > 0 ? 1 : 0;
         const bool markedAtKill =
             !own().Query(QStringLiteral("select * from SEND_PENDING where FILENAME is not null")).IsEOF();
-        handedOverAtKill += markedAtKill ? 1 : 0;
+        handedOver.kills += insideAtKill && markedAtKill ? 1 : 0;
 
         const QStringList outAtKill = QDir(demo + QStringLiteral("/van/out")).entryList(QDir::Files);
         const QStringList sentAtKill = sentDocuments();
@@ -225,11 +232,10 @@ TEST_P(HandOverKillTest, AKilledRunLeavesEachDeclarationHandedOverOnceAndEveryRe
         staleView();
         prompter->clear();
     });
-    std::printf("hand-over kill test: %d kills inside A's run, %d after its hand-over was recorded; B's change "
-                "stood %d times and was refused %d times; %d rounds ended sent\n",
-                inside, handedOverAtKill, stood, refused, sentRounds);
+    std::printf("hand-over kill test: %d kills inside A's run, %d while X was handed over, %d after the run; B's "
+                "change stood %d times and was refused %d times; %d rounds ended sent\n",
+                seen.inside, handedOver.kills, seen.finished, stood, refused, sentRounds);
     std::fflush(stdout);
-    EXPECT_GT(inside, 0) << "no kill landed inside A's run";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HandOverKillTest,
