@@ -4,6 +4,9 @@
 #include <limits>
 
 #ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <cerrno>
@@ -17,11 +20,11 @@ bool ProcessRuns(qint64 pid)
     if (pid <= 0)
         return false;
 #ifdef Q_OS_WIN
-    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
     if (!process)
         return ::GetLastError() == ERROR_ACCESS_DENIED;  // a process of another user
-    DWORD code = 0;
-    const bool runs = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    // Signalled once it has ended (an exit code of 259 would pass for STILL_ACTIVE).
+    const bool runs = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
     ::CloseHandle(process);
     return runs;
 #else

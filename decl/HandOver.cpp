@@ -1,6 +1,7 @@
 #include "decl/HandOver.h"
 
 #include "core/MyFuncSql.h"
+#include "core/RunningProcess.h"
 #include "core/mdINIBas.h"
 #include "decl/SentDocuments.h"
 #include "decl/ShortRecord.h"
@@ -9,18 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSysInfo>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <csignal>
-#endif
-#ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
 
 namespace shortdecl::HandOver {
 namespace {
@@ -54,25 +43,7 @@ bool sentStatus(const QString& letter)
 
 }  // namespace
 
-QString Workstation() { return QSysInfo::machineHostName(); }
-
-bool ProcessRuns(qint64 pid)
-{
-    if (pid <= 0)
-        return false;
-#ifdef Q_OS_UNIX
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-#elif defined(Q_OS_WIN)
-    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-    if (!process)
-        return ::GetLastError() == ERROR_ACCESS_DENIED;  // there, but another user's
-    const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    ::CloseHandle(process);
-    return running;
-#else
-    return true;
-#endif
-}
+QString Workstation() { return core::ThisWorkstation(); }
 
 int StaleSeconds()
 {
@@ -102,7 +73,7 @@ LockAge AgeOf(const QString& station, qint64 pid, const QDateTime& lastSign, con
 {
     LockAge age;
     const bool here = station.compare(Workstation(), Qt::CaseInsensitive) == 0;
-    age.gone = here && pid != QCoreApplication::applicationPid() && !ProcessRuns(pid);
+    age.gone = here && pid != QCoreApplication::applicationPid() && !core::ProcessRuns(pid);
     age.silent = !lastSign.isValid() || lastSign.addSecs(StaleSeconds()) < now;
     return age;
 }

@@ -35,8 +35,6 @@ namespace shortdecl::HandOver {
 
 // The name a workstation writes into the send lock.
 QString Workstation();
-// True when a process of this workstation runs under the id.
-bool ProcessRuns(qint64 pid);
 // The seconds without a sign of life after which a run's lock counts as stopped ([PAPERLESS]
 // HOLDERSTALESECONDS of mirkav.ini, default 60).
 int StaleSeconds();

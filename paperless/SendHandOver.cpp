@@ -164,8 +164,6 @@ QHash<QString, QStringList> DocumentsByRefNo(const QString& folder)
 
 QString Lock::Workstation() { return shortdecl::HandOver::Workstation(); }
 
-bool Lock::ProcessRuns(qint64 pid) { return shortdecl::HandOver::ProcessRuns(pid); }
-
 Lock::State Lock::take(platform::Connection& own)
 {
     namespace ho = shortdecl::HandOver;

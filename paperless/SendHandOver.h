@@ -109,8 +109,6 @@ public:
 
     // The name this workstation writes into the lock.
     static QString Workstation();
-    // True when a process of this workstation runs under the id.
-    static bool ProcessRuns(qint64 pid);
 
 private:
     platform::Connection* mConn = nullptr;

@@ -323,7 +323,7 @@ TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
     testing_support::RunKillRounds("UpgradeStoppedAfterItsSteps", folder(), 1, 0, [&](int) {
         const platform::Recordset lock = own().Query("select * from username where uname='YSYIHRFD'");
         ASSERT_FALSE(lock.IsEOF()) << "the kill did not land between the steps and the release";
-        EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.046);
+        EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.047);
         EXPECT_EQ(lock["ulevel"].toString(), UpgradeRun::UpgradeLockWorkstation());
         stoppedPid = lock["UserColor"].toLongLong();
     });
@@ -353,8 +353,8 @@ TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
                       {c.workstation, c.pid});
         prompter->clear();
         prompter->answer(mb::Yes);
-        UpgradeRun::mnuUpdDB_Click(hooks, 4.047);
-        EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 4.046 to 4.047?", kLocked}));
+        UpgradeRun::mnuUpdDB_Click(hooks, 4.048);
+        EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 4.047 to 4.048?", kLocked}));
         EXPECT_EQ(lockRows(), 1);
         own().Execute("delete from username where uname='YSYIHRFD'");
     }
@@ -365,7 +365,7 @@ TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
     own().Execute("update username set uname='YSYIHRFD' where uname='KEPT'");
     prompter->clear();
     prompter->answer(mb::Yes);
-    UpgradeRun::mnuUpdDB_Click(hooks, 4.047);
+    UpgradeRun::mnuUpdDB_Click(hooks, 4.048);
     ASSERT_EQ(prompter->prompts.size(), 3) << prompter->texts().join(u" | ").toStdString();
     EXPECT_EQ(prompter->prompts[1].text,
               QStringLiteral("การ Update database ครั้งก่อนบนเครื่องนี้ (process %1) หยุดไปก่อนจะปลด lock "
