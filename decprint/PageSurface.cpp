@@ -99,6 +99,11 @@ double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const QString& 
             NoteCut(warnings, text);
         }
     }
+    // A place too low for one line of the value shows none of it (the warning names it).
+    if (shown == QStringLiteral(u"\u2026")) {
+        vp.setFontSize(size);
+        return 0;
+    }
     // A smaller line stands on the baseline the full size would have, as far as the box allows,
     // clear of what is over it.
     double drop = 0;

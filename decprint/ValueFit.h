@@ -31,8 +31,9 @@ double FitLine(const PageContext& w, double x, double y, double widthCm, const Q
 // A text wrapped into the box at calibrated (x, y), `widthCm` wide and `heightCm` high, in the
 // canvas's alignment and line spacing: at the canvas's size, smaller by steps down to
 // kFitFloorPt until its lines fit the box's height; at that size the lines past the box are
-// left out, the last one ends in an ellipsis and the value is named in the warnings. The
-// canvas's size is put back. Returns the height of the lines drawn (cm).
+// left out, the last one ends in an ellipsis and the value is named in the warnings (a box too
+// low for one line draws nothing). The canvas's size is put back. Returns the height of the
+// lines drawn (cm).
 double FitBox(const PageContext& w, const QString& text, double x, double y, double widthCm, double heightCm);
 // The same at a place of the canvas (no calibration), a cut named in `warnings`: the one fitting
 // of wrapped values that every page and document of the declaration print shares.

@@ -156,6 +156,8 @@ struct Composition {
     {
         platform::PageCanvas& vp = b.vp;
         const double size = vp.fontSize();
+        const bool bold = vp.fontBold();
+        const int align = vp.textAlign();
         vp.setFontSize(b.opt.mFontSize);
         vp.setFontBold(false);
         vp.setTextAlign(0);
@@ -168,6 +170,8 @@ struct Composition {
         const double drawn = FitBoxAt(vp, b.log.warnings, vessel, left, top, kVesselRoomCm, room);
         extra = std::max(extra, drawn - lineCm);
         vp.setFontSize(size);
+        vp.setFontBold(bold);
+        vp.setTextAlign(align);
     }
 
     void printRow()

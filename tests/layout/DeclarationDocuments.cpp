@@ -259,7 +259,7 @@ QVector<ComposedDocument> EPayment(DocumentTableEnv&)
         if (!form.Load())
             continue;
         form.DoDocument();
-        out.push_back({QStringLiteral("e-payment-%1").arg(QString::fromLatin1(refno)), payment.document(), {}});
+        out.push_back({QStringLiteral("e-payment-%1").arg(QString::fromLatin1(refno)), payment.document(), form.cuts});
     }
     EXPECT_FALSE(out.isEmpty());
     return out;
