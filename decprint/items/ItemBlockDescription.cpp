@@ -12,8 +12,10 @@
 
 namespace decprint::itemblock {
 namespace {
-// The description's places: English (or all of it) from the goods column's left, Thai beside it.
+// The description's places: English (or all of it) from the goods column's left, 4.7 cm wide
+// when Thai stands beside it.
 constexpr double kDescLeftCm = 2.2;
+constexpr double kEnglishWidthCm = 4.7;
 constexpr double kThaiLeftCm = 7.1;
 }  // namespace
 
@@ -127,7 +129,7 @@ void PrintDescription(const PageContext& w, ItemRun& r)
                             NoteCut(w, s);  // no room left above the item's foot
                             return;
                         }
-                        FitLine(w, kDescLeftCm, y, kThaiLeftCm - kClearOfRuleCm - kDescLeftCm, s);
+                        FitLine(w, kDescLeftCm, y, kEnglishWidthCm, s);
                         depth = 0.4 * k;
                     }
                 });
@@ -161,8 +163,7 @@ void PrintDescription(const PageContext& w, ItemRun& r)
             vp.setLineSpacing(60);
             // English left, Thai right, each in its half of the goods column
             Trap(w, kProc, [&] {
-                const double drawn = FitBox(w, joined("gdes"), kDescLeftCm, descBase + top,
-                                            kThaiLeftCm - kClearOfRuleCm - kDescLeftCm, room(1.7));
+                const double drawn = FitBox(w, joined("gdes"), kDescLeftCm, descBase + top, kEnglishWidthCm, room(1.7));
                 r.yNextLine = descBase + top + drawn;
             });
             Trap(w, kProc, [&] {

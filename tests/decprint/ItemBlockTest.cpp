@@ -147,7 +147,8 @@ TEST_F(ItemBlockTest, ItemNumberStandsByItsLengthAndPage)
         int item, page;
         bool a4;
         double x;
-    } cases[] = {{1, 1, false, 1.5}, {100, 1, false, 1.4}, {1, 2, false, 1.6}, {100, 2, false, 1.55}, {1, 2, true, 1.5}};
+    } cases[] = {
+        {1, 1, false, 1.5}, {100, 1, false, 1.4}, {1, 2, false, 1.6}, {100, 2, false, 1.55}, {1, 2, true, 1.5}};
     for (const Case& c : cases) {
         w.opt.bPaperA4 = c.a4;
         w.page.CurPage = c.page;
