@@ -41,12 +41,14 @@ void HalfSpacedBox(const PageContext& w, const QString& text, double x, double y
 
 double LastBoxCm(const PageContext& w) { return w.vp->lastTextBoxHeight() / 1440.0 * 2.54; }
 
-void NoteCut(const PageContext& w, const QString& text)
+void NoteCut(QStringList& warnings, const QString& text)
 {
-    const QString warning = QStringLiteral("value cut to fit its place: ") + text;
-    if (!w.log.warnings.contains(warning))
-        w.log.warnings << warning;
+    const QString warning = QStringLiteral("value cut to fit its place: ") + text.trimmed();
+    if (!warnings.contains(warning))
+        warnings << warning;
 }
+
+void NoteCut(const PageContext& w, const QString& text) { NoteCut(w.log.warnings, text); }
 
 double FitLine(const PageContext& w, double x, double y, double widthCm, const QString& text)
 {
@@ -54,7 +56,7 @@ double FitLine(const PageContext& w, double x, double y, double widthCm, const Q
     const platform::FittedText f =
         platform::FitText(vp, text, widthCm, platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
     if (f.cut)
-        NoteCut(w, text.trimmed());
+        NoteCut(w, text);
     // Smaller letters stand on the same baseline, clear of what is over the line.
     platform::PageFontSpec font = vp.font();
     const double fullAscent = vp.measurer().ascent(font);
@@ -70,13 +72,21 @@ double FitLine(const PageContext& w, double x, double y, double widthCm, const Q
 
 double FitBox(const PageContext& w, const QString& text, double x, double y, double widthCm, double heightCm)
 {
-    platform::PageCanvas& vp = *w.vp;
+    return FitBoxAt(*w.vp, w.log.warnings, text, platform::PageLength::parse(SetPosX(w, x)),
+                    platform::PageLength::parse(SetPosY(w, y)), widthCm, heightCm);
+}
+
+double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const QString& text, platform::PageLength left,
+                platform::PageLength top, double widthCm, double heightCm)
+{
     const double size = vp.fontSize();
-    const QString width = Cm(widthCm), height = Cm(heightCm);
-    auto heightAt = [&](const QString& t) {
-        Box(w, t, x, y, width, height, true, true);
-        return LastBoxCm(w);
+    const platform::PageLength width(widthCm);
+    auto box = [&](const QString& t, double dropCm, double boxHeightCm, bool measureOnly) {
+        vp.textBox(t, left, platform::PageLength(top.cm() + dropCm), width, platform::PageLength(boxHeightCm), true,
+                   measureOnly);
+        return platform::TwipsToCm(vp.lastTextBoxHeight());
     };
+    auto heightAt = [&](const QString& t) { return box(t, 0, heightCm, true); };
     const QVector<double> sizes = platform::StepSizes(size, std::min(size, kFitFloorPt));
     QString shown = text;
     for (double points : sizes) {
@@ -86,21 +96,24 @@ double FitBox(const PageContext& w, const QString& text, double x, double y, dou
         if (points == sizes.last()) {
             // The longest start of the text whose lines, ending in an ellipsis, fit the box.
             shown = platform::CutToFit(text, [&](const QString& t) { return heightAt(t) <= heightCm + 1e-9; });
-            NoteCut(w, text.trimmed());
+            NoteCut(warnings, text);
         }
+    }
+    // A place too low for one line of the value shows none of it (the warning names it).
+    if (shown == QStringLiteral(u"\u2026")) {
+        vp.setFontSize(size);
+        return 0;
     }
     // A smaller line stands on the baseline the full size would have, as far as the box allows,
     // clear of what is over it.
-    Box(w, shown, x, y, width, height, true, true);
     double drop = 0;
     if (vp.fontSize() < size) {
         platform::PageFontSpec full = vp.font();
         full.points = size;
         drop = std::clamp(platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())), 0.0,
-                          std::max(0.0, heightCm - LastBoxCm(w)));
+                          std::max(0.0, heightCm - heightAt(shown)));
     }
-    Box(w, shown, x, y + drop, width, Cm(heightCm - drop), true);
-    const double drawn = LastBoxCm(w);
+    const double drawn = box(shown, drop, heightCm - drop, false);
     vp.setFontSize(size);
     return drawn;
 }

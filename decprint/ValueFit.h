@@ -3,8 +3,10 @@
 // read, wrapped inside its box where it has one, and cut only when even that does not hold it;
 // a cut value is named in the composition's warnings (the preview's status line).
 #include "decprint/DeclarationPrint.h"
+#include "platform/PageLength.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace decprint {
 
@@ -19,6 +21,7 @@ constexpr double kClearOfRuleCm = 0.15;
 // The smallest size a value is made to fit its place at (points).
 constexpr double kFitFloorPt = 6;
 // Names a value cut to fit its place in the composition's warnings (each once).
+void NoteCut(QStringList& warnings, const QString& text);
 void NoteCut(const PageContext& w, const QString& text);
 // Prints `text` on one line at calibrated (x, y), at most `widthCm` wide: at the canvas's size,
 // smaller by steps down to kFitFloorPt when it does not fit, cut with an ellipsis at that size
@@ -28,8 +31,13 @@ double FitLine(const PageContext& w, double x, double y, double widthCm, const Q
 // A text wrapped into the box at calibrated (x, y), `widthCm` wide and `heightCm` high, in the
 // canvas's alignment and line spacing: at the canvas's size, smaller by steps down to
 // kFitFloorPt until its lines fit the box's height; at that size the lines past the box are
-// left out, the last one ends in an ellipsis and the value is named in the warnings. The
-// canvas's size is put back. Returns the height of the lines drawn (cm).
+// left out, the last one ends in an ellipsis and the value is named in the warnings (a box too
+// low for one line draws nothing). The canvas's size is put back. Returns the height of the
+// lines drawn (cm).
 double FitBox(const PageContext& w, const QString& text, double x, double y, double widthCm, double heightCm);
+// The same at a place of the canvas (no calibration), a cut named in `warnings`: the one fitting
+// of wrapped values that every page and document of the declaration print shares.
+double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const QString& text, platform::PageLength left,
+                platform::PageLength top, double widthCm, double heightCm);
 
 }  // namespace decprint

@@ -5,6 +5,7 @@
 #include "core/MyFuncSql.h"
 #include "core/modAutoErrHandler.h"
 #include "decprint/Placement.h"
+#include "decprint/ValueFit.h"
 #include "decprint/clsCode128.h"
 
 #include <cmath>
@@ -62,11 +63,8 @@ void AirPlacer::FitValue(const QVariant& text, double x, double y, double width,
     vp->setFontBold(false);
     const platform::FittedText f =
         platform::FitText(*vp, MyFunc::dfVntToTrimStr(text), room, platform::StepSizes(size, std::min(size, 6.0)));
-    if (f.cut) {
-        const QString cut = QStringLiteral("value cut to fit its place: ") + MyFunc::dfVntToTrimStr(text);
-        if (!cuts.contains(cut))
-            cuts << cut;
-    }
+    if (f.cut)
+        NoteCut(cuts, MyFunc::dfVntToTrimStr(text));
     platform::PageFontSpec font = vp->font();
     const double full = vp->measurer().ascent(font);
     font.points = f.points;
@@ -79,28 +77,9 @@ void AirPlacer::FitValue(const QVariant& text, double x, double y, double width,
 void AirPlacer::FitBox(const QString& text, double x, double y, double widthCm, double heightCm, double size) const
 {
     const double oldSize = vp->fontSize();
-    const platform::PageLength left = platform::PageLength::parse(SetPosX(x));
-    const platform::PageLength top = platform::PageLength::parse(SetPosY(y));
-    const platform::PageLength width = platform::PageLength(widthCm);
-    const platform::PageLength height = platform::PageLength(heightCm);
-    auto heightOf = [&](const QString& t) {
-        vp->textBox(t, left, top, width, height, true, true);
-        return platform::TwipsToCm(vp->lastTextBoxHeight());
-    };
-    QString shown = text;
-    const QVector<double> sizes = platform::StepSizes(size, std::min(size, 6.0));
-    for (double points : sizes) {
-        vp->setFontSize(points);
-        if (heightOf(text) <= heightCm + 1e-9)
-            break;
-        if (points == sizes.last()) {
-            shown = platform::CutToFit(text, [&](const QString& t) { return heightOf(t) <= heightCm + 1e-9; });
-            const QString cut = QStringLiteral("value cut to fit its place: ") + text.trimmed();
-            if (!cuts.contains(cut))
-                cuts << cut;
-        }
-    }
-    vp->textBox(shown, left, top, width, height, true);
+    vp->setFontSize(size);
+    FitBoxAt(*vp, cuts, text, platform::PageLength::parse(SetPosX(x)), platform::PageLength::parse(SetPosY(y)), widthCm,
+             heightCm);
     vp->setFontSize(oldSize);
 }
 

@@ -4,6 +4,7 @@
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
+#include "decprint/ValueFit.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "reports/ReportFormat.h"
@@ -21,6 +22,10 @@ QString Str(const QVariant& v) { return MyFunc::dfStr(v); }
 QString Trim(const QVariant& v) { return MyFunc::dfStr(v).trimmed(); }
 double Num(const QVariant& v) { return platform::IsNull(v) ? 0.0 : v.toDouble(); }
 QString Dots(int n) { return QString(n, QLatin1Char('.')); }
+
+// The port of export's line: from after its caption to the caption "e-Seal No" on its right.
+constexpr double kPortX = 3.6;
+constexpr double kESealCaptionX = 12;
 
 // The font size of the box: its numeric value rounded to a whole number, halves to even.
 int RoundedSize(const QString& text)
@@ -60,7 +65,7 @@ void AirSlipDocument::PrnForm()
     caption(70, QStringLiteral(u"เลขที่ประจำตัวผู้เสียภาษีอากร") + Dots(64), 12.3, 3.6, 7, 12, false, 0);
     caption(80, QStringLiteral(u"ที่อยู่") + Dots(238), 1.6, 4.4, 18, 12, false, 0);
     caption(90, QStringLiteral(u"เพื่อส่งออกทางท่า") + Dots(142), 1.6, 5.3, 10, 10, false, 0);
-    caption(100, QStringLiteral("e-Seal No") + Dots(85), 12, 5.3, 7.6, 12, false, 0);
+    caption(100, QStringLiteral("e-Seal No") + Dots(85), kESealCaptionX, 5.3, 7.6, 12, false, 0);
     rect(110, 1.6, 5.9, 19.8, 10.5);
     rule(120, 1.6, 7.2, 19.8, 7.2);
     for (double x : {4.0, 6.1, 13.2, 15.3, 17.2})
@@ -193,8 +198,8 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
                 core::RefConn().Query(QStringLiteral("select * from rfars where ar_code=?"), {loadPort});
             if (!ars.IsEmpty())
                 port = loadPort + QLatin1Char('-') + Trim(ars.Field(QStringLiteral("ar_name")));
-            // one line over the dotted rule under it
-            p.FitValue(port, 3.6, 5.1, 9, 9, vp->fontSize());
+            // one line over the dotted rule under it, left of the caption "e-Seal No"
+            p.FitValue(port, kPortX, 5.1, 9, kESealCaptionX - kClearOfRuleCm - kPortX, vp->fontSize());
         });
     }
     vp->setLineSpacing(100);

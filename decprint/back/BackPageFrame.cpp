@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "decprint/back/BackPageState.h"
 #include "decprint/Placement.h"
+#include "decprint/ValueFit.h"
 #include "platform/PageCanvas.h"
 #include "platform/TextFit.h"
 
@@ -110,11 +111,8 @@ void signerLine(BackComposer& c, const QString& text, double y)
     c.vp.setFontSize(c.opt.mFontSize);
     c.vp.setFontBold(false);
     const platform::FittedText f = platform::FitText(c.vp, text, kRoom, platform::StepSizes(c.opt.mFontSize, 6));
-    if (f.cut) {
-        const QString warning = QStringLiteral("value cut to fit its place: ") + text.trimmed();
-        if (!c.log.warnings.contains(warning))
-            c.log.warnings << warning;
-    }
+    if (f.cut)
+        NoteCut(c.log.warnings, text);
     DispText(c, f.text, kLeft, y, 20 - kLeft, f.points, false, 0);
 }
 }  // namespace

@@ -5,9 +5,11 @@
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "decprint/back/BackPageState.h"
+#include "decprint/ValueFit.h"
 #include "platform/PageCanvas.h"
 #include "platform/TextFit.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace decprint::back {
@@ -37,26 +39,26 @@ bool isTransition(const QString& m)
 // column or the frame (drawn smaller rather than run into it).
 constexpr double kReleaseX = 13.1, kReleaseRoomCm = 3.3;
 constexpr double kLoadX = 16.5, kLoadRoomCm = 3.4;
+// The vessel and voyage column: from x 8.5 to the release column, up to three lines (the row
+// grows), and a row never passes the foot of the last row a page holds (under it the bottom
+// block).
+constexpr double kVesselX = 8.5, kVesselRoomCm = kReleaseX - kClearOfRuleCm - kVesselX;
+constexpr double kVesselLinesCm = 1.2;
+constexpr double kLastRowFootCm = 25.9 + 0.4;
+// The container (or bill) column, left of the vessel's.
+constexpr double kItemX = 1.5, kItemRoomCm = kVesselX - kClearOfRuleCm - kItemX;
 
-// Names a value cut to fit its place in the composition's warnings (each once).
-void noteCut(BackComposer& c, const QString& text)
-{
-    const QString warning = QStringLiteral("value cut to fit its place: ") + text.trimmed();
-    if (!c.log.warnings.contains(warning))
-        c.log.warnings << warning;
-}
-
-void fittedText(BackComposer& c, const QString& text, double x, double roomCm, double width)
+void fittedText(BackComposer& c, const QString& text, double x, double y, double roomCm, double width)
 {
     if (text.trimmed().isEmpty()) {
-        DispText(c, text, x, c.page.mCurY, width, c.opt.mFontSize, false, 0);
+        DispText(c, text, x, y, width, c.opt.mFontSize, false, 0);
         return;
     }
     c.vp.setFontSize(c.opt.mFontSize);
     const platform::FittedText f = platform::FitText(c.vp, text, roomCm, platform::StepSizes(c.opt.mFontSize, 6));
     if (f.cut)
-        noteCut(c, text);
-    DispText(c, f.text, x, c.page.mCurY, width, f.points, false, 0);
+        NoteCut(c.log.warnings, text);
+    DispText(c, f.text, x, y, width, f.points, false, 0);
 }
 
 double widthCm(platform::PageCanvas& vp, const QString& text)
@@ -72,7 +74,6 @@ struct Composition {
     bool option = false;  // hand-edited status dates
     QString relePort, loadText, transTime;
     QString item, awbPart, billPart, releText;
-    QString itemText;  // the item column's first line as drawn
     int rowNo = 1;
     double extra = 0;
     bool substitutionFree = true;
@@ -133,48 +134,44 @@ struct Composition {
         return hdec("ves_name") + (voy.isEmpty() ? QString() : QStringLiteral(" / ") + voy);
     }
 
+    // The container (or bill) left of the vessel column: an air waybill and its bill on two
+    // lines when together they do not fit; each line smaller when it alone does not.
     void itemColumn()
     {
-        platform::PageCanvas& vp = b.vp;
         const QString text = QString::number(rowNo) + QStringLiteral(". ") + item;
-        itemText = text;
-        vp.setCurrentX(SetPosX(1.5));
-        vp.setCurrentY(SetPosY(b.page.mCurY));
-        const double offset = (b.road.mPrinter && b.road.mPrintPreForm) ? b.cal.offsetX2 : b.cal.offsetXPage1;
-        if (widthCm(vp, text) > 8.4 + offset && !awbPart.isEmpty()) {
-            itemText = QString::number(rowNo) + QStringLiteral(". ") + awbPart;
-            DispText(b, itemText, 1.5, b.page.mCurY, 10, b.opt.mFontSize, false, 0);
-            DispText(b, QStringLiteral("   ") + billPart, 1.5, b.page.mCurY + 0.4, 10, b.opt.mFontSize, false, 0);
+        b.vp.setFontSize(b.opt.mFontSize);
+        if (widthCm(b.vp, text) > kItemRoomCm && !awbPart.isEmpty()) {
+            fittedText(b, QString::number(rowNo) + QStringLiteral(". ") + awbPart, kItemX, b.page.mCurY, kItemRoomCm,
+                       10);
+            fittedText(b, QStringLiteral("   ") + billPart, kItemX, b.page.mCurY + 0.4, kItemRoomCm, 10);
             extra = 0.4;
         } else {
-            DispText(b, text, 1.5, b.page.mCurY, 10, b.opt.mFontSize, false, 0);
+            fittedText(b, text, kItemX, b.page.mCurY, kItemRoomCm, 10);
         }
     }
 
+    // The vessel and voyage: one line at the page's size when it fits, else wrapped in its column
+    // and smaller (down to the least size); the row grows by the lines past its first.
     void vesselColumn(const QString& vessel)
     {
         platform::PageCanvas& vp = b.vp;
-        vp.setCurrentX(SetPosX(8.5));
-        vp.setCurrentY(SetPosY(b.page.mCurY));
-        if (widthCm(vp, vessel) < 13) {
-            DispText(b, vessel, 8.5, b.page.mCurY, 5, b.opt.mFontSize, false, 0);
-            return;
-        }
-        // Right-aligned to the end of its column (12.8), clear of the row's item on its left:
-        // smaller, and cut only when even the least size does not hold it.
+        const double size = vp.fontSize();
+        const bool bold = vp.fontBold();
+        const int align = vp.textAlign();
         vp.setFontSize(b.opt.mFontSize);
-        const double itemRight = 1.5 + widthCm(vp, itemText) + 0.15;
-        const double room = 12.8 - std::max(itemRight, 2.8);
-        const platform::FittedText f =
-            platform::FitText(vp, vessel, std::max(room, 0.5), platform::StepSizes(b.opt.mFontSize, 6));
-        if (f.cut)
-            noteCut(b, vessel);
-        // smaller letters on the row's baseline, clear of the column's caption over it
-        platform::PageFontSpec font = vp.font();
-        const double fullAscent = vp.measurer().ascent(font);
-        font.points = f.points;
-        const double drop = platform::TwipsToCm(fullAscent - vp.measurer().ascent(font));
-        DispText(b, f.text, 2.8, b.page.mCurY + drop, 10, f.points, false, 2);
+        vp.setFontBold(false);
+        vp.setTextAlign(0);
+        const platform::PageLength left = platform::PageLength::parse(SetPosX(kVesselX));
+        const platform::PageLength top = platform::PageLength::parse(SetPosY(b.page.mCurY));
+        vp.textBox(QStringLiteral("X"), left, top, platform::PageLength(kVesselRoomCm), platform::PageLength(1.0),
+                   false, true);
+        const double lineCm = platform::TwipsToCm(vp.lastTextBoxHeight());
+        const double room = std::clamp(kLastRowFootCm - b.page.mCurY, lineCm, kVesselLinesCm);
+        const double drawn = FitBoxAt(vp, b.log.warnings, vessel, left, top, kVesselRoomCm, room);
+        extra = std::max(extra, drawn - lineCm);
+        vp.setFontSize(size);
+        vp.setFontBold(bold);
+        vp.setTextAlign(align);
     }
 
     void printRow()
@@ -195,9 +192,9 @@ struct Composition {
         });
         trap([&] {
             fittedText(b, releText.trimmed().isEmpty() ? QString(42, QLatin1Char(' ')) : releText, kReleaseX,
-                       kReleaseRoomCm, 8);
+                       b.page.mCurY, kReleaseRoomCm, 8);
         });
-        trap([&] { fittedText(b, QStringLiteral("/ ") + loadText, kLoadX, kLoadRoomCm, 8); });
+        trap([&] { fittedText(b, QStringLiteral("/ ") + loadText, kLoadX, b.page.mCurY, kLoadRoomCm, 8); });
         b.page.mCurY = b.page.mCurY + 0.4 + extra;
     }
 
@@ -219,9 +216,9 @@ struct Composition {
                 rele = relePort + QLatin1Char(' ') + status03();
             else
                 rele = relePort + QLatin1Char(' ') + ConvDateBrit(transTime);
-            fittedText(b, rele, kReleaseX, kReleaseRoomCm, 8);
+            fittedText(b, rele, kReleaseX, b.page.mCurY, kReleaseRoomCm, 8);
         });
-        trap([&] { fittedText(b, QStringLiteral("/ ") + loadText, kLoadX, kLoadRoomCm, 5); });
+        trap([&] { fittedText(b, QStringLiteral("/ ") + loadText, kLoadX, b.page.mCurY, kLoadRoomCm, 5); });
         b.page.mCurY = b.page.mCurY + 0.4 + extra;
     }
 };

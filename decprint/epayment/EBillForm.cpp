@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decprint/Placement.h"
+#include "decprint/ValueFit.h"
 #include "decprint/clsCode128.h"
 #include "platform/Prompter.h"
 #include "platform/QrCode.h"
@@ -119,6 +120,7 @@ bool EBillForm::Load()
 void EBillForm::DoDocument()
 {
     const EBillData& d = data;
+    cuts.clear();
     auto at = [&](int line, double x, double y, const QString& s) {
         Step(kProc, line, [&] {
             vp->setCurrentX(Cm(x));
@@ -162,12 +164,14 @@ void EBillForm::DoDocument()
 
     Step(kProc, 70, [&] { vp->rectangle(Cm(1.5), Cm(8), Cm(20), Cm(12.3)); });
     vp->setFontSize(12);
-    // The name stays inside the frame: smaller on the same baseline when it is long, cut when
-    // even 7 points do not hold it.
+    // The name stays inside the frame: smaller on the same baseline when it is long, cut (and
+    // named in the warnings) when even the least size does not hold it.
     Step(kProc, 80, [&] {
         const QString name =
             QStringLiteral(u"ชื่อ : ") + d.prefix_th.trimmed() + QLatin1Char(' ') + d.thaidescr.trimmed();
-        const platform::FittedText f = platform::FitText(*vp, name, 20 - 0.3 - 2, platform::StepSizes(12, 7));
+        const platform::FittedText f = platform::FitText(*vp, name, 20 - 0.3 - 2, platform::StepSizes(12, kFitFloorPt));
+        if (f.cut)
+            NoteCut(cuts, name);
         platform::PageFontSpec font = vp->font();
         const double full = vp->measurer().ascent(font);
         font.points = f.points;

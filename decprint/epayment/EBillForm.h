@@ -7,6 +7,7 @@
 #include "platform/PageCanvas.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace decprint {
@@ -50,6 +51,9 @@ public:
     platform::PageCanvas* vp;
     // Whether the last composition drew the QR code and the barcode.
     bool drewQr = false, drewBarcode = false;
+    // The values the last composition cut to fit their place ("value cut to fit its place: …"),
+    // each once: the composition's warnings, shown by the preview.
+    QStringList cuts;
 };
 
 }  // namespace decprint

@@ -18,6 +18,10 @@ namespace {
 // The room of a port name in the ports' row: one line, or down to the rule under the row.
 constexpr double kOneLineCm = 0.46;
 constexpr double kPortRoomCm = 0.8;
+// A country's name: below the row's caption, down to the rule under the row (where the ports'
+// room ends), left of its code.
+constexpr double kCountryTopCm = 9.75;
+constexpr double kCountryRoomCm = 9.65 + kPortRoomCm - kCountryTopCm;
 }  // namespace
 
 namespace {
@@ -43,7 +47,7 @@ bool releaseRow(const PageContext& w)
     return Str(w, QStringLiteral("rele_port")).compare(Str(w, QStringLiteral("load_port")), Qt::CaseInsensitive) != 0;
 }
 
-void country(const PageContext& w, const QString& col, double boxX, const QString& width, double codeX)
+void country(const PageContext& w, const QString& col, double boxX, double codeX)
 {
     const QVariant code = Fld(w, col);
     if (platform::IsNull(code))
@@ -54,10 +58,10 @@ void country(const PageContext& w, const QString& col, double boxX, const QStrin
     if (!r.IsEOF())
         name = Str(r, QStringLiteral("coun_name"));
     Spacing(w, 50);
-    Box(w, name, boxX, 9.75, width, QStringLiteral("1cm"), true);
+    FitBox(w, name, boxX, kCountryTopCm, codeX - kClearOfRuleCm - boxX, kCountryRoomCm);
     Spacing(w, 100);
     Size(w, w.opt.mFontSize);
-    At(w, codeX, 9.75, dfStr(code));
+    At(w, codeX, kCountryTopCm, dfStr(code));
 }
 
 }  // namespace
@@ -112,8 +116,8 @@ void FrontPorts(const FrontPageContext& w)
         });
     Spacing(w, 100);
     // 5-6. countries
-    Trap(w, P, [&] { country(w, QStringLiteral("pur_co"), 11.9, QStringLiteral("3.5cm"), 15.5); });
-    Trap(w, P, [&] { country(w, QStringLiteral("des_co"), 16.1, QStringLiteral("4cm"), 20.2); });
+    Trap(w, P, [&] { country(w, QStringLiteral("pur_co"), 11.9, 15.5); });
+    Trap(w, P, [&] { country(w, QStringLiteral("des_co"), 16.1, 20.2); });
     Spacing(w, 100);
     // 7. amounts of the taxes row
     Size(w, w.opt.mFontSize);

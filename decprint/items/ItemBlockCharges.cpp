@@ -7,6 +7,8 @@
 #include "platform/PageCanvas.h"
 #include "platform/TextFit.h"
 
+#include <algorithm>
+
 namespace decprint::itemblock {
 namespace {
 
@@ -15,6 +17,10 @@ bool isThb(const QString& curr) { return curr.compare(QStringLiteral("THB"), Qt:
 // The charges line ends at the box's right edge and keeps clear of the column rule at its left.
 constexpr double kChargeWidthCm = 8.8;
 constexpr double kChargeFloorPt = 6;
+constexpr double kValueColumnsRightCm = 11 + 9.7;
+// The remark under the description, and the foot of the item's places (over the rule under it).
+constexpr double kRemarkLeftCm = 2.2;
+constexpr double kItemFootCm = 4.7 + 0.46;
 
 }  // namespace
 
@@ -124,6 +130,7 @@ void PrintCharges(const ItemPageContext& w, ItemRun& r)
             add(QStringLiteral("เพิ่มราคา THB ") + Money(Num(s.Field(QStringLiteral("sumincrb")))));
     });
 
+    double chargesTop = 0;  // where the charges line stands, when there is one
     if (!text.isEmpty()) {
         vp.setTextAlign(2);
         // One line inside the item's value columns, clear of the rule under the item: a long list of charges is drawn
@@ -138,7 +145,8 @@ void PrintCharges(const ItemPageContext& w, ItemRun& r)
             vp.setFontSize(f.points);
             const double drop =
                 std::max(0.0, platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())));
-            Box(w, text, 11, r.base + 4.65 + drop, QStringLiteral("9.7cm"), QStringLiteral("1cm"), f.cut);
+            chargesTop = r.base + 4.65;
+            Box(w, text, 11, chargesTop + drop, QStringLiteral("9.7cm"), QStringLiteral("1cm"), f.cut);
             vp.setFontSize(size);
         });
         vp.setTextAlign(0);
@@ -152,11 +160,15 @@ void PrintCharges(const ItemPageContext& w, ItemRun& r)
                 return;
             vp.setFontSize(o.mFontSizeRem);
             if (o.optPrnRemark1) {
-                Box(w, remark.trimmed(), 2.2, r.yNextLine, QStringLiteral("9.7cm"), QStringLiteral("3cm"), true);
+                // under the description in the goods column, above the lines at the item's foot
+                FitBox(w, remark.trimmed(), kRemarkLeftCm, r.yNextLine, kGoodsColumnRightCm - kRemarkLeftCm,
+                       std::max(0.0, r.footTop - r.yNextLine));
             } else {
+                // in the value columns, over the charges line (or the item's foot)
                 const bool foc = Num(r.f(w, QStringLiteral("free_c"))) != 0;
-                Box(w, remark.trimmed(), 11.9, r.base + (foc ? 4.5 : 4.2), QStringLiteral("9.7cm"),
-                    QStringLiteral("3cm"), true);
+                const double top = r.base + (foc ? 4.5 : 4.2);
+                const double foot = chargesTop > 0 ? chargesTop : r.base + kItemFootCm;
+                FitBox(w, remark.trimmed(), 11.9, top, kValueColumnsRightCm - 11.9, std::max(0.0, foot - top));
             }
         });
         vp.setFontSize(o.mFontSize);

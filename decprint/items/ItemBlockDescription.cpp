@@ -7,9 +7,17 @@
 #include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace decprint::itemblock {
+namespace {
+// The description's places: English (or all of it) from the goods column's left, 4.7 cm wide
+// when Thai stands beside it.
+constexpr double kDescLeftCm = 2.2;
+constexpr double kEnglishWidthCm = 4.7;
+constexpr double kThaiLeftCm = 7.1;
+}  // namespace
 
 QString DesprnSql(const platform::Dialect& d)
 {
@@ -75,6 +83,8 @@ void PrintDescription(const PageContext& w, ItemRun& r)
         top = 3.0;
     }
     r.yNextLine = descBase + top;
+    // The height the description may take: its own, and never past the lines at the item's foot.
+    const auto room = [&](double own) { return std::clamp(r.footTop - (descBase + top), 0.0, own); };
 
     auto line = [&](const char* col, int k) {
         return Str(r.f(w, QStringLiteral("%1%2").arg(QLatin1String(col)).arg(k)));
@@ -98,26 +108,16 @@ void PrintDescription(const PageContext& w, ItemRun& r)
                     t += joint + s;
             }
             vp.setLineSpacing(60);
-            int size = int(std::nearbyint(o.mFontSizeProduct));
+            vp.setFontSize(o.mFontSizeProduct);
             const double maxHeight = !o.bPaperA4 ? 1.5 : (r.permitPrinted ? 1.8 : 2.2);
-            for (;;) {
-                vp.setFontSize(size);
-                Box(w, t, 2.2, descBase + top, QStringLiteral("9cm"), QStringLiteral("0cm"), true, true);
-                const double h = LastBoxCm(w);
-                r.yNextLine = descBase + top + h;
-                if (h > maxHeight && size > 8)
-                    --size;
-                else
-                    break;
-            }
-            Box(w, t, 2.2, descBase + top, QStringLiteral("9cm"), Cm(maxHeight), true);
+            const double drawn = FitBox(w, t, kDescLeftCm, descBase + top, 9, room(maxHeight));
+            r.yNextLine = descBase + top + drawn;
         });
         vp.setLineSpacing(100);
         vp.setFontSize(o.mFontSizeProduct);
     } else {
         vp.setFontSize(o.mFontSizeProduct);
         if (o.Check10) {
-            w.page.bForceFit = true;
             double depth = 0;
             for (int k = 1; k <= 4; ++k) {
                 Trap(w, kProc, [&] {
@@ -125,9 +125,11 @@ void PrintDescription(const PageContext& w, ItemRun& r)
                     if (k == 1 || !s.isEmpty()) {
                         vp.setFontSize(o.mFontSizeProduct);
                         const double y = descBase + top + 0.4 * (k - 1);
-                        AdjFont(w, 2.2, y, s, 6.9, false);
-                        At(w, 2.2, y);
-                        vp.text(s);
+                        if (0.4 * k > room(0.4 * k) + 1e-9) {
+                            NoteCut(w, s);  // no room left above the item's foot
+                            return;
+                        }
+                        FitLine(w, kDescLeftCm, y, kEnglishWidthCm, s);
                         depth = 0.4 * k;
                     }
                 });
@@ -138,9 +140,11 @@ void PrintDescription(const PageContext& w, ItemRun& r)
                     if (!s.isEmpty()) {
                         vp.setFontSize(o.mFontSizeProduct);
                         const double y = descBase + top + 0.4 * (k - 1);
-                        AdjFont(w, 7.1, y, s, 11.85, false);
-                        At(w, 7.1, y);
-                        vp.text(s);
+                        if (0.4 * k > room(0.4 * k) + 1e-9) {
+                            NoteCut(w, s);  // no room left above the item's foot
+                            return;
+                        }
+                        FitLine(w, kThaiLeftCm, y, kGoodsColumnRightCm - kThaiLeftCm, s);
                         depth = std::max(depth, 0.4 * k);
                     }
                 });
@@ -157,21 +161,18 @@ void PrintDescription(const PageContext& w, ItemRun& r)
                 return t;
             };
             vp.setLineSpacing(60);
+            // English left, Thai right, each in its half of the goods column
             Trap(w, kProc, [&] {
-                const QString e = joined("gdes");
-                Box(w, e, 2.2, descBase + top, QStringLiteral("4.7cm"), QStringLiteral("1.7cm"), true, true);
-                r.yNextLine = descBase + top + LastBoxCm(w);
-                Box(w, e, 2.2, descBase + top, QStringLiteral("4.7cm"), QStringLiteral("1.7cm"), true);
+                const double drawn = FitBox(w, joined("gdes"), kDescLeftCm, descBase + top, kEnglishWidthCm, room(1.7));
+                r.yNextLine = descBase + top + drawn;
             });
             Trap(w, kProc, [&] {
-                const QString h = joined("thdes");
-                Box(w, h, 7.1, descBase + top, QStringLiteral("4.7cm"), QStringLiteral("1.7cm"), true, true);
-                r.yNextLine = std::max(r.yNextLine, descBase + top + LastBoxCm(w));
-                Box(w, h, 7.1, descBase + top, QStringLiteral("4.7cm"), QStringLiteral("1.7cm"), true);
+                const double drawn = FitBox(w, joined("thdes"), kThaiLeftCm, descBase + top,
+                                            kGoodsColumnRightCm - kThaiLeftCm, room(1.7));
+                r.yNextLine = std::max(r.yNextLine, descBase + top + drawn);
             });
             vp.setLineSpacing(100);
         }
-        w.page.bForceFit = false;
     }
 
     // Product id below.

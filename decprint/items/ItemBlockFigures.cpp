@@ -257,8 +257,9 @@ void PrintFigures(const PageContext& w, ItemRun& r)
     vp.setFontSize(o.mFontSize);
     vp.setTextAlign(2);
     Trap(w, kProc, [&] {
+        // clear of the column's heading "อากรขาออก" over the first item of a sheet
         Box(w, AmountOrWarn(w, r.f(w, QStringLiteral("duty_amtp")), Money, what + QStringLiteral(" duty")), 17.3,
-            b + 3.6, QStringLiteral("3.2cm"), QStringLiteral("1cm"));
+            b + 3.65, QStringLiteral("3.2cm"), QStringLiteral("1cm"));
     });
     vp.setFontSize(o.mFontSize);
     vp.setTextAlign(0);

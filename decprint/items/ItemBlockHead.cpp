@@ -15,14 +15,17 @@ namespace {
 
 // Places in the goods column (cm on the form): the brand line under the marks' cell, the
 // marks' width left of the packages' column, the white they keep above the rule under them, the
-// right end of the origin and purchase country boxes, the goods column's right end (left of the
-// tariff column) and the permits' line at the item's foot.
+// package unit's place under the count (centred in the packages' cell), the right end of the
+// origin and purchase country boxes and the permits' line at the item's foot.
 constexpr double kBrandOffsetCm = 2.2;
 constexpr double kMarksWidthCm = 6.2;
 constexpr double kMarksClearOfRuleCm = 0.22;
 constexpr double kCountriesRightCm = 11.7;
-constexpr double kGoodsColumnRightCm = 11.6;
+constexpr double kUnitTopCm = 1.4;
+constexpr double kUnitLeftCm = 8.75;
+constexpr double kUnitRightCm = 11.6;
 constexpr double kPermitLeftCm = 2.2;
+constexpr double kPermitTopCm = 4.7;
 constexpr double kPermitHeightCm = 0.46;
 
 QString rtrim(const QString& s)
@@ -45,8 +48,10 @@ void PrintHead(const PageContext& w, ItemRun& r)
     Trap(w, kProc, [&] {
         const QString no = Str(r.item);
         double x = no.size() > 2 ? 1.4 : 1.5;
+        // On a continuation sheet a word space right of the turned print line beside the items
+        // (the job and the print time), also for numbers of three digits.
         if (w.page.CurPage != 1 && !o.bPaperA4)
-            x += 0.1;
+            x += no.size() > 2 ? 0.15 : 0.1;
         At(w, x, r.base + 2.6);
         vp.text(no);
     });
@@ -96,8 +101,12 @@ void PrintHead(const PageContext& w, ItemRun& r)
                     unitName = MyFunc::dfVntToTrimStr(u.Field(QStringLiteral("g_unitn")));
                 }
             }
+            // under the count, inside the packages' cell: clear of its rules on both sides and of
+            // the rule closing it above the brand line
             vp.setLineSpacing(60);
-            Box(w, unitName, 8.4, r.base + 1.4, QStringLiteral("3.35cm"), QStringLiteral("1.5cm"));
+            const double top = r.base + kUnitTopCm;
+            FitBox(w, unitName, kUnitLeftCm, top, kUnitRightCm - kUnitLeftCm,
+                   r.base + kBrandOffsetCm + r.adj - kMarksClearOfRuleCm - top);
             vp.setLineSpacing(100);
         }
     });
@@ -183,11 +192,13 @@ void PrintHead(const PageContext& w, ItemRun& r)
         });
     }
     // One line at the foot of the item, right-aligned in the goods column, over the invoice line.
+    r.footTop = r.base + kPermitTopCm + kPermitHeightCm;
     if (!permits.isEmpty())
         Trap(w, kProc, [&] {
+            r.footTop = r.base + kPermitTopCm;
             vp.setTextAlign(2);
             vp.setLineSpacing(50);
-            FitBox(w, permits.trimmed(), kPermitLeftCm, r.base + 4.7, kGoodsColumnRightCm - kPermitLeftCm,
+            FitBox(w, permits.trimmed(), kPermitLeftCm, r.base + kPermitTopCm, kGoodsColumnRightCm - kPermitLeftCm,
                    kPermitHeightCm);
             vp.setTextAlign(0);
             vp.setLineSpacing(100);
@@ -200,8 +211,9 @@ void PrintHead(const PageContext& w, ItemRun& r)
             Trap(w, kProc, [&] {
                 const QString text = (g.bUseEExpress ? QStringLiteral("HAWB No. ") : QStringLiteral("Inv.no. "))
                                      + Str(r.invField(QStringLiteral("invno")));
-                HalfSpacedBox(w, text, 1.5, r.base + (r.permitPrinted ? 4.3 : 4.7), QStringLiteral("10.5cm"),
-                              QStringLiteral("1cm"), 0);
+                const double y = r.base + (r.permitPrinted ? 4.3 : kPermitTopCm);
+                HalfSpacedBox(w, text, 1.5, y, QStringLiteral("10.5cm"), QStringLiteral("1cm"), 0);
+                r.footTop = std::min(r.footTop, y);
             });
         }
     }

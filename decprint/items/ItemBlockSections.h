@@ -9,6 +9,8 @@
 namespace decprint::itemblock {
 
 inline const QString kProc = QStringLiteral("(Form) frmPrintDec1::Sub DoDDEC");
+// The goods column's right end (left of the tariff column, cm on the form).
+constexpr double kGoodsColumnRightCm = 11.6;
 
 struct ItemRun {
     int slot = 0;
@@ -21,6 +23,9 @@ struct ItemRun {
     bool hasInv = false;
     bool permitPrinted = false;
     double yNextLine = 0;  // first free line under the description
+    // The top of the lines at the item's foot (the permits, the invoice number), or the foot of
+    // the permits' place when neither is printed: the description and the remark end above it.
+    double footTop = 0;
     QString zoneText;
     QString privSep;
     double privOffset = 0.8;

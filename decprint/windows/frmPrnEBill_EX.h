@@ -18,6 +18,7 @@ public:
     // First activation: reads, checks and composes; false when the window closed instead.
     bool Form_Activate();
     void DoDocument() override;
+    QStringList CompositionWarnings() const override { return form.cuts; }
 
     // Opens the form of a Ref. No. modally (through the modal seam).
     static void Show(const QString& refno, QWidget* parent);

@@ -147,7 +147,8 @@ TEST_F(ItemBlockTest, ItemNumberStandsByItsLengthAndPage)
         int item, page;
         bool a4;
         double x;
-    } cases[] = {{1, 1, false, 1.5}, {100, 1, false, 1.4}, {1, 2, false, 1.6}, {100, 2, false, 1.5}, {1, 2, true, 1.5}};
+    } cases[] = {
+        {1, 1, false, 1.5}, {100, 1, false, 1.4}, {1, 2, false, 1.6}, {100, 2, false, 1.55}, {1, 2, true, 1.5}};
     for (const Case& c : cases) {
         w.opt.bPaperA4 = c.a4;
         w.page.CurPage = c.page;
@@ -214,7 +215,7 @@ TEST_F(ItemBlockTest, PackagesPrintCountAndSingularOrPluralUnitName)
                 EXPECT_EQ(t.text, c.countText);
                 EXPECT_EQ(t.alignment, 1);
             }
-            if (t.box && std::abs(t.x - 8.4) < 1e-9 && std::abs(t.y - (w.page.mItemTop + 1.4)) < 1e-9) {
+            if (t.box && std::abs(t.x - 8.75) < 1e-9 && std::abs(t.y - (w.page.mItemTop + 1.4)) < 1e-9) {
                 unitSeen = true;
                 EXPECT_EQ(t.text, c.unitText);
             }
@@ -245,7 +246,7 @@ TEST_F(ItemBlockTest, MissingPackageUnitNameIsAWarningAndAnEmptyBox)
 {
     setItem(R, 1, {{"unit_pack", QStringLiteral("ZZ")}});
     const auto doc = printItem(1);
-    EXPECT_TRUE(HasTextAt(doc, 1, QString(), 8.4, w.page.mItemTop + 1.4));
+    EXPECT_TRUE(HasTextAt(doc, 1, QString(), 8.75, w.page.mItemTop + 1.4));
     EXPECT_TRUE(w.log.warnings.join(QLatin1Char('\n')).contains(QStringLiteral("ZZ")));
     EXPECT_TRUE(w.log.issues.isEmpty());
 }

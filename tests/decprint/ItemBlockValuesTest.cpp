@@ -377,7 +377,12 @@ TEST_F(ItemValuesTest, ChargeTextAndRemark)
     const auto fw = FindPageText(doc, QStringLiteral("Fw.USD 2.00,Pack.USD 3.00,เพิ่มราคา THB 1,000.00"));
     EXPECT_TRUE(fw && std::abs(fw->x - 11) < 1e-9 && fw->y >= b2 + 4.65 - 1e-9 && fw->y <= b2 + 4.65 + 0.15)
         << qPrintable(Dump(doc));
-    EXPECT_TRUE(HasTextAt(doc, 1, QStringLiteral("HANDLE WITH CARE"), 11.9, b2 + 4.2));
+    // the remark over the charges line: smaller on its baseline, its box ending where that line starts
+    const auto right = FindPageText(doc, QStringLiteral("HANDLE WITH CARE"));
+    ASSERT_TRUE(right) << qPrintable(Dump(doc));
+    EXPECT_NEAR(right->x, 11.9, 1e-9);
+    EXPECT_GE(right->y, b2 + 4.2 - 1e-9);
+    EXPECT_NEAR(right->y + right->height, b2 + 4.65, 1e-9);
     EXPECT_NEAR(w.memo.mItemBottom, float(w.page.mItemTop + 4.6 + 2 * 4.3 + 0.5), 1e-6);
 }
 

@@ -7,13 +7,16 @@
 #include "decprint/air/AirRequest.h"
 #include "decprint/air/AirSelection.h"
 #include "decprint/air/AirSlip.h"
+#include "decprint/back/BackPageState.h"
 #include "decprint/epayment/EBillForm.h"
 #include "decprint/windows/frmPrintDecEX2.h"
 #include "layout/DocumentTable.h"
 #include "platform/Db.h"
+#include "platform/PageCanvas.h"
 #include "support/PaperLayouts.h"
 
 #include <QLineEdit>
+#include <cstring>
 
 namespace testing_support {
 
@@ -47,23 +50,40 @@ void LengthenDeclarations()
         int length;
         bool thai;
     };
+    // Names, addresses, permits, ports, vessel and voyage, marks, brands, goods descriptions,
+    // remarks and references: each as long as its place on the forms may have to hold.
     const Column texts[] = {
-        {"hdec", "thaidescr", 120, true},     {"hdec", "engdescr", 120, false},
-        {"hdec", "addrl1", 180, true},        {"hdec", "addrl2", 150, true},
-        {"hdec", "addrl3", 120, false},       {"hdec", "city", 60, true},
-        {"hdec", "broker_name", 100, true},   {"hdec", "ccardname", 60, true},
-        {"hdec", "permit1_c", 120, true},     {"hdec", "permit2_c", 120, true},
-        {"hdec", "ves_name", 80, false},      {"hdec", "cscardname", 80, true},
-        {"hdec", "cscardposition", 60, true}, {"hdec", "DISCHARGEPORT", 80, false},
-        {"ddec", "mark1", 60, false},         {"ddec", "mark2", 60, false},
-        {"ddec", "mark3", 60, false},         {"ddec", "mark4", 60, false},
-        {"ddec", "mark5", 60, false},         {"ddec", "mark6", 60, false},
-        {"ddec", "brand", 100, false},        {"inv_hdr", "deli_port", 80, false},
-        {"permit", "permitno", 60, false},    {"permit", "permitissue", 100, true},
+        {"hdec", "thaidescr", 120, true},      {"hdec", "engdescr", 120, false},
+        {"hdec", "addrl1", 180, true},         {"hdec", "addrl2", 150, true},
+        {"hdec", "addrl3", 120, false},        {"hdec", "city", 60, true},
+        {"hdec", "broker_name", 100, true},    {"hdec", "ccardname", 60, true},
+        {"hdec", "permit1_c", 120, true},      {"hdec", "permit2_c", 120, true},
+        {"hdec", "ves_name", 80, false},       {"hdec", "cscardname", 80, true},
+        {"hdec", "cscardposition", 60, true},  {"hdec", "DISCHARGEPORT", 80, false},
+        {"ddec", "mark1", 60, false},          {"ddec", "mark2", 60, false},
+        {"ddec", "mark3", 60, false},          {"ddec", "mark4", 60, false},
+        {"ddec", "mark5", 60, false},          {"ddec", "mark6", 60, false},
+        {"ddec", "brand", 100, false},         {"inv_hdr", "deli_port", 80, false},
+        {"permit", "permitno", 60, false},     {"permit", "permitissue", 100, true},
+        {"hdec", "prefix_th", 30, true},       {"hdec", "voy", 10, false},
+        {"ddec", "gdes1", 70, false},          {"ddec", "gdes2", 70, false},
+        {"ddec", "gdes3", 70, false},          {"ddec", "gdes4", 70, false},
+        {"ddec", "thdes1", 70, true},          {"ddec", "thdes2", 70, true},
+        {"ddec", "thdes3", 70, true},          {"ddec", "thdes4", 70, true},
+        {"inv_det", "remark", 60, false},      {"inv_det", "product_id", 35, false},
+        {"inv_det", "formula_boi", 40, false}, {"inv_det", "pono_det", 35, false},
+        {"inv_det", "cert_expno", 35, false},  {"inv_hdr", "vesname1", 80, false},
     };
+    // The reference names the forms print: ports, package units and countries (the longest
+    // country names reach 52 characters).
     const Column refTexts[] = {
-        {"rfars", "ar_name", 100, true},
-        {"rfipc", "port_name", 80, false},
+        {"rfars", "ar_name", 100, true},   {"rfipc", "port_name", 80, false}, {"rfpkg", "G_UNITN", 40, false},
+        {"rfpkg", "G_UNITN_S", 40, false}, {"rficc", "coun_name", 63, false},
+    };
+    // The vessels of the goods database's transport documents (the back page's rows).
+    const Column goodsTexts[] = {
+        {"cont_hdr", "vessel", 80, false},
+        {"cont_hdr", "voy", 10, false},
     };
     // Amounts, weights, quantities and packages.
     const std::pair<const char*, const char*> amounts[] = {
@@ -89,6 +109,11 @@ void LengthenDeclarations()
         ref.Execute(QStringLiteral("update %1 set %2=? where coalesce(%2,'')<>''")
                         .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column)),
                     {LongText(c.length, c.thai, seed++)});
+    if (core::state().mConnGoods)
+        for (const Column& c : goodsTexts)
+            core::state().mConnGoods->Execute(QStringLiteral("update %1 set %2=? where coalesce(%2,'')<>''")
+                                                  .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column)),
+                                              {LongText(c.length, c.thai, seed++)});
     for (const auto& [table, column] : amounts)
         db.Execute(QStringLiteral("update %1 set %2=%2*1000 where %2 is not null")
                        .arg(QString::fromLatin1(table), QString::fromLatin1(column)));
@@ -96,14 +121,34 @@ void LengthenDeclarations()
 
 namespace {
 
+// The items of the long declaration.
+constexpr int kLongItems = 150;
+
 // The road's long declaration: more invoices than page 1 lists (the memo page after the
-// continuation pages) and an invoice memo of 30 lines (the back page's memo sheet).
+// continuation pages), an invoice memo of 30 lines (the back page's memo sheet) and 150 items.
 void LongDeclaration()
 {
     QStringList memo;
     for (int i = 1; i <= 30; ++i)
         memo << QStringLiteral(u"โอนสิทธิ BOI ตามบัตรส่งเสริมการลงทุนเลขที่ 1234(2)/2566 รายการที่ %1").arg(i);
     LengthenDeclaration(*core::state().mConnExport, QStringLiteral("EX26120012"), 120, memo);
+    // 150 items: its twelve again and again (item numbers of three digits, thirty continuation
+    // pages).
+    platform::Connection& db = *core::state().mConnExport;
+    platform::Transaction tx(db);
+    for (const char* table : {"ddec", "inv_det"}) {
+        const QString key = QString::fromLatin1(std::strcmp(table, "ddec") == 0 ? "item" : "decl");
+        db.Execute(QStringLiteral("create temp table copied as select * from %1 where refno='EX26120012' and %2<=12")
+                       .arg(QString::fromLatin1(table), key));
+        for (int copy = 1; copy * 12 < kLongItems; ++copy) {
+            db.Execute(QStringLiteral("update copied set %1=%1+12").arg(key));
+            db.Execute(
+                QStringLiteral("insert into %1 select * from copied where %2<=?").arg(QString::fromLatin1(table), key),
+                {kLongItems});
+        }
+        db.Execute(QStringLiteral("drop table copied"));
+    }
+    tx.Commit();
 }
 
 QVector<ComposedDocument> Declarations(DocumentTableEnv& env)
@@ -116,6 +161,46 @@ QVector<ComposedDocument> Declarations(DocumentTableEnv& env)
         EXPECT_TRUE(r.ok) << refno << ": " << r.messages.join(u'\n').toStdString();
         out.push_back({QStringLiteral("declaration-%1").arg(QString::fromLatin1(refno)), doc, r.warnings});
     }
+    return out;
+}
+
+// The back pages of the demo's declarations with a vessel and voyage of every width from its
+// column's to 13 cm (a character more each time, the width grown by 2 mm at least): in the
+// export declaration and in the goods database's transport documents (their container rows).
+QVector<ComposedDocument> BackPageVessels(DocumentTableEnv&)
+{
+    const QString voyage = QStringLiteral("0412W");
+    platform::PageCanvas probe;
+    probe.setFontName(QStringLiteral("Cordia New"));
+    probe.setFontSize(12);
+    QVector<ComposedDocument> out;
+    double last = 0;
+    for (int length = 10; length <= 120; ++length) {
+        const QString vessel = LongText(length, false, 3);
+        const platform::PageCanvas::Extent e = probe.measureText(vessel + QStringLiteral(" / ") + voyage);
+        const double cm = platform::TwipsToCm(e.right - e.left);
+        if (cm < 4 || cm > 13.2 || cm - last < 0.2)
+            continue;
+        last = cm;
+        core::state().mConnExport->Execute(QStringLiteral("update hdec set ves_name=?, voy=?"), {vessel, voyage});
+        core::state().mConnGoods->Execute(QStringLiteral("update cont_hdr set vessel=?, voy=?"), {vessel, voyage});
+        for (const char* refno : {"EX26120001", "EX26120002", "EX26120003"}) {
+            decprint::BackPagePrint b;
+            b.conn = core::state().mConnExport.get();
+            b.opt = decprint::ReadBackPageOptions();
+            EXPECT_TRUE(decprint::LoadBackPageDeclaration(b.data, *b.conn, QString::fromLatin1(refno), b.log));
+            decprint::LoadBackPageTexts(b.data, *b.conn, b.log);
+            decprint::LoadBackPageStatus(b.data, *b.conn);
+            platform::PageCanvas canvas;
+            canvas.setFontName(QStringLiteral("Cordia New"));
+            canvas.setFontSize(12);
+            decprint::ComposeBackPages(b, canvas, false);
+            EXPECT_TRUE(b.log.issues.isEmpty()) << refno;
+            out.push_back({QStringLiteral("back-vessel-%1-%2cm").arg(QString::fromLatin1(refno)).arg(cm, 0, 'f', 1),
+                           canvas.document(), b.log.warnings});
+        }
+    }
+    EXPECT_GE(out.size(), 3 * 30);
     return out;
 }
 
@@ -174,7 +259,7 @@ QVector<ComposedDocument> EPayment(DocumentTableEnv&)
         if (!form.Load())
             continue;
         form.DoDocument();
-        out.push_back({QStringLiteral("e-payment-%1").arg(QString::fromLatin1(refno)), payment.document(), {}});
+        out.push_back({QStringLiteral("e-payment-%1").arg(QString::fromLatin1(refno)), payment.document(), form.cuts});
     }
     EXPECT_FALSE(out.isEmpty());
     return out;
@@ -197,6 +282,7 @@ const DocumentRows kRows{
       // an underline keeps, on every declaration page 1 of the layouts that draw the rule.
       {TableData::Long, TableLayout::A4, kCardName, 4, "the clearance card's row is one line high"},
       {TableData::Long, TableLayout::Customs, kCardName, 4, "the clearance card's row is one line high"}}},
+    {"back-page-vessel", {TableLayout::Own}, nullptr, LengthenDeclarations, false, BackPageVessels},
     {"attachment-sheet", {TableLayout::Own}, nullptr, LengthenDeclarations, true, AttachmentSheet},
     {"air-slip", {TableLayout::Own}, nullptr, LengthenDeclarations, false, AirSlips},
     {"air-request", {TableLayout::Own}, nullptr, LengthenDeclarations, false, AirRequests},

@@ -1,7 +1,7 @@
 #pragma once
 // The table of printed documents whose pages are counted for collisions: every row is a kind of
-// document, composed with the demo's data and with long values (every descriptive text 60-180
-// characters, amounts a thousand times larger), in each paper layout it is printed in. The table
+// document, composed with the demo's data and with long values (every descriptive text as long
+// as its place may have to hold, amounts a thousand times larger), in each paper layout it is printed in. The table
 // test (DocumentTableTest.cpp) runs every row x data x layout as a test of its own on a fresh
 // demo folder and asks of every page: no two texts touch, no text touches a rule it does not
 // belong to, no text leaves the page or its box (PageCollisions with its default measures); and
@@ -75,9 +75,10 @@ struct DocumentRows {
 // stand-in pictures of its sheets, as on a user's machine.
 void SetTableLayout(TableLayout layout);
 
-// The long values of the export declarations' database (and the reference names they print):
-// names, addresses, marks, brand, permits, port and vessel names, signer 60-180 characters;
-// amounts, weights, quantities and packages a thousand times larger.
+// The long values of the export declarations' database (and the reference and goods databases'
+// names they print): names, addresses, marks, brand, goods descriptions, remarks, permits, port,
+// country, package unit and vessel names, voyage, signer, each as long as its place may have to
+// hold (10-180 characters); amounts, weights, quantities and packages a thousand times larger.
 void LengthenDeclarations();
 // A text of `length` characters of words (Thai or Latin) with blanks between them; `seed`
 // varies the words so that neighbouring values differ.

@@ -1,11 +1,15 @@
 // The table of printed documents x data (demo, long values) x paper layouts: every page of every
 // document is counted for collisions with the check's default measures, and a value cut to fit
-// its place (an ellipsis at its end) is named in the composition's warnings.
+// its place (an ellipsis at its end) is named in the composition's warnings by what it starts
+// with.
 #include "layout/DocumentTable.h"
 
 #include "support/PageCollisions.h"
 #include "support/PageOps.h"
 #include "support/PaperLayouts.h"
+#include "platform/PdfOutput.h"
+
+#include <QDir>
 
 namespace testing_support {
 
@@ -75,6 +79,15 @@ void PrintTo(const TableCase& c, std::ostream* os)
     *os << AllDocumentRows()[c.row].name << ' ' << TableName(c.data) << ' ' << TableName(c.layout);
 }
 
+// The value a warning names as cut to fit its place ("value cut to fit its place: <value>",
+// after the Ref. No. on the declaration's road); "" when it names none.
+QString CutValue(const QString& warning)
+{
+    const QString mark = QStringLiteral("value cut to fit its place: ");
+    const qsizetype at = warning.indexOf(mark);
+    return at < 0 ? QString() : warning.mid(at + mark.size());
+}
+
 class DocumentTableTest : public DocumentTableEnv, public testing::WithParamInterface<TableCase> {};
 
 TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
@@ -122,15 +135,21 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
             if (p <= 3 || p == d.doc.pageCount())
                 SmokePng(d.doc, p, smoke);
         }
-        // A value cut with an ellipsis is named in the warnings.
+        // The whole document as a PDF beside them, to be read back by hand, when asked for.
+        if (qEnvironmentVariableIntValue("WEXIL_SMOKE_PDF") == 1)
+            platform::PdfOutput::write(d.doc,
+                                       QDir::current().absoluteFilePath(QStringLiteral("smoke/%1.pdf").arg(smoke)));
+        // A value cut with an ellipsis is named in the warnings: one of them names a value that
+        // begins with what is drawn before the ellipsis (a text with nothing before it shows
+        // nothing of its value and names none).
         for (const PageText& t : PageTexts(d.doc)) {
-            if (!t.text.contains(QChar(0x2026)))
+            const qsizetype at = t.text.indexOf(QChar(0x2026));
+            if (at < 0)
                 continue;
-            QString stem = t.text.left(t.text.indexOf(QChar(0x2026))).trimmed();
-            stem = stem.left(20);
+            const QString stem = t.text.left(at).trimmed();
             bool named = false;
             for (const QString& w : d.warnings)
-                named = named || (w.contains(QStringLiteral("cut")) && w.contains(stem));
+                named = named || (!stem.isEmpty() && CutValue(w).startsWith(stem));
             EXPECT_TRUE(named) << "page " << t.page << ": \"" << t.text.toStdString()
                                << "\" is cut and no warning names it:\n"
                                << d.warnings.join(u'\n').toStdString();
