@@ -204,40 +204,45 @@ QString createTableSql(Kind k, const QString& table, std::initializer_list<NewCo
            + defs.join(QStringLiteral(" ,")) + (ms ? QStringLiteral(") ON [PRIMARY]") : QStringLiteral(")"));
 }
 
+// A table a step creates: the embedded kind takes the statement of its schema file.
+struct NewTable {
+    const char* name;
+    std::initializer_list<NewColumn> columns;
+};
+void createTables(StepBuilder& b, std::initializer_list<NewTable> tables)
+{
+    for (const NewTable& t : tables) {
+        if (b.is(Kind::Sqlite))
+            b.sql(EmbeddedCreateTableSql(false, QLatin1String(t.name)));
+        else if (!b.is(Kind::Unknown))
+            b.sql(createTableSql(b.kind(), QLatin1String(t.name), t.columns));
+    }
+}
+
 // 4.046: the send run's hand-over marks and lock, the files due after a recorded response.
 Step step4046(Kind k)
 {
     StepBuilder b(k, QStringLiteral("4.046"), 4046);
     using C = NewColumn;
-    struct Table {
-        const char* name;
-        std::initializer_list<NewColumn> columns;
-    };
-    const Table tables[] = {
-        {"SEND_PENDING",
-         {{"TRANSNO", C::Text, 13, true},
-          {"FILENAME", C::Text, 100, false},
-          {"SENDDATE", C::Date, 0, false},
-          {"SENDTIME", C::Text, 10, false},
-          {"LOGDAY", C::Text, 8, false}}},
-        {"SEND_LOCK",
-         {{"LOCKNAME", C::Text, 20, true},
-          {"WORKSTATION", C::Text, 100, false},
-          {"PID", C::Int, 0, false},
-          {"STARTED", C::Date, 0, false}}},
-        {"RESPONSE_DUE",
-         {{"REFNO", C::Text, 13, true},
-          {"KIND", C::Text, 1, true},
-          {"FOLDER", C::Text, 255, false},
-          {"DECNO", C::Text, 20, false},
-          {"CMCODE", C::Text, 20, false}}},
-    };
-    for (const Table& t : tables) {
-        if (b.is(Kind::Sqlite))
-            b.sql(EmbeddedCreateTableSql(false, QLatin1String(t.name)));
-        else if (!b.is(Kind::Unknown))
-            b.sql(createTableSql(k, QLatin1String(t.name), t.columns));
-    }
+    createTables(b, {
+                        {"SEND_PENDING",
+                         {{"TRANSNO", C::Text, 13, true},
+                          {"FILENAME", C::Text, 100, false},
+                          {"SENDDATE", C::Date, 0, false},
+                          {"SENDTIME", C::Text, 10, false},
+                          {"LOGDAY", C::Text, 8, false}}},
+                        {"SEND_LOCK",
+                         {{"LOCKNAME", C::Text, 20, true},
+                          {"WORKSTATION", C::Text, 100, false},
+                          {"PID", C::Int, 0, false},
+                          {"STARTED", C::Date, 0, false}}},
+                        {"RESPONSE_DUE",
+                         {{"REFNO", C::Text, 13, true},
+                          {"KIND", C::Text, 1, true},
+                          {"FOLDER", C::Text, 255, false},
+                          {"DECNO", C::Text, 20, false},
+                          {"CMCODE", C::Text, 20, false}}},
+                    });
     return b.version().take();
 }
 
@@ -264,42 +269,33 @@ Step step4047(Kind k)
             b.sql(QStringLiteral("alter table %1 add %2 %3 null")
                       .arg(QLatin1String(a.table), QLatin1String(a.column.name), columnType(k, a.column)));
     }
-    const struct {
-        const char* name;
-        std::initializer_list<NewColumn> columns;
-    } tables[] = {
-        {"SENT_DOC",
-         {{"TRANSNO", C::Text, 13, true},
-          {"SEQ", C::Int, 0, true},
-          {"FILENAME", C::Text, 100, false},
-          {"HANDED", C::Date, 0, false},
-          {"ANSWER", C::Text, 4, false},
-          {"DECNO", C::Text, 20, false},
-          {"GROSSWGT", C::Num, 0, false},
-          {"TOTNETW", C::Num, 0, false},
-          {"TOTNUMPACK", C::Num, 0, false}}},
-        {"SENT_DOC_DET",
-         {{"TRANSNO", C::Text, 13, true},
-          {"SEQ", C::Int, 0, true},
-          {"DECLINE", C::Int, 0, true},
-          {"QTY", C::Num, 0, false},
-          {"QTY_U", C::Text, 10, false},
-          {"DECL_QTY", C::Num, 0, false},
-          {"DECL_QTYU", C::Text, 10, false},
-          {"NUM_PACK", C::Int, 0, false},
-          {"UNIT_PACK", C::Text, 10, false},
-          {"WEIGHT", C::Num, 0, false},
-          {"WEIGHTU", C::Text, 10, false},
-          {"FOB_VF", C::Num, 0, false},
-          {"FOB_VB", C::Num, 0, false},
-          {"GROSSD_WGT", C::Num, 0, false}}},
-    };
-    for (const auto& t : tables) {
-        if (b.is(Kind::Sqlite))
-            b.sql(EmbeddedCreateTableSql(false, QLatin1String(t.name)));
-        else if (!b.is(Kind::Unknown))
-            b.sql(createTableSql(k, QLatin1String(t.name), t.columns));
-    }
+    createTables(b, {
+                        {"SENT_DOC",
+                         {{"TRANSNO", C::Text, 13, true},
+                          {"SEQ", C::Int, 0, true},
+                          {"FILENAME", C::Text, 100, false},
+                          {"HANDED", C::Date, 0, false},
+                          {"ANSWER", C::Text, 4, false},
+                          {"DECNO", C::Text, 20, false},
+                          {"GROSSWGT", C::Num, 0, false},
+                          {"TOTNETW", C::Num, 0, false},
+                          {"TOTNUMPACK", C::Num, 0, false}}},
+                        {"SENT_DOC_DET",
+                         {{"TRANSNO", C::Text, 13, true},
+                          {"SEQ", C::Int, 0, true},
+                          {"DECLINE", C::Int, 0, true},
+                          {"QTY", C::Num, 0, false},
+                          {"QTY_U", C::Text, 10, false},
+                          {"DECL_QTY", C::Num, 0, false},
+                          {"DECL_QTYU", C::Text, 10, false},
+                          {"NUM_PACK", C::Int, 0, false},
+                          {"UNIT_PACK", C::Text, 10, false},
+                          {"WEIGHT", C::Num, 0, false},
+                          {"WEIGHTU", C::Text, 10, false},
+                          {"FOB_VF", C::Num, 0, false},
+                          {"FOB_VB", C::Num, 0, false},
+                          {"GROSSD_WGT", C::Num, 0, false}}},
+                    });
     return b.version().take();
 }
 

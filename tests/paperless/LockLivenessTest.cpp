@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QThread>
 #include <cstdio>
 
@@ -105,14 +104,8 @@ protected:
     // Starts the child run and waits until it has handed the document over and waits on the VAN.
     void startRun()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("WEXIL_KILL_CHILD"), QStringLiteral("SendRunWaitsForTheVan"));
-        env.insert(QStringLiteral("WEXIL_KILL_FOLDER"), folder());
-        env.insert(QStringLiteral("WEXIL_HOME"), folder());
-        child.setProcessEnvironment(env);
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.start();
-        ASSERT_TRUE(child.waitForStarted());
+        ASSERT_TRUE(testing_support::StartKillChild(child, "SendRunWaitsForTheVan", folder()))
+            << child.readAllStandardError().toStdString();
         QElapsedTimer waited;
         waited.start();
         while (!(handedOver() && QDir(path(QStringLiteral("van/out"))).entryList({"*.xml"}, QDir::Files).isEmpty())) {

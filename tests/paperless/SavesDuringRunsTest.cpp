@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QThread>
 #include <cstdio>
 
@@ -100,14 +99,8 @@ protected:
 
 TEST_F(SavesDuringRunsTest, NoRunAndNoSaveIsRefusedAsLocked)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("WEXIL_KILL_CHILD"), QStringLiteral("SavesWithoutEnd"));
-    env.insert(QStringLiteral("WEXIL_KILL_FOLDER"), folder());
-    env.insert(QStringLiteral("WEXIL_HOME"), folder());
-    saver.setProcessEnvironment(env);
-    saver.setProgram(QCoreApplication::applicationFilePath());
-    saver.start();
-    ASSERT_TRUE(saver.waitForReadyRead(30000)) << "the saving workstation did not start";
+    ASSERT_TRUE(testing_support::StartKillChild(saver, "SavesWithoutEnd", folder()))
+        << "the saving workstation did not start: " << saver.readAllStandardError().toStdString();
 
     QStringList refs;
     for (int i = 1; i <= kDeclarations; ++i)

@@ -150,8 +150,10 @@ void PrintKillSeed(const char* name, quint32 seed)
     std::fflush(stdout);
 }
 
-void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs, int copies,
-                   QRandomGenerator& delays, const std::function<void(int round)>& check)
+namespace {
+
+// A child's environment: the kill folder is its program folder and its home.
+QProcessEnvironment childEnvironment(const char* name, const QString& folder)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("WEXIL_KILL_CHILD"), QLatin1String(name));
@@ -161,6 +163,24 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/home/.config"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QDir(folder).mkpath(QStringLiteral("home/.config"));
+    return env;
+}
+
+}  // namespace
+
+bool StartKillChild(QProcess& child, const char* name, const QString& folder)
+{
+    child.setProcessEnvironment(childEnvironment(name, folder));
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start();
+    return child.waitForStarted() && child.waitForReadyRead(60000);
+}
+
+void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs, int copies,
+                   QRandomGenerator& delays, const std::function<void(int round)>& check)
+{
+    const QProcessEnvironment env = childEnvironment(name, folder);
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         // No marker of an earlier child is taken for this one's (a child makes its own anew).

@@ -10,6 +10,7 @@
 // The random delays of the kills come from a seed that each RunKillRounds prints; the environment
 // variable WEXIL_KILL_SEED, when set, gives the seed instead, so that a failure seen once can be
 // run again with the same delays.
+#include <QProcess>
 #include <QString>
 #include <QRandomGenerator>
 #include <QtGlobal>
@@ -39,6 +40,11 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
 // them all from one seed).
 void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs, int copies,
                    QRandomGenerator& delays, const std::function<void(int round)>& check);
+
+// Starts the child `name` on `folder` once, in the environment RunKillRounds gives its children,
+// and waits until it has written its first line ("ready"); the test stops it itself. False when it
+// did not start or said nothing within a minute.
+bool StartKillChild(QProcess& child, const char* name, const QString& folder);
 
 // The seed of the kill delays: WEXIL_KILL_SEED when set (a decimal number), else a new random one.
 quint32 KillSeed();
