@@ -18,6 +18,9 @@ const QString kLockName = QStringLiteral("SEND");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kShownAgain = QStringLiteral(u"รายการจะแสดงใหม่ตามที่บันทึกไว้");
 
+// Where a withdrawal puts a waiting document aside before its mark goes.
+QString asideOf(const QString& path) { return path + QStringLiteral(".withdrawn"); }
+
 QString shown(const QDateTime& at) { return at.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
 
 // The condition that the status is the one a window showed, and its bound values.
@@ -100,12 +103,16 @@ QString NotHeldSql() { return QStringLiteral("not exists (select * from SEND_PEN
 std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno)
 {
     const platform::Recordset mark =
-        own.Query(QStringLiteral("select FILENAME,STATE from SEND_PENDING where TRANSNO=?"), {transno});
+        own.Query(QStringLiteral("select FILENAME,STATE,OUTPATH from SEND_PENDING where TRANSNO=?"), {transno});
     if (mark.IsEOF())
         return std::nullopt;
     Sender sender;
     if (!MyFunc::dfStr(mark.Field(1)).trimmed().isEmpty()) {
-        // Waiting in the out folder: a hold only once the site's VAN program has taken it.
+        // Waiting in the out folder (or being withdrawn): a hold only once the site's VAN program
+        // has taken it; until then a change withdraws it.
+        const QString path = MyFunc::dfStr(mark.Field(2));
+        if (QFile::exists(path) || QFile::exists(asideOf(path)))
+            return std::nullopt;
         sender.takenFile = MyFunc::dfStr(mark.Field(0));
         return sender;
     }
@@ -150,8 +157,6 @@ namespace {
 
 const QString kWaiting = QStringLiteral("W");
 const QString kWithdrawing = QStringLiteral("X");
-
-QString asideOf(const QString& path) { return path + QStringLiteral(".withdrawn"); }
 
 }  // namespace
 

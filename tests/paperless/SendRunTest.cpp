@@ -288,6 +288,7 @@ TEST_F(SendRunTest, WithoutProgramDocumentsWaitAndTheirDeclarationsStayTheUsers)
     EXPECT_EQ(responses, 2);
     for (const QString& t : prompter->texts())
         EXPECT_FALSE(t.contains(QStringLiteral(u"ถูกส่งจาก"))) << t.toStdString();
+    EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), kRef1)) << "a waiting document holds nothing";
 
     // Taken back from the out folder by a change: the VAN never takes the old figures.
     shortdecl::HandOver::Change change =
@@ -301,6 +302,8 @@ TEST_F(SendRunTest, WithoutProgramDocumentsWaitAndTheirDeclarationsStayTheUsers)
     // Once the site's VAN program has taken the document, the change is refused and told so.
     makeDir(QStringLiteral("van/sent"));
     ASSERT_TRUE(QFile::rename(path(QStringLiteral("van/out/")) + kDoc2, path(QStringLiteral("van/sent/")) + kDoc2));
+    ASSERT_TRUE(shortdecl::HandOver::HeldBy(own(), kRef2));
+    EXPECT_EQ(shortdecl::HandOver::HeldBy(own(), kRef2)->takenFile, kDoc2);
     change = shortdecl::HandOver::SetStatus(own(), kRef2, QStringLiteral("O"), shortdecl::Status::Deleted);
     EXPECT_EQ(change.outcome, shortdecl::HandOver::Change::Outcome::Taken);
     const QString told = shortdecl::HandOver::ChangeText(kRef2, change);
