@@ -23,9 +23,7 @@ protected:
     {
         TwoWorkstationsOnTheDemo::SetUp();
         // The VAN takes the documents; customs' answers come later, one by one, as the test says.
-        QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::Append));
-        ini.write("RESPONSE=none\r\n");
+        vanAnswersNothing();
     }
     void acceptanceArrives(int n)
     {

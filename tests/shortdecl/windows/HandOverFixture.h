@@ -48,6 +48,13 @@ protected:
         TestEnv::TearDown();
     }
     platform::Connection& own() { return *core::state().mConnOwn; }
+    // The stand-in VAN client takes the documents and answers none of them.
+    void vanAnswersNothing()
+    {
+        QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write("RESPONSE=none\r\n");
+    }
     QString status()
     {
         return own().Query(QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();

@@ -62,10 +62,7 @@ protected:
     {
         TwoWorkstationsOnTheDemo::SetUp();
         // No responses: the rounds look at the hand-over alone.
-        QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::Append));
-        ini.write("RESPONSE=none\r\n");
-        ini.close();
+        vanAnswersNothing();
         original = storedWeight();
     }
 
