@@ -144,24 +144,6 @@ QDateTime UnusedStamp(const QDateTime& now, const QString& refNo, const QSet<QSt
     return at;
 }
 
-QStringList DocumentsOf(const QString& folder, const QString& refNo)
-{
-    return DocumentsByRefNo(folder).value(refNo.trimmed());
-}
-
-QHash<QString, QStringList> DocumentsByRefNo(const QString& folder)
-{
-    const QString head = QStringLiteral("ebxml_SHORTDCL_");
-    QHash<QString, QStringList> byRefNo;
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("ebxml_SHORTDCL_*.xml")}, QDir::Files)) {
-        // The stamp after the Ref. No. holds no "_": the Ref. No. ends at the last one.
-        const qsizetype cut = name.lastIndexOf(QLatin1Char('_'));
-        if (name.startsWith(head) && cut >= head.size())
-            byRefNo[name.mid(head.size(), cut - head.size())] << name;
-    }
-    return byRefNo;
-}
-
 QString Lock::Workstation() { return shortdecl::HandOver::Workstation(); }
 
 Lock::State Lock::take(platform::Connection& own)

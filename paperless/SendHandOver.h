@@ -12,7 +12,6 @@
 #include "platform/Heartbeat.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -79,11 +78,6 @@ QDateTime UnusedStamp(const QDateTime& now, const QString& refNo, const QSet<QSt
 // puts in place those whose final names are `marked` (written whole under a stored mark); the
 // names of the files it could not remove or put in place.
 QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked = {});
-// The short declaration documents ("ebxml_SHORTDCL_<refNo>_*.xml") of a Ref. No. in a folder.
-QStringList DocumentsOf(const QString& folder, const QString& refNo);
-// The same for every Ref. No. at once, the folder listed once: the documents by their Ref. No.
-// (as the name holds it, trimmed).
-QHash<QString, QStringList> DocumentsByRefNo(const QString& folder);
 
 // The send lock of a database.
 class Lock {

@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -782,46 +781,6 @@ TEST_F(SendHandOverTest, HolderStaleSecondsSetsHowLongALockLivesWithoutASignOfLi
         EXPECT_EQ(prompter->prompts[0].text.startsWith(QStringLiteral(u"พบการส่งข้อมูลค้างจากเครื่อง OTHER-PC")), c.stale)
             << prompter->prompts[0].text.toStdString();
         EXPECT_EQ(status(QStringLiteral("ABCD000000002")), c.stale ? QStringLiteral("W") : QStringLiteral("O"));
-    }
-}
-
-// The documents of a folder by Ref. No.: a longer Ref. No. with the same start, a Ref. No. with a
-// "_", other files and names of another case are kept apart; one listing serves every Ref. No.
-TEST(SendHandOver, DocumentsOfAFolderByRefNo)
-{
-    QTemporaryDir dir;
-    const QStringList files = {QStringLiteral("ebxml_SHORTDCL_ABCD0001_20261211093000.xml"),
-                               QStringLiteral("ebxml_SHORTDCL_ABCD0001_20261211093001.xml"),
-                               QStringLiteral("ebxml_SHORTDCL_ABCD00011_20261211093000.xml"),
-                               QStringLiteral("ebxml_SHORTDCL_AB_CD_20261211093000.xml"),
-                               QStringLiteral("ebxml_SHORTDCL_ABCD0001_20261211093002.xml.part"),
-                               QStringLiteral("EBXML_SHORTDCL_ABCD0001_20261211093003.xml"),
-                               QStringLiteral("ebxml_SHORTDCL_20261211093000.xml"),
-                               QStringLiteral("other.xml")};
-    for (const QString& f : files) {
-        QFile file(dir.filePath(f));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    const struct {
-        const char* refNo;
-        QStringList names;
-    } cases[] = {
-        {"ABCD0001", {files[0], files[1]}},
-        {" ABCD0001 ", {files[0], files[1]}},
-        {"ABCD00011", {files[2]}},
-        {"AB_CD", {files[3]}},
-        {"AB", {}},
-        {"ABCD", {}},
-    };
-    const QHash<QString, QStringList> all = SendHandOver::DocumentsByRefNo(dir.path());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.refNo);
-        QStringList one = SendHandOver::DocumentsOf(dir.path(), QString::fromLatin1(c.refNo));
-        QStringList listed = all.value(QString::fromLatin1(c.refNo).trimmed());
-        one.sort();
-        listed.sort();
-        EXPECT_EQ(one, c.names);
-        EXPECT_EQ(listed, c.names);
     }
 }
 
