@@ -261,13 +261,45 @@ TEST_F(LoginTest, StartUpOpensTheOwnDatabase)
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
 
-TEST_F(LoginTest, SecondCopyEndsSilently)
+// A second copy on one workstation ends without a word; a copy of another workstation that
+// started from the same (shared) program folder does not stop this one.
+TEST_F(LoginTest, SecondCopyOfThisWorkstationEndsSilentlyAnotherWorkstationsCopyDoesNot)
 {
-    QLockFile other(shell::InstanceLockPath());
-    ASSERT_TRUE(other.tryLock(0));
-    EXPECT_THROW(loadLogin(), ProgramExit);
-    EXPECT_TRUE(prompter->prompts.isEmpty());
-    EXPECT_EQ(setupShown, 0);
+    const auto thisWorkstation = shell::InstanceWorkstation;
+    const struct {
+        const char* what;
+        QString holder;  // the workstation whose copy runs already
+        bool ends;
+    } cases[] = {
+        {"a copy of this workstation runs", thisWorkstation(), true},
+        {"a copy of another workstation runs", QStringLiteral("OFFICE-PC2"), false},
+        {"a copy of a workstation whose name differs in a dot", thisWorkstation() + QLatin1Char('.'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter->clear();
+        setupShown = 0;
+        // The running copy holds its lock in the program folder.
+        shell::InstanceWorkstation = [&] { return c.holder; };
+        QLockFile other(shell::InstanceLockPath());
+        ASSERT_TRUE(other.tryLock(0));
+        shell::InstanceWorkstation = thisWorkstation;
+        if (c.ends) {
+            EXPECT_THROW(loadLogin(), ProgramExit);
+            EXPECT_TRUE(prompter->prompts.isEmpty());
+            EXPECT_EQ(setupShown, 0);
+        } else {
+            ASSERT_NO_THROW(loadLogin());
+            EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(u" | ").toStdString();
+            EXPECT_TRUE(core::state().mConnOwn && core::state().mConnOwn->IsOpen());
+            // This copy holds the lock of its own workstation now.
+            EXPECT_NE(shell::InstanceLockPath(), other.fileName());
+            QLockFile mine(shell::InstanceLockPath());
+            EXPECT_FALSE(mine.tryLock(0));
+            testing_support::CloseTestDatabases();
+        }
+        shell::ReleaseInstanceLock();
+    }
 }
 
 TEST_F(LoginTest, MissingSettingsFileEndsTheProgramAfterOneMessage)
