@@ -39,6 +39,9 @@ void frmShort::txtCmcode_Validate(bool& Cancel) { checkExporter(Cancel, true); }
 
 void frmShort::checkExporter(bool& Cancel, bool typed)
 {
+    // No code yet (a new or empty record): no exporter to look up, and none unknown.
+    if (txtCmcode->currentText().trimmed().isEmpty())
+        return;
     std::optional<HeaderFields::Exporter> exporter;
     if (!Step(Proc("txtCmcode_Validate"), 10405,
               [&] { exporter = HeaderFields::FindExporter(ExportConn(), txtCmcode->currentText()); }))

@@ -185,6 +185,29 @@ TEST_F(HeaderFieldsTest, ExporterAndItsProviders)
     EXPECT_EQ(e.Label4->text(), QString::fromUtf16(u"ยังไม่ส่ง"));
 }
 
+// An empty exporter code is no unknown exporter: leaving the box empty, the editor shown empty
+// again and a record stored without one pass without a word; the focus may leave the box.
+TEST_F(HeaderFieldsTest, AnEmptyExporterCodeIsNotAnUnknownOne)
+{
+    frmShort& e = open();
+    for (const char* code : {"", "   "}) {
+        SCOPED_TRACE(std::string("[") + code + "]");
+        prompter->clear();
+        e.Label5->setText("before");
+        e.txtCmcode->setEditText(QLatin1String(code));
+        bool cancel = false;
+        e.txtCmcode_Validate(cancel);
+        EXPECT_FALSE(cancel);
+        EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(u" | ").toStdString();
+        EXPECT_EQ(e.Label5->text(), "before");
+    }
+    addShort("ABCD000000001", "N", "A0011234567890", "");
+    prompter->clear();
+    e.mTransno = "ABCD000000001";
+    EXPECT_TRUE(e.GetData());
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(u" | ").toStdString();
+}
+
 TEST_F(HeaderFieldsTest, GoodsTransportDocument)
 {
     frmShort& e = open();
