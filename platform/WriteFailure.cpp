@@ -14,14 +14,20 @@ QString WriteFailureReason(const QString& path)
         // The nearest part of the path that exists tells whether the folder is missing or a file
         // stands where one of its folders should be.
         QString part = folder;
+        QString missing;  // the first folder of the path that is not there
         while (!QFileInfo::exists(part)) {
             const QString up = QFileInfo(part).absolutePath();
             if (up == part)
                 break;
+            missing = part;
             part = up;
         }
         if (QFileInfo::exists(part) && !QFileInfo(part).isDir())
             return shown(part) + QStringLiteral(u" เป็นไฟล์ ไม่ใช่โฟลเดอร์");
+        // A folder the user may not write cannot take the missing one: that right is what lacks.
+        if (!missing.isEmpty() && QFileInfo(part).isDir() && !QFileInfo(part).isWritable())
+            return QStringLiteral(u"ไม่มีสิทธิ์สร้างโฟลเดอร์ ") + shown(missing) + QStringLiteral(u" ในโฟลเดอร์ ")
+                   + shown(part);
         return QStringLiteral(u"ไม่มีโฟลเดอร์ ") + shown(folder);
     }
     if (file.isDir())

@@ -5,9 +5,9 @@
 
 namespace platform {
 
-// Why `path` cannot be written, as the disk shows it now: its folder is missing, a file stands
-// where a folder of its path should be, the folder refuses new files, or a folder has the file's
-// name. Empty when none of these holds.
+// Why `path` cannot be written, as the disk shows it now: its folder is missing (or cannot be made
+// where the user may not write), a file stands where a folder of its path should be, the folder
+// refuses new files, or a folder has the file's name. Empty when none of these holds.
 QString WriteFailureReason(const QString& path);
 
 // The message for a file that could not be written: the file, then the reason above; where the disk
