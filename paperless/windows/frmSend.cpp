@@ -9,6 +9,7 @@
 #include "platform/Prompter.h"
 #include "ui/StatusEvents.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -114,7 +115,8 @@ frmSend::frmSend(QWidget* parent) : QWidget(parent)
             [this](int done, int total) { showProgress(QStringLiteral(u"ผลตอบกลับ %v / %m"), done, total); });
     connect(&mRun, &SendReceive::Context::documentRead, this,
             [this](const XmlTree& tree) { XmlTreeWidget::Mirror(*tvwXMLDoc, tree); });
-    connect(&mRun, &SendReceive::Context::askingUser, this, [this](bool asking) { setEnabled(asking); });
+    connect(&mRun, &SendReceive::Context::askingUser, this,
+            [this](bool asking) { setControlsEnabled(asking || !mRunning); });
     connect(&mRun, &SendReceive::Context::schemaErrors, this,
             [this](const QString& folder) { frmViewError::ShowOn(folder, this); });
     connect(&mRun, &SendReceive::Context::pdfSaved, this, [this](const QString& path) { PdfSaved(path); });
@@ -302,7 +304,26 @@ void frmSend::setRunning(bool running)
     prgRun->setVisible(running);
     if (running)
         prgRun->setRange(0, 0);
-    setEnabled(!running);
+    setControlsEnabled(!running);
+}
+
+void frmSend::setControlsEnabled(bool enabled)
+{
+    // The window itself stays enabled and keeps the focus while its controls take no input: a
+    // disabled window would hand the focus on, and the editor's frame would come to the front
+    // during the run and again whenever a message box closed.
+    QWidget* focused = QApplication::focusWidget();
+    if (!enabled && focused && focused != this && isAncestorOf(focused)) {
+        mFocusBeforeRun = focused;
+        setFocus(Qt::OtherFocusReason);
+    }
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            child->setEnabled(enabled);
+    if (enabled && mFocusBeforeRun && QApplication::focusWidget() == this)
+        mFocusBeforeRun->setFocus(Qt::OtherFocusReason);
+    if (enabled)
+        mFocusBeforeRun = nullptr;
 }
 
 void frmSend::SSCommand2_Click()

@@ -82,12 +82,15 @@ protected:
 private:
     void bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, const QString& buttonText, bool queued);
     void setRunning(bool running);
+    // Enables or disables the window's controls; the window keeps the focus meanwhile (below).
+    void setControlsEnabled(bool enabled);
     // A move between the lists that was not done: the lists are read again and the user told why.
     void refused(const QString& transno, const shortdecl::HandOver::Change& change);
 
     QVector<OutboxRows::Row> mOutbox;
     QVector<OutboxRows::Row> mNotSent;
     bool mActivated = false;
+    QPointer<QWidget> mFocusBeforeRun;  // the control that had the focus when the controls were disabled
     // The PDF line and its tooltip from what the running send run reported.
     void showPdfs();
 

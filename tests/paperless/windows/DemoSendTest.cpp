@@ -3,14 +3,22 @@
 #include "core/mdINIBas.h"
 #include "paperless/SendRun.h"
 #include "paperless/windows/frmSend.h"
+#include "platform/Prompter.h"
 #include "schema/DemoData.h"
 #include "support/TestDatabases.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -207,6 +215,97 @@ TEST_F(DemoSendTest, ThePdfLineNamesEveryPdfOfTheRun)
         for (const QString& pdf : c.saved + c.failed)
             EXPECT_TRUE(summary.contains(pdf)) << summary.toStdString();
     }
+}
+
+// A message box as the user meets it: a window of its own is active while it shows, and the main
+// window is active again once it closes (its focus goes back where it was kept).
+class ModalBoxPrompter : public testing_support::ScriptedPrompter {
+public:
+    QWidget* main = nullptr;
+    std::function<void()> closed;  // after each box closed
+    int msgBox(const QString& text, int style, const QString& title) override
+    {
+        QWidget box;
+        box.setWindowTitle(title);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        const int answer = ScriptedPrompter::msgBox(text, style, title);
+        box.hide();
+        QApplication::setActiveWindow(main);
+        if (closed)
+            closed();
+        return answer;
+    }
+};
+
+// The send window pressed stays in front of the editor while its run works and when the run's
+// messages close: the focus never goes to the editor (whose fields check themselves when left).
+TEST_F(DemoSendTest, TheSendWindowStaysInFrontOfTheEditorDuringARunAndWhenItsMessagesClose)
+{
+    const QString demo = OpenQueuedDemo();
+    // A PDF that cannot be written gives a second message after the run's own.
+    core::state().bSendDcla = true;
+    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+    const QString notAFolder = demo + QStringLiteral("/not-a-folder");
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    core::state().mConnExport->Execute(QStringLiteral("update company set PATHPDF=?"),
+                                       {QDir::toNativeSeparators(notAFolder)});
+
+    QMdiArea area;
+    area.resize(1200, 800);
+    auto boxes = std::make_shared<ModalBoxPrompter>();
+    boxes->main = &area;
+    platform::SetPrompter(boxes);
+    // The editor, opened first, and its field that has the focus.
+    auto* editor = new QWidget;
+    auto* field = new QLineEdit(editor);
+    (new QVBoxLayout(editor))->addWidget(field);
+    area.addSubWindow(editor)->show();
+    area.show();
+    QApplication::setActiveWindow(&area);
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    frmSend* window = frmSend::Open(&area);
+    ASSERT_NE(window, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    window->SSCommand2->setFocus();  // the button pressed
+    ASSERT_EQ(area.activeSubWindow(), frame);
+
+    QStringList wrong;  // the moments the send window was not in front, or the editor had the focus
+    const auto check = [&](const char* when) {
+        if (area.activeSubWindow() != frame)
+            wrong << QStringLiteral("%1: the editor in front").arg(QLatin1String(when));
+        if (!window->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != window)
+            wrong << QStringLiteral("%1: the focus on %2")
+                         .arg(QLatin1String(when), QApplication::focusWidget()
+                                                       ? QApplication::focusWidget()->metaObject()->className()
+                                                       : "nothing");
+    };
+    int editorFocused = 0;
+    const QMetaObject::Connection focus =
+        QObject::connect(qApp, &QApplication::focusChanged,
+                         [&](QWidget*, QWidget* now) { editorFocused += now && editor->isAncestorOf(now) ? 1 : 0; });
+    QObject::connect(&window->mRun, &SendReceive::Context::runningChanged,
+                     [&](bool running) { check(running ? "the run started" : "the run ended"); });
+    QObject::connect(&window->mRun, &SendReceive::Context::documentsProgress, [&] { check("documents written"); });
+    QObject::connect(&window->mRun, &SendReceive::Context::responsesProgress, [&] { check("responses read"); });
+    boxes->closed = [&] { check("a message closed"); };
+    window->SSCommand2_Click();
+    check("after the run");
+    QObject::disconnect(focus);
+
+    ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(boxes->texts().last(), QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+    EXPECT_EQ(editorFocused, 0);
+    // The window's controls take input again.
+    EXPECT_TRUE(window->SSCommand2->isEnabled());
+    EXPECT_TRUE(window->TDBGrid1->isEnabled());
+    EXPECT_TRUE(window->isEnabled());
+    platform::SetPrompter(prompter);
 }
 
 TEST_F(DemoSendTest, QueuedDemoDeclarationBecomesSent)
