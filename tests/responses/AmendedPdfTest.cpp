@@ -7,8 +7,10 @@
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseReader.h"
 #include "platform/Clock.h"
+#include "support/Unprivileged.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -148,6 +150,30 @@ TEST_F(AmendedPdf, CompositionWarningsReachTheProgramsLog)
         EXPECT_TRUE(logged.contains(QStringLiteral("SavePDFAuto warning ") + w)) << w.toStdString() << "\nlogged:\n"
                                                                                  << logged.join(u'\n').toStdString();
     }
+}
+
+// A customer PDF folder that cannot be made, as the user may not write its parent, is told by
+// that missing right, not as a missing folder. The superuser may write there: as the superuser,
+// the test runs once more as an unprivileged user (support/Unprivileged.h).
+TEST_F(AmendedPdf, ACustomerFolderThatCannotBeMadeIsToldByTheMissingRight)
+{
+    const QString parent = path(QStringLiteral("locked"));
+    const QString folder = parent + QStringLiteral("/customer");
+    ASSERT_TRUE(QDir().mkpath(parent));
+    QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner);
+    if (!testing_support::RunsAsSuperuser()) {
+        QString failure;
+        EXPECT_FALSE(AmendedDeclarationPdf::SavePDFAuto(QStringLiteral("E1"), folder, QStringLiteral("E1"), nullptr,
+                                                        nullptr, &failure));
+        EXPECT_TRUE(failure.contains(QStringLiteral(u"ไม่มีสิทธิ์สร้างโฟลเดอร์ ") + QDir::toNativeSeparators(folder)
+                                     + QStringLiteral(u" ในโฟลเดอร์ ") + QDir::toNativeSeparators(parent)))
+            << failure.toStdString();
+        EXPECT_FALSE(failure.contains(QStringLiteral(u"ไม่มีโฟลเดอร์"))) << failure.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
+    QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (testing_support::RunsAsSuperuser())
+        testing_support::RunCurrentTestUnprivileged();
 }
 
 }  // namespace
