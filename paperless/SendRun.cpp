@@ -147,7 +147,7 @@ private:
     SendHandOver::Lock mLock;
     QSet<QString> mCarried;                // declarations whose pending document goes again (not a new one)
     QSet<QString> mSettled;                // declarations found sent by an earlier run's hand-over
-    QSet<QString> mFreed;  // declarations whose waiting document the site's VAN program failed to send
+    QSet<QString> mFreed;                  // declarations whose waiting document the site's VAN program failed to send
     QHash<QString, QString> mCarriedDays;  // the day logs of the carried documents, by Ref. No.
     QHash<QString, QStringList> mDayLogs;
 };
@@ -229,19 +229,15 @@ bool Runner::settlePending()
             });
             break;
         case SendHandOver::Outcome::NotSent:
-            if (!program) {
-                // The site's VAN program logged that it could not send it: the declaration is free
-                // again (still in the Outbox), and the failure is told as one of this run's. It goes
-                // again when the user sends it again, not in this run.
-                if (Step(kProc, kLinePending, [&] { SendHandOver::Untake(core::OwnConn(), mark); })) {
-                    addFailure(mFailures, failures);
-                    mFreed.insert(mark.refNo);
-                }
-                break;
+            // The VAN program took it and logged that it could not send it (the site's own, or the
+            // configured one under a run that stopped): the declaration is free again (still in the
+            // Outbox), and the failure is told as one of this run's. It goes again when the user
+            // sends it again, not in this run.
+            if (Step(kProc, kLinePending, [&] { SendHandOver::Untake(core::OwnConn(), mark); })) {
+                addFailure(mFailures, failures);
+                mFreed.insert(mark.refNo);
             }
-            // Handed to the configured program by a run that stopped: judged with this run's
-            // documents, which tells the failure.
-            [[fallthrough]];
+            break;
         case SendHandOver::Outcome::HandOverAgain:
         case SendHandOver::Outcome::Unknown:
             if (!program) {
@@ -698,7 +694,7 @@ RunResult Runner::run()
             for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(core::OwnConn()))
                 if (mark.state == QLatin1String("W")
                     && QFileInfo(nativePath(shortdecl::HandOver::DocumentPath(mark.outPath, mark.fileName,
-                                                                               mVan.outPath.trimmed())))
+                                                                              mVan.outPath.trimmed())))
                            .isFile())
                     ++waiting;
         });

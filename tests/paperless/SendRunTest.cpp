@@ -371,8 +371,9 @@ protected:
     static QString waitingText(int count)
     {
         const QString done = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
-        return count == 0 ? done
-                          : done + QStringLiteral(u"\r\nมีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(count);
+        return count == 0
+                   ? done
+                   : done + QStringLiteral(u"\r\nมีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(count);
     }
     int marks() { return own().Query(QStringLiteral("select count(*) from SEND_PENDING")).Field(0).toInt(); }
 
@@ -429,7 +430,8 @@ TEST_F(SiteProgramTest, TheSendLogRowOfAWaitingDocumentCarriesItsDeclarationNumb
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from tblLogSent")).Field(0).toInt(), 2);
     const QStringList expected[] = {{kRef1, kDoc1, QStringLiteral("A0011691200123"), QStringLiteral("CUST01")},
                                     {kRef2, kDoc2, QStringLiteral("A0011691200999"), QStringLiteral("CUST02")}};
-    platform::Recordset rs = own().Query(QStringLiteral("select TRANSNO,FILENAME,DECNO,CMCODE from tblLogSent order by TRANSNO"));
+    platform::Recordset rs =
+        own().Query(QStringLiteral("select TRANSNO,FILENAME,DECNO,CMCODE from tblLogSent order by TRANSNO"));
     for (const QStringList& row : expected) {
         ASSERT_FALSE(rs.IsEOF());
         for (int i = 0; i < 4; ++i)
@@ -452,8 +454,9 @@ TEST_F(SiteProgramTest, ALoggedFailureFreesTheDeclarationAndIsTold)
         {"SendFile", QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ABCD000000001 อีกครั้ง"), 0},
         {"SendFile", QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ABCD000000001 อีกครั้ง"), 1},
         {"Sign file", QStringLiteral(u"การลงลายเซ็นต์ล้มเหลว ให้ทำการส่ง Ref No. ABCD000000001 อีกครั้ง"), 0},
-        {"Compressed", QStringLiteral(u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. "
-                                      u"ABCD000000001 อีกครั้ง"),
+        {"Compressed",
+         QStringLiteral(u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. "
+                        u"ABCD000000001 อีกครั้ง"),
          0},
     };
     int n = 0;
@@ -570,7 +573,8 @@ TEST_F(SiteProgramTest, WhereAMarksDocumentIs)
     for (const Case& c : cases)
         EXPECT_EQ(DocumentPath(c.stored, kDoc1, c.outFolder), c.found) << c.stored.toStdString();
     // A withdrawal that put the file aside finds it there.
-    EXPECT_EQ(DocumentPath(path(QStringLiteral("old/out/")) + kDoc2, kDoc2, mine), path(QStringLiteral("old/out/")) + kDoc2);
+    EXPECT_EQ(DocumentPath(path(QStringLiteral("old/out/")) + kDoc2, kDoc2, mine),
+              path(QStringLiteral("old/out/")) + kDoc2);
 }
 
 // A mark an earlier version stored with the writing workstation's full path still works on that
@@ -783,11 +787,16 @@ TEST(SendHandOver, JudgingAMarkAnEarlierRunLeft)
         Outcome outcome;
     };
     const Case cases[] = {
-        {true, false, false, true, Outcome::Sent},           {true, false, true, true, Outcome::HandOverAgain},
-        {false, false, true, true, Outcome::HandOverAgain},  {false, false, false, true, Outcome::Unknown},
-        {false, false, true, false, Outcome::HandOverAgain}, {false, false, false, false, Outcome::Sent},
-        {true, false, true, false, Outcome::HandOverAgain},  {false, true, false, true, Outcome::NotSent},
-        {true, true, false, true, Outcome::Sent},            {false, true, true, true, Outcome::HandOverAgain},
+        {true, false, false, true, Outcome::Sent},
+        {true, false, true, true, Outcome::HandOverAgain},
+        {false, false, true, true, Outcome::HandOverAgain},
+        {false, false, false, true, Outcome::Unknown},
+        {false, false, true, false, Outcome::HandOverAgain},
+        {false, false, false, false, Outcome::Sent},
+        {true, false, true, false, Outcome::HandOverAgain},
+        {false, true, false, true, Outcome::NotSent},
+        {true, true, false, true, Outcome::Sent},
+        {false, true, true, true, Outcome::HandOverAgain},
         {false, true, false, false, Outcome::Sent},
     };
     for (const Case& c : cases)
@@ -868,6 +877,23 @@ TEST_F(SendHandOverTest, AMarkNeitherWaitingNorLoggedIsDroppedAfterTheRun)
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
     EXPECT_TRUE(documents("van/sent").isEmpty());
     EXPECT_EQ(rows("SEND_PENDING"), 0);
+}
+
+// The day log shows that the client failed to send the document of a run that stopped: the
+// declaration is free again and the failure is told; it is sent again by the next press.
+TEST_F(SendHandOverTest, AMarkTheDayLogShowsFailedIsToldAndFreed)
+{
+    addMark(QStringLiteral("ABCD000000001"), kEarlier);
+    writeFile(QStringLiteral("van/log/20261211.log"),
+              (line("SendFile", kEarlier, "Failed") + QStringLiteral("\r\n")).toUtf8());
+    run({QStringLiteral("ABCD000000001")});
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
+    EXPECT_TRUE(documents("van/sent").isEmpty());
+    EXPECT_EQ(rows("SEND_PENDING"), 0);
+    EXPECT_EQ(prompter->texts().first(), QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้\r\n"
+                                                        u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ABCD000000001 อีกครั้ง"));
+    run({QStringLiteral("ABCD000000001")});
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
 }
 
 // A declaration whose status another road changed after its hand-over (here while the VAN program

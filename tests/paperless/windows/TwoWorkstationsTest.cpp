@@ -163,9 +163,10 @@ TEST_F(TwoWorkstationsTest, ADocumentTheRunFoundSentIsNotCalledAnotherWorkstatio
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(hdr(refOf(i), QStringLiteral("STATUS")).toString(), QStringLiteral("W"));
     EXPECT_FALSE(prompter->texts().contains(frmSend::SentElsewhereText(3)));
-    EXPECT_EQ(prompter->texts(),
-              QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว\r\nมีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound")
-                              .arg(kDeclarations - 3)});
+    EXPECT_EQ(
+        prompter->texts(),
+        QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว\r\nมีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound")
+                        .arg(kDeclarations - 3)});
     EXPECT_EQ(a->OutboxArray().size(), kDeclarations - 3);
 }
 
