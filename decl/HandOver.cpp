@@ -5,11 +5,13 @@
 #include "core/mdINIBas.h"
 #include "decl/SentDocuments.h"
 #include "decl/ShortRecord.h"
+#include "decl/VanSettings.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 namespace shortdecl::HandOver {
 namespace {
@@ -98,6 +100,51 @@ std::optional<LockRow> ReadLock(platform::Connection& own)
     return row;
 }
 
+namespace {
+
+// A path as the file functions take it.
+QString slashed(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+// A full path: from the root, a drive ("C:") or a share ("\\host").
+bool fullPath(const QString& path)
+{
+    return path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\'))
+           || (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter());
+}
+
+}  // namespace
+
+QString DocumentPath(const QString& outPath, const QString& fileName, const QString& outFolder)
+{
+    const QString stored = outPath.trimmed();
+    if (!stored.isEmpty() && fullPath(stored)) {
+        const QString path = slashed(stored);
+        if (QFile::exists(path) || QFile::exists(asideOf(path)))
+            return path;
+    }
+    // Documents lie in the out folder itself: only a name is taken from the mark.
+    const QString name = QFileInfo(slashed(stored.isEmpty() || fullPath(stored) ? fileName : stored)).fileName();
+    QString folder = slashed(outFolder.trimmed());
+    if (folder.isEmpty() || name.isEmpty())
+        return QString();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + name;
+}
+
+QString OutFolder(platform::Connection& own)
+{
+    const int recNo = VanSettings::VanRecNo(VanSettings::CurrentVan(own));
+    const platform::Recordset rs =
+        recNo == 0 ? own.Query(QStringLiteral("select out_path from vorna"))
+                   : own.Query(QStringLiteral("select out_path from vorna where rec_no=?"), {recNo});
+    return rs.IsEOF() ? QString() : MyFunc::dfStr(rs.Field(0)).trimmed();
+}
+
 QString NotHeldSql() { return QStringLiteral("not exists (select * from SEND_PENDING where TRANSNO=?)"); }
 
 std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno)
@@ -110,7 +157,7 @@ std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno)
     if (!MyFunc::dfStr(mark.Field(1)).trimmed().isEmpty()) {
         // Waiting in the out folder (or being withdrawn): a hold only once the site's VAN program
         // has taken it; until then a change withdraws it.
-        const QString path = MyFunc::dfStr(mark.Field(2));
+        const QString path = DocumentPath(MyFunc::dfStr(mark.Field(2)), MyFunc::dfStr(mark.Field(0)), OutFolder(own));
         if (QFile::exists(path) || QFile::exists(asideOf(path)))
             return std::nullopt;
         sender.takenFile = MyFunc::dfStr(mark.Field(0));
@@ -171,7 +218,7 @@ Withdrawal Withdraw(platform::Connection& own, const QString& transno)
     if (state != kWaiting && state != kWithdrawing)
         return result;
     result.fileName = MyFunc::dfStr(mark.Field(0));
-    const QString path = MyFunc::dfStr(mark.Field(2));
+    const QString path = DocumentPath(MyFunc::dfStr(mark.Field(2)), result.fileName, OutFolder(own));
     // One withdrawer at a time; a withdrawal that stopped half-way ("X") is finished here.
     if (state == kWaiting
         && own.Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and STATE=?"),

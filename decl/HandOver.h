@@ -78,6 +78,17 @@ struct Sender {
     QString takenFile;
 };
 
+// Where the document of a mark is on this workstation. A mark names its document relative to the
+// VAN's out folder (outPath the file name), which each workstation reaches by its own out folder
+// (`outFolder`, the OUT_PATH of the VAN in use as read here): another drive letter or share name
+// finds the same file. A mark of an earlier version stored the writing workstation's full path: it
+// stands where its file (or the file a withdrawal put aside) is, and is looked for in this
+// workstation's out folder by its name otherwise.
+QString DocumentPath(const QString& outPath, const QString& fileName, const QString& outFolder);
+// The out folder of the VAN in use (OUT_PATH of its vorna row; the first row when the VAN has no
+// row number), without surrounding blanks; "" when there is no row.
+QString OutFolder(platform::Connection& own);
+
 // The condition that no send run holds the declaration whose Ref. No. is bound in place of "?".
 QString NotHeldSql();
 

@@ -84,11 +84,11 @@ void Untake(platform::Connection& own, const Pending& mark)
     t.Commit();
 }
 
-void LeaveWaiting(platform::Connection& own, const QString& refNo, const QString& path)
+void LeaveWaiting(platform::Connection& own, const QString& refNo, const QString& name)
 {
     own.Execute(QStringLiteral("update SEND_PENDING set STATE='W',OUTPATH=? where TRANSNO=? and "
                                "(STATE is null or STATE='' or STATE='W')"),
-                {path, refNo});
+                {name, refNo});
 }
 
 bool HoldAgain(platform::Connection& own, const QString& refNo)
@@ -96,7 +96,7 @@ bool HoldAgain(platform::Connection& own, const QString& refNo)
     return own.Execute(QStringLiteral("update SEND_PENDING set STATE=null where TRANSNO=? and STATE='W'"), {refNo}) > 0;
 }
 
-Outcome Judge(bool sentInLog, bool inOutFolder, bool checkLog)
+Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog)
 {
     // A document the client took is no longer in the out folder: one still there was not sent,
     // whatever an earlier document of the same name left in the log.
@@ -104,6 +104,8 @@ Outcome Judge(bool sentInLog, bool inOutFolder, bool checkLog)
         return Outcome::HandOverAgain;
     if (checkLog && sentInLog)
         return Outcome::Sent;
+    if (checkLog && failedInLog)
+        return Outcome::NotSent;
     // Without log checking a document the client took counts as sent, as in the run itself.
     return checkLog ? Outcome::Unknown : Outcome::Sent;
 }

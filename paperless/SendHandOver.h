@@ -50,8 +50,10 @@ void RemovePending(platform::Connection& own, const QString& refNo);
 bool Take(platform::Connection& own, const Pending& mark, const QString& runId);
 // A document that did not go after all (not written, not sent): its mark and kept figures go.
 void Untake(platform::Connection& own, const Pending& mark);
-// The document of a mark is left waiting in the out folder (path) for the site's VAN program.
-void LeaveWaiting(platform::Connection& own, const QString& refNo, const QString& path);
+// The document of a mark is left waiting in the out folder for the site's VAN program; `name`: the
+// document's name relative to the out folder (each workstation finds it by its own out folder,
+// shortdecl::HandOver::DocumentPath).
+void LeaveWaiting(platform::Connection& own, const QString& refNo, const QString& name);
 // A waiting document the run hands to the VAN program itself: the mark becomes the run's hold
 // again, unless a window withdraws it at this moment. True when it did.
 bool HoldAgain(platform::Connection& own, const QString& refNo);
@@ -61,10 +63,12 @@ enum class Outcome {
     Sent,           // the day log holds its successful send (or, without log checking, the client took it)
     HandOverAgain,  // the document still waits in the out folder: the same document goes again
     Unknown,        // gone from the out folder and not (yet) logged: judged by this run's log
+    NotSent,        // gone from the out folder, and the log holds its failure, not its send
 };
-// sentInLog: the day log holds "SendFile <name> Success"; inOutFolder: the document is still in
-// the VAN's out folder; checkLog: the run judges by the log (CHECKLOG Y).
-Outcome Judge(bool sentInLog, bool inOutFolder, bool checkLog);
+// sentInLog: the day logs hold "SendFile <name> Success"; failedInLog: they hold a step of it
+// ending in "Failed"; inOutFolder: the document is still in the VAN's out folder; checkLog: the
+// run judges by the log (CHECKLOG Y).
+Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog);
 
 // The document names ("ebxml..." up to the next blank) that day log lines hold.
 QSet<QString> LoggedNames(const QStringList& lines);

@@ -147,6 +147,7 @@ private:
     SendHandOver::Lock mLock;
     QSet<QString> mCarried;                // declarations whose pending document goes again (not a new one)
     QSet<QString> mSettled;                // declarations found sent by an earlier run's hand-over
+    QSet<QString> mFreed;                  // declarations whose waiting document the site's VAN program failed to send
     QHash<QString, QString> mCarriedDays;  // the day logs of the carried documents, by Ref. No.
     QHash<QString, QStringList> mDayLogs;
 };
@@ -204,12 +205,19 @@ bool Runner::settlePending()
             if (!held)
                 continue;
         }
-        const QString path = mark.outPath.isEmpty() ? ShortDocument::JoinPath(outFolder, mark.fileName) : mark.outPath;
+        // Found by this workstation's own path to the out folder.
+        const QString path = shortdecl::HandOver::DocumentPath(mark.outPath, mark.fileName, outFolder);
         QVector<WrittenDoc> one{WrittenDoc{mark.refNo, mark.fileName, path, QString(), false}};
-        const QStringList& lines = dayLog(mark.logDay);
-        JudgeLog(lines, one);  // its failures were reported by the run that handed it over
+        // The site's VAN program may take and log the document on any day after it was handed
+        // over: every day log from that day to today is read.
+        QStringList lines = dayLog(mark.logDay);
+        const QDate handedOver = QDate::fromString(mark.logDay, QStringLiteral("yyyyMMdd"));
+        if (handedOver.isValid())
+            for (QDate day = handedOver.addDays(1); day <= mStamp.date.date(); day = day.addDays(1))
+                lines += dayLog(day.toString(QStringLiteral("yyyyMMdd")));
+        const QString failures = JudgeLog(lines, one);
         const bool inOutFolder = QFileInfo(nativePath(path)).isFile();
-        switch (SendHandOver::Judge(one.first().sent, inOutFolder, checkLog)) {
+        switch (SendHandOver::Judge(one.first().sent, !failures.isEmpty(), inOutFolder, checkLog)) {
         case SendHandOver::Outcome::Sent:
             Step(kProc, kLinePending, [&] {
                 platform::Transaction t(core::OwnConn());
@@ -220,13 +228,23 @@ bool Runner::settlePending()
                 mSettled.insert(mark.refNo);
             });
             break;
+        case SendHandOver::Outcome::NotSent:
+            // The VAN program took it and logged that it could not send it (the site's own, or the
+            // configured one under a run that stopped): the declaration is free again (still in the
+            // Outbox), and the failure is told as one of this run's. It goes again when the user
+            // sends it again, not in this run.
+            if (Step(kProc, kLinePending, [&] { SendHandOver::Untake(core::OwnConn(), mark); })) {
+                addFailure(mFailures, failures);
+                mFreed.insert(mark.refNo);
+            }
+            break;
         case SendHandOver::Outcome::HandOverAgain:
         case SendHandOver::Outcome::Unknown:
             if (!program) {
                 // Still waiting in the out folder, or taken by the site's VAN program and not yet
                 // logged: it waits, and the declaration gets no second document meanwhile.
                 Step(kProc, kLinePending,
-                     [&] { SendHandOver::LeaveWaiting(core::OwnConn(), mark.refNo, nativePath(path)); });
+                     [&] { SendHandOver::LeaveWaiting(core::OwnConn(), mark.refNo, mark.fileName); });
                 mCarried.insert(mark.refNo);
                 break;
             }
@@ -256,8 +274,13 @@ bool Runner::keepQueued()
 {
     // The list was read before this run held the lock: another workstation's run may have sent
     // part of it since. Only what the database holds now is current.
+    // What this run found sent from an earlier hand-over is its own judgement, not another's send.
+    QStringList list;
+    for (const QString& refNo : std::as_const(mOutbox))
+        if (!mSettled.contains(refNo))
+            list << refNo;
     OutboxRows::StillQueuedRows left;
-    if (!Step(kProc, kLineQueued, [&] { left = OutboxRows::StillQueued(core::OwnConn(), mOutbox); }))
+    if (!Step(kProc, kLineQueued, [&] { left = OutboxRows::StillQueued(core::OwnConn(), list); }))
         return false;
     mOutbox = left.refNos;
     mSentMeanwhile = left.sentMeanwhile;
@@ -383,7 +406,7 @@ void Runner::writeDocuments()
     QVector<WrittenDoc> written;
     for (const QString& refNo : mOutbox) {
         counted();
-        if (refNo.left(4) != mProfile || mCarried.contains(refNo) || mSettled.contains(refNo))
+        if (refNo.left(4) != mProfile || mCarried.contains(refNo) || mSettled.contains(refNo) || mFreed.contains(refNo))
             continue;
         // The hand-over is recorded before the document is written, in one statement with the
         // check that the declaration is still in the Outbox and that this run still holds the send
@@ -398,7 +421,7 @@ void Runner::writeDocuments()
                                          mStamp.time,
                                          logDay,
                                          QString(),
-                                         nativePath(ShortDocument::JoinPath(outFolder, fileName))};
+                                         fileName};
         bool taken = false;
         if (!Step(kProc, kLineWrite, [&] { taken = SendHandOver::Take(own, mark, mLock.runId()); }) || !taken)
             continue;
@@ -589,15 +612,27 @@ void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp
         QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=? and status=?"),
         {shortdecl::ToLetter(shortdecl::Status::Waiting), stamp.date, stamp.time, doc.refNo,
          shortdecl::ToLetter(shortdecl::Status::Outbox)});
-    if (changed == 0)
+    if (changed == 0 || logRows == 0)
         return;
+    // A document an earlier run handed over carries no header figures here: the declaration's own
+    // are those of its document, as nothing changes it while it is handed over.
+    QVariant decNo = doc.decNo, cmCode = doc.cmCode;
+    if (!decNo.isValid() && !cmCode.isValid()) {
+        const Recordset hdr =
+            conn.Query(QStringLiteral("select DECNO,CMCODE from short_hdr where transno=?"), {doc.refNo});
+        if (!hdr.IsEOF()) {
+            decNo = hdr.Field(0);
+            cmCode = hdr.Field(1);
+        }
+    }
     for (int i = 0; i < logRows; ++i)
-        Module4::AddSendLogRow(doc.refNo, doc.fileName, logStamp.remark, logStamp.date, doc.decNo, doc.cmCode);
+        Module4::AddSendLogRow(doc.refNo, doc.fileName, logStamp.remark, logStamp.date, decNo, cmCode);
 }
 
 RunResult Runner::run()
 {
     RunResult result;
+    int waiting = 0;  // documents left in the out folder for the site's VAN program
     if (!check())
         return result;
     // One send run per database at a time: a second workstation is told and stops here.
@@ -651,15 +686,26 @@ RunResult Runner::run()
         // folder. They wait there, and their declarations stay the user's (a change withdraws the
         // document first); the next run reads what became of each.
         for (const WrittenDoc& doc : std::as_const(mDocs))
-            Step(kProc, kLinePending,
-                 [&] { SendHandOver::LeaveWaiting(core::OwnConn(), doc.refNo, nativePath(doc.path)); });
+            Step(kProc, kLinePending, [&] { SendHandOver::LeaveWaiting(core::OwnConn(), doc.refNo, doc.fileName); });
         if (!mFailures.isEmpty())
             platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
+        // What waits in the out folder now, this run's documents and earlier ones together.
+        Step(kProc, kLinePending, [&] {
+            for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(core::OwnConn()))
+                if (mark.state == QLatin1String("W")
+                    && QFileInfo(nativePath(shortdecl::HandOver::DocumentPath(mark.outPath, mark.fileName,
+                                                                              mVan.outPath.trimmed())))
+                           .isFile())
+                    ++waiting;
+        });
     }
     if (mSteps.receiveResponses)
         Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(); });
     release.now();
-    platform::MsgBox(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
+    QString done = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
+    if (waiting > 0)
+        done += kCrLf + QStringLiteral(u"มีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(waiting);
+    platform::MsgBox(done);
     return result;
 }
 

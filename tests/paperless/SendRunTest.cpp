@@ -340,6 +340,260 @@ TEST_F(SendRunTest, AWithdrawalStoppedHalfWayIsFinishedByTheNextRun)
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SENT_DOC")).Field(0).toInt(), 1);
 }
 
+// ---- the site's own VAN program (no program configured) ----------------------------------------
+
+class SiteProgramTest : public SendRunTest {
+protected:
+    void SetUp() override
+    {
+        SendRunTest::SetUp();
+        own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL where rec_no=1"));
+        makeDir(QStringLiteral("van/sent"));
+    }
+    // The site's program takes a document from the out folder (moves it).
+    void take(const QString& doc)
+    {
+        ASSERT_TRUE(QFile::rename(path(QStringLiteral("van/out/")) + doc, path(QStringLiteral("van/sent/")) + doc));
+    }
+    // ... and logs a step of it in the day log of a day.
+    void log(const QString& day, const QString& step, const QString& doc, const char* result)
+    {
+        const QString name = QStringLiteral("van/log/") + day + QStringLiteral(".log");
+        QByteArray bytes = QFile::exists(path(name)) ? readFile(name) : QByteArray();
+        bytes += (line(step, doc, QLatin1String(result)) + QStringLiteral("\r\n")).toUtf8();
+        writeFile(name, bytes);
+    }
+    void runOn(const QDate& day, const QStringList& outbox)
+    {
+        platform::Clock::set(QDateTime(day, QTime(10, 30, 15)));
+        run(outbox);
+    }
+    static QString waitingText(int count)
+    {
+        const QString done = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
+        return count == 0
+                   ? done
+                   : done + QStringLiteral(u"\r\nมีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(count);
+    }
+    int marks() { return own().Query(QStringLiteral("select count(*) from SEND_PENDING")).Field(0).toInt(); }
+
+    const QString kRef1 = QStringLiteral("ABCD000000001"), kRef2 = QStringLiteral("ABCD000000002");
+};
+
+// The site's program takes the document and logs its send on the day it does it, which need not be
+// the day the document was written: every day log since is read, and the run's own judgement is
+// not counted as another workstation's send.
+TEST_F(SiteProgramTest, ADocumentSentOnALaterDayIsRecordedByThatDaysLog)
+{
+    struct Case {
+        int loggedAfter, runAfter;  // days after the hand-over
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {1, 3}, {2, 2}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "logged after " << c.loggedAfter << " run after " << c.runAfter);
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O', SENDDATE=NULL, SENDTIME=NULL"));
+        own().Execute(QStringLiteral("delete from tblLogSent"));
+        const QDate handedOver = QDate(2026, 12, 1).addDays(5 * n++);
+        runOn(handedOver, {kRef1});
+        const QStringList waiting = filesIn(QStringLiteral("van/out"));
+        ASSERT_EQ(waiting.size(), 1);
+        take(waiting.first());
+        log(handedOver.addDays(c.loggedAfter).toString(QStringLiteral("yyyyMMdd")), QStringLiteral("SendFile"),
+            waiting.first(), "Success");
+        prompter->clear();
+        runOn(handedOver.addDays(c.runAfter), {kRef1});
+        EXPECT_EQ(status(kRef1), QStringLiteral("W"));
+        EXPECT_EQ(hdr(kRef1, QStringLiteral("SENDTIME")).toString(), QStringLiteral("10:30:15"));
+        EXPECT_EQ(logRows(kRef1), 1);
+        EXPECT_EQ(marks(), 0);
+        EXPECT_EQ(result.sentMeanwhile, 0) << "judged by this run, not sent by another workstation";
+        EXPECT_EQ(prompter->texts(), QStringList{waitingText(0)});
+        EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty()) << "no second document";
+        for (const QString& f : filesIn(QStringLiteral("van/sent")))
+            QFile::remove(path(QStringLiteral("van/sent/")) + f);
+    }
+}
+
+// The send-log row of a document the site's program sent carries the declaration's number and
+// exporter, as the run's own sends do (the transaction report shows them).
+TEST_F(SiteProgramTest, TheSendLogRowOfAWaitingDocumentCarriesItsDeclarationNumberAndExporter)
+{
+    own().Execute(QStringLiteral("update short_hdr set DECNO='A0011691200999', CMCODE='CUST02' where transno=?"),
+                  {kRef2});
+    run();
+    for (const QString& doc : {kDoc1, kDoc2}) {
+        take(doc);
+        log(QStringLiteral("20261212"), QStringLiteral("SendFile"), doc, "Success");
+    }
+    run();
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from tblLogSent")).Field(0).toInt(), 2);
+    const QStringList expected[] = {{kRef1, kDoc1, QStringLiteral("A0011691200123"), QStringLiteral("CUST01")},
+                                    {kRef2, kDoc2, QStringLiteral("A0011691200999"), QStringLiteral("CUST02")}};
+    platform::Recordset rs =
+        own().Query(QStringLiteral("select TRANSNO,FILENAME,DECNO,CMCODE from tblLogSent order by TRANSNO"));
+    for (const QStringList& row : expected) {
+        ASSERT_FALSE(rs.IsEOF());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(rs.Field(i).toString(), row[i]) << i;
+        rs.MoveNext();
+    }
+}
+
+// A step the site's program logs as failed frees the declaration (still in the Outbox, its change
+// no longer refused) and is told as a failure of the send run; it is written anew only when the user
+// sends it again.
+TEST_F(SiteProgramTest, ALoggedFailureFreesTheDeclarationAndIsTold)
+{
+    struct Case {
+        const char* step;
+        QString told;
+        int loggedAfter;
+    };
+    const Case cases[] = {
+        {"SendFile", QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ABCD000000001 อีกครั้ง"), 0},
+        {"SendFile", QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ABCD000000001 อีกครั้ง"), 1},
+        {"Sign file", QStringLiteral(u"การลงลายเซ็นต์ล้มเหลว ให้ทำการส่ง Ref No. ABCD000000001 อีกครั้ง"), 0},
+        {"Compressed",
+         QStringLiteral(u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. "
+                        u"ABCD000000001 อีกครั้ง"),
+         0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step << " after " << c.loggedAfter);
+        const QDate handedOver = QDate(2026, 12, 1).addDays(3 * n++);
+        prompter->clear();
+        runOn(handedOver, {kRef1});
+        const QStringList waiting = filesIn(QStringLiteral("van/out"));
+        ASSERT_EQ(waiting.size(), 1);
+        take(waiting.first());
+        log(handedOver.addDays(c.loggedAfter).toString(QStringLiteral("yyyyMMdd")), QLatin1String(c.step),
+            waiting.first(), "Failed");
+        ASSERT_TRUE(shortdecl::HandOver::HeldBy(own(), kRef1)) << "taken, not yet logged as read";
+
+        prompter->clear();
+        runOn(handedOver.addDays(1), {kRef1});
+        EXPECT_EQ(status(kRef1), QStringLiteral("O"));
+        EXPECT_EQ(marks(), 0);
+        EXPECT_TRUE(own().Query(QStringLiteral("select * from SENT_DOC where TRANSNO=?"), {kRef1}).IsEOF());
+        EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), kRef1));
+        EXPECT_EQ(logRows(kRef1), 0);
+        EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty()) << "not written again by the run that told it";
+        ASSERT_EQ(prompter->prompts.size(), 2);
+        EXPECT_EQ(prompter->prompts[0].text, QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้\r\n") + c.told);
+        EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
+        EXPECT_EQ(prompter->prompts[1].text, waitingText(0));
+
+        // Sent again: a new document waits.
+        prompter->clear();
+        runOn(handedOver.addDays(2), {kRef1});
+        EXPECT_EQ(filesIn(QStringLiteral("van/out")).size(), 1);
+        EXPECT_EQ(prompter->texts(), QStringList{waitingText(1)});
+        // The declaration changes again (its waiting document withdrawn) for the next case.
+        const shortdecl::HandOver::Change change =
+            shortdecl::HandOver::SetStatus(own(), kRef1, QStringLiteral("O"), shortdecl::Status::NotSent);
+        ASSERT_TRUE(change.changed()) << shortdecl::HandOver::ChangeText(kRef1, change).toStdString();
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O' where transno=?"), {kRef1});
+    }
+}
+
+// The end of a run tells how many documents wait in the out folder for the site's program: this
+// run's and earlier ones, not those the program has taken.
+TEST_F(SiteProgramTest, TheEndOfARunTellsHowManyDocumentsWait)
+{
+    run();
+    EXPECT_EQ(prompter->texts(), QStringList{waitingText(2)});
+    take(kDoc1);
+    prompter->clear();
+    run();
+    EXPECT_EQ(prompter->texts(), QStringList{waitingText(1)});
+    take(kDoc2);
+    prompter->clear();
+    run();
+    EXPECT_EQ(prompter->texts(), QStringList{waitingText(0)});
+}
+
+// A second workstation reaches the out folder by another path (another drive letter, a share name):
+// its own VAN setting. It finds the documents the first one left waiting: a change withdraws one,
+// and its run judges the other as still waiting (here without log checking, where a document gone
+// from the out folder counts as sent).
+TEST_F(SiteProgramTest, ASecondWorkstationReachingTheOutFolderByAnotherPathFindsTheWaitingDocuments)
+{
+    run();
+    ASSERT_EQ(filesIn(QStringLiteral("van/out")), (QStringList{kDoc1, kDoc2}));
+    // Workstation B: the first path does not reach the folder here; B's setting names its own.
+    ASSERT_TRUE(QDir(folder()).rename(QStringLiteral("van/out"), QStringLiteral("van/share")));
+    own().Execute(QStringLiteral("update vorna set OUT_PATH=? where rec_no=1"), {path(QStringLiteral("van/share"))});
+
+    EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), kRef1)) << "waiting, not taken";
+    const shortdecl::HandOver::Change change =
+        shortdecl::HandOver::SetStatus(own(), kRef1, QStringLiteral("O"), shortdecl::Status::NotSent);
+    EXPECT_TRUE(change.changed()) << shortdecl::HandOver::ChangeText(kRef1, change).toStdString();
+    EXPECT_EQ(filesIn(QStringLiteral("van/share")), (QStringList{kDoc2}));
+
+    core::state().mCheckLog = QStringLiteral("N");
+    prompter->clear();
+    run({kRef2});
+    EXPECT_EQ(status(kRef2), QStringLiteral("O")) << "still waiting, not sent";
+    EXPECT_EQ(filesIn(QStringLiteral("van/share")), (QStringList{kDoc2})) << "no second document";
+    EXPECT_EQ(prompter->texts(), QStringList{waitingText(1)});
+
+    // Taken by the site's program: now it is held, and B's next run records it as sent.
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("van/share/")) + kDoc2, path(QStringLiteral("van/sent/")) + kDoc2));
+    ASSERT_TRUE(shortdecl::HandOver::HeldBy(own(), kRef2));
+    run({kRef2});
+    EXPECT_EQ(status(kRef2), QStringLiteral("W"));
+}
+
+// Where a mark's document is: a name relative to the out folder is found in this workstation's
+// out folder; the full path an earlier version stored stands where its file is, and is looked for
+// by name in this workstation's out folder otherwise.
+TEST_F(SiteProgramTest, WhereAMarksDocumentIs)
+{
+    using shortdecl::HandOver::DocumentPath;
+    makeDir(QStringLiteral("old/out"));
+    writeFile(QStringLiteral("old/out/") + kDoc1, "<x/>");
+    writeFile(QStringLiteral("old/out/") + kDoc2 + QStringLiteral(".withdrawn"), "<x/>");
+    const QString mine = path(QStringLiteral("van/out"));
+    struct Case {
+        QString stored, outFolder, found;
+    };
+    const Case cases[] = {
+        {kDoc1, mine, mine + QLatin1Char('/') + kDoc1},
+        {kDoc1, mine + QLatin1Char('/'), mine + QLatin1Char('/') + kDoc1},
+        {QString(), mine, mine + QLatin1Char('/') + kDoc1},
+        {QStringLiteral("../") + kDoc1, mine, mine + QLatin1Char('/') + kDoc1},
+        {path(QStringLiteral("old/out/")) + kDoc1, mine, path(QStringLiteral("old/out/")) + kDoc1},
+        {path(QStringLiteral("gone/out/")) + kDoc1, mine, mine + QLatin1Char('/') + kDoc1},
+        {QStringLiteral("Q:\\van\\out\\") + kDoc1, mine, mine + QLatin1Char('/') + kDoc1},
+        {QStringLiteral("\\\\server\\van\\out\\") + kDoc1, mine, mine + QLatin1Char('/') + kDoc1},
+        {kDoc1, QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DocumentPath(c.stored, kDoc1, c.outFolder), c.found) << c.stored.toStdString();
+    // A withdrawal that put the file aside finds it there.
+    EXPECT_EQ(DocumentPath(path(QStringLiteral("old/out/")) + kDoc2, kDoc2, mine),
+              path(QStringLiteral("old/out/")) + kDoc2);
+}
+
+// A mark an earlier version stored with the writing workstation's full path still works on that
+// workstation: withdrawn while waiting, held once taken.
+TEST_F(SiteProgramTest, AMarkWithAFullPathStillWorks)
+{
+    run();
+    for (const QString& doc : {kDoc1, kDoc2})
+        own().Execute(QStringLiteral("update SEND_PENDING set OUTPATH=? where FILENAME=?"),
+                      {path(QStringLiteral("van/out/")) + doc, doc});
+    take(kDoc2);
+    EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), kRef1));
+    ASSERT_TRUE(shortdecl::HandOver::HeldBy(own(), kRef2));
+    const shortdecl::HandOver::Change change =
+        shortdecl::HandOver::SetStatus(own(), kRef1, QStringLiteral("O"), shortdecl::Status::NotSent);
+    EXPECT_TRUE(change.changed()) << shortdecl::HandOver::ChangeText(kRef1, change).toStdString();
+    EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty());
+}
+
 TEST_F(SendRunTest, ForeignProfileNamedOnceAndKept)
 {
     addDeclaration(QStringLiteral("XYZW000000001"));
@@ -529,18 +783,25 @@ TEST(SendHandOver, JudgingAMarkAnEarlierRunLeft)
 {
     using SendHandOver::Outcome;
     struct Case {
-        bool sentInLog, inOutFolder, checkLog;
+        bool sentInLog, failedInLog, inOutFolder, checkLog;
         Outcome outcome;
     };
     const Case cases[] = {
-        {true, false, true, Outcome::Sent},           {true, true, true, Outcome::HandOverAgain},
-        {false, true, true, Outcome::HandOverAgain},  {false, false, true, Outcome::Unknown},
-        {false, true, false, Outcome::HandOverAgain}, {false, false, false, Outcome::Sent},
-        {true, true, false, Outcome::HandOverAgain},
+        {true, false, false, true, Outcome::Sent},
+        {true, false, true, true, Outcome::HandOverAgain},
+        {false, false, true, true, Outcome::HandOverAgain},
+        {false, false, false, true, Outcome::Unknown},
+        {false, false, true, false, Outcome::HandOverAgain},
+        {false, false, false, false, Outcome::Sent},
+        {true, false, true, false, Outcome::HandOverAgain},
+        {false, true, false, true, Outcome::NotSent},
+        {true, true, false, true, Outcome::Sent},
+        {false, true, true, true, Outcome::HandOverAgain},
+        {false, true, false, false, Outcome::Sent},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SendHandOver::Judge(c.sentInLog, c.inOutFolder, c.checkLog), c.outcome)
-            << c.sentInLog << c.inOutFolder << c.checkLog;
+        EXPECT_EQ(SendHandOver::Judge(c.sentInLog, c.failedInLog, c.inOutFolder, c.checkLog), c.outcome)
+            << c.sentInLog << c.failedInLog << c.inOutFolder << c.checkLog;
 }
 
 const QString kEarlier = QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261211093000.xml");
@@ -586,6 +847,10 @@ TEST_F(SendHandOverTest, AMarkTheDayLogShowsSentIsRecordedNotSentAgain)
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
     EXPECT_EQ(hdr(QStringLiteral("ABCD000000001"), QStringLiteral("SENDTIME")).toString(), QStringLiteral("09:30:00"));
     EXPECT_EQ(logRows(QStringLiteral("ABCD000000001")), 1);
+    const platform::Recordset logged =
+        own().Query(QStringLiteral("select DECNO,CMCODE from tblLogSent where transno='ABCD000000001'"));
+    EXPECT_EQ(logged.Field(0).toString(), QStringLiteral("A0011691200123"));
+    EXPECT_EQ(logged.Field(1).toString(), QStringLiteral("CUST01"));
     EXPECT_EQ(documents("van/sent"), (QStringList{kEarlier, kDoc2}));
     EXPECT_EQ(rows("SEND_PENDING"), 0);
 }
@@ -612,6 +877,23 @@ TEST_F(SendHandOverTest, AMarkNeitherWaitingNorLoggedIsDroppedAfterTheRun)
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
     EXPECT_TRUE(documents("van/sent").isEmpty());
     EXPECT_EQ(rows("SEND_PENDING"), 0);
+}
+
+// The day log shows that the client failed to send the document of a run that stopped: the
+// declaration is free again and the failure is told; it is sent again by the next press.
+TEST_F(SendHandOverTest, AMarkTheDayLogShowsFailedIsToldAndFreed)
+{
+    addMark(QStringLiteral("ABCD000000001"), kEarlier);
+    writeFile(QStringLiteral("van/log/20261211.log"),
+              (line("SendFile", kEarlier, "Failed") + QStringLiteral("\r\n")).toUtf8());
+    run({QStringLiteral("ABCD000000001")});
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
+    EXPECT_TRUE(documents("van/sent").isEmpty());
+    EXPECT_EQ(rows("SEND_PENDING"), 0);
+    EXPECT_EQ(prompter->texts().first(), QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้\r\n"
+                                                        u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ABCD000000001 อีกครั้ง"));
+    run({QStringLiteral("ABCD000000001")});
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
 }
 
 // A declaration whose status another road changed after its hand-over (here while the VAN program

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "schema/DemoData.h"
 
+#include <QFile>
 #include <QTableWidget>
 
 #include <memory>
@@ -136,6 +137,37 @@ TEST_F(TwoWorkstationsTest, ARunTheLockRefusedReadsTheListsAgain)
     EXPECT_EQ(b->OutboxArray().size(), kDeclarations - 6);
     EXPECT_EQ(b->TDBGrid1->rowCount(), kDeclarations - 6);
     EXPECT_TRUE(filesIn(QStringLiteral("van/sent")).isEmpty());
+}
+
+// Without a VAN program the site's own takes the documents. A run that finds a waiting document
+// sent by the day log records it itself: the window does not call that another workstation's send.
+TEST_F(TwoWorkstationsTest, ADocumentTheRunFoundSentIsNotCalledAnotherWorkstationsSend)
+{
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL where rec_no=1"));
+    a = open();
+    a->SSCommand2_Click();
+    const QStringList waiting = filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_SHORTDCL_*"));
+    ASSERT_EQ(waiting.size(), kDeclarations);
+    ASSERT_EQ(a->OutboxArray().size(), kDeclarations) << "waiting documents stay in the Outbox";
+    makeDir(QStringLiteral("van/sent"));
+    QByteArray log;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(QFile::rename(path(QStringLiteral("van/out/")) + waiting[i],
+                                  path(QStringLiteral("van/sent/")) + waiting[i]));
+        log += (QStringLiteral("10:31:00 - SendFile ") + waiting[i] + QStringLiteral(" Success\r\n")).toUtf8();
+    }
+    writeFile(QStringLiteral("van/log/20261212.log"), log);
+
+    prompter->clear();
+    a->SSCommand2_Click();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(hdr(refOf(i), QStringLiteral("STATUS")).toString(), QStringLiteral("W"));
+    EXPECT_FALSE(prompter->texts().contains(frmSend::SentElsewhereText(3)));
+    EXPECT_EQ(
+        prompter->texts(),
+        QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว\r\nมีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound")
+                        .arg(kDeclarations - 3)});
+    EXPECT_EQ(a->OutboxArray().size(), kDeclarations - 3);
 }
 
 }  // namespace
