@@ -415,13 +415,7 @@ void Runner::writeDocuments()
         const QDateTime stamp =
             SendHandOver::UnusedStamp(platform::Clock::now(), refNo, used, ShortDocument::DocumentFileName);
         const QString fileName = ShortDocument::DocumentFileName(refNo, stamp);
-        const SendHandOver::Pending mark{refNo,
-                                         fileName,
-                                         mStamp.date,
-                                         mStamp.time,
-                                         logDay,
-                                         QString(),
-                                         fileName};
+        const SendHandOver::Pending mark{refNo, fileName, mStamp.date, mStamp.time, logDay, QString(), fileName};
         bool taken = false;
         if (!Step(kProc, kLineWrite, [&] { taken = SendHandOver::Take(own, mark, mLock.runId()); }) || !taken)
             continue;
