@@ -40,10 +40,10 @@ QHash<QString, QVariant> RowOf(const platform::Recordset& rs)
 }
 
 // The columns of an export declaration line the line table reads.
-const QStringList kItemColumns = {QStringLiteral("item"),     QStringLiteral("weight1"),  QStringLiteral("weight"),
-                                  QStringLiteral("qty1"),     QStringLiteral("qty"),      QStringLiteral("num_pack1"),
-                                  QStringLiteral("num_pack"), QStringLiteral("fob_vb1"),  QStringLiteral("fob_vb"),
-                                  QStringLiteral("fob_vf1"),  QStringLiteral("fob_vf"),   QStringLiteral("free_c"),
+const QStringList kItemColumns = {QStringLiteral("item"),     QStringLiteral("weight1"), QStringLiteral("weight"),
+                                  QStringLiteral("qty1"),     QStringLiteral("qty"),     QStringLiteral("num_pack1"),
+                                  QStringLiteral("num_pack"), QStringLiteral("fob_vb1"), QStringLiteral("fob_vb"),
+                                  QStringLiteral("fob_vf1"),  QStringLiteral("fob_vf"),  QStringLiteral("free_c"),
                                   QStringLiteral("curr_code")};
 
 // Where the columns of `names` (lower case) stand in the recordset: the first of each name.

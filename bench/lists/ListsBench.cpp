@@ -281,7 +281,8 @@ int RunRoad(const QString& road, int n, int runs)
         const auto compose = [&] { ComposeReport(pdf, composed); };
         benchfloor::Recording crec({st.mConnOwn.get()});
         crec.watchFolder(r.out);
-        benchfloor::Figures c = benchfloor::Measure(crec, runs, [&] { QFile::remove(pdf); }, compose);
+        const auto removePdf = [&] { QFile::remove(pdf); };
+        benchfloor::Figures c = benchfloor::Measure(crec, runs, removePdf, compose);
         benchfloor::Report("transaction report composed + PDF", QStringLiteral("%1 decl.").arg(n), c);
         if (composed.rows != n || composed.count != shown.count || composed.pdfBytes == 0)
             benchfloor::Problem("the composed transaction report of %d sends showed %lld rows on %d pages (the "
@@ -305,8 +306,8 @@ int RunRoad(const QString& road, int n, int runs)
         std::printf("%-34s %-12s window %.1f ms, composition %.1f ms: %.2fx (median of %lld alternating pairs; "
                     "goal 1.5x: %s); floors replay %d and %d statements\n",
                     "report window / composition", qPrintable(QStringLiteral("%1 decl.").arg(n)),
-                    benchfloor::Median(windowMs), benchfloor::Median(composedMs), ratio, (long long)ratios.size(),
-                    goal, windowStatements, int(crec.statements().size()));
+                    benchfloor::Median(windowMs), benchfloor::Median(composedMs), ratio, (long long)ratios.size(), goal,
+                    windowStatements, int(crec.statements().size()));
         std::fflush(stdout);
     }
     if (road == QLatin1String("report")) {

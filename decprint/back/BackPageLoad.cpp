@@ -10,7 +10,6 @@ namespace {
 
 const QString kActivate = QStringLiteral("(Form) frmPrnDecBack::Sub Form_Activate");
 
-
 // Runs a read; a failing statement leaves its message in r.
 template <class T, class F> void read(BackRead<T>& r, F&& f)
 {
