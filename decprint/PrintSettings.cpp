@@ -193,12 +193,10 @@ QString ReadPrintSetting(const DeclarationPrint& w, const QString& mMain, const 
 QHash<QString, QString> ReadPrintSettings(const DeclarationPrint& w, const QString& mMain, const QString& mGroup,
                                           const QStringList& items, const QString& cmcode)
 {
+    // The per-user store is opened once for all the keys read.
+    if (!SettingsPerCustomer())
+        return platform::GetSettings(mMain, mGroup, items);
     QHash<QString, QString> values;
-    if (!SettingsPerCustomer()) {
-        for (const QString& item : items)
-            values.insert(item, userValue(mMain, mGroup, item));
-        return values;
-    }
     platform::Connection& conn = dataConn(w);
     const QString cust = customer(w, cmcode);
     QHash<QString, QString> rows = sectionRows(conn, cust, mMain, mGroup);
@@ -208,9 +206,10 @@ QHash<QString, QString> ReadPrintSettings(const DeclarationPrint& w, const QStri
             missing.append(item);
     if (!missing.isEmpty()) {
         const QDateTime stamp = SettingsStamp(conn);
+        const QHash<QString, QString> own = platform::GetSettings(mMain, mGroup, missing);
         PrintSettingsBatch batch(w);
         for (const QString& item : missing)
-            seed(conn, cust, mMain, mGroup, item, userValue(mMain, mGroup, item), stamp);
+            seed(conn, cust, mMain, mGroup, item, own.value(item), stamp);
         batch.Commit();
         rows = sectionRows(conn, cust, mMain, mGroup);
     }

@@ -39,9 +39,8 @@ QByteArray ZlibCompressed(const char* data, qsizetype size)
 
 namespace {
 
-// The level zlib's default stands for; libdeflate's level 6 writes files of the same size or
-// smaller than zlib's.
-constexpr int kLevel = 6;
+// The level zlib's default stands for: the engine opens its streams at it.
+constexpr int kZlibDefault = 6;
 
 thread_local int tScopes = 0;
 thread_local int tWithout = 0;
@@ -137,7 +136,7 @@ extern "C" {
 
 int deflateInit_(z_streamp strm, int level, const char* version, int stream_size)
 {
-    if (strm && Active() && (level == Z_DEFAULT_COMPRESSION || level == kLevel) && version
+    if (strm && Active() && (level == Z_DEFAULT_COMPRESSION || level == kZlibDefault) && version
         && version[0] == ZLIB_VERSION[0] && stream_size == int(sizeof(z_stream))) {
         auto s = std::make_unique<Stream>();
         s->owner = strm;

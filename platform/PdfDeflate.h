@@ -2,9 +2,9 @@
 // Compression of the PDF files. Qt's PDF engine compresses every page and embedded font through
 // zlib at its default level (6), which takes a large share of the time of writing a long
 // document. While a Scope lives on a thread, the zlib streams that thread opens at the default
-// level are compressed by libdeflate at the same level instead: the same zlib format, files no
-// larger, at a fraction of the time. Streams opened outside a scope, or on other threads, stay
-// zlib's own (archives, pictures).
+// level are compressed by libdeflate at its fastest level (kLevel) instead: the same zlib format,
+// files about a seventh larger than at the default level, in a fraction of the time. Streams
+// opened outside a scope, or on other threads, stay zlib's own (archives, pictures).
 //
 // The engine reaches zlib through its exported functions; this module defines deflateInit_,
 // deflate and deflateEnd in the program, passes every stream it does not own on to the zlib the
@@ -16,6 +16,9 @@
 #include <vector>
 
 namespace platform::PdfDeflate {
+
+// The level libdeflate compresses the PDF files' streams at.
+inline constexpr int kLevel = 1;
 
 class Scope {
 public:
@@ -46,8 +49,8 @@ using Filter = std::function<void(std::vector<unsigned char>&)>;
 // before a stream was opened: the earlier filter is dropped. Nothing when not Active().
 void FilterNextStream(Filter filter);
 
-// `size` bytes at `data` in the zlib format at zlib's default level: by libdeflate where it is
-// built in, by zlib elsewhere. Empty when compression fails.
+// `size` bytes at `data` in the zlib format: by libdeflate at kLevel where it is built in, by
+// zlib at its default level elsewhere. Empty when compression fails.
 QByteArray Compressed(const char* data, qsizetype size);
 // A zlib stream inflated whole into `out`; false (and `out` empty) when it is not one.
 bool Inflated(const char* data, qsizetype size, QByteArray& out);

@@ -4,6 +4,7 @@
 #include "platform/PageRender.h"
 #include "platform/PdfDeflate.h"
 #include "platform/PdfTextMap.h"
+#include "platform/WriteWatch.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -59,7 +60,10 @@ struct FilterCleared {
 class HeldTail final : public QIODevice {
 public:
     // `figures` follow what it holds and hands on.
-    HeldTail(QSaveFile& file, Streaming& figures) : mFile(file), mFigures(figures) {}
+    HeldTail(QSaveFile& file, Streaming& figures, WriteWatch::Span& watch)
+        : mFile(file), mFigures(figures), mWatch(watch)
+    {
+    }
     bool isSequential() const override { return true; }
 
     // The bytes written so far are the file's first ones: kept for its correction (the catalog
@@ -70,6 +74,8 @@ public:
     {
         if (mFile.write(mHeld) != mHeld.size())
             return false;
+        if (!mHeld.isEmpty())
+            mWatch.begin();  // the file's first bytes
         mHeldAt += mHeld.size();
         mHeld.truncate(0);  // its room kept for the next page
         mFigures.handedOn = mHeldAt;
@@ -93,6 +99,7 @@ protected:
 private:
     QSaveFile& mFile;
     Streaming& mFigures;
+    WriteWatch::Span& mWatch;
     QByteArray mHead;
     QByteArray mHeld;
     qint64 mHeldAt = 0;
@@ -130,7 +137,8 @@ void write(const QString& title, const QString& path, const std::function<void(c
     auto cannotWrite = [&] {
         return Error(err::PermissionDenied, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     };
-    HeldTail out(file, tLastStreaming);
+    WriteWatch::Span watch;  // from the file's first byte to its name
+    HeldTail out(file, tLastStreaming, watch);
     out.open(QIODevice::WriteOnly);
     TextLayer result;
     // The pages whose words are left to be marked in the file, with their runs.
@@ -216,6 +224,7 @@ void write(const QString& title, const QString& path, const std::function<void(c
     }
     // The held end corrected: the pages left to be marked, the fonts' maps.
     PdfTextMap::Marking marking;
+    watch.begin();  // where nothing was handed on, the whole file goes now
     const bool written = PdfTextMap::CorrectTextLayer(out.head(), out.held(), out.heldAt(), unmarked, &marking, file);
     result.spans += marking.spans;
     result.pagesInTheFile = marking.pages;
@@ -224,6 +233,7 @@ void write(const QString& title, const QString& path, const std::function<void(c
         qWarning("PDF text layer of %s, %s", qUtf8Printable(path), qUtf8Printable(fault));
     if (!written || !file.commit())
         throw cannotWrite();
+    watch.end();
     tLast = result;
     if (layer)
         *layer = result;

@@ -15,6 +15,16 @@ QString GetSetting(const QString& appName, const QString& section, const QString
     return s.value(path(section, key), defaultValue).toString();
 }
 
+QHash<QString, QString> GetSettings(const QString& appName, const QString& section, const QStringList& keys)
+{
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(kOrganisation), appName);
+    QHash<QString, QString> values;
+    values.reserve(keys.size());
+    for (const QString& key : keys)
+        values.insert(key, s.value(path(section, key)).toString());
+    return values;
+}
+
 void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value)
 {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(kOrganisation), appName);

@@ -39,6 +39,40 @@ QHash<QString, QVariant> RowOf(const platform::Recordset& rs)
     return row;
 }
 
+// The columns of an export declaration line the line table reads.
+const QStringList kItemColumns = {QStringLiteral("item"),     QStringLiteral("weight1"), QStringLiteral("weight"),
+                                  QStringLiteral("qty1"),     QStringLiteral("qty"),     QStringLiteral("num_pack1"),
+                                  QStringLiteral("num_pack"), QStringLiteral("fob_vb1"), QStringLiteral("fob_vb"),
+                                  QStringLiteral("fob_vf1"),  QStringLiteral("fob_vf"),  QStringLiteral("free_c"),
+                                  QStringLiteral("curr_code")};
+
+// Where the columns of `names` (lower case) stand in the recordset: the first of each name.
+QVector<QPair<QString, int>> ColumnsOf(const platform::Recordset& rs, const QStringList& names)
+{
+    QVector<QPair<QString, int>> at;
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        const QString name = rs.FieldName(i).toLower();
+        if (!names.contains(name))
+            continue;
+        bool seen = false;
+        for (const auto& c : at)
+            seen = seen || c.first == name;
+        if (!seen)
+            at.push_back({name, i});
+    }
+    return at;
+}
+
+// The row as RowOf gives it, of those columns only.
+QHash<QString, QVariant> RowOf(const platform::Recordset& rs, const QVector<QPair<QString, int>>& columns)
+{
+    QHash<QString, QVariant> row;
+    row.reserve(columns.size());
+    for (const auto& [name, i] : columns)
+        row.insert(name, rs.Field(i));
+    return row;
+}
+
 platform::Connection& Own() { return *core::state().mConnOwn; }
 platform::Connection& Export() { return *core::state().mConnExport; }
 
@@ -809,10 +843,12 @@ void ShortShipmentForm::DoDocument()
         platform::Recordset d =
             Export().Query(QStringLiteral("select d.* from ddec d, hdec h where h.refno=d.refno and h.dec_no=?"),
                            {Str(hdr(QStringLiteral("decno")))});
+        // Only the columns the table reads are kept of a line (the table has many more).
+        const QVector<QPair<QString, int>> columns = ColumnsOf(d, kItemColumns);
         for (; !d.IsEOF(); d.MoveNext()) {
             const qint64 item = qint64(Num(d.Field(QStringLiteral("item"))));
             if (!mItems.contains(item))
-                mItems.insert(item, RowOf(d));
+                mItems.insert(item, RowOf(d, columns));
         }
     });
     if (counting) {

@@ -1,6 +1,7 @@
 #include "reports/XlsxOut.h"
 
 #include "platform/Error.h"
+#include "platform/WriteWatch.h"
 
 #include <QDir>
 #include <cmath>
@@ -203,6 +204,9 @@ void XlsxOut::commit()
     if (!d->ws)
         addSheet();
     d->done = true;
+    // The file's bytes go to the disk from here on; it has its name at the end.
+    platform::WriteWatch::Span watch;
+    watch.begin();
     const lxw_error e = workbook_close(d->wb);
     d->wb = nullptr;
     if (e != LXW_NO_ERROR) {
@@ -222,6 +226,7 @@ void XlsxOut::commit()
         QFile::remove(d->temp);
         throw platform::Error(platform::err::PermissionDenied, QStringLiteral("Cannot write %1").arg(d->target));
     }
+    watch.end();
 }
 
 }  // namespace reports

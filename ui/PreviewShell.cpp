@@ -411,9 +411,12 @@ void PreviewShell::cmdPrinterSetup_Click()
         QPrintDialog dlg(&printer(), this);
         ui::ExecDialog(dlg);
     });
-    GoToPage(CurPage);
+    // A window that composes again for the printer chosen does so once; the others go to their
+    // page.
     if (mOptions.recomposeAfterPrinterSetup)
         Step(proc("cmdPrinterSetup_Click"), kLineSetup, [&] { Compose(); });
+    else
+        GoToPage(CurPage);
 }
 
 void PreviewShell::cmdPrint_Click()
@@ -424,7 +427,12 @@ void PreviewShell::cmdPrint_Click()
     }
     view->setVisible(false);
     mPrinter = true;
-    GoToPage(CurPage);
+    // Only pages for a pre-printed form are placed otherwise for the printer (their own offsets):
+    // they are composed for it, and for the preview again after. Any other print takes the pages
+    // the preview shows, as they are.
+    const bool forPrinter = mPrintPreForm;
+    if (forPrinter)
+        GoToPage(CurPage);
     PrintingCaption = QStringLiteral(u"กำลังพิมพ์หน้าที่ ") + QString::number(CurPage);
     try {
         printer().setDocName(documentName());
@@ -435,7 +443,8 @@ void PreviewShell::cmdPrint_Click()
     }
     mPrintPreForm = false;
     mPrinter = false;
-    GoToPage(CurPage);
+    if (forPrinter)
+        GoToPage(CurPage);
     view->setVisible(true);
 }
 

@@ -116,10 +116,11 @@ public:
     void cmbPercent_Click();
     void cmbZoomMode_Click();
     void cmdPageSetup_Click();
-    // The printer dialog, then GoToPage with CurPage (and the composition again with the option
-    // recomposeAfterPrinterSetup).
+    // The printer dialog, then GoToPage with CurPage (with the option recomposeAfterPrinterSetup:
+    // the composition again instead).
     virtual void cmdPrinterSetup_Click();
-    // Prints the composed document at once.
+    // Prints the composed document at once: the pages the preview shows, composed again only for
+    // a pre-printed form (mPrintPreForm: composed for the printer, then for the preview again).
     virtual void cmdPrint_Click();
     void Close_Click();
     void Form_Resize();

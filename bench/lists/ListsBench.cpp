@@ -6,7 +6,11 @@
 //   - the declaration list of the list-export window (reports::DeclListRows, N/2 rows);
 //   - the status browser opened and its "all" option pressed (frmBrCont, the window shown);
 //   - the transaction report of the N sends: its window opened (every page composed for the
-//     preview) and printed to a PDF file.
+//     preview) and printed to a PDF file. Beside it, in the same process, its composition road:
+//     the report composed without a window and written to a PDF file (as bench_reports does);
+//     then the two roads run alternately and the median ratio of the window road to the
+//     composition road is printed (goal from 1,000 sends on: at most 1.5x), with the statements
+//     each floor replays.
 // Each road and size runs in a process of its own, which prints its peak memory (the most the
 // process held up to the end of the road's first run). Usage: wexil_bench_lists [--smoke]
 // [--runs R] [--sizes N,N,...] [--roads decl,browser,report] [--keep DIR]; one process: --road R
@@ -15,11 +19,14 @@
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "paperless/windows/frmBrCont.h"
+#include "platform/PageCanvas.h"
 #include "platform/PagePack.h"
+#include "platform/PdfOutput.h"
 #include "platform/PageRender.h"
 #include "platform/TextMeasurer.h"
 #include "reports/windows/frmPrnDoc1Mod.h"
 #include "reports/ListExports.h"
+#include "reports/TransactionReport.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
@@ -172,6 +179,25 @@ void CheckShown(const QString& road, int n, const Shown& shown)
         benchfloor::Problem("%d runs of the transaction report of %d sends wrote no PDF file", shown.unwritten, n);
 }
 
+// The transaction report's composition road: the report composed on a canvas of its own, without
+// a window, and written to a PDF file; its texts measured and shaped afresh, as the window road's.
+void ComposeReport(const QString& pdf, Shown& shown)
+{
+    platform::ForgetKeptLines();
+    platform::PageCanvas rp(std::make_shared<platform::QtTextMeasurer>());
+    rp.setFontName(QStringLiteral("Tahoma"));
+    reports::TransactionReport report(rp);
+    report.DateFrom = QDate(2026, kMonth, 1);
+    report.DateTo = report.DateFrom.addDays(30);
+    report.kind = core::dialect().kind();
+    report.Activate();
+    report.DoDocument();
+    platform::PdfOutput::write(rp.document(), pdf);
+    shown.rows = report.RecordCount();
+    shown.count = rp.pageCount();
+    shown.pdfBytes = QFileInfo(pdf).size();
+}
+
 const char* RoadName(const QString& road)
 {
     return road == QLatin1String("decl")      ? "declaration list rows"
@@ -247,6 +273,43 @@ int RunRoad(const QString& road, int n, int runs)
     benchfloor::Report(RoadName(road), QStringLiteral("%1 decl.").arg(n), f);
     std::printf("   peak memory %ld MB\n", peak);
     std::fflush(stdout);
+    if (road == QLatin1String("report")) {
+        // The composition road beside it, then both alternately: the window road's ratio to it.
+        const int windowStatements = int(rec.statements().size());
+        Shown composed;
+        const QString pdf = QDir(r.out).filePath(QStringLiteral("composed.pdf"));
+        const auto compose = [&] { ComposeReport(pdf, composed); };
+        benchfloor::Recording crec({st.mConnOwn.get()});
+        crec.watchFolder(r.out);
+        const auto removePdf = [&] { QFile::remove(pdf); };
+        benchfloor::Figures c = benchfloor::Measure(crec, runs, removePdf, compose);
+        benchfloor::Report("transaction report composed + PDF", QStringLiteral("%1 decl.").arg(n), c);
+        if (composed.rows != n || composed.count != shown.count || composed.pdfBytes == 0)
+            benchfloor::Problem("the composed transaction report of %d sends showed %lld rows on %d pages (the "
+                                "window %d)",
+                                n, (long long)composed.rows, composed.count, shown.count);
+        QVector<double> ratios, windowMs, composedMs;
+        for (int i = 0; i < std::max(3, runs); ++i) {
+            r.before();
+            const benchfloor::Stopwatch w;
+            r.action();
+            windowMs << w.ms();
+            QFile::remove(pdf);
+            const benchfloor::Stopwatch k;
+            compose();
+            composedMs << k.ms();
+            ratios << windowMs.last() / composedMs.last();
+        }
+        const double ratio = benchfloor::Median(ratios);
+        // The goal holds from 1,000 sends on (below, opening the window outweighs the report).
+        const char* goal = n < 1000 ? "none at this size" : ratio <= 1.5 ? "met" : "MISSED";
+        std::printf("%-34s %-12s window %.1f ms, composition %.1f ms: %.2fx (median of %lld alternating pairs; "
+                    "goal 1.5x: %s); floors replay %d and %d statements\n",
+                    "report window / composition", qPrintable(QStringLiteral("%1 decl.").arg(n)),
+                    benchfloor::Median(windowMs), benchfloor::Median(composedMs), ratio, (long long)ratios.size(), goal,
+                    windowStatements, int(crec.statements().size()));
+        std::fflush(stdout);
+    }
     if (road == QLatin1String("report")) {
         // --keep DIR: the report's file is kept there (to compare the files of two builds).
         if (const QString keep = Option(QCoreApplication::arguments(), "--keep"); !keep.isEmpty())

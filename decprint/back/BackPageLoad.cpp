@@ -10,11 +10,6 @@ namespace {
 
 const QString kActivate = QStringLiteral("(Form) frmPrnDecBack::Sub Form_Activate");
 
-QString option(const char* key)
-{
-    return platform::GetSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QLatin1String(key));
-}
-
 // Runs a read; a failing statement leaves its message in r.
 template <class T, class F> void read(BackRead<T>& r, F&& f)
 {
@@ -33,6 +28,12 @@ template <class T, class F> void read(BackRead<T>& r, F&& f)
 BackPageOptions ReadBackPageOptions()
 {
     BackPageOptions o;
+    // The per-user store opened once for the four.
+    const QHash<QString, QString> texts =
+        platform::GetSettings(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"),
+                              {QStringLiteral("PRINTCSCARDOPT"), QStringLiteral("PRINTCARDID"),
+                               QStringLiteral("PRINTDECBACKRELE1"), QStringLiteral("PRINTRELELOAD")});
+    const auto option = [&](const char* key) { return texts.value(QLatin1String(key)); };
     const QString cardOpt = option("PRINTCSCARDOPT");
     o.mCardOpt = cardOpt == QLatin1String("1")   ? 1
                  : cardOpt == QLatin1String("2") ? 2

@@ -4,6 +4,7 @@
 
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
+#include "platform/WriteWatch.h"
 #include "support/KillRun.h"
 #include "support/KillSpan.h"
 
@@ -172,13 +173,13 @@ KILL_CHILD(DeclarationPdfWrites)
     core::state().mAutoPDFProgram = QStringLiteral("pdfFactory Pro");
     core::state().mFontName1 = QStringLiteral("Cordia New");
     testing_support::WriteMarker marker(folder);
+    // The marker brackets the file's own write, from its first byte to its name: not the
+    // database reads and the composition before it.
+    platform::WriteWatch::Set([&] { marker.begin(); }, [&] { marker.end(); });
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    for (;;) {
-        marker.begin();
+    for (;;)
         decprint::SaveDeclarationPdf(QStringLiteral("EX1"), folder + QStringLiteral("/pdf"), QStringLiteral("KILLED"));
-        marker.end();
-    }
 }
 
 namespace {
@@ -197,8 +198,8 @@ TEST_F(DeclarationPdfTest, KilledWhileWritingLeavesNoHalfPdfUnderTheFinalName)
         return decprint::SaveDeclarationPdf(QStringLiteral("EX1"), measured, QStringLiteral("MEASURE")).ok;
     });
     QDir(measured).removeRecursively();
-    // The rounds must see a kill inside a write (the child's marker proves it) and a write
-    // finished before its kill.
+    // The rounds must see a kill while the file itself was written (after its first byte, before
+    // it had its name: the child's marker proves it) and a write finished before its kill.
     testing_support::KillMoments seen;
     testing_support::RunKillRoundsUntilSeen("DeclarationPdfWrites", folder(), 12, span, seen, [&](int) {
         seen.inside += testing_support::WriteMarker::InsideWrite(folder()) ? 1 : 0;

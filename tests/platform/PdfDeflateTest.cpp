@@ -1,4 +1,4 @@
-// The PDF engine's compression inside a scope: libdeflate's stream at zlib's default level, read
+// The PDF engine's compression inside a scope: libdeflate's stream at its PDF level, read
 // back by zlib whole; outside a scope and for other levels, zlib's own.
 #include "platform/PdfDeflate.h"
 
@@ -74,7 +74,7 @@ Bytes inflated(const Bytes& z, size_t size)
 
 Bytes libdeflateStream(const Bytes& in)
 {
-    libdeflate_compressor* c = libdeflate_alloc_compressor(6);
+    libdeflate_compressor* c = libdeflate_alloc_compressor(platform::PdfDeflate::kLevel);
     Bytes out(libdeflate_zlib_compress_bound(c, in.size()));
     out.resize(libdeflate_zlib_compress(c, in.data(), in.size(), out.data(), out.size()));
     libdeflate_free_compressor(c);

@@ -8,6 +8,7 @@
 #include "reports/ListExports.h"
 #include "reports/windows/frmSaveCSV.h"
 #include "reports/windows/frmSaveCSVtxt.h"
+#include "platform/WriteWatch.h"
 #include "support/KillRun.h"
 #include "support/KillSpan.h"
 
@@ -235,13 +236,13 @@ KILL_CHILD(DeclListWorkbookWrites)
 {
     testing_support::OpenTestDatabases(folder);
     testing_support::WriteMarker marker(folder);
+    // The marker brackets the file's own write, from its first byte to its name: not the
+    // database reads before it.
+    platform::WriteWatch::Set([&] { marker.begin(); }, [&] { marker.end(); });
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    for (;;) {
-        marker.begin();
+    for (;;)
         WriteDeclListWorkbook(folder + QStringLiteral("/out/"), killRefs());
-        marker.end();
-    }
 }
 
 namespace {
@@ -270,8 +271,8 @@ TEST_F(ListTest, AKillWhileWritingTheWorkbookLeavesItWholeOrAbsent)
         return QFileInfo::exists(folder() + QStringLiteral("/measure/WEXIL.xlsx"));
     });
     QDir(folder() + QStringLiteral("/measure")).removeRecursively();
-    // The rounds must see a kill inside a write (the child's marker proves it) and a write
-    // finished before its kill.
+    // The rounds must see a kill while the file itself was written (after its first byte, before
+    // it had its name: the child's marker proves it) and a write finished before its kill.
     testing_support::KillMoments seen;
     testing_support::RunKillRoundsUntilSeen("DeclListWorkbookWrites", folder(), 15, span, seen, [&](int) {
         seen.inside += testing_support::WriteMarker::InsideWrite(folder()) ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "reports/windows/frmPrnDoc1Mod.h"
 #include "reports/windows/frmTransReport.h"
 #include "support/PageOps.h"
+#include "ui/PageView.h"
 
 #include <QComboBox>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -384,6 +386,43 @@ TEST_F(TransTest, PagesWrittenAsTheyAreComposedAreTheKeptDocumentsPages)
     };
     EXPECT_EQ(text(streamed), text(whole));
     EXPECT_TRUE(text(streamed).contains(QStringLiteral("Total 60 REF.")));
+}
+
+// The window composes its pages once for the preview; printing them (here into a PDF file) and
+// choosing a printer compose nothing more, whatever page the composition ended on.
+TEST_F(TransTest, APreviewFollowedByAPrintComposesThePagesOnce)
+{
+    for (int i = 1; i <= 60; ++i)
+        log(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), 1, QStringLiteral("2026-12-05"), QString());
+    frmPrnDoc1Mod w;
+    int compositions = 0;
+    w.vp.onEndDoc = [&] { ++compositions; };
+    w.dateFrom = QDate(2026, 12, 1);
+    w.dateTo = QDate(2026, 12, 31);
+    w.Form_Load();
+    w.Form_Activate();
+    ASSERT_EQ(w.vp.pageCount(), 3);
+    EXPECT_EQ(compositions, 1);
+    const QString pdf = path(QStringLiteral("printed.pdf"));
+    w.printer().setOutputFormat(QPrinter::PdfFormat);
+    w.printer().setOutputFileName(pdf);
+    w.cmdPrint_Click();
+    EXPECT_EQ(compositions, 1) << "the print composed the pages again";
+    EXPECT_FALSE(w.mPrinter);
+    EXPECT_FALSE(w.view->isHidden());
+    EXPECT_EQ(w.PrintingCaption, QStringLiteral(u"กำลังพิมพ์หน้าที่ 3"));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_EQ(printed.count(QLatin1Char('\f')), 3);
+    EXPECT_TRUE(printed.contains(QStringLiteral("3 / 3")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Total 60 REF.")));
+    // A second print, after a printer was chosen (the window composes again for it, once).
+    w.cmdPrinterSetup_Click();
+    EXPECT_EQ(compositions, 2);
+    w.cmdPrint_Click();
+    EXPECT_EQ(compositions, 2);
 }
 
 TEST_F(TransTest, SmokePage)
