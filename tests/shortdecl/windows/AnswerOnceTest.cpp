@@ -179,7 +179,7 @@ TEST_F(AnswerOnce, ASchemaErrorRecordedInTheErrorViewerRejectsTheDocumentSent)
 
 // ---------------------------------------------------------------------------- sent before figures were kept
 
-enum class InFlight { EditedAndSentAfter, EditedAndQueuedAfter, EditedAndQueuedBeforeThenSent };
+enum class InFlight { EditedAndSentAfter, EditedAndQueuedAfter, EditedAndQueuedBefore, EditedAndQueuedBeforeThenSent };
 
 class InFlightAtTheUpgrade : public AnswerOnce, public testing::WithParamInterface<InFlight> {
 protected:
@@ -211,7 +211,11 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
     ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
     forgetTheKeptFigures();
     const InFlight flight = GetParam();
-    if (flight == InFlight::EditedAndQueuedBeforeThenSent) {
+    const bool queuedBefore =
+        flight == InFlight::EditedAndQueuedBefore || flight == InFlight::EditedAndQueuedBeforeThenSent;
+    if (queuedBefore) {
+        if (flight == InFlight::EditedAndQueuedBefore)
+            stale = openSendWindow();
         editAndQueue();
         if (HasFatalFailure())
             return;
@@ -227,7 +231,7 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
     }
     if (HasFatalFailure())
         return;
-    if (flight != InFlight::EditedAndQueuedAfter) {
+    if (!stale) {
         // The next document goes an hour after the first answer was made.
         platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
         sendReceive();
@@ -245,6 +249,12 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
     case InFlight::EditedAndQueuedAfter:
         EXPECT_EQ(status(), QStringLiteral("O"));
         EXPECT_EQ(writtenBackWeight(), sentWeight);
+        return;
+    case InFlight::EditedAndQueuedBefore:
+        // The figures that went are not known: nothing is written back, the new ones wait to go.
+        EXPECT_EQ(status(), QStringLiteral("O"));
+        EXPECT_EQ(writtenBackWeight(), exportWeight);
+        EXPECT_TRUE(told().contains(QStringLiteral(u"ข้อมูลที่ส่งไปก่อนแก้ไข"))) << told().toStdString();
         return;
     case InFlight::EditedAndQueuedBeforeThenSent:
         // Made before the only kept document was handed over: it answers the one before it, whose
@@ -265,11 +275,12 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
 
 INSTANTIATE_TEST_SUITE_P(Upgrade, InFlightAtTheUpgrade,
                          testing::Values(InFlight::EditedAndSentAfter, InFlight::EditedAndQueuedAfter,
-                                         InFlight::EditedAndQueuedBeforeThenSent),
+                                         InFlight::EditedAndQueuedBefore, InFlight::EditedAndQueuedBeforeThenSent),
                          [](const testing::TestParamInfo<InFlight>& info) {
                              switch (info.param) {
                              case InFlight::EditedAndSentAfter: return "EditedAndSentAfter";
                              case InFlight::EditedAndQueuedAfter: return "EditedAndQueuedAfter";
+                             case InFlight::EditedAndQueuedBefore: return "EditedAndQueuedBefore";
                              case InFlight::EditedAndQueuedBeforeThenSent: return "EditedAndQueuedBeforeThenSent";
                              }
                              return "";
