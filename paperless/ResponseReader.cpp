@@ -192,7 +192,7 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
         // Sent before the figures of documents were kept: what the declaration holds is what
         // went, unless it was edited and queued again since (then nothing of it is known).
         moved = setStatus();
-        if (!moved)
+        if (!moved && !own.Query(QStringLiteral("select TRANSNO from short_hdr where transno=?"), {r.refNo}).IsEOF())
             file.notices << UnkeptNotice(r.refNo, accepted);
         break;
     case Kind::Document:
