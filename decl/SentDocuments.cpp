@@ -2,6 +2,8 @@
 
 #include "core/MyFuncSql.h"
 
+#include <QVector>
+
 namespace SentDocuments {
 namespace {
 
@@ -52,28 +54,95 @@ void Forget(platform::Connection& own, const QString& transno, const QString& fi
     own.Execute(QStringLiteral("delete from SENT_DOC where TRANSNO=? and SEQ=?"), {transno, seq});
 }
 
-std::optional<Document> Answered(platform::Connection& own, const QString& transno)
+namespace {
+
+// True when the declaration's response rows hold the answer already: its message type with the
+// date and time of its stamp (a schema-error rejection: no message type, and its message).
+bool Recorded(platform::Connection& own, const QString& transno, const Received& received)
 {
-    // Few documents per declaration: every one is read, oldest first.
-    std::optional<Document> found, last;
-    for (platform::Recordset docs = own.Query(
-             QStringLiteral("select SEQ,FILENAME,HANDED,ANSWER from SENT_DOC where TRANSNO=? order by SEQ"), {transno});
-         !docs.IsEOF(); docs.MoveNext()) {
-        if (found) {
-            found->newer = true;
-            break;
-        }
-        last = Document{docs.Field(0).toInt(), MyFunc::dfStr(docs.Field(1)), docs.Field(2).toDateTime(), false};
-        if (MyFunc::dfStr(docs.Field(3)).isEmpty())
-            found = last;
-    }
-    // Every document answered already: an answer given again belongs to the last one.
-    return found ? found : last;
+    if (!received.date.isValid() || received.time.isEmpty())
+        return false;
+    if (received.msgType.isEmpty())
+        return !own.Query(QStringLiteral("select ITEM from response where REFNO=? and (MSGTYPE is null or MSGTYPE='') "
+                                         "and SENDDATE=? and SENDTIME=? and MESSAGE=?"),
+                          {transno, received.date, received.time, received.message})
+                    .IsEOF();
+    return !own.Query(QStringLiteral(
+                          "select ITEM from response where REFNO=? and MSGTYPE=? and SENDDATE=? and SENDTIME=?"),
+                      {transno, received.msgType, received.date, received.time})
+                .IsEOF();
 }
 
-void SetAnswer(platform::Connection& own, const QString& transno, int seq, const QString& msgType)
+}  // namespace
+
+Answer Match(platform::Connection& own, const QString& transno, const Received& received)
 {
-    own.Execute(QStringLiteral("update SENT_DOC set ANSWER=? where TRANSNO=? and SEQ=?"), {msgType, transno, seq});
+    Answer answer;
+    // A schema-error rejection is kept as an SDCR.
+    const QString type = received.msgType.isEmpty() ? QStringLiteral("SDCR") : received.msgType;
+    const QString stamp = received.stamp.trimmed();
+    // Few documents per declaration: every one is read, oldest first.
+    QVector<Document> docs;
+    int open = -1;
+    bool stamped = false;  // an answer recorded with its time stamp
+    for (platform::Recordset rs =
+             own.Query(QStringLiteral("select SEQ,FILENAME,HANDED,ANSWER,ANSWERSTAMP from SENT_DOC "
+                                      "where TRANSNO=? order by SEQ"),
+                       {transno});
+         !rs.IsEOF(); rs.MoveNext()) {
+        docs.append({rs.Field(0).toInt(), MyFunc::dfStr(rs.Field(1)),
+                     platform::IsNull(rs.Field(2)) ? QDateTime() : rs.Field(2).toDateTime(), false});
+        const QString given = MyFunc::dfStr(rs.Field(3)).trimmed();
+        const QString givenStamp = MyFunc::dfStr(rs.Field(4)).trimmed();
+        if (open < 0 && given.isEmpty())
+            open = int(docs.size()) - 1;
+        stamped = stamped || !givenStamp.isEmpty();
+        if (!stamp.isEmpty() && given == type && givenStamp == stamp) {
+            answer.kind = Answer::Kind::Repeat;
+            return answer;
+        }
+    }
+    // Answers recorded before their time stamps were kept: their response rows tell them.
+    if (!stamped && Recorded(own, transno, received)) {
+        answer.kind = Answer::Kind::Repeat;
+        return answer;
+    }
+    if (docs.isEmpty())
+        return answer;
+    // Every document answered already: customs answers the last one again.
+    const int at = open < 0 ? int(docs.size()) - 1 : open;
+    answer.doc = docs.at(at);
+    answer.doc.newer = at + 1 < docs.size();
+    const QDateTime made = MadeAt(stamp);
+    const bool before =
+        made.isValid() && answer.doc.handed.isValid() && made.addSecs(kClockToleranceSeconds) < answer.doc.handed;
+    answer.kind = before ? Answer::Kind::Earlier : Answer::Kind::Document;
+    return answer;
+}
+
+void SetAnswer(platform::Connection& own, const QString& transno, int seq, const QString& msgType, const QString& stamp)
+{
+    own.Execute(QStringLiteral("update SENT_DOC set ANSWER=?,ANSWERSTAMP=? where TRANSNO=? and SEQ=?"),
+                {msgType, platform::NullIfEmpty(stamp.trimmed()), transno, seq});
+}
+
+QDateTime MadeAt(const QString& stamp)
+{
+    QString text = stamp.trimmed();
+    if (text.size() < 19 || (text.at(10) != QLatin1Char('T') && text.at(10) != QLatin1Char(' ')))
+        return QDateTime();
+    text[10] = QLatin1Char('T');
+    const QDateTime local = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (!local.isValid())
+        return QDateTime();
+    // A stamp that names its offset from UTC: the same moment on this workstation's clock.
+    const QString rest = text.mid(19);
+    if (rest.contains(QLatin1Char('Z')) || rest.contains(QLatin1Char('+')) || rest.contains(QLatin1Char('-'))) {
+        const QDateTime zoned = QDateTime::fromString(text, Qt::ISODateWithMs);
+        if (zoned.isValid())
+            return zoned.toLocalTime();
+    }
+    return local;
 }
 
 platform::Recordset Lines(platform::Connection& own, const QString& transno, int seq)

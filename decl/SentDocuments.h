@@ -3,14 +3,24 @@
 // over (SENT_DOC, SENT_DOC_DET): customs answers a document, not the declaration as it stands when
 // the answer comes, and the figures written back into the export declaration are the ones that
 // document carried. A response names only the Ref. No.; each document is answered once, in the
-// order they were handed over, so an answer belongs to the oldest document without one.
+// order they were handed over, so an answer belongs to the oldest document without one, unless
+// its time stamp shows it was made before that document was handed over.
+//
+// An answer counts once: one with the message type and time stamp of an answer recorded already
+// (a file the VAN delivers again) answers nothing. The time stamp is kept with the answer of its
+// document (ANSWERSTAMP); answers recorded before it was kept are found by their response rows (the
+// date and time of the stamp).
 #include "platform/Db.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <optional>
 
 namespace SentDocuments {
+
+// How far an answer's time stamp may lie before the hand-over of the document it answers: the
+// clocks of customs and of the workstation that handed the document over may differ by minutes.
+constexpr qint64 kClockToleranceSeconds = 10 * 60;
 
 // Keeps the figures the declaration holds now as those of its next document (file name), inside
 // the caller's transaction.
@@ -19,18 +29,45 @@ void Keep(platform::Connection& own, const QString& transno, const QString& file
 // withdrawn); an answered document stays.
 void Forget(platform::Connection& own, const QString& transno, const QString& fileName);
 
-// The document an answer to the declaration belongs to: the oldest one without an answer.
+// A kept document.
 struct Document {
     int seq = 0;
     QString fileName;
     QDateTime handed;
     bool newer = false;  // a later document of the declaration was handed over after it
 };
-// The last document when every one has its answer (an answer given again); none when nothing was
-// kept (a declaration sent before figures were kept).
-std::optional<Document> Answered(platform::Connection& own, const QString& transno);
-// Records the answer (its message type) of a document.
-void SetAnswer(platform::Connection& own, const QString& transno, int seq, const QString& msgType);
+
+// An answer as it came, and as its response row holds it.
+struct Received {
+    QString msgType;  // "SDCA" or "SDCR"; empty for a schema-error rejection
+    QString stamp;    // the time stamp the answer carries
+    QDate date;       // the date and time of the stamp, as the response row holds them (no date:
+    QString time;     // the stamp names no time, and no answer is taken for a repeat of it)
+    QString message;  // a schema-error rejection: the message its response row holds
+};
+
+// What an answer is taken for.
+struct Answer {
+    enum class Kind {
+        Repeat,      // an answer recorded already: moves nothing
+        Document,    // the answer of `doc`
+        Earlier,     // made before `doc` (the oldest it could answer) was handed over: the answer of
+                     // a document before it, answered already or sent before figures were kept
+        NoDocument,  // nothing kept: the declaration was sent before the figures of documents were kept
+    };
+    Kind kind = Kind::NoDocument;
+    Document doc;
+};
+// The oldest document without an answer, or the last one when every one has its answer (customs
+// answering it again); inside the caller's transaction.
+Answer Match(platform::Connection& own, const QString& transno, const Received& received);
+// Records the answer (its message type and time stamp) of a document.
+void SetAnswer(platform::Connection& own, const QString& transno, int seq, const QString& msgType,
+               const QString& stamp);
+
+// The moment a time stamp ("yyyy-mm-ddThh:mm:ss" or with a blank for the "T", anything after the
+// seconds passed over unless it names its offset); not valid when the stamp holds none.
+QDateTime MadeAt(const QString& stamp);
 
 // The lines of a kept document with its header's figures, in the columns and order the
 // write-back reads (DECLINE, FOB_VB, FOB_VF, NUM_PACK, UNIT_PACK, WEIGHT, WEIGHTU, QTY, QTY_U,

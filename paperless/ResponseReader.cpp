@@ -121,6 +121,33 @@ QString AnswerNotice(const QString& refNo, const SentDocuments::Document& doc, b
     return text + QStringLiteral(" แต่ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ ข้อมูลใหม่จะถึงกรมศุลฯ เมื่อส่งอีกครั้งเท่านั้น");
 }
 
+QString AnswerWord(bool accepted) { return accepted ? QStringLiteral("ตอบรับ") : QStringLiteral("ปฏิเสธ"); }
+
+// An answer recorded already, delivered again.
+QString RepeatNotice(const QString& refNo, bool accepted, const QString& stamp)
+{
+    return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 ได้รับซ้ำกับที่บันทึกไว้แล้ว "
+                          "สถานะและใบขนขาออกจึงไม่เปลี่ยน")
+        .arg(refNo, AnswerWord(accepted), stamp);
+}
+
+// An answer made before the document it could answer was handed over.
+QString EarlierNotice(const QString& refNo, const SentDocuments::Document& doc, bool accepted, const QString& stamp)
+{
+    return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 ก่อนส่งข้อมูลเมื่อ %4 "
+                          "จึงเป็นผลของข้อมูลที่ส่งไปก่อนหน้านั้น สถานะและใบขนขาออกจึงไม่เปลี่ยน")
+        .arg(refNo, AnswerWord(accepted), stamp, doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+}
+
+// An answer to figures sent before they were kept, of a declaration edited and queued again since.
+QString UnkeptNotice(const QString& refNo, bool accepted)
+{
+    QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ %2ข้อมูลที่ส่งไปก่อนแก้ไข").arg(refNo, AnswerWord(accepted));
+    if (accepted)
+        text += QStringLiteral(" ซึ่งไม่ได้เก็บไว้ ใบขนขาออกจึงไม่ถูกปรับ");
+    return text + QStringLiteral(" ส่วนข้อมูลที่แก้ไขภายหลังรอส่งอยู่ สถานะจึงไม่เปลี่ยน");
+}
+
 // The columns of a short_hdr row a recording takes that it does not write.
 struct ShortHeader {
     QVariant cmcode, decNo;
@@ -141,27 +168,44 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
 
     // The answer belongs to the oldest of the declaration's documents without one; the figures
     // written back are those that document carried. An answer to an earlier document is recorded
-    // but leaves a declaration whose newer figures are queued or sent where it is.
+    // but leaves a declaration whose newer figures are queued or sent where it is; an answer
+    // recorded already (delivered again) and one made before the document was handed over answer
+    // nothing: their response rows are added, nothing else moves.
     const QString letter = shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
-    const std::optional<SentDocuments::Document> doc = SentDocuments::Answered(own, r.refNo);
-    bool moved = true;
-    if (!doc) {
-        // Sent before the figures of documents were kept: the declaration's own figures.
-        own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
-                    {letter, rcv.date, rcv.time, r.refNo});
-    } else {
-        SentDocuments::SetAnswer(own, r.refNo, doc->seq, r.msgType);
-        moved = !doc->newer
-                && own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
-                                              "(status is null or status<>?)"),
-                               {letter, rcv.date, rcv.time, r.refNo, shortdecl::ToLetter(shortdecl::Status::Outbox)})
-                       > 0;
+    const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
+    // A stamp that names no date gives no time to compare: the answer is never taken for a repeat.
+    const bool stamped = QDate::fromString(r.timestamp.left(10), QStringLiteral("yyyy-MM-dd")).isValid();
+    const SentDocuments::Answer taken = SentDocuments::Match(
+        own, r.refNo, {r.msgType, r.timestamp, stamped ? rcv.date : QDate(), stamped ? rcv.time : QString(), {}});
+    using Kind = SentDocuments::Answer::Kind;
+    const auto setStatus = [&] {
+        return own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
+                                          "(status is null or status<>?)"),
+                           {letter, rcv.date, rcv.time, r.refNo, outbox})
+               > 0;
+    };
+    bool moved = false;
+    switch (taken.kind) {
+    case Kind::Repeat: file.notices << RepeatNotice(r.refNo, accepted, r.timestamp); break;
+    case Kind::Earlier: file.notices << EarlierNotice(r.refNo, taken.doc, accepted, r.timestamp); break;
+    case Kind::NoDocument:
+        // Sent before the figures of documents were kept: what the declaration holds is what
+        // went, unless it was edited and queued again since (then nothing of it is known).
+        moved = setStatus();
+        if (!moved && !own.Query(QStringLiteral("select TRANSNO from short_hdr where transno=?"), {r.refNo}).IsEOF())
+            file.notices << UnkeptNotice(r.refNo, accepted);
+        break;
+    case Kind::Document:
+        SentDocuments::SetAnswer(own, r.refNo, taken.doc.seq, r.msgType, r.timestamp);
+        moved = !taken.doc.newer && setStatus();
+        break;
     }
+    const bool answers = taken.kind == Kind::Document || (taken.kind == Kind::NoDocument && moved);
     std::optional<ExportWriteBack::WrittenBack> writtenBack;
     bool sameFigures = true;
-    if (accepted && !exportDone) {
-        if (doc) {
-            platform::Recordset sent = SentDocuments::Lines(own, r.refNo, doc->seq);
+    if (accepted && !exportDone && answers) {
+        if (taken.kind == Kind::Document) {
+            platform::Recordset sent = SentDocuments::Lines(own, r.refNo, taken.doc.seq);
             writtenBack = ExportWriteBack::WriteBackLines(exp, sent, writeBackFlag);
             platform::Recordset now = SentDocuments::CurrentLines(own, r.refNo);
             sameFigures = SentDocuments::SameFigures(sent, now);
@@ -169,8 +213,8 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
             writtenBack = ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
         }
     }
-    if (doc && (!moved || !sameFigures))
-        file.notices << AnswerNotice(r.refNo, *doc, accepted, moved);
+    if (taken.kind == Kind::Document && (!moved || !sameFigures))
+        file.notices << AnswerNotice(r.refNo, taken.doc, accepted, moved);
     const int item = ResponseTable::NextItem(own, r.refNo);
 
     // The declaration's row.
@@ -186,12 +230,13 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
         if (found)
             known = {hdr.Field(0), hdr.Field(1)};
     }
-    // The activity row tells of the answer, also one to an earlier document.
-    if (found)
+    // The activity row tells of the answer, also one to an earlier document; a repeat has none.
+    const bool repeat = taken.kind == Kind::Repeat;
+    if (found && !repeat)
         status = letter;
     const QString message = Text(ResponseTable::CutMessage(r.message));
     if (found) {
-        if (accepted && s.bSendDcla) {
+        if (accepted && s.bSendDcla && !repeat) {
             file.xmlFolder = QString();
             const platform::Recordset company = exp.Query(
                 QStringLiteral("select senddecl,pathxml,sendpdf from company where cmcode=?"), {known.cmcode});

@@ -4,6 +4,7 @@
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
+#include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseTable.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace SchemaErrors {
 namespace {
@@ -64,6 +66,9 @@ QVector<ErrorRecord> ReadErrors(const XmlTree& tree)
 bool UpdateStat(const XmlTree& tree)
 {
     platform::Connection& own = core::OwnConn();
+    const QString error = shortdecl::ToLetter(shortdecl::Status::Error);
+    const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
+    QHash<QString, bool> answered;  // declarations this file answered: whether the answer moves the status
     bool updated = false;
     for (const ErrorRecord& r : ReadErrors(tree)) {
         const platform::Recordset hdr =
@@ -81,11 +86,39 @@ bool UpdateStat(const XmlTree& tree)
             continue;
         }
         const QString time = r.date.mid(11, 8).trimmed();
-        own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
-                    {shortdecl::ToLetter(shortdecl::Status::Error), day, time, r.refNo});
+        const QString message = ResponseTable::CutMessage(r.description);
+        // The rejection of a document, as an SDCR is: the file's errors of one declaration are
+        // one rejection; one recorded already (the file delivered again) or made before the
+        // document was handed over moves nothing but its response row.
+        const auto setStatus = [&] {
+            return own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
+                                              "(status is null or status<>?)"),
+                               {error, day, time, r.refNo, outbox})
+                   > 0;
+        };
+        using Kind = SentDocuments::Answer::Kind;
+        const QString key = r.refNo.trimmed().toUpper();
+        const auto known = answered.constFind(key);
+        if (known != answered.constEnd()) {
+            if (*known)
+                setStatus();
+        } else {
+            const SentDocuments::Answer taken =
+                SentDocuments::Match(own, r.refNo, {QString(), r.date, day, time, message});
+            bool moves = false;
+            if (taken.kind == Kind::Document) {
+                SentDocuments::SetAnswer(own, r.refNo, taken.doc.seq, QStringLiteral("SDCR"), r.date);
+                moves = !taken.doc.newer;
+            } else {
+                moves = taken.kind == Kind::NoDocument;
+            }
+            if (moves)
+                setStatus();
+            answered.insert(key, moves);
+        }
         const int item = ResponseTable::NextItem(own, r.refNo);
         ResponseTable::Store(own, r.refNo, item,
-                             {{QStringLiteral("MESSAGE"), ResponseTable::CutMessage(r.description)},
+                             {{QStringLiteral("MESSAGE"), message},
                               {QStringLiteral("SENDID"), QString(QLatin1String(""))},
                               {QStringLiteral("SENDDATE"), day},
                               {QStringLiteral("SENDTIME"), time}});

@@ -2,7 +2,10 @@
 // Recording a schema-error file: each DocumentDetails block names a short declaration
 // (ReferenceNo), the error (ErrorDescription) and its moment (ErrorDate, "yyyy-mm-dd hh:mm:ss",
 // anything after character 19 ignored). A declaration that exists and is neither accepted (A) nor
-// in sub gate (U) goes to status E with the error's date and time and gets a response row.
+// in sub gate (U) gets a response row per error; the file's errors of one declaration are the
+// rejection of its document, as an SDCR is (SentDocuments): the declaration goes to status E with
+// the error's date and time unless the rejection was recorded already, was made before the
+// document was handed over, or answers an earlier document while a newer one is queued or sent.
 #include "paperless/XmlTree.h"
 
 #include <QString>

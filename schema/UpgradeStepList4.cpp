@@ -299,12 +299,47 @@ Step step4047(Kind k)
     return b.version().take();
 }
 
+// 4.048: the time stamp of a document's answer (an answer delivered again is known by it); the
+// declarations handed over or waiting for their answer when the figures of documents began to be
+// kept get their document: the figures they hold as they stand (what went, as nothing changes a
+// declaration from its hand-over until its answer), so that its answer writes back what it
+// carried and leaves a newer document where it is. The lines go first, while no document of
+// theirs is kept yet; "W" is the stored letter of a declaration waiting for its answer.
+Step step4048(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.048"), 4048);
+    if (b.is(Kind::Unknown))
+        return b.version().take();
+    if (b.is(Kind::Sqlite))
+        b.addColumn(QStringLiteral("SENT_DOC"), QStringLiteral("ANSWERSTAMP"), kText);
+    else
+        b.sql(QStringLiteral("alter table SENT_DOC add ANSWERSTAMP %1 null")
+                  .arg(columnType(k, {"ANSWERSTAMP", NewColumn::Text, 40, false})));
+    const QString unkept = QStringLiteral("not exists (select * from SENT_DOC s where s.TRANSNO=h.TRANSNO)");
+    b.sql(
+        QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,UNIT_PACK,"
+                       "WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT) select d.TRANSNO,1,d.DECLINE,d.QTY,d.QTY_U,d.DECL_QTY,"
+                       "d.DECL_QTYU,d.NUM_PACK,d.UNIT_PACK,d.WEIGHT,d.WEIGHTU,d.FOB_VF,d.FOB_VB,d.GROSSD_WGT "
+                       "from short_det d, short_hdr h where d.TRANSNO=h.TRANSNO and (h.STATUS='W' or h.TRANSNO in "
+                       "(select p.TRANSNO from SEND_PENDING p)) and ")
+        + unkept);
+    b.sql(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK) "
+                         "select h.TRANSNO,1,p.FILENAME,p.SENDDATE,h.DECNO,h.GROSSWGT,h.TOTNETW,h.TOTNUMPACK "
+                         "from short_hdr h, SEND_PENDING p where p.TRANSNO=h.TRANSNO and ")
+          + unkept);
+    b.sql(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK) "
+                         "select h.TRANSNO,1,h.SENDDATE,h.DECNO,h.GROSSWGT,h.TOTNETW,h.TOTNUMPACK "
+                         "from short_hdr h where h.STATUS='W' and ")
+          + unkept);
+    return b.version().take();
+}
+
 }  // namespace
 
 QVector<Step> Steps4(Kind kind)
 {
     return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind),
-            step4023(kind), step4045(kind), step4046(kind), step4047(kind)};
+            step4023(kind), step4045(kind), step4046(kind), step4047(kind), step4048(kind)};
 }
 
 }  // namespace UpgradeSteps

@@ -1,4 +1,4 @@
--- Own database (default name "WEXIL") at structure version 4.047.
+-- Own database (default name "WEXIL") at structure version 4.048.
 --
 -- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
 -- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
@@ -229,13 +229,15 @@ CREATE TABLE SEND_LOCK (
 
 -- The figures each short declaration document carried, kept when it was handed over (SEQ counts a
 -- declaration's documents in the order they went): a customs answer writes back the figures of the
--- document it answers. ANSWER is the answer's message type once it came.
+-- document it answers. ANSWER is the answer's message type once it came, ANSWERSTAMP the time stamp
+-- it carried (an answer delivered again carries the same).
 CREATE TABLE SENT_DOC (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     SEQ        INTEGER NOT NULL,
     FILENAME   TEXT COLLATE NOCASE,
     HANDED     DATETIME,
     ANSWER     TEXT COLLATE NOCASE,
+    ANSWERSTAMP TEXT COLLATE NOCASE,
     DECNO      TEXT COLLATE NOCASE,
     GROSSWGT   NUMERIC,
     TOTNETW    NUMERIC,
@@ -281,7 +283,7 @@ CREATE INDEX IF NOT EXISTS ix_cont_chg_transno ON cont_chg (transno);
 
 -- Seed rows of a new database.
 INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
-    VALUES (4.047, 'CQFDZ/PDR', NULL, 0, 0, NULL);
+    VALUES (4.048, 'CQFDZ/PDR', NULL, 0, 0, NULL);
 INSERT INTO vorna (REC_NO, RUNNO) VALUES (1, 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (2, '*.xml', 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (3, '*.xml', 0);

@@ -359,8 +359,17 @@ TEST_F(ResponseReading, CustomerCopiesWithSendDcla)
               (QStringList{QStringLiteral("pdf:กำลัง save PDF file , Ref.no. : E1"), QStringLiteral("pdf done")}));
 
     // A missing XML folder is told, the response is recorded all the same; a rejection makes no copies.
+    // (A later acceptance: the same one delivered again would make no copies either.)
     exportDb().Execute(QStringLiteral("update company set PATHXML=?"), {path(QStringLiteral("nowhere"))});
     place("accepted.xml");
+    {
+        QFile later(ResponseFiles::JoinPath(inbound(), QStringLiteral("accepted.xml")));
+        ASSERT_TRUE(later.open(QIODevice::ReadWrite));
+        const QByteArray content = later.readAll().replace("2024-01-15T09:30:00", "2024-01-16T09:30:00");
+        later.resize(0);
+        later.seek(0);
+        later.write(content);
+    }
     place("rejected.xml");
     run();
     EXPECT_TRUE(prompter->texts().contains(QStringLiteral("Ref.no. ") + kRef1

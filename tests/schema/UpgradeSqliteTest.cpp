@@ -1,4 +1,4 @@
-// Execution mode on embedded databases: an old own and export database brought to 4.047, a
+// Execution mode on embedded databases: an old own and export database brought to 4.048, a
 // repeated run passing over what is already there, and a failing step rolled back.
 #include "UpgradeTestEnv.h"
 
@@ -66,8 +66,8 @@ TEST_F(UpgradeSqliteTest, OldDatabaseGetsEveryColumnAndTableOfTheSteps)
     runYes();
 
     EXPECT_EQ(prompter->texts(),
-              QStringList({"Update database structure version 3.000 to 4.047?", "Update database structure OK."}));
-    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.047);
+              QStringList({"Update database structure version 3.000 to 4.048?", "Update database structure OK."}));
+    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.048);
     EXPECT_EQ(lockRows(), 0);
     // The columns have the types of a new embedded database.
     const QString fresh = path("fresh");
@@ -119,7 +119,7 @@ TEST_F(UpgradeSqliteTest, RepeatedRunPassesOverWhatIsThere)
     prompter->clear();
     runYes();
     EXPECT_EQ(prompter->lastText(), "Update database structure OK.");
-    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.047);
+    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.048);
     EXPECT_EQ(own().Query("select VANCODE from consedi").Field(0).toString(), "VORNA/NETBAY");
 }
 
@@ -192,3 +192,58 @@ TEST_F(UpgradeSqliteTest, NewEmbeddedDatabaseNeedsNoUpgrade)
 }
 
 }  // namespace
+
+// 4.048: a declaration handed over or waiting for its answer without kept figures gets them as it
+// holds them (its lines too); one that has its document, or is not in flight, gets none.
+TEST_F(UpgradeSqliteTest, DeclarationsInFlightWithoutKeptFiguresGetTheirDocument)
+{
+    runYes();
+    setVersion(4.047);
+    struct Row {
+        const char* transno;
+        const char* status;
+        bool pending;  // handed over, not yet judged
+        bool kept;     // a document kept already
+        int expected;  // documents after the step
+    };
+    const Row rows[] = {
+        {"WAIT00000001", "W", false, false, 1}, {"PEND00000001", "O", true, false, 1},
+        {"KEPT00000001", "W", false, true, 1},  {"DONE00000001", "A", false, false, 0},
+        {"OUTB00000001", "O", false, false, 0},
+    };
+    for (const Row& r : rows) {
+        own().Execute("insert into short_hdr (TRANSNO, STATUS, SENDDATE, TOTNUMPACK) values (?, ?, ?, 3)",
+                      {r.transno, r.status, QDate(2026, 12, 11)});
+        for (int line = 1; line <= 2; ++line)
+            own().Execute("insert into short_det (TRANSNO, DECLINE, WEIGHT, UNIT_PACK) values (?, ?, ?, 'CT')",
+                          {r.transno, line, 100 * line});
+        if (r.pending)
+            own().Execute("insert into SEND_PENDING (TRANSNO, FILENAME, SENDDATE) values (?, 'doc.xml', ?)",
+                          {r.transno, QDate(2026, 12, 12)});
+        if (r.kept)
+            own().Execute("insert into SENT_DOC (TRANSNO, SEQ, FILENAME) values (?, 1, 'kept.xml')", {r.transno});
+    }
+    prompter->clear();
+    runYes();
+    ASSERT_EQ(prompter->lastText(), "Update database structure OK.");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.transno);
+        EXPECT_EQ(own().Query("select count(*) from SENT_DOC where TRANSNO=?", {r.transno}).Field(0).toInt(),
+                  r.expected);
+        const int lines =
+            own().Query("select count(*) from SENT_DOC_DET where TRANSNO=?", {r.transno}).Field(0).toInt();
+        EXPECT_EQ(lines, r.kept ? 0 : 2 * r.expected);
+    }
+    const platform::Recordset pending =
+        own().Query("select FILENAME, HANDED, TOTNUMPACK from SENT_DOC where TRANSNO='PEND00000001'");
+    EXPECT_EQ(pending.Field(0).toString(), "doc.xml");
+    EXPECT_EQ(pending.Field(1).toDate(), QDate(2026, 12, 12));
+    EXPECT_EQ(pending.Field(2).toInt(), 3);
+    EXPECT_EQ(own().Query("select HANDED from SENT_DOC where TRANSNO='WAIT00000001'").Field(0).toDate(),
+              QDate(2026, 12, 11));
+    EXPECT_EQ(own()
+                  .Query("select sum(WEIGHT) from SENT_DOC_DET where TRANSNO='WAIT00000001' and UNIT_PACK='CT'")
+                  .Field(0)
+                  .toInt(),
+              300);
+}

@@ -72,9 +72,9 @@ std::map<std::string, std::string> readIni(const fs::path& file)
     return values;
 }
 
-std::string stamp(const char* format)
+std::string stamp(const char* format, std::chrono::system_clock::time_point at = std::chrono::system_clock::now())
 {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::chrono::system_clock::to_time_t(at);
     std::tm local{};
 #ifdef _WIN32
     localtime_s(&local, &now);
@@ -145,7 +145,13 @@ void respond(const std::string& kind, const fs::path& inPath, const std::string&
     if (kind.empty() || kind == "none" || inPath.empty())
         return;
     const std::string now = stamp("%Y%m%d%H%M%S");
-    const std::string iso = stamp("%Y-%m-%dT%H:%M:%S");
+    // The time stamp to the millisecond, as customs stamps its messages: two answers to a document
+    // sent again at once never carry the same one.
+    const auto at = std::chrono::system_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count() % 1000;
+    std::string fraction = std::to_string(ms);
+    fraction.insert(0, 3 - fraction.size(), '0');
+    const std::string iso = stamp("%Y-%m-%dT%H:%M:%S", at) + "." + fraction;
     if (kind == "schema-error") {
         writeFile(inPath / ("SchemaError_" + refNo + "_" + now + ".txt"),
                   "<DocumentDetails>\r\n\t<ReferenceNumber>" + refNo

@@ -31,7 +31,8 @@ protected:
             own().Query(QStringLiteral("select DECNO from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();
         QFile f(demo + QStringLiteral("/van/in/ebxml_SHORTDCLRES_%1_SDCA_%2.xml").arg(kX).arg(n));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(testing_support::AcceptanceDocument(kX, decno));
+        // Made after the documents were handed over (the test's clock stands still at 10:30:15).
+        f.write(testing_support::AcceptanceDocument(kX, decno, QStringLiteral("2026-12-12T1%1:00:00").arg(n)));
     }
     void sendReceive(frmSend& w)
     {

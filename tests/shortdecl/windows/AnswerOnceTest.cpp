@@ -1,0 +1,289 @@
+// An answer counts once, for the document it can answer. On the demo (DEMO000000001 sent with its
+// line 2 at the stored weight, then edited to 6,111 and queued again), answer files are put into
+// the VAN's inbound folder and Send/Receive pressed after each: an answer delivered again moves
+// nothing; a schema-error rejection recorded in the XML error viewer answers the document it
+// rejects; a declaration sent before the figures of documents were kept gets its document at the
+// structure upgrade, and an answer made before a document was handed over does not answer it.
+#include "shortdecl/windows/HandOverFixture.h"
+
+#include "paperless/windows/frmViewError.h"
+#include "platform/Clock.h"
+#include "schema/UpgradeRun.h"
+#include "support/ResponseDocuments.h"
+
+namespace {
+
+namespace mb = platform::mb;
+using namespace handover_test;
+
+// The test's clock stands still at 10:30:15 (documents are handed over then unless a test moves it).
+const QString kFirstAnswered = QStringLiteral("2026-12-12T11:00:00");
+const QString kSecondAnswered = QStringLiteral("2026-12-12T12:30:00");
+
+class AnswerOnce : public TwoWorkstationsOnTheDemo {
+protected:
+    void SetUp() override
+    {
+        TwoWorkstationsOnTheDemo::SetUp();
+        vanAnswersNothing();
+        sentWeight = storedWeight();
+        exportWeight = writtenBackWeight();
+        ASSERT_NE(sentWeight, kEditedWeight);
+        ASSERT_NE(exportWeight, kEditedWeight);
+    }
+    QString decNo()
+    {
+        return own().Query(QStringLiteral("select DECNO from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();
+    }
+    void arrives(const QString& name, const QByteArray& content)
+    {
+        QFile f(demo + QStringLiteral("/van/in/") + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    // The answer of document n made at stamp, in its own file (delivered again: the same file).
+    void answer(bool accepted, int n, const QString& stamp)
+    {
+        if (accepted)
+            arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCA_%2.xml").arg(kX).arg(n),
+                    testing_support::AcceptanceDocument(kX, decNo(), stamp));
+        else
+            arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCR_%2.xml").arg(kX).arg(n),
+                    testing_support::RejectionDocument(kX, stamp));
+    }
+    void sendReceive()
+    {
+        prompter->clear();
+        openSendWindow()->SSCommand2_Click();
+    }
+    // B edits line 2 to 6,111, saves and queues it again.
+    void editAndQueue()
+    {
+        editInB();
+        if (HasFatalFailure())
+            return;
+        prompter->clear();
+        prompter->answer(mb::OK);   // the lines left as they were are named first
+        prompter->answer(mb::Yes);  // queued again
+        editor->SSCommand2_Click();
+        ASSERT_EQ(storedWeight(), kEditedWeight);
+        ASSERT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+        editor.reset();
+    }
+    QVariant answerOf(int seq)
+    {
+        return own().Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=? and SEQ=?"), {kX, seq}).Field(0);
+    }
+    int kept()
+    {
+        return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
+    }
+    int responses()
+    {
+        return own().Query(QStringLiteral("select count(*) from response where REFNO=?"), {kX}).Field(0).toInt();
+    }
+    QString told() const { return prompter->texts().join(QStringLiteral("\n----\n")); }
+
+    double sentWeight = 0;
+    double exportWeight = 0;
+};
+
+// ---------------------------------------------------------------------------- delivered again
+
+enum class Again { FirstAcceptance, FirstAcceptanceThenSecondRejection, FirstRejection };
+
+class AnswerDeliveredAgain : public AnswerOnce, public testing::WithParamInterface<Again> {};
+
+TEST_P(AnswerDeliveredAgain, MovesNothing)
+{
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    editAndQueue();
+    if (HasFatalFailure())
+        return;
+    sendReceive();
+    ASSERT_EQ(sentDocuments().size(), 2);
+    ASSERT_EQ(status(), QStringLiteral("W"));
+
+    const bool accepted = GetParam() != Again::FirstRejection;
+    const double firstWrittenBack = accepted ? sentWeight : exportWeight;
+    for (int copy = 1; copy <= 2; ++copy) {
+        SCOPED_TRACE(copy);
+        answer(accepted, 1, kFirstAnswered);
+        sendReceive();
+        EXPECT_EQ(status(), QStringLiteral("W")) << "the second document waits for its own answer";
+        EXPECT_EQ(writtenBackWeight(), firstWrittenBack) << "customs never answered the second document";
+        EXPECT_EQ(answerOf(1).toString(), accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR"));
+        EXPECT_TRUE(platform::IsNull(answerOf(2)));
+        EXPECT_EQ(responses(), copy) << "each copy leaves its response row";
+    }
+    EXPECT_TRUE(told().contains(QStringLiteral(u"ได้รับซ้ำกับที่บันทึกไว้แล้ว"))) << told().toStdString();
+
+    if (GetParam() != Again::FirstAcceptanceThenSecondRejection)
+        return;
+    answer(false, 2, kSecondAnswered);
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("E"));
+    EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCR"));
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerDeliveredAgain,
+                         testing::Values(Again::FirstAcceptance, Again::FirstAcceptanceThenSecondRejection,
+                                         Again::FirstRejection),
+                         [](const testing::TestParamInfo<Again>& info) {
+                             switch (info.param) {
+                             case Again::FirstAcceptance: return "FirstAcceptance";
+                             case Again::FirstAcceptanceThenSecondRejection:
+                                 return "FirstAcceptanceThenSecondRejection";
+                             case Again::FirstRejection: return "FirstRejection";
+                             }
+                             return "";
+                         });
+
+// ---------------------------------------------------------------------------- schema error
+
+TEST_F(AnswerOnce, ASchemaErrorRecordedInTheErrorViewerRejectsTheDocumentSent)
+{
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    arrives(QStringLiteral("SchemaError.txt"),
+            "<Errors><DocumentDetails><ReferenceNo>" + kX.toLatin1()
+                + "</ReferenceNo><ErrorDescription>cvc-complex-type.2.4.a: Invalid content</ErrorDescription>"
+                  "<ErrorDate>2026-12-12 11:00:00</ErrorDate></DocumentDetails></Errors>");
+    {
+        frmViewError viewer;
+        viewer.SetFolder(demo + QStringLiteral("/van/in"));
+        viewer.File1_Click(QStringLiteral("SchemaError.txt"));
+        prompter->clear();
+        prompter->answer(mb::Yes);
+        viewer.Command1_Click();
+    }
+    ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+    EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCR"));
+
+    // Corrected and queued again, the second document goes and is accepted.
+    own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
+                  {kEditedWeight, kX, kEditedLine});
+    own().Execute(QStringLiteral("update short_hdr set STATUS='O' where TRANSNO=?"), {kX});
+    sendReceive();
+    ASSERT_EQ(kept(), 2);
+    ASSERT_EQ(status(), QStringLiteral("W"));
+    answer(true, 2, kSecondAnswered);
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A"));
+    EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCR")) << "the rejected document stays rejected";
+    EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+}
+
+// ---------------------------------------------------------------------------- sent before figures were kept
+
+enum class InFlight { EditedAndSentAfter, EditedAndQueuedAfter, EditedAndQueuedBefore, EditedAndQueuedBeforeThenSent };
+
+class InFlightAtTheUpgrade : public AnswerOnce, public testing::WithParamInterface<InFlight> {
+protected:
+    void TearDown() override
+    {
+        stale.reset();
+        AnswerOnce::TearDown();
+    }
+    // What a program that kept no figures of documents leaves of a sent declaration.
+    void forgetTheKeptFigures()
+    {
+        own().Execute(QStringLiteral("delete from SENT_DOC_DET"));
+        own().Execute(QStringLiteral("delete from SENT_DOC"));
+        own().Execute(QStringLiteral("update consedi set version=4.047"));
+    }
+    void upgrade()
+    {
+        prompter->clear();
+        prompter->answer(mb::Yes);
+        UpgradeRun::mnuUpdDB_Click();
+        ASSERT_EQ(prompter->lastText(), QStringLiteral("Update database structure OK.")) << told().toStdString();
+    }
+    std::unique_ptr<frmSend> stale;
+};
+
+TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
+{
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    forgetTheKeptFigures();
+    const InFlight flight = GetParam();
+    const bool queuedBefore =
+        flight == InFlight::EditedAndQueuedBefore || flight == InFlight::EditedAndQueuedBeforeThenSent;
+    if (queuedBefore) {
+        if (flight == InFlight::EditedAndQueuedBefore)
+            stale = openSendWindow();
+        editAndQueue();
+        if (HasFatalFailure())
+            return;
+        upgrade();
+        EXPECT_EQ(kept(), 0) << "the figures that went are not known any more";
+    } else {
+        upgrade();
+        EXPECT_EQ(kept(), 1);
+        // A send window opened before the queueing reads the answer without sending X again.
+        if (flight == InFlight::EditedAndQueuedAfter)
+            stale = openSendWindow();
+        editAndQueue();
+    }
+    if (HasFatalFailure())
+        return;
+    if (!stale) {
+        // The next document goes an hour after the first answer was made.
+        platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("W"));
+    }
+
+    answer(true, 1, kFirstAnswered);
+    prompter->clear();
+    (stale ? *stale : *openSendWindow()).SSCommand2_Click();
+    switch (flight) {
+    case InFlight::EditedAndSentAfter:
+        EXPECT_EQ(status(), QStringLiteral("W"));
+        EXPECT_EQ(writtenBackWeight(), sentWeight);
+        break;
+    case InFlight::EditedAndQueuedAfter:
+        EXPECT_EQ(status(), QStringLiteral("O"));
+        EXPECT_EQ(writtenBackWeight(), sentWeight);
+        return;
+    case InFlight::EditedAndQueuedBefore:
+        // The figures that went are not known: nothing is written back, the new ones wait to go.
+        EXPECT_EQ(status(), QStringLiteral("O"));
+        EXPECT_EQ(writtenBackWeight(), exportWeight);
+        EXPECT_TRUE(told().contains(QStringLiteral(u"ข้อมูลที่ส่งไปก่อนแก้ไข"))) << told().toStdString();
+        return;
+    case InFlight::EditedAndQueuedBeforeThenSent:
+        // Made before the only kept document was handed over: it answers the one before it, whose
+        // figures are not known.
+        EXPECT_EQ(status(), QStringLiteral("W"));
+        EXPECT_EQ(writtenBackWeight(), exportWeight);
+        EXPECT_TRUE(platform::IsNull(answerOf(1)));
+        EXPECT_TRUE(told().contains(QStringLiteral(u"จึงเป็นผลของข้อมูลที่ส่งไปก่อนหน้านั้น"))) << told().toStdString();
+        break;
+    }
+    EXPECT_EQ(responses(), 1);
+
+    answer(true, 2, kSecondAnswered);
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A"));
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Upgrade, InFlightAtTheUpgrade,
+                         testing::Values(InFlight::EditedAndSentAfter, InFlight::EditedAndQueuedAfter,
+                                         InFlight::EditedAndQueuedBefore, InFlight::EditedAndQueuedBeforeThenSent),
+                         [](const testing::TestParamInfo<InFlight>& info) {
+                             switch (info.param) {
+                             case InFlight::EditedAndSentAfter: return "EditedAndSentAfter";
+                             case InFlight::EditedAndQueuedAfter: return "EditedAndQueuedAfter";
+                             case InFlight::EditedAndQueuedBefore: return "EditedAndQueuedBefore";
+                             case InFlight::EditedAndQueuedBeforeThenSent: return "EditedAndQueuedBeforeThenSent";
+                             }
+                             return "";
+                         });
+
+}  // namespace
