@@ -138,9 +138,12 @@ void runSize(int declarations, int lines, int runs)
                 median(waiting), benchfloor::CpuClock() ? " of the wall clock" : "", ownMs,
                 floor > 0 ? ownMs / floor : 0.0, rec.commits(), (long long)rec.statements().size());
     std::fflush(stdout);
-    std::fprintf(stderr, "send run of %d: %lld statements (%d texts), %lld documents of %lld bytes\n", declarations,
-                 (long long)rec.statements().size(), rec.distinctTexts(), (long long)rec.files().written.size(),
-                 (long long)rec.files().bytes());
+    std::fprintf(stderr,
+                 "send run of %d: %lld statements (%d texts), %lld documents of %lld bytes, %d renamed into place, "
+                 "%d flushed one by one, %d flushes of the file system\n",
+                 declarations, (long long)rec.statements().size(), rec.distinctTexts(),
+                 (long long)rec.files().written.size(), (long long)rec.files().bytes(), rec.files().renamed,
+                 rec.files().fileSyncs, rec.files().folderSyncs);
     testing_support::CloseTestDatabases();
 }
 
