@@ -53,12 +53,12 @@ void AddSendLogRow(const QString& transno, const QVariant& fileName, const QStri
                    const QVariant& decNo, const QVariant& cmCode)
 {
     platform::Connection& conn = core::OwnConn();
-    const platform::Recordset log =
-        conn.Query(QStringLiteral("select ITEM from tblLogSent where transno=? order by item desc"), {transno});
-    const qint64 item = log.IsEOF() ? 1 : MyFunc::dfNumber(log.Field(QStringLiteral("ITEM"))).toLongLong() + 1;
+    // The row's item number follows the highest of the Ref. No.'s rows (1 for its first), worked
+    // out by the insert itself.
     conn.Execute(QStringLiteral("insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, DECNO, "
-                                "CMCODE, REMARK) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {transno, item, fileName, sendDate, core::state().mUserName, decNo, cmCode, remark});
+                                "CMCODE, REMARK) select ?, coalesce(max(ITEM), 0) + 1, ?, ?, ?, ?, ?, ? "
+                                "from tblLogSent where transno=?"),
+                 {transno, fileName, sendDate, core::state().mUserName, decNo, cmCode, remark, transno});
 }
 
 QDateTime SendLogDateOf(const QString& dbFormat, const QDateTime& serverNow, const QDate& today)

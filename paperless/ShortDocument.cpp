@@ -6,7 +6,6 @@
 #include "paperless/ModXml.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -187,17 +186,68 @@ const QString kLinesSql = QStringLiteral(
 
 QString DocumentFileName(const QString& refNo, const QDateTime& now)
 {
-    return QStringLiteral("ebxml_SHORTDCL_") + MyFunc::TrimBlanks(refNo) + QLatin1Char('_')
-           + now.date().toString(QStringLiteral("yyyyMMdd")) + now.time().toString(QStringLiteral("hhmmss"))
-           + QStringLiteral(".xml");
+    const QDate day = now.date();
+    const QTime time = now.time();
+    if (!day.isValid() || !time.isValid() || day.year() < 1000 || day.year() > 9999)
+        return QStringLiteral("ebxml_SHORTDCL_") + MyFunc::TrimBlanks(refNo) + QLatin1Char('_')
+               + day.toString(QStringLiteral("yyyyMMdd")) + time.toString(QStringLiteral("hhmmss"))
+               + QStringLiteral(".xml");
+    // The digits put down one by one: a name is made for every document, and more than once.
+    const int fields[] = {day.year() / 100, day.year() % 100, day.month(), day.day(),
+                          time.hour(),      time.minute(),    time.second()};
+    char16_t digits[14];
+    for (int i = 0; i < 7; ++i) {
+        digits[2 * i] = char16_t(u'0' + fields[i] / 10);
+        digits[2 * i + 1] = char16_t(u'0' + fields[i] % 10);
+    }
+    const QString ref = MyFunc::TrimBlanks(refNo);
+    QString name;
+    name.reserve(15 + ref.size() + 1 + 14 + 4);
+    name += QLatin1String("ebxml_SHORTDCL_");
+    name += ref;
+    name += QLatin1Char('_');
+    name += QStringView(digits, 14);
+    name += QLatin1String(".xml");
+    return name;
 }
+
+namespace {
+
+bool asciiLetterOrDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+}
+
+// A host name with a port at most: letters, digits, points and hyphens, beginning and ending with
+// a letter or digit, then ":" and one to five digits.
+bool isHostName(QStringView host)
+{
+    const qsizetype colon = host.indexOf(QLatin1Char(':'));
+    const QStringView name = colon < 0 ? host : host.left(colon);
+    if (name.isEmpty() || !asciiLetterOrDigit(name.front()) || !asciiLetterOrDigit(name.back()))
+        return false;
+    for (const QChar c : name)
+        if (!asciiLetterOrDigit(c) && c != QLatin1Char('.') && c != QLatin1Char('-'))
+            return false;
+    if (colon < 0)
+        return true;
+    const QStringView port = host.mid(colon + 1);
+    if (port.isEmpty() || port.size() > 5)
+        return false;
+    for (const QChar c : port)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+}  // namespace
 
 QString Namespace()
 {
     QString host = core::state().mCustomsSchemaHost.trimmed();
     // A host name (with a port at most): anything else would break the document's markup.
-    static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
-    if (!hostName.match(host).hasMatch())
+    if (!isHostName(host))
         host = kDefaultSchemaHost;
     return QStringLiteral("http://") + host + QStringLiteral("/XMLSchema/CustomsShortDeclaration_4_00");
 }
