@@ -54,7 +54,16 @@ void AddSendLogRow(const QString& transno, const QVariant& fileName, const QStri
 {
     platform::Connection& conn = core::OwnConn();
     // The row's item number follows the highest of the Ref. No.'s rows (1 for its first), worked
-    // out by the insert itself.
+    // out by the insert itself: among its values on the embedded kind (which would copy what an
+    // insert's select reads of its own table into a table of its own first), by its select on the
+    // server kinds (which take no query among the values).
+    if (conn.Kind() == platform::DbKind::Sqlite) {
+        conn.Execute(QStringLiteral("insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, DECNO, "
+                                    "CMCODE, REMARK) values (?, (select coalesce(max(ITEM), 0) + 1 from tblLogSent "
+                                    "where transno=?), ?, ?, ?, ?, ?, ?)"),
+                     {transno, transno, fileName, sendDate, core::state().mUserName, decNo, cmCode, remark});
+        return;
+    }
     conn.Execute(QStringLiteral("insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, DECNO, "
                                 "CMCODE, REMARK) select ?, coalesce(max(ITEM), 0) + 1, ?, ?, ?, ?, ?, ? "
                                 "from tblLogSent where transno=?"),

@@ -27,17 +27,17 @@ QString figure(const QVariant& v)
 
 void Keep(platform::Connection& own, const QString& transno, const QString& fileName, const QDateTime& handed)
 {
-    // The document's number follows the declaration's last (1 for its first); its lines take the
-    // number the document was given.
+    const platform::Recordset last =
+        own.Query(QStringLiteral("select max(SEQ) from SENT_DOC where TRANSNO=?"), {transno});
+    const int seq = (last.IsEOF() ? 0 : last.Field(0).toInt()) + 1;
     own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK) "
-                               "select TRANSNO,(select coalesce(max(SEQ),0)+1 from SENT_DOC where TRANSNO=?),?,?,DECNO,"
-                               "GROSSWGT,TOTNETW,TOTNUMPACK from short_hdr where TRANSNO=?"),
-                {transno, fileName, handed, transno});
+                               "select TRANSNO,?,?,?,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK from short_hdr where TRANSNO=?"),
+                {seq, fileName, handed, transno});
     own.Execute(QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,"
-                               "UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT) select TRANSNO,(select max(SEQ) "
-                               "from SENT_DOC where TRANSNO=?),DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,UNIT_PACK,"
-                               "WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT from short_det where TRANSNO=?"),
-                {transno, transno});
+                               "UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT) select TRANSNO,?,DECLINE,QTY,QTY_U,"
+                               "DECL_QTY,DECL_QTYU,NUM_PACK,UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT "
+                               "from short_det where TRANSNO=?"),
+                {seq, transno});
 }
 
 void Forget(platform::Connection& own, const QString& transno, const QString& fileName)
