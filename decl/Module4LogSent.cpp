@@ -53,10 +53,10 @@ void AddSendLogRow(const QString& transno, const QVariant& fileName, const QStri
                    const QVariant& decNo, const QVariant& cmCode)
 {
     platform::Connection& conn = core::OwnConn();
-    // The row's item number follows the highest of the Ref. No.'s rows (1 for its first), worked
-    // out by the insert itself: among its values on the embedded kind (which would copy what an
-    // insert's select reads of its own table into a table of its own first), by its select on the
-    // server kinds (which take no query among the values).
+    // The row's item number follows the highest of the Ref. No.'s rows (1 for its first). The
+    // embedded kind works it out among the insert's values; the server kinds take no query among
+    // the values (and an insert's select that read its own table would cost the embedded kind a
+    // copy of what it read), so for them it is read first.
     if (conn.Kind() == platform::DbKind::Sqlite) {
         conn.Execute(QStringLiteral("insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, DECNO, "
                                     "CMCODE, REMARK) values (?, (select coalesce(max(ITEM), 0) + 1 from tblLogSent "
@@ -64,10 +64,12 @@ void AddSendLogRow(const QString& transno, const QVariant& fileName, const QStri
                      {transno, transno, fileName, sendDate, core::state().mUserName, decNo, cmCode, remark});
         return;
     }
+    const platform::Recordset log =
+        conn.Query(QStringLiteral("select ITEM from tblLogSent where transno=? order by item desc"), {transno});
+    const qint64 item = log.IsEOF() ? 1 : MyFunc::dfNumber(log.Field(QStringLiteral("ITEM"))).toLongLong() + 1;
     conn.Execute(QStringLiteral("insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, DECNO, "
-                                "CMCODE, REMARK) select ?, coalesce(max(ITEM), 0) + 1, ?, ?, ?, ?, ?, ? "
-                                "from tblLogSent where transno=?"),
-                 {transno, fileName, sendDate, core::state().mUserName, decNo, cmCode, remark, transno});
+                                "CMCODE, REMARK) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {transno, item, fileName, sendDate, core::state().mUserName, decNo, cmCode, remark});
 }
 
 QDateTime SendLogDateOf(const QString& dbFormat, const QDateTime& serverNow, const QDate& today)
