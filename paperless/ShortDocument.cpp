@@ -16,7 +16,24 @@ namespace {
 using platform::IsNull;
 using platform::Recordset;
 
-double numberOf(const QVariant& v) { return IsNull(v) ? 0.0 : v.toDouble(); }
+// The number of a value the database gives as a number, read in place; false for any other.
+bool storedNumber(const QVariant& v, double* d)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double: *d = *static_cast<const double*>(v.constData()); return true;
+    case QMetaType::LongLong: *d = double(*static_cast<const qint64*>(v.constData())); return true;
+    case QMetaType::Int: *d = double(*static_cast<const int*>(v.constData())); return true;
+    default: return false;
+    }
+}
+
+double numberOf(const QVariant& v)
+{
+    double d = 0;
+    if (storedNumber(v, &d))
+        return d;
+    return IsNull(v) ? 0.0 : v.toDouble();
+}
 
 // A number's text, held without allocating: digits, sign and point only.
 class Number {
@@ -59,13 +76,17 @@ QString FixedText(const QVariant& v, int decimals, bool nullAsZero = false)
 // formatting (both give the exact decimal expansion of the rounded value).
 void Fixed(Number& out, const QVariant& v, int decimals, bool nullAsZero = false)
 {
-    if (IsNull(v) && !nullAsZero) {
-        out.set(nullptr, nullptr);
-        return;
+    double value = 0;
+    if (!storedNumber(v, &value)) {
+        if (IsNull(v) && !nullAsZero) {
+            out.set(nullptr, nullptr);
+            return;
+        }
+        value = numberOf(v);
     }
     static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0};
     const double scale = decimals >= 0 && decimals < 4 ? kScales[decimals] : std::pow(10.0, decimals);
-    const double rounded = std::round(numberOf(v) * scale) / scale;
+    const double rounded = std::round(value * scale) / scale;
     // Beyond this a value's binary steps reach the last decimal and the two could round a half
     // apart (Qt away from zero, std::to_chars to even).
     if (!(std::fabs(rounded) < 1e15 / scale)) {
@@ -86,11 +107,16 @@ void Whole(Number& out, const QVariant& v)
     out.set(buffer, r.ptr);
 }
 
-// "0000": a whole number padded with zeros to at least four digits.
-QString FourDigits(const QVariant& v)
+// "0000": a whole number padded with zeros to at least four digits (a negative one as it is).
+void FourDigits(Number& out, const QVariant& v)
 {
     const long long n = std::llround(numberOf(v));
-    return n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    char buffer[32];
+    char* begin = buffer + 8;  // room for the padding before the digits
+    const std::to_chars_result r = std::to_chars(begin, buffer + sizeof buffer, n);
+    while (n >= 0 && r.ptr - begin < 4)
+        *--begin = '0';
+    out.set(begin, r.ptr);
 }
 
 // The stored text of a value: text values as they are, others as dfStr gives them.
@@ -147,7 +173,8 @@ void WriteLine(const Recordset& line, const LineColumns& c, int position, int li
 {
     Number number;
     ModXml::OpenTag(QLatin1String("GoodsShipment"));
-    ModXml::WriteTag(QLatin1String("DeclarationLineNumber"), FourDigits(line.Field(c.decline)));
+    FourDigits(number, line.Field(c.decline));
+    ModXml::WriteTag(QLatin1String("DeclarationLineNumber"), number.text());
     ModXml::WriteTag(QLatin1String("TariffCode"), Stored(line.Field(c.tarcl)).view);
     ModXml::WriteTag(QLatin1String("Statistical"), Stored(line.Field(c.tarst)).view);
     const QVariant packs = line.Field(c.numPack);
