@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace ShortDocument {
@@ -93,10 +94,41 @@ void Fixed(Number& out, const QVariant& v, int decimals, bool nullAsZero = false
         out.set(FixedText(v, decimals, nullAsZero));
         return;
     }
+    if (decimals < 0 || decimals > 3) {
+        char buffer[40];
+        const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer,
+                                                     rounded == 0.0 ? 0.0 : rounded, std::chars_format::fixed, decimals);
+        out.set(buffer, r.ptr);
+        return;
+    }
+    // Below the bound the rounded value's own decimals are those of the whole number of its
+    // smallest units: that number's digits with the point put in.
+    const long long units = std::llround(value * scale);
+    const unsigned long long magnitude = units < 0 ? 0ULL - (unsigned long long)units : (unsigned long long)units;
+    char digits[24];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, magnitude);
+    const qsizetype count = r.ptr - digits;
     char buffer[40];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0.0 ? 0.0 : rounded,
-                                                 std::chars_format::fixed, decimals);
-    out.set(buffer, r.ptr);
+    char* d = buffer;
+    if (units < 0)
+        *d++ = '-';
+    const char* from = digits;
+    if (count > decimals) {
+        std::memcpy(d, from, size_t(count - decimals));
+        d += count - decimals;
+        from += count - decimals;
+    } else {
+        *d++ = '0';  // a value below one: "0" before the point
+    }
+    if (decimals > 0) {
+        *d++ = '.';
+        // Zeros between the point and the first digit of a value below one unit.
+        for (qsizetype zeros = decimals - (r.ptr - from); zeros > 0; --zeros)
+            *d++ = '0';
+        std::memcpy(d, from, size_t(r.ptr - from));
+        d += r.ptr - from;
+    }
+    out.set(buffer, d);
 }
 
 // A whole number without separators ("#######0"), Null as 0.
