@@ -53,6 +53,17 @@ void AddSendLogRow(const QString& transno, const QVariant& fileName, const QStri
                    const QVariant& decNo, const QVariant& cmCode)
 {
     platform::Connection& conn = core::OwnConn();
+    // The row's item number follows the highest of the Ref. No.'s rows (1 for its first). The
+    // embedded kind works it out among the insert's values; the server kinds take no query among
+    // the values (and an insert's select that read its own table would cost the embedded kind a
+    // copy of what it read), so for them it is read first.
+    if (conn.Kind() == platform::DbKind::Sqlite) {
+        conn.Execute(QStringLiteral("insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, DECNO, "
+                                    "CMCODE, REMARK) values (?, (select coalesce(max(ITEM), 0) + 1 from tblLogSent "
+                                    "where transno=?), ?, ?, ?, ?, ?, ?)"),
+                     {transno, transno, fileName, sendDate, core::state().mUserName, decNo, cmCode, remark});
+        return;
+    }
     const platform::Recordset log =
         conn.Query(QStringLiteral("select ITEM from tblLogSent where transno=? order by item desc"), {transno});
     const qint64 item = log.IsEOF() ? 1 : MyFunc::dfNumber(log.Field(QStringLiteral("ITEM"))).toLongLong() + 1;

@@ -6,9 +6,9 @@
 #include "paperless/ModXml.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace ShortDocument {
@@ -17,7 +17,24 @@ namespace {
 using platform::IsNull;
 using platform::Recordset;
 
-double numberOf(const QVariant& v) { return IsNull(v) ? 0.0 : v.toDouble(); }
+// The number of a value the database gives as a number, read in place; false for any other.
+bool storedNumber(const QVariant& v, double* d)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double: *d = *static_cast<const double*>(v.constData()); return true;
+    case QMetaType::LongLong: *d = double(*static_cast<const qint64*>(v.constData())); return true;
+    case QMetaType::Int: *d = double(*static_cast<const int*>(v.constData())); return true;
+    default: return false;
+    }
+}
+
+double numberOf(const QVariant& v)
+{
+    double d = 0;
+    if (storedNumber(v, &d))
+        return d;
+    return IsNull(v) ? 0.0 : v.toDouble();
+}
 
 // A number's text, held without allocating: digits, sign and point only.
 class Number {
@@ -60,23 +77,58 @@ QString FixedText(const QVariant& v, int decimals, bool nullAsZero = false)
 // formatting (both give the exact decimal expansion of the rounded value).
 void Fixed(Number& out, const QVariant& v, int decimals, bool nullAsZero = false)
 {
-    if (IsNull(v) && !nullAsZero) {
-        out.set(nullptr, nullptr);
-        return;
+    double value = 0;
+    if (!storedNumber(v, &value)) {
+        if (IsNull(v) && !nullAsZero) {
+            out.set(nullptr, nullptr);
+            return;
+        }
+        value = numberOf(v);
     }
     static constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0};
     const double scale = decimals >= 0 && decimals < 4 ? kScales[decimals] : std::pow(10.0, decimals);
-    const double rounded = std::round(numberOf(v) * scale) / scale;
+    const double rounded = std::round(value * scale) / scale;
     // Beyond this a value's binary steps reach the last decimal and the two could round a half
     // apart (Qt away from zero, std::to_chars to even).
     if (!(std::fabs(rounded) < 1e15 / scale)) {
         out.set(FixedText(v, decimals, nullAsZero));
         return;
     }
+    if (decimals < 0 || decimals > 3) {
+        char buffer[40];
+        const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer,
+                                                     rounded == 0.0 ? 0.0 : rounded, std::chars_format::fixed, decimals);
+        out.set(buffer, r.ptr);
+        return;
+    }
+    // Below the bound the rounded value's own decimals are those of the whole number of its
+    // smallest units: that number's digits with the point put in.
+    const long long units = std::llround(value * scale);
+    const unsigned long long magnitude = units < 0 ? 0ULL - (unsigned long long)units : (unsigned long long)units;
+    char digits[24];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, magnitude);
+    const qsizetype count = r.ptr - digits;
     char buffer[40];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0.0 ? 0.0 : rounded,
-                                                 std::chars_format::fixed, decimals);
-    out.set(buffer, r.ptr);
+    char* d = buffer;
+    if (units < 0)
+        *d++ = '-';
+    const char* from = digits;
+    if (count > decimals) {
+        std::memcpy(d, from, size_t(count - decimals));
+        d += count - decimals;
+        from += count - decimals;
+    } else {
+        *d++ = '0';  // a value below one: "0" before the point
+    }
+    if (decimals > 0) {
+        *d++ = '.';
+        // Zeros between the point and the first digit of a value below one unit.
+        for (qsizetype zeros = decimals - (r.ptr - from); zeros > 0; --zeros)
+            *d++ = '0';
+        std::memcpy(d, from, size_t(r.ptr - from));
+        d += r.ptr - from;
+    }
+    out.set(buffer, d);
 }
 
 // A whole number without separators ("#######0"), Null as 0.
@@ -87,11 +139,16 @@ void Whole(Number& out, const QVariant& v)
     out.set(buffer, r.ptr);
 }
 
-// "0000": a whole number padded with zeros to at least four digits.
-QString FourDigits(const QVariant& v)
+// "0000": a whole number padded with zeros to at least four digits (a negative one as it is).
+void FourDigits(Number& out, const QVariant& v)
 {
     const long long n = std::llround(numberOf(v));
-    return n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+    char buffer[32];
+    char* begin = buffer + 8;  // room for the padding before the digits
+    const std::to_chars_result r = std::to_chars(begin, buffer + sizeof buffer, n);
+    while (n >= 0 && r.ptr - begin < 4)
+        *--begin = '0';
+    out.set(begin, r.ptr);
 }
 
 // The stored text of a value: text values as they are, others as dfStr gives them.
@@ -148,7 +205,8 @@ void WriteLine(const Recordset& line, const LineColumns& c, int position, int li
 {
     Number number;
     ModXml::OpenTag(QLatin1String("GoodsShipment"));
-    ModXml::WriteTag(QLatin1String("DeclarationLineNumber"), FourDigits(line.Field(c.decline)));
+    FourDigits(number, line.Field(c.decline));
+    ModXml::WriteTag(QLatin1String("DeclarationLineNumber"), number.text());
     ModXml::WriteTag(QLatin1String("TariffCode"), Stored(line.Field(c.tarcl)).view);
     ModXml::WriteTag(QLatin1String("Statistical"), Stored(line.Field(c.tarst)).view);
     const QVariant packs = line.Field(c.numPack);
@@ -187,17 +245,68 @@ const QString kLinesSql = QStringLiteral(
 
 QString DocumentFileName(const QString& refNo, const QDateTime& now)
 {
-    return QStringLiteral("ebxml_SHORTDCL_") + MyFunc::TrimBlanks(refNo) + QLatin1Char('_')
-           + now.date().toString(QStringLiteral("yyyyMMdd")) + now.time().toString(QStringLiteral("hhmmss"))
-           + QStringLiteral(".xml");
+    const QDate day = now.date();
+    const QTime time = now.time();
+    if (!day.isValid() || !time.isValid() || day.year() < 1000 || day.year() > 9999)
+        return QStringLiteral("ebxml_SHORTDCL_") + MyFunc::TrimBlanks(refNo) + QLatin1Char('_')
+               + day.toString(QStringLiteral("yyyyMMdd")) + time.toString(QStringLiteral("hhmmss"))
+               + QStringLiteral(".xml");
+    // The digits put down one by one: a name is made for every document, and more than once.
+    const int fields[] = {day.year() / 100, day.year() % 100, day.month(), day.day(),
+                          time.hour(),      time.minute(),    time.second()};
+    char16_t digits[14];
+    for (int i = 0; i < 7; ++i) {
+        digits[2 * i] = char16_t(u'0' + fields[i] / 10);
+        digits[2 * i + 1] = char16_t(u'0' + fields[i] % 10);
+    }
+    const QString ref = MyFunc::TrimBlanks(refNo);
+    QString name;
+    name.reserve(15 + ref.size() + 1 + 14 + 4);
+    name += QLatin1String("ebxml_SHORTDCL_");
+    name += ref;
+    name += QLatin1Char('_');
+    name += QStringView(digits, 14);
+    name += QLatin1String(".xml");
+    return name;
 }
+
+namespace {
+
+bool asciiLetterOrDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+}
+
+// A host name with a port at most: letters, digits, points and hyphens, beginning and ending with
+// a letter or digit, then ":" and one to five digits.
+bool isHostName(QStringView host)
+{
+    const qsizetype colon = host.indexOf(QLatin1Char(':'));
+    const QStringView name = colon < 0 ? host : host.left(colon);
+    if (name.isEmpty() || !asciiLetterOrDigit(name.front()) || !asciiLetterOrDigit(name.back()))
+        return false;
+    for (const QChar c : name)
+        if (!asciiLetterOrDigit(c) && c != QLatin1Char('.') && c != QLatin1Char('-'))
+            return false;
+    if (colon < 0)
+        return true;
+    const QStringView port = host.mid(colon + 1);
+    if (port.isEmpty() || port.size() > 5)
+        return false;
+    for (const QChar c : port)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+}  // namespace
 
 QString Namespace()
 {
     QString host = core::state().mCustomsSchemaHost.trimmed();
     // A host name (with a port at most): anything else would break the document's markup.
-    static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?(:[0-9]{1,5})?$"));
-    if (!hostName.match(host).hasMatch())
+    if (!isHostName(host))
         host = kDefaultSchemaHost;
     return QStringLiteral("http://") + host + QStringLiteral("/XMLSchema/CustomsShortDeclaration_4_00");
 }

@@ -460,6 +460,9 @@ void Connection::dropSqlitePrepared()
     for (sqlite3_stmt* st : std::as_const(mSqlitePrepared))
         sqlite3_finalize(st);
     mSqlitePrepared.clear();
+    for (sqlite3_stmt* st : std::as_const(mSqliteControl))
+        sqlite3_finalize(st);
+    mSqliteControl.clear();
     mSqliteShapes.clear();
 }
 
@@ -737,7 +740,9 @@ void Connection::BeginTrans(TransKind kind)
 void Connection::CommitTrans()
 {
     mErrors.clear();
-    if (!Database().commit())
+    if (mSqlite)
+        runControl(QStringLiteral("COMMIT"));
+    else if (!Database().commit())
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
     mInTrans = false;
     mSavepoints = 0;
@@ -748,7 +753,9 @@ void Connection::RollbackTrans()
     mErrors.clear();
     mInTrans = false;
     mSavepoints = 0;
-    if (!Database().rollback())
+    if (mSqlite)
+        runControl(QStringLiteral("ROLLBACK"));
+    else if (!Database().rollback())
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
 }
 
@@ -761,12 +768,25 @@ void Connection::runControl(const QString& sql)
 {
     mErrors.clear();
     if (mSqlite) {
-        char* message = nullptr;
-        if (sqlite3_exec(mSqlite, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(mSqlite));
-            sqlite3_free(message);
-            fail(sqliteErrorNumber(sqlite3_extended_errcode(mSqlite)), text);
+        // Kept prepared by their text (a transaction's few: BEGIN, COMMIT, ROLLBACK and the
+        // savepoints by their depth), as a transaction per document runs them for each.
+        sqlite3_stmt* st = mSqliteControl.value(sql);
+        if (!st) {
+            if (sqlite3_prepare16_v2(mSqlite, sql.utf16(), int(sql.size() * 2), &st, nullptr) != SQLITE_OK || !st) {
+                sqlite3_finalize(st);
+                fail(sqliteErrorNumber(sqlite3_extended_errcode(mSqlite)),
+                     QString(static_cast<const QChar*>(sqlite3_errmsg16(mSqlite))));
+            }
+            mSqliteControl.insert(sql, st);
         }
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            const int code = sqlite3_extended_errcode(mSqlite);
+            const QString text = QString(static_cast<const QChar*>(sqlite3_errmsg16(mSqlite)));
+            sqlite3_reset(st);
+            fail(sqliteErrorNumber(code), text);
+        }
+        sqlite3_reset(st);
         return;
     }
     QSqlQuery q(Database());

@@ -134,7 +134,8 @@ public:
 
 private:
     [[noreturn]] void fail(long number, const QString& description);
-    // Runs a statement that opens or ends a savepoint (not kept prepared, not counted).
+    // Runs a statement that opens or ends a transaction or savepoint (kept prepared apart from the
+    // others, not counted).
     void runControl(const QString& sql);
     // Prepares, binds and executes a statement; throws on failure.
     QSqlQuery& run(const QString& sql, const QVariantList& params);
@@ -157,6 +158,7 @@ private:
     QHash<QString, QSqlQuery> mPrepared;
     sqlite3* mSqlite = nullptr;
     QHash<QString, sqlite3_stmt*> mSqlitePrepared;
+    QHash<QString, sqlite3_stmt*> mSqliteControl;  // statements that open or end a transaction or savepoint
     QHash<sqlite3_stmt*, SqliteShape> mSqliteShapes;
     long long mPrepareCount = 0;
     long long mRunCount = 0;

@@ -11,7 +11,9 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sqlite3.h>
 #include <thread>
 #include <time.h>
@@ -23,6 +25,24 @@ namespace {
 
 int gProblems = 0;
 
+// The recording that captures now (none outside capture()), and what its hooks share between the
+// threads of the operation.
+std::atomic<Recording*> gCapturing{nullptr};
+std::mutex gRecordMutex;
+
+// What the hooks of one connection report to. Those of the connections the operation opened
+// itself outlive the recording (such a connection may be open still): they are never freed, and
+// their recording is cleared when the capture ends.
+struct HookContext {
+    std::atomic<Recording*> recording;
+    int database;
+};
+std::vector<HookContext*>& openedContexts()
+{
+    static std::vector<HookContext*> contexts;
+    return contexts;
+}
+
 int traceHook(unsigned type, void* context, void* p, void* x)
 {
     if (type != SQLITE_TRACE_STMT)
@@ -31,15 +51,47 @@ int traceHook(unsigned type, void* context, void* p, void* x)
     const char* text = static_cast<const char*>(x);
     if (text && text[0] == '-' && text[1] == '-')
         return 0;
-    auto* ctx = static_cast<std::pair<Recording*, int>*>(context);
-    ctx->first->onStatement(ctx->second, p);
+    auto* ctx = static_cast<HookContext*>(context);
+    if (Recording* r = ctx->recording.load())
+        r->onStatement(ctx->database, p);
     return 0;
 }
 
 int commitHook(void* context)
 {
-    static_cast<Recording*>(context)->onCommit();
+    auto* ctx = static_cast<HookContext*>(context);
+    if (Recording* r = ctx->recording.load())
+        r->onCommit(ctx->database);
     return 0;  // the commit goes on
+}
+
+// Called by SQLite for every connection opened in the process while a capture is on.
+int openHook(sqlite3* db, const char**, const sqlite3_api_routines*)
+{
+    if (Recording* r = gCapturing.load())
+        r->onOpen(db);
+    return SQLITE_OK;
+}
+
+enum FileCall { kFileSync, kFolderSync, kRename };
+
+// Whether the file behind a descriptor is in a watched folder.
+bool watchedDescriptor(Recording* r, int fd)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char path[4096];
+    const ssize_t n = ::readlink(link, path, sizeof path - 1);
+    if (n <= 0)
+        return false;
+    path[n] = 0;
+    return r->watches(path);
+}
+
+template <typename F>
+F realCall(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
 sqlite3* handleOf(platform::Connection& c)
@@ -279,17 +331,61 @@ void Recording::setConnections(QList<platform::Connection*> connections)
 {
     mConnections = std::move(connections);
     mHandles.clear();
-    mContexts.clear();
     for (platform::Connection* c : mConnections)
         mHandles.append(c ? handleOf(*c) : nullptr);
-    for (int i = 0; i < mHandles.size(); ++i)
-        mContexts.append({this, i});
 }
 
 // The hooks live only while capture() runs: the handles may be closed before the recording goes.
 Recording::~Recording() = default;
 
-void Recording::watchFolder(const QString& folder) { mFolders.append(folder); }
+void Recording::watchFolder(const QString& folder)
+{
+    mFolders.append(folder);
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    mFolderBytes.append(QFile::encodeName(canonical.isEmpty() ? folder : canonical));
+}
+
+bool Recording::watches(const char* path) const
+{
+    const QByteArrayView p(path);
+    for (const QByteArray& folder : mFolderBytes)
+        if (p.startsWith(folder) && (p.size() == folder.size() || p.at(folder.size()) == '/'))
+            return true;
+    return false;
+}
+
+void Recording::onFileCall(int kind)
+{
+    const std::lock_guard<std::mutex> lock(gRecordMutex);
+    switch (kind) {
+    case kFileSync: ++mFiles.fileSyncs; break;
+    case kFolderSync: ++mFiles.folderSyncs; break;
+    default: ++mFiles.renamed; break;
+    }
+}
+
+void Recording::onCommit(int database)
+{
+    const std::lock_guard<std::mutex> lock(gRecordMutex);
+    ++mCommits;
+    const auto last = mLastOf.constFind(database);
+    if (last != mLastOf.constEnd())
+        mStatements[*last].commitAfter = true;
+}
+
+void Recording::onOpen(sqlite3* db)
+{
+    const std::lock_guard<std::mutex> lock(gRecordMutex);
+    const int database = int(mHandles.size() + mOpenedFiles.size());
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || !*file)
+        return;  // a database in memory: nothing of it lasts
+    mOpenedFiles.insert(database, QByteArray(file));
+    auto* context = new HookContext{{this}, database};
+    openedContexts().push_back(context);
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceHook, context);
+    sqlite3_commit_hook(db, commitHook, context);
+}
 
 int Recording::distinctTexts() const
 {
@@ -301,6 +397,7 @@ int Recording::distinctTexts() const
 
 void Recording::onStatement(int database, void* p)
 {
+    const std::lock_guard<std::mutex> lock(gRecordMutex);
     auto* stmt = static_cast<sqlite3_stmt*>(p);
     Statement s;
     s.database = database;
@@ -317,6 +414,7 @@ void Recording::onStatement(int database, void* p)
             s.values.clear();
         }
     }
+    mLastOf.insert(database, mStatements.size());
     mStatements.append(std::move(s));
 }
 
@@ -324,24 +422,39 @@ void Recording::capture(const std::function<void()>& operation)
 {
     mStatements.clear();
     mFiles = FileWork();
+    mOpenedFiles.clear();
+    mLastOf.clear();
     const QHash<QString, FileState> before = snapshot(mFolders);
     mCommits = 0;
-    for (int i = 0; i < mHandles.size(); ++i)
+    std::vector<HookContext> contexts(size_t(mHandles.size()));
+    for (int i = 0; i < mHandles.size(); ++i) {
+        contexts[size_t(i)].recording = this;
+        contexts[size_t(i)].database = i;
         if (mHandles[i]) {
-            sqlite3_trace_v2(mHandles[i], SQLITE_TRACE_STMT, traceHook, &mContexts[i]);
-            sqlite3_commit_hook(mHandles[i], commitHook, this);
+            sqlite3_trace_v2(mHandles[i], SQLITE_TRACE_STMT, traceHook, &contexts[size_t(i)]);
+            sqlite3_commit_hook(mHandles[i], commitHook, &contexts[size_t(i)]);
         }
+    }
+    gCapturing = this;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(openHook));
     struct Unhook {
         const QList<sqlite3*>& handles;
+        Recording* recording;
         ~Unhook()
         {
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(openHook));
+            gCapturing = nullptr;
             for (sqlite3* h : handles)
                 if (h) {
                     sqlite3_trace_v2(h, 0, nullptr, nullptr);
                     sqlite3_commit_hook(h, nullptr, nullptr);
                 }
+            const std::lock_guard<std::mutex> lock(gRecordMutex);
+            for (HookContext* c : openedContexts())
+                if (c->recording.load() == recording)
+                    c->recording = nullptr;
         }
-    } unhook{mHandles};
+    } unhook{mHandles, this};
     operation();
     const QHash<QString, FileState> after = snapshot(mFolders);
     for (auto it = after.begin(); it != after.end(); ++it) {
@@ -424,47 +537,80 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
     mFailures = 0;
 
     const Stopwatch t;
-    prepared.resize(mHandles.size());
-    QVector<bool> begun(mHandles.size(), false);
-    QByteArray firstFailure;
-    for (const Statement& s : mStatements) {
-        sqlite3* db = mHandles.value(s.database);
-        if (!db)
-            continue;
-        if (!begun[s.database]) {
-            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            begun[s.database] = true;
+    // The connections the operation opened itself come after the watched ones: they are opened
+    // again (as the operation opened them), and their statements go after all others (a writer
+    // of its own would wait on the watched connections' transactions).
+    QVector<sqlite3*> handles(mHandles.begin(), mHandles.end());
+    for (auto it = mOpenedFiles.constBegin(); it != mOpenedFiles.constEnd(); ++it) {
+        if (handles.size() <= it.key())
+            handles.resize(it.key() + 1, nullptr);
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(it.value().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 5000);
+            handles[it.key()] = db;
+        } else {
+            sqlite3_close(db);
         }
-        sqlite3_stmt*& st = prepared[s.database][s.sql];
-        if (!st && sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK) {
-            if (mFailures++ == 0)
-                firstFailure = s.sql.left(120) + " -- " + sqlite3_errmsg(db);
-            continue;
-        }
-        for (int i = 0; i < s.values.size(); ++i)
-            bindValue(st, i + 1, s.values.at(i));
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            readRow(st);
-        if (rc != SQLITE_DONE && mFailures++ == 0)
-            firstFailure = s.sql.left(120) + " -- " + sqlite3_errmsg(db);
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
     }
-    for (int d = 0; d < mHandles.size(); ++d) {
-        if (!keep) {
+    prepared.resize(handles.size());
+    QVector<bool> begun(handles.size(), false);
+    QByteArray firstFailure;
+    for (const bool opened : {false, true})
+        for (const Statement& s : mStatements) {
+            if (mOpenedFiles.contains(s.database) != opened)
+                continue;
+            sqlite3* db = handles.value(s.database);
+            if (!db)
+                continue;
+            if (!begun[s.database]) {
+                sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+                begun[s.database] = true;
+            }
+            sqlite3_stmt*& st = prepared[s.database][s.sql];
+            if (!st && sqlite3_prepare_v2(db, s.sql.constData(), int(s.sql.size()), &st, nullptr) != SQLITE_OK) {
+                if (mFailures++ == 0)
+                    firstFailure = s.sql.left(120) + " -- " + sqlite3_errmsg(db);
+                continue;
+            }
+            for (int i = 0; i < s.values.size(); ++i)
+                bindValue(st, i + 1, s.values.at(i));
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                readRow(st);
+            if (rc != SQLITE_DONE && mFailures++ == 0)
+                firstFailure = s.sql.left(120) + " -- " + sqlite3_errmsg(db);
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            // The operation committed here: so does the floor, a durable commit as its own.
+            if (s.commitAfter) {
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                begun[s.database] = false;
+            }
+        }
+    for (int d = 0; d < handles.size(); ++d) {
+        const bool opened = mOpenedFiles.contains(d);
+        if (!keep || opened) {
             for (sqlite3_stmt* st : std::as_const(prepared[d]))
                 sqlite3_finalize(st);
             prepared[d].clear();
         }
         if (begun[d])
-            sqlite3_exec(mHandles[d], "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_exec(handles[d], "COMMIT", nullptr, nullptr, nullptr);
+        if (opened)
+            sqlite3_close(handles[d]);
     }
     if (!mFiles.written.isEmpty() || mFiles.removed > 0) {
-        int n = 0;
-        for (const QByteArray& bytes : std::as_const(mFiles.written)) {
-            const QByteArray name = QFile::encodeName(round + QStringLiteral("/f%1").arg(n++));
-            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        // The first files are made beside their names, to be renamed into place as the
+        // operation renamed its own; the first are flushed one by one as the operation flushed
+        // its own (each before it is closed).
+        const int count = int(mFiles.written.size());
+        const int renamed = std::min(mFiles.renamed, count);
+        const auto nameOf = [&](int i, bool part) {
+            return QFile::encodeName(round + QStringLiteral("/f%1").arg(i) + (part ? QStringLiteral(".part") : QString()));
+        };
+        for (int n = 0; n < count; ++n) {
+            const QByteArray& bytes = mFiles.written.at(n);
+            const int fd = ::open(nameOf(n, n < renamed).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (fd >= 0) {
                 qsizetype done = 0;
                 while (done < bytes.size()) {
@@ -473,11 +619,20 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
                         break;
                     done += w;
                 }
+                if (n < mFiles.fileSyncs)
+                    ::fdatasync(fd);
                 ::close(fd);
             }
         }
         removeLikeTheRun(toRemove);
         const int dir = ::open(QFile::encodeName(round).constData(), O_RDONLY | O_DIRECTORY);
+        // The flushes of the whole file system: all but the last before the renames, the last
+        // after them.
+        const int folderSyncs = std::max(1, mFiles.folderSyncs);
+        for (int i = 0; i + 1 < folderSyncs && dir >= 0; ++i)
+            ::syncfs(dir);
+        for (int n = 0; n < renamed; ++n)
+            ::rename(nameOf(n, true).constData(), nameOf(n, false).constData());
         if (dir >= 0) {
             ::syncfs(dir);
             ::close(dir);
@@ -591,3 +746,62 @@ void Problem(const char* format, ...)
 int ExitCode() { return gProblems > 0 ? 1 : 0; }
 
 }  // namespace benchfloor
+
+// The calls of the file system a floor counts while it captures an operation: flushes and renames
+// of files in the watched folders (the database's own flushes are its commits, replayed as such),
+// and flushes of the whole file system. They go on to the system's own.
+extern "C" {
+
+int fsync(int fd)
+{
+    static const auto real = benchfloor::realCall<int (*)(int)>("fsync");
+    if (benchfloor::Recording* r = benchfloor::gCapturing.load(); r && benchfloor::watchedDescriptor(r, fd))
+        r->onFileCall(benchfloor::kFileSync);
+    return real(fd);
+}
+
+int fdatasync(int fd)
+{
+    static const auto real = benchfloor::realCall<int (*)(int)>("fdatasync");
+    if (benchfloor::Recording* r = benchfloor::gCapturing.load(); r && benchfloor::watchedDescriptor(r, fd))
+        r->onFileCall(benchfloor::kFileSync);
+    return real(fd);
+}
+
+int syncfs(int fd) noexcept
+{
+    static const auto real = benchfloor::realCall<int (*)(int)>("syncfs");
+    if (benchfloor::Recording* r = benchfloor::gCapturing.load(); r && benchfloor::watchedDescriptor(r, fd))
+        r->onFileCall(benchfloor::kFolderSync);
+    return real(fd);
+}
+
+int rename(const char* from, const char* to) noexcept
+{
+    static const auto real = benchfloor::realCall<int (*)(const char*, const char*)>("rename");
+    const int rc = real(from, to);
+    if (benchfloor::Recording* r = benchfloor::gCapturing.load(); r && rc == 0 && to && r->watches(to))
+        r->onFileCall(benchfloor::kRename);
+    return rc;
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept
+{
+    static const auto real = benchfloor::realCall<int (*)(int, const char*, int, const char*)>("renameat");
+    const int rc = real(fromDir, from, toDir, to);
+    if (benchfloor::Recording* r = benchfloor::gCapturing.load(); r && rc == 0 && to && r->watches(to))
+        r->onFileCall(benchfloor::kRename);
+    return rc;
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept
+{
+    static const auto real =
+        benchfloor::realCall<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    const int rc = real(fromDir, from, toDir, to, flags);
+    if (benchfloor::Recording* r = benchfloor::gCapturing.load(); r && rc == 0 && to && r->watches(to))
+        r->onFileCall(benchfloor::kRename);
+    return rc;
+}
+
+}  // extern "C"

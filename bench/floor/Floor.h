@@ -3,12 +3,18 @@
 // operation did. A Recording watches the embedded connections (sqlite3_trace_v2 on each
 // connection's sqlite3 handle) while the operation runs once, and notes every statement it ran
 // with its bound values, and the files it wrote into or removed from the watched folders.
-// Replay runs the same statements through SQLite's C API, one transaction per database, each
-// distinct text prepared once, every result row and column read; then writes the same file
-// bytes into a scratch folder, removes as many files of the same sizes (made and flushed to the
-// disk before the timing, as the operation's files were on the disk) the way the response run
-// removes its files (from up to eight threads, sixteen files a thread), and flushes the file
-// system once.
+// Replay runs the same statements through SQLite's C API, each distinct text prepared once, every
+// result row and column read, committed where the operation committed (a durable commit for each
+// of its own); then writes the same file bytes into a scratch folder, flushing as many of them to
+// the disk one by one as the operation flushed in the watched folders, renames as many into place
+// as it renamed there, removes as many files of the same sizes (made and flushed to the disk
+// before the timing, as the operation's files were on the disk) the way the response run removes
+// its files (from up to eight threads, sixteen files a thread), and flushes the file system as
+// many times as the operation did (once at least when it wrote or removed files).
+//
+// A connection the operation opened while it ran (a heartbeat's, in a thread of its own) is
+// watched too: the floor opens one to the same database and replays its statements there, with
+// their own commits.
 //
 // Each road is timed twice over: its first run (the first on its databases: statements prepared,
 // fonts and caches loaded; the first of the process for the first size) beside a replay that
@@ -44,6 +50,7 @@ struct Statement {
     int database = 0;  // index of the watched connection
     QByteArray sql;
     QVariantList values;  // Null, qint64, double, QString (text) or QByteArray (blob)
+    bool commitAfter = false;  // the operation's transaction committed after it
 };
 
 // A file the operation wrote (its final bytes) or removed (its size).
@@ -51,6 +58,9 @@ struct FileWork {
     QList<QByteArray> written;
     int removed = 0;
     QList<qint64> removedSizes;
+    int renamed = 0;      // renames into a watched folder
+    int fileSyncs = 0;    // files of the watched folders flushed to the disk (fsync, fdatasync)
+    int folderSyncs = 0;  // flushes of a whole file system (syncfs)
     qint64 bytes() const;
 };
 
@@ -89,14 +99,16 @@ public:
     double warmReplayMs();
     void endWarm();
 
-    // Internal: called by the trace and commit hooks.
+    // Internal: called by the trace, commit and open hooks and the file calls.
     void onStatement(int database, void* stmt);
-    void onCommit() { ++mCommits; }
+    void onCommit(int database);
+    void onOpen(sqlite3* db);
+    bool watches(const char* path) const;
+    void onFileCall(int kind);
 
 private:
     QList<platform::Connection*> mConnections;
     QList<sqlite3*> mHandles;
-    QList<std::pair<Recording*, int>> mContexts;
     QStringList mFolders;
     QList<Statement> mStatements;
     FileWork mFiles;
@@ -107,6 +119,9 @@ private:
     QVector<QHash<QByteArray, sqlite3_stmt*>> mWarm;
     double replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bool keep);
     int mCommits = 0;
+    QByteArrayList mFolderBytes;          // the watched folders, as the system names them
+    QHash<int, QByteArray> mOpenedFiles;  // database index of a connection opened while capturing: its file
+    QHash<int, qsizetype> mLastOf;        // database index: its last statement recorded
 };
 
 // The values of a statement's placeholders read back from SQLite's expanded text of it

@@ -1,6 +1,8 @@
 // Benchmark of the send run: 10, 100 and 1,000 queued short declarations of 20 lines each, the
 // stand-in VAN client set to send everything at once. Beside it the floor: the statements the run
-// ran, captured and replayed by SQLite itself, and the documents' bytes written (bench/floor).
+// ran, captured and replayed by SQLite itself and committed where the run committed (also those of
+// a connection the run opened, such as its heartbeat's), and the documents' bytes written, flushed
+// and renamed into place as often as the run did, with its flushes of the file system (bench/floor).
 // Under each line: the wall time the run waited on the VAN client (a program outside the system,
 // not in the floor), measured in the same runs, the run without it and its ratio to the floor,
 // and the run's durable commits and statements.
@@ -138,9 +140,12 @@ void runSize(int declarations, int lines, int runs)
                 median(waiting), benchfloor::CpuClock() ? " of the wall clock" : "", ownMs,
                 floor > 0 ? ownMs / floor : 0.0, rec.commits(), (long long)rec.statements().size());
     std::fflush(stdout);
-    std::fprintf(stderr, "send run of %d: %lld statements (%d texts), %lld documents of %lld bytes\n", declarations,
-                 (long long)rec.statements().size(), rec.distinctTexts(), (long long)rec.files().written.size(),
-                 (long long)rec.files().bytes());
+    std::fprintf(stderr,
+                 "send run of %d: %lld statements (%d texts), %lld documents of %lld bytes, %d renamed into place, "
+                 "%d flushed one by one, %d flushes of the file system\n",
+                 declarations, (long long)rec.statements().size(), rec.distinctTexts(),
+                 (long long)rec.files().written.size(), (long long)rec.files().bytes(), rec.files().renamed,
+                 rec.files().fileSyncs, rec.files().folderSyncs);
     testing_support::CloseTestDatabases();
 }
 

@@ -4,10 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDriver>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -173,6 +177,71 @@ TEST_F(FloorDbTest, CountsTheFilesWrittenAndRemoved)
     EXPECT_EQ(rec.files().removed, 1);
     EXPECT_EQ(rec.files().removedSizes, QList<qint64>{3});  // the floor removes a file as large
     EXPECT_GT(rec.replayMs(), 0.0);
+}
+
+int countCommit(void* count)
+{
+    ++*static_cast<int*>(count);
+    return 0;
+}
+
+// The floor commits where the operation committed, replays what a connection the operation
+// opened in a thread of its own ran, and flushes and renames as many files as the operation did
+// in the watched folders (those elsewhere, and the database's own flushes, are not counted).
+TEST_F(FloorDbTest, ReplaysTheCommitsFlushesAndRenamesOfTheOperation)
+{
+    const QString folder = mDir.filePath(QStringLiteral("out"));
+    const QString elsewhere = mDir.filePath(QStringLiteral("other"));
+    QDir().mkpath(folder);
+    QDir().mkpath(elsewhere);
+    const auto writeFlushRename = [](const QString& path) {
+        const QByteArray part = QFile::encodeName(path + QStringLiteral(".part"));
+        const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "document", 8), 8);
+        ::fdatasync(fd);
+        ::close(fd);
+        ASSERT_TRUE(QFile::rename(QString::fromLocal8Bit(part), path));
+    };
+    Recording rec({&mConn});
+    rec.watchFolder(folder);
+    rec.capture([&] {
+        mConn.Execute(QStringLiteral("insert into t (k) values (1)"));
+        mConn.Execute(QStringLiteral("insert into t (k) values (2)"));
+        {
+            platform::Transaction tx(mConn);
+            mConn.Execute(QStringLiteral("insert into t (k) values (3)"));
+            mConn.Execute(QStringLiteral("insert into t (k) values (4)"));
+            tx.Commit();
+        }
+        std::thread([&] {
+            platform::Connection beat;
+            beat.Open(QStringLiteral("Provider=SQLite;Data Source=") + mFile);
+            beat.Execute(QStringLiteral("insert into t (k, a) values (5, 'beat')"));
+        }).join();
+        writeFlushRename(folder + QStringLiteral("/doc.xml"));
+        writeFlushRename(elsewhere + QStringLiteral("/doc.xml"));
+        const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        ::syncfs(dir);
+        ::close(dir);
+    });
+    EXPECT_EQ(rec.commits(), 4);
+    EXPECT_EQ(rec.files().written.size(), 1);
+    EXPECT_EQ(rec.files().renamed, 1);
+    EXPECT_EQ(rec.files().fileSyncs, 1);
+    EXPECT_EQ(rec.files().folderSyncs, 1);
+
+    mConn.Execute(QStringLiteral("delete from t"));
+    sqlite3* db = *static_cast<sqlite3* const*>(mConn.Database().driver()->handle().data());
+    int commits = 0;
+    sqlite3_commit_hook(db, countCommit, &commits);
+    EXPECT_GT(rec.replayMs(), 0.0);
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    EXPECT_EQ(rec.replayFailures(), 0);
+    // Three on the watched connection; the fourth on the one the floor opened as the thread did.
+    EXPECT_EQ(commits, 3);
+    EXPECT_EQ(count(), 5);
+    EXPECT_EQ(count(QStringLiteral(" where a='beat'")), 1);
 }
 
 // Many removed files: the floor removes as many (from several threads, as the response run does)

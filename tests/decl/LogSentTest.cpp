@@ -63,6 +63,29 @@ TEST(SendLogRemark, PaperlessOnlyOnAccess)
         EXPECT_EQ(Module4::PaperlessRemark(QString::fromLatin1(kind)), QString()) << kind;
 }
 
+// ---- the send run's rows ------------------------------------------------------------------------
+
+// A row's item number follows the highest of its own Ref. No.'s rows (gaps kept), whatever the
+// other Ref. Nos. hold; the first row of a Ref. No. is item 1.
+TEST_F(LogSentTest, SendRunRowsFollowTheHighestItemOfTheirRefNo)
+{
+    addLogRow(QStringLiteral("ABCD000000001"), 1);
+    addLogRow(QStringLiteral("ABCD000000001"), 5);
+    addLogRow(QStringLiteral("ABCD000000009"), 9);
+    const QDateTime day(QDate(2026, 12, 12), QTime(0, 0));
+    for (const char* ref : {"ABCD000000001", "ABCD000000002", "ABCD000000002"})
+        Module4::AddSendLogRow(QString::fromLatin1(ref), QStringLiteral("ebxml_x.xml"), QString(), day,
+                               QStringLiteral("A0011690000123"), QStringLiteral("CUST01"));
+    QList<int> items;
+    for (platform::Recordset rs = logRows(QStringLiteral("ABCD000000001")); !rs.IsEOF(); rs.MoveNext())
+        items << rs.Field(QStringLiteral("ITEM")).toInt();
+    EXPECT_EQ(items, QList<int>({1, 5, 6}));
+    items.clear();
+    for (platform::Recordset rs = logRows(QStringLiteral("ABCD000000002")); !rs.IsEOF(); rs.MoveNext())
+        items << rs.Field(QStringLiteral("ITEM")).toInt();
+    EXPECT_EQ(items, QList<int>({1, 2}));
+}
+
 // ---- CheckLogSent2 (manual filing) ----------------------------------------------------------
 
 TEST_F(LogSentTest, ManualFilingWritesOneManualRow)
