@@ -96,8 +96,8 @@ void Fixed(Number& out, const QVariant& v, int decimals, bool nullAsZero = false
     }
     if (decimals < 0 || decimals > 3) {
         char buffer[40];
-        const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer,
-                                                     rounded == 0.0 ? 0.0 : rounded, std::chars_format::fixed, decimals);
+        const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, rounded == 0.0 ? 0.0 : rounded,
+                                                     std::chars_format::fixed, decimals);
         out.set(buffer, r.ptr);
         return;
     }
@@ -252,7 +252,7 @@ QString DocumentFileName(const QString& refNo, const QDateTime& now)
                + day.toString(QStringLiteral("yyyyMMdd")) + time.toString(QStringLiteral("hhmmss"))
                + QStringLiteral(".xml");
     // The digits put down one by one: a name is made for every document, and more than once.
-    const int fields[] = {day.year() / 100, day.year() % 100, day.month(), day.day(),
+    const int fields[] = {day.year() / 100, day.year() % 100, day.month(),  day.day(),
                           time.hour(),      time.minute(),    time.second()};
     char16_t digits[14];
     for (int i = 0; i < 7; ++i) {

@@ -88,11 +88,7 @@ bool watchedDescriptor(Recording* r, int fd)
     return r->watches(path);
 }
 
-template <typename F>
-F realCall(const char* name)
-{
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
+template <typename F> F realCall(const char* name) { return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name)); }
 
 sqlite3* handleOf(platform::Connection& c)
 {
@@ -606,7 +602,8 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
         const int count = int(mFiles.written.size());
         const int renamed = std::min(mFiles.renamed, count);
         const auto nameOf = [&](int i, bool part) {
-            return QFile::encodeName(round + QStringLiteral("/f%1").arg(i) + (part ? QStringLiteral(".part") : QString()));
+            return QFile::encodeName(round + QStringLiteral("/f%1").arg(i)
+                                     + (part ? QStringLiteral(".part") : QString()));
         };
         for (int n = 0; n < count; ++n) {
             const QByteArray& bytes = mFiles.written.at(n);

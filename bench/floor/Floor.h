@@ -49,7 +49,7 @@ namespace benchfloor {
 struct Statement {
     int database = 0;  // index of the watched connection
     QByteArray sql;
-    QVariantList values;  // Null, qint64, double, QString (text) or QByteArray (blob)
+    QVariantList values;       // Null, qint64, double, QString (text) or QByteArray (blob)
     bool commitAfter = false;  // the operation's transaction committed after it
 };
 
