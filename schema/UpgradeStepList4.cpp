@@ -299,12 +299,32 @@ Step step4047(Kind k)
     return b.version().take();
 }
 
+// 4.048: the send lock carries its holder's own stale time and the start time of its process.
+Step step4048(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.048"), 4048);
+    using C = NewColumn;
+    const NewColumn added[] = {
+        {"STALESECONDS", C::Int, 0, false},
+        {"PROCSTART", C::Text, 40, false},
+    };
+    for (const NewColumn& column : added) {
+        if (b.is(Kind::Sqlite))
+            b.addColumn(QStringLiteral("SEND_LOCK"), QLatin1String(column.name),
+                        column.type == C::Int ? kInt : kText);
+        else if (!b.is(Kind::Unknown))
+            b.sql(QStringLiteral("alter table SEND_LOCK add %1 %2 null")
+                      .arg(QLatin1String(column.name), columnType(k, column)));
+    }
+    return b.version().take();
+}
+
 }  // namespace
 
 QVector<Step> Steps4(Kind kind)
 {
     return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind),
-            step4023(kind), step4045(kind), step4046(kind), step4047(kind)};
+            step4023(kind), step4045(kind), step4046(kind), step4047(kind), step4048(kind)};
 }
 
 }  // namespace UpgradeSteps

@@ -1,4 +1,4 @@
--- Own database (default name "WEXIL") at structure version 4.047.
+-- Own database (default name "WEXIL") at structure version 4.048.
 --
 -- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
 -- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
@@ -216,14 +216,18 @@ CREATE TABLE SEND_PENDING (
 );
 
 -- The send run under way on this database: one row while a workstation sends. BEAT is the last
--- time the run showed it still works (it refreshes it while it runs); RUNID names the run.
+-- time the run showed it still works (it refreshes it while it runs); RUNID names the run;
+-- STALESECONDS is the holder's own time without a sign of life after which its run counts as
+-- stopped; PROCSTART the start time of its process (a process id used again is not the holder).
 CREATE TABLE SEND_LOCK (
-    LOCKNAME    TEXT NOT NULL COLLATE NOCASE,
-    WORKSTATION TEXT COLLATE NOCASE,
-    PID         INTEGER,
-    STARTED     DATETIME,
-    BEAT        DATETIME,
-    RUNID       TEXT COLLATE NOCASE,
+    LOCKNAME     TEXT NOT NULL COLLATE NOCASE,
+    WORKSTATION  TEXT COLLATE NOCASE,
+    PID          INTEGER,
+    STARTED      DATETIME,
+    BEAT         DATETIME,
+    RUNID        TEXT COLLATE NOCASE,
+    STALESECONDS INTEGER,
+    PROCSTART    TEXT COLLATE NOCASE,
     PRIMARY KEY (LOCKNAME)
 );
 
@@ -281,7 +285,7 @@ CREATE INDEX IF NOT EXISTS ix_cont_chg_transno ON cont_chg (transno);
 
 -- Seed rows of a new database.
 INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
-    VALUES (4.047, 'CQFDZ/PDR', NULL, 0, 0, NULL);
+    VALUES (4.048, 'CQFDZ/PDR', NULL, 0, 0, NULL);
 INSERT INTO vorna (REC_NO, RUNNO) VALUES (1, 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (2, '*.xml', 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (3, '*.xml', 0);

@@ -50,7 +50,7 @@ const TableColumns kTables[] = {
     {Which::Own, "printauto", "refno cmcode pathfile refno_status print_status create_time"},
     {Which::Own, "cont_chg", "transno vessel voy load_port"},
     {Which::Own, "SEND_PENDING", "TRANSNO FILENAME SENDDATE SENDTIME LOGDAY STATE OUTPATH"},
-    {Which::Own, "SEND_LOCK", "LOCKNAME WORKSTATION PID STARTED BEAT RUNID"},
+    {Which::Own, "SEND_LOCK", "LOCKNAME WORKSTATION PID STARTED BEAT RUNID STALESECONDS PROCSTART"},
     {Which::Own, "SENT_DOC", "TRANSNO SEQ FILENAME HANDED ANSWER DECNO GROSSWGT TOTNETW TOTNUMPACK"},
     {Which::Own, "SENT_DOC_DET",
      "TRANSNO SEQ DECLINE QTY QTY_U DECL_QTY DECL_QTYU NUM_PACK UNIT_PACK WEIGHT WEIGHTU FOB_VF FOB_VB GROSSD_WGT"},
@@ -482,7 +482,7 @@ TEST_F(DemoFolderTest, HoldsConsistentRowsToWalkTheMainRoad)
                   1);
     }
     EXPECT_EQ(count(goods, "select count(*) from cont_det where decno='A2801691200011'"), 1);
-    EXPECT_EQ(own.Query("select version from consedi").Field(0).toDouble(), 4.047);
+    EXPECT_EQ(own.Query("select version from consedi").Field(0).toDouble(), 4.048);
 }
 
 TEST_F(DemoFolderTest, DatesLieAroundTheDayTheDemoIsMade)
