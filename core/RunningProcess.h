@@ -9,6 +9,16 @@ namespace core {
 // True when a process with this id runs on this computer (also one of another user). False for
 // an id of no process, and for ids below 1.
 bool ProcessRuns(qint64 pid);
+// The same, and the process is the one that started at `started` (ProcessStart of it when it ran):
+// an id the system gave to another process since counts as gone. An empty `started` compares
+// the id alone.
+bool ProcessRuns(qint64 pid, const QString& started);
+
+// The start time of a running process of this computer, as a text that only compares for equality
+// (the system's own count); "" when the system does not tell it.
+QString ProcessStart(qint64 pid);
+// The start time of this process.
+QString OwnProcessStart();
 
 // This computer's name, as the other workstations of a shared folder or database see it.
 QString ThisWorkstation();

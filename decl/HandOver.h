@@ -44,15 +44,18 @@ std::chrono::milliseconds BeatInterval();
 // that workstations compare one clock), the program's clock otherwise.
 QDateTime LockClock(platform::Connection& own);
 
-// Whether the lock of a run (workstation, process id, its last sign of life) is stale at `now`:
-// its program is gone (a run of this workstation whose process no longer runs) or it gave no sign
-// of life for StaleSeconds().
+// Whether the lock of a run is stale at `now`: its program is gone (a run of this workstation whose
+// process, the one started at `processStart`, no longer runs) or it gave no sign of life for
+// `staleSeconds`, the holder's own setting (this workstation's StaleSeconds() when the lock names
+// none): every workstation judges a lock by the time its holder promised to give a sign of life.
 struct LockAge {
     bool gone = false;
     bool silent = false;
+    int staleSeconds = 0;  // the time judged by
     bool stale() const { return gone || silent; }
 };
-LockAge AgeOf(const QString& station, qint64 pid, const QDateTime& lastSign, const QDateTime& now);
+LockAge AgeOf(const QString& station, qint64 pid, const QString& processStart, const QDateTime& lastSign,
+              int staleSeconds, const QDateTime& now);
 
 // The send lock's row as stored.
 struct LockRow {
@@ -60,7 +63,10 @@ struct LockRow {
     qint64 pid = 0;
     QDateTime started;
     QDateTime lastSign;  // BEAT, or STARTED when the run wrote none
+    QVariant beat;       // BEAT as stored (Null when the run wrote none)
     QString runId;
+    int staleSeconds = 0;  // the holder's own, 0 when the lock names none
+    QString processStart;
     LockAge age;  // at the time the row was read
 };
 // The lock's row, if there is one.

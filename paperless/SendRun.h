@@ -73,6 +73,7 @@ struct Steps {
 struct RunResult {
     bool ran = false;       // the run held the send lock and worked
     int sentMeanwhile = 0;  // Ref. Nos. of the list another run had sent before this one held the lock
+    bool lost = false;      // another workstation took the run's lock over: it stopped (the user was told)
 };
 
 // One complete run over the Outbox rows (Ref. Nos. in list order). archiveFolder: where the
