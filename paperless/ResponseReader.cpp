@@ -833,6 +833,8 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
             break;
         host.Progress(++done, total);
         const QString fullPath = ResponseFiles::JoinPath(folder, name);
+        if (!QFileInfo::exists(fullPath))
+            continue;  // recorded and deleted by another reading since the folder was listed
         XmlTree tree;
         QByteArray content;
         XmlLoadResult loaded;

@@ -52,6 +52,12 @@ constexpr int kLineQueued = 10075;
 
 std::atomic<qint64> programWaitNs{0};
 
+std::function<void(const QString&)>& stageHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 QString nativePath(QString path)
 {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -434,6 +440,8 @@ void Runner::writeDocuments()
                 return;
             if (!DocumentFile::SyncFile(part))
                 throw platform::Error(platform::err::DiskFull, QStringLiteral("Cannot flush %1").arg(part));
+            if (stageHook())
+                stageHook()(QStringLiteral("written"));
             t.Commit();
             stored = true;
         });
@@ -891,5 +899,7 @@ RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Ste
 }
 
 qint64 ProgramWaitNs() { return programWaitNs.load(); }
+
+void SetStageHook(std::function<void(const QString&)> hook) { stageHook() = std::move(hook); }
 
 }  // namespace SendRun

@@ -23,6 +23,8 @@ struct Heartbeat::State {
 
 namespace {
 
+std::atomic<int> allFailures{0};
+
 std::mutex& registryMutex()
 {
     static std::mutex m;
@@ -54,6 +56,7 @@ void loop(const std::shared_ptr<Heartbeat::State>& s)
             } catch (const Error&) {
                 // A busy or unreachable database: the next beat tries again.
                 ++s->failures;
+                ++allFailures;
             }
         }
     }
@@ -101,6 +104,8 @@ void Heartbeat::stop()
 bool Heartbeat::lost() const { return mState->lost.load(); }
 int Heartbeat::beats() const { return mState->beats.load(); }
 int Heartbeat::failures() const { return mState->failures.load(); }
+
+int Heartbeat::AllFailures() { return allFailures.load(); }
 
 std::chrono::milliseconds Heartbeat::StopWait() { return std::chrono::milliseconds(2000); }
 

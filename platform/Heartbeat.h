@@ -38,6 +38,8 @@ public:
     // The failures of beats so far (a busy or unreachable database), which the thread swallows.
     int failures() const;
 
+    // The failures of beats of every heartbeat of the program so far (tests).
+    static int AllFailures();
     // Stops every heartbeat of the program (the program's end).
     static void StopAll();
     // The longest a stop waits for the thread.
