@@ -13,6 +13,7 @@
 #else
 #include <cerrno>
 #include <csignal>
+#include <unistd.h>
 #endif
 
 namespace core {
@@ -84,6 +85,45 @@ QString OwnProcessStart()
 {
     static const QString start = ProcessStart(QCoreApplication::applicationPid());
     return start;
+}
+
+QDateTime ProcessStartedAt(qint64 pid)
+{
+#ifdef Q_OS_WIN
+    if (pid <= 0 || pid > qint64(std::numeric_limits<DWORD>::max()))
+        return QDateTime();
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return QDateTime();
+    FILETIME created{}, exited{}, kernel{}, user{};
+    QDateTime at;
+    if (::GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+        // 100 ns steps since 1601-01-01 UTC.
+        const quint64 steps = (quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+        constexpr quint64 kTo1970 = 116444736000000000ULL;
+        if (steps > kTo1970)
+            at = QDateTime::fromMSecsSinceEpoch(qint64((steps - kTo1970) / 10000));
+    }
+    ::CloseHandle(process);
+    return at;
+#else
+    const QString start = ProcessStart(pid);
+    if (start.isEmpty())
+        return QDateTime();
+    const qulonglong ticks = start.section(QLatin1Char(':'), -1).toULongLong();
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QDateTime();
+    for (const QByteArray& line : stat.readAll().split('\n'))
+        if (line.startsWith("btime ")) {
+            const long perSecond = ::sysconf(_SC_CLK_TCK);
+            if (perSecond <= 0)
+                return QDateTime();
+            const qint64 boot = line.mid(6).trimmed().toLongLong();
+            return QDateTime::fromMSecsSinceEpoch(boot * 1000 + qint64(ticks) * 1000 / perSecond);
+        }
+    return QDateTime();
+#endif
 }
 
 bool ProcessRuns(qint64 pid, const QString& started)

@@ -1,6 +1,7 @@
 #pragma once
 // Whether a process of this computer still runs, and this computer's name: what tells that the
 // writer of a leftover or the holder of a lock is gone.
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -19,6 +20,9 @@ bool ProcessRuns(qint64 pid, const QString& started);
 QString ProcessStart(qint64 pid);
 // The start time of this process.
 QString OwnProcessStart();
+// The moment a running process of this computer started (to the second or better); invalid when
+// the system does not tell it.
+QDateTime ProcessStartedAt(qint64 pid);
 
 // This computer's name, as the other workstations of a shared folder or database see it.
 QString ThisWorkstation();
