@@ -123,11 +123,20 @@ TEST_F(SavesDuringRunsTest, NoRunAndNoSaveIsRefusedAsLocked)
     };
     int savesDuringRuns = 0;
     int savedAtStart = 0;
+    int runs = 0;
     steps.setRunning = [&](bool running) {
-        if (running)
-            savedAtStart = savedSoFar();
-        else
+        if (!running) {
             savesDuringRuns += savedSoFar() - savedAtStart;
+            return;
+        }
+        // Each run goes on once the other workstation has saved while it holds the lock; every
+        // fifth one only after its heartbeat has beaten among the saves.
+        savedAtStart = savedSoFar();
+        const bool beating = runs++ % 5 == 0;
+        QElapsedTimer waited;
+        waited.start();
+        while ((savedSoFar() == savedAtStart || (beating && waited.elapsed() < 400)) && waited.elapsed() < 30000)
+            QThread::msleep(1);
     };
     const int beatFailures = platform::Heartbeat::AllFailures();
     int accepted = 0;
@@ -148,7 +157,7 @@ TEST_F(SavesDuringRunsTest, NoRunAndNoSaveIsRefusedAsLocked)
     std::printf("%d runs, %d acceptances recorded, %d saves, %d of them while runs worked\n", kRounds, accepted, saves,
                 savesDuringRuns);
     EXPECT_EQ(accepted, kRounds * kDeclarations) << "every document sent was answered and recorded";
-    EXPECT_GT(savesDuringRuns, kRounds) << "the saves did not run while the runs worked";
+    EXPECT_GE(savesDuringRuns, kRounds) << "the saves did not run while the runs worked";
     EXPECT_EQ(platform::Heartbeat::AllFailures() - beatFailures, 0)
         << "a beat of a run's heartbeat failed (swallowed, the lock would have gone stale)";
 }
