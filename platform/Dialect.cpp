@@ -82,8 +82,8 @@ QString Dialect::ServerNowSql() const
 QString Dialect::ServerTimeSql() const
 {
     switch (mKind) {
-    case DbKind::MsSql: return QStringLiteral("select getdate() as sysdate");
-    case DbKind::Oracle: return QStringLiteral("select sysdate as sysdate from dual");
+    case DbKind::MsSql: return QStringLiteral("select getdate() as servernow");
+    case DbKind::Oracle: return QStringLiteral("select sysdate as servernow from dual");
     default: break;
     }
     return QString();

@@ -59,7 +59,7 @@ public:
     // The query of the server's date and time, one column "sysdate"; "" where ServerClock is false.
     QString ServerNowSql() const;
     // The query of the server's own date and time where the kind has a server clock (MS SQL,
-    // ORACLE), one column "sysdate": what workstations compare times of life by. "" on the other
+    // ORACLE), one column: what workstations compare times of life by. "" on the other
     // kinds (the workstation's clock). Unlike ServerClock this does not change the send stamps.
     QString ServerTimeSql() const;
 
