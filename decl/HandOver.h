@@ -9,8 +9,9 @@
 //
 // A run that stopped before it judged (killed, power gone) leaves its rows. The send lock tells such
 // a run: while it works the run refreshes the lock's time (BEAT) from a thread of its own, also
-// while it waits for the VAN program; a lock without a sign of life for [PAPERLESS]
-// HOLDERSTALESECONDS of mirkav.ini (default 60), or of this workstation whose program no longer
+// while it waits for the VAN program; a lock without a sign of life for its holder's own
+// [PAPERLESS] HOLDERSTALESECONDS of mirkav.ini (default 60, kept in the lock), or of this
+// workstation whose program (the process that started at the time the lock names) no longer
 // runs, belongs to a run that stopped. Its declarations stay held, and the user is told what
 // happened and to press Send/Receive: the next send run takes the lock over and settles them
 // against the VAN's day log (sent: status W; not sent: free again). A hold never outlives that run.

@@ -206,10 +206,10 @@ TEST_F(SendRunTest, AListSentMeanwhileIsNotHandedOverAgain)
 TEST_F(SendRunTest, EachFurtherDeclarationRunsTwelveStatements)
 {
     // Its transaction's check that the run still holds the send lock, its header and lines read,
-    // the EDI user id stored, its mark added with the figures the
-    // document carries (their last number read, header and lines kept), and once sent: the mark
-    // removed, status W, the send log's last item read and the send-log row added. A declaration
-    // without a mark when the run begins gets its mark without a removal first.
+    // the EDI user id stored, its mark added with the figures the document carries (their last
+    // number read, header and lines kept), and once sent: the mark removed, status W, the send
+    // log's last item read and the send-log row added. A declaration without a mark when the run
+    // begins gets its mark without a removal first.
     addDeclaration(QStringLiteral("ABCD000000003"));
     addLine(QStringLiteral("ABCD000000003"), 1, {{QStringLiteral("WEIGHT"), 1}});
     const auto statements = [&](const QStringList& outbox) {
