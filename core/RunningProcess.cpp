@@ -1,5 +1,7 @@
 #include "core/RunningProcess.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QSysInfo>
 #include <limits>
 
@@ -11,6 +13,7 @@
 #else
 #include <cerrno>
 #include <csignal>
+#include <unistd.h>
 #endif
 
 namespace core {
@@ -20,6 +23,8 @@ bool ProcessRuns(qint64 pid)
     if (pid <= 0)
         return false;
 #ifdef Q_OS_WIN
+    if (pid > qint64(std::numeric_limits<DWORD>::max()))
+        return false;
     HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
     if (!process)
         return ::GetLastError() == ERROR_ACCESS_DENIED;  // a process of another user
@@ -32,6 +37,104 @@ bool ProcessRuns(qint64 pid)
         return false;
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 #endif
+}
+
+QString ProcessStart(qint64 pid)
+{
+    if (pid <= 0)
+        return QString();
+#ifdef Q_OS_WIN
+    if (pid > qint64(std::numeric_limits<DWORD>::max()))
+        return QString();
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return QString();
+    FILETIME created{}, exited{}, kernel{}, user{};
+    QString start;
+    if (::GetProcessTimes(process, &created, &exited, &kernel, &user))
+        start = QString::number((quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime);
+    ::CloseHandle(process);
+    return start;
+#else
+    // Field 22 of /proc/<pid>/stat: the start time in clock ticks since the boot, after the
+    // command name in parentheses (which may hold blanks and parentheses itself).
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return QString();
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    // fields[0] is field 3 (the state): field 22 is fields[19].
+    if (fields.size() < 20)
+        return QString();
+    bool ok = false;
+    const qulonglong ticks = fields.at(19).toULongLong(&ok);
+    if (!ok)
+        return QString();
+    // The boot is part of the start: ticks count again from zero after a restart.
+    QFile boot(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    const QString bootId =
+        boot.open(QIODevice::ReadOnly) ? QString::fromLatin1(boot.readAll().trimmed().left(8)) : QString();
+    return bootId.isEmpty() ? QString::number(ticks) : bootId + QLatin1Char(':') + QString::number(ticks);
+#endif
+}
+
+QString OwnProcessStart()
+{
+    static const QString start = ProcessStart(QCoreApplication::applicationPid());
+    return start;
+}
+
+QDateTime ProcessStartedAt(qint64 pid)
+{
+#ifdef Q_OS_WIN
+    if (pid <= 0 || pid > qint64(std::numeric_limits<DWORD>::max()))
+        return QDateTime();
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return QDateTime();
+    FILETIME created{}, exited{}, kernel{}, user{};
+    QDateTime at;
+    if (::GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+        // 100 ns steps since 1601-01-01 UTC.
+        const quint64 steps = (quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+        constexpr quint64 kTo1970 = 116444736000000000ULL;
+        if (steps > kTo1970)
+            at = QDateTime::fromMSecsSinceEpoch(qint64((steps - kTo1970) / 10000));
+    }
+    ::CloseHandle(process);
+    return at;
+#else
+    const QString start = ProcessStart(pid);
+    if (start.isEmpty())
+        return QDateTime();
+    const qulonglong ticks = start.section(QLatin1Char(':'), -1).toULongLong();
+    QFile stat(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return QDateTime();
+    for (const QByteArray& line : stat.readAll().split('\n'))
+        if (line.startsWith("btime ")) {
+            const long perSecond = ::sysconf(_SC_CLK_TCK);
+            if (perSecond <= 0)
+                return QDateTime();
+            const qint64 boot = line.mid(6).trimmed().toLongLong();
+            return QDateTime::fromMSecsSinceEpoch(boot * 1000 + qint64(ticks) * 1000 / perSecond);
+        }
+    return QDateTime();
+#endif
+}
+
+bool ProcessRuns(qint64 pid, const QString& started)
+{
+    if (!ProcessRuns(pid))
+        return false;
+    if (started.isEmpty())
+        return true;
+    const QString now = ProcessStart(pid);
+    // A process of another user may not tell its start time: then the id alone.
+    return now.isEmpty() || now == started;
 }
 
 QString ThisWorkstation() { return QSysInfo::machineHostName(); }

@@ -87,7 +87,8 @@ int RemoveGoneWritersTemporaries(const QString& path)
     for (const QString& name : folder.entryList({target.fileName() + kTemporaryInfix + QLatin1Char('*')},
                                                 QDir::Files | QDir::Hidden | QDir::System))
         if (const std::optional<RewriteWriter> writer = RewriteTemporaryWriter(target.fileName(), name);
-            writer && WriterIsGone(*writer) && QFile::remove(folder.filePath(name)))
+            writer && WriterIsGone(*writer, QFileInfo(folder.filePath(name)).lastModified())
+            && QFile::remove(folder.filePath(name)))
             ++removed;
     return removed;
 }
@@ -153,10 +154,17 @@ bool IsRewriteTemporary(const QString& fileName, const QString& name)
     return RewriteTemporaryWriter(fileName, name).has_value();
 }
 
-bool WriterIsGone(const RewriteWriter& writer)
+bool WriterIsGone(const RewriteWriter& writer, const QDateTime& writtenAt)
 {
-    return writer.workstation.compare(core::ThisWorkstation(), Qt::CaseInsensitive) == 0
-           && writer.pid != QCoreApplication::applicationPid() && !core::ProcessRuns(writer.pid);
+    if (writer.workstation.compare(core::ThisWorkstation(), Qt::CaseInsensitive) != 0
+        || writer.pid == QCoreApplication::applicationPid())
+        return false;
+    if (!core::ProcessRuns(writer.pid))
+        return true;
+    // The id is used by a process that started after the temporary was written (a second of
+    // slack for the clocks' steps): not its writer.
+    const QDateTime started = core::ProcessStartedAt(writer.pid);
+    return writtenAt.isValid() && started.isValid() && started > writtenAt.addSecs(1);
 }
 
 int RemoveRewriteLeftovers(const QString& file) { return RemoveGoneWritersTemporaries(WrittenPath(file)); }

@@ -14,6 +14,7 @@
 // line. It goes through a temporary file that replaces the old one only when complete, so a
 // failed write leaves the old file as it was. A relative file name is taken relative to the
 // program folder (platform::ProgramFolder()); the process's current folder is never changed.
+#include <QDateTime>
 #include <QString>
 #include <QList>
 #include <QPair>
@@ -58,8 +59,9 @@ std::optional<RewriteWriter> RewriteTemporaryWriter(const QString& fileName, con
 bool IsRewriteTemporary(const QString& fileName, const QString& name);
 // True when the writer is known to be gone: a process of this workstation, not this one, that no
 // longer runs. A temporary of another workstation is never taken for a leftover (its writer may
-// be writing it now).
-bool WriterIsGone(const RewriteWriter& writer);
+// be writing it now). With the time the temporary was last written, a process with the writer's
+// id that started after it is another process that got the id since: the writer is gone.
+bool WriterIsGone(const RewriteWriter& writer, const QDateTime& writtenAt = QDateTime());
 // Removes the temporaries beside the settings file whose writers are gone (a rewrite stopped
 // before its rename by a kill or a power cut), and no other file; the number removed. Each rewrite
 // does it once it is in place; the program does it at its start.

@@ -66,37 +66,46 @@ std::chrono::milliseconds BeatInterval() { return std::chrono::milliseconds(qint
 QDateTime LockClock(platform::Connection& own)
 {
     const platform::Dialect dialect = own.dialect();
-    if (dialect.ServerClock()) {
-        const platform::Recordset rs = own.Query(dialect.ServerNowSql());
+    if (const QString sql = dialect.ServerTimeSql(); !sql.isEmpty()) {
+        const platform::Recordset rs = own.Query(sql);
         if (!rs.IsEOF() && rs.Field(0).toDateTime().isValid())
             return rs.Field(0).toDateTime();
     }
     return platform::Clock::now();
 }
 
-LockAge AgeOf(const QString& station, qint64 pid, const QDateTime& lastSign, const QDateTime& now)
+LockAge AgeOf(const QString& station, qint64 pid, const QString& processStart, const QDateTime& lastSign,
+              int staleSeconds, const QDateTime& now)
 {
     LockAge age;
+    age.staleSeconds = staleSeconds > 0 ? staleSeconds : StaleSeconds();
     const bool here = station.compare(Workstation(), Qt::CaseInsensitive) == 0;
-    age.gone = here && pid != QCoreApplication::applicationPid() && !core::ProcessRuns(pid);
-    age.silent = !lastSign.isValid() || lastSign.addSecs(StaleSeconds()) < now;
+    const bool me = pid == QCoreApplication::applicationPid()
+                    && (processStart.isEmpty() || processStart == core::OwnProcessStart());
+    age.gone = here && !me && !core::ProcessRuns(pid, processStart);
+    age.silent = !lastSign.isValid() || lastSign.addSecs(age.staleSeconds) < now;
     return age;
 }
 
 std::optional<LockRow> ReadLock(platform::Connection& own)
 {
     const platform::Recordset lock = own.Query(
-        QStringLiteral("select WORKSTATION,PID,STARTED,BEAT,RUNID from SEND_LOCK where LOCKNAME=?"), {kLockName});
+        QStringLiteral(
+            "select WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS,PROCSTART from SEND_LOCK where LOCKNAME=?"),
+        {kLockName});
     if (lock.IsEOF())
         return std::nullopt;
     LockRow row;
     row.workstation = lock.Field(0).toString();
     row.pid = lock.Field(1).toLongLong();
     row.started = lock.Field(2).toDateTime();
-    const QDateTime beat = lock.Field(3).toDateTime();
-    row.lastSign = beat.isValid() ? beat : row.started;
+    row.beat = lock.Field(3);
+    const QDateTime beat = row.beat.toDateTime();
+    row.lastSign = !platform::IsNull(row.beat) && beat.isValid() ? beat : row.started;
     row.runId = MyFunc::dfStr(lock.Field(4));
-    row.age = AgeOf(row.workstation, row.pid, row.lastSign, LockClock(own));
+    row.staleSeconds = MyFunc::dfNumber(lock.Field(5)).toInt();
+    row.processStart = MyFunc::dfStr(lock.Field(6)).trimmed();
+    row.age = AgeOf(row.workstation, row.pid, row.processStart, row.lastSign, row.staleSeconds, LockClock(own));
     return row;
 }
 

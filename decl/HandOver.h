@@ -9,8 +9,9 @@
 //
 // A run that stopped before it judged (killed, power gone) leaves its rows. The send lock tells such
 // a run: while it works the run refreshes the lock's time (BEAT) from a thread of its own, also
-// while it waits for the VAN program; a lock without a sign of life for [PAPERLESS]
-// HOLDERSTALESECONDS of mirkav.ini (default 60), or of this workstation whose program no longer
+// while it waits for the VAN program; a lock without a sign of life for its holder's own
+// [PAPERLESS] HOLDERSTALESECONDS of mirkav.ini (default 60, kept in the lock), or of this
+// workstation whose program (the process that started at the time the lock names) no longer
 // runs, belongs to a run that stopped. Its declarations stay held, and the user is told what
 // happened and to press Send/Receive: the next send run takes the lock over and settles them
 // against the VAN's day log (sent: status W; not sent: free again). A hold never outlives that run.
@@ -44,15 +45,18 @@ std::chrono::milliseconds BeatInterval();
 // that workstations compare one clock), the program's clock otherwise.
 QDateTime LockClock(platform::Connection& own);
 
-// Whether the lock of a run (workstation, process id, its last sign of life) is stale at `now`:
-// its program is gone (a run of this workstation whose process no longer runs) or it gave no sign
-// of life for StaleSeconds().
+// Whether the lock of a run is stale at `now`: its program is gone (a run of this workstation whose
+// process, the one started at `processStart`, no longer runs) or it gave no sign of life for
+// `staleSeconds`, the holder's own setting (this workstation's StaleSeconds() when the lock names
+// none): every workstation judges a lock by the time its holder promised to give a sign of life.
 struct LockAge {
     bool gone = false;
     bool silent = false;
+    int staleSeconds = 0;  // the time judged by
     bool stale() const { return gone || silent; }
 };
-LockAge AgeOf(const QString& station, qint64 pid, const QDateTime& lastSign, const QDateTime& now);
+LockAge AgeOf(const QString& station, qint64 pid, const QString& processStart, const QDateTime& lastSign,
+              int staleSeconds, const QDateTime& now);
 
 // The send lock's row as stored.
 struct LockRow {
@@ -60,7 +64,10 @@ struct LockRow {
     qint64 pid = 0;
     QDateTime started;
     QDateTime lastSign;  // BEAT, or STARTED when the run wrote none
+    QVariant beat;       // BEAT as stored (Null when the run wrote none)
     QString runId;
+    int staleSeconds = 0;  // the holder's own, 0 when the lock names none
+    QString processStart;
     LockAge age;  // at the time the row was read
 };
 // The lock's row, if there is one.

@@ -105,6 +105,21 @@ bool DocumentFile::keep()
     return true;
 }
 
+bool DocumentFile::SyncFile(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+#else
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.flush();
+#endif
+}
+
 bool DocumentFile::SyncFolder(const QString& folder)
 {
 #ifdef Q_OS_LINUX

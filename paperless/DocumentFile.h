@@ -33,6 +33,9 @@ public:
     // Flushes what was written into a folder's file system to the disk (where the system allows;
     // elsewhere nothing is done). False when the flush failed.
     static bool SyncFolder(const QString& folder);
+    // Flushes one file's content to the disk (where the system allows; elsewhere nothing is
+    // done). False when it could not be flushed.
+    static bool SyncFile(const QString& path);
 
 private:
     QString mPath;

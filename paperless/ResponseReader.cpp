@@ -16,6 +16,7 @@
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseJournal.h"
 #include "paperless/ResponseTable.h"
+#include "paperless/SendHandOver.h"
 #include "paperless/ServerClock.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
@@ -475,7 +476,7 @@ public:
     void Finish()
     {
         Flush();
-        if (!mMarks)
+        if (!mMarks || SendHandOver::HeldRunLost())
             return;
         try {
             for (platform::Connection* conn : {&core::ExportConn(), &core::OwnConn()}) {
@@ -579,6 +580,10 @@ private:
         const auto failed = [&] { return mode == Mode::Alone ? Outcome{at + 1} : Outcome{at, at}; };
         try {
             platform::Transaction ownTrans(own);
+            // A reading inside a send run records only while the run holds the send lock: from
+            // here to the commit the lock stays the run's; a run that lost it records nothing more.
+            if (!SendHandOver::StillHeld(own))
+                return {to};
             platform::Transaction expTrans(exp);
             ResponseJournal::Marks ownMarks, expMarks;
             QVector<ResponseJournal::Mark> ownAdded, expAdded;  // written together before the commits
@@ -595,6 +600,10 @@ private:
                 if (at > from && clock.elapsed() >= kBatchMilliseconds)
                     break;
                 const ParsedFile& f = mPending.at(at);
+                // Only a file that is still there: one gone since it was read was recorded and
+                // deleted by another reading (a run that took this one's lock over).
+                if (!QFileInfo::exists(f.fullPath))
+                    continue;
                 const ResponseJournal::Mark mark =
                     mMarks ? ResponseJournal::MarkOf(f.fullPath, f.content) : ResponseJournal::Mark{};
                 if (mMarks && ownMarks.contains(mark)) {
@@ -823,6 +832,8 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
     mWaiting.clear();
     AnswerNotices.clear();
     for (const auto& [inPath, pattern] : rows) {
+        if (SendHandOver::HeldRunLost())
+            return;  // the run stops and tells the user
         if (inPath.trimmed().isEmpty())
             continue;
         readFolder(inPath.trimmed(), pattern, host);
@@ -863,8 +874,12 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
     const int total = int(names.size());
     int done = 0;
     for (const QString& name : std::as_const(names)) {
+        if (SendHandOver::HeldRunLost())
+            break;
         host.Progress(++done, total);
         const QString fullPath = ResponseFiles::JoinPath(folder, name);
+        if (!QFileInfo::exists(fullPath))
+            continue;  // recorded and deleted by another reading since the folder was listed
         XmlTree tree;
         QByteArray content;
         XmlLoadResult loaded;

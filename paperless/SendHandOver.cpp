@@ -3,6 +3,7 @@
 #include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
+#include "core/RunningProcess.h"
 #include "paperless/ShortDocument.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
@@ -76,24 +77,76 @@ bool Take(platform::Connection& own, const Pending& mark, const QString& runId)
     return true;
 }
 
-void Untake(platform::Connection& own, const Pending& mark)
+bool Untake(platform::Connection& own, const Pending& mark, const QString& runId)
 {
     platform::Transaction t(own);
+    if (!Holds(own, runId))
+        return false;
     RemovePending(own, mark.refNo);
     SentDocuments::Forget(own, mark.refNo, mark.fileName);
     t.Commit();
+    return true;
 }
 
-void LeaveWaiting(platform::Connection& own, const QString& refNo, const QString& name)
+bool LeaveWaiting(platform::Connection& own, const QString& refNo, const QString& name, const QString& runId)
 {
+    platform::Transaction t(own);
+    if (!Holds(own, runId))
+        return false;
     own.Execute(QStringLiteral("update SEND_PENDING set STATE='W',OUTPATH=? where TRANSNO=? and "
                                "(STATE is null or STATE='' or STATE='W')"),
                 {name, refNo});
+    t.Commit();
+    return true;
 }
 
-bool HoldAgain(platform::Connection& own, const QString& refNo)
+bool HoldAgain(platform::Connection& own, const QString& refNo, const QString& runId)
 {
-    return own.Execute(QStringLiteral("update SEND_PENDING set STATE=null where TRANSNO=? and STATE='W'"), {refNo}) > 0;
+    return own.Execute(QStringLiteral("update SEND_PENDING set STATE=null where TRANSNO=? and STATE='W' and exists "
+                                      "(select * from SEND_LOCK where LOCKNAME=? and RUNID=?)"),
+                       {refNo, kLockName, runId})
+           > 0;
+}
+
+bool Holds(platform::Connection& own, const QString& runId)
+{
+    if (runId.isEmpty())
+        return false;
+    return own.Execute(QStringLiteral("update SEND_LOCK set RUNID=? where LOCKNAME=? and RUNID=?"),
+                       {runId, kLockName, runId})
+           > 0;
+}
+
+namespace {
+
+// The run of this program that holds the send lock, and whether a step found it taken over.
+struct HeldRun {
+    QString runId;
+    bool lost = false;
+};
+HeldRun& heldRun()
+{
+    static HeldRun run;
+    return run;
+}
+
+}  // namespace
+
+QString HeldRunId() { return heldRun().runId; }
+
+bool HeldRunLost() { return !heldRun().runId.isEmpty() && heldRun().lost; }
+
+bool StillHeld(platform::Connection& own)
+{
+    HeldRun& run = heldRun();
+    if (run.runId.isEmpty())
+        return true;
+    if (run.lost)
+        return false;
+    if (Holds(own, run.runId))
+        return true;
+    run.lost = true;
+    return false;
 }
 
 Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog)
@@ -168,31 +221,53 @@ Lock::State Lock::take(platform::Connection& own)
                     ? QStringLiteral(u"โปรแกรมที่ส่งข้อมูลนั้นไม่ได้ทำงานแล้ว")
                     : QStringLiteral(u"เครื่องนั้นไม่ได้แจ้งว่ายังส่งอยู่ตั้งแต่ %1 (เกิน %2 วินาที เครื่องอาจดับหรือโปรแกรมหยุดทำงาน)")
                           .arg(shown(held->lastSign))
-                          .arg(ho::StaleSeconds());
+                          .arg(held->age.staleSeconds);
             if (platform::MsgBox(QStringLiteral(u"พบการส่งข้อมูลค้างจากเครื่อง %1 (เริ่มเมื่อ %2) ")
                                          .arg(held->workstation, shown(held->started))
                                      + why + kCrLf + QStringLiteral(u"ต้องการส่งข้อมูลจากเครื่องนี้แทนหรือไม่?"),
                                  mb::YesNo | mb::Question | mb::DefaultButton2)
                 != mb::Yes)
                 return State::Declined;
-            // Only the lock that was shown is removed, and only while it still gives no sign of
-            // life: one taken meanwhile, or a run that came back, stays.
-            platform::Transaction t(own);
-            const std::optional<ho::LockRow> now = ho::ReadLock(own);
-            if (now && now->workstation == held->workstation && now->pid == held->pid && now->runId == held->runId
-                && now->lastSign == held->lastSign && now->age.stale())
-                own.Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and WORKSTATION=? and PID=?"),
-                            {kLockName, held->workstation, held->pid});
-            t.Commit();
+            // Only the row that was judged stale is removed: its run and its last sign of life as
+            // read. One taken meanwhile, or a run that came back and gave a sign of life, stays.
+            // A holder still inside a write of its own keeps the database busy: the user is told
+            // that it is still writing.
+            try {
+                QString sql = QStringLiteral("delete from SEND_LOCK where LOCKNAME=?");
+                QVariantList values{kLockName};
+                if (held->runId.isEmpty()) {
+                    sql += QStringLiteral(" and RUNID is null");
+                } else {
+                    sql += QStringLiteral(" and RUNID=?");
+                    values << held->runId;
+                }
+                if (platform::IsNull(held->beat)) {
+                    sql += QStringLiteral(" and BEAT is null");
+                } else {
+                    sql += QStringLiteral(" and BEAT=?");
+                    values << held->beat;
+                }
+                own.Execute(sql, values);
+            } catch (const platform::Error&) {
+                platform::MsgBox(
+                    QStringLiteral(u"เครื่อง %1 ยังเขียนข้อมูลลงฐานข้อมูลอยู่ จึงยังรับการส่งข้อมูลแทนไม่ได้").arg(held->workstation)
+                        + kCrLf + QStringLiteral(u"กรุณารอสักครู่ แล้วจึงกด ส่ง/รับ ข้อมูลอีกครั้ง"),
+                    mb::OKOnly | mb::Exclamation);
+                return State::Busy;
+            }
         }
         try {
             const QString runId = QUuid::createUuid().toString(QUuid::WithoutBraces);
             const QDateTime started = ho::LockClock(own);
-            own.Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID) "
-                                       "values (?,?,?,?,?,?)"),
-                        {kLockName, me, pid, started, started, runId});
+            own.Execute(
+                QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS,"
+                               "PROCSTART) values (?,?,?,?,?,?,?,?)"),
+                {kLockName, me, pid, started, started, runId, ho::StaleSeconds(),
+                 platform::NullIfEmpty(core::OwnProcessStart())});
             mConn = &own;
             mRunId = runId;
+            mLost = false;
+            heldRun() = {runId, false};
             // The sign of life: the start's time moved on by the time the run has lived since.
             auto lived = std::make_shared<QElapsedTimer>();
             lived->start();
@@ -212,9 +287,28 @@ Lock::State Lock::take(platform::Connection& own)
     return State::Busy;
 }
 
+bool Lock::lost() const
+{
+    return mLost || (mBeat && mBeat->lost()) || (!mRunId.isEmpty() && heldRun().runId == mRunId && heldRun().lost);
+}
+
+void Lock::setLost() { mLost = true; }
+
+QString Lock::HolderNow(platform::Connection& own)
+{
+    try {
+        if (const std::optional<shortdecl::HandOver::LockRow> row = shortdecl::HandOver::ReadLock(own))
+            return row->workstation;
+    } catch (const platform::Error&) {
+    }
+    return QString();
+}
+
 void Lock::release()
 {
     mBeat.reset();
+    if (!mRunId.isEmpty() && heldRun().runId == mRunId)
+        heldRun() = {};
     if (!mConn)
         return;
     platform::Connection* conn = mConn;

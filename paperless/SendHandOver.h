@@ -48,15 +48,33 @@ void RemovePending(platform::Connection& own, const QString& refNo);
 // (decl/SentDocuments.h). From then on no window changes it (decl/HandOver.h). True when it was
 // recorded.
 bool Take(platform::Connection& own, const Pending& mark, const QString& runId);
-// A document that did not go after all (not written, not sent): its mark and kept figures go.
-void Untake(platform::Connection& own, const Pending& mark);
-// The document of a mark is left waiting in the out folder for the site's VAN program; `name`: the
-// document's name relative to the out folder (each workstation finds it by its own out folder,
-// shortdecl::HandOver::DocumentPath).
-void LeaveWaiting(platform::Connection& own, const QString& refNo, const QString& name);
+// A document that did not go after all (not written, not sent): its mark and kept figures go, only
+// while the run (runId) still holds the send lock. False when it no longer does.
+bool Untake(platform::Connection& own, const Pending& mark, const QString& runId);
+// The document of a mark is left waiting in the out folder for the site's VAN program, only while
+// the run still holds the send lock; `name`: the document's name relative to the out folder (each
+// workstation finds it by its own out folder, shortdecl::HandOver::DocumentPath). False when the
+// run no longer holds the lock.
+bool LeaveWaiting(platform::Connection& own, const QString& refNo, const QString& name, const QString& runId);
 // A waiting document the run hands to the VAN program itself: the mark becomes the run's hold
-// again, unless a window withdraws it at this moment. True when it did.
-bool HoldAgain(platform::Connection& own, const QString& refNo);
+// again, unless a window withdraws it at this moment or the run no longer holds the send lock.
+// True when it did.
+bool HoldAgain(platform::Connection& own, const QString& refNo, const QString& runId);
+
+// Whether the run (runId) still holds the send lock. Called inside a write transaction it keeps the
+// lock's row the run's until the transaction ends (it writes the row: on the server kinds its row
+// lock, on the embedded kind the database's write lock), so that every statement of the
+// transaction holds only while the run holds the lock: a take-over waits for its end.
+bool Holds(platform::Connection& own, const QString& runId);
+
+// The run of this program that holds the send lock now ("" when none).
+QString HeldRunId();
+// For the steps of a run that do not know its lock (the response reading): inside a write
+// transaction, true when no run of this program holds the send lock, or the one that does still
+// holds it (as Holds); false, and the run counts as lost, when another workstation took it over.
+bool StillHeld(platform::Connection& own);
+// True once StillHeld found the run of this program that holds the lock taken over.
+bool HeldRunLost();
 
 // What a mark left by an earlier run means, from what the VAN shows of it.
 enum class Outcome {
@@ -92,9 +110,11 @@ public:
         Declined,  // a stale lock was shown and the user did not take it over
     };
     // Takes the lock; a lock of a run that is gone (this workstation's program no longer runs) or
-    // that gave no sign of life for [PAPERLESS] HOLDERSTALESECONDS of mirkav.ini (default 60) is
-    // stale and is taken over when the user agrees. While the lock is held a heartbeat refreshes
-    // its time. Throws platform::Error when the table cannot be read.
+    // that gave no sign of life for its holder's own stale time ([PAPERLESS] HOLDERSTALESECONDS of
+    // the holder's mirkav.ini, default 60, kept in the lock) is stale and is taken over when the
+    // user agrees; only the row judged stale is removed (its run and last sign of life compared).
+    // A database the holder is still writing in is told as such. While the lock is held a
+    // heartbeat refreshes its time. Throws platform::Error when the table cannot be read.
     State take(platform::Connection& own);
     // Releases the lock this run holds (nothing otherwise).
     void release();
@@ -102,8 +122,12 @@ public:
     // The run's own name in the lock ("" before it holds it).
     QString runId() const { return mRunId; }
     // True once the lock was found taken over by another run (this one gave no sign of life long
-    // enough for another workstation to take it).
-    bool lost() const { return mBeat && mBeat->lost(); }
+    // enough for another workstation to take it): by its heartbeat, or by a guarded statement.
+    bool lost() const;
+    // Marks the lock lost (a guarded statement found it taken over).
+    void setLost();
+    // The workstation that holds the send lock now, "" when none does (for telling the user).
+    static QString HolderNow(platform::Connection& own);
 
     // The name this workstation writes into the lock.
     static QString Workstation();
@@ -111,6 +135,7 @@ public:
 private:
     platform::Connection* mConn = nullptr;
     QString mRunId;
+    bool mLost = false;
     std::unique_ptr<platform::Heartbeat> mBeat;
 };
 

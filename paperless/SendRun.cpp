@@ -52,6 +52,12 @@ constexpr int kLineQueued = 10075;
 
 std::atomic<qint64> programWaitNs{0};
 
+std::function<void(const QString&)>& stageHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 QString nativePath(QString path)
 {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -125,8 +131,19 @@ private:
     // Status W, send date and time and the send-log rows of one declaration (inside the caller's
     // transaction). A declaration short_hdr no longer holds is passed over.
     void markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp, const SendLogStamp& logStamp);
+    // (The caller's transaction holds only while this run holds the send lock: underLock.)
     // The lines of the day log of a day (yyyyMMdd), read once; none when there is no such log.
     const QStringList& dayLog(const QString& day);
+    // Runs `work` in a transaction of the own database that holds only while this run holds the
+    // send lock (SendHandOver::Holds first in it); false when it failed (reported) or the lock was
+    // lost (the run then stops).
+    bool underLock(int line, const std::function<void(platform::Connection&)>& work);
+    // The mark and kept figures of a document that did not go, while the run holds the lock.
+    void untake(const SendHandOver::Pending& mark);
+    // True once another workstation took this run's lock over: the run changes nothing more.
+    bool lost() const;
+    // What the user is told when the run stopped because it lost its lock.
+    QString lostText() const;
 
     QStringList mOutbox;
     int mSentMeanwhile = 0;
@@ -201,7 +218,8 @@ bool Runner::settlePending()
             // Waiting for the site's own VAN program, now handed to the configured one (unless a
             // window withdraws it at this moment).
             bool held = false;
-            Step(kProc, kLinePending, [&] { held = SendHandOver::HoldAgain(core::OwnConn(), mark.refNo); });
+            Step(kProc, kLinePending,
+                 [&] { held = SendHandOver::HoldAgain(core::OwnConn(), mark.refNo, mLock.runId()); });
             if (!held)
                 continue;
         }
@@ -219,23 +237,29 @@ bool Runner::settlePending()
         const bool inOutFolder = QFileInfo(nativePath(path)).isFile();
         switch (SendHandOver::Judge(one.first().sent, !failures.isEmpty(), inOutFolder, checkLog)) {
         case SendHandOver::Outcome::Sent:
-            Step(kProc, kLinePending, [&] {
-                platform::Transaction t(core::OwnConn());
-                const SendStamp stamp{mark.sendDate, mark.sendTime};
-                markSent(one.first(), SendFileLineCounts(lines, one).value(mark.fileName.toLower()), stamp,
-                         SendLogStamp(stamp));
-                t.Commit();
+            if (underLock(kLinePending, [&](platform::Connection&) {
+                    const SendStamp stamp{mark.sendDate, mark.sendTime};
+                    markSent(one.first(), SendFileLineCounts(lines, one).value(mark.fileName.toLower()), stamp,
+                             SendLogStamp(stamp));
+                }))
                 mSettled.insert(mark.refNo);
-            });
             break;
         case SendHandOver::Outcome::NotSent:
             // The VAN program took it and logged that it could not send it (the site's own, or the
             // configured one under a run that stopped): the declaration is free again (still in the
             // Outbox), and the failure is told as one of this run's. It goes again when the user
             // sends it again, not in this run.
-            if (Step(kProc, kLinePending, [&] { SendHandOver::Untake(core::OwnConn(), mark); })) {
-                addFailure(mFailures, failures);
-                mFreed.insert(mark.refNo);
+            {
+                bool held = true;
+                if (Step(kProc, kLinePending,
+                         [&] { held = SendHandOver::Untake(core::OwnConn(), mark, mLock.runId()); })) {
+                    if (!held) {
+                        mLock.setLost();
+                        break;
+                    }
+                    addFailure(mFailures, failures);
+                    mFreed.insert(mark.refNo);
+                }
             }
             break;
         case SendHandOver::Outcome::HandOverAgain:
@@ -243,8 +267,14 @@ bool Runner::settlePending()
             if (!program) {
                 // Still waiting in the out folder, or taken by the site's VAN program and not yet
                 // logged: it waits, and the declaration gets no second document meanwhile.
-                Step(kProc, kLinePending,
-                     [&] { SendHandOver::LeaveWaiting(core::OwnConn(), mark.refNo, mark.fileName); });
+                bool held = true;
+                if (Step(kProc, kLinePending,
+                         [&] {
+                             held =
+                                 SendHandOver::LeaveWaiting(core::OwnConn(), mark.refNo, mark.fileName, mLock.runId());
+                         })
+                    && !held)
+                    mLock.setLost();
                 mCarried.insert(mark.refNo);
                 break;
             }
@@ -254,6 +284,8 @@ bool Runner::settlePending()
             mCarriedDays.insert(mark.refNo, mark.logDay);
             break;
         }
+        if (lost())
+            return false;
     }
     // A document is written only under a mark recorded before it: what no mark names in the out
     // folder is not this program's and stays. What a withdrawal left aside goes.
@@ -386,12 +418,13 @@ void Runner::writeDocuments()
 {
     const QString outFolder = mVan.outPath.trimmed();
     platform::Connection& own = core::OwnConn();
-    // The EDI user id copies of the headers and the hand-overs are stored together when the
-    // writing is done; until then each document waits beside its name ("<name>.part", which the
-    // VAN client does not take), and only then is it put in place: a document in the out folder
-    // is always one a stored mark names.
-    std::optional<platform::Transaction> copies;
-    Step(kProc, kLineWrite, [&] { copies.emplace(own); });
+    // Each document in a transaction of its own, which holds only while this run holds the send
+    // lock: its hand-over, the EDI user id copy of its header and the document beside its name
+    // ("<name>.part", which the VAN client does not take, flushed to the disk before the commit)
+    // are stored together. No transaction stays open across the writing of all documents (or a
+    // message), so that the run's sign of life goes on meanwhile. Only once all are written do the
+    // documents go in place: a document in the out folder is always one a stored mark names, and a
+    // partial document under a stored mark is whole.
     // Names the VAN has logged today, and the documents still waiting, are not taken again.
     QSet<QString> used = SendHandOver::LoggedNames(dayLog(mStamp.date.toString(QStringLiteral("yyyyMMdd"))));
     const QString logDay = mStamp.date.toString(QStringLiteral("yyyyMMdd"));
@@ -415,43 +448,56 @@ void Runner::writeDocuments()
         const QDateTime stamp =
             SendHandOver::UnusedStamp(platform::Clock::now(), refNo, used, ShortDocument::DocumentFileName);
         const QString fileName = ShortDocument::DocumentFileName(refNo, stamp);
+        // The mark names the document relative to the out folder: each workstation finds it by its own
+        // path to the folder.
         const SendHandOver::Pending mark{refNo, fileName, mStamp.date, mStamp.time, logDay, QString(), fileName};
-        bool taken = false;
-        if (!Step(kProc, kLineWrite, [&] { taken = SendHandOver::Take(own, mark, mLock.runId()); }) || !taken)
-            continue;
-        // Not handed over after all: the declaration is free again.
-        const auto untake = [&] { Step(kProc, kLineWrite, [&] { SendHandOver::Untake(own, mark); }); };
+        const QString part = nativePath(ShortDocument::JoinPath(outFolder, fileName)) + QStringLiteral(".part");
+        bool held = false, taken = false, stored = false;
         ShortDocument::Result r;
-        if (!Step(kProc, kLineWrite,
-                  [&] { r = ShortDocument::Write(own, outFolder, refNo, mVan.ediUserId, false, stamp, false); })) {
-            untake();
-            continue;
+        const bool ran = Step(kProc, kLineWrite, [&] {
+            platform::Transaction t(own);
+            held = SendHandOver::Holds(own, mLock.runId());
+            if (!held)
+                return;
+            taken = SendHandOver::Take(own, mark, mLock.runId());
+            if (!taken)
+                return;
+            r = ShortDocument::Write(own, outFolder, refNo, mVan.ediUserId, false, stamp, false);
+            if (r.outcome != ShortDocument::Result::Written)
+                return;
+            if (!DocumentFile::SyncFile(part))
+                throw platform::Error(platform::err::DiskFull, QStringLiteral("Cannot flush %1").arg(part));
+            if (stageHook())
+                stageHook()(QStringLiteral("written"));
+            t.Commit();
+            stored = true;
+        });
+        if (!stored)
+            QFile::remove(part);
+        if (ran && !held) {
+            mLock.setLost();
+            break;
         }
+        if (!ran || !taken)
+            continue;
         if (r.outcome == ShortDocument::Result::FolderMissing) {
-            untake();
             platform::MsgBox(QStringLiteral(u"Path สำหรับ XML file : ") + outFolder + QStringLiteral(u" ไม่ถูกต้อง"),
                              kStop);
             continue;
         }
         if (r.outcome == ShortDocument::Result::Failed) {
-            untake();
             addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
             continue;
         }
-        written.push_back({refNo, r.fileName, r.path, QString(), false, r.decNo, r.cmCode});
+        if (stored)
+            written.push_back({refNo, r.fileName, r.path, QString(), false, r.decNo, r.cmCode});
     }
-    // The marks reach the disk with the documents they name, then the documents go in place.
-    bool stored = false;
-    if (copies) {
-        DocumentFile::SyncFolder(nativePath(outFolder));
-        stored = Step(kProc, kLineWrite, [&] { copies->Commit(); });
-    }
+    // A run that lost its lock puts nothing in place: what it stored is the taking-over run's, which
+    // puts whole documents under stored marks in place itself.
+    if (lost())
+        return;
     for (WrittenDoc& doc : written) {
         const QString part = nativePath(doc.path) + QStringLiteral(".part");
-        if (!stored) {
-            QFile::remove(part);
-            continue;
-        }
         if (!ShortDocument::Publish(nativePath(doc.path))) {
             // Left beside its name under its mark: the next run puts it in place.
             addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, part));
@@ -467,7 +513,7 @@ void Runner::writeDocuments()
             if (!why.isEmpty()) {
                 // A document does not go without its control document.
                 removeFile(doc.path);
-                Step(kProc, kLineWrite, [&] { SendHandOver::Untake(own, {doc.refNo, doc.fileName, {}, {}, {}}); });
+                untake({doc.refNo, doc.fileName, {}, {}, {}});
                 addFailure(mFailures,
                            QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
                 continue;
@@ -477,6 +523,34 @@ void Runner::writeDocuments()
             archiveCopy(doc);
         mDocs.push_back(doc);
     }
+}
+
+void Runner::untake(const SendHandOver::Pending& mark)
+{
+    bool held = true;
+    if (Step(kProc, kLineWrite, [&] { held = SendHandOver::Untake(core::OwnConn(), mark, mLock.runId()); }) && !held)
+        mLock.setLost();
+}
+
+bool Runner::lost() const { return mLock.lost(); }
+
+bool Runner::underLock(int line, const std::function<void(platform::Connection&)>& work)
+{
+    if (lost())
+        return false;
+    platform::Connection& own = core::OwnConn();
+    bool held = false;
+    const bool ran = Step(kProc, line, [&] {
+        platform::Transaction t(own);
+        held = SendHandOver::Holds(own, mLock.runId());
+        if (!held)
+            return;
+        work(own);
+        t.Commit();
+    });
+    if (ran && !held)
+        mLock.setLost();
+    return ran && held;
 }
 
 void Runner::archiveCopy(WrittenDoc& doc)
@@ -516,6 +590,9 @@ bool Runner::runProgram()
     // The documents reach the disk before the VAN client program takes them.
     if (!mDocs.isEmpty())
         DocumentFile::SyncFolder(nativePath(mVan.outPath.trimmed()));
+    // A run that lost its lock does not start the program: the run that took over does.
+    if (!underLock(kLineLock, [](platform::Connection&) {}))
+        return false;
     const QString program = mVan.sendRcv.trimmed();
     if (mSteps.progress)
         mSteps.progress(0, 0);
@@ -560,16 +637,21 @@ void Runner::judge(bool launched)
     for (const WrittenDoc& doc : mDocs) {
         // A program that did not start sent nothing; with log checking only a logged send counts.
         if (!launched || (checkLog && !doc.sent)) {
+            // A document of a run that lost its lock is the taking-over run's to judge: it stays.
+            if (!underLock(kLineDelete, [](platform::Connection&) {}))
+                return;
             Step(kProc, kLineDelete, [&] {
                 removeFile(doc.path);
                 removeFile(doc.archivePath);
-                // The file is gone before its mark: a stop in between leaves a mark the next
-                // run finds neither sent nor waiting. A file that stays keeps its mark.
-                if (QFileInfo::exists(nativePath(doc.path)))
-                    addFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(doc.path)));
-                else
-                    SendHandOver::Untake(core::OwnConn(), {doc.refNo, doc.fileName, {}, {}, {}});
             });
+            // The file is gone before its mark: a stop in between leaves a mark the next
+            // run finds neither sent nor waiting. A file that stays keeps its mark.
+            if (QFileInfo::exists(nativePath(doc.path)))
+                addFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(doc.path)));
+            else
+                untake({doc.refNo, doc.fileName, {}, {}, {}});
+            if (lost())
+                return;
             continue;
         }
         sent.push_back(&doc);
@@ -581,8 +663,13 @@ void Runner::judge(bool launched)
     // its own transaction, so the others are kept and the failing one is reported and left as it was.
     platform::Connection& conn = core::OwnConn();
     const SendLogStamp logStamp(mStamp);
+    // Each holds only while this run still holds the send lock.
     try {
         platform::Transaction t(conn);
+        if (!SendHandOver::Holds(conn, mLock.runId())) {
+            mLock.setLost();
+            return;
+        }
         for (const WrittenDoc* doc : sent)
             markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
         t.Commit();
@@ -590,11 +677,12 @@ void Runner::judge(bool launched)
     } catch (const platform::Error&) {
     }
     for (const WrittenDoc* doc : sent)
-        Step(kProc, kLineJudge, [&] {
-            platform::Transaction t(conn);
-            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
-            t.Commit();
-        });
+        if (!underLock(kLineJudge,
+                       [&](platform::Connection&) {
+                           markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
+                       })
+            && lost())
+            return;
 }
 
 void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp, const SendLogStamp& logStamp)
@@ -664,23 +752,46 @@ RunResult Runner::run()
         }
     } end{mSteps};
 
+    // A run that lost its lock to another workstation stops at once and says what became of its
+    // documents: it changes nothing more.
+    const auto stopLost = [&] {
+        const QString text = lostText();
+        release.now();
+        platform::MsgBox(text, mb::OKOnly | mb::Exclamation);
+        result.lost = true;
+        return result;
+    };
     removePartials();
     if (!settlePending() || !keepQueued())
-        return result;
+        return lost() ? stopLost() : result;
     result.sentMeanwhile = mSentMeanwhile;
     screenProfiles();
     writeDocuments();
+    if (lost())
+        return stopLost();
     if (!mVan.sendRcv.trimmed().isEmpty()) {
         const bool launched = runProgram();
+        if (lost())
+            return stopLost();
         judge(launched);
+        if (lost())
+            return stopLost();
         if (!mFailures.isEmpty())
             platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
     } else {
         // No VAN program here: the site runs its own, which takes the documents from the out
         // folder. They wait there, and their declarations stay the user's (a change withdraws the
         // document first); the next run reads what became of each.
-        for (const WrittenDoc& doc : std::as_const(mDocs))
-            Step(kProc, kLinePending, [&] { SendHandOver::LeaveWaiting(core::OwnConn(), doc.refNo, doc.fileName); });
+        for (const WrittenDoc& doc : std::as_const(mDocs)) {
+            bool held = true;
+            if (Step(
+                    kProc, kLinePending,
+                    [&] { held = SendHandOver::LeaveWaiting(core::OwnConn(), doc.refNo, doc.fileName, mLock.runId()); })
+                && !held)
+                mLock.setLost();
+            if (lost())
+                return stopLost();
+        }
         if (!mFailures.isEmpty())
             platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
         // What waits in the out folder now, this run's documents and earlier ones together.
@@ -695,12 +806,39 @@ RunResult Runner::run()
     }
     if (mSteps.receiveResponses)
         Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(); });
+    if (lost())
+        return stopLost();
     release.now();
     QString done = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
     if (waiting > 0)
         done += kCrLf + QStringLiteral(u"มีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(waiting);
     platform::MsgBox(done);
     return result;
+}
+
+QString Runner::lostText() const
+{
+    const QString holder = SendHandOver::Lock::HolderNow(core::OwnConn());
+    const QString other =
+        holder.isEmpty() || holder.compare(SendHandOver::Lock::Workstation(), Qt::CaseInsensitive) == 0
+            ? QStringLiteral(u"เครื่องอื่น")
+            : QStringLiteral(u"เครื่อง %1").arg(holder);
+    QString text = QStringLiteral(u"การส่ง/รับ ข้อมูลของเครื่องนี้หยุดแล้ว เพราะ%1รับการส่งข้อมูลต่อไปแล้ว "
+                                  u"(เครื่องนี้ไม่ได้แจ้งว่ายังส่งอยู่นานเกินกำหนด เช่น เครื่องถูกพักหรือค้างไประยะหนึ่ง)")
+                       .arg(other)
+                   + kCrLf + QStringLiteral(u"ตั้งแต่นั้นเครื่องนี้ไม่ได้เปลี่ยนสถานะ ไม่ได้บันทึกผลการส่งและผลตอบกลับใดๆ อีก");
+    QStringList handed;
+    for (const WrittenDoc& doc : mDocs)
+        if (!handed.contains(doc.refNo))
+            handed << doc.refNo;
+    if (!handed.isEmpty())
+        text += kCrLf
+                + QStringLiteral(u"เอกสารที่เครื่องนี้ส่งให้โปรแกรมของ VAN แล้ว การส่ง/รับ ข้อมูลที่รับต่อ (หรือครั้งถัดไป) "
+                                 u"จะตรวจผลการส่งจาก Log ของ VAN และเปลี่ยนสถานะเอง : ")
+                + handed.join(QStringLiteral(", "));
+    text += kCrLf + QStringLiteral(u"ไฟล์ตอบกลับที่ยังไม่ได้บันทึกยังอยู่ใน Inbound และจะถูกบันทึกในการส่ง/รับ ข้อมูลครั้งถัดไป") + kCrLf
+            + QStringLiteral(u"กรุณาตรวจสอบสถานะของรายการอีกครั้ง");
+    return text;
 }
 
 }  // namespace
@@ -812,5 +950,7 @@ RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Ste
 }
 
 qint64 ProgramWaitNs() { return programWaitNs.load(); }
+
+void SetStageHook(std::function<void(const QString&)> hook) { stageHook() = std::move(hook); }
 
 }  // namespace SendRun

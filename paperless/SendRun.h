@@ -73,6 +73,7 @@ struct Steps {
 struct RunResult {
     bool ran = false;       // the run held the send lock and worked
     int sentMeanwhile = 0;  // Ref. Nos. of the list another run had sent before this one held the lock
+    bool lost = false;      // another workstation took the run's lock over: it stopped (the user was told)
 };
 
 // One complete run over the Outbox rows (Ref. Nos. in list order). archiveFolder: where the
@@ -86,5 +87,8 @@ RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Ste
 // The wall time the runs of this process have spent on the VAN's program, from its start to its
 // end (nanoseconds, all runs together): a measurement of a run tells it apart from the run's own work.
 qint64 ProgramWaitNs();
+
+// Tests: called at the run's stages ("written": inside a document's transaction, once it is written).
+void SetStageHook(std::function<void(const QString&)> hook);
 
 }  // namespace SendRun

@@ -79,6 +79,16 @@ QString Dialect::ServerNowSql() const
     return ServerClock() ? QStringLiteral("select getdate() as sysdate") : QString();
 }
 
+QString Dialect::ServerTimeSql() const
+{
+    switch (mKind) {
+    case DbKind::MsSql: return QStringLiteral("select getdate() as servernow");
+    case DbKind::Oracle: return QStringLiteral("select sysdate as servernow from dual");
+    default: break;
+    }
+    return QString();
+}
+
 QString Dialect::DateOf(const QString& column) const
 {
     return mKind == DbKind::Sqlite ? QStringLiteral("date(") + column + QLatin1Char(')') : column;

@@ -58,6 +58,10 @@ public:
     bool ServerClock() const { return mKind == DbKind::MsSql; }
     // The query of the server's date and time, one column "sysdate"; "" where ServerClock is false.
     QString ServerNowSql() const;
+    // The query of the server's own date and time where the kind has a server clock (MS SQL,
+    // ORACLE), one column: what workstations compare times of life by. "" on the other
+    // kinds (the workstation's clock). Unlike ServerClock this does not change the send stamps.
+    QString ServerTimeSql() const;
 
     // The day of a date column, for comparing with a date literal: date(<column>) on SQLITE,
     // where stored dates may carry a time; the column itself on the other kinds.

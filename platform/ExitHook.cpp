@@ -1,5 +1,7 @@
 #include "platform/ExitHook.h"
 
+#include "platform/Heartbeat.h"
+
 #include <cstdlib>
 
 namespace platform {
@@ -13,6 +15,8 @@ ExitHook& current()
 
 void EndProgram(int code)
 {
+    // No heartbeat thread uses its connection while the program ends.
+    Heartbeat::StopAll();
     if (current())
         current()(code);
     // The default, or a hook that returned: the process ends here.

@@ -1,45 +1,123 @@
 #include "platform/Heartbeat.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+
 namespace platform {
+
+struct Heartbeat::State {
+    QString connectionString;
+    std::chrono::milliseconds interval;
+    std::function<bool(Connection&)> beat;
+    std::atomic<bool> lost{false};
+    std::atomic<int> beats{0};
+    std::atomic<int> failures{0};
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    bool ended = false;
+    bool stopped = false;  // stop() was done
+};
+
+namespace {
+
+std::atomic<int> allFailures{0};
+
+std::mutex& registryMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::set<Heartbeat*>& registry()
+{
+    static std::set<Heartbeat*> r;
+    return r;
+}
+
+void loop(const std::shared_ptr<Heartbeat::State>& s)
+{
+    {
+        // The connection belongs to this thread: opened, used and closed here.
+        Connection conn;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(s->mutex);
+                if (s->wake.wait_for(lock, s->interval, [&] { return s->stop; }))
+                    break;
+            }
+            try {
+                if (!conn.IsOpen())
+                    conn.Open(s->connectionString);
+                if (!s->beat(conn))
+                    s->lost = true;
+                ++s->beats;
+            } catch (const Error&) {
+                // A busy or unreachable database: the next beat tries again.
+                ++s->failures;
+                ++allFailures;
+            }
+        }
+    }
+    std::lock_guard<std::mutex> lock(s->mutex);
+    s->ended = true;
+    s->wake.notify_all();
+}
+
+}  // namespace
 
 Heartbeat::Heartbeat(const QString& connectionString, std::chrono::milliseconds interval,
                      std::function<bool(Connection&)> beat)
-    : mConnectionString(connectionString), mInterval(interval), mBeat(std::move(beat))
+    : mState(std::make_shared<State>())
 {
-    mThread = std::thread([this] { loop(); });
+    mState->connectionString = connectionString;
+    mState->interval = interval;
+    mState->beat = std::move(beat);
+    std::thread(loop, mState).detach();
+    std::lock_guard<std::mutex> lock(registryMutex());
+    registry().insert(this);
 }
 
 Heartbeat::~Heartbeat()
 {
     {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mStop = true;
+        std::lock_guard<std::mutex> lock(registryMutex());
+        registry().erase(this);
     }
-    mWake.notify_all();
-    if (mThread.joinable())
-        mThread.join();
+    stop();
 }
 
-void Heartbeat::loop()
+void Heartbeat::stop()
 {
-    // The connection belongs to this thread: opened, used and closed here.
-    Connection conn;
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(mMutex);
-            if (mWake.wait_for(lock, mInterval, [this] { return mStop; }))
-                return;
-        }
-        try {
-            if (!conn.IsOpen())
-                conn.Open(mConnectionString);
-            if (!mBeat(conn))
-                mLost = true;
-            ++mBeats;
-        } catch (const Error&) {
-            // A busy or unreachable database: the next beat tries again.
-        }
+    std::unique_lock<std::mutex> lock(mState->mutex);
+    if (mState->stopped)
+        return;
+    mState->stopped = true;
+    mState->stop = true;
+    mState->wake.notify_all();
+    // A beat that hangs (an unreachable database) is not waited for longer than this; the thread
+    // ends by itself, holding only the shared state.
+    mState->wake.wait_for(lock, StopWait(), [&] { return mState->ended; });
+}
+
+bool Heartbeat::lost() const { return mState->lost.load(); }
+int Heartbeat::beats() const { return mState->beats.load(); }
+int Heartbeat::failures() const { return mState->failures.load(); }
+
+int Heartbeat::AllFailures() { return allFailures.load(); }
+
+std::chrono::milliseconds Heartbeat::StopWait() { return std::chrono::milliseconds(2000); }
+
+void Heartbeat::StopAll()
+{
+    std::set<Heartbeat*> all;
+    {
+        std::lock_guard<std::mutex> lock(registryMutex());
+        all = registry();
     }
+    for (Heartbeat* h : all)
+        h->stop();
 }
 
 }  // namespace platform

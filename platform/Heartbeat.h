@@ -1,18 +1,21 @@
 #pragma once
 // A sign of life a long piece of work gives on the database while it runs: a thread of its own,
 // with a connection of its own to the same database, calls `beat` at each interval until the
-// heartbeat is destroyed. It goes on while the work waits for another program, or keeps the main
-// thread busy, and it ends with the process: a row it refreshes goes stale soon after its holder
-// is gone, whatever ended it.
+// heartbeat is stopped or destroyed. It goes on while the work waits for another program, or keeps
+// the main thread busy, and it ends with the process: a row it refreshes goes stale soon after its
+// holder is gone, whatever ended it.
+//
+// Stopping waits a bounded time for the thread (a beat may hang in opening an unreachable
+// database): a thread that does not end in time is left to end by itself, with nothing of the
+// heartbeat object in its hands. The program's end (platform::EndProgram) stops every heartbeat
+// first, so that no thread uses its connection while the program ends.
 #include "platform/Db.h"
 
 #include <QString>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace platform {
 
@@ -26,23 +29,26 @@ public:
     Heartbeat(const Heartbeat&) = delete;
     Heartbeat& operator=(const Heartbeat&) = delete;
 
+    // Ends the beats: waits for the thread at most StopWait(); nothing is done a second time.
+    void stop();
     // True once a beat found its row gone (another holder took it over).
-    bool lost() const { return mLost.load(); }
+    bool lost() const;
     // The beats done so far (tests).
-    int beats() const { return mBeats.load(); }
+    int beats() const;
+    // The failures of beats so far (a busy or unreachable database), which the thread swallows.
+    int failures() const;
+
+    // The failures of beats of every heartbeat of the program so far (tests).
+    static int AllFailures();
+    // Stops every heartbeat of the program (the program's end).
+    static void StopAll();
+    // The longest a stop waits for the thread.
+    static std::chrono::milliseconds StopWait();
+
+    struct State;
 
 private:
-    void loop();
-
-    QString mConnectionString;
-    std::chrono::milliseconds mInterval;
-    std::function<bool(Connection&)> mBeat;
-    std::atomic<bool> mLost{false};
-    std::atomic<int> mBeats{0};
-    std::mutex mMutex;
-    std::condition_variable mWake;
-    bool mStop = false;
-    std::thread mThread;
+    std::shared_ptr<State> mState;
 };
 
 }  // namespace platform

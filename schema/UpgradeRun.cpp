@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace UpgradeRun {
 namespace {
@@ -105,12 +106,73 @@ LockHolder holderOf(const platform::Recordset& lock)
             MyFunc::dfNumber(lock.Field(QStringLiteral("UserColor"))).toLongLong()};
 }
 
+// The 5 characters of ulevel cannot tell every workstation from every other: where the database
+// has the send lock's table, the run also keeps a row there (LOCKNAME "UPGRADE") with the
+// workstation's full name, its process id and the process's start time, which is what tells whose
+// the lock is. Without that row (a database from before that table) the tag alone tells.
+const QString kCompanion = QStringLiteral("UPGRADE");
+
+struct Companion {
+    QString workstation;
+    qint64 pid = 0;
+    QString processStart;
+};
+
+std::optional<Companion> companionOf()
+{
+    try {
+        const platform::Recordset rs = own().Query(
+            QStringLiteral("select WORKSTATION,PID,PROCSTART from SEND_LOCK where LOCKNAME=?"), {kCompanion});
+        if (rs.IsEOF())
+            return std::nullopt;
+        return Companion{MyFunc::dfStr(rs.Field(0)).trimmed(), MyFunc::dfNumber(rs.Field(1)).toLongLong(),
+                         MyFunc::dfStr(rs.Field(2)).trimmed()};
+    } catch (const platform::Error&) {
+        return std::nullopt;  // no such table (or column) yet
+    }
+}
+
+void removeCompanion()
+{
+    try {
+        own().Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=?"), {kCompanion});
+    } catch (const platform::Error&) {
+    }
+}
+
+void addCompanion()
+{
+    removeCompanion();  // the lock row is this run's now: a companion left is of an earlier run
+    const QString me = core::ThisWorkstation();
+    const qint64 pid = QCoreApplication::applicationPid();
+    try {
+        own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,PROCSTART) values (?,?,?,?)"),
+                      {kCompanion, me, pid, platform::NullIfEmpty(core::OwnProcessStart())});
+    } catch (const platform::Error&) {
+        try {
+            own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID) values (?,?,?)"),
+                          {kCompanion, me, pid});
+        } catch (const platform::Error&) {
+        }
+    }
+}
+
 bool holderIsGone(const LockHolder& holder)
 {
     if (holder.pid <= 0 || holder.workstation != UpgradeLockWorkstation())
         return false;
+    QString processStart;
+    if (const std::optional<Companion> companion = companionOf(); companion && companion->pid == holder.pid) {
+        // Another workstation whose name gives the same tag: its run may still work.
+        if (companion->workstation.compare(core::ThisWorkstation(), Qt::CaseInsensitive) != 0)
+            return false;
+        processStart = companion->processStart;
+    }
     // This process holds no lock before it takes one: a row with its id is of an earlier process.
-    return holder.pid == QCoreApplication::applicationPid() ? !Running() : !core::ProcessRuns(holder.pid);
+    if (holder.pid == QCoreApplication::applicationPid()
+        && (processStart.isEmpty() || processStart == core::OwnProcessStart()))
+        return !Running();
+    return !core::ProcessRuns(holder.pid, processStart);
 }
 
 QString goneRunText(const LockHolder& holder)
@@ -201,6 +263,7 @@ void run(const WindowHooks& hooks, double programVersion)
         if (const LockHolder holder = locked ? holderOf(lock) : LockHolder(); holderIsGone(holder)) {
             own().Execute(QStringLiteral("delete from username where uname=? and ulevel=? and UserColor=?"),
                           {UpgradeLockUserName(), holder.workstation, holder.pid});
+            removeCompanion();
             platform::MsgBox(goneRunText(holder), mb::OKOnly | mb::Information);
             locked = !own().Query(lockQuery()).IsEOF();
         }
@@ -225,6 +288,7 @@ void run(const WindowHooks& hooks, double programVersion)
         return;
     }
     const RunningFlag running;
+    addCompanion();
 
     if (runSteps(hooks, UpgradeSteps::VersionMilli(current))) {
         if (!st.bUpdScript)
@@ -238,6 +302,7 @@ void run(const WindowHooks& hooks, double programVersion)
     }
 
     // Releasing the lock, directly in the database in both modes.
+    removeCompanion();
     own().Execute(QStringLiteral("delete from username where uname='%1'").arg(UpgradeLockUserName()));
 }
 

@@ -299,7 +299,8 @@ Step step4047(Kind k)
     return b.version().take();
 }
 
-// 4.048: the time stamp of a document's answer (an answer delivered again is known by it); the
+// 4.048: the send lock carries its holder's own stale time and the start time of its process; the
+// time stamp of a document's answer (an answer delivered again is known by it); the
 // declarations handed over or waiting for their answer when the figures of documents began to be
 // kept get their document: the figures they hold as they stand (what went, as nothing changes a
 // declaration from its hand-over until its answer), so that its answer writes back what it
@@ -310,6 +311,18 @@ Step step4048(Kind k)
     StepBuilder b(k, QStringLiteral("4.048"), 4048);
     if (b.is(Kind::Unknown))
         return b.version().take();
+    using C = NewColumn;
+    const NewColumn lockColumns[] = {
+        {"STALESECONDS", C::Int, 0, false},
+        {"PROCSTART", C::Text, 40, false},
+    };
+    for (const NewColumn& column : lockColumns) {
+        if (b.is(Kind::Sqlite))
+            b.addColumn(QStringLiteral("SEND_LOCK"), QLatin1String(column.name), column.type == C::Int ? kInt : kText);
+        else
+            b.sql(QStringLiteral("alter table SEND_LOCK add %1 %2 null")
+                      .arg(QLatin1String(column.name), columnType(k, column)));
+    }
     if (b.is(Kind::Sqlite))
         b.addColumn(QStringLiteral("SENT_DOC"), QStringLiteral("ANSWERSTAMP"), kText);
     else

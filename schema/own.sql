@@ -216,14 +216,18 @@ CREATE TABLE SEND_PENDING (
 );
 
 -- The send run under way on this database: one row while a workstation sends. BEAT is the last
--- time the run showed it still works (it refreshes it while it runs); RUNID names the run.
+-- time the run showed it still works (it refreshes it while it runs); RUNID names the run;
+-- STALESECONDS is the holder's own time without a sign of life after which its run counts as
+-- stopped; PROCSTART the start time of its process (a process id used again is not the holder).
 CREATE TABLE SEND_LOCK (
-    LOCKNAME    TEXT NOT NULL COLLATE NOCASE,
-    WORKSTATION TEXT COLLATE NOCASE,
-    PID         INTEGER,
-    STARTED     DATETIME,
-    BEAT        DATETIME,
-    RUNID       TEXT COLLATE NOCASE,
+    LOCKNAME     TEXT NOT NULL COLLATE NOCASE,
+    WORKSTATION  TEXT COLLATE NOCASE,
+    PID          INTEGER,
+    STARTED      DATETIME,
+    BEAT         DATETIME,
+    RUNID        TEXT COLLATE NOCASE,
+    STALESECONDS INTEGER,
+    PROCSTART    TEXT COLLATE NOCASE,
     PRIMARY KEY (LOCKNAME)
 );
 

@@ -1,4 +1,5 @@
 #include "core/mdINIBas.h"
+#include "core/RunningProcess.h"
 #include "platform/Codec874.h"
 #include "platform/ExitHook.h"
 #include "support/TestEnv.h"
@@ -317,6 +318,53 @@ TEST_F(IniFileTest, OnlyTheTemporariesOfWritersThatAreGoneAreRemoved)
     EXPECT_TRUE(prompter->prompts.isEmpty());
     running.kill();
     running.waitForFinished();
+}
+
+// A process that runs with the id a temporary names, but started after the temporary was last
+// written, is not its writer: the id was given to it since. The temporary goes.
+TEST_F(IniFileTest, ATemporaryWhoseWritersIdWasUsedAgainIsRemoved)
+{
+    writeFile(QStringLiteral("mirkav.ini"), kSmall);
+    QProcess running;
+    running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(running.waitForStarted());
+    const QString older = TemporaryOf(QSysInfo::machineHostName(), running.processId(), "0000000a");
+    const QString newer = TemporaryOf(QSysInfo::machineHostName(), running.processId(), "0000000b");
+    for (const QString& name : {older, newer})
+        writeFile(name, "\r\n[DATABASE]\r\nPASSWORD=enciphered");
+    // Written an hour before the process with its writer's id started.
+    QFile file(path(older));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(RemoveRewriteLeftovers(ini()), 1);
+    EXPECT_FALSE(QFile::exists(path(older)));
+    EXPECT_TRUE(QFile::exists(path(newer))) << "a temporary of a writer that runs was removed";
+    running.kill();
+    running.waitForFinished();
+}
+
+// The process check compares the start time as well: a process with the id but another start
+// time is not the one that was recorded.
+TEST(RunningProcess, AProcessIsTheOneRecordedOnlyWithItsStartTime)
+{
+    const qint64 me = QCoreApplication::applicationPid();
+    const QString started = core::ProcessStart(me);
+#ifdef Q_OS_LINUX
+    ASSERT_FALSE(started.isEmpty());
+#endif
+    EXPECT_EQ(started, core::OwnProcessStart());
+    EXPECT_TRUE(core::ProcessRuns(me, started));
+    EXPECT_TRUE(core::ProcessRuns(me, QString()));
+    if (!started.isEmpty())
+        EXPECT_FALSE(core::ProcessRuns(me, started + QStringLiteral("1"))) << "an id used again counted as the holder";
+    EXPECT_FALSE(core::ProcessRuns(EndedProcessId(), started));
+    const QDateTime at = core::ProcessStartedAt(me);
+#ifdef Q_OS_LINUX
+    ASSERT_TRUE(at.isValid());
+#endif
+    if (at.isValid())
+        EXPECT_LE(at, QDateTime::currentDateTime().addSecs(1));
 }
 
 TEST_F(IniFileTest, TheUsersFilesBesideTheFileSurviveEveryRewrite)

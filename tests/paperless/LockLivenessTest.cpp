@@ -3,7 +3,8 @@
 // long after the stale time, because it refreshes it while it waits. Killed, as if on another
 // computer (the lock names a workstation this one cannot look into) or with its process id taken
 // by another process of this workstation, its lock and hold count as stopped within the stale time
-// ([PAPERLESS] HOLDERSTALESECONDS, shortened here), the user is told what happened and what to do,
+// ([PAPERLESS] HOLDERSTALESECONDS, shortened here, and a beat) or at once (the process that has its
+// id now started at another time), the user is told what happened and what to do,
 // and the next Send/Receive takes the lock over and settles the hand-over.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
@@ -148,17 +149,23 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
         if (death == Death::ItsProcessIdReused)
             own().Execute(QStringLiteral("update SEND_LOCK set PID=?"), {qint64(::getppid())});
 #endif
+        // Its last sign of life was at most a beat (a quarter of the stale time) before its death:
+        // stale within the stale time and that beat. A process id used again by another process
+        // is not the holder (its start time differs): gone at once.
         QElapsedTimer sinceDeath;
         sinceDeath.start();
-        while (sender() && !sender()->stopped && sinceDeath.elapsed() < 8 * kStaleSeconds * 1000)
-            QThread::msleep(50);
+        const qint64 bound = death == Death::OnAnotherComputer ? kStaleSeconds * 1000 * 5 / 4 + 500 : 500;
+        while (sender() && !sender()->stopped && sinceDeath.elapsed() < bound)
+            QThread::msleep(20);
         ASSERT_TRUE(sender());
         EXPECT_TRUE(sender()->stopped) << "the dead run's hold outlived the stale time";
         const QString text = shortdecl::HandOver::HeldText(kRef, *sender());
         EXPECT_TRUE(text.contains(death == Death::OnAnotherComputer ? QStringLiteral(u"เครื่อง OTHER-PC")
                                                                     : shortdecl::HandOver::Workstation()))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral(u"ไม่ได้แจ้งว่ายังส่งอยู่ตั้งแต่"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(death == Death::OnAnotherComputer ? QStringLiteral(u"ไม่ได้แจ้งว่ายังส่งอยู่ตั้งแต่")
+                                                                    : QStringLiteral(u"ไม่ได้ทำงานแล้ว")))
+            << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล"))) << text.toStdString();
 
         // The next Send/Receive takes the lock over (asked) and settles the hand-over once the

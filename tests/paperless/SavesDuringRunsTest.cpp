@@ -1,8 +1,13 @@
 // Another workstation (a child process) saves a declaration again and again, reading before it
 // writes, while this one runs whole Send/Receive runs whose responses are read and written back:
-// neither side is ever refused with "database is locked"; each waits for the other's write.
+// neither side is ever refused with "database is locked"; each waits for the other's write. The
+// saves counted are those made while a run held the send lock and worked, and the run's sign of
+// life (its heartbeat, beating often here) never failed for a busy database either.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
+#include "core/mdINIBas.h"
+#include "platform/Heartbeat.h"
+#include "platform/ProgramFolder.h"
 #include "paperless/SendReceive.h"
 #include "paperless/SendRun.h"
 #include "paperless/ResponseReader.h"
@@ -77,6 +82,10 @@ protected:
                            "LOG_PATH=?, SEND_RCV=?, FILE_RES='*.xml' where rec_no=1"),
             {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")), client});
         core::state().mCheckLog = QStringLiteral("N");
+        // A beat every quarter second: the heartbeat writes while the runs and the saves do.
+        mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("HOLDERSTALESECONDS"),
+                                            QStringLiteral("1"),
+                                            platform::ProgramFolder() + QStringLiteral("/mirkav.ini"));
         testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
         for (int i = 1; i <= kDeclarations; ++i) {
             addDeclaration(refOf(i), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
@@ -109,6 +118,28 @@ TEST_F(SavesDuringRunsTest, NoRunAndNoSaveIsRefusedAsLocked)
     ResponseReader reader;
     ResponseReport report;
     steps.receiveResponses = [&] { reader.RecvCusres_Short(1, QString(), report); };
+    // The saves the other workstation made while a run held the lock and worked.
+    const auto savedSoFar = [&] {
+        return own().Query(QStringLiteral("select WEIGHT from short_det where TRANSNO=?"), {kSaved}).Field(0).toInt();
+    };
+    int savesDuringRuns = 0;
+    int savedAtStart = 0;
+    int runs = 0;
+    steps.setRunning = [&](bool running) {
+        if (!running) {
+            savesDuringRuns += savedSoFar() - savedAtStart;
+            return;
+        }
+        // Each run goes on once the other workstation has saved while it holds the lock; every
+        // fifth one only after its heartbeat has beaten among the saves.
+        savedAtStart = savedSoFar();
+        const bool beating = runs++ % 5 == 0;
+        QElapsedTimer waited;
+        waited.start();
+        while ((savedSoFar() == savedAtStart || (beating && waited.elapsed() < 400)) && waited.elapsed() < 30000)
+            QThread::msleep(1);
+    };
+    const int beatFailures = platform::Heartbeat::AllFailures();
     int accepted = 0;
     for (int round = 0; round < kRounds; ++round) {
         own().Execute(QStringLiteral("update short_hdr set STATUS='O' where TRANSNO<>?"), {kSaved});
@@ -118,16 +149,18 @@ TEST_F(SavesDuringRunsTest, NoRunAndNoSaveIsRefusedAsLocked)
             ASSERT_FALSE(text.contains(QStringLiteral("locked"))) << "round " << round << ": " << text.toStdString();
         accepted += own().Query(QStringLiteral("select count(*) from short_hdr where STATUS='A'")).Field(0).toInt();
     }
-    const int saves =
-        own().Query(QStringLiteral("select WEIGHT from short_det where TRANSNO=?"), {kSaved}).Field(0).toInt();
+    const int saves = savedSoFar();
     saver.kill();
     saver.waitForFinished();
     QFile failures(path(QStringLiteral("saver-failures.txt")));
     if (failures.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "the saving workstation was refused: " << failures.readAll().toStdString();
-    std::printf("%d runs, %d acceptances recorded, %d saves meanwhile\n", kRounds, accepted, saves);
+    std::printf("%d runs, %d acceptances recorded, %d saves, %d of them while runs worked\n", kRounds, accepted, saves,
+                savesDuringRuns);
     EXPECT_EQ(accepted, kRounds * kDeclarations) << "every document sent was answered and recorded";
-    EXPECT_GT(saves, kRounds) << "the saves did not run during the runs";
+    EXPECT_GE(savesDuringRuns, kRounds) << "the saves did not run while the runs worked";
+    EXPECT_EQ(platform::Heartbeat::AllFailures() - beatFailures, 0)
+        << "a beat of a run's heartbeat failed (swallowed, the lock would have gone stale)";
 }
 
 }  // namespace

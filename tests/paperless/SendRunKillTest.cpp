@@ -13,6 +13,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QDirIterator>
+#include <QThread>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <cstdio>
@@ -73,22 +74,30 @@ KILL_CHILD(SendRunRepeats)
     SendRun::Steps hooks;
     hooks.setRunning = [](bool) {};
     hooks.receiveResponses = [] {};
+    bool ran = true;
     for (;;) {
-        try {
-            // Back into the Outbox for the next run: status and send-log rows together, each sent
-            // declaration counted.
-            platform::Transaction tx(own);
-            own.Execute(QStringLiteral("update handovers set N=N+1 where TRANSNO in "
-                                       "(select TRANSNO from short_hdr where STATUS='W')"));
-            own.Execute(QStringLiteral("delete from tblLogSent"));
-            own.Execute(QStringLiteral("update short_hdr set STATUS='O'"));
-            tx.Commit();
-        } catch (const platform::Error&) {
-            // The other workstation writes meanwhile: the next round counts them.
-        }
+        // A workstation that was refused (the other one's run holds the lock) tries again shortly:
+        // what the other one sent stays sent until one of them has run again.
+        if (!ran) {
+            QThread::msleep(5);
+        } else
+            try {
+                // Back into the Outbox for the next run: status and send-log rows together, each sent
+                // declaration counted.
+                platform::Transaction tx(own);
+                own.Execute(QStringLiteral("update handovers set N=N+1 where TRANSNO in "
+                                           "(select TRANSNO from short_hdr where STATUS='W')"));
+                own.Execute(QStringLiteral("delete from tblLogSent"));
+                own.Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+                tx.Commit();
+            } catch (const platform::Error&) {
+                // The other workstation writes meanwhile: the next round counts them.
+            }
         marker.begin();
-        SendRun::Run(outbox(), QString(), hooks);
+        ran = SendRun::Run(outbox(), QString(), hooks).ran;
         marker.end();
+        if (ran)
+            QThread::msleep(20);  // the user reads the run's message before the next one
     }
 }
 

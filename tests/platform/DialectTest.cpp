@@ -52,6 +52,8 @@ TEST(DialectTest, EachKindWritesItsOwnPieces)
         EXPECT_EQ(d.Concat(QStringLiteral("a"), QStringLiteral("b")), QLatin1String(c.concat));
         EXPECT_EQ(d.ServerClock(), c.kind == DbKind::MsSql);
         EXPECT_EQ(d.ServerNowSql().isEmpty(), c.kind != DbKind::MsSql);
+        // The clock the send lock's times compare by: the server's on both server kinds.
+        EXPECT_EQ(d.ServerTimeSql().isEmpty(), c.kind != DbKind::MsSql && c.kind != DbKind::Oracle);
     }
 }
 

@@ -2,6 +2,7 @@
 // other writer's commit instead of failing with "database is locked"; a heartbeat refreshes its row
 // from a thread of its own while the main thread is busy, and tells when the row was taken from it.
 #include "platform/Db.h"
+#include "platform/ExitHook.h"
 #include "platform/Heartbeat.h"
 #include "support/TestEnv.h"
 
@@ -80,6 +81,48 @@ TEST_F(WriteLockTest, AHeartbeatBeatsWhileTheMainThreadIsBusyAndTellsWhenItsRowI
     conn.Execute("insert into beat (id, n) values ('me', 0)");
     QThread::msleep(100);
     EXPECT_EQ(conn.Query("select n from beat").Field(0).toInt(), 0);
+}
+
+// A beat that hangs (an unreachable database) does not hold the end of the work: the stop waits a
+// bounded time. The program's end stops every heartbeat before anything else.
+TEST_F(WriteLockTest, AHangingBeatDoesNotHoldTheStopAndTheProgramsEndStopsTheBeatsFirst)
+{
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    auto hanging = std::make_shared<std::atomic<bool>>(false);
+    {
+        platform::Heartbeat beat(connectionString(), std::chrono::milliseconds(5), [released, hanging](Connection&) {
+            hanging->store(true);
+            while (!released->load())  // released only once the stop has returned
+                QThread::msleep(5);
+            return true;
+        });
+        while (!hanging->load())
+            QThread::msleep(5);
+        beat.stop();
+    }
+    released->store(true);
+
+    conn.Execute("create table beat (id text primary key, n integer)");
+    conn.Execute("insert into beat (id, n) values ('me', 0)");
+    std::atomic<bool> beatenAfterTheEnd{false};
+    std::atomic<bool> ended{false};
+    platform::Heartbeat beat(connectionString(), std::chrono::milliseconds(5), [&](Connection& c) {
+        if (ended.load())
+            beatenAfterTheEnd = true;
+        return c.Execute("update beat set n=n+1 where id='me'") > 0;
+    });
+    while (conn.Query("select n from beat").Field(0).toInt() == 0)
+        QThread::msleep(5);
+    const platform::ExitHook previous = platform::SetExitHook([&](int code) {
+        ended = true;
+        throw platform::ProgramExit(code);
+    });
+    EXPECT_THROW(platform::EndProgram(), platform::ProgramExit);
+    platform::SetExitHook(previous);
+    const int beats = conn.Query("select n from beat").Field(0).toInt();
+    QThread::msleep(50);
+    EXPECT_EQ(conn.Query("select n from beat").Field(0).toInt(), beats) << "a beat after the program's end";
+    EXPECT_FALSE(beatenAfterTheEnd.load());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ const TableColumns kTables[] = {
     {Which::Own, "printauto", "refno cmcode pathfile refno_status print_status create_time"},
     {Which::Own, "cont_chg", "transno vessel voy load_port"},
     {Which::Own, "SEND_PENDING", "TRANSNO FILENAME SENDDATE SENDTIME LOGDAY STATE OUTPATH"},
-    {Which::Own, "SEND_LOCK", "LOCKNAME WORKSTATION PID STARTED BEAT RUNID"},
+    {Which::Own, "SEND_LOCK", "LOCKNAME WORKSTATION PID STARTED BEAT RUNID STALESECONDS PROCSTART"},
     {Which::Own, "SENT_DOC", "TRANSNO SEQ FILENAME HANDED ANSWER ANSWERSTAMP DECNO GROSSWGT TOTNETW TOTNUMPACK"},
     {Which::Own, "SENT_DOC_DET",
      "TRANSNO SEQ DECLINE QTY QTY_U DECL_QTY DECL_QTYU NUM_PACK UNIT_PACK WEIGHT WEIGHTU FOB_VF FOB_VB GROSSD_WGT"},

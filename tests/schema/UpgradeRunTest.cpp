@@ -361,7 +361,28 @@ TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
     running.kill();
     running.waitForFinished();
 
-    // The stopped run's row: removed, told, and the run goes on.
+    // Another workstation whose name gives the same tag, its run stopped here or not: the full
+    // name kept beside the lock tells that it is not this workstation's, and its row stays.
+    {
+        // (The stopped run began on a database without the send lock's table: it kept none.)
+        ASSERT_TRUE(own().Query("select * from SEND_LOCK where LOCKNAME='UPGRADE'").IsEOF());
+        own().Execute("insert into SEND_LOCK (LOCKNAME, WORKSTATION, PID) values ('UPGRADE', 'ANOTHER-NAME', ?)",
+                      {stoppedPid});
+        own().Execute("insert into username (uname, Password, ulevel, UserColor) values ('YSYIHRFD', 'OTHR', ?, ?)",
+                      {here, stoppedPid});
+        prompter->clear();
+        prompter->answer(mb::Yes);
+        UpgradeRun::mnuUpdDB_Click(hooks, 4.049);
+        EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 4.048 to 4.049?", kLocked}));
+        EXPECT_EQ(lockRows(), 1);
+        own().Execute("delete from username where uname='YSYIHRFD'");
+        own().Execute("delete from SEND_LOCK where LOCKNAME='UPGRADE'");
+    }
+
+    // The stopped run's row: removed, told, and the run goes on (also with the full name kept
+    // beside it, as a run on a database with the send lock's table keeps it).
+    own().Execute("insert into SEND_LOCK (LOCKNAME, WORKSTATION, PID, PROCSTART) values ('UPGRADE', ?, ?, 'x')",
+                  {core::ThisWorkstation(), stoppedPid});
     own().Execute("update username set uname='YSYIHRFD' where uname='KEPT'");
     prompter->clear();
     prompter->answer(mb::Yes);
@@ -374,6 +395,7 @@ TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
     EXPECT_EQ(prompter->prompts[1].style, mb::OKOnly | mb::Information);
     EXPECT_EQ(prompter->lastText(), "Update database structure OK.");
     EXPECT_EQ(lockRows(), 0);
+    EXPECT_TRUE(own().Query("select * from SEND_LOCK where LOCKNAME='UPGRADE'").IsEOF());
 }
 
 }  // namespace

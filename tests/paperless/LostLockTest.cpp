@@ -1,0 +1,330 @@
+// A run that lost its send lock changes nothing more. Another workstation takes a run's lock over
+// (here: the lock's row becomes another run's) at each step of the run; every statement by which
+// the run hands over, judges, marks sent or records an answer then changes nothing, the run stops
+// and tells the user in Thai what happened. Each workstation judges a lock by its holder's own
+// stale time, and a take-over removes only the row it judged stale, telling a holder still busy
+// writing in Thai.
+#include "paperless/PaperlessFixture.h"
+#include "core/ProgramState.h"
+#include "core/mdINIBas.h"
+#include "decl/HandOver.h"
+#include "paperless/ResponseReader.h"
+#include "paperless/SendHandOver.h"
+#include "paperless/SendRun.h"
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
+#include "schema/DemoData.h"
+#include "support/ResponseDocuments.h"
+#include "support/SendKillChild.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+
+namespace {
+
+namespace mb = platform::mb;
+
+const QString kRef = QStringLiteral("ABCD000000001");
+const QString kLost = QStringLiteral(u"รับการส่งข้อมูลต่อไปแล้ว");
+const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
+
+QString iniPath() { return platform::ProgramFolder() + QStringLiteral("/mirkav.ini"); }
+
+// Answers through a function of the text and style; keeps the texts.
+class HookPrompter : public testing_support::TakeOverPrompter {
+public:
+    std::function<int(const QString&, int)> onBox;
+    int msgBox(const QString& text, int style, const QString& title) override
+    {
+        if (!onBox)
+            return TakeOverPrompter::msgBox(text, style, title);
+        texts << text;
+        return onBox(text, style);
+    }
+};
+
+class LostLockTest : public paperless_test::PaperlessEnv {
+protected:
+    void SetUp() override
+    {
+        PaperlessEnv::SetUp();
+        for (const char* sub : {"van/out", "van/in", "van/log", "van/control", "van/sent"})
+            makeDir(QLatin1String(sub));
+        const QString client = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
+        writeFile(QStringLiteral("van/client/van-client.ini"),
+                  QStringLiteral("OUT_PATH=%1\r\nLOG_PATH=%2\r\nIN_PATH=%3\r\nSENT_PATH=%4\r\nRESPONSE=none\r\n")
+                      .arg(path(QStringLiteral("van/out")), path(QStringLiteral("van/log")),
+                           path(QStringLiteral("van/in")), path(QStringLiteral("van/sent")))
+                      .toUtf8());
+        own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
+        own().Execute(
+            QStringLiteral("update vorna set PROFILE='ABCD', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, "
+                           "LOG_PATH=?, SEND_RCV=?, FILE_RES='*.xml' where rec_no=1"),
+            {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")), client});
+        addDeclaration(kRef, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                              {QStringLiteral("CMCODE"), QStringLiteral("CUST01")},
+                              {QStringLiteral("STATUS"), QStringLiteral("O")}});
+        addLine(kRef, 1, {{QStringLiteral("WEIGHT"), 1}});
+        core::state().mCheckLog = QStringLiteral("Y");
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+        platform::Clock::reset();
+    }
+    void TearDown() override
+    {
+        const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
+        PaperlessEnv::TearDown();
+    }
+    // Another workstation's run takes the lock over.
+    void takeOver() { own().Execute(QStringLiteral("update SEND_LOCK set RUNID='OTHER-RUN', WORKSTATION='OTHER-PC'")); }
+    int count(const QString& sql, const QVariantList& values = {}) { return own().Query(sql, values).Field(0).toInt(); }
+    int marks() { return count(QStringLiteral("select count(*) from SEND_PENDING where TRANSNO=?"), {kRef}); }
+    int logRows() { return count(QStringLiteral("select count(*) from tblLogSent where TRANSNO=?"), {kRef}); }
+    QString status() { return hdr(kRef, QStringLiteral("STATUS")).toString(); }
+    QStringList documents(const char* sub) { return QDir(path(QLatin1String(sub))).entryList(QDir::Files); }
+};
+
+// Each statement of the hand-over with the run id in it: it changes what it changes while the run
+// holds the lock, and nothing once another run holds it.
+TEST_F(LostLockTest, EachGuardedStatementHoldsOnlyWhileItsRunHoldsTheLock)
+{
+    const SendHandOver::Pending mark{
+        kRef,      QStringLiteral("ebxml_SHORTDCL_x.xml"), QDateTime(), QString(), QStringLiteral("20240115"),
+        QString(), path(QStringLiteral("van/out/x.xml"))};
+    const struct {
+        const char* what;
+        std::function<void()> before;     // the state the statement works on
+        std::function<bool()> statement;  // with the run's id "MINE"
+        std::function<bool()> changed;    // whether it changed it
+    } cases[] = {
+        {"hand-over (Take)", [&] { own().Execute(QStringLiteral("delete from SEND_PENDING")); },
+         [&] { return SendHandOver::Take(own(), mark, QStringLiteral("MINE")); }, [&] { return marks() == 1; }},
+        {"not sent after all (Untake)", [&] { SendHandOver::AddPending(own(), mark); },
+         [&] { return SendHandOver::Untake(own(), mark, QStringLiteral("MINE")); }, [&] { return marks() == 0; }},
+        {"left waiting (LeaveWaiting)", [&] { SendHandOver::AddPending(own(), mark); },
+         [&] { return SendHandOver::LeaveWaiting(own(), kRef, mark.outPath, QStringLiteral("MINE")); },
+         [&] { return count(QStringLiteral("select count(*) from SEND_PENDING where STATE='W'")) == 1; }},
+        {"held again (HoldAgain)",
+         [&] {
+             SendHandOver::AddPending(own(), mark);
+             own().Execute(QStringLiteral("update SEND_PENDING set STATE='W'"));
+         },
+         [&] { return SendHandOver::HoldAgain(own(), kRef, QStringLiteral("MINE")); },
+         [&] { return count(QStringLiteral("select count(*) from SEND_PENDING where STATE is null")) == 1; }},
+        {"the run's own check (Holds)", [] {}, [&] { return SendHandOver::Holds(own(), QStringLiteral("MINE")); },
+         [&] { return count(QStringLiteral("select count(*) from SEND_LOCK where RUNID='MINE'")) == 1; }},
+    };
+    for (const bool held : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (held ? ", lock held" : ", lock taken over"));
+            own().Execute(QStringLiteral("delete from SEND_LOCK"));
+            own().Execute(QStringLiteral("delete from SEND_PENDING"));
+            own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+            own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,RUNID) values "
+                                         "('SEND','HERE',1,?)"),
+                          {held ? QStringLiteral("MINE") : QStringLiteral("OTHER-RUN")});
+            c.before();
+            const bool done = c.statement();
+            EXPECT_EQ(done, held);
+            EXPECT_EQ(c.changed(), held);
+        }
+    }
+}
+
+// A whole run whose lock another workstation takes over at one of its steps: from there on it
+// changes nothing, starts no VAN program, stops and tells the user.
+TEST_F(LostLockTest, ARunThatLostItsLockAtAStepChangesNothingMoreAndSaysSo)
+{
+    enum class At { Settling, Writing, VanProgram, Reading };
+    const struct {
+        const char* what;
+        At at;
+    } cases[] = {
+        {"settling an earlier hand-over found sent", At::Settling},
+        {"writing the document", At::Writing},
+        {"judging after the VAN program", At::VanProgram},
+        {"reading the responses", At::Reading},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        own().Execute(QStringLiteral("delete from SEND_PENDING"));
+        own().Execute(QStringLiteral("delete from tblLogSent"));
+        own().Execute(QStringLiteral("delete from response"));
+        own().Execute(QStringLiteral("update short_hdr set STATUS=?"),
+                      {c.at == At::Reading ? QStringLiteral("W") : QStringLiteral("O")});
+        for (const char* sub : {"van/out", "van/log", "van/in", "van/sent"})
+            for (const QString& name : documents(sub))
+                QFile::remove(path(QLatin1String(sub)) + QLatin1Char('/') + name);
+        const QString today = platform::Clock::now().toString(QStringLiteral("yyyyMMdd"));
+        if (c.at == At::Settling) {
+            // An earlier run handed a document over; the VAN log shows it sent.
+            const QString name = QStringLiteral("ebxml_SHORTDCL_%1_20240115093000.xml").arg(kRef);
+            SendHandOver::AddPending(own(), {kRef, name, platform::Clock::now(), QStringLiteral("09:30:00"), today,
+                                             QString(), path(QStringLiteral("van/out/")) + name});
+            writeFile(QStringLiteral("van/log/") + today + QStringLiteral(".log"),
+                      QStringLiteral("09:30:01   SendFile %1 Success\r\n").arg(name).toUtf8());
+        }
+        if (c.at == At::Reading)
+            writeFile(QStringLiteral("van/in/answer.xml"),
+                      testing_support::AcceptanceDocument(kRef, QStringLiteral("A0011691200123")));
+        const int marksBefore = marks();
+        SendRun::Steps steps;
+        steps.setRunning = [&](bool running) {
+            if (running && c.at == At::Settling)
+                takeOver();
+        };
+        steps.progress = [&](int done, int total) {
+            if ((c.at == At::Writing && total > 0 && done == 1) || (c.at == At::VanProgram && total == 0))
+                takeOver();
+        };
+        ResponseReader reader;
+        ResponseReport report;
+        steps.receiveResponses = [&] {
+            if (c.at == At::Reading)
+                takeOver();
+            reader.RecvCusres_Short(1, QString(), report);
+        };
+        prompter->clear();
+        const SendRun::RunResult result =
+            SendRun::Run(c.at == At::Reading ? QStringList() : QStringList{kRef}, QString(), steps);
+        {
+            const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
+        }
+        EXPECT_TRUE(result.lost);
+        EXPECT_EQ(status(), c.at == At::Reading ? QStringLiteral("W") : QStringLiteral("O"))
+            << "a run that lost its lock changed the status";
+        EXPECT_EQ(logRows(), 0) << "a run that lost its lock wrote a send-log row";
+        EXPECT_EQ(count(QStringLiteral("select count(*) from response")), 0) << "it recorded an answer";
+        if (c.at == At::Settling || c.at == At::VanProgram)
+            EXPECT_EQ(marks(), 1) << "the hand-over is the taking-over run's to settle";
+        if (c.at == At::Writing) {
+            EXPECT_EQ(marks(), marksBefore) << "it handed a document over";
+            EXPECT_TRUE(documents("van/out").isEmpty()) << documents("van/out").join(' ').toStdString();
+            EXPECT_TRUE(documents("van/sent").isEmpty()) << "its VAN program ran";
+        }
+        if (c.at == At::Reading)
+            EXPECT_EQ(documents("van/in"), QStringList{QStringLiteral("answer.xml")}) << "the answer file stays";
+        const QStringList texts = prompter->texts();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.last().contains(kLost)) << texts.last().toStdString();
+        EXPECT_TRUE(texts.last().contains(QStringLiteral(u"เครื่อง OTHER-PC"))) << texts.last().toStdString();
+        EXPECT_FALSE(texts.contains(kDone));
+    }
+}
+
+// A reading records a file only while it is still there: one removed after it was read (recorded
+// and deleted by another reading) is not recorded again.
+TEST_F(LostLockTest, AReadingRecordsOnlyFilesStillThere)
+{
+    own().Execute(QStringLiteral("update short_hdr set STATUS='W'"));
+    writeFile(QStringLiteral("van/in/a1.xml"),
+              testing_support::AcceptanceDocument(kRef, QStringLiteral("A0011691200123")));
+    writeFile(QStringLiteral("van/in/a2.xml"),
+              testing_support::AcceptanceDocument(kRef, QStringLiteral("A0011691200123")));
+    class RemovingReport : public ResponseReport {
+    public:
+        QString first;
+        void Progress(int done, int) override
+        {
+            if (done == 2)
+                QFile::remove(first);  // read already; another reading records and deletes it now
+        }
+    } report;
+    report.first = path(QStringLiteral("van/in/a1.xml"));
+    ResponseReader reader;
+    reader.RecvCusres_Short(1, QString(), report);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from response")), 1) << "a file gone was recorded";
+    EXPECT_TRUE(documents("van/in").isEmpty());
+}
+
+// Each workstation judges a lock by its holder's stale time: a holder that gives a sign of life
+// every 10 s (stale after 40 s) is alive 6 s after its last one, also for a workstation whose own
+// stale time is 4 s.
+TEST_F(LostLockTest, ALockIsJudgedByItsHoldersOwnStaleTime)
+{
+    mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("HOLDERSTALESECONDS"),
+                                        QStringLiteral("4"), iniPath());
+    const QDateTime sixSecondsAgo = platform::Clock::now().addSecs(-6);
+    own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
+                                 "values ('SEND','OTHER-PC',1,?,?,'THEIRS',40)"),
+                  {sixSecondsAgo, sixSecondsAgo});
+    SendHandOver::AddPending(
+        own(), {kRef, QStringLiteral("ebxml_x.xml"), QDateTime(), QString(), QString(), QString(), QString()});
+    prompter->clear();
+    EXPECT_FALSE(SendRun::Run({kRef}, QString(), {}).ran);
+    ASSERT_EQ(prompter->texts().size(), 1);
+    EXPECT_TRUE(prompter->texts()[0].startsWith(QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง OTHER-PC")))
+        << "a live run was offered for take-over: " << prompter->texts()[0].toStdString();
+    const std::optional<shortdecl::HandOver::Sender> sender = shortdecl::HandOver::HeldBy(own(), kRef);
+    ASSERT_TRUE(sender);
+    EXPECT_FALSE(sender->stopped);
+    // Silent beyond its own stale time, it is stale, and the question names that time.
+    own().Execute(QStringLiteral("update SEND_LOCK set BEAT=?"), {platform::Clock::now().addSecs(-41)});
+    prompter->clear();
+    prompter->answer(mb::No);
+    EXPECT_FALSE(SendRun::Run({kRef}, QString(), {}).ran);
+    ASSERT_FALSE(prompter->texts().isEmpty());
+    EXPECT_TRUE(prompter->texts()[0].contains(QStringLiteral(u"เกิน 40 วินาที"))) << prompter->texts()[0].toStdString();
+}
+
+// A take-over removes the lock only while it is the row that was judged stale: one whose run gave
+// a sign of life, or that another run took, while the user was asked stays. A holder still inside
+// a write keeps the database busy: the user is told in Thai that it is still writing.
+TEST_F(LostLockTest, ATakeOverRemovesOnlyTheRowItJudgedStaleAndTellsABusyHolder)
+{
+    const QDateTime old = platform::Clock::now().addSecs(-600);
+    const struct {
+        const char* what;
+        const char* meanwhile;  // what changes the row while the user is asked
+    } cases[] = {
+        {"its run gave a sign of life", "update SEND_LOCK set BEAT=?"},
+        {"another run took it", "update SEND_LOCK set RUNID='THIRD'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
+                                     "values ('SEND','OTHER-PC',1,?,?,'THEIRS',2)"),
+                      {old, old});
+        auto hook = std::make_shared<HookPrompter>();
+        int asked = 0;
+        hook->onBox = [&](const QString& text, int style) {
+            if ((style & mb::ButtonsMask) != mb::YesNo)
+                return int(mb::OK);
+            if (++asked == 1) {
+                const QString sql = QLatin1String(c.meanwhile);
+                if (sql.contains(QLatin1Char('?')))
+                    own().Execute(sql, {platform::Clock::now()});
+                else
+                    own().Execute(sql);
+            }
+            Q_UNUSED(text);
+            return int(asked == 1 ? mb::Yes : mb::No);
+        };
+        platform::SetPrompter(hook);
+        SendRun::Run({kRef}, QString(), {});
+        EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_LOCK where WORKSTATION='OTHER-PC'")), 1)
+            << "the row changed after it was judged was removed";
+    }
+
+    // Busy: the stale holder is inside a write of its own.
+    own().Execute(QStringLiteral("delete from SEND_LOCK"));
+    own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
+                                 "values ('SEND','OTHER-PC',1,?,?,'THEIRS',2)"),
+                  {old, old});
+    platform::Connection holder;
+    holder.Open(own().ConnectionString());
+    platform::Transaction writing(holder);
+    holder.Execute(QStringLiteral("update short_det set WEIGHT=2 where TRANSNO=?"), {kRef});
+    auto yes = std::make_shared<testing_support::TakeOverPrompter>();
+    platform::SetPrompter(yes);
+    EXPECT_FALSE(SendRun::Run({kRef}, QString(), {}).ran);
+    ASSERT_FALSE(yes->texts.isEmpty());
+    EXPECT_TRUE(yes->texts.last().contains(QStringLiteral(u"เครื่อง OTHER-PC ยังเขียนข้อมูลลงฐานข้อมูลอยู่")))
+        << yes->texts.last().toStdString();
+    for (const QString& text : yes->texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("Error"))) << text.toStdString();
+}
+
+}  // namespace

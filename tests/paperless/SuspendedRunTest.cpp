@@ -1,0 +1,338 @@
+// A workstation's run suspended (SIGSTOP: a laptop closed during Send/Receive) long enough for
+// another workstation to take its lock over, then resumed (SIGCONT), changes nothing more: its
+// document is judged once, by the run that took over; its reading records no answer a second
+// time. A run suspended inside the writing of a document keeps the database busy: the other
+// workstation is told in Thai that it is still writing, never a raw error, and the resumed run
+// ends as it would have.
+#include "paperless/PaperlessFixture.h"
+#include "core/ProgramState.h"
+#include "core/mdINIBas.h"
+#include "decl/HandOver.h"
+#include "paperless/ResponseReader.h"
+#include "paperless/SendHandOver.h"
+#include "paperless/SendRun.h"
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
+#include "schema/DemoData.h"
+#include "support/KillRun.h"
+#include "support/ResponseDocuments.h"
+#include "support/SendKillChild.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+using testing_support::TakeOverPrompter;
+
+const QString kRef = QStringLiteral("ABCD000000001");
+constexpr int kStaleSeconds = 2;
+constexpr int kAnswers = 12;
+const QString kLost = QStringLiteral(u"รับการส่งข้อมูลต่อไปแล้ว");
+const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
+
+QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
+
+void say(const QString& line)
+{
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// Tells the test what the run told its user, then waits to be stopped.
+[[noreturn]] void endRun(const TakeOverPrompter& prompter)
+{
+    for (QString text : prompter.texts)
+        say(QStringLiteral("text:") + text.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")));
+    say(QStringLiteral("ended"));
+    for (;;)
+        QThread::sleep(1);
+}
+
+// A reading that reports once it has read all but the last answer file, then waits for the test.
+class WaitingReport : public ResponseReport {
+public:
+    explicit WaitingReport(const QString& folder) : mFolder(folder) {}
+    void Progress(int done, int total) override
+    {
+        if (done != total)
+            return;
+        say(QStringLiteral("parsed %1").arg(done - 1));
+        while (!QFile::exists(mFolder + QStringLiteral("/go")))
+            QThread::msleep(20);
+    }
+
+private:
+    QString mFolder;
+};
+
+}  // namespace
+
+KILL_CHILD(RunToBeSuspended)
+{
+    testing_support::OpenTestDatabases(folder);
+    auto prompter = std::make_shared<TakeOverPrompter>();
+    platform::SetPrompter(prompter);
+    core::state().mCheckLog = QStringLiteral("Y");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    const QString mode = qEnvironmentVariable("SUSPEND_AT");
+    SendRun::Steps steps;
+    ResponseReader reader;
+    WaitingReport report(folder);
+    steps.receiveResponses = [&] {
+        if (mode == QLatin1String("reading"))
+            reader.RecvCusres_Short(1, QString(), report);
+    };
+    if (mode == QLatin1String("writing"))
+        SendRun::SetStageHook([](const QString& stage) {
+            if (stage != QLatin1String("written"))
+                return;
+            say(QStringLiteral("inside"));
+            QThread::msleep(1500);  // the test stops it here, inside the document's transaction
+        });
+    say(QStringLiteral("ready"));
+    SendRun::Run(mode == QLatin1String("reading") ? QStringList() : QStringList{kRef}, QString(), steps);
+    endRun(*prompter);
+}
+
+namespace {
+
+class SuspendedRunTest : public paperless_test::PaperlessEnv {
+protected:
+    void SetUp() override
+    {
+        PaperlessEnv::SetUp();
+        platform::Clock::reset();
+        for (const char* sub : {"van/out", "van/in", "van/log", "van/control", "van/sent"})
+            makeDir(QLatin1String(sub));
+        mClient = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
+        own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
+        own().Execute(QStringLiteral("update vorna set PROFILE='ABCD', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, "
+                                     "LOG_PATH=?, SEND_RCV=?, FILE_RES='*.xml' where rec_no=1"),
+                      {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")),
+                       mClient});
+        addDeclaration(kRef, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                              {QStringLiteral("CMCODE"), QStringLiteral("CUST01")},
+                              {QStringLiteral("STATUS"), QStringLiteral("O")}});
+        addLine(kRef, 1, {{QStringLiteral("WEIGHT"), 1}});
+        mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("HOLDERSTALESECONDS"),
+                                            QString::number(kStaleSeconds),
+                                            platform::ProgramFolder() + QStringLiteral("/mirkav.ini"));
+        core::state().mCheckLog = QStringLiteral("Y");
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    }
+    void TearDown() override
+    {
+        if (child.state() != QProcess::NotRunning) {
+            ::kill(pid_t(child.processId()), SIGCONT);
+            child.kill();
+            child.waitForFinished();
+        }
+        const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
+        PaperlessEnv::TearDown();
+    }
+    void vanClient(int delayMs)
+    {
+        writeFile(QStringLiteral("van/client/van-client.ini"),
+                  QStringLiteral("OUT_PATH=%1\r\nLOG_PATH=%2\r\nIN_PATH=%3\r\nSENT_PATH=%4\r\nRESPONSE=none\r\n"
+                                 "DELAY_MS=%5\r\n")
+                      .arg(path(QStringLiteral("van/out")), path(QStringLiteral("van/log")),
+                           path(QStringLiteral("van/in")), path(QStringLiteral("van/sent")))
+                      .arg(delayMs)
+                      .toUtf8());
+    }
+    bool start(const char* mode)
+    {
+        qputenv("SUSPEND_AT", mode);
+        const bool started = testing_support::StartKillChild(child, "RunToBeSuspended", folder());
+        qunsetenv("SUSPEND_AT");
+        return started;
+    }
+    // The child's next line that starts with `prefix` (waiting at most a minute).
+    QString lineOf(const QString& prefix)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000) {
+            while (child.canReadLine()) {
+                const QString line = QString::fromUtf8(child.readLine()).trimmed();
+                mLines << line;
+                if (line.startsWith(prefix))
+                    return line;
+            }
+            if (child.state() != QProcess::Running)
+                break;
+            child.waitForReadyRead(200);
+        }
+        return QString();
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const QString& line : mLines)
+            if (line.startsWith(QLatin1String("text:")))
+                t << line.mid(5);
+        return t;
+    }
+    void suspend() { ASSERT_EQ(::kill(pid_t(child.processId()), SIGSTOP), 0); }
+    void resume() { ASSERT_EQ(::kill(pid_t(child.processId()), SIGCONT), 0); }
+    // Waits until the suspended run's lock is stale (its heartbeat stopped with it).
+    void waitStale()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            const std::optional<shortdecl::HandOver::LockRow> lock = shortdecl::HandOver::ReadLock(own());
+            ASSERT_TRUE(lock) << "the suspended run's lock is gone";
+            if (lock->age.stale())
+                return;
+            ASSERT_LT(waited.elapsed(), 4 * kStaleSeconds * 1000) << "the suspended run's lock never went stale";
+            QThread::msleep(50);
+        }
+    }
+    int count(const QString& sql, const QVariantList& values = {}) { return own().Query(sql, values).Field(0).toInt(); }
+    int logRows() { return count(QStringLiteral("select count(*) from tblLogSent where TRANSNO=?"), {kRef}); }
+    QStringList documents(const char* sub) { return QDir(path(QLatin1String(sub))).entryList(QDir::Files); }
+
+    QProcess child;
+    QString mClient;
+    QStringList mLines;
+};
+
+// A suspended after it handed its document to the VAN client; B takes over and records it sent;
+// the user edits the declaration and queues it again; A resumes: the re-queued declaration stays
+// queued with its new figures, one send-log row, the document sent once.
+TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverLeavesTheRequeuedDeclarationAlone)
+{
+    vanClient(5000);
+    ASSERT_TRUE(start("van")) << child.readAllStandardError().toStdString();
+    // Handed over, and the VAN client has taken the document: A waits for it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(count(QStringLiteral("select count(*) from SEND_PENDING")) == 1 && documents("van/out").isEmpty())) {
+        ASSERT_LT(waited.elapsed(), 60000) << "the run never handed its document to the VAN client";
+        ASSERT_EQ(child.state(), QProcess::Running);
+        QThread::msleep(20);
+    }
+    suspend();
+    // The moment: handed over, not judged.
+    ASSERT_EQ(hdr(kRef, QStringLiteral("STATUS")).toString(), QStringLiteral("O"));
+    ASSERT_EQ(logRows(), 0);
+    {
+        const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));  // the client has sent it
+    }
+    waitStale();
+    if (HasFatalFailure())
+        return;
+
+    // B takes over and records the document sent.
+    vanClient(0);
+    prompter->clear();
+    prompter->answer(platform::mb::Yes);
+    ASSERT_TRUE(SendRun::Run({}, QString(), {}).ran);
+    ASSERT_EQ(hdr(kRef, QStringLiteral("STATUS")).toString(), QStringLiteral("W"));
+    ASSERT_EQ(logRows(), 1);
+    // The user edits the declaration and queues it again.
+    own().Execute(QStringLiteral("update short_det set WEIGHT=2 where TRANSNO=?"), {kRef});
+    ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kRef, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+
+    resume();
+    ASSERT_FALSE(lineOf(QStringLiteral("ended")).isEmpty()) << "the resumed run did not end";
+    EXPECT_EQ(hdr(kRef, QStringLiteral("STATUS")).toString(), QStringLiteral("O")) << "the re-queued declaration moved";
+    EXPECT_EQ(logRows(), 1) << "a second send-log row";
+    EXPECT_EQ(documents("van/sent").size(), 1) << "sent twice: " << documents("van/sent").join(' ').toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), 0);
+    const QStringList told = texts();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.last().contains(kLost)) << told.last().toStdString();
+    EXPECT_TRUE(told.last().contains(kRef)) << "what became of its document: " << told.last().toStdString();
+    EXPECT_FALSE(told.contains(kDone));
+}
+
+// A reading suspended after it read 11 of 12 answer files; B takes over, records all 12 and
+// deletes the files; A resumes: no answer is recorded twice.
+TEST_F(SuspendedRunTest, AReadingResumedAfterATakeOverRecordsNothingTwice)
+{
+    vanClient(0);
+    own().Execute(QStringLiteral("delete from short_det"));
+    own().Execute(QStringLiteral("delete from short_hdr"));
+    for (int i = 1; i <= kAnswers; ++i) {
+        addDeclaration(refOf(i), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                                  {QStringLiteral("CMCODE"), QStringLiteral("CUST01")},
+                                  {QStringLiteral("STATUS"), QStringLiteral("W")}});
+        addLine(refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
+        writeFile(QStringLiteral("van/in/answer%1.xml").arg(i, 2, 10, QLatin1Char('0')),
+                  testing_support::AcceptanceDocument(refOf(i), QStringLiteral("A0011691200123")));
+    }
+    ASSERT_TRUE(start("reading")) << child.readAllStandardError().toStdString();
+    ASSERT_EQ(lineOf(QStringLiteral("parsed")), QStringLiteral("parsed %1").arg(kAnswers - 1));
+    suspend();
+    // The moment: all but one read, nothing recorded.
+    ASSERT_EQ(count(QStringLiteral("select count(*) from response")), 0);
+    ASSERT_EQ(documents("van/in").size(), kAnswers);
+    waitStale();
+    if (HasFatalFailure())
+        return;
+
+    prompter->clear();
+    prompter->answer(platform::mb::Yes);
+    ResponseReader reader;
+    ResponseReport report;
+    SendRun::Steps steps;
+    steps.receiveResponses = [&] { reader.RecvCusres_Short(1, QString(), report); };
+    ASSERT_TRUE(SendRun::Run({}, QString(), steps).ran);
+    ASSERT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers);
+    ASSERT_TRUE(documents("van/in").isEmpty());
+
+    writeFile(QStringLiteral("go"), "go");
+    resume();
+    ASSERT_FALSE(lineOf(QStringLiteral("ended")).isEmpty()) << "the resumed run did not end";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers) << "answers recorded twice";
+    const QStringList told = texts();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.last().contains(kLost)) << told.last().toStdString();
+    EXPECT_FALSE(told.contains(kDone));
+}
+
+// A suspended inside the transaction of a document it writes: B, offered the take-over, is told in
+// Thai that A is still writing (no raw error) and takes nothing; A resumed ends cleanly.
+TEST_F(SuspendedRunTest, ARunSuspendedInsideItsWritingIsToldAsStillWriting)
+{
+    vanClient(0);
+    ASSERT_TRUE(start("writing")) << child.readAllStandardError().toStdString();
+    ASSERT_EQ(lineOf(QStringLiteral("inside")), QStringLiteral("inside"));
+    suspend();
+    waitStale();
+    if (HasFatalFailure())
+        return;
+
+    auto b = std::make_shared<TakeOverPrompter>();
+    platform::SetPrompter(b);
+    EXPECT_FALSE(SendRun::Run({kRef}, QString(), {}).ran);
+    ASSERT_FALSE(b->texts.isEmpty());
+    EXPECT_TRUE(b->texts.last().contains(QStringLiteral(u"ยังเขียนข้อมูลลงฐานข้อมูลอยู่"))) << b->texts.last().toStdString();
+    for (const QString& text : b->texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("Error")) || text.contains(QStringLiteral("locked")))
+            << text.toStdString();
+
+    resume();
+    ASSERT_FALSE(lineOf(QStringLiteral("ended")).isEmpty()) << "the resumed run did not end";
+    EXPECT_EQ(hdr(kRef, QStringLiteral("STATUS")).toString(), QStringLiteral("W"));
+    EXPECT_EQ(logRows(), 1);
+    const QStringList told = texts();
+    EXPECT_TRUE(told.contains(kDone)) << told.join('\n').toStdString();
+    for (const QString& text : told)
+        EXPECT_FALSE(text.contains(QStringLiteral("Error"))) << text.toStdString();
+}
+
+}  // namespace
+
+#endif  // Q_OS_UNIX
