@@ -35,6 +35,20 @@ protected:
     {
         return testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT));
     }
+    // PDFs on, and every customer's PDF folder the name of a file in the demo folder: no PDF of the
+    // run can be written. The file's path.
+    static QString PdfFolderThatIsAFile(const QString& demo)
+    {
+        core::state().bSendDcla = true;
+        core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+        const QString notAFolder = demo + QStringLiteral("/not-a-folder");
+        QFile file(notAFolder);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        core::state().mConnExport->Execute(QStringLiteral("update company set PATHPDF=?"),
+                                           {QDir::toNativeSeparators(notAFolder)});
+        return notAFolder;
+    }
 };
 
 TEST_F(DemoSendTest, SendReceiveInTheOutboxWindowFilesTheCustomsAcceptance)
@@ -142,14 +156,7 @@ TEST_F(DemoSendTest, CompositionWarningsReachTheSendWindowsPdfSummary)
 TEST_F(DemoSendTest, APdfNotWrittenIsNamedInTheWindowWithItsReason)
 {
     const QString demo = OpenQueuedDemo();
-    core::state().bSendDcla = true;
-    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
-    const QString notAFolder = demo + QStringLiteral("/not-a-folder");
-    QFile file(notAFolder);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    core::state().mConnExport->Execute(QStringLiteral("update company set PATHPDF=?"),
-                                       {QDir::toNativeSeparators(notAFolder)});
+    const QString notAFolder = PdfFolderThatIsAFile(demo);
     frmSend window;
     window.Form_Load();
     window.Form_Activate();
@@ -244,14 +251,7 @@ TEST_F(DemoSendTest, TheSendWindowStaysInFrontOfTheEditorDuringARunAndWhenItsMes
 {
     const QString demo = OpenQueuedDemo();
     // A PDF that cannot be written gives a second message after the run's own.
-    core::state().bSendDcla = true;
-    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
-    const QString notAFolder = demo + QStringLiteral("/not-a-folder");
-    QFile file(notAFolder);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    core::state().mConnExport->Execute(QStringLiteral("update company set PATHPDF=?"),
-                                       {QDir::toNativeSeparators(notAFolder)});
+    PdfFolderThatIsAFile(demo);
 
     QMdiArea area;
     area.resize(1200, 800);
