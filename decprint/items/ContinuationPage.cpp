@@ -79,7 +79,7 @@ void printHeader(const PageContext& w)
         // number, smaller down to the least size and cut past that.
         vp.setTextAlign(2);
         vp.setLineSpacing(50);
-        FitBox(w, w.front.mBrokerHead, kHeadLeftCm, y, kHeadRightCm - kHeadLeftCm, 0.5);
+        FitBox(w, QStringLiteral(u"ตัวแทนออกของ"), w.front.mBrokerHead, kHeadLeftCm, y, kHeadRightCm - kHeadLeftCm, 0.5);
         vp.setTextAlign(0);
         vp.setLineSpacing(100);
     });
@@ -165,7 +165,7 @@ void printRates(const PageContext& w, const QVariant& refno)
             // one line in the middle of its row, clear of the captions over it and the rule under it
             vp.setTextAlign(6);
             vp.setLineSpacing(50);
-            FitBox(w, w.front.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6) + 0.5 - 0.23, 10.3, 0.46);
+            FitBox(w, QStringLiteral(u"จำนวนหีบห่อ"), w.front.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6) + 0.5 - 0.23, 10.3, 0.46);
             vp.setTextAlign(0);
             vp.setLineSpacing(100);
         });
@@ -224,7 +224,7 @@ void printStatus(const PageContext& w)
         const QVariant code1 = w.data.hdec.Field(QStringLiteral("status_code1"));
         const QVariant code =
             o.optReleLoad == 1 && !NullV(code1) ? code1 : w.data.hdec.Field(QStringLiteral("status_code"));
-        FitLine(w, x, o.bPaperA4 ? 25.9 : 24.8, width, QStringLiteral("STATUS=") + Str(code));
+        FitLine(w, QStringLiteral("STATUS"), x, o.bPaperA4 ? 25.9 : 24.8, width, QStringLiteral("STATUS=") + Str(code));
         const QVariant time1 = w.data.hdec.Field(QStringLiteral("status_time1"));
         const QVariant date = w.data.hdec.Field(QStringLiteral("status_date"));
         const QString time = Str(w.data.hdec.Field(QStringLiteral("status_time")));
@@ -233,7 +233,7 @@ void printStatus(const PageContext& w)
             shown = Str(time1);
         else if (!NullV(date) && time.isEmpty())
             shown = MyFunc::FormatDateBud2(date);
-        FitLine(w, x, o.bPaperA4 ? 26.3 : 25.2, width, shown);
+        FitLine(w, QStringLiteral("STATUS"), x, o.bPaperA4 ? 26.3 : 25.2, width, shown);
     });
 }
 
