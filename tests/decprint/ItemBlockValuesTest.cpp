@@ -95,8 +95,8 @@ TEST_F(ItemValuesTest, SingleLineLayoutByFirstInvoiceLineAndFittingStepsDown)
     const auto texts = PageTextsStarting(doc, QString(40, QLatin1Char('W')));
     ASSERT_EQ(texts.size(), 1) << qPrintable(Dump(doc));
     EXPECT_NEAR(texts[0].width, 9, 1e-9);
-    // 4 lines at 12 pt: 3 x 0.3 + 0.5 = 1.4 cm fits 1.5
-    EXPECT_EQ(texts[0].size, 12);
+    // lines a whole line apart: 4 lines at 12 pt (2 cm) do not fit 1.5; at 9 pt (4 x 0.375 cm) they do
+    EXPECT_EQ(texts[0].size, 9);
     // The side-by-side layout when the first invoice line says so.
     exportDb().Execute(QStringLiteral("update inv_det set desprn=0 where refno=?"), {R});
     const auto doc2 = printItem(1);
