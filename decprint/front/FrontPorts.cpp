@@ -15,6 +15,11 @@ using MyFunc::TrimBlanks;
 namespace decprint {
 
 namespace {
+// A port's name on one line left of its code at x 11.1, a word space clear of it.
+constexpr double kPortBesideCodeCm = 11.1 - 0.25 - 6.6;
+}  // namespace
+
+namespace {
 // The room of a port name in the ports' row: one line, or down to the rule under the row.
 constexpr double kOneLineCm = 0.46;
 constexpr double kPortRoomCm = 0.8;
@@ -91,7 +96,7 @@ void FrontPorts(const FrontPageContext& w)
             AdjFont(w, 6.6, 9.65, name, 11, false);
             w.page.bForceFit = false;
             // one line, over the port of release under it
-            FitBox(w, loadCaption, name, 6.6, 9.65, 4.4, kOneLineCm);
+            FitBox(w, loadCaption, name, 6.6, 9.65, kPortBesideCodeCm, kOneLineCm);
             Size(w, w.opt.mFontSize);
         } else {
             Spacing(w, 50);
@@ -111,7 +116,8 @@ void FrontPorts(const FrontPageContext& w)
                 return;
             AdjFont(w, 6.6, 10, name, 11, false);
             Spacing(w, 50);
-            FitBox(w, QStringLiteral(u"ท่าหรือที่ส่งของออก"), name, 6.6, 10.05, 4.2, kOneLineCm);
+            // clear of the marks over the line from the caption beside the port of loading
+            FitBox(w, QStringLiteral(u"ท่าหรือที่ส่งของออก"), name, 6.6, 10.1, kPortBesideCodeCm, kOneLineCm);
             Spacing(w, 100);
             Size(w, w.opt.mFontSize);
             At(w, 11.1, 10.05, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("rele_port"))));
