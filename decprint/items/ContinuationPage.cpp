@@ -54,6 +54,7 @@ void printBackground(const PageContext& w)
 // declaration number at x 14.6 / 15.2.
 constexpr double kHeadLeftCm = 1.0;
 constexpr double kHeadRightCm = 14.4;
+constexpr double kPreprintedHeadTopCm = 0.7;
 
 void printHeader(const PageContext& w)
 {
@@ -69,9 +70,12 @@ void printHeader(const PageContext& w)
     }
     vp.setFontSize(o.mFontSize);
     Trap(w, kProc, [&] {
-        const double y = pick(o, 0.3, 0.9, 0.9);
+        // On the pre-printed sheet the heading stands inside what a printer prints (5 mm from the
+        // sheet's top with the later sheets' default offset), left of the declaration number.
+        const bool preprinted = !o.bPaperA4 && !o.bCustomsLayout;
+        const double y = pick(o, kPreprintedHeadTopCm, 0.9, 0.9);
         Box(w, w.front.mBrokerHead, 0, y, QStringLiteral("20cm"), QStringLiteral("1cm"), true, true);
-        if (LastBoxCm(w) <= 0.5) {
+        if (LastBoxCm(w) <= 0.5 && !preprinted) {
             HalfSpacedBox(w, w.front.mBrokerHead, 0, y, QStringLiteral("20cm"), QStringLiteral("1cm"), 2);
             return;
         }

@@ -98,6 +98,7 @@ QString CutValue(const QString& warning)
 // The lines of one wrapped box that come closer to each other than the white letters keep
 // (their inked boxes, the marks over and under the letters included).
 constexpr double kLineGapCm = 0.001;
+constexpr double kPrintableTopCm = 0.4;
 QStringList LinesTouching(const platform::PageDocument& doc, int page, double gapCm)
 {
     QStringList out;
@@ -169,6 +170,11 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
             const QStringList touching = LinesTouching(d.doc, p, kLineGapCm);
             EXPECT_TRUE(touching.isEmpty()) << touching.size() << " lines of a box touching the line above:\n"
                                             << qPrintable(touching.join(u'\n'));
+            // A pre-printed sheet after the first keeps its values inside what a printer prints at
+            // its top (its unprintable margin is up to 4 mm).
+            if (c.layout == TableLayout::PrePrinted && p >= 2)
+                for (const InkedText& t : InkedTexts(d.doc.pages[p - 1]))
+                    EXPECT_GE(t.cm.top(), kPrintableTopCm) << "page " << p << ": \"" << t.text.toStdString() << '"';
             // Pictures for a person to look at: the first pages and the last of a long document.
             if (p <= 3 || p == d.doc.pageCount())
                 SmokePng(d.doc, p, smoke);
