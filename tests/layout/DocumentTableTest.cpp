@@ -97,6 +97,32 @@ QString CutValue(const QString& warning)
 
 // The lines of one wrapped box that come closer to each other than the white letters keep
 // (their inked boxes, the marks over and under the letters included).
+// The lines of a wrapped box that end inside a run of Thai letters although the line holds a
+// blank to end at (a word the dictionary does not hold is split: "บุญ|ญฤทธิ์").
+QStringList ThaiWordsBroken(const platform::PageDocument& doc, int page)
+{
+    QStringList out;
+    const platform::Page& pg = doc.pages[page - 1];
+    const QVector<platform::PageOp> ops = platform::OpsOf(pg);
+    for (const platform::PageOp& any : ops) {
+        const auto* b = std::get_if<platform::TextBoxOp>(&any);
+        if (!b || !b->wrap)
+            continue;
+        const QStringList lines = b->layout->lines();
+        for (int k = 1; k < lines.size(); ++k) {
+            const QString& a = lines[k - 1];
+            const QString& next = lines[k];
+            if (a.isEmpty() || next.isEmpty() || a.back().script() != QChar::Script_Thai
+                || next.front().script() != QChar::Script_Thai || !a.trimmed().contains(QLatin1Char(' ')))
+                continue;
+            // broken inside a run when the source holds the two lines' letters side by side
+            if (b->text().contains(a.right(2) + next.left(2)))
+                out << QStringLiteral("page %1: \"%2\" | \"%3\"").arg(page).arg(a, next);
+        }
+    }
+    return out;
+}
+
 constexpr double kLineGapCm = 0.001;
 constexpr double kPrintableTopCm = 0.4;
 QStringList LinesTouching(const platform::PageDocument& doc, int page, double gapCm)
@@ -170,6 +196,9 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
             const QStringList touching = LinesTouching(d.doc, p, kLineGapCm);
             EXPECT_TRUE(touching.isEmpty()) << touching.size() << " lines of a box touching the line above:\n"
                                             << qPrintable(touching.join(u'\n'));
+            const QStringList broken = ThaiWordsBroken(d.doc, p);
+            EXPECT_TRUE(broken.isEmpty()) << broken.size() << " Thai words broken at a wrap:\n"
+                                          << qPrintable(broken.join(u'\n'));
             // A pre-printed sheet after the first keeps its values inside what a printer prints at
             // its top (its unprintable margin is up to 4 mm).
             if (c.layout == TableLayout::PrePrinted && p >= 2)
