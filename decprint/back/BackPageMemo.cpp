@@ -24,6 +24,8 @@ constexpr double kMemoWidth = kMemoRight - kClearOfRuleCm - kMemoLeft;
 constexpr double kFirstMemoLine = 2.9;
 // The lowest line of a status or memo page.
 constexpr double kMaxY = 25.9;
+// The lowest memo line: a whole line above the frame's foot at y 26.2.
+constexpr double kMaxMemoY = 25.5;
 
 bool sameY(double a, double b) { return std::abs(a - b) < 1e-6; }
 // A line position below the lowest one a page takes (the positions are sums of 0.4 cm steps).
@@ -119,7 +121,7 @@ void ChkPage(BackComposer& c)
 
 void ChkPage2(BackComposer& c)
 {
-    if (!beyond(c.page.mCurY, kMaxY))
+    if (!beyond(c.page.mCurY, kMaxMemoY))
         return;
     if (c.vp.currentPage() != c.page.mDecBackTotPage)
         PrnBot2(c);

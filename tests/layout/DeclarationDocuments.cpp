@@ -171,6 +171,9 @@ void LongDeclaration()
     QStringList memo;
     for (int i = 1; i <= 30; ++i)
         memo << QStringLiteral(u"โอนสิทธิ BOI ตามบัตรส่งเสริมการลงทุนเลขที่ 1234(2)/2566 รายการที่ %1").arg(i);
+    // lines wider than the memo's frame: words, and a reference without a blank in it
+    memo << LongText(255, Script::Mixed, 3) << LongText(255, false, 5)
+         << QStringLiteral("BOI-") + QString(120, QLatin1Char('7'));
     LengthenDeclaration(*core::state().mConnExport, QStringLiteral("EX26120012"), 120, memo);
     // 150 items: its twelve again and again (item numbers of three digits, thirty continuation
     // pages).
