@@ -52,7 +52,8 @@ constexpr double kLastRowFootCm = 25.9 + 0.4;
 // The container (or bill) column, left of the vessel's.
 constexpr double kItemX = 1.5, kItemRoomCm = kVesselX - kClearOfRuleCm - kItemX;
 
-void fittedText(BackComposer& c, const QString& caption, const QString& text, double x, double y, double roomCm, double width)
+void fittedText(BackComposer& c, const QString& caption, const QString& text, double x, double y, double roomCm,
+                double width)
 {
     if (text.trimmed().isEmpty()) {
         DispText(c, text, x, y, width, c.opt.mFontSize, false, 0);
@@ -145,8 +146,8 @@ struct Composition {
         const QString text = QString::number(rowNo) + QStringLiteral(". ") + item;
         b.vp.setFontSize(b.opt.mFontSize);
         if (widthCm(b.vp, text) > kItemRoomCm && !awbPart.isEmpty()) {
-            fittedText(b, kItemCaption, QString::number(rowNo) + QStringLiteral(". ") + awbPart, kItemX, b.page.mCurY, kItemRoomCm,
-                       10);
+            fittedText(b, kItemCaption, QString::number(rowNo) + QStringLiteral(". ") + awbPart, kItemX, b.page.mCurY,
+                       kItemRoomCm, 10);
             fittedText(b, kItemCaption, QStringLiteral("   ") + billPart, kItemX, b.page.mCurY + 0.4, kItemRoomCm, 10);
             extra = 0.4;
         } else {
@@ -171,7 +172,8 @@ struct Composition {
                    false, true);
         const double lineCm = platform::TwipsToCm(vp.lastTextBoxHeight());
         const double room = std::clamp(kLastRowFootCm - b.page.mCurY, lineCm, kVesselLinesCm);
-        const double drawn = FitBoxAt(vp, b.log.warnings, BackField(b, QStringLiteral(u"ชื่อยานพาหนะ")), vessel, left, top, kVesselRoomCm, room);
+        const double drawn = FitBoxAt(vp, b.log.warnings, BackField(b, QStringLiteral(u"ชื่อยานพาหนะ")), vessel, left,
+                                      top, kVesselRoomCm, room);
         extra = std::max(extra, drawn - lineCm);
         vp.setFontSize(size);
         vp.setFontBold(bold);
@@ -195,10 +197,12 @@ struct Composition {
             vesselColumn(vessel);
         });
         trap([&] {
-            fittedText(b, kReleaseCaption, releText.trimmed().isEmpty() ? QString(42, QLatin1Char(' ')) : releText, kReleaseX,
-                       b.page.mCurY, kReleaseRoomCm, 8);
+            fittedText(b, kReleaseCaption, releText.trimmed().isEmpty() ? QString(42, QLatin1Char(' ')) : releText,
+                       kReleaseX, b.page.mCurY, kReleaseRoomCm, 8);
         });
-        trap([&] { fittedText(b, kLoadCaption, QStringLiteral("/ ") + loadText, kLoadX, b.page.mCurY, kLoadRoomCm, 8); });
+        trap([&] {
+            fittedText(b, kLoadCaption, QStringLiteral("/ ") + loadText, kLoadX, b.page.mCurY, kLoadRoomCm, 8);
+        });
         b.page.mCurY = b.page.mCurY + 0.4 + extra;
     }
 
@@ -222,7 +226,9 @@ struct Composition {
                 rele = relePort + QLatin1Char(' ') + ConvDateBrit(transTime);
             fittedText(b, kReleaseCaption, rele, kReleaseX, b.page.mCurY, kReleaseRoomCm, 8);
         });
-        trap([&] { fittedText(b, kLoadCaption, QStringLiteral("/ ") + loadText, kLoadX, b.page.mCurY, kLoadRoomCm, 5); });
+        trap([&] {
+            fittedText(b, kLoadCaption, QStringLiteral("/ ") + loadText, kLoadX, b.page.mCurY, kLoadRoomCm, 5);
+        });
         b.page.mCurY = b.page.mCurY + 0.4 + extra;
     }
 };

@@ -81,7 +81,8 @@ void FrontClearance(const PageContext& w)
                     name = TrimBlanks(Str(r, QStringLiteral("ar_name")));
             });
             w.page.bForceFit = true;
-            DispTextBox(w, QStringLiteral(u"สถานประกอบการ"), code + QStringLiteral(" : ") + name, 5.2, 5.65, 6.6 - kClearOfRuleCm, 1);
+            DispTextBox(w, QStringLiteral(u"สถานประกอบการ"), code + QStringLiteral(" : ") + name, 5.2, 5.65,
+                        6.6 - kClearOfRuleCm, 1);
             w.page.bForceFit = false;
         });
         // 4. permits
@@ -137,7 +138,8 @@ void FrontClearance(const PageContext& w)
             s += QLatin1Char(' ') + TrimBlanks(Str(w, QStringLiteral("voy")));
         const double xv = customs ? 1.8 : 0;
         AdjFont(w, xv, vesselY, s, 6.3 - xv, false);
-        FitLine(w, QStringLiteral(u"ชื่อยานพาหนะ"), xv + 1.5, vesselY, 6.3 - xv - 1.5 - 0.15, s);  // left of the column's rule
+        FitLine(w, QStringLiteral(u"ชื่อยานพาหนะ"), xv + 1.5, vesselY, 6.3 - xv - 1.5 - 0.15,
+                s);  // left of the column's rule
     });
     Size(w, w.opt.mFontSize);
     // 7. departure date

@@ -137,7 +137,8 @@ void FrontExporter(const FrontPageContext& w)
         const QString aeo = Str(w, QStringLiteral("aeo_refno"));
         if (!aeo.isEmpty() && w.data.mAeoRefnoOption == 1 && w.opt.optPrnAeoRefExporter && w.opt.mPrintAEORefno) {
             w.page.bForceFit = true;
-            DispTextBox(w, QStringLiteral(u"ผู้ส่งของออก (ชื่อ ที่อยู่ โทรศัพท์)"), QStringLiteral("AEO Ref.no. ") + MyFunc::TrimBlanks(aeo), 1.5, 4.4, 10.2, 1);
+            DispTextBox(w, QStringLiteral(u"ผู้ส่งของออก (ชื่อ ที่อยู่ โทรศัพท์)"),
+                        QStringLiteral("AEO Ref.no. ") + MyFunc::TrimBlanks(aeo), 1.5, 4.4, 10.2, 1);
         }
     });
     w.page.bForceFit = false;
@@ -200,8 +201,9 @@ void FrontBroker(const FrontPageContext& w)
         const QString lv = platform::IsNull(level) ? QStringLiteral("N") : MyFunc::dfStr(level);
         if (lv.compare(QStringLiteral("E"), Qt::CaseInsensitive) == 0) {
             Size(w, 16);
-            DispTextBox(w, QStringLiteral("GOLD CARD"), QStringLiteral(u"GOLD CARD เลขที่ ") + ZeroPad(Fld(w, QStringLiteral("EXTRA_NO")), 3), 1.3,
-                        0.3, 5, 1);
+            DispTextBox(w, QStringLiteral("GOLD CARD"),
+                        QStringLiteral(u"GOLD CARD เลขที่ ") + ZeroPad(Fld(w, QStringLiteral("EXTRA_NO")), 3), 1.3, 0.3,
+                        5, 1);
             x = 4.5;
         }
     });

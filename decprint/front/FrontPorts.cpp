@@ -81,7 +81,8 @@ void FrontPorts(const FrontPageContext& w)
         Trap(w, P, [&] {
             const QString name = portName(w, Fld(w, QStringLiteral("rele_port")));
             Spacing(w, 50);
-            FitBox(w, QStringLiteral(u"ท่าหรือที่ตรวจปล่อยของ"), name, 1.5, 9.65, 4.3 - kClearOfRuleCm, kPortRoomCm);  // over the rule under the row
+            FitBox(w, QStringLiteral(u"ท่าหรือที่ตรวจปล่อยของ"), name, 1.5, 9.65, 4.3 - kClearOfRuleCm,
+                   kPortRoomCm);  // over the rule under the row
             Spacing(w, 100);
             Size(w, w.opt.mFontSize);
             At(w, 5.8, 9.65, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("rele_port"))));
@@ -89,8 +90,7 @@ void FrontPorts(const FrontPageContext& w)
     // 3. port of loading
     Trap(w, P, [&] {
         const QString name = portName(w, Fld(w, QStringLiteral("load_port")));
-        const QString loadCaption =
-            customs ? QStringLiteral(u"ท่าหรือที่รับบรรทุกของ") : QStringLiteral(u"ท่าหรือที่ส่งของออก");
+        const QString loadCaption = customs ? QStringLiteral(u"ท่าหรือที่รับบรรทุกของ") : QStringLiteral(u"ท่าหรือที่ส่งของออก");
         if (!customs && releaseRow(w)) {
             w.page.bForceFit = true;
             AdjFont(w, 6.6, 9.65, name, 11, false);
@@ -177,7 +177,8 @@ void FrontPorts(const FrontPageContext& w)
         Align(w, 6);
         Spacing(w, 50);
         // one line in the middle of the row, clear of the captions over it and the rule under it
-        FitBox(w, QStringLiteral(u"จำนวนหีบห่อ"), t, 1.5, (a4 ? 10.8 : 10.4) + 0.5 - kOneLineCm / 2, 11.3 - kClearOfRuleCm - 1.5,
+        FitBox(w, QStringLiteral(u"จำนวนหีบห่อ"), t, 1.5, (a4 ? 10.8 : 10.4) + 0.5 - kOneLineCm / 2,
+               11.3 - kClearOfRuleCm - 1.5,
                kOneLineCm);  // left of the column rule at x 11.3
         w.front.mPackageText = t;
     });

@@ -169,7 +169,8 @@ void printRates(const PageContext& w, const QVariant& refno)
             // one line in the middle of its row, clear of the captions over it and the rule under it
             vp.setTextAlign(6);
             vp.setLineSpacing(50);
-            FitBox(w, QStringLiteral(u"จำนวนหีบห่อ"), w.front.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6) + 0.5 - 0.23, 10.3, 0.46);
+            FitBox(w, QStringLiteral(u"จำนวนหีบห่อ"), w.front.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6) + 0.5 - 0.23,
+                   10.3, 0.46);
             vp.setTextAlign(0);
             vp.setLineSpacing(100);
         });

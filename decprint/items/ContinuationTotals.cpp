@@ -129,7 +129,8 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         Trap(w, kProc, [&] { DispTextBox(w, QStringLiteral(u"อากรขาออก"), dutyText, 17.4, a4 ? 26.7 : 25.2, 3.2, 1); });
         vp.setFontSize(o.mFontSize);
         if (run.lastPage)
-            Trap(w, kProc, [&] { DispTextBox(w, QStringLiteral(u"อากรขาออก"), dutyText, 17.4, a4 ? 27.4 : 26.6, 3.2, 1); });
+            Trap(w, kProc,
+                 [&] { DispTextBox(w, QStringLiteral(u"อากรขาออก"), dutyText, 17.4, a4 ? 27.4 : 26.6, 3.2, 1); });
     }
 
     if (!o.bCustomsLayout) {
@@ -144,7 +145,8 @@ void PrintTotals(const PageContext& w, const PageRun& run)
             const QVariant g1 = w.data.hdec.Field(QStringLiteral("grosswgt1"));
             const QVariant g = shortFig && !NullV(g1) ? g1 : w.data.hdec.Field(QStringLiteral("GROSSWGT"));
             const QString amount = AmountOrWarn(w, g, Weight, QStringLiteral("gross weight"));
-            DispTextBox(w, QStringLiteral(u"น้ำหนักรวม"), amount.isEmpty() ? QString() : amount + QStringLiteral(" ") + w.data.mGrowU, 6.7, y, 2.7, 1);
+            DispTextBox(w, QStringLiteral(u"น้ำหนักรวม"),
+                        amount.isEmpty() ? QString() : amount + QStringLiteral(" ") + w.data.mGrowU, 6.7, y, 2.7, 1);
         });
         groupList(QStringLiteral("sum(weight)"), QStringLiteral("sumweight"), QStringLiteral("weight_u"),
                   QStringLiteral("sum(weight1-weight)"), QStringLiteral("weight1"), QString(), 0, 11.6, 2.6, y, true,

@@ -11,7 +11,8 @@
 
 namespace decprint {
 
-int DispTextBox(const PageContext& w, const QString& caption, const QString& text, double x, double y, double width, double height)
+int DispTextBox(const PageContext& w, const QString& caption, const QString& text, double x, double y, double width,
+                double height)
 {
     const QString proc = QStringLiteral("(Form) frmPrintDec1::Function DispTextBox");
     platform::PageCanvas& vp = *w.vp;

@@ -163,7 +163,8 @@ void PrintDescription(const PageContext& w, ItemRun& r)
             vp.setLineSpacing(60);
             // English left, Thai right, each in its half of the goods column
             Trap(w, kProc, [&] {
-                const double drawn = FitBox(w, r.caption(u"ชนิดของ"), joined("gdes"), kDescLeftCm, descBase + top, kEnglishWidthCm, room(1.7));
+                const double drawn = FitBox(w, r.caption(u"ชนิดของ"), joined("gdes"), kDescLeftCm, descBase + top,
+                                            kEnglishWidthCm, room(1.7));
                 r.yNextLine = descBase + top + drawn;
             });
             Trap(w, kProc, [&] {

@@ -223,12 +223,13 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         const double x = o.bPaperA4 ? 14.5 : 14.4;
         const QString vf =
             AmountOrWarn(w, r.f(w, QStringLiteral("fob_vf") + sfx), Money, what + QStringLiteral(" FOB"));
-        DispTextBox(w, r.caption(u"ราคาของ FOB"), MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ") + vf, x,
+        DispTextBox(w, r.caption(u"ราคาของ FOB"),
+                    MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ") + vf, x,
                     b + (o.bPaperA4 ? (o.bCustomsLayout ? 1.25 : 1.23) : 1.4), 2.9, 1);
         const QString vb =
             AmountOrWarn(w, r.f(w, QStringLiteral("fob_vb") + sfx), Money, what + QStringLiteral(" FOB baht"));
-        DispTextBox(w, r.caption(u"ราคาของ FOB (บาท)"), (o.bCustomsLayout ? QString() : QStringLiteral("THB ")) + vb, x, b + (o.bPaperA4 ? 2.2 : 2.3),
-                    2.9, 1);
+        DispTextBox(w, r.caption(u"ราคาของ FOB (บาท)"), (o.bCustomsLayout ? QString() : QStringLiteral("THB ")) + vb, x,
+                    b + (o.bPaperA4 ? 2.2 : 2.3), 2.9, 1);
         const double assess = Num(r.f(w, QStringLiteral("fob_assess_b")));
         const QString at = assess != 0 ? Money(assess) : (o.optAssessZero ? QStringLiteral("0.00") : QString());
         if (!at.isEmpty())

@@ -198,8 +198,8 @@ void PrintHead(const PageContext& w, ItemRun& r)
             r.footTop = r.base + kPermitTopCm;
             vp.setTextAlign(2);
             vp.setLineSpacing(50);
-            FitBox(w, r.caption(u"ใบอนุญาตและหนังสือรับรอง"), permits.trimmed(), kPermitLeftCm, r.base + kPermitTopCm, kGoodsColumnRightCm - kPermitLeftCm,
-                   kPermitHeightCm);
+            FitBox(w, r.caption(u"ใบอนุญาตและหนังสือรับรอง"), permits.trimmed(), kPermitLeftCm, r.base + kPermitTopCm,
+                   kGoodsColumnRightCm - kPermitLeftCm, kPermitHeightCm);
             vp.setTextAlign(0);
             vp.setLineSpacing(100);
         });

@@ -145,7 +145,8 @@ TEST_F(BackPageMemoTest, EveryLineEndsInsideTheFrame)
         shown << t.text;
     }
     ASSERT_GE(shown.size(), 5);
-    EXPECT_EQ(shown.mid(0, 2), (QStringList{QString(50, QLatin1Char('W')) + QLatin1Char(' '), QString(50, QLatin1Char('V'))}));
+    EXPECT_EQ(shown.mid(0, 2),
+              (QStringList{QString(50, QLatin1Char('W')) + QLatin1Char(' '), QString(50, QLatin1Char('V'))}));
     EXPECT_EQ(shown[2], run.left(86));
     EXPECT_EQ(shown.mid(2).join(QString()), run);
 }

@@ -28,14 +28,17 @@ const char16_t* const kThaiWords[] = {u"บริษัท",    u"ล้าน�
                                       u"เขตสาทร", u"กรุงเทพมหานคร", u"อาคารสำนักงาน",  u"ชั้นที่",        u"ผู้รับมอบอำนาจ"};
 // Thai with marks stacked over and under the letters (tone marks over upper vowels, lower
 // vowels), and names the dictionary does not hold.
-const char16_t* const kStackedWords[] = {u"บุญญฤทธิ์", u"ปั้นกุ้ง",  u"ญี่ปุ่น",  u"ฎีกาฐิติ",   u"น้ำผึ้ง",     u"ปู่ย่า", u"ฤๅษี",
-                                         u"ศักดิ์สิทธิ์", u"เครื่องดื่ม", u"ผลิตภัณฑ์", u"จุ๊บจิ๊บ", u"สั่งซื้อ", u"กิ๊ฟช็อป"};
+const char16_t* const kStackedWords[] = {u"บุญญฤทธิ์", u"ปั้นกุ้ง",    u"ญี่ปุ่น",    u"ฎีกาฐิติ", u"น้ำผึ้ง", u"ปู่ย่า",  u"ฤๅษี",
+                                         u"ศักดิ์สิทธิ์", u"เครื่องดื่ม", u"ผลิตภัณฑ์", u"จุ๊บจิ๊บ",  u"สั่งซื้อ", u"กิ๊ฟช็อป"};
 const char* const kLatinWords[] = {"LANNA",     "FOODS",    "INTERNATIONAL", "EXPORT", "TRADING", "COMPANY",
                                    "LIMITED",   "DRIED",    "MANGO",         "SLICES", "GRADE",   "PREMIUM",
                                    "CHIANGMAI", "THAILAND", "CARTONS",       "NO.",    "MADE",    "IN"};
 }  // namespace
 
-QString LongText(int length, bool thai, int seed) { return LongText(length, thai ? Script::Thai : Script::Latin, seed); }
+QString LongText(int length, bool thai, int seed)
+{
+    return LongText(length, thai ? Script::Thai : Script::Latin, seed);
+}
 
 QString LongText(int length, Script script, int seed)
 {
@@ -95,8 +98,8 @@ void LengthenDeclarations(Script script)
         {"inv_det", "formula_boi", 35, false}, {"inv_det", "pono_det", 35, false},
         {"inv_det", "cert_expno", 35, false},  {"inv_hdr", "vesname1", 35, false},
     };
-    const QStringList alsoEmpty{QStringLiteral("product_id"), QStringLiteral("formula_boi"),
-                                QStringLiteral("pono_det"), QStringLiteral("cert_expno")};
+    const QStringList alsoEmpty{QStringLiteral("product_id"), QStringLiteral("formula_boi"), QStringLiteral("pono_det"),
+                                QStringLiteral("cert_expno")};
     auto scriptOf = [&](bool thai) {
         if (script == Script::Latin)
             return thai ? Script::Thai : Script::Latin;
@@ -337,7 +340,8 @@ const char16_t* const kCardName = u"เลขที่ ถนนเจริญ�
 
 // What the rows of Thai with stacked marks still show: the header rows of page 1 are one line of
 // 12 points high, and a line whose marks stack over and under its letters is taller than that.
-const char* const kNamesReason = "the exporter's name lines are 0.4 cm apart: stacked marks reach the tax-number cell's rules";
+const char* const kNamesReason =
+    "the exporter's name lines are 0.4 cm apart: stacked marks reach the tax-number cell's rules";
 const char* const kNamesAndPortReason =
     "the exporter's name lines and the port of loading's line: stacked marks reach the rules and caption next to them";
 const char* const kPortReason = "the port of loading's line: stacked marks reach the caption beside it";
