@@ -80,7 +80,7 @@ void LengthenDeclarations(Script script)
         {"hdec", "thaidescr", 120, true},      {"hdec", "engdescr", 120, false},
         {"hdec", "addrl1", 180, true},         {"hdec", "addrl2", 150, true},
         {"hdec", "addrl3", 120, false},        {"hdec", "city", 60, true},
-        {"hdec", "broker_name", 255, true},    {"hdec", "ccardname", 60, true},
+        {"hdec", "broker_name", 255, true},    {"hdec", "ccardname", 255, true},
         {"hdec", "permit1_c", 120, true},      {"hdec", "permit2_c", 120, true},
         {"hdec", "ves_name", 35, false},       {"hdec", "cscardname", 80, true},
         {"hdec", "cscardposition", 60, true},  {"hdec", "DISCHARGEPORT", 80, false},
@@ -343,7 +343,8 @@ const char16_t* const kCardName = u"เลขที่ ถนนเจริญ�
 const char* const kNamesReason =
     "the exporter's name lines are 0.4 cm apart: stacked marks reach the tax-number cell's rules";
 const char* const kNamesAndPortReason =
-    "the exporter's name lines and the port of loading's line: stacked marks reach the rules and caption next to them";
+    "the exporter's name lines, the clearance card's row and the port of loading's line: stacked marks reach the "
+    "rules and caption next to them";
 const char* const kCustomsNamesReason =
     "the exporter's name lines, the clearance card's row and the broker's name under the broker's tax number: "
     "one-line rows that stacked marks pass";
@@ -371,11 +372,10 @@ const DocumentRows kRows{
      [] { LengthenDeclarations(Script::Stacked); },
      false,
      Declarations,
-     // the exporter's name and the port of loading both begin with these words here
-     {{TableData::Long, TableLayout::A4, u"ปั้นกุ้ง ญี่ปุ่น ฎีกาฐิติ", 8, kNamesAndPortReason},
+     // the exporter's name, the card holder's name and the port of loading all hold these words here
+     {{TableData::Long, TableLayout::A4, u"ปั้นกุ้ง ญี่ปุ่น ฎีกาฐิติ", 12, kNamesAndPortReason},
       {TableData::Long, TableLayout::A4, u"จุ๊บจิ๊บ สั่งซื้อ กิ๊ฟช็อป บุญญฤท", 1, kVesselReason},
-      {TableData::Long, TableLayout::Customs, u"ปั้นกุ้ง ญี่ปุ่น ฎีกาฐิติ", 8, kCustomsNamesReason},
-      {TableData::Long, TableLayout::Customs, u"ศักดิ์สิทธิ์ เครื่องดื่ม ผลิตภัณฑ์", 3, kCardReason}}},
+      {TableData::Long, TableLayout::Customs, u"ปั้นกุ้ง ญี่ปุ่น ฎีกาฐิติ", 12, kCustomsNamesReason}}},
     {"declaration-mixed",
      kDeclarationLayouts,
      LongDeclaration,
