@@ -31,9 +31,10 @@ int CountBackPages(DecPrintEnv& env, DeclarationPrint& w);
 // The back pages of declaration `refno` composed after the pages of the open document on
 // `canvas` (printing or saving a declaration), with the user's back-page options and the given
 // status switch and memo choice. False when the declaration is not found (said through env);
-// failed statements are appended to `issues`.
+// failed statements are appended to `issues`, the values cut to fit their places to `warnings`.
 bool AppendBackPages(DecPrintEnv& env, platform::Connection& conn, const QString& refno, int printStatus,
-                     bool printMemo, platform::PageCanvas& canvas, QVector<ComposeIssue>& issues);
+                     bool printMemo, platform::PageCanvas& canvas, QVector<ComposeIssue>& issues,
+                     QStringList* warnings = nullptr);
 
 // Front pages of a declaration before memo pages: page 1 carries items 1 to 3, every further
 // page 5 (0 to 3 items give 1, 4 give 2, 9 give 3).

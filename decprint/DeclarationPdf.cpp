@@ -124,7 +124,9 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
 
     // 10. Back pages and their memo sheets, into the same document.
     QVector<ComposeIssue> backIssues;
-    const bool backLoaded = AppendBackPages(env, *s.mConnExport, refno, print.opt.Check4, true, vp, backIssues);
+    QStringList backWarnings;
+    const bool backLoaded =
+        AppendBackPages(env, *s.mConnExport, refno, print.opt.Check4, true, vp, backIssues, &backWarnings);
 
     // 11. One document.
     vp.endDoc();
@@ -132,7 +134,7 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     r.messages += env.messages;
     collect(r, print.log.issues);
     collect(r, backIssues);
-    for (const QString& warning : print.log.warnings)
+    for (const QString& warning : print.log.warnings + backWarnings)
         if (!r.warnings.contains(refno + QStringLiteral(": ") + warning))
             r.warnings.append(refno + QStringLiteral(": ") + warning);
     if (composed)

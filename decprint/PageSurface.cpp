@@ -41,6 +41,40 @@ void HalfSpacedBox(const PageContext& w, const QString& text, double x, double y
 
 double LastBoxCm(const PageContext& w) { return w.vp->lastTextBoxHeight() / 1440.0 * 2.54; }
 
+QString PageName(int page) { return QStringLiteral(u"หน้า %1").arg(page); }
+
+namespace {
+const QString kShownMark = QStringLiteral(u" พิมพ์ได้เพียง \"");
+}
+
+QString CutWarning(const FieldPlace& place, const QString& shown)
+{
+    // One line: the value's own line breaks become blanks.
+    const QString printed = shown.simplified();
+    return QStringLiteral(u"%1 ช่อง \"%2\" ข้อความยาวเกินช่อง").arg(place.page, place.caption) + kShownMark + printed
+           + QLatin1Char('"');
+}
+
+QString CutShown(const QString& warning)
+{
+    const qsizetype at = warning.lastIndexOf(kShownMark);
+    if (at < 0 || !warning.endsWith(QLatin1Char('"')))
+        return QString();
+    const qsizetype from = at + kShownMark.size();
+    return warning.mid(from, warning.size() - 1 - from);
+}
+
+void NoteCut(QStringList& warnings, const FieldPlace& place, const QString& shown)
+{
+    if (place.caption.isEmpty()) {
+        NoteCut(warnings, shown);
+        return;
+    }
+    const QString warning = CutWarning(place, shown);
+    if (!warnings.contains(warning))
+        warnings << warning;
+}
+
 void NoteCut(QStringList& warnings, const QString& text)
 {
     const QString warning = QStringLiteral("value cut to fit its place: ") + text.trimmed();
@@ -48,15 +82,20 @@ void NoteCut(QStringList& warnings, const QString& text)
         warnings << warning;
 }
 
-void NoteCut(const PageContext& w, const QString& text) { NoteCut(w.log.warnings, text); }
+FieldPlace Field(const PageContext& w, const QString& caption) { return {PageName(w.page.CurPage), caption}; }
 
-double FitLine(const PageContext& w, double x, double y, double widthCm, const QString& text)
+void NoteCut(const PageContext& w, const QString& caption, const QString& shown)
+{
+    NoteCut(w.log.warnings, Field(w, caption), shown);
+}
+
+double FitLine(const PageContext& w, const QString& caption, double x, double y, double widthCm, const QString& text)
 {
     platform::PageCanvas& vp = *w.vp;
     const platform::FittedText f =
         platform::FitText(vp, text, widthCm, platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
     if (f.cut)
-        NoteCut(w, text);
+        NoteCut(w, caption, f.text);
     // Smaller letters stand on the same baseline, clear of what is over the line.
     platform::PageFontSpec font = vp.font();
     const double fullAscent = vp.measurer().ascent(font);
@@ -70,16 +109,22 @@ double FitLine(const PageContext& w, double x, double y, double widthCm, const Q
     return f.points;
 }
 
-double FitBox(const PageContext& w, const QString& text, double x, double y, double widthCm, double heightCm)
+double FitBox(const PageContext& w, const QString& caption, const QString& text, double x, double y, double widthCm,
+              double heightCm)
 {
-    return FitBoxAt(*w.vp, w.log.warnings, text, platform::PageLength::parse(SetPosX(w, x)),
+    return FitBoxAt(*w.vp, w.log.warnings, Field(w, caption), text, platform::PageLength::parse(SetPosX(w, x)),
                     platform::PageLength::parse(SetPosY(w, y)), widthCm, heightCm);
 }
 
-double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const QString& text, platform::PageLength left,
-                platform::PageLength top, double widthCm, double heightCm)
+double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const FieldPlace& place, const QString& text,
+                platform::PageLength left, platform::PageLength top, double widthCm, double heightCm)
 {
     const double size = vp.fontSize();
+    // The lines of a wrapped value a whole line apart: the marks above and below a Thai line
+    // take the font's ascent and descent.
+    const double spacing = vp.lineSpacing();
+    if (spacing < 100)
+        vp.setLineSpacing(100);
     const platform::PageLength width(widthCm);
     auto box = [&](const QString& t, double dropCm, double boxHeightCm, bool measureOnly) {
         vp.textBox(t, left, platform::PageLength(top.cm() + dropCm), width, platform::PageLength(boxHeightCm), true,
@@ -96,25 +141,30 @@ double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const QString& 
         if (points == sizes.last()) {
             // The longest start of the text whose lines, ending in an ellipsis, fit the box.
             shown = platform::CutToFit(text, [&](const QString& t) { return heightAt(t) <= heightCm + 1e-9; });
-            NoteCut(warnings, text);
+            NoteCut(warnings, place, place.caption.isEmpty() ? text : shown);
         }
     }
+    auto restore = [&] {
+        vp.setFontSize(size);
+        if (spacing < 100)
+            vp.setLineSpacing(spacing);
+    };
     // A place too low for one line of the value shows none of it (the warning names it).
     if (shown == QStringLiteral(u"\u2026")) {
-        vp.setFontSize(size);
+        restore();
         return 0;
     }
     // A smaller line stands on the baseline the full size would have, as far as the box allows,
-    // clear of what is over it.
+    // clear of what is over it (in a box that holds a line of the full size).
     double drop = 0;
-    if (vp.fontSize() < size) {
-        platform::PageFontSpec full = vp.font();
-        full.points = size;
+    platform::PageFontSpec full = vp.font();
+    full.points = size;
+    if (vp.fontSize() < size && platform::TwipsToCm(vp.measurer().lineHeight(full)) <= heightCm + 1e-9) {
         drop = std::clamp(platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())), 0.0,
                           std::max(0.0, heightCm - heightAt(shown)));
     }
     const double drawn = box(shown, drop, heightCm - drop, false);
-    vp.setFontSize(size);
+    restore();
     return drawn;
 }
 

@@ -16,28 +16,52 @@ namespace decprint {
 constexpr double kSignRightCm = 20.2;
 constexpr double kSignNameRightA4Cm = 15;
 constexpr double kSignCardRightA4Cm = 17.3;
+// Captions of fields that several pages print, as the warnings name them.
+inline const QString kSignerCaption = QStringLiteral(u"ลายมือชื่อผู้ส่งของออกหรือตัวแทน");
+inline const QString kCardCaption = QStringLiteral(u"ชื่อและเลขที่บัตรผ่านพิธีการ");
+inline const QString kPermitCaption = QStringLiteral(u"ใบอนุญาตส่งออกหรือหนังสือรับรอง");
 // The white a value fitted to its place keeps from the rule that ends it (cm).
 constexpr double kClearOfRuleCm = 0.15;
 // The smallest size a value is made to fit its place at (points).
 constexpr double kFitFloorPt = 6;
-// Names a value cut to fit its place in the composition's warnings (each once).
+// Where a value stands, for the warning that names it when it is cut: the page ("หน้า 1") and
+// the caption of its field on the form. An empty caption names the value itself instead (the
+// documents that have no captions to name).
+struct FieldPlace {
+    QString page;
+    QString caption;
+};
+// The page of the declaration being composed, as a warning names it.
+QString PageName(int page);
+// The warning of a value cut to fit its place: one line, naming the page, the field's caption and
+// what was printed of the value.
+QString CutWarning(const FieldPlace& place, const QString& shown);
+// What was printed of a cut value, as a warning names it ("" when it names none).
+QString CutShown(const QString& warning);
+// Names a value cut to fit its place in the composition's warnings (each once): the field and
+// what was printed, or (no caption) the whole value.
+void NoteCut(QStringList& warnings, const FieldPlace& place, const QString& shown);
 void NoteCut(QStringList& warnings, const QString& text);
-void NoteCut(const PageContext& w, const QString& text);
+void NoteCut(const PageContext& w, const QString& caption, const QString& shown);
+// The place of a field on the page being composed.
+FieldPlace Field(const PageContext& w, const QString& caption);
 // Prints `text` on one line at calibrated (x, y), at most `widthCm` wide: at the canvas's size,
 // smaller by steps down to kFitFloorPt when it does not fit, cut with an ellipsis at that size
-// (and named in the warnings) when it does not fit even then. The canvas's size is put back.
-// Returns the size drawn.
-double FitLine(const PageContext& w, double x, double y, double widthCm, const QString& text);
+// (and named in the warnings by `caption`) when it does not fit even then. The canvas's size is
+// put back. Returns the size drawn.
+double FitLine(const PageContext& w, const QString& caption, double x, double y, double widthCm, const QString& text);
 // A text wrapped into the box at calibrated (x, y), `widthCm` wide and `heightCm` high, in the
-// canvas's alignment and line spacing: at the canvas's size, smaller by steps down to
-// kFitFloorPt until its lines fit the box's height; at that size the lines past the box are
-// left out, the last one ends in an ellipsis and the value is named in the warnings (a box too
-// low for one line draws nothing). The canvas's size is put back. Returns the height of the
-// lines drawn (cm).
-double FitBox(const PageContext& w, const QString& text, double x, double y, double widthCm, double heightCm);
+// canvas's alignment: at the canvas's size, smaller by steps down to kFitFloorPt until its lines
+// fit the box's height; at that size the lines past the box are left out, the last one ends in an
+// ellipsis and the value is named in the warnings by `caption` (a box too low for one line draws
+// nothing). Lines of a wrapped value stand a whole line apart, whatever the canvas's line spacing
+// (a closer pitch puts the marks over a line into the line above), and Thai wraps between words.
+// The canvas's size and spacing are put back. Returns the height of the lines drawn (cm).
+double FitBox(const PageContext& w, const QString& caption, const QString& text, double x, double y, double widthCm,
+              double heightCm);
 // The same at a place of the canvas (no calibration), a cut named in `warnings`: the one fitting
 // of wrapped values that every page and document of the declaration print shares.
-double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const QString& text, platform::PageLength left,
-                platform::PageLength top, double widthCm, double heightCm);
+double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const FieldPlace& place, const QString& text,
+                platform::PageLength left, platform::PageLength top, double widthCm, double heightCm);
 
 }  // namespace decprint

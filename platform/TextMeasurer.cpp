@@ -57,21 +57,39 @@ QStringList QtTextMeasurer::wrap(const QString& paragraph, const PageFontSpec& f
 {
     if (paragraph.isEmpty())
         return {QString()};
-    QTextLayout layout(paragraph, PageFonts::resolve(font));
     QTextOption opt;
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(opt);
-    layout.setCacheEnabled(false);
+    const QFont qfont = PageFonts::resolve(font);
     QStringList lines;
-    layout.beginLayout();
-    for (;;) {
+    // Line by line: where the word-break dictionary breaks inside a run of letters and the line
+    // holds a blank before it, the line ends at the blank instead (the dictionary splits names
+    // it does not hold: "บุญ|ญฤทธิ์").
+    qsizetype start = 0;
+    const qsizetype n = paragraph.size();
+    while (start < n) {
+        const QString rest = paragraph.mid(start);
+        QTextLayout layout(rest, qfont);
+        layout.setTextOption(opt);
+        layout.setCacheEnabled(false);
+        layout.beginLayout();
         QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
         line.setLineWidth(width);
-        lines << paragraph.mid(line.textStart(), line.textLength());
+        qsizetype end = line.textStart() + line.textLength();
+        layout.endLayout();
+        if (end <= 0)
+            end = 1;
+        if (end < rest.size() && !rest.at(end - 1).isSpace() && !rest.at(end).isSpace()
+            && rest.at(end).script() == QChar::Script_Thai && rest.at(end - 1).script() == QChar::Script_Thai) {
+            const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), end - 1);
+            if (blank > 0) {
+                end = blank + 1;
+                while (end < rest.size() && rest.at(end) == QLatin1Char(' '))
+                    ++end;
+            }
+        }
+        lines << rest.left(end);
+        start += end;
     }
-    layout.endLayout();
     for (int i = 0; i + 1 < lines.size(); ++i)
         lines[i] = ChopBlanks(lines[i]);
     if (lines.isEmpty())

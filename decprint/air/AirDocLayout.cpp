@@ -78,8 +78,8 @@ void AirPlacer::FitBox(const QString& text, double x, double y, double widthCm, 
 {
     const double oldSize = vp->fontSize();
     vp->setFontSize(size);
-    FitBoxAt(*vp, cuts, text, platform::PageLength::parse(SetPosX(x)), platform::PageLength::parse(SetPosY(y)), widthCm,
-             heightCm);
+    FitBoxAt(*vp, cuts, FieldPlace{}, text, platform::PageLength::parse(SetPosX(x)),
+             platform::PageLength::parse(SetPosY(y)), widthCm, heightCm);
     vp->setFontSize(oldSize);
 }
 

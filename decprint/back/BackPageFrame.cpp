@@ -112,7 +112,7 @@ void signerLine(BackComposer& c, const QString& text, double y)
     c.vp.setFontBold(false);
     const platform::FittedText f = platform::FitText(c.vp, text, kRoom, platform::StepSizes(c.opt.mFontSize, 6));
     if (f.cut)
-        NoteCut(c.log.warnings, text);
+        NoteCut(c.log.warnings, BackField(c, kSignerCaption), f.text);
     DispText(c, f.text, kLeft, y, 20 - kLeft, f.points, false, 0);
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "decprint/back/BackPageState.h"
 #include "decprint/Placement.h"
+#include "decprint/ValueFit.h"
 #include "platform/PageCanvas.h"
 
 #include <QDate>
@@ -16,11 +17,15 @@ namespace {
 
 const QString kProc = QStringLiteral("(Form) frmPrnDecBack::Sub ");
 
+// The memo's lines from x 2.1 to the right edge of its frame (x 19.5), clear of it.
 constexpr double kMemoLeft = 2.1;
-constexpr double kMemoWidth = 20 - 0.6;
+constexpr double kMemoRight = 20 - 0.5;
+constexpr double kMemoWidth = kMemoRight - kClearOfRuleCm - kMemoLeft;
 constexpr double kFirstMemoLine = 2.9;
 // The lowest line of a status or memo page.
 constexpr double kMaxY = 25.9;
+// The lowest memo line: a whole line above the frame's foot at y 26.2.
+constexpr double kMaxMemoY = 25.5;
 
 bool sameY(double a, double b) { return std::abs(a - b) < 1e-6; }
 // A line position below the lowest one a page takes (the positions are sums of 0.4 cm steps).
@@ -30,6 +35,23 @@ double widthCm(platform::PageCanvas& vp, const QString& text)
 {
     const platform::PageCanvas::Extent e = vp.measureText(text);
     return (e.right - e.left) / 1440 * 2.54;
+}
+
+// How much of `text` (at least one character) fits on a memo line: a mark stays with its letter.
+qsizetype fittingStart(platform::PageCanvas& vp, const QString& text)
+{
+    qsizetype lo = 1, hi = text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (widthCm(vp, text.left(mid)) < kMemoWidth)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    qsizetype n = lo;
+    while (n > 1 && n < text.size() && text.at(n).category() == QChar::Mark_NonSpacing)
+        --n;
+    return n;
 }
 
 // A new page with its fixed parts, the font size (whole points) and alignment kept.
@@ -45,6 +67,14 @@ void newPageKeepingFont(BackComposer& c, void (*fixedParts)(BackComposer&))
 }
 
 }  // namespace
+
+FieldPlace BackField(const BackComposer& c, const QString& caption)
+{
+    const int sheet = c.vp.currentPage() - c.page.mDecBackTotPage;
+    if (c.page.mDecBackTotPage > 0 && sheet > 0)
+        return {QStringLiteral(u"เอกสารแนบท้ายใบขนฯ แผ่นที่ %1").arg(sheet), caption};
+    return {QStringLiteral(u"ด้านหลังใบขนสินค้า"), caption};
+}
 
 QString ConvDateBrit(const QString& text)
 {
@@ -91,7 +121,7 @@ void ChkPage(BackComposer& c)
 
 void ChkPage2(BackComposer& c)
 {
-    if (!beyond(c.page.mCurY, kMaxY))
+    if (!beyond(c.page.mCurY, kMaxMemoY))
         return;
     if (c.vp.currentPage() != c.page.mDecBackTotPage)
         PrnBot2(c);
@@ -144,10 +174,11 @@ void CreatePrnMemo(BackComposer& c, double memoY)
                 }
             } else {
                 while (phrasePos <= line.size()) {
-                    const QString phrase = GetPhase(phrasePos, line);
+                    QString phrase = GetPhase(phrasePos, line);
                     if (phrase.isEmpty())
                         break;
-                    vp.setFontSize(c.opt.mFontSizeMemo);
+                    // measured at the size the lines are drawn at
+                    vp.setFontSize(c.opt.mFontSize);
                     for (;;) {
                         vp.setCurrentX(SetPosX(kMemoLeft));
                         vp.setCurrentY(SetPosY(c.page.mCurY));
@@ -156,17 +187,22 @@ void CreatePrnMemo(BackComposer& c, double memoY)
                             break;
                         }
                         if (out.isEmpty()) {
-                            out = phrase.left(400);
-                            break;
+                            // a phrase wider than a line: what fits on this line, the rest on
+                            // the next
+                            const qsizetype n = fittingStart(vp, phrase);
+                            out = phrase.left(n);
+                            phrase = phrase.mid(n);
                         }
                         ChkPage2(c);
-                        DispText(c, out, kMemoLeft, c.page.mCurY, 20, c.opt.mFontSize, false, 0);
+                        DispText(c, out, kMemoLeft, c.page.mCurY, kMemoRight - kMemoLeft, c.opt.mFontSize, false, 0);
                         out.clear();
                         c.page.mCurY = c.page.mCurY + 0.4;
+                        if (phrase.isEmpty())
+                            break;
                     }
                 }
                 ChkPage2(c);
-                DispText(c, out, kMemoLeft, c.page.mCurY, 20, c.opt.mFontSize, false, 0);
+                DispText(c, out, kMemoLeft, c.page.mCurY, kMemoRight - kMemoLeft, c.opt.mFontSize, false, 0);
                 c.page.mCurY = MyFunc::SRound(c.page.mCurY + 0.4, 1);
             }
             pos = p + 2;

@@ -10,6 +10,7 @@
 // box.
 #include "decprint/DeclarationPrint.h"
 #include "decprint/PlacedText.h"
+#include "decprint/ValueFit.h"
 #include "platform/Db.h"
 #include "platform/DbRow.h"
 
@@ -151,6 +152,9 @@ QString GetPhase(int& pos, const QString& s);
 void ChkPage(BackComposer& c);
 void ChkPage2(BackComposer& c);
 QString ConvDateBrit(const QString& text);
+// The place of a field of the page being composed, as a warning names it: the status page, or the
+// attachment sheet by the number it carries.
+FieldPlace BackField(const BackComposer& c, const QString& caption);
 
 }  // namespace back
 }  // namespace decprint

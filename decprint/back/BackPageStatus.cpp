@@ -39,6 +39,10 @@ bool isTransition(const QString& m)
 // column or the frame (drawn smaller rather than run into it).
 constexpr double kReleaseX = 13.1, kReleaseRoomCm = 3.3;
 constexpr double kLoadX = 16.5, kLoadRoomCm = 3.4;
+// The columns of the status rows, as a warning names them.
+const QString kItemCaption = QStringLiteral(u"เลขที่ตู้สินค้าหรือใบตราส่ง");
+const QString kReleaseCaption = QStringLiteral(u"ท่าหรือที่ตรวจปล่อย");
+const QString kLoadCaption = QStringLiteral(u"ท่าหรือที่รับบรรทุก");
 // The vessel and voyage column: from x 8.5 to the release column, up to three lines (the row
 // grows), and a row never passes the foot of the last row a page holds (under it the bottom
 // block).
@@ -48,7 +52,8 @@ constexpr double kLastRowFootCm = 25.9 + 0.4;
 // The container (or bill) column, left of the vessel's.
 constexpr double kItemX = 1.5, kItemRoomCm = kVesselX - kClearOfRuleCm - kItemX;
 
-void fittedText(BackComposer& c, const QString& text, double x, double y, double roomCm, double width)
+void fittedText(BackComposer& c, const QString& caption, const QString& text, double x, double y, double roomCm,
+                double width)
 {
     if (text.trimmed().isEmpty()) {
         DispText(c, text, x, y, width, c.opt.mFontSize, false, 0);
@@ -57,7 +62,7 @@ void fittedText(BackComposer& c, const QString& text, double x, double y, double
     c.vp.setFontSize(c.opt.mFontSize);
     const platform::FittedText f = platform::FitText(c.vp, text, roomCm, platform::StepSizes(c.opt.mFontSize, 6));
     if (f.cut)
-        NoteCut(c.log.warnings, text);
+        NoteCut(c.log.warnings, BackField(c, caption), f.text);
     DispText(c, f.text, x, y, width, f.points, false, 0);
 }
 
@@ -141,12 +146,12 @@ struct Composition {
         const QString text = QString::number(rowNo) + QStringLiteral(". ") + item;
         b.vp.setFontSize(b.opt.mFontSize);
         if (widthCm(b.vp, text) > kItemRoomCm && !awbPart.isEmpty()) {
-            fittedText(b, QString::number(rowNo) + QStringLiteral(". ") + awbPart, kItemX, b.page.mCurY, kItemRoomCm,
-                       10);
-            fittedText(b, QStringLiteral("   ") + billPart, kItemX, b.page.mCurY + 0.4, kItemRoomCm, 10);
+            fittedText(b, kItemCaption, QString::number(rowNo) + QStringLiteral(". ") + awbPart, kItemX, b.page.mCurY,
+                       kItemRoomCm, 10);
+            fittedText(b, kItemCaption, QStringLiteral("   ") + billPart, kItemX, b.page.mCurY + 0.4, kItemRoomCm, 10);
             extra = 0.4;
         } else {
-            fittedText(b, text, kItemX, b.page.mCurY, kItemRoomCm, 10);
+            fittedText(b, kItemCaption, text, kItemX, b.page.mCurY, kItemRoomCm, 10);
         }
     }
 
@@ -167,7 +172,8 @@ struct Composition {
                    false, true);
         const double lineCm = platform::TwipsToCm(vp.lastTextBoxHeight());
         const double room = std::clamp(kLastRowFootCm - b.page.mCurY, lineCm, kVesselLinesCm);
-        const double drawn = FitBoxAt(vp, b.log.warnings, vessel, left, top, kVesselRoomCm, room);
+        const double drawn = FitBoxAt(vp, b.log.warnings, BackField(b, QStringLiteral(u"ชื่อยานพาหนะ")), vessel, left,
+                                      top, kVesselRoomCm, room);
         extra = std::max(extra, drawn - lineCm);
         vp.setFontSize(size);
         vp.setFontBold(bold);
@@ -191,10 +197,12 @@ struct Composition {
             vesselColumn(vessel);
         });
         trap([&] {
-            fittedText(b, releText.trimmed().isEmpty() ? QString(42, QLatin1Char(' ')) : releText, kReleaseX,
-                       b.page.mCurY, kReleaseRoomCm, 8);
+            fittedText(b, kReleaseCaption, releText.trimmed().isEmpty() ? QString(42, QLatin1Char(' ')) : releText,
+                       kReleaseX, b.page.mCurY, kReleaseRoomCm, 8);
         });
-        trap([&] { fittedText(b, QStringLiteral("/ ") + loadText, kLoadX, b.page.mCurY, kLoadRoomCm, 8); });
+        trap([&] {
+            fittedText(b, kLoadCaption, QStringLiteral("/ ") + loadText, kLoadX, b.page.mCurY, kLoadRoomCm, 8);
+        });
         b.page.mCurY = b.page.mCurY + 0.4 + extra;
     }
 
@@ -216,9 +224,11 @@ struct Composition {
                 rele = relePort + QLatin1Char(' ') + status03();
             else
                 rele = relePort + QLatin1Char(' ') + ConvDateBrit(transTime);
-            fittedText(b, rele, kReleaseX, b.page.mCurY, kReleaseRoomCm, 8);
+            fittedText(b, kReleaseCaption, rele, kReleaseX, b.page.mCurY, kReleaseRoomCm, 8);
         });
-        trap([&] { fittedText(b, QStringLiteral("/ ") + loadText, kLoadX, b.page.mCurY, kLoadRoomCm, 5); });
+        trap([&] {
+            fittedText(b, kLoadCaption, QStringLiteral("/ ") + loadText, kLoadX, b.page.mCurY, kLoadRoomCm, 5);
+        });
         b.page.mCurY = b.page.mCurY + 0.4 + extra;
     }
 };

@@ -42,7 +42,7 @@ int CountBackPages(DecPrintEnv& env, DeclarationPrint& w)
 }
 
 bool AppendBackPages(DecPrintEnv& env, platform::Connection& conn, const QString& refno, int printStatus,
-                     bool printMemo, platform::PageCanvas& canvas, QVector<ComposeIssue>& issues)
+                     bool printMemo, platform::PageCanvas& canvas, QVector<ComposeIssue>& issues, QStringList* warnings)
 {
     BackPagePrint back;
     back.conn = &conn;
@@ -54,6 +54,8 @@ bool AppendBackPages(DecPrintEnv& env, platform::Connection& conn, const QString
     if (found)
         ComposeBackPages(back, canvas, true);
     issues += back.log.issues;
+    if (warnings)
+        *warnings += back.log.warnings;
     return found;
 }
 

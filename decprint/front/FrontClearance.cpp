@@ -22,6 +22,9 @@ constexpr double kExemptionXCm = 18.6;
 constexpr double kExemptionYCm = 8.25;
 // The clearance card's line ends left of the column rule beside it.
 constexpr double kCardRightCm = 11.6;
+// The permits' box: 1.2 cm high, up to the column rule at x 11.3.
+constexpr double kPermitBoxWidthCm = 9.8 - kClearOfRuleCm;
+constexpr double kPermitBoxHeightCm = 1.2;
 bool isNA(const QString& s) { return s.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
@@ -37,7 +40,10 @@ void FrontClearance(const PageContext& w)
         });
         Trap(w, P, [&] {
             const bool show = !isNA(Str(w, QStringLiteral("ccardname"))) || w.opt.mPrnCCard == 1;
-            At(w, 1.5, 5.2, show ? MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("ccardname"))) : QStringLiteral(" -"));
+            Size(w, w.opt.mFontSize);
+            // left of the column rule beside it, as on the other layouts
+            FitLine(w, kCardCaption, 1.5, 5.2, kCardRightCm - 1.5,
+                    show ? MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("ccardname"))) : QStringLiteral(" -"));
         });
     } else {
         Trap(w, P, [&] {
@@ -56,7 +62,7 @@ void FrontClearance(const PageContext& w)
                 s = w.opt.mPrnCCard == 1 ? QStringLiteral("N/A") : QStringLiteral("  -");
             }
             Size(w, w.opt.mFontSize);
-            FitLine(w, 1.5, 5.2, kCardRightCm - 1.5, s);
+            FitLine(w, kCardCaption, 1.5, 5.2, kCardRightCm - 1.5, s);
         });
     }
     double vesselY = 8.75;
@@ -75,15 +81,16 @@ void FrontClearance(const PageContext& w)
                     name = TrimBlanks(Str(r, QStringLiteral("ar_name")));
             });
             w.page.bForceFit = true;
-            DispTextBox(w, code + QStringLiteral(" : ") + name, 5.2, 5.65, 6.6 - kClearOfRuleCm, 1);
+            DispTextBox(w, QStringLiteral(u"สถานประกอบการ"), code + QStringLiteral(" : ") + name, 5.2, 5.65,
+                        6.6 - kClearOfRuleCm, 1);
             w.page.bForceFit = false;
         });
         // 4. permits
         Trap(w, P, [&] {
             switch (w.opt.optPrintPermitControl) {
             case 1:
-                DispTextBox(w, Str(w, QStringLiteral("permit1_c")), 1.8, 6.25, 10, 1);
-                DispTextBox(w, Str(w, QStringLiteral("permit2_c")), 1.8, 6.65, 10, 1);
+                DispTextBox(w, kPermitCaption, Str(w, QStringLiteral("permit1_c")), 1.8, 6.25, 10, 1);
+                DispTextBox(w, kPermitCaption, Str(w, QStringLiteral("permit2_c")), 1.8, 6.65, 10, 1);
                 break;
             case 2: {
                 QString s;
@@ -102,9 +109,10 @@ void FrontClearance(const PageContext& w)
                             s += QLatin1Char(' ') + FormatDateBud2(r.Field(QStringLiteral("PERMITDATE")));
                     }
                 });
-                Spacing(w, 50);
-                Box(w, s, 1.5, w.opt.bPaperA4 ? 6.15 : 6.2, QStringLiteral("9.8cm"), QStringLiteral("1.2cm"), true);
-                Spacing(w, 100);
+                // wrapped in its box left of the column rule, smaller and cut past that
+                Size(w, w.opt.mFontSize);
+                FitBox(w, kPermitCaption, s.trimmed(), 1.5, w.opt.bPaperA4 ? 6.15 : 6.2, kPermitBoxWidthCm,
+                       kPermitBoxHeightCm);
                 break;
             }
             default: break;
@@ -115,11 +123,11 @@ void FrontClearance(const PageContext& w)
         Trap(w, P, [&] {
             if (Str(w, QStringLiteral("broker_tax")).isEmpty())
                 return;
-            DispTextBox(w,
+            DispTextBox(w, QStringLiteral(u"ตัวแทนออกของ"),
                         Str(w, QStringLiteral("broker_tax")) + QStringLiteral(u" สาขา ")
                             + ZeroPad(MyFunc::dfNumber(Fld(w, QStringLiteral("broker_brh"))), 6),
                         1.8, 6.15, 10, 1);
-            DispTextBox(w, Str(w, QStringLiteral("broker_name")), 1.8, 6.6, 10, 1);
+            DispTextBox(w, QStringLiteral(u"ตัวแทนออกของ"), Str(w, QStringLiteral("broker_name")), 1.8, 6.6, 10, 1);
         });
         vesselY = 7.7;
     }
@@ -130,7 +138,8 @@ void FrontClearance(const PageContext& w)
             s += QLatin1Char(' ') + TrimBlanks(Str(w, QStringLiteral("voy")));
         const double xv = customs ? 1.8 : 0;
         AdjFont(w, xv, vesselY, s, 6.3 - xv, false);
-        FitLine(w, xv + 1.5, vesselY, 6.3 - xv - 1.5 - 0.15, s);  // left of the column's rule
+        FitLine(w, QStringLiteral(u"ชื่อยานพาหนะ"), xv + 1.5, vesselY, 6.3 - xv - 1.5 - 0.15,
+                s);  // left of the column's rule
     });
     Size(w, w.opt.mFontSize);
     // 7. departure date
@@ -226,7 +235,7 @@ void FrontPayment(const PageContext& w)
     Trap(w, P, [&] {
         const QString t = TransportModeText(Str(w, QStringLiteral("tran_mode")));
         Align(w, 0);
-        DispTextBox(w, t, 1.5, customs ? 8.7 : 9.8, 4.8, 2);
+        DispTextBox(w, QStringLiteral(u"ส่งออกโดยทาง"), t, 1.5, customs ? 8.7 : 9.8, 4.8, 2);
     });
     Size(w, w.opt.mFontSize);
 }

@@ -27,7 +27,7 @@ constexpr double kTaxBranchWidthCm = 5.3;
 void fitAndPrint(const PageContext& w, double y, const QString& text)
 {
     AdjFont(w, 1.5, y, text, 11.75, false);
-    FitLine(w, 1.5, y, 11.75 - 1.5, text);
+    FitLine(w, QStringLiteral(u"ผู้ส่งของออก (ชื่อ ที่อยู่ โทรศัพท์)"), 1.5, y, 11.75 - 1.5, text);
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void FrontExporter(const FrontPageContext& w)
             const platform::FittedText t =
                 platform::FitText(*w.vp, tax, kBranchCaptionXCm - kClearBesideCm - x, platform::StepSizes(16, 6));
             if (t.cut)
-                Warn(w, QStringLiteral("value cut to fit its place: ") + tax);
+                NoteCut(w, QStringLiteral(u"เลขประจำตัวผู้เสียภาษีอากร"), t.text);
             Size(w, t.points);
             At(w, x, 1.87, t.text);
             Size(w, 12);
@@ -137,7 +137,8 @@ void FrontExporter(const FrontPageContext& w)
         const QString aeo = Str(w, QStringLiteral("aeo_refno"));
         if (!aeo.isEmpty() && w.data.mAeoRefnoOption == 1 && w.opt.optPrnAeoRefExporter && w.opt.mPrintAEORefno) {
             w.page.bForceFit = true;
-            DispTextBox(w, QStringLiteral("AEO Ref.no. ") + MyFunc::TrimBlanks(aeo), 1.5, 4.4, 10.2, 1);
+            DispTextBox(w, QStringLiteral(u"ผู้ส่งของออก (ชื่อ ที่อยู่ โทรศัพท์)"),
+                        QStringLiteral("AEO Ref.no. ") + MyFunc::TrimBlanks(aeo), 1.5, 4.4, 10.2, 1);
         }
     });
     w.page.bForceFit = false;
@@ -169,7 +170,15 @@ void DisplayHeadBroker(const PageContext& w, const QString& text, double x, doub
         }
     });
     w.page.bForceFit = false;
-    Trap(w, P, [&] { Box(w, text, x, y, Cm(width), QStringLiteral("1cm"), false); });
+    // One line inside the sheet: smaller down to the least size, cut past that (and named).
+    Trap(w, P, [&] {
+        const platform::FittedText f = platform::FitText(
+            *w.vp, text, width, platform::StepSizes(w.vp->fontSize(), std::min(w.vp->fontSize(), kFitFloorPt)));
+        if (f.cut)
+            NoteCut(w, QStringLiteral(u"ตัวแทนออกของ"), f.text);
+        Size(w, f.points);
+        Box(w, f.text, x, y, Cm(width), QStringLiteral("1cm"), false);
+    });
     Align(w, 0);
 }
 
@@ -192,8 +201,9 @@ void FrontBroker(const FrontPageContext& w)
         const QString lv = platform::IsNull(level) ? QStringLiteral("N") : MyFunc::dfStr(level);
         if (lv.compare(QStringLiteral("E"), Qt::CaseInsensitive) == 0) {
             Size(w, 16);
-            DispTextBox(w, QStringLiteral(u"GOLD CARD เลขที่ ") + ZeroPad(Fld(w, QStringLiteral("EXTRA_NO")), 3), 1.3,
-                        0.3, 5, 1);
+            DispTextBox(w, QStringLiteral("GOLD CARD"),
+                        QStringLiteral(u"GOLD CARD เลขที่ ") + ZeroPad(Fld(w, QStringLiteral("EXTRA_NO")), 3), 1.3, 0.3,
+                        5, 1);
             x = 4.5;
         }
     });

@@ -125,9 +125,9 @@ void FrontSignatory(const PageContext& w)
     });
     if (w.opt.bPaperA4) {
         if (w.opt.optPrnCsCardName) {
-            Trap(w, P, [&] { FitLine(w, 11.1, 26.9, kSignNameRightA4Cm - 11.1, name); });
+            Trap(w, P, [&] { FitLine(w, kSignerCaption, 11.1, 26.9, kSignNameRightA4Cm - 11.1, name); });
             if (withCard)
-                Trap(w, P, [&] { FitLine(w, 11.1, 27.24, kSignCardRightA4Cm - 11.1, card); });
+                Trap(w, P, [&] { FitLine(w, kSignerCaption, 11.1, 27.24, kSignCardRightA4Cm - 11.1, card); });
         }
         Trap(w, P, [&] {
             if (!IsNullCol(w, QStringLiteral("dec_date")))
@@ -137,7 +137,7 @@ void FrontSignatory(const PageContext& w)
         if (w.opt.optPrnCsCardName)
             Trap(w, P, [&] {
                 const QString t = withCard ? name + QLatin1Char(' ') + position + QLatin1Char(' ') + card : name;
-                FitLine(w, 10.2, ySign, kSignRightCm - 10.2, t);
+                FitLine(w, kSignerCaption, 10.2, ySign, kSignRightCm - 10.2, t);
             });
         Trap(w, P, [&] {
             if (!IsNullCol(w, QStringLiteral("dec_date")))

@@ -15,6 +15,11 @@ using MyFunc::TrimBlanks;
 namespace decprint {
 
 namespace {
+// A port's name on one line left of its code at x 11.1, a word space clear of it.
+constexpr double kPortBesideCodeCm = 11.1 - 0.25 - 6.6;
+}  // namespace
+
+namespace {
 // The room of a port name in the ports' row: one line, or down to the rule under the row.
 constexpr double kOneLineCm = 0.46;
 constexpr double kPortRoomCm = 0.8;
@@ -47,7 +52,7 @@ bool releaseRow(const PageContext& w)
     return Str(w, QStringLiteral("rele_port")).compare(Str(w, QStringLiteral("load_port")), Qt::CaseInsensitive) != 0;
 }
 
-void country(const PageContext& w, const QString& col, double boxX, double codeX)
+void country(const PageContext& w, const QString& col, const QString& caption, double boxX, double codeX)
 {
     const QVariant code = Fld(w, col);
     if (platform::IsNull(code))
@@ -58,7 +63,7 @@ void country(const PageContext& w, const QString& col, double boxX, double codeX
     if (!r.IsEOF())
         name = Str(r, QStringLiteral("coun_name"));
     Spacing(w, 50);
-    FitBox(w, name, boxX, kCountryTopCm, codeX - kClearOfRuleCm - boxX, kCountryRoomCm);
+    FitBox(w, caption, name, boxX, kCountryTopCm, codeX - kClearOfRuleCm - boxX, kCountryRoomCm);
     Spacing(w, 100);
     Size(w, w.opt.mFontSize);
     At(w, codeX, kCountryTopCm, dfStr(code));
@@ -76,7 +81,8 @@ void FrontPorts(const FrontPageContext& w)
         Trap(w, P, [&] {
             const QString name = portName(w, Fld(w, QStringLiteral("rele_port")));
             Spacing(w, 50);
-            FitBox(w, name, 1.5, 9.65, 4.3 - kClearOfRuleCm, kPortRoomCm);  // over the rule under the row
+            FitBox(w, QStringLiteral(u"ท่าหรือที่ตรวจปล่อยของ"), name, 1.5, 9.65, 4.3 - kClearOfRuleCm,
+                   kPortRoomCm);  // over the rule under the row
             Spacing(w, 100);
             Size(w, w.opt.mFontSize);
             At(w, 5.8, 9.65, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("rele_port"))));
@@ -84,16 +90,17 @@ void FrontPorts(const FrontPageContext& w)
     // 3. port of loading
     Trap(w, P, [&] {
         const QString name = portName(w, Fld(w, QStringLiteral("load_port")));
+        const QString loadCaption = customs ? QStringLiteral(u"ท่าหรือที่รับบรรทุกของ") : QStringLiteral(u"ท่าหรือที่ส่งของออก");
         if (!customs && releaseRow(w)) {
             w.page.bForceFit = true;
             AdjFont(w, 6.6, 9.65, name, 11, false);
             w.page.bForceFit = false;
             // one line, over the port of release under it
-            FitBox(w, name, 6.6, 9.65, 4.4, kOneLineCm);
+            FitBox(w, loadCaption, name, 6.6, 9.65, kPortBesideCodeCm, kOneLineCm);
             Size(w, w.opt.mFontSize);
         } else {
             Spacing(w, 50);
-            FitBox(w, name, 6.6, 9.65, 4.4, kPortRoomCm);  // over the rule under the row
+            FitBox(w, loadCaption, name, 6.6, 9.65, 4.4, kPortRoomCm);  // over the rule under the row
             Spacing(w, 100);
         }
         Size(w, w.opt.mFontSize);
@@ -109,15 +116,16 @@ void FrontPorts(const FrontPageContext& w)
                 return;
             AdjFont(w, 6.6, 10, name, 11, false);
             Spacing(w, 50);
-            FitBox(w, name, 6.6, 10.05, 4.2, kOneLineCm);
+            // clear of the marks over the line from the caption beside the port of loading
+            FitBox(w, QStringLiteral(u"ท่าหรือที่ส่งของออก"), name, 6.6, 10.1, kPortBesideCodeCm, kOneLineCm);
             Spacing(w, 100);
             Size(w, w.opt.mFontSize);
             At(w, 11.1, 10.05, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("rele_port"))));
         });
     Spacing(w, 100);
     // 5-6. countries
-    Trap(w, P, [&] { country(w, QStringLiteral("pur_co"), 11.9, 15.5); });
-    Trap(w, P, [&] { country(w, QStringLiteral("des_co"), 16.1, 20.2); });
+    Trap(w, P, [&] { country(w, QStringLiteral("pur_co"), QStringLiteral(u"ขายไปยังประเทศ"), 11.9, 15.5); });
+    Trap(w, P, [&] { country(w, QStringLiteral("des_co"), QStringLiteral(u"ประเทศปลายทาง"), 16.1, 20.2); });
     Spacing(w, 100);
     // 7. amounts of the taxes row
     Size(w, w.opt.mFontSize);
@@ -169,7 +177,9 @@ void FrontPorts(const FrontPageContext& w)
         Align(w, 6);
         Spacing(w, 50);
         // one line in the middle of the row, clear of the captions over it and the rule under it
-        FitBox(w, t, 1.5, (a4 ? 10.8 : 10.4) + 0.5 - kOneLineCm / 2, 10.3, kOneLineCm);
+        FitBox(w, QStringLiteral(u"จำนวนหีบห่อ"), t, 1.5, (a4 ? 10.8 : 10.4) + 0.5 - kOneLineCm / 2,
+               11.3 - kClearOfRuleCm - 1.5,
+               kOneLineCm);  // left of the column rule at x 11.3
         w.front.mPackageText = t;
     });
     Align(w, 0);

@@ -104,7 +104,7 @@ void unitLines(const PageContext& w, int upTo, const Member& m, double& y, const
         Size(w, platform::FitText(*w.vp, text, 2.8 - 0.3, platform::StepSizes(w.vp->fontSize(), 6)).points);
         const double drop =
             std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
-        DispTextBox(w, text, m.x, y + drop, 2.8, 1);
+        DispTextBox(w, QStringLiteral(u"ยอดรวม"), text, m.x, y + drop, 2.8, 1);
         if (!m.money)
             Size(w, w.opt.mFontSize);
         y += 0.4;
@@ -174,8 +174,8 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         if (sh.IsEOF() || customs)
             return;
         if (!platform::IsNull(sh.Field(QStringLiteral("rcvdate")))) {
-            DispTextBox(w, QStringLiteral("SHORT UPDATE : "), 1.4, 25.9, 5, 1);
-            DispTextBox(w,
+            DispTextBox(w, QStringLiteral("SHORT UPDATE"), QStringLiteral("SHORT UPDATE : "), 1.4, 25.9, 5, 1);
+            DispTextBox(w, QStringLiteral("SHORT UPDATE"),
                         MyFunc::FormatDate32(sh.Field(QStringLiteral("rcvdate"))) + QLatin1Char(' ')
                             + Str(sh, QStringLiteral("rcvtime")),
                         1.4, 26.2, 5, 1);
@@ -229,18 +229,18 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         // right-aligned at 17.4, inside its cell of the totals' column (2.55 cm)
         const QString t = QStringLiteral("THB ") + FmtMoney(amount);
         Size(w, platform::FitText(*w.vp, t, 2.55, platform::StepSizes(w.vp->fontSize(), 6)).points);
-        DispTextBox(w, t, 13.9, y, 3.5, 1);
+        DispTextBox(w, QStringLiteral(u"ราคาของ FOB (บาท)"), t, 13.9, y, 3.5, 1);
         const QVariant duty = r.Field(QStringLiteral("sumduty_amtp"));
         const bool shown = w.front.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0
                            || (!platform::IsNull(duty) && NumOf(duty) != 0) || a4;
         const QString dutyText = FmtMoney(NumOf(duty));
         if (shown) {
             Size(w, w.opt.mFontSize);
-            DispTextBox(w, dutyText, 17.4, a4 ? 25.8 : 25.4, 3.2, 1);
+            DispTextBox(w, QStringLiteral(u"อากรขาออก"), dutyText, 17.4, a4 ? 25.8 : 25.4, 3.2, 1);
         }
         Size(w, w.opt.mFontSize);
         if (items.allShown && shown) {
-            DispTextBox(w, dutyText, 17.4, 26.7, 3.2, 1);
+            DispTextBox(w, QStringLiteral(u"อากรขาออก"), dutyText, 17.4, 26.7, 3.2, 1);
             Size(w, w.opt.mFontSize);
         }
     });
@@ -260,7 +260,7 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         const QVariant declared = Fld(w, QStringLiteral("grosswgt1"));
         const double g =
             (w.opt.Check2 == 1 && !platform::IsNull(declared)) ? NumOf(declared) : Num(w, QStringLiteral("GROSSWGT"));
-        DispTextBox(w, FmtWeight(g) + QLatin1Char(' ') + w.data.mGrowU, 6.7, y, 2.8, 1);
+        DispTextBox(w, QStringLiteral(u"น้ำหนักรวม"), FmtWeight(g) + QLatin1Char(' ') + w.data.mGrowU, 6.7, y, 2.8, 1);
         Size(w, w.opt.mFontSize);
     });
     Trap(w, P, [&] {

@@ -54,6 +54,7 @@ void printBackground(const PageContext& w)
 // declaration number at x 14.6 / 15.2.
 constexpr double kHeadLeftCm = 1.0;
 constexpr double kHeadRightCm = 14.4;
+constexpr double kPreprintedHeadTopCm = 0.7;
 
 void printHeader(const PageContext& w)
 {
@@ -69,9 +70,12 @@ void printHeader(const PageContext& w)
     }
     vp.setFontSize(o.mFontSize);
     Trap(w, kProc, [&] {
-        const double y = pick(o, 0.3, 0.9, 0.9);
+        // On the pre-printed sheet the heading stands inside what a printer prints (5 mm from the
+        // sheet's top with the later sheets' default offset), left of the declaration number.
+        const bool preprinted = !o.bPaperA4 && !o.bCustomsLayout;
+        const double y = pick(o, kPreprintedHeadTopCm, 0.9, 0.9);
         Box(w, w.front.mBrokerHead, 0, y, QStringLiteral("20cm"), QStringLiteral("1cm"), true, true);
-        if (LastBoxCm(w) <= 0.5) {
+        if (LastBoxCm(w) <= 0.5 && !preprinted) {
             HalfSpacedBox(w, w.front.mBrokerHead, 0, y, QStringLiteral("20cm"), QStringLiteral("1cm"), 2);
             return;
         }
@@ -79,7 +83,7 @@ void printHeader(const PageContext& w)
         // number, smaller down to the least size and cut past that.
         vp.setTextAlign(2);
         vp.setLineSpacing(50);
-        FitBox(w, w.front.mBrokerHead, kHeadLeftCm, y, kHeadRightCm - kHeadLeftCm, 0.5);
+        FitBox(w, QStringLiteral(u"ตัวแทนออกของ"), w.front.mBrokerHead, kHeadLeftCm, y, kHeadRightCm - kHeadLeftCm, 0.5);
         vp.setTextAlign(0);
         vp.setLineSpacing(100);
     });
@@ -165,7 +169,8 @@ void printRates(const PageContext& w, const QVariant& refno)
             // one line in the middle of its row, clear of the captions over it and the rule under it
             vp.setTextAlign(6);
             vp.setLineSpacing(50);
-            FitBox(w, w.front.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6) + 0.5 - 0.23, 10.3, 0.46);
+            FitBox(w, QStringLiteral(u"จำนวนหีบห่อ"), w.front.mPackageText, 2.2, pick(o, 2.2, 2.6, 2.6) + 0.5 - 0.23,
+                   10.3, 0.46);
             vp.setTextAlign(0);
             vp.setLineSpacing(100);
         });
@@ -224,7 +229,7 @@ void printStatus(const PageContext& w)
         const QVariant code1 = w.data.hdec.Field(QStringLiteral("status_code1"));
         const QVariant code =
             o.optReleLoad == 1 && !NullV(code1) ? code1 : w.data.hdec.Field(QStringLiteral("status_code"));
-        FitLine(w, x, o.bPaperA4 ? 25.9 : 24.8, width, QStringLiteral("STATUS=") + Str(code));
+        FitLine(w, QStringLiteral("STATUS"), x, o.bPaperA4 ? 25.9 : 24.8, width, QStringLiteral("STATUS=") + Str(code));
         const QVariant time1 = w.data.hdec.Field(QStringLiteral("status_time1"));
         const QVariant date = w.data.hdec.Field(QStringLiteral("status_date"));
         const QString time = Str(w.data.hdec.Field(QStringLiteral("status_time")));
@@ -233,7 +238,7 @@ void printStatus(const PageContext& w)
             shown = Str(time1);
         else if (!NullV(date) && time.isEmpty())
             shown = MyFunc::FormatDateBud2(date);
-        FitLine(w, x, o.bPaperA4 ? 26.3 : 25.2, width, shown);
+        FitLine(w, QStringLiteral("STATUS"), x, o.bPaperA4 ? 26.3 : 25.2, width, shown);
     });
 }
 

@@ -107,9 +107,9 @@ void PrintMemoAndSignatory(const PageContext& w)
         const QVariant decDate = w.data.hdec.Field(QStringLiteral("dec_date"));
         if (o.bPaperA4) {
             if (o.optPrnCsCardName) {
-                FitLine(w, 11.1, 27.6, kSignNameRightA4Cm - 11.1, name);
+                FitLine(w, kSignerCaption, 11.1, 27.6, kSignNameRightA4Cm - 11.1, name);
                 if (showCard)
-                    FitLine(w, 11.1, 28, kSignCardRightA4Cm - 11.1, card);
+                    FitLine(w, kSignerCaption, 11.1, 28, kSignCardRightA4Cm - 11.1, card);
             }
             if (!NullV(decDate)) {
                 At(w, 11.1, 28.4);
@@ -122,7 +122,7 @@ void PrintMemoAndSignatory(const PageContext& w)
                     text += QStringLiteral(" ")
                             + MyFunc::dfVntToTrimStr(w.data.hdec.Field(QStringLiteral("cscardposition"))).trimmed()
                             + QStringLiteral(" ") + card;
-                FitLine(w, 10.2, cardY, kSignRightCm - 10.2, text);
+                FitLine(w, kSignerCaption, 10.2, cardY, kSignRightCm - 10.2, text);
             }
             if (!NullV(decDate)) {
                 At(w, 10.2, cardY + 0.4);  // clear of the signer's line, as on page 1

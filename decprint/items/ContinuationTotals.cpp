@@ -81,7 +81,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                 vp.setFontSize(platform::FitText(vp, text, width - 0.3, platform::StepSizes(vp.fontSize(), 6)).points);
                 const double drop =
                     std::max(0.0, platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font())));
-                DispTextBox(w, text, x, y + drop, width, 1);
+                DispTextBox(w, QStringLiteral(u"ยอดรวม"), text, x, y + drop, width, 1);
                 vp.setFontSize(o.mFontSize);
                 y += 0.4;
                 ++lines;
@@ -118,7 +118,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         // right-aligned at 17.3, inside its cell of the totals' column (2.55 cm)
         const QString t = QStringLiteral("THB ") + Money(amount);
         vp.setFontSize(platform::FitText(vp, t, 2.55, platform::StepSizes(vp.fontSize(), 6)).points);
-        DispTextBox(w, t, 13.9, y, 3.4, 1);
+        DispTextBox(w, QStringLiteral(u"ราคาของ FOB (บาท)"), t, 13.9, y, 3.4, 1);
         vp.setFontSize(o.mFontSize);
         const double duty = q3.IsEOF() ? 0 : Num(q3.Field(QStringLiteral("sumduty_amtp")));
         dutyCondition =
@@ -126,10 +126,11 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         dutyText = Money(duty);
     });
     if (dutyCondition) {
-        Trap(w, kProc, [&] { DispTextBox(w, dutyText, 17.4, a4 ? 26.7 : 25.2, 3.2, 1); });
+        Trap(w, kProc, [&] { DispTextBox(w, QStringLiteral(u"อากรขาออก"), dutyText, 17.4, a4 ? 26.7 : 25.2, 3.2, 1); });
         vp.setFontSize(o.mFontSize);
         if (run.lastPage)
-            Trap(w, kProc, [&] { DispTextBox(w, dutyText, 17.4, a4 ? 27.4 : 26.6, 3.2, 1); });
+            Trap(w, kProc,
+                 [&] { DispTextBox(w, QStringLiteral(u"อากรขาออก"), dutyText, 17.4, a4 ? 27.4 : 26.6, 3.2, 1); });
     }
 
     if (!o.bCustomsLayout) {
@@ -144,7 +145,8 @@ void PrintTotals(const PageContext& w, const PageRun& run)
             const QVariant g1 = w.data.hdec.Field(QStringLiteral("grosswgt1"));
             const QVariant g = shortFig && !NullV(g1) ? g1 : w.data.hdec.Field(QStringLiteral("GROSSWGT"));
             const QString amount = AmountOrWarn(w, g, Weight, QStringLiteral("gross weight"));
-            DispTextBox(w, amount.isEmpty() ? QString() : amount + QStringLiteral(" ") + w.data.mGrowU, 6.7, y, 2.7, 1);
+            DispTextBox(w, QStringLiteral(u"น้ำหนักรวม"),
+                        amount.isEmpty() ? QString() : amount + QStringLiteral(" ") + w.data.mGrowU, 6.7, y, 2.7, 1);
         });
         groupList(QStringLiteral("sum(weight)"), QStringLiteral("sumweight"), QStringLiteral("weight_u"),
                   QStringLiteral("sum(weight1-weight)"), QStringLiteral("weight1"), QString(), 0, 11.6, 2.6, y, true,

@@ -11,7 +11,8 @@
 
 namespace decprint {
 
-int DispTextBox(const PageContext& w, const QString& text, double x, double y, double width, double height)
+int DispTextBox(const PageContext& w, const QString& caption, const QString& text, double x, double y, double width,
+                double height)
 {
     const QString proc = QStringLiteral("(Form) frmPrintDec1::Function DispTextBox");
     platform::PageCanvas& vp = *w.vp;
@@ -28,7 +29,7 @@ int DispTextBox(const PageContext& w, const QString& text, double x, double y, d
         const platform::FittedText f = platform::FitText(
             vp, text, std::max(width, 0.1), platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
         if (f.cut)
-            NoteCut(w, text.trimmed());
+            NoteCut(w, caption, f.text);
         // smaller letters on the baseline of the caller's size, clear of what is over them
         platform::PageFontSpec full = vp.font();
         full.points = kept;

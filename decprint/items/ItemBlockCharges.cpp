@@ -161,14 +161,15 @@ void PrintCharges(const ItemPageContext& w, ItemRun& r)
             vp.setFontSize(o.mFontSizeRem);
             if (o.optPrnRemark1) {
                 // under the description in the goods column, above the lines at the item's foot
-                FitBox(w, remark.trimmed(), kRemarkLeftCm, r.yNextLine, kGoodsColumnRightCm - kRemarkLeftCm,
-                       std::max(0.0, r.footTop - r.yNextLine));
+                FitBox(w, r.caption(u"หมายเหตุ"), remark.trimmed(), kRemarkLeftCm, r.yNextLine,
+                       kGoodsColumnRightCm - kRemarkLeftCm, std::max(0.0, r.footTop - r.yNextLine));
             } else {
                 // in the value columns, over the charges line (or the item's foot)
                 const bool foc = Num(r.f(w, QStringLiteral("free_c"))) != 0;
                 const double top = r.base + (foc ? 4.5 : 4.2);
                 const double foot = chargesTop > 0 ? chargesTop : r.base + kItemFootCm;
-                FitBox(w, remark.trimmed(), 11.9, top, kValueColumnsRightCm - 11.9, std::max(0.0, foot - top));
+                FitBox(w, r.caption(u"หมายเหตุ"), remark.trimmed(), 11.9, top, kValueColumnsRightCm - 11.9,
+                       std::max(0.0, foot - top));
             }
         });
         vp.setFontSize(o.mFontSize);

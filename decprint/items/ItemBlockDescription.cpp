@@ -110,7 +110,7 @@ void PrintDescription(const PageContext& w, ItemRun& r)
             vp.setLineSpacing(60);
             vp.setFontSize(o.mFontSizeProduct);
             const double maxHeight = !o.bPaperA4 ? 1.5 : (r.permitPrinted ? 1.8 : 2.2);
-            const double drawn = FitBox(w, t, kDescLeftCm, descBase + top, 9, room(maxHeight));
+            const double drawn = FitBox(w, r.caption(u"ชนิดของ"), t, kDescLeftCm, descBase + top, 9, room(maxHeight));
             r.yNextLine = descBase + top + drawn;
         });
         vp.setLineSpacing(100);
@@ -126,10 +126,10 @@ void PrintDescription(const PageContext& w, ItemRun& r)
                         vp.setFontSize(o.mFontSizeProduct);
                         const double y = descBase + top + 0.4 * (k - 1);
                         if (0.4 * k > room(0.4 * k) + 1e-9) {
-                            NoteCut(w, s);  // no room left above the item's foot
+                            NoteCut(w, r.caption(u"ชนิดของ"), QString());  // no room left above the item's foot
                             return;
                         }
-                        FitLine(w, kDescLeftCm, y, kEnglishWidthCm, s);
+                        FitLine(w, r.caption(u"ชนิดของ"), kDescLeftCm, y, kEnglishWidthCm, s);
                         depth = 0.4 * k;
                     }
                 });
@@ -141,10 +141,10 @@ void PrintDescription(const PageContext& w, ItemRun& r)
                         vp.setFontSize(o.mFontSizeProduct);
                         const double y = descBase + top + 0.4 * (k - 1);
                         if (0.4 * k > room(0.4 * k) + 1e-9) {
-                            NoteCut(w, s);  // no room left above the item's foot
+                            NoteCut(w, r.caption(u"ชนิดของ"), QString());  // no room left above the item's foot
                             return;
                         }
-                        FitLine(w, kThaiLeftCm, y, kGoodsColumnRightCm - kThaiLeftCm, s);
+                        FitLine(w, r.caption(u"ชนิดของ"), kThaiLeftCm, y, kGoodsColumnRightCm - kThaiLeftCm, s);
                         depth = std::max(depth, 0.4 * k);
                     }
                 });
@@ -163,11 +163,12 @@ void PrintDescription(const PageContext& w, ItemRun& r)
             vp.setLineSpacing(60);
             // English left, Thai right, each in its half of the goods column
             Trap(w, kProc, [&] {
-                const double drawn = FitBox(w, joined("gdes"), kDescLeftCm, descBase + top, kEnglishWidthCm, room(1.7));
+                const double drawn = FitBox(w, r.caption(u"ชนิดของ"), joined("gdes"), kDescLeftCm, descBase + top,
+                                            kEnglishWidthCm, room(1.7));
                 r.yNextLine = descBase + top + drawn;
             });
             Trap(w, kProc, [&] {
-                const double drawn = FitBox(w, joined("thdes"), kThaiLeftCm, descBase + top,
+                const double drawn = FitBox(w, r.caption(u"ชนิดของ"), joined("thdes"), kThaiLeftCm, descBase + top,
                                             kGoodsColumnRightCm - kThaiLeftCm, room(1.7));
                 r.yNextLine = std::max(r.yNextLine, descBase + top + drawn);
             });

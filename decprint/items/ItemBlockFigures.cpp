@@ -109,7 +109,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
             customsLine(text, b + kWeightY);
             customsLine(unit, b + kWeightY + kPairStep);
         } else {
-            DispTextBox(w, text, qx, b + (o.bPaperA4 ? 0.97 : 1.1), 2.7, 1);
+            DispTextBox(w, r.caption(u"น้ำหนักสุทธิ"), text, qx, b + (o.bPaperA4 ? 0.97 : 1.1), 2.7, 1);
         }
     });
     vp.setTextAlign(2);
@@ -153,11 +153,11 @@ void PrintFigures(const PageContext& w, ItemRun& r)
             bb -= 0.08;
         }
         if (!invLine.isEmpty())
-            DispTextBox(w, invLine, qx, b + a, 2.7, 1);
+            DispTextBox(w, r.caption(u"ปริมาณ"), invLine, qx, b + a, 2.7, 1);
         if (!NullV(qty) && p != 3 && (p == 2 || unitsDiffer)) {
             const QString declLine =
                 Weight(Num(qty)) + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("qty_u") + dsfx));
-            DispTextBox(w, declLine, qx, b + bb, 2.7, 1);
+            DispTextBox(w, r.caption(u"ปริมาณ"), declLine, qx, b + bb, 2.7, 1);
         }
     });
 
@@ -168,7 +168,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
             const QVariant q = r.f(w, QStringLiteral("qty"));
             const QVariant iq = r.f(w, QStringLiteral("invqty"));
             const bool differ = !NullV(q) && !NullV(iq) && Num(q) != Num(iq);
-            DispTextBox(w, Str(t), differ ? 9 : 11.8, b + 2.0, 2.7, 1);
+            DispTextBox(w, r.caption(u"ปริมาณ"), Str(t), differ ? 9 : 11.8, b + 2.0, 2.7, 1);
         }
     });
 
@@ -179,11 +179,11 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         if (o.bCustomsLayout)
             customsLine(Str(r.f(w, QStringLiteral("typecal"))), b + kTypeCalY);
         else
-            DispTextBox(w, Str(r.f(w, QStringLiteral("typecal"))), 11.8, b + 2.53, 2.7, 1);
+            DispTextBox(w, r.caption(u"ประเภทพิกัด"), Str(r.f(w, QStringLiteral("typecal"))), 11.8, b + 2.53, 2.7, 1);
     });
     if (!o.bCustomsLayout && r.hasInv) {
         Trap(w, kProc, [&] {
-            DispTextBox(w,
+            DispTextBox(w, r.caption(u"ประเภทพิกัด"),
                         Str(r.invField(QStringLiteral("PRIVILEGE"))) + QStringLiteral(" ")
                             + Str(r.f(w, QStringLiteral("tar_se"))),
                         11.8, b + 2.8, 2.7, 1);
@@ -204,7 +204,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
             if (o.bCustomsLayout)
                 customsLine(cut, b + kStatY);
             else
-                DispTextBox(w, cut, 11.8, b + 3.6 - 0.065, 2.7, 1);
+                DispTextBox(w, r.caption(u"รหัสสถิติหน่วย"), cut, 11.8, b + 3.6 - 0.065, 2.7, 1);
         } else {
             running = cut + QStringLiteral("-");
         }
@@ -213,7 +213,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         if (o.bCustomsLayout)
             customsLine(running, b + (o.Check8 ? kStatY + kStatStep / 2 : kStatY + kStatStep));
         else
-            DispTextBox(w, running, 11.8, b + (o.Check8 ? 3.7 : 3.9) - 0.09, 2.7, 1);
+            DispTextBox(w, r.caption(u"รหัสสถิติหน่วย"), running, 11.8, b + (o.Check8 ? 3.7 : 3.9) - 0.09, 2.7, 1);
     });
 
     // FOB values.
@@ -223,16 +223,17 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         const double x = o.bPaperA4 ? 14.5 : 14.4;
         const QString vf =
             AmountOrWarn(w, r.f(w, QStringLiteral("fob_vf") + sfx), Money, what + QStringLiteral(" FOB"));
-        DispTextBox(w, MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ") + vf, x,
+        DispTextBox(w, r.caption(u"ราคาของ FOB"),
+                    MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ") + vf, x,
                     b + (o.bPaperA4 ? (o.bCustomsLayout ? 1.25 : 1.23) : 1.4), 2.9, 1);
         const QString vb =
             AmountOrWarn(w, r.f(w, QStringLiteral("fob_vb") + sfx), Money, what + QStringLiteral(" FOB baht"));
-        DispTextBox(w, (o.bCustomsLayout ? QString() : QStringLiteral("THB ")) + vb, x, b + (o.bPaperA4 ? 2.2 : 2.3),
-                    2.9, 1);
+        DispTextBox(w, r.caption(u"ราคาของ FOB (บาท)"), (o.bCustomsLayout ? QString() : QStringLiteral("THB ")) + vb, x,
+                    b + (o.bPaperA4 ? 2.2 : 2.3), 2.9, 1);
         const double assess = Num(r.f(w, QStringLiteral("fob_assess_b")));
         const QString at = assess != 0 ? Money(assess) : (o.optAssessZero ? QStringLiteral("0.00") : QString());
         if (!at.isEmpty())
-            DispTextBox(w, at, x, b + (o.bPaperA4 ? 3.5 : 3.6), 2.9, 1);
+            DispTextBox(w, r.caption(u"ราคาประเมินอากร"), at, x, b + (o.bPaperA4 ? 3.5 : 3.6), 2.9, 1);
     });
 
     // Duty rate and amount.

@@ -71,7 +71,7 @@ void PrintHead(const PageContext& w, ItemRun& r)
         // brand line; left of the packages' column
         const double top = 0.11 + (o.bPaperA4 ? r.base + 0.8 + 0.1 : (r.slot == 0 ? r.base + 0.8 + 0.2 : r.base + 0.8));
         const double bottom = r.base + kBrandOffsetCm + r.adj - kMarksClearOfRuleCm;
-        FitBox(w, marks, 2.2, top, kMarksWidthCm, bottom - top);
+        FitBox(w, r.caption(u"เครื่องหมายหีบห่อ"), marks, 2.2, top, kMarksWidthCm, bottom - top);
     });
     vp.setLineSpacing(100);
     vp.setFontSize(o.mFontSize);
@@ -105,7 +105,7 @@ void PrintHead(const PageContext& w, ItemRun& r)
             // the rule closing it above the brand line
             vp.setLineSpacing(60);
             const double top = r.base + kUnitTopCm;
-            FitBox(w, unitName, kUnitLeftCm, top, kUnitRightCm - kUnitLeftCm,
+            FitBox(w, r.caption(u"จำนวนลักษณะและหีบห่อ"), unitName, kUnitLeftCm, top, kUnitRightCm - kUnitLeftCm,
                    r.base + kBrandOffsetCm + r.adj - kMarksClearOfRuleCm - top);
             vp.setLineSpacing(100);
         }
@@ -144,7 +144,7 @@ void PrintHead(const PageContext& w, ItemRun& r)
         }
         vp.setFontSize(o.mFontSize);
         if (!brand.isEmpty())
-            FitLine(w, x, r.base + brandOffset + 0.03 + r.adj, right - x, brand);
+            FitLine(w, r.caption(u"ตราสินค้า"), x, r.base + brandOffset + 0.03 + r.adj, right - x, brand);
     });
 
     // Origin and purchase country.
@@ -198,8 +198,8 @@ void PrintHead(const PageContext& w, ItemRun& r)
             r.footTop = r.base + kPermitTopCm;
             vp.setTextAlign(2);
             vp.setLineSpacing(50);
-            FitBox(w, permits.trimmed(), kPermitLeftCm, r.base + kPermitTopCm, kGoodsColumnRightCm - kPermitLeftCm,
-                   kPermitHeightCm);
+            FitBox(w, r.caption(u"ใบอนุญาตและหนังสือรับรอง"), permits.trimmed(), kPermitLeftCm, r.base + kPermitTopCm,
+                   kGoodsColumnRightCm - kPermitLeftCm, kPermitHeightCm);
             vp.setTextAlign(0);
             vp.setLineSpacing(100);
         });

@@ -13,6 +13,13 @@
 namespace decprint::itemblock {
 
 namespace {
+// The right edge of the form's frame (cm on the form).
+constexpr double kFrameRightCm = 20.3;
+// The rule that closes the privilege cell, under the band's top.
+constexpr double kPrivilegeCellFootCm = 1.75;
+}  // namespace
+
+namespace {
 // The purchase-order / import-declaration line in the foot of the item's value columns: one
 // line that ends 1 mm inside the frame, above the charges line.
 constexpr double kRefWidthCm = 5.9;
@@ -117,21 +124,16 @@ void PrintPrivileges(const PageContext& w, ItemRun& r)
     if (!r.zoneText.isEmpty())
         add(r.zoneText);
 
-    // The privilege box at the largest size from the main size down to 8 at which it fits.
-    vp.setLineSpacing(50);
+    // The privilege box at the largest size from the main size down at which it fits, cut past
+    // the least size; left of the frame's rule at x 20.3.
     vp.setTextAlign(0);
     Trap(w, kProc, [&] {
-        int s = int(std::nearbyint(o.mFontSize));
-        // under the column's heading, clear of its letters
-        const double y = r.base + r.privOffset + 0.15;
-        for (;;) {
-            vp.setFontSize(s);
-            Box(w, r.running, 17.6, y, QStringLiteral("3.2cm"), QStringLiteral("0cm"), true, true);
-            if (LastBoxCm(w) <= 1.8 || s <= 8)
-                break;
-            --s;
-        }
-        Box(w, r.running, 17.6, y, QStringLiteral("3.2cm"), QStringLiteral("1.8cm"), true);
+        vp.setFontSize(std::nearbyint(o.mFontSize));
+        // under the column's heading, clear of its letters; over the rule closing the cell
+        const double y = r.base + r.privOffset + 0.2;
+        const double width = std::min(3.2, kFrameRightCm - kClearOfRuleCm - (17.6 + OffsetX(w)));
+        const double height = std::min(1.8, r.base + kPrivilegeCellFootCm - kClearOfRuleCm - y);
+        FitBox(w, r.caption(u"ใช้สิทธิประโยชน์"), r.running, 17.6, y, width, height);
     });
     vp.setFontSize(o.mFontSize);
     r.running.clear();

@@ -36,6 +36,11 @@ struct ItemRun {
     QVariant f(const PageContext&, const QString& column) const { return row.Field(column); }
     QVariant invField(const QString& column) const { return inv.Field(column); }
     QString label() const { return QStringLiteral("item %1").arg(item.toString()); }
+    // A field of the item as a warning names it: the item's number and the column's caption.
+    QString caption(const char16_t* column) const
+    {
+        return QStringLiteral(u"รายการที่ %1 %2").arg(item.toString(), QString::fromUtf16(column));
+    }
 };
 
 // Item number, marks, packages, brand, origin, permits, invoice number.

@@ -305,7 +305,9 @@ void CreatePrnMemo(DeclarationPrint& w)
 
     // The memo text.
     QString memo;
-    double lineWidth = 20, pageLimit = 24.5;
+    // The last row of a page stays clear of the status and total lines at the page's foot (at
+    // y 24.8 on the pre-printed and customs sheets).
+    double lineWidth = 20, pageLimit = o.bPaperA4 ? 24.5 : 24.1;
     if (w.front.bInvListToMemo || w.memo.bShortToMemo) {
         if (w.front.bInvListToMemo)
             memo = w.memo.mInvList;

@@ -116,7 +116,7 @@ TEST_F(BackPageMemoTest, PageMarkStartsAMemoSheetButNeverAnEmptyOne)
 
 TEST_F(BackPageMemoTest, LongLinesBreakBetweenPhrasesAndOverflowToAnotherSheet)
 {
-    // 0.2 cm a character: 97 characters fit under 19.4 cm.
+    // 0.2 cm a character: 86 characters fit the 17.25 cm from x 2.1 to the frame's right edge.
     QString word = QString(60, QLatin1Char('A')) + QLatin1Char(' ');
     QString memo;
     for (int i = 0; i < 80; ++i)
@@ -125,9 +125,30 @@ TEST_F(BackPageMemoTest, LongLinesBreakBetweenPhrasesAndOverflowToAnotherSheet)
     const auto first = lines(2);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(first.first().first, word);
-    EXPECT_EQ(vp.pageCount(), 3) << "58 lines on a sheet from 2.9 to 25.9 cm";
-    EXPECT_EQ(first.size(), 58);
-    EXPECT_EQ(lines(3).size(), 22);
+    EXPECT_EQ(vp.pageCount(), 3) << "57 lines on a sheet from 2.9 to 25.3 cm, a line above the frame's foot";
+    EXPECT_EQ(first.size(), 57);
+    EXPECT_EQ(lines(3).size(), 23);
+}
+
+TEST_F(BackPageMemoTest, EveryLineEndsInsideTheFrame)
+{
+    // Phrases that together pass the frame go on the next line; a phrase wider than a line goes
+    // on as many lines as it needs, nothing of it left out (0.2 cm a character, 86 to a line).
+    const QString words = QString(50, QLatin1Char('W')) + QLatin1Char(' ') + QString(50, QLatin1Char('V'));
+    const QString run = QStringLiteral("BOI-") + QString(196, QLatin1Char('7'));
+    layOut(words + QStringLiteral("\r\n") + run, 20.0);
+    QStringList shown;
+    for (const auto& t : PageTexts(vp.document(), 1)) {
+        if (t.y < 20.5)
+            continue;  // the heading
+        EXPECT_LE(t.x + t.text.size() * 0.2, 19.5 - 0.15 + 1e-9) << t.text.toStdString();
+        shown << t.text;
+    }
+    ASSERT_GE(shown.size(), 5);
+    EXPECT_EQ(shown.mid(0, 2),
+              (QStringList{QString(50, QLatin1Char('W')) + QLatin1Char(' '), QString(50, QLatin1Char('V'))}));
+    EXPECT_EQ(shown[2], run.left(86));
+    EXPECT_EQ(shown.mid(2).join(QString()), run);
 }
 
 TEST_F(BackPageMemoTest, NoMemoNoMemoPage)

@@ -177,7 +177,8 @@ TEST_F(MemoTest, WhereTheMemoStarts)
 
 TEST_F(MemoTest, MemoBreaksIntoPagesAndCountsNoEmptyPage)
 {
-    // 8 items: the memo starts on page 3 at 6.5 and takes 31 rows there (6.5 ... 24.5).
+    // 8 items: the memo starts on page 3 at 6.5 and takes 30 rows there (6.5 ... 23.9), clear of
+    // the status and total lines at 24.8.
     QStringList invoices;
     for (int i = 0; i < 31 * 17; ++i)  // 17 numbers of 5 characters and a comma fill one row
         invoices << QStringLiteral("X%1Y").arg(i * 7, 3, 10, QLatin1Char('0'));
@@ -186,7 +187,7 @@ TEST_F(MemoTest, MemoBreaksIntoPagesAndCountsNoEmptyPage)
     QVector<int> perPage(10, 0);
     for (const MemoRow& m : w.memo.memoRows)
         ++perPage[m.page_no];
-    EXPECT_EQ(perPage[3], 31);
+    EXPECT_EQ(perPage[3], 30);
     const int last = w.memo.memoRows.back().page_no;
     EXPECT_EQ(w.page.TPage, last);
     EXPECT_GT(perPage[last], 0);

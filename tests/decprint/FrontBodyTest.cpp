@@ -71,10 +71,11 @@ TEST_F(FrontBodyTest, PermitListVesselAndDepartureDate)
            {QStringLiteral("depar_date"), QDate(2026, 12, 5)}});
     w.opt.optPrintPermitControl = 2;
     compose(FrontClearance);
-    const auto list = find(QStringLiteral("  P1 FDA 15-03-2569,  P2 DFT"));
+    // wrapped in its box, left of the column rule at x 11.3
+    const auto list = find(QStringLiteral("P1 FDA 15-03-2569,  P2 DFT"));
     ASSERT_TRUE(list);
     EXPECT_DOUBLE_EQ(list->y, 6.2);
-    EXPECT_DOUBLE_EQ(list->width, 9.8);
+    EXPECT_DOUBLE_EQ(list->width, 9.8 - 0.15);
     EXPECT_TRUE(list->wrap);
     EXPECT_TRUE(at(QStringLiteral("SIAM STAR 12E"), 1.5, 8.75));
     EXPECT_TRUE(at(QStringLiteral("05-12-2569"), 7.6, 8.75));
@@ -160,8 +161,8 @@ TEST_F(FrontBodyTest, PortsCountriesDutyAndPackages)
     const auto pack = find(w.front.mPackageText);
     ASSERT_TRUE(pack);
     EXPECT_EQ(pack->alignment, 6);
-    // one line in the middle of the row (on the baseline of the page's size when made smaller)
-    EXPECT_GE(pack->y, 10.4 + 0.5 - 0.19 - 1e-9);
+    // one line in the middle of the row, at the top of its box lower than a line of the page's size
+    EXPECT_GE(pack->y, 10.4 + 0.5 - 0.23 - 1e-9);
     EXPECT_LE(pack->y, 10.4 + 0.5 - 0.19 + 0.1);
 
     // RELEPORT_PRN "N" with equal codes: one two-line loading box; Null duty: empty boxes, warning

@@ -56,9 +56,9 @@ TEST_F(ItemBlockTest, DispTextBoxBoxIsWiderByHalfACentimetreAndRightAlignedStart
     vp->setFontSize(12);
     w.opt.Check1 = 1;
     vp->setTextAlign(2);
-    EXPECT_EQ(DispTextBox(w, QStringLiteral("AB"), 11, 5, 2.7, 1), 1);
+    EXPECT_EQ(DispTextBox(w, QStringLiteral("C"), QStringLiteral("AB"), 11, 5, 2.7, 1), 1);
     vp->setTextAlign(0);
-    DispTextBox(w, QStringLiteral("CD"), 11, 6, 2.7, 1);
+    DispTextBox(w, QStringLiteral("C"), QStringLiteral("CD"), 11, 6, 2.7, 1);
     const auto doc = vp->takeDocument();
     const auto ab = box(doc, QStringLiteral("AB"));
     EXPECT_NEAR(ab.x, 10.4, 1e-9);
@@ -87,14 +87,16 @@ TEST_F(ItemBlockTest, DispTextBoxFitsAndGivesTheCallersWholeSizeBack)
         vp->startDoc();
         vp->setTextAlign(0);
         vp->setFontSize(c.callerSize);
-        DispTextBox(w, c.text, 1, 1, 2.7, 1);
+        DispTextBox(w, QStringLiteral(u"น้ำหนักสุทธิ"), c.text, 1, 1, 2.7, 1);
         const auto doc = vp->takeDocument();
         const auto texts = PageTexts(doc, 1);
         ASSERT_EQ(texts.size(), 1);
         EXPECT_EQ(texts[0].size, c.printed) << qPrintable(c.text);
         if (c.printed == 6) {
             EXPECT_TRUE(texts[0].text.endsWith(QChar(0x2026))) << "cut with an ellipsis";
-            EXPECT_TRUE(w.log.warnings.contains(QStringLiteral("value cut to fit its place: ") + c.text));
+            // one line naming the page, the field by its caption and what was printed
+            EXPECT_EQ(w.log.warnings.value(0), QStringLiteral(u"หน้า 1 ช่อง \"น้ำหนักสุทธิ\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"")
+                                                   + texts[0].text + QLatin1Char('"'));
         } else {
             EXPECT_EQ(texts[0].text, c.text);
         }
@@ -105,7 +107,7 @@ TEST_F(ItemBlockTest, DispTextBoxFitsAndGivesTheCallersWholeSizeBack)
 TEST_F(ItemBlockTest, DispTextBoxWithNothingPrintsAnEmptyBoxAndClampsItsHeight)
 {
     vp->startDoc();
-    EXPECT_EQ(DispTextBox(w, QString(), 1, 1, 2.7, 0), 1);
+    EXPECT_EQ(DispTextBox(w, QStringLiteral("C"), QString(), 1, 1, 2.7, 0), 1);
     const auto doc = vp->takeDocument();
     const auto texts = PageTexts(doc);
     ASSERT_EQ(texts.size(), 1);

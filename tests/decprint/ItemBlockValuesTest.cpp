@@ -95,8 +95,8 @@ TEST_F(ItemValuesTest, SingleLineLayoutByFirstInvoiceLineAndFittingStepsDown)
     const auto texts = PageTextsStarting(doc, QString(40, QLatin1Char('W')));
     ASSERT_EQ(texts.size(), 1) << qPrintable(Dump(doc));
     EXPECT_NEAR(texts[0].width, 9, 1e-9);
-    // 4 lines at 12 pt: 3 x 0.3 + 0.5 = 1.4 cm fits 1.5
-    EXPECT_EQ(texts[0].size, 12);
+    // lines a whole line apart: 4 lines at 12 pt (2 cm) do not fit 1.5; at 9 pt (4 x 0.375 cm) they do
+    EXPECT_EQ(texts[0].size, 9);
     // The side-by-side layout when the first invoice line says so.
     exportDb().Execute(QStringLiteral("update inv_det set desprn=0 where refno=?"), {R});
     const auto doc2 = printItem(1);
@@ -271,19 +271,24 @@ TEST_F(ItemValuesTest, PrivilegeTextEntriesAndSeparators)
     auto doc = printItem(1);
     const QString expected = QStringLiteral("BOI : 1234/2560\r\nRe-Export\r\nมาตรา 29 ") + QString(40, QLatin1Char('F'))
                              + QStringLiteral("\r\nVer.2\r\nIT9\r\nFREE ZONE");
-    const auto t = FindPageText(doc, expected);
-    ASSERT_TRUE(t) << qPrintable(Dump(doc));
-    EXPECT_NEAR(t->x, 17.6, 1e-9);
-    EXPECT_NEAR(t->y, w.page.mItemTop + 0.95, 1e-9);
-    EXPECT_NEAR(t->height, 1.8, 1e-9);
+    // under the heading, over the rule that closes the cell at 1.75 under the band's top: what
+    // does not fit even at the least size is cut and named
+    const auto starts = PageTextsStarting(doc, QStringLiteral("BOI : 1234/2560\r\nRe-Export"));
+    ASSERT_EQ(starts.size(), 1) << qPrintable(Dump(doc));
+    const auto t = starts[0];
+    EXPECT_NEAR(t.x, 17.6, 1e-9);
+    EXPECT_GE(t.y, w.page.mItemTop + 1.0 - 1e-9);  // lower when smaller, on the baseline of the full size
+    EXPECT_NEAR(t.y + t.height, w.page.mItemTop + 1.75 - 0.15, 1e-9);
+    EXPECT_TRUE(t.text.endsWith(QChar(0x2026)) || expected.startsWith(t.text)) << qPrintable(t.text);
+    if (t.text.endsWith(QChar(0x2026)))
+        EXPECT_EQ(w.log.warnings.filter(QStringLiteral(u"รายการที่ 1 ใช้สิทธิประโยชน์")).size(), 1);
 
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
     w.opt.bM19New = false;
     w.opt.optPrnModelVer = false;
     setItem(R, 1, {{"m19", QVariant()}, {"bondf", QStringLiteral("Y")}});
     doc = printItem(1);
-    EXPECT_TRUE(FindPageText(doc, QStringLiteral("BOI : 1234/2560,Re-Export,BOND ") + QString(40, QLatin1Char('F'))
-                                      + QStringLiteral(",IT9,FREE ZONE")))
+    EXPECT_EQ(PageTextsStarting(doc, QStringLiteral("BOI : 1234/2560,Re-Export,BOND")).size(), 1)
         << qPrintable(Dump(doc));
     EXPECT_EQ(
         itemblock::SectionRowSql(platform::Dialect(platform::DbKind::Oracle)),
@@ -292,20 +297,22 @@ TEST_F(ItemValuesTest, PrivilegeTextEntriesAndSeparators)
                        "order by item) where rownum < 2"));
 }
 
-TEST_F(ItemValuesTest, PrivilegeBoxFitsDownToEight)
+TEST_F(ItemValuesTest, PrivilegeBoxFitsDownToTheLeastSizeAndCuts)
 {
-    // A long privilege text: at 12 pt 3.2 cm hold 16 characters a line.
+    // A long privilege text: smaller down to the least size, then cut and named.
     setInvLine(R, 1, {{"IMPORTTAX_INCEN_ID", QString(200, QLatin1Char('I'))}});
     w.opt.mFontSize = 14;
     auto doc = printItem(1);
-    const auto t = FindPageText(doc, QString(200, QLatin1Char('I')));
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->size, 8);
+    const auto t = PageTextsStarting(doc, QStringLiteral("IIII"));
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_EQ(t[0].size, 6);
+    EXPECT_TRUE(t[0].text.endsWith(QChar(0x2026)));
+    EXPECT_EQ(w.log.warnings.filter(QStringLiteral(u"รายการที่ 1 ใช้สิทธิประโยชน์")).size(), 1);
     EXPECT_EQ(vp->fontSize(), 14);
     // An empty privilege text still prints its (empty) box.
     setInvLine(R, 1, {{"IMPORTTAX_INCEN_ID", QVariant()}});
     doc = printItem(1);
-    EXPECT_TRUE(HasTextAt(doc, 1, QString(), 17.6, w.page.mItemTop + 0.95));
+    EXPECT_TRUE(HasTextAt(doc, 1, QString(), 17.6, w.page.mItemTop + 1.0));
 }
 
 TEST_F(ItemValuesTest, ReferenceBox)

@@ -13,6 +13,7 @@
 #include "layout/DocumentTable.h"
 #include "platform/Db.h"
 #include "platform/PageCanvas.h"
+#include "platform/UserSettings.h"
 #include "support/PaperLayouts.h"
 
 #include <QLineEdit>
@@ -25,6 +26,10 @@ namespace {
 const char16_t* const kThaiWords[] = {u"บริษัท",    u"ล้านนาฟู้ดส์",     u"อินเตอร์เนชั่นแนล", u"ส่งออก",      u"สินค้าเกษตร",
                                       u"แปรรูป",   u"จำกัด",         u"เลขที่",          u"ถนนเจริญกรุง", u"แขวงบางรัก",
                                       u"เขตสาทร", u"กรุงเทพมหานคร", u"อาคารสำนักงาน",  u"ชั้นที่",        u"ผู้รับมอบอำนาจ"};
+// Thai with marks stacked over and under the letters (tone marks over upper vowels, lower
+// vowels), and names the dictionary does not hold.
+const char16_t* const kStackedWords[] = {u"บุญญฤทธิ์", u"ปั้นกุ้ง",    u"ญี่ปุ่น",    u"ฎีกาฐิติ", u"น้ำผึ้ง", u"ปู่ย่า",  u"ฤๅษี",
+                                         u"ศักดิ์สิทธิ์", u"เครื่องดื่ม", u"ผลิตภัณฑ์", u"จุ๊บจิ๊บ",  u"สั่งซื้อ", u"กิ๊ฟช็อป"};
 const char* const kLatinWords[] = {"LANNA",     "FOODS",    "INTERNATIONAL", "EXPORT", "TRADING", "COMPANY",
                                    "LIMITED",   "DRIED",    "MANGO",         "SLICES", "GRADE",   "PREMIUM",
                                    "CHIANGMAI", "THAILAND", "CARTONS",       "NO.",    "MADE",    "IN"};
@@ -32,17 +37,35 @@ const char* const kLatinWords[] = {"LANNA",     "FOODS",    "INTERNATIONAL", "EX
 
 QString LongText(int length, bool thai, int seed)
 {
+    return LongText(length, thai ? Script::Thai : Script::Latin, seed);
+}
+
+QString LongText(int length, Script script, int seed)
+{
     QString s;
     for (int i = seed; s.size() < length; ++i) {
         if (!s.isEmpty())
             s += QLatin1Char(' ');
-        s += thai ? QString::fromUtf16(kThaiWords[i % std::size(kThaiWords)])
-                  : QString::fromLatin1(kLatinWords[i % std::size(kLatinWords)]);
+        const QString thai = QString::fromUtf16(kThaiWords[i % std::size(kThaiWords)]);
+        const QString stacked = QString::fromUtf16(kStackedWords[i % std::size(kStackedWords)]);
+        const QString latin = QString::fromLatin1(kLatinWords[i % std::size(kLatinWords)]);
+        switch (script) {
+        case Script::Latin: s += latin; break;
+        case Script::Thai: s += thai; break;
+        case Script::Stacked: s += stacked; break;
+        case Script::Mixed: s += i % 2 ? stacked : latin; break;
+        }
     }
-    return s.left(length).trimmed();
+    // not ending in a lone mark's letter cut from it
+    qsizetype n = std::min<qsizetype>(length, s.size());
+    while (n > 0 && n < s.size() && s.at(n).category() == QChar::Mark_NonSpacing)
+        --n;
+    return s.left(n).trimmed();
 }
 
-void LengthenDeclarations()
+void LengthenDeclarations() { LengthenDeclarations(Script::Latin); }
+
+void LengthenDeclarations(Script script)
 {
     struct Column {
         const char* table;
@@ -51,29 +74,47 @@ void LengthenDeclarations()
         bool thai;
     };
     // Names, addresses, permits, ports, vessel and voyage, marks, brands, goods descriptions,
-    // remarks and references: each as long as its place on the forms may have to hold.
+    // remarks and references: each as long as its place on the forms may have to hold; the
+    // references the demo leaves empty (product id, formula, certificate, order number) too.
     const Column texts[] = {
         {"hdec", "thaidescr", 120, true},      {"hdec", "engdescr", 120, false},
         {"hdec", "addrl1", 180, true},         {"hdec", "addrl2", 150, true},
         {"hdec", "addrl3", 120, false},        {"hdec", "city", 60, true},
-        {"hdec", "broker_name", 100, true},    {"hdec", "ccardname", 60, true},
+        {"hdec", "broker_name", 255, true},    {"hdec", "ccardname", 255, true},
         {"hdec", "permit1_c", 120, true},      {"hdec", "permit2_c", 120, true},
-        {"hdec", "ves_name", 80, false},       {"hdec", "cscardname", 80, true},
+        {"hdec", "ves_name", 35, false},       {"hdec", "cscardname", 80, true},
         {"hdec", "cscardposition", 60, true},  {"hdec", "DISCHARGEPORT", 80, false},
         {"ddec", "mark1", 60, false},          {"ddec", "mark2", 60, false},
         {"ddec", "mark3", 60, false},          {"ddec", "mark4", 60, false},
         {"ddec", "mark5", 60, false},          {"ddec", "mark6", 60, false},
         {"ddec", "brand", 100, false},         {"inv_hdr", "deli_port", 80, false},
-        {"permit", "permitno", 60, false},     {"permit", "permitissue", 100, true},
-        {"hdec", "prefix_th", 30, true},       {"hdec", "voy", 10, false},
+        {"permit", "permitno", 35, false},     {"permit", "permitissue", 100, true},
+        {"hdec", "prefix_th", 30, true},       {"hdec", "voy", 12, false},
         {"ddec", "gdes1", 70, false},          {"ddec", "gdes2", 70, false},
         {"ddec", "gdes3", 70, false},          {"ddec", "gdes4", 70, false},
         {"ddec", "thdes1", 70, true},          {"ddec", "thdes2", 70, true},
         {"ddec", "thdes3", 70, true},          {"ddec", "thdes4", 70, true},
         {"inv_det", "remark", 60, false},      {"inv_det", "product_id", 35, false},
-        {"inv_det", "formula_boi", 40, false}, {"inv_det", "pono_det", 35, false},
-        {"inv_det", "cert_expno", 35, false},  {"inv_hdr", "vesname1", 80, false},
+        {"inv_det", "formula_boi", 35, false}, {"inv_det", "pono_det", 35, false},
+        {"inv_det", "cert_expno", 35, false},  {"inv_hdr", "vesname1", 35, false},
     };
+    const QStringList alsoEmpty{QStringLiteral("product_id"), QStringLiteral("formula_boi"), QStringLiteral("pono_det"),
+                                QStringLiteral("cert_expno")};
+    auto scriptOf = [&](bool thai) {
+        if (script == Script::Latin)
+            return thai ? Script::Thai : Script::Latin;
+        return script;
+    };
+    // A reference the rows join on keeps what tells it from the others: as long as its column
+    // gives room, in every table that holds it.
+    {
+        platform::Connection& db = *core::state().mConnExport;
+        const QString pad = QStringLiteral("~/LONG-INVOICE-REFERENCE-0123456789-ABCDEFGHIJ");
+        for (const char* table : {"inv_det", "invoice", "permit"})
+            db.Execute(QStringLiteral("update %1 set invno=substr(invno || ?, 1, 35) where coalesce(invno,'')<>''")
+                           .arg(QString::fromLatin1(table)),
+                       {pad});
+    }
     // The reference names the forms print: ports, package units and countries (the longest
     // country names reach 52 characters).
     const Column refTexts[] = {
@@ -102,18 +143,20 @@ void LengthenDeclarations()
     platform::Connection& ref = *core::state().mConnRef;
     int seed = 0;
     for (const Column& c : texts)
-        db.Execute(QStringLiteral("update %1 set %2=? where coalesce(%2,'')<>''")
-                       .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column)),
-                   {LongText(c.length, c.thai, seed++)});
+        db.Execute(QStringLiteral("update %1 set %2=?").arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column))
+                       + (alsoEmpty.contains(QString::fromLatin1(c.column))
+                              ? QString()
+                              : QStringLiteral(" where coalesce(%1,'')<>''").arg(QString::fromLatin1(c.column))),
+                   {LongText(c.length, scriptOf(c.thai), seed++)});
     for (const Column& c : refTexts)
         ref.Execute(QStringLiteral("update %1 set %2=? where coalesce(%2,'')<>''")
                         .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column)),
-                    {LongText(c.length, c.thai, seed++)});
+                    {LongText(c.length, scriptOf(c.thai), seed++)});
     if (core::state().mConnGoods)
         for (const Column& c : goodsTexts)
             core::state().mConnGoods->Execute(QStringLiteral("update %1 set %2=? where coalesce(%2,'')<>''")
                                                   .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column)),
-                                              {LongText(c.length, c.thai, seed++)});
+                                              {LongText(c.length, scriptOf(c.thai), seed++)});
     for (const auto& [table, column] : amounts)
         db.Execute(QStringLiteral("update %1 set %2=%2*1000 where %2 is not null")
                        .arg(QString::fromLatin1(table), QString::fromLatin1(column)));
@@ -131,6 +174,9 @@ void LongDeclaration()
     QStringList memo;
     for (int i = 1; i <= 30; ++i)
         memo << QStringLiteral(u"โอนสิทธิ BOI ตามบัตรส่งเสริมการลงทุนเลขที่ 1234(2)/2566 รายการที่ %1").arg(i);
+    // lines wider than the memo's frame: words, and a reference without a blank in it
+    memo << LongText(255, Script::Mixed, 3) << LongText(255, false, 5)
+         << QStringLiteral("BOI-") + QString(120, QLatin1Char('7'));
     LengthenDeclaration(*core::state().mConnExport, QStringLiteral("EX26120012"), 120, memo);
     // 150 items: its twelve again and again (item numbers of three digits, thirty continuation
     // pages).
@@ -162,6 +208,30 @@ QVector<ComposedDocument> Declarations(DocumentTableEnv& env)
         out.push_back({QStringLiteral("declaration-%1").arg(QString::fromLatin1(refno)), doc, r.warnings});
     }
     return out;
+}
+
+// The demo's first declaration with its permits listed under the row's caption (print option
+// 2): six ordinary permits.
+void SixPermits()
+{
+    platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTPERMITCONTROL"),
+                          QStringLiteral("2"));
+    platform::Connection& db = *core::state().mConnExport;
+    db.Execute(QStringLiteral("delete from permit where refno='EX26120001'"));
+    for (int i = 1; i <= 6; ++i)
+        db.Execute(QStringLiteral("insert into permit (refno, invno, item, permitno, permitissue, permitdate) "
+                                  "select refno, invno, item, ?, ?, '2026-12-04' from inv_det where refno='EX26120001' "
+                                  "and item=1"),
+                   {QStringLiteral("LF-2612/%1").arg(100 + i), QStringLiteral(u"กรมการค้าต่างประเทศ")});
+}
+
+QVector<ComposedDocument> PermitDeclarations(DocumentTableEnv& env)
+{
+    platform::PageDocument doc;
+    const decprint::DeclarationPdfResult r =
+        decprint::SaveDeclarationPdf(QStringLiteral("EX26120001"), env.file(QStringLiteral("pdf")), QString(), &doc);
+    EXPECT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+    return {{QStringLiteral("declaration-permits-EX26120001"), doc, r.warnings}};
 }
 
 // The back pages of the demo's declarations with a vessel and voyage of every width from its
@@ -268,13 +338,27 @@ QVector<ComposedDocument> EPayment(DocumentTableEnv&)
 // The long clearance card name (hdec.ccardname, LengthenDeclarations).
 const char16_t* const kCardName = u"เลขที่ ถนนเจริญกรุง แขวงบางรัก เขตสาทร กรุงเทพมหานคร อาคารสำ";
 
+// What the rows of Thai with stacked marks still show: the header rows of page 1 are one line of
+// 12 points high, and a line whose marks stack over and under its letters is taller than that.
+const char* const kNamesReason =
+    "the exporter's name lines are 0.4 cm apart: stacked marks reach the tax-number cell's rules";
+const char* const kNamesAndPortReason =
+    "the exporter's name lines, the clearance card's row and the port of loading's line: stacked marks reach the "
+    "rules and caption next to them";
+const char* const kCustomsNamesReason =
+    "the exporter's name lines, the clearance card's row and the broker's name under the broker's tax number: "
+    "one-line rows that stacked marks pass";
+const char* const kPortReason = "the port of loading's line: stacked marks reach the caption beside it";
+const char* const kVesselReason = "a one-line row: the lower vowels reach the rule under it";
+const char* const kCardReason = "the clearance card's row is one line high";
+
 const QVector<TableLayout> kDeclarationLayouts{TableLayout::A4, TableLayout::PrePrinted, TableLayout::Customs};
 
 const DocumentRows kRows{
     {"declaration",
      kDeclarationLayouts,
      LongDeclaration,
-     LengthenDeclarations,
+     [] { LengthenDeclarations(); },
      false,
      Declarations,
      {// The clearance card's row holds one line at 12 points over the rule under it: a name
@@ -282,11 +366,40 @@ const DocumentRows kRows{
       // an underline keeps, on every declaration page 1 of the layouts that draw the rule.
       {TableData::Long, TableLayout::A4, kCardName, 4, "the clearance card's row is one line high"},
       {TableData::Long, TableLayout::Customs, kCardName, 4, "the clearance card's row is one line high"}}},
-    {"back-page-vessel", {TableLayout::Own}, nullptr, LengthenDeclarations, false, BackPageVessels},
-    {"attachment-sheet", {TableLayout::Own}, nullptr, LengthenDeclarations, true, AttachmentSheet},
-    {"air-slip", {TableLayout::Own}, nullptr, LengthenDeclarations, false, AirSlips},
-    {"air-request", {TableLayout::Own}, nullptr, LengthenDeclarations, false, AirRequests},
-    {"e-payment", {TableLayout::Own}, nullptr, LengthenDeclarations, false, EPayment},
+    {"declaration-thai",
+     kDeclarationLayouts,
+     LongDeclaration,
+     [] { LengthenDeclarations(Script::Stacked); },
+     false,
+     Declarations,
+     // the exporter's name, the card holder's name and the port of loading all hold these words here
+     {{TableData::Long, TableLayout::A4, u"ปั้นกุ้ง ญี่ปุ่น ฎีกาฐิติ", 12, kNamesAndPortReason},
+      {TableData::Long, TableLayout::A4, u"จุ๊บจิ๊บ สั่งซื้อ กิ๊ฟช็อป บุญญฤท", 1, kVesselReason},
+      {TableData::Long, TableLayout::Customs, u"ปั้นกุ้ง ญี่ปุ่น ฎีกาฐิติ", 12, kCustomsNamesReason}}},
+    {"declaration-mixed",
+     kDeclarationLayouts,
+     LongDeclaration,
+     [] { LengthenDeclarations(Script::Mixed); },
+     false,
+     Declarations,
+     {{TableData::Long, TableLayout::A4, u"ปั้นกุ้ง INTERNATIONAL ฎีกาฐิติ", 4, kNamesReason},
+      {TableData::Long, TableLayout::A4, u"ท่าหรือที่ส่งของออก", 4, kPortReason},
+      {TableData::Long, TableLayout::A4, u"ศักดิ์สิทธิ์ MANGO ผลิตภัณฑ์", 4, kCardReason},
+      {TableData::Long, TableLayout::Customs, u"ปั้นกุ้ง INTERNATIONAL ฎีกาฐิติ", 4, kNamesReason},
+      {TableData::Long, TableLayout::Customs, u"ศักดิ์สิทธิ์ MANGO ผลิตภัณฑ์", 8, kCustomsNamesReason}}},
+    {"declaration-permits",
+     kDeclarationLayouts,
+     SixPermits,
+     [] { LengthenDeclarations(); },
+     false,
+     PermitDeclarations,
+     {{TableData::Long, TableLayout::A4, kCardName, 1, kCardReason},
+      {TableData::Long, TableLayout::Customs, kCardName, 1, kCardReason}}},
+    {"back-page-vessel", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, BackPageVessels},
+    {"attachment-sheet", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, true, AttachmentSheet},
+    {"air-slip", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, AirSlips},
+    {"air-request", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, AirRequests},
+    {"e-payment", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, EPayment},
 };
 
 }  // namespace

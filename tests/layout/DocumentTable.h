@@ -79,10 +79,16 @@ void SetTableLayout(TableLayout layout);
 // names they print): names, addresses, marks, brand, goods descriptions, remarks, permits, port,
 // country, package unit and vessel names, voyage, signer, each as long as its place may have to
 // hold (10-180 characters); amounts, weights, quantities and packages a thousand times larger.
+// The words of long values: Latin, plain Thai, Thai with marks stacked over and under its
+// letters, and stacked Thai and Latin words in turn.
+enum class Script { Latin, Thai, Stacked, Mixed };
 void LengthenDeclarations();
+// The same with every text in `script` (Latin: the Thai columns Thai, the others Latin).
+void LengthenDeclarations(Script script);
 // A text of `length` characters of words (Thai or Latin) with blanks between them; `seed`
 // varies the words so that neighbouring values differ.
 QString LongText(int length, bool thai, int seed = 0);
+QString LongText(int length, Script script, int seed = 0);
 
 // The fixture of each case: a fresh demo as the program prints it (DemoPrintEnv).
 class DocumentTableEnv : public DemoPrintEnv {

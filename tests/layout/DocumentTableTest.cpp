@@ -4,6 +4,8 @@
 // with.
 #include "layout/DocumentTable.h"
 
+#include "decprint/ValueFit.h"
+
 #include "support/PageCollisions.h"
 #include "support/PageOps.h"
 #include "support/PaperLayouts.h"
@@ -79,13 +81,71 @@ void PrintTo(const TableCase& c, std::ostream* os)
     *os << AllDocumentRows()[c.row].name << ' ' << TableName(c.data) << ' ' << TableName(c.layout);
 }
 
-// The value a warning names as cut to fit its place ("value cut to fit its place: <value>",
-// after the Ref. No. on the declaration's road); "" when it names none.
+// What a warning names as cut to fit its place: the value ("value cut to fit its place:
+// <value>", after the Ref. No. on the declaration's road), or what was printed of it (the
+// declaration's pages name the field and the page); blanks and line breaks as single blanks; ""
+// when it names none.
 QString CutValue(const QString& warning)
 {
+    const QString shown = decprint::CutShown(warning);
+    if (!shown.isEmpty())
+        return shown.simplified();
     const QString mark = QStringLiteral("value cut to fit its place: ");
     const qsizetype at = warning.indexOf(mark);
-    return at < 0 ? QString() : warning.mid(at + mark.size());
+    return at < 0 ? QString() : warning.mid(at + mark.size()).simplified();
+}
+
+// The lines of one wrapped box that come closer to each other than the white letters keep
+// (their inked boxes, the marks over and under the letters included).
+// The lines of a wrapped box that end inside a run of Thai letters although the line holds a
+// blank to end at (a word the dictionary does not hold is split: "บุญ|ญฤทธิ์").
+QStringList ThaiWordsBroken(const platform::PageDocument& doc, int page)
+{
+    QStringList out;
+    const platform::Page& pg = doc.pages[page - 1];
+    const QVector<platform::PageOp> ops = platform::OpsOf(pg);
+    for (const platform::PageOp& any : ops) {
+        const auto* b = std::get_if<platform::TextBoxOp>(&any);
+        if (!b || !b->wrap)
+            continue;
+        const QStringList lines = b->layout->lines();
+        for (int k = 1; k < lines.size(); ++k) {
+            const QString& a = lines[k - 1];
+            const QString& next = lines[k];
+            if (a.isEmpty() || next.isEmpty() || a.back().script() != QChar::Script_Thai
+                || next.front().script() != QChar::Script_Thai || !a.trimmed().contains(QLatin1Char(' ')))
+                continue;
+            // broken inside a run when the source holds the two lines' letters side by side
+            if (b->text().contains(a.right(2) + next.left(2)))
+                out << QStringLiteral("page %1: \"%2\" | \"%3\"").arg(page).arg(a, next);
+        }
+    }
+    return out;
+}
+
+constexpr double kLineGapCm = 0.001;
+constexpr double kPrintableTopCm = 0.4;
+QStringList LinesTouching(const platform::PageDocument& doc, int page, double gapCm)
+{
+    QStringList out;
+    const QVector<InkedText> inks = InkedTexts(doc.pages[page - 1]);
+    for (int i = 1; i < inks.size(); ++i) {
+        const InkedText& a = inks[i - 1];
+        const InkedText& b = inks[i];
+        if (a.op != b.op)
+            continue;
+        // ink closer than the gap on either side (a turned box's lines stand side by side)
+        if (!a.cm.adjusted(-gapCm, -gapCm, gapCm, gapCm).intersects(b.cm))
+            continue;
+        if (true)
+            out << QStringLiteral("page %1: \"%2\" (foot %3 cm) / \"%4\" (top %5 cm)")
+                       .arg(page)
+                       .arg(a.text)
+                       .arg(a.cm.bottom(), 0, 'f', 3)
+                       .arg(b.text)
+                       .arg(b.cm.top(), 0, 'f', 3);
+    }
+    return out;
 }
 
 class DocumentTableTest : public DocumentTableEnv, public testing::WithParamInterface<TableCase> {};
@@ -131,6 +191,19 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
                     }
             EXPECT_TRUE(found.isEmpty()) << found.size() << " collisions:\n"
                                          << qPrintable(DescribeCollisions(found).join(u'\n'));
+            // The lines of a wrapped value keep white between them: the marks of one line
+            // never reach into the line above (the ink of consecutive lines never meets).
+            const QStringList touching = LinesTouching(d.doc, p, kLineGapCm);
+            EXPECT_TRUE(touching.isEmpty()) << touching.size() << " lines of a box touching the line above:\n"
+                                            << qPrintable(touching.join(u'\n'));
+            const QStringList broken = ThaiWordsBroken(d.doc, p);
+            EXPECT_TRUE(broken.isEmpty()) << broken.size() << " Thai words broken at a wrap:\n"
+                                          << qPrintable(broken.join(u'\n'));
+            // A pre-printed sheet after the first keeps its values inside what a printer prints at
+            // its top (its unprintable margin is up to 4 mm).
+            if (c.layout == TableLayout::PrePrinted && p >= 2)
+                for (const InkedText& t : InkedTexts(d.doc.pages[p - 1]))
+                    EXPECT_GE(t.cm.top(), kPrintableTopCm) << "page " << p << ": \"" << t.text.toStdString() << '"';
             // Pictures for a person to look at: the first pages and the last of a long document.
             if (p <= 3 || p == d.doc.pageCount())
                 SmokePng(d.doc, p, smoke);
@@ -146,10 +219,12 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
             const qsizetype at = t.text.indexOf(QChar(0x2026));
             if (at < 0)
                 continue;
-            const QString stem = t.text.left(at).trimmed();
+            const QString stem = t.text.left(at).simplified();
             bool named = false;
-            for (const QString& w : d.warnings)
-                named = named || (!stem.isEmpty() && CutValue(w).startsWith(stem));
+            for (const QString& w : d.warnings) {
+                const QString value = CutValue(w);
+                named = named || (!stem.isEmpty() && (value.startsWith(stem) || value.contains(stem + QChar(0x2026))));
+            }
             EXPECT_TRUE(named) << "page " << t.page << ": \"" << t.text.toStdString()
                                << "\" is cut and no warning names it:\n"
                                << d.warnings.join(u'\n').toStdString();

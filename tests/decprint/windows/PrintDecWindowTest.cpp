@@ -4,7 +4,9 @@
 #include "core/ProgramState.h"
 #include "decprint/PrintWindowActions.h"
 #include "decprint/windows/frmPrintDecEX.h"
+#include "ui/PageView.h"
 
+#include <QListWidget>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -221,8 +223,15 @@ TEST_F(PrintDecWindowTest, StatusLineShowsWhatThePageLeftEmpty)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
-        const QString status = window.lblStatus->text();
+        // each warning a row of its own; the status line counts them
+        QStringList rows;
+        for (int i = 0; i < window.lstWarnings->count(); ++i)
+            rows << window.lstWarnings->item(i)->text();
+        const QString status = rows.join(u'\n');
         EXPECT_FALSE(window.lblStatus->isHidden());
+        EXPECT_FALSE(window.lstWarnings->isHidden());
+        EXPECT_EQ(rows, window.CompositionWarnings());
+        EXPECT_EQ(window.lblStatus->text(), QStringLiteral(u"คำเตือนของหน้านี้ %1 รายการ").arg(rows.size()));
         EXPECT_TRUE(status.contains(QString::fromLatin1(step.shown))) << status.toStdString();
         EXPECT_FALSE(status.contains(QString::fromLatin1(step.notShown))) << status.toStdString();
         QStringList once = window.CompositionWarnings();
@@ -238,6 +247,10 @@ TEST_F(PrintDecWindowTest, StatusLineShowsWhatThePageLeftEmpty)
         window.resize(size);
         QCoreApplication::processEvents();
         EXPECT_LT(window.lblStatus->geometry().right(), panel->geometry().left()) << size.width();
+        // the rows between the preview and the status line
+        EXPECT_LT(window.lstWarnings->geometry().right(), panel->geometry().left()) << size.width();
+        EXPECT_GE(window.lstWarnings->geometry().top(), window.view->geometry().bottom()) << size.width();
+        EXPECT_LE(window.lstWarnings->geometry().bottom(), window.lblStatus->geometry().top()) << size.width();
     }
 }
 
