@@ -11,6 +11,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <cstring>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -181,7 +183,9 @@ void write(const QString& title, const QString& path, const std::function<void(c
                 const QByteArray marked = PdfTextMap::WithActualText(in, ending.runs, &n);
                 if (n < spans)
                     return;  // not this page's content as the engine writes it: left as it is
-                content.assign(marked.constData(), marked.constData() + marked.size());
+                // Copied as bytes (an element-wise copy of a page's content costs as much as marking it).
+                content.resize(size_t(marked.size()));
+                std::memcpy(content.data(), marked.constData(), size_t(marked.size()));
                 endingMarked = true;
                 result.spans += n;
                 ++result.pagesAsCompressed;

@@ -586,6 +586,17 @@ const ShortShipmentForm::InvoiceLines& ShortShipmentForm::invoiceLines()
     return *inv;
 }
 
+// What the frame of a page decides for the rows under it, drawing nothing else: the frame's
+// values and the rows' place below the invoice lines. The page comes to exist as a drawn frame
+// makes it (a counting document keeps no operation).
+void ShortShipmentForm::frameOnly()
+{
+    if (!mFrame)
+        loadFrame();
+    mGrowth = (invoiceLines().count - 1) * kFrameStep;
+    vp.rectangle(SetX(0), SetY(9.4 + mGrowth), SetX(27.2), SetY(17.5));
+}
+
 void ShortShipmentForm::PrnHdr()
 {
     if (!mFrame)
@@ -835,6 +846,10 @@ void ShortShipmentForm::DoDocument()
     mInvoiceLines.reset();
     warnings.clear();
     const bool counting = mCountedPages == 0;
+    // A counting pass that keeps nothing draws nothing either: it only takes the steps that decide
+    // where pages break (the frame's invoice lines, each row's height) and what the visible pass
+    // reads from it (the invoice lists, the per-unit totals).
+    const bool measuring = counting && !keepCountingPass;
     // The lines and their export declaration lines, read once per composition.
     mLines = platform::Recordset();
     mItems.clear();
@@ -869,7 +884,10 @@ void ShortShipmentForm::DoDocument()
             }
         });
     }
-    PrnHdr();
+    if (measuring)
+        frameOnly();
+    else
+        PrnHdr();
     vp.setFontSize(12);
     mColX = 1.5;
     mColWidth = 3.19;
@@ -980,24 +998,31 @@ void ShortShipmentForm::DoDocument()
             const double extra = rowHeight(tallest) - rowStep;
             // A new page when the row would pass the totals row's rule.
             if (mRowY >= 16.0 || (mRowY > 11.0 + mGrowth && mRowY + rowStep + extra > 16.2 + 1e-9)) {
-                PrnSum();
-                vp.newPage();
-                PrnHdr();
+                if (measuring) {
+                    vp.newPage();
+                    frameOnly();
+                } else {
+                    PrnSum();
+                    vp.newPage();
+                    PrnHdr();
+                }
                 vp.setFontSize(mCellPoints);
                 mRowY = 11.0 + mGrowth;
             }
-            const double top = mRowY + halfPen() + kClearOfRule;
-            vp.setTextAlign(1);
-            vp.setFontSize(mCellPoints);
-            const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
-            box(QString::number(qint64(Num(L("decline")))), 0, top + mCellInk.above - ascent, QStringLiteral("1.7cm"),
-                QStringLiteral("1cm"));
-            vp.setTextAlign(2);
-            for (int k = 0; k < 8; ++k) {
-                int line = 0;
-                for (const CellFit& f : fits[k]) {
-                    cellText(f.lines, f.points, k, top, line);
-                    line += int(f.lines.size());
+            if (!measuring) {
+                const double top = mRowY + halfPen() + kClearOfRule;
+                vp.setTextAlign(1);
+                vp.setFontSize(mCellPoints);
+                const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
+                box(QString::number(qint64(Num(L("decline")))), 0, top + mCellInk.above - ascent,
+                    QStringLiteral("1.7cm"), QStringLiteral("1cm"));
+                vp.setTextAlign(2);
+                for (int k = 0; k < 8; ++k) {
+                    int line = 0;
+                    for (const CellFit& f : fits[k]) {
+                        cellText(f.lines, f.points, k, top, line);
+                        line += int(f.lines.size());
+                    }
                 }
             }
             if (found && counting) {
@@ -1015,14 +1040,25 @@ void ShortShipmentForm::DoDocument()
             }
             mRowY += MyFunc::SRound(chkfob_vf ? 0.7 : 0.5, 1) + extra;
             if (foreign) {
-                DispLine(QStringLiteral(" "), 27.2, mRowY, 0);
+                if (!measuring)
+                    DispLine(QStringLiteral(" "), 27.2, mRowY, 0);
                 mRowY += 0.5;
-            } else {
+            } else if (!measuring) {
                 DispLine(QStringLiteral(" "), 27.2, mRowY - 0.5, 0);
             }
         });
     }
-    PrnSum();
+    if (measuring) {
+        // The canvas as a counting pass that drew would leave it for the next pass.
+        vp.setFontBold(false);
+        vp.setFillStyle(0);
+        vp.setFillColor(16777215);
+        vp.setPenStyle(2);
+        vp.setTextAlign(2);
+        vp.setFontSize(mCellPoints);
+    } else {
+        PrnSum();
+    }
     vp.endDoc();
 }
 

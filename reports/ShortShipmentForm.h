@@ -75,6 +75,7 @@ private:
     std::shared_ptr<InvoiceLines> mInvoiceLines;  // once per composition
     double mGrowth = 0;                           // how much lower the rows under the invoices stand
     void loadFrame();
+    void frameOnly();
     void refreshTransport();
     void textAt(double x, double y, const QString& s) { DocumentPositions::textAt(vp, x, y, s); }
     void rule(double x1, double x2, double y);

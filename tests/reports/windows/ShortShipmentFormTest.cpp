@@ -342,6 +342,159 @@ TEST_F(FormTest, ComposingAgainGivesTheSameTotals)
     EXPECT_EQ(first, QStringLiteral("4,000.00"));
 }
 
+// Every operation of a document as text: what it draws, where, with which font, pen and fill.
+QStringList Described(const platform::PageDocument& doc)
+{
+    const auto n = [](double v) { return QString::number(v, 'g', 17); };
+    const auto font = [&](const platform::PageFontSpec& f) {
+        return f.face + QLatin1Char('/') + n(f.points) + (f.bold ? QStringLiteral("/b") : QString())
+               + (f.strike ? QStringLiteral("/s") : QString());
+    };
+    const auto pen = [&](const platform::PagePen& p) { return n(p.widthCm) + QLatin1Char('/') + n(p.style); };
+    QStringList out;
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        const platform::Page& page = doc.pages[i];
+        out << QStringLiteral("page %1 %2x%3 paper %4")
+                   .arg(i + 1)
+                   .arg(n(page.widthCm), n(page.heightCm))
+                   .arg(page.paperCode);
+        for (const platform::PageOp& op : platform::OpsOf(page)) {
+            if (const auto* t = std::get_if<platform::TextOp>(&op))
+                out << QStringList{QStringLiteral("text"), t->text,       n(t->xCm),       n(t->yCm),  n(t->drawXCm),
+                                   n(t->advanceTwips),     font(t->font), n(t->alignment), n(t->angle)}
+                           .join(u' ');
+            else if (const auto* b = std::get_if<platform::TextBoxOp>(&op))
+                out << QStringList{QStringLiteral("box"),
+                                   b->text(),
+                                   n(b->leftCm),
+                                   n(b->topCm),
+                                   n(b->widthCm),
+                                   n(b->heightCm),
+                                   n(b->wrap),
+                                   font(b->font),
+                                   n(b->alignment),
+                                   n(b->angle),
+                                   n(b->layout->spacingPercent()),
+                                   n(b->layout->spacingTwips()),
+                                   b->layout->lines().join(u'|')}
+                           .join(u' ');
+            else if (const auto* l = std::get_if<platform::LineOp>(&op))
+                out << QStringList{QStringLiteral("line"), n(l->x1Cm), n(l->y1Cm), n(l->x2Cm), n(l->y2Cm), pen(l->pen)}
+                           .join(u' ');
+            else if (const auto* r = std::get_if<platform::RectOp>(&op))
+                out << QStringList{QStringLiteral("rect"),
+                                   n(r->x1Cm),
+                                   n(r->y1Cm),
+                                   n(r->x2Cm),
+                                   n(r->y2Cm),
+                                   pen(r->pen),
+                                   n(r->fill.colorBgr),
+                                   n(r->fill.style)}
+                           .join(u' ');
+            else
+                out << QStringLiteral("picture");
+        }
+    }
+    return out;
+}
+
+// The counting pass of ComposeBothPasses draws nothing; the visible pass must compose exactly as
+// after a counting pass that draws every page (the way the window composed before): the same
+// operations on the same pages, the same page count, totals and warnings.
+TEST_F(FormTest, BothPassesComposeAsAfterACountingPassThatDraws)
+{
+    struct Case {
+        const char* name;
+        const char* currency;
+        double rate;
+        bool check1, fobVf;
+        bool manyInvoices;  // an invoice per line: the invoice lists take their four lines, cut
+    };
+    const Case cases[] = {
+        {"baht", "THB", 1, true, false, false},
+        {"foreign, not-exported foreign amounts", "USD", 35.5, false, true, false},
+        {"foreign, many invoices", "JPY", 0.25, true, false, true},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString transno = QStringLiteral("P%1").arg(++k);
+        QVector<LineSpec> lines;
+        for (int i = 1; i <= 47; ++i) {
+            LineSpec l;
+            l.decline = i;
+            l.weight = i % 9 == 0 ? 98765432109.125 : 10 + i;  // some too wide for their cell
+            l.declWeight = l.weight + i % 4;
+            l.qty = i % 5;
+            l.declQty = 7;
+            l.fobB = 100 * i;
+            l.declFobB = 100 * i + (i % 3) * 1000000000.5;
+            l.fobF = i;
+            l.declFobF = 2 * i;
+            l.freeC = i % 7 == 0 ? 1 : 0;
+            l.hasItem = i % 11 != 0;
+            l.weightu = i % 3 == 0 ? QStringLiteral("LTR") : QStringLiteral("KGM");
+            lines << l;
+        }
+        addDeclaration(transno, QStringLiteral("D") + transno, QString::fromLatin1(c.currency), c.rate, lines);
+        if (c.manyInvoices)
+            own().Execute(QStringLiteral("update short_det set invno = 'INVOICE-2612/' || decline where transno=?"),
+                          {transno});
+
+        const auto composed = [&](bool drawnCount, platform::PageCanvas& canvas, reports::ShortShipmentForm& f) {
+            canvas.setFontName(QStringLiteral("Cordia New"));
+            f.mTransno = transno;
+            f.Check1 = c.check1;
+            f.chkfob_vf = c.fobVf;
+            EXPECT_TRUE(f.LoadDeclaration());
+            if (!drawnCount) {
+                f.ComposeBothPasses();
+                return;
+            }
+            f.keepCountingPass = true;
+            f.TPage = 1;
+            f.mCountedPages = 0;
+            canvas.setVisible(false);
+            canvas.setDocumentName(reports::ShortShipmentForm::title());
+            f.DoDocument();
+            f.TPage = f.mCountedPages = qint16(canvas.pageCount());
+            canvas.setVisible(true);
+            f.DoDocument();
+        };
+        platform::PageCanvas oldCanvas, newCanvas;
+        reports::ShortShipmentForm oldForm(oldCanvas), newForm(newCanvas);
+        composed(true, oldCanvas, oldForm);
+        composed(false, newCanvas, newForm);
+        EXPECT_GT(oldCanvas.pageCount(), 3);
+        EXPECT_EQ(newForm.TPage, oldForm.TPage);
+        EXPECT_EQ(newForm.mCountedPages, oldForm.mCountedPages);
+        EXPECT_EQ(newCanvas.document().name, oldCanvas.document().name);
+        const QStringList was = Described(oldCanvas.document()), is = Described(newCanvas.document());
+        EXPECT_EQ(is.size(), was.size());
+        for (int i = 0; i < std::min(is.size(), was.size()); ++i)
+            ASSERT_EQ(is[i].toStdString(), was[i].toStdString()) << "operation " << i;
+        EXPECT_EQ(newForm.warnings, oldForm.warnings);
+        if (c.manyInvoices)
+            EXPECT_FALSE(oldForm.warnings.isEmpty());  // the invoice lists, cut
+        // Rows grown by figures broken over lines.
+        EXPECT_TRUE(std::any_of(was.begin(), was.end(), [](const QString& op) {
+            return op.startsWith(QStringLiteral("box 98,")) && op.contains(u'|');
+        }));
+        for (int u = 0; u < 3; ++u) {
+            const QVector<reports::UnitTotal>* a[] = {&oldForm.mWeightUnits, &oldForm.mQtyUnits, &oldForm.mPackUnits};
+            const QVector<reports::UnitTotal>* b[] = {&newForm.mWeightUnits, &newForm.mQtyUnits, &newForm.mPackUnits};
+            ASSERT_EQ(b[u]->size(), a[u]->size());
+            for (int j = 0; j < a[u]->size(); ++j) {
+                EXPECT_EQ((*b[u])[j].unit, (*a[u])[j].unit);
+                EXPECT_EQ((*b[u])[j].exported, (*a[u])[j].exported);
+                EXPECT_EQ((*b[u])[j].notExported, (*a[u])[j].notExported);
+            }
+        }
+        EXPECT_EQ(newForm.mFobExp, oldForm.mFobExp);
+        EXPECT_EQ(newForm.mFobNotExpF, oldForm.mFobNotExpF);
+    }
+}
+
 TEST_F(FormTest, SmokePageRendersThai)
 {
     addDeclaration(QStringLiteral("S1"), QStringLiteral("DS"), QStringLiteral("USD"), 35.5, Lines(3));
