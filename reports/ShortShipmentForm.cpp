@@ -940,62 +940,92 @@ void ShortShipmentForm::DoDocument()
                 return;
             }
     };
-    for (mLines.MoveFirst(); !mLines.IsEOF(); mLines.MoveNext()) {
+    // The rows the counting pass measured, for the visible pass that follows it: the same lines
+    // read from the same tables, their texts fitted in the same cells.
+    const MeasuredKey key{mTransno, chkfob_vf, mCurrency, mCellPoints, cellWidth, vp.font().face};
+    std::vector<MeasuredRow> kept;
+    if (!counting && mMeasuredKey == key)
+        kept = std::move(mMeasured);
+    mMeasured.clear();
+    mMeasuredKey = {};
+    size_t index = 0;
+    for (mLines.MoveFirst(); !mLines.IsEOF(); mLines.MoveNext(), ++index) {
         Step(kProcDoc, kLineRow, [&] {
             const auto L = [&](const char* c) { return mLines.Field(QLatin1String(c)); };
-            const double wt = Num(L("weight")), qty = Num(L("decl_qty")), pk = Num(L("num_pack"));
-            const double fb = Num(L("fob_vb")), ff = Num(L("fob_vf"));
-            const QString wu = Str(L("weightu")), qu = Trim(L("decl_qtyu")), pu = Trim(L("unit_pack"));
+            const qint64 decline = qint64(Num(L("decline")));
             const bool foreign = foreignCurrency();
-            // The texts of the eight columns, top to bottom.
-            QStringList cells[8];
-            cells[0] << WeightText(wt) + QLatin1Char(' ') + wu;
-            cells[1] << WeightText(qty) + QLatin1Char(' ') + qu;
-            cells[2] << FormatNumber(pk, 0, 0) + QLatin1Char(' ') + pu;
-            cells[3] << Money(fb);
-            if (foreign)
-                cells[3] << QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(ff) + QLatin1Char(')');
-            int freeFlag = 0;
-            double nW = 0, nQ = 0, nP = 0, nB = 0, nF = 0;
-            const auto it = mItems.constFind(qint64(Num(L("decline"))));
-            const bool found = it != mItems.constEnd();
-            if (found) {
-                const auto& d = *it;
-                auto declared = [&](const char* one, const char* plain) {
-                    const QVariant v = d.value(QLatin1String(one));
-                    return platform::IsNull(v) ? Num(d.value(QLatin1String(plain))) : Num(v);
-                };
-                freeFlag = int(Num(d.value(QStringLiteral("free_c"))));
-                const bool fobOne = !platform::IsNull(d.value(QStringLiteral("fob_vb1")));
-                nW = declared("weight1", "weight") - wt;
-                nQ = declared("qty1", "qty") - qty;
-                nP = declared("num_pack1", "num_pack") - pk;
-                nB = declared("fob_vb1", "fob_vb") - fb;
-                nF = Num(d.value(fobOne ? QStringLiteral("fob_vf1") : QStringLiteral("fob_vf"))) - ff;
-                cells[4] << WeightText(nW) + QLatin1Char(' ') + wu;
-                cells[5] << WeightText(nQ) + QLatin1Char(' ') + qu;
-                cells[6] << FormatNumber(nP, 0, 0) + QLatin1Char(' ') + pu;
-                if (chkfob_vf) {
-                    mLineCurr = Str(d.value(QStringLiteral("curr_code")));
-                    cells[7] << mLineCurr + QStringLiteral("  ") + Money(nF);
+            MeasuredRow fresh;
+            const bool reuse = index < kept.size() && kept[index].decline == decline;
+            if (!reuse) {
+                MeasuredRow& m = fresh;
+                m.decline = decline;
+                m.wt = Num(L("weight"));
+                m.qty = Num(L("decl_qty"));
+                m.pk = Num(L("num_pack"));
+                m.fb = Num(L("fob_vb"));
+                m.ff = Num(L("fob_vf"));
+                const QString wu = Str(L("weightu")), qu = Trim(L("decl_qtyu")), pu = Trim(L("unit_pack"));
+                m.weightUnit = wu;
+                m.qtyUnit = Str(L("decl_qtyu"));
+                m.packUnit = Str(L("unit_pack"));
+                // The texts of the eight columns, top to bottom.
+                QStringList cells[8];
+                cells[0] << WeightText(m.wt) + QLatin1Char(' ') + wu;
+                cells[1] << WeightText(m.qty) + QLatin1Char(' ') + qu;
+                cells[2] << FormatNumber(m.pk, 0, 0) + QLatin1Char(' ') + pu;
+                cells[3] << Money(m.fb);
+                if (foreign)
+                    cells[3] << QStringLiteral("(") + mCurrency + QLatin1Char(' ') + Money(m.ff) + QLatin1Char(')');
+                const auto it = mItems.constFind(decline);
+                m.found = it != mItems.constEnd();
+                if (m.found) {
+                    const auto& d = *it;
+                    auto declared = [&](const char* one, const char* plain) {
+                        const QVariant v = d.value(QLatin1String(one));
+                        return platform::IsNull(v) ? Num(d.value(QLatin1String(plain))) : Num(v);
+                    };
+                    m.freeFlag = int(Num(d.value(QStringLiteral("free_c"))));
+                    const bool fobOne = !platform::IsNull(d.value(QStringLiteral("fob_vb1")));
+                    m.nW = declared("weight1", "weight") - m.wt;
+                    m.nQ = declared("qty1", "qty") - m.qty;
+                    m.nP = declared("num_pack1", "num_pack") - m.pk;
+                    m.nB = declared("fob_vb1", "fob_vb") - m.fb;
+                    m.nF = Num(d.value(fobOne ? QStringLiteral("fob_vf1") : QStringLiteral("fob_vf"))) - m.ff;
+                    cells[4] << WeightText(m.nW) + QLatin1Char(' ') + wu;
+                    cells[5] << WeightText(m.nQ) + QLatin1Char(' ') + qu;
+                    cells[6] << FormatNumber(m.nP, 0, 0) + QLatin1Char(' ') + pu;
+                    if (chkfob_vf) {
+                        m.lineCurr = Str(d.value(QStringLiteral("curr_code")));
+                        cells[7] << m.lineCurr + QStringLiteral("  ") + Money(m.nF);
+                    }
+                    cells[7] << Money(m.nB);
                 }
-                cells[7] << Money(nB);
+                // Each text on one line of the row's size, or broken into more (the row grows).
+                vp.setFontSize(mCellPoints);
+                m.tallest = rowLines;
+                for (int k = 0; k < 8; ++k) {
+                    int lines = 0;
+                    for (const QString& t : cells[k]) {
+                        m.fits[k] << FitCell(vp, t, cellWidth, cellSizes);
+                        if (m.fits[k].last().cut)
+                            m.cut << t;
+                        lines += int(m.fits[k].last().lines.size());
+                    }
+                    m.tallest = std::max(m.tallest, lines);
+                }
             }
-            // Each text on one line of the row's size, or broken into more (the row grows).
+            const MeasuredRow& r = reuse ? kept[index] : fresh;
             vp.setFontSize(mCellPoints);
-            QVector<CellFit> fits[8];
-            int tallest = rowLines;
-            for (int k = 0; k < 8; ++k) {
-                int lines = 0;
-                for (const QString& t : cells[k]) {
-                    fits[k] << FitCell(vp, t, cellWidth, cellSizes);
-                    if (fits[k].last().cut)
-                        noteCut(t);
-                    lines += int(fits[k].last().lines.size());
-                }
-                tallest = std::max(tallest, lines);
-            }
-            const double extra = rowHeight(tallest) - rowStep;
+            for (const QString& t : r.cut)
+                noteCut(t);
+            if (r.found && chkfob_vf)
+                mLineCurr = r.lineCurr;
+            const double wt = r.wt, qty = r.qty, pk = r.pk, fb = r.fb, ff = r.ff;
+            const double nW = r.nW, nQ = r.nQ, nP = r.nP, nB = r.nB, nF = r.nF;
+            const int freeFlag = r.freeFlag;
+            const bool found = r.found;
+            const auto& fits = r.fits;
+            const double extra = rowHeight(r.tallest) - rowStep;
             // A new page when the row would pass the totals row's rule.
             if (mRowY >= 16.0 || (mRowY > 11.0 + mGrowth && mRowY + rowStep + extra > 16.2 + 1e-9)) {
                 if (measuring) {
@@ -1014,8 +1044,8 @@ void ShortShipmentForm::DoDocument()
                 vp.setTextAlign(1);
                 vp.setFontSize(mCellPoints);
                 const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
-                box(QString::number(qint64(Num(L("decline")))), 0, top + mCellInk.above - ascent,
-                    QStringLiteral("1.7cm"), QStringLiteral("1cm"));
+                box(QString::number(r.decline), 0, top + mCellInk.above - ascent, QStringLiteral("1.7cm"),
+                    QStringLiteral("1cm"));
                 vp.setTextAlign(2);
                 for (int k = 0; k < 8; ++k) {
                     int line = 0;
@@ -1026,9 +1056,9 @@ void ShortShipmentForm::DoDocument()
                 }
             }
             if (found && counting) {
-                addUnit(mWeightUnits, Str(L("weightu")), wt, nW);
-                addUnit(mQtyUnits, Str(L("decl_qtyu")), qty, nQ);
-                addUnit(mPackUnits, Str(L("unit_pack")), pk, nP);
+                addUnit(mWeightUnits, r.weightUnit, wt, nW);
+                addUnit(mQtyUnits, r.qtyUnit, qty, nQ);
+                addUnit(mPackUnits, r.packUnit, pk, nP);
             }
             if (found) {
                 mFobNotExp += nB;
@@ -1046,8 +1076,12 @@ void ShortShipmentForm::DoDocument()
             } else if (!measuring) {
                 DispLine(QStringLiteral(" "), 27.2, mRowY - 0.5, 0);
             }
+            if (measuring && !reuse)
+                mMeasured.push_back(std::move(fresh));
         });
     }
+    if (measuring)
+        mMeasuredKey = key;
     if (measuring) {
         // The canvas as a counting pass that drew would leave it for the next pass.
         vp.setFontBold(false);

@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <vector>
+
 namespace reports {
 
 struct UnitTotal {
@@ -118,6 +120,30 @@ private:
     // The line table: the size of its texts and the distance between two of their lines.
     double mCellPoints = 12, mCellPitch = 0.5;
     TextInk mCellInk;
+    // A row of the line table as measured: its figures, the texts fitted in its cells, and the
+    // texts cut to fit. A counting pass keeps them for the visible pass after it.
+    struct MeasuredRow {
+        qint64 decline = 0;
+        double wt = 0, qty = 0, pk = 0, fb = 0, ff = 0;
+        double nW = 0, nQ = 0, nP = 0, nB = 0, nF = 0;
+        int freeFlag = 0;
+        bool found = false;
+        QString weightUnit, qtyUnit, packUnit, lineCurr;
+        QVector<CellFit> fits[8];
+        int tallest = 1;
+        QStringList cut;
+    };
+    // What the measured rows depend on besides the tables.
+    struct MeasuredKey {
+        QString transno;
+        bool fobVf = false;
+        QString currency;
+        double points = 0, width = 0;
+        QString face;
+        bool operator==(const MeasuredKey&) const = default;
+    };
+    std::vector<MeasuredRow> mMeasured;
+    MeasuredKey mMeasuredKey;
 };
 
 }  // namespace reports
