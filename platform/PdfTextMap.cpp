@@ -774,6 +774,14 @@ QByteArray WithActualText(const QByteArray& c, const QVector<Run>& runs, int* ma
         }
         return n;
     };
+    // Where `needle` first stands at or after `from`; -1 when nowhere (the C library's search is
+    // several times faster than QByteArray's over a page's content).
+    auto find = [data, size](qsizetype from, const char* needle, size_t length) -> qsizetype {
+        if (from < 0 || from >= size)
+            return -1;
+        const void* hit = memmem(data + from, size_t(size - from), needle, length);
+        return hit ? static_cast<const char*>(hit) - data : -1;
+    };
     QByteArray out;
     out.reserve(size + size / 4);
     qsizetype pos = 0;
@@ -783,12 +791,12 @@ QByteArray WithActualText(const QByteArray& c, const QVector<Run>& runs, int* ma
         const Run& run = runs[r];
         if (run.glyphs < 0)
             break;
-        qsizetype bt = c.indexOf("BT\n", pos);
+        qsizetype bt = find(pos, "BT\n", 3);
         while (bt > 0 && data[bt - 1] != '\n')
-            bt = c.indexOf("BT\n", bt + 1);
+            bt = find(bt + 1, "BT\n", 3);
         if (bt < 0)
             break;
-        const qsizetype et = c.indexOf("\nET\n", bt);
+        const qsizetype et = find(bt, "\nET\n", 4);
         if (et < 0)
             break;
         const bool marks = !run.spans.isEmpty();
