@@ -842,10 +842,14 @@ void ShortShipmentForm::DoDocument()
     vp.setMargins(0, 0, 0, 0);
     vp.startDoc(mCountedPages == 0 && !keepCountingPass ? platform::PageCanvas::CountOnly
                                                         : platform::PageCanvas::Mode::Normal);
-    mFrame.reset();
+    const bool counting = mCountedPages == 0;
+    // The visible pass right after a counting pass that drew nothing shows the frame that pass
+    // read (the same declaration and option); any other composition reads it again.
+    if (counting || mFrameCounted != std::make_pair(mTransno, Check1))
+        mFrame.reset();
+    mFrameCounted = {};
     mInvoiceLines.reset();
     warnings.clear();
-    const bool counting = mCountedPages == 0;
     // A counting pass that keeps nothing draws nothing either: it only takes the steps that decide
     // where pages break (the frame's invoice lines, each row's height) and what the visible pass
     // reads from it (the invoice lists, the per-unit totals).
@@ -897,7 +901,8 @@ void ShortShipmentForm::DoDocument()
     // has its foreign-currency line. Its texts take the largest size (12 points at most, 9 at
     // least) whose lines fit there clear of both rules; a row whose lines need more grows.
     const bool foreignRows = foreignCurrency();
-    const double rowStep = MyFunc::SRound(chkfob_vf ? 0.7 : 0.5, 1) + (foreignRows ? 0.5 : 0);
+    const double rowPitch = MyFunc::SRound(chkfob_vf ? 0.7 : 0.5, 1);
+    const double rowStep = rowPitch + (foreignRows ? 0.5 : 0);
     const int rowLines = foreignRows || chkfob_vf ? 2 : 1;
     const double rowMargins = halfPen() * 2 + kClearOfRule + kClearOverRule;
     {
@@ -1068,7 +1073,7 @@ void ShortShipmentForm::DoDocument()
                 mFobExp += fb;
                 mFobExpF += ff;
             }
-            mRowY += MyFunc::SRound(chkfob_vf ? 0.7 : 0.5, 1) + extra;
+            mRowY += rowPitch + extra;
             if (foreign) {
                 if (!measuring)
                     DispLine(QStringLiteral(" "), 27.2, mRowY, 0);
@@ -1080,8 +1085,11 @@ void ShortShipmentForm::DoDocument()
                 mMeasured.push_back(std::move(fresh));
         });
     }
-    if (measuring)
+    if (measuring) {
         mMeasuredKey = key;
+        if (mFrame)
+            mFrameCounted = std::make_pair(mTransno, Check1);
+    }
     if (measuring) {
         // The canvas as a counting pass that drew would leave it for the next pass.
         vp.setFontBold(false);

@@ -14,6 +14,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace reports {
@@ -143,6 +145,7 @@ private:
         bool operator==(const MeasuredKey&) const = default;
     };
     std::vector<MeasuredRow> mMeasured;
+    std::optional<std::pair<QString, bool>> mFrameCounted;  // the frame the counting pass read: of these
     MeasuredKey mMeasuredKey;
 };
 
