@@ -711,13 +711,19 @@ namespace {
 QByteArray SpanStart(const QString& text)
 {
     static const char digits[] = "0123456789ABCDEF";
-    QByteArray out = "/Span<</ActualText<FEFF";
+    static const char head[] = "/Span<</ActualText<FEFF";
+    static const char tail[] = ">>>BDC\n";
+    const qsizetype headSize = sizeof(head) - 1, tailSize = sizeof(tail) - 1;
+    QByteArray out(headSize + 4 * text.size() + tailSize, Qt::Uninitialized);
+    char* o = out.data();
+    std::memcpy(o, head, size_t(headSize));
+    o += headSize;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         for (int shift = 12; shift >= 0; shift -= 4)
-            out += digits[(u >> shift) & 0xF];
+            *o++ = digits[(u >> shift) & 0xF];
     }
-    out += ">>>BDC\n";
+    std::memcpy(o, tail, size_t(tailSize));
     return out;
 }
 
@@ -755,10 +761,19 @@ QByteArray WithActualText(const QByteArray& c, const QVector<Run>& runs, int* ma
     auto glyphLines = [data](qsizetype from, qsizetype to, QVector<qsizetype>* starts, QVector<qsizetype>* ends) {
         int n = 0;
         for (qsizetype k = from; k + 2 < to;) {
-            const void* hit = memmem(data + k, size_t(to - k), "Tj\n", 3);
-            if (!hit)
+            // The first "Tj\n" at or after k that ends by `to`: its 'j' found byte-wise (glyph
+            // lines are short: a search for the whole string costs more to start than to run).
+            const char* j = data + k + 1;
+            const char* const jEnd = data + to - 1;  // the line feed must fall before `to`
+            while (j < jEnd) {
+                j = static_cast<const char*>(std::memchr(j, 'j', size_t(jEnd - j)));
+                if (!j || (j[-1] == 'T' && j[1] == '\n'))
+                    break;
+                ++j;
+            }
+            if (!j || j >= jEnd)
                 break;
-            const qsizetype t = static_cast<const char*>(hit) - data;  // the 'T'
+            const qsizetype t = j - 1 - data;  // the 'T'
             // A line of at least four characters (the line feed before it is not among the last two).
             if (t - 2 >= from && data[t - 1] != '\n' && data[t - 2] != '\n') {
                 ++n;
