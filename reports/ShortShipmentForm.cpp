@@ -794,8 +794,19 @@ void ShortShipmentForm::PrnSum()
         const QVector<UnitTotal>* lists[] = {&mWeightUnits, &mQtyUnits, &mPackUnits};
         auto units = [&](int k, bool exported) {
             vp.setFontSize(mCellPoints);
-            const QString text = unitText(*lists[k % 4], exported, k % 4 == 2 ? 0 : 3);
-            const CellFit f = FitCell(vp, text, width, sizes, room, kLineGap, kFigures);
+            // Outside a counting pass the lists keep their totals: their texts, fitted once, are
+            // the same on every page.
+            QString text;
+            CellFit f;
+            if (const auto it = mSumFits.constFind(k); it != mSumFits.constEnd() && mCountedPages != 0) {
+                text = it->first;
+                f = it->second;
+            } else {
+                text = unitText(*lists[k % 4], exported, k % 4 == 2 ? 0 : 3);
+                f = FitCell(vp, text, width, sizes, room, kLineGap, kFigures);
+                if (mCountedPages != 0)
+                    mSumFits.insert(k, {text, f});
+            }
             if (f.cut)
                 noteCut(text);
             // The lines of a list keep closer than the row's texts, at their own size.
@@ -849,6 +860,7 @@ void ShortShipmentForm::DoDocument()
         mFrame.reset();
     mFrameCounted = {};
     mInvoiceLines.reset();
+    mSumFits.clear();
     warnings.clear();
     // A counting pass that keeps nothing draws nothing either: it only takes the steps that decide
     // where pages break (the frame's invoice lines, each row's height) and what the visible pass

@@ -145,6 +145,7 @@ private:
         bool operator==(const MeasuredKey&) const = default;
     };
     std::vector<MeasuredRow> mMeasured;
+    QHash<int, std::pair<QString, CellFit>> mSumFits;       // the per-unit totals' texts by column, fitted
     std::optional<std::pair<QString, bool>> mFrameCounted;  // the frame the counting pass read: of these
     MeasuredKey mMeasuredKey;
 };
