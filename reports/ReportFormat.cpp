@@ -10,10 +10,23 @@ namespace reports {
 QString FormatNumber(double value, int minDecimals, int maxDecimals)
 {
     // Round at maxDecimals, half away from zero, on the value taken at 15 significant digits.
-    const double v = QString::number(value, 'g', 15).toDouble();
     const double scale = std::pow(10.0, maxDecimals);
-    double r = std::round(std::abs(v) * scale) / scale;
-    QString digits = QString::number(r, 'f', maxDecimals);
+    double v = 0, r = 0;
+    QString digits;
+    if (std::trunc(value) == value && std::abs(value) * scale < 9007199254740992.0 && maxDecimals >= 0
+        && std::abs(value) < 1e15) {
+        // A whole number of at most 15 digits is itself at 15 significant digits, and stays
+        // itself rounded (its multiple by the scale is exact): its digits are written directly.
+        v = value;
+        r = std::abs(v);
+        digits = QString::number(qint64(r));
+        if (maxDecimals > 0)
+            digits += QLatin1Char('.') + QString(maxDecimals, QLatin1Char('0'));
+    } else {
+        v = QString::number(value, 'g', 15).toDouble();
+        r = std::round(std::abs(v) * scale) / scale;
+        digits = QString::number(r, 'f', maxDecimals);
+    }
     if (maxDecimals > minDecimals && digits.contains(QLatin1Char('.'))) {
         int cut = 0;
         while (cut < maxDecimals - minDecimals && digits.endsWith(QLatin1Char('0'))) {
