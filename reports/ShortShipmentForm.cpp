@@ -854,9 +854,11 @@ void ShortShipmentForm::DoDocument()
     vp.startDoc(mCountedPages == 0 && !keepCountingPass ? platform::PageCanvas::CountOnly
                                                         : platform::PageCanvas::Mode::Normal);
     const bool counting = mCountedPages == 0;
-    // The visible pass right after a counting pass that drew nothing shows the frame that pass
-    // read (the same declaration and option); any other composition reads it again.
-    if (counting || mFrameCounted != std::make_pair(mTransno, Check1))
+    // The visible pass right after a counting pass that drew nothing shows the frame and the
+    // lines that pass read (the same declaration and option); any other composition reads them
+    // again.
+    const bool afterCount = !counting && mFrameCounted == std::make_pair(mTransno, Check1);
+    if (!afterCount)
         mFrame.reset();
     mFrameCounted = {};
     mInvoiceLines.reset();
@@ -867,9 +869,13 @@ void ShortShipmentForm::DoDocument()
     // reads from it (the invoice lists, the per-unit totals).
     const bool measuring = counting && !keepCountingPass;
     // The lines and their export declaration lines, read once per composition.
-    mLines = platform::Recordset();
-    mItems.clear();
+    if (!afterCount) {
+        mLines = platform::Recordset();
+        mItems.clear();
+    }
     Step(kProcDoc, kLineLines, [&] {
+        if (afterCount)
+            return;
         mLines = Own().Query(QStringLiteral("select * from short_det where transno=? order by decline"), {mTransno});
         platform::Recordset d =
             Export().Query(QStringLiteral("select d.* from ddec d, hdec h where h.refno=d.refno and h.dec_no=?"),
