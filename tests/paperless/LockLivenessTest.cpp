@@ -65,21 +65,8 @@ protected:
         PaperlessEnv::SetUp();
         // Liveness is a matter of the time that really passes.
         platform::Clock::reset();
-        for (const char* sub : {"van/out", "van/in", "van/log", "van/control", "van/sent"})
-            makeDir(QLatin1String(sub));
-        const QString client = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
-        writeFile(QStringLiteral("van/client/van-client.ini"),
-                  QStringLiteral("OUT_PATH=%1\r\nLOG_PATH=%2\r\nIN_PATH=%3\r\nSENT_PATH=%4\r\nRESPONSE=none\r\n"
-                                 "DELAY_MS=%5\r\n")
-                      .arg(path(QStringLiteral("van/out")), path(QStringLiteral("van/log")),
-                           path(QStringLiteral("van/in")), path(QStringLiteral("van/sent")))
-                      .arg(kVanDelayMs)
-                      .toUtf8());
-        own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
-        own().Execute(
-            QStringLiteral("update vorna set PROFILE='ABCD', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, "
-                           "LOG_PATH=?, SEND_RCV=? where rec_no=1"),
-            {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")), client});
+        useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT),
+                      QStringLiteral("RESPONSE=none\r\nDELAY_MS=%1\r\n").arg(kVanDelayMs));
         addDeclaration(kRef, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
                               {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
         addLine(kRef, 1, {{QStringLiteral("WEIGHT"), 1}});

@@ -49,19 +49,7 @@ protected:
     void SetUp() override
     {
         PaperlessEnv::SetUp();
-        for (const char* sub : {"van/out", "van/in", "van/log", "van/control", "van/sent"})
-            makeDir(QLatin1String(sub));
-        const QString client = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
-        writeFile(QStringLiteral("van/client/van-client.ini"),
-                  QStringLiteral("OUT_PATH=%1\r\nLOG_PATH=%2\r\nIN_PATH=%3\r\nSENT_PATH=%4\r\nRESPONSE=none\r\n")
-                      .arg(path(QStringLiteral("van/out")), path(QStringLiteral("van/log")),
-                           path(QStringLiteral("van/in")), path(QStringLiteral("van/sent")))
-                      .toUtf8());
-        own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
-        own().Execute(
-            QStringLiteral("update vorna set PROFILE='ABCD', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, "
-                           "LOG_PATH=?, SEND_RCV=?, FILE_RES='*.xml' where rec_no=1"),
-            {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")), client});
+        useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=none\r\n"));
         addDeclaration(kRef, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
                               {QStringLiteral("CMCODE"), QStringLiteral("CUST01")},
                               {QStringLiteral("STATUS"), QStringLiteral("O")}});
@@ -196,15 +184,17 @@ TEST_F(LostLockTest, ARunThatLostItsLockAtAStepChangesNothingMoreAndSaysSo)
             << "a run that lost its lock changed the status";
         EXPECT_EQ(logRows(), 0) << "a run that lost its lock wrote a send-log row";
         EXPECT_EQ(count(QStringLiteral("select count(*) from response")), 0) << "it recorded an answer";
-        if (c.at == At::Settling || c.at == At::VanProgram)
+        if (c.at == At::Settling || c.at == At::VanProgram) {
             EXPECT_EQ(marks(), 1) << "the hand-over is the taking-over run's to settle";
+        }
         if (c.at == At::Writing) {
             EXPECT_EQ(marks(), marksBefore) << "it handed a document over";
             EXPECT_TRUE(documents("van/out").isEmpty()) << documents("van/out").join(' ').toStdString();
             EXPECT_TRUE(documents("van/sent").isEmpty()) << "its VAN program ran";
         }
-        if (c.at == At::Reading)
+        if (c.at == At::Reading) {
             EXPECT_EQ(documents("van/in"), QStringList{QStringLiteral("answer.xml")}) << "the answer file stays";
+        }
         const QStringList texts = prompter->texts();
         ASSERT_FALSE(texts.isEmpty());
         EXPECT_TRUE(texts.last().contains(kLost)) << texts.last().toStdString();

@@ -1,6 +1,7 @@
 #pragma once
 // Declarations, lines and VAN folders for the paperless tests.
 #include "platform/Db.h"
+#include "schema/DemoData.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
@@ -38,6 +39,27 @@ protected:
     {
         QDir(folder()).mkpath(sub);
         return path(sub);
+    }
+    // The VAN folders (van/out, in, log, control, sent), the stand-in VAN client `program` installed
+    // with its settings over them plus `clientLines` (such as "RESPONSE=none\r\n"), and VAN row 1 of
+    // the profile ABCD reading them. The installed client's path.
+    QString useStandInVan(const QString& program, const QString& clientLines)
+    {
+        for (const char* sub : {"van/out", "van/in", "van/log", "van/control", "van/sent"})
+            makeDir(QLatin1String(sub));
+        const QString client = DemoData::InstallVanClient(folder(), program);
+        writeFile(QStringLiteral("van/client/van-client.ini"),
+                  (QStringLiteral("OUT_PATH=%1\r\nLOG_PATH=%2\r\nIN_PATH=%3\r\nSENT_PATH=%4\r\n")
+                       .arg(path(QStringLiteral("van/out")), path(QStringLiteral("van/log")),
+                            path(QStringLiteral("van/in")), path(QStringLiteral("van/sent")))
+                   + clientLines)
+                      .toUtf8());
+        own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
+        own().Execute(
+            QStringLiteral("update vorna set PROFILE='ABCD', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, "
+                           "LOG_PATH=?, SEND_RCV=?, FILE_RES='*.xml' where rec_no=1"),
+            {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")), client});
+        return client;
     }
     QStringList filesIn(const QString& sub, const QString& pattern = QStringLiteral("*"))
     {

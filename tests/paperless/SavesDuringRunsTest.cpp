@@ -68,19 +68,7 @@ protected:
     void SetUp() override
     {
         PaperlessEnv::SetUp();
-        for (const char* sub : {"van/out", "van/in", "van/log", "van/control", "van/sent"})
-            makeDir(QLatin1String(sub));
-        const QString client = DemoData::InstallVanClient(folder(), QStringLiteral(WEXIL_VAN_CLIENT));
-        writeFile(QStringLiteral("van/client/van-client.ini"),
-                  QStringLiteral("OUT_PATH=%1\r\nLOG_PATH=%2\r\nIN_PATH=%3\r\nSENT_PATH=%4\r\nRESPONSE=SDCA\r\n")
-                      .arg(path(QStringLiteral("van/out")), path(QStringLiteral("van/log")),
-                           path(QStringLiteral("van/in")), path(QStringLiteral("van/sent")))
-                      .toUtf8());
-        own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
-        own().Execute(
-            QStringLiteral("update vorna set PROFILE='ABCD', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, "
-                           "LOG_PATH=?, SEND_RCV=?, FILE_RES='*.xml' where rec_no=1"),
-            {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log")), client});
+        useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=SDCA\r\n"));
         core::state().mCheckLog = QStringLiteral("N");
         // A beat every quarter second: the heartbeat writes while the runs and the saves do.
         mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("HOLDERSTALESECONDS"),
