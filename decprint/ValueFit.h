@@ -22,6 +22,11 @@ inline const QString kCardCaption = QStringLiteral(u"ชื่อและเล
 inline const QString kPermitCaption = QStringLiteral(u"ใบอนุญาตส่งออกหรือหนังสือรับรอง");
 // The white a value fitted to its place keeps from the rule that ends it (cm).
 constexpr double kClearOfRuleCm = 0.15;
+// The white a one-line value's ink (its letters with the marks over and under them) keeps from
+// a rule or another text over or beside it, and from a rule under its foot (closer, the rule
+// reads as the value's underline), from the middle of the rule (cm).
+constexpr double kInkClearCm = 0.08;
+constexpr double kInkClearUnderCm = 0.12;
 // The smallest size a value is made to fit its place at (points).
 constexpr double kFitFloorPt = 6;
 // Where a value stands, for the warning that names it when it is cut: the page ("หน้า 1") and
@@ -50,6 +55,21 @@ FieldPlace Field(const PageContext& w, const QString& caption);
 // (and named in the warnings by `caption`) when it does not fit even then. The canvas's size is
 // put back. Returns the size drawn.
 double FitLine(const PageContext& w, const QString& caption, double x, double y, double widthCm, const QString& text);
+// Where a one-line value's ink may reach over and under its line: from `top` down to `foot`
+// (cm on the form, before calibration, as the line's y), the white it keeps from its neighbours
+// already taken off.
+struct LineRoom {
+    double top = 0;
+    double foot = 0;
+};
+// The same in a row of limited height: the value's ink, the marks stacked over and under its
+// letters included, also stays within `room`. The line keeps the baseline of the canvas's size
+// where its ink fits there, and moves up or down within the room where it does not; a value
+// whose ink is taller than the room at the least size is cut (and named) until it fits.
+double FitLine(const PageContext& w, const QString& caption, double x, double y, double widthCm, const QString& text,
+               const LineRoom& room);
+// The foot of the ink of `text` on one line at form y (before calibration) in the canvas's font.
+double InkFootCm(const PageContext& w, double y, const QString& text);
 // A text wrapped into the box at calibrated (x, y), `widthCm` wide and `heightCm` high, in the
 // canvas's alignment: at the canvas's size, smaller by steps down to kFitFloorPt until its lines
 // fit the box's height; at that size the lines past the box are left out, the last one ends in an

@@ -24,10 +24,30 @@ constexpr double kClearBesideCm = 0.15;
 // Room of the tax number with its branch on the customs layout, up to the same rule.
 constexpr double kTaxBranchWidthCm = 5.3;
 
+// The lines of the exporter's names and address, on the form. Each line's ink keeps to its own
+// band: the bands meet midway between the foot of one line's ink and the top of the next one's
+// (a line whose marks stack over and under its letters, at the full size), each keeping half the
+// white between texts; the first band starts under the rule that closes the tax number's cell
+// over the names (2.5 on the form).
+const double kExporterLines[] = {2.44, 2.84, 3.2, 3.65, 4.05};
+constexpr double kBandMeetCm = 0.287;  // under a line's y, where its band meets the band over it
+constexpr double kFirstBandTopCm = 2.5 + kInkClearCm;
+
+LineRoom exporterBand(double y)
+{
+    const int n = int(std::size(kExporterLines));
+    int k = 0;
+    while (k + 1 < n && kExporterLines[k] < y - 1e-9)
+        ++k;
+    const double next = k + 1 < n ? kExporterLines[k + 1] : y + 0.4;
+    const double top = k == 0 ? kFirstBandTopCm : (kExporterLines[k - 1] + y) / 2 + kBandMeetCm + kInkClearCm / 2;
+    return {top, (y + next) / 2 + kBandMeetCm - kInkClearCm / 2};
+}
+
 void fitAndPrint(const PageContext& w, double y, const QString& text)
 {
     AdjFont(w, 1.5, y, text, 11.75, false);
-    FitLine(w, QStringLiteral(u"ผู้ส่งของออก (ชื่อ ที่อยู่ โทรศัพท์)"), 1.5, y, 11.75 - 1.5, text);
+    FitLine(w, QStringLiteral(u"ผู้ส่งของออก (ชื่อ ที่อยู่ โทรศัพท์)"), 1.5, y, 11.75 - 1.5, text, exporterBand(y));
 }
 
 }  // namespace

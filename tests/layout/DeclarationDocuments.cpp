@@ -335,66 +335,15 @@ QVector<ComposedDocument> EPayment(DocumentTableEnv&)
     return out;
 }
 
-// The long clearance card name (hdec.ccardname, LengthenDeclarations).
-const char16_t* const kCardName = u"เลขที่ ถนนเจริญกรุง แขวงบางรัก เขตสาทร กรุงเทพมหานคร อาคารสำ";
-
-// What the rows of Thai with stacked marks still show: the header rows of page 1 are one line of
-// 12 points high, and a line whose marks stack over and under its letters is taller than that.
-const char* const kNamesReason =
-    "the exporter's name lines are 0.4 cm apart: stacked marks reach the tax-number cell's rules";
-const char* const kNamesAndPortReason =
-    "the exporter's name lines, the clearance card's row and the port of loading's line: stacked marks reach the "
-    "rules and caption next to them";
-const char* const kCustomsNamesReason =
-    "the exporter's name lines, the clearance card's row and the broker's name under the broker's tax number: "
-    "one-line rows that stacked marks pass";
-const char* const kPortReason = "the port of loading's line: stacked marks reach the caption beside it";
-const char* const kVesselReason = "a one-line row: the lower vowels reach the rule under it";
-const char* const kCardReason = "the clearance card's row is one line high";
-
 const QVector<TableLayout> kDeclarationLayouts{TableLayout::A4, TableLayout::PrePrinted, TableLayout::Customs};
 
 const DocumentRows kRows{
-    {"declaration",
-     kDeclarationLayouts,
-     LongDeclaration,
-     [] { LengthenDeclarations(); },
-     false,
-     Declarations,
-     {// The clearance card's row holds one line at 12 points over the rule under it: a name
-      // with a vowel below its letters (the long name here) comes 0.5 mm closer than the gap
-      // an underline keeps, on every declaration page 1 of the layouts that draw the rule.
-      {TableData::Long, TableLayout::A4, kCardName, 4, "the clearance card's row is one line high"},
-      {TableData::Long, TableLayout::Customs, kCardName, 4, "the clearance card's row is one line high"}}},
-    {"declaration-thai",
-     kDeclarationLayouts,
-     LongDeclaration,
-     [] { LengthenDeclarations(Script::Stacked); },
-     false,
-     Declarations,
-     // the exporter's name, the card holder's name and the port of loading all hold these words here
-     {{TableData::Long, TableLayout::A4, u"ปั้นกุ้ง ญี่ปุ่น ฎีกาฐิติ", 12, kNamesAndPortReason},
-      {TableData::Long, TableLayout::A4, u"จุ๊บจิ๊บ สั่งซื้อ กิ๊ฟช็อป บุญญฤท", 1, kVesselReason},
-      {TableData::Long, TableLayout::Customs, u"ปั้นกุ้ง ญี่ปุ่น ฎีกาฐิติ", 12, kCustomsNamesReason}}},
-    {"declaration-mixed",
-     kDeclarationLayouts,
-     LongDeclaration,
-     [] { LengthenDeclarations(Script::Mixed); },
-     false,
-     Declarations,
-     {{TableData::Long, TableLayout::A4, u"ปั้นกุ้ง INTERNATIONAL ฎีกาฐิติ", 4, kNamesReason},
-      {TableData::Long, TableLayout::A4, u"ท่าหรือที่ส่งของออก", 4, kPortReason},
-      {TableData::Long, TableLayout::A4, u"ศักดิ์สิทธิ์ MANGO ผลิตภัณฑ์", 4, kCardReason},
-      {TableData::Long, TableLayout::Customs, u"ปั้นกุ้ง INTERNATIONAL ฎีกาฐิติ", 4, kNamesReason},
-      {TableData::Long, TableLayout::Customs, u"ศักดิ์สิทธิ์ MANGO ผลิตภัณฑ์", 8, kCustomsNamesReason}}},
-    {"declaration-permits",
-     kDeclarationLayouts,
-     SixPermits,
-     [] { LengthenDeclarations(); },
-     false,
-     PermitDeclarations,
-     {{TableData::Long, TableLayout::A4, kCardName, 1, kCardReason},
-      {TableData::Long, TableLayout::Customs, kCardName, 1, kCardReason}}},
+    {"declaration", kDeclarationLayouts, LongDeclaration, [] { LengthenDeclarations(); }, false, Declarations},
+    {"declaration-thai", kDeclarationLayouts, LongDeclaration, [] { LengthenDeclarations(Script::Stacked); }, false,
+     Declarations},
+    {"declaration-mixed", kDeclarationLayouts, LongDeclaration, [] { LengthenDeclarations(Script::Mixed); }, false,
+     Declarations},
+    {"declaration-permits", kDeclarationLayouts, SixPermits, [] { LengthenDeclarations(); }, false, PermitDeclarations},
     {"back-page-vessel", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, BackPageVessels},
     {"attachment-sheet", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, true, AttachmentSheet},
     {"air-slip", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, AirSlips},

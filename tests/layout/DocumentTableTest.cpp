@@ -174,7 +174,9 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
     for (const ComposedDocument& d : docs) {
         SCOPED_TRACE(d.name.toStdString());
         ASSERT_GE(d.doc.pageCount(), 1);
-        const QString smoke = QStringLiteral("table-%1-%2-%3").arg(d.name, TableName(c.data), TableName(c.layout));
+        // named by the row too: rows of other data print documents of the same name
+        const QString smoke = QStringLiteral("table-%1-%2-%3-%4")
+                                  .arg(QString::fromLatin1(row.name), d.name, TableName(c.data), TableName(c.layout));
         // The pre-printed sheet is fed through a printer that prints to the edge of its paper and
         // the form's own places come that close: its pages are held to the paper's edge.
         CollisionOptions options;
