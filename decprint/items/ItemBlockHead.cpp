@@ -27,6 +27,10 @@ constexpr double kUnitRightCm = 11.6;
 constexpr double kPermitLeftCm = 2.2;
 constexpr double kPermitTopCm = 4.7;
 constexpr double kPermitHeightCm = 0.46;
+// The item number's column on the A4 layouts, between its rules (cm on the form): a number of
+// three digits keeps a rule's white from the left one.
+constexpr double kItemNoLeftA4Cm = 1.35 + kInkClearCm;
+constexpr double kItemNoRightA4Cm = 2.05 - kInkClearCm;
 
 QString rtrim(const QString& s)
 {
@@ -52,8 +56,14 @@ void PrintHead(const PageContext& w, ItemRun& r)
         // (the job and the print time), also for numbers of three digits.
         if (w.page.CurPage != 1 && !o.bPaperA4)
             x += no.size() > 2 ? 0.15 : 0.1;
-        At(w, x, r.base + 2.6);
-        vp.text(no);
+        if (!o.bPaperA4) {
+            At(w, x, r.base + 2.6);
+            vp.text(no);
+            return;
+        }
+        // inside the column's rules, smaller where it does not fit between them
+        x = std::max(x, kItemNoLeftA4Cm);
+        FitLine(w, QStringLiteral(u"รายการที่"), x, r.base + 2.6, kItemNoRightA4Cm - x, no);
     });
 
     // Shipping marks.

@@ -164,12 +164,15 @@ void LengthenDeclarations(Script script)
 
 namespace {
 
-// The items of the long declaration.
+// The items of the long declaration, and of the longest a declaration holds.
 constexpr int kLongItems = 150;
+constexpr int kMostItems = 999;
 
 // The road's long declaration: more invoices than page 1 lists (the memo page after the
-// continuation pages), an invoice memo of 30 lines (the back page's memo sheet) and 150 items.
-void LongDeclaration()
+// continuation pages), an invoice memo of 30 lines (the back page's memo sheet) and `items`
+// items: its twelve again and again (item numbers of three digits, thirty continuation pages
+// for 150).
+void LongDeclaration(int items)
 {
     QStringList memo;
     for (int i = 1; i <= 30; ++i)
@@ -178,29 +181,27 @@ void LongDeclaration()
     memo << LongText(255, Script::Mixed, 3) << LongText(255, false, 5)
          << QStringLiteral("BOI-") + QString(120, QLatin1Char('7'));
     LengthenDeclaration(*core::state().mConnExport, QStringLiteral("EX26120012"), 120, memo);
-    // 150 items: its twelve again and again (item numbers of three digits, thirty continuation
-    // pages).
     platform::Connection& db = *core::state().mConnExport;
     platform::Transaction tx(db);
     for (const char* table : {"ddec", "inv_det"}) {
         const QString key = QString::fromLatin1(std::strcmp(table, "ddec") == 0 ? "item" : "decl");
         db.Execute(QStringLiteral("create temp table copied as select * from %1 where refno='EX26120012' and %2<=12")
                        .arg(QString::fromLatin1(table), key));
-        for (int copy = 1; copy * 12 < kLongItems; ++copy) {
+        for (int copy = 1; copy * 12 < items; ++copy) {
             db.Execute(QStringLiteral("update copied set %1=%1+12").arg(key));
             db.Execute(
                 QStringLiteral("insert into %1 select * from copied where %2<=?").arg(QString::fromLatin1(table), key),
-                {kLongItems});
+                {items});
         }
         db.Execute(QStringLiteral("drop table copied"));
     }
     tx.Commit();
 }
 
-QVector<ComposedDocument> Declarations(DocumentTableEnv& env)
+QVector<ComposedDocument> DeclarationsOf(DocumentTableEnv& env, std::initializer_list<const char*> refnos)
 {
     QVector<ComposedDocument> out;
-    for (const char* refno : {"EX26120001", "EX26120002", "EX26120003", "EX26120012"}) {
+    for (const char* refno : refnos) {
         platform::PageDocument doc;
         const decprint::DeclarationPdfResult r =
             decprint::SaveDeclarationPdf(QString::fromLatin1(refno), env.file(QStringLiteral("pdf")), QString(), &doc);
@@ -209,6 +210,14 @@ QVector<ComposedDocument> Declarations(DocumentTableEnv& env)
     }
     return out;
 }
+
+QVector<ComposedDocument> Declarations(DocumentTableEnv& env)
+{
+    return DeclarationsOf(env, {"EX26120001", "EX26120002", "EX26120003", "EX26120012"});
+}
+
+// The declaration of 999 items alone.
+QVector<ComposedDocument> MostItems(DocumentTableEnv& env) { return DeclarationsOf(env, {"EX26120012"}); }
 
 // The demo's first declaration with its permits listed under the row's caption (print option
 // 2): six ordinary permits.
@@ -338,11 +347,14 @@ QVector<ComposedDocument> EPayment(DocumentTableEnv&)
 const QVector<TableLayout> kDeclarationLayouts{TableLayout::A4, TableLayout::PrePrinted, TableLayout::Customs};
 
 const DocumentRows kRows{
-    {"declaration", kDeclarationLayouts, LongDeclaration, [] { LengthenDeclarations(); }, false, Declarations},
-    {"declaration-thai", kDeclarationLayouts, LongDeclaration, [] { LengthenDeclarations(Script::Stacked); }, false,
+    {"declaration", kDeclarationLayouts, [] { LongDeclaration(kLongItems); }, [] { LengthenDeclarations(); }, false,
      Declarations},
-    {"declaration-mixed", kDeclarationLayouts, LongDeclaration, [] { LengthenDeclarations(Script::Mixed); }, false,
-     Declarations},
+    {"declaration-thai", kDeclarationLayouts, [] { LongDeclaration(kLongItems); },
+     [] { LengthenDeclarations(Script::Stacked); }, false, Declarations},
+    {"declaration-mixed", kDeclarationLayouts, [] { LongDeclaration(kLongItems); },
+     [] { LengthenDeclarations(Script::Mixed); }, false, Declarations},
+    {"declaration-999-items", kDeclarationLayouts, [] { LongDeclaration(kMostItems); }, [] { LengthenDeclarations(); },
+     false, MostItems},
     {"declaration-permits", kDeclarationLayouts, SixPermits, [] { LengthenDeclarations(); }, false, PermitDeclarations},
     {"back-page-vessel", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, BackPageVessels},
     {"attachment-sheet", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, true, AttachmentSheet},
