@@ -23,6 +23,10 @@ constexpr double kBranchCaptionXCm = 10;
 constexpr double kClearBesideCm = 0.15;
 // Room of the tax number with its branch on the customs layout, up to the same rule.
 constexpr double kTaxBranchWidthCm = 5.3;
+// The broker heading's first line on the pre-printed sheet (top of its line, cm on the form),
+// and the pitch of its lines there when the counter service's line comes first.
+constexpr double kPreprintedHeadTopCm = 0.5;
+constexpr double kHeadPitchCm = 0.5;
 
 // The lines of the exporter's names and address, on the form. Each line's ink keeps to its own
 // band: the bands meet midway between the foot of one line's ink and the top of the next one's
@@ -227,7 +231,11 @@ void FrontBroker(const FrontPageContext& w)
             x = 4.5;
         }
     });
-    double y = 0.3;
+    // On the pre-printed sheet the heading's first line stands inside what a printer prints at
+    // the sheet's top (5 mm, as on the later sheets); on plain paper the sheet is drawn lower.
+    const bool preprinted = !w.opt.bPaperA4;
+    const double counterY = preprinted ? kPreprintedHeadTopCm : 0.3;
+    double brokerY = preprinted ? kPreprintedHeadTopCm : 0.2;
     // 4. counter service
     if (core::state().bCounterService && haveCons) {
         Trap(w, P, [&] {
@@ -239,8 +247,9 @@ void FrontBroker(const FrontPageContext& w)
                               + MyFunc::TrimBlanks(Str(cons, QStringLiteral("TAX_NO")));
             Size(w, w.opt.mFontSize);
             Align(w, 0);
-            DisplayHeadBroker(w, t, x, y);
-            y = 0.7;
+            DisplayHeadBroker(w, t, x, counterY);
+            // the broker's line under it
+            brokerY = preprinted ? counterY + kHeadPitchCm : 0.6;
         });
     }
     // 5. broker
@@ -284,7 +293,7 @@ void FrontBroker(const FrontPageContext& w)
     if (!w.front.mBrokerHead.isEmpty()) {
         Size(w, w.opt.mFontSize);
         Align(w, 0);
-        DisplayHeadBroker(w, w.front.mBrokerHead, x, y - 0.1);
+        DisplayHeadBroker(w, w.front.mBrokerHead, x, brokerY);
     }
     Size(w, w.opt.mFontSize);
 }

@@ -201,9 +201,9 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
             const QStringList broken = ThaiWordsBroken(d.doc, p);
             EXPECT_TRUE(broken.isEmpty()) << broken.size() << " Thai words broken at a wrap:\n"
                                           << qPrintable(broken.join(u'\n'));
-            // A pre-printed sheet after the first keeps its values inside what a printer prints at
-            // its top (its unprintable margin is up to 4 mm).
-            if (c.layout == TableLayout::PrePrinted && p >= 2)
+            // A pre-printed sheet keeps its values inside what a printer prints at its top (its
+            // unprintable margin is up to 4 mm).
+            if (c.layout == TableLayout::PrePrinted)
                 for (const InkedText& t : InkedTexts(d.doc.pages[p - 1]))
                     EXPECT_GE(t.cm.top(), kPrintableTopCm) << "page " << p << ": \"" << t.text.toStdString() << '"';
             // Pictures for a person to look at: the first pages and the last of a long document.
