@@ -66,23 +66,24 @@ QString CutShown(const QString& warning)
 
 void NoteCut(QStringList& warnings, const FieldPlace& place, const QString& shown)
 {
-    if (place.caption.isEmpty()) {
-        NoteCut(warnings, shown);
-        return;
-    }
     const QString warning = CutWarning(place, shown);
     if (!warnings.contains(warning))
         warnings << warning;
 }
 
-void NoteCut(QStringList& warnings, const QString& text)
+FieldPlace Field(const PageContext& w, const QString& caption) { return {PageName(w.page.CurPage), caption}; }
+
+QString FieldWarning(const FieldPlace& place, const QString& what)
 {
-    const QString warning = QStringLiteral("value cut to fit its place: ") + text.trimmed();
-    if (!warnings.contains(warning))
-        warnings << warning;
+    return QStringLiteral(u"%1 ช่อง \"%2\" %3").arg(place.page, place.caption, what);
 }
 
-FieldPlace Field(const PageContext& w, const QString& caption) { return {PageName(w.page.CurPage), caption}; }
+void NoteField(const PageContext& w, const QString& caption, const QString& what)
+{
+    const QString warning = FieldWarning(Field(w, caption), what);
+    if (!w.log.warnings.contains(warning))
+        w.log.warnings << warning;
+}
 
 void NoteCut(const PageContext& w, const QString& caption, const QString& shown)
 {
@@ -176,7 +177,7 @@ double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const FieldPlac
         if (points == sizes.last()) {
             // The longest start of the text whose lines, ending in an ellipsis, fit the box.
             shown = platform::CutToFit(text, [&](const QString& t) { return heightAt(t) <= heightCm + 1e-9; });
-            NoteCut(warnings, place, place.caption.isEmpty() ? text : shown);
+            NoteCut(warnings, place, shown);
         }
     }
     auto restore = [&] {
@@ -226,10 +227,10 @@ QDateTime DateTimeOf(const QVariant& v)
     return dt;
 }
 
-QString AmountOrWarn(const PageContext& w, const QVariant& v, QString (*format)(double), const QString& what)
+QString AmountOrWarn(const PageContext& w, const QVariant& v, QString (*format)(double), const QString& caption)
 {
     if (platform::IsNull(v)) {
-        w.log.warnings << QStringLiteral("%1: no value, left empty").arg(what);
+        NoteField(w, caption, kLeftEmpty);
         return QString();
     }
     return format(Num(v));

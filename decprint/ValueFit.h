@@ -30,8 +30,7 @@ constexpr double kInkClearUnderCm = 0.12;
 // The smallest size a value is made to fit its place at (points).
 constexpr double kFitFloorPt = 6;
 // Where a value stands, for the warning that names it when it is cut: the page ("หน้า 1") and
-// the caption of its field on the form. An empty caption names the value itself instead (the
-// documents that have no captions to name).
+// the caption of its field on the form.
 struct FieldPlace {
     QString page;
     QString caption;
@@ -44,10 +43,16 @@ QString CutWarning(const FieldPlace& place, const QString& shown);
 // What was printed of a cut value, as a warning names it ("" when it names none).
 QString CutShown(const QString& warning);
 // Names a value cut to fit its place in the composition's warnings (each once): the field and
-// what was printed, or (no caption) the whole value.
+// what was printed.
 void NoteCut(QStringList& warnings, const FieldPlace& place, const QString& shown);
-void NoteCut(QStringList& warnings, const QString& text);
 void NoteCut(const PageContext& w, const QString& caption, const QString& shown);
+// A warning naming a field of the declaration: the page, the field's caption on the form and
+// what is wrong with it ("หน้า 2 ช่อง "รายการที่ 4 ราคาของ FOB" ไม่มีข้อมูล เว้นว่างไว้").
+QString FieldWarning(const FieldPlace& place, const QString& what);
+// Adds it to the warnings of the page being composed (each text once).
+void NoteField(const PageContext& w, const QString& caption, const QString& what);
+// What a warning says of a field that has no value and is left empty.
+inline const QString kLeftEmpty = QStringLiteral(u"ไม่มีข้อมูล เว้นว่างไว้");
 // The place of a field on the page being composed.
 FieldPlace Field(const PageContext& w, const QString& caption);
 // Prints `text` on one line at calibrated (x, y), at most `widthCm` wide: at the canvas's size,

@@ -94,7 +94,7 @@ void PrintHead(const PageContext& w, ItemRun& r)
         const double count = Num(countV);
         if (count != 0 || !Str(unitV).isEmpty()) {
             vp.setTextAlign(1);
-            const QString countText = AmountOrWarn(w, countV, Whole, r.label() + QStringLiteral(" packages"));
+            const QString countText = AmountOrWarn(w, countV, Whole, r.caption(u"จำนวนลักษณะและหีบห่อ"));
             Box(w, countText, 8.4, r.base + 1, QStringLiteral("3.35cm"), QStringLiteral("1cm"));
             QString unitName;
             if (o.bCustomsLayout) {
@@ -104,7 +104,7 @@ void PrintHead(const PageContext& w, ItemRun& r)
                     w.db.mConnRef->Query(QStringLiteral("select g_unitn,g_unitn_s from rfpkg where g_unitc=?"),
                                          {MyFunc::dfVntToTrimStr(unitV)});
                 if (u.IsEOF()) {
-                    w.log.warnings << QStringLiteral("%1: package unit %2 has no name").arg(r.label(), Str(unitV));
+                    NoteField(w, r.caption(u"จำนวนลักษณะและหีบห่อ"), QStringLiteral(u"ไม่มีชื่อหน่วยหีบห่อของรหัส ") + Str(unitV));
                 } else if (count > 1 && !MyFunc::dfVntToTrimStr(u.Field(QStringLiteral("g_unitn_s"))).isEmpty()) {
                     unitName = MyFunc::dfVntToTrimStr(u.Field(QStringLiteral("g_unitn_s")));
                 } else {
