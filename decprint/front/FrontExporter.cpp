@@ -51,7 +51,8 @@ LineRoom exporterBand(double y)
 void fitAndPrint(const PageContext& w, double y, const QString& text)
 {
     AdjFont(w, 1.5, y, text, 11.75, false);
-    FitLine(w, QStringLiteral(u"ผู้ส่งของออก (ชื่อ ที่อยู่ โทรศัพท์)"), 1.5, y, 11.75 - 1.5, text, exporterBand(y));
+    FitLine(w, QStringLiteral(u"ผู้ส่งของออก (ชื่อ ที่อยู่ โทรศัพท์)"), 1.5, y, 11.75 - kClearOfRuleCm - 1.5, text,
+            exporterBand(y));  // a rule's white left of the column rule at 11.8
 }
 
 }  // namespace
