@@ -66,47 +66,83 @@ QString CutShown(const QString& warning)
 
 void NoteCut(QStringList& warnings, const FieldPlace& place, const QString& shown)
 {
-    if (place.caption.isEmpty()) {
-        NoteCut(warnings, shown);
-        return;
-    }
     const QString warning = CutWarning(place, shown);
-    if (!warnings.contains(warning))
-        warnings << warning;
-}
-
-void NoteCut(QStringList& warnings, const QString& text)
-{
-    const QString warning = QStringLiteral("value cut to fit its place: ") + text.trimmed();
     if (!warnings.contains(warning))
         warnings << warning;
 }
 
 FieldPlace Field(const PageContext& w, const QString& caption) { return {PageName(w.page.CurPage), caption}; }
 
+QString FieldWarning(const FieldPlace& place, const QString& what)
+{
+    return QStringLiteral(u"%1 ช่อง \"%2\" %3").arg(place.page, place.caption, what);
+}
+
+void NoteField(const PageContext& w, const QString& caption, const QString& what)
+{
+    const QString warning = FieldWarning(Field(w, caption), what);
+    if (!w.log.warnings.contains(warning))
+        w.log.warnings << warning;
+}
+
 void NoteCut(const PageContext& w, const QString& caption, const QString& shown)
 {
     NoteCut(w.log.warnings, Field(w, caption), shown);
 }
 
-double FitLine(const PageContext& w, const QString& caption, double x, double y, double widthCm, const QString& text)
+namespace {
+
+double fitLine(const PageContext& w, const QString& caption, double x, double y, double widthCm, const QString& text,
+               const LineRoom* room)
 {
     platform::PageCanvas& vp = *w.vp;
-    const platform::FittedText f =
-        platform::FitText(vp, text, widthCm, platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
+    const QVector<double> sizes = platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt));
+    const platform::FittedText f = room ? platform::FitText(vp, text, widthCm, room->foot - room->top, sizes)
+                                        : platform::FitText(vp, text, widthCm, sizes);
     if (f.cut)
         NoteCut(w, caption, f.text);
+    // A room too low for even the ellipsis shows nothing of the value (the warning names it).
+    if (f.text == QStringLiteral(u"\u2026"))
+        return f.points;
     // Smaller letters stand on the same baseline, clear of what is over the line.
     platform::PageFontSpec font = vp.font();
     const double fullAscent = vp.measurer().ascent(font);
     font.points = f.points;
-    const double drop = platform::TwipsToCm(fullAscent - vp.measurer().ascent(font));
+    const double ascent = vp.measurer().ascent(font);
+    double drop = platform::TwipsToCm(fullAscent - ascent);
+    if (room) {
+        // The ink inside the room: the baseline moved up or down as far as it needs.
+        const platform::TextMeasurer::Ink ink = vp.measurer().ink(f.text, font);
+        const double baseline = y + drop + platform::TwipsToCm(ascent);
+        const double lowest = room->foot - platform::TwipsToCm(ink.foot);
+        const double highest = room->top - platform::TwipsToCm(ink.top);
+        drop += std::max(highest, std::min(lowest, baseline)) - baseline;
+    }
     const double size = vp.fontSize();
     vp.setFontSize(f.points);
     At(w, x, y + drop);
     vp.text(f.text);
     vp.setFontSize(size);
     return f.points;
+}
+
+}  // namespace
+
+double FitLine(const PageContext& w, const QString& caption, double x, double y, double widthCm, const QString& text)
+{
+    return fitLine(w, caption, x, y, widthCm, text, nullptr);
+}
+
+double FitLine(const PageContext& w, const QString& caption, double x, double y, double widthCm, const QString& text,
+               const LineRoom& room)
+{
+    return fitLine(w, caption, x, y, widthCm, text, &room);
+}
+
+double InkFootCm(const PageContext& w, double y, const QString& text)
+{
+    const platform::PageFontSpec font = w.vp->font();
+    return y + platform::TwipsToCm(w.vp->measurer().ascent(font) + w.vp->measurer().ink(text, font).foot);
 }
 
 double FitBox(const PageContext& w, const QString& caption, const QString& text, double x, double y, double widthCm,
@@ -141,7 +177,7 @@ double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const FieldPlac
         if (points == sizes.last()) {
             // The longest start of the text whose lines, ending in an ellipsis, fit the box.
             shown = platform::CutToFit(text, [&](const QString& t) { return heightAt(t) <= heightCm + 1e-9; });
-            NoteCut(warnings, place, place.caption.isEmpty() ? text : shown);
+            NoteCut(warnings, place, shown);
         }
     }
     auto restore = [&] {
@@ -191,10 +227,10 @@ QDateTime DateTimeOf(const QVariant& v)
     return dt;
 }
 
-QString AmountOrWarn(const PageContext& w, const QVariant& v, QString (*format)(double), const QString& what)
+QString AmountOrWarn(const PageContext& w, const QVariant& v, QString (*format)(double), const QString& caption)
 {
     if (platform::IsNull(v)) {
-        w.log.warnings << QStringLiteral("%1: no value, left empty").arg(what);
+        NoteField(w, caption, kLeftEmpty);
         return QString();
     }
     return format(Num(v));

@@ -35,8 +35,8 @@ QString Fixed3(double v);
 // A date field (QDateTime, QDate or ISO text); invalid for Null or no date.
 QDateTime DateTimeOf(const QVariant& v);
 
-// An amount of a field for a box: its text in the given format, or "" with a warning naming
-// `what` when the field is Null.
-QString AmountOrWarn(const PageContext& w, const QVariant& v, QString (*format)(double), const QString& what);
+// An amount of a field for a box: its text in the given format, or "" with a warning naming the
+// field by its caption when the field is Null.
+QString AmountOrWarn(const PageContext& w, const QVariant& v, QString (*format)(double), const QString& caption);
 
 }  // namespace decprint

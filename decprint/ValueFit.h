@@ -22,11 +22,15 @@ inline const QString kCardCaption = QStringLiteral(u"ชื่อและเล
 inline const QString kPermitCaption = QStringLiteral(u"ใบอนุญาตส่งออกหรือหนังสือรับรอง");
 // The white a value fitted to its place keeps from the rule that ends it (cm).
 constexpr double kClearOfRuleCm = 0.15;
+// The white a one-line value's ink (its letters with the marks over and under them) keeps from
+// a rule or another text over or beside it, and from a rule under its foot (closer, the rule
+// reads as the value's underline), from the middle of the rule (cm).
+constexpr double kInkClearCm = 0.08;
+constexpr double kInkClearUnderCm = 0.12;
 // The smallest size a value is made to fit its place at (points).
 constexpr double kFitFloorPt = 6;
 // Where a value stands, for the warning that names it when it is cut: the page ("หน้า 1") and
-// the caption of its field on the form. An empty caption names the value itself instead (the
-// documents that have no captions to name).
+// the caption of its field on the form.
 struct FieldPlace {
     QString page;
     QString caption;
@@ -39,10 +43,16 @@ QString CutWarning(const FieldPlace& place, const QString& shown);
 // What was printed of a cut value, as a warning names it ("" when it names none).
 QString CutShown(const QString& warning);
 // Names a value cut to fit its place in the composition's warnings (each once): the field and
-// what was printed, or (no caption) the whole value.
+// what was printed.
 void NoteCut(QStringList& warnings, const FieldPlace& place, const QString& shown);
-void NoteCut(QStringList& warnings, const QString& text);
 void NoteCut(const PageContext& w, const QString& caption, const QString& shown);
+// A warning naming a field of the declaration: the page, the field's caption on the form and
+// what is wrong with it ("หน้า 2 ช่อง "รายการที่ 4 ราคาของ FOB" ไม่มีข้อมูล เว้นว่างไว้").
+QString FieldWarning(const FieldPlace& place, const QString& what);
+// Adds it to the warnings of the page being composed (each text once).
+void NoteField(const PageContext& w, const QString& caption, const QString& what);
+// What a warning says of a field that has no value and is left empty.
+inline const QString kLeftEmpty = QStringLiteral(u"ไม่มีข้อมูล เว้นว่างไว้");
 // The place of a field on the page being composed.
 FieldPlace Field(const PageContext& w, const QString& caption);
 // Prints `text` on one line at calibrated (x, y), at most `widthCm` wide: at the canvas's size,
@@ -50,6 +60,21 @@ FieldPlace Field(const PageContext& w, const QString& caption);
 // (and named in the warnings by `caption`) when it does not fit even then. The canvas's size is
 // put back. Returns the size drawn.
 double FitLine(const PageContext& w, const QString& caption, double x, double y, double widthCm, const QString& text);
+// Where a one-line value's ink may reach over and under its line: from `top` down to `foot`
+// (cm on the form, before calibration, as the line's y), the white it keeps from its neighbours
+// already taken off.
+struct LineRoom {
+    double top = 0;
+    double foot = 0;
+};
+// The same in a row of limited height: the value's ink, the marks stacked over and under its
+// letters included, also stays within `room`. The line keeps the baseline of the canvas's size
+// where its ink fits there, and moves up or down within the room where it does not; a value
+// whose ink is taller than the room at the least size is cut (and named) until it fits.
+double FitLine(const PageContext& w, const QString& caption, double x, double y, double widthCm, const QString& text,
+               const LineRoom& room);
+// The foot of the ink of `text` on one line at form y (before calibration) in the canvas's font.
+double InkFootCm(const PageContext& w, double y, const QString& text);
 // A text wrapped into the box at calibrated (x, y), `widthCm` wide and `heightCm` high, in the
 // canvas's alignment: at the canvas's size, smaller by steps down to kFitFloorPt until its lines
 // fit the box's height; at that size the lines past the box are left out, the last one ends in an

@@ -48,6 +48,36 @@ FittedText FitText(const PageCanvas& vp, const QString& text, double widthCm, co
     return f;
 }
 
+FittedText FitText(const PageCanvas& vp, const QString& text, double widthCm, double inkHeightCm,
+                   const QVector<double>& sizes)
+{
+    const double height = CmToTwips(inkHeightCm) + 1e-6;
+    const TextMeasurer& m = vp.measurer();
+    PageFontSpec font = vp.font();
+    for (int i = 0; i < sizes.size(); ++i) {
+        FittedText f = FitText(vp, text, widthCm, QVector<double>{sizes[i]});
+        font.points = sizes[i];
+        f.shrunk = i > 0;
+        if (!f.cut && m.ink(f.text, font).height() <= height)
+            return f;
+        if (i + 1 < sizes.size())
+            continue;
+        // Cut at the last size until the ink fits too.
+        if (m.ink(f.text, font).height() > height) {
+            QString shown = text;
+            while (!shown.isEmpty() && shown.back().isSpace())
+                shown.chop(1);
+            const double width = CmToTwips(widthCm);
+            f.text = CutToFit(shown, [&](const QString& t) {
+                return m.advance(t, font) <= width && m.ink(t, font).height() <= height;
+            });
+            f.cut = true;
+        }
+        return f;
+    }
+    return FitText(vp, text, widthCm, sizes);
+}
+
 void DrawCheckMark(PageCanvas& vp, PageLength left, PageLength top, double sideCm, double points)
 {
     const double size = vp.fontSize();

@@ -42,6 +42,12 @@ QVector<double> StepSizes(double from, double floor);
 // Fits `text` into `widthCm` at the first size of `sizes` (at least one) that holds it.
 FittedText FitText(const PageCanvas& vp, const QString& text, double widthCm, const QVector<double>& sizes);
 
+// The same, with the ink of the text (the marks over and under its letters included) also no
+// taller than `inkHeightCm`; past the last size the text is cut until both hold (even the
+// ellipsis alone may not: then `text` is the ellipsis and the caller draws nothing).
+FittedText FitText(const PageCanvas& vp, const QString& text, double widthCm, double inkHeightCm,
+                   const QVector<double>& sizes);
+
 // Draws a fitted text: sets the size, runs `draw` with the text, and sets the size back.
 template <typename Draw>
 FittedText DrawFitted(PageCanvas& vp, const QString& text, double widthCm, const QVector<double>& sizes, Draw draw)

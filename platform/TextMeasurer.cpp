@@ -53,6 +53,19 @@ double QtTextMeasurer::lineHeight(const PageFontSpec& font) const { return PageF
 
 double QtTextMeasurer::ascent(const PageFontSpec& font) const { return PageFonts::metrics(font).ascent(); }
 
+TextMeasurer::Ink TextMeasurer::ink(const QString&, const PageFontSpec& font) const
+{
+    return {-ascent(font), lineHeight(font) - ascent(font)};
+}
+
+TextMeasurer::Ink QtTextMeasurer::ink(const QString& text, const PageFontSpec& font) const
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const QRectF r = PageFonts::metrics(font).tightBoundingRect(text);
+    return {r.top(), r.bottom()};
+}
+
 QStringList QtTextMeasurer::wrap(const QString& paragraph, const PageFontSpec& font, double width) const
 {
     if (paragraph.isEmpty())
@@ -127,6 +140,13 @@ QStringList FixedTextMeasurer::wrap(const QString& paragraph, const PageFontSpec
     }
     lines << cur;
     return lines;
+}
+
+TextMeasurer::Ink FixedTextMeasurer::ink(const QString& text, const PageFontSpec& font) const
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    return {-0.5 * line(font.points), 0};
 }
 
 std::shared_ptr<const TextMeasurer> DefaultTextMeasurer()

@@ -24,6 +24,15 @@ public:
     // boundaries (Thai included), inside a word only when it alone is too wide. The blanks at
     // a break are dropped. An empty paragraph gives one empty line.
     virtual QStringList wrap(const QString& paragraph, const PageFontSpec& font, double width) const = 0;
+    // The inked extent of a text on one line, the marks over and under its letters included:
+    // the top of its ink and its foot, measured down from the baseline (the top is negative).
+    // Unless told otherwise, the whole line (ascent and descent).
+    struct Ink {
+        double top = 0;
+        double foot = 0;
+        double height() const { return foot - top; }
+    };
+    virtual Ink ink(const QString& text, const PageFontSpec& font) const;
 };
 
 class QtTextMeasurer : public TextMeasurer {
@@ -32,6 +41,7 @@ public:
     double lineHeight(const PageFontSpec& font) const override;
     double ascent(const PageFontSpec& font) const override;
     QStringList wrap(const QString& paragraph, const PageFontSpec& font, double width) const override;
+    Ink ink(const QString& text, const PageFontSpec& font) const override;
 
 private:
     // Advances measured already: documents measure the same values again and again (a column's
@@ -58,6 +68,8 @@ public:
     double lineHeight(const PageFontSpec& font) const override { return line(font.points); }
     double ascent(const PageFontSpec& font) const override { return 0.8 * line(font.points); }
     QStringList wrap(const QString& paragraph, const PageFontSpec& font, double width) const override;
+    // Letters half a line high standing on the baseline.
+    Ink ink(const QString& text, const PageFontSpec& font) const override;
 };
 
 // The measurer a canvas uses unless told otherwise (a shared QtTextMeasurer).

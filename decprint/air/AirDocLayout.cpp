@@ -55,7 +55,8 @@ void AirPlacer::DispText(const QVariant& text, double x, double y, double width,
     vp->setTextAlign(oldAlign);
 }
 
-void AirPlacer::FitValue(const QVariant& text, double x, double y, double width, double room, double size) const
+void AirPlacer::FitValue(const QString& caption, const QVariant& text, double x, double y, double width, double room,
+                         double size) const
 {
     const double oldSize = vp->fontSize();
     const bool oldBold = vp->fontBold();
@@ -64,7 +65,7 @@ void AirPlacer::FitValue(const QVariant& text, double x, double y, double width,
     const platform::FittedText f =
         platform::FitText(*vp, MyFunc::dfVntToTrimStr(text), room, platform::StepSizes(size, std::min(size, 6.0)));
     if (f.cut)
-        NoteCut(cuts, MyFunc::dfVntToTrimStr(text));
+        NoteCut(cuts, FieldPlace{PageName(vp->currentPage()), caption}, f.text);
     platform::PageFontSpec font = vp->font();
     const double full = vp->measurer().ascent(font);
     font.points = f.points;
@@ -74,11 +75,12 @@ void AirPlacer::FitValue(const QVariant& text, double x, double y, double width,
     DispText(f.text, x, y + drop, width, f.points, false, 0);
 }
 
-void AirPlacer::FitBox(const QString& text, double x, double y, double widthCm, double heightCm, double size) const
+void AirPlacer::FitBox(const QString& caption, const QString& text, double x, double y, double widthCm, double heightCm,
+                       double size) const
 {
     const double oldSize = vp->fontSize();
     vp->setFontSize(size);
-    FitBoxAt(*vp, cuts, FieldPlace{}, text, platform::PageLength::parse(SetPosX(x)),
+    FitBoxAt(*vp, cuts, FieldPlace{PageName(vp->currentPage()), caption}, text, platform::PageLength::parse(SetPosX(x)),
              platform::PageLength::parse(SetPosY(y)), widthCm, heightCm);
     vp->setFontSize(oldSize);
 }

@@ -32,14 +32,16 @@ public:
     void DispText(const QVariant& text, double x, double y, double width, double size, bool bold, int align) const;
     // A value on one line in `room` cm from x: as DispText at `size` when it fits, else smaller
     // (down to 6 points) on the same baseline, and cut when even that is too wide (named in
-    // `cuts`).
-    void FitValue(const QVariant& text, double x, double y, double width, double room, double size) const;
+    // `cuts` by the field's caption on the form and the page).
+    void FitValue(const QString& caption, const QVariant& text, double x, double y, double width, double room,
+                  double size) const;
     // A value wrapped into the box at (x, y) of `widthCm` by `heightCm`, in the canvas's line
     // spacing: at `size`, smaller down to 6 points until its lines fit the box's height, and its
     // end cut when even that does not hold it (named in `cuts`). The canvas's size is put back.
-    void FitBox(const QString& text, double x, double y, double widthCm, double heightCm, double size) const;
-    // The values cut to fit their place ("value cut to fit its place: …"), each once: the
-    // composition's warnings, shown by the preview.
+    void FitBox(const QString& caption, const QString& text, double x, double y, double widthCm, double heightCm,
+                double size) const;
+    // The values cut to fit their place, each once, named by page and caption as the
+    // declaration's pages name them: the composition's warnings, shown by the preview.
     mutable QStringList cuts;
     // The Code 128 barcode of `text` (`heightPx` pixels high, one pixel a module) with its top
     // left corner at (x, y), scaled to `percent` of its size. A text Code 128 cannot carry

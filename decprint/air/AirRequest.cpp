@@ -139,7 +139,7 @@ bool AirRequestDocument::DoDocument()
         };
         // inside its cell of the form, over the rule under it
         auto flight = [&](int line, const QString& t, double y, double height) {
-            Step(kProc, line, [&] { p.FitBox(t, 1.7, y, 1.8, height, vp->fontSize()); });
+            Step(kProc, line, [&] { p.FitBox(QStringLiteral(u"เที่ยวบิน"), t, 1.7, y, 1.8, height, vp->fontSize()); });
         };
         auto barcode = [&](int line, const QString& t, double y) {
             Step(kProc, line, [&] { p.Barcode(t, 5.6, y, 70, kBarcodeHeightPx); });
@@ -151,7 +151,8 @@ bool AirRequestDocument::DoDocument()
         const QString prefix = Str(f("prefix_th")).trimmed();
         // The name ends with the rule it is written on.
         Step(kProc, 100, [&] {
-            p.FitValue((prefix.isEmpty() ? QString() : prefix + QLatin1Char(' ')) + Str(f("thaidescr")).trimmed(), 2.8,
+            p.FitValue(QStringLiteral(u"ข้าพเจ้า"),
+                       (prefix.isEmpty() ? QString() : prefix + QLatin1Char(' ')) + Str(f("thaidescr")).trimmed(), 2.8,
                        3.1, 9, 11.3 - 2.8 - 0.1, 12);
         });
         text(110, Str(f("dec_no")), 7.2, 3.7, 5);

@@ -177,7 +177,7 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
         exporter = (prefix.isEmpty() ? QString() : prefix + QLatin1Char(' ')) + Trim(f("thaidescr"));
     });
     // The name ends before the tax number's caption, the address at the end of its rule.
-    step(140, [&] { p.FitValue(exporter, 3.5, 3.5, 9, 12.2 - 3.5 - 0.1, fs); });
+    step(140, [&] { p.FitValue(QStringLiteral(u"ข้าพเจ้า"), exporter, 3.5, 3.5, 9, 12.2 - 3.5 - 0.1, fs); });
     text(150, f("comp_tax"), 16, 3.5, 4, fs);
 
     vp->setLineSpacing(50);
@@ -188,7 +188,7 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
             if (!part.isEmpty())
                 addr += QLatin1Char(' ') + part;
         }
-        p.FitValue(addr, 2.3, 4.3, 17.5, 19.6 - 2.3, fs);
+        p.FitValue(QStringLiteral(u"ที่อยู่"), addr, 2.3, 4.3, 17.5, 19.6 - 2.3, fs);
     });
     const QString loadPort = Str(f("load_port"));
     if (!loadPort.isEmpty()) {
@@ -199,7 +199,8 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
             if (!ars.IsEmpty())
                 port = loadPort + QLatin1Char('-') + Trim(ars.Field(QStringLiteral("ar_name")));
             // one line over the dotted rule under it, left of the caption "e-Seal No"
-            p.FitValue(port, kPortX, 5.1, 9, kESealCaptionX - kClearOfRuleCm - kPortX, vp->fontSize());
+            p.FitValue(QStringLiteral(u"เพื่อส่งออกทางท่า"), port, kPortX, 5.1, 9, kESealCaptionX - kClearOfRuleCm - kPortX,
+                       vp->fontSize());
         });
     }
     vp->setLineSpacing(100);
@@ -210,7 +211,7 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
     vp->setTextAlign(0);
     step(190, [&] {
         // inside its cell, clear of the column's rule on its right and the rule under it
-        p.FitBox(Trim(f("ves_name")), 1.7, 7.5, 2.15, 1.4, vp->fontSize());
+        p.FitBox(QStringLiteral(u"เที่ยวบิน"), Trim(f("ves_name")), 1.7, 7.5, 2.15, 1.4, vp->fontSize());
     });
     vp->setLineSpacing(100);
     text(200, MyFunc::FormatDateBud2(f("depar_date")), 4.2, 7.5, 4, fs);
@@ -290,7 +291,8 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
              4.5, 12.6, 5, fs);
     // The signer's name ends with the rule it is written on.
     step(390, [&] {
-        p.FitValue(options.exporterName ? exporter : Trim(f("broker_name")), 4.3, 11.8, 7.8, 11.4 - 4.3 - 0.05, fs);
+        p.FitValue(QStringLiteral(u"(ผู้ส่งของออก/ตัวแทน)"), options.exporterName ? exporter : Trim(f("broker_name")), 4.3,
+                   11.8, 7.8, 11.4 - 4.3 - 0.05, fs);
     });
 
     vp->setLineSpacing(50);

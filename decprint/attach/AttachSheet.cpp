@@ -1,6 +1,7 @@
 #include "decprint/attach/AttachSheet.h"
 
 #include "core/MyFuncSql.h"
+#include "decprint/ValueFit.h"
 #include "platform/PageCanvas.h"
 #include "platform/TextFit.h"
 #include "platform/PagePicture.h"
@@ -240,11 +241,8 @@ void AttachSheet::DoDocument()
             QStringLiteral("(") + MyFunc::dfStr(cscardname) + QStringLiteral(") ") + MyFunc::dfStr(cscardposition);
         const platform::FittedText f =
             platform::FitText(vp, signer, kSignerRight - 10.7, platform::StepSizes(kFontSize, 6));
-        if (f.cut) {
-            const QString w = QStringLiteral("value cut to fit its place: ") + signer.trimmed();
-            if (!warnings.contains(w))
-                warnings << w;
-        }
+        if (f.cut)
+            NoteCut(warnings, FieldPlace{PageName(CurPage + mDecTotPage - 1), kSignerCaption}, f.text);
         vp.setFontSize(f.points);
         vp.setCurrentX(SetPosX(10.7));
         vp.setCurrentY(SetPosY(28.7));

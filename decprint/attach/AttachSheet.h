@@ -84,7 +84,7 @@ public:
 
     // Failed steps of a composition (a missing picture), never shown here.
     QVector<ComposeIssue> issues;
-    // Values cut to fit their place ("value cut to fit its place: …"), each once; the window
+    // Values cut to fit their place (named by page and caption), each once; the window
     // shows them.
     QStringList warnings;
 

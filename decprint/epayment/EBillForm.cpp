@@ -171,7 +171,7 @@ void EBillForm::DoDocument()
             QStringLiteral(u"ชื่อ : ") + d.prefix_th.trimmed() + QLatin1Char(' ') + d.thaidescr.trimmed();
         const platform::FittedText f = platform::FitText(*vp, name, 20 - 0.3 - 2, platform::StepSizes(12, kFitFloorPt));
         if (f.cut)
-            NoteCut(cuts, name);
+            NoteCut(cuts, FieldPlace{PageName(1), QStringLiteral(u"ชื่อ")}, f.text);
         platform::PageFontSpec font = vp->font();
         const double full = vp->measurer().ascent(font);
         font.points = f.points;

@@ -51,7 +51,7 @@ public:
     platform::PageCanvas* vp;
     // Whether the last composition drew the QR code and the barcode.
     bool drewQr = false, drewBarcode = false;
-    // The values the last composition cut to fit their place ("value cut to fit its place: …"),
+    // The values the last composition cut to fit their place (named by page and caption),
     // each once: the composition's warnings, shown by the preview.
     QStringList cuts;
 };

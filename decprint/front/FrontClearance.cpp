@@ -9,6 +9,8 @@
 #include "decprint/ValueFit.h"
 #include "platform/PageCanvas.h"
 
+#include <algorithm>
+
 using namespace decprint::front;
 using MyFunc::dfStr;
 using MyFunc::FormatDateBud2;
@@ -25,6 +27,15 @@ constexpr double kCardRightCm = 11.6;
 // The permits' box: 1.2 cm high, up to the column rule at x 11.3.
 constexpr double kPermitBoxWidthCm = 9.8 - kClearOfRuleCm;
 constexpr double kPermitBoxHeightCm = 1.2;
+// One-line rows, on the form (the drawn A4 sheet stands 0.4 cm under the values' places): the
+// clearance card's row from under its caption (its ink ends at 5.21) to the rule at 5.7; the
+// vessel's row from under its caption (8.71) to the rule at 9.3, on the customs layout between
+// the rules at 7.6 and 8.3 with the caption beside it.
+constexpr LineRoom kCardRoom{5.21 + kInkClearCm, 5.7 - kInkClearUnderCm};
+constexpr LineRoom kVesselRoom{8.71 + kInkClearCm, 9.3 - kInkClearUnderCm};
+constexpr LineRoom kCustomsVesselRoom{7.6 + kInkClearCm, 8.3 - kInkClearUnderCm};
+// The customs broker's tax number and name end a rule's white left of the column rule at 11.8.
+constexpr double kCustomsBrokerWidthCm = 10 - kClearOfRuleCm;
 bool isNA(const QString& s) { return s.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
@@ -42,8 +53,14 @@ void FrontClearance(const PageContext& w)
             const bool show = !isNA(Str(w, QStringLiteral("ccardname"))) || w.opt.mPrnCCard == 1;
             Size(w, w.opt.mFontSize);
             // left of the column rule beside it, as on the other layouts
+            // under the card's number where it stands beside the caption
+            LineRoom room = kCardRoom;
+            if (!isNA(Str(w, QStringLiteral("ccardid"))) && w.opt.optCustCardID)
+                room.top =
+                    std::max(room.top, InkFootCm(w, 4.9, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("ccardid"))))
+                                           + kInkClearCm);
             FitLine(w, kCardCaption, 1.5, 5.2, kCardRightCm - 1.5,
-                    show ? MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("ccardname"))) : QStringLiteral(" -"));
+                    show ? MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("ccardname"))) : QStringLiteral(" -"), room);
         });
     } else {
         Trap(w, P, [&] {
@@ -62,7 +79,7 @@ void FrontClearance(const PageContext& w)
                 s = w.opt.mPrnCCard == 1 ? QStringLiteral("N/A") : QStringLiteral("  -");
             }
             Size(w, w.opt.mFontSize);
-            FitLine(w, kCardCaption, 1.5, 5.2, kCardRightCm - 1.5, s);
+            FitLine(w, kCardCaption, 1.5, 5.2, kCardRightCm - 1.5, s, kCardRoom);
         });
     }
     double vesselY = 8.75;
@@ -126,8 +143,9 @@ void FrontClearance(const PageContext& w)
             DispTextBox(w, QStringLiteral(u"ตัวแทนออกของ"),
                         Str(w, QStringLiteral("broker_tax")) + QStringLiteral(u" สาขา ")
                             + ZeroPad(MyFunc::dfNumber(Fld(w, QStringLiteral("broker_brh"))), 6),
-                        1.8, 6.15, 10, 1);
-            DispTextBox(w, QStringLiteral(u"ตัวแทนออกของ"), Str(w, QStringLiteral("broker_name")), 1.8, 6.6, 10, 1);
+                        1.8, 6.15, kCustomsBrokerWidthCm, 1);
+            DispTextBox(w, QStringLiteral(u"ตัวแทนออกของ"), Str(w, QStringLiteral("broker_name")), 1.8, 6.6,
+                        kCustomsBrokerWidthCm, 1);
         });
         vesselY = 7.7;
     }
@@ -138,8 +156,8 @@ void FrontClearance(const PageContext& w)
             s += QLatin1Char(' ') + TrimBlanks(Str(w, QStringLiteral("voy")));
         const double xv = customs ? 1.8 : 0;
         AdjFont(w, xv, vesselY, s, 6.3 - xv, false);
-        FitLine(w, QStringLiteral(u"ชื่อยานพาหนะ"), xv + 1.5, vesselY, 6.3 - xv - 1.5 - 0.15,
-                s);  // left of the column's rule
+        FitLine(w, QStringLiteral(u"ชื่อยานพาหนะ"), xv + 1.5, vesselY, 6.3 - xv - 1.5 - 0.15, s,
+                customs ? kCustomsVesselRoom : kVesselRoom);  // left of the column's rule
     });
     Size(w, w.opt.mFontSize);
     // 7. departure date

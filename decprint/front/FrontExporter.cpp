@@ -23,11 +23,36 @@ constexpr double kBranchCaptionXCm = 10;
 constexpr double kClearBesideCm = 0.15;
 // Room of the tax number with its branch on the customs layout, up to the same rule.
 constexpr double kTaxBranchWidthCm = 5.3;
+// The broker heading's first line on the pre-printed sheet (top of its line, cm on the form),
+// and the pitch of its lines there when the counter service's line comes first.
+constexpr double kPreprintedHeadTopCm = 0.5;
+constexpr double kHeadPitchCm = 0.5;
+
+// The lines of the exporter's names and address, on the form. Each line's ink keeps to its own
+// band: the bands meet midway between the foot of one line's ink and the top of the next one's
+// (a line whose marks stack over and under its letters, at the full size), each keeping half the
+// white between texts; the first band starts under the rule that closes the tax number's cell
+// over the names (2.5 on the form).
+const double kExporterLines[] = {2.44, 2.84, 3.2, 3.65, 4.05};
+constexpr double kBandMeetCm = 0.287;  // under a line's y, where its band meets the band over it
+constexpr double kFirstBandTopCm = 2.5 + kInkClearCm;
+
+LineRoom exporterBand(double y)
+{
+    const int n = int(std::size(kExporterLines));
+    int k = 0;
+    while (k + 1 < n && kExporterLines[k] < y - 1e-9)
+        ++k;
+    const double next = k + 1 < n ? kExporterLines[k + 1] : y + 0.4;
+    const double top = k == 0 ? kFirstBandTopCm : (kExporterLines[k - 1] + y) / 2 + kBandMeetCm + kInkClearCm / 2;
+    return {top, (y + next) / 2 + kBandMeetCm - kInkClearCm / 2};
+}
 
 void fitAndPrint(const PageContext& w, double y, const QString& text)
 {
     AdjFont(w, 1.5, y, text, 11.75, false);
-    FitLine(w, QStringLiteral(u"ผู้ส่งของออก (ชื่อ ที่อยู่ โทรศัพท์)"), 1.5, y, 11.75 - 1.5, text);
+    FitLine(w, QStringLiteral(u"ผู้ส่งของออก (ชื่อ ที่อยู่ โทรศัพท์)"), 1.5, y, 11.75 - kClearOfRuleCm - 1.5, text,
+            exporterBand(y));  // a rule's white left of the column rule at 11.8
 }
 
 }  // namespace
@@ -207,7 +232,11 @@ void FrontBroker(const FrontPageContext& w)
             x = 4.5;
         }
     });
-    double y = 0.3;
+    // On the pre-printed sheet the heading's first line stands inside what a printer prints at
+    // the sheet's top (5 mm, as on the later sheets); on plain paper the sheet is drawn lower.
+    const bool preprinted = !w.opt.bPaperA4;
+    const double counterY = preprinted ? kPreprintedHeadTopCm : 0.3;
+    double brokerY = preprinted ? kPreprintedHeadTopCm : 0.2;
     // 4. counter service
     if (core::state().bCounterService && haveCons) {
         Trap(w, P, [&] {
@@ -219,8 +248,9 @@ void FrontBroker(const FrontPageContext& w)
                               + MyFunc::TrimBlanks(Str(cons, QStringLiteral("TAX_NO")));
             Size(w, w.opt.mFontSize);
             Align(w, 0);
-            DisplayHeadBroker(w, t, x, y);
-            y = 0.7;
+            DisplayHeadBroker(w, t, x, counterY);
+            // the broker's line under it
+            brokerY = preprinted ? counterY + kHeadPitchCm : 0.6;
         });
     }
     // 5. broker
@@ -264,7 +294,7 @@ void FrontBroker(const FrontPageContext& w)
     if (!w.front.mBrokerHead.isEmpty()) {
         Size(w, w.opt.mFontSize);
         Align(w, 0);
-        DisplayHeadBroker(w, w.front.mBrokerHead, x, y - 0.1);
+        DisplayHeadBroker(w, w.front.mBrokerHead, x, brokerY);
     }
     Size(w, w.opt.mFontSize);
 }

@@ -27,6 +27,14 @@ constexpr double kPortRoomCm = 0.8;
 // room ends), left of its code.
 constexpr double kCountryTopCm = 9.75;
 constexpr double kCountryRoomCm = 9.65 + kPortRoomCm - kCountryTopCm;
+// The ports of loading and of release one over the other on one line each, on the form (the
+// drawn A4 sheet stands 0.4 cm under the values' places): from under the row's caption (its ink
+// ends at 9.71) to the rule under the row at 10.6, shared halfway.
+constexpr double kPortsTopCm = 9.71 + kInkClearCm;
+constexpr double kPortsFootCm = 10.6 - kInkClearUnderCm;
+constexpr double kPortsMeetCm = (kPortsTopCm + kPortsFootCm) / 2;
+constexpr LineRoom kLoadPortRoom{kPortsTopCm, kPortsMeetCm - kInkClearCm / 2};
+constexpr LineRoom kReleasePortRoom{kPortsMeetCm + kInkClearCm / 2, kPortsFootCm};
 }  // namespace
 
 namespace {
@@ -96,7 +104,7 @@ void FrontPorts(const FrontPageContext& w)
             AdjFont(w, 6.6, 9.65, name, 11, false);
             w.page.bForceFit = false;
             // one line, over the port of release under it
-            FitBox(w, loadCaption, name, 6.6, 9.65, kPortBesideCodeCm, kOneLineCm);
+            FitLine(w, loadCaption, 6.6, 9.65, kPortBesideCodeCm, name, kLoadPortRoom);
             Size(w, w.opt.mFontSize);
         } else {
             Spacing(w, 50);
@@ -115,10 +123,8 @@ void FrontPorts(const FrontPageContext& w)
             if (!releaseRow(w))
                 return;
             AdjFont(w, 6.6, 10, name, 11, false);
-            Spacing(w, 50);
-            // clear of the marks over the line from the caption beside the port of loading
-            FitBox(w, QStringLiteral(u"ท่าหรือที่ส่งของออก"), name, 6.6, 10.1, kPortBesideCodeCm, kOneLineCm);
-            Spacing(w, 100);
+            // clear of the port of loading over it and of the rule under the row
+            FitLine(w, QStringLiteral(u"ท่าหรือที่ส่งของออก"), 6.6, 10.1, kPortBesideCodeCm, name, kReleasePortRoom);
             Size(w, w.opt.mFontSize);
             At(w, 11.1, 10.05, MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("rele_port"))));
         });

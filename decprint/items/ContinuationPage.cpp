@@ -140,7 +140,7 @@ void printRates(const PageContext& w, const QVariant& refno)
             const QString curr = Str(r.Field(QStringLiteral("invcurr")));
             const QVariant rate = r.Field(QStringLiteral("invexch"));
             if (NullV(rate))
-                w.log.warnings << QStringLiteral("exchange rate of %1: no value, left empty").arg(curr);
+                NoteField(w, QStringLiteral(u"อัตราแลกเปลี่ยน"), QStringLiteral(u"สกุลเงิน %1 ").arg(curr) + kLeftEmpty);
             lines << MyFunc::GetExchRateText(*w.db.mConnRef, curr, rate, o.bCustomsLayout, w.data.mEximDate);
             printed << curr.toUpper();
         }

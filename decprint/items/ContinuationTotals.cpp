@@ -48,7 +48,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
     // A list of sums per group (with the differences when asked), printed from y down.
     auto groupList = [&](const QString& sumExpr, const QString& sumAlias, const QString& groupCol,
                          const QString& diffExpr, const QString& diffNullCol, const QString& filter, int maxLines,
-                         double x, double width, double& y, bool unitAfter, const QString& what) {
+                         double x, double width, double& y, bool unitAfter, const QString& caption) {
         Trap(w, kProc, [&] {
             platform::Recordset sums =
                 db.Query(QStringLiteral("select %1 as %2,%3").arg(sumExpr, sumAlias, groupCol) + upTo + filter
@@ -68,7 +68,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                 const QVariant sv = sums.Field(sumAlias);
                 QString amount;
                 if (NullV(sv)) {
-                    w.log.warnings << QStringLiteral("%1 of %2: no value, left empty").arg(what, Str(gv));
+                    NoteField(w, caption, Str(gv) + QLatin1Char(' ') + kLeftEmpty);
                 } else {
                     const double v = withDifference(shortFig ? &diffs : nullptr, NullV(gv) ? QString() : Str(gv),
                                                     groupCol, QStringLiteral("sumshort"), Num(sv));
@@ -144,13 +144,13 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         Trap(w, kProc, [&] {
             const QVariant g1 = w.data.hdec.Field(QStringLiteral("grosswgt1"));
             const QVariant g = shortFig && !NullV(g1) ? g1 : w.data.hdec.Field(QStringLiteral("GROSSWGT"));
-            const QString amount = AmountOrWarn(w, g, Weight, QStringLiteral("gross weight"));
+            const QString amount = AmountOrWarn(w, g, Weight, QStringLiteral(u"น้ำหนักรวม"));
             DispTextBox(w, QStringLiteral(u"น้ำหนักรวม"),
                         amount.isEmpty() ? QString() : amount + QStringLiteral(" ") + w.data.mGrowU, 6.7, y, 2.7, 1);
         });
         groupList(QStringLiteral("sum(weight)"), QStringLiteral("sumweight"), QStringLiteral("weight_u"),
                   QStringLiteral("sum(weight1-weight)"), QStringLiteral("weight1"), QString(), 0, 11.6, 2.6, y, true,
-                  QStringLiteral("net weight"));
+                  QStringLiteral("Total N.W."));
         vp.setTextAlign(0);
         double invQtyEnd = 0;
         if (o.mPrintTotalInvQty) {
@@ -159,7 +159,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
             vp.setTextAlign(2);
             groupList(QStringLiteral("sum(invqty)"), QStringLiteral("suminvqty"), QStringLiteral("invqty_u"),
                       QStringLiteral("sum(invqty1-invqty)"), QStringLiteral("invqty1"), QString(), 2, 11.6, 2.6, y,
-                      true, QStringLiteral("invoice quantity"));
+                      true, QStringLiteral("Total Inv. QTY."));
             invQtyEnd = y;
         }
         y = a4 ? 26.3 : 25.2;
@@ -169,7 +169,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         vp.setTextAlign(2);
         groupList(QStringLiteral("sum(qty)"), QStringLiteral("sumqty"), QStringLiteral("qty_u"),
                   QStringLiteral("sum(qty1-qty)"), QStringLiteral("qty1"), QString(), 2, 6.7, 2.7, y, true,
-                  QStringLiteral("quantity"));
+                  QStringLiteral("Total QTY."));
         if (invQtyEnd > y)
             y = invQtyEnd;
         Trap(w, kProc, [&] { DispTot2(w, y, run.lastItem); });

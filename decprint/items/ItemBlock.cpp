@@ -92,7 +92,8 @@ void DoDDEC(const ItemPageContext& w, const platform::DbRow& item, int& slot)
             {r.refno, r.item});
         r.hasInv = !r.inv.IsEOF();
         if (!r.hasInv)
-            w.log.warnings << QStringLiteral("%1: no invoice line").arg(r.label());
+            NoteField(w, QStringLiteral(u"รายการที่ %1").arg(r.item.toString()),
+                      QStringLiteral(u"ไม่มีรายการในบัญชีราคาสินค้า"));
     });
     PrintHead(w, r);
     PrintDescription(w, r);

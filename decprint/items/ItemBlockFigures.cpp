@@ -38,7 +38,6 @@ void PrintFigures(const PageContext& w, ItemRun& r)
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
     const double b = r.base;
-    const QString what = r.label();
 
     // Zone row: the first invoice line of the item.
     platform::Recordset zone;
@@ -99,8 +98,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
     // Net weight.
     Trap(w, kProc, [&] {
         const QString sfx = suffixOf(w, r, QStringLiteral("Weight1"));
-        QString text =
-            AmountOrWarn(w, r.f(w, QStringLiteral("weight") + sfx), Weight, what + QStringLiteral(" net weight"));
+        QString text = AmountOrWarn(w, r.f(w, QStringLiteral("weight") + sfx), Weight, r.caption(u"น้ำหนักสุทธิ"));
         const QString unit = Str(r.f(w, QStringLiteral("weight_u") + sfx));
         if (!o.bCustomsLayout && !text.isEmpty())
             text += QStringLiteral(" ") + unit;
@@ -121,7 +119,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
             const bool inv = o.optPrnQty == 2;
             const QString sfx = suffixOf(w, r, inv ? QStringLiteral("INVQTY1") : QStringLiteral("QTY1"));
             const QString col = inv ? QStringLiteral("invqty") : QStringLiteral("qty");
-            customsLine(AmountOrWarn(w, r.f(w, col + sfx), Fixed3, what + QStringLiteral(" quantity")), b + kQuantityY);
+            customsLine(AmountOrWarn(w, r.f(w, col + sfx), Fixed3, r.caption(u"ปริมาณ")), b + kQuantityY);
             customsLine(Str(r.f(w, col + QStringLiteral("_u") + sfx)), b + kQuantityY + kPairStep);
             return;
         }
@@ -129,8 +127,7 @@ void PrintFigures(const PageContext& w, ItemRun& r)
         const QString isfx = suffixOf(w, r, QStringLiteral("INVQTY1"));
         QString invLine;
         if (p != 2) {
-            invLine = AmountOrWarn(w, r.f(w, QStringLiteral("invqty") + isfx), Weight,
-                                   what + QStringLiteral(" invoice quantity"));
+            invLine = AmountOrWarn(w, r.f(w, QStringLiteral("invqty") + isfx), Weight, r.caption(u"ปริมาณ"));
             if (!invLine.isEmpty())
                 invLine += QStringLiteral(" ") + Str(r.f(w, QStringLiteral("invqty_u") + isfx));
         }
@@ -221,13 +218,12 @@ void PrintFigures(const PageContext& w, ItemRun& r)
     Trap(w, kProc, [&] {
         const QString sfx = suffixOf(w, r, QStringLiteral("fob_vf1"));
         const double x = o.bPaperA4 ? 14.5 : 14.4;
-        const QString vf =
-            AmountOrWarn(w, r.f(w, QStringLiteral("fob_vf") + sfx), Money, what + QStringLiteral(" FOB"));
+        const QString vf = AmountOrWarn(w, r.f(w, QStringLiteral("fob_vf") + sfx), Money, r.caption(u"ราคาของ FOB"));
         DispTextBox(w, r.caption(u"ราคาของ FOB"),
                     MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ") + vf, x,
                     b + (o.bPaperA4 ? (o.bCustomsLayout ? 1.25 : 1.23) : 1.4), 2.9, 1);
         const QString vb =
-            AmountOrWarn(w, r.f(w, QStringLiteral("fob_vb") + sfx), Money, what + QStringLiteral(" FOB baht"));
+            AmountOrWarn(w, r.f(w, QStringLiteral("fob_vb") + sfx), Money, r.caption(u"ราคาของ FOB (บาท)"));
         DispTextBox(w, r.caption(u"ราคาของ FOB (บาท)"), (o.bCustomsLayout ? QString() : QStringLiteral("THB ")) + vb, x,
                     b + (o.bPaperA4 ? 2.2 : 2.3), 2.9, 1);
         const double assess = Num(r.f(w, QStringLiteral("fob_assess_b")));
@@ -259,8 +255,8 @@ void PrintFigures(const PageContext& w, ItemRun& r)
     vp.setTextAlign(2);
     Trap(w, kProc, [&] {
         // clear of the column's heading "อากรขาออก" over the first item of a sheet
-        Box(w, AmountOrWarn(w, r.f(w, QStringLiteral("duty_amtp")), Money, what + QStringLiteral(" duty")), 17.3,
-            b + 3.65, QStringLiteral("3.2cm"), QStringLiteral("1cm"));
+        Box(w, AmountOrWarn(w, r.f(w, QStringLiteral("duty_amtp")), Money, r.caption(u"อากรขาออก")), 17.3, b + 3.65,
+            QStringLiteral("3.2cm"), QStringLiteral("1cm"));
     });
     vp.setFontSize(o.mFontSize);
     vp.setTextAlign(0);

@@ -27,6 +27,10 @@ constexpr double kUnitRightCm = 11.6;
 constexpr double kPermitLeftCm = 2.2;
 constexpr double kPermitTopCm = 4.7;
 constexpr double kPermitHeightCm = 0.46;
+// The item number's column on the A4 layouts, between its rules (cm on the form): a number of
+// three digits keeps a rule's white from the left one.
+constexpr double kItemNoLeftA4Cm = 1.35 + kInkClearCm;
+constexpr double kItemNoRightA4Cm = 2.05 - kInkClearCm;
 
 QString rtrim(const QString& s)
 {
@@ -52,8 +56,14 @@ void PrintHead(const PageContext& w, ItemRun& r)
         // (the job and the print time), also for numbers of three digits.
         if (w.page.CurPage != 1 && !o.bPaperA4)
             x += no.size() > 2 ? 0.15 : 0.1;
-        At(w, x, r.base + 2.6);
-        vp.text(no);
+        if (!o.bPaperA4) {
+            At(w, x, r.base + 2.6);
+            vp.text(no);
+            return;
+        }
+        // inside the column's rules, smaller where it does not fit between them
+        x = std::max(x, kItemNoLeftA4Cm);
+        FitLine(w, QStringLiteral(u"รายการที่"), x, r.base + 2.6, kItemNoRightA4Cm - x, no);
     });
 
     // Shipping marks.
@@ -84,7 +94,7 @@ void PrintHead(const PageContext& w, ItemRun& r)
         const double count = Num(countV);
         if (count != 0 || !Str(unitV).isEmpty()) {
             vp.setTextAlign(1);
-            const QString countText = AmountOrWarn(w, countV, Whole, r.label() + QStringLiteral(" packages"));
+            const QString countText = AmountOrWarn(w, countV, Whole, r.caption(u"จำนวนลักษณะและหีบห่อ"));
             Box(w, countText, 8.4, r.base + 1, QStringLiteral("3.35cm"), QStringLiteral("1cm"));
             QString unitName;
             if (o.bCustomsLayout) {
@@ -94,7 +104,7 @@ void PrintHead(const PageContext& w, ItemRun& r)
                     w.db.mConnRef->Query(QStringLiteral("select g_unitn,g_unitn_s from rfpkg where g_unitc=?"),
                                          {MyFunc::dfVntToTrimStr(unitV)});
                 if (u.IsEOF()) {
-                    w.log.warnings << QStringLiteral("%1: package unit %2 has no name").arg(r.label(), Str(unitV));
+                    NoteField(w, r.caption(u"จำนวนลักษณะและหีบห่อ"), QStringLiteral(u"ไม่มีชื่อหน่วยหีบห่อของรหัส ") + Str(unitV));
                 } else if (count > 1 && !MyFunc::dfVntToTrimStr(u.Field(QStringLiteral("g_unitn_s"))).isEmpty()) {
                     unitName = MyFunc::dfVntToTrimStr(u.Field(QStringLiteral("g_unitn_s")));
                 } else {

@@ -35,7 +35,6 @@ struct ItemRun {
 
     QVariant f(const PageContext&, const QString& column) const { return row.Field(column); }
     QVariant invField(const QString& column) const { return inv.Field(column); }
-    QString label() const { return QStringLiteral("item %1").arg(item.toString()); }
     // A field of the item as a warning names it: the item's number and the column's caption.
     QString caption(const char16_t* column) const
     {

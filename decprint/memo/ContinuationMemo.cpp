@@ -131,7 +131,8 @@ QString invoiceList(const MemoContext& w, const QVariant& refno)
             const QVariant date = r.Field(QStringLiteral("invdate"));
             if (o.bCustomsLayout || printDate) {
                 if (NullV(date))
-                    w.log.warnings << QStringLiteral("invoice %1: no date, left empty").arg(number);
+                    NoteField(w, QStringLiteral(u"บัญชีราคาสินค้า"),
+                              QStringLiteral(u"เลขที่ %1 ไม่มีวันที่ เว้นว่างไว้").arg(number));
                 if (o.bCustomsLayout)
                     list += QStringLiteral(" ") + MyFunc::FormatDateBud2(date);
                 else

@@ -353,7 +353,10 @@ void frmPrintDecEX::Render()
     setComposing(true);
     setEnabled(false);
     const int before = int(logic().w.log.issues.size());
-    const qsizetype warningsBefore = logic().w.log.warnings.size();
+    // The warnings of the page composed now (named once each in a composition: a page composed
+    // again names them again).
+    logic().w.log.warnings.clear();
+    const qsizetype warningsBefore = 0;
     Step(proc("DoDocument"), kLineCompose, [&] { DoDocument(); });
     setEnabled(true);
     setComposing(false);

@@ -251,3 +251,19 @@ TEST_F(AirSlipTest, NothingSelectedDrawsNothing)
         EXPECT_EQ(doc().pageCount(), 0);
     }
 }
+
+TEST_F(AirSlipTest, AValueCutToFitIsNamedInThaiByPageAndCaption)
+{
+    // an exporter's name no size down to the least one holds on its line, nor on the signer's
+    addAir(QStringLiteral("A001"), QStringLiteral("A001"),
+           {{QStringLiteral("thaidescr"), QString(200, QLatin1Char('N'))}});
+    ASSERT_TRUE(compose(QStringLiteral("A001")));
+    const QStringList& cuts = slip.place.cuts;
+    ASSERT_EQ(cuts.size(), 2) << cuts.join(u'\n').toStdString();
+    for (const char16_t* caption : {u"ข้าพเจ้า", u"(ผู้ส่งของออก/ตัวแทน)"}) {
+        const QStringList named =
+            cuts.filter(QStringLiteral(u"หน้า 1 ช่อง \"%1\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"บริษัท NNN").arg(caption));
+        ASSERT_EQ(named.size(), 1) << cuts.join(u'\n').toStdString();
+        EXPECT_TRUE(named.first().endsWith(QStringLiteral(u"N…\""))) << named.first().toStdString();
+    }
+}

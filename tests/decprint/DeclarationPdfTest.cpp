@@ -92,7 +92,8 @@ TEST_F(DeclarationPdfTest, CompositionWarningsComeBackWithTheRefNo)
     ASSERT_FALSE(r.warnings.isEmpty());
     for (const QString& w : r.warnings)
         EXPECT_TRUE(w.startsWith(QStringLiteral("EX1: "))) << w.toStdString();
-    EXPECT_TRUE(r.warnings.join(u'\n').contains(QStringLiteral("net weight"))) << r.warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(r.warnings.contains(QStringLiteral(u"EX1: หน้า 1 ช่อง \"รายการที่ 1 น้ำหนักสุทธิ\" ไม่มีข้อมูล เว้นว่างไว้")))
+        << r.warnings.join(u'\n').toStdString();
 }
 
 TEST_F(DeclarationPdfTest, RefusalsWriteNothing)

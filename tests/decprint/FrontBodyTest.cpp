@@ -50,7 +50,9 @@ TEST_F(FrontBodyTest, ClearanceCardText)
         w.opt.optCustCardID = c.custCardId;
         w.opt.mPrnCCard = c.prnCCard;
         compose(FrontClearance);
-        EXPECT_TRUE(at(QString::fromUtf16(c.text), 1.5, 5.2));
+        // 0.02 cm over 5.2: the stand-in letters' foot (on the baseline) keeps its white from the
+        // rule under the row
+        EXPECT_TRUE(at(QString::fromUtf16(c.text), 1.5, 5.18));
     }
 }
 
@@ -88,7 +90,7 @@ TEST_F(FrontBodyTest, PermitListVesselAndDepartureDate)
     compose(FrontClearance);
     EXPECT_TRUE(at(QStringLiteral("SIAM STAR"), 3.3, 7.7));
     EXPECT_TRUE(starting(QStringLiteral("  P1")).isEmpty());
-    EXPECT_TRUE(at(QStringLiteral(" -"), 1.5, 5.2));
+    EXPECT_TRUE(at(QStringLiteral(" -"), 1.5, 5.18));
 }
 
 TEST_F(FrontBodyTest, FeeNoticePaymentsAndTransportMode)

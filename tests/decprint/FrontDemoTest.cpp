@@ -61,10 +61,10 @@ TEST_F(FrontDemoTest, EveryDemoDeclarationFillsTheFrontPage)
         const struct {
             double x, y;
             const char* block;
-        } blocks[] = {{1.5, 2.44, "exporter"},         {1.3, 0.2, "broker"},         {12, 5.2, "messages"},
-                      {16.5, 1.91, "declaration no."}, {1.5, 5.2, "clearance card"}, {1.5, 8.75, "vessel"},
-                      {11.9, 8.75, "payment"},         {6.6, 9.65, "port"},          {13.75, 10.8, "exchange rate"},
-                      {0.96, 25, "job stamp"},         {1.45, 24.4, "status"},       {14.6, 27.3, "delivery term"}};
+        } blocks[] = {{1.5, 2.44, "exporter"},         {1.3, 0.5, "broker"},          {12, 5.2, "messages"},
+                      {16.5, 1.91, "declaration no."}, {1.5, 5.18, "clearance card"}, {1.5, 8.75, "vessel"},
+                      {11.9, 8.75, "payment"},         {6.6, 9.65, "port"},           {13.75, 10.8, "exchange rate"},
+                      {0.96, 25, "job stamp"},         {1.45, 24.4, "status"},        {14.6, 27.3, "delivery term"}};
         for (const auto& b : blocks)
             EXPECT_TRUE(textAt(b.x, b.y, std::string(b.block) == "port" ? 0.15 : 0)) << b.block;
         EXPECT_FALSE(PageTextsStarting(vp.document(), QStringLiteral("Total "), 1).isEmpty());

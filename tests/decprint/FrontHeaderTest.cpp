@@ -143,19 +143,27 @@ TEST_F(FrontHeaderTest, BrokerLineWithCounterServiceAndAeo)
     auto line = find(QStringLiteral(u"BROKER CO (0105) Tel. 021 ตัวแทนออกของลำดับที่ 5/ ลูกค้าลำดับที่ 9"));
     ASSERT_TRUE(line);
     EXPECT_DOUBLE_EQ(line->x, 1.3);
-    EXPECT_DOUBLE_EQ(line->y, 0.2);
+    // on the pre-printed sheet inside what a printer prints at the sheet's top
+    EXPECT_DOUBLE_EQ(line->y, 0.5);
     EXPECT_DOUBLE_EQ(line->width, 19);
     EXPECT_EQ(line->alignment, 1);
+    // on plain paper the drawn sheet stands lower
+    w.opt.bPaperA4 = true;
+    compose(FrontBroker);
+    line = find(QStringLiteral(u"BROKER CO (0105) Tel. 021 ตัวแทนออกของลำดับที่ 5/ ลูกค้าลำดับที่ 9"));
+    ASSERT_TRUE(line);
+    EXPECT_DOUBLE_EQ(line->y, 0.2);
+    w.opt.bPaperA4 = false;
 
     core::state().bCounterService = true;
     exportDb().Execute(QStringLiteral("update hdec set aeo_refno='AEO1'"));
     load();
     w.data.mAeoRefnoOption = 2;
     compose(FrontBroker);
-    EXPECT_TRUE(at(QStringLiteral(u"ชื่อเคาน์เตอร์บริการ CS ใบอนุญาตเลขที่ 77 เลขประจำตัวผู้เสียภาษีอากร 0999"), 1.3, 0.3));
+    EXPECT_TRUE(at(QStringLiteral(u"ชื่อเคาน์เตอร์บริการ CS ใบอนุญาตเลขที่ 77 เลขประจำตัวผู้เสียภาษีอากร 0999"), 1.3, 0.5));
     line = find(QStringLiteral(u"BROKER CO (0105) Tel. 021 ตัวแทนออกของ ระดับมาตรฐานเออีโอ เลขที่ AEO1"));
     ASSERT_TRUE(line);
-    EXPECT_DOUBLE_EQ(line->y, 0.6);
+    EXPECT_DOUBLE_EQ(line->y, 1.0);
 
     // the shipping company replaces the broker, also on the customs layout
     w.opt.Check3 = 1;

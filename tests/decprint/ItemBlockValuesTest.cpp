@@ -250,8 +250,12 @@ TEST_F(ItemValuesTest, NullWeightAndFobLeaveTheirBoxesEmptyWithWarnings)
     const auto doc = printItem(1);
     EXPECT_EQ(textAt(doc, 11.1, w.page.mItemTop + 1.1), QString());
     EXPECT_EQ(textAt(doc, 13.8, w.page.mItemTop + 1.4), QStringLiteral("USD "));
-    EXPECT_EQ(w.log.warnings.filter(QStringLiteral("no value")).size(), 2)
+    // in Thai, naming the page and each field by its caption
+    EXPECT_EQ(w.log.warnings.filter(QStringLiteral(u"ไม่มีข้อมูล เว้นว่างไว้")).size(), 2)
         << qPrintable(w.log.warnings.join(QLatin1Char('\n')));
+    EXPECT_TRUE(w.log.warnings.contains(QStringLiteral(u"หน้า 1 ช่อง \"รายการที่ 1 น้ำหนักสุทธิ\" ไม่มีข้อมูล เว้นว่างไว้")))
+        << qPrintable(w.log.warnings.join(QLatin1Char('\n')));
+    EXPECT_TRUE(w.log.warnings.contains(QStringLiteral(u"หน้า 1 ช่อง \"รายการที่ 1 ราคาของ FOB\" ไม่มีข้อมูล เว้นว่างไว้")));
 }
 
 TEST_F(ItemValuesTest, PrivilegeTextEntriesAndSeparators)

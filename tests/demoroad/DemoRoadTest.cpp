@@ -83,7 +83,9 @@ TEST_F(DemoRoadTest, AWarningOfTheCompositionIsOnTheStandardError)
     const RoadRun run = runRoad({QStringLiteral("--existing"), demo});
     expectPdf(run);  // written all the same
     EXPECT_EQ(run.warnings.join(u'\n').toStdString(),
-              QStringLiteral("[warning] %1: item 2: package unit CTNX has no name").arg(refno).toStdString())
+              QStringLiteral(u"[warning] %1: หน้า 1 ช่อง \"รายการที่ 2 จำนวนลักษณะและหีบห่อ\" ไม่มีชื่อหน่วยหีบห่อของรหัส CTNX")
+                  .arg(refno)
+                  .toStdString())
         << run.err.join(u'\n').toStdString();
 }
 

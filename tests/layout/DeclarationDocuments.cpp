@@ -74,27 +74,29 @@ void LengthenDeclarations(Script script)
         bool thai;
     };
     // Names, addresses, permits, ports, vessel and voyage, marks, brands, goods descriptions,
-    // remarks and references: each as long as its place on the forms may have to hold; the
+    // remarks and references: each as long as its place on the forms may have to hold, the
+    // descriptive texts whose places fit them as long as the database holds (255; the marks,
+    // brand, goods descriptions and the air slip's port of discharge are not there yet); the
     // references the demo leaves empty (product id, formula, certificate, order number) too.
     const Column texts[] = {
-        {"hdec", "thaidescr", 120, true},      {"hdec", "engdescr", 120, false},
-        {"hdec", "addrl1", 180, true},         {"hdec", "addrl2", 150, true},
-        {"hdec", "addrl3", 120, false},        {"hdec", "city", 60, true},
+        {"hdec", "thaidescr", 255, true},      {"hdec", "engdescr", 255, false},
+        {"hdec", "addrl1", 255, true},         {"hdec", "addrl2", 255, true},
+        {"hdec", "addrl3", 255, false},        {"hdec", "city", 255, true},
         {"hdec", "broker_name", 255, true},    {"hdec", "ccardname", 255, true},
-        {"hdec", "permit1_c", 120, true},      {"hdec", "permit2_c", 120, true},
-        {"hdec", "ves_name", 35, false},       {"hdec", "cscardname", 80, true},
-        {"hdec", "cscardposition", 60, true},  {"hdec", "DISCHARGEPORT", 80, false},
+        {"hdec", "permit1_c", 255, true},      {"hdec", "permit2_c", 255, true},
+        {"hdec", "ves_name", 35, false},       {"hdec", "cscardname", 255, true},
+        {"hdec", "cscardposition", 255, true}, {"hdec", "DISCHARGEPORT", 80, false},
         {"ddec", "mark1", 60, false},          {"ddec", "mark2", 60, false},
         {"ddec", "mark3", 60, false},          {"ddec", "mark4", 60, false},
         {"ddec", "mark5", 60, false},          {"ddec", "mark6", 60, false},
-        {"ddec", "brand", 100, false},         {"inv_hdr", "deli_port", 80, false},
-        {"permit", "permitno", 35, false},     {"permit", "permitissue", 100, true},
+        {"ddec", "brand", 100, false},         {"inv_hdr", "deli_port", 255, false},
+        {"permit", "permitno", 35, false},     {"permit", "permitissue", 255, true},
         {"hdec", "prefix_th", 30, true},       {"hdec", "voy", 12, false},
         {"ddec", "gdes1", 70, false},          {"ddec", "gdes2", 70, false},
         {"ddec", "gdes3", 70, false},          {"ddec", "gdes4", 70, false},
         {"ddec", "thdes1", 70, true},          {"ddec", "thdes2", 70, true},
         {"ddec", "thdes3", 70, true},          {"ddec", "thdes4", 70, true},
-        {"inv_det", "remark", 60, false},      {"inv_det", "product_id", 35, false},
+        {"inv_det", "remark", 255, false},     {"inv_det", "product_id", 35, false},
         {"inv_det", "formula_boi", 35, false}, {"inv_det", "pono_det", 35, false},
         {"inv_det", "cert_expno", 35, false},  {"inv_hdr", "vesname1", 35, false},
     };
@@ -164,12 +166,15 @@ void LengthenDeclarations(Script script)
 
 namespace {
 
-// The items of the long declaration.
+// The items of the long declaration, and of the longest a declaration holds.
 constexpr int kLongItems = 150;
+constexpr int kMostItems = 999;
 
 // The road's long declaration: more invoices than page 1 lists (the memo page after the
-// continuation pages), an invoice memo of 30 lines (the back page's memo sheet) and 150 items.
-void LongDeclaration()
+// continuation pages), an invoice memo of 30 lines (the back page's memo sheet) and `items`
+// items: its twelve again and again (item numbers of three digits, thirty continuation pages
+// for 150).
+void LongDeclaration(int items)
 {
     QStringList memo;
     for (int i = 1; i <= 30; ++i)
@@ -178,29 +183,27 @@ void LongDeclaration()
     memo << LongText(255, Script::Mixed, 3) << LongText(255, false, 5)
          << QStringLiteral("BOI-") + QString(120, QLatin1Char('7'));
     LengthenDeclaration(*core::state().mConnExport, QStringLiteral("EX26120012"), 120, memo);
-    // 150 items: its twelve again and again (item numbers of three digits, thirty continuation
-    // pages).
     platform::Connection& db = *core::state().mConnExport;
     platform::Transaction tx(db);
     for (const char* table : {"ddec", "inv_det"}) {
         const QString key = QString::fromLatin1(std::strcmp(table, "ddec") == 0 ? "item" : "decl");
         db.Execute(QStringLiteral("create temp table copied as select * from %1 where refno='EX26120012' and %2<=12")
                        .arg(QString::fromLatin1(table), key));
-        for (int copy = 1; copy * 12 < kLongItems; ++copy) {
+        for (int copy = 1; copy * 12 < items; ++copy) {
             db.Execute(QStringLiteral("update copied set %1=%1+12").arg(key));
             db.Execute(
                 QStringLiteral("insert into %1 select * from copied where %2<=?").arg(QString::fromLatin1(table), key),
-                {kLongItems});
+                {items});
         }
         db.Execute(QStringLiteral("drop table copied"));
     }
     tx.Commit();
 }
 
-QVector<ComposedDocument> Declarations(DocumentTableEnv& env)
+QVector<ComposedDocument> DeclarationsOf(DocumentTableEnv& env, std::initializer_list<const char*> refnos)
 {
     QVector<ComposedDocument> out;
-    for (const char* refno : {"EX26120001", "EX26120002", "EX26120003", "EX26120012"}) {
+    for (const char* refno : refnos) {
         platform::PageDocument doc;
         const decprint::DeclarationPdfResult r =
             decprint::SaveDeclarationPdf(QString::fromLatin1(refno), env.file(QStringLiteral("pdf")), QString(), &doc);
@@ -209,6 +212,14 @@ QVector<ComposedDocument> Declarations(DocumentTableEnv& env)
     }
     return out;
 }
+
+QVector<ComposedDocument> Declarations(DocumentTableEnv& env)
+{
+    return DeclarationsOf(env, {"EX26120001", "EX26120002", "EX26120003", "EX26120012"});
+}
+
+// The declaration of 999 items alone.
+QVector<ComposedDocument> MostItems(DocumentTableEnv& env) { return DeclarationsOf(env, {"EX26120012"}); }
 
 // The demo's first declaration with its permits listed under the row's caption (print option
 // 2): six ordinary permits.
@@ -335,66 +346,18 @@ QVector<ComposedDocument> EPayment(DocumentTableEnv&)
     return out;
 }
 
-// The long clearance card name (hdec.ccardname, LengthenDeclarations).
-const char16_t* const kCardName = u"เลขที่ ถนนเจริญกรุง แขวงบางรัก เขตสาทร กรุงเทพมหานคร อาคารสำ";
-
-// What the rows of Thai with stacked marks still show: the header rows of page 1 are one line of
-// 12 points high, and a line whose marks stack over and under its letters is taller than that.
-const char* const kNamesReason =
-    "the exporter's name lines are 0.4 cm apart: stacked marks reach the tax-number cell's rules";
-const char* const kNamesAndPortReason =
-    "the exporter's name lines, the clearance card's row and the port of loading's line: stacked marks reach the "
-    "rules and caption next to them";
-const char* const kCustomsNamesReason =
-    "the exporter's name lines, the clearance card's row and the broker's name under the broker's tax number: "
-    "one-line rows that stacked marks pass";
-const char* const kPortReason = "the port of loading's line: stacked marks reach the caption beside it";
-const char* const kVesselReason = "a one-line row: the lower vowels reach the rule under it";
-const char* const kCardReason = "the clearance card's row is one line high";
-
 const QVector<TableLayout> kDeclarationLayouts{TableLayout::A4, TableLayout::PrePrinted, TableLayout::Customs};
 
 const DocumentRows kRows{
-    {"declaration",
-     kDeclarationLayouts,
-     LongDeclaration,
-     [] { LengthenDeclarations(); },
-     false,
-     Declarations,
-     {// The clearance card's row holds one line at 12 points over the rule under it: a name
-      // with a vowel below its letters (the long name here) comes 0.5 mm closer than the gap
-      // an underline keeps, on every declaration page 1 of the layouts that draw the rule.
-      {TableData::Long, TableLayout::A4, kCardName, 4, "the clearance card's row is one line high"},
-      {TableData::Long, TableLayout::Customs, kCardName, 4, "the clearance card's row is one line high"}}},
-    {"declaration-thai",
-     kDeclarationLayouts,
-     LongDeclaration,
-     [] { LengthenDeclarations(Script::Stacked); },
-     false,
-     Declarations,
-     // the exporter's name, the card holder's name and the port of loading all hold these words here
-     {{TableData::Long, TableLayout::A4, u"ปั้นกุ้ง ญี่ปุ่น ฎีกาฐิติ", 12, kNamesAndPortReason},
-      {TableData::Long, TableLayout::A4, u"จุ๊บจิ๊บ สั่งซื้อ กิ๊ฟช็อป บุญญฤท", 1, kVesselReason},
-      {TableData::Long, TableLayout::Customs, u"ปั้นกุ้ง ญี่ปุ่น ฎีกาฐิติ", 12, kCustomsNamesReason}}},
-    {"declaration-mixed",
-     kDeclarationLayouts,
-     LongDeclaration,
-     [] { LengthenDeclarations(Script::Mixed); },
-     false,
-     Declarations,
-     {{TableData::Long, TableLayout::A4, u"ปั้นกุ้ง INTERNATIONAL ฎีกาฐิติ", 4, kNamesReason},
-      {TableData::Long, TableLayout::A4, u"ท่าหรือที่ส่งของออก", 4, kPortReason},
-      {TableData::Long, TableLayout::A4, u"ศักดิ์สิทธิ์ MANGO ผลิตภัณฑ์", 4, kCardReason},
-      {TableData::Long, TableLayout::Customs, u"ปั้นกุ้ง INTERNATIONAL ฎีกาฐิติ", 4, kNamesReason},
-      {TableData::Long, TableLayout::Customs, u"ศักดิ์สิทธิ์ MANGO ผลิตภัณฑ์", 8, kCustomsNamesReason}}},
-    {"declaration-permits",
-     kDeclarationLayouts,
-     SixPermits,
-     [] { LengthenDeclarations(); },
-     false,
-     PermitDeclarations,
-     {{TableData::Long, TableLayout::A4, kCardName, 1, kCardReason},
-      {TableData::Long, TableLayout::Customs, kCardName, 1, kCardReason}}},
+    {"declaration", kDeclarationLayouts, [] { LongDeclaration(kLongItems); }, [] { LengthenDeclarations(); }, false,
+     Declarations},
+    {"declaration-thai", kDeclarationLayouts, [] { LongDeclaration(kLongItems); },
+     [] { LengthenDeclarations(Script::Stacked); }, false, Declarations},
+    {"declaration-mixed", kDeclarationLayouts, [] { LongDeclaration(kLongItems); },
+     [] { LengthenDeclarations(Script::Mixed); }, false, Declarations},
+    {"declaration-999-items", kDeclarationLayouts, [] { LongDeclaration(kMostItems); }, [] { LengthenDeclarations(); },
+     false, MostItems},
+    {"declaration-permits", kDeclarationLayouts, SixPermits, [] { LengthenDeclarations(); }, false, PermitDeclarations},
     {"back-page-vessel", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, BackPageVessels},
     {"attachment-sheet", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, true, AttachmentSheet},
     {"air-slip", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, AirSlips},

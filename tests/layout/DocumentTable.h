@@ -78,7 +78,9 @@ void SetTableLayout(TableLayout layout);
 // The long values of the export declarations' database (and the reference and goods databases'
 // names they print): names, addresses, marks, brand, goods descriptions, remarks, permits, port,
 // country, package unit and vessel names, voyage, signer, each as long as its place may have to
-// hold (10-180 characters); amounts, weights, quantities and packages a thousand times larger.
+// hold (10-255 characters: the names, addresses, permits, signer, remark and port of delivery as
+// long as the database's descriptive text, 255); amounts, weights, quantities and packages a
+// thousand times larger.
 // The words of long values: Latin, plain Thai, Thai with marks stacked over and under its
 // letters, and stacked Thai and Latin words in turn.
 enum class Script { Latin, Thai, Stacked, Mixed };

@@ -174,7 +174,9 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
     for (const ComposedDocument& d : docs) {
         SCOPED_TRACE(d.name.toStdString());
         ASSERT_GE(d.doc.pageCount(), 1);
-        const QString smoke = QStringLiteral("table-%1-%2-%3").arg(d.name, TableName(c.data), TableName(c.layout));
+        // named by the row too: rows of other data print documents of the same name
+        const QString smoke = QStringLiteral("table-%1-%2-%3-%4")
+                                  .arg(QString::fromLatin1(row.name), d.name, TableName(c.data), TableName(c.layout));
         // The pre-printed sheet is fed through a printer that prints to the edge of its paper and
         // the form's own places come that close: its pages are held to the paper's edge.
         CollisionOptions options;
@@ -199,9 +201,9 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
             const QStringList broken = ThaiWordsBroken(d.doc, p);
             EXPECT_TRUE(broken.isEmpty()) << broken.size() << " Thai words broken at a wrap:\n"
                                           << qPrintable(broken.join(u'\n'));
-            // A pre-printed sheet after the first keeps its values inside what a printer prints at
-            // its top (its unprintable margin is up to 4 mm).
-            if (c.layout == TableLayout::PrePrinted && p >= 2)
+            // A pre-printed sheet keeps its values inside what a printer prints at its top (its
+            // unprintable margin is up to 4 mm).
+            if (c.layout == TableLayout::PrePrinted)
                 for (const InkedText& t : InkedTexts(d.doc.pages[p - 1]))
                     EXPECT_GE(t.cm.top(), kPrintableTopCm) << "page " << p << ": \"" << t.text.toStdString() << '"';
             // Pictures for a person to look at: the first pages and the last of a long document.

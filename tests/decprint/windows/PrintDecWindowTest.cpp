@@ -212,13 +212,15 @@ TEST_F(PrintDecWindowTest, StatusLineShowsWhatThePageLeftEmpty)
     struct Step {
         const char* what;
         std::function<void()> act;
-        const char* shown;     // on the status line
-        const char* notShown;  // another page's
+        const char16_t* shown;     // on the status line
+        const char16_t* notShown;  // another page's
     };
     const Step steps[] = {
-        {"page 1 after loading", [] {}, "item 1 FOB: no value, left empty", "item 4"},
-        {"page 2", [&] { window.cmdNext_Click(); }, "item 4: no invoice line", "item 1 FOB"},
-        {"page 1 again", [&] { window.cmdFirst_Click(); }, "item 1 FOB: no value, left empty", "item 4"},
+        {"page 1 after loading", [] {}, u"หน้า 1 ช่อง \"รายการที่ 1 ราคาของ FOB\" ไม่มีข้อมูล เว้นว่างไว้", u"รายการที่ 4"},
+        {"page 2", [&] { window.cmdNext_Click(); }, u"หน้า 2 ช่อง \"รายการที่ 4\" ไม่มีรายการในบัญชีราคาสินค้า",
+         u"รายการที่ 1 ราคาของ FOB"},
+        {"page 1 again", [&] { window.cmdFirst_Click(); }, u"หน้า 1 ช่อง \"รายการที่ 1 ราคาของ FOB\" ไม่มีข้อมูล เว้นว่างไว้",
+         u"รายการที่ 4"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -232,8 +234,8 @@ TEST_F(PrintDecWindowTest, StatusLineShowsWhatThePageLeftEmpty)
         EXPECT_FALSE(window.lstWarnings->isHidden());
         EXPECT_EQ(rows, window.CompositionWarnings());
         EXPECT_EQ(window.lblStatus->text(), QStringLiteral(u"คำเตือนของหน้านี้ %1 รายการ").arg(rows.size()));
-        EXPECT_TRUE(status.contains(QString::fromLatin1(step.shown))) << status.toStdString();
-        EXPECT_FALSE(status.contains(QString::fromLatin1(step.notShown))) << status.toStdString();
+        EXPECT_TRUE(status.contains(QString::fromUtf16(step.shown))) << status.toStdString();
+        EXPECT_FALSE(status.contains(QString::fromUtf16(step.notShown))) << status.toStdString();
         QStringList once = window.CompositionWarnings();
         once.removeDuplicates();
         EXPECT_EQ(once, window.CompositionWarnings()) << "each warning once";
