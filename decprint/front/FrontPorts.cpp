@@ -139,7 +139,7 @@ void FrontPorts(const FrontPageContext& w)
     Align(w, 2);
     Trap(w, P, [&] {
         if (IsNullCol(w, QStringLiteral("duty_amt"))) {
-            Warn(w, QStringLiteral(u"ไม่มีค่าอากรขาออก (duty_amt) ช่องอากรว่างไว้"));
+            NoteField(w, QStringLiteral(u"อากรขาออก"), kLeftEmpty);
             return;
         }
         const QString duty = FmtMoney(Num(w, QStringLiteral("duty_amt")));

@@ -68,7 +68,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
                 const QVariant sv = sums.Field(sumAlias);
                 QString amount;
                 if (NullV(sv)) {
-                    NoteField(w, caption, Str(gv) + QLatin1Char(' ') + kLeftEmpty);
+                    NoteField(w, caption, (Str(gv).trimmed() + QLatin1Char(' ') + kLeftEmpty).trimmed());
                 } else {
                     const double v = withDifference(shortFig ? &diffs : nullptr, NullV(gv) ? QString() : Str(gv),
                                                     groupCol, QStringLiteral("sumshort"), Num(sv));

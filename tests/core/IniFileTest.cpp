@@ -356,15 +356,17 @@ TEST(RunningProcess, AProcessIsTheOneRecordedOnlyWithItsStartTime)
     EXPECT_EQ(started, core::OwnProcessStart());
     EXPECT_TRUE(core::ProcessRuns(me, started));
     EXPECT_TRUE(core::ProcessRuns(me, QString()));
-    if (!started.isEmpty())
+    if (!started.isEmpty()) {
         EXPECT_FALSE(core::ProcessRuns(me, started + QStringLiteral("1"))) << "an id used again counted as the holder";
+    }
     EXPECT_FALSE(core::ProcessRuns(EndedProcessId(), started));
     const QDateTime at = core::ProcessStartedAt(me);
 #ifdef Q_OS_LINUX
     ASSERT_TRUE(at.isValid());
 #endif
-    if (at.isValid())
+    if (at.isValid()) {
         EXPECT_LE(at, QDateTime::currentDateTime().addSecs(1));
+    }
 }
 
 TEST_F(IniFileTest, TheUsersFilesBesideTheFileSurviveEveryRewrite)

@@ -71,8 +71,9 @@ TEST_F(SentDocumentsTest, AnAnswerIsTakenForTheDocumentItCanAnswer)
         SCOPED_TRACE(c.what);
         const SentDocuments::Answer a = SentDocuments::Match(own(), kRef, received(c.msgType, c.stamp));
         EXPECT_EQ(a.kind, c.kind);
-        if (c.seq)
+        if (c.seq) {
             EXPECT_EQ(a.doc.seq, c.seq);
+        }
         EXPECT_FALSE(a.doc.newer);
     }
 }

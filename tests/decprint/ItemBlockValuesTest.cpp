@@ -214,9 +214,9 @@ TEST_F(ItemValuesTest, TariffStatisticalCodeDutyAndAssessedValue)
         load(R);
         w.opt.Check8 = c.check8;
         const auto doc = printItem(1);
-        if (!c.cut.isEmpty())
+        if (!c.cut.isEmpty()) {
             EXPECT_EQ(textAt(doc, 11.8, b + 3.6 - 0.065), c.cut) << qPrintable(Dump(doc));
-        else
+        } else
             EXPECT_EQ(textAt(doc, 11.8, b + 3.6 - 0.065), QStringLiteral("<none>"));
         EXPECT_EQ(fittedTextAt(doc, 11.8, b + (c.check8 ? 3.7 : 3.9) - 0.09), c.stat);
         EXPECT_EQ(textAt(doc, 17.5, b + 2.9), c.duty);
@@ -284,8 +284,9 @@ TEST_F(ItemValuesTest, PrivilegeTextEntriesAndSeparators)
     EXPECT_GE(t.y, w.page.mItemTop + 1.0 - 1e-9);  // lower when smaller, on the baseline of the full size
     EXPECT_NEAR(t.y + t.height, w.page.mItemTop + 1.75 - 0.15, 1e-9);
     EXPECT_TRUE(t.text.endsWith(QChar(0x2026)) || expected.startsWith(t.text)) << qPrintable(t.text);
-    if (t.text.endsWith(QChar(0x2026)))
+    if (t.text.endsWith(QChar(0x2026))) {
         EXPECT_EQ(w.log.warnings.filter(QStringLiteral(u"รายการที่ 1 ใช้สิทธิประโยชน์")).size(), 1);
+    }
 
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
     w.opt.bM19New = false;

@@ -203,9 +203,11 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
                                           << qPrintable(broken.join(u'\n'));
             // A pre-printed sheet keeps its values inside what a printer prints at its top (its
             // unprintable margin is up to 4 mm).
-            if (c.layout == TableLayout::PrePrinted)
-                for (const InkedText& t : InkedTexts(d.doc.pages[p - 1]))
+            if (c.layout == TableLayout::PrePrinted) {
+                for (const InkedText& t : InkedTexts(d.doc.pages[p - 1])) {
                     EXPECT_GE(t.cm.top(), kPrintableTopCm) << "page " << p << ": \"" << t.text.toStdString() << '"';
+                }
+            }
             // Pictures for a person to look at: the first pages and the last of a long document.
             if (p <= 3 || p == d.doc.pageCount())
                 SmokePng(d.doc, p, smoke);

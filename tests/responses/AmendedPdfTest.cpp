@@ -144,7 +144,8 @@ TEST_F(AmendedPdf, CompositionWarningsReachTheProgramsLog)
     qInstallMessageHandler(previous);
     ASSERT_TRUE(saved);
     ASSERT_FALSE(warnings.isEmpty());
-    EXPECT_TRUE(warnings.join(u'\n').contains(QStringLiteral("net weight"))) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.join(u'\n').contains(QStringLiteral(u"\"รายการที่ 9 น้ำหนักสุทธิ\" ไม่มีข้อมูล")))
+        << warnings.join(u'\n').toStdString();
     for (const QString& w : warnings) {
         EXPECT_TRUE(w.startsWith(QStringLiteral("E1: "))) << w.toStdString();
         EXPECT_TRUE(logged.contains(QStringLiteral("SavePDFAuto warning ") + w)) << w.toStdString() << "\nlogged:\n"

@@ -148,7 +148,7 @@ TEST_F(DemoSendTest, CompositionWarningsReachTheSendWindowsPdfSummary)
     ASSERT_GE(lines.size(), 2) << summary.toStdString();
     EXPECT_TRUE(lines.first().endsWith(pdfs.first())) << summary.toStdString();
     EXPECT_TRUE(lines.at(1).startsWith(refno + QStringLiteral(": "))) << summary.toStdString();
-    EXPECT_TRUE(summary.contains(QStringLiteral("has no name"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral(u"ไม่มีชื่อหน่วยหีบห่อ"))) << summary.toStdString();
 }
 
 // A customer PDF folder that is the name of a file: the window names the PDF not written, and its

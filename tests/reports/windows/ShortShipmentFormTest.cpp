@@ -474,8 +474,9 @@ TEST_F(FormTest, BothPassesComposeAsAfterACountingPassThatDraws)
         for (int i = 0; i < std::min(is.size(), was.size()); ++i)
             ASSERT_EQ(is[i].toStdString(), was[i].toStdString()) << "operation " << i;
         EXPECT_EQ(newForm.warnings, oldForm.warnings);
-        if (c.manyInvoices)
+        if (c.manyInvoices) {
             EXPECT_FALSE(oldForm.warnings.isEmpty());  // the invoice lists, cut
+        }
         // Rows grown by figures broken over lines.
         EXPECT_TRUE(std::any_of(was.begin(), was.end(), [](const QString& op) {
             return op.startsWith(QStringLiteral("box 98,")) && op.contains(u'|');
