@@ -176,6 +176,10 @@ void PrintDescription(const PageContext& w, ItemRun& r)
         }
     }
 
+    // The lines under the description keep a rule's white from its last line's marks.
+    if (r.yNextLine > descBase + top)
+        r.yNextLine += kInkClearCm;
+
     // Product id below.
     if (productLine && o.optPrnProductID_Pos == 2) {
         vp.setFontSize(o.mFontSizeProduct);

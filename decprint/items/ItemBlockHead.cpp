@@ -20,6 +20,7 @@ namespace {
 constexpr double kBrandOffsetCm = 2.2;
 constexpr double kMarksWidthCm = 6.2;
 constexpr double kMarksClearOfRuleCm = 0.22;
+constexpr double kMarksCustomsDropCm = 0.06;
 constexpr double kCountriesRightCm = 11.7;
 constexpr double kUnitTopCm = 1.4;
 constexpr double kUnitLeftCm = 8.75;
@@ -79,7 +80,9 @@ void PrintHead(const PageContext& w, ItemRun& r)
         vp.setLineSpacing(50);
         // clear of the column's heading over them, and of the rule closing their cell above the
         // brand line; left of the packages' column
-        const double top = 0.11 + (o.bPaperA4 ? r.base + 0.8 + 0.1 : (r.slot == 0 ? r.base + 0.8 + 0.2 : r.base + 0.8));
+        // (the customs sheet's heading reaches lower over them: the marks start a little lower too)
+        const double top = 0.11 + (o.bCustomsLayout ? kMarksCustomsDropCm : 0)
+                           + (o.bPaperA4 ? r.base + 0.8 + 0.1 : (r.slot == 0 ? r.base + 0.8 + 0.2 : r.base + 0.8));
         const double bottom = r.base + kBrandOffsetCm + r.adj - kMarksClearOfRuleCm;
         FitBox(w, r.caption(u"เครื่องหมายหีบห่อ"), marks, 2.2, top, kMarksWidthCm, bottom - top);
     });

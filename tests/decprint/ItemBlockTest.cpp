@@ -182,8 +182,8 @@ TEST_F(ItemBlockTest, MarksJoinByLineBreakOrBlank)
         const auto doc = printItem(1);
         const auto t = box(doc, c.text);
         EXPECT_NEAR(t.x, 2.2, 1e-9);
-        // clear of the column's heading over them, left of the packages' column
-        EXPECT_NEAR(t.y, w.page.mItemTop + (c.customs ? 0.95 : 1.05) + 0.06, 1e-9);
+        // clear of the column's heading over them (lower under the customs sheet's), left of the packages' column
+        EXPECT_NEAR(t.y, w.page.mItemTop + (c.customs ? 0.95 + 0.06 : 1.05) + 0.06, 1e-9);
         EXPECT_NEAR(t.width, 6.2, 1e-9);
         EXPECT_TRUE(t.wrap);
     }

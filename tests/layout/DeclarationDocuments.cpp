@@ -75,8 +75,8 @@ void LengthenDeclarations(Script script)
     };
     // Names, addresses, permits, ports, vessel and voyage, marks, brands, goods descriptions,
     // remarks and references: each as long as its place on the forms may have to hold, the
-    // descriptive texts whose places fit them as long as the database holds (255; the marks,
-    // brand, goods descriptions and the air slip's port of discharge are not there yet); the
+    // descriptive texts whose places fit them as long as the database holds (255; the brand
+    // and the air slip's port of discharge are not there yet); the
     // references the demo leaves empty (product id, formula, certificate, order number) too.
     const Column texts[] = {
         {"hdec", "thaidescr", 255, true},      {"hdec", "engdescr", 255, false},
@@ -86,16 +86,16 @@ void LengthenDeclarations(Script script)
         {"hdec", "permit1_c", 255, true},      {"hdec", "permit2_c", 255, true},
         {"hdec", "ves_name", 35, false},       {"hdec", "cscardname", 255, true},
         {"hdec", "cscardposition", 255, true}, {"hdec", "DISCHARGEPORT", 80, false},
-        {"ddec", "mark1", 60, false},          {"ddec", "mark2", 60, false},
-        {"ddec", "mark3", 60, false},          {"ddec", "mark4", 60, false},
-        {"ddec", "mark5", 60, false},          {"ddec", "mark6", 60, false},
+        {"ddec", "mark1", 255, false},         {"ddec", "mark2", 255, false},
+        {"ddec", "mark3", 255, false},         {"ddec", "mark4", 255, false},
+        {"ddec", "mark5", 255, false},         {"ddec", "mark6", 255, false},
         {"ddec", "brand", 100, false},         {"inv_hdr", "deli_port", 255, false},
         {"permit", "permitno", 35, false},     {"permit", "permitissue", 255, true},
         {"hdec", "prefix_th", 30, true},       {"hdec", "voy", 12, false},
-        {"ddec", "gdes1", 70, false},          {"ddec", "gdes2", 70, false},
-        {"ddec", "gdes3", 70, false},          {"ddec", "gdes4", 70, false},
-        {"ddec", "thdes1", 70, true},          {"ddec", "thdes2", 70, true},
-        {"ddec", "thdes3", 70, true},          {"ddec", "thdes4", 70, true},
+        {"ddec", "gdes1", 255, false},         {"ddec", "gdes2", 255, false},
+        {"ddec", "gdes3", 255, false},         {"ddec", "gdes4", 255, false},
+        {"ddec", "thdes1", 255, true},         {"ddec", "thdes2", 255, true},
+        {"ddec", "thdes3", 255, true},         {"ddec", "thdes4", 255, true},
         {"inv_det", "remark", 255, false},     {"inv_det", "product_id", 35, false},
         {"inv_det", "formula_boi", 35, false}, {"inv_det", "pono_det", 35, false},
         {"inv_det", "cert_expno", 35, false},  {"inv_hdr", "vesname1", 35, false},
