@@ -75,8 +75,8 @@ void LengthenDeclarations(Script script)
     };
     // Names, addresses, permits, ports, vessel and voyage, marks, brands, goods descriptions,
     // remarks and references: each as long as its place on the forms may have to hold, the
-    // descriptive texts whose places fit them as long as the database holds (255; the brand
-    // and the air slip's port of discharge are not there yet); the
+    // descriptive texts whose places fit them as long as the database holds (255; the air
+    // slip's port of discharge is not there yet); the
     // references the demo leaves empty (product id, formula, certificate, order number) too.
     const Column texts[] = {
         {"hdec", "thaidescr", 255, true},      {"hdec", "engdescr", 255, false},
@@ -89,7 +89,7 @@ void LengthenDeclarations(Script script)
         {"ddec", "mark1", 255, false},         {"ddec", "mark2", 255, false},
         {"ddec", "mark3", 255, false},         {"ddec", "mark4", 255, false},
         {"ddec", "mark5", 255, false},         {"ddec", "mark6", 255, false},
-        {"ddec", "brand", 100, false},         {"inv_hdr", "deli_port", 255, false},
+        {"ddec", "brand", 255, false},         {"inv_hdr", "deli_port", 255, false},
         {"permit", "permitno", 35, false},     {"permit", "permitissue", 255, true},
         {"hdec", "prefix_th", 30, true},       {"hdec", "voy", 12, false},
         {"ddec", "gdes1", 255, false},         {"ddec", "gdes2", 255, false},
