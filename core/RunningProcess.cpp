@@ -18,6 +18,27 @@
 
 namespace core {
 
+#ifdef Q_OS_WIN
+namespace {
+// The creation time of a process of this computer, in 100 ns steps since 1601-01-01 UTC; 0 when it
+// cannot be read.
+quint64 CreationSteps(qint64 pid)
+{
+    if (pid <= 0 || pid > qint64(std::numeric_limits<DWORD>::max()))
+        return 0;
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return 0;
+    FILETIME created{}, exited{}, kernel{}, user{};
+    quint64 steps = 0;
+    if (::GetProcessTimes(process, &created, &exited, &kernel, &user))
+        steps = (quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    ::CloseHandle(process);
+    return steps;
+}
+}  // namespace
+#endif
+
 bool ProcessRuns(qint64 pid)
 {
     if (pid <= 0)
@@ -44,17 +65,8 @@ QString ProcessStart(qint64 pid)
     if (pid <= 0)
         return QString();
 #ifdef Q_OS_WIN
-    if (pid > qint64(std::numeric_limits<DWORD>::max()))
-        return QString();
-    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-    if (!process)
-        return QString();
-    FILETIME created{}, exited{}, kernel{}, user{};
-    QString start;
-    if (::GetProcessTimes(process, &created, &exited, &kernel, &user))
-        start = QString::number((quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime);
-    ::CloseHandle(process);
-    return start;
+    const quint64 steps = CreationSteps(pid);
+    return steps ? QString::number(steps) : QString();
 #else
     // Field 22 of /proc/<pid>/stat: the start time in clock ticks since the boot, after the
     // command name in parentheses (which may hold blanks and parentheses itself).
@@ -90,22 +102,9 @@ QString OwnProcessStart()
 QDateTime ProcessStartedAt(qint64 pid)
 {
 #ifdef Q_OS_WIN
-    if (pid <= 0 || pid > qint64(std::numeric_limits<DWORD>::max()))
-        return QDateTime();
-    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-    if (!process)
-        return QDateTime();
-    FILETIME created{}, exited{}, kernel{}, user{};
-    QDateTime at;
-    if (::GetProcessTimes(process, &created, &exited, &kernel, &user)) {
-        // 100 ns steps since 1601-01-01 UTC.
-        const quint64 steps = (quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime;
-        constexpr quint64 kTo1970 = 116444736000000000ULL;
-        if (steps > kTo1970)
-            at = QDateTime::fromMSecsSinceEpoch(qint64((steps - kTo1970) / 10000));
-    }
-    ::CloseHandle(process);
-    return at;
+    constexpr quint64 kTo1970 = 116444736000000000ULL;
+    const quint64 steps = CreationSteps(pid);
+    return steps > kTo1970 ? QDateTime::fromMSecsSinceEpoch(qint64((steps - kTo1970) / 10000)) : QDateTime();
 #else
     const QString start = ProcessStart(pid);
     if (start.isEmpty())
