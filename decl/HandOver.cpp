@@ -154,6 +154,25 @@ QString OutFolder(platform::Connection& own)
     return rs.IsEOF() ? QString() : MyFunc::dfStr(rs.Field(0)).trimmed();
 }
 
+namespace {
+
+// Whether the document of a waiting mark has left the out folder: neither there nor put aside.
+bool takenFrom(const QString& path) { return !QFile::exists(path) && !QFile::exists(asideOf(path)); }
+
+}  // namespace
+
+WaitingDocuments Waiting(platform::Connection& own, const QString& outFolder)
+{
+    WaitingDocuments documents;
+    for (platform::Recordset rs = own.Query(QStringLiteral("select TRANSNO,FILENAME,OUTPATH from SEND_PENDING where "
+                                                           "STATE='W' order by TRANSNO"));
+         !rs.IsEOF(); rs.MoveNext()) {
+        const QString path = DocumentPath(MyFunc::dfStr(rs.Field(2)), MyFunc::dfStr(rs.Field(1)), outFolder);
+        (takenFrom(path) ? documents.taken : documents.waiting) << MyFunc::dfStr(rs.Field(0));
+    }
+    return documents;
+}
+
 QString NotHeldSql() { return QStringLiteral("not exists (select * from SEND_PENDING where TRANSNO=?)"); }
 
 std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno)
@@ -166,8 +185,7 @@ std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno)
     if (!MyFunc::dfStr(mark.Field(1)).trimmed().isEmpty()) {
         // Waiting in the out folder (or being withdrawn): a hold only once the site's VAN program
         // has taken it; until then a change withdraws it.
-        const QString path = DocumentPath(MyFunc::dfStr(mark.Field(2)), MyFunc::dfStr(mark.Field(0)), OutFolder(own));
-        if (QFile::exists(path) || QFile::exists(asideOf(path)))
+        if (!takenFrom(DocumentPath(MyFunc::dfStr(mark.Field(2)), MyFunc::dfStr(mark.Field(0)), OutFolder(own))))
             return std::nullopt;
         sender.takenFile = MyFunc::dfStr(mark.Field(0));
         return sender;

@@ -29,6 +29,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <optional>
 
@@ -95,6 +96,15 @@ QString DocumentPath(const QString& outPath, const QString& fileName, const QStr
 // The out folder of the VAN in use (OUT_PATH of its vorna row; the first row when the VAN has no
 // row number), without surrounding blanks; "" when there is no row.
 QString OutFolder(platform::Connection& own);
+
+// The documents left waiting for a VAN program (marks "W") as they stand in the out folder now
+// (`outFolder`, as DocumentPath), by Ref. No. in Ref. No. order: still there (or put aside by a
+// withdrawal), or taken by the program, whose result its day log has not told yet.
+struct WaitingDocuments {
+    QStringList waiting;
+    QStringList taken;
+};
+WaitingDocuments Waiting(platform::Connection& own, const QString& outFolder);
 
 // The condition that no send run holds the declaration whose Ref. No. is bound in place of "?".
 QString NotHeldSql();

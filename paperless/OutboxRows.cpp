@@ -24,7 +24,11 @@ QVector<Row> rowsOf(platform::Connection& own, const QString& where)
 
 QVector<Row> Queued(platform::Connection& own)
 {
-    return rowsOf(own, QStringLiteral("status=") + shortdecl::SqlLetter(shortdecl::Status::Outbox));
+    QVector<Row> rows = rowsOf(own, QStringLiteral("status=") + shortdecl::SqlLetter(shortdecl::Status::Outbox));
+    const QStringList taken = shortdecl::HandOver::Waiting(own, shortdecl::HandOver::OutFolder(own)).taken;
+    for (Row& row : rows)
+        row.taken = taken.contains(row.transno);
+    return rows;
 }
 
 QVector<Row> NotQueued(platform::Connection& own)
@@ -72,6 +76,14 @@ void InsertSorted(QVector<Row>& rows, const Row& row)
     const auto at = std::upper_bound(rows.begin(), rows.end(), row,
                                      [](const Row& a, const Row& b) { return a.transno < b.transno; });
     rows.insert(at, row);
+}
+
+QString TakenCaption() { return QStringLiteral(u"VAN รับไปแล้ว รอผลจาก Log"); }
+
+QString TakenTip()
+{
+    return QStringLiteral(u"โปรแกรมส่งข้อมูลของ VAN รับเอกสารไปจาก Outbound แล้ว แต่ Log ของ VAN ยังไม่แจ้งผลการส่ง "
+                          u"จะไม่ถูกส่งซ้ำ การส่ง/รับ ข้อมูลครั้งถัดไปจะอ่านผลจาก Log และเปลี่ยนสถานะเอง");
 }
 
 QString ProfileRefusal(const QString& transno)

@@ -16,9 +16,12 @@ struct Row {
     QString decno;
     QString cmcode;
     double totnumpack = 0;
+    // Its document was taken by the VAN program, whose day log has not told the result yet: it
+    // waits for its log and is not sent again.
+    bool taken = false;
 };
 
-// Status O, in Ref. No. order.
+// Status O, in Ref. No. order (those whose document the VAN program took marked as such).
 QVector<Row> Queued(platform::Connection& own);
 // Status Null or N, in Ref. No. order.
 QVector<Row> NotQueued(platform::Connection& own);
@@ -40,6 +43,11 @@ shortdecl::HandOver::Change SetStatus(platform::Connection& own, const QString& 
 
 // Puts a row into a list, which stays in ascending Ref. No. order.
 void InsertSorted(QVector<Row>& rows, const Row& row);
+
+// What the Outbox list shows of a row whose document the VAN program took (Row::taken), in place of
+// its button, and the row's tooltip.
+QString TakenCaption();
+QString TakenTip();
 
 // The message when a Ref. No.'s prefix is not the current VAN's profile.
 QString ProfileRefusal(const QString& transno);

@@ -149,12 +149,13 @@ bool StillHeld(platform::Connection& own)
     return false;
 }
 
-Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog)
+Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog, bool programRuns)
 {
     // A document the client took is no longer in the out folder: one still there was not sent,
-    // whatever an earlier document of the same name left in the log.
+    // whatever an earlier document of the same name left in the log. The site's own program may
+    // leave a document it failed to send there: that failure is its answer.
     if (inOutFolder)
-        return Outcome::HandOverAgain;
+        return checkLog && failedInLog && !sentInLog && !programRuns ? Outcome::NotSent : Outcome::HandOverAgain;
     if (checkLog && sentInLog)
         return Outcome::Sent;
     if (checkLog && failedInLog)

@@ -80,13 +80,15 @@ bool HeldRunLost();
 enum class Outcome {
     Sent,           // the day log holds its successful send (or, without log checking, the client took it)
     HandOverAgain,  // the document still waits in the out folder: the same document goes again
-    Unknown,        // gone from the out folder and not (yet) logged: judged by this run's log
-    NotSent,        // gone from the out folder, and the log holds its failure, not its send
+    Unknown,        // taken by the VAN program and not (yet) logged: it stays handed over until its log tells
+    NotSent,        // the log holds its failure, not its send: gone from the out folder, or left there by
+                    // the site's own program
 };
 // sentInLog: the day logs hold "SendFile <name> Success"; failedInLog: they hold a step of it
 // ending in "Failed"; inOutFolder: the document is still in the VAN's out folder; checkLog: the
-// run judges by the log (CHECKLOG Y).
-Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog);
+// run judges by the log (CHECKLOG Y); programRuns: the run starts the VAN program itself, which
+// takes a document still in the out folder again.
+Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog, bool programRuns);
 
 // The document names ("ebxml..." up to the next blank) that day log lines hold.
 QSet<QString> LoggedNames(const QStringList& lines);

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 
 namespace SendRun {
@@ -134,6 +135,24 @@ private:
     // (The caller's transaction holds only while this run holds the send lock: underLock.)
     // The lines of the day log of a day (yyyyMMdd), read once; none when there is no such log.
     const QStringList& dayLog(const QString& day);
+    // The lines of every day log the VAN program may have written about a document handed over on a
+    // day: from that day to today by this workstation's clock, and one day more on either side for a
+    // program whose clock is not this one's (a run across midnight, a clock some minutes off).
+    QStringList logsSince(QDate handedOver);
+    // Whether a day log from a day to today (and the day after) exists.
+    bool logFrom(const QDate& day) const;
+    // What became of a document that did not go (freeDocument).
+    enum class Freed {
+        Yes,    // its mark and kept figures are gone, and so is its file
+        Taken,  // the VAN program took it meanwhile: it stays handed over
+        Stuck,  // it could not be taken back from the out folder: it waits there (its mark "W")
+        Lost,   // the run lost its lock: nothing was changed
+    };
+    // Frees the declaration of a document that did not go. One still in the out folder is taken back
+    // as a window withdraws a waiting document (left waiting, put aside out of the VAN program's
+    // reach, its mark and kept figures removed, then the file): a run that stops half-way leaves a
+    // withdrawal the next run finishes, never a mark without its document.
+    Freed freeDocument(const SendHandOver::Pending& mark, const QString& path);
     // Runs `work` in a transaction of the own database that holds only while this run holds the
     // send lock (SendHandOver::Holds first in it); false when it failed (reported) or the lock was
     // lost (the run then stops).
@@ -158,8 +177,6 @@ private:
     QString mLogPath;
     QString mFailures;
     QVector<WrittenDoc> mDocs;
-    QStringList mLogLines;
-    bool mLogRead = false;
     bool mArchiveWarned = false;
     SendHandOver::Lock mLock;
     QSet<QString> mCarried;                // declarations whose pending document goes again (not a new one)
@@ -200,6 +217,61 @@ const QStringList& Runner::dayLog(const QString& day)
     return *mDayLogs.insert(day, lines);
 }
 
+QStringList Runner::logsSince(QDate handedOver)
+{
+    const QDate today = platform::Clock::today();
+    if (!handedOver.isValid())
+        handedOver = today;
+    const QDate last = std::max(handedOver, today).addDays(1);
+    QStringList lines;
+    for (QDate day = handedOver.addDays(-1); day <= last; day = day.addDays(1))
+        lines += dayLog(day.toString(QStringLiteral("yyyyMMdd")));
+    return lines;
+}
+
+bool Runner::logFrom(const QDate& day) const
+{
+    const QDate last = std::max(day, platform::Clock::today()).addDays(1);
+    for (QDate d = day; d <= last; d = d.addDays(1)) {
+        const QString path = DayLogPath(mVan.logPath, d);
+        if (!path.isEmpty() && QFileInfo(nativePath(path)).isFile())
+            return true;
+    }
+    return false;
+}
+
+Runner::Freed Runner::freeDocument(const SendHandOver::Pending& mark, const QString& path)
+{
+    platform::Connection& own = core::OwnConn();
+    bool held = true;
+    if (!QFileInfo::exists(nativePath(path))) {
+        if (!Step(kProc, kLineDelete, [&] { held = SendHandOver::Untake(own, mark, mLock.runId()); }))
+            return Freed::Stuck;
+        if (!held)
+            mLock.setLost();
+        return held ? Freed::Yes : Freed::Lost;
+    }
+    shortdecl::HandOver::Withdrawal withdrawal;
+    const QString name = mark.outPath.trimmed().isEmpty() ? mark.fileName : mark.outPath;
+    if (!Step(kProc, kLineDelete, [&] {
+            held = SendHandOver::LeaveWaiting(own, mark.refNo, name, mLock.runId());
+            if (held)
+                withdrawal = shortdecl::HandOver::Withdraw(own, mark.refNo);
+        }))
+        return Freed::Stuck;
+    if (!held) {
+        mLock.setLost();
+        return Freed::Lost;
+    }
+    switch (withdrawal.outcome) {
+    case shortdecl::HandOver::Withdrawal::Outcome::Withdrawn: return Freed::Yes;
+    case shortdecl::HandOver::Withdrawal::Outcome::Taken: return Freed::Taken;
+    case shortdecl::HandOver::Withdrawal::Outcome::Nothing:
+    case shortdecl::HandOver::Withdrawal::Outcome::Failed: break;
+    }
+    return Freed::Stuck;
+}
+
 bool Runner::settlePending()
 {
     QVector<SendHandOver::Pending> marks;
@@ -226,16 +298,12 @@ bool Runner::settlePending()
         // Found by this workstation's own path to the out folder.
         const QString path = shortdecl::HandOver::DocumentPath(mark.outPath, mark.fileName, outFolder);
         QVector<WrittenDoc> one{WrittenDoc{mark.refNo, mark.fileName, path, QString(), false}};
-        // The site's VAN program may take and log the document on any day after it was handed
-        // over: every day log from that day to today is read.
-        QStringList lines = dayLog(mark.logDay);
-        const QDate handedOver = QDate::fromString(mark.logDay, QStringLiteral("yyyyMMdd"));
-        if (handedOver.isValid())
-            for (QDate day = handedOver.addDays(1); day <= mStamp.date.date(); day = day.addDays(1))
-                lines += dayLog(day.toString(QStringLiteral("yyyyMMdd")));
+        // The VAN program may take and log the document on any day after it was handed over:
+        // every day log from that day to today is read.
+        const QStringList lines = logsSince(QDate::fromString(mark.logDay, QStringLiteral("yyyyMMdd")));
         const QString failures = JudgeLog(lines, one);
         const bool inOutFolder = QFileInfo(nativePath(path)).isFile();
-        switch (SendHandOver::Judge(one.first().sent, !failures.isEmpty(), inOutFolder, checkLog)) {
+        switch (SendHandOver::Judge(one.first().sent, one.first().failed, inOutFolder, checkLog, program)) {
         case SendHandOver::Outcome::Sent:
             if (underLock(kLinePending, [&](platform::Connection&) {
                     const SendStamp stamp{mark.sendDate, mark.sendTime};
@@ -245,21 +313,24 @@ bool Runner::settlePending()
                 mSettled.insert(mark.refNo);
             break;
         case SendHandOver::Outcome::NotSent:
-            // The VAN program took it and logged that it could not send it (the site's own, or the
-            // configured one under a run that stopped): the declaration is free again (still in the
-            // Outbox), and the failure is told as one of this run's. It goes again when the user
-            // sends it again, not in this run.
-            {
-                bool held = true;
-                if (Step(kProc, kLinePending,
-                         [&] { held = SendHandOver::Untake(core::OwnConn(), mark, mLock.runId()); })) {
-                    if (!held) {
-                        mLock.setLost();
-                        break;
-                    }
-                    addFailure(mFailures, failures);
-                    mFreed.insert(mark.refNo);
-                }
+            // The VAN program logged that it could not send it (the site's own, which may leave it
+            // in the out folder, or the configured one under a run that stopped): the document is
+            // taken back, the declaration is free again (still in the Outbox), and the failure is
+            // told as one of this run's. It goes again when the user sends it again, not in this run.
+            switch (freeDocument(mark, path)) {
+            case Freed::Yes:
+                addFailure(mFailures, failures);
+                mFreed.insert(mark.refNo);
+                break;
+            case Freed::Stuck:
+                addFailure(mFailures, failures);
+                addFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(path)));
+                mCarried.insert(mark.refNo);
+                break;
+            case Freed::Taken:  // taken again by the site's program at this moment: it waits for its log
+                mCarried.insert(mark.refNo);
+                break;
+            case Freed::Lost: break;
             }
             break;
         case SendHandOver::Outcome::HandOverAgain:
@@ -425,8 +496,9 @@ void Runner::writeDocuments()
     // message), so that the run's sign of life goes on meanwhile. Only once all are written do the
     // documents go in place: a document in the out folder is always one a stored mark names, and a
     // partial document under a stored mark is whole.
-    // Names the VAN has logged today, and the documents still waiting, are not taken again.
-    QSet<QString> used = SendHandOver::LoggedNames(dayLog(mStamp.date.toString(QStringLiteral("yyyyMMdd"))));
+    // Names the VAN has logged in the day logs a document of today is judged by, and the documents
+    // still waiting, are not taken again.
+    QSet<QString> used = SendHandOver::LoggedNames(logsSince(mStamp.date.date()));
     const QString logDay = mStamp.date.toString(QStringLiteral("yyyyMMdd"));
     const int total = int(mOutbox.size());
     int done = 0;
@@ -610,51 +682,65 @@ bool Runner::runProgram()
 
 void Runner::judge(bool launched)
 {
+    using SendHandOver::Outcome;
     const bool checkLog = core::state().mCheckLog == QLatin1String("Y");
-    const bool logExists = !mLogPath.isEmpty() && QFileInfo(nativePath(mLogPath)).isFile();
-    if (launched && checkLog && !logExists)
+    // Every day log since the earliest hand-over judged here, read again: the program has written
+    // since.
+    mDayLogs.clear();
+    QDate handedOver = mStamp.date.date();
+    for (const QString& day : std::as_const(mCarriedDays)) {
+        const QDate carried = QDate::fromString(day, QStringLiteral("yyyyMMdd"));
+        if (carried.isValid() && carried < handedOver)
+            handedOver = carried;
+    }
+    const QStringList lines = logsSince(handedOver);
+    const QString failures = checkLog ? JudgeLog(lines, mDocs) : QString();
+    const bool named =
+        std::any_of(mDocs.cbegin(), mDocs.cend(), [](const WrittenDoc& doc) { return doc.sent || doc.failed; });
+    if (launched && checkLog && !named && !logFrom(mStamp.date.date()))
         platform::MsgBox(QStringLiteral(u"ไม่พบ Log file : ") + mLogPath, kStop);
     if (mDocs.isEmpty())
         return;
-    if (logExists)
-        mLogRead = Step(kProc, kLineReadLog, [&] { mLogLines = Module4::ReadLogLines(nativePath(mLogPath)); });
-    // Documents carried from an earlier day are judged by that day's log as well.
-    mDayLogs.clear();
-    QSet<QString> days;
-    for (const QString& day : std::as_const(mCarriedDays))
-        if (day != mStamp.date.toString(QStringLiteral("yyyyMMdd")) && !days.contains(day)) {
-            days.insert(day);
-            mLogLines += dayLog(day);
-            mLogRead = mLogRead || !dayLog(day).isEmpty();
-        }
-    if (launched && checkLog && mLogRead) {
-        const QString failures = JudgeLog(mLogLines, mDocs);
-        if (!failures.isEmpty())
-            addFailure(mFailures, failures);
-    }
-    const QHash<QString, int> logRows = mLogRead ? SendFileLineCounts(mLogLines, mDocs) : QHash<QString, int>();
+    if (!failures.isEmpty())
+        addFailure(mFailures, failures);
+    const QHash<QString, int> logRows = SendFileLineCounts(lines, mDocs);
     QVector<const WrittenDoc*> sent;
     for (const WrittenDoc& doc : mDocs) {
-        // A program that did not start sent nothing; with log checking only a logged send counts.
-        if (!launched || (checkLog && !doc.sent)) {
-            // A document of a run that lost its lock is the taking-over run's to judge: it stays.
-            if (!underLock(kLineDelete, [](platform::Connection&) {}))
-                return;
-            Step(kProc, kLineDelete, [&] {
-                removeFile(doc.path);
-                removeFile(doc.archivePath);
-            });
-            // The file is gone before its mark: a stop in between leaves a mark the next
-            // run finds neither sent nor waiting. A file that stays keeps its mark.
-            if (QFileInfo::exists(nativePath(doc.path)))
-                addFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(doc.path)));
-            else
-                untake({doc.refNo, doc.fileName, {}, {}, {}});
-            if (lost())
-                return;
+        const bool inOutFolder = QFileInfo(nativePath(doc.path)).isFile();
+        // A program that did not start took nothing of this run; with log checking only a logged
+        // send counts.
+        if (launched ? !checkLog || doc.sent : doc.sent && !inOutFolder) {
+            sent.push_back(&doc);
             continue;
         }
-        sent.push_back(&doc);
+        if (SendHandOver::Judge(doc.sent, doc.failed, inOutFolder, checkLog, true) == Outcome::Unknown) {
+            // Taken by the VAN program and named by no log yet: never freed nor sent again; it stays
+            // handed over, and a later run settles it once its log tells.
+            bool held = true;
+            if (Step(
+                    kProc, kLineJudge,
+                    [&] { held = SendHandOver::LeaveWaiting(core::OwnConn(), doc.refNo, doc.fileName, mLock.runId()); })
+                && !held) {
+                mLock.setLost();
+                return;
+            }
+            continue;
+        }
+        // A document of a run that lost its lock is the taking-over run's to judge: it stays.
+        if (!underLock(kLineDelete, [](platform::Connection&) {}))
+            return;
+        // Not taken (still in the out folder) or logged as failed: the declaration is free again.
+        // A file that stays keeps its mark.
+        switch (freeDocument({doc.refNo, doc.fileName, {}, {}, {}, {}, doc.fileName}, doc.path)) {
+        case Freed::Yes: Step(kProc, kLineDelete, [&] { removeFile(doc.archivePath); }); break;
+        case Freed::Stuck:
+            addFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(doc.path)));
+            break;
+        case Freed::Taken:
+        case Freed::Lost: break;
+        }
+        if (lost())
+            return;
     }
     if (sent.isEmpty())
         return;
@@ -714,7 +800,6 @@ void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp
 RunResult Runner::run()
 {
     RunResult result;
-    int waiting = 0;  // documents left in the out folder for the site's VAN program
     if (!check())
         return result;
     // One send run per database at a time: a second workstation is told and stops here.
@@ -776,8 +861,6 @@ RunResult Runner::run()
         judge(launched);
         if (lost())
             return stopLost();
-        if (!mFailures.isEmpty())
-            platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
     } else {
         // No VAN program here: the site runs its own, which takes the documents from the out
         // folder. They wait there, and their declarations stay the user's (a change withdraws the
@@ -792,26 +875,25 @@ RunResult Runner::run()
             if (lost())
                 return stopLost();
         }
-        if (!mFailures.isEmpty())
-            platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
-        // What waits in the out folder now, this run's documents and earlier ones together.
-        Step(kProc, kLinePending, [&] {
-            for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(core::OwnConn()))
-                if (mark.state == QLatin1String("W")
-                    && QFileInfo(nativePath(shortdecl::HandOver::DocumentPath(mark.outPath, mark.fileName,
-                                                                              mVan.outPath.trimmed())))
-                           .isFile())
-                    ++waiting;
-        });
     }
+    if (!mFailures.isEmpty())
+        platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
+    // What waits in the out folder now, and what the VAN program took whose log has not told yet:
+    // this run's documents and earlier ones together.
+    shortdecl::HandOver::WaitingDocuments left;
+    Step(kProc, kLinePending,
+         [&] { left = shortdecl::HandOver::Waiting(core::OwnConn(), nativePath(mVan.outPath.trimmed())); });
     if (mSteps.receiveResponses)
         Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(); });
     if (lost())
         return stopLost();
     release.now();
     QString done = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
-    if (waiting > 0)
-        done += kCrLf + QStringLiteral(u"มีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(waiting);
+    if (!left.waiting.isEmpty())
+        done +=
+            kCrLf + QStringLiteral(u"มีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(left.waiting.size());
+    if (!left.taken.isEmpty())
+        done += kCrLf + TakenText(left.taken);
     platform::MsgBox(done);
     return result;
 }
@@ -842,6 +924,16 @@ QString Runner::lostText() const
 }
 
 }  // namespace
+
+QString TakenText(const QStringList& refNos)
+{
+    return QStringLiteral(
+               u"มีเอกสาร %1 ฉบับที่โปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound แล้ว แต่ Log ของ VAN ยังไม่แจ้งผลการส่ง : %2")
+               .arg(refNos.size())
+               .arg(refNos.join(QStringLiteral(", ")))
+           + kCrLf
+           + QStringLiteral(u"เอกสารเหล่านี้จะไม่ถูกส่งซ้ำ การส่ง/รับ ข้อมูลครั้งถัดไปจะอ่านผลจาก Log ของ VAN และเปลี่ยนสถานะเอง");
+}
 
 QString DayLogPath(const QString& logFolder, const QDate& day)
 {
@@ -874,18 +966,21 @@ QString JudgeLog(const QStringList& lines, QVector<WrittenDoc>& docs)
                 continue;
             for (const int i : *it) {
                 WrittenDoc& doc = docs[i];
+                QString text;
                 if (step.startsWith(QLatin1String("Sign file")) && failed)
-                    addFailure(failures, QStringLiteral(u"การลงลายเซ็นต์ล้มเหลว ให้ทำการส่ง Ref No. ") + doc.refNo
-                                             + QStringLiteral(u" อีกครั้ง"));
+                    text = QStringLiteral(u"การลงลายเซ็นต์ล้มเหลว ให้ทำการส่ง Ref No. ") + doc.refNo
+                           + QStringLiteral(u" อีกครั้ง");
                 else if (step.startsWith(QLatin1String("Compressed")) && failed)
-                    addFailure(failures,
-                               QStringLiteral(u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. ")
-                                   + doc.refNo + QStringLiteral(u" อีกครั้ง"));
+                    text = QStringLiteral(u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. ")
+                           + doc.refNo + QStringLiteral(u" อีกครั้ง");
                 else if (step.startsWith(QLatin1String("SendFile")) && failed)
-                    addFailure(failures, QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ") + doc.refNo
-                                             + QStringLiteral(u" อีกครั้ง"));
+                    text = QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ") + doc.refNo + QStringLiteral(u" อีกครั้ง");
                 else if (step.startsWith(QLatin1String("SendFile")) && success)
                     doc.sent = true;
+                if (!text.isEmpty()) {
+                    doc.failed = true;
+                    addFailure(failures, text);
+                }
             }
         }
     }

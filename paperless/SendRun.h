@@ -24,13 +24,14 @@ struct WrittenDoc {
     QString archivePath;  // the archive copy, "" when none was made
     bool sent = false;
     QVariant decNo, cmCode;  // of the header row the document was written from
+    bool failed = false;     // a step of it is logged as failed
 };
 
 // Judges the trimmed lines of a VAN day log: a line concerns a document when, from its first
 // "ebxml", it holds the document's file name (case-sensitive); the step is read from character 12
 // ("Sign file", "Compressed", "SendFile") and the result from the line's end. "SendFile" ending in
-// "Success" marks the document sent; a step ending in "Failed" adds its failure text (one line per
-// failing log line, CR LF between them). Returns the failure text.
+// "Success" marks the document sent; a step ending in "Failed" marks it failed and adds its failure
+// text (one line per failing log line, CR LF between them). Returns the failure text.
 QString JudgeLog(const QStringList& lines, QVector<WrittenDoc>& docs);
 
 // For each written document (by its file name in lower case), the number of log lines that hold
@@ -40,6 +41,10 @@ QHash<QString, int> SendFileLineCounts(const QStringList& lines, const QVector<W
 // The VAN's day log of a date in its log folder: the folder without surrounding blanks, then
 // "yyyymmdd.log". An empty log folder means no log: the empty path.
 QString DayLogPath(const QString& logFolder, const QDate& day);
+
+// What the end of a run says of the documents the VAN program took whose day log has not told
+// their result yet (their Ref. Nos.): they wait for it, handed over, and are not sent again.
+QString TakenText(const QStringList& refNos);
 
 // The Ref. Nos. whose first four characters are not the profile (exact), in list order.
 QStringList ForeignRefNos(const QStringList& outbox, const QString& profile);

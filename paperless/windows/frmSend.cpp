@@ -217,6 +217,13 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
         auto* packs = new QTableWidgetItem(QString::number(row.totnumpack, 'g', 15));
         packs->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->setItem(r, 3, packs);
+        if (row.taken) {
+            // Taken by the VAN program and waiting for its log: not ready to send, nothing to move.
+            auto* taken = new QTableWidgetItem(OutboxRows::TakenCaption());
+            taken->setToolTip(OutboxRows::TakenTip());
+            grid->setItem(r, 4, taken);
+            continue;
+        }
         grid->setItem(r, 4, new QTableWidgetItem(buttonText));
         auto* button = new QPushButton(buttonText, grid);
         button->setObjectName(QStringLiteral("button%1").arg(r));

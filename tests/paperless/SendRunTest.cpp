@@ -87,6 +87,9 @@ TEST(JudgeLog, TableOfLogs)
         EXPECT_EQ(SendRun::JudgeLog(c.lines, docs), c.failures) << c.what;
         EXPECT_EQ(docs[0].sent, c.sent1) << c.what;
         EXPECT_EQ(docs[1].sent, c.sent2) << c.what;
+        // A document is failed when a failure names it.
+        EXPECT_EQ(docs[0].failed, c.failures.contains(QStringLiteral("ABCD000000001"))) << c.what;
+        EXPECT_EQ(docs[1].failed, c.failures.contains(QStringLiteral("ABCD000000002"))) << c.what;
     }
 }
 
@@ -500,7 +503,7 @@ TEST_F(SiteProgramTest, ALoggedFailureFreesTheDeclarationAndIsTold)
 }
 
 // The end of a run tells how many documents wait in the out folder for the site's program: this
-// run's and earlier ones, not those the program has taken.
+// run's and earlier ones; those the program has taken are told apart, waiting for their log.
 TEST_F(SiteProgramTest, TheEndOfARunTellsHowManyDocumentsWait)
 {
     run();
@@ -508,11 +511,12 @@ TEST_F(SiteProgramTest, TheEndOfARunTellsHowManyDocumentsWait)
     take(kDoc1);
     prompter->clear();
     run();
-    EXPECT_EQ(prompter->texts(), QStringList{waitingText(1)});
+    EXPECT_EQ(prompter->texts(), QStringList{waitingText(1) + QStringLiteral("\r\n") + SendRun::TakenText({kRef1})});
     take(kDoc2);
     prompter->clear();
     run();
-    EXPECT_EQ(prompter->texts(), QStringList{waitingText(0)});
+    EXPECT_EQ(prompter->texts(),
+              QStringList{waitingText(0) + QStringLiteral("\r\n") + SendRun::TakenText({kRef1, kRef2})});
 }
 
 // A second workstation reaches the out folder by another path (another drive letter, a share name):
@@ -785,24 +789,30 @@ TEST(SendHandOver, JudgingAMarkAnEarlierRunLeft)
     using SendHandOver::Outcome;
     struct Case {
         bool sentInLog, failedInLog, inOutFolder, checkLog;
-        Outcome outcome;
+        Outcome withProgram, sitesProgram;  // the run starts the VAN program / the site runs its own
     };
     const Case cases[] = {
-        {true, false, false, true, Outcome::Sent},
-        {true, false, true, true, Outcome::HandOverAgain},
-        {false, false, true, true, Outcome::HandOverAgain},
-        {false, false, false, true, Outcome::Unknown},
-        {false, false, true, false, Outcome::HandOverAgain},
-        {false, false, false, false, Outcome::Sent},
-        {true, false, true, false, Outcome::HandOverAgain},
-        {false, true, false, true, Outcome::NotSent},
-        {true, true, false, true, Outcome::Sent},
-        {false, true, true, true, Outcome::HandOverAgain},
-        {false, true, false, false, Outcome::Sent},
+        {true, false, false, true, Outcome::Sent, Outcome::Sent},
+        {true, false, true, true, Outcome::HandOverAgain, Outcome::HandOverAgain},
+        {false, false, true, true, Outcome::HandOverAgain, Outcome::HandOverAgain},
+        {false, false, false, true, Outcome::Unknown, Outcome::Unknown},
+        {false, false, true, false, Outcome::HandOverAgain, Outcome::HandOverAgain},
+        {false, false, false, false, Outcome::Sent, Outcome::Sent},
+        {true, false, true, false, Outcome::HandOverAgain, Outcome::HandOverAgain},
+        {false, true, false, true, Outcome::NotSent, Outcome::NotSent},
+        {true, true, false, true, Outcome::Sent, Outcome::Sent},
+        // Failed and left in the out folder: the configured program takes it again; the site's
+        // program has given its answer.
+        {false, true, true, true, Outcome::HandOverAgain, Outcome::NotSent},
+        {true, true, true, true, Outcome::HandOverAgain, Outcome::HandOverAgain},
+        {false, true, true, false, Outcome::HandOverAgain, Outcome::HandOverAgain},
+        {false, true, false, false, Outcome::Sent, Outcome::Sent},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SendHandOver::Judge(c.sentInLog, c.failedInLog, c.inOutFolder, c.checkLog), c.outcome)
-            << c.sentInLog << c.failedInLog << c.inOutFolder << c.checkLog;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sentInLog << c.failedInLog << c.inOutFolder << c.checkLog);
+        EXPECT_EQ(SendHandOver::Judge(c.sentInLog, c.failedInLog, c.inOutFolder, c.checkLog, true), c.withProgram);
+        EXPECT_EQ(SendHandOver::Judge(c.sentInLog, c.failedInLog, c.inOutFolder, c.checkLog, false), c.sitesProgram);
+    }
 }
 
 const QString kEarlier = QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261211093000.xml");
@@ -868,16 +878,18 @@ TEST_F(SendHandOverTest, AMarkWhoseDocumentWaitsHandsTheSameDocumentOver)
     EXPECT_EQ(rows("SEND_PENDING"), 0);
 }
 
-// Gone from the out folder and not in any log: the client did not send it; the mark goes and the
-// declaration stays in the Outbox for the next run (which writes it anew).
-TEST_F(SendHandOverTest, AMarkNeitherWaitingNorLoggedIsDroppedAfterTheRun)
+// Gone from the out folder and not in any log: the client took it and has not logged it yet. The
+// declaration stays handed over (its mark waits for the log) and no new document is written.
+TEST_F(SendHandOverTest, AMarkNeitherWaitingNorLoggedStaysHandedOver)
 {
     setClient({QStringLiteral("MODE=fail-send"), QStringLiteral("FAIL_REFS=ABCD000000002")});
     addMark(QStringLiteral("ABCD000000001"), kEarlier);
     run({QStringLiteral("ABCD000000001")});
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
     EXPECT_TRUE(documents("van/sent").isEmpty());
-    EXPECT_EQ(rows("SEND_PENDING"), 0);
+    EXPECT_TRUE(documents("van/out").isEmpty());
+    EXPECT_EQ(rows("SEND_PENDING"), 1);
+    EXPECT_EQ(own().Query(QStringLiteral("select STATE from SEND_PENDING")).Field(0).toString(), QStringLiteral("W"));
 }
 
 // The day log shows that the client failed to send the document of a run that stopped: the

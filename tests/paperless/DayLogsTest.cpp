@@ -1,0 +1,270 @@
+// The send run judges a document by every day log the VAN program may have written about it, from
+// its hand-over to the moment of judging: a run across midnight and a workstation whose clock is
+// some minutes off hand a declaration over once. A document the program took and no log names yet
+// stays handed over until its log tells; one the log names as failed is told, whether or not the
+// site's own program left it in the out folder.
+#include "paperless/PaperlessFixture.h"
+#include "core/ProgramState.h"
+#include "decl/HandOver.h"
+#include "paperless/OutboxRows.h"
+#include "paperless/SendRun.h"
+#include "platform/Clock.h"
+#include "platform/Prompter.h"
+
+#include <QFile>
+
+namespace {
+
+const QDate kDay(2026, 12, 12);
+const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
+
+QString dayName(const QDate& day) { return day.toString(QStringLiteral("yyyyMMdd")); }
+
+class DayLogsTest : public paperless_test::PaperlessEnv {
+protected:
+    void SetUp() override
+    {
+        PaperlessEnv::SetUp();
+        useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QString());
+        core::state().mCheckLog = QStringLiteral("Y");
+        for (int i = 1; i <= 9; ++i) {
+            const QString ref = refOf(i);
+            addDeclaration(ref, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                                 {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
+            addLine(ref, 1, {{QStringLiteral("WEIGHT"), 1}});
+        }
+    }
+    static QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
+    // The stand-in VAN program's settings for the next run: it logs under `logDay`.
+    void setClient(const QDate& logDay, const QString& extra = QString())
+    {
+        writeFile(QStringLiteral("van/client/van-client.ini"),
+                  QStringLiteral("OUT_PATH=%1\r\nLOG_PATH=%2\r\nIN_PATH=%3\r\nSENT_PATH=%4\r\nLOG_DATE=%5\r\n%6")
+                      .arg(path(QStringLiteral("van/out")), path(QStringLiteral("van/log")),
+                           path(QStringLiteral("van/in")), path(QStringLiteral("van/sent")), dayName(logDay), extra)
+                      .toUtf8());
+    }
+    // No VAN program here: the site runs its own.
+    void siteProgram() { own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL where rec_no=1")); }
+    void run(const QStringList& outbox, const SendRun::Steps& steps = {})
+    {
+        result = SendRun::Run(outbox, QString(), steps);
+    }
+    // The documents of a Ref. No. in a folder of the VAN.
+    QStringList docs(const char* sub, const QString& ref)
+    {
+        return filesIn(QLatin1String(sub), QStringLiteral("ebxml_SHORTDCL_") + ref + QStringLiteral("_*"));
+    }
+    // The site's program takes a document from the out folder (moves it).
+    void take(const QString& doc)
+    {
+        ASSERT_TRUE(QFile::rename(path(QStringLiteral("van/out/")) + doc, path(QStringLiteral("van/sent/")) + doc));
+    }
+    // A VAN program logs a step of a document in the day log of a day.
+    void log(const QDate& day, const QString& step, const QString& doc, const QString& result)
+    {
+        const QString name = QStringLiteral("van/log/") + dayName(day) + QStringLiteral(".log");
+        QByteArray bytes = QFile::exists(path(name)) ? readFile(name) : QByteArray();
+        bytes += (QStringLiteral("10:30:00 - ") + step + QLatin1Char(' ') + doc + QLatin1Char(' ') + result
+                  + QStringLiteral("\r\n"))
+                     .toUtf8();
+        writeFile(name, bytes);
+    }
+    QString status(const QString& ref) { return hdr(ref, QStringLiteral("STATUS")).toString(); }
+    int logRows(const QString& ref)
+    {
+        return own().Query(QStringLiteral("select count(*) from tblLogSent where transno=?"), {ref}).Field(0).toInt();
+    }
+    QString mark(const QString& ref)
+    {
+        const platform::Recordset rs =
+            own().Query(QStringLiteral("select STATE from SEND_PENDING where TRANSNO=?"), {ref});
+        return rs.IsEOF() ? QStringLiteral("<none>") : rs.Field(0).toString();
+    }
+    bool takenInList(const QString& ref)
+    {
+        for (const OutboxRows::Row& row : OutboxRows::Queued(own()))
+            if (row.transno == ref)
+                return row.taken;
+        ADD_FAILURE() << ref.toStdString() << " not in the Outbox list";
+        return false;
+    }
+
+    SendRun::RunResult result;
+};
+
+// The VAN program logs the document under another day than the one the run started on: a run
+// across midnight, a workstation clock some minutes behind or ahead of the VAN program's. The
+// declaration is settled as sent by that log, and the next Send/Receive sends nothing again.
+TEST_F(DayLogsTest, ARunAcrossMidnightOrWithAClockOffIsSentOnceAndSettledAsSent)
+{
+    struct Case {
+        const char* what;
+        QDateTime start;      // this workstation's clock when Send/Receive is pressed
+        QDateTime atProgram;  // ... when the VAN program runs (invalid: unchanged)
+        QDate logDay;         // the VAN program's day
+    };
+    const Case cases[] = {
+        {"a run across midnight", QDateTime(kDay, QTime(23, 59, 50)), QDateTime(kDay.addDays(1), QTime(0, 0, 5)),
+         kDay.addDays(1)},
+        {"this workstation 15 minutes behind", QDateTime(kDay, QTime(23, 50, 0)), QDateTime(), kDay.addDays(1)},
+        {"this workstation 15 minutes ahead", QDateTime(kDay.addDays(1), QTime(0, 5, 0)), QDateTime(), kDay},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString ref = refOf(++n);
+        platform::Clock::set(c.start);
+        setClient(c.logDay);
+        SendRun::Steps steps;
+        steps.progress = [&](int, int total) {
+            if (total == 0 && c.atProgram.isValid())
+                platform::Clock::set(c.atProgram);
+        };
+        prompter->clear();
+        run({ref}, steps);
+        EXPECT_EQ(status(ref), QStringLiteral("W"));
+        EXPECT_EQ(hdr(ref, QStringLiteral("SENDDATE")).toDateTime(), QDateTime(c.start.date(), QTime(0, 0)));
+        EXPECT_EQ(logRows(ref), 1);
+        EXPECT_EQ(mark(ref), QStringLiteral("<none>"));
+        EXPECT_EQ(prompter->texts(), QStringList{kDone}) << "no missing log told";
+        EXPECT_EQ(docs("van/sent", ref).size(), 1);
+
+        platform::Clock::set(c.start.addSecs(60));
+        run({ref});
+        EXPECT_EQ(result.sentMeanwhile, 1);
+        EXPECT_EQ(docs("van/sent", ref).size(), 1) << "handed to the VAN once";
+        EXPECT_EQ(logRows(ref), 1);
+    }
+}
+
+// The VAN program took the document but its log names it only later (here: the next day). The
+// declaration stays handed over, the user is told, the next Send/Receive sends the rest but not it
+// again, and the run after its log appeared settles it as sent.
+TEST_F(DayLogsTest, ATakenDocumentWhoseLogIsLateStaysHandedOverUntilItsLogTells)
+{
+    const QString ref = refOf(1), other = refOf(2);
+    setClient(kDay, QStringLiteral("MODE=no-log\r\n"));
+    run({ref});
+    const QStringList taken = docs("van/sent", ref);
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_EQ(status(ref), QStringLiteral("O"));
+    EXPECT_EQ(mark(ref), QStringLiteral("W"));
+    EXPECT_TRUE(docs("van/out", ref).isEmpty());
+    EXPECT_EQ(prompter->lastText(), kDone + QStringLiteral("\r\n") + SendRun::TakenText({ref}));
+    EXPECT_TRUE(takenInList(ref));
+    const std::optional<shortdecl::HandOver::Sender> held = shortdecl::HandOver::HeldBy(own(), ref);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->takenFile, taken.first()) << "a change is refused: the VAN program has it";
+
+    setClient(kDay);
+    prompter->clear();
+    run({ref, other});
+    EXPECT_EQ(docs("van/sent", ref), taken) << "not handed over again";
+    EXPECT_EQ(status(ref), QStringLiteral("O"));
+    EXPECT_EQ(status(other), QStringLiteral("W"));
+    EXPECT_EQ(mark(ref), QStringLiteral("W"));
+    EXPECT_EQ(prompter->texts(), QStringList{kDone + QStringLiteral("\r\n") + SendRun::TakenText({ref})});
+
+    platform::Clock::set(QDateTime(kDay.addDays(1), QTime(9, 0)));
+    log(kDay.addDays(1), QStringLiteral("SendFile"), taken.first(), QStringLiteral("Success"));
+    prompter->clear();
+    run({ref});
+    EXPECT_EQ(status(ref), QStringLiteral("W"));
+    EXPECT_EQ(hdr(ref, QStringLiteral("SENDTIME")).toString(), QStringLiteral("10:30:15")) << "its hand-over's";
+    EXPECT_EQ(logRows(ref), 1);
+    EXPECT_EQ(mark(ref), QStringLiteral("<none>"));
+    EXPECT_EQ(docs("van/sent", ref), taken);
+    EXPECT_EQ(prompter->texts(), QStringList{kDone});
+}
+
+// No VAN program: the site's program logs a step of a document as failed, and may leave the
+// document in the out folder. The failure is told with what to do, the document is taken back and
+// the declaration is free to be sent again.
+TEST_F(DayLogsTest, AFailureTheSitesProgramLogsIsToldWhetherOrNotItLeftTheDocument)
+{
+    struct Case {
+        const char* step;
+        bool left;  // the document stays in the out folder
+        QString told;
+    };
+    const QString sendFailed = QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. %1 อีกครั้ง");
+    const Case cases[] = {
+        {"SendFile", true, sendFailed},
+        {"SendFile", false, sendFailed},
+        {"Sign file", true, QStringLiteral(u"การลงลายเซ็นต์ล้มเหลว ให้ทำการส่ง Ref No. %1 อีกครั้ง")},
+        {"Compressed", true,
+         QStringLiteral(u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. %1 อีกครั้ง")},
+    };
+    siteProgram();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.step << (c.left ? ", left" : ", taken"));
+        const QString ref = refOf(++n);
+        run({ref});
+        const QStringList waiting = docs("van/out", ref);
+        ASSERT_EQ(waiting.size(), 1);
+        if (!c.left)
+            take(waiting.first());
+        log(kDay, QLatin1String(c.step), waiting.first(), QStringLiteral("Failed"));
+
+        prompter->clear();
+        run({ref});
+        ASSERT_EQ(prompter->prompts.size(), 2);
+        EXPECT_EQ(prompter->prompts[0].text, QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้\r\n") + c.told.arg(ref));
+        EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
+        EXPECT_EQ(prompter->prompts[1].text, kDone) << "nothing waits";
+        EXPECT_TRUE(docs("van/out", ref).isEmpty()) << "taken back, nothing put aside is left";
+        EXPECT_EQ(mark(ref), QStringLiteral("<none>"));
+        EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), ref));
+        EXPECT_EQ(status(ref), QStringLiteral("O"));
+
+        // Sent again by the next press: a new document waits.
+        platform::Clock::set(platform::Clock::now().addSecs(1));
+        prompter->clear();
+        run({ref});
+        EXPECT_EQ(docs("van/out", ref).size(), 1);
+        EXPECT_NE(docs("van/out", ref), waiting);
+        EXPECT_EQ(mark(ref), QStringLiteral("W"));
+        // Withdrawn for the next case.
+        const shortdecl::HandOver::Change change =
+            shortdecl::HandOver::SetStatus(own(), ref, QStringLiteral("O"), shortdecl::Status::NotSent);
+        ASSERT_TRUE(change.changed()) << shortdecl::HandOver::ChangeText(ref, change).toStdString();
+    }
+}
+
+// No VAN program: the site's program took a document and will log it under the next day. Until its
+// log tells, the run counts it as taken (not as waiting, not as sent) and the Outbox list shows it
+// as taken, not as ready to send; the next day's log settles it.
+TEST_F(DayLogsTest, ADocumentTakenWhoseLogComesTheNextDayIsCountedAndListedAsTaken)
+{
+    const QString ref = refOf(1), other = refOf(2);
+    siteProgram();
+    run({ref});
+    const QStringList taken = docs("van/out", ref);
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_FALSE(takenInList(ref)) << "waiting, not taken";
+    take(taken.first());
+    EXPECT_TRUE(takenInList(ref));
+
+    prompter->clear();
+    run({ref, other});
+    EXPECT_EQ(prompter->texts(),
+              QStringList{kDone + QStringLiteral(u"\r\nมีเอกสาร 1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound\r\n")
+                          + SendRun::TakenText({ref})});
+    EXPECT_TRUE(takenInList(ref));
+    EXPECT_FALSE(takenInList(other));
+    EXPECT_EQ(status(ref), QStringLiteral("O"));
+    EXPECT_EQ(docs("van/out", ref), QStringList()) << "not written again";
+
+    platform::Clock::set(QDateTime(kDay.addDays(1), QTime(8, 0)));
+    log(kDay.addDays(1), QStringLiteral("SendFile"), taken.first(), QStringLiteral("Success"));
+    prompter->clear();
+    run({ref});
+    EXPECT_EQ(status(ref), QStringLiteral("W"));
+    EXPECT_EQ(logRows(ref), 1);
+    EXPECT_EQ(prompter->texts(),
+              QStringList{kDone + QStringLiteral(u"\r\nมีเอกสาร 1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound")});
+}
+
+}  // namespace
