@@ -85,12 +85,23 @@ void AirPlacer::FitBox(const QString& caption, const QString& text, double x, do
     vp->setFontSize(oldSize);
 }
 
-bool AirPlacer::Barcode(const QString& text, double x, double y, double percent, int heightPx) const
+bool AirPlacer::Barcode(const QString& caption, const QString& text, double x, double y, double percent,
+                        int heightPx, double ruleCm) const
 {
     const platform::PagePicture pic = clsCode128::BarcodePicture(text, heightPx);
     if (pic.isNull())
         return false;
-    vp->picture(pic, SetPosX(x), SetPosY(y), platform::PageLength::percent(percent),
+    // one pixel of the picture is 15 twips at 100 %
+    const double fullCm = platform::TwipsToCm(pic.naturalWidthPx() * 15.0);
+    const double widthPercent = std::min(percent, 100 * (ruleCm - 0.05 - x) / fullCm);
+    if (widthPercent < kNarrowestBarPercent) {
+        const QString warning = FieldWarning(FieldPlace{PageName(vp->currentPage()), caption},
+                                             QStringLiteral(u"บาร์โค้ดยาวเกินช่อง พิมพ์เฉพาะตัวเลข"));
+        if (!cuts.contains(warning))
+            cuts << warning;
+        return false;
+    }
+    vp->picture(pic, SetPosX(x), SetPosY(y), platform::PageLength::percent(widthPercent),
                 platform::PageLength::percent(percent));
     return true;
 }

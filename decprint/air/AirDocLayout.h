@@ -44,9 +44,15 @@ public:
     // declaration's pages name them: the composition's warnings, shown by the preview.
     mutable QStringList cuts;
     // The Code 128 barcode of `text` (`heightPx` pixels high, one pixel a module) with its top
-    // left corner at (x, y), scaled to `percent` of its size. A text Code 128 cannot carry
-    // (characters above 127) draws nothing; returns whether a barcode was drawn.
-    bool Barcode(const QString& text, double x, double y, double percent, int heightPx) const;
+    // left corner at (x, y), scaled to `percent` of its size, its quiet zones included half a
+    // millimetre left of the rule at `ruleCm`: where it would end past that, its bars are narrower (down to
+    // kNarrowestBarPercent, a module 0.13 mm, what a scanner still reads); a barcode that does
+    // not fit even then is left out and named in `cuts` by `caption`, the number printed beside
+    // it standing alone. A text Code 128 cannot carry (characters above 127) draws nothing;
+    // returns whether a barcode was drawn.
+    bool Barcode(const QString& caption, const QString& text, double x, double y, double percent, int heightPx,
+                 double ruleCm) const;
+    static constexpr double kNarrowestBarPercent = 50;
 
     // Pieces of a drawn form, each under the error trap of `proc` (reported, drawing goes on):
     // a caption through DispText, a rectangle and a line between two points.

@@ -4,6 +4,7 @@
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
+#include "decprint/ValueFit.h"
 #include "platform/Prompter.h"
 
 namespace decprint {
@@ -15,6 +16,15 @@ const QString kProcForm = QStringLiteral("(Form) frmPrnAirDoc2::Sub PrnForm");
 
 QString Str(const QVariant& v) { return MyFunc::dfStr(v); }
 QString Dots(int n) { return QString(n, QLatin1Char('.')); }
+
+// The air waybills' column: its number right of the captions "Master" and "House", both up to
+// the column's rule; the fields as the warnings name them.
+constexpr double kBillLeftCm = 6.7;
+constexpr double kBillRightCm = 11.9;
+const QString kMasterBefore = QStringLiteral(u"เลขที่ใบตราส่ง Master (จากเดิม)");
+const QString kHouseBefore = QStringLiteral(u"เลขที่ใบตราส่ง House (จากเดิม)");
+const QString kMasterAfter = QStringLiteral(u"เลขที่ใบตราส่ง Master (แก้ไขเป็น)");
+const QString kHouseAfter = QStringLiteral(u"เลขที่ใบตราส่ง House (แก้ไขเป็น)");
 
 }  // namespace
 
@@ -141,8 +151,15 @@ bool AirRequestDocument::DoDocument()
         auto flight = [&](int line, const QString& t, double y, double height) {
             Step(kProc, line, [&] { p.FitBox(QStringLiteral(u"เที่ยวบิน"), t, 1.7, y, 1.8, height, vp->fontSize()); });
         };
-        auto barcode = [&](int line, const QString& t, double y) {
-            Step(kProc, line, [&] { p.Barcode(t, 5.6, y, 70, kBarcodeHeightPx); });
+        // A bill's barcode and number stay inside their column, left of the rule at 11.9.
+        auto barcode = [&](int line, const QString& caption, const QString& t, double y) {
+            Step(kProc, line, [&] { p.Barcode(caption, t, 5.6, y, 70, kBarcodeHeightPx, kBillRightCm); });
+        };
+        auto bill = [&](int line, const QString& caption, const QString& t, double y) {
+            Step(kProc, line, [&] {
+                p.FitValue(caption, t, kBillLeftCm, y, kBillRightCm - kBillLeftCm - kClearOfRuleCm,
+                           kBillRightCm - kBillLeftCm - kClearOfRuleCm, vp->fontSize());
+            });
         };
         auto changed = [](const QString& changedValue, const QString& declared) {
             return changedValue.isEmpty() ? declared : changedValue;
@@ -163,11 +180,11 @@ bool AirRequestDocument::DoDocument()
         text(130, MyFunc::FormatDateBud2(f("depar_date")), 3.6, 7, 4);
         const QString mawb = Str(inv.Field(QStringLiteral("mawb")));
         const QString hawb = Str(inv.Field(QStringLiteral("fbl_n")));
-        barcode(140, mawb.trimmed(), 6.37);
-        barcode(150, hawb.trimmed(), 7.57);
+        barcode(140, kMasterBefore, mawb.trimmed(), 6.37);
+        barcode(150, kHouseBefore, hawb.trimmed(), 7.57);
         vp->setFontSize(mFontSize);
-        text(160, mawb.trimmed(), 6.7, 7.01, 4);
-        text(170, hawb.trimmed(), 6.7, 8.21, 4);
+        bill(160, kMasterBefore, mawb.trimmed(), 7.01);
+        bill(170, kHouseBefore, hawb.trimmed(), 8.21);
         const QString rele = Str(f("rele_port"));
         text(180, rele.trimmed() + QLatin1Char(' ') + AirWarehouseCode(rele), 11.6, 7, 2.2, 1);
 
@@ -180,11 +197,11 @@ bool AirRequestDocument::DoDocument()
         text(200, MyFunc::FormatDateBud2(platform::IsNull(date1) ? f("depar_date") : date1), 3.6, 9.9, 4);
         const QString mawb1 = changed(Str(inv.Field(QStringLiteral("mawb1"))), mawb).trimmed();
         const QString hawb1 = changed(Str(inv.Field(QStringLiteral("fbl_n1"))), hawb).trimmed();
-        barcode(210, mawb1, 9.27);
-        barcode(220, hawb1, 10.47);
+        barcode(210, kMasterAfter, mawb1, 9.27);
+        barcode(220, kHouseAfter, hawb1, 10.47);
         vp->setFontSize(mFontSize);
-        text(230, mawb1, 6.7, 9.91, 5);
-        text(240, hawb1, 6.7, 11.11, 5);
+        bill(230, kMasterAfter, mawb1, 9.91);
+        bill(240, kHouseAfter, hawb1, 11.11);
         const QString rele1 = changed(Str(f("rele_port1")), rele);
         text(250, rele1.trimmed() + QLatin1Char(' ') + AirWarehouseCode(rele1), 11.6, 9.9, 2.2, 1);
         p.mYOffset += 14.85;

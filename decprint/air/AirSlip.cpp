@@ -26,6 +26,8 @@ QString Dots(int n) { return QString(n, QLatin1Char('.')); }
 // The port of export's line: from after its caption to the caption "e-Seal No" on its right.
 constexpr double kPortX = 3.6;
 constexpr double kESealCaptionX = 12;
+// The rule that ends the air waybills' column.
+constexpr double kBillRightCm = 13.2;
 
 // The font size of the box: its numeric value rounded to a whole number, halves to even.
 int RoundedSize(const QString& text)
@@ -165,7 +167,9 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
     text(100, refno, 4, 2.4, 5, 14);
     const QString decNo = Str(f("dec_no"));
     if (!decNo.isEmpty()) {
-        step(110, [&] { p.Barcode(decNo.trimmed(), 12.4, 2.05, 140, kBarcodeHeightPx); });
+        step(110, [&] {
+            p.Barcode(QStringLiteral(u"เลขที่"), decNo.trimmed(), 12.4, 2.05, 140, kBarcodeHeightPx, 19.9);
+        });
         text(120, decNo.left(4) + QLatin1Char(' ') + decNo.mid(4), 13.7, 1.26, 4, 16, 2);
     }
     vp->setFontName(core::state().mFontName1);
@@ -225,11 +229,15 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
     if (hasInv) {
         const QString mawb = Trim(inv.Field(QStringLiteral("mawb")));
         const QString hawb = Trim(inv.Field(QStringLiteral("fbl_n")));
-        step(220, [&] { p.Barcode(mawb, 6.2, 7.6, 110, kBarcodeHeightPx); });
-        step(230, [&] { p.Barcode(hawb, 6.2, 9.3, 110, kBarcodeHeightPx); });
+        // barcodes and numbers inside their column, left of the rule at 13.2
+        const QString master = QStringLiteral(u"เลขที่ใบตราส่ง Master");
+        const QString house = QStringLiteral(u"เลขที่ใบตราส่ง House");
+        step(220, [&] { p.Barcode(master, mawb, 6.2, 7.6, 110, kBarcodeHeightPx, kBillRightCm); });
+        step(230, [&] { p.Barcode(house, hawb, 6.2, 9.3, 110, kBarcodeHeightPx, kBillRightCm); });
         vp->setFontSize(fs);
-        text(240, mawb, 7.6, 7.13, 4, fs);
-        text(250, hawb, 7.6, 8.83, 4, fs);
+        const double room = kBillRightCm - 7.6 - kClearOfRuleCm;
+        step(240, [&] { p.FitValue(master, mawb, 7.6, 7.13, room, room, fs); });
+        step(250, [&] { p.FitValue(house, hawb, 7.6, 8.83, room, room, fs); });
     }
     const QString rele = Str(f("rele_port"));
     text(260, rele.trimmed() + QLatin1Char(' ') + AirWarehouseCode(rele), 13.2, 7.5, 2, fs, 1);

@@ -67,8 +67,8 @@ TEST_F(AirSlipTest, SlipCarriesTheDeclarationItsBarcodesAndInvoices)
         {QStringLiteral("ES001"), 13.5, 5.1, 4, fs, 0},
         {QStringLiteral("TG 640"), 1.7, 7.5, 2.15, fs, 0},  // clear of the column's rule
         {QStringLiteral("05-03-2568"), 4.2, 7.5, 4, fs, 0},
-        {QStringLiteral("21712345675"), 7.6, 7.13, 4, fs, 0},
-        {QStringLiteral("HAWB001"), 7.6, 8.83, 4, fs, 0},
+        {QStringLiteral("21712345675"), 7.6, 7.13, 5.45, fs, 0},  // up to the column's rule at 13.2
+        {QStringLiteral("HAWB001"), 7.6, 8.83, 5.45, fs, 0},
         {QStringLiteral("1192 BFS"), 13.2, 7.5, 2, fs, 1},
         {QStringLiteral("  1,200  "), 15.3, 7.5, 1.9, fs, 1},
         {QStringLiteral("  CT  "), 15.3, 7.9, 1.9, fs, 1},
