@@ -34,6 +34,7 @@ constexpr double kPermitBoxHeightCm = 1.2;
 constexpr LineRoom kCardRoom{5.21 + kInkClearCm, 5.7 - kInkClearUnderCm};
 constexpr LineRoom kVesselRoom{8.71 + kInkClearCm, 9.3 - kInkClearUnderCm};
 constexpr LineRoom kCustomsVesselRoom{7.6 + kInkClearCm, 8.3 - kInkClearUnderCm};
+constexpr double kCustomsVesselRuleCm = 11.8;  // the sheet's 11.3 (drawn 0.5 cm left)
 // The customs broker's tax number and name end a rule's white left of the column rule at 11.8.
 constexpr double kCustomsBrokerWidthCm = 10 - kClearOfRuleCm;
 bool isNA(const QString& s) { return s.compare(QStringLiteral("N/A"), Qt::CaseInsensitive) == 0; }
@@ -154,10 +155,13 @@ void FrontClearance(const PageContext& w)
         QString s = TrimBlanks(MyFunc::dfVntToTrimStr(Fld(w, QStringLiteral("ves_name"))));
         if (!customs && !Str(w, QStringLiteral("voy")).isEmpty())
             s += QLatin1Char(' ') + TrimBlanks(Str(w, QStringLiteral("voy")));
-        const double xv = customs ? 1.8 : 0;
-        AdjFont(w, xv, vesselY, s, 6.3 - xv, false);
-        FitLine(w, QStringLiteral(u"ชื่อยานพาหนะ"), xv + 1.5, vesselY, 6.3 - xv - 1.5 - 0.15, s,
-                customs ? kCustomsVesselRoom : kVesselRoom);  // left of the column's rule
+        // left of the column's rule: on the customs layout the vessel has its row to the rule at
+        // kCustomsVesselRuleCm, elsewhere the departure date's column begins at 6.3
+        const double x = customs ? 3.3 : 1.5;
+        const double right = (customs ? kCustomsVesselRuleCm : 6.3) - kClearOfRuleCm;
+        AdjFont(w, x, vesselY, s, right, false);
+        FitLine(w, QStringLiteral(u"ชื่อยานพาหนะ"), x, vesselY, right - x, s,
+                customs ? kCustomsVesselRoom : kVesselRoom);
     });
     Size(w, w.opt.mFontSize);
     // 7. departure date
