@@ -123,8 +123,9 @@ void AttachSheet::CreatePrn(platform::Recordset& goods)
     vp.startDoc(platform::PageCanvas::CountOnly);
 
     int page = 1;
-    int steps = 0;  // y = kTop + steps x kLineStep: no drift over a long sheet
-    auto y = [&] { return kTop + steps * kLineStep; };
+    const double step = LineStep();
+    int steps = 0;  // y = kTop + steps x step: no drift over a long sheet
+    auto y = [&] { return kTop + steps * step; };
     auto advance = [&](int by) {
         steps += by;
         if (y() > kBottom) {
@@ -150,7 +151,7 @@ void AttachSheet::CreatePrn(platform::Recordset& goods)
                     writeRow(page, y(), pending);
                     pending.clear();
                 }
-                advance(int(kDeclStep / kLineStep + 0.5));
+                advance(2);
             }
             currentDecl = decl;
             count = 0;
@@ -190,6 +191,11 @@ void AttachSheet::CreatePrn(platform::Recordset& goods)
         writeRow(page, y(), pending);
     vp.endDoc();
     TPage = CountPages();
+}
+
+double AttachSheet::LineStep() const
+{
+    return CmOf(vp.measurer().lineHeight(platform::PageFontSpec{vp.fontName(), kFontSize, false, false}));
 }
 
 qint16 AttachSheet::CountPages() const

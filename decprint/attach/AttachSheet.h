@@ -42,8 +42,6 @@ public:
     // Layout constants (cm, before the print offset).
     static constexpr double kLeft = 2.2;
     static constexpr double kTop = 5.5;
-    static constexpr double kLineStep = 0.4;
-    static constexpr double kDeclStep = 0.8;
     static constexpr double kBottom = 24.5;
     static constexpr double kRight = 20;
     static constexpr double kSignerRight = 20.4;  // the signer's line ends here (before the offset)
@@ -102,8 +100,12 @@ public:
     // failed query.
     bool LoadHeader(platform::Connection& conn);
 
+    // The pitch of the laid-out lines (cm): a whole line of the page's font at 12 pt, so the
+    // marks under the letters of one Thai line keep clear of the marks over the next.
+    double LineStep() const;
     // Lays the goods list out into rows (appended), measuring on vp in its font at 12 pt in a
-    // counting document restarted at each page break; then TPage from the rows.
+    // counting document restarted at each page break, one line a LineStep() under the other and
+    // a blank line between two declaration lines; then TPage from the rows.
     void CreatePrn(platform::Recordset& goods);
     // Highest page of the rows, 0 without rows.
     qint16 CountPages() const;

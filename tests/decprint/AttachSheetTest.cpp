@@ -110,10 +110,11 @@ TEST_F(AttachSheetTest, LinesFillTheWidthAndDeclarationLinesAreSeparated)
     EXPECT_EQ(got[0].second, QStringLiteral("1. ") + Words(8) + QLatin1Char(' '));
     EXPECT_NEAR(got[0].first, 5.5, kTol);
     EXPECT_EQ(got[1].second, Words(4));
-    EXPECT_NEAR(got[1].first, 5.9, kTol);
-    // The next declaration line starts 0.8 cm lower: one blank line between them.
+    // A whole line (0.5 cm at 12 pt with the fixed measurer) under the first.
+    EXPECT_NEAR(got[1].first, 6.0, kTol);
+    // The next declaration line starts two lines lower: one blank line between them.
     EXPECT_EQ(got[2].second, QStringLiteral("2. ") + Words(3, QLatin1Char('B')));
-    EXPECT_NEAR(got[2].first, 6.7, kTol);
+    EXPECT_NEAR(got[2].first, 7.0, kTol);
     for (const AttachRow& r : sheet.rows) {
         EXPECT_NEAR(Cm(r.posx), 2.2, kTol);
         EXPECT_FALSE(r.status.has_value());
@@ -173,22 +174,23 @@ TEST_F(AttachSheetTest, AWordWiderThanTheLineStandsAloneCutTo200Characters)
     EXPECT_EQ(got[2].second, QStringLiteral("Y"));
 }
 
-TEST_F(AttachSheetTest, PageBreaksRestartAtTheTopAndAPageHoldsFortyEightLines)
+TEST_F(AttachSheetTest, PageBreaksRestartAtTheTopAndAPageHoldsThirtyNineLines)
 {
-    // 48 lines of one declaration line fill page 1 (5.5 .. 24.3); the 49th goes to page 2.
-    layOut({{1, Words(8 * 49 - 1)}});
+    // 39 lines a whole line apart fill page 1 (5.5 .. 24.5); the 40th goes to page 2.
+    EXPECT_NEAR(sheet.LineStep(), 0.5, kTol);
+    layOut({{1, Words(8 * 40 - 1)}});
     const auto p1 = lines(1);
     const auto p2 = lines(2);
-    ASSERT_EQ(p1.size(), 48);
-    EXPECT_NEAR(p1.last().first, 24.3, kTol);
+    ASSERT_EQ(p1.size(), 39);
+    EXPECT_NEAR(p1.last().first, 24.5, kTol);
     ASSERT_EQ(p2.size(), 1);
     EXPECT_NEAR(p2.first().first, 5.5, kTol);
     EXPECT_EQ(sheet.TPage, 2);
 
-    // A declaration line that ends exactly at 24.3: the next one opens page 2 at 5.5, no gap.
+    // A declaration line that ends exactly at 24.5: the next one opens page 2 at 5.5, no gap.
     sheet.rows.clear();
-    layOut({{1, Words(8 * 48 - 1)}, {2, QStringLiteral("NEXT")}});
-    ASSERT_EQ(lines(1).size(), 48);
+    layOut({{1, Words(8 * 39 - 1)}, {2, QStringLiteral("NEXT")}});
+    ASSERT_EQ(lines(1).size(), 39);
     const auto next = lines(2);
     ASSERT_EQ(next.size(), 1);
     EXPECT_EQ(next[0].second, QStringLiteral("2. NEXT"));
