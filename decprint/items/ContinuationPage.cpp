@@ -55,6 +55,8 @@ void printBackground(const PageContext& w)
 constexpr double kHeadLeftCm = 1.0;
 constexpr double kHeadRightCm = 14.4;
 constexpr double kPreprintedHeadTopCm = 0.7;
+// The right end of what a printer prints: 5 mm inside the sheet's edge.
+constexpr double kCounterRightCm = 21 - 0.5;
 
 void printHeader(const PageContext& w)
 {
@@ -98,8 +100,12 @@ void printHeader(const PageContext& w)
     const QString pageNo = o.bCustomsLayout
                                ? QStringLiteral("%1/%2").arg(w.page.CurPage).arg(w.page.TPage + w.page.mBackPages)
                                : QStringLiteral("%1/%2").arg(w.page.CurPage - 1).arg(w.page.TPage - 1);
-    At(w, o.bCustomsLayout ? 19.3 : 19.8, pick(o, 1.3, 1.7, 1.7));  // a word space after the sheet's caption
-    vp.text(pageNo);
+    // A word space after the sheet's caption, ending inside the page's 5 mm margin: smaller
+    // where a long declaration's counter needs it ("149/200").
+    const double x = o.bCustomsLayout ? 19.3 : 19.8;
+    FitLine(w, o.bCustomsLayout ? QStringLiteral(u"แผ่นที่") : QStringLiteral(u"ใบต่อแผ่นที่"), x, pick(o, 1.3, 1.7, 1.7),
+            kCounterRightCm - OffsetX(w) - x, pageNo);
+    vp.setFontSize(o.mFontSize);
 }
 
 constexpr double kRateBoxCm = 0.5;  // the rate box's height below its caption
