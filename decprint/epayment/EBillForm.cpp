@@ -22,6 +22,16 @@ const QString kProc = QStringLiteral("(Form) frmPrnEBill_EX::Sub DoDocument");
 
 QString Str(const QVariant& v) { return MyFunc::dfStr(v); }
 
+// The frame of the payment's fields (x 1.5 to 20, y 8 to 12.3): the payer's name at its top,
+// the two references and the amount a centimetre apart under it, the amount on the last line.
+constexpr double kFrameTextLeftCm = 2;
+constexpr double kNameTopCm = 8.3;
+constexpr double kNameWidthCm = 20 - 0.3 - kFrameTextLeftCm;
+constexpr double kAmountTopCm = 11.3;
+constexpr double kLinesPitchCm = 1;
+// The least white between the lines of the frame.
+constexpr double kLinesGapCm = 0.1;
+
 // Reads an amount column; throws when it holds no number.
 qint64 Satang(const platform::Recordset& rs, const char* column)
 {
@@ -164,29 +174,33 @@ void EBillForm::DoDocument()
 
     Step(kProc, 70, [&] { vp->rectangle(Cm(1.5), Cm(8), Cm(20), Cm(12.3)); });
     vp->setFontSize(12);
-    // The name stays inside the frame: smaller on the same baseline when it is long, cut (and
-    // named in the warnings) when even the least size does not hold it.
+    // The payer's name on one line where it fits; a longer one wraps into the frame's room over
+    // the lines under it (smaller, and cut and named in the warnings, only when even that does
+    // not hold it), and those lines close up under it, the amount keeping its place.
+    double nameFoot = kNameTopCm;
     Step(kProc, 80, [&] {
         const QString name =
             QStringLiteral(u"ชื่อ : ") + d.prefix_th.trimmed() + QLatin1Char(' ') + d.thaidescr.trimmed();
-        const platform::FittedText f = platform::FitText(*vp, name, 20 - 0.3 - 2, platform::StepSizes(12, kFitFloorPt));
-        if (f.cut)
-            NoteCut(cuts, FieldPlace{PageName(1), QStringLiteral(u"ชื่อ")}, f.text);
-        platform::PageFontSpec font = vp->font();
-        const double full = vp->measurer().ascent(font);
-        font.points = f.points;
-        vp->setFontSize(f.points);
-        vp->setCurrentX(Cm(2));
-        vp->setCurrentY(Cm(8.3 + platform::TwipsToCm(full - vp->measurer().ascent(font))));
-        vp->text(f.text);
-        vp->setFontSize(12);
+        const double lineCm = platform::TwipsToCm(vp->measurer().lineHeight(vp->font()));
+        if (!platform::FitText(*vp, name, kNameWidthCm, {12}).cut) {
+            vp->setCurrentX(Cm(kFrameTextLeftCm));
+            vp->setCurrentY(Cm(kNameTopCm));
+            vp->text(name);
+            nameFoot = kNameTopCm + lineCm;
+            return;
+        }
+        const double room = kAmountTopCm - 2 * (lineCm + kLinesGapCm) - kLinesGapCm - kNameTopCm;
+        nameFoot = kNameTopCm + FitBoxAt(*vp, cuts, FieldPlace{PageName(1), QStringLiteral(u"ชื่อ")}, name,
+                                         platform::PageLength(kFrameTextLeftCm), platform::PageLength(kNameTopCm),
+                                         kNameWidthCm, room);
     });
-    at(90, 2, 9.3,
+    const double pitch = std::min(kLinesPitchCm, (kAmountTopCm - nameFoot - kLinesGapCm) / 2);
+    at(90, kFrameTextLeftCm, kAmountTopCm - 2 * pitch,
        QStringLiteral(u"เลขที่อ้างอิง 1 (Reference 1) :  ") + QStringLiteral("10") + MyFunc::Addspace(d.dec_no, 16));
-    at(100, 2, 10.3,
+    at(100, kFrameTextLeftCm, kAmountTopCm - pitch,
        QStringLiteral(u"เลขที่อ้างอิง 2 (Reference 2) :  ")
            + QStringLiteral("%1").arg(d.comp_branc, 6, 10, QLatin1Char('0')) + d.comp_tax.trimmed());
-    at(110, 2, 11.3, QStringLiteral(u"จำนวนเงินที่ชำระ :  ") + AmountText(d.amountSatang));
+    at(110, kFrameTextLeftCm, kAmountTopCm, QStringLiteral(u"จำนวนเงินที่ชำระ :  ") + AmountText(d.amountSatang));
 
     const double base = 13;
     const QString tel = d.TEL.trimmed();
