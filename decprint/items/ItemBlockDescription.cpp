@@ -75,7 +75,7 @@ void PrintDescription(const PageContext& w, ItemRun& r)
     });
 
     // Product id above.
-    double top = 2.6;
+    double top = 2.6 + r.brandDrop;
     if (productLine && o.optPrnProductID_Pos == 1) {
         vp.setFontSize(o.mFontSizeProduct);
         At(w, 2.2, descBase + 2.6);

@@ -134,6 +134,7 @@ void PrintHead(const PageContext& w, ItemRun& r)
             || !MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("mark6"))).trimmed().isEmpty())
             brandOffset = 2.3;
     });
+    r.brandDrop = brandOffset - kBrandOffsetCm;
     Trap(w, kProc, [&] {
         QString brand = MyFunc::TrimBlanks(MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("brand"))));
         if (o.optPrnPrdYear) {

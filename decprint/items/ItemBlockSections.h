@@ -23,6 +23,9 @@ struct ItemRun {
     bool hasInv = false;
     bool permitPrinted = false;
     double yNextLine = 0;  // first free line under the description
+    // How much lower than its usual place the brand line stands (when marks 5 and 6 are
+    // printed): the description under it moves down as much, clear of it.
+    double brandDrop = 0;
     // The top of the lines at the item's foot (the permits, the invoice number), or the foot of
     // the permits' place when neither is printed: the description and the remark end above it.
     double footTop = 0;
