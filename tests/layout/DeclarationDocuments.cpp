@@ -99,9 +99,24 @@ void LengthenDeclarations(Script script)
         {"inv_det", "remark", 255, false},     {"inv_det", "product_id", 35, false},
         {"inv_det", "formula_boi", 35, false}, {"inv_det", "pono_det", 35, false},
         {"inv_det", "cert_expno", 35, false},  {"inv_hdr", "vesname1", 35, false},
+        {"inv_det", "des1", 255, false},       {"inv_det", "des2", 255, false},
+        {"inv_det", "des3", 255, false},       {"inv_det", "thdes1", 255, true},
+        {"inv_det", "thdes2", 255, true},      {"inv_det", "thdes3", 255, true},
+        {"inv_hdr", "mawb", 35, false},        {"inv_hdr", "mawb1", 35, false},
+        {"inv_hdr", "fbl_n", 35, false},       {"hdec", "ves_name1", 35, false},
     };
-    const QStringList alsoEmpty{QStringLiteral("product_id"), QStringLiteral("formula_boi"), QStringLiteral("pono_det"),
-                                QStringLiteral("cert_expno")};
+    // The lines the pages print under or beside the demo's values, filled in every declaration
+    // although the demo leaves them empty: the third address line, the shipping marks, the
+    // goods descriptions' further lines, the permits, the port of discharge and the references.
+    const QStringList everyRow{
+        QStringLiteral("addrl3"),      QStringLiteral("mark1"),      QStringLiteral("mark4"),
+        QStringLiteral("mark5"),       QStringLiteral("mark6"),      QStringLiteral("gdes3"),
+        QStringLiteral("gdes4"),       QStringLiteral("thdes2"),     QStringLiteral("thdes3"),
+        QStringLiteral("thdes4"),      QStringLiteral("product_id"), QStringLiteral("formula_boi"),
+        QStringLiteral("pono_det"),    QStringLiteral("cert_expno"), QStringLiteral("DISCHARGEPORT"),
+        QStringLiteral("permit1_c"),   QStringLiteral("permit2_c"),  QStringLiteral("des1"),
+        QStringLiteral("des2"),        QStringLiteral("des3"),       QStringLiteral("thdes1"),
+    };
     auto scriptOf = [&](bool thai) {
         if (script == Script::Latin)
             return thai ? Script::Thai : Script::Latin;
@@ -146,7 +161,7 @@ void LengthenDeclarations(Script script)
     int seed = 0;
     for (const Column& c : texts)
         db.Execute(QStringLiteral("update %1 set %2=?").arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column))
-                       + (alsoEmpty.contains(QString::fromLatin1(c.column))
+                       + (everyRow.contains(QString::fromLatin1(c.column))
                               ? QString()
                               : QStringLiteral(" where coalesce(%1,'')<>''").arg(QString::fromLatin1(c.column))),
                    {LongText(c.length, scriptOf(c.thai), seed++)});
@@ -360,9 +375,12 @@ const DocumentRows kRows{
     {"declaration-permits", kDeclarationLayouts, SixPermits, [] { LengthenDeclarations(); }, false, PermitDeclarations},
     {"back-page-vessel", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, BackPageVessels},
     {"attachment-sheet", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, true, AttachmentSheet},
+    {"attachment-sheet-thai", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(Script::Stacked); }, true,
+     AttachmentSheet},
     {"air-slip", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, AirSlips},
     {"air-request", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, AirRequests},
     {"e-payment", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, EPayment},
+    {"e-payment-thai", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(Script::Stacked); }, false, EPayment},
 };
 
 }  // namespace

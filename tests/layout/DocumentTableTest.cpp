@@ -12,6 +12,8 @@
 #include "platform/PdfOutput.h"
 
 #include <QDir>
+#include <QLineF>
+#include <QRegularExpression>
 
 namespace testing_support {
 
@@ -125,6 +127,7 @@ QStringList ThaiWordsBroken(const platform::PageDocument& doc, int page)
 
 constexpr double kLineGapCm = 0.001;
 constexpr double kPrintableTopCm = 0.4;
+constexpr double kPrintableRightCm = 0.5;
 QStringList LinesTouching(const platform::PageDocument& doc, int page, double gapCm)
 {
     QStringList out;
@@ -144,6 +147,134 @@ QStringList LinesTouching(const platform::PageDocument& doc, int page, double ga
                        .arg(a.cm.bottom(), 0, 'f', 3)
                        .arg(b.text)
                        .arg(b.cm.top(), 0, 'f', 3);
+    }
+    return out;
+}
+
+// What a page draws in the way of a text: the rules (a rectangle as its four edges) and the
+// barcodes and QR codes, in cm.
+struct Obstacles {
+    QVector<QLineF> rules;
+    QVector<QRectF> codes;
+};
+Obstacles ObstaclesOf(const platform::Page& page)
+{
+    Obstacles out;
+    for (const platform::PageOp& any : platform::OpsOf(page)) {
+        if (const auto* l = std::get_if<platform::LineOp>(&any)) {
+            out.rules << QLineF(l->x1Cm, l->y1Cm, l->x2Cm, l->y2Cm);
+        } else if (const auto* r = std::get_if<platform::RectOp>(&any)) {
+            out.rules << QLineF(r->x1Cm, r->y1Cm, r->x2Cm, r->y1Cm) << QLineF(r->x1Cm, r->y2Cm, r->x2Cm, r->y2Cm)
+                      << QLineF(r->x1Cm, r->y1Cm, r->x1Cm, r->y2Cm) << QLineF(r->x2Cm, r->y1Cm, r->x2Cm, r->y2Cm);
+        } else if (const auto* pic = std::get_if<platform::PictureOp>(&any)) {
+            if (pic->picture.kind() == platform::PagePicture::Kind::Modules)
+                out.codes << QRectF(pic->leftCm, pic->topCm, pic->widthCm, pic->heightCm);
+        }
+    }
+    return out;
+}
+
+// The barcodes and QR codes a rule runs through (its bars cut by the rule, or the code past its
+// column).
+QStringList CodesCrossed(const platform::PageDocument& doc, int page)
+{
+    QStringList out;
+    const Obstacles o = ObstaclesOf(doc.pages[page - 1]);
+    for (const QRectF& code : o.codes)
+        for (const QLineF& r : o.rules) {
+            const QRectF span = QRectF(r.p1(), r.p2()).normalized().adjusted(-1e-3, -1e-3, 1e-3, 1e-3);
+            if (span.intersects(code.adjusted(0.01, 0.01, -0.01, -0.01))) {
+                out << QStringLiteral("page %1: code (%2, %3)-(%4, %5) cm crossed by the rule (%6, %7)-(%8, %9) cm")
+                           .arg(page)
+                           .arg(code.left(), 0, 'f', 2)
+                           .arg(code.top(), 0, 'f', 2)
+                           .arg(code.right(), 0, 'f', 2)
+                           .arg(code.bottom(), 0, 'f', 2)
+                           .arg(r.x1(), 0, 'f', 2)
+                           .arg(r.y1(), 0, 'f', 2)
+                           .arg(r.x2(), 0, 'f', 2)
+                           .arg(r.y2(), 0, 'f', 2);
+                break;
+            }
+        }
+    return out;
+}
+
+// The fields held to the room of their place (their captions as the cut warnings name them):
+// the vessel, the payer's name of the e-payment form, the air waybills.
+const char16_t* const kRoomHeld[] = {u"ชื่อยานพาหนะ", u"ชื่อ", u"เลขที่ใบตราส่ง"};
+// The caption of the field a cut warning names ("หน้า 1 ช่อง "ชื่อ" ..."): "" when it names none.
+QString CutCaption(const QString& warning)
+{
+    const QString mark = QStringLiteral(u"ช่อง \"");
+    const qsizetype at = warning.indexOf(mark);
+    if (at < 0)
+        return QString();
+    const qsizetype end = warning.indexOf(QLatin1Char('"'), at + mark.size());
+    return end < 0 ? QString() : warning.mid(at + mark.size(), end - at - mark.size());
+}
+// Whether the value cut to `stem` (what is drawn before its ellipsis) is named by a warning of a
+// field held to its room.
+bool HeldToRoom(const QString& stem, const QStringList& warnings)
+{
+    for (const QString& w : warnings) {
+        if (stem.isEmpty() || !CutValue(w).startsWith(stem))
+            continue;
+        const QString caption = CutCaption(w);
+        for (const char16_t* held : kRoomHeld)
+            if (caption == QString::fromUtf16(held) || caption.startsWith(QString::fromUtf16(held) + QLatin1Char(' ')))
+                return true;
+    }
+    return false;
+}
+
+// The one-line values cut with an ellipsis although their place has room to spare: more than a
+// centimetre of white beside the cut (up to the next rule, text, code or the page's margin on
+// its line), or white under it for two more lines of its size (up to the next rule, text, code
+// or margin under it). On sheets whose rules are drawn (the pre-printed sheet's are in its
+// picture); the last line of a wrapped value cut at its box's foot may end short.
+constexpr double kRoomBesideCm = 1.0;
+QStringList CutWithRoom(const platform::PageDocument& doc, int page, double marginCm, const QStringList& warnings)
+{
+    QStringList out;
+    const platform::Page& pg = doc.pages[page - 1];
+    const QVector<platform::PageOp> ops = platform::OpsOf(pg);
+    const QVector<InkedText> inks = InkedTexts(pg);
+    const Obstacles o = ObstaclesOf(pg);
+    for (const InkedText& t : inks) {
+        if (!t.text.trimmed().endsWith(QChar(0x2026))
+            || !HeldToRoom(t.text.left(t.text.indexOf(QChar(0x2026))).simplified(), warnings))
+            continue;
+        double lineCm = 0;
+        if (const auto* p = std::get_if<platform::TextOp>(&ops[t.op]); p && p->angle == 0)
+            lineCm = platform::TwipsToCm(p->lineHeightTwips);
+        else if (const auto* b = std::get_if<platform::TextBoxOp>(&ops[t.op]);
+                 b && b->angle == 0 && b->layout->lines().size() == 1)
+            lineCm = platform::TwipsToCm(b->layout->lineHeight());
+        if (lineCm <= 0)
+            continue;
+        const QRectF& a = t.cm;
+        double beside = pg.widthCm - marginCm;
+        double under = pg.heightCm - marginCm;
+        auto take = [&](const QRectF& b) {
+            if (b.bottom() > a.top() && b.top() < a.bottom() && b.right() > a.right())
+                beside = std::min(beside, std::max(b.left(), a.right()));
+            if (b.right() > a.left() && b.left() < a.right() && b.bottom() > a.bottom())
+                under = std::min(under, std::max(b.top(), a.bottom()));
+        };
+        for (const InkedText& b : inks)
+            if (b.op != t.op)
+                take(b.cm);
+        for (const QRectF& c : o.codes)
+            take(c);
+        for (const QLineF& r : o.rules)
+            take(QRectF(r.p1(), r.p2()).normalized().adjusted(-1e-3, -1e-3, 1e-3, 1e-3));
+        if (beside - a.right() > kRoomBesideCm || under - a.bottom() > 2 * lineCm)
+            out << QStringLiteral("page %1: \"%2\" %3 cm beside it, %4 cm under it")
+                       .arg(page)
+                       .arg(t.text)
+                       .arg(beside - a.right(), 0, 'f', 2)
+                       .arg(under - a.bottom(), 0, 'f', 2);
     }
     return out;
 }
@@ -198,14 +329,27 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
             const QStringList touching = LinesTouching(d.doc, p, kLineGapCm);
             EXPECT_TRUE(touching.isEmpty()) << touching.size() << " lines of a box touching the line above:\n"
                                             << qPrintable(touching.join(u'\n'));
+            const QStringList crossed = CodesCrossed(d.doc, p);
+            EXPECT_TRUE(crossed.isEmpty()) << qPrintable(crossed.join(u'\n'));
+            if (c.layout != TableLayout::PrePrinted && !row.preprintedSheet) {
+                const QStringList room = CutWithRoom(d.doc, p, options.marginCm, d.warnings);
+                EXPECT_TRUE(room.isEmpty()) << room.size() << " values cut although their place has room:\n"
+                                            << qPrintable(room.join(u'\n'));
+            }
             const QStringList broken = ThaiWordsBroken(d.doc, p);
             EXPECT_TRUE(broken.isEmpty()) << broken.size() << " Thai words broken at a wrap:\n"
                                           << qPrintable(broken.join(u'\n'));
             // A pre-printed sheet keeps its values inside what a printer prints at its top (its
-            // unprintable margin is up to 4 mm).
+            // unprintable margin is up to 4 mm), and its counter of sheets ("149/200", growing
+            // with the declaration) inside the 5 mm at its right.
             if (c.layout == TableLayout::PrePrinted) {
+                const double right = d.doc.pages[p - 1].widthCm - kPrintableRightCm;
+                static const QRegularExpression counter(QStringLiteral("^\\d+/\\d+$"));
                 for (const InkedText& t : InkedTexts(d.doc.pages[p - 1])) {
                     EXPECT_GE(t.cm.top(), kPrintableTopCm) << "page " << p << ": \"" << t.text.toStdString() << '"';
+                    if (counter.match(t.text).hasMatch()) {
+                        EXPECT_LE(t.cm.right(), right) << "page " << p << ": \"" << t.text.toStdString() << '"';
+                    }
                 }
             }
             // Pictures for a person to look at: the first pages and the last of a long document.
