@@ -85,8 +85,8 @@ void AirPlacer::FitBox(const QString& caption, const QString& text, double x, do
     vp->setFontSize(oldSize);
 }
 
-bool AirPlacer::Barcode(const QString& caption, const QString& text, double x, double y, double percent,
-                        int heightPx, double ruleCm) const
+bool AirPlacer::Barcode(const QString& caption, const QString& text, double x, double y, double percent, int heightPx,
+                        double ruleCm) const
 {
     const platform::PagePicture pic = clsCode128::BarcodePicture(text, heightPx);
     if (pic.isNull())

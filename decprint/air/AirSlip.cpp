@@ -167,9 +167,8 @@ void AirSlipDocument::slip(const platform::Recordset& rs)
     text(100, refno, 4, 2.4, 5, 14);
     const QString decNo = Str(f("dec_no"));
     if (!decNo.isEmpty()) {
-        step(110, [&] {
-            p.Barcode(QStringLiteral(u"เลขที่"), decNo.trimmed(), 12.4, 2.05, 140, kBarcodeHeightPx, 19.9);
-        });
+        step(110,
+             [&] { p.Barcode(QStringLiteral(u"เลขที่"), decNo.trimmed(), 12.4, 2.05, 140, kBarcodeHeightPx, 19.9); });
         text(120, decNo.left(4) + QLatin1Char(' ') + decNo.mid(4), 13.7, 1.26, 4, 16, 2);
     }
     vp->setFontName(core::state().mFontName1);

@@ -190,9 +190,10 @@ void EBillForm::DoDocument()
             return;
         }
         const double room = kAmountTopCm - 2 * (lineCm + kLinesGapCm) - kLinesGapCm - kNameTopCm;
-        nameFoot = kNameTopCm + FitBoxAt(*vp, cuts, FieldPlace{PageName(1), QStringLiteral(u"ชื่อ")}, name,
-                                         platform::PageLength(kFrameTextLeftCm), platform::PageLength(kNameTopCm),
-                                         kNameWidthCm, room);
+        nameFoot =
+            kNameTopCm
+            + FitBoxAt(*vp, cuts, FieldPlace{PageName(1), QStringLiteral(u"ชื่อ")}, name,
+                       platform::PageLength(kFrameTextLeftCm), platform::PageLength(kNameTopCm), kNameWidthCm, room);
     });
     const double pitch = std::min(kLinesPitchCm, (kAmountTopCm - nameFoot - kLinesGapCm) / 2);
     at(90, kFrameTextLeftCm, kAmountTopCm - 2 * pitch,

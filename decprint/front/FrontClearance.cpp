@@ -160,8 +160,7 @@ void FrontClearance(const PageContext& w)
         const double x = customs ? 3.3 : 1.5;
         const double right = (customs ? kCustomsVesselRuleCm : 6.3) - kClearOfRuleCm;
         AdjFont(w, x, vesselY, s, right, false);
-        FitLine(w, QStringLiteral(u"ชื่อยานพาหนะ"), x, vesselY, right - x, s,
-                customs ? kCustomsVesselRoom : kVesselRoom);
+        FitLine(w, QStringLiteral(u"ชื่อยานพาหนะ"), x, vesselY, right - x, s, customs ? kCustomsVesselRoom : kVesselRoom);
     });
     Size(w, w.opt.mFontSize);
     // 7. departure date

@@ -109,13 +109,13 @@ void LengthenDeclarations(Script script)
     // although the demo leaves them empty: the third address line, the shipping marks, the
     // goods descriptions' further lines, the permits, the port of discharge and the references.
     const QStringList everyRow{
-        QStringLiteral("addrl3"),      QStringLiteral("mark1"),      QStringLiteral("mark4"),
-        QStringLiteral("mark5"),       QStringLiteral("mark6"),      QStringLiteral("gdes3"),
-        QStringLiteral("gdes4"),       QStringLiteral("thdes2"),     QStringLiteral("thdes3"),
-        QStringLiteral("thdes4"),      QStringLiteral("product_id"), QStringLiteral("formula_boi"),
-        QStringLiteral("pono_det"),    QStringLiteral("cert_expno"), QStringLiteral("DISCHARGEPORT"),
-        QStringLiteral("permit1_c"),   QStringLiteral("permit2_c"),  QStringLiteral("des1"),
-        QStringLiteral("des2"),        QStringLiteral("des3"),       QStringLiteral("thdes1"),
+        QStringLiteral("addrl3"),    QStringLiteral("mark1"),      QStringLiteral("mark4"),
+        QStringLiteral("mark5"),     QStringLiteral("mark6"),      QStringLiteral("gdes3"),
+        QStringLiteral("gdes4"),     QStringLiteral("thdes2"),     QStringLiteral("thdes3"),
+        QStringLiteral("thdes4"),    QStringLiteral("product_id"), QStringLiteral("formula_boi"),
+        QStringLiteral("pono_det"),  QStringLiteral("cert_expno"), QStringLiteral("DISCHARGEPORT"),
+        QStringLiteral("permit1_c"), QStringLiteral("permit2_c"),  QStringLiteral("des1"),
+        QStringLiteral("des2"),      QStringLiteral("des3"),       QStringLiteral("thdes1"),
     };
     auto scriptOf = [&](bool thai) {
         if (script == Script::Latin)
@@ -375,7 +375,11 @@ const DocumentRows kRows{
     {"declaration-permits", kDeclarationLayouts, SixPermits, [] { LengthenDeclarations(); }, false, PermitDeclarations},
     {"back-page-vessel", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, BackPageVessels},
     {"attachment-sheet", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, true, AttachmentSheet},
-    {"attachment-sheet-thai", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(Script::Stacked); }, true,
+    {"attachment-sheet-thai",
+     {TableLayout::Own},
+     nullptr,
+     [] { LengthenDeclarations(Script::Stacked); },
+     true,
      AttachmentSheet},
     {"air-slip", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, AirSlips},
     {"air-request", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, AirRequests},
