@@ -117,8 +117,10 @@ void LengthenDeclarations(Script script)
         QStringLiteral("permit1_c"), QStringLiteral("permit2_c"),  QStringLiteral("des1"),
         QStringLiteral("des2"),      QStringLiteral("des3"),       QStringLiteral("thdes1"),
     };
-    auto scriptOf = [&](bool thai) {
-        if (script == Script::Latin)
+    // Air waybill numbers are letters and digits in every script (what a barcode carries).
+    const QStringList latinOnly{QStringLiteral("mawb"), QStringLiteral("mawb1"), QStringLiteral("fbl_n")};
+    auto scriptOf = [&](bool thai, const char* column = "") {
+        if (script == Script::Latin || latinOnly.contains(QString::fromLatin1(column)))
             return thai ? Script::Thai : Script::Latin;
         return script;
     };
@@ -164,7 +166,7 @@ void LengthenDeclarations(Script script)
                        + (everyRow.contains(QString::fromLatin1(c.column))
                               ? QString()
                               : QStringLiteral(" where coalesce(%1,'')<>''").arg(QString::fromLatin1(c.column))),
-                   {LongText(c.length, scriptOf(c.thai), seed++)});
+                   {LongText(c.length, scriptOf(c.thai, c.column), seed++)});
     for (const Column& c : refTexts)
         ref.Execute(QStringLiteral("update %1 set %2=? where coalesce(%2,'')<>''")
                         .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column)),

@@ -230,7 +230,7 @@ bool HeldToRoom(const QString& stem, const QStringList& warnings)
 
 // The one-line values cut with an ellipsis although their place has room to spare: more than a
 // centimetre of white beside the cut (up to the next rule, text, code or the page's margin on
-// its line), or white under it for two more lines of its size (up to the next rule, text, code
+// its line), or white under it for another line of its size (up to the next rule, text, code
 // or margin under it). On sheets whose rules are drawn (the pre-printed sheet's are in its
 // picture); the last line of a wrapped value cut at its box's foot may end short.
 constexpr double kRoomBesideCm = 1.0;
@@ -269,7 +269,7 @@ QStringList CutWithRoom(const platform::PageDocument& doc, int page, double marg
             take(c);
         for (const QLineF& r : o.rules)
             take(QRectF(r.p1(), r.p2()).normalized().adjusted(-1e-3, -1e-3, 1e-3, 1e-3));
-        if (beside - a.right() > kRoomBesideCm || under - a.bottom() > 2 * lineCm)
+        if (beside - a.right() > kRoomBesideCm || under - a.bottom() > lineCm)
             out << QStringLiteral("page %1: \"%2\" %3 cm beside it, %4 cm under it")
                        .arg(page)
                        .arg(t.text)
