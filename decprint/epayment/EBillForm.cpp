@@ -178,10 +178,10 @@ void EBillForm::DoDocument()
     // the lines under it (smaller, and cut and named in the warnings, only when even that does
     // not hold it), and those lines close up under it, the amount keeping its place.
     double nameFoot = kNameTopCm;
+    const double lineCm = platform::TwipsToCm(vp->measurer().lineHeight(vp->font()));
     Step(kProc, 80, [&] {
         const QString name =
             QStringLiteral(u"ชื่อ : ") + d.prefix_th.trimmed() + QLatin1Char(' ') + d.thaidescr.trimmed();
-        const double lineCm = platform::TwipsToCm(vp->measurer().lineHeight(vp->font()));
         if (!platform::FitText(*vp, name, kNameWidthCm, {12}).cut) {
             vp->setCurrentX(Cm(kFrameTextLeftCm));
             vp->setCurrentY(Cm(kNameTopCm));
@@ -195,7 +195,8 @@ void EBillForm::DoDocument()
             + FitBoxAt(*vp, cuts, FieldPlace{PageName(1), QStringLiteral(u"ชื่อ")}, name,
                        platform::PageLength(kFrameTextLeftCm), platform::PageLength(kNameTopCm), kNameWidthCm, room);
     });
-    const double pitch = std::min(kLinesPitchCm, (kAmountTopCm - nameFoot - kLinesGapCm) / 2);
+    // the same white under the name and between the lines, as on the form (a centimetre a line)
+    const double pitch = std::min(kLinesPitchCm, lineCm + (kAmountTopCm - nameFoot - 2 * lineCm) / 3);
     at(90, kFrameTextLeftCm, kAmountTopCm - 2 * pitch,
        QStringLiteral(u"เลขที่อ้างอิง 1 (Reference 1) :  ") + QStringLiteral("10") + MyFunc::Addspace(d.dec_no, 16));
     at(100, kFrameTextLeftCm, kAmountTopCm - pitch,
