@@ -117,3 +117,43 @@ TEST_F(AirRequestTest, NothingToPrintIsReported)
     EXPECT_FALSE(compose(QStringLiteral("Z999")));
     EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ไม่พบข้อมูล")});
 }
+
+TEST_F(AirRequestTest, AirWaybillsAndTheirBarcodesStayInsideTheirColumn)
+{
+    // A master bill as long as its column holds (35 characters) and a house bill longer than a
+    // barcode can be narrowed to in the column.
+    const QString master = QStringLiteral("217-12345675/MASTER-AIR-WAYBILL-0001");
+    const QString house = QString(60, QLatin1Char('H'));
+    addAir(QStringLiteral("A001"), QStringLiteral("A001"), {{QStringLiteral("ves_name1"), QStringLiteral("TG 642")}},
+           {{QStringLiteral("mawb"), master.left(35)}, {QStringLiteral("fbl_n"), house}});
+    ASSERT_TRUE(compose(QStringLiteral("A001")));
+    // the column's rule at 11.9: the numbers end a rule's white before it (the fixed measurer:
+    // 0.2 cm a character at 12 pt), at 8 points the master whole, the house cut at 6 points
+    const QString houseShown = QString(49, QLatin1Char('H')) + QChar(0x2026);
+    const std::pair<QString, double> bills[] = {{master.left(35), 8}, {houseShown, 6}};
+    for (const auto& [shown, size] : bills) {
+        const auto drawn = Text(doc(), shown);
+        ASSERT_TRUE(drawn) << shown.toStdString();
+        EXPECT_NEAR(drawn->x, 6.7, 1e-9);
+        EXPECT_EQ(drawn->size, size);
+        EXPECT_LE(6.7 + shown.size() * 0.2 * size / 12, 11.9 - 0.15 + 1e-9);
+    }
+    // the master's barcodes narrower, inside the column; the house's left out
+    const QVector<PictureAt> pics = Pictures(doc());
+    ASSERT_EQ(pics.size(), 2);
+    for (const PictureAt& p : pics) {
+        EXPECT_EQ(p.text, master.left(35));
+        EXPECT_NEAR(p.x, 5.6, 1e-9);
+        EXPECT_LE(p.x + p.width, 11.9 - 0.05 + 1e-9);
+        EXPECT_NEAR(p.height, 40 * 0.7 * 15 / (1440 / 2.54), 1e-9);  // as high as ever
+    }
+    const QStringList& warnings = request.place.cuts;
+    for (const char16_t* caption : {u"เลขที่ใบตราส่ง House (จากเดิม)", u"เลขที่ใบตราส่ง House (แก้ไขเป็น)"}) {
+        EXPECT_TRUE(warnings.contains(
+            QStringLiteral(u"หน้า 1 ช่อง \"%1\" บาร์โค้ดยาวเกินช่อง พิมพ์เฉพาะตัวเลข").arg(QString::fromUtf16(caption))))
+            << warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const QString& w) {
+            return w.contains(QString::fromUtf16(caption)) && w.contains(houseShown);
+        })) << warnings.join(u'\n').toStdString();
+    }
+}
