@@ -194,3 +194,38 @@ TEST_F(EBillFormTest, BlankTelephoneAndBranch)
     EXPECT_TRUE(Text(doc(), QStringLiteral(u"หมายเลขโทรศัพท์ของผู้ประกอบการ : ") + QString(53, u'.')).has_value());
     EXPECT_TRUE(EBillForm::PaymentText(form.data).contains(QStringLiteral("\r0000000105555000001\r")));
 }
+
+TEST_F(EBillFormTest, ALongNameWrapsIntoTheFrameAndTheLinesUnderItCloseUp)
+{
+    // The fixed measurer: 0.2 cm a character and a line of 0.5 cm at 12 pt; the name's line is
+    // 17.7 cm (88 characters). A name of three lines at 12 pt fits the frame's room over the
+    // lines under it (8.3 down to 11.3 - 2 x 0.6 - 0.1); four lines do at a smaller size.
+    struct Case {
+        int words;  // of nine letters and a blank
+        double size, nameFoot;
+    };
+    const Case cases[] = {{19, 12, 8.3 + 1.5}, {30, 10, 8.3 + 4 * 0.5 * 10 / 12}};
+    for (const Case& c : cases) {
+        QStringList words;
+        for (int i = 0; i < c.words; ++i)
+            words << QString(9, QChar(u'A' + i % 26));
+        const QString refno = QStringLiteral("R%1").arg(c.words);
+        addDecl(refno, {{QStringLiteral("prefix_th"), QString()}, {QStringLiteral("thaidescr"), words.join(u' ')}});
+        ASSERT_TRUE(load(refno));
+        form.DoDocument();
+        const QString name = QStringLiteral(u"ชื่อ :  ") + words.join(u' ');
+        const auto t = Text(doc(), name);
+        ASSERT_TRUE(t) << c.words;
+        EXPECT_TRUE(t->box && t->wrap);
+        EXPECT_NEAR(t->x, 2, 1e-9);
+        EXPECT_GE(t->y, 8.3 - 1e-9);
+        EXPECT_EQ(t->size, c.size);
+        EXPECT_TRUE(form.cuts.isEmpty()) << form.cuts.join(u'\n').toStdString();
+        // the lines under the name close up, clear of it, the amount in its place
+        const auto ref1 = Text(doc(), QStringLiteral(u"เลขที่อ้างอิง 1 (Reference 1) :  10A1234           "));
+        ASSERT_TRUE(ref1);
+        EXPECT_GE(ref1->y, c.nameFoot + 0.1) << c.words;
+        EXPECT_GT(ref1->y, 9.3) << c.words;  // under the line it takes under a one-line name
+        EXPECT_TRUE(testing_support::HasTextAt(doc(), 1, QStringLiteral(u"จำนวนเงินที่ชำระ :  1,234.50"), 2, 11.3));
+    }
+}
