@@ -63,6 +63,17 @@ StillQueuedRows StillQueued(platform::Connection& own, const QStringList& list)
     return left;
 }
 
+QStringList SendList(const QVector<Row>& shown, const QVector<Row>& queued)
+{
+    QStringList list;
+    for (const QVector<Row>* rows : {&queued, &shown})
+        for (const Row& row : *rows)
+            list << row.transno;
+    list.sort();
+    list.removeDuplicates();
+    return list;
+}
+
 shortdecl::HandOver::Change SetStatus(platform::Connection& own, const QString& transno, shortdecl::Status status)
 {
     using shortdecl::Status;

@@ -36,6 +36,11 @@ struct StillQueuedRows {
 };
 StillQueuedRows StillQueued(platform::Connection& own, const QStringList& list);
 
+// The list a Send/Receive hands to its run, in Ref. No. order: every row queued when it was pressed,
+// and the rows the window showed that are no longer queued (the run counts those another
+// workstation sent meanwhile and leaves the rest).
+QStringList SendList(const QVector<Row>& shown, const QVector<Row>& queued);
+
 // Moves a declaration between the lists: to NotSent from the Outbox, to Outbox from NotSent, only
 // while it is still in the list the window showed and no send run holds it (one statement). The
 // outcome says what happened otherwise (HandOver::ChangeText). Throws platform::Error.

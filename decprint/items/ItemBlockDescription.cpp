@@ -17,6 +17,13 @@ namespace {
 constexpr double kDescLeftCm = 2.2;
 constexpr double kEnglishWidthCm = 4.7;
 constexpr double kThaiLeftCm = 7.1;
+
+// The description's captions in warnings: the whole of the form's heading, and which language
+// (and, printed line by line, which line) the field holds.
+const QString kEnglish = QStringLiteral(u"ชนิดของสินค้า (ภาษาอังกฤษ)");
+const QString kThai = QStringLiteral(u"ชนิดของสินค้า (ภาษาไทย)");
+const QString kBoth = QStringLiteral(u"ชนิดของสินค้า (ภาษาอังกฤษและภาษาไทย)");
+QString lineOf(const QString& language, int k) { return language + QStringLiteral(u" บรรทัดที่ %1").arg(k); }
 }  // namespace
 
 QString DesprnSql(const platform::Dialect& d)
@@ -110,7 +117,7 @@ void PrintDescription(const PageContext& w, ItemRun& r)
             vp.setLineSpacing(60);
             vp.setFontSize(o.mFontSizeProduct);
             const double maxHeight = !o.bPaperA4 ? 1.5 : (r.permitPrinted ? 1.8 : 2.2);
-            const double drawn = FitBox(w, r.caption(u"ชนิดของ"), t, kDescLeftCm, descBase + top, 9, room(maxHeight));
+            const double drawn = FitBox(w, r.caption(kBoth), t, kDescLeftCm, descBase + top, 9, room(maxHeight));
             r.yNextLine = descBase + top + drawn;
         });
         vp.setLineSpacing(100);
@@ -126,10 +133,11 @@ void PrintDescription(const PageContext& w, ItemRun& r)
                         vp.setFontSize(o.mFontSizeProduct);
                         const double y = descBase + top + 0.4 * (k - 1);
                         if (0.4 * k > room(0.4 * k) + 1e-9) {
-                            NoteCut(w, r.caption(u"ชนิดของ"), QString());  // no room left above the item's foot
+                            NoteCut(w, r.caption(lineOf(kEnglish, k)),
+                                    QString());  // no room left above the item's foot
                             return;
                         }
-                        FitLine(w, r.caption(u"ชนิดของ"), kDescLeftCm, y, kEnglishWidthCm, s);
+                        FitLine(w, r.caption(lineOf(kEnglish, k)), kDescLeftCm, y, kEnglishWidthCm, s);
                         depth = 0.4 * k;
                     }
                 });
@@ -141,10 +149,10 @@ void PrintDescription(const PageContext& w, ItemRun& r)
                         vp.setFontSize(o.mFontSizeProduct);
                         const double y = descBase + top + 0.4 * (k - 1);
                         if (0.4 * k > room(0.4 * k) + 1e-9) {
-                            NoteCut(w, r.caption(u"ชนิดของ"), QString());  // no room left above the item's foot
+                            NoteCut(w, r.caption(lineOf(kThai, k)), QString());  // no room left above the item's foot
                             return;
                         }
-                        FitLine(w, r.caption(u"ชนิดของ"), kThaiLeftCm, y, kGoodsColumnRightCm - kThaiLeftCm, s);
+                        FitLine(w, r.caption(lineOf(kThai, k)), kThaiLeftCm, y, kGoodsColumnRightCm - kThaiLeftCm, s);
                         depth = std::max(depth, 0.4 * k);
                     }
                 });
@@ -163,12 +171,12 @@ void PrintDescription(const PageContext& w, ItemRun& r)
             vp.setLineSpacing(60);
             // English left, Thai right, each in its half of the goods column
             Trap(w, kProc, [&] {
-                const double drawn = FitBox(w, r.caption(u"ชนิดของ"), joined("gdes"), kDescLeftCm, descBase + top,
+                const double drawn = FitBox(w, r.caption(kEnglish), joined("gdes"), kDescLeftCm, descBase + top,
                                             kEnglishWidthCm, room(1.7));
                 r.yNextLine = descBase + top + drawn;
             });
             Trap(w, kProc, [&] {
-                const double drawn = FitBox(w, r.caption(u"ชนิดของ"), joined("thdes"), kThaiLeftCm, descBase + top,
+                const double drawn = FitBox(w, r.caption(kThai), joined("thdes"), kThaiLeftCm, descBase + top,
                                             kGoodsColumnRightCm - kThaiLeftCm, room(1.7));
                 r.yNextLine = std::max(r.yNextLine, descBase + top + drawn);
             });

@@ -39,9 +39,10 @@ struct ItemRun {
     QVariant f(const PageContext&, const QString& column) const { return row.Field(column); }
     QVariant invField(const QString& column) const { return inv.Field(column); }
     // A field of the item as a warning names it: the item's number and the column's caption.
-    QString caption(const char16_t* column) const
+    QString caption(const char16_t* column) const { return caption(QString::fromUtf16(column)); }
+    QString caption(const QString& column) const
     {
-        return QStringLiteral(u"รายการที่ %1 %2").arg(item.toString(), QString::fromUtf16(column));
+        return QStringLiteral(u"รายการที่ %1 %2").arg(item.toString(), column);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "ui/PageView.h"
 #include "ui/PrintOutput.h"
 #include "ui/ModalDialog.h"
+#include "ui/WrappedList.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -89,7 +90,7 @@ frmPrintDecEX::~frmPrintDecEX()
 void frmPrintDecEX::buildPanel()
 {
     lstWarnings = named(new QListWidget(this), "lstWarnings");
-    lstWarnings->setWordWrap(true);
+    ui::WrapRows(lstWarnings);  // each warning wrapped inside the list, however long
     lstWarnings->setSelectionMode(QAbstractItemView::NoSelection);
     lstWarnings->hide();
     mPanel = named(new QScrollArea(this), "panelOptions");

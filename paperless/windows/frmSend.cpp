@@ -4,6 +4,7 @@
 #include "core/modAutoErrHandler.h"
 #include "decl/Module4.h"
 #include "paperless/SendReceive.h"
+#include "paperless/windows/PdfWarningsWindow.h"
 #include "paperless/windows/XmlTreeWidget.h"
 #include "paperless/windows/frmViewError.h"
 #include "platform/Prompter.h"
@@ -21,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -98,9 +100,13 @@ frmSend::frmSend(QWidget* parent) : QWidget(parent)
     lblPdf->setWordWrap(true);
     lblPdf->setMinimumWidth(0);
     lblPdf->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    cmdPdfWarnings = new QPushButton(this);
+    cmdPdfWarnings->setObjectName(QStringLiteral("cmdPdfWarnings"));
+    cmdPdfWarnings->setVisible(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(prgRun, 1);
     buttons->addWidget(lblPdf, 3);
+    buttons->addWidget(cmdPdfWarnings);
     buttons->addWidget(SSCommand2);
     buttons->addWidget(SSCommand1);
     auto* layout = new QVBoxLayout(this);
@@ -128,6 +134,7 @@ frmSend::frmSend(QWidget* parent) : QWidget(parent)
 
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
+    connect(cmdPdfWarnings, &QPushButton::clicked, this, [this] { cmdPdfWarnings_Click(); });
     sLoaded = this;
 }
 
@@ -152,36 +159,77 @@ frmSend* frmSend::Open(QMdiArea* area)
         QMdiSubWindow* frame = area->addSubWindow(w);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setObjectName(QStringLiteral("frmSend"));
+        w->watchArea(area);
     }
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+    const bool shown = w->isVisible();
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
         frame->showNormal();
-        if (area)
-            area->setActiveSubWindow(frame);
-    }
     w->show();
-    w->raise();
-    w->activateWindow();
+    w->bringToFront();
+    // The toolbar button brings the window to the front: it shows what is queued now.
+    if (shown)
+        w->Form_Activate();
     return w;
 }
 
-void frmSend::Form_Load()
+void frmSend::watchArea(QMdiArea* area)
 {
-    mActivated = false;
-    mRunning = false;
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    connect(area, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* active) {
+        if (!active)
+            return;  // the program's window went behind another (a message box): nothing came in front of this one
+        if (active != frame) {
+            if (mKeepFront) {
+                // Send/Receive and its messages keep this window in front of the others.
+                keepInFront();
+                return;
+            }
+            mBehind = true;
+            return;
+        }
+        if (mBehind) {
+            mBehind = false;
+            Form_Activate();
+        }
+    });
 }
+
+void frmSend::bringToFront()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (frame->mdiArea())
+            frame->mdiArea()->setActiveSubWindow(frame);
+        frame->raise();
+    }
+    raise();
+    activateWindow();
+}
+
+void frmSend::keepInFront()
+{
+    // In front of the program's other windows, without taking the screen from another program.
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (area && area->activeSubWindow() && area->activeSubWindow() != frame)
+        area->setActiveSubWindow(frame);
+}
+
+void frmSend::Form_Load() { mRunning = false; }
 
 void frmSend::Form_Activate()
 {
-    if (mActivated)
+    // Every activation reads the lists: what the editor or another workstation queued meanwhile is
+    // shown. A run's own end reads them itself.
+    if (mRunning)
         return;
-    mActivated = true;
     SetData();
 }
 
 void frmSend::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    Form_Activate();
+    if (!event->spontaneous())
+        Form_Activate();
 }
 
 void frmSend::closeEvent(QCloseEvent* event)
@@ -337,13 +385,23 @@ void frmSend::SSCommand2_Click()
 {
     if (mRunning)
         return;
-    QStringList outbox;
-    outbox.reserve(mOutbox.size());
-    for (const OutboxRows::Row& row : mOutbox)
-        outbox << row.transno;
+    // The window and its messages stay in front of the program's other windows until this ends.
+    mKeepFront = true;
+    const auto keptInFront = qScopeGuard([this] {
+        keepInFront();
+        mKeepFront = false;
+    });
+    const QVector<OutboxRows::Row> shown = mOutbox;
+    // What is queued now goes, also what was queued since the lists were read; what the window
+    // showed and is no longer queued is handed to the run too, which tells what another
+    // workstation sent. When the lists cannot be read, the rows shown go.
+    SetData();
+    const QStringList outbox = OutboxRows::SendList(shown, mOutbox);
     mRunPdfs.clear();
+    mPdfFiles.clear();
     mSavedPdfs.clear();
     mFailedPdfs.clear();
+    mPdfWarningCount = 0;
     showPdfs();
     const SendRun::RunResult result = SendReceive::Run(mRun, outbox);
     // The lists are read again after every run, also one the send lock refused: what another
@@ -363,23 +421,41 @@ void frmSend::PdfSaved(const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     mRunPdfs << shown;
+    mPdfFiles << shown;
     mSavedPdfs << shown;
     showPdfs();
 }
 
 void frmSend::PdfFailed(const QString& path, const QString& text)
 {
-    mRunPdfs << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    const QString told = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    mRunPdfs << told;
+    mPdfFiles << told;
     mFailedPdfs << QDir::toNativeSeparators(path);
     showPdfs();
 }
 
 void frmSend::PdfWarnings(const QStringList& warnings)
 {
-    // The run's summary of PDFs lists what their composition left empty.
+    // The run's summary of PDFs lists what their composition left empty, under the PDF.
     mRunPdfs << warnings;
+    mPdfWarningCount += int(warnings.size());
     showPdfs();
 }
+
+void frmSend::cmdPdfWarnings_Click()
+{
+    if (!mPdfWarnings) {
+        mPdfWarnings = new PdfWarningsWindow(this);
+        mPdfWarnings->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    mPdfWarnings->SetRows(mRunPdfs, mPdfWarningCount);
+    mPdfWarnings->show();
+    mPdfWarnings->raise();
+    mPdfWarnings->activateWindow();
+}
+
+PdfWarningsWindow* frmSend::PdfWarningsShown() const { return mPdfWarnings.data(); }
 
 void frmSend::showPdfs()
 {
@@ -404,5 +480,12 @@ void frmSend::showPdfs()
     if (!mFailedPdfs.isEmpty())
         lines << QStringLiteral(u"save PDF file ไม่สำเร็จ : ") + mFailedPdfs.join(QStringLiteral(", "));
     lblPdf->setText(lines.join(QLatin1Char('\n')));
-    lblPdf->setToolTip(mRunPdfs.join(QLatin1Char('\n')));
+    // The tooltip names each PDF and why one was not written; the warnings, however many, are
+    // read in the list the button beside opens.
+    lblPdf->setToolTip(mPdfFiles.join(QLatin1Char('\n')));
+    cmdPdfWarnings->setText(QStringLiteral(u"คำเตือน %1 รายการ").arg(mPdfWarningCount));
+    cmdPdfWarnings->setToolTip(QStringLiteral(u"ดูคำเตือนของไฟล์ PDF ทีละรายการ"));
+    cmdPdfWarnings->setVisible(mPdfWarningCount > 0);
+    if (mPdfWarnings)
+        mPdfWarnings->SetRows(mRunPdfs, mPdfWarningCount);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The send window (caption "รับ/ส่ง ข้อมูล"): the Outbox (status O) and the declarations not
 // queued yet, the moves between the two lists; its button starts a Send/Receive (SendReceive::Run)
-// and the window shows what the run reports.
+// and the window shows what the run reports. The lists are read again whenever the window comes
+// to the front, and a Send/Receive sends what is queued at the moment it is pressed.
 //
 //     frmSend::Open(area);         // toolbar button B2: loads when needed and shows
 //     frmSend::Instance()->...     // loads without showing (a public procedure's caller)
@@ -22,6 +23,8 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTreeWidget;
+
+class PdfWarningsWindow;
 
 class frmSend : public QWidget {
     Q_OBJECT
@@ -49,8 +52,9 @@ public:
     QPushButton* SSCommand1 = nullptr;  // close
     QPushButton* SSCommand2 = nullptr;  // send/receive
     QTreeWidget* tvwXMLDoc = nullptr;
-    QProgressBar* prgRun = nullptr;  // busy while a send run works
-    QLabel* lblPdf = nullptr;        // the PDFs of accepted declarations the run wrote, and those it could not
+    QProgressBar* prgRun = nullptr;         // busy while a send run works
+    QLabel* lblPdf = nullptr;               // the PDFs of accepted declarations the run wrote, and those it could not
+    QPushButton* cmdPdfWarnings = nullptr;  // on the PDF line when their composition warned: opens the list
 
     // Shows where the PDF of an accepted declaration was written (the run's PDFs in the tooltip).
     void PdfSaved(const QString& path);
@@ -58,7 +62,11 @@ public:
     void PdfFailed(const QString& path, const QString& text);
     // The counts of a run on the progress bar ("%v", "%m": done and total; total 0: busy).
     void showProgress(const QString& format, int done, int total);
+    // What the composition of a PDF left empty or cut ("<Ref. No.>: <warning>" each): counted on
+    // the PDF line, listed in the window its button opens.
     void PdfWarnings(const QStringList& warnings);
+    // The run's PDFs, each followed by its warnings, one a row: what the warnings window lists.
+    const QStringList& PdfSummary() const { return mRunPdfs; }
 
     // ---- handlers
     void Form_Load();
@@ -68,6 +76,10 @@ public:
     void TDBGrid2_ButtonClick(int colIndex);
     void SSCommand1_Click();
     void SSCommand2_Click();
+    // Opens (or brings to the front) the window listing the run's PDFs and their warnings.
+    void cmdPdfWarnings_Click();
+    // The warnings window while it is open, or nullptr.
+    PdfWarningsWindow* PdfWarningsShown() const;
     // What the window says when another workstation had already sent `count` of its list.
     static QString SentElsewhereText(int count);
 
@@ -86,15 +98,26 @@ private:
     void setControlsEnabled(bool enabled);
     // A move between the lists that was not done: the lists are read again and the user told why.
     void refused(const QString& transno, const shortdecl::HandOver::Change& change);
+    // Reads the lists when the window's frame comes to the front from another of the area's
+    // windows; keeps the frame in front while a Send/Receive and its messages last.
+    void watchArea(QMdiArea* area);
+    // Brings the window (its frame in the area) to the front and gives it the focus.
+    void bringToFront();
+    // Makes its frame the area's active window again when another of the area's windows is.
+    void keepInFront();
 
     QVector<OutboxRows::Row> mOutbox;
     QVector<OutboxRows::Row> mNotSent;
-    bool mActivated = false;
+    bool mBehind = false;               // another of the area's windows was in front since the lists were read
+    bool mKeepFront = false;            // set while Send/Receive and its messages last
     QPointer<QWidget> mFocusBeforeRun;  // the control that had the focus when the controls were disabled
     // The PDF line and its tooltip from what the running send run reported.
     void showPdfs();
 
     QStringList mRunPdfs;     // the summary of the running send run's PDFs: each file and what it reported
+    QStringList mPdfFiles;    // the summary without the warnings: each PDF written, each not written and why
     QStringList mSavedPdfs;   // the PDFs the running send run wrote
     QStringList mFailedPdfs;  // the PDFs it could not write
+    int mPdfWarningCount = 0;
+    QPointer<PdfWarningsWindow> mPdfWarnings;
 };

@@ -7,6 +7,7 @@
 #include "ui/PageView.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -259,6 +260,49 @@ TEST_F(PrintDecWindowTest, StatusLineShowsWhatThePageLeftEmpty)
 }  // namespace
 
 namespace {
+
+// A warning longer than the list is wrapped inside it, also one that quotes a word longer than a
+// line (the longest data: a run of letters without a space): no row is wider than the list, and
+// the row of a long warning is as tall as its lines.
+TEST_F(PrintDecWindowTest, EachWarningIsWrappedInsideTheList)
+{
+    addDeclaration(QStringLiteral("EX1"), 1);
+    const QString english = QString(250, QLatin1Char('W'));
+    const QString thai = QStringLiteral(u"เนื้อปลาทูน่าครีบเหลืองแช่แข็ง ").repeated(8).trimmed();
+    exportDb().Execute(QStringLiteral("update ddec set gdes1=?, gdes2=?, gdes3=?, gdes4=?, thdes1=?, thdes2=?, "
+                                      "thdes3=?, thdes4=?, fob_vf=null where refno='EX1' and item=1"),
+                       {english, english, english, english, thai, thai, thai, thai});
+    frmPrintDecEX window;
+    window.resize(1024, 768 - 70);
+    window.txtRefNo->setText(QStringLiteral("EX1"));
+    window.session.env.unattended = true;
+    window.Form_Activate();
+    window.show();
+    QListWidget* list = window.lstWarnings;
+    ASSERT_GE(list->count(), 2);
+    for (const QSize size : {QSize(1024, 768 - 70), QSize(1280, 800 - 70)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        QCoreApplication::processEvents();
+        const int width = list->viewport()->width();
+        const int line = list->fontMetrics().height();
+        int longer = 0;  // warnings that need more than one line
+        for (int i = 0; i < list->count(); ++i) {
+            const QString text = list->item(i)->text();
+            const QRect row = list->visualItemRect(list->item(i));
+            EXPECT_LE(row.width(), width) << text.toStdString();
+            EXPECT_GE(row.left(), 0) << text.toStdString();
+            // as many lines as the text needs at least
+            const int advance = list->fontMetrics().horizontalAdvance(text);
+            if (advance > width) {
+                ++longer;
+                EXPECT_GE(row.height(), (advance / width + 1) * line) << text.toStdString();
+            }
+        }
+        EXPECT_GT(longer, 0) << "a warning longer than the list";
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    }
+}
 
 TEST_F(PrintDecWindowTest, UnloadLeavesTheSiblingSystemsMemoRowsAlone)
 {

@@ -2,20 +2,24 @@
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
 #include "paperless/SendRun.h"
+#include "paperless/windows/PdfWarningsWindow.h"
 #include "paperless/windows/frmSend.h"
 #include "platform/Prompter.h"
 #include "schema/DemoData.h"
 #include "support/TestDatabases.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -118,8 +122,8 @@ TEST_F(DemoSendTest, SendReceiveInTheDemoEndsInAPdfInTheDemoFolderAndTheWindowSa
     EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")}) << "no error box";
 }
 
-// What the composition of the PDF left empty is listed in the window's summary of the run's PDFs
-// (the tooltip of the PDF line), under the PDF it belongs to.
+// What the composition of the PDF left empty is counted on the PDF line, whose button opens the list
+// of the run's PDFs, each followed by its warnings, one a row.
 TEST_F(DemoSendTest, CompositionWarningsReachTheSendWindowsPdfSummary)
 {
     const QString demo = OpenQueuedDemo();
@@ -143,12 +147,73 @@ TEST_F(DemoSendTest, CompositionWarningsReachTheSendWindowsPdfSummary)
     window.SSCommand2_Click();
     const QStringList pdfs = QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files);
     ASSERT_EQ(pdfs.size(), 1) << prompter->texts().join(u'|').toStdString();
-    const QString summary = window.lblPdf->toolTip();
-    const QStringList lines = summary.split(u'\n');
+    ASSERT_FALSE(window.cmdPdfWarnings->isHidden());
+    window.cmdPdfWarnings_Click();
+    const auto* list = window.findChild<PdfWarningsWindow*>(QStringLiteral("PdfWarningsWindow"));
+    ASSERT_NE(list, nullptr);
+    QStringList lines;
+    for (int i = 0; i < list->lstWarnings->count(); ++i)
+        lines << list->lstWarnings->item(i)->text();
+    const QString summary = lines.join(u'\n');
     ASSERT_GE(lines.size(), 2) << summary.toStdString();
     EXPECT_TRUE(lines.first().endsWith(pdfs.first())) << summary.toStdString();
     EXPECT_TRUE(lines.at(1).startsWith(refno + QStringLiteral(": "))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral(u"ไม่มีชื่อหน่วยหีบห่อ"))) << summary.toStdString();
+    EXPECT_EQ(window.cmdPdfWarnings->text(), QStringLiteral(u"คำเตือน %1 รายการ").arg(lines.size() - 1));
+    // The PDF line's tooltip names the PDF alone.
+    EXPECT_EQ(window.lblPdf->toolTip(), lines.first());
+}
+
+// However many the warnings and however long, the list shows each on a row of its own, wrapped
+// inside the list, in a window that fits the screen; the PDF line's tooltip stays one line a PDF.
+TEST_F(DemoSendTest, EveryPdfWarningIsReadInAListThatFitsTheScreen)
+{
+    frmSend window;
+    window.resize(980, 640);
+    window.show();
+    EXPECT_TRUE(window.cmdPdfWarnings->isHidden()) << "no warnings, no button";
+    const QString pdf = QDir::toNativeSeparators(path(QStringLiteral("pdf/A0011691200123.PDF")));
+    window.PdfSaved(pdf);
+    QStringList warnings;
+    for (int i = 1; i <= 62; ++i)
+        warnings << QStringLiteral(u"DEMO000000001: หน้า %1 ช่อง \"รายการที่ %1 ชนิดของสินค้า (ภาษาไทย)\" ข้อความยาวเกินช่อง "
+                                   u"พิมพ์ได้เพียง \"%2\"")
+                        .arg(i)
+                        .arg(
+                            i % 5 == 0
+                                ? QString(120 + i, QLatin1Char('W'))  // a word longer than a line
+                                : QStringLiteral(u"เนื้อปลาทูน่าครีบเหลืองแช่แข็ง FROZEN YELLOWFIN TUNA ").repeated(i % 4 + 1));
+    window.PdfWarnings(warnings);
+    EXPECT_EQ(window.lblPdf->toolTip(), pdf);
+    ASSERT_FALSE(window.cmdPdfWarnings->isHidden());
+    EXPECT_EQ(window.cmdPdfWarnings->text(), QStringLiteral(u"คำเตือน 62 รายการ"));
+    window.cmdPdfWarnings_Click();
+    PdfWarningsWindow* list = window.PdfWarningsShown();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    QCoreApplication::processEvents();
+    const QRect screen = list->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(list->frameGeometry()))
+        << "the window fits the screen: " << list->frameGeometry().width() << "x" << list->frameGeometry().height()
+        << " at " << list->frameGeometry().left() << "," << list->frameGeometry().top();
+    EXPECT_LE(list->width(), 1024);
+    EXPECT_LE(list->height(), 768);
+    ASSERT_EQ(list->lstWarnings->count(), 63);
+    EXPECT_EQ(list->lstWarnings->item(0)->text(), pdf);
+    const int width = list->lstWarnings->viewport()->width();
+    const QFontMetrics metrics = list->lstWarnings->fontMetrics();
+    for (int i = 0; i < 62; ++i) {
+        EXPECT_EQ(list->lstWarnings->item(i + 1)->text(), warnings[i]);
+        // within the list's width, on as many lines as the warning needs at least
+        const QRect row = list->lstWarnings->visualItemRect(list->lstWarnings->item(i + 1));
+        EXPECT_LE(row.width(), width) << i;
+        EXPECT_GE(row.height(), (metrics.horizontalAdvance(warnings[i]) / width + 1) * metrics.height()) << i;
+    }
+    EXPECT_EQ(list->lblCount->text(), QStringLiteral(u"คำเตือนจากการสร้างไฟล์ PDF 62 รายการ (ข้อมูลที่ถูกตัดหรือเว้นว่างไว้)"));
+    // A later warning of the run reaches the open list.
+    window.PdfWarnings({QStringLiteral(u"DEMO000000002: ไม่มีชื่อหน่วยหีบห่อ")});
+    EXPECT_EQ(list->lstWarnings->count(), 64);
+    list->cmdClose->click();
 }
 
 // A customer PDF folder that is the name of a file: the window names the PDF not written, and its
@@ -229,6 +294,7 @@ TEST_F(DemoSendTest, ThePdfLineNamesEveryPdfOfTheRun)
 class ModalBoxPrompter : public testing_support::ScriptedPrompter {
 public:
     QWidget* main = nullptr;
+    std::function<void()> shown;   // while each box shows
     std::function<void()> closed;  // after each box closed
     int msgBox(const QString& text, int style, const QString& title) override
     {
@@ -236,6 +302,8 @@ public:
         box.setWindowTitle(title);
         box.show();
         QApplication::setActiveWindow(&box);
+        if (shown)
+            shown();
         const int answer = ScriptedPrompter::msgBox(text, style, title);
         box.hide();
         QApplication::setActiveWindow(main);
@@ -305,6 +373,50 @@ TEST_F(DemoSendTest, TheSendWindowStaysInFrontOfTheEditorDuringARunAndWhenItsMes
     EXPECT_TRUE(window->SSCommand2->isEnabled());
     EXPECT_TRUE(window->TDBGrid1->isEnabled());
     EXPECT_TRUE(window->isEnabled());
+    platform::SetPrompter(prompter);
+}
+
+// Another of the program's windows that comes in front while the run works or while one of its
+// messages shows (the editor once did) goes behind the send window again at once: the send window
+// is in front after every message of the run, and when the run is over.
+TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
+{
+    const QString demo = OpenQueuedDemo();
+    PdfFolderThatIsAFile(demo);  // a second message after the run's own
+    QMdiArea area;
+    area.resize(1200, 800);
+    auto boxes = std::make_shared<ModalBoxPrompter>();
+    boxes->main = &area;
+    platform::SetPrompter(boxes);
+    QMdiSubWindow* editor = area.addSubWindow(new QWidget);
+    editor->show();
+    area.show();
+    QApplication::setActiveWindow(&area);
+    frmSend* window = frmSend::Open(&area);
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(area.activeSubWindow(), frame);
+
+    QStringList behind;  // the moments the send window was not in front
+    const auto check = [&](const QString& when) {
+        if (area.activeSubWindow() != frame)
+            behind << when;
+    };
+    const auto editorInFront = [&] { area.setActiveSubWindow(editor); };
+    boxes->shown = editorInFront;
+    boxes->closed = [&] { check(QStringLiteral("after the message ") + boxes->texts().last()); };
+    QObject::connect(&window->mRun, &SendReceive::Context::documentsProgress, [&](int done, int total) {
+        editorInFront();
+        check(QStringLiteral("documents %1/%2").arg(done).arg(total));
+    });
+    window->SSCommand2_Click();
+    check(QStringLiteral("after the run"));
+    ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join(u'|').toStdString();
+    EXPECT_TRUE(behind.isEmpty()) << behind.join(u'\n').toStdString();
+
+    // Once the run is over the user may go to the editor again.
+    area.setActiveSubWindow(editor);
+    EXPECT_EQ(area.activeSubWindow(), editor);
     platform::SetPrompter(prompter);
 }
 

@@ -6,6 +6,7 @@
 #include "masterdata/windows/frmRFUNT.h"
 #include "paperless/windows/frmBrCont.h"
 #include "paperless/windows/frmEDISetup.h"
+#include "paperless/windows/PdfWarningsWindow.h"
 #include "paperless/windows/frmPaperlessSetup.h"
 #include "paperless/windows/frmRptECont.h"
 #include "paperless/windows/frmSaveXml.h"
@@ -32,11 +33,14 @@ protected:
 const QList<std::function<QWidget*()>>& makers()
 {
     static const QList<std::function<QWidget*()>> list = {
-        [] { return new frmSend; },     [] { return new frmViewError; }, [] { return new frmBrCont; },
-        [] { return new frmRptECont; }, [] { return new frmEDISetup; },  [] { return new frmPaperlessSetup; },
-        [] { return new frmSaveXml; },  [] { return new frmPrnDoc3; },   [] { return new frmTransReport; },
-        [] { return new frmSaveCSV; },  [] { return new frmGetRef; },    [] { return new frmCompany; },
-        [] { return new frm3PL; },      [] { return new frmRFUNT; },     [] { return new frmRFPKG; },
+        [] { return new frmSend; },        [] { return new frmViewError; },
+        [] { return new frmBrCont; },      [] { return new frmRptECont; },
+        [] { return new frmEDISetup; },    [] { return new frmPaperlessSetup; },
+        [] { return new frmSaveXml; },     [] { return new frmPrnDoc3; },
+        [] { return new frmTransReport; }, [] { return new frmSaveCSV; },
+        [] { return new frmGetRef; },      [] { return new frmCompany; },
+        [] { return new frm3PL; },         [] { return new frmRFUNT; },
+        [] { return new frmRFPKG; },       [] { return new PdfWarningsWindow; },
     };
     return list;
 }

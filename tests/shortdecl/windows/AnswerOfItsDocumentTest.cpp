@@ -54,10 +54,10 @@ TEST_P(AnswerOfItsDocumentTest, TheAcceptanceWritesBackTheFiguresOfTheDocumentIt
     ASSERT_EQ(sentDocuments().size(), 1);
     EXPECT_EQ(documentWeights(sentDocuments().first()).value(kEditedLine - 1), sentWeight);
 
-    // B edits the sent declaration; a send window of A opened before B queues it again.
-    std::unique_ptr<frmSend> stale;
+    // B edits the sent declaration; a Send/Receive of A reads its list before B queues it again.
+    QStringList listReadBefore;
     if (answer == Answer::YesStaleSendWindow)
-        stale = openSendWindow();
+        listReadBefore = queuedNow();
     editInB();
     if (HasFatalFailure())
         return;
@@ -92,8 +92,10 @@ TEST_P(AnswerOfItsDocumentTest, TheAcceptanceWritesBackTheFiguresOfTheDocumentIt
         EXPECT_TRUE(told().contains(QStringLiteral(u"สถานะจึงไม่เปลี่ยน"))) << told().toStdString();
         break;
     case Answer::YesStaleSendWindow:
-        // The stale window does not send X (not in its list) and reads the earlier answer.
-        sendReceive(*stale);
+        // The run whose list was read before does not send X (not in its list) and reads the earlier
+        // answer.
+        prompter->clear();
+        sendReceiveListReadBefore(listReadBefore);
         EXPECT_EQ(sentDocuments().size(), 1);
         EXPECT_EQ(status(), QStringLiteral("O")) << "queued again: it stays in the Outbox";
         EXPECT_TRUE(told().contains(QStringLiteral(u"สถานะจึงไม่เปลี่ยน"))) << told().toStdString();

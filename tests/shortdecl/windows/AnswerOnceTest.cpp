@@ -11,6 +11,8 @@
 #include "schema/UpgradeRun.h"
 #include "support/ResponseDocuments.h"
 
+#include <optional>
+
 namespace {
 
 namespace mb = platform::mb;
@@ -183,11 +185,6 @@ enum class InFlight { EditedAndSentAfter, EditedAndQueuedAfter, EditedAndQueuedB
 
 class InFlightAtTheUpgrade : public AnswerOnce, public testing::WithParamInterface<InFlight> {
 protected:
-    void TearDown() override
-    {
-        stale.reset();
-        AnswerOnce::TearDown();
-    }
     // What a program that kept no figures of documents leaves of a sent declaration.
     void forgetTheKeptFigures()
     {
@@ -202,7 +199,7 @@ protected:
         UpgradeRun::mnuUpdDB_Click();
         ASSERT_EQ(prompter->lastText(), QStringLiteral("Update database structure OK.")) << told().toStdString();
     }
-    std::unique_ptr<frmSend> stale;
+    std::optional<QStringList> listReadBefore;  // of a Send/Receive that read its list before X was queued again
 };
 
 TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
@@ -215,7 +212,7 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
         flight == InFlight::EditedAndQueuedBefore || flight == InFlight::EditedAndQueuedBeforeThenSent;
     if (queuedBefore) {
         if (flight == InFlight::EditedAndQueuedBefore)
-            stale = openSendWindow();
+            listReadBefore = queuedNow();
         editAndQueue();
         if (HasFatalFailure())
             return;
@@ -224,14 +221,15 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
     } else {
         upgrade();
         EXPECT_EQ(kept(), 1);
-        // A send window opened before the queueing reads the answer without sending X again.
+        // A Send/Receive that read its list before the queueing reads the answer without sending X
+        // again.
         if (flight == InFlight::EditedAndQueuedAfter)
-            stale = openSendWindow();
+            listReadBefore = queuedNow();
         editAndQueue();
     }
     if (HasFatalFailure())
         return;
-    if (!stale) {
+    if (!listReadBefore) {
         // The next document goes an hour after the first answer was made.
         platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
         sendReceive();
@@ -240,7 +238,10 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
 
     answer(true, 1, kFirstAnswered);
     prompter->clear();
-    (stale ? *stale : *openSendWindow()).SSCommand2_Click();
+    if (listReadBefore)
+        sendReceiveListReadBefore(*listReadBefore);
+    else
+        openSendWindow()->SSCommand2_Click();
     switch (flight) {
     case InFlight::EditedAndSentAfter:
         EXPECT_EQ(status(), QStringLiteral("W"));

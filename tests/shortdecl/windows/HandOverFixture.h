@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "decl/HandOver.h"
 #include "decl/ShortRecord.h"
+#include "paperless/SendReceive.h"
 #include "paperless/windows/frmSend.h"
 #include "shortdecl/windows/frmChangeTran.h"
 #include "shortdecl/windows/frmShort.h"
@@ -101,6 +102,15 @@ protected:
         w->Form_Load();
         w->Form_Activate();
         return w;
+    }
+    // The Ref. Nos. queued now, as a press of Send/Receive reads them.
+    QStringList queuedNow() { return OutboxRows::SendList({}, OutboxRows::Queued(own())); }
+    // A Send/Receive whose list was read before (a press whose run read the Outbox before another
+    // workstation queued a declaration again): it sends `list` only and reads the answers.
+    static void sendReceiveListReadBefore(const QStringList& list)
+    {
+        SendReceive::Context context;
+        SendReceive::Run(context, list);
     }
     static int rowOf(const QVector<OutboxRows::Row>& rows)
     {

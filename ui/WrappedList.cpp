@@ -1,0 +1,105 @@
+#include "ui/WrappedList.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+namespace {
+
+constexpr int kMargin = 3;  // around a row's text
+
+// The text of a row in lines of `width`: at word boundaries, and inside a word longer than a line
+// (a long number or path) anywhere. Returns the height of the lines.
+qreal layOut(QTextLayout& layout, qreal width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
+// Measures and draws each row's text wrapped at the width the list's viewport gives it.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QListWidget* list) : QStyledItemDelegate(list), mList(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int width = std::max(1, mList->viewport()->width() - 2 * mList->spacing());
+        QTextLayout layout(index.data(Qt::DisplayRole).toString(), option.font);
+        const qreal height = layOut(layout, std::max(1, width - 2 * kMargin));
+        return {width, int(std::ceil(height)) + 2 * kMargin};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();  // the background and the selection by the style, the text below
+        const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const QRect room = opt.rect.adjusted(kMargin, kMargin, -kMargin, -kMargin);
+        QTextLayout layout(text, opt.font);
+        layOut(layout, std::max(1, room.width()));
+        painter->save();
+        painter->setPen(
+            opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                              opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setClipRect(opt.rect);
+        layout.draw(painter, room.topLeft());
+        painter->restore();
+    }
+
+private:
+    QListWidget* mList;
+};
+
+// Lays the rows out again when the viewport's width changes.
+class WidthWatcher : public QObject {
+public:
+    explicit WidthWatcher(QListWidget* list) : QObject(list), mList(list) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == mList->viewport() && event->type() == QEvent::Resize && mList->viewport()->width() != mWidth) {
+            mWidth = mList->viewport()->width();
+            mList->doItemsLayout();
+        }
+        return false;
+    }
+
+private:
+    QListWidget* mList;
+    int mWidth = -1;
+};
+
+}  // namespace
+
+void WrapRows(QListWidget* list)
+{
+    list->setWordWrap(true);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setUniformItemSizes(false);
+    list->setResizeMode(QListView::Adjust);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list->setItemDelegate(new WrappingDelegate(list));
+    list->viewport()->installEventFilter(new WidthWatcher(list));
+}
+
+}  // namespace ui
