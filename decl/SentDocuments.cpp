@@ -29,15 +29,14 @@ QString figure(const QVariant& v)
 
 void Keep(platform::Connection& own, const QString& transno, const QString& fileName, const QDateTime& handed)
 {
+    // With no document kept yet, a send date tells of one that went before figures were kept.
     const platform::Recordset last =
-        own.Query(QStringLiteral("select max(SEQ) from SENT_DOC where TRANSNO=?"), {transno});
-    int seq = (last.IsEOF() ? 0 : last.Field(0).toInt()) + 1;
-    // No document kept yet: a send date tells of one that went before figures were kept.
-    if (seq == 1
-        && !own.Query(QStringLiteral("select TRANSNO from short_hdr where TRANSNO=? and SENDDATE is not null"),
-                      {transno})
-                .IsEOF())
-        seq = 2;
+        own.Query(QStringLiteral("select max(s.SEQ),h.SENDDATE from short_hdr h left join SENT_DOC s on "
+                                 "s.TRANSNO=h.TRANSNO where h.TRANSNO=? group by h.SENDDATE"),
+                  {transno});
+    const int kept = last.IsEOF() ? 0 : last.Field(0).toInt();
+    const bool wentUnkept = kept == 0 && !last.IsEOF() && !platform::IsNull(last.Field(1));
+    const int seq = kept + (wentUnkept ? 2 : 1);
     own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK) "
                                "select TRANSNO,?,?,?,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK from short_hdr where TRANSNO=?"),
                 {seq, fileName, handed, transno});
