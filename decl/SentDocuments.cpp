@@ -29,9 +29,14 @@ QString figure(const QVariant& v)
 
 void Keep(platform::Connection& own, const QString& transno, const QString& fileName, const QDateTime& handed)
 {
+    // With no document kept yet, a send date tells of one that went before figures were kept.
     const platform::Recordset last =
-        own.Query(QStringLiteral("select max(SEQ) from SENT_DOC where TRANSNO=?"), {transno});
-    const int seq = (last.IsEOF() ? 0 : last.Field(0).toInt()) + 1;
+        own.Query(QStringLiteral("select max(s.SEQ),h.SENDDATE from short_hdr h left join SENT_DOC s on "
+                                 "s.TRANSNO=h.TRANSNO where h.TRANSNO=? group by h.SENDDATE"),
+                  {transno});
+    const int kept = last.IsEOF() ? 0 : last.Field(0).toInt();
+    const bool wentUnkept = kept == 0 && !last.IsEOF() && !platform::IsNull(last.Field(1));
+    const int seq = kept + (wentUnkept ? 2 : 1);
     own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK) "
                                "select TRANSNO,?,?,?,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK from short_hdr where TRANSNO=?"),
                 {seq, fileName, handed, transno});
@@ -55,6 +60,22 @@ void Forget(platform::Connection& own, const QString& transno, const QString& fi
 }
 
 namespace {
+
+// A time stamp as it is compared: its own digits to the last, a blank or a "T" between day and time.
+QString comparable(const QString& stamp)
+{
+    QString text = stamp.trimmed();
+    if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
+        text[10] = QLatin1Char('T');
+    return text;
+}
+
+// True when a kept stamp names the day and second of the received answer.
+bool sameSecond(const QString& kept, const Received& received)
+{
+    return received.date.isValid() && QDate::fromString(kept.left(10), QStringLiteral("yyyy-MM-dd")) == received.date
+           && kept.mid(11, 8).trimmed() == received.time;
+}
 
 // True when the declaration's response rows hold the answer already: its message type with the
 // date and time of its stamp (a schema-error rejection: no message type, and its message).
@@ -80,11 +101,11 @@ Answer Match(platform::Connection& own, const QString& transno, const Received& 
     Answer answer;
     // A schema-error rejection is kept as an SDCR.
     const QString type = received.msgType.isEmpty() ? QStringLiteral("SDCR") : received.msgType;
-    const QString stamp = received.stamp.trimmed();
+    const QString stamp = comparable(received.stamp);
     // Few documents per declaration: every one is read, oldest first.
     QVector<Document> docs;
     int open = -1;
-    bool stamped = false;  // an answer recorded with its time stamp
+    bool keptSecond = false;  // a document kept an answer of this type stamped in the same second
     for (platform::Recordset rs =
              own.Query(QStringLiteral("select SEQ,FILENAME,HANDED,ANSWER,ANSWERSTAMP from SENT_DOC "
                                       "where TRANSNO=? order by SEQ"),
@@ -96,14 +117,19 @@ Answer Match(platform::Connection& own, const QString& transno, const Received& 
         const QString givenStamp = MyFunc::dfStr(rs.Field(4)).trimmed();
         if (open < 0 && given.isEmpty())
             open = int(docs.size()) - 1;
-        stamped = stamped || !givenStamp.isEmpty();
-        if (!stamp.isEmpty() && given == type && givenStamp == stamp) {
+        if (given != type || givenStamp.isEmpty())
+            continue;
+        // The kept stamp tells a repeat of this document's answer, with all the digits it has.
+        if (!stamp.isEmpty() && comparable(givenStamp) == stamp) {
             answer.kind = Answer::Kind::Repeat;
             return answer;
         }
+        keptSecond = keptSecond || sameSecond(givenStamp, received);
     }
-    // Answers recorded before their time stamps were kept: their response rows tell them.
-    if (!stamped && Recorded(own, transno, received)) {
+    // Answers recorded without a kept stamp (before stamps were kept, or by no document): their
+    // response rows tell them, to the second. A row of that second that a kept stamp accounts for
+    // is that answer's, which differs from this one.
+    if (!keptSecond && Recorded(own, transno, received)) {
         answer.kind = Answer::Kind::Repeat;
         return answer;
     }
@@ -113,10 +139,16 @@ Answer Match(platform::Connection& own, const QString& transno, const Received& 
     const int at = open < 0 ? int(docs.size()) - 1 : open;
     answer.doc = docs.at(at);
     answer.doc.newer = at + 1 < docs.size();
+    // The clocks only tell between documents that exist: with none before it the answer is this
+    // document's, whatever its stamp says.
+    const bool earlierExists = at > 0 || docs.first().seq > 1;
     const QDateTime made = MadeAt(stamp);
-    const bool before =
-        made.isValid() && answer.doc.handed.isValid() && made.addSecs(kClockToleranceSeconds) < answer.doc.handed;
-    answer.kind = before ? Answer::Kind::Earlier : Answer::Kind::Document;
+    const bool before = earlierExists && made.isValid() && answer.doc.handed.isValid()
+                        && made.addSecs(kClockToleranceSeconds) < answer.doc.handed;
+    if (!before)
+        answer.kind = Answer::Kind::Document;
+    else
+        answer.kind = open < 0 ? Answer::Kind::Earlier : Answer::Kind::Unsure;
     return answer;
 }
 

@@ -3,13 +3,15 @@
 // over (SENT_DOC, SENT_DOC_DET): customs answers a document, not the declaration as it stands when
 // the answer comes, and the figures written back into the export declaration are the ones that
 // document carried. A response names only the Ref. No.; each document is answered once, in the
-// order they were handed over, so an answer belongs to the oldest document without one, unless
-// its time stamp shows it was made before that document was handed over.
+// order they were handed over, so an answer belongs to the oldest document without one. Clocks
+// decide nothing on their own: an answer's time stamp (customs' clock) set against a hand-over
+// (the database's clock, or a workstation's) only tells between that document and an earlier one
+// that exists, and where it says "earlier" the program cannot be sure.
 //
 // An answer counts once: one with the message type and time stamp of an answer recorded already
 // (a file the VAN delivers again) answers nothing. The time stamp is kept with the answer of its
-// document (ANSWERSTAMP); answers recorded before it was kept are found by their response rows (the
-// date and time of the stamp).
+// document (ANSWERSTAMP) and compared as it stands; answers recorded before it was kept, or by no
+// document, are found by their response rows (the date and time of the stamp, to the second).
 #include "platform/Db.h"
 
 #include <QDate>
@@ -18,12 +20,14 @@
 
 namespace SentDocuments {
 
-// How far an answer's time stamp may lie before the hand-over of the document it answers: the
-// clocks of customs and of the workstation that handed the document over may differ by minutes.
+// How far an answer's time stamp may lie before the hand-over of the document it answers before an
+// earlier document is thought of: the clocks of customs and of the database or workstation that
+// stamped the hand-over may differ by minutes.
 constexpr qint64 kClockToleranceSeconds = 10 * 60;
 
 // Keeps the figures the declaration holds now as those of its next document (file name), inside
-// the caller's transaction.
+// the caller's transaction. A declaration that went before without a kept document (sent before
+// figures were kept, or filed by hand) has that one counted: its first kept document is the second.
 void Keep(platform::Connection& own, const QString& transno, const QString& fileName, const QDateTime& handed);
 // Removes what was kept for a document that did not go after all (not handed over, not sent,
 // withdrawn); an answered document stays.
@@ -51,15 +55,20 @@ struct Answer {
     enum class Kind {
         Repeat,      // an answer recorded already: moves nothing
         Document,    // the answer of `doc`
-        Earlier,     // made before `doc` (the oldest it could answer) was handed over: the answer of
-                     // a document before it, answered already or sent before figures were kept
+        Earlier,     // every document has its answer; this one, made before the last (`doc`) was
+                     // handed over, answers one before it again: it moves nothing
+        Unsure,      // made, by the clocks, before `doc` (the oldest without an answer) was handed
+                     // over, while an earlier document it could answer exists: which one it answers
+                     // cannot be told. It is taken as `doc`'s (the answers after it keep their
+                     // order), writes nothing back, and the declaration is the user's to send again
         NoDocument,  // nothing kept: the declaration was sent before the figures of documents were kept
     };
     Kind kind = Kind::NoDocument;
     Document doc;
 };
 // The oldest document without an answer, or the last one when every one has its answer (customs
-// answering it again); inside the caller's transaction.
+// answering it again); inside the caller's transaction. Where no earlier document exists the answer
+// is that document's whatever its time stamp says.
 Answer Match(platform::Connection& own, const QString& transno, const Received& received);
 // Records the answer (its message type and time stamp) of a document.
 void SetAnswer(platform::Connection& own, const QString& transno, int seq, const QString& msgType,

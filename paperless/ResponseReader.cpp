@@ -140,6 +140,20 @@ QString EarlierNotice(const QString& refNo, const SentDocuments::Document& doc, 
         .arg(refNo, AnswerWord(accepted), stamp, doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
 }
 
+// An answer made, by the clocks, before the document it would answer was handed over, while an
+// earlier document exists: which one customs answered cannot be told.
+QString UnsureNotice(const QString& refNo, const SentDocuments::Document& doc, bool accepted, const QString& stamp,
+                     bool moved)
+{
+    QString text =
+        QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 ก่อนส่งข้อมูลเมื่อ %4 "
+                       "จึงบอกไม่ได้ว่าเป็นผลของข้อมูลที่ส่งไปครั้งนั้นหรือครั้งก่อนหน้า ใบขนขาออกจึงไม่ถูกปรับ")
+            .arg(refNo, AnswerWord(accepted), stamp, doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    if (!moved)
+        return text + QStringLiteral(" ส่วนข้อมูลที่ส่งหรือแก้ไขภายหลังรอผลของตัวเองอยู่ สถานะจึงไม่เปลี่ยน");
+    return text + QStringLiteral(" สถานะเป็น E กรุณาตรวจสอบกับกรมศุลฯ แล้วส่งข้อมูลไปอีกครั้ง");
+}
+
 // An answer to figures sent before they were kept, of a declaration edited and queued again since.
 QString UnkeptNotice(const QString& refNo, bool accepted)
 {
@@ -170,35 +184,42 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
     // The answer belongs to the oldest of the declaration's documents without one; the figures
     // written back are those that document carried. An answer to an earlier document is recorded
     // but leaves a declaration whose newer figures are queued or sent where it is; an answer
-    // recorded already (delivered again) and one made before the document was handed over answer
-    // nothing: their response rows are added, nothing else moves.
+    // recorded already (delivered again) and one that answers an answered document again answer
+    // nothing: their response rows are added, nothing else moves. One that cannot be told from an
+    // earlier document's writes nothing back and leaves the declaration to be sent again (E).
     const QString letter = shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
+    const QString again = shortdecl::ToLetter(shortdecl::Status::Error);
     const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
     // A stamp that names no date gives no time to compare: the answer is never taken for a repeat.
     const bool stamped = QDate::fromString(r.timestamp.left(10), QStringLiteral("yyyy-MM-dd")).isValid();
     const SentDocuments::Answer taken = SentDocuments::Match(
         own, r.refNo, {r.msgType, r.timestamp, stamped ? rcv.date : QDate(), stamped ? rcv.time : QString(), {}});
     using Kind = SentDocuments::Answer::Kind;
-    const auto setStatus = [&] {
+    const auto setStatus = [&](const QString& to) {
         return own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
                                           "(status is null or status<>?)"),
-                           {letter, rcv.date, rcv.time, r.refNo, outbox})
+                           {to, rcv.date, rcv.time, r.refNo, outbox})
                > 0;
     };
     bool moved = false;
     switch (taken.kind) {
     case Kind::Repeat: file.notices << RepeatNotice(r.refNo, accepted, r.timestamp); break;
     case Kind::Earlier: file.notices << EarlierNotice(r.refNo, taken.doc, accepted, r.timestamp); break;
+    case Kind::Unsure:
+        SentDocuments::SetAnswer(own, r.refNo, taken.doc.seq, r.msgType, r.timestamp);
+        moved = !taken.doc.newer && setStatus(again);
+        file.notices << UnsureNotice(r.refNo, taken.doc, accepted, r.timestamp, moved);
+        break;
     case Kind::NoDocument:
         // Sent before the figures of documents were kept: what the declaration holds is what
         // went, unless it was edited and queued again since (then nothing of it is known).
-        moved = setStatus();
+        moved = setStatus(letter);
         if (!moved && !own.Query(QStringLiteral("select TRANSNO from short_hdr where transno=?"), {r.refNo}).IsEOF())
             file.notices << UnkeptNotice(r.refNo, accepted);
         break;
     case Kind::Document:
         SentDocuments::SetAnswer(own, r.refNo, taken.doc.seq, r.msgType, r.timestamp);
-        moved = !taken.doc.newer && setStatus();
+        moved = !taken.doc.newer && setStatus(letter);
         break;
     }
     const bool answers = taken.kind == Kind::Document || (taken.kind == Kind::NoDocument && moved);

@@ -88,8 +88,9 @@ bool UpdateStat(const XmlTree& tree)
         const QString time = r.date.mid(11, 8).trimmed();
         const QString message = ResponseTable::CutMessage(r.description);
         // The rejection of a document, as an SDCR is: the file's errors of one declaration are
-        // one rejection; one recorded already (the file delivered again) or made before the
-        // document was handed over moves nothing but its response row.
+        // one rejection; one recorded already (the file delivered again) or one that answers an
+        // answered document again moves nothing but its response row. One that cannot be told
+        // from an earlier document's leaves the declaration rejected, to be sent again.
         const auto setStatus = [&] {
             return own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
                                               "(status is null or status<>?)"),
@@ -106,7 +107,7 @@ bool UpdateStat(const XmlTree& tree)
             const SentDocuments::Answer taken =
                 SentDocuments::Match(own, r.refNo, {QString(), r.date, day, time, message});
             bool moves = false;
-            if (taken.kind == Kind::Document) {
+            if (taken.kind == Kind::Document || taken.kind == Kind::Unsure) {
                 SentDocuments::SetAnswer(own, r.refNo, taken.doc.seq, QStringLiteral("SDCR"), r.date);
                 moves = !taken.doc.newer;
             } else {

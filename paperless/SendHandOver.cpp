@@ -5,7 +5,6 @@
 #include "decl/ShortStatus.h"
 #include "core/RunningProcess.h"
 #include "paperless/ShortDocument.h"
-#include "platform/Clock.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>
@@ -72,7 +71,8 @@ bool Take(platform::Connection& own, const Pending& mark, const QString& runId)
         > 0;
     if (!taken)
         return false;
-    SentDocuments::Keep(own, mark.refNo, mark.fileName, platform::Clock::now());
+    // The moment of the hand-over on the database's clock where it has one.
+    SentDocuments::Keep(own, mark.refNo, mark.fileName, shortdecl::HandOver::LockClock(own));
     t.Commit();
     return true;
 }

@@ -1,6 +1,6 @@
 // What an answer is taken for: the oldest document without one, unless the answer is recorded
-// already (its message type and time stamp in a response row) or was made, beyond the tolerance of
-// clocks that differ, before that document was handed over.
+// already (its kept time stamp, or its message type and time in a response row). Its time stamp set
+// against a hand-over only tells between documents that exist.
 #include "core/ProgramState.h"
 #include "decl/SentDocuments.h"
 #include "support/TestDatabases.h"
@@ -54,17 +54,17 @@ TEST_F(SentDocumentsTest, AnAnswerIsTakenForTheDocumentItCanAnswer)
         {"the first acceptance again", QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00"), Kind::Repeat, 0},
         {"the same moment with a blank", QStringLiteral("SDCA"), QStringLiteral("2026-12-12 11:00:00.25"), Kind::Repeat,
          0},
-        {"a rejection of that moment", QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00"), Kind::Earlier, 2},
+        {"a rejection of that moment", QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00"), Kind::Unsure, 2},
         {"made an hour before the second went", QStringLiteral("SDCA"), QStringLiteral("2026-12-12T13:00:00"),
-         Kind::Earlier, 2},
+         Kind::Unsure, 2},
         {"made just outside the tolerance", QStringLiteral("SDCA"),
-         kSecondHanded.addSecs(-tolerance - 1).toString(Qt::ISODate), Kind::Earlier, 2},
+         kSecondHanded.addSecs(-tolerance - 1).toString(Qt::ISODate), Kind::Unsure, 2},
         {"made within the tolerance", QStringLiteral("SDCA"), kSecondHanded.addSecs(-tolerance).toString(Qt::ISODate),
          Kind::Document, 2},
         {"made after the second went", QStringLiteral("SDCR"), kSecondHanded.addSecs(60).toString(Qt::ISODate),
          Kind::Document, 2},
         {"a stamp with its offset from UTC", QStringLiteral("SDCA"),
-         kSecondHanded.addSecs(-2 * tolerance).toOffsetFromUtc(3600).toString(Qt::ISODate), Kind::Earlier, 2},
+         kSecondHanded.addSecs(-2 * tolerance).toOffsetFromUtc(3600).toString(Qt::ISODate), Kind::Unsure, 2},
         {"a stamp that names no time", QStringLiteral("SDCA"), QStringLiteral("later"), Kind::Document, 2},
     };
     for (const auto& c : cases) {
@@ -112,8 +112,8 @@ TEST_F(SentDocumentsTest, AKeptTimeStampTellsARepeat)
         Kind kind;
     } cases[] = {
         {QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00.250"), Kind::Repeat},
-        {QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00.750"), Kind::Earlier},
-        {QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00.250"), Kind::Earlier},
+        {QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00.750"), Kind::Unsure},
+        {QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00.250"), Kind::Unsure},
         {QStringLiteral("SDCA"), QStringLiteral("2026-12-12T14:00:00.250"), Kind::Document},
     };
     for (const auto& c : cases) {
@@ -140,6 +140,105 @@ TEST_F(SentDocumentsTest, ASchemaErrorIsARepeatOnlyWithItsMessage)
     EXPECT_EQ(
         SentDocuments::Match(own(), kRef, received(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00"))).kind,
         Kind::Document);
+}
+
+// An answer whose stamp lies far before the hand-over (a workstation clock ahead, a stamp in
+// another zone) is the answer of the only document there is; the clock tells only between
+// documents that exist.
+TEST_F(SentDocumentsTest, TheClockTellsOnlyBetweenDocumentsThatExist)
+{
+    enum class Kept { One, OneAfterAnUnkept, AnsweredThenOpen, BothAnswered };
+    const QString early = QStringLiteral("2026-12-12T09:00:00");  // an hour before the first went
+    const struct {
+        const char* what;
+        Kept kept;
+        QString stamp;
+        Kind kind;
+        int seq;
+    } cases[] = {
+        {"the only document, stamped an hour before it went", Kept::One, early, Kind::Document, 1},
+        {"the same with its offset", Kept::One, QStringLiteral("2026-12-12T09:00:00+07:00"), Kind::Document, 1},
+        {"the same in UTC", Kept::One, QStringLiteral("2026-12-12T02:00:00Z"), Kind::Document, 1},
+        {"stamped the day before", Kept::One, QStringLiteral("2026-12-11T10:00:00"), Kind::Document, 1},
+        {"the first kept after one that went unkept", Kept::OneAfterAnUnkept, early, Kind::Unsure, 2},
+        {"after an answered one", Kept::AnsweredThenOpen, QStringLiteral("2026-12-12T13:00:00"), Kind::Unsure, 2},
+        {"after an answered one, made after the second went", Kept::AnsweredThenOpen,
+         QStringLiteral("2026-12-12T14:01:00"), Kind::Document, 2},
+        {"both answered", Kept::BothAnswered, QStringLiteral("2026-12-12T13:00:00"), Kind::Earlier, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        own().Execute(QStringLiteral("delete from SENT_DOC"));
+        switch (c.kept) {
+        case Kept::One: keep(1, kFirstHanded); break;
+        case Kept::OneAfterAnUnkept: keep(2, kFirstHanded); break;
+        case Kept::AnsweredThenOpen:
+            keep(1, kFirstHanded, QStringLiteral("SDCA"), QStringLiteral("2026-12-12T10:30:00"));
+            keep(2, kSecondHanded);
+            break;
+        case Kept::BothAnswered:
+            keep(1, kFirstHanded, QStringLiteral("SDCA"), QStringLiteral("2026-12-12T10:30:00"));
+            keep(2, kSecondHanded, QStringLiteral("SDCR"), QStringLiteral("2026-12-12T14:30:00"));
+            break;
+        }
+        const SentDocuments::Answer a = SentDocuments::Match(own(), kRef, received(QStringLiteral("SDCA"), c.stamp));
+        EXPECT_EQ(a.kind, c.kind);
+        EXPECT_EQ(a.doc.seq, c.seq);
+    }
+}
+
+// Each document's answer is told by its own record: its kept stamp with every digit it has, else
+// (an answer recorded before stamps were kept) its response row, to the second. Answers are
+// recorded here as the reader records them: the document taken keeps the answer, and every answer
+// leaves its response row.
+TEST_F(SentDocumentsTest, ARepeatIsToldByTheRecordOfItsOwnDocument)
+{
+    const auto record = [&](const QString& msgType, const QString& stamp) {
+        const SentDocuments::Received r = received(msgType, stamp);
+        const SentDocuments::Answer a = SentDocuments::Match(own(), kRef, r);
+        if (a.kind == Kind::Document || a.kind == Kind::Unsure)
+            SentDocuments::SetAnswer(own(), kRef, a.doc.seq, msgType, stamp);
+        const int item = own().Query(QStringLiteral("select count(*) from response")).Field(0).toInt() + 1;
+        responseRow(item, msgType, r.date, r.time);
+        return a.kind;
+    };
+    const auto fresh = [&] {
+        own().Execute(QStringLiteral("delete from SENT_DOC"));
+        own().Execute(QStringLiteral("delete from response"));
+    };
+    const QString sdcr = QStringLiteral("SDCR");
+    {
+        SCOPED_TRACE("two rejections within one second, the only document handed over by a clock ahead");
+        fresh();
+        keep(1, QDateTime(QDate(2026, 12, 12), QTime(10, 45, 15)));
+        EXPECT_EQ(record(sdcr, QStringLiteral("2026-12-12T10:32:00.250")), Kind::Document);
+        EXPECT_EQ(record(sdcr, QStringLiteral("2026-12-12T10:32:00.750")), Kind::Document);
+        EXPECT_EQ(record(sdcr, QStringLiteral("2026-12-12T10:32:00.750")), Kind::Repeat);
+    }
+    {
+        SCOPED_TRACE("two rejections within one second after an answer recorded before stamps were kept");
+        fresh();
+        keep(1, kFirstHanded, QStringLiteral("SDCA"));
+        responseRow(1, QStringLiteral("SDCA"), QDate(2026, 12, 12), QStringLiteral("09:00:00"));
+        keep(2, kSecondHanded);
+        EXPECT_EQ(record(sdcr, QStringLiteral("2026-12-12T13:00:00.250")), Kind::Unsure);
+        EXPECT_NE(record(sdcr, QStringLiteral("2026-12-12T13:00:00.750")), Kind::Repeat);
+        EXPECT_EQ(record(sdcr, QStringLiteral("2026-12-12T13:00:00.250")), Kind::Repeat);
+    }
+    {
+        SCOPED_TRACE("an answer recorded before stamps were kept, delivered after a later one kept its stamp");
+        fresh();
+        keep(1, kFirstHanded, sdcr);
+        responseRow(1, sdcr, QDate(2026, 12, 12), QStringLiteral("11:00:00"));
+        keep(2, QDateTime(QDate(2026, 12, 12), QTime(11, 5)));
+        EXPECT_EQ(record(QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:20:00.500")), Kind::Document);
+        EXPECT_EQ(record(sdcr, QStringLiteral("2026-12-12T11:00:00")), Kind::Repeat);
+        EXPECT_EQ(own()
+                      .Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=? and SEQ=2"), {kRef})
+                      .Field(0)
+                      .toString(),
+                  QStringLiteral("SDCA"));
+    }
 }
 
 }  // namespace

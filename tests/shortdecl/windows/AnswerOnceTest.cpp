@@ -3,7 +3,9 @@
 // the VAN's inbound folder and Send/Receive pressed after each: an answer delivered again moves
 // nothing; a schema-error rejection recorded in the XML error viewer answers the document it
 // rejects; a declaration sent before the figures of documents were kept gets its document at the
-// structure upgrade, and an answer made before a document was handed over does not answer it.
+// structure upgrade; an answer that cannot be told from an earlier document's writes nothing back
+// and leaves the declaration to be sent again; no clock, zone or stamp form keeps an acceptance
+// from the only document it can answer.
 #include "shortdecl/windows/HandOverFixture.h"
 
 #include "paperless/windows/frmViewError.h"
@@ -12,6 +14,7 @@
 #include "support/ResponseDocuments.h"
 
 #include <optional>
+#include <time.h>
 
 namespace {
 
@@ -58,17 +61,18 @@ protected:
         prompter->clear();
         openSendWindow()->SSCommand2_Click();
     }
-    // B edits line 2 to 6,111, saves and queues it again.
-    void editAndQueue()
+    // B edits line 2 to 6,111 (or weight), saves and queues it again.
+    void editAndQueue(double weight = kEditedWeight)
     {
         editInB();
         if (HasFatalFailure())
             return;
+        editor->arShortDet[kEditedLine - 1][shortdecl::kWeight] = weight;
         prompter->clear();
         prompter->answer(mb::OK);   // the lines left as they were are named first
         prompter->answer(mb::Yes);  // queued again
         editor->SSCommand2_Click();
-        ASSERT_EQ(storedWeight(), kEditedWeight);
+        ASSERT_EQ(storedWeight(), weight);
         ASSERT_EQ(status(), QStringLiteral("O")) << told().toStdString();
         editor.reset();
     }
@@ -258,12 +262,15 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
         EXPECT_TRUE(told().contains(QStringLiteral(u"ข้อมูลที่ส่งไปก่อนแก้ไข"))) << told().toStdString();
         return;
     case InFlight::EditedAndQueuedBeforeThenSent:
-        // Made before the only kept document was handed over: it answers the one before it, whose
-        // figures are not known.
-        EXPECT_EQ(status(), QStringLiteral("W"));
+        // Made before the only kept document was handed over, after one that went unkept: which of
+        // the two it answers cannot be told. Nothing is written back; the declaration is the user's
+        // to send again, and the kept document's own answer still settles it.
+        EXPECT_EQ(kept(), 1);
+        EXPECT_EQ(status(), QStringLiteral("E"));
         EXPECT_EQ(writtenBackWeight(), exportWeight);
-        EXPECT_TRUE(platform::IsNull(answerOf(1)));
-        EXPECT_TRUE(told().contains(QStringLiteral(u"จึงเป็นผลของข้อมูลที่ส่งไปก่อนหน้านั้น"))) << told().toStdString();
+        EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
+        EXPECT_TRUE(told().contains(QStringLiteral(u"จึงบอกไม่ได้ว่าเป็นผลของข้อมูลที่ส่งไปครั้งนั้นหรือครั้งก่อนหน้า")))
+            << told().toStdString();
         break;
     }
     EXPECT_EQ(responses(), 1);
@@ -286,5 +293,134 @@ INSTANTIATE_TEST_SUITE_P(Upgrade, InFlightAtTheUpgrade,
                              }
                              return "";
                          });
+
+// ---------------------------------------------------------------------------- whatever the clocks
+
+// The document goes at 10:30:15 Thai time (03:30:15 UTC) and customs accepts it at 10:32; the
+// workstation that hands it over shows its own clock, in its own zone.
+struct ClockCase {
+    const char* name;
+    const char* zone;   // the workstation's zone (TZ)
+    QTime shows;        // what its clock shows at the hand-over
+    const char* stamp;  // customs' time stamp of the acceptance
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
+class AcceptedWhateverTheClocks : public AnswerOnce, public testing::WithParamInterface<ClockCase> {
+protected:
+    void SetUp() override
+    {
+        mZone = qgetenv("TZ");
+        mHadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", GetParam().zone);
+        tzset();
+        AnswerOnce::SetUp();
+    }
+    void TearDown() override
+    {
+        AnswerOnce::TearDown();
+        if (mHadZone)
+            qputenv("TZ", mZone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    QByteArray mZone;
+    bool mHadZone = false;
+};
+
+TEST_P(AcceptedWhateverTheClocks, TheAcceptanceAppliesToTheOnlyDocument)
+{
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), GetParam().shows));
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    answer(true, 1, QString::fromLatin1(GetParam().stamp));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_FALSE(told().contains(QStringLiteral(u"ก่อนส่งข้อมูลเมื่อ"))) << told().toStdString();
+}
+
+const char* const kThai = "<+07>-7";
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, AcceptedWhateverTheClocks,
+    testing::Values(ClockCase{"ClockFifteenMinutesFast", kThai, QTime(10, 45, 15), "2026-12-12T10:32:00"},
+                    ClockCase{"ClockFifteenMinutesSlow", kThai, QTime(10, 15, 15), "2026-12-12T10:32:00"},
+                    ClockCase{"StampWithItsOffset", kThai, QTime(10, 45, 15), "2026-12-12T10:32:00+07:00"},
+                    ClockCase{"StampInUtc", kThai, QTime(10, 45, 15), "2026-12-12T03:32:00Z"},
+                    // A workstation set to UTC whose clock was put to Thai time by hand.
+                    ClockCase{"WorkstationInUtcCustomsInThaiTime", "UTC0", QTime(10, 30, 15),
+                              "2026-12-12T10:32:00+07:00"}),
+    [](const testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+
+// Sent with a clock 15 minutes fast and accepted; the clock put right, edited, queued, sent and
+// accepted twice more: every acceptance writes back the figures of the document it answers, and
+// the declaration ends accepted with the last one's.
+TEST_F(AnswerOnce, ThreeSendsFromAClockPutRightEndAcceptedWithTheLastFigures)
+{
+    constexpr double kThirdWeight = 6222;
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(10, 45, 15)));
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    answer(true, 1, QStringLiteral("2026-12-12T10:32:00"));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+
+    const struct {
+        QTime sent;
+        double weight;
+        const char* stamp;
+    } sends[] = {{QTime(11, 0), kEditedWeight, "2026-12-12T11:02:00"},
+                 {QTime(11, 30), kThirdWeight, "2026-12-12T11:32:00"}};
+    int n = 1;
+    for (const auto& next : sends) {
+        SCOPED_TRACE(++n);
+        platform::Clock::set(QDateTime(QDate(2026, 12, 12), next.sent));
+        editAndQueue(next.weight);
+        if (HasFatalFailure())
+            return;
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        answer(true, n, QString::fromLatin1(next.stamp));
+        sendReceive();
+        EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+        EXPECT_EQ(answerOf(n).toString(), QStringLiteral("SDCA"));
+        EXPECT_EQ(writtenBackWeight(), next.weight);
+    }
+    EXPECT_EQ(kept(), 3);
+}
+
+// A rejection recorded by a program that kept no answer stamps, delivered again after the next
+// document's acceptance kept its stamp, is a repeat: the declaration stays accepted.
+TEST_F(AnswerOnce, AnAnswerRecordedBeforeStampsWereKeptStaysARepeat)
+{
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    answer(false, 1, kFirstAnswered);
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+    own().Execute(QStringLiteral("update SENT_DOC set ANSWERSTAMP=null where TRANSNO=?"), {kX});
+
+    // Corrected and queued again, the second document goes at 11:05 and is accepted.
+    own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
+                  {kEditedWeight, kX, kEditedLine});
+    own().Execute(QStringLiteral("update short_hdr set STATUS='O' where TRANSNO=?"), {kX});
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(11, 5)));
+    sendReceive();
+    ASSERT_EQ(kept(), 2);
+    answer(true, 2, QStringLiteral("2026-12-12T11:20:00.500"));
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+
+    answer(false, 1, kFirstAnswered);
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_TRUE(told().contains(QStringLiteral(u"ได้รับซ้ำกับที่บันทึกไว้แล้ว"))) << told().toStdString();
+}
 
 }  // namespace
