@@ -18,6 +18,7 @@
 #include "paperless/ResponseTable.h"
 #include "paperless/SendHandOver.h"
 #include "paperless/ServerClock.h"
+#include "platform/BusyWait.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
@@ -817,6 +818,9 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
     Q_UNUSED(nVan);
     Q_UNUSED(sInPath);
     mWriteBackFlag = !Module4::CheckFieldMiss();
+    // A database another workstation keeps busy past the wait ends the reading (the user was told);
+    // the files left are read by the next run.
+    mGiveUpsAtStart = platform::BusyWait::GiveUps();
     // What an earlier run recorded but stopped before writing.
     QVector<ResponseDue::Due> dues;
     Step(kProc, kLineDue, [&] { dues = ResponseDue::Read(core::OwnConn()); });
@@ -832,7 +836,7 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
     mWaiting.clear();
     AnswerNotices.clear();
     for (const auto& [inPath, pattern] : rows) {
-        if (SendHandOver::HeldRunLost())
+        if (SendHandOver::HeldRunLost() || platform::BusyWait::GiveUps() != mGiveUpsAtStart)
             return;  // the run stops and tells the user
         if (inPath.trimmed().isEmpty())
             continue;
@@ -874,7 +878,7 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
     const int total = int(names.size());
     int done = 0;
     for (const QString& name : std::as_const(names)) {
-        if (SendHandOver::HeldRunLost())
+        if (SendHandOver::HeldRunLost() || platform::BusyWait::GiveUps() != mGiveUpsAtStart)
             break;
         host.Progress(++done, total);
         const QString fullPath = ResponseFiles::JoinPath(folder, name);

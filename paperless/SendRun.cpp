@@ -1,5 +1,6 @@
 #include "paperless/SendRun.h"
 
+#include "core/BusyDatabase.h"
 #include "core/MyFuncFiles.h"
 #include "core/MyFuncRef.h"
 #include "core/MyFuncSql.h"
@@ -14,6 +15,7 @@
 #include "decl/Module4.h"
 #include "decl/ShortStatus.h"
 #include "decl/VanSettings.h"
+#include "platform/BusyWait.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 
@@ -161,10 +163,15 @@ private:
     void untake(const SendHandOver::Pending& mark);
     // True once another workstation took this run's lock over: the run changes nothing more.
     bool lost() const;
+    // True once a step of this run gave up waiting for a database another workstation was writing
+    // in (the user was told, core/BusyDatabase.h): the run stops at its next step, as a run the
+    // user stopped would, and the next Send/Receive goes on from there.
+    bool busy() const { return platform::BusyWait::GiveUps() != mGiveUpsAtStart; }
     // What the user is told when the run stopped because it lost its lock.
     QString lostText() const;
 
     QStringList mOutbox;
+    const int mGiveUpsAtStart = platform::BusyWait::GiveUps();
     int mSentMeanwhile = 0;
     QString mArchiveFolder;
     const Steps& mSteps;
@@ -355,7 +362,7 @@ bool Runner::settlePending()
             mCarriedDays.insert(mark.refNo, mark.logDay);
             break;
         }
-        if (lost())
+        if (lost() || busy())
             return false;
     }
     // A document is written only under a mark recorded before it: what no mark names in the out
@@ -396,7 +403,7 @@ bool Runner::check()
 
     bool stop = false;
     QString vanName;  // the VAN in use
-    Step(kProc, kLineConsedi, [&] {
+    const bool read = Step(kProc, kLineConsedi, [&] {
         const Recordset rs = core::OwnConn().Query(QStringLiteral("select * from consedi"));
         if (rs.IsEOF()) {
             platform::MsgBox(QStringLiteral(u"ไม่มีข้อมูลใน Table : CONSEDI"), kStop);
@@ -405,7 +412,7 @@ bool Runner::check()
         }
         vanName = VanSettings::CurrentVanOf(rs);
     });
-    if (stop)
+    if (stop || (!read && busy()))
         return false;
 
     if (m3pl) {
@@ -550,6 +557,8 @@ void Runner::writeDocuments()
             mLock.setLost();
             break;
         }
+        if (!ran && busy())
+            break;  // what was stored goes in place below; the run stops after it
         if (!ran || !taken)
             continue;
         if (r.outcome == ShortDocument::Result::FolderMissing) {
@@ -580,7 +589,7 @@ void Runner::writeDocuments()
             try {
                 ControlDocument::SaveCtrlFile(own, core::ExportConn(), mControlFolder, doc.fileName, doc.refNo);
             } catch (const platform::Error& e) {
-                why = e.description();
+                why = e.busy() ? core::BusyText(core::WritingStation(own)) : e.description();
             }
             if (!why.isEmpty()) {
                 // A document does not go without its control document.
@@ -767,7 +776,7 @@ void Runner::judge(bool launched)
                        [&](platform::Connection&) {
                            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
                        })
-            && lost())
+            && (lost() || busy()))
             return;
 }
 
@@ -847,17 +856,23 @@ RunResult Runner::run()
         return result;
     };
     removePartials();
-    if (!settlePending() || !keepQueued())
+    if (busy() || !settlePending() || !keepQueued())
         return lost() ? stopLost() : result;
     result.sentMeanwhile = mSentMeanwhile;
     screenProfiles();
     writeDocuments();
     if (lost())
         return stopLost();
+    // A run that waited in vain for another writer stops here: what it stored stays under its marks,
+    // which the next run judges (or puts in place and hands over) as those of a run that stopped.
+    if (busy())
+        return result;
     if (!mVan.sendRcv.trimmed().isEmpty()) {
         const bool launched = runProgram();
         if (lost())
             return stopLost();
+        if (busy())
+            return result;
         judge(launched);
         if (lost())
             return stopLost();
@@ -874,10 +889,14 @@ RunResult Runner::run()
                 mLock.setLost();
             if (lost())
                 return stopLost();
+            if (busy())
+                return result;
         }
     }
     if (!mFailures.isEmpty())
         platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
+    if (busy())
+        return result;
     // What waits in the out folder now, and what the VAN program took whose log has not told yet:
     // this run's documents and earlier ones together.
     shortdecl::HandOver::WaitingDocuments left;
@@ -887,6 +906,8 @@ RunResult Runner::run()
         Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(); });
     if (lost())
         return stopLost();
+    if (busy())
+        return result;
     release.now();
     QString done = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
     if (!left.waiting.isEmpty())
