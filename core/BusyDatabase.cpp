@@ -5,6 +5,8 @@
 #include "platform/BusyWait.h"
 #include "platform/Prompter.h"
 
+#include <atomic>
+
 namespace core {
 
 QString WritingStation(platform::Connection& own)
@@ -35,8 +37,15 @@ QString BusyText(const QString& station)
            + QStringLiteral("\r\n") + QStringLiteral(u"กรุณารอสักครู่ แล้วกดอีกครั้ง");
 }
 
+namespace {
+std::atomic<int> told{0};
+}  // namespace
+
+int BusyTold() { return told.load(); }
+
 void TellBusy()
 {
+    ++told;
     const platform::ConnectionPtr own = state().mConnOwn;
     const QString station = own ? WritingStation(*own) : QStringLiteral(u"เครื่องอื่น");
     platform::MsgBox(BusyText(station), platform::mb::OKOnly | platform::mb::Exclamation);

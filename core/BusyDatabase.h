@@ -17,5 +17,8 @@ QString WritingStation(platform::Connection& own);
 QString BusyText(const QString& station);
 // Tells the user that the database is busy, naming the writer of the program's own database.
 void TellBusy();
+// How many times the program has told so far: a long piece of work made of steps (a Send/Receive)
+// stops once one of its steps was told, instead of waiting again at each step after it.
+int BusyTold();
 
 }  // namespace core

@@ -121,7 +121,7 @@ public:
 
 private:
     bool mWriteBackFlag = false;      // taken once per run
-    int mGiveUpsAtStart = 0;          // statements of this thread that gave up on a busy database before the run
+    int mBusyToldAtStart = 0;         // busy databases told before the run (core::BusyTold)
     QMap<QString, QString> mWaiting;  // files not filed in this run: full path, reason
     void readFolder(const QString& inPath, const QString& pattern, ResponseReport& host);
 };

@@ -204,11 +204,32 @@ QDateTime UnusedStamp(const QDateTime& now, const QString& refNo, const QSet<QSt
 
 QString Lock::Workstation() { return shortdecl::HandOver::Workstation(); }
 
+namespace {
+
+// The lock of a run of this program that the database was too busy to remove at the run's end: the
+// next run of the program removes it before it looks, instead of showing it as another's run.
+QString& leftBehind()
+{
+    static QString runId;
+    return runId;
+}
+
+void removeLeftBehind(platform::Connection& own)
+{
+    if (leftBehind().isEmpty())
+        return;
+    own.Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and RUNID=?"), {kLockName, leftBehind()});
+    leftBehind().clear();
+}
+
+}  // namespace
+
 Lock::State Lock::take(platform::Connection& own)
 {
     namespace ho = shortdecl::HandOver;
     const QString me = Workstation();
     const qint64 pid = QCoreApplication::applicationPid();
+    removeLeftBehind(own);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::optional<ho::LockRow> held = ho::ReadLock(own);
         if (held) {
@@ -332,8 +353,11 @@ void Lock::release()
     mConn = nullptr;
     try {
         conn->Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and RUNID=?"), {kLockName, mRunId});
-    } catch (const platform::Error&) {
-        // Left behind, the lock goes stale without its heartbeat and is shown to the next run.
+    } catch (const platform::Error& e) {
+        // Left behind, the lock goes stale without its heartbeat and is shown to other workstations'
+        // runs; this program's next run removes it (a database busy at this moment).
+        if (e.busy())
+            leftBehind() = mRunId;
     }
 }
 

@@ -15,7 +15,6 @@
 #include "decl/Module4.h"
 #include "decl/ShortStatus.h"
 #include "decl/VanSettings.h"
-#include "platform/BusyWait.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 
@@ -164,14 +163,14 @@ private:
     // True once another workstation took this run's lock over: the run changes nothing more.
     bool lost() const;
     // True once a step of this run gave up waiting for a database another workstation was writing
-    // in (the user was told, core/BusyDatabase.h): the run stops at its next step, as a run the
-    // user stopped would, and the next Send/Receive goes on from there.
-    bool busy() const { return platform::BusyWait::GiveUps() != mGiveUpsAtStart; }
+    // in and the user was told (core/BusyDatabase.h): the run stops at its next step, as a run
+    // that was stopped would, and the next Send/Receive goes on from there.
+    bool busy() const { return core::BusyTold() != mBusyToldAtStart; }
     // What the user is told when the run stopped because it lost its lock.
     QString lostText() const;
 
     QStringList mOutbox;
-    const int mGiveUpsAtStart = platform::BusyWait::GiveUps();
+    const int mBusyToldAtStart = core::BusyTold();
     int mSentMeanwhile = 0;
     QString mArchiveFolder;
     const Steps& mSteps;

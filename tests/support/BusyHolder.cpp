@@ -17,7 +17,7 @@ BusyHolder::BusyHolder(const QString& connectionString,
     platform::SetBusyWaitLimit(std::chrono::milliseconds(100));
     mOther.Open(connectionString);
     platform::SetStatementHooks(std::move(before), [this] {
-        if (OnMainThread() && mHolding)
+        if (OnMainThread() && mHolding && mLetGoAtGiveUp)
             letGo();
     });
 }

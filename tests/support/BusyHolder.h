@@ -26,12 +26,16 @@ public:
     bool hold(const char* how);
     void letGo();
     bool holding() const { return mHolding; }
+    // Whether it lets go once a statement of the main thread gave up waiting for it (as it does
+    // unless told otherwise); holding on, nobody reads while it holds "BEGIN EXCLUSIVE".
+    void letGoAtGiveUp(bool letGo) { mLetGoAtGiveUp = letGo; }
     // Whether the timer due at the last hold fired while a statement waited for the database.
     bool firedWhileWaiting() const { return mFiredWhileWaiting; }
 
 private:
     platform::Connection mOther;
     bool mHolding = false;
+    bool mLetGoAtGiveUp = true;
     bool mFiredWhileWaiting = false;
 };
 

@@ -85,11 +85,11 @@ TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheN
     ASSERT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='A'")), kDeclarations);
     const int moments = moment;
     ASSERT_GT(moments, 10);
-    int held = 0;
+    int held = 0, told = 0;
     for (int at = 0; at < moments; ++at) {
         SCOPED_TRACE(at);
         own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
-        window->Form_Activate();
+        window->SetData();
         prompter->clear();
         moment = 0;
         holdAt = at;
@@ -101,8 +101,15 @@ TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheN
         ++held;
         EXPECT_FALSE(other->holding()) << "nothing waited for the other workstation";
         EXPECT_TRUE(other->firedWhileWaiting()) << "the window's timer did not fire while the run waited";
-        EXPECT_EQ(prompter->texts().count(testing_support::BusyText(QStringLiteral(u"เครื่องอื่น"))), 1)
-            << prompter->texts().join('|').toStdString();
+        // Told once (the run stops there), or a step that can do without the database at that
+        // moment went on and the run finished.
+        const qsizetype busy = prompter->texts().count(testing_support::BusyText(QStringLiteral(u"เครื่องอื่น")));
+        EXPECT_LE(busy, 1);
+        if (busy == 1)
+            ++told;
+        else
+            EXPECT_TRUE(prompter->texts().contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")))
+                << "the run stopped without a word: " << prompter->texts().join('|').toStdString();
         EXPECT_EQ(rawErrors(), QStringList());
         // Nothing half done: a mark is of a declaration still in the Outbox, a document in the out
         // folder is one a mark names.
@@ -120,32 +127,35 @@ TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheN
         // The next Send/Receive, on a free database, goes on from there.
         holdAt = -1;
         prompter->clear();
-        window->Form_Activate();
+        window->SetData();
         window->SSCommand2_Click();
         EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='A'")), kDeclarations)
             << prompter->texts().join('|').toStdString();
         EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), 0);
         EXPECT_EQ(rawErrors(), QStringList());
     }
-    std::printf("%d moments of a run, %d held\n", moments, held);
+    std::printf("%d moments of a run, %d held, %d told\n", moments, held, told);
     EXPECT_GT(held, moments / 2);
+    EXPECT_GT(told, held / 2);
 }
 
 TEST_F(BusyDatabaseTest, AStatusChangeOnABusyDatabaseNamesTheWorkstationThatWrites)
 {
     struct Case {
         const char* how;
-        bool lockRow;  // WS-B holds the send lock
+        bool lockRow;      // WS-B holds the send lock
+        bool letGoAtTell;  // the other workstation lets go once the change gave up waiting
         QString station;
     };
     const Case cases[] = {
-        {"BEGIN IMMEDIATE", true, QStringLiteral(u"เครื่อง WS-B")},
-        {"BEGIN EXCLUSIVE", true, QStringLiteral(u"เครื่องอื่น")},  // nobody can read who it is
-        {"BEGIN IMMEDIATE", false, QStringLiteral(u"เครื่องอื่น")},
+        {"BEGIN IMMEDIATE", true, false, QStringLiteral(u"เครื่อง WS-B")},
+        {"BEGIN EXCLUSIVE", true, true, QStringLiteral(u"เครื่อง WS-B")},
+        {"BEGIN EXCLUSIVE", true, false, QStringLiteral(u"เครื่องอื่น")},  // nobody can read who it is
+        {"BEGIN IMMEDIATE", false, false, QStringLiteral(u"เครื่องอื่น")},
     };
     window = open();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.how + std::string(c.lockRow ? " WS-B" : ""));
+        SCOPED_TRACE(c.how + std::string(c.lockRow ? " WS-B" : "") + (c.letGoAtTell ? " let go" : ""));
         own().Execute(QStringLiteral("delete from SEND_LOCK"));
         if (c.lockRow)
             own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID) "
@@ -153,9 +163,11 @@ TEST_F(BusyDatabaseTest, AStatusChangeOnABusyDatabaseNamesTheWorkstationThatWrit
                           {platform::Clock::now(), platform::Clock::now()});
         prompter->clear();
         window->TDBGrid1->setCurrentCell(0, 0);
+        other->letGoAtGiveUp(c.letGoAtTell);
         ASSERT_TRUE(other->hold(c.how));
         window->TDBGrid1_ButtonClick(4);
-        EXPECT_FALSE(other->holding());
+        if (other->holding())
+            other->letGo();
         EXPECT_TRUE(other->firedWhileWaiting());
         EXPECT_EQ(prompter->texts(), QStringList{testing_support::BusyText(c.station)});
         EXPECT_EQ(hdr(refOf(1), QStringLiteral("STATUS")).toString(), QStringLiteral("O"));
