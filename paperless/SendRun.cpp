@@ -894,13 +894,13 @@ RunResult Runner::run()
     }
     if (!mFailures.isEmpty())
         platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
-    if (busy())
-        return result;
     // What waits in the out folder now, and what the VAN program took whose log has not told yet:
     // this run's documents and earlier ones together.
     shortdecl::HandOver::WaitingDocuments left;
     Step(kProc, kLinePending,
          [&] { left = shortdecl::HandOver::Waiting(core::OwnConn(), nativePath(mVan.outPath.trimmed())); });
+    if (busy())
+        return result;
     if (mSteps.receiveResponses)
         Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(); });
     if (lost())
