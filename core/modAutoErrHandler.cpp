@@ -1,5 +1,6 @@
 #include "core/modAutoErrHandler.h"
 
+#include "core/BusyDatabase.h"
 #include "platform/ExitHook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Prompter.h"
@@ -84,6 +85,12 @@ void ProjectErrorHandler(const QString& procText, long number, const QString& de
 
 void ProjectErrorHandler(const QString& procText, const platform::Error& e, int line)
 {
+    // Another workstation writing is a moment, not a failure of this step: the user is told who
+    // writes and to try again.
+    if (e.busy()) {
+        core::TellBusy();
+        return;
+    }
     ProjectErrorHandler(procText, e.number(), e.description(), line);
 }
 

@@ -14,7 +14,8 @@ QString ReportText(long number, const QString& procText, int line, const QString
 QString VersionText(int major, int minor, int revision);
 
 // Shows the report (title "Error", critical icon, OK and Cancel, OK default). OK returns to the
-// caller; Cancel ends the program at once through platform::EndProgram.
+// caller; Cancel ends the program at once through platform::EndProgram. A database that stayed busy
+// (platform::Error::busy()) is told instead as core::TellBusy tells it, in Thai.
 void ProjectErrorHandler(const QString& procText, long number, const QString& description, int line = 0);
 void ProjectErrorHandler(const QString& procText, const platform::Error& e, int line = 0);
 // Second entry to the same report.

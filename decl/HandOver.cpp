@@ -134,10 +134,11 @@ LockAge AgeOf(const QString& station, qint64 pid, const QString& processStart, q
 
 std::optional<LockRow> ReadLock(platform::Connection& own)
 {
-    const platform::Recordset lock = own.Query(
-        QStringLiteral(
-            "select WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS,PROCSTART from SEND_LOCK where LOCKNAME=?"),
-        {kLockName});
+    // Read past a writer's row lock: the row is advice, and a run keeps it locked inside its writes.
+    const platform::Recordset lock =
+        own.Query(QStringLiteral("select WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS,PROCSTART from ")
+                      + own.dialect().UnlockedRead(QStringLiteral("SEND_LOCK")) + QStringLiteral(" where LOCKNAME=?"),
+                  {kLockName});
     if (lock.IsEOF()) {
         forgetSeen(kLockName);
         return std::nullopt;

@@ -1,6 +1,7 @@
 // Reading, recording and filing the customs response files of the VAN inbound folders.
 #include "paperless/ResponseReader.h"
 
+#include "core/BusyDatabase.h"
 #include "core/MyFuncFiles.h"
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
@@ -834,6 +835,9 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
     Q_UNUSED(nVan);
     Q_UNUSED(sInPath);
     mWriteBackFlag = !Module4::CheckFieldMiss();
+    // A database another workstation kept busy past the wait, told to the user, ends the reading;
+    // the files left are read by the next run.
+    mBusyToldAtStart = core::BusyTold();
     // What an earlier run recorded but stopped before writing.
     QVector<ResponseDue::Due> dues;
     Step(kProc, kLineDue, [&] { dues = ResponseDue::Read(core::OwnConn()); });
@@ -849,7 +853,7 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
     mWaiting.clear();
     AnswerNotices.clear();
     for (const auto& [inPath, pattern] : rows) {
-        if (SendHandOver::HeldRunLost())
+        if (SendHandOver::HeldRunLost() || core::BusyTold() != mBusyToldAtStart)
             return;  // the run stops and tells the user
         if (inPath.trimmed().isEmpty())
             continue;
@@ -891,7 +895,7 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
     const int total = int(names.size());
     int done = 0;
     for (const QString& name : std::as_const(names)) {
-        if (SendHandOver::HeldRunLost())
+        if (SendHandOver::HeldRunLost() || core::BusyTold() != mBusyToldAtStart)
             break;
         host.Progress(++done, total);
         const QString fullPath = ResponseFiles::JoinPath(folder, name);

@@ -121,6 +121,7 @@ public:
 
 private:
     bool mWriteBackFlag = false;      // taken once per run
+    int mBusyToldAtStart = 0;         // busy databases told before the run (core::BusyTold)
     QMap<QString, QString> mWaiting;  // files not filed in this run: full path, reason
     void readFolder(const QString& inPath, const QString& pattern, ResponseReport& host);
 };

@@ -3,8 +3,11 @@
 #include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
+#include "core/BusyDatabase.h"
 #include "core/RunningProcess.h"
 #include "paperless/ShortDocument.h"
+#include "platform/BusyWait.h"
+#include "platform/Clock.h"
 #include "platform/Prompter.h"
 
 #include <QCoreApplication>
@@ -223,11 +226,32 @@ QDateTime UnusedStamp(const QDateTime& now, const QString& refNo, const QSet<QSt
 
 QString Lock::Workstation() { return shortdecl::HandOver::Workstation(); }
 
+namespace {
+
+// The lock of a run of this program that the database was too busy to remove at the run's end: the
+// next run of the program removes it before it looks, instead of showing it as another's run.
+QString& leftBehind()
+{
+    static QString runId;
+    return runId;
+}
+
+void removeLeftBehind(platform::Connection& own)
+{
+    if (leftBehind().isEmpty())
+        return;
+    own.Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and RUNID=?"), {kLockName, leftBehind()});
+    leftBehind().clear();
+}
+
+}  // namespace
+
 Lock::State Lock::take(platform::Connection& own)
 {
     namespace ho = shortdecl::HandOver;
     const QString me = Workstation();
     const qint64 pid = QCoreApplication::applicationPid();
+    removeLeftBehind(own);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::optional<ho::LockRow> held = ho::ReadLock(own);
         if (held) {
@@ -261,21 +285,30 @@ Lock::State Lock::take(platform::Connection& own)
             // A holder still inside a write of its own keeps the database busy: the user is told
             // that it is still writing.
             try {
-                QString sql = QStringLiteral("delete from SEND_LOCK where LOCKNAME=?");
+                QString where = QStringLiteral("LOCKNAME=?");
                 QVariantList values{kLockName};
                 if (held->runId.isEmpty()) {
-                    sql += QStringLiteral(" and RUNID is null");
+                    where += QStringLiteral(" and RUNID is null");
                 } else {
-                    sql += QStringLiteral(" and RUNID=?");
+                    where += QStringLiteral(" and RUNID=?");
                     values << held->runId;
                 }
                 if (platform::IsNull(held->beat)) {
-                    sql += QStringLiteral(" and BEAT is null");
+                    where += QStringLiteral(" and BEAT is null");
                 } else {
-                    sql += QStringLiteral(" and BEAT=?");
+                    where += QStringLiteral(" and BEAT=?");
                     values << held->beat;
                 }
-                own.Execute(sql, values);
+                // The row is locked first, waiting a bounded time for a holder inside a write of
+                // its own (on the server kinds its writes keep the row locked; on the embedded
+                // kind the transaction's start waits for its write lock).
+                platform::Transaction t(own);
+                if (const QString lockRow = own.dialect().RowLock(QStringLiteral("RUNID"), QStringLiteral("SEND_LOCK"),
+                                                                  where, platform::BusyWaitLimit());
+                    !lockRow.isEmpty())
+                    own.Query(lockRow, values);
+                own.Execute(QStringLiteral("delete from SEND_LOCK where ") + where, values);
+                t.Commit();
             } catch (const platform::Error&) {
                 platform::MsgBox(
                     QStringLiteral(u"เครื่อง %1 ยังเขียนข้อมูลลงฐานข้อมูลอยู่ จึงยังรับการส่งข้อมูลแทนไม่ได้").arg(held->workstation)
@@ -307,8 +340,13 @@ Lock::State Lock::take(platform::Connection& own)
                            > 0;
                 });
             return State::Taken;
-        } catch (const platform::Error&) {
-            // Another workstation took it between the look and the insert: look again.
+        } catch (const platform::Error& e) {
+            // Another workstation took it between the look and the insert: look again. One that
+            // kept the database busy past the wait is told as such.
+            if (e.busy()) {
+                core::TellBusy();
+                return State::Busy;
+            }
         }
     }
     platform::MsgBox(QStringLiteral(u"มีการส่งข้อมูลจากเครื่องอื่นอยู่ กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"),
@@ -344,8 +382,11 @@ void Lock::release()
     mConn = nullptr;
     try {
         conn->Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and RUNID=?"), {kLockName, mRunId});
-    } catch (const platform::Error&) {
-        // Left behind, the lock goes stale without its heartbeat and is shown to the next run.
+    } catch (const platform::Error& e) {
+        // Left behind, the lock goes stale without its heartbeat and is shown to other workstations'
+        // runs; this program's next run removes it (a database busy at this moment).
+        if (e.busy())
+            leftBehind() = mRunId;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "paperless/SendRun.h"
 
+#include "core/BusyDatabase.h"
 #include "core/MyFuncFiles.h"
 #include "core/MyFuncRef.h"
 #include "core/MyFuncSql.h"
@@ -161,10 +162,15 @@ private:
     void untake(const SendHandOver::Pending& mark);
     // True once another workstation took this run's lock over: the run changes nothing more.
     bool lost() const;
+    // True once a step of this run gave up waiting for a database another workstation was writing
+    // in and the user was told (core/BusyDatabase.h): the run stops at its next step, as a run
+    // that was stopped would, and the next Send/Receive goes on from there.
+    bool busy() const { return core::BusyTold() != mBusyToldAtStart; }
     // What the user is told when the run stopped because it lost its lock.
     QString lostText() const;
 
     QStringList mOutbox;
+    const int mBusyToldAtStart = core::BusyTold();
     int mSentMeanwhile = 0;
     QString mArchiveFolder;
     const Steps& mSteps;
@@ -366,7 +372,7 @@ bool Runner::settlePending()
             mCarriedDays.insert(mark.refNo, mark.logDay);
             break;
         }
-        if (lost())
+        if (lost() || busy())
             return false;
     }
     // A document is written only under a mark recorded before it: what no mark names in the out
@@ -407,7 +413,7 @@ bool Runner::check()
 
     bool stop = false;
     QString vanName;  // the VAN in use
-    Step(kProc, kLineConsedi, [&] {
+    const bool read = Step(kProc, kLineConsedi, [&] {
         const Recordset rs = core::OwnConn().Query(QStringLiteral("select * from consedi"));
         if (rs.IsEOF()) {
             platform::MsgBox(QStringLiteral(u"ไม่มีข้อมูลใน Table : CONSEDI"), kStop);
@@ -416,7 +422,7 @@ bool Runner::check()
         }
         vanName = VanSettings::CurrentVanOf(rs);
     });
-    if (stop)
+    if (stop || (!read && busy()))
         return false;
 
     if (m3pl) {
@@ -561,6 +567,8 @@ void Runner::writeDocuments()
             mLock.setLost();
             break;
         }
+        if (!ran && busy())
+            break;  // what was stored goes in place below; the run stops after it
         if (!ran || !taken)
             continue;
         if (r.outcome == ShortDocument::Result::FolderMissing) {
@@ -591,7 +599,7 @@ void Runner::writeDocuments()
             try {
                 ControlDocument::SaveCtrlFile(own, core::ExportConn(), mControlFolder, doc.fileName, doc.refNo);
             } catch (const platform::Error& e) {
-                why = e.description();
+                why = e.busy() ? core::BusyText(core::WritingStation(own)) : e.description();
             }
             if (!why.isEmpty()) {
                 // A document does not go without its control document.
@@ -778,7 +786,7 @@ void Runner::judge(bool launched)
                        [&](platform::Connection&) {
                            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
                        })
-            && lost())
+            && (lost() || busy()))
             return;
 }
 
@@ -858,17 +866,23 @@ RunResult Runner::run()
         return result;
     };
     removePartials();
-    if (!settlePending() || !keepQueued())
+    if (busy() || !settlePending() || !keepQueued())
         return lost() ? stopLost() : result;
     result.sentMeanwhile = mSentMeanwhile;
     screenProfiles();
     writeDocuments();
     if (lost())
         return stopLost();
+    // A run that waited in vain for another writer stops here: what it stored stays under its marks,
+    // which the next run judges (or puts in place and hands over) as those of a run that stopped.
+    if (busy())
+        return result;
     if (!mVan.sendRcv.trimmed().isEmpty()) {
         const bool launched = runProgram();
         if (lost())
             return stopLost();
+        if (busy())
+            return result;
         judge(launched);
         if (lost())
             return stopLost();
@@ -885,6 +899,8 @@ RunResult Runner::run()
                 mLock.setLost();
             if (lost())
                 return stopLost();
+            if (busy())
+                return result;
         }
     }
     if (!mFailures.isEmpty())
@@ -894,10 +910,14 @@ RunResult Runner::run()
     shortdecl::HandOver::WaitingDocuments left;
     Step(kProc, kLinePending,
          [&] { left = shortdecl::HandOver::Waiting(core::OwnConn(), nativePath(mVan.outPath.trimmed())); });
+    if (busy())
+        return result;
     if (mSteps.receiveResponses)
         Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(); });
     if (lost())
         return stopLost();
+    if (busy())
+        return result;
     release.now();
     QString done = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
     if (!left.waiting.isEmpty())

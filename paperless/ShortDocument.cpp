@@ -415,6 +415,10 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
             throw platform::Error(platform::err::DiskFull, file.errorString());
     } catch (const platform::Error& e) {
         ModXml::SetOutput(nullptr);
+        // A database another workstation keeps busy is no failure of the document: the caller's
+        // step tells it (and stores nothing of it).
+        if (e.busy())
+            throw;
         // The folder is looked at only when something failed: a folder that is not there (nothing
         // was stored then) is told apart from a document that could not be written.
         if (!FolderExists(folder)) {

@@ -1,5 +1,7 @@
 #include "platform/Db.h"
 
+#include "platform/BusyWait.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +13,8 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QStringEncoder>
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -212,6 +216,9 @@ QVariant sqliteValue(sqlite3_stmt* st, int i)
     }
 }
 
+// SQLITE_BUSY and SQLITE_LOCKED, with their extended codes: another connection holds the lock.
+bool sqliteBusy(int code) { return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED; }
+
 long sqliteErrorNumber(int code)
 {
     // Key and constraint failures are the integrity violation the other providers report for a
@@ -335,10 +342,22 @@ Connection::Connection() : mName(nextConnectionName()) {}
 
 Connection::~Connection() { Close(); }
 
-void Connection::fail(long number, const QString& description)
+void Connection::fail(long number, const QString& description, bool busy)
 {
     mErrors.append({number, description});
+    if (busy)
+        throw Error::Busy(number, description, mErrors);
     throw Error(number, description, mErrors);
+}
+
+std::chrono::milliseconds Connection::busyWaitLimit() const
+{
+    return mNoBusyWait > 0 ? std::chrono::milliseconds(0) : BusyWaitLimit();
+}
+
+bool Connection::isBusy(const QSqlError& e) const
+{
+    return dialect().IsBusy(e.nativeErrorCode(), errorText(e));
 }
 
 OdbcDrivers DefaultOdbcDrivers()
@@ -445,10 +464,12 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         QSqlDatabase::removeDatabase(mName);
         fail(errorNumber(e, mKind), errorText(e));
     }
-    if (mKind == DbKind::Sqlite) {
+    // How long the engine waits for another writer at once (platform/BusyWait.h).
+    for (const QString& sql : dialect().OpenStatements(BusyWaitSlice())) {
         QSqlQuery q(db);
-        q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
-        q.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+        q.exec(sql);
+    }
+    if (mKind == DbKind::Sqlite) {
         const QVariant handle = db.driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
             mSqlite = *static_cast<sqlite3* const*>(handle.data());
@@ -514,7 +535,7 @@ void Connection::sqliteFail(sqlite3_stmt* stmt, bool prepare)
     const int code = sqlite3_extended_errcode(mSqlite);
     const QString text = QString(static_cast<const QChar*>(sqlite3_errmsg16(mSqlite)));
     const long n = sqliteErrorNumber(code);
-    fail(prepare && n == err::DbGenericError ? err::DbErrorsInCommand : n, text);
+    fail(prepare && n == err::DbGenericError ? err::DbErrorsInCommand : n, text, sqliteBusy(code));
 }
 
 sqlite3_stmt* Connection::sqlitePrepared(const QString& sql)
@@ -548,28 +569,43 @@ sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& para
     // The handle is set while the connection is open (Close clears it).
     if (!mSqlite)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    RunBeforeStatementHook(*this, sql);
     sqlite3_stmt* st = sqlitePrepared(sql);
     ++mRunCount;
-    sqlite3_reset(st);
     const int count = sqlite3_bind_parameter_count(st);
     if (params.size() > count)
         fail(err::DbGenericError, QStringLiteral("Parameter count mismatch"));
-    // Values of the last run that no value replaces are Null again.
-    if (params.size() < count)
-        sqlite3_clear_bindings(st);
-    for (int i = 0; i < params.size(); ++i) {
-        // Only dates and booleans change on their way in; the other values bind as they are.
-        const QVariant& v = params.at(i);
-        const int type = v.typeId();
-        const bool converted = type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::Bool;
-        if ((converted ? bindSqlite(st, i + 1, toSqlite(v)) : bindSqlite(st, i + 1, v)) != SQLITE_OK)
+    std::optional<BusyWait> wait;
+    for (;;) {
+        sqlite3_reset(st);
+        // Values of the last run that no value replaces are Null again. Bound at each attempt: while
+        // a statement waits for another writer the windows may have run it with their own values.
+        if (params.size() < count)
+            sqlite3_clear_bindings(st);
+        for (int i = 0; i < params.size(); ++i) {
+            // Only dates and booleans change on their way in; the other values bind as they are.
+            const QVariant& v = params.at(i);
+            const int type = v.typeId();
+            const bool converted =
+                type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::Bool;
+            if ((converted ? bindSqlite(st, i + 1, toSqlite(v)) : bindSqlite(st, i + 1, v)) != SQLITE_OK)
+                sqliteFail(st, false);
+        }
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+            *firstStep = rc;
+            return st;
+        }
+        // Tried again outside a transaction, and a read inside one (it holds nothing yet when it
+        // could not read); a write inside a transaction is not: SQLite wants the transaction rolled
+        // back after it (the caller's Transaction does).
+        if (!sqliteBusy(rc) || !(sqlite3_get_autocommit(mSqlite) || sqlite3_stmt_readonly(st)))
+            sqliteFail(st, false);
+        if (!wait)
+            wait.emplace(busyWaitLimit());
+        if (!wait->again())
             sqliteFail(st, false);
     }
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        sqliteFail(st, false);
-    *firstStep = rc;
-    return st;
 }
 
 const Connection::SqliteShape& Connection::sqliteShape(sqlite3_stmt* st)
@@ -594,16 +630,28 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
     mErrors.clear();
     if (!IsOpen())
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    RunBeforeStatementHook(*this, sql);
     QSqlQuery& q = prepared(sql);
     ++mRunCount;
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, mKind == DbKind::Sqlite ? toSqlite(params.at(i)) : params.at(i));
-    if (!q.exec()) {
+    std::optional<BusyWait> wait;
+    for (;;) {
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, mKind == DbKind::Sqlite ? toSqlite(params.at(i)) : params.at(i));
+        if (q.exec())
+            return q;
         const QSqlError e = q.lastError();
         q.finish();
-        fail(errorNumber(e, mKind), errorText(e));
+        // A lock not granted within the engine's slice ends the statement only (the server kinds
+        // keep the transaction): it is tried again until the wait's limit.
+        const bool busy = isBusy(e);
+        if (busy) {
+            if (!wait)
+                wait.emplace(busyWaitLimit());
+            if (wait->again())
+                continue;
+        }
+        fail(errorNumber(e, mKind), errorText(e), busy);
     }
-    return q;
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params)
@@ -665,7 +713,7 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params)
     const QSqlError e = q.lastError();
     q.finish();  // the statement stays prepared, its reading ends
     if (e.isValid())
-        fail(errorNumber(e, mKind), errorText(e));
+        fail(errorNumber(e, mKind), errorText(e), isBusy(e));
     return Recordset(names, rows);
 }
 
@@ -722,7 +770,7 @@ RowStore Connection::QueryColumns(const QString& sql, const QVariantList& params
     const QSqlError e = q.lastError();
     q.finish();  // the statement stays prepared, its reading ends
     if (e.isValid())
-        fail(errorNumber(e, mKind), errorText(e));
+        fail(errorNumber(e, mKind), errorText(e), isBusy(e));
     return store;
 }
 
@@ -732,7 +780,8 @@ void Connection::BeginTrans(TransKind kind)
     if (mSqlite && kind == TransKind::Write)
         runControl(QStringLiteral("BEGIN IMMEDIATE"));
     else if (!Database().transaction())
-        fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
+        fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()),
+             isBusy(Database().lastError()));
     mInTrans = true;
     mSavepoints = 0;
 }
@@ -743,7 +792,8 @@ void Connection::CommitTrans()
     if (mSqlite)
         runControl(QStringLiteral("COMMIT"));
     else if (!Database().commit())
-        fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()));
+        fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()),
+             isBusy(Database().lastError()));
     mInTrans = false;
     mSavepoints = 0;
 }
@@ -767,6 +817,7 @@ bool Connection::HasSavepoints() const
 void Connection::runControl(const QString& sql)
 {
     mErrors.clear();
+    RunBeforeStatementHook(*this, sql);
     if (mSqlite) {
         // Kept prepared by their text (a transaction's few: BEGIN, COMMIT, ROLLBACK and the
         // savepoints by their depth), as a transaction per document runs them for each.
@@ -779,19 +830,40 @@ void Connection::runControl(const QString& sql)
             }
             mSqliteControl.insert(sql, st);
         }
-        const int rc = sqlite3_step(st);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        // A write transaction's start waits for another writer, and so does a commit for the
+        // readers of what it replaces (the transaction stays open meanwhile).
+        std::optional<BusyWait> wait;
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE || rc == SQLITE_ROW)
+                break;
             const int code = sqlite3_extended_errcode(mSqlite);
             const QString text = QString(static_cast<const QChar*>(sqlite3_errmsg16(mSqlite)));
             sqlite3_reset(st);
-            fail(sqliteErrorNumber(code), text);
+            if (sqliteBusy(code)) {
+                if (!wait)
+                    wait.emplace(busyWaitLimit());
+                if (wait->again())
+                    continue;
+            }
+            fail(sqliteErrorNumber(code), text, sqliteBusy(code));
         }
         sqlite3_reset(st);
         return;
     }
     QSqlQuery q(Database());
-    if (!q.exec(sql))
-        fail(errorNumber(q.lastError(), mKind), errorText(q.lastError()));
+    std::optional<BusyWait> wait;
+    while (!q.exec(sql)) {
+        const QSqlError e = q.lastError();
+        const bool busy = isBusy(e);
+        if (busy) {
+            if (!wait)
+                wait.emplace(busyWaitLimit());
+            if (wait->again())
+                continue;
+        }
+        fail(errorNumber(e, mKind), errorText(e), busy);
+    }
 }
 
 QString Connection::Savepoint()
@@ -953,6 +1025,18 @@ ReadSnapshot::~ReadSnapshot()
             // Nothing more can be done while unwinding.
         }
     }
+}
+
+NoBusyWait::NoBusyWait(Connection& conn) : mConn(conn)
+{
+    if (mConn.mNoBusyWait++ == 0 && mConn.mSqlite)
+        sqlite3_busy_timeout(mConn.mSqlite, 0);
+}
+
+NoBusyWait::~NoBusyWait()
+{
+    if (--mConn.mNoBusyWait == 0 && mConn.mSqlite)
+        sqlite3_busy_timeout(mConn.mSqlite, int(BusyWaitSlice().count()));
 }
 
 }  // namespace platform

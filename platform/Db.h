@@ -11,7 +11,9 @@
 //   Provider=<Oracle provider>;Data Source=..;User ID=..      -> QOCI, or QODBC when missing
 //
 // Every failure throws platform::Error (number, description); the failure is also appended
-// to the connection's error list, which the next statement clears.
+// to the connection's error list, which the next statement clears. A statement that meets a
+// database another connection is writing in waits for it a bounded time (platform/BusyWait.h) and
+// then fails as busy (Error::busy()).
 //
 // A connection keeps its prepared statements by SQL text (up to kPreparedLimit of them), so a
 // statement run again with other bound values is not prepared again. The embedded kind runs its
@@ -31,6 +33,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <chrono>
 #include <memory>
 
 struct sqlite3;
@@ -133,7 +136,13 @@ public:
     long long RunCount() const { return mRunCount; }  // statements run since it opened
 
 private:
-    [[noreturn]] void fail(long number, const QString& description);
+    friend class NoBusyWait;
+    // Throws the failure (a busy one: Error::Busy) and keeps it in the error list.
+    [[noreturn]] void fail(long number, const QString& description, bool busy = false);
+    // How long a statement waits for another writer (platform/BusyWait.h); none under NoBusyWait.
+    std::chrono::milliseconds busyWaitLimit() const;
+    // Whether a failure of the Qt driver is a lock not granted in time (Dialect::IsBusy).
+    bool isBusy(const QSqlError& e) const;
     // Runs a statement that opens or ends a transaction or savepoint (kept prepared apart from the
     // others, not counted).
     void runControl(const QString& sql);
@@ -167,7 +176,21 @@ private:
     DbKind mKind = DbKind::Unknown;
     bool mInTrans = false;
     int mSavepoints = 0;  // savepoints open in the transaction
+    int mNoBusyWait = 0;  // NoBusyWait scopes open
     QList<DbErrorEntry> mErrors;
+};
+
+// While it lives, the connection's statements do not wait for another writer: one that meets a busy
+// database fails at once as busy (a look that only adds to a message, such as who is writing).
+class NoBusyWait {
+public:
+    explicit NoBusyWait(Connection& conn);
+    ~NoBusyWait();
+    NoBusyWait(const NoBusyWait&) = delete;
+    NoBusyWait& operator=(const NoBusyWait&) = delete;
+
+private:
+    Connection& mConn;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

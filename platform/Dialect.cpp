@@ -1,5 +1,7 @@
 #include "platform/Dialect.h"
 
+#include <algorithm>
+
 namespace platform {
 
 DbKind KindOfFormat(const QString& format)
@@ -109,6 +111,61 @@ QString Dialect::Concat(const QString& left, const QString& right) const
     default: break;
     }
     return left + QStringLiteral(" || ") + right;
+}
+
+QStringList Dialect::OpenStatements(std::chrono::milliseconds slice) const
+{
+    switch (mKind) {
+    case DbKind::MsSql: return {QStringLiteral("SET LOCK_TIMEOUT %1").arg(slice.count())};
+    case DbKind::Sqlite:
+        return {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("PRAGMA busy_timeout=%1").arg(slice.count())};
+    default: break;
+    }
+    return {};
+}
+
+bool Dialect::IsBusy(const QString& nativeCode, const QString& text) const
+{
+    // A driver may give several codes ("1222;3621"): any one of them counts.
+    const QStringList codes = nativeCode.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const auto hasCode = [&](std::initializer_list<long> wanted) {
+        for (const QString& code : codes) {
+            bool ok = false;
+            const long n = code.trimmed().toLong(&ok);
+            if (ok && std::find(wanted.begin(), wanted.end(), mKind == DbKind::Sqlite ? (n & 0xFF) : n) != wanted.end())
+                return true;
+        }
+        return false;
+    };
+    switch (mKind) {
+    case DbKind::Sqlite: return hasCode({5, 6});
+    case DbKind::MsSql: return hasCode({1222});
+    case DbKind::Oracle:
+        return hasCode({54, 30006}) || text.contains(QLatin1String("ORA-00054"))
+               || text.contains(QLatin1String("ORA-30006"));
+    default: break;
+    }
+    return false;
+}
+
+QString Dialect::UnlockedRead(const QString& table) const
+{
+    return mKind == DbKind::MsSql ? table + QStringLiteral(" WITH (NOLOCK)") : table;
+}
+
+QString Dialect::RowLock(const QString& columns, const QString& table, const QString& where,
+                         std::chrono::milliseconds wait) const
+{
+    switch (mKind) {
+    case DbKind::Oracle:
+        return QStringLiteral("select %1 from %2 where %3 for update wait %4")
+            .arg(columns, table, where)
+            .arg(std::max<long long>(1, (wait.count() + 999) / 1000));
+    case DbKind::MsSql:
+        return QStringLiteral("select %1 from %2 with (updlock, rowlock) where %3").arg(columns, table, where);
+    default: break;
+    }
+    return QString();
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 // Code asks the Dialect of its database kind instead of comparing the kind's name.
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <chrono>
 
 namespace platform {
 
@@ -73,6 +75,31 @@ public:
 
     // Two text expressions joined: a + b (MS SQL), a & b (MS ACCESS), a || b (others).
     QString Concat(const QString& left, const QString& right) const;
+
+    // Waiting for another writer (platform/BusyWait.h). The statements a connection sends once it
+    // is open, `slice` the time the engine waits for a lock at once before the statement is tried
+    // again:
+    //   MS SQL  SET LOCK_TIMEOUT <ms>
+    //   SQLITE  PRAGMA foreign_keys=OFF, PRAGMA busy_timeout=<ms>
+    //   others  none (ORACLE waits for a row only where a statement says so: RowLock)
+    QStringList OpenStatements(std::chrono::milliseconds slice) const;
+    // Whether a provider's error (its native code, as the driver gives it, and its text) is a lock
+    // that was not granted in time: SQLite SQLITE_BUSY (5) and SQLITE_LOCKED (6) with their
+    // extended codes, MS SQL 1222 (lock request time out), ORACLE ORA-00054 (resource busy) and
+    // ORA-30006 (wait timeout).
+    bool IsBusy(const QString& nativeCode, const QString& text) const;
+    // A table as a read names it that must never wait for a writer's row lock, for an advisory
+    // read (who holds the send lock): "<table> WITH (NOLOCK)" on MS SQL (what a writer has not
+    // committed may be read); the table itself elsewhere (ORACLE's readers never wait, SQLite's
+    // wait at most for a commit).
+    QString UnlockedRead(const QString& table) const;
+    // A query that locks the rows it reads until the transaction ends, waiting at most `wait` for
+    // another transaction's lock on them:
+    //   ORACLE  select <columns> from <table> where <where> for update wait <seconds, at least 1>
+    //   MS SQL  select <columns> from <table> with (updlock, rowlock) where <where> (the lock timeout)
+    //   others  "" (SQLite's write transaction holds the whole database from its start)
+    QString RowLock(const QString& columns, const QString& table, const QString& where,
+                    std::chrono::milliseconds wait) const;
 
 private:
     DbKind mKind;

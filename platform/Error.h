@@ -26,10 +26,22 @@ public:
     // provider's). It travels with the exception, so a rollback cannot clear it first.
     const QList<DbErrorEntry>& providerErrors() const { return mProviderErrors; }
 
+    // A database that stayed busy (another connection writing, or holding the row or table this
+    // statement waits for) for as long as the database layer waits (platform/BusyWait.h): nothing
+    // is wrong with the statement, it may be tried again once the other writer is done.
+    static Error Busy(long number, const QString& description, QList<DbErrorEntry> providerErrors = {})
+    {
+        Error e(number, description, std::move(providerErrors));
+        e.mBusy = true;
+        return e;
+    }
+    bool busy() const { return mBusy; }
+
 private:
     long mNumber;
     QString mDescription;
     QList<DbErrorEntry> mProviderErrors;
+    bool mBusy = false;
 };
 
 // Numbers of the run-time errors the program raises itself, as the runtime numbers them.

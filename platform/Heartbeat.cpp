@@ -1,5 +1,6 @@
 #include "platform/Heartbeat.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -14,6 +15,7 @@ struct Heartbeat::State {
     std::atomic<bool> lost{false};
     std::atomic<int> beats{0};
     std::atomic<int> failures{0};
+    std::atomic<long long> longestSilenceMs{0};
     std::mutex mutex;
     std::condition_variable wake;
     bool stop = false;
@@ -24,6 +26,20 @@ struct Heartbeat::State {
 namespace {
 
 std::atomic<int> allFailures{0};
+std::atomic<long long> allLongestSilenceMs{0};
+
+std::function<void(std::chrono::milliseconds)>& waitHook()
+{
+    static std::function<void(std::chrono::milliseconds)> hook;
+    return hook;
+}
+
+void keepLongest(std::atomic<long long>& longest, long long ms)
+{
+    long long seen = longest.load();
+    while (ms > seen && !longest.compare_exchange_weak(seen, ms)) {
+    }
+}
 
 std::mutex& registryMutex()
 {
@@ -41,24 +57,44 @@ void loop(const std::shared_ptr<Heartbeat::State>& s)
     {
         // The connection belongs to this thread: opened, used and closed here.
         Connection conn;
+        // The time since the last sign of life given (or since the start).
+        auto lastSign = std::chrono::steady_clock::now();
+        const auto silence = [&] {
+            const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - lastSign)
+                                     .count();
+            keepLongest(s->longestSilenceMs, ms);
+            keepLongest(allLongestSilenceMs, ms);
+        };
+        bool failed = false;
         for (;;) {
+            // A beat that failed (a busy database, after its bounded wait) is tried again soon, not
+            // after a whole interval: the sign of life stays within the staleness.
+            const std::chrono::milliseconds wait = failed ? Heartbeat::RetryWait(s->interval) : s->interval;
+            if (waitHook())
+                waitHook()(wait);
             {
                 std::unique_lock<std::mutex> lock(s->mutex);
-                if (s->wake.wait_for(lock, s->interval, [&] { return s->stop; }))
+                if (s->wake.wait_for(lock, wait, [&] { return s->stop; }))
                     break;
             }
             try {
                 if (!conn.IsOpen())
                     conn.Open(s->connectionString);
+                // Only a beat that finds its row gone (taken over) is a loss; a failure is not.
                 if (!s->beat(conn))
                     s->lost = true;
+                silence();
+                lastSign = std::chrono::steady_clock::now();
                 ++s->beats;
+                failed = false;
             } catch (const Error&) {
-                // A busy or unreachable database: the next beat tries again.
                 ++s->failures;
                 ++allFailures;
+                failed = true;
             }
         }
+        silence();
     }
     std::lock_guard<std::mutex> lock(s->mutex);
     s->ended = true;
@@ -106,6 +142,22 @@ int Heartbeat::beats() const { return mState->beats.load(); }
 int Heartbeat::failures() const { return mState->failures.load(); }
 
 int Heartbeat::AllFailures() { return allFailures.load(); }
+
+std::chrono::milliseconds Heartbeat::longestSilence() const
+{
+    return std::chrono::milliseconds(mState->longestSilenceMs.load());
+}
+
+std::chrono::milliseconds Heartbeat::AllLongestSilence() { return std::chrono::milliseconds(allLongestSilenceMs.load()); }
+
+void Heartbeat::ResetAllLongestSilence() { allLongestSilenceMs = 0; }
+
+std::chrono::milliseconds Heartbeat::RetryWait(std::chrono::milliseconds interval)
+{
+    return std::min(interval, std::chrono::milliseconds(100));
+}
+
+void Heartbeat::SetWaitHook(std::function<void(std::chrono::milliseconds)> hook) { waitHook() = std::move(hook); }
 
 std::chrono::milliseconds Heartbeat::StopWait() { return std::chrono::milliseconds(2000); }
 

@@ -22,7 +22,8 @@ namespace platform {
 class Heartbeat {
 public:
     // beat gets the heartbeat's own connection; it returns false when what it refreshes is no longer
-    // there (lost() then turns true). A failure of a beat (a busy database) is tried again at the next.
+    // there (lost() then turns true). A beat that fails (a busy database, once its bounded wait is
+    // over) is no loss: it is tried again after RetryWait, not after a whole interval.
     Heartbeat(const QString& connectionString, std::chrono::milliseconds interval,
               std::function<bool(Connection&)> beat);
     ~Heartbeat();
@@ -37,9 +38,18 @@ public:
     int beats() const;
     // The failures of beats so far (a busy or unreachable database), which the thread swallows.
     int failures() const;
+    // The longest time without a beat that succeeded, from the start to the stop.
+    std::chrono::milliseconds longestSilence() const;
 
     // The failures of beats of every heartbeat of the program so far (tests).
     static int AllFailures();
+    // The longest silence of any heartbeat of the program since the last reset (tests).
+    static std::chrono::milliseconds AllLongestSilence();
+    static void ResetAllLongestSilence();
+    // How soon a beat that failed is tried again.
+    static std::chrono::milliseconds RetryWait(std::chrono::milliseconds interval);
+    // Tests: told of each wait of every heartbeat's thread before it waits (on that thread).
+    static void SetWaitHook(std::function<void(std::chrono::milliseconds)> hook);
     // Stops every heartbeat of the program (the program's end).
     static void StopAll();
     // The longest a stop waits for the thread.

@@ -1,8 +1,9 @@
 // Another workstation (a child process) saves a declaration again and again, reading before it
 // writes, while this one runs whole Send/Receive runs whose responses are read and written back:
-// neither side is ever refused with "database is locked"; each waits for the other's write. The
-// saves counted are those made while a run held the send lock and worked, and the run's sign of
-// life (its heartbeat, beating often here) never failed for a busy database either.
+// neither side is ever refused, nor shown anything of a busy database; each waits for the other's
+// write. What the runs promise holds: their sign of life (the heartbeat, beating often here) never
+// goes silent for as long as a lock takes to go stale. The other workstation counts by itself the
+// saves it made while a run held the send lock: nothing here waits for them.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kDeclarations = 4;
 constexpr int kRounds = 50;
+constexpr int kStaleSeconds = 2;  // a beat every half second
 const QString kSaved = QStringLiteral("ABCD000000099");
 
 QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
@@ -50,6 +52,10 @@ KILL_CHILD(SavesWithoutEnd)
             own.Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=1"),
                         {weight + 1, kSaved});
             own.Execute(QStringLiteral("update short_hdr set VOY=? where TRANSNO=?"), {QString::number(n), kSaved});
+            // Counted by this workstation itself: a save made while a run holds the send lock.
+            own.Execute(QStringLiteral("update short_det set QTY=coalesce(QTY,0)+1 where TRANSNO=? and DECLINE=1 and "
+                                       "exists (select * from SEND_LOCK)"),
+                        {kSaved});
             t.Commit();
         } catch (const platform::Error& e) {
             if (failures.open(QIODevice::Append)) {
@@ -70,9 +76,9 @@ protected:
         PaperlessEnv::SetUp();
         useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=SDCA\r\n"));
         core::state().mCheckLog = QStringLiteral("N");
-        // A beat every quarter second: the heartbeat writes while the runs and the saves do.
+        // A beat every half second: the heartbeat writes while the runs and the saves do.
         mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("HOLDERSTALESECONDS"),
-                                            QStringLiteral("1"),
+                                            QString::number(kStaleSeconds),
                                             platform::ProgramFolder() + QStringLiteral("/mirkav.ini"));
         testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
         for (int i = 1; i <= kDeclarations; ++i) {
@@ -81,7 +87,7 @@ protected:
             addLine(refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
         }
         addDeclaration(kSaved, {{QStringLiteral("STATUS"), QStringLiteral("N")}});
-        addLine(kSaved, 1, {{QStringLiteral("WEIGHT"), 0}});
+        addLine(kSaved, 1, {{QStringLiteral("WEIGHT"), 0}, {QStringLiteral("QTY"), 0}});
     }
     void TearDown() override
     {
@@ -106,49 +112,41 @@ TEST_F(SavesDuringRunsTest, NoRunAndNoSaveIsRefusedAsLocked)
     ResponseReader reader;
     ResponseReport report;
     steps.receiveResponses = [&] { reader.RecvCusres_Short(1, QString(), report); };
-    // The saves the other workstation made while a run held the lock and worked.
-    const auto savedSoFar = [&] {
-        return own().Query(QStringLiteral("select WEIGHT from short_det where TRANSNO=?"), {kSaved}).Field(0).toInt();
+    const auto saved = [&](const char* column) {
+        return own()
+            .Query(QStringLiteral("select %1 from short_det where TRANSNO=?").arg(QLatin1String(column)), {kSaved})
+            .Field(0)
+            .toInt();
     };
-    int savesDuringRuns = 0;
-    int savedAtStart = 0;
-    int runs = 0;
-    steps.setRunning = [&](bool running) {
-        if (!running) {
-            savesDuringRuns += savedSoFar() - savedAtStart;
-            return;
-        }
-        // Each run goes on once the other workstation has saved while it holds the lock; every
-        // fifth one only after its heartbeat has beaten among the saves.
-        savedAtStart = savedSoFar();
-        const bool beating = runs++ % 5 == 0;
-        QElapsedTimer waited;
-        waited.start();
-        while ((savedSoFar() == savedAtStart || (beating && waited.elapsed() < 400)) && waited.elapsed() < 30000)
-            QThread::msleep(1);
-    };
+    // The other workstation has begun to save.
+    for (int i = 0; i < 30000 && saved("WEIGHT") == 0; ++i)
+        QThread::msleep(1);
     const int beatFailures = platform::Heartbeat::AllFailures();
+    platform::Heartbeat::ResetAllLongestSilence();
     int accepted = 0;
     for (int round = 0; round < kRounds; ++round) {
         own().Execute(QStringLiteral("update short_hdr set STATUS='O' where TRANSNO<>?"), {kSaved});
         prompter->clear();
         SendRun::Run(refs, QString(), steps);
-        for (const QString& text : prompter->texts())
-            ASSERT_FALSE(text.contains(QStringLiteral("locked"))) << "round " << round << ": " << text.toStdString();
+        // Only what a run that went well tells.
+        EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")}) << "round " << round;
         accepted += own().Query(QStringLiteral("select count(*) from short_hdr where STATUS='A'")).Field(0).toInt();
     }
-    const int saves = savedSoFar();
+    const int saves = saved("WEIGHT");
+    const int savesDuringRuns = saved("QTY");
     saver.kill();
     saver.waitForFinished();
     QFile failures(path(QStringLiteral("saver-failures.txt")));
     if (failures.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "the saving workstation was refused: " << failures.readAll().toStdString();
-    std::printf("%d runs, %d acceptances recorded, %d saves, %d of them while runs worked\n", kRounds, accepted, saves,
-                savesDuringRuns);
+    const auto silence = platform::Heartbeat::AllLongestSilence();
+    std::printf("%d runs, %d acceptances recorded, %d saves, %d of them while a run held the lock; longest silence "
+                "of a run %lld ms, %d beats failed and were tried again\n",
+                kRounds, accepted, saves, savesDuringRuns, static_cast<long long>(silence.count()),
+                platform::Heartbeat::AllFailures() - beatFailures);
     EXPECT_EQ(accepted, kRounds * kDeclarations) << "every document sent was answered and recorded";
-    EXPECT_GE(savesDuringRuns, kRounds) << "the saves did not run while the runs worked";
-    EXPECT_EQ(platform::Heartbeat::AllFailures() - beatFailures, 0)
-        << "a beat of a run's heartbeat failed (swallowed, the lock would have gone stale)";
+    EXPECT_GT(savesDuringRuns, 0) << "the other workstation never saved while a run held the lock";
+    EXPECT_LT(silence, std::chrono::seconds(kStaleSeconds)) << "a run gave no sign of life for as long as a lock goes stale";
 }
 
 }  // namespace

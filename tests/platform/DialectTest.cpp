@@ -92,4 +92,64 @@ TEST(DialectTest, AConnectionAnswersWithItsOwnKind)
               DbKind::MsSql);
 }
 
+// Waiting for another writer: what each kind sends when it opens, which provider errors are a lock
+// not granted in time, how the send lock is read past a writer and how its row is locked before a
+// take-over removes it.
+TEST(DialectTest, EachKindWaitsForAnotherWriterItsOwnWay)
+{
+    struct BusyCase {
+        DbKind kind;
+        QStringList open;
+        const char* unlockedRead;
+        const char* rowLock;
+    };
+    const BusyCase cases[] = {
+        {DbKind::MsSql, {QStringLiteral("SET LOCK_TIMEOUT 100")}, "SEND_LOCK WITH (NOLOCK)",
+         "select RUNID from SEND_LOCK with (updlock, rowlock) where LOCKNAME=? and RUNID=?"},
+        {DbKind::Oracle, {}, "SEND_LOCK", "select RUNID from SEND_LOCK where LOCKNAME=? and RUNID=? for update wait 5"},
+        {DbKind::Access, {}, "SEND_LOCK", ""},
+        {DbKind::Sqlite, {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("PRAGMA busy_timeout=100")},
+         "SEND_LOCK", ""},
+    };
+    for (const BusyCase& c : cases) {
+        const Dialect d(c.kind);
+        SCOPED_TRACE(platform::FormatOfKind(c.kind).toStdString());
+        EXPECT_EQ(d.OpenStatements(std::chrono::milliseconds(100)), c.open);
+        EXPECT_EQ(d.UnlockedRead(QStringLiteral("SEND_LOCK")), QLatin1String(c.unlockedRead));
+        EXPECT_EQ(d.RowLock(QStringLiteral("RUNID"), QStringLiteral("SEND_LOCK"),
+                            QStringLiteral("LOCKNAME=? and RUNID=?"), std::chrono::milliseconds(5000)),
+                  QLatin1String(c.rowLock));
+    }
+    // Oracle waits whole seconds, at least one.
+    EXPECT_EQ(Dialect(DbKind::Oracle).RowLock(QStringLiteral("*"), QStringLiteral("T"), QStringLiteral("K=?"),
+                                              std::chrono::milliseconds(1)),
+              QStringLiteral("select * from T where K=? for update wait 1"));
+
+    struct ErrorCase {
+        DbKind kind;
+        const char* nativeCode;
+        const char* text;
+        bool busy;
+    };
+    const ErrorCase errors[] = {
+        {DbKind::Sqlite, "5", "database is locked", true},
+        {DbKind::Sqlite, "517", "database is locked", true},  // SQLITE_BUSY_SNAPSHOT
+        {DbKind::Sqlite, "6", "database table is locked", true},
+        {DbKind::Sqlite, "19", "UNIQUE constraint failed", false},
+        {DbKind::MsSql, "1222", "[FreeTDS][SQL Server]Lock request time out period exceeded.", true},
+        {DbKind::MsSql, "2627;3621", "Violation of PRIMARY KEY constraint", false},
+        {DbKind::MsSql, "3621;1222", "Lock request time out period exceeded.", true},
+        {DbKind::Oracle, "54", "ORA-00054: resource busy and acquire with NOWAIT specified", true},
+        {DbKind::Oracle, "30006", "ORA-30006: resource busy; acquire with WAIT timeout expired", true},
+        {DbKind::Oracle, "", "[Oracle][ODBC][Ora]ORA-30006: resource busy; acquire with WAIT timeout expired", true},
+        {DbKind::Oracle, "1", "ORA-00001: unique constraint violated", false},
+        {DbKind::Access, "5", "database is locked", false},
+    };
+    for (const ErrorCase& e : errors) {
+        SCOPED_TRACE(std::string(e.nativeCode) + " " + e.text);
+        EXPECT_EQ(Dialect(e.kind).IsBusy(QString::fromLatin1(e.nativeCode), QString::fromLatin1(e.text)), e.busy);
+    }
+}
+
 }  // namespace
+

@@ -1,0 +1,86 @@
+#include "platform/BusyWait.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+
+namespace platform {
+namespace {
+
+std::atomic<long long> limitMs{5000};
+thread_local int giveUps = 0;
+thread_local int waiting = 0;
+
+struct Hooks {
+    std::function<void(Connection&, const QString&)> before;
+    std::function<void()> gaveUp;
+};
+Hooks& hooks()
+{
+    static Hooks h;
+    return h;
+}
+std::atomic<bool> hooked{false};
+
+bool onMainThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
+
+}  // namespace
+
+std::chrono::milliseconds BusyWaitLimit() { return std::chrono::milliseconds(limitMs.load()); }
+
+void SetBusyWaitLimit(std::chrono::milliseconds limit) { limitMs = std::max<long long>(1, limit.count()); }
+
+std::chrono::milliseconds BusyWaitSlice() { return std::min(BusyWaitLimit(), std::chrono::milliseconds(100)); }
+
+BusyWait::BusyWait(std::chrono::milliseconds limit) : mStart(std::chrono::steady_clock::now()), mLimit(limit) {}
+
+BusyWait::~BusyWait()
+{
+    if (mCounted)
+        --waiting;
+}
+
+bool BusyWait::again()
+{
+    if (!mCounted) {
+        mCounted = true;
+        ++waiting;
+    }
+    const auto left = mLimit - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - mStart);
+    if (left <= std::chrono::milliseconds(0)) {
+        ++giveUps;
+        if (hooked && hooks().gaveUp)
+            hooks().gaveUp();
+        return false;
+    }
+    if (onMainThread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // An engine that answers busy at once (without waiting its slice) is not asked again at once.
+    QThread::msleep(static_cast<unsigned long>(std::min<long long>(10, left.count())));
+    return true;
+}
+
+bool BusyWait::Waiting() { return waiting > 0; }
+
+int BusyWait::GiveUps() { return giveUps; }
+
+void SetStatementHooks(std::function<void(Connection& conn, const QString& sql)> before, std::function<void()> gaveUp)
+{
+    hooks() = {std::move(before), std::move(gaveUp)};
+    hooked = hooks().before || hooks().gaveUp;
+}
+
+void RunBeforeStatementHook(Connection& conn, const QString& sql)
+{
+    if (hooked && hooks().before)
+        hooks().before(conn, sql);
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// A database another connection is writing in is a moment, not a failure: a statement that meets
+// it waits for the other writer, a bounded time, and then fails with a busy Error (Error::busy()),
+// which the program tells the user in Thai (core/BusyDatabase.h). The database engine waits a
+// slice at a time (SQLite's busy timeout, MS SQL's lock timeout); between slices the statement is
+// tried again, and on the program's main thread the windows draw and timers fire meanwhile (user
+// input waits), so a wait never freezes the program.
+#include <chrono>
+#include <functional>
+
+class QString;
+
+namespace platform {
+class Connection;
+}
+
+namespace platform {
+
+// The longest a statement waits for another writer before it fails as busy (5 s unless set).
+std::chrono::milliseconds BusyWaitLimit();
+// Sets the limit for every connection of the program (tests; at least one millisecond).
+void SetBusyWaitLimit(std::chrono::milliseconds limit);
+// What the database engine waits at once before the statement is tried again: a tenth of a second,
+// or the limit when it is shorter.
+std::chrono::milliseconds BusyWaitSlice();
+
+// One statement's wait: started at the statement's first attempt.
+class BusyWait {
+public:
+    explicit BusyWait(std::chrono::milliseconds limit = BusyWaitLimit());
+    ~BusyWait();
+    BusyWait(const BusyWait&) = delete;
+    BusyWait& operator=(const BusyWait&) = delete;
+    // After an attempt that met a busy database: lets the windows draw (on the main thread) and
+    // returns true while time is left; false once the limit has passed (the statement gives up).
+    bool again();
+    // True while a statement of this thread waits for another writer (tests).
+    static bool Waiting();
+    // The statements of this thread that gave up on a busy database so far.
+    static int GiveUps();
+
+private:
+    std::chrono::steady_clock::time_point mStart;
+    std::chrono::milliseconds mLimit;
+    bool mCounted = false;
+};
+
+// Tests: `before` runs before each statement a connection of this program sends (the connection
+// and the statement's text, transaction control included); `gaveUp` runs when a statement gives up on a busy database. Empty
+// functions remove them.
+void SetStatementHooks(std::function<void(Connection& conn, const QString& sql)> before, std::function<void()> gaveUp);
+void RunBeforeStatementHook(Connection& conn, const QString& sql);
+
+}  // namespace platform

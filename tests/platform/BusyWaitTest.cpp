@@ -1,0 +1,142 @@
+// A database another connection is writing in is a moment: a statement waits for the writer a
+// bounded time, the main thread's timers firing meanwhile, and then fails as busy (an error the
+// program tells apart); a writer that lets go during the wait lets the statement through. A
+// heartbeat's beat that met a busy database is tried again soon, and is no loss.
+#include "platform/BusyWait.h"
+#include "platform/Db.h"
+#include "platform/Heartbeat.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+using platform::Connection;
+using namespace std::chrono_literals;
+
+namespace {
+
+class BusyWaitTest : public testing_support::TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        QFile f(path("t.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        conn.Open(connectionString());
+        conn.Execute("create table t (k integer primary key, n integer)");
+        conn.Execute("insert into t (k, n) values (1, 0)");
+        writer.Open(connectionString());
+    }
+    void TearDown() override
+    {
+        platform::SetBusyWaitLimit(5000ms);
+        if (writer.IsOpen())
+            writer.Close();
+        conn.Close();
+        TestEnv::TearDown();
+    }
+    QString connectionString() { return QStringLiteral("Provider=SQLite;Data Source=") + path("t.db"); }
+    Connection conn;
+    Connection writer;  // another workstation's connection
+};
+
+TEST_F(BusyWaitTest, AStatementWaitsForAWriterWithTimersFiringAndThenFailsAsBusy)
+{
+    platform::SetBusyWaitLimit(200ms);
+    struct Case {
+        const char* held;  // how the other connection holds the database
+        const char* what;
+        std::function<void(Connection&)> statement;
+    };
+    const Case cases[] = {
+        {"BEGIN EXCLUSIVE", "a read", [](Connection& c) { c.Query("select n from t"); }},
+        {"BEGIN EXCLUSIVE", "a write outside a transaction", [](Connection& c) { c.Execute("update t set n=1"); }},
+        {"BEGIN IMMEDIATE", "a write transaction's start",
+         [](Connection& c) {
+             platform::Transaction t(c);
+             c.Execute("update t set n=2");
+             t.Commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held) + ", " + c.what);
+        writer.Execute(QString::fromLatin1(c.held));
+        bool firedWhileWaiting = false;
+        QTimer::singleShot(0, [&] { firedWhileWaiting = platform::BusyWait::Waiting(); });
+        const int gaveUp = platform::BusyWait::GiveUps();
+        try {
+            c.statement(conn);
+            ADD_FAILURE() << "the statement went through a database held by another writer";
+        } catch (const platform::Error& e) {
+            EXPECT_TRUE(e.busy()) << e.description().toStdString();
+        }
+        EXPECT_TRUE(firedWhileWaiting) << "no timer fired while the statement waited";
+        EXPECT_EQ(platform::BusyWait::GiveUps(), gaveUp + 1);
+        EXPECT_FALSE(conn.InTransaction());
+        writer.Execute("ROLLBACK");
+    }
+    // Other failures are not busy ones.
+    try {
+        conn.Execute("insert into t (k, n) values (1, 0)");
+        ADD_FAILURE() << "a duplicate key went through";
+    } catch (const platform::Error& e) {
+        EXPECT_FALSE(e.busy());
+    }
+}
+
+TEST_F(BusyWaitTest, AWriterThatLetsGoDuringTheWaitLetsTheStatementThrough)
+{
+    for (const char* held : {"BEGIN EXCLUSIVE", "BEGIN IMMEDIATE"}) {
+        SCOPED_TRACE(held);
+        writer.Execute(QString::fromLatin1(held));
+        writer.Execute("update t set n=n+1");
+        // The other writer commits while this statement waits (from a timer of the main thread).
+        QTimer::singleShot(0, [&] { writer.Execute("COMMIT"); });
+        const int gaveUp = platform::BusyWait::GiveUps();
+        EXPECT_NO_THROW({
+            platform::Transaction t(conn);
+            conn.Execute("update t set n=n+10");
+            t.Commit();
+        });
+        EXPECT_EQ(platform::BusyWait::GiveUps(), gaveUp);
+    }
+    EXPECT_EQ(conn.Query("select n from t").Field(0).toInt(), 22);
+}
+
+TEST_F(BusyWaitTest, AHeartbeatTriesABusyBeatAgainSoonAndCountsItNoLoss)
+{
+    std::mutex m;
+    std::vector<std::chrono::milliseconds> waits;
+    platform::Heartbeat::SetWaitHook([&](std::chrono::milliseconds wait) {
+        std::lock_guard<std::mutex> lock(m);
+        waits.push_back(wait);
+    });
+    const std::chrono::milliseconds interval = 300ms;
+    std::atomic<int> attempts{0};
+    {
+        platform::Heartbeat beat(connectionString(), interval, [&](Connection&) -> bool {
+            if (attempts++ == 0)
+                throw platform::Error::Busy(-2147467259, QStringLiteral("database is locked"));
+            return true;
+        });
+        for (int i = 0; i < 3000 && beat.beats() == 0; ++i)
+            QThread::msleep(10);
+        EXPECT_EQ(beat.beats(), 1);
+        EXPECT_EQ(beat.failures(), 1);
+        EXPECT_FALSE(beat.lost()) << "a beat that failed counted as a lost lock";
+        beat.stop();
+    }
+    platform::Heartbeat::SetWaitHook({});
+    ASSERT_GE(waits.size(), 2u);
+    EXPECT_EQ(waits.at(0), interval);
+    EXPECT_EQ(waits.at(1), platform::Heartbeat::RetryWait(interval)) << "the failed beat waited a whole interval";
+    EXPECT_LT(platform::Heartbeat::RetryWait(interval), interval);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Another workstation that holds a database in a write of its own (a transaction on a connection
+// of its own) for longer than a statement of this one waits: it lets go once a statement of the
+// main thread has given up waiting for it (platform/BusyWait.h), and a timer of the main thread is
+// due at once whenever it takes the database, so a test can tell whether the windows ran while
+// the statement waited. Statement waits are a tenth of a second while it lives.
+#include "platform/Db.h"
+
+#include <QString>
+#include <functional>
+
+namespace testing_support {
+
+class BusyHolder {
+public:
+    // `before`: called before each statement of the program's connections, as
+    // platform::SetStatementHooks passes them (none: no such call).
+    explicit BusyHolder(const QString& connectionString,
+                        std::function<void(platform::Connection&, const QString&)> before = {});
+    ~BusyHolder();
+    BusyHolder(const BusyHolder&) = delete;
+    BusyHolder& operator=(const BusyHolder&) = delete;
+
+    // Takes the database ("BEGIN EXCLUSIVE": nobody reads; "BEGIN IMMEDIATE": others read but do
+    // not write), without waiting itself; false when it could not.
+    bool hold(const char* how);
+    void letGo();
+    bool holding() const { return mHolding; }
+    // Whether it lets go once a statement of the main thread gave up waiting for it (as it does
+    // unless told otherwise); holding on, nobody reads while it holds "BEGIN EXCLUSIVE".
+    void letGoAtGiveUp(bool letGo) { mLetGoAtGiveUp = letGo; }
+    // Whether the timer due at the last hold fired while a statement waited for the database.
+    bool firedWhileWaiting() const { return mFiredWhileWaiting; }
+
+private:
+    platform::Connection mOther;
+    bool mHolding = false;
+    bool mLetGoAtGiveUp = true;
+    bool mFiredWhileWaiting = false;
+};
+
+// What the user is told of a database `station` writes in ("เครื่อง WS-B", "เครื่องอื่น") while a
+// statement waits a tenth of a second.
+QString BusyText(const QString& station);
+// Whether a statement runs on the program's main thread.
+bool OnMainThread();
+
+}  // namespace testing_support
