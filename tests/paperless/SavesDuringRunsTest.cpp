@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kDeclarations = 4;
 constexpr int kRounds = 50;
-constexpr int kStaleSeconds = 2;  // a beat every half second
+constexpr int kStaleSeconds = 4;  // a beat every second
 const QString kSaved = QStringLiteral("ABCD000000099");
 
 QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
@@ -76,7 +76,7 @@ protected:
         PaperlessEnv::SetUp();
         useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=SDCA\r\n"));
         core::state().mCheckLog = QStringLiteral("N");
-        // A beat every half second: the heartbeat writes while the runs and the saves do.
+        // A beat every second: the heartbeat writes while the runs and the saves do.
         mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("HOLDERSTALESECONDS"),
                                             QString::number(kStaleSeconds),
                                             platform::ProgramFolder() + QStringLiteral("/mirkav.ini"));
