@@ -548,8 +548,17 @@ sqlite3_stmt* Connection::sqlitePrepared(const QString& sql)
     ++mPrepareCount;
     sqlite3_stmt* st = nullptr;
     const void* tail = nullptr;
-    if (sqlite3_prepare16_v2(mSqlite, sql.utf16(), int(sql.size() * 2), &st, &tail) != SQLITE_OK)
-        sqliteFail(nullptr, true);
+    // Preparing reads the schema (a connection's first statement): it waits for another writer as
+    // running a statement does.
+    std::optional<BusyWait> wait;
+    while (sqlite3_prepare16_v2(mSqlite, sql.utf16(), int(sql.size() * 2), &st, &tail) != SQLITE_OK) {
+        if (!sqliteBusy(sqlite3_extended_errcode(mSqlite)))
+            sqliteFail(nullptr, true);
+        if (!wait)
+            wait.emplace(busyWaitLimit());
+        if (!wait->again())
+            sqliteFail(nullptr, true);
+    }
     if (!st)
         fail(err::DbErrorsInCommand, QStringLiteral("The statement is empty."));
     // One statement a call, as Qt's driver allows.

@@ -2,8 +2,9 @@
 // writes, while this one runs whole Send/Receive runs whose responses are read and written back:
 // neither side is ever refused, nor shown anything of a busy database; each waits for the other's
 // write. What the runs promise holds: their sign of life (the heartbeat, beating often here) never
-// goes silent for as long as a lock takes to go stale. The other workstation counts by itself the
-// saves it made while a run held the send lock: nothing here waits for them.
+// goes silent for as long as a lock takes to go stale, also in runs that outlive it. The other
+// workstation counts by itself the saves it made while a run held the send lock: nothing here
+// waits for them.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kDeclarations = 4;
 constexpr int kRounds = 50;
-constexpr int kStaleSeconds = 2;  // a beat every half second
+constexpr int kStaleSeconds = 3;  // a beat every three quarters of a second
 const QString kSaved = QStringLiteral("ABCD000000099");
 
 QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
@@ -76,7 +77,7 @@ protected:
         PaperlessEnv::SetUp();
         useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=SDCA\r\n"));
         core::state().mCheckLog = QStringLiteral("N");
-        // A beat every half second: the heartbeat writes while the runs and the saves do.
+        // A beat every three quarters of a second: the heartbeat writes while the runs and the saves do.
         mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("HOLDERSTALESECONDS"),
                                             QString::number(kStaleSeconds),
                                             platform::ProgramFolder() + QStringLiteral("/mirkav.ini"));
@@ -126,6 +127,10 @@ TEST_F(SavesDuringRunsTest, NoRunAndNoSaveIsRefusedAsLocked)
     int accepted = 0;
     for (int round = 0; round < kRounds; ++round) {
         own().Execute(QStringLiteral("update short_hdr set STATUS='O' where TRANSNO<>?"), {kSaved});
+        // Every fifth run outlives the staleness: the VAN program takes longer than it.
+        useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), round % 5 == 0 ? QStringLiteral("RESPONSE=SDCA\r\nDELAY_MS=%1\r\n")
+                                                                             .arg(kStaleSeconds * 1000 + 500)
+                                                                       : QStringLiteral("RESPONSE=SDCA\r\n"));
         prompter->clear();
         SendRun::Run(refs, QString(), steps);
         // Only what a run that went well tells.

@@ -107,6 +107,13 @@ TEST_F(BusyWaitTest, AWriterThatLetsGoDuringTheWaitLetsTheStatementThrough)
         EXPECT_EQ(platform::BusyWait::GiveUps(), gaveUp);
     }
     EXPECT_EQ(conn.Query("select n from t").Field(0).toInt(), 22);
+
+    // A connection's first statement reads the schema as it is prepared: it waits the same way.
+    writer.Execute("BEGIN EXCLUSIVE");
+    QTimer::singleShot(0, [&] { writer.Execute("ROLLBACK"); });
+    Connection fresh;
+    fresh.Open(connectionString());
+    EXPECT_NO_THROW(EXPECT_EQ(fresh.Query("select n from t").Field(0).toInt(), 22));
 }
 
 TEST_F(BusyWaitTest, AHeartbeatTriesABusyBeatAgainSoonAndCountsItNoLoss)
