@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 namespace shortdecl::HandOver {
 namespace {
@@ -74,8 +76,49 @@ QDateTime LockClock(platform::Connection& own)
     return platform::Clock::now();
 }
 
-LockAge AgeOf(const QString& station, qint64 pid, const QString& processStart, const QDateTime& lastSign,
-              int staleSeconds, const QDateTime& now)
+namespace {
+
+// What this workstation last saw of each lock: whose run, its sign of life, and when (steady clock)
+// it first saw that sign.
+struct Seen {
+    QString run;
+    QString sign;
+    qint64 steadySince = 0;
+    QDateTime since;
+};
+
+struct SeenLocks {
+    QMutex mutex;
+    QHash<QString, Seen> locks;
+};
+SeenLocks& seenLocks()
+{
+    static SeenLocks seen;
+    return seen;
+}
+
+// A lock found gone: a run that holds it later is seen anew.
+void forgetSeen(const QString& lockName)
+{
+    SeenLocks& seen = seenLocks();
+    const QMutexLocker locker(&seen.mutex);
+    seen.locks.remove(lockName);
+}
+
+}  // namespace
+
+SignSeen SeenUnchanged(const QString& lockName, const QString& run, const QString& sign)
+{
+    SeenLocks& seen = seenLocks();
+    const QMutexLocker locker(&seen.mutex);
+    const qint64 now = platform::Clock::steadyMs();
+    Seen& last = seen.locks[lockName];
+    if (last.run != run || last.sign != sign)
+        last = {run, sign, now, platform::Clock::now()};
+    return {now - last.steadySince, last.since};
+}
+
+LockAge AgeOf(const QString& station, qint64 pid, const QString& processStart, qint64 unchangedMs, int staleSeconds)
 {
     LockAge age;
     age.staleSeconds = staleSeconds > 0 ? staleSeconds : StaleSeconds();
@@ -83,7 +126,9 @@ LockAge AgeOf(const QString& station, qint64 pid, const QString& processStart, c
     const bool me = pid == QCoreApplication::applicationPid()
                     && (processStart.isEmpty() || processStart == core::OwnProcessStart());
     age.gone = here && !me && !core::ProcessRuns(pid, processStart);
-    age.silent = !lastSign.isValid() || lastSign.addSecs(age.staleSeconds) < now;
+    const qint64 promised = qint64(age.staleSeconds) * 1000;
+    age.silent = unchangedMs >= promised;
+    age.staleIn = age.silent ? 0 : int((promised - unchangedMs + 999) / 1000);
     return age;
 }
 
@@ -93,19 +138,27 @@ std::optional<LockRow> ReadLock(platform::Connection& own)
         QStringLiteral(
             "select WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS,PROCSTART from SEND_LOCK where LOCKNAME=?"),
         {kLockName});
-    if (lock.IsEOF())
+    if (lock.IsEOF()) {
+        forgetSeen(kLockName);
         return std::nullopt;
+    }
     LockRow row;
     row.workstation = lock.Field(0).toString();
     row.pid = lock.Field(1).toLongLong();
     row.started = lock.Field(2).toDateTime();
     row.beat = lock.Field(3);
-    const QDateTime beat = row.beat.toDateTime();
-    row.lastSign = !platform::IsNull(row.beat) && beat.isValid() ? beat : row.started;
     row.runId = MyFunc::dfStr(lock.Field(4));
     row.staleSeconds = MyFunc::dfNumber(lock.Field(5)).toInt();
     row.processStart = MyFunc::dfStr(lock.Field(6)).trimmed();
-    row.age = AgeOf(row.workstation, row.pid, row.processStart, row.lastSign, row.staleSeconds, LockClock(own));
+    // The run is told by its name in the lock (a lock of an earlier version by its holder and start);
+    // the sign is only compared with the one seen before, never with a clock of this workstation.
+    QString run = row.runId;
+    if (run.isEmpty())
+        run = QStringList{row.workstation, QString::number(row.pid), lock.Field(2).toString(), row.processStart}.join(
+            QLatin1Char('|'));
+    const SignSeen seen = SeenUnchanged(kLockName, run, platform::IsNull(row.beat) ? QString() : row.beat.toString());
+    row.lastSign = seen.since;
+    row.age = AgeOf(row.workstation, row.pid, row.processStart, seen.unchangedMs, row.staleSeconds);
     return row;
 }
 

@@ -8,11 +8,14 @@
 // refuse it and name the workstation that sends it.
 //
 // A run that stopped before it judged (killed, power gone) leaves its rows. The send lock tells such
-// a run: while it works the run refreshes the lock's time (BEAT) from a thread of its own, also
-// while it waits for the VAN program; a lock without a sign of life for its holder's own
-// [PAPERLESS] HOLDERSTALESECONDS of mirkav.ini (default 60, kept in the lock), or of this
-// workstation whose program (the process that started at the time the lock names) no longer
-// runs, belongs to a run that stopped. Its declarations stay held, and the user is told what
+// a run: while it works the run writes a new sign of life into the lock (BEAT, a value that changes
+// at every beat) from a thread of its own, also while it waits for the VAN program. A lock whose
+// sign of life this workstation has seen unchanged for longer than its holder's own [PAPERLESS]
+// HOLDERSTALESECONDS of mirkav.ini (default 60, kept in the lock), measured on this workstation's
+// steady clock, or of this workstation whose program (the process that started at the time the
+// lock names) no longer runs, belongs to a run that stopped. No time the holder wrote is compared
+// with this workstation's clock: a holder whose clock is behind or ahead, or a laptop that slept,
+// is judged by its beats alone. Its declarations stay held, and the user is told what
 // happened and to press Send/Receive: the next send run takes the lock over and settles them
 // against the VAN's day log (sent: status W; not sent: free again). A hold never outlives that run.
 //
@@ -42,29 +45,41 @@ QString Workstation();
 int StaleSeconds();
 // How often a run gives its sign of life: a quarter of StaleSeconds().
 std::chrono::milliseconds BeatInterval();
-// The time the lock's times are kept in: the database server's clock where the kind has one (so
-// that workstations compare one clock), the program's clock otherwise.
+// The time a lock's start is shown in: the database server's clock where the kind has one, the
+// program's clock otherwise. Nothing is judged by it.
 QDateTime LockClock(platform::Connection& own);
 
-// Whether the lock of a run is stale at `now`: its program is gone (a run of this workstation whose
-// process, the one started at `processStart`, no longer runs) or it gave no sign of life for
-// `staleSeconds`, the holder's own setting (this workstation's StaleSeconds() when the lock names
-// none): every workstation judges a lock by the time its holder promised to give a sign of life.
+// How long this workstation has seen the sign of life `sign` of the run `run` in the lock
+// `lockName` stay as it is, in milliseconds of its steady clock: 0 at the first look at that run or
+// at a new sign; and when that look was, by this workstation's clock (for telling the user). One
+// record per lock for the whole program (every window and run of it counts).
+struct SignSeen {
+    qint64 unchangedMs = 0;
+    QDateTime since;
+};
+SignSeen SeenUnchanged(const QString& lockName, const QString& run, const QString& sign);
+
+// Whether the lock of a run is stale: its program is gone (a run of this workstation whose process,
+// the one started at `processStart`, no longer runs) or this workstation has seen its sign of life
+// unchanged (`unchangedMs`) for `staleSeconds`, the holder's own setting (this
+// workstation's StaleSeconds() when the lock names none): every workstation judges a lock by the
+// time its holder promised to give a sign of life. A lock seen for the first time is not silent:
+// its holder counts as alive until it has been seen silent that long.
 struct LockAge {
     bool gone = false;
     bool silent = false;
     int staleSeconds = 0;  // the time judged by
+    int staleIn = 0;       // the seconds after which it counts as silent unless its sign changes (0 once it does)
     bool stale() const { return gone || silent; }
 };
-LockAge AgeOf(const QString& station, qint64 pid, const QString& processStart, const QDateTime& lastSign,
-              int staleSeconds, const QDateTime& now);
+LockAge AgeOf(const QString& station, qint64 pid, const QString& processStart, qint64 unchangedMs, int staleSeconds);
 
 // The send lock's row as stored.
 struct LockRow {
     QString workstation;
     qint64 pid = 0;
     QDateTime started;
-    QDateTime lastSign;  // BEAT, or STARTED when the run wrote none
+    QDateTime lastSign;  // since when this workstation has seen its sign of life unchanged (its own clock)
     QVariant beat;       // BEAT as stored (Null when the run wrote none)
     QString runId;
     int staleSeconds = 0;  // the holder's own, 0 when the lock names none
@@ -78,7 +93,7 @@ std::optional<LockRow> ReadLock(platform::Connection& own);
 struct Sender {
     QString workstation;  // "" when the run's lock is no longer there
     QDateTime started;
-    QDateTime lastSign;
+    QDateTime lastSign;    // as LockRow::lastSign
     bool stopped = false;  // the run stopped before it judged (its lock is stale or gone)
     bool gone = false;     // ... and its program is known to have ended
     // The document waited in the out folder for the site's VAN program, which has taken it: its

@@ -25,6 +25,27 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString shown(const QDateTime& at) { return at.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
 
+// The send lock's sign of life as a run's heartbeat writes it: a new value at every beat, in whole
+// seconds.
+class BeatSign {
+public:
+    explicit BeatSign(const QDateTime& started) : mStarted(started), mLast(wholeSeconds(started)) { mLived.start(); }
+    QDateTime next()
+    {
+        QDateTime at = wholeSeconds(mStarted.addMSecs(mLived.elapsed()));
+        if (at <= mLast)
+            at = mLast.addSecs(1);
+        mLast = at;
+        return at;
+    }
+
+private:
+    static QDateTime wholeSeconds(const QDateTime& at) { return at.addMSecs(-at.time().msec()); }
+    const QDateTime mStarted;
+    QDateTime mLast;
+    QElapsedTimer mLived;
+};
+
 }  // namespace
 
 QVector<Pending> ReadPending(platform::Connection& own)
@@ -211,9 +232,15 @@ Lock::State Lock::take(platform::Connection& own)
         const std::optional<ho::LockRow> held = ho::ReadLock(own);
         if (held) {
             if (!held->age.stale()) {
+                // Alive until it has been seen silent for its stale time: the user learns when a
+                // holder that has stopped can be taken over.
                 platform::MsgBox(
                     QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ (เริ่มเมื่อ %2)").arg(held->workstation, shown(held->started))
-                        + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"),
+                        + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง") + kCrLf
+                        + QStringLiteral(u"หากเครื่อง %1 ดับหรือโปรแกรมหยุดทำงานไปแล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้งในอีก %2 วินาที "
+                                         u"เพื่อส่งข้อมูลจากเครื่องนี้แทน")
+                              .arg(held->workstation)
+                              .arg(held->age.staleIn),
                     mb::OKOnly | mb::Exclamation);
                 return State::Busy;
             }
@@ -269,13 +296,14 @@ Lock::State Lock::take(platform::Connection& own)
             mRunId = runId;
             mLost = false;
             heldRun() = {runId, false};
-            // The sign of life: the start's time moved on by the time the run has lived since.
-            auto lived = std::make_shared<QElapsedTimer>();
-            lived->start();
+            // The sign of life changes at every beat: the start's time moved on by the time the run
+            // has lived since, at least a second past the beat before (a whole second, so that a
+            // column that keeps seconds only changes too). Other workstations only see it change.
+            auto sign = std::make_shared<BeatSign>(started);
             mBeat = std::make_unique<platform::Heartbeat>(
-                own.ConnectionString(), ho::BeatInterval(), [started, lived, runId](platform::Connection& conn) {
+                own.ConnectionString(), ho::BeatInterval(), [sign, runId](platform::Connection& conn) {
                     return conn.Execute(QStringLiteral("update SEND_LOCK set BEAT=? where LOCKNAME=? and RUNID=?"),
-                                        {started.addMSecs(lived->elapsed()), kLockName, runId})
+                                        {sign->next(), kLockName, runId})
                            > 0;
                 });
             return State::Taken;

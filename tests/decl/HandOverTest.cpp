@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "decl/HandOver.h"
 #include "platform/Clock.h"
+#include "support/SilentLock.h"
 #include "support/TestDatabases.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,8 @@ TEST_F(HandOverTest, AStatusChangeHappensOnlyFromTheStatusShownAndNeverWhileARun
     const QDateTime now = platform::Clock::now();
     const QString since = now.addSecs(-30).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     const QString oldSince = now.addSecs(-3 * 3600).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    // Silent since this workstation first saw it (its own clock), whatever the holder wrote.
+    const QString shownNow = now.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     const QString held = QStringLiteral(u"Ref. No. %1 กำลังถูกส่งจากเครื่อง OTHER-PC (เริ่มเมื่อ %2) จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้\r\n"
                                         u"กรุณารอให้ส่งเสร็จก่อน")
                              .arg(kRef, since);
@@ -57,8 +60,8 @@ TEST_F(HandOverTest, AStatusChangeHappensOnlyFromTheStatusShownAndNeverWhileARun
          Status::NotSent, true, Lock::Old, Change::Outcome::Held,
          QStringLiteral(u"Ref. No. %1 ถูกส่งจากเครื่อง OTHER-PC (เริ่มเมื่อ %2) แต่การส่งหยุดไปก่อนทราบผล "
                         u"จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้\r\n"
-                        u"เครื่อง OTHER-PCไม่ได้แจ้งว่ายังส่งอยู่ตั้งแต่ %2 (เครื่องอาจดับหรือโปรแกรมหยุดทำงาน)\r\n")
-                 .arg(kRef, oldSince)
+                        u"เครื่อง OTHER-PCไม่ได้แจ้งว่ายังส่งอยู่ตั้งแต่ %3 (เครื่องอาจดับหรือโปรแกรมหยุดทำงาน)\r\n")
+                 .arg(kRef, oldSince, shownNow)
              + stopped},
         {"held by this workstation's program that is gone", QStringLiteral("O"), QStringLiteral("O"), Status::NotSent,
          true, Lock::Gone, Change::Outcome::Held, QString()},
@@ -88,6 +91,8 @@ TEST_F(HandOverTest, AStatusChangeHappensOnlyFromTheStatusShownAndNeverWhileARun
                                      {"PID", 4242},
                                      {"STARTED", c.lock == Lock::Live ? now.addSecs(-30) : now.addSecs(-3 * 3600)},
                                      {"BEAT", c.lock == Lock::Live ? now.addSecs(-5) : QVariant()}});
+            if (c.lock == Lock::Old)
+                testing_support::WatchLockGoSilent(own());
             break;
         case Lock::Gone:
             testing_support::Insert(own(), "SEND_LOCK",

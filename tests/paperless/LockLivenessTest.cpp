@@ -121,10 +121,15 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
         if (death == Death::OnAnotherComputer)
             own().Execute(QStringLiteral("update SEND_LOCK set WORKSTATION='OTHER-PC'"));
 
-        // Alive and waiting for the VAN program, long past the stale time: still live.
-        QThread::msleep(3 * kStaleSeconds * 1000);
-        ASSERT_TRUE(sender());
-        EXPECT_FALSE(sender()->stopped) << "a live run's lock went stale while it waited for the VAN program";
+        // Alive and waiting for the VAN program, watched long past the stale time: its heartbeat's
+        // sign of life changes, and it stays live.
+        QElapsedTimer watched;
+        watched.start();
+        while (watched.elapsed() < 3 * kStaleSeconds * 1000) {
+            ASSERT_TRUE(sender());
+            ASSERT_FALSE(sender()->stopped) << "a live run's lock went stale while it waited for the VAN program";
+            QThread::msleep(50);
+        }
         prompter->clear();
         EXPECT_EQ(SendRun::Run({kRef}, QString(), {}).ran, false);
         ASSERT_FALSE(prompter->prompts.isEmpty());
@@ -169,6 +174,100 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
         EXPECT_EQ(hdr(kRef, QStringLiteral("STATUS")).toString(), QStringLiteral("W"));
         EXPECT_FALSE(sender());
         EXPECT_TRUE(own().Query(QStringLiteral("select * from SEND_LOCK")).IsEOF());
+    }
+}
+
+// No workstation's clock decides whether another's lock lives: the holder's sign of life is only
+// seen to change or not, and the time it stays as it is is measured on this workstation's steady
+// clock (moved on here without waiting). A holder whose clock is 2 minutes behind is never offered
+// for take-over while it beats; a dead holder whose clock is 15 minutes ahead is offered once it
+// has been seen silent for its stale time (within a look after it), not 15 minutes later. A lock
+// seen for the first time is alive: the user is told how many seconds to wait before a holder that
+// stopped can be taken over, and after those seconds it is.
+TEST_F(LockLivenessTest, NoClockOfAnotherWorkstationDecidesWhetherItsLockLives)
+{
+    constexpr int kHolderStale = 60;  // the holder's own, kept in its lock
+    constexpr int kBeat = kHolderStale / 4;
+    constexpr int kLook = 5;  // how often this workstation looks, in seconds
+    platform::Clock::set(platform::Clock::now());
+    const struct {
+        const char* what;
+        int holderClock;  // seconds its clock is ahead (behind when negative)
+    } cases[] = {{"its clock 2 minutes behind", -120}, {"its clock 15 minutes ahead", 900}, {"its clock right", 0}};
+    SendHandOver::AddPending(
+        own(), {kRef, QStringLiteral("ebxml_x.xml"), QDateTime(), QString(), QString(), QString(), QString()});
+    // One look: the send lock's take (as Send/Receive) and the editor's look at the declaration.
+    struct Look {
+        bool offered = false;  // the take-over question was asked
+        bool stopped = false;  // the editor was told the run stopped
+        QString text;
+    };
+    const auto look = [&] {
+        prompter->clear();
+        SendHandOver::Lock lock;
+        const SendHandOver::Lock::State state = lock.take(own());  // a question left unanswered is declined
+        Look seen;
+        seen.text = prompter->lastText();
+        seen.offered = seen.text.startsWith(QStringLiteral(u"พบการส่งข้อมูลค้างจากเครื่อง OTHER-PC"));
+        EXPECT_EQ(state, seen.offered ? SendHandOver::Lock::State::Declined : SendHandOver::Lock::State::Busy)
+            << seen.text.toStdString();
+        seen.stopped = sender() && sender()->stopped;
+        EXPECT_EQ(seen.stopped, seen.offered);
+        return seen;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        QDateTime holderNow = platform::Clock::now().addSecs(c.holderClock);
+        own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
+                                     "values ('SEND','OTHER-PC',4242,?,?,?,?)"),
+                      {holderNow, holderNow, QString::fromLatin1(c.what), kHolderStale});
+
+        // Alive: it beats, for three times its stale time.
+        for (int second = 0; second < 3 * kHolderStale; second += kLook) {
+            if (second % kBeat == 0) {
+                holderNow = holderNow.addSecs(kBeat);
+                own().Execute(QStringLiteral("update SEND_LOCK set BEAT=?"), {holderNow});
+            }
+            const Look seen = look();
+            ASSERT_FALSE(seen.offered) << "a live holder was offered for take-over " << second << " s on";
+            EXPECT_TRUE(seen.text.startsWith(QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง OTHER-PC อยู่")))
+                << seen.text.toStdString();
+            platform::Clock::advanceSteady(kLook * 1000);
+        }
+
+        // Dead after its last beat: offered once seen silent for its stale time.
+        int silent = 0;
+        Look seen = look();
+        while (!seen.offered && silent <= kHolderStale + kBeat) {
+            platform::Clock::advanceSteady(kLook * 1000);
+            silent += kLook;
+            seen = look();
+        }
+        EXPECT_TRUE(seen.offered) << "a dead holder still blocks after it was seen silent for " << silent + kBeat
+                                  << " s";
+        EXPECT_GE(silent, kHolderStale - kBeat) << "a holder was offered before it was silent for its stale time";
+        EXPECT_TRUE(seen.text.contains(QStringLiteral(u"เกิน %1 วินาที").arg(kHolderStale))) << seen.text.toStdString();
+    }
+
+    // Seen for the first time, however old its times: alive, and the user is told when to look again.
+    for (const int holderClock : {-3600, 0, 3600}) {
+        SCOPED_TRACE(holderClock);
+        own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        const QDateTime holderNow = platform::Clock::now().addSecs(holderClock);
+        own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
+                                     "values ('SEND','OTHER-PC',4242,?,?,'FIRST-SEEN',?)"),
+                      {holderNow.addSecs(-600), holderNow, kHolderStale});
+        const Look first = look();
+        EXPECT_FALSE(first.offered);
+        EXPECT_TRUE(first.text.endsWith(QStringLiteral(u"หากเครื่อง OTHER-PC ดับหรือโปรแกรมหยุดทำงานไปแล้ว กรุณากด ส่ง/รับ "
+                                                       u"ข้อมูลอีกครั้งในอีก %1 วินาที เพื่อส่งข้อมูลจากเครื่องนี้แทน")
+                                            .arg(kHolderStale)))
+            << first.text.toStdString();
+        platform::Clock::advanceSteady((kHolderStale - 1) * 1000);
+        EXPECT_FALSE(look().offered);
+        platform::Clock::advanceSteady(1000);
+        EXPECT_TRUE(look().offered);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "schema/DemoData.h"
 #include "support/ResponseDocuments.h"
 #include "support/SendKillChild.h"
+#include "support/SilentLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,7 +230,7 @@ TEST_F(LostLockTest, AReadingRecordsOnlyFilesStillThere)
 }
 
 // Each workstation judges a lock by its holder's stale time: a holder that gives a sign of life
-// every 10 s (stale after 40 s) is alive 6 s after its last one, also for a workstation whose own
+// every 10 s (stale after 40 s) is alive when seen silent for 6 s, also for a workstation whose own
 // stale time is 4 s.
 TEST_F(LostLockTest, ALockIsJudgedByItsHoldersOwnStaleTime)
 {
@@ -241,6 +242,8 @@ TEST_F(LostLockTest, ALockIsJudgedByItsHoldersOwnStaleTime)
                   {sixSecondsAgo, sixSecondsAgo});
     SendHandOver::AddPending(
         own(), {kRef, QStringLiteral("ebxml_x.xml"), QDateTime(), QString(), QString(), QString(), QString()});
+    ASSERT_TRUE(shortdecl::HandOver::ReadLock(own()));
+    platform::Clock::advanceSteady(6000);
     prompter->clear();
     EXPECT_FALSE(SendRun::Run({kRef}, QString(), {}).ran);
     ASSERT_EQ(prompter->texts().size(), 1);
@@ -249,8 +252,8 @@ TEST_F(LostLockTest, ALockIsJudgedByItsHoldersOwnStaleTime)
     const std::optional<shortdecl::HandOver::Sender> sender = shortdecl::HandOver::HeldBy(own(), kRef);
     ASSERT_TRUE(sender);
     EXPECT_FALSE(sender->stopped);
-    // Silent beyond its own stale time, it is stale, and the question names that time.
-    own().Execute(QStringLiteral("update SEND_LOCK set BEAT=?"), {platform::Clock::now().addSecs(-41)});
+    // Seen silent for its own stale time, it is stale, and the question names that time.
+    platform::Clock::advanceSteady(34000);
     prompter->clear();
     prompter->answer(mb::No);
     EXPECT_FALSE(SendRun::Run({kRef}, QString(), {}).ran);
@@ -277,6 +280,7 @@ TEST_F(LostLockTest, ATakeOverRemovesOnlyTheRowItJudgedStaleAndTellsABusyHolder)
         own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
                                      "values ('SEND','OTHER-PC',1,?,?,'THEIRS',2)"),
                       {old, old});
+        testing_support::WatchLockGoSilent(own());
         auto hook = std::make_shared<HookPrompter>();
         int asked = 0;
         hook->onBox = [&](const QString& text, int style) {
@@ -303,6 +307,7 @@ TEST_F(LostLockTest, ATakeOverRemovesOnlyTheRowItJudgedStaleAndTellsABusyHolder)
     own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
                                  "values ('SEND','OTHER-PC',1,?,?,'THEIRS',2)"),
                   {old, old});
+    testing_support::WatchLockGoSilent(own());
     platform::Connection holder;
     holder.Open(own().ConnectionString());
     platform::Transaction writing(holder);

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "schema/DemoData.h"
+#include "support/SilentLock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -993,7 +994,9 @@ TEST_F(SendHandOverTest, ASecondWorkstationIsToldAndSendsNothing)
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_EQ(prompter->prompts[0].text,
               QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง OTHER-PC อยู่ (เริ่มเมื่อ 12/12/2026 10:29:15)\r\n"
-                             u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง"));
+                             u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง\r\n"
+                             u"หากเครื่อง OTHER-PC ดับหรือโปรแกรมหยุดทำงานไปแล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้งในอีก 60 วินาที "
+                             u"เพื่อส่งข้อมูลจากเครื่องนี้แทน"));
     EXPECT_EQ(rows("SEND_LOCK"), 1);
     EXPECT_TRUE(running.isEmpty());
 }
@@ -1020,6 +1023,7 @@ TEST_F(SendHandOverTest, AStaleLockIsTakenOverOnlyWhenTheUserAgrees)
         own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
         prompter->clear();
         addLock(c.station, c.pid, platform::Clock::now().addSecs(-60 * c.minutesAgo));
+        testing_support::WatchLockGoSilent(own());
         prompter->answer(c.answer);
         run({QStringLiteral("ABCD000000002")});
         ASSERT_FALSE(prompter->prompts.isEmpty());
@@ -1034,6 +1038,7 @@ TEST_F(SendHandOverTest, AStaleLockIsTakenOverOnlyWhenTheUserAgrees)
 TEST_F(SendHandOverTest, TheStaleLockQuestionDefaultsToNo)
 {
     addLock(QStringLiteral("OTHER-PC"), 4242, platform::Clock::now().addSecs(-60 * 121));
+    testing_support::WatchLockGoSilent(own());
     run({QStringLiteral("ABCD000000002")});  // no answer queued: the default button is pressed
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_EQ(prompter->prompts[0].style & platform::mb::DefaultMask, platform::mb::DefaultButton2);
@@ -1042,34 +1047,36 @@ TEST_F(SendHandOverTest, TheStaleLockQuestionDefaultsToNo)
     EXPECT_EQ(rows("SEND_LOCK"), 1);
 }
 
-// [PAPERLESS] HOLDERSTALESECONDS of mirkav.ini sets how long another workstation's run may give
-// no sign of life (its BEAT, else its start) before its lock is stale (60 seconds when absent, not
-// a number or not above 0).
+// [PAPERLESS] HOLDERSTALESECONDS of mirkav.ini sets how long this workstation may see another
+// workstation's run give no sign of life before its lock is stale (60 seconds when absent, not a
+// number or not above 0). The times the holder wrote (its start, its last beat) are of its own
+// clock and count for nothing.
 TEST_F(SendHandOverTest, HolderStaleSecondsSetsHowLongALockLivesWithoutASignOfLife)
 {
     struct Case {
         const char* setting;  // nullptr: not in mirkav.ini
-        int secondsAgo;
-        bool beat;  // the time is the lock's BEAT (else its start, as a run that wrote none)
+        int secondsSeen;      // seen without a change of its sign of life
+        int holderClock;      // seconds the holder's clock is ahead (behind when negative)
         bool stale;
     };
     const Case cases[] = {
-        {nullptr, 55, false, false}, {nullptr, 65, false, true}, {"30", 25, false, false},  {"30", 35, false, true},
-        {" 45 ", 40, true, false},   {" 45 ", 50, true, true},   {"0", 55, true, false},    {"0", 65, true, true},
-        {"abc", 55, false, false},   {"abc", 65, false, true},   {"600", 590, true, false}, {"600", 610, true, true},
+        {nullptr, 55, -3600, false}, {nullptr, 60, 0, true},  {"30", 25, -7200, false},  {"30", 35, 900, true},
+        {" 45 ", 44, -120, false},   {" 45 ", 50, 900, true}, {"0", 59, -3600, false},   {"0", 65, 3600, true},
+        {"abc", 55, -3600, false},   {"abc", 65, 0, true},    {"600", 590, -900, false}, {"600", 610, 900, true},
     };
     const QString ini = platform::ProgramFolder() + QStringLiteral("/mirkav.ini");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.setting ? c.setting : "(none)") + ", " + std::to_string(c.secondsAgo) + " s");
+        SCOPED_TRACE(std::string(c.setting ? c.setting : "(none)") + ", " + std::to_string(c.secondsSeen) + " s");
         mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("HOLDERSTALESECONDS"),
                                             c.setting ? QString::fromLatin1(c.setting) : QString(), ini);
         own().Execute(QStringLiteral("delete from SEND_LOCK"));
         own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
         prompter->clear();
-        const QDateTime at = platform::Clock::now().addSecs(-c.secondsAgo);
-        addLock(QStringLiteral("OTHER-PC"), 4242, c.beat ? at.addSecs(-3600) : at);
-        if (c.beat)
-            own().Execute(QStringLiteral("update SEND_LOCK set BEAT=?"), {at});
+        const QDateTime holderNow = platform::Clock::now().addSecs(c.holderClock);
+        addLock(QStringLiteral("OTHER-PC"), 4242, holderNow.addSecs(-30));
+        own().Execute(QStringLiteral("update SEND_LOCK set BEAT=?"), {holderNow});
+        ASSERT_TRUE(shortdecl::HandOver::ReadLock(own()));  // first seen
+        platform::Clock::advanceSteady(qint64(c.secondsSeen) * 1000);
         prompter->answer(platform::mb::Yes);  // taken over whenever it is asked
         run({QStringLiteral("ABCD000000002")});
         ASSERT_FALSE(prompter->prompts.isEmpty());
