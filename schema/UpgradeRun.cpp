@@ -109,7 +109,9 @@ LockHolder holderOf(const platform::Recordset& lock)
 // The 5 characters of ulevel cannot tell every workstation from every other: where the database
 // has the send lock's table, the run also keeps a row there (LOCKNAME "UPGRADE") with the
 // workstation's full name, its process id and the process's start time, which is what tells whose
-// the lock is. Without that row (a database from before that table) the tag alone tells.
+// the lock is. Without that row (a database from before that table) the tag alone tells. The two
+// rows are written and removed in one transaction, and read in one snapshot: no reader sees one
+// without the other.
 const QString kCompanion = QStringLiteral("UPGRADE");
 
 struct Companion {
@@ -140,6 +142,7 @@ void removeCompanion()
     }
 }
 
+// Within the transaction that inserts the lock row.
 void addCompanion()
 {
     removeCompanion();  // the lock row is this run's now: a companion left is of an earlier run
@@ -157,12 +160,12 @@ void addCompanion()
     }
 }
 
-bool holderIsGone(const LockHolder& holder)
+bool holderIsGone(const LockHolder& holder, const std::optional<Companion>& companion)
 {
     if (holder.pid <= 0 || holder.workstation != UpgradeLockWorkstation())
         return false;
     QString processStart;
-    if (const std::optional<Companion> companion = companionOf(); companion && companion->pid == holder.pid) {
+    if (companion && companion->pid == holder.pid) {
         // Another workstation whose name gives the same tag: its run may still work.
         if (companion->workstation.compare(core::ThisWorkstation(), Qt::CaseInsensitive) != 0)
             return false;
@@ -258,12 +261,25 @@ void run(const WindowHooks& hooks, double programVersion)
     // The lock: a lock query that fails counts as a lock held.
     bool locked = true;
     try {
-        const platform::Recordset lock = own().Query(lockQuery());
-        locked = !lock.IsEOF();
-        if (const LockHolder holder = locked ? holderOf(lock) : LockHolder(); holderIsGone(holder)) {
-            own().Execute(QStringLiteral("delete from username where uname=? and ulevel=? and UserColor=?"),
-                          {UpgradeLockUserName(), holder.workstation, holder.pid});
-            removeCompanion();
+        LockHolder holder;
+        std::optional<Companion> companion;
+        {
+            const platform::ReadSnapshot snapshot(own());
+            const platform::Recordset lock = own().Query(lockQuery());
+            locked = !lock.IsEOF();
+            if (locked) {
+                holder = holderOf(lock);
+                companion = companionOf();
+            }
+        }
+        if (holderIsGone(holder, companion)) {
+            {
+                platform::Transaction t(own());
+                own().Execute(QStringLiteral("delete from username where uname=? and ulevel=? and UserColor=?"),
+                              {UpgradeLockUserName(), holder.workstation, holder.pid});
+                removeCompanion();
+                t.Commit();
+            }
             platform::MsgBox(goneRunText(holder), mb::OKOnly | mb::Information);
             locked = !own().Query(lockQuery()).IsEOF();
         }
@@ -279,16 +295,18 @@ void run(const WindowHooks& hooks, double programVersion)
     // another one took the lock between the test above and here (or the table refuses writes),
     // and this run stops without touching that workstation's lock.
     try {
+        platform::Transaction t(own());
         own().Execute(QStringLiteral("insert into username (uname,Password,ulevel,UserColor) values (?,?,?,?)"),
                       {UpgradeLockUserName(), UpgradeLockPassword(), UpgradeLockWorkstation(),
                        QCoreApplication::applicationPid()});
+        addCompanion();
+        t.Commit();
     } catch (const platform::Error&) {
         call(hooks.unloadWait);
         platform::MsgBox(kLocked, mb::OKOnly | mb::Critical);
         return;
     }
     const RunningFlag running;
-    addCompanion();
 
     if (runSteps(hooks, UpgradeSteps::VersionMilli(current))) {
         if (!st.bUpdScript)
@@ -302,8 +320,10 @@ void run(const WindowHooks& hooks, double programVersion)
     }
 
     // Releasing the lock, directly in the database in both modes.
+    platform::Transaction t(own());
     removeCompanion();
     own().Execute(QStringLiteral("delete from username where uname='%1'").arg(UpgradeLockUserName()));
+    t.Commit();
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSqlDriver>
 #include <QThread>
 #include <cstdio>
+#include <functional>
+#include <sqlite3.h>
 
 using namespace upgrade_test;
 namespace mb = platform::mb;
@@ -396,6 +399,52 @@ TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
     EXPECT_EQ(prompter->lastText(), "Update database structure OK.");
     EXPECT_EQ(lockRows(), 0);
     EXPECT_TRUE(own().Query("select * from SEND_LOCK where LOCKNAME='UPGRADE'").IsEOF());
+}
+
+// The lock row and the row beside it that names the workstation in full are written and removed
+// together: another workstation reading at any moment of a run (a stopped run's rows removed, the
+// lock taken, the lock released) finds both or neither, never the row of the short tag alone.
+TEST_F(UpgradeRunTest, NoReaderSeesTheLockRowWithoutTheWorkstationBesideIt)
+{
+    prompter->answer(mb::Yes);
+    UpgradeRun::mnuUpdDB_Click(hooks);  // to this version: the database has the send lock's table now
+    ASSERT_EQ(prompter->lastText(), "Update database structure OK.");
+    const qint64 stoppedPid = 0x7ffffffe;
+    own().Execute("insert into username (uname, Password, ulevel, UserColor) values ('YSYIHRFD', 'OTHR', ?, ?)",
+                  {UpgradeRun::UpgradeLockWorkstation(), stoppedPid});
+    own().Execute("insert into SEND_LOCK (LOCKNAME, WORKSTATION, PID, PROCSTART) values ('UPGRADE', ?, ?, 'x')",
+                  {core::ThisWorkstation(), stoppedPid});
+
+    // Another workstation's connection reads both rows whenever the run writes either of them.
+    platform::Connection reader;
+    reader.Open(own().ConnectionString());
+    QStringList seen;
+    std::function<void(const char*)> read = [&](const char* table) {
+        if (qstricmp(table, "username") != 0 && qstricmp(table, "SEND_LOCK") != 0)
+            return;
+        const platform::Recordset rs = reader.Query("select (select count(*) from username where uname='YSYIHRFD'), "
+                                                    "(select count(*) from SEND_LOCK where LOCKNAME='UPGRADE')");
+        seen << QStringLiteral("%1 lock row, %2 beside it").arg(rs.Field(0).toInt()).arg(rs.Field(1).toInt());
+    };
+    sqlite3* handle = *static_cast<sqlite3* const*>(own().Database().driver()->handle().data());
+    sqlite3_update_hook(
+        handle,
+        [](void* f, int, const char*, const char* table, sqlite3_int64) {
+            (*static_cast<std::function<void(const char*)>*>(f))(table);
+        },
+        &read);
+    prompter->clear();
+    prompter->answer(mb::Yes);
+    UpgradeRun::mnuUpdDB_Click(hooks);
+    sqlite3_update_hook(handle, nullptr, nullptr);
+
+    ASSERT_EQ(prompter->prompts.size(), 3) << prompter->texts().join(u" | ").toStdString();
+    EXPECT_EQ(prompter->lastText(), "Update database structure OK.");
+    EXPECT_EQ(lockRows(), 0);
+    // Removed (2 writes), taken (2), released (2).
+    EXPECT_EQ(seen.size(), 6) << seen.join(u" | ").toStdString();
+    for (const QString& moment : seen)
+        EXPECT_TRUE(moment == "0 lock row, 0 beside it" || moment == "1 lock row, 1 beside it") << moment.toStdString();
 }
 
 }  // namespace
