@@ -20,19 +20,22 @@ struct KindCase {
     const char* dateOf;
     const char* equals;
     const char* concat;
+    const char* serverNow;   // the server's date and time, where the workstations take it from the server
+    const char* serverTime;  // the clock the send lock's times compare by
 };
 
 const KindCase kCases[] = {
     {"MS SQL", DbKind::MsSql, "N'a''b'", "CONVERT(DATETIME,'2024/03/05',111)",
      "select top 1 transno from short_hdr order by transno", "select top 1 useshort from hdec", "str_date",
-     "cmcode = 'x'", "a + b"},
+     "cmcode = 'x'", "a + b", "select getdate() as sysdate", "select getdate() as servernow"},
     {"ORACLE", DbKind::Oracle, "'a''b'", "TO_DATE('2024/03/05','YYYY/MM/DD')",
      "select transno from (select transno from short_hdr order by transno) where rownum < 2",
-     "select useshort from hdec where rownum = 1", "str_date", "upper(cmcode) = upper('x')", "a || b"},
+     "select useshort from hdec where rownum = 1", "str_date", "upper(cmcode) = upper('x')", "a || b", "",
+     "select sysdate as servernow from dual"},
     {"MS ACCESS", DbKind::Access, "'a''b'", "#2024/03/05#", "select top 1 transno from short_hdr order by transno",
-     "select top 1 useshort from hdec", "str_date", "cmcode = 'x'", "a & b"},
+     "select top 1 useshort from hdec", "str_date", "cmcode = 'x'", "a & b", "", ""},
     {"SQLITE", DbKind::Sqlite, "'a''b'", "'2024-03-05'", "select transno from short_hdr order by transno limit 1",
-     "select useshort from hdec limit 1", "date(str_date)", "upper(cmcode) = upper('x')", "a || b"},
+     "select useshort from hdec limit 1", "date(str_date)", "upper(cmcode) = upper('x')", "a || b", "", ""},
 };
 
 TEST(DialectTest, EachKindWritesItsOwnPieces)
@@ -51,9 +54,9 @@ TEST(DialectTest, EachKindWritesItsOwnPieces)
         EXPECT_EQ(d.EqualsIgnoringCase(QStringLiteral("cmcode"), QStringLiteral("'x'")), QLatin1String(c.equals));
         EXPECT_EQ(d.Concat(QStringLiteral("a"), QStringLiteral("b")), QLatin1String(c.concat));
         EXPECT_EQ(d.ServerClock(), c.kind == DbKind::MsSql);
-        EXPECT_EQ(d.ServerNowSql().isEmpty(), c.kind != DbKind::MsSql);
+        EXPECT_EQ(d.ServerNowSql(), QLatin1String(c.serverNow));
         // The clock the send lock's times compare by: the server's on both server kinds.
-        EXPECT_EQ(d.ServerTimeSql().isEmpty(), c.kind != DbKind::MsSql && c.kind != DbKind::Oracle);
+        EXPECT_EQ(d.ServerTimeSql(), QLatin1String(c.serverTime));
     }
 }
 
