@@ -360,12 +360,27 @@ TEST(RunningProcess, AProcessIsTheOneRecordedOnlyWithItsStartTime)
         EXPECT_FALSE(core::ProcessRuns(me, started + QStringLiteral("1"))) << "an id used again counted as the holder";
     }
     EXPECT_FALSE(core::ProcessRuns(EndedProcessId(), started));
-    const QDateTime at = core::ProcessStartedAt(me);
+}
+
+// The moment a process started is the one it really started: a child started between two reads
+// of the clock is told as started between them (the system counts from its boot, known to the
+// second).
+TEST(RunningProcess, TheStartMomentIsTheProcesssRealStart)
+{
+    QProcess child;
+    const QDateTime before = QDateTime::currentDateTime();
+    child.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(child.waitForStarted());
+    const QDateTime after = QDateTime::currentDateTime();
+    const QDateTime at = core::ProcessStartedAt(child.processId());
+    child.kill();
+    child.waitForFinished();
 #ifdef Q_OS_LINUX
     ASSERT_TRUE(at.isValid());
 #endif
     if (at.isValid()) {
-        EXPECT_LE(at, QDateTime::currentDateTime().addSecs(1));
+        EXPECT_GE(at, before.addMSecs(-1100)) << at.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_LE(at, after.addMSecs(100)) << at.toString(Qt::ISODateWithMs).toStdString();
     }
 }
 
