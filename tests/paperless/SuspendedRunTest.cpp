@@ -27,6 +27,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/types.h>
 
 namespace {
@@ -92,11 +93,13 @@ KILL_CHILD(RunToBeSuspended)
             reader.RecvCusres_Short(1, QString(), report);
     };
     if (mode == QLatin1String("writing"))
-        SendRun::SetStageHook([](const QString& stage) {
+        SendRun::SetStageHook([&](const QString& stage) {
             if (stage != QLatin1String("written"))
                 return;
+            // The test stops it here, inside the document's transaction, and lets it go on after.
             say(QStringLiteral("inside"));
-            QThread::msleep(1500);  // the test stops it here, inside the document's transaction
+            while (!QFile::exists(folder + QStringLiteral("/go")))
+                QThread::msleep(20);
         });
     say(QStringLiteral("ready"));
     SendRun::Run(mode == QLatin1String("reading") ? QStringList() : QStringList{kRef}, QString(), steps);
@@ -197,6 +200,22 @@ protected:
             ASSERT_LT(waited.elapsed(), 4 * kStaleSeconds * 1000) << "the suspended run's lock never went stale";
             QThread::msleep(50);
         }
+    }
+    // What a write transaction of another connection to the own database meets at once: SQLITE_OK
+    // when no other holds the write lock, SQLITE_BUSY when one does.
+    int tryWrite()
+    {
+        sqlite3* db = nullptr;
+        const QByteArray file = QFile::encodeName(own().Database().databaseName());
+        int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 0);
+            rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+        return rc;
     }
     int count(const QString& sql, const QVariantList& values = {}) { return own().Query(sql, values).Field(0).toInt(); }
     int logRows() { return count(QStringLiteral("select count(*) from tblLogSent where TRANSNO=?"), {kRef}); }
@@ -310,6 +329,8 @@ TEST_F(SuspendedRunTest, ARunSuspendedInsideItsWritingIsToldAsStillWriting)
     ASSERT_TRUE(start("writing")) << child.readAllStandardError().toStdString();
     ASSERT_EQ(lineOf(QStringLiteral("inside")), QStringLiteral("inside"));
     suspend();
+    // The moment: inside its transaction, the database's write lock is the suspended run's.
+    EXPECT_EQ(tryWrite(), SQLITE_BUSY) << "the suspended run holds no transaction";
     waitStale();
     if (HasFatalFailure())
         return;
@@ -323,6 +344,7 @@ TEST_F(SuspendedRunTest, ARunSuspendedInsideItsWritingIsToldAsStillWriting)
         EXPECT_FALSE(text.contains(QStringLiteral("Error")) || text.contains(QStringLiteral("locked")))
             << text.toStdString();
 
+    writeFile(QStringLiteral("go"), "go");
     resume();
     ASSERT_FALSE(lineOf(QStringLiteral("ended")).isEmpty()) << "the resumed run did not end";
     EXPECT_EQ(hdr(kRef, QStringLiteral("STATUS")).toString(), QStringLiteral("W"));
