@@ -140,13 +140,12 @@ QStringList LinesTouching(const platform::PageDocument& doc, int page, double ga
         // ink closer than the gap on either side (a turned box's lines stand side by side)
         if (!a.cm.adjusted(-gapCm, -gapCm, gapCm, gapCm).intersects(b.cm))
             continue;
-        if (true)
-            out << QStringLiteral("page %1: \"%2\" (foot %3 cm) / \"%4\" (top %5 cm)")
-                       .arg(page)
-                       .arg(a.text)
-                       .arg(a.cm.bottom(), 0, 'f', 3)
-                       .arg(b.text)
-                       .arg(b.cm.top(), 0, 'f', 3);
+        out << QStringLiteral("page %1: \"%2\" (foot %3 cm) / \"%4\" (top %5 cm)")
+                   .arg(page)
+                   .arg(a.text)
+                   .arg(a.cm.bottom(), 0, 'f', 3)
+                   .arg(b.text)
+                   .arg(b.cm.top(), 0, 'f', 3);
     }
     return out;
 }
