@@ -622,10 +622,10 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
             }
         }
         removeLikeTheRun(toRemove);
-        const int dir = ::open(QFile::encodeName(round).constData(), O_RDONLY | O_DIRECTORY);
-        // The flushes of the whole file system: all but the last before the renames, the last
-        // after them.
-        const int folderSyncs = std::max(1, mFiles.folderSyncs);
+        // The flushes of the whole file system, as many as the operation's: all but the last
+        // before the renames, the last after them.
+        const int folderSyncs = mFiles.folderSyncs;
+        const int dir = folderSyncs > 0 ? ::open(QFile::encodeName(round).constData(), O_RDONLY | O_DIRECTORY) : -1;
         for (int i = 0; i + 1 < folderSyncs && dir >= 0; ++i)
             ::syncfs(dir);
         for (int n = 0; n < renamed; ++n)

@@ -10,7 +10,7 @@
 // as it renamed there, removes as many files of the same sizes (made and flushed to the disk
 // before the timing, as the operation's files were on the disk) the way the response run removes
 // its files (from up to eight threads, sixteen files a thread), and flushes the file system as
-// many times as the operation did (once at least when it wrote or removed files).
+// many times as the operation did (not at all when it did not).
 //
 // A connection the operation opened while it ran (a heartbeat's, in a thread of its own) is
 // watched too: the floor opens one to the same database and replays its statements there, with

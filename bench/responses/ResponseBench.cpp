@@ -5,7 +5,7 @@
 // the reader has run on these databases before (its table of marks exists). Beside
 // it the floor: the statements the reader ran, captured and replayed by SQLite itself in one
 // transaction per database, and the same backup bytes written, as many files as large removed
-// from the disk and one flush (bench/floor).
+// from the disk and the file system flushed as often as the reader flushed it (bench/floor).
 // Usage: wexil_bench_responses [--smoke] [--sizes N,N,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"

@@ -244,6 +244,45 @@ TEST_F(FloorDbTest, ReplaysTheCommitsFlushesAndRenamesOfTheOperation)
     EXPECT_EQ(count(QStringLiteral(" where a='beat'")), 1);
 }
 
+// The floor flushes the whole file system as often as the operation did: never for one that wrote
+// its files without such a flush (the roads that write a PDF), twice for one that flushed twice.
+TEST_F(FloorDbTest, FlushesTheFileSystemOnlyAsOftenAsTheOperation)
+{
+    // The replays' scratch folders go into a folder of this test, watched while they run.
+    const QString scratch = mDir.filePath(QStringLiteral("scratch"));
+    QDir().mkpath(scratch);
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(scratch));
+    for (const int flushes : {0, 1, 2}) {
+        SCOPED_TRACE(flushes);
+        const QString folder = mDir.filePath(QStringLiteral("out%1").arg(flushes));
+        QDir().mkpath(folder);
+        Recording rec({&mConn});
+        rec.watchFolder(folder);
+        rec.capture([&] {
+            QFile f(folder + QStringLiteral("/doc.pdf"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("document");
+            f.close();
+            for (int i = 0; i < flushes; ++i) {
+                const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+                ::syncfs(dir);
+                ::close(dir);
+            }
+        });
+        ASSERT_EQ(rec.files().written.size(), 1);
+        ASSERT_EQ(rec.files().folderSyncs, flushes);
+        Recording replayed({});
+        replayed.watchFolder(scratch);
+        replayed.capture([&] { rec.replayMs(); });
+        EXPECT_EQ(replayed.files().folderSyncs, flushes);
+    }
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+}
+
 // Many removed files: the floor removes as many (from several threads, as the response run does)
 // and leaves none of its own behind.
 TEST_F(FloorDbTest, RemovesAsManyFilesAsTheOperation)
