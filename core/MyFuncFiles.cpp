@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QHash>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace MyFunc {
@@ -30,24 +29,44 @@ QString upperSameLength(const QString& s)
     return u;
 }
 
-// "*" and "?" as wildcards, everything else literal, without regard to case.
-QRegularExpression wildcardPattern(const QString& pattern)
+// Whether a name matches a pattern: "*" any run of characters, "?" any one character,
+// everything else itself without regard to case. Matched by hand: a listing is made at every
+// reading of a folder, and a pattern compiled for it would cost more than the matching.
+bool wildcardMatch(QStringView name, QStringView pattern)
 {
-    QString p = pattern;
-    if (p == QLatin1String("*.*"))
-        p = QStringLiteral("*");
-    QString re;
-    for (const QChar c : p) {
-        if (c == QLatin1Char('*'))
-            re += QLatin1String(".*");
-        else if (c == QLatin1Char('?'))
-            re += QLatin1Char('.');
-        else
-            re += QRegularExpression::escape(QString(c));
+    if (pattern == QLatin1String("*.*"))
+        pattern = u"*";
+    // One character of the name at n: two code units for a pair of surrogates.
+    const auto width = [&](qsizetype n) {
+        return n + 1 < name.size() && name[n].isHighSurrogate() && name[n + 1].isLowSurrogate() ? 2 : 1;
+    };
+    qsizetype n = 0, p = 0, star = -1, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            star = p++;
+            resume = n;
+            continue;
+        }
+        if (p < pattern.size() && pattern[p] == QLatin1Char('?')) {
+            ++p;
+            n += width(n);
+            continue;
+        }
+        if (p < pattern.size() && pattern[p].toCaseFolded() == name[n].toCaseFolded()) {
+            ++p;
+            ++n;
+            continue;
+        }
+        if (star < 0)
+            return false;
+        // The last "*" takes one more character and the rest is tried again.
+        p = star + 1;
+        resume += width(resume);
+        n = resume;
     }
-    return QRegularExpression(QRegularExpression::anchoredPattern(re),
-                              QRegularExpression::CaseInsensitiveOption
-                                  | QRegularExpression::DotMatchesEverythingOption);
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
 }
 
 // Code of a character in code page 874, or -1 when the code page has no such character.
@@ -111,14 +130,14 @@ QStringList ListFiles(const QString& pathPattern)
     if (cut == 0)
         folder = QStringLiteral("/");
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QRegularExpression match = wildcardPattern(pathPattern.mid(cut + 1));
+    const QStringView pattern = QStringView(pathPattern).mid(cut + 1);
 
     QStringList names;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();
-        if (match.match(name).hasMatch())
+        if (wildcardMatch(name, pattern))
             names.append(name);
     }
     if (names.isEmpty())

@@ -170,6 +170,9 @@ TEST_F(FilesTest, ListFilesMatchesLikeWindowsAndListsOnlyFiles)
         {in + "/?.xml", {"a.XML", "b.xml"}},
         {in + "/*.*", {".hidden.xml", "a.XML", "b.xml", "b.xmlx", "c.txt", "in1.xml"}},
         {in + "/c.txt", {"c.txt"}},
+        {in + "/*M*", {".hidden.xml", "a.XML", "b.xml", "b.xmlx", "in1.xml"}},
+        {in + "/b*l?", {"b.xmlx"}},
+        {in + "/*.x*l", {".hidden.xml", "a.XML", "b.xml", "in1.xml"}},
         {in + "/*.pdf", {""}},
         {path("missing") + "/*.xml", {""}},
     };
