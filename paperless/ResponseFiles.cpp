@@ -17,6 +17,13 @@
 #include <thread>
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace ResponseFiles {
 namespace {
 
@@ -140,13 +147,52 @@ bool WriteForFlush(const QByteArray& content, const QString& target)
 #endif
 }
 
+bool ReadWhole(const QString& path, QByteArray* content)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    QByteArray bytes;
+    qsizetype done = 0;
+    // One byte more than the size: a read that fills it less has met the end of the file.
+    qsizetype room = ok && st.st_size > 0 ? qsizetype(st.st_size) + 1 : 4096;
+    while (ok) {
+        bytes.resize(done + room);
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(room));
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        done += n;
+        if (n < room && (n == 0 || S_ISREG(st.st_mode)))
+            break;
+        room = std::max<qsizetype>(room, 4096);
+    }
+    ::close(fd);
+    if (!ok)
+        return false;
+    bytes.truncate(done);
+    *content = std::move(bytes);
+    return true;
+#else
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *content = file.readAll();
+    return file.error() == QFileDevice::NoError;
+#endif
+}
+
 QVector<bool> RemoveFiles(const QStringList& paths)
 {
     QVector<char> gone(paths.size(), 0);  // char: each worker writes its own element
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
         for (qsizetype i = next++; i < paths.size(); i = next++)
-            gone[i] = !QFile::exists(paths.at(i)) || QFile::remove(paths.at(i));
+            gone[i] = QFile::remove(paths.at(i)) || !QFile::exists(paths.at(i));
     };
     constexpr qsizetype kFilesPerWorker = 16;
     constexpr qsizetype kMostWorkers = 8;

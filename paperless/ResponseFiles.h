@@ -50,6 +50,11 @@ bool CopyReplacing(const QString& source, const QString& target);
 // as CopyReplacing does): the caller syncs the folder before it relies on the file.
 bool WriteForFlush(const QByteArray& content, const QString& target);
 
+// The whole content of a file, read with as few calls to the system as it takes (on Unix: an open,
+// one look at its size, one read when the file does not grow meanwhile). False when it cannot be
+// opened or read.
+bool ReadWhole(const QString& path, QByteArray* content);
+
 // Deletes files, several at a time (a deletion may wait on the disk, freeing the file's blocks);
 // for each, true when it is gone. No retry, no message.
 QVector<bool> RemoveFiles(const QStringList& paths);

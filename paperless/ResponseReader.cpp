@@ -69,6 +69,18 @@ void Stage(const char* name)
         StageHook()(QLatin1String(name));
 }
 
+// The date a response's stamp starts with ("yyyy-MM-dd"), invalid when it names none. Written with
+// ASCII digits (year 1 or later) it is read without Qt's format parser: the same date that gives
+// for such a text, found ten times faster. Others are left to it.
+QDate StampDate(const QString& timestamp)
+{
+    const QStringView head = QStringView(timestamp).left(10);
+    int year = 0, month = 0, day = 0;
+    if (head.size() == 10 && platform::IsoDateFields(head, &year, &month, &day) && year >= 1)
+        return QDate(year, month, day);
+    return QDate::fromString(head.toString(), QStringLiteral("yyyy-MM-dd"));
+}
+
 QString Str(const platform::Recordset& rs, const char* name) { return MyFunc::dfStr(rs.Field(QLatin1String(name))); }
 // An element that was not read gives the empty text, never a Null.
 QString Text(const QString& value) { return value.isNull() ? QStringLiteral("") : value; }
@@ -191,7 +203,7 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
     const QString again = shortdecl::ToLetter(shortdecl::Status::Error);
     const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
     // A stamp that names no date gives no time to compare: the answer is never taken for a repeat.
-    const bool stamped = QDate::fromString(r.timestamp.left(10), QStringLiteral("yyyy-MM-dd")).isValid();
+    const bool stamped = StampDate(r.timestamp).isValid();
     const SentDocuments::Answer taken = SentDocuments::Match(
         own, r.refNo, {r.msgType, r.timestamp, stamped ? rcv.date : QDate(), stamped ? rcv.time : QString(), {}});
     using Kind = SentDocuments::Answer::Kind;
@@ -803,25 +815,9 @@ QVector<ResponseReader::Response> ResponseReader::ReadResponses(const XmlTree& t
     return responses;
 }
 
-namespace {
-
-// The date of "yyyy-MM-dd" written with ASCII digits (year 1 or later), read without Qt's format
-// parser: the same date it gives for such a text, found ten times faster. Others are left to it.
-std::optional<QDate> PlainDate(QStringView text)
-{
-    int year = 0, month = 0, day = 0;
-    if (text.size() != 10 || !platform::IsoDateFields(text, &year, &month, &day) || year < 1)
-        return std::nullopt;
-    return QDate(year, month, day);
-}
-
-}  // namespace
-
 ResponseReader::ReceiveTime ResponseReader::ReceiveTimeOf(const QString& timestamp)
 {
-    const QStringView head = QStringView(timestamp).left(10);
-    const std::optional<QDate> plain = PlainDate(head);
-    const QDate date = plain ? *plain : QDate::fromString(head.toString(), QStringLiteral("yyyy-MM-dd"));
+    const QDate date = StampDate(timestamp);
     if (!date.isValid()) {
         const QDateTime now = platform::Clock::now();
         return {now.date(), now.time().toString(QStringLiteral("HH:mm:ss"))};
@@ -899,15 +895,14 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
             break;
         host.Progress(++done, total);
         const QString fullPath = ResponseFiles::JoinPath(folder, name);
-        if (!QFileInfo::exists(fullPath))
-            continue;  // recorded and deleted by another reading since the folder was listed
         XmlTree tree;
         QByteArray content;
         XmlLoadResult loaded;
-        if (QFile file(fullPath); file.open(QIODevice::ReadOnly)) {
-            content = file.readAll();
+        if (ResponseFiles::ReadWhole(fullPath, &content)) {
             loaded = tree.LoadBytes(content);
         } else {
+            if (!QFileInfo::exists(fullPath))
+                continue;  // recorded and deleted by another reading since the folder was listed
             loaded = tree.Load(fullPath);
         }
         if (!loaded.ok()) {
