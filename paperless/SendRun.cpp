@@ -303,7 +303,18 @@ bool Runner::settlePending()
         const QStringList lines = logsSince(QDate::fromString(mark.logDay, QStringLiteral("yyyyMMdd")));
         const QString failures = JudgeLog(lines, one);
         const bool inOutFolder = QFileInfo(nativePath(path)).isFile();
-        switch (SendHandOver::Judge(one.first().sent, one.first().failed, inOutFolder, checkLog, program)) {
+        SendHandOver::Outcome outcome =
+            SendHandOver::Judge(one.first().sent, one.first().failed, inOutFolder, checkLog, program);
+        // Taken and not yet logged, but answered meanwhile (the response reader moved its status on):
+        // customs has it, so it was sent.
+        if (outcome == SendHandOver::Outcome::Unknown) {
+            bool answered = false;
+            Step(kProc, kLinePending,
+                 [&] { answered = OutboxRows::StillQueued(core::OwnConn(), {mark.refNo}).sentMeanwhile > 0; });
+            if (answered)
+                outcome = SendHandOver::Outcome::Sent;
+        }
+        switch (outcome) {
         case SendHandOver::Outcome::Sent:
             if (underLock(kLinePending, [&](platform::Connection&) {
                     const SendStamp stamp{mark.sendDate, mark.sendTime};

@@ -178,6 +178,23 @@ TEST_F(DayLogsTest, ATakenDocumentWhoseLogIsLateStaysHandedOverUntilItsLogTells)
     EXPECT_EQ(prompter->texts(), QStringList{kDone});
 }
 
+// A taken document that customs answered before its log told (the response reader moved its status
+// on) was sent: the next run settles its hand-over instead of holding the declaration for a log.
+TEST_F(DayLogsTest, ATakenDocumentAnsweredBeforeItsLogToldIsSettled)
+{
+    const QString ref = refOf(1);
+    setClient(kDay, QStringLiteral("MODE=no-log\r\n"));
+    run({ref});
+    ASSERT_EQ(mark(ref), QStringLiteral("W"));
+    own().Execute(QStringLiteral("update short_hdr set STATUS='A' where TRANSNO=?"), {ref});
+    prompter->clear();
+    run({});
+    EXPECT_EQ(mark(ref), QStringLiteral("<none>"));
+    EXPECT_EQ(status(ref), QStringLiteral("A"));
+    EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), ref));
+    EXPECT_EQ(prompter->lastText(), kDone);
+}
+
 // No VAN program: the site's program logs a step of a document as failed, and may leave the
 // document in the out folder. The failure is told with what to do, the document is taken back and
 // the declaration is free to be sent again.
