@@ -15,10 +15,10 @@ QString WritingStation(platform::Connection& own)
     try {
         if (own.IsOpen()) {
             const platform::NoBusyWait quick(own);
-            const platform::Recordset rs = own.Query(
-                QStringLiteral("select WORKSTATION from ") + own.dialect().UnlockedRead(QStringLiteral("SEND_LOCK"))
-                    + QStringLiteral(" where LOCKNAME=?"),
-                {QStringLiteral("SEND")});
+            const platform::Recordset rs = own.Query(QStringLiteral("select WORKSTATION from ")
+                                                         + own.dialect().UnlockedRead(QStringLiteral("SEND_LOCK"))
+                                                         + QStringLiteral(" where LOCKNAME=?"),
+                                                     {QStringLiteral("SEND")});
             if (!rs.IsEOF())
                 holder = rs.Field(0).toString().trimmed();
         }

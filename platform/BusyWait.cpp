@@ -52,8 +52,8 @@ bool BusyWait::again()
         mCounted = true;
         ++waiting;
     }
-    const auto left = mLimit - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   std::chrono::steady_clock::now() - mStart);
+    const auto left =
+        mLimit - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStart);
     if (left <= std::chrono::milliseconds(0)) {
         ++giveUps;
         if (hooked && hooks().gaveUp)

@@ -46,8 +46,8 @@ private:
 };
 
 // Tests: `before` runs before each statement a connection of this program sends (the connection
-// and the statement's text, transaction control included); `gaveUp` runs when a statement gives up on a busy database. Empty
-// functions remove them.
+// and the statement's text, transaction control included); `gaveUp` runs when a statement gives up on a busy database.
+// Empty functions remove them.
 void SetStatementHooks(std::function<void(Connection& conn, const QString& sql)> before, std::function<void()> gaveUp);
 void RunBeforeStatementHook(Connection& conn, const QString& sql);
 

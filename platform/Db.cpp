@@ -355,10 +355,7 @@ std::chrono::milliseconds Connection::busyWaitLimit() const
     return mNoBusyWait > 0 ? std::chrono::milliseconds(0) : BusyWaitLimit();
 }
 
-bool Connection::isBusy(const QSqlError& e) const
-{
-    return dialect().IsBusy(e.nativeErrorCode(), errorText(e));
-}
+bool Connection::isBusy(const QSqlError& e) const { return dialect().IsBusy(e.nativeErrorCode(), errorText(e)); }
 
 OdbcDrivers DefaultOdbcDrivers()
 {
@@ -595,8 +592,7 @@ sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& para
             // Only dates and booleans change on their way in; the other values bind as they are.
             const QVariant& v = params.at(i);
             const int type = v.typeId();
-            const bool converted =
-                type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::Bool;
+            const bool converted = type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::Bool;
             if ((converted ? bindSqlite(st, i + 1, toSqlite(v)) : bindSqlite(st, i + 1, v)) != SQLITE_OK)
                 sqliteFail(st, false);
         }

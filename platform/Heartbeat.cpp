@@ -60,9 +60,9 @@ void loop(const std::shared_ptr<Heartbeat::State>& s)
         // The time since the last sign of life given (or since the start).
         auto lastSign = std::chrono::steady_clock::now();
         const auto silence = [&] {
-            const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - lastSign)
-                                     .count();
+            const long long ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastSign)
+                    .count();
             keepLongest(s->longestSilenceMs, ms);
             keepLongest(allLongestSilenceMs, ms);
         };
@@ -148,7 +148,10 @@ std::chrono::milliseconds Heartbeat::longestSilence() const
     return std::chrono::milliseconds(mState->longestSilenceMs.load());
 }
 
-std::chrono::milliseconds Heartbeat::AllLongestSilence() { return std::chrono::milliseconds(allLongestSilenceMs.load()); }
+std::chrono::milliseconds Heartbeat::AllLongestSilence()
+{
+    return std::chrono::milliseconds(allLongestSilenceMs.load());
+}
 
 void Heartbeat::ResetAllLongestSilence() { allLongestSilenceMs = 0; }
 

@@ -128,9 +128,10 @@ TEST_F(SavesDuringRunsTest, NoRunAndNoSaveIsRefusedAsLocked)
     for (int round = 0; round < kRounds; ++round) {
         own().Execute(QStringLiteral("update short_hdr set STATUS='O' where TRANSNO<>?"), {kSaved});
         // Every fifth run outlives the staleness: the VAN program takes longer than it.
-        useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), round % 5 == 0 ? QStringLiteral("RESPONSE=SDCA\r\nDELAY_MS=%1\r\n")
-                                                                             .arg(kStaleSeconds * 1000 + 500)
-                                                                       : QStringLiteral("RESPONSE=SDCA\r\n"));
+        useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT),
+                      round % 5 == 0
+                          ? QStringLiteral("RESPONSE=SDCA\r\nDELAY_MS=%1\r\n").arg(kStaleSeconds * 1000 + 500)
+                          : QStringLiteral("RESPONSE=SDCA\r\n"));
         prompter->clear();
         SendRun::Run(refs, QString(), steps);
         // Only what a run that went well tells.
@@ -151,7 +152,8 @@ TEST_F(SavesDuringRunsTest, NoRunAndNoSaveIsRefusedAsLocked)
                 platform::Heartbeat::AllFailures() - beatFailures);
     EXPECT_EQ(accepted, kRounds * kDeclarations) << "every document sent was answered and recorded";
     EXPECT_GT(savesDuringRuns, 0) << "the other workstation never saved while a run held the lock";
-    EXPECT_LT(silence, std::chrono::seconds(kStaleSeconds)) << "a run gave no sign of life for as long as a lock goes stale";
+    EXPECT_LT(silence, std::chrono::seconds(kStaleSeconds))
+        << "a run gave no sign of life for as long as a lock goes stale";
 }
 
 }  // namespace

@@ -104,12 +104,16 @@ TEST(DialectTest, EachKindWaitsForAnotherWriterItsOwnWay)
         const char* rowLock;
     };
     const BusyCase cases[] = {
-        {DbKind::MsSql, {QStringLiteral("SET LOCK_TIMEOUT 100")}, "SEND_LOCK WITH (NOLOCK)",
+        {DbKind::MsSql,
+         {QStringLiteral("SET LOCK_TIMEOUT 100")},
+         "SEND_LOCK WITH (NOLOCK)",
          "select RUNID from SEND_LOCK with (updlock, rowlock) where LOCKNAME=? and RUNID=?"},
         {DbKind::Oracle, {}, "SEND_LOCK", "select RUNID from SEND_LOCK where LOCKNAME=? and RUNID=? for update wait 5"},
         {DbKind::Access, {}, "SEND_LOCK", ""},
-        {DbKind::Sqlite, {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("PRAGMA busy_timeout=100")},
-         "SEND_LOCK", ""},
+        {DbKind::Sqlite,
+         {QStringLiteral("PRAGMA foreign_keys=OFF"), QStringLiteral("PRAGMA busy_timeout=100")},
+         "SEND_LOCK",
+         ""},
     };
     for (const BusyCase& c : cases) {
         const Dialect d(c.kind);
@@ -121,9 +125,10 @@ TEST(DialectTest, EachKindWaitsForAnotherWriterItsOwnWay)
                   QLatin1String(c.rowLock));
     }
     // Oracle waits whole seconds, at least one.
-    EXPECT_EQ(Dialect(DbKind::Oracle).RowLock(QStringLiteral("*"), QStringLiteral("T"), QStringLiteral("K=?"),
-                                              std::chrono::milliseconds(1)),
-              QStringLiteral("select * from T where K=? for update wait 1"));
+    EXPECT_EQ(
+        Dialect(DbKind::Oracle)
+            .RowLock(QStringLiteral("*"), QStringLiteral("T"), QStringLiteral("K=?"), std::chrono::milliseconds(1)),
+        QStringLiteral("select * from T where K=? for update wait 1"));
 
     struct ErrorCase {
         DbKind kind;
@@ -152,4 +157,3 @@ TEST(DialectTest, EachKindWaitsForAnotherWriterItsOwnWay)
 }
 
 }  // namespace
-

@@ -117,8 +117,9 @@ TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheN
                                        "where h.STATUS<>'O'")),
                   0);
         for (const QString& file : filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*")))
-            EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SEND_PENDING where FILENAME=?"),
-                                  {file.endsWith(QLatin1String(".part")) ? file.chopped(5) : file})
+            EXPECT_EQ(own()
+                          .Query(QStringLiteral("select count(*) from SEND_PENDING where FILENAME=?"),
+                                 {file.endsWith(QLatin1String(".part")) ? file.chopped(5) : file})
                           .Field(0)
                           .toInt(),
                       1)
