@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "paperless/ControlDocument.h"
+#include "paperless/DocumentBatch.h"
 #include "paperless/DocumentFile.h"
 #include "paperless/Module2.h"
 #include "paperless/OutboxRows.h"
@@ -506,30 +507,60 @@ void Runner::writeDocuments()
 {
     const QString outFolder = mVan.outPath.trimmed();
     platform::Connection& own = core::OwnConn();
-    // Each document in a transaction of its own, which holds only while this run holds the send
-    // lock: its hand-over, the EDI user id copy of its header and the document beside its name
-    // ("<name>.part", which the VAN client does not take, flushed to the disk before the commit)
-    // are stored together. No transaction stays open across the writing of all documents (or a
-    // message), so that the run's sign of life goes on meanwhile. Only once all are written do the
-    // documents go in place: a document in the out folder is always one a stored mark names, and a
-    // partial document under a stored mark is whole.
+    // The documents are stored in batches (paperless/DocumentBatch.h): each batch a transaction that
+    // holds only while this run holds the send lock, each document a savepoint in it, so that its
+    // hand-over, the EDI user id copy of its header and the document beside its name
+    // ("<name>.part", which the VAN client does not take, flushed to the disk before the batch's
+    // commit) are stored together, and a document that fails is taken back alone. A batch is short,
+    // so that the run's sign of life goes on meanwhile. Only once all are written do the documents go
+    // in place: a document in the out folder is always one a stored mark names, and a partial
+    // document under a stored mark is whole.
     // Names the VAN has logged in the day logs a document of today is judged by, and the documents
     // still waiting, are not taken again.
     QSet<QString> used = SendHandOver::LoggedNames(logsSince(mStamp.date.date()));
     const QString logDay = mStamp.date.toString(QStringLiteral("yyyyMMdd"));
+    // Every declaration of the list is counted; the count is told outside a batch (the declarations
+    // a batch took are told once it is stored), so that nothing the window does meanwhile runs in
+    // the batch's transaction.
     const int total = int(mOutbox.size());
-    int done = 0;
-    const auto counted = [&] {
-        if (mSteps.progress)
-            mSteps.progress(++done, total);
+    int done = 0, told = 0;
+    const auto tell = [&] {
+        for (; told < done; ++told)
+            if (mSteps.progress)
+                mSteps.progress(told + 1, total);
     };
     for (const WrittenDoc& doc : std::as_const(mDocs))
         used.insert(doc.fileName);
     QVector<WrittenDoc> written;
+    DocumentBatch batch(own);
+    // Stores the open batch; false when it could not be (its documents are not handed over).
+    const auto store = [&] {
+        const bool stored = Step(kProc, kLineWrite, [&] { written += batch.commit(); });
+        tell();
+        return stored;
+    };
     for (const QString& refNo : mOutbox) {
-        counted();
+        if (batch.isOpen() && batch.full() && !store() && busy())
+            break;
+        ++done;
+        if (!batch.isOpen())
+            tell();
         if (refNo.left(4) != mProfile || mCarried.contains(refNo) || mSettled.contains(refNo) || mFreed.contains(refNo))
             continue;
+        if (!batch.isOpen()) {
+            bool held = false;
+            if (!Step(kProc, kLineWrite, [&] { held = batch.begin(mLock.runId()); })) {
+                if (busy())
+                    break;
+                continue;
+            }
+            if (!held) {
+                mLock.setLost();
+                break;
+            }
+            if (stageHook())
+                stageHook()(QStringLiteral("batch"));
+        }
         // The hand-over is recorded before the document is written, in one statement with the
         // check that the declaration is still in the Outbox and that this run still holds the send
         // lock: one moved out meanwhile is not written, and from here until its status is judged
@@ -541,32 +572,24 @@ void Runner::writeDocuments()
         // path to the folder.
         const SendHandOver::Pending mark{refNo, fileName, mStamp.date, mStamp.time, logDay, QString(), fileName};
         const QString part = nativePath(ShortDocument::JoinPath(outFolder, fileName)) + QStringLiteral(".part");
-        bool held = false, taken = false, stored = false;
+        bool taken = false, stored = false;
         ShortDocument::Result r;
         const bool ran = Step(kProc, kLineWrite, [&] {
-            platform::Transaction t(own);
-            held = SendHandOver::Holds(own, mLock.runId());
-            if (!held)
-                return;
+            platform::Transaction document(own);  // a savepoint of the batch's transaction
             taken = SendHandOver::Take(own, mark, mLock.runId());
             if (!taken)
                 return;
             r = ShortDocument::Write(own, outFolder, refNo, mVan.ediUserId, false, stamp, false);
             if (r.outcome != ShortDocument::Result::Written)
                 return;
-            if (!DocumentFile::SyncFile(part))
-                throw platform::Error(platform::err::DiskFull, QStringLiteral("Cannot flush %1").arg(part));
+            document.Commit();
+            batch.add({refNo, r.fileName, r.path, QString(), false, r.decNo, r.cmCode}, part);
+            stored = true;
             if (stageHook())
                 stageHook()(QStringLiteral("written"));
-            t.Commit();
-            stored = true;
         });
         if (!stored)
             QFile::remove(part);
-        if (ran && !held) {
-            mLock.setLost();
-            break;
-        }
         if (!ran && busy())
             break;  // what was stored goes in place below; the run stops after it
         if (!ran || !taken)
@@ -576,13 +599,10 @@ void Runner::writeDocuments()
                              kStop);
             continue;
         }
-        if (r.outcome == ShortDocument::Result::Failed) {
+        if (r.outcome == ShortDocument::Result::Failed)
             addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
-            continue;
-        }
-        if (stored)
-            written.push_back({refNo, r.fileName, r.path, QString(), false, r.decNo, r.cmCode});
     }
+    store();
     // A run that lost its lock puts nothing in place: what it stored is the taking-over run's, which
     // puts whole documents under stored marks in place itself.
     if (lost())

@@ -93,7 +93,8 @@ RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Ste
 // end (nanoseconds, all runs together): a measurement of a run tells it apart from the run's own work.
 qint64 ProgramWaitNs();
 
-// Tests: called at the run's stages ("written": inside a document's transaction, once it is written).
+// Tests: called at the run's stages ("batch": a batch of documents begun, inside its transaction;
+// "written": inside the batch's transaction, once a document of it is written).
 void SetStageHook(std::function<void(const QString&)> hook);
 
 }  // namespace SendRun

@@ -334,6 +334,12 @@ void Recording::setConnections(QList<platform::Connection*> connections)
 // The hooks live only while capture() runs: the handles may be closed before the recording goes.
 Recording::~Recording() = default;
 
+void Recording::setBatches(int documents, const QByteArray& documentStart)
+{
+    mBatchDocuments = documents;
+    mDocumentStart = documentStart;
+}
+
 void Recording::watchFolder(const QString& folder)
 {
     mFolders.append(folder);
@@ -551,13 +557,77 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
     prepared.resize(handles.size());
     QVector<bool> begun(handles.size(), false);
     QByteArray firstFailure;
+    // A road that stores documents in batches: where its documents begin, and where the road
+    // committed after the last of them.
+    QList<qsizetype> documentStarts;
+    qsizetype documentsEnd = -1;
+    if (mBatchDocuments > 0) {
+        for (qsizetype i = 0; i < mStatements.size(); ++i)
+            if (!mOpenedFiles.contains(mStatements.at(i).database) && mStatements.at(i).sql.startsWith(mDocumentStart))
+                documentStarts << i;
+        if (!documentStarts.isEmpty()) {
+            const int database = mStatements.at(documentStarts.last()).database;
+            for (qsizetype i = documentStarts.last(); i < mStatements.size() && documentsEnd < 0; ++i)
+                if (mStatements.at(i).database == database && mStatements.at(i).commitAfter)
+                    documentsEnd = i;
+        }
+        if (documentsEnd < 0)
+            documentStarts.clear();
+    }
+    const int count = int(mFiles.written.size());
+    const int renamed = std::min(mFiles.renamed, count);
+    const auto nameOf = [&](int i, bool part) {
+        return QFile::encodeName(round + QStringLiteral("/f%1").arg(i) + (part ? QStringLiteral(".part") : QString()));
+    };
+    // Writes file n (beside its name when it goes into place by a rename), flushed when asked.
+    const auto writeFile = [&](int n, bool flush) {
+        const QByteArray& bytes = mFiles.written.at(n);
+        const int fd = ::open(nameOf(n, n < renamed).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0)
+            return;
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t w = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (w <= 0)
+                break;
+            done += w;
+        }
+        if (flush)
+            ::fdatasync(fd);
+        ::close(fd);
+    };
+    // The files of the documents' batches, written and flushed before each batch's commit: one
+    // flush of the file system for each batch, the least that puts them all on the disk.
+    int filesWritten = 0;
+    const auto writeBatch = [&](int documentsDone) {
+        for (; filesWritten < std::min(documentsDone, count); ++filesWritten)
+            writeFile(filesWritten, false);
+        const int dir = ::open(QFile::encodeName(round).constData(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::syncfs(dir);
+            ::close(dir);
+        }
+    };
+    qsizetype nextStart = 0;  // in documentStarts
     for (const bool opened : {false, true})
-        for (const Statement& s : mStatements) {
+        for (qsizetype i = 0; i < mStatements.size(); ++i) {
+            const Statement& s = mStatements.at(i);
             if (mOpenedFiles.contains(s.database) != opened)
                 continue;
             sqlite3* db = handles.value(s.database);
             if (!db)
                 continue;
+            const bool inDocuments =
+                !opened && !documentStarts.isEmpty() && i >= documentStarts.first() && i < documentsEnd;
+            if (nextStart < documentStarts.size() && i == documentStarts.at(nextStart)) {
+                // A batch is full: its files reach the disk, then it is committed.
+                if (nextStart > 0 && nextStart % mBatchDocuments == 0 && begun[s.database]) {
+                    writeBatch(int(nextStart));
+                    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                    begun[s.database] = false;
+                }
+                ++nextStart;
+            }
             if (!begun[s.database]) {
                 sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
                 begun[s.database] = true;
@@ -577,8 +647,11 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
                 firstFailure = s.sql.left(120) + " -- " + sqlite3_errmsg(db);
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
-            // The operation committed here: so does the floor, a durable commit as its own.
-            if (s.commitAfter) {
+            // The operation committed here: so does the floor, a durable commit as its own (among
+            // documents stored in batches, only where a batch ends).
+            if (s.commitAfter && !inDocuments) {
+                if (i == documentsEnd)
+                    writeBatch(int(documentStarts.size()));
                 sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
                 begun[s.database] = false;
             }
@@ -596,35 +669,17 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
             sqlite3_close(handles[d]);
     }
     if (!mFiles.written.isEmpty() || mFiles.removed > 0) {
-        // The first files are made beside their names, to be renamed into place as the
-        // operation renamed its own; the first are flushed one by one as the operation flushed
-        // its own (each before it is closed).
-        const int count = int(mFiles.written.size());
-        const int renamed = std::min(mFiles.renamed, count);
-        const auto nameOf = [&](int i, bool part) {
-            return QFile::encodeName(round + QStringLiteral("/f%1").arg(i)
-                                     + (part ? QStringLiteral(".part") : QString()));
-        };
-        for (int n = 0; n < count; ++n) {
-            const QByteArray& bytes = mFiles.written.at(n);
-            const int fd = ::open(nameOf(n, n < renamed).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                qsizetype done = 0;
-                while (done < bytes.size()) {
-                    const ssize_t w = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-                    if (w <= 0)
-                        break;
-                    done += w;
-                }
-                if (n < mFiles.fileSyncs)
-                    ::fdatasync(fd);
-                ::close(fd);
-            }
-        }
+        // The other files (all of them but for documents stored in batches) are made beside their
+        // names, to be renamed into place as the operation renamed its own; the first are flushed
+        // one by one as the operation flushed its own (each before it is closed).
+        const bool batches = !documentStarts.isEmpty();
+        for (int n = filesWritten; n < count; ++n)
+            writeFile(n, !batches && n < mFiles.fileSyncs);
         removeLikeTheRun(toRemove);
         // The flushes of the whole file system, as many as the operation's: all but the last
-        // before the renames, the last after them.
-        const int folderSyncs = mFiles.folderSyncs;
+        // before the renames, the last after them (for documents stored in batches only the last:
+        // the batches flushed their files).
+        const int folderSyncs = batches ? std::min(mFiles.folderSyncs, 1) : mFiles.folderSyncs;
         const int dir = folderSyncs > 0 ? ::open(QFile::encodeName(round).constData(), O_RDONLY | O_DIRECTORY) : -1;
         for (int i = 0; i + 1 < folderSyncs && dir >= 0; ++i)
             ::syncfs(dir);

@@ -5,8 +5,9 @@
 // with its bound values, and the files it wrote into or removed from the watched folders.
 // Replay runs the same statements through SQLite's C API, each distinct text prepared once, every
 // result row and column read, committed where the operation committed (a durable commit for each
-// of its own); then writes the same file bytes into a scratch folder, flushing as many of them to
-// the disk one by one as the operation flushed in the watched folders, renames as many into place
+// of its own; a road that stores documents in batches: setBatches); then writes the same file
+// bytes into a scratch folder, flushing as many of them to the disk one by one as the operation
+// flushed in the watched folders, renames as many into place
 // as it renamed there, removes as many files of the same sizes (made and flushed to the disk
 // before the timing, as the operation's files were on the disk) the way the response run removes
 // its files (from up to eight threads, sixteen files a thread), and flushes the file system as
@@ -79,6 +80,16 @@ public:
     // Files written into or removed from a folder (and its subfolders) count in the floor.
     void watchFolder(const QString& folder);
 
+    // The floor of a road that stores its documents in batches (the send run): what a document
+    // whole under a stored mark needs, whatever the road did. The documents' statements are
+    // committed after every `documents` documents, and each batch's files are written and flushed
+    // to the disk (one flush of the file system) before its commit; the road's own commits among
+    // the documents are not copied, nor its count of flushes. A document's statements begin with the one whose
+    // text begins with `documentStart`; the last batch ends where the road committed after the last
+    // document. Without it (the other benchmarks) the floor commits where the road committed and
+    // flushes as many files as the road flushed.
+    void setBatches(int documents, const QByteArray& documentStart);
+
     // Captures what `operation` does (it runs once, untimed).
     void capture(const std::function<void()>& operation);
 
@@ -119,6 +130,8 @@ private:
     QVector<QHash<QByteArray, sqlite3_stmt*>> mWarm;
     double replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bool keep);
     int mCommits = 0;
+    int mBatchDocuments = 0;  // setBatches
+    QByteArray mDocumentStart;
     QByteArrayList mFolderBytes;          // the watched folders, as the system names them
     QHash<int, QByteArray> mOpenedFiles;  // database index of a connection opened while capturing: its file
     QHash<int, qsizetype> mLastOf;        // database index: its last statement recorded

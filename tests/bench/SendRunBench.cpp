@@ -1,8 +1,10 @@
 // Benchmark of the send run: 10, 100 and 1,000 queued short declarations of 20 lines each, the
 // stand-in VAN client set to send everything at once. Beside it the floor: the statements the run
-// ran, captured and replayed by SQLite itself and committed where the run committed (also those of
-// a connection the run opened, such as its heartbeat's), and the documents' bytes written, flushed
-// and renamed into place as often as the run did, with its flushes of the file system (bench/floor).
+// ran, captured and replayed by SQLite itself (also those of a connection the run opened, such as
+// its heartbeat's), the documents' statements committed in batches of the run's batch size with
+// each batch's document bytes written and flushed to the disk before its commit, the rest
+// committed where the run committed, and the documents renamed into place as often as the run
+// did, with the run's last flush of the file system (bench/floor, Recording::setBatches).
 // Under each line: the wall time the run waited on the VAN client (a program outside the system,
 // not in the floor), measured in the same runs, the run without it and its ratio to the floor,
 // and the run's durable commits and statements.
@@ -10,6 +12,7 @@
 //     bench_send_run [--smoke] [--sizes N,N,...] [--lines L] [--runs R]   (R timed runs, the median shown)
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
+#include "paperless/DocumentBatch.h"
 #include "paperless/SendRun.h"
 #include "paperless/ShortDocument.h"
 #include "platform/Clock.h"
@@ -92,6 +95,9 @@ void runSize(int declarations, int lines, int runs)
     auto run = [&] { SendRun::Run(outbox, QString(), {}); };
 
     benchfloor::Recording rec({&own, s.mConnExport.get(), s.mConnRef.get()});
+    // The documents stored in batches of the run's size, each document's statements from its mark.
+    rec.setBatches(SendRun::DocumentBatch::kMostDocuments,
+                   QByteArrayLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY,OUTPATH)"));
     rec.watchFolder(folder + QStringLiteral("/van/out"));
     rec.watchFolder(folder + QStringLiteral("/van/sent"));
     // The first run of the road on these databases (the first of the process for the first size).

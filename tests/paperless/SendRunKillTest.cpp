@@ -2,10 +2,12 @@
 // same database: every document file the run and the stand-in VAN client left is a whole XML
 // document, every declaration is either still in the Outbox (status O, no send-log row) or sent
 // (status W with its send-log rows), no declaration is handed to the VAN twice, and the database
-// is intact.
+// is intact. A run killed inside a batch of documents leaves every document of that batch as before
+// it.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "paperless/SendRun.h"
+#include "platform/Clock.h"
 #include "schema/DemoData.h"
 #include "support/KillRun.h"
 #include "support/KillSpan.h"
@@ -13,6 +15,9 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -99,6 +104,70 @@ KILL_CHILD(SendRunRepeats)
         if (ran)
             QThread::msleep(20);  // the user reads the run's message before the next one
     }
+}
+
+namespace {
+
+// The declarations of the batch test: more than one batch's worth.
+constexpr int kBatchDeclarations = 60;
+
+QStringList batchOutbox()
+{
+    QStringList refs;
+    for (int i = 1; i <= kBatchDeclarations; ++i)
+        refs << refOf(i);
+    return refs;
+}
+
+// The Ref. Nos. whose hand-over the connection sees (inside a transaction: its own too), in order.
+QStringList marked(platform::Connection& own)
+{
+    QStringList refs;
+    for (platform::Recordset rs = own.Query(QStringLiteral("select TRANSNO from SEND_PENDING order by TRANSNO"));
+         !rs.IsEOF(); rs.MoveNext())
+        refs << rs.Field(0).toString();
+    return refs;
+}
+
+void say(const QString& line)
+{
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+// One send run that stops inside a batch, at the document KILL_AT (counted from 1) once it is
+// written: it tells the test what was stored before the batch began and what the batch holds, and
+// waits there to be killed.
+KILL_CHILD(SendRunInsideABatch)
+{
+    testing_support::OpenTestDatabases(folder);
+    platform::SetPrompter(std::make_shared<TakeOverPrompter>());
+    core::state().mCheckLog = QStringLiteral("Y");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    platform::Connection& own = *core::state().mConnOwn;
+    const int killAt = qEnvironmentVariableIntValue("KILL_AT");
+    int written = 0;
+    QStringList before;
+    SendRun::SetStageHook([&](const QString& stage) {
+        if (stage == QLatin1String("batch"))
+            before = marked(own);
+        if (stage != QLatin1String("written") || ++written != killAt)
+            return;
+        say(QStringLiteral("before ") + before.join(QLatin1Char(',')));
+        say(QStringLiteral("inside ") + marked(own).join(QLatin1Char(',')));
+        for (;;)
+            QThread::sleep(1);
+    });
+    say(QStringLiteral("ready"));
+    SendRun::Steps steps;
+    steps.setRunning = [](bool) {};
+    steps.receiveResponses = [] {};
+    SendRun::Run(batchOutbox(), QString(), steps);
+    say(QStringLiteral("ended"));
+    for (;;)
+        QThread::sleep(1);
 }
 
 namespace {
@@ -201,5 +270,105 @@ protected:
 TEST_F(SendRunKillTest, AKillLeavesWholeDocumentsAndEachDeclarationSentOrInTheOutbox) { killRuns(15, 1); }
 
 TEST_F(SendRunKillTest, TwoWorkstationsKilledAtOnceHandNothingOverTwice) { killRuns(12, 2); }
+
+// A run killed inside a batch of documents, at a random document of it: every declaration of that
+// batch is as before the batch (no mark, status O, no document in place: at most a partial one no
+// mark names, which the next run removes), what the batches before it stored waits whole under its
+// marks, and the next run hands every declaration over once.
+TEST_F(SendRunKillTest, AKillInsideABatchLeavesItsDocumentsAsBeforeAndTheNextRunHandsEachOverOnce)
+{
+    for (int i = kDeclarations + 1; i <= kBatchDeclarations; ++i) {
+        addDeclaration(refOf(i), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                                  {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
+        addLine(refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
+    }
+    platform::Clock::reset();  // the stand-in client logs by the real day, as the child's run does
+    core::state().mCheckLog = QStringLiteral("Y");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    const quint32 seed = testing_support::KillSeed();
+    testing_support::PrintKillSeed("SendRunKillTest.AKillInsideABatch", seed);
+    QRandomGenerator random(seed);
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        own().Execute(QStringLiteral("delete from tblLogSent"));
+        for (const char* sub : {"van/out", "van/sent", "van/log"})
+            for (const QString& name : filesIn(QLatin1String(sub)))
+                QFile::remove(path(QLatin1String(sub)) + QLatin1Char('/') + name);
+        // The first round in the first batch, the others anywhere.
+        const int killAt =
+            round == 0 ? 1 + int(random.bounded(kDeclarations)) : 1 + int(random.bounded(kBatchDeclarations));
+        std::printf("round %d: killed at document %d\n", round, killAt);
+        QProcess child;
+        qputenv("KILL_AT", QByteArray::number(killAt));
+        const bool started = testing_support::StartKillChild(child, "SendRunInsideABatch", folder());
+        qunsetenv("KILL_AT");
+        ASSERT_TRUE(started) << child.readAllStandardError().toStdString();
+        QString before, inside;
+        QElapsedTimer waited;
+        waited.start();
+        while (inside.isEmpty() && waited.elapsed() < 60000 && child.state() == QProcess::Running) {
+            child.waitForReadyRead(200);
+            while (child.canReadLine()) {
+                const QString line = QString::fromUtf8(child.readLine()).trimmed();
+                if (line.startsWith(QLatin1String("before")))
+                    before = line.mid(7);
+                else if (line.startsWith(QLatin1String("inside")))
+                    inside = line.mid(7);
+            }
+        }
+        ASSERT_FALSE(inside.isEmpty()) << "the run never reached the document " << killAt;
+        child.kill();  // SIGKILL, inside the batch's transaction
+        child.waitForFinished();
+        const QStringList stored = before.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList batch = [&] {
+            QStringList refs;
+            for (const QString& ref : inside.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                if (!stored.contains(ref))
+                    refs << ref;
+            return refs;
+        }();
+        ASSERT_FALSE(batch.isEmpty());
+        std::printf("round %d: %lld documents stored before the batch, %lld in it\n", round, (long long)stored.size(),
+                    (long long)batch.size());
+        EXPECT_EQ(own().Query(QStringLiteral("pragma integrity_check")).Field(0).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(marked(own()), stored) << "the marks stored are those of the batches before";
+        const QStringList out = filesIn(QStringLiteral("van/out"));
+        for (const QString& ref : batch) {
+            SCOPED_TRACE(ref.toStdString());
+            EXPECT_EQ(hdr(ref, QStringLiteral("STATUS")).toString(), QStringLiteral("O"));
+            // At most its partial document, which no mark names: the next run removes it.
+            for (const QString& name : out.filter(ref + QLatin1Char('_')))
+                EXPECT_TRUE(name.endsWith(QLatin1String(".part")))
+                    << "a document of the killed batch in place: " << name.toStdString();
+        }
+        for (const QString& ref : stored) {
+            SCOPED_TRACE(ref.toStdString());
+            const QStringList files = out.filter(ref + QLatin1Char('_'));
+            ASSERT_EQ(files.size(), 1) << "the document under a stored mark";
+            QFile f(path(QStringLiteral("van/out/")) + files.first());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(wholeXml(f.readAll())) << "a partial document under a stored mark";
+        }
+
+        // The next run (this workstation again) takes the dead run's lock over and sends the rest.
+        prompter->clear();
+        prompter->answer(platform::mb::Yes);
+        ASSERT_TRUE(SendRun::Run(batchOutbox(), QString(), {}).ran);
+        const ClientIdle idle(path(QStringLiteral("van/client")));
+        const QStringList sent = filesIn(QStringLiteral("van/sent"));
+        for (const QString& ref : batchOutbox()) {
+            SCOPED_TRACE(ref.toStdString());
+            EXPECT_EQ(hdr(ref, QStringLiteral("STATUS")).toString(), QStringLiteral("W"));
+            EXPECT_EQ(sent.filter(ref).size(), 1) << "handed to the VAN " << sent.filter(ref).size() << " times";
+        }
+        EXPECT_TRUE(marked(own()).isEmpty());
+        EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty())
+            << filesIn(QStringLiteral("van/out")).join(' ').toStdString();
+        if (HasFailure())
+            return;
+    }
+}
 
 }  // namespace

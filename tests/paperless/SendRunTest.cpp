@@ -207,13 +207,13 @@ TEST_F(SendRunTest, AListSentMeanwhileIsNotHandedOverAgain)
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
 }
 
-TEST_F(SendRunTest, EachFurtherDeclarationRunsElevenStatements)
+TEST_F(SendRunTest, EachFurtherDeclarationRunsTenStatements)
 {
-    // Its transaction's check that the run still holds the send lock, its header and lines read,
-    // the EDI user id stored, its mark added with the figures the document carries (their last
-    // number read, header and lines kept), and once sent: the mark removed, status W and the
-    // send-log row added with its item number. A declaration without a mark when the run begins
-    // gets its mark without a removal first.
+    // Its header and lines read, the EDI user id stored, its mark added with the figures the
+    // document carries (their last number read, header and lines kept), and once sent: the mark
+    // removed, status W and the send-log row added with its item number. A declaration without a
+    // mark when the run begins gets its mark without a removal first; the check that the run still
+    // holds the send lock is its batch's.
     addDeclaration(QStringLiteral("ABCD000000003"));
     addLine(QStringLiteral("ABCD000000003"), 1, {{QStringLiteral("WEIGHT"), 1}});
     const auto statements = [&](const QStringList& outbox) {
@@ -224,7 +224,7 @@ TEST_F(SendRunTest, EachFurtherDeclarationRunsElevenStatements)
     const long long one = statements({QStringLiteral("ABCD000000001")});
     const long long two = statements({QStringLiteral("ABCD000000002"), QStringLiteral("ABCD000000003")});
     EXPECT_EQ(status(QStringLiteral("ABCD000000003")), QStringLiteral("W"));
-    EXPECT_EQ(two - one, 11);
+    EXPECT_EQ(two - one, 10);
 }
 
 TEST_F(SendRunTest, OneFailsAndStaysInTheOutbox)
@@ -712,6 +712,35 @@ TEST_F(SendRunTest, DocumentThatCannotBeWrittenIsNotSent)
     ASSERT_EQ(prompter->prompts.size(), 2);
     EXPECT_TRUE(prompter->prompts[0].text.startsWith(
         QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้\r\nสร้าง XML ไฟล์ของ Ref No. ABCD000000002 ไม่สำเร็จ")));
+}
+
+// A document that cannot be written inside a batch is taken back alone: its hand-over and kept
+// figures go, the documents before and after it in the same batch are stored and sent.
+TEST_F(SendRunTest, ADocumentThatFailsInsideABatchIsTakenBackAlone)
+{
+    const QString third = QStringLiteral("ABCD000000003");
+    addDeclaration(third, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                           {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
+    addLine(third, 1, {{QStringLiteral("WEIGHT"), 1}});
+    makeDir(QStringLiteral("van/out/") + kDoc2 + QStringLiteral(".part"));  // where its document is written
+    int batches = 0;
+    SendRun::SetStageHook([&](const QString& stage) { batches += stage == QLatin1String("batch") ? 1 : 0; });
+    run({QStringLiteral("ABCD000000001"), QStringLiteral("ABCD000000002"), third});
+    SendRun::SetStageHook({});
+    EXPECT_EQ(batches, 1) << "the three documents were not one batch";
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
+    EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("O"));
+    EXPECT_EQ(status(third), QStringLiteral("W"));
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SEND_PENDING")).Field(0).toInt(), 0);
+    EXPECT_EQ(
+        own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO='ABCD000000002'")).Field(0).toInt(), 0)
+        << "the failed document's kept figures stayed";
+    EXPECT_EQ(filesIn(QStringLiteral("van/sent")),
+              (QStringList{kDoc1, QStringLiteral("ebxml_SHORTDCL_ABCD000000003_20261212103015.xml")}));
+    ASSERT_EQ(prompter->prompts.size(), 2);
+    EXPECT_TRUE(prompter->prompts[0].text.startsWith(
+        QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้\r\nสร้าง XML ไฟล์ของ Ref No. ABCD000000002 ไม่สำเร็จ")))
+        << prompter->prompts[0].text.toStdString();
 }
 
 TEST_F(SendRunTest, StatusAndSendLogRowsTogetherOrNotAtAll)
