@@ -23,7 +23,7 @@ namespace SendRun {
 
 class DocumentBatch {
 public:
-    static constexpr int kMostDocuments = 50;
+    static constexpr int kMostDocuments = 200;
     // 250 ms, or a quarter of the heartbeat's interval or of the busy wait when that is shorter.
     static std::chrono::milliseconds Longest();
 
