@@ -6,6 +6,7 @@
 // it.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
+#include "paperless/DocumentBatch.h"
 #include "paperless/SendRun.h"
 #include "platform/Clock.h"
 #include "schema/DemoData.h"
@@ -108,8 +109,8 @@ KILL_CHILD(SendRunRepeats)
 
 namespace {
 
-// The declarations of the batch test: more than one batch's worth.
-constexpr int kBatchDeclarations = 60;
+// The declarations of the batch test: more than a batch holds.
+constexpr int kBatchDeclarations = SendRun::DocumentBatch::kMostDocuments + 50;
 
 QStringList batchOutbox()
 {
@@ -296,9 +297,12 @@ TEST_F(SendRunKillTest, AKillInsideABatchLeavesItsDocumentsAsBeforeAndTheNextRun
         for (const char* sub : {"van/out", "van/sent", "van/log"})
             for (const QString& name : filesIn(QLatin1String(sub)))
                 QFile::remove(path(QLatin1String(sub)) + QLatin1Char('/') + name);
-        // The first round in the first batch, the others anywhere.
-        const int killAt =
-            round == 0 ? 1 + int(random.bounded(kDeclarations)) : 1 + int(random.bounded(kBatchDeclarations));
+        // The first round in the first batch, the second in a batch after a full one, the third
+        // anywhere.
+        const int firstOfLater = SendRun::DocumentBatch::kMostDocuments + 1;
+        const int killAt = round == 0   ? 1 + int(random.bounded(kDeclarations))
+                           : round == 1 ? firstOfLater + int(random.bounded(kBatchDeclarations - firstOfLater + 1))
+                                        : 1 + int(random.bounded(kBatchDeclarations));
         std::printf("round %d: killed at document %d\n", round, killAt);
         QProcess child;
         qputenv("KILL_AT", QByteArray::number(killAt));
@@ -330,6 +334,8 @@ TEST_F(SendRunKillTest, AKillInsideABatchLeavesItsDocumentsAsBeforeAndTheNextRun
             return refs;
         }();
         ASSERT_FALSE(batch.isEmpty());
+        if (killAt >= firstOfLater)
+            EXPECT_FALSE(stored.isEmpty()) << "no batch was stored before the one killed";
         std::printf("round %d: %lld documents stored before the batch, %lld in it\n", round, (long long)stored.size(),
                     (long long)batch.size());
         EXPECT_EQ(own().Query(QStringLiteral("pragma integrity_check")).Field(0).toString(), QStringLiteral("ok"));
