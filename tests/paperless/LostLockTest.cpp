@@ -65,7 +65,12 @@ protected:
         PaperlessEnv::TearDown();
     }
     // Another workstation's run takes the lock over.
-    void takeOver() { own().Execute(QStringLiteral("update SEND_LOCK set RUNID='OTHER-RUN', WORKSTATION='OTHER-PC'")); }
+    // (Another workstation's write: the run's guard of this program's writes does not apply to it.)
+    void takeOver()
+    {
+        const platform::WritesAllowed other(own());
+        own().Execute(QStringLiteral("update SEND_LOCK set RUNID='OTHER-RUN', WORKSTATION='OTHER-PC'"));
+    }
     int count(const QString& sql, const QVariantList& values = {}) { return own().Query(sql, values).Field(0).toInt(); }
     int marks() { return count(QStringLiteral("select count(*) from SEND_PENDING where TRANSNO=?"), {kRef}); }
     int logRows() { return count(QStringLiteral("select count(*) from tblLogSent where TRANSNO=?"), {kRef}); }
@@ -73,35 +78,40 @@ protected:
     QStringList documents(const char* sub) { return QDir(path(QLatin1String(sub))).entryList(QDir::Files); }
 };
 
-// Each statement of the hand-over with the run id in it: it changes what it changes while the run
-// holds the lock, and nothing once another run holds it.
+// Each write of the hand-over goes through a unit of the run's hold, which proves the lock in its
+// transaction: what the unit writes is in the database while the run holds the lock, and nothing of
+// it once another run holds it (the unit is not held and refuses its connection).
 TEST_F(LostLockTest, EachGuardedStatementHoldsOnlyWhileItsRunHoldsTheLock)
 {
+    using SendHandOver::UnitOfWork;
     const SendHandOver::Pending mark{
         kRef,      QStringLiteral("ebxml_SHORTDCL_x.xml"), QDateTime(), QString(), QStringLiteral("20240115"),
         QString(), path(QStringLiteral("van/out/x.xml"))};
     const struct {
         const char* what;
-        std::function<void()> before;     // the state the statement works on
-        std::function<bool()> statement;  // with the run's id "MINE"
-        std::function<bool()> changed;    // whether it changed it
+        std::function<void()> before;                // the state the statement works on
+        std::function<void(UnitOfWork&)> statement;  // in a unit of the run "MINE"
+        std::function<bool()> changed;               // whether it changed it
     } cases[] = {
         {"hand-over (Take)", [&] { own().Execute(QStringLiteral("delete from SEND_PENDING")); },
-         [&] { return SendHandOver::Take(own(), mark, QStringLiteral("MINE")); }, [&] { return marks() == 1; }},
+         [&](UnitOfWork& u) { EXPECT_TRUE(SendHandOver::Take(u, mark)); }, [&] { return marks() == 1; }},
         {"not sent after all (Untake)", [&] { SendHandOver::AddPending(own(), mark); },
-         [&] { return SendHandOver::Untake(own(), mark, QStringLiteral("MINE")); }, [&] { return marks() == 0; }},
+         [&](UnitOfWork& u) { SendHandOver::Untake(u, mark); }, [&] { return marks() == 0; }},
         {"left waiting (LeaveWaiting)", [&] { SendHandOver::AddPending(own(), mark); },
-         [&] { return SendHandOver::LeaveWaiting(own(), kRef, mark.outPath, QStringLiteral("MINE")); },
+         [&](UnitOfWork& u) { SendHandOver::LeaveWaiting(u, kRef, mark.outPath); },
          [&] { return count(QStringLiteral("select count(*) from SEND_PENDING where STATE='W'")) == 1; }},
         {"held again (HoldAgain)",
          [&] {
              SendHandOver::AddPending(own(), mark);
              own().Execute(QStringLiteral("update SEND_PENDING set STATE='W'"));
          },
-         [&] { return SendHandOver::HoldAgain(own(), kRef, QStringLiteral("MINE")); },
+         [&](UnitOfWork& u) { EXPECT_TRUE(SendHandOver::HoldAgain(u, kRef)); },
          [&] { return count(QStringLiteral("select count(*) from SEND_PENDING where STATE is null")) == 1; }},
-        {"the run's own check (Holds)", [] {}, [&] { return SendHandOver::Holds(own(), QStringLiteral("MINE")); },
-         [&] { return count(QStringLiteral("select count(*) from SEND_LOCK where RUNID='MINE'")) == 1; }},
+        {"the unit's own proof (Holds)", [] {},
+         [&](UnitOfWork& u) {
+             u.conn().Execute(QStringLiteral("update short_hdr set STATUS='W' where TRANSNO=?"), {kRef});
+         },
+         [&] { return status() == QLatin1String("W"); }},
     };
     for (const bool held : {true, false}) {
         for (const auto& c : cases) {
@@ -110,12 +120,25 @@ TEST_F(LostLockTest, EachGuardedStatementHoldsOnlyWhileItsRunHoldsTheLock)
             own().Execute(QStringLiteral("delete from SEND_PENDING"));
             own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
             own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,RUNID) values "
-                                         "('SEND','HERE',1,?)"),
-                          {held ? QStringLiteral("MINE") : QStringLiteral("OTHER-RUN")});
+                                         "('SEND',?,1,?)"),
+                          {held ? QStringLiteral("HERE") : QStringLiteral("OTHER-PC"),
+                           held ? QStringLiteral("MINE") : QStringLiteral("OTHER-RUN")});
             c.before();
-            const bool done = c.statement();
-            EXPECT_EQ(done, held);
+            SendHandOver::RunHold hold(own(), QStringLiteral("MINE"));
+            {
+                UnitOfWork unit(hold);
+                EXPECT_EQ(unit.held(), held);
+                if (unit.held()) {
+                    c.statement(unit);
+                    unit.commit();
+                } else {
+                    EXPECT_THROW(c.statement(unit), platform::Error) << "a unit not held gave its connection";
+                }
+            }
             EXPECT_EQ(c.changed(), held);
+            EXPECT_EQ(hold.lost(), !held);
+            if (!held)
+                EXPECT_EQ(hold.taker(), QStringLiteral("OTHER-PC")) << "the taker is named when the loss is found";
         }
     }
 }
@@ -169,10 +192,10 @@ TEST_F(LostLockTest, ARunThatLostItsLockAtAStepChangesNothingMoreAndSaysSo)
         };
         ResponseReader reader;
         ResponseReport report;
-        steps.receiveResponses = [&] {
+        steps.receiveResponses = [&](SendHandOver::RunHold& hold) {
             if (c.at == At::Reading)
                 takeOver();
-            reader.RecvCusres_Short(1, QString(), report);
+            reader.RecvCusres_Short(1, QString(), report, hold);
         };
         prompter->clear();
         const SendRun::RunResult result =

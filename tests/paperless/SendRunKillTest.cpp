@@ -6,6 +6,7 @@
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "paperless/SendRun.h"
+#include "paperless/UnitOfWork.h"
 #include "schema/DemoData.h"
 #include "support/KillRun.h"
 #include "support/KillSpan.h"
@@ -73,7 +74,7 @@ KILL_CHILD(SendRunRepeats)
     std::fflush(stdout);
     SendRun::Steps hooks;
     hooks.setRunning = [](bool) {};
-    hooks.receiveResponses = [] {};
+    hooks.receiveResponses = [](SendHandOver::RunHold&) {};
     bool ran = true;
     for (;;) {
         // A workstation that was refused (the other one's run holds the lock) tries again shortly:
