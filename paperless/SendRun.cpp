@@ -573,25 +573,24 @@ void Runner::writeDocuments()
         if (stored)
             written.push_back({refNo, r.fileName, r.path, QString(), false, r.decNo, r.cmCode});
     }
-    // The documents go in place inside a unit of the run (each rename between the proof of the lock
-    // and the commit): a take-over waits for it, and a run that lost its lock puts nothing in place;
-    // what it stored is the taking-over run's, which puts whole documents under stored marks in
-    // place itself.
-    QVector<WrittenDoc> placed;
-    unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
-        for (WrittenDoc& doc : written) {
-            if (!ShortDocument::Publish(nativePath(doc.path))) {
-                // Left beside its name under its mark (a file of that name stays as it is): the next
-                // run puts it in place.
-                const QString part = nativePath(doc.path) + QStringLiteral(".part");
-                addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, part));
-                continue;
-            }
-            placed.push_back(doc);
+    // Each document goes in place inside a unit of the run (the rename between the proof of the lock
+    // and the commit): a take-over waits for it, and a run that lost its lock puts nothing more in
+    // place; what it stored is the taking-over run's, which puts whole documents under stored marks
+    // in place itself.
+    for (WrittenDoc& doc : written) {
+        bool placed = false;
+        if (!unit(kLineWrite,
+                  [&](SendHandOver::UnitOfWork&) { placed = ShortDocument::Publish(nativePath(doc.path)); }))
+            break;
+        if (stageHook())
+            stageHook()(QStringLiteral("placed"));
+        if (!placed) {
+            // Left beside its name under its mark (a file of that name stays as it is): the next run
+            // puts it in place.
+            const QString part = nativePath(doc.path) + QStringLiteral(".part");
+            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, part));
+            continue;
         }
-        u.commit();
-    });
-    for (WrittenDoc& doc : placed) {
         if (m3pl && !mControlFolder.isEmpty()) {
             QString why;
             try {
@@ -622,9 +621,9 @@ bool Runner::unit(int line, const std::function<void(SendHandOver::UnitOfWork&)>
 {
     if (lost())
         return false;
-    SendHandOver::BetweenSteps(core::OwnConn());
     bool held = false;
     const bool ran = Step(kProc, line, [&] {
+        SendHandOver::BetweenSteps(core::OwnConn());
         SendHandOver::UnitOfWork unit(mLock.hold());
         held = unit.held();
         if (!held)
@@ -683,9 +682,13 @@ bool Runner::runProgram()
     // the start. The wait for its end is outside, given to the user.
     if (lost())
         return false;
-    SendHandOver::BetweenSteps(core::OwnConn());
     std::optional<SendHandOver::UnitOfWork> start;
-    if (!Step(kProc, kLineLock, [&] { start.emplace(mLock.hold()); }) || !start->held())
+    if (!Step(kProc, kLineLock,
+              [&] {
+                  SendHandOver::BetweenSteps(core::OwnConn());
+                  start.emplace(mLock.hold());
+              })
+        || !start->held())
         return false;
     QElapsedTimer waited;
     waited.start();

@@ -102,7 +102,8 @@ RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Ste
 // end (nanoseconds, all runs together): a measurement of a run tells it apart from the run's own work.
 qint64 ProgramWaitNs();
 
-// Tests: called at the run's stages ("written": inside a document's transaction, once it is written).
+// Tests: called at the run's stages ("written": inside a document's transaction, once it is written;
+// "placed": after a document's unit that put it in place).
 void SetStageHook(std::function<void(const QString&)> hook);
 
 }  // namespace SendRun
