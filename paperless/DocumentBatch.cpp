@@ -2,9 +2,8 @@
 
 #include "decl/HandOver.h"
 #include "paperless/DocumentFile.h"
-#include "paperless/SendHandOver.h"
+#include "paperless/ShortDocument.h"
 #include "platform/BusyWait.h"
-#include "platform/Db.h"
 #include "platform/Error.h"
 
 #include <QFile>
@@ -12,6 +11,17 @@
 #include <algorithm>
 
 namespace SendRun {
+namespace {
+
+int& mostPerBatch()
+{
+    static int most = 0;
+    return most;
+}
+
+}  // namespace
+
+int DocumentBatch::MostDocuments() { return mostPerBatch() > 0 ? mostPerBatch() : kMostDocuments; }
 
 std::chrono::milliseconds DocumentBatch::Longest()
 {
@@ -19,16 +29,15 @@ std::chrono::milliseconds DocumentBatch::Longest()
         {std::chrono::milliseconds(250), shortdecl::HandOver::BeatInterval() / 4, platform::BusyWaitLimit() / 4});
 }
 
-DocumentBatch::DocumentBatch(platform::Connection& own) : mOwn(own) {}
-
 DocumentBatch::~DocumentBatch() { abandon(); }
 
-bool DocumentBatch::begin(const QString& runId)
+bool DocumentBatch::begin(SendHandOver::RunHold& hold)
 {
-    auto transaction = std::make_unique<platform::Transaction>(mOwn);
-    if (!SendHandOver::Holds(mOwn, runId))
+    mUnit.emplace(hold);
+    if (!mUnit->held()) {
+        mUnit.reset();
         return false;
-    mTransaction = std::move(transaction);
+    }
     mStarted.start();
     return true;
 }
@@ -41,21 +50,21 @@ void DocumentBatch::add(const WrittenDoc& doc, const QString& part)
 
 bool DocumentBatch::full() const
 {
-    return mDocs.size() >= kMostDocuments || std::chrono::milliseconds(mStarted.elapsed()) >= Longest();
+    return mDocs.size() >= MostDocuments() || std::chrono::milliseconds(mStarted.elapsed()) >= Longest();
 }
 
 QVector<WrittenDoc> DocumentBatch::commit()
 {
-    if (!mTransaction)
+    if (!mUnit)
         return {};
     try {
         flush();
-        mTransaction->Commit();
+        mUnit->commit();
     } catch (const platform::Error&) {
         abandon();
         throw;
     }
-    mTransaction.reset();
+    mUnit.reset();
     mParts.clear();
     return std::exchange(mDocs, {});
 }
@@ -79,11 +88,31 @@ void DocumentBatch::flush() const
 
 void DocumentBatch::abandon()
 {
-    mTransaction.reset();  // rolls back when not committed
+    mUnit.reset();  // rolls back when not committed
     for (const QString& part : std::as_const(mParts))
         QFile::remove(part);
     mParts.clear();
     mDocs.clear();
 }
+
+void PlaceDocuments(const QVector<WrittenDoc>& written, qsizetype& next, QVector<WrittenDoc>& placed,
+                    QVector<WrittenDoc>& failed)
+{
+    QElapsedTimer lasted;
+    lasted.start();
+    // At least one, whatever the bounds.
+    for (const qsizetype from = next;
+         next < written.size()
+         && (next == from
+             || (next - from < DocumentBatch::MostDocuments()
+                 && std::chrono::milliseconds(lasted.elapsed()) < DocumentBatch::Longest()));
+         ++next) {
+        const WrittenDoc& doc = written.at(next);
+        (ShortDocument::Publish(QString(doc.path).replace(QLatin1Char('\\'), QLatin1Char('/'))) ? placed : failed)
+            .push_back(doc);
+    }
+}
+
+void SetMostPerBatch(int documents) { mostPerBatch() = documents; }
 
 }  // namespace SendRun

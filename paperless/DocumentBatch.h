@@ -1,45 +1,45 @@
 #pragma once
-// The documents a send run hands over are stored in batches. A batch is one transaction of the own
-// database that holds only while the run holds the send lock (its check runs first in it); each
+// The documents a send run hands over are stored in batches. A batch is one unit of the run's work
+// (paperless/UnitOfWork.h: a transaction that holds only while the run holds the send lock); each
 // document in it is a savepoint of its own, so that a document that fails is taken back alone. The
 // batch's partial documents ("<name>.part") reach the disk before its commit: a partial document
-// under a stored mark is whole. A batch ends after kMostDocuments documents or once it has lasted
+// under a stored mark is whole. A batch ends after MostDocuments() documents or once it has lasted
 // Longest(), well under the heartbeat's interval and a statement's wait for another writer: the
 // heartbeat, or another workstation, waits for at most one batch.
 #include "paperless/SendRun.h"
+#include "paperless/UnitOfWork.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QVector>
 #include <chrono>
-#include <memory>
-
-namespace platform {
-class Connection;
-class Transaction;
-}  // namespace platform
+#include <optional>
 
 namespace SendRun {
 
 class DocumentBatch {
 public:
     static constexpr int kMostDocuments = 200;
+    // kMostDocuments, or what a test set (SetMostPerBatch).
+    static int MostDocuments();
     // 250 ms, or a quarter of the heartbeat's interval or of the busy wait when that is shorter.
     static std::chrono::milliseconds Longest();
 
-    explicit DocumentBatch(platform::Connection& own);
+    DocumentBatch() = default;
     // An open batch is rolled back and its partial documents removed.
     ~DocumentBatch();
     DocumentBatch(const DocumentBatch&) = delete;
     DocumentBatch& operator=(const DocumentBatch&) = delete;
 
-    bool isOpen() const { return bool(mTransaction); }
-    // Opens the batch's transaction and checks in it that the run (runId) still holds the send
-    // lock; false, and nothing open, when it does not.
-    bool begin(const QString& runId);
+    bool isOpen() const { return mUnit.has_value(); }
+    // Opens the batch's unit of the run; false, and nothing open, when the run no longer holds the
+    // send lock (the hold then counts as lost).
+    bool begin(SendHandOver::RunHold& hold);
+    // The open batch's unit: the documents' writes go through it.
+    SendHandOver::UnitOfWork& unit() { return *mUnit; }
     // A document stored in the open batch (its savepoint released), with its partial file.
     void add(const WrittenDoc& doc, const QString& part);
-    // True once the batch holds kMostDocuments documents or has lasted Longest().
+    // True once the batch holds MostDocuments() documents or has lasted Longest().
     bool full() const;
     // Flushes the batch's partial documents to the disk and commits; the documents it stored.
     // Throws platform::Error when either fails: the batch is rolled back and its partial documents
@@ -52,11 +52,17 @@ private:
     // The batch's partial documents to the disk; throws platform::Error when they cannot be.
     void flush() const;
 
-    platform::Connection& mOwn;
-    std::unique_ptr<platform::Transaction> mTransaction;
+    std::optional<SendHandOver::UnitOfWork> mUnit;
     QElapsedTimer mStarted;
     QVector<WrittenDoc> mDocs;
     QStringList mParts;
 };
+
+// Puts documents written under stored marks in place (ShortDocument::Publish), from `next` on, as
+// many as a batch holds and for no longer than a batch lasts (the caller's unit of the run holds
+// meanwhile); `next` moves past those it tried. Those put in place go into `placed`, the others into
+// `failed`.
+void PlaceDocuments(const QVector<WrittenDoc>& written, qsizetype& next, QVector<WrittenDoc>& placed,
+                    QVector<WrittenDoc>& failed);
 
 }  // namespace SendRun

@@ -1,12 +1,18 @@
 #include "paperless/DocumentFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <windows.h>
 #endif
 
 DocumentFile::DocumentFile(const QString& path) : mPath(path), mTemp(path + QStringLiteral(".part")) {}
@@ -103,6 +109,34 @@ bool DocumentFile::keep()
     }
     mDone = true;
     return true;
+}
+
+bool DocumentFile::RenameNoReplace(const QString& from, const QString& to)
+{
+#if defined(Q_OS_WIN)
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
+    return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
+                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()), 0)
+           != 0;
+#elif defined(Q_OS_UNIX)
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+#endif
+    // A file system without an exclusive rename: a new link fails when the target exists.
+    if (::link(source.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(source.constData());
+    return true;
+#else
+    if (QFile::exists(to))
+        return false;
+    return QFile::rename(from, to);
+#endif
 }
 
 bool DocumentFile::SyncFile(const QString& path)

@@ -36,6 +36,9 @@ public:
     // Flushes one file's content to the disk (where the system allows; elsewhere nothing is
     // done). False when it could not be flushed.
     static bool SyncFile(const QString& path);
+    // Renames a file to a name no file has: never replaces a file that is there (false then, both
+    // stay as they are), nor removes one.
+    static bool RenameNoReplace(const QString& from, const QString& to);
 
 private:
     QString mPath;

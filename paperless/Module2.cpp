@@ -4,7 +4,8 @@
 
 namespace Module2 {
 
-bool LaunchAppSyncCmdLine(const QString& program, const QString& commandLine, const QString& workingFolder)
+bool LaunchAppSyncCmdLine(const QString& program, const QString& commandLine, const QString& workingFolder,
+                          const std::function<void()>& started)
 {
     QString path = program;
     QString folder = workingFolder;
@@ -12,7 +13,7 @@ bool LaunchAppSyncCmdLine(const QString& program, const QString& commandLine, co
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
 #endif
-    return platform::RunAndWait(path, commandLine, folder);
+    return platform::RunAndWait(path, commandLine, folder, started);
 }
 
 }  // namespace Module2

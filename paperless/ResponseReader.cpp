@@ -413,12 +413,33 @@ bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, Respo
     return host.SaveXMLFile(due.folder, due.refNo, due.stamp);
 }
 
-// Writes a due file and, once nothing more is due for it, removes its record.
-void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host)
+// Begins a unit of the reading: the send run's when a run reads (nothing is written once it lost its
+// lock), a transaction of no run otherwise.
+void BeginUnit(std::optional<SendHandOver::UnitOfWork>& unit, SendHandOver::RunHold* hold)
+{
+    if (hold)
+        unit.emplace(*hold);
+    else
+        unit.emplace(core::OwnConn(), SendHandOver::UnitOfWork::NoRun{});
+}
+
+// Writes a due file and, once nothing more is due for it, removes its record. The XML copy (which
+// stores the VAN's EDI user id with it) is written inside the unit; the PDF, which takes long, before.
+void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host,
+               SendHandOver::RunHold* hold)
 {
     Step(kProc, due.kind == ResponseDue::Kind::Pdf ? kLinePdf : kLineCommit, [&] {
-        if (WriteDue(due, folders, host))
-            ResponseDue::Remove(core::OwnConn(), due.refNo, due.kind);
+        const bool pdf = due.kind == ResponseDue::Kind::Pdf;
+        if (pdf && (hold && hold->lost()))
+            return;
+        if (pdf && !WriteDue(due, folders, host))
+            return;
+        std::optional<SendHandOver::UnitOfWork> unit;
+        BeginUnit(unit, hold);
+        if (!unit->held() || (!pdf && !WriteDue(due, folders, host)))
+            return;
+        ResponseDue::Remove(unit->conn(), due.refNo, due.kind);
+        unit->commit();
     });
 }
 
@@ -470,8 +491,9 @@ struct FiledFile {
 // The response files of one inbound folder, recorded in batches (or one by one without marks).
 class FolderReading {
 public:
-    FolderReading(ResponseReader& reader, ResponseReport& host, const QString& folder, bool writeBackFlag, bool marks)
-        : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mMarks(marks)
+    FolderReading(ResponseReader& reader, ResponseReport& host, const QString& folder, bool writeBackFlag, bool marks,
+                  SendHandOver::RunHold* hold)
+        : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mMarks(marks), mHold(hold)
     {
     }
 
@@ -510,14 +532,22 @@ public:
     void Finish()
     {
         Flush();
-        if (!mMarks || SendHandOver::HeldRunLost())
+        if (!mMarks || (mHold && mHold->lost()))
             return;
         try {
-            for (platform::Connection* conn : {&core::ExportConn(), &core::OwnConn()}) {
-                platform::Transaction t(*conn);
-                ResponseJournal::Marks marks = ResponseJournal::Read(*conn);
-                if (!dropStaleMarks(*conn, marks).isEmpty())
+            {
+                platform::Connection& exp = core::ExportConn();
+                platform::Transaction t(exp);
+                ResponseJournal::Marks marks = ResponseJournal::Read(exp);
+                if (!dropStaleMarks(exp, marks).isEmpty())
                     t.Commit();
+            }
+            std::optional<SendHandOver::UnitOfWork> unit;
+            BeginUnit(unit, mHold);
+            if (unit->held()) {
+                ResponseJournal::Marks marks = ResponseJournal::Read(unit->conn());
+                if (!dropStaleMarks(unit->conn(), marks).isEmpty())
+                    unit->commit();
             }
         } catch (const platform::Error&) {
             // Left for the next run, which drops them the same way.
@@ -602,7 +632,6 @@ private:
     // Records files [from, to) of the waiting ones in one transaction on each database.
     Outcome record(qsizetype from, qsizetype to, Mode mode)
     {
-        platform::Connection& own = core::OwnConn();
         platform::Connection& exp = core::ExportConn();
         QVector<FiledFile> filed;
         mFolders.clear();
@@ -613,11 +642,13 @@ private:
         // A file that cannot be filed: alone it stays for the next run, in a batch it fails it.
         const auto failed = [&] { return mode == Mode::Alone ? Outcome{at + 1} : Outcome{at, at}; };
         try {
-            platform::Transaction ownTrans(own);
-            // A reading inside a send run records only while the run holds the send lock: from
-            // here to the commit the lock stays the run's; a run that lost it records nothing more.
-            if (!SendHandOver::StillHeld(own))
+            // A reading inside a send run records only in a unit of the run: from here to the commit
+            // the lock stays the run's; a run that lost it records nothing more.
+            std::optional<SendHandOver::UnitOfWork> ownUnit;
+            BeginUnit(ownUnit, mHold);
+            if (!ownUnit->held())
                 return {to};
+            platform::Connection& own = ownUnit->conn();
             platform::Transaction expTrans(exp);
             ResponseJournal::Marks ownMarks, expMarks;
             QVector<ResponseJournal::Mark> ownAdded, expAdded;  // written together before the commits
@@ -692,7 +723,7 @@ private:
                 }
             expTrans.Commit();
             Stage("exported");
-            ownTrans.Commit();
+            ownUnit->commit();
             Stage("recorded");
         } catch (const platform::Error& e) {
             if (line == kLineCommit)
@@ -743,7 +774,7 @@ private:
                 mReader.CustomerXmlFolder = *e.record.xmlFolder;
             mReader.AnswerNotices << e.record.notices;
             for (const ResponseDue::Due& due : e.dues)
-                SettleDue(due, &e.folders, mHost);
+                SettleDue(due, &e.folders, mHost, mHold);
         }
     }
 
@@ -752,6 +783,7 @@ private:
     QString mFolder;
     bool mWriteBackFlag;
     bool mMarks;
+    SendHandOver::RunHold* mHold;  // the send run's hold when a run reads
     QVector<ParsedFile> mPending;
     QHash<QString, CustomerFolders> mFolders;  // by customer code, within one batch
     QSet<QString> mKnownFolders;               // copy folders seen to exist within one batch
@@ -832,6 +864,20 @@ void ResponseReader::SetStageHook(std::function<void(const QString&)> hook) { St
 
 void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReport& host)
 {
+    mHold = nullptr;
+    read(nVan, sInPath, host);
+}
+
+void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReport& host,
+                                      SendHandOver::RunHold& hold)
+{
+    mHold = &hold;
+    read(nVan, sInPath, host);
+    mHold = nullptr;
+}
+
+void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& host)
+{
     Q_UNUSED(nVan);
     Q_UNUSED(sInPath);
     mWriteBackFlag = !Module4::CheckFieldMiss();
@@ -842,7 +888,7 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
     QVector<ResponseDue::Due> dues;
     Step(kProc, kLineDue, [&] { dues = ResponseDue::Read(core::OwnConn()); });
     for (const ResponseDue::Due& due : std::as_const(dues))
-        SettleDue(due, nullptr, host);
+        SettleDue(due, nullptr, host, mHold);
     QVector<QPair<QString, QString>> rows;  // IN_PATH, FILE_RES
     if (!Step(kProc, kLineVorna, [&] {
             for (platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from vorna")); !rs.IsEOF();
@@ -853,7 +899,7 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
     mWaiting.clear();
     AnswerNotices.clear();
     for (const auto& [inPath, pattern] : rows) {
-        if (SendHandOver::HeldRunLost() || core::BusyTold() != mBusyToldAtStart)
+        if ((mHold && mHold->lost()) || core::BusyTold() != mBusyToldAtStart)
             return;  // the run stops and tells the user
         if (inPath.trimmed().isEmpty())
             continue;
@@ -888,14 +934,14 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
     } catch (const platform::Error&) {
         // Without marks every file is recorded on its own.
     }
-    FolderReading reading(*this, host, folder, mWriteBackFlag, marks);
+    FolderReading reading(*this, host, folder, mWriteBackFlag, marks, mHold);
     reading.Waiting = &mWaiting;
     QStringList names = MyFunc::ListFiles(ResponseFiles::JoinPath(folder, pattern));
     names.removeAll(QString());
     const int total = int(names.size());
     int done = 0;
     for (const QString& name : std::as_const(names)) {
-        if (SendHandOver::HeldRunLost() || core::BusyTold() != mBusyToldAtStart)
+        if ((mHold && mHold->lost()) || core::BusyTold() != mBusyToldAtStart)
             break;
         host.Progress(++done, total);
         const QString fullPath = ResponseFiles::JoinPath(folder, name);

@@ -72,11 +72,19 @@ public:
     virtual void PdfWarnings(const QStringList& warnings) { Q_UNUSED(warnings); }
 };
 
+namespace SendHandOver {
+class RunHold;
+}
+
 class ResponseReader {
 public:
     // Reads the inbound folder of every VAN settings row (the send run passes nVan 1 and an
-    // empty sInPath; the two arguments have no other use).
+    // empty sInPath; the two arguments have no other use): a reading of no send run, whose writes
+    // are transactions of their own.
     void RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReport& host);
+    // The reading of a send run: every write goes through a unit of the run's hold; once the run
+    // lost its lock the reading records nothing more and stops.
+    void RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReport& host, SendHandOver::RunHold& hold);
 
     // The customer XML folder of the latest acceptance recorded with SENDDCLA on ("" when that
     // customer has none); the next send run reads it.
@@ -120,8 +128,10 @@ public:
     static void SetStageHook(std::function<void(const QString& stage)> hook);
 
 private:
-    bool mWriteBackFlag = false;      // taken once per run
-    int mBusyToldAtStart = 0;         // busy databases told before the run (core::BusyTold)
-    QMap<QString, QString> mWaiting;  // files not filed in this run: full path, reason
+    bool mWriteBackFlag = false;             // taken once per run
+    int mBusyToldAtStart = 0;                // busy databases told before the run (core::BusyTold)
+    QMap<QString, QString> mWaiting;         // files not filed in this run: full path, reason
+    SendHandOver::RunHold* mHold = nullptr;  // the send run's hold while a run reads
+    void read(qint16 nVan, const QString& sInPath, ResponseReport& host);
     void readFolder(const QString& inPath, const QString& pattern, ResponseReport& host);
 };

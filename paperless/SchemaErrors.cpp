@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <optional>
 
 namespace SchemaErrors {
 namespace {
@@ -63,9 +64,9 @@ QVector<ErrorRecord> ReadErrors(const XmlTree& tree)
     return records;
 }
 
-bool UpdateStat(const XmlTree& tree)
+bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
 {
-    platform::Connection& own = core::OwnConn();
+    platform::Connection& own = unit.conn();
     const QString error = shortdecl::ToLetter(shortdecl::Status::Error);
     const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
     QHash<QString, bool> answered;  // declarations this file answered: whether the answer moves the status
@@ -128,13 +129,18 @@ bool UpdateStat(const XmlTree& tree)
     return updated;
 }
 
-MoveResult RecordAndMove(const XmlTree& tree, const QString& file)
+MoveResult RecordAndMove(const XmlTree& tree, const QString& file, SendHandOver::RunHold* hold)
 {
     int line = 10005;
     try {
-        platform::Connection& own = core::OwnConn();
-        platform::Transaction trans(own);
-        if (!UpdateStat(tree))
+        std::optional<SendHandOver::UnitOfWork> unit;
+        if (hold)
+            unit.emplace(*hold);
+        else
+            unit.emplace(core::OwnConn(), SendHandOver::UnitOfWork::NoRun{});
+        if (!unit->held())
+            return MoveResult::Lost;
+        if (!UpdateStat(*unit, tree))
             return MoveResult::NotSchemaError;
         line = 10010;
         const QFileInfo info(file);
@@ -145,7 +151,7 @@ MoveResult RecordAndMove(const XmlTree& tree, const QString& file)
         if (target.isEmpty() || !ResponseFiles::CopyReplacing(file, target))
             return MoveResult::CopyFailed;
         line = 10015;
-        trans.Commit();
+        unit->commit();
     } catch (const platform::Error& e) {
         modAutoErrHandler::ProjectErrorHandler(line == 10005 ? kUpdateStat : kCommand1, e, line);
         return MoveResult::Failed;

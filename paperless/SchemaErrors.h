@@ -6,6 +6,7 @@
 // rejection of its document, as an SDCR is (SentDocuments): the declaration goes to status E with
 // the error's date and time unless the rejection was recorded already, was made before the
 // document was handed over, or answers an earlier document while a newer one is queued or sent.
+#include "paperless/UnitOfWork.h"
 #include "paperless/XmlTree.h"
 
 #include <QString>
@@ -22,10 +23,11 @@ struct ErrorRecord {
 // One record per DocumentDetails node, in node order, with the values of its direct children.
 QVector<ErrorRecord> ReadErrors(const XmlTree& tree);
 
-// Records the errors of the tree on mConnOwn, inside the transaction the caller holds. True when
-// at least one declaration was updated. A block whose date is no date is reported under
-// "(Form) frmViewError::Function UpdateStat" and skipped; a failing statement throws.
-bool UpdateStat(const XmlTree& tree);
+// Records the errors of the tree in the unit the caller holds (a send run's when the viewer was
+// opened from its reading). True when at least one declaration was updated. A block whose date is
+// no date is reported under "(Form) frmViewError::Function UpdateStat" and skipped; a failing
+// statement throws.
+bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree);
 
 enum class MoveResult {
     NotSchemaError,  // nothing recorded, nothing moved
@@ -33,9 +35,11 @@ enum class MoveResult {
     CopyFailed,      // nothing recorded, the file stays
     RemoveFailed,    // recorded and copied, but the original is still there
     Failed,          // a statement failed (reported); nothing recorded, nothing moved
+    Lost,            // opened from the reading of a send run that lost its lock: nothing recorded or moved
 };
 // Records the errors of the tree and moves file into the "error" sub-folder of its folder: the
-// records are committed only once the copy exists, and the file is removed only after that.
-MoveResult RecordAndMove(const XmlTree& tree, const QString& file);
+// records are committed only once the copy exists, and the file is removed only after that. `hold`:
+// the send run whose reading opened the viewer (its unit records), none outside a run.
+MoveResult RecordAndMove(const XmlTree& tree, const QString& file, SendHandOver::RunHold* hold = nullptr);
 
 }  // namespace SchemaErrors

@@ -24,6 +24,9 @@ namespace mb = platform::mb;
 using platform::Recordset;
 
 const QString kLockName = QStringLiteral("SEND");
+// The record of the last take-over: the run taken over (RUNID) and the workstation that took it
+// (WORKSTATION), for that run to name when it finds its lock gone after the taker has finished.
+const QString kTakenName = QStringLiteral("TAKEN");
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString shown(const QDateTime& at) { return at.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")); }
@@ -64,7 +67,7 @@ QVector<Pending> ReadPending(platform::Connection& own)
 
 void AddPending(platform::Connection& own, const Pending& mark)
 {
-    RemovePending(own, mark.refNo);
+    own.Execute(QStringLiteral("delete from SEND_PENDING where TRANSNO=?"), {mark.refNo});
     InsertPending(own, mark);
 }
 
@@ -76,14 +79,14 @@ void InsertPending(platform::Connection& own, const Pending& mark)
                  platform::NullIfEmpty(mark.state), platform::NullIfEmpty(mark.outPath)});
 }
 
-void RemovePending(platform::Connection& own, const QString& refNo)
+void RemovePending(UnitOfWork& unit, const QString& refNo)
 {
-    own.Execute(QStringLiteral("delete from SEND_PENDING where TRANSNO=?"), {refNo});
+    unit.conn().Execute(QStringLiteral("delete from SEND_PENDING where TRANSNO=?"), {refNo});
 }
 
-bool Take(platform::Connection& own, const Pending& mark, const QString& runId)
+bool Take(UnitOfWork& unit, const Pending& mark)
 {
-    platform::Transaction t(own);
+    platform::Connection& own = unit.conn();
     const bool taken =
         own.Execute(
             QStringLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY,OUTPATH) select "
@@ -91,44 +94,32 @@ bool Take(platform::Connection& own, const Pending& mark, const QString& runId)
                            "(select * from SEND_PENDING where TRANSNO=?) and exists "
                            "(select * from SEND_LOCK where LOCKNAME=? and RUNID=?)"),
             {mark.fileName, mark.sendDate, mark.sendTime, mark.logDay, platform::NullIfEmpty(mark.outPath), mark.refNo,
-             shortdecl::ToLetter(shortdecl::Status::Outbox), mark.refNo, kLockName, runId})
+             shortdecl::ToLetter(shortdecl::Status::Outbox), mark.refNo, kLockName, unit.runId()})
         > 0;
     if (!taken)
         return false;
     // The moment of the hand-over on the database's clock where it has one.
     SentDocuments::Keep(own, mark.refNo, mark.fileName, shortdecl::HandOver::LockClock(own));
-    t.Commit();
     return true;
 }
 
-bool Untake(platform::Connection& own, const Pending& mark, const QString& runId)
+void Untake(UnitOfWork& unit, const Pending& mark)
 {
-    platform::Transaction t(own);
-    if (!Holds(own, runId))
-        return false;
-    RemovePending(own, mark.refNo);
-    SentDocuments::Forget(own, mark.refNo, mark.fileName);
-    t.Commit();
-    return true;
+    RemovePending(unit, mark.refNo);
+    SentDocuments::Forget(unit.conn(), mark.refNo, mark.fileName);
 }
 
-bool LeaveWaiting(platform::Connection& own, const QString& refNo, const QString& name, const QString& runId)
+void LeaveWaiting(UnitOfWork& unit, const QString& refNo, const QString& name)
 {
-    platform::Transaction t(own);
-    if (!Holds(own, runId))
-        return false;
-    own.Execute(QStringLiteral("update SEND_PENDING set STATE='W',OUTPATH=? where TRANSNO=? and "
-                               "(STATE is null or STATE='' or STATE='W')"),
-                {name, refNo});
-    t.Commit();
-    return true;
+    unit.conn().Execute(QStringLiteral("update SEND_PENDING set STATE='W',OUTPATH=? where TRANSNO=? and "
+                                       "(STATE is null or STATE='' or STATE='W')"),
+                        {name, refNo});
 }
 
-bool HoldAgain(platform::Connection& own, const QString& refNo, const QString& runId)
+bool HoldAgain(UnitOfWork& unit, const QString& refNo)
 {
-    return own.Execute(QStringLiteral("update SEND_PENDING set STATE=null where TRANSNO=? and STATE='W' and exists "
-                                      "(select * from SEND_LOCK where LOCKNAME=? and RUNID=?)"),
-                       {refNo, kLockName, runId})
+    return unit.conn().Execute(QStringLiteral("update SEND_PENDING set STATE=null where TRANSNO=? and STATE='W'"),
+                               {refNo})
            > 0;
 }
 
@@ -141,36 +132,17 @@ bool Holds(platform::Connection& own, const QString& runId)
            > 0;
 }
 
-namespace {
-
-// The run of this program that holds the send lock, and whether a step found it taken over.
-struct HeldRun {
-    QString runId;
-    bool lost = false;
-};
-HeldRun& heldRun()
+QString TakerOf(platform::Connection& own, const QString& runId)
 {
-    static HeldRun run;
-    return run;
-}
-
-}  // namespace
-
-QString HeldRunId() { return heldRun().runId; }
-
-bool HeldRunLost() { return !heldRun().runId.isEmpty() && heldRun().lost; }
-
-bool StillHeld(platform::Connection& own)
-{
-    HeldRun& run = heldRun();
-    if (run.runId.isEmpty())
-        return true;
-    if (run.lost)
-        return false;
-    if (Holds(own, run.runId))
-        return true;
-    run.lost = true;
-    return false;
+    const Recordset taken = own.Query(QStringLiteral("select WORKSTATION from SEND_LOCK where LOCKNAME=? and RUNID=?"),
+                                      {kTakenName, runId});
+    if (!taken.IsEOF())
+        return taken.Field(0).toString().trimmed();
+    const Recordset holder =
+        own.Query(QStringLiteral("select WORKSTATION,RUNID from SEND_LOCK where LOCKNAME=?"), {kLockName});
+    if (!holder.IsEOF() && holder.Field(1).toString() != runId)
+        return holder.Field(0).toString().trimmed();
+    return QString();
 }
 
 Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog, bool programRuns)
@@ -307,7 +279,14 @@ Lock::State Lock::take(platform::Connection& own)
                                                                   where, platform::BusyWaitLimit());
                     !lockRow.isEmpty())
                     own.Query(lockRow, values);
-                own.Execute(QStringLiteral("delete from SEND_LOCK where ") + where, values);
+                // The run taken over learns who took it, also once this run has finished.
+                if (own.Execute(QStringLiteral("delete from SEND_LOCK where ") + where, values) > 0
+                    && !held->runId.isEmpty()) {
+                    own.Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=?"), {kTakenName});
+                    own.Execute(
+                        QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,RUNID) values (?,?,?,?)"),
+                        {kTakenName, me, pid, held->runId});
+                }
                 t.Commit();
             } catch (const platform::Error&) {
                 platform::MsgBox(
@@ -326,9 +305,8 @@ Lock::State Lock::take(platform::Connection& own)
                 {kLockName, me, pid, started, started, runId, ho::StaleSeconds(),
                  platform::NullIfEmpty(core::OwnProcessStart())});
             mConn = &own;
-            mRunId = runId;
-            mLost = false;
-            heldRun() = {runId, false};
+            mHold = std::make_shared<RunHold>(own, runId);
+            mGuard = std::make_unique<platform::WriteGuard>(own);
             // The sign of life changes at every beat: the start's time moved on by the time the run
             // has lived since, at least a second past the beat before (a whole second, so that a
             // column that keeps seconds only changes too). Other workstations only see it change.
@@ -339,6 +317,7 @@ Lock::State Lock::take(platform::Connection& own)
                                         {sign->next(), kLockName, runId})
                            > 0;
                 });
+            mHold->mBeat = mBeat.get();
             return State::Taken;
         } catch (const platform::Error& e) {
             // Another workstation took it between the look and the insert: look again. One that
@@ -354,13 +333,6 @@ Lock::State Lock::take(platform::Connection& own)
     return State::Busy;
 }
 
-bool Lock::lost() const
-{
-    return mLost || (mBeat && mBeat->lost()) || (!mRunId.isEmpty() && heldRun().runId == mRunId && heldRun().lost);
-}
-
-void Lock::setLost() { mLost = true; }
-
 QString Lock::HolderNow(platform::Connection& own)
 {
     try {
@@ -373,20 +345,28 @@ QString Lock::HolderNow(platform::Connection& own)
 
 void Lock::release()
 {
+    if (mHold) {
+        // What the heartbeat found stays known to the hold, which may outlive the lock.
+        if (mBeat && mBeat->lost())
+            mHold->setLost();
+        mHold->mBeat = nullptr;
+        if (!mHold->lost())
+            mHold->mReleased = true;
+    }
     mBeat.reset();
-    if (!mRunId.isEmpty() && heldRun().runId == mRunId)
-        heldRun() = {};
+    mGuard.reset();
     if (!mConn)
         return;
     platform::Connection* conn = mConn;
     mConn = nullptr;
+    const QString runId = mHold ? mHold->runId() : QString();
     try {
-        conn->Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and RUNID=?"), {kLockName, mRunId});
+        conn->Execute(QStringLiteral("delete from SEND_LOCK where LOCKNAME=? and RUNID=?"), {kLockName, runId});
     } catch (const platform::Error& e) {
         // Left behind, the lock goes stale without its heartbeat and is shown to other workstations'
         // runs; this program's next run removes it (a database busy at this moment).
         if (e.busy())
-            leftBehind() = mRunId;
+            leftBehind() = runId;
     }
 }
 

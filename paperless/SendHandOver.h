@@ -9,6 +9,7 @@
 //   time of life (BEAT) refreshed by a heartbeat thread while the run lives (decl/HandOver.h);
 // - the removal of partial documents ("*.xml.part") a stopped run left in the VAN's out folder.
 #include "platform/Db.h"
+#include "paperless/UnitOfWork.h"
 #include "platform/Heartbeat.h"
 
 #include <QDateTime>
@@ -36,45 +37,38 @@ struct Pending {
 
 // Every mark, in Ref. No. order.
 QVector<Pending> ReadPending(platform::Connection& own);
-// Records a mark (replacing an earlier one of the Ref. No.).
+// Records a mark (replacing an earlier one of the Ref. No.): marks set up outside a run.
 void AddPending(platform::Connection& own, const Pending& mark);
 // Records the mark of a Ref. No. that has none (a key failure otherwise).
 void InsertPending(platform::Connection& own, const Pending& mark);
-void RemovePending(platform::Connection& own, const QString& refNo);
+// Removes the mark of a Ref. No. in a unit of the run.
+void RemovePending(UnitOfWork& unit, const QString& refNo);
+
+// The writes of a run below go through a unit of its hold (UnitOfWork), which proved the lock in its
+// transaction: each throws platform::Error when the unit is not held.
 
 // Records the mark of a declaration whose document the run is about to write, only while the
-// declaration is still in the Outbox (status O), has no mark and the run (runId) still holds the
-// send lock; in the same transaction the declaration's figures are kept as those of the document
-// (decl/SentDocuments.h). From then on no window changes it (decl/HandOver.h). True when it was
-// recorded.
-bool Take(platform::Connection& own, const Pending& mark, const QString& runId);
-// A document that did not go after all (not written, not sent): its mark and kept figures go, only
-// while the run (runId) still holds the send lock. False when it no longer does.
-bool Untake(platform::Connection& own, const Pending& mark, const QString& runId);
-// The document of a mark is left waiting in the out folder for the site's VAN program, only while
-// the run still holds the send lock; `name`: the document's name relative to the out folder (each
-// workstation finds it by its own out folder, shortdecl::HandOver::DocumentPath). False when the
-// run no longer holds the lock.
-bool LeaveWaiting(platform::Connection& own, const QString& refNo, const QString& name, const QString& runId);
+// declaration is still in the Outbox (status O) and has no mark; in the same statement the run's
+// lock is checked again. In the same unit the declaration's figures are kept as those of the
+// document (decl/SentDocuments.h). From then on no window changes it (decl/HandOver.h). True when
+// it was recorded.
+bool Take(UnitOfWork& unit, const Pending& mark);
+// A document that did not go after all (not written, not sent): its mark and kept figures go.
+void Untake(UnitOfWork& unit, const Pending& mark);
+// The document of a mark is left waiting in the out folder for the site's VAN program; `name`: the
+// document's name relative to the out folder (each workstation finds it by its own out folder,
+// shortdecl::HandOver::DocumentPath).
+void LeaveWaiting(UnitOfWork& unit, const QString& refNo, const QString& name);
 // A waiting document the run hands to the VAN program itself: the mark becomes the run's hold
-// again, unless a window withdraws it at this moment or the run no longer holds the send lock.
-// True when it did.
-bool HoldAgain(platform::Connection& own, const QString& refNo, const QString& runId);
+// again, unless a window withdraws it at this moment. True when it did.
+bool HoldAgain(UnitOfWork& unit, const QString& refNo);
 
 // Whether the run (runId) still holds the send lock. Called inside a write transaction it keeps the
 // lock's row the run's until the transaction ends (it writes the row: on the server kinds its row
 // lock, on the embedded kind the database's write lock), so that every statement of the
-// transaction holds only while the run holds the lock: a take-over waits for its end.
+// transaction holds only while the run holds the lock: a take-over waits for its end. What a unit
+// of work begins with.
 bool Holds(platform::Connection& own, const QString& runId);
-
-// The run of this program that holds the send lock now ("" when none).
-QString HeldRunId();
-// For the steps of a run that do not know its lock (the response reading): inside a write
-// transaction, true when no run of this program holds the send lock, or the one that does still
-// holds it (as Holds); false, and the run counts as lost, when another workstation took it over.
-bool StillHeld(platform::Connection& own);
-// True once StillHeld found the run of this program that holds the lock taken over.
-bool HeldRunLost();
 
 // What a mark left by an earlier run means, from what the VAN shows of it.
 enum class Outcome {
@@ -122,12 +116,14 @@ public:
     void release();
     ~Lock();
     // The run's own name in the lock ("" before it holds it).
-    QString runId() const { return mRunId; }
+    QString runId() const { return mHold ? mHold->runId() : QString(); }
+    // The run's hold, for everything that writes for the run (only once the lock is taken); it
+    // outlives the lock for what the run opened for the user meanwhile.
+    RunHold& hold() const { return *mHold; }
+    std::shared_ptr<RunHold> sharedHold() const { return mHold; }
     // True once the lock was found taken over by another run (this one gave no sign of life long
-    // enough for another workstation to take it): by its heartbeat, or by a guarded statement.
-    bool lost() const;
-    // Marks the lock lost (a guarded statement found it taken over).
-    void setLost();
+    // enough for another workstation to take it): by its heartbeat, or by a unit of work.
+    bool lost() const { return mHold && mHold->lost(); }
     // The workstation that holds the send lock now, "" when none does (for telling the user).
     static QString HolderNow(platform::Connection& own);
 
@@ -136,9 +132,10 @@ public:
 
 private:
     platform::Connection* mConn = nullptr;
-    QString mRunId;
-    bool mLost = false;
+    std::shared_ptr<RunHold> mHold;
     std::unique_ptr<platform::Heartbeat> mBeat;
+    // While the lock is held, the own connection writes only in units (and moments given to the user).
+    std::unique_ptr<platform::WriteGuard> mGuard;
 };
 
 }  // namespace SendHandOver

@@ -1,6 +1,7 @@
 #include "paperless/SendReceive.h"
 
 #include "core/ProgramState.h"
+#include "paperless/UnitOfWork.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 
@@ -11,24 +12,31 @@ namespace {
 // are written here.
 class ContextReport : public ResponseReport {
 public:
-    explicit ContextReport(Context& context) : c(context) {}
+    ContextReport(Context& context, SendHandOver::RunHold& hold) : c(context), mHold(hold) {}
     void SetAskingUser(bool asking) override
     {
+        const ToUser user(mHold);
         // While a send run holds the send lock the viewer waits for its release (below).
         if (!platform::DeferredMessages::Active())
             emit c.askingUser(asking);
     }
-    void ShowDocument(const XmlTree& tree) override { emit c.documentRead(tree); }
+    void ShowDocument(const XmlTree& tree) override
+    {
+        const ToUser user(mHold);
+        emit c.documentRead(tree);
+    }
     void OpenErrorViewer(const QString& folder) override
     {
+        const ToUser user(mHold);
+        std::shared_ptr<SendHandOver::RunHold> hold = mHold.shared_from_this();
         if (!platform::DeferredMessages::Active()) {
-            emit c.schemaErrors(folder);
+            emit c.schemaErrors(folder, hold);
             return;
         }
         Context* context = &c;
-        platform::DeferredMessages::Later([context, folder] {
+        platform::DeferredMessages::Later([context, folder, hold] {
             emit context->askingUser(true);
-            emit context->schemaErrors(folder);
+            emit context->schemaErrors(folder, hold);
             emit context->askingUser(false);
         });
     }
@@ -36,16 +44,37 @@ public:
     {
         return WriteCopy(c, folder, refno, stamp).outcome == ShortDocument::Result::Written;
     }
-    void ShowPdfProgress(const QString& text) override { emit c.pdfProgress(text); }
-    void HidePdfProgress() override { emit c.pdfProgressDone(); }
-    void PdfSaved(const QString& path) override { emit c.pdfSaved(path); }
+    void ShowPdfProgress(const QString& text) override
+    {
+        const ToUser user(mHold);
+        emit c.pdfProgress(text);
+    }
+    void HidePdfProgress() override
+    {
+        const ToUser user(mHold);
+        emit c.pdfProgressDone();
+    }
+    void PdfSaved(const QString& path) override
+    {
+        const ToUser user(mHold);
+        emit c.pdfSaved(path);
+    }
     void PdfFailed(const QString& path, const QString& text) override
     {
+        const ToUser user(mHold);
         mPdfFailures << text;
         emit c.pdfFailed(path, text);
     }
-    void Progress(int done, int total) override { emit c.responsesProgress(done, total); }
-    void PdfWarnings(const QStringList& warnings) override { emit c.pdfWarnings(warnings); }
+    void Progress(int done, int total) override
+    {
+        const ToUser user(mHold);
+        emit c.responsesProgress(done, total);
+    }
+    void PdfWarnings(const QStringList& warnings) override
+    {
+        const ToUser user(mHold);
+        emit c.pdfWarnings(warnings);
+    }
 
     // The PDFs not written in the reading, told together (while the send lock is held, the box
     // waits for its release).
@@ -60,14 +89,20 @@ public:
     }
 
 private:
+    // What the window does with a signal is the user's: a save meanwhile is not the run's write.
+    struct ToUser {
+        explicit ToUser(SendHandOver::RunHold& hold) : user(hold.own()) {}
+        SendHandOver::HandOverToUser user;
+    };
     Context& c;
+    SendHandOver::RunHold& mHold;
     QStringList mPdfFailures;
 };
 
-void receiveResponses(Context& context)
+void receiveResponses(Context& context, SendHandOver::RunHold& hold)
 {
-    ContextReport report(context);
-    context.responses.RecvCusres_Short(1, QString(), report);
+    ContextReport report(context, hold);
+    context.responses.RecvCusres_Short(1, QString(), report, hold);
     report.TellPdfFailures();
     context.archiveFolder = context.responses.CustomerXmlFolder;
     emit context.responsesRead();
@@ -84,7 +119,7 @@ SendRun::RunResult Run(Context& context, const QStringList& outbox)
         context.running = running;
         emit context.runningChanged(running);
     };
-    steps.receiveResponses = [&] { receiveResponses(context); };
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold) { receiveResponses(context, hold); };
     steps.setVanEdiUserId = [&](const std::optional<QVariant>& id) { context.vanEdiUserId = id; };
     steps.progress = [&](int done, int total) { emit context.documentsProgress(done, total); };
     return SendRun::Run(outbox, context.archiveFolder, steps);

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace SendReceive {
@@ -51,8 +52,9 @@ signals:
     void askingUser(bool asking);
     // A VAN inbound folder holds schema-error files for the user to look at; the run waits until
     // the connected slots return. During a send run it comes once the run has released the send
-    // lock (between askingUser(true) and askingUser(false)).
-    void schemaErrors(const QString& folder);
+    // lock (between askingUser(true) and askingUser(false)). `hold`: the run's hold on the send lock,
+    // through which the viewer records (nothing once the run lost its lock); none outside a run.
+    void schemaErrors(const QString& folder, std::shared_ptr<SendHandOver::RunHold> hold);
     void pdfProgress(const QString& text);
     void pdfProgressDone();
     void pdfSaved(const QString& path);

@@ -12,6 +12,7 @@
 #include "paperless/Module2.h"
 #include "paperless/OutboxRows.h"
 #include "paperless/SendHandOver.h"
+#include "paperless/UnitOfWork.h"
 #include "decl/HandOver.h"
 #include "decl/Module4.h"
 #include "decl/ShortStatus.h"
@@ -128,13 +129,15 @@ private:
     bool keepQueued();
     void screenProfiles();
     void writeDocuments();
+    // Puts the documents written under stored marks in place (a batch's worth in each unit).
+    void placeDocuments(const QVector<WrittenDoc>& written);
     void archiveCopy(WrittenDoc& doc);
     bool runProgram();
     void judge(bool launched);
     // Status W, send date and time and the send-log rows of one declaration (inside the caller's
     // transaction). A declaration short_hdr no longer holds is passed over.
-    void markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp, const SendLogStamp& logStamp);
-    // (The caller's transaction holds only while this run holds the send lock: underLock.)
+    void markSent(SendHandOver::UnitOfWork& unit, const WrittenDoc& doc, int logRows, const SendStamp& stamp,
+                  const SendLogStamp& logStamp);
     // The lines of the day log of a day (yyyyMMdd), read once; none when there is no such log.
     const QStringList& dayLog(const QString& day);
     // The lines of every day log the VAN program may have written about a document handed over on a
@@ -155,12 +158,10 @@ private:
     // reach, its mark and kept figures removed, then the file): a run that stops half-way leaves a
     // withdrawal the next run finishes, never a mark without its document.
     Freed freeDocument(const SendHandOver::Pending& mark, const QString& path);
-    // Runs `work` in a transaction of the own database that holds only while this run holds the
-    // send lock (SendHandOver::Holds first in it); false when it failed (reported) or the lock was
-    // lost (the run then stops).
-    bool underLock(int line, const std::function<void(platform::Connection&)>& work);
-    // The mark and kept figures of a document that did not go, while the run holds the lock.
-    void untake(const SendHandOver::Pending& mark);
+    // Runs `work` in a unit of this run (SendHandOver::UnitOfWork: a transaction of the own database
+    // that holds only while this run holds the send lock), committed after it unless `work` ended
+    // it; false when it failed (reported) or the lock was lost (the run then stops).
+    bool unit(int line, const std::function<void(SendHandOver::UnitOfWork&)>& work);
     // True once another workstation took this run's lock over: the run changes nothing more.
     bool lost() const;
     // True once a step of this run gave up waiting for a database another workstation was writing
@@ -202,11 +203,13 @@ bool Runner::lock()
 
 void Runner::removePartials()
 {
-    Step(kProc, kLinePartial, [&] {
+    // Inside a unit of the run: a run that lost its lock removes no partial document of the run that
+    // took over.
+    unit(kLinePartial, [&](SendHandOver::UnitOfWork& u) {
         // A partial document whose mark is stored was written whole by a run that stopped before
         // it put it in place; any other is of a run that stopped before its marks were stored.
         QSet<QString> marked;
-        for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(core::OwnConn()))
+        for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(u.conn()))
             marked.insert(mark.fileName);
         SendHandOver::RemovePartialDocuments(nativePath(mVan.outPath.trimmed()), marked);
     });
@@ -249,34 +252,28 @@ bool Runner::logFrom(const QDate& day) const
 
 Runner::Freed Runner::freeDocument(const SendHandOver::Pending& mark, const QString& path)
 {
-    platform::Connection& own = core::OwnConn();
-    bool held = true;
-    if (!QFileInfo::exists(nativePath(path))) {
-        if (!Step(kProc, kLineDelete, [&] { held = SendHandOver::Untake(own, mark, mLock.runId()); }))
-            return Freed::Stuck;
-        if (!held)
-            mLock.setLost();
-        return held ? Freed::Yes : Freed::Lost;
-    }
-    shortdecl::HandOver::Withdrawal withdrawal;
-    const QString name = mark.outPath.trimmed().isEmpty() ? mark.fileName : mark.outPath;
-    if (!Step(kProc, kLineDelete, [&] {
-            held = SendHandOver::LeaveWaiting(own, mark.refNo, name, mLock.runId());
-            if (held)
-                withdrawal = shortdecl::HandOver::Withdraw(own, mark.refNo);
-        }))
-        return Freed::Stuck;
-    if (!held) {
-        mLock.setLost();
-        return Freed::Lost;
-    }
-    switch (withdrawal.outcome) {
-    case shortdecl::HandOver::Withdrawal::Outcome::Withdrawn: return Freed::Yes;
-    case shortdecl::HandOver::Withdrawal::Outcome::Taken: return Freed::Taken;
-    case shortdecl::HandOver::Withdrawal::Outcome::Nothing:
-    case shortdecl::HandOver::Withdrawal::Outcome::Failed: break;
-    }
-    return Freed::Stuck;
+    // Taken back inside a unit of the run: the file is renamed aside and removed between the proof of
+    // the lock and the commit, so that a take-over waits for it and a run that lost its lock removes
+    // nothing the taking-over run judges.
+    Freed freed = Freed::Stuck;
+    const bool done = unit(kLineDelete, [&](SendHandOver::UnitOfWork& u) {
+        if (!QFileInfo::exists(nativePath(path))) {
+            SendHandOver::Untake(u, mark);
+            freed = Freed::Yes;
+            return;
+        }
+        const QString name = mark.outPath.trimmed().isEmpty() ? mark.fileName : mark.outPath;
+        SendHandOver::LeaveWaiting(u, mark.refNo, name);
+        switch (shortdecl::HandOver::Withdraw(u.conn(), mark.refNo).outcome) {
+        case shortdecl::HandOver::Withdrawal::Outcome::Withdrawn: freed = Freed::Yes; break;
+        case shortdecl::HandOver::Withdrawal::Outcome::Taken: freed = Freed::Taken; break;
+        case shortdecl::HandOver::Withdrawal::Outcome::Nothing:
+        case shortdecl::HandOver::Withdrawal::Outcome::Failed: freed = Freed::Stuck; break;
+        }
+    });
+    if (!done)
+        return lost() ? Freed::Lost : Freed::Stuck;
+    return freed;
 }
 
 bool Runner::settlePending()
@@ -290,15 +287,19 @@ bool Runner::settlePending()
     for (const SendHandOver::Pending& mark : marks) {
         if (mark.state == QLatin1String("X")) {
             // A window stopped while it withdrew the document: the withdrawal is finished.
-            Step(kProc, kLinePending, [&] { shortdecl::HandOver::Withdraw(core::OwnConn(), mark.refNo); });
+            unit(kLinePending,
+                 [&](SendHandOver::UnitOfWork& u) { shortdecl::HandOver::Withdraw(u.conn(), mark.refNo); });
+            if (lost())
+                return false;
             continue;
         }
         if (mark.state == QLatin1String("W") && program) {
             // Waiting for the site's own VAN program, now handed to the configured one (unless a
             // window withdraws it at this moment).
             bool held = false;
-            Step(kProc, kLinePending,
-                 [&] { held = SendHandOver::HoldAgain(core::OwnConn(), mark.refNo, mLock.runId()); });
+            unit(kLinePending, [&](SendHandOver::UnitOfWork& u) { held = SendHandOver::HoldAgain(u, mark.refNo); });
+            if (lost())
+                return false;
             if (!held)
                 continue;
         }
@@ -323,9 +324,9 @@ bool Runner::settlePending()
         }
         switch (outcome) {
         case SendHandOver::Outcome::Sent:
-            if (underLock(kLinePending, [&](platform::Connection&) {
+            if (unit(kLinePending, [&](SendHandOver::UnitOfWork& u) {
                     const SendStamp stamp{mark.sendDate, mark.sendTime};
-                    markSent(one.first(), SendFileLineCounts(lines, one).value(mark.fileName.toLower()), stamp,
+                    markSent(u, one.first(), SendFileLineCounts(lines, one).value(mark.fileName.toLower()), stamp,
                              SendLogStamp(stamp));
                 }))
                 mSettled.insert(mark.refNo);
@@ -356,14 +357,8 @@ bool Runner::settlePending()
             if (!program) {
                 // Still waiting in the out folder, or taken by the site's VAN program and not yet
                 // logged: it waits, and the declaration gets no second document meanwhile.
-                bool held = true;
-                if (Step(kProc, kLinePending,
-                         [&] {
-                             held =
-                                 SendHandOver::LeaveWaiting(core::OwnConn(), mark.refNo, mark.fileName, mLock.runId());
-                         })
-                    && !held)
-                    mLock.setLost();
+                unit(kLinePending,
+                     [&](SendHandOver::UnitOfWork& u) { SendHandOver::LeaveWaiting(u, mark.refNo, mark.fileName); });
                 mCarried.insert(mark.refNo);
                 break;
             }
@@ -507,32 +502,27 @@ void Runner::writeDocuments()
 {
     const QString outFolder = mVan.outPath.trimmed();
     platform::Connection& own = core::OwnConn();
-    // The documents are stored in batches (paperless/DocumentBatch.h): each batch a transaction that
-    // holds only while this run holds the send lock, each document a savepoint in it, so that its
-    // hand-over, the EDI user id copy of its header and the document beside its name
-    // ("<name>.part", which the VAN client does not take, flushed to the disk before the batch's
-    // commit) are stored together, and a document that fails is taken back alone. A batch is short,
-    // so that the run's sign of life goes on meanwhile. Only once all are written do the documents go
-    // in place: a document in the out folder is always one a stored mark names, and a partial
-    // document under a stored mark is whole.
-    // Names the VAN has logged in the day logs a document of today is judged by, and the documents
-    // still waiting, are not taken again.
+    // The documents are stored in short batches (paperless/DocumentBatch.h), each document's
+    // hand-over, the EDI user id copy of its header and its partial document ("<name>.part", which
+    // the VAN client does not take) together. Only once all are written do they go in place: a
+    // document in the out folder is always one a stored mark names. Names the VAN has logged in the
+    // day logs a document of today is judged by, and the documents still waiting, are not taken again.
     QSet<QString> used = SendHandOver::LoggedNames(logsSince(mStamp.date.date()));
     const QString logDay = mStamp.date.toString(QStringLiteral("yyyyMMdd"));
-    // Every declaration of the list is counted; the count is told outside a batch (the declarations
-    // a batch took are told once it is stored), so that nothing the window does meanwhile runs in
-    // the batch's transaction.
+    // Every declaration is counted, told outside a batch (those a batch took once it is stored):
+    // nothing the window does meanwhile runs in the batch's unit.
     const int total = int(mOutbox.size());
     int done = 0, told = 0;
     const auto tell = [&] {
-        for (; told < done; ++told)
-            if (mSteps.progress)
-                mSteps.progress(told + 1, total);
+        for (; told < done && mSteps.progress; ++told) {
+            const SendHandOver::HandOverToUser user(own);
+            mSteps.progress(told + 1, total);
+        }
     };
     for (const WrittenDoc& doc : std::as_const(mDocs))
         used.insert(doc.fileName);
     QVector<WrittenDoc> written;
-    DocumentBatch batch(own);
+    DocumentBatch batch;
     // Stores the open batch; false when it could not be (its documents are not handed over).
     const auto store = [&] {
         const bool stored = Step(kProc, kLineWrite, [&] { written += batch.commit(); });
@@ -549,15 +539,16 @@ void Runner::writeDocuments()
             continue;
         if (!batch.isOpen()) {
             bool held = false;
-            if (!Step(kProc, kLineWrite, [&] { held = batch.begin(mLock.runId()); })) {
+            if (!Step(kProc, kLineWrite, [&] {
+                    SendHandOver::BetweenSteps(own);
+                    held = batch.begin(mLock.hold());
+                })) {
                 if (busy())
                     break;
                 continue;
             }
-            if (!held) {
-                mLock.setLost();
-                break;
-            }
+            if (!held)
+                break;  // the lock was taken over: nothing more is written
             if (stageHook())
                 stageHook()(QStringLiteral("batch"));
         }
@@ -575,11 +566,12 @@ void Runner::writeDocuments()
         bool taken = false, stored = false;
         ShortDocument::Result r;
         const bool ran = Step(kProc, kLineWrite, [&] {
-            platform::Transaction document(own);  // a savepoint of the batch's transaction
-            taken = SendHandOver::Take(own, mark, mLock.runId());
+            SendHandOver::UnitOfWork& u = batch.unit();
+            platform::Transaction document(u.conn());  // a savepoint of the batch's unit
+            taken = SendHandOver::Take(u, mark);
             if (!taken)
                 return;
-            r = ShortDocument::Write(own, outFolder, refNo, mVan.ediUserId, false, stamp, false);
+            r = ShortDocument::Write(u.conn(), outFolder, refNo, mVan.ediUserId, false, stamp, false);
             if (r.outcome != ShortDocument::Result::Written)
                 return;
             document.Commit();
@@ -603,64 +595,70 @@ void Runner::writeDocuments()
             addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
     }
     store();
-    // A run that lost its lock puts nothing in place: what it stored is the taking-over run's, which
-    // puts whole documents under stored marks in place itself.
-    if (lost())
-        return;
-    for (WrittenDoc& doc : written) {
-        const QString part = nativePath(doc.path) + QStringLiteral(".part");
-        if (!ShortDocument::Publish(nativePath(doc.path))) {
-            // Left beside its name under its mark: the next run puts it in place.
-            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, part));
-            continue;
-        }
-        if (m3pl && !mControlFolder.isEmpty()) {
-            QString why;
-            try {
-                ControlDocument::SaveCtrlFile(own, core::ExportConn(), mControlFolder, doc.fileName, doc.refNo);
-            } catch (const platform::Error& e) {
-                why = e.busy() ? core::BusyText(core::WritingStation(own)) : e.description();
-            }
-            if (!why.isEmpty()) {
-                // A document does not go without its control document.
-                removeFile(doc.path);
-                untake({doc.refNo, doc.fileName, {}, {}, {}});
-                addFailure(mFailures,
-                           QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
-                continue;
-            }
-        }
-        if (!mArchiveFolder.isEmpty())
-            archiveCopy(doc);
-        mDocs.push_back(doc);
-    }
+    placeDocuments(written);
 }
 
-void Runner::untake(const SendHandOver::Pending& mark)
+void Runner::placeDocuments(const QVector<WrittenDoc>& written)
 {
-    bool held = true;
-    if (Step(kProc, kLineWrite, [&] { held = SendHandOver::Untake(core::OwnConn(), mark, mLock.runId()); }) && !held)
-        mLock.setLost();
+    platform::Connection& own = core::OwnConn();
+    // The documents go in place in units of the run, a batch's worth in each: a take-over waits for
+    // it, and a run that lost its lock puts nothing more in place; what it stored is the taking-over
+    // run's, which puts whole documents under stored marks in place itself.
+    for (qsizetype next = 0; next < written.size();) {
+        QVector<WrittenDoc> placed, failed;
+        const qsizetype from = next;
+        if (!unit(kLineWrite, [&](SendHandOver::UnitOfWork&) { PlaceDocuments(written, next = from, placed, failed); }))
+            break;
+        // Left beside its name under its mark (a file of that name stays as it is): the next run puts
+        // it in place.
+        for (const WrittenDoc& doc : std::as_const(failed))
+            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2")
+                                      .arg(doc.refNo, nativePath(doc.path) + QStringLiteral(".part")));
+        if (stageHook())
+            stageHook()(QStringLiteral("placed"));
+        for (WrittenDoc& doc : placed) {
+            if (m3pl && !mControlFolder.isEmpty()) {
+                QString why;
+                try {
+                    ControlDocument::SaveCtrlFile(own, core::ExportConn(), mControlFolder, doc.fileName, doc.refNo);
+                } catch (const platform::Error& e) {
+                    why = e.busy() ? core::BusyText(core::WritingStation(own)) : e.description();
+                }
+                if (!why.isEmpty()) {
+                    // A document does not go without its control document: removed with its mark.
+                    unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
+                        removeFile(doc.path);
+                        SendHandOver::Untake(u, {doc.refNo, doc.fileName, {}, {}, {}});
+                    });
+                    addFailure(mFailures,
+                               QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
+                    continue;
+                }
+            }
+            if (!mArchiveFolder.isEmpty())
+                archiveCopy(doc);
+            mDocs.push_back(doc);
+        }
+    }
 }
 
 bool Runner::lost() const { return mLock.lost(); }
 
-bool Runner::underLock(int line, const std::function<void(platform::Connection&)>& work)
+bool Runner::unit(int line, const std::function<void(SendHandOver::UnitOfWork&)>& work)
 {
     if (lost())
         return false;
-    platform::Connection& own = core::OwnConn();
     bool held = false;
     const bool ran = Step(kProc, line, [&] {
-        platform::Transaction t(own);
-        held = SendHandOver::Holds(own, mLock.runId());
+        SendHandOver::BetweenSteps(core::OwnConn());
+        SendHandOver::UnitOfWork unit(mLock.hold());
+        held = unit.held();
         if (!held)
             return;
-        work(own);
-        t.Commit();
+        work(unit);
+        if (unit.open())
+            unit.commit();
     });
-    if (ran && !held)
-        mLock.setLost();
     return ran && held;
 }
 
@@ -701,15 +699,39 @@ bool Runner::runProgram()
     // The documents reach the disk before the VAN client program takes them.
     if (!mDocs.isEmpty())
         DocumentFile::SyncFolder(nativePath(mVan.outPath.trimmed()));
-    // A run that lost its lock does not start the program: the run that took over does.
-    if (!underLock(kLineLock, [](platform::Connection&) {}))
-        return false;
     const QString program = mVan.sendRcv.trimmed();
-    if (mSteps.progress)
+    if (mSteps.progress) {
+        const SendHandOver::HandOverToUser user(core::OwnConn());
         mSteps.progress(0, 0);
+    }
+    // The program starts inside a unit of the run (between the proof of the lock and the commit): a
+    // run that lost its lock does not start it, the run that took over does; a take-over waits for
+    // the start. The wait for its end is outside, given to the user.
+    if (lost())
+        return false;
+    std::optional<SendHandOver::UnitOfWork> start;
+    if (!Step(kProc, kLineLock,
+              [&] {
+                  SendHandOver::BetweenSteps(core::OwnConn());
+                  start.emplace(mLock.hold());
+              })
+        || !start->held())
+        return false;
     QElapsedTimer waited;
     waited.start();
-    const bool launched = Module2::LaunchAppSyncCmdLine(program, QString(), MyFunc::ExtractPathName(program));
+    bool launched = false;
+    {
+        const SendHandOver::HandOverToUser user(core::OwnConn());
+        launched = Module2::LaunchAppSyncCmdLine(program, QString(), MyFunc::ExtractPathName(program), [&] {
+            // Only the lock's proof is in it: a commit that fails takes back nothing of the program's.
+            try {
+                start->commit();
+            } catch (const platform::Error&) {
+            }
+            start.reset();
+        });
+    }
+    start.reset();
     programWaitNs += waited.nsecsElapsed();
     if (!launched) {
         const QString text = QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN") + kCrLf + program;
@@ -755,18 +777,15 @@ void Runner::judge(bool launched)
         if (SendHandOver::Judge(doc.sent, doc.failed, inOutFolder, checkLog, true) == Outcome::Unknown) {
             // Taken by the VAN program and named by no log yet: never freed nor sent again; it stays
             // handed over, and a later run settles it once its log tells.
-            bool held = true;
-            if (Step(
-                    kProc, kLineJudge,
-                    [&] { held = SendHandOver::LeaveWaiting(core::OwnConn(), doc.refNo, doc.fileName, mLock.runId()); })
-                && !held) {
-                mLock.setLost();
+            unit(kLineJudge,
+                 [&](SendHandOver::UnitOfWork& u) { SendHandOver::LeaveWaiting(u, doc.refNo, doc.fileName); });
+            if (lost())
                 return;
-            }
             continue;
         }
-        // A document of a run that lost its lock is the taking-over run's to judge: it stays.
-        if (!underLock(kLineDelete, [](platform::Connection&) {}))
+        // A document of a run that lost its lock is the taking-over run's to judge: it stays (the
+        // removal proves the lock in its own unit).
+        if (lost())
             return;
         // Not taken (still in the out folder) or logged as failed: the declaration is free again.
         // A file that stays keeps its mark.
@@ -786,34 +805,33 @@ void Runner::judge(bool launched)
 
     // All sent declarations in one transaction; when one of them fails, each declaration again in
     // its own transaction, so the others are kept and the failing one is reported and left as it was.
-    platform::Connection& conn = core::OwnConn();
     const SendLogStamp logStamp(mStamp);
-    // Each holds only while this run still holds the send lock.
+    // Each in a unit of the run: it holds only while this run still holds the send lock.
     try {
-        platform::Transaction t(conn);
-        if (!SendHandOver::Holds(conn, mLock.runId())) {
-            mLock.setLost();
+        SendHandOver::BetweenSteps(core::OwnConn());
+        SendHandOver::UnitOfWork u(mLock.hold());
+        if (!u.held())
             return;
-        }
         for (const WrittenDoc* doc : sent)
-            markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
-        t.Commit();
+            markSent(u, *doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
+        u.commit();
         return;
     } catch (const platform::Error&) {
     }
     for (const WrittenDoc* doc : sent)
-        if (!underLock(kLineJudge,
-                       [&](platform::Connection&) {
-                           markSent(*doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
-                       })
+        if (!unit(kLineJudge,
+                  [&](SendHandOver::UnitOfWork& u) {
+                      markSent(u, *doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
+                  })
             && (lost() || busy()))
             return;
 }
 
-void Runner::markSent(const WrittenDoc& doc, int logRows, const SendStamp& stamp, const SendLogStamp& logStamp)
+void Runner::markSent(SendHandOver::UnitOfWork& unit, const WrittenDoc& doc, int logRows, const SendStamp& stamp,
+                      const SendLogStamp& logStamp)
 {
-    platform::Connection& conn = core::OwnConn();
-    SendHandOver::RemovePending(conn, doc.refNo);
+    platform::Connection& conn = unit.conn();
+    SendHandOver::RemovePending(unit, doc.refNo);
     // Only a declaration still as it was handed over (in the Outbox) becomes sent.
     const int changed = conn.Execute(
         QStringLiteral("update short_hdr set status=?, senddate=?, sendtime=? where transno=? and status=?"),
@@ -861,14 +879,18 @@ RunResult Runner::run()
         return result;
     mLogPath = DayLogPath(mVan.logPath, mStamp.date.date());
 
-    if (mSteps.setRunning)
-        mSteps.setRunning(true);
-    if (mSteps.setVanEdiUserId)
-        mSteps.setVanEdiUserId(mVan.ediUserId);
+    {
+        const SendHandOver::HandOverToUser user(core::OwnConn());
+        if (mSteps.setRunning)
+            mSteps.setRunning(true);
+        if (mSteps.setVanEdiUserId)
+            mSteps.setVanEdiUserId(mVan.ediUserId);
+    }
     struct End {
         const Steps& h;
         ~End()
         {
+            const SendHandOver::HandOverToUser user(core::OwnConn());
             if (h.setVanEdiUserId)
                 h.setVanEdiUserId(std::nullopt);
             if (h.setRunning)
@@ -911,12 +933,8 @@ RunResult Runner::run()
         // folder. They wait there, and their declarations stay the user's (a change withdraws the
         // document first); the next run reads what became of each.
         for (const WrittenDoc& doc : std::as_const(mDocs)) {
-            bool held = true;
-            if (Step(
-                    kProc, kLinePending,
-                    [&] { held = SendHandOver::LeaveWaiting(core::OwnConn(), doc.refNo, doc.fileName, mLock.runId()); })
-                && !held)
-                mLock.setLost();
+            unit(kLinePending,
+                 [&](SendHandOver::UnitOfWork& u) { SendHandOver::LeaveWaiting(u, doc.refNo, doc.fileName); });
             if (lost())
                 return stopLost();
             if (busy())
@@ -933,7 +951,7 @@ RunResult Runner::run()
     if (busy())
         return result;
     if (mSteps.receiveResponses)
-        Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(); });
+        Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(mLock.hold()); });
     if (lost())
         return stopLost();
     if (busy())
@@ -951,144 +969,23 @@ RunResult Runner::run()
 
 QString Runner::lostText() const
 {
-    const QString holder = SendHandOver::Lock::HolderNow(core::OwnConn());
-    const QString other =
-        holder.isEmpty() || holder.compare(SendHandOver::Lock::Workstation(), Qt::CaseInsensitive) == 0
-            ? QStringLiteral(u"เครื่องอื่น")
-            : QStringLiteral(u"เครื่อง %1").arg(holder);
-    QString text = QStringLiteral(u"การส่ง/รับ ข้อมูลของเครื่องนี้หยุดแล้ว เพราะ%1รับการส่งข้อมูลต่อไปแล้ว "
-                                  u"(เครื่องนี้ไม่ได้แจ้งว่ายังส่งอยู่นานเกินกำหนด เช่น เครื่องถูกพักหรือค้างไประยะหนึ่ง)")
-                       .arg(other)
-                   + kCrLf + QStringLiteral(u"ตั้งแต่นั้นเครื่องนี้ไม่ได้เปลี่ยนสถานะ ไม่ได้บันทึกผลการส่งและผลตอบกลับใดๆ อีก");
+    // The workstation the run's unit found holding the lock when it found it gone; otherwise the one
+    // the take-over recorded, which stays known once that workstation has finished.
+    QString holder = mLock.hold().taker();
+    if (holder.isEmpty()) {
+        try {
+            holder = SendHandOver::TakerOf(core::OwnConn(), mLock.runId());
+        } catch (const platform::Error&) {
+        }
+    }
     QStringList handed;
     for (const WrittenDoc& doc : mDocs)
         if (!handed.contains(doc.refNo))
             handed << doc.refNo;
-    if (!handed.isEmpty())
-        text += kCrLf
-                + QStringLiteral(u"เอกสารที่เครื่องนี้ส่งให้โปรแกรมของ VAN แล้ว การส่ง/รับ ข้อมูลที่รับต่อ (หรือครั้งถัดไป) "
-                                 u"จะตรวจผลการส่งจาก Log ของ VAN และเปลี่ยนสถานะเอง : ")
-                + handed.join(QStringLiteral(", "));
-    text += kCrLf + QStringLiteral(u"ไฟล์ตอบกลับที่ยังไม่ได้บันทึกยังอยู่ใน Inbound และจะถูกบันทึกในการส่ง/รับ ข้อมูลครั้งถัดไป") + kCrLf
-            + QStringLiteral(u"กรุณาตรวจสอบสถานะของรายการอีกครั้ง");
-    return text;
+    return LostText(holder, handed);
 }
 
 }  // namespace
-
-QString TakenText(const QStringList& refNos)
-{
-    return QStringLiteral(
-               u"มีเอกสาร %1 ฉบับที่โปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound แล้ว แต่ Log ของ VAN ยังไม่แจ้งผลการส่ง : %2")
-               .arg(refNos.size())
-               .arg(refNos.join(QStringLiteral(", ")))
-           + kCrLf
-           + QStringLiteral(u"เอกสารเหล่านี้จะไม่ถูกส่งซ้ำ การส่ง/รับ ข้อมูลครั้งถัดไปจะอ่านผลจาก Log ของ VAN และเปลี่ยนสถานะเอง");
-}
-
-QString DayLogPath(const QString& logFolder, const QDate& day)
-{
-    const QString folder = logFolder.trimmed();
-    if (folder.isEmpty())
-        return QString();
-    return ShortDocument::JoinPath(folder, day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
-}
-
-QString JudgeLog(const QStringList& lines, QVector<WrittenDoc>& docs)
-{
-    // Documents by file name, grouped by the length of their names.
-    QHash<QString, QVector<int>> byName;
-    QSet<int> lengths;
-    for (int i = 0; i < docs.size(); ++i) {
-        byName[docs[i].fileName].push_back(i);
-        lengths.insert(int(docs[i].fileName.size()));
-    }
-    QString failures;
-    for (const QString& line : lines) {
-        const qsizetype p = line.indexOf(QLatin1String("ebxml"));
-        if (p < 0)
-            continue;
-        const QStringView step = QStringView(line).mid(11);
-        const bool failed = line.endsWith(QLatin1String("Failed"));
-        const bool success = line.endsWith(QLatin1String("Success"));
-        for (const int length : lengths) {
-            const auto it = byName.constFind(line.mid(p, length));
-            if (it == byName.constEnd())
-                continue;
-            for (const int i : *it) {
-                WrittenDoc& doc = docs[i];
-                QString text;
-                if (step.startsWith(QLatin1String("Sign file")) && failed)
-                    text = QStringLiteral(u"การลงลายเซ็นต์ล้มเหลว ให้ทำการส่ง Ref No. ") + doc.refNo
-                           + QStringLiteral(u" อีกครั้ง");
-                else if (step.startsWith(QLatin1String("Compressed")) && failed)
-                    text = QStringLiteral(u"การบีบอัดไฟล์ล้มเหลว ให้ตรวจสอบโปรแกรมสำหรับ บีบอัดไฟล์ แล้วทำการส่ง Ref No. ")
-                           + doc.refNo + QStringLiteral(u" อีกครั้ง");
-                else if (step.startsWith(QLatin1String("SendFile")) && failed)
-                    text = QStringLiteral(u"การส่งไฟล์ล้มเหลวให้ทำการส่ง Ref No. ") + doc.refNo + QStringLiteral(u" อีกครั้ง");
-                else if (step.startsWith(QLatin1String("SendFile")) && success)
-                    doc.sent = true;
-                if (!text.isEmpty()) {
-                    doc.failed = true;
-                    addFailure(failures, text);
-                }
-            }
-        }
-    }
-    return failures;
-}
-
-QHash<QString, int> SendFileLineCounts(const QStringList& lines, const QVector<WrittenDoc>& docs)
-{
-    QHash<QString, int> counts;
-    QSet<int> lengths;
-    for (const WrittenDoc& doc : docs) {
-        counts.insert(doc.fileName.toLower(), 0);
-        lengths.insert(int(doc.fileName.size()));
-    }
-    for (const QString& line : lines) {
-        if (!line.contains(QLatin1String("SendFile"), Qt::CaseInsensitive))
-            continue;
-        const QString lower = line.toLower();
-        // Every place a name could start: document names begin with "ebxml".
-        QSet<QString> named;
-        for (qsizetype p = lower.indexOf(QLatin1String("ebxml")); p >= 0;
-             p = lower.indexOf(QLatin1String("ebxml"), p + 1))
-            for (const int length : lengths) {
-                const QString candidate = lower.mid(p, length);
-                if (counts.contains(candidate))
-                    named.insert(candidate);
-            }
-        for (const QString& name : named)
-            ++counts[name];
-    }
-    return counts;
-}
-
-QStringList ForeignRefNos(const QStringList& outbox, const QString& profile)
-{
-    QStringList foreign;
-    for (const QString& ref : outbox)
-        if (ref.left(4) != profile)
-            foreign << ref;
-    return foreign;
-}
-
-SendStamp ReadSendStamp()
-{
-    SendStamp stamp;
-    const platform::Dialect& dialect = core::dialect();
-    if (dialect.ServerClock()) {
-        const Recordset rs = core::OwnConn().Query(dialect.ServerNowSql());
-        stamp.date = rs.Field(QStringLiteral("sysdate")).toDateTime();
-        stamp.time = stamp.date.time().toString(QStringLiteral("hh:mm:ss"));
-    } else {
-        const QDateTime now = platform::Clock::now();
-        stamp.date = QDateTime(now.date(), QTime(0, 0));
-        stamp.time = now.time().toString(QStringLiteral("hh:mm:ss"));
-    }
-    return stamp;
-}
 
 RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Steps& steps)
 {

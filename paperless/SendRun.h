@@ -14,6 +14,10 @@
 #include <functional>
 #include <optional>
 
+namespace SendHandOver {
+class RunHold;
+}
+
 namespace SendRun {
 
 // One document written in a run.
@@ -46,6 +50,10 @@ QString DayLogPath(const QString& logFolder, const QDate& day);
 // their result yet (their Ref. Nos.): they wait for it, handed over, and are not sent again.
 QString TakenText(const QStringList& refNos);
 
+// What the user is told when a run stopped because it lost its lock: `holder` the workstation that
+// took it over ("" when not known), `handed` the Ref. Nos. whose documents the run handed over.
+QString LostText(const QString& holder, const QStringList& handed);
+
 // The Ref. Nos. whose first four characters are not the profile (exact), in list order.
 QStringList ForeignRefNos(const QStringList& outbox, const QString& profile);
 
@@ -66,8 +74,9 @@ SendStamp ReadSendStamp();
 
 // What the run hands over at its steps; SendReceive::Run fills them (each may be empty).
 struct Steps {
-    std::function<void(bool running)> setRunning;                         // the run holds the lock and works
-    std::function<void()> receiveResponses;                               // the customs responses are read
+    std::function<void(bool running)> setRunning;  // the run holds the lock and works
+    // The customs responses are read; every write of the reading goes through the run's hold.
+    std::function<void(SendHandOver::RunHold& hold)> receiveResponses;
     std::function<void(const std::optional<QVariant>&)> setVanEdiUserId;  // the open VAN row's id
     // Counts as the run goes: `done` of `total` documents written (total 0: waiting on the VAN
     // program).
@@ -93,8 +102,11 @@ RunResult Run(const QStringList& outbox, const QString& archiveFolder, const Ste
 // end (nanoseconds, all runs together): a measurement of a run tells it apart from the run's own work.
 qint64 ProgramWaitNs();
 
-// Tests: called at the run's stages ("batch": a batch of documents begun, inside its transaction;
-// "written": inside the batch's transaction, once a document of it is written).
+// Tests: called at the run's stages ("batch": a batch of documents begun, inside its unit;
+// "written": inside the batch's unit, once a document of it is written; "placed": after a unit that
+// put documents in place).
 void SetStageHook(std::function<void(const QString&)> hook);
+// Tests: the most documents a batch holds and a unit puts in place (0: DocumentBatch::kMostDocuments).
+void SetMostPerBatch(int documents);
 
 }  // namespace SendRun

@@ -435,10 +435,8 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
 
 bool Publish(const QString& path)
 {
-    const QString part = path + QStringLiteral(".part");
-    if (QFile::exists(path) && !QFile::remove(path))
-        return false;
-    return QFile::rename(part, path);
+    // A file already under the final name is not this document's to replace: both stay.
+    return DocumentFile::RenameNoReplace(path + QStringLiteral(".part"), path);
 }
 
 }  // namespace ShortDocument

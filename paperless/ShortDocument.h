@@ -50,7 +50,8 @@ struct Result {
 // document stays beside its name ("<path>.part", which no "*.xml" pattern lists) until Publish.
 Result Write(platform::Connection& own, const QString& folder, const QString& refNo,
              const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now, bool publish = true);
-// Puts a document Write left beside its name in place; false when it could not.
+// Puts a document Write left beside its name in place; false when it could not, also when a file of
+// the final name is there already (it is never replaced or removed: both files stay).
 bool Publish(const QString& path);
 
 // Whether a folder exists as a directory ("\" read as a separator); an empty text is no folder.

@@ -418,6 +418,8 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
 {
     Close();
     mErrors.clear();
+    if (mAbandoned)
+        fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     mConnStr = connectionString;
     mKind = KindOfConnectionString(connectionString);
     auto value = [&](const char* key) { return ConnectionStringValue(connectionString, QLatin1String(key)); };
@@ -470,7 +472,15 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         const QVariant handle = db.driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") == 0)
             mSqlite = *static_cast<sqlite3* const*>(handle.data());
+        mInterruptible = mSqlite;
     }
+}
+
+void Connection::Abandon()
+{
+    mAbandoned = true;
+    if (sqlite3* handle = mInterruptible.load())
+        sqlite3_interrupt(handle);
 }
 
 void Connection::dropSqlitePrepared()
@@ -486,6 +496,7 @@ void Connection::dropSqlitePrepared()
 
 void Connection::Close()
 {
+    mInterruptible = nullptr;
     mPrepared.clear();
     dropSqlitePrepared();
     mSqlite = nullptr;
@@ -573,7 +584,7 @@ sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& para
 {
     mErrors.clear();
     // The handle is set while the connection is open (Close clears it).
-    if (!mSqlite)
+    if (!mSqlite || mAbandoned)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     RunBeforeStatementHook(*this, sql);
     sqlite3_stmt* st = sqlitePrepared(sql);
@@ -633,7 +644,7 @@ const Connection::SqliteShape& Connection::sqliteShape(sqlite3_stmt* st)
 QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
 {
     mErrors.clear();
-    if (!IsOpen())
+    if (!IsOpen() || mAbandoned)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     RunBeforeStatementHook(*this, sql);
     QSqlQuery& q = prepared(sql);
@@ -659,8 +670,19 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
     }
 }
 
+void Connection::checkGuard(const QString& sql)
+{
+    if (mWriteGuards == 0 || mWritesAllowed > 0)
+        return;
+    const QStringView text = QStringView(sql).trimmed();
+    for (const QLatin1String verb : {QLatin1String("insert"), QLatin1String("update"), QLatin1String("delete")})
+        if (text.startsWith(verb, Qt::CaseInsensitive))
+            fail(err::UnguardedWrite, QStringLiteral("A write outside its guarded scope: ") + sql);
+}
+
 int Connection::Execute(const QString& sql, const QVariantList& params)
 {
+    checkGuard(sql);
     if (mSqlite) {
         int rc = 0;
         sqlite3_stmt* st = sqliteRun(sql, params, &rc);
@@ -782,6 +804,8 @@ RowStore Connection::QueryColumns(const QString& sql, const QVariantList& params
 void Connection::BeginTrans(TransKind kind)
 {
     mErrors.clear();
+    if (mAbandoned)
+        fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     if (mSqlite && kind == TransKind::Write)
         runControl(QStringLiteral("BEGIN IMMEDIATE"));
     else if (!Database().transaction())
@@ -794,6 +818,8 @@ void Connection::BeginTrans(TransKind kind)
 void Connection::CommitTrans()
 {
     mErrors.clear();
+    if (mAbandoned)
+        fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     if (mSqlite)
         runControl(QStringLiteral("COMMIT"));
     else if (!Database().commit())
@@ -1043,5 +1069,15 @@ NoBusyWait::~NoBusyWait()
     if (--mConn.mNoBusyWait == 0 && mConn.mSqlite)
         sqlite3_busy_timeout(mConn.mSqlite, int(BusyWaitSlice().count()));
 }
+
+WriteGuard::WriteGuard(Connection& conn) : mConn(conn) { ++mConn.mWriteGuards; }
+
+WriteGuard::~WriteGuard() { --mConn.mWriteGuards; }
+
+bool WriteGuard::Refusing(const Connection& conn) { return conn.mWriteGuards > 0 && conn.mWritesAllowed == 0; }
+
+WritesAllowed::WritesAllowed(Connection& conn) : mConn(conn) { ++mConn.mWritesAllowed; }
+
+WritesAllowed::~WritesAllowed() { --mConn.mWritesAllowed; }
 
 }  // namespace platform

@@ -33,6 +33,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -127,6 +128,12 @@ public:
 
     QSqlDatabase Database() const;
 
+    // Cuts the connection off from its database, from any thread: a statement of the embedded kind
+    // running now is interrupted, and every later statement, transaction or opening fails. What a
+    // thread that hangs in a statement leaves when the program ends (the thread's own connection).
+    void Abandon();
+    bool Abandoned() const { return mAbandoned.load(); }
+
     // How many prepared statements a connection keeps; beyond it the kept ones are dropped.
     static constexpr int kPreparedLimit = 200;
     // How many statements the connection holds prepared, how many times a statement was
@@ -137,6 +144,10 @@ public:
 
 private:
     friend class NoBusyWait;
+    friend class WriteGuard;
+    friend class WritesAllowed;
+    // Throws when a WriteGuard is on, no WritesAllowed scope is open and the statement writes.
+    void checkGuard(const QString& sql);
     // Throws the failure (a busy one: Error::Busy) and keeps it in the error list.
     [[noreturn]] void fail(long number, const QString& description, bool busy = false);
     // How long a statement waits for another writer (platform/BusyWait.h); none under NoBusyWait.
@@ -177,6 +188,10 @@ private:
     bool mInTrans = false;
     int mSavepoints = 0;  // savepoints open in the transaction
     int mNoBusyWait = 0;  // NoBusyWait scopes open
+    std::atomic<bool> mAbandoned{false};
+    std::atomic<sqlite3*> mInterruptible{nullptr};  // the embedded handle while it is open, for Abandon
+    int mWriteGuards = 0;                           // WriteGuard scopes open
+    int mWritesAllowed = 0;                         // WritesAllowed scopes open
     QList<DbErrorEntry> mErrors;
 };
 
@@ -188,6 +203,36 @@ public:
     ~NoBusyWait();
     NoBusyWait(const NoBusyWait&) = delete;
     NoBusyWait& operator=(const NoBusyWait&) = delete;
+
+private:
+    Connection& mConn;
+};
+
+// While it lives, the connection refuses every statement that writes (insert, update, delete) that
+// is not inside a WritesAllowed scope: it fails with err::UnguardedWrite before it reaches the
+// database. A piece of work whose writes must all go through one scope (a send run's, which proves
+// its lock in each) turns it on for as long as it works.
+class WriteGuard {
+public:
+    explicit WriteGuard(Connection& conn);
+    ~WriteGuard();
+    WriteGuard(const WriteGuard&) = delete;
+    WriteGuard& operator=(const WriteGuard&) = delete;
+    // Whether a guard is on for the connection and no WritesAllowed scope is open.
+    static bool Refusing(const Connection& conn);
+
+private:
+    Connection& mConn;
+};
+
+// While it lives, a WriteGuard of the connection lets writes through: the scope that guards them
+// itself, or a moment the guarded work hands control to the user (who may save meanwhile).
+class WritesAllowed {
+public:
+    explicit WritesAllowed(Connection& conn);
+    ~WritesAllowed();
+    WritesAllowed(const WritesAllowed&) = delete;
+    WritesAllowed& operator=(const WritesAllowed&) = delete;
 
 private:
     Connection& mConn;

@@ -60,6 +60,8 @@ constexpr long ObjectRequired = 424;
 constexpr long DbErrorsInCommand = -2147217900;     // DB_E_ERRORSINCOMMAND
 constexpr long DbGenericError = -2147467259;        // E_FAIL, what providers report for most failures
 constexpr long DbIntegrityViolation = -2147217873;  // DB_E_INTEGRITYVIOLATION (duplicate key)
+// A write outside the scope that guards it (platform::WriteGuard): the program's own fault.
+constexpr long UnguardedWrite = 31001;
 }  // namespace err
 
 }  // namespace platform

@@ -20,7 +20,8 @@ struct Heartbeat::State {
     std::condition_variable wake;
     bool stop = false;
     bool ended = false;
-    bool stopped = false;  // stop() was done
+    bool stopped = false;              // stop() was done
+    Connection* connection = nullptr;  // the thread's own, while the thread has it
 };
 
 namespace {
@@ -55,8 +56,22 @@ std::set<Heartbeat*>& registry()
 void loop(const std::shared_ptr<Heartbeat::State>& s)
 {
     {
-        // The connection belongs to this thread: opened, used and closed here.
+        // The connection belongs to this thread: opened, used and closed here. Known to the state
+        // while it lives, so that the program's end can cut it off (Abandon) when the thread hangs.
         Connection conn;
+        struct Known {
+            const std::shared_ptr<Heartbeat::State>& s;
+            Known(const std::shared_ptr<Heartbeat::State>& state, Connection& c) : s(state)
+            {
+                std::lock_guard<std::mutex> lock(s->mutex);
+                s->connection = &c;
+            }
+            ~Known()
+            {
+                std::lock_guard<std::mutex> lock(s->mutex);
+                s->connection = nullptr;
+            }
+        } known(s, conn);
         // The time since the last sign of life given (or since the start).
         auto lastSign = std::chrono::steady_clock::now();
         const auto silence = [&] {
@@ -137,6 +152,19 @@ void Heartbeat::stop()
     mState->wake.wait_for(lock, StopWait(), [&] { return mState->ended; });
 }
 
+bool Heartbeat::ended() const
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    return mState->ended;
+}
+
+void Heartbeat::abandon()
+{
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    if (mState->connection)
+        mState->connection->Abandon();
+}
+
 bool Heartbeat::lost() const { return mState->lost.load(); }
 int Heartbeat::beats() const { return mState->beats.load(); }
 int Heartbeat::failures() const { return mState->failures.load(); }
@@ -164,15 +192,24 @@ void Heartbeat::SetWaitHook(std::function<void(std::chrono::milliseconds)> hook)
 
 std::chrono::milliseconds Heartbeat::StopWait() { return std::chrono::milliseconds(2000); }
 
-void Heartbeat::StopAll()
+bool Heartbeat::StopAll()
 {
     std::set<Heartbeat*> all;
     {
         std::lock_guard<std::mutex> lock(registryMutex());
         all = registry();
     }
-    for (Heartbeat* h : all)
+    bool allEnded = true;
+    for (Heartbeat* h : all) {
         h->stop();
+        // Still hanging in a beat after the wait: its connection is cut off, so that the row it
+        // refreshes is not refreshed again while (or after) the program ends.
+        if (!h->ended()) {
+            h->abandon();
+            allEnded = false;
+        }
+    }
+    return allEnded;
 }
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 // Stopping waits a bounded time for the thread (a beat may hang in opening an unreachable
 // database): a thread that does not end in time is left to end by itself, with nothing of the
 // heartbeat object in its hands. The program's end (platform::EndProgram) stops every heartbeat
-// first, so that no thread uses its connection while the program ends.
+// first, so that no thread uses its connection while the program ends: the connection of a thread
+// still hanging in a beat after the stop's wait is cut off from its database (Connection::Abandon),
+// and the program then ends without running the destructors the thread could still be using.
 #include "platform/Db.h"
 
 #include <QString>
@@ -50,14 +52,19 @@ public:
     static std::chrono::milliseconds RetryWait(std::chrono::milliseconds interval);
     // Tests: told of each wait of every heartbeat's thread before it waits (on that thread).
     static void SetWaitHook(std::function<void(std::chrono::milliseconds)> hook);
-    // Stops every heartbeat of the program (the program's end).
-    static void StopAll();
+    // Stops every heartbeat of the program (the program's end); the connection of one that still
+    // hangs in a beat after the wait is abandoned. False when one did.
+    static bool StopAll();
     // The longest a stop waits for the thread.
     static std::chrono::milliseconds StopWait();
 
     struct State;
 
 private:
+    // Whether the thread has ended.
+    bool ended() const;
+    // Cuts the thread's connection off from its database.
+    void abandon();
     std::shared_ptr<State> mState;
 };
 

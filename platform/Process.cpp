@@ -5,7 +5,8 @@
 
 namespace platform {
 
-bool RunAndWait(const QString& program, const QString& commandLine, const QString& workingFolder)
+bool RunAndWait(const QString& program, const QString& commandLine, const QString& workingFolder,
+                const std::function<void()>& started)
 {
     QProcess process;
     process.setProgram(program);
@@ -24,6 +25,8 @@ bool RunAndWait(const QString& program, const QString& commandLine, const QStrin
     process.start();
     if (!process.waitForStarted(-1))
         return false;
+    if (started)
+        started();
     if (process.state() != QProcess::NotRunning)
         loop.exec();
     return true;

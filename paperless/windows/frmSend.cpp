@@ -124,7 +124,9 @@ frmSend::frmSend(QWidget* parent) : QWidget(parent)
     connect(&mRun, &SendReceive::Context::askingUser, this,
             [this](bool asking) { setControlsEnabled(asking || !mRunning); });
     connect(&mRun, &SendReceive::Context::schemaErrors, this,
-            [this](const QString& folder) { frmViewError::ShowOn(folder, this); });
+            [this](const QString& folder, std::shared_ptr<SendHandOver::RunHold> hold) {
+                frmViewError::ShowOn(folder, this, std::move(hold));
+            });
     connect(&mRun, &SendReceive::Context::pdfSaved, this, [this](const QString& path) { PdfSaved(path); });
     connect(&mRun, &SendReceive::Context::pdfFailed, this,
             [this](const QString& path, const QString& text) { PdfFailed(path, text); });

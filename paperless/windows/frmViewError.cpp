@@ -37,9 +37,10 @@ frmViewError::frmViewError(QWidget* parent) : QDialog(parent)
     connect(Command1, &QPushButton::clicked, this, &frmViewError::Command1_Click);
 }
 
-void frmViewError::ShowOn(const QString& folder, QWidget* parent)
+void frmViewError::ShowOn(const QString& folder, QWidget* parent, std::shared_ptr<SendHandOver::RunHold> hold)
 {
     frmViewError viewer(parent);
+    viewer.mHold = std::move(hold);
     viewer.SetFolder(folder);
     ui::ExecDialog(viewer);
 }
@@ -83,7 +84,7 @@ void frmViewError::Command1_Click()
 {
     if (MsgBox(QStringLiteral("ย้าย file schema error ไปไว้ที่ error directory ?"), mb::YesNo) != mb::Yes)
         return;
-    const SchemaErrors::MoveResult result = SchemaErrors::RecordAndMove(XMLDoc, CurrentFile);
+    const SchemaErrors::MoveResult result = SchemaErrors::RecordAndMove(XMLDoc, CurrentFile, mHold.get());
     switch (result) {
     case SchemaErrors::MoveResult::NotSchemaError:
         MsgBox(QStringLiteral("ไม่ใช่ Error schema ของ WEXIL"), mb::OKOnly);
@@ -99,6 +100,12 @@ void frmViewError::Command1_Click()
                mb::OKOnly | mb::Critical);
         break;
     case SchemaErrors::MoveResult::Failed: return;
+    case SchemaErrors::MoveResult::Lost:
+        MsgBox(QStringLiteral(u"การส่ง/รับ ข้อมูลของเครื่องนี้หยุดแล้ว เพราะเครื่องอื่นรับการส่งข้อมูลต่อไปแล้ว จึงไม่ได้บันทึก Error schema "
+                              u"และไม่ได้ย้ายไฟล์ ")
+                   + QDir::toNativeSeparators(CurrentFile),
+               mb::OKOnly | mb::Exclamation);
+        return;
     case SchemaErrors::MoveResult::Moved: break;
     }
     RefreshFiles();

@@ -5,6 +5,11 @@
 #include "paperless/XmlTree.h"
 
 #include <QDialog>
+#include <memory>
+
+namespace SendHandOver {
+class RunHold;
+}
 
 class QListWidget;
 class QPushButton;
@@ -15,8 +20,10 @@ class frmViewError : public QDialog {
 public:
     explicit frmViewError(QWidget* parent = nullptr);
 
-    // Shows the viewer modally on a folder (the response reader's opening).
-    static void ShowOn(const QString& folder, QWidget* parent = nullptr);
+    // Shows the viewer modally on a folder (the response reader's opening); `hold`: the send run
+    // whose reading opened it, through which it records (nothing once the run lost its lock).
+    static void ShowOn(const QString& folder, QWidget* parent = nullptr,
+                       std::shared_ptr<SendHandOver::RunHold> hold = nullptr);
 
     // The file list: the folder it lists and its refill.
     void SetFolder(const QString& folder);
@@ -36,4 +43,5 @@ public:
 
 private:
     QString mFolder;
+    std::shared_ptr<SendHandOver::RunHold> mHold;
 };

@@ -50,7 +50,7 @@ KILL_CHILD(SendRunWaitsForTheVan)
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     SendRun::Steps hooks;
-    hooks.receiveResponses = [] {};
+    hooks.receiveResponses = [](SendHandOver::RunHold&) {};
     SendRun::Run({kRef}, QString(), hooks);
     for (;;)
         QThread::sleep(1);
@@ -173,7 +173,7 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
             << prompter->prompts[0].text.toStdString();
         EXPECT_EQ(hdr(kRef, QStringLiteral("STATUS")).toString(), QStringLiteral("W"));
         EXPECT_FALSE(sender());
-        EXPECT_TRUE(own().Query(QStringLiteral("select * from SEND_LOCK")).IsEOF());
+        EXPECT_TRUE(own().Query(QStringLiteral("select * from SEND_LOCK where LOCKNAME='SEND'")).IsEOF());
     }
 }
 

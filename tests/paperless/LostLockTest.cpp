@@ -9,8 +9,10 @@
 #include "core/mdINIBas.h"
 #include "decl/HandOver.h"
 #include "paperless/ResponseReader.h"
+#include "paperless/SchemaErrors.h"
 #include "paperless/SendHandOver.h"
 #include "paperless/SendRun.h"
+#include "platform/BusyWait.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "schema/DemoData.h"
@@ -20,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <functional>
 
 namespace {
@@ -65,7 +68,24 @@ protected:
         PaperlessEnv::TearDown();
     }
     // Another workstation's run takes the lock over.
-    void takeOver() { own().Execute(QStringLiteral("update SEND_LOCK set RUNID='OTHER-RUN', WORKSTATION='OTHER-PC'")); }
+    // (Another workstation's write: the run's guard of this program's writes does not apply to it.)
+    void takeOver()
+    {
+        const platform::WritesAllowed other(own());
+        own().Execute(QStringLiteral("update SEND_LOCK set RUNID='OTHER-RUN', WORKSTATION='OTHER-PC'"));
+    }
+    // Another workstation took the run's lock over and has finished since: its lock's row is gone,
+    // and what its take-over recorded of the run it took over stays.
+    void takeOverAndFinish()
+    {
+        const platform::WritesAllowed other(own());
+        const QString run =
+            own().Query(QStringLiteral("select RUNID from SEND_LOCK where LOCKNAME='SEND'")).Field(0).toString();
+        own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        own().Execute(
+            QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,RUNID) values ('TAKEN','OTHER-PC',1,?)"),
+            {run});
+    }
     int count(const QString& sql, const QVariantList& values = {}) { return own().Query(sql, values).Field(0).toInt(); }
     int marks() { return count(QStringLiteral("select count(*) from SEND_PENDING where TRANSNO=?"), {kRef}); }
     int logRows() { return count(QStringLiteral("select count(*) from tblLogSent where TRANSNO=?"), {kRef}); }
@@ -73,35 +93,40 @@ protected:
     QStringList documents(const char* sub) { return QDir(path(QLatin1String(sub))).entryList(QDir::Files); }
 };
 
-// Each statement of the hand-over with the run id in it: it changes what it changes while the run
-// holds the lock, and nothing once another run holds it.
+// Each write of the hand-over goes through a unit of the run's hold, which proves the lock in its
+// transaction: what the unit writes is in the database while the run holds the lock, and nothing of
+// it once another run holds it (the unit is not held and refuses its connection).
 TEST_F(LostLockTest, EachGuardedStatementHoldsOnlyWhileItsRunHoldsTheLock)
 {
+    using SendHandOver::UnitOfWork;
     const SendHandOver::Pending mark{
         kRef,      QStringLiteral("ebxml_SHORTDCL_x.xml"), QDateTime(), QString(), QStringLiteral("20240115"),
         QString(), path(QStringLiteral("van/out/x.xml"))};
     const struct {
         const char* what;
-        std::function<void()> before;     // the state the statement works on
-        std::function<bool()> statement;  // with the run's id "MINE"
-        std::function<bool()> changed;    // whether it changed it
+        std::function<void()> before;                // the state the statement works on
+        std::function<void(UnitOfWork&)> statement;  // in a unit of the run "MINE"
+        std::function<bool()> changed;               // whether it changed it
     } cases[] = {
         {"hand-over (Take)", [&] { own().Execute(QStringLiteral("delete from SEND_PENDING")); },
-         [&] { return SendHandOver::Take(own(), mark, QStringLiteral("MINE")); }, [&] { return marks() == 1; }},
+         [&](UnitOfWork& u) { EXPECT_TRUE(SendHandOver::Take(u, mark)); }, [&] { return marks() == 1; }},
         {"not sent after all (Untake)", [&] { SendHandOver::AddPending(own(), mark); },
-         [&] { return SendHandOver::Untake(own(), mark, QStringLiteral("MINE")); }, [&] { return marks() == 0; }},
+         [&](UnitOfWork& u) { SendHandOver::Untake(u, mark); }, [&] { return marks() == 0; }},
         {"left waiting (LeaveWaiting)", [&] { SendHandOver::AddPending(own(), mark); },
-         [&] { return SendHandOver::LeaveWaiting(own(), kRef, mark.outPath, QStringLiteral("MINE")); },
+         [&](UnitOfWork& u) { SendHandOver::LeaveWaiting(u, kRef, mark.outPath); },
          [&] { return count(QStringLiteral("select count(*) from SEND_PENDING where STATE='W'")) == 1; }},
         {"held again (HoldAgain)",
          [&] {
              SendHandOver::AddPending(own(), mark);
              own().Execute(QStringLiteral("update SEND_PENDING set STATE='W'"));
          },
-         [&] { return SendHandOver::HoldAgain(own(), kRef, QStringLiteral("MINE")); },
+         [&](UnitOfWork& u) { EXPECT_TRUE(SendHandOver::HoldAgain(u, kRef)); },
          [&] { return count(QStringLiteral("select count(*) from SEND_PENDING where STATE is null")) == 1; }},
-        {"the run's own check (Holds)", [] {}, [&] { return SendHandOver::Holds(own(), QStringLiteral("MINE")); },
-         [&] { return count(QStringLiteral("select count(*) from SEND_LOCK where RUNID='MINE'")) == 1; }},
+        {"the unit's own proof (Holds)", [] {},
+         [&](UnitOfWork& u) {
+             u.conn().Execute(QStringLiteral("update short_hdr set STATUS='W' where TRANSNO=?"), {kRef});
+         },
+         [&] { return status() == QLatin1String("W"); }},
     };
     for (const bool held : {true, false}) {
         for (const auto& c : cases) {
@@ -110,12 +135,25 @@ TEST_F(LostLockTest, EachGuardedStatementHoldsOnlyWhileItsRunHoldsTheLock)
             own().Execute(QStringLiteral("delete from SEND_PENDING"));
             own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
             own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,RUNID) values "
-                                         "('SEND','HERE',1,?)"),
-                          {held ? QStringLiteral("MINE") : QStringLiteral("OTHER-RUN")});
+                                         "('SEND',?,1,?)"),
+                          {held ? QStringLiteral("HERE") : QStringLiteral("OTHER-PC"),
+                           held ? QStringLiteral("MINE") : QStringLiteral("OTHER-RUN")});
             c.before();
-            const bool done = c.statement();
-            EXPECT_EQ(done, held);
+            SendHandOver::RunHold hold(own(), QStringLiteral("MINE"));
+            {
+                UnitOfWork unit(hold);
+                EXPECT_EQ(unit.held(), held);
+                if (unit.held()) {
+                    c.statement(unit);
+                    unit.commit();
+                } else {
+                    EXPECT_THROW(c.statement(unit), platform::Error) << "a unit not held gave its connection";
+                }
+            }
             EXPECT_EQ(c.changed(), held);
+            EXPECT_EQ(hold.lost(), !held);
+            if (!held)
+                EXPECT_EQ(hold.taker(), QStringLiteral("OTHER-PC")) << "the taker is named when the loss is found";
         }
     }
 }
@@ -124,13 +162,14 @@ TEST_F(LostLockTest, EachGuardedStatementHoldsOnlyWhileItsRunHoldsTheLock)
 // changes nothing, starts no VAN program, stops and tells the user.
 TEST_F(LostLockTest, ARunThatLostItsLockAtAStepChangesNothingMoreAndSaysSo)
 {
-    enum class At { Settling, Writing, VanProgram, Reading };
+    enum class At { Settling, Writing, WritingTakerFinished, VanProgram, Reading };
     const struct {
         const char* what;
         At at;
     } cases[] = {
         {"settling an earlier hand-over found sent", At::Settling},
         {"writing the document", At::Writing},
+        {"writing the document, the taker finished since", At::WritingTakerFinished},
         {"judging after the VAN program", At::VanProgram},
         {"reading the responses", At::Reading},
     };
@@ -166,13 +205,15 @@ TEST_F(LostLockTest, ARunThatLostItsLockAtAStepChangesNothingMoreAndSaysSo)
         steps.progress = [&](int done, int total) {
             if ((c.at == At::Writing && total > 0 && done == 1) || (c.at == At::VanProgram && total == 0))
                 takeOver();
+            if (c.at == At::WritingTakerFinished && total > 0 && done == 1)
+                takeOverAndFinish();
         };
         ResponseReader reader;
         ResponseReport report;
-        steps.receiveResponses = [&] {
+        steps.receiveResponses = [&](SendHandOver::RunHold& hold) {
             if (c.at == At::Reading)
                 takeOver();
-            reader.RecvCusres_Short(1, QString(), report);
+            reader.RecvCusres_Short(1, QString(), report, hold);
         };
         prompter->clear();
         const SendRun::RunResult result =
@@ -188,7 +229,10 @@ TEST_F(LostLockTest, ARunThatLostItsLockAtAStepChangesNothingMoreAndSaysSo)
         if (c.at == At::Settling || c.at == At::VanProgram) {
             EXPECT_EQ(marks(), 1) << "the hand-over is the taking-over run's to settle";
         }
-        if (c.at == At::Writing) {
+        if (c.at == At::VanProgram) {
+            EXPECT_TRUE(documents("van/sent").isEmpty()) << "its VAN program started after the take-over";
+        }
+        if (c.at == At::Writing || c.at == At::WritingTakerFinished) {
             EXPECT_EQ(marks(), marksBefore) << "it handed a document over";
             EXPECT_TRUE(documents("van/out").isEmpty()) << documents("van/out").join(' ').toStdString();
             EXPECT_TRUE(documents("van/sent").isEmpty()) << "its VAN program ran";
@@ -320,6 +364,200 @@ TEST_F(LostLockTest, ATakeOverRemovesOnlyTheRowItJudgedStaleAndTellsABusyHolder)
         << yes->texts.last().toStdString();
     for (const QString& text : yes->texts)
         EXPECT_FALSE(text.contains(QStringLiteral("Error"))) << text.toStdString();
+}
+
+// A run whose lock another workstation takes over while it puts its documents in place puts no
+// more in place: each goes in place in a unit of the run. What it stored stays beside its name,
+// under its mark, for the run that took over.
+TEST_F(LostLockTest, ARunThatLostItsLockPutsNoMoreDocumentsInPlace)
+{
+    const QString second = QStringLiteral("ABCD000000002");
+    addDeclaration(second, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200124")},
+                            {QStringLiteral("CMCODE"), QStringLiteral("CUST01")},
+                            {QStringLiteral("STATUS"), QStringLiteral("O")}});
+    addLine(second, 1, {{QStringLiteral("WEIGHT"), 1}});
+    int placed = 0;
+    SendRun::SetStageHook([&](const QString& stage) {
+        if (stage == QLatin1String("placed") && ++placed == 1)
+            takeOver();
+    });
+    SendRun::SetMostPerBatch(1);  // a unit for each document put in place
+    const SendRun::RunResult result = SendRun::Run({kRef, second}, QString(), {});
+    SendRun::SetMostPerBatch(0);
+    SendRun::SetStageHook({});
+    {
+        const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
+    }
+    EXPECT_TRUE(result.lost);
+    EXPECT_EQ(placed, 1) << "it went on putting documents in place";
+    const QStringList out = documents("van/out");
+    EXPECT_EQ(out.filter(QRegularExpression(QStringLiteral("\\.xml$"))).size(), 1) << out.join(' ').toStdString();
+    EXPECT_EQ(out.filter(QRegularExpression(QStringLiteral("\\.xml\\.part$"))).size(), 1)
+        << out.join(' ').toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), 2) << "the marks are the taking-over run's";
+    EXPECT_TRUE(documents("van/sent").isEmpty()) << "its VAN program ran";
+}
+
+// The removal of a document that did not go, in the judgement after the VAN program, happens in
+// the unit that proves the lock: another workstation that tries to take the lock over at that
+// moment does not get it (the lock's row is the run's until the unit ends), so no run removes what
+// another run judges.
+TEST_F(LostLockTest, ARemovalInTheJudgementHappensUnderTheLockItProved)
+{
+    // The VAN program fails to send: the document stays in the out folder and goes back to the user.
+    writeFile(QStringLiteral("van/client/van-client.ini"),
+              QStringLiteral("OUT_PATH=%1\r\nLOG_PATH=%2\r\nIN_PATH=%3\r\nSENT_PATH=%4\r\nRESPONSE=none\r\n"
+                             "MODE=fail-send\r\n")
+                  .arg(path(QStringLiteral("van/out")), path(QStringLiteral("van/log")), path(QStringLiteral("van/in")),
+                       path(QStringLiteral("van/sent")))
+                  .toUtf8());
+    bool tried = false, tookOver = false, inHook = false;
+    QStringList outAtTheMoment;
+    platform::SetStatementHooks(
+        [&](platform::Connection& conn, const QString& sql) {
+            // The withdrawal's first look at the mark: the run has proved its lock and is about to
+            // take the document back.
+            if (inHook || tried || &conn != &own()
+                || sql != QLatin1String("select FILENAME,STATE,OUTPATH from SEND_PENDING where TRANSNO=?"))
+                return;
+            inHook = true;
+            tried = true;
+            outAtTheMoment = documents("van/out");
+            platform::Connection other;
+            other.Open(own().ConnectionString());
+            const platform::NoBusyWait quick(other);
+            try {
+                tookOver = other.Execute(QStringLiteral("update SEND_LOCK set RUNID='OTHER-RUN', "
+                                                        "WORKSTATION='OTHER-PC' where LOCKNAME='SEND'"))
+                           > 0;
+            } catch (const platform::Error&) {
+                // Busy: the run's unit holds the lock's row.
+            }
+            inHook = false;
+        },
+        {});
+    SendRun::Run({kRef}, QString(), {});
+    platform::SetStatementHooks({}, {});
+    {
+        const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
+    }
+    ASSERT_TRUE(tried) << "the run took no document back";
+    ASSERT_EQ(outAtTheMoment.size(), 1) << outAtTheMoment.join(' ').toStdString();
+    EXPECT_FALSE(tookOver) << "another workstation took the lock over between the run's proof of it and the removal";
+    if (tookOver)
+        EXPECT_EQ(documents("van/out"), outAtTheMoment) << "a run that lost its lock removed a document";
+}
+
+// The XML error viewer a run's reading opens records through the run's hold: once the run lost its
+// lock, a schema-error rejection recorded there records nothing and moves no file; after a run that
+// ended as it should, it records as a window does.
+TEST_F(LostLockTest, ASchemaErrorRecordedFromALostRunsReadingRecordsNothing)
+{
+    const QString file = path(QStringLiteral("van/in/error.txt"));
+    for (const bool lose : {true, false}) {
+        SCOPED_TRACE(lose ? "the run lost its lock" : "the run ended");
+        own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        own().Execute(QStringLiteral("delete from response"));
+        own().Execute(QStringLiteral("update short_hdr set STATUS='W'"));
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(WEXIL_TEST_FIXTURES "/responses/schema-error.txt"), file));
+        class ViewerReport : public ResponseReport {
+        public:
+            std::function<void()> opened;
+            void OpenErrorViewer(const QString&) override { opened(); }
+        } report;
+        std::shared_ptr<SendHandOver::RunHold> viewerHold;
+        ResponseReader reader;
+        SendRun::Steps steps;
+        steps.receiveResponses = [&](SendHandOver::RunHold& hold) {
+            report.opened = [&] {
+                viewerHold = hold.shared_from_this();
+                if (lose)
+                    takeOver();
+            };
+            reader.RecvCusres_Short(1, QString(), report, hold);
+        };
+        prompter->clear();
+        EXPECT_EQ(SendRun::Run({}, QString(), steps).lost, lose);
+        ASSERT_TRUE(viewerHold) << "the reading opened no viewer";
+        // The user records the file in the viewer, shown once the run has let its lock go.
+        XmlTree tree;
+        ASSERT_TRUE(tree.Load(file).ok());
+        tree.cmdExpandAll_Click();
+        const SchemaErrors::MoveResult moved = SchemaErrors::RecordAndMove(tree, file, viewerHold.get());
+        if (lose) {
+            EXPECT_EQ(moved, SchemaErrors::MoveResult::Lost);
+            EXPECT_EQ(status(), QStringLiteral("W")) << "a rejection was recorded after the run lost its lock";
+            EXPECT_EQ(count(QStringLiteral("select count(*) from response")), 0);
+            EXPECT_TRUE(QFile::exists(file)) << "the file was moved";
+        } else {
+            EXPECT_EQ(moved, SchemaErrors::MoveResult::Moved);
+            EXPECT_EQ(status(), QStringLiteral("E"));
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
+}
+
+// A run whose lock was taken over names the workstation that took it, also once that one has
+// finished and released the lock: the take-over recorded it.
+TEST_F(LostLockTest, ALostRunNamesTheWorkstationThatTookItOverAlsoOnceThatOneHasFinished)
+{
+    const QDateTime old = platform::Clock::now().addSecs(-600);
+    own().Execute(QStringLiteral("delete from SEND_LOCK"));
+    own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
+                                 "values ('SEND','OTHER-PC',1,?,?,'THEIRS',2)"),
+                  {old, old});
+    testing_support::WatchLockGoSilent(own());
+    platform::SetPrompter(std::make_shared<testing_support::TakeOverPrompter>());
+    ASSERT_TRUE(SendRun::Run({kRef}, QString(), {}).ran);
+    {
+        const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
+    }
+    ASSERT_EQ(count(QStringLiteral("select count(*) from SEND_LOCK where LOCKNAME='SEND'")), 0)
+        << "the taking-over run has not finished";
+    // The run taken over comes back: its unit finds the lock gone and learns who took it.
+    SendHandOver::RunHold theirs(own(), QStringLiteral("THEIRS"));
+    {
+        SendHandOver::UnitOfWork unit(theirs);
+        EXPECT_FALSE(unit.held());
+    }
+    EXPECT_TRUE(theirs.lost());
+    EXPECT_EQ(theirs.taker(), SendHandOver::Lock::Workstation());
+    // On its own workstation the message names this one.
+    EXPECT_TRUE(SendRun::LostText(QStringLiteral("PC-B"), {}).contains(QStringLiteral(u"เครื่อง PC-B")));
+}
+
+// While a run holds its lock, a write of this program on the own connection outside the run's units
+// is refused (a fault of the program, told through the error handler), except at the moments the run
+// hands control to the user: a save there goes through.
+TEST_F(LostLockTest, AWriteOutsideTheRunsUnitsIsRefusedExceptWhileTheUserHasControl)
+{
+    long planted = 0;
+    SendHandOver::SetBetweenStepsHook([&](platform::Connection& conn) {
+        if (planted != 0)
+            return;
+        try {
+            conn.Execute(QStringLiteral("update short_hdr set DECNO='PLANTED' where TRANSNO=?"), {kRef});
+            planted = -1;
+        } catch (const platform::Error& e) {
+            planted = e.number();
+            throw;
+        }
+    });
+    bool userSaved = false;
+    SendRun::Steps steps;
+    steps.progress = [&](int, int) {
+        own().Execute(QStringLiteral("update short_det set WEIGHT=WEIGHT where TRANSNO=?"), {kRef});
+        userSaved = true;
+    };
+    SendRun::Run({kRef}, QString(), steps);
+    SendHandOver::SetBetweenStepsHook({});
+    {
+        const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
+    }
+    EXPECT_EQ(planted, platform::err::UnguardedWrite) << "the planted write was not refused";
+    EXPECT_EQ(hdr(kRef, QStringLiteral("DECNO")).toString(), QStringLiteral("A0011691200123"));
+    EXPECT_TRUE(userSaved);
 }
 
 }  // namespace

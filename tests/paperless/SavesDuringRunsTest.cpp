@@ -12,6 +12,7 @@
 #include "platform/ProgramFolder.h"
 #include "paperless/SendReceive.h"
 #include "paperless/SendRun.h"
+#include "paperless/UnitOfWork.h"
 #include "paperless/ResponseReader.h"
 #include "schema/DemoData.h"
 #include "support/KillRun.h"
@@ -112,7 +113,7 @@ TEST_F(SavesDuringRunsTest, NoRunAndNoSaveIsRefusedAsLocked)
     SendRun::Steps steps;
     ResponseReader reader;
     ResponseReport report;
-    steps.receiveResponses = [&] { reader.RecvCusres_Short(1, QString(), report); };
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold) { reader.RecvCusres_Short(1, QString(), report, hold); };
     const auto saved = [&](const char* column) {
         return own()
             .Query(QStringLiteral("select %1 from short_det where TRANSNO=?").arg(QLatin1String(column)), {kSaved})

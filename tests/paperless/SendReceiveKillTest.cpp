@@ -76,7 +76,9 @@ void SendReceivePausing()
     SendReceive::Context context;
     PausingReport report(context);
     SendRun::Steps steps;
-    steps.receiveResponses = [&] { context.responses.RecvCusres_Short(1, QString(), report); };
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold) {
+        context.responses.RecvCusres_Short(1, QString(), report, hold);
+    };
     steps.setVanEdiUserId = [&](const std::optional<QVariant>& id) { context.vanEdiUserId = id; };
     SendRun::Run({kRef}, QString(), steps);
 }

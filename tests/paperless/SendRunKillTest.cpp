@@ -8,6 +8,7 @@
 #include "core/ProgramState.h"
 #include "paperless/DocumentBatch.h"
 #include "paperless/SendRun.h"
+#include "paperless/UnitOfWork.h"
 #include "platform/Clock.h"
 #include "schema/DemoData.h"
 #include "support/KillRun.h"
@@ -79,7 +80,7 @@ KILL_CHILD(SendRunRepeats)
     std::fflush(stdout);
     SendRun::Steps hooks;
     hooks.setRunning = [](bool) {};
-    hooks.receiveResponses = [] {};
+    hooks.receiveResponses = [](SendHandOver::RunHold&) {};
     bool ran = true;
     for (;;) {
         // A workstation that was refused (the other one's run holds the lock) tries again shortly:
@@ -164,7 +165,7 @@ KILL_CHILD(SendRunInsideABatch)
     say(QStringLiteral("ready"));
     SendRun::Steps steps;
     steps.setRunning = [](bool) {};
-    steps.receiveResponses = [] {};
+    steps.receiveResponses = [](SendHandOver::RunHold&) {};
     SendRun::Run(batchOutbox(), QString(), steps);
     say(QStringLiteral("ended"));
     for (;;)
@@ -334,8 +335,9 @@ TEST_F(SendRunKillTest, AKillInsideABatchLeavesItsDocumentsAsBeforeAndTheNextRun
             return refs;
         }();
         ASSERT_FALSE(batch.isEmpty());
-        if (killAt >= firstOfLater)
+        if (killAt >= firstOfLater) {
             EXPECT_FALSE(stored.isEmpty()) << "no batch was stored before the one killed";
+        }
         std::printf("round %d: %lld documents stored before the batch, %lld in it\n", round, (long long)stored.size(),
                     (long long)batch.size());
         EXPECT_EQ(own().Query(QStringLiteral("pragma integrity_check")).Field(0).toString(), QStringLiteral("ok"));

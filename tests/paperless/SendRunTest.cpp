@@ -154,7 +154,7 @@ protected:
     {
         SendRun::Steps hooks;
         hooks.setRunning = [this](bool on) { running << on; };
-        hooks.receiveResponses = [this] { ++responses; };
+        hooks.receiveResponses = [this](SendHandOver::RunHold&) { ++responses; };
         result = SendRun::Run(outbox, archive, hooks);
     }
     QString status(const QString& ref) { return hdr(ref, QStringLiteral("STATUS")).toString(); }

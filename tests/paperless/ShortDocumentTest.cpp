@@ -1,10 +1,12 @@
 // The short declaration document: byte for byte, its file name and its refusals.
 #include "paperless/PaperlessFixture.h"
+#include "paperless/SendHandOver.h"
 #include "paperless/ShortDocument.h"
 #include "core/ProgramState.h"
 #include "platform/Clock.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -249,6 +251,31 @@ TEST_F(ShortDocumentTest, FailedWritingLeavesNoFile)
                   .outcome,
               Result::Failed);
     EXPECT_TRUE(filesIn(QStringLiteral("out")).isEmpty());
+}
+
+// A document goes in place only under a name no file has: a file already there is not this
+// document's to replace (another run put it there); both stay as they are. The removal of partial
+// documents follows the same rule for those it puts in place.
+TEST_F(ShortDocumentTest, PuttingInPlaceNeverReplacesAFileThatIsThere)
+{
+    makeDir(QStringLiteral("out"));
+    const QString final = path(QStringLiteral("out/ebxml_SHORTDCL_ABCD000000001_20240115093000.xml"));
+    writeFile(QStringLiteral("out/ebxml_SHORTDCL_ABCD000000001_20240115093000.xml"), "theirs");
+    writeFile(QStringLiteral("out/ebxml_SHORTDCL_ABCD000000001_20240115093000.xml.part"), "mine");
+    EXPECT_FALSE(ShortDocument::Publish(final));
+    const QStringList left =
+        SendHandOver::RemovePartialDocuments(path(QStringLiteral("out")), {QFileInfo(final).fileName()});
+    EXPECT_EQ(left, QStringList{QFileInfo(final).fileName() + QStringLiteral(".part")});
+    QFile theirs(final), mine(final + QStringLiteral(".part"));
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(theirs.readAll(), QByteArray("theirs"));
+    EXPECT_EQ(mine.readAll(), QByteArray("mine"));
+    // Under a free name it goes in place.
+    theirs.close();
+    ASSERT_TRUE(QFile::remove(final));
+    EXPECT_TRUE(ShortDocument::Publish(final));
+    EXPECT_FALSE(QFile::exists(final + QStringLiteral(".part")));
 }
 
 }  // namespace

@@ -88,9 +88,9 @@ KILL_CHILD(RunToBeSuspended)
     SendRun::Steps steps;
     ResponseReader reader;
     WaitingReport report(folder);
-    steps.receiveResponses = [&] {
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold) {
         if (mode == QLatin1String("reading"))
-            reader.RecvCusres_Short(1, QString(), report);
+            reader.RecvCusres_Short(1, QString(), report, hold);
     };
     if (mode == QLatin1String("writing"))
         SendRun::SetStageHook([&](const QString& stage) {
@@ -306,7 +306,7 @@ TEST_F(SuspendedRunTest, AReadingResumedAfterATakeOverRecordsNothingTwice)
     ResponseReader reader;
     ResponseReport report;
     SendRun::Steps steps;
-    steps.receiveResponses = [&] { reader.RecvCusres_Short(1, QString(), report); };
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold) { reader.RecvCusres_Short(1, QString(), report, hold); };
     ASSERT_TRUE(SendRun::Run({}, QString(), steps).ran);
     ASSERT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers);
     ASSERT_TRUE(documents("van/in").isEmpty());

@@ -125,4 +125,44 @@ TEST_F(WriteLockTest, AHangingBeatDoesNotHoldTheStopAndTheProgramsEndStopsTheBea
     EXPECT_FALSE(beatenAfterTheEnd.load());
 }
 
+// A beat still hanging after the stop's wait at the program's end does not keep its connection: it
+// is cut off, so that the row the beat refreshes is not refreshed once the program has ended (and
+// the program's end does not wait for the thread).
+TEST_F(WriteLockTest, ABeatStillHangingAtTheProgramsEndRefreshesNothingAfterIt)
+{
+    conn.Execute("create table beat (id text primary key, n integer)");
+    conn.Execute("insert into beat (id, n) values ('me', 0)");
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    auto hanging = std::make_shared<std::atomic<bool>>(false);
+    auto refreshed = std::make_shared<std::atomic<int>>(0);
+    auto refused = std::make_shared<std::atomic<bool>>(false);
+    platform::Heartbeat beat(connectionString(), std::chrono::milliseconds(5),
+                             [released, hanging, refreshed, refused](Connection& c) {
+                                 // The first beat opens the connection and hangs (a statement that does
+                                 // not come back); released once the program's end is over.
+                                 hanging->store(true);
+                                 while (!released->load())
+                                     QThread::msleep(5);
+                                 try {
+                                     if (c.Execute("update beat set n=n+1 where id='me'") > 0)
+                                         ++*refreshed;
+                                 } catch (const platform::Error&) {
+                                     refused->store(true);
+                                     throw;
+                                 }
+                                 return true;
+                             });
+    while (!hanging->load())
+        QThread::msleep(5);
+    const platform::ExitHook previous = platform::SetExitHook([](int code) { throw platform::ProgramExit(code); });
+    EXPECT_THROW(platform::EndProgram(), platform::ProgramExit);
+    platform::SetExitHook(previous);
+    released->store(true);
+    while (!refused->load() && refreshed->load() == 0)
+        QThread::msleep(5);
+    EXPECT_TRUE(refused->load()) << "the hanging beat's connection was still usable after the program's end";
+    EXPECT_EQ(refreshed->load(), 0);
+    EXPECT_EQ(conn.Query("select n from beat").Field(0).toInt(), 0) << "the row was refreshed after the end";
+}
+
 }  // namespace
