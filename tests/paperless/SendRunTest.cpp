@@ -207,13 +207,13 @@ TEST_F(SendRunTest, AListSentMeanwhileIsNotHandedOverAgain)
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("W"));
 }
 
-TEST_F(SendRunTest, EachFurtherDeclarationRunsElevenStatements)
+TEST_F(SendRunTest, EachFurtherDeclarationRunsTwelveStatements)
 {
-    // Its transaction's check that the run still holds the send lock, its header and lines read,
-    // the EDI user id stored, its mark added with the figures the document carries (their last
-    // number read, header and lines kept), and once sent: the mark removed, status W and the
-    // send-log row added with its item number. A declaration without a mark when the run begins
-    // gets its mark without a removal first.
+    // Its unit's check that the run still holds the send lock, its header and lines read, the EDI
+    // user id stored, its mark added with the figures the document carries (their last number read,
+    // header and lines kept), the check of the unit that puts it in place, and once sent: the mark
+    // removed, status W and the send-log row added with its item number. A declaration without a
+    // mark when the run begins gets its mark without a removal first.
     addDeclaration(QStringLiteral("ABCD000000003"));
     addLine(QStringLiteral("ABCD000000003"), 1, {{QStringLiteral("WEIGHT"), 1}});
     const auto statements = [&](const QStringList& outbox) {
@@ -224,7 +224,7 @@ TEST_F(SendRunTest, EachFurtherDeclarationRunsElevenStatements)
     const long long one = statements({QStringLiteral("ABCD000000001")});
     const long long two = statements({QStringLiteral("ABCD000000002"), QStringLiteral("ABCD000000003")});
     EXPECT_EQ(status(QStringLiteral("ABCD000000003")), QStringLiteral("W"));
-    EXPECT_EQ(two - one, 11);
+    EXPECT_EQ(two - one, 12);
 }
 
 TEST_F(SendRunTest, OneFailsAndStaysInTheOutbox)
