@@ -212,8 +212,9 @@ TEST_F(SendRunTest, EachFurtherDeclarationRunsTenStatements)
     // Its header and lines read, the EDI user id stored, its mark added with the figures the
     // document carries (their last number read, header and lines kept), and once sent: the mark
     // removed, status W and the send-log row added with its item number. A declaration without a
-    // mark when the run begins gets its mark without a removal first; the check that the run still
-    // holds the send lock is its batch's.
+    // mark when the run begins gets its mark without a removal first; the checks that the run still
+    // holds the send lock are those of the batch that writes it and of the unit that puts it in
+    // place, shared with the other documents.
     addDeclaration(QStringLiteral("ABCD000000003"));
     addLine(QStringLiteral("ABCD000000003"), 1, {{QStringLiteral("WEIGHT"), 1}});
     const auto statements = [&](const QStringList& outbox) {

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <cstdio>
 
@@ -37,6 +38,7 @@ using testing_support::TakeOverPrompter;
 const QString kRef = QStringLiteral("ABCD000000001");
 constexpr int kStaleSeconds = 2;
 constexpr int kAnswers = 12;
+constexpr int kPlaced = 5;
 const QString kLost = QStringLiteral(u"รับการส่งข้อมูลต่อไปแล้ว");
 const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
 
@@ -96,13 +98,31 @@ KILL_CHILD(RunToBeSuspended)
         SendRun::SetStageHook([&](const QString& stage) {
             if (stage != QLatin1String("written"))
                 return;
-            // The test stops it here, inside the document's transaction, and lets it go on after.
+            // The test stops it here, inside the unit of its batch, and lets it go on after.
             say(QStringLiteral("inside"));
             while (!QFile::exists(folder + QStringLiteral("/go")))
                 QThread::msleep(20);
         });
+    QStringList outbox{kRef};
+    if (mode == QLatin1String("placing")) {
+        // Stopped after it put its first document in place (outside the unit that did it: a unit
+        // for each document here).
+        SendRun::SetMostPerBatch(1);
+        bool first = true;
+        SendRun::SetStageHook([&](const QString& stage) {
+            if (stage != QLatin1String("placed") || !first)
+                return;
+            first = false;
+            say(QStringLiteral("placed"));
+            while (!QFile::exists(folder + QStringLiteral("/go")))
+                QThread::msleep(20);
+        });
+        outbox.clear();
+        for (int i = 1; i <= kPlaced; ++i)
+            outbox << refOf(i);
+    }
     say(QStringLiteral("ready"));
-    SendRun::Run(mode == QLatin1String("reading") ? QStringList() : QStringList{kRef}, QString(), steps);
+    SendRun::Run(mode == QLatin1String("reading") ? QStringList() : outbox, QString(), steps);
     endRun(*prompter);
 }
 
@@ -353,6 +373,69 @@ TEST_F(SuspendedRunTest, ARunSuspendedInsideItsWritingIsToldAsStillWriting)
     EXPECT_TRUE(told.contains(kDone)) << told.join('\n').toStdString();
     for (const QString& text : told)
         EXPECT_FALSE(text.contains(QStringLiteral("Error"))) << text.toStdString();
+}
+
+// No VAN program here (the site runs its own). A is suspended after it put 1 of 5 documents in
+// place; B takes over, puts the other 4 in place and leaves them waiting; A resumes: none of B's
+// files is removed or replaced, and A changes nothing in the database.
+TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverRemovesNothingTheOtherPutInPlace)
+{
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=null where rec_no=1"));
+    own().Execute(QStringLiteral("delete from short_det"));
+    own().Execute(QStringLiteral("delete from short_hdr"));
+    QStringList refs;
+    for (int i = 1; i <= kPlaced; ++i) {
+        refs << refOf(i);
+        addDeclaration(refOf(i), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                                  {QStringLiteral("CMCODE"), QStringLiteral("CUST01")},
+                                  {QStringLiteral("STATUS"), QStringLiteral("O")}});
+        addLine(refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
+    }
+    ASSERT_TRUE(start("placing")) << child.readAllStandardError().toStdString();
+    ASSERT_EQ(lineOf(QStringLiteral("placed")), QStringLiteral("placed"));
+    suspend();
+    // The moment: 1 in place, the others whole beside their names under their marks.
+    const QStringList atStop = documents("van/out");
+    ASSERT_EQ(atStop.filter(QRegularExpression(QStringLiteral("\\.xml$"))).size(), 1) << atStop.join(' ').toStdString();
+    ASSERT_EQ(atStop.filter(QRegularExpression(QStringLiteral("\\.xml\\.part$"))).size(), kPlaced - 1);
+    ASSERT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), kPlaced);
+    waitStale();
+    if (HasFatalFailure())
+        return;
+
+    // B takes over: the documents go in place and wait for the site's program.
+    prompter->clear();
+    prompter->answer(platform::mb::Yes);
+    ASSERT_TRUE(SendRun::Run(refs, QString(), {}).ran);
+    const auto snapshot = [&] {
+        QStringList state;
+        for (const QString& name : documents("van/out"))
+            state << name + QLatin1Char('=') + QString::number(qHash(readFile(QStringLiteral("van/out/") + name)));
+        for (platform::Recordset rs = own().Query(QStringLiteral("select TRANSNO,FILENAME,STATE,OUTPATH from "
+                                                                 "SEND_PENDING order by TRANSNO"));
+             !rs.IsEOF(); rs.MoveNext())
+            state << QStringLiteral("mark %1 %2 %3 %4")
+                         .arg(rs.Field(0).toString(), rs.Field(1).toString(), rs.Field(2).toString(),
+                              rs.Field(3).toString());
+        for (platform::Recordset rs =
+                 own().Query(QStringLiteral("select TRANSNO,STATUS from short_hdr order by TRANSNO"));
+             !rs.IsEOF(); rs.MoveNext())
+            state << QStringLiteral("status %1 %2").arg(rs.Field(0).toString(), rs.Field(1).toString());
+        return state;
+    };
+    const QStringList afterB = snapshot();
+    ASSERT_EQ(documents("van/out").filter(QRegularExpression(QStringLiteral("\\.xml$"))).size(), kPlaced)
+        << afterB.join('\n').toStdString();
+    ASSERT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING where STATE='W'")), kPlaced);
+
+    writeFile(QStringLiteral("go"), "go");
+    resume();
+    ASSERT_FALSE(lineOf(QStringLiteral("ended")).isEmpty()) << "the resumed run did not end";
+    EXPECT_EQ(snapshot(), afterB) << "the resumed run changed what the other workstation left";
+    const QStringList told = texts();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.last().contains(kLost)) << told.last().toStdString();
+    EXPECT_FALSE(told.contains(kDone));
 }
 
 }  // namespace
