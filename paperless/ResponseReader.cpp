@@ -605,6 +605,7 @@ private:
         platform::Connection& own = core::OwnConn();
         platform::Connection& exp = core::ExportConn();
         QVector<FiledFile> filed;
+        filed.reserve(to - from);  // one block for the batch, not one after another as it grows
         mFolders.clear();
         mKnownFolders.clear();
         mFlushFolders.clear();
@@ -623,6 +624,8 @@ private:
             QVector<ResponseJournal::Mark> ownAdded, expAdded;  // written together before the commits
             bool marksDropped = false;
             if (mMarks) {
+                ownAdded.reserve(to - from);
+                expAdded.reserve(to - from);
                 ownMarks = ResponseJournal::Read(own);
                 expMarks = ResponseJournal::Read(exp);
                 marksDropped = !dropStaleMarks(own, ownMarks).isEmpty();
