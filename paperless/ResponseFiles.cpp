@@ -190,10 +190,25 @@ QVector<bool> RemoveFiles(const QStringList& paths)
 {
     QVector<char> gone(paths.size(), 0);  // char: each worker writes its own element
     std::atomic<qsizetype> next{0};
+#ifdef Q_OS_UNIX
+    // The system's names are made here: a worker only calls the system, allocating nothing (no
+    // memory pool of its own, no file object tied to a thread made for it).
+    QList<QByteArray> names;
+    names.reserve(paths.size());
+    for (const QString& path : paths)
+        names.append(QFile::encodeName(path));
+    const auto work = [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++) {
+            struct stat st {};
+            gone[i] = ::unlink(names.at(i).constData()) == 0 || ::stat(names.at(i).constData(), &st) != 0;
+        }
+    };
+#else
     const auto work = [&] {
         for (qsizetype i = next++; i < paths.size(); i = next++)
             gone[i] = QFile::remove(paths.at(i)) || !QFile::exists(paths.at(i));
     };
+#endif
     constexpr qsizetype kFilesPerWorker = 16;
     constexpr qsizetype kMostWorkers = 8;
     std::vector<std::thread> workers;

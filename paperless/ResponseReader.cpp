@@ -634,6 +634,7 @@ private:
     {
         platform::Connection& exp = core::ExportConn();
         QVector<FiledFile> filed;
+        filed.reserve(to - from);  // one block for the batch, not one after another as it grows
         mFolders.clear();
         mKnownFolders.clear();
         mFlushFolders.clear();
@@ -654,6 +655,8 @@ private:
             QVector<ResponseJournal::Mark> ownAdded, expAdded;  // written together before the commits
             bool marksDropped = false;
             if (mMarks) {
+                ownAdded.reserve(to - from);
+                expAdded.reserve(to - from);
                 ownMarks = ResponseJournal::Read(own);
                 expMarks = ResponseJournal::Read(exp);
                 marksDropped = !dropStaleMarks(own, ownMarks).isEmpty();

@@ -357,6 +357,28 @@ std::chrono::milliseconds Connection::busyWaitLimit() const
 
 bool Connection::isBusy(const QSqlError& e) const { return dialect().IsBusy(e.nativeErrorCode(), errorText(e)); }
 
+Connection::Failure Connection::failureOf(const QSqlError& e) const
+{
+    return {errorNumber(e, mKind), errorText(e), isBusy(e)};
+}
+
+void Connection::untilNotBusy(const std::function<std::optional<Failure>()>& attempt)
+{
+    std::optional<BusyWait> wait;
+    for (;;) {
+        const std::optional<Failure> failure = attempt();
+        if (!failure)
+            return;
+        if (failure->busy) {
+            if (!wait)
+                wait.emplace(busyWaitLimit());
+            if (wait->again())
+                continue;
+        }
+        fail(failure->number, failure->text, failure->busy);
+    }
+}
+
 OdbcDrivers DefaultOdbcDrivers()
 {
 #ifdef Q_OS_WIN
@@ -649,25 +671,18 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
     RunBeforeStatementHook(*this, sql);
     QSqlQuery& q = prepared(sql);
     ++mRunCount;
-    std::optional<BusyWait> wait;
-    for (;;) {
+    // A lock not granted within the engine's slice ends the statement only (the server kinds
+    // keep the transaction): it is tried again until the wait's limit.
+    untilNotBusy([&]() -> std::optional<Failure> {
         for (int i = 0; i < params.size(); ++i)
             q.bindValue(i, mKind == DbKind::Sqlite ? toSqlite(params.at(i)) : params.at(i));
         if (q.exec())
-            return q;
+            return std::nullopt;
         const QSqlError e = q.lastError();
         q.finish();
-        // A lock not granted within the engine's slice ends the statement only (the server kinds
-        // keep the transaction): it is tried again until the wait's limit.
-        const bool busy = isBusy(e);
-        if (busy) {
-            if (!wait)
-                wait.emplace(busyWaitLimit());
-            if (wait->again())
-                continue;
-        }
-        fail(errorNumber(e, mKind), errorText(e), busy);
-    }
+        return failureOf(e);
+    });
+    return q;
 }
 
 void Connection::checkGuard(const QString& sql)
@@ -863,38 +878,25 @@ void Connection::runControl(const QString& sql)
         }
         // A write transaction's start waits for another writer, and so does a commit for the
         // readers of what it replaces (the transaction stays open meanwhile).
-        std::optional<BusyWait> wait;
-        for (;;) {
+        untilNotBusy([&]() -> std::optional<Failure> {
             const int rc = sqlite3_step(st);
             if (rc == SQLITE_DONE || rc == SQLITE_ROW)
-                break;
+                return std::nullopt;
             const int code = sqlite3_extended_errcode(mSqlite);
-            const QString text = QString(static_cast<const QChar*>(sqlite3_errmsg16(mSqlite)));
+            Failure failure{sqliteErrorNumber(code), QString(static_cast<const QChar*>(sqlite3_errmsg16(mSqlite))),
+                            sqliteBusy(code)};
             sqlite3_reset(st);
-            if (sqliteBusy(code)) {
-                if (!wait)
-                    wait.emplace(busyWaitLimit());
-                if (wait->again())
-                    continue;
-            }
-            fail(sqliteErrorNumber(code), text, sqliteBusy(code));
-        }
+            return failure;
+        });
         sqlite3_reset(st);
         return;
     }
     QSqlQuery q(Database());
-    std::optional<BusyWait> wait;
-    while (!q.exec(sql)) {
-        const QSqlError e = q.lastError();
-        const bool busy = isBusy(e);
-        if (busy) {
-            if (!wait)
-                wait.emplace(busyWaitLimit());
-            if (wait->again())
-                continue;
-        }
-        fail(errorNumber(e, mKind), errorText(e), busy);
-    }
+    untilNotBusy([&]() -> std::optional<Failure> {
+        if (q.exec(sql))
+            return std::nullopt;
+        return failureOf(q.lastError());
+    });
 }
 
 QString Connection::Savepoint()

@@ -35,7 +35,9 @@
 #include <QVector>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -154,6 +156,16 @@ private:
     std::chrono::milliseconds busyWaitLimit() const;
     // Whether a failure of the Qt driver is a lock not granted in time (Dialect::IsBusy).
     bool isBusy(const QSqlError& e) const;
+    // A failed attempt at a statement: what fail() throws, and whether it met a busy database.
+    struct Failure {
+        long number = 0;
+        QString text;
+        bool busy = false;
+    };
+    Failure failureOf(const QSqlError& e) const;
+    // Makes attempts (each returns its failure, none once the statement ran) while they meet a
+    // busy database and the wait's limit has not passed; the last failure is thrown by fail().
+    void untilNotBusy(const std::function<std::optional<Failure>()>& attempt);
     // Runs a statement that opens or ends a transaction or savepoint (kept prepared apart from the
     // others, not counted).
     void runControl(const QString& sql);

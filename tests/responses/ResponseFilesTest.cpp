@@ -1,9 +1,10 @@
-// Names of backups and PDFs, the file stamp, cleaning, retries and safe copies.
+// Names of backups and PDFs, the file stamp, cleaning, retries, safe copies and deletions.
 #include "paperless/ResponseFiles.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -104,6 +105,41 @@ TEST_F(ResponseFileMoves, CopyReplacesAndMoveKeepsTheFileUntilTheCopyExists)
     writeFile(QStringLiteral("in2/bad.xml"), "<x");
     EXPECT_FALSE(MoveToErrorFolder(path(QStringLiteral("in2/bad.xml"))));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("in2/bad.xml"))));
+}
+
+TEST_F(ResponseFileMoves, RemoveFilesTellsForEachWhetherItIsGone)
+{
+    writeFile(QStringLiteral("plain"), "x");
+    QDir(folder()).mkdir(QStringLiteral("sub"));
+    struct Case {
+        QString path;
+        bool gone;
+        const char* what;
+    };
+    const Case cases[] = {
+        {path(QStringLiteral("plain")), true, "a file, deleted"},
+        {path(QStringLiteral("missing.xml")), true, "a file that is not there"},
+        {path(QStringLiteral("plain/below.xml")), true, "a file below a file (not there either)"},
+        {path(QStringLiteral("sub")), false, "a folder, which stays"},
+    };
+    // Enough files besides them that several workers take part, each file deleted.
+    QStringList paths;
+    for (const Case& c : cases)
+        paths << c.path;
+    for (int i = 0; i < 100; ++i) {
+        writeFile(QStringLiteral("sub/f%1.xml").arg(i), "y");
+        paths << path(QStringLiteral("sub/f%1.xml").arg(i));
+    }
+    const QVector<bool> gone = RemoveFiles(paths);
+    ASSERT_EQ(gone.size(), paths.size());
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i)
+        EXPECT_EQ(gone.at(i), cases[i].gone) << cases[i].what;
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("plain"))));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("sub"))).isDir());
+    for (qsizetype i = qsizetype(std::size(cases)); i < paths.size(); ++i) {
+        EXPECT_TRUE(gone.at(i)) << paths.at(i).toStdString();
+        EXPECT_FALSE(QFile::exists(paths.at(i))) << paths.at(i).toStdString();
+    }
 }
 
 }  // namespace
