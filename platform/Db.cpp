@@ -362,7 +362,7 @@ Connection::Failure Connection::failureOf(const QSqlError& e) const
     return {errorNumber(e, mKind), errorText(e), isBusy(e)};
 }
 
-void Connection::untilNotBusy(const std::function<std::optional<Failure>()>& attempt)
+template <typename Attempt> void Connection::untilNotBusy(const Attempt& attempt)
 {
     std::optional<BusyWait> wait;
     for (;;) {

@@ -165,7 +165,8 @@ private:
     Failure failureOf(const QSqlError& e) const;
     // Makes attempts (each returns its failure, none once the statement ran) while they meet a
     // busy database and the wait's limit has not passed; the last failure is thrown by fail().
-    void untilNotBusy(const std::function<std::optional<Failure>()>& attempt);
+    // (A template, defined in Db.cpp where it is used: no function object is made per statement.)
+    template <typename Attempt> void untilNotBusy(const Attempt& attempt);
     // Runs a statement that opens or ends a transaction or savepoint (kept prepared apart from the
     // others, not counted).
     void runControl(const QString& sql);
