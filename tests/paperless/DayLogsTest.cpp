@@ -15,6 +15,8 @@
 
 namespace {
 
+using paperless_test::refOf;
+
 const QDate kDay(2026, 12, 12);
 const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
 
@@ -34,7 +36,6 @@ protected:
             addLine(ref, 1, {{QStringLiteral("WEIGHT"), 1}});
         }
     }
-    static QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
     // The stand-in VAN program's settings for the next run: it logs under `logDay`.
     void setClient(const QDate& logDay, const QString& extra = QString())
     {

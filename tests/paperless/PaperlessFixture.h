@@ -9,6 +9,9 @@
 
 namespace paperless_test {
 
+// The Ref. No. of the i-th declaration a test adds.
+inline QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
+
 class PaperlessEnv : public testing_support::DbEnv {
 protected:
     // A short declaration with the given columns (TRANSNO added); STATUS defaults to "O".

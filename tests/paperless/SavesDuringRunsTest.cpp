@@ -32,7 +32,7 @@ constexpr int kRounds = 50;
 constexpr int kStaleSeconds = 3;  // a beat every three quarters of a second
 const QString kSaved = QStringLiteral("ABCD000000099");
 
-QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
+using paperless_test::refOf;
 
 }  // namespace
 

@@ -38,7 +38,7 @@ using testing_support::TakeOverPrompter;
 
 constexpr int kDeclarations = 12;
 
-QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
+using paperless_test::refOf;
 
 QStringList outbox()
 {

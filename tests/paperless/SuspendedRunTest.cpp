@@ -42,7 +42,7 @@ constexpr int kPlaced = 5;
 const QString kLost = QStringLiteral(u"รับการส่งข้อมูลต่อไปแล้ว");
 const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
 
-QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
+using paperless_test::refOf;
 
 void say(const QString& line)
 {

@@ -5,7 +5,7 @@
 #include "platform/BusyWait.h"
 #include "platform/Db.h"
 #include "platform/Heartbeat.h"
-#include "support/TestEnv.h"
+#include "support/OneTableDb.h"
 
 #include <QFile>
 #include <QThread>
@@ -20,17 +20,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class BusyWaitTest : public testing_support::TestEnv {
+class BusyWaitTest : public testing_support::OneTableDb {
 protected:
     void SetUp() override
     {
-        TestEnv::SetUp();
-        QFile f(path("t.db"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.close();
-        conn.Open(connectionString());
-        conn.Execute("create table t (k integer primary key, n integer)");
-        conn.Execute("insert into t (k, n) values (1, 0)");
+        OneTableDb::SetUp();
         writer.Open(connectionString());
     }
     void TearDown() override
@@ -39,10 +33,8 @@ protected:
         if (writer.IsOpen())
             writer.Close();
         conn.Close();
-        TestEnv::TearDown();
+        OneTableDb::TearDown();
     }
-    QString connectionString() { return QStringLiteral("Provider=SQLite;Data Source=") + path("t.db"); }
-    Connection conn;
     Connection writer;  // another workstation's connection
 };
 

@@ -1,5 +1,5 @@
 #include "platform/Db.h"
-#include "support/TestEnv.h"
+#include "support/OneTableDb.h"
 
 #include <QFile>
 #include <cstring>
@@ -9,18 +9,13 @@ using platform::Connection;
 
 namespace {
 
-class DbTest : public testing_support::TestEnv {
+class DbTest : public testing_support::OneTableDb {
 protected:
-    void SetUp() override
+    const char* columns() const override
     {
-        TestEnv::SetUp();
-        QFile f(path("t.db"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.close();
-        conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + path("t.db"));
-        conn.Execute("create table t (k text collate nocase primary key, n numeric, d datetime, s text)");
+        return "(k text collate nocase primary key, n numeric, d datetime, s text)";
     }
-    Connection conn;
+    void fill() override {}
 };
 
 TEST_F(DbTest, FieldsByNameWithoutCaseNullAndDatesRoundTrip)

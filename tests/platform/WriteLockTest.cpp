@@ -4,7 +4,7 @@
 #include "platform/Db.h"
 #include "platform/ExitHook.h"
 #include "platform/Heartbeat.h"
-#include "support/TestEnv.h"
+#include "support/OneTableDb.h"
 
 #include <QFile>
 #include <QThread>
@@ -15,21 +15,7 @@ using platform::Connection;
 
 namespace {
 
-class WriteLockTest : public testing_support::TestEnv {
-protected:
-    void SetUp() override
-    {
-        TestEnv::SetUp();
-        QFile f(path("t.db"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.close();
-        conn.Open(connectionString());
-        conn.Execute("create table t (k integer primary key, n integer)");
-        conn.Execute("insert into t (k, n) values (1, 0)");
-    }
-    QString connectionString() { return QStringLiteral("Provider=SQLite;Data Source=") + path("t.db"); }
-    Connection conn;
-};
+class WriteLockTest : public testing_support::OneTableDb {};
 
 TEST_F(WriteLockTest, ATransactionThatReadsFirstWaitsForAnotherWriter)
 {

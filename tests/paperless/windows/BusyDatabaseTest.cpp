@@ -20,7 +20,7 @@ using paperless_test::PaperlessEnv;
 
 constexpr int kDeclarations = 2;
 
-QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
+using paperless_test::refOf;
 
 class BusyDatabaseTest : public PaperlessEnv {
 protected:

@@ -17,7 +17,7 @@ namespace {
 
 using paperless_test::PaperlessEnv;
 
-QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
+using paperless_test::refOf;
 
 class SendWindowQueueTest : public PaperlessEnv {
 protected:

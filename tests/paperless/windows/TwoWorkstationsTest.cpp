@@ -18,7 +18,7 @@ using paperless_test::PaperlessEnv;
 
 constexpr int kDeclarations = 12;
 
-QString refOf(int i) { return QStringLiteral("ABCD%1").arg(i, 9, 10, QLatin1Char('0')); }
+using paperless_test::refOf;
 
 class TwoWorkstationsTest : public PaperlessEnv {
 protected:
