@@ -54,9 +54,10 @@ KILL_CHILD(SavesWithoutEnd)
             own.Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=1"),
                         {weight + 1, kSaved});
             own.Execute(QStringLiteral("update short_hdr set VOY=? where TRANSNO=?"), {QString::number(n), kSaved});
-            // Counted by this workstation itself: a save made while a run holds the send lock.
+            // Counted by this workstation itself: a save made while a run holds the send lock (its row, not
+            // the record of a take-over).
             own.Execute(QStringLiteral("update short_det set QTY=coalesce(QTY,0)+1 where TRANSNO=? and DECLINE=1 and "
-                                       "exists (select * from SEND_LOCK)"),
+                                       "exists (select * from SEND_LOCK where LOCKNAME='SEND')"),
                         {kSaved});
             t.Commit();
         } catch (const platform::Error& e) {
