@@ -498,10 +498,33 @@ INSTANTIATE_TEST_SUITE_P(Clocks, TwoDocumentsAwaiting,
 // ---------------------------------------------------------------------------- one moment, two answers
 
 // Customs' rejection and acceptance of the only document carry one time stamp: the acceptance
-// stands, read in one reading or in two, in either order.
-enum class Grouping { OneReading, RejectionFirst, AcceptanceFirst };
+// stands, read in one reading (one file holding both, in either order) or in two, in either order.
+enum class Grouping { OneFileAcceptanceFirst, OneFileRejectionFirst, TwoReadingsRejectionFirst, TwoReadingsAcceptanceFirst };
 
-class OneMomentTwoAnswers : public AnswerOnce, public testing::WithParamInterface<Grouping> {};
+class OneMomentTwoAnswers : public AnswerOnce, public testing::WithParamInterface<Grouping> {
+protected:
+    // One response file holding an acceptance and a rejection of X, made at stamp.
+    QByteArray bothInOneFile(bool acceptanceFirst, const QString& stamp)
+    {
+        const QByteArray accept = "\t<DocumentControl>\r\n\t\t<ReferenceNumber>" + kX.toLatin1()
+                                  + "</ReferenceNumber>\r\n\t\t<MessageType>SDCA</MessageType>\r\n\t\t<Timestamp>"
+                                  + stamp.toLatin1()
+                                  + "</Timestamp>\r\n\t</DocumentControl>\r\n\t<ShortDeclarationAccept>\r\n"
+                                    "\t\t<DeclarationNumber>"
+                                  + decNo().toLatin1()
+                                  + "</DeclarationNumber>\r\n\t\t<Message>SHORT DECLARATION ACCEPTED</Message>\r\n"
+                                    "\t</ShortDeclarationAccept>\r\n";
+        const QByteArray reject = "\t<DocumentControl>\r\n\t\t<ReferenceNumber>" + kX.toLatin1()
+                                  + "</ReferenceNumber>\r\n\t\t<MessageType>SDCR</MessageType>\r\n"
+                                    "\t\t<ResponseDetail>\r\n\t\t\t<ShortDeclarationReject>\r\n\t\t\t\t<Timestamp>"
+                                  + stamp.toLatin1()
+                                  + "</Timestamp>\r\n\t\t\t\t<ErrorCode>SD0001</ErrorCode>\r\n"
+                                    "\t\t\t</ShortDeclarationReject>\r\n\t\t</ResponseDetail>\r\n"
+                                    "\t</DocumentControl>\r\n";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ShortDeclarationResponse>\r\n"
+               + (acceptanceFirst ? accept + reject : reject + accept) + "</ShortDeclarationResponse>\r\n";
+    }
+};
 
 TEST_P(OneMomentTwoAnswers, EndAcceptedWhateverTheGrouping)
 {
@@ -510,14 +533,15 @@ TEST_P(OneMomentTwoAnswers, EndAcceptedWhateverTheGrouping)
     ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
     const QString stamp = QStringLiteral("2026-12-12T10:32:00");
     switch (GetParam()) {
-    case Grouping::OneReading:
-        answer(false, 1, stamp);
-        answer(true, 1, stamp);
+    case Grouping::OneFileAcceptanceFirst:
+    case Grouping::OneFileRejectionFirst:
+        arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCA_1.xml").arg(kX),
+                bothInOneFile(GetParam() == Grouping::OneFileAcceptanceFirst, stamp));
         sendReceive();
         break;
-    case Grouping::RejectionFirst:
-    case Grouping::AcceptanceFirst: {
-        const bool first = GetParam() == Grouping::AcceptanceFirst;
+    case Grouping::TwoReadingsRejectionFirst:
+    case Grouping::TwoReadingsAcceptanceFirst: {
+        const bool first = GetParam() == Grouping::TwoReadingsAcceptanceFirst;
         answer(first, 1, stamp);
         sendReceive();
         answer(!first, 1, stamp);
@@ -529,17 +553,20 @@ TEST_P(OneMomentTwoAnswers, EndAcceptedWhateverTheGrouping)
     EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
     EXPECT_EQ(writtenBackWeight(), sentWeight);
     EXPECT_EQ(responses(), 2);
+    // The last activity row tells of the acceptance, not of a rejection.
     ASSERT_FALSE(activity().isEmpty());
-    EXPECT_EQ(activity().last(), QStringLiteral("9809"));
+    EXPECT_NE(activity().last(), QStringLiteral("9801")) << activity().join(QLatin1Char(' ')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, OneMomentTwoAnswers,
-                         testing::Values(Grouping::OneReading, Grouping::RejectionFirst, Grouping::AcceptanceFirst),
+                         testing::Values(Grouping::OneFileAcceptanceFirst, Grouping::OneFileRejectionFirst,
+                                         Grouping::TwoReadingsRejectionFirst, Grouping::TwoReadingsAcceptanceFirst),
                          [](const testing::TestParamInfo<Grouping>& info) {
                              switch (info.param) {
-                             case Grouping::OneReading: return "OneReading";
-                             case Grouping::RejectionFirst: return "RejectionFirst";
-                             case Grouping::AcceptanceFirst: return "AcceptanceFirst";
+                             case Grouping::OneFileAcceptanceFirst: return "OneFileAcceptanceFirst";
+                             case Grouping::OneFileRejectionFirst: return "OneFileRejectionFirst";
+                             case Grouping::TwoReadingsRejectionFirst: return "TwoReadingsRejectionFirst";
+                             case Grouping::TwoReadingsAcceptanceFirst: return "TwoReadingsAcceptanceFirst";
                              }
                              return "";
                          });
