@@ -114,8 +114,7 @@ Answer Match(platform::Connection& own, const QString& transno, const Received& 
         const QString given = MyFunc::dfStr(rs.Field(3)).trimmed();
         const QString givenStamp = MyFunc::dfStr(rs.Field(4)).trimmed();
         docs.append({rs.Field(0).toInt(), MyFunc::dfStr(rs.Field(1)),
-                     platform::IsNull(rs.Field(2)) ? QDateTime() : rs.Field(2).toDateTime(), false, given,
-                     givenStamp});
+                     platform::IsNull(rs.Field(2)) ? QDateTime() : rs.Field(2).toDateTime(), false, given, givenStamp});
         if (open < 0 && given.isEmpty())
             open = int(docs.size()) - 1;
         if (given != type || givenStamp.isEmpty())
@@ -153,10 +152,10 @@ Answer Match(platform::Connection& own, const QString& transno, const Received& 
     // this answer and the one it holds; within one second an acceptance stands.
     answer.doc = docs.last();
     const QDateTime held = MadeAt(answer.doc.answerStamp);
-    const bool earlier = made.isValid() && held.isValid()
-                         && (made < held
-                             || (made == held && type == QLatin1String("SDCR")
-                                 && answer.doc.answer == QLatin1String("SDCA")));
+    const bool earlier =
+        made.isValid() && held.isValid()
+        && (made < held
+            || (made == held && type == QLatin1String("SDCR") && answer.doc.answer == QLatin1String("SDCA")));
     answer.kind = earlier ? Answer::Kind::Earlier : Answer::Kind::Document;
     return answer;
 }

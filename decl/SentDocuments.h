@@ -45,7 +45,7 @@ struct Document {
     int seq = 0;
     QString fileName;
     QDateTime handed;
-    bool newer = false;  // a later document of the declaration was handed over after it
+    bool newer = false;   // a later document of the declaration was handed over after it
     QString answer;       // the answer it holds ("SDCA", "SDCR"), empty while it awaits one
     QString answerStamp;  // that answer's time stamp, as kept
 };

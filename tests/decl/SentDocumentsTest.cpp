@@ -166,8 +166,7 @@ TEST_F(SentDocumentsTest, TheClockTellsOnlyBetweenDocumentsThatExist)
         {"stamped the day before", Kept::One, QStringLiteral("2026-12-11T10:00:00"), Kind::Document, 1},
         {"the first kept after one that went unkept", Kept::OneAfterAnUnkept, early, Kind::Unsure, 2},
         {"after an answered one", Kept::AnsweredThenOpen, QStringLiteral("2026-12-12T13:00:00"), Kind::Document, 2},
-        {"after an answered one, made an hour before the first went", Kept::AnsweredThenOpen, early, Kind::Document,
-         2},
+        {"after an answered one, made an hour before the first went", Kept::AnsweredThenOpen, early, Kind::Document, 2},
         {"after an answered one, made after the second went", Kept::AnsweredThenOpen,
          QStringLiteral("2026-12-12T14:01:00"), Kind::Document, 2},
         {"both answered, made before the last answer", Kept::BothAnswered, QStringLiteral("2026-12-12T13:00:00"),
@@ -273,7 +272,8 @@ TEST_F(SentDocumentsTest, TwoAnswersOfOneDocumentEndAlikeInEitherOrder)
     };
     for (const auto& c : cases) {
         for (const bool rejectionFirst : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (rejectionFirst ? ", the rejection read first" : ", the acceptance read first"));
+            SCOPED_TRACE(std::string(c.what)
+                         + (rejectionFirst ? ", the rejection read first" : ", the acceptance read first"));
             own().Execute(QStringLiteral("delete from SENT_DOC"));
             keep(1, kFirstHanded);
             const QString firstType = rejectionFirst ? sdcr : sdca;
@@ -286,8 +286,9 @@ TEST_F(SentDocumentsTest, TwoAnswersOfOneDocumentEndAlikeInEitherOrder)
             const SentDocuments::Answer second = SentDocuments::Match(own(), kRef, received(secondType, secondStamp));
             EXPECT_EQ(second.kind, secondType == c.stands ? Kind::Document : Kind::Earlier);
             SentDocuments::Take(own(), kRef, second, secondType, secondStamp);
-            EXPECT_EQ(own().Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=?"), {kRef}).Field(0).toString(),
-                      c.stands);
+            EXPECT_EQ(
+                own().Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=?"), {kRef}).Field(0).toString(),
+                c.stands);
         }
     }
 }

@@ -477,8 +477,9 @@ TEST_P(TwoDocumentsAwaiting, ClocksThatDisagreeNeitherRejectNorAskAgain)
     EXPECT_TRUE(activity().isEmpty()) << activity().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(told().contains(QStringLiteral(u"จึงอาจเป็นผลของข้อมูลที่ส่งไปครั้งก่อนหน้า"))) << told().toStdString();
     EXPECT_FALSE(told().contains(QStringLiteral(u"แล้วส่งข้อมูลไปอีกครั้ง"))) << told().toStdString();
-    if (GetParam().firstAccepted)
+    if (GetParam().firstAccepted) {
         EXPECT_TRUE(told().contains(QStringLiteral(u"กรุณาอย่าส่งข้อมูลไปอีกครั้ง"))) << told().toStdString();
+    }
 
     const bool accepted = GetParam().secondAccepted;
     answer(accepted, 2, QStringLiteral("2026-12-12T10:53:00"));
@@ -493,13 +494,20 @@ INSTANTIATE_TEST_SUITE_P(Clocks, TwoDocumentsAwaiting,
                          testing::Values(BothAwaitCase{"AcceptedThenAccepted", true, true},
                                          BothAwaitCase{"RejectedThenAccepted", false, true},
                                          BothAwaitCase{"AcceptedThenRejected", true, false}),
-                         [](const testing::TestParamInfo<BothAwaitCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BothAwaitCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---------------------------------------------------------------------------- one moment, two answers
 
 // Customs' rejection and acceptance of the only document carry one time stamp: the acceptance
 // stands, read in one reading (one file holding both, in either order) or in two, in either order.
-enum class Grouping { OneFileAcceptanceFirst, OneFileRejectionFirst, TwoReadingsRejectionFirst, TwoReadingsAcceptanceFirst };
+enum class Grouping {
+    OneFileAcceptanceFirst,
+    OneFileRejectionFirst,
+    TwoReadingsRejectionFirst,
+    TwoReadingsAcceptanceFirst
+};
 
 class OneMomentTwoAnswers : public AnswerOnce, public testing::WithParamInterface<Grouping> {
 protected:
