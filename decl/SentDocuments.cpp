@@ -111,10 +111,10 @@ Answer Match(platform::Connection& own, const QString& transno, const Received& 
                                       "where TRANSNO=? order by SEQ"),
                        {transno});
          !rs.IsEOF(); rs.MoveNext()) {
-        docs.append({rs.Field(0).toInt(), MyFunc::dfStr(rs.Field(1)),
-                     platform::IsNull(rs.Field(2)) ? QDateTime() : rs.Field(2).toDateTime(), false});
         const QString given = MyFunc::dfStr(rs.Field(3)).trimmed();
         const QString givenStamp = MyFunc::dfStr(rs.Field(4)).trimmed();
+        docs.append({rs.Field(0).toInt(), MyFunc::dfStr(rs.Field(1)),
+                     platform::IsNull(rs.Field(2)) ? QDateTime() : rs.Field(2).toDateTime(), false, given, givenStamp});
         if (open < 0 && given.isEmpty())
             open = int(docs.size()) - 1;
         if (given != type || givenStamp.isEmpty())
@@ -135,20 +135,28 @@ Answer Match(platform::Connection& own, const QString& transno, const Received& 
     }
     if (docs.isEmpty())
         return answer;
-    // Every document answered already: customs answers the last one again.
-    const int at = open < 0 ? int(docs.size()) - 1 : open;
-    answer.doc = docs.at(at);
-    answer.doc.newer = at + 1 < docs.size();
-    // The clocks only tell between documents that exist: with none before it the answer is this
-    // document's, whatever its stamp says.
-    const bool earlierExists = at > 0 || docs.first().seq > 1;
     const QDateTime made = MadeAt(stamp);
-    const bool before = earlierExists && made.isValid() && answer.doc.handed.isValid()
-                        && made.addSecs(kClockToleranceSeconds) < answer.doc.handed;
-    if (!before)
-        answer.kind = Answer::Kind::Document;
-    else
-        answer.kind = open < 0 ? Answer::Kind::Earlier : Answer::Kind::Unsure;
+    if (open >= 0) {
+        // The oldest document awaiting its answer: every document before it has its own, and
+        // owns no later one. Only a document that went unkept before the first kept one may
+        // await as well; the clocks are the only thing that tells between the two.
+        answer.doc = docs.at(open);
+        answer.doc.newer = open + 1 < docs.size();
+        const bool unkeptBefore = open == 0 && docs.first().seq > 1;
+        const bool before = unkeptBefore && made.isValid() && answer.doc.handed.isValid()
+                            && made.addSecs(kClockToleranceSeconds) < answer.doc.handed;
+        answer.kind = before ? Answer::Kind::Unsure : Answer::Kind::Document;
+        return answer;
+    }
+    // Every document has its answer: customs answers the last one again. Customs' stamps order
+    // this answer and the one it holds; within one second an acceptance stands.
+    answer.doc = docs.last();
+    const QDateTime held = MadeAt(answer.doc.answerStamp);
+    const bool earlier =
+        made.isValid() && held.isValid()
+        && (made < held
+            || (made == held && type == QLatin1String("SDCR") && answer.doc.answer == QLatin1String("SDCA")));
+    answer.kind = earlier ? Answer::Kind::Earlier : Answer::Kind::Document;
     return answer;
 }
 
@@ -156,6 +164,18 @@ void SetAnswer(platform::Connection& own, const QString& transno, int seq, const
 {
     own.Execute(QStringLiteral("update SENT_DOC set ANSWER=?,ANSWERSTAMP=? where TRANSNO=? and SEQ=?"),
                 {msgType, platform::NullIfEmpty(stamp.trimmed()), transno, seq});
+}
+
+void Take(platform::Connection& own, const QString& transno, const Answer& answer, const QString& msgType,
+          const QString& stamp)
+{
+    if (answer.kind == Answer::Kind::Document) {
+        SetAnswer(own, transno, answer.doc.seq, msgType, stamp);
+    } else if (answer.kind == Answer::Kind::Unsure) {
+        // The document that went unkept: a row without figures, file name or hand-over.
+        own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,ANSWER,ANSWERSTAMP) values (?,?,?,?)"),
+                    {transno, answer.doc.seq - 1, msgType, platform::NullIfEmpty(stamp.trimmed())});
+    }
 }
 
 QDateTime MadeAt(const QString& stamp)

@@ -3,15 +3,22 @@
 // over (SENT_DOC, SENT_DOC_DET): customs answers a document, not the declaration as it stands when
 // the answer comes, and the figures written back into the export declaration are the ones that
 // document carried. A response names only the Ref. No.; each document is answered once, in the
-// order they were handed over, so an answer belongs to the oldest document without one. Clocks
-// decide nothing on their own: an answer's time stamp (customs' clock) set against a hand-over
-// (the database's clock, or a workstation's) only tells between that document and an earlier one
-// that exists, and where it says "earlier" the program cannot be sure.
+// order they were handed over, so an answer belongs to the oldest document without one: a document
+// that has its answer owns no later, different one, and where one document awaits its answer every
+// new answer is that one's, whatever any clock says. No workstation's clock is set against customs'
+// but in one place: a document that went before figures were kept (its answer not known) and the
+// first kept one may both await, and only the clocks tell between them; an answer that by them was
+// made before the kept one went is that earlier document's answer or the kept one's, and which
+// cannot be told (Unsure).
 //
 // An answer counts once: one with the message type and time stamp of an answer recorded already
 // (a file the VAN delivers again) answers nothing. The time stamp is kept with the answer of its
 // document (ANSWERSTAMP) and compared as it stands; answers recorded before it was kept, or by no
-// document, are found by their response rows (the date and time of the stamp, to the second).
+// document, are found by their response rows (the date and time of the stamp, to the second). When
+// every document has its answer, a further one is the last document's again, and customs' own time
+// stamps order the two: one made before the answer held (or a rejection made in the same second as
+// the acceptance held) moves nothing, so that a rejection and an acceptance of one moment end
+// accepted in whatever order and grouping they are read.
 #include "platform/Db.h"
 
 #include <QDate>
@@ -20,9 +27,9 @@
 
 namespace SentDocuments {
 
-// How far an answer's time stamp may lie before the hand-over of the document it answers before an
-// earlier document is thought of: the clocks of customs and of the database or workstation that
-// stamped the hand-over may differ by minutes.
+// How far an answer's time stamp may lie before the hand-over of the first kept document before the
+// document that went unkept ahead of it is thought of: the clocks of customs and of the database or
+// workstation that stamped the hand-over may differ by minutes.
 constexpr qint64 kClockToleranceSeconds = 10 * 60;
 
 // Keeps the figures the declaration holds now as those of its next document (file name), inside
@@ -38,7 +45,9 @@ struct Document {
     int seq = 0;
     QString fileName;
     QDateTime handed;
-    bool newer = false;  // a later document of the declaration was handed over after it
+    bool newer = false;   // a later document of the declaration was handed over after it
+    QString answer;       // the answer it holds ("SDCA", "SDCR"), empty while it awaits one
+    QString answerStamp;  // that answer's time stamp, as kept
 };
 
 // An answer as it came, and as its response row holds it.
@@ -55,24 +64,30 @@ struct Answer {
     enum class Kind {
         Repeat,      // an answer recorded already: moves nothing
         Document,    // the answer of `doc`
-        Earlier,     // every document has its answer; this one, made before the last (`doc`) was
-                     // handed over, answers one before it again: it moves nothing
-        Unsure,      // made, by the clocks, before `doc` (the oldest without an answer) was handed
-                     // over, while an earlier document it could answer exists: which one it answers
-                     // cannot be told. It is taken as `doc`'s (the answers after it keep their
-                     // order), writes nothing back, and the declaration is the user's to send again
+        Earlier,     // every document has its answer; this one, made by customs' stamps before the
+                     // answer the last (`doc`) holds, or a rejection made in the same second as
+                     // the acceptance it holds, moves nothing
+        Unsure,      // made, by the clocks, before `doc` (the first kept document, still awaiting)
+                     // was handed over, while a document that went unkept before it may await its
+                     // answer too: which of the two it answers cannot be told. Recorded as the
+                     // unkept one's (`doc` keeps awaiting, and its own answer settles it), it
+                     // writes nothing back and moves no status
         NoDocument,  // nothing kept: the declaration was sent before the figures of documents were kept
     };
     Kind kind = Kind::NoDocument;
     Document doc;
 };
 // The oldest document without an answer, or the last one when every one has its answer (customs
-// answering it again); inside the caller's transaction. Where no earlier document exists the answer
-// is that document's whatever its time stamp says.
+// answering it again); inside the caller's transaction.
 Answer Match(platform::Connection& own, const QString& transno, const Received& received);
 // Records the answer (its message type and time stamp) of a document.
 void SetAnswer(platform::Connection& own, const QString& transno, int seq, const QString& msgType,
                const QString& stamp);
+// Records an answer where Match placed it: a Document's on its document, an Unsure one on the
+// document that went unkept before the first kept one (a row without figures), so that the next
+// answer is the kept one's; the other kinds record nothing.
+void Take(platform::Connection& own, const QString& transno, const Answer& answer, const QString& msgType,
+          const QString& stamp);
 
 // The moment a time stamp ("yyyy-mm-ddThh:mm:ss" or with a blank for the "T", anything after the
 // seconds passed over unless it names its offset); not valid when the stamp holds none.

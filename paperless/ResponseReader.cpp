@@ -145,26 +145,30 @@ QString RepeatNotice(const QString& refNo, bool accepted, const QString& stamp)
         .arg(refNo, AnswerWord(accepted), stamp);
 }
 
-// An answer made before the document it could answer was handed over.
+// An answer made, by customs' own stamps, before the answer the declaration's last document holds
+// (or a rejection of the same second as its acceptance).
 QString EarlierNotice(const QString& refNo, const SentDocuments::Document& doc, bool accepted, const QString& stamp)
 {
-    return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 ก่อนส่งข้อมูลเมื่อ %4 "
-                          "จึงเป็นผลของข้อมูลที่ส่งไปก่อนหน้านั้น สถานะและใบขนขาออกจึงไม่เปลี่ยน")
-        .arg(refNo, AnswerWord(accepted), stamp, doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 ไม่ได้มาหลังผล%4ที่บันทึกไว้แล้ว ลงเวลา %5 "
+                          "จึงไม่เปลี่ยนผลนั้น สถานะและใบขนขาออกจึงไม่เปลี่ยน")
+        .arg(refNo, AnswerWord(accepted), stamp, AnswerWord(doc.answer == QLatin1String("SDCA")), doc.answerStamp);
 }
 
-// An answer made, by the clocks, before the document it would answer was handed over, while an
-// earlier document exists: which one customs answered cannot be told.
-QString UnsureNotice(const QString& refNo, const SentDocuments::Document& doc, bool accepted, const QString& stamp,
-                     bool moved)
+// An answer made, by the clocks, before the first kept document was handed over, while the one that
+// went before it (its figures not kept) may still await its answer: which of the two customs
+// answered cannot be told. Nothing is written back and the declaration stays waiting for the answer
+// that settles it; it is not to be sent again.
+QString UnsureNotice(const QString& refNo, const SentDocuments::Document& doc, bool accepted, const QString& stamp)
 {
-    QString text =
-        QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 ก่อนส่งข้อมูลเมื่อ %4 "
-                       "จึงบอกไม่ได้ว่าเป็นผลของข้อมูลที่ส่งไปครั้งนั้นหรือครั้งก่อนหน้า ใบขนขาออกจึงไม่ถูกปรับ")
-            .arg(refNo, AnswerWord(accepted), stamp, doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
-    if (!moved)
-        return text + QStringLiteral(" ส่วนข้อมูลที่ส่งหรือแก้ไขภายหลังรอผลของตัวเองอยู่ สถานะจึงไม่เปลี่ยน");
-    return text + QStringLiteral(" สถานะเป็น E กรุณาตรวจสอบกับกรมศุลฯ แล้วส่งข้อมูลไปอีกครั้ง");
+    const QString handed = doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    QString text = QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 ก่อนส่งข้อมูลเมื่อ %4 ตามนาฬิกาของเครื่อง "
+                                  "จึงอาจเป็นผลของข้อมูลที่ส่งไปครั้งก่อนหน้า หรือของข้อมูลที่ส่งไปเมื่อ %4 ก็ได้ "
+                                  "ผลนี้บันทึกไว้แล้ว ใบขนขาออกยังไม่ถูกปรับ และสถานะยังคงรอผลจากกรมศุลฯ "
+                                  "ผลถัดไปของ Ref.no. นี้จะเป็นของข้อมูลที่ส่งไปเมื่อ %4 และจะปรับสถานะเอง")
+                       .arg(refNo, AnswerWord(accepted), stamp, handed);
+    if (accepted)
+        return text + QStringLiteral(" กรุณาอย่าส่งข้อมูลไปอีกครั้ง เพราะกรมศุลฯ อาจรับข้อมูลนั้นไว้แล้ว");
+    return text + QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง");
 }
 
 // An answer to figures sent before they were kept, of a declaration edited and queued again since.
@@ -197,11 +201,12 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
     // The answer belongs to the oldest of the declaration's documents without one; the figures
     // written back are those that document carried. An answer to an earlier document is recorded
     // but leaves a declaration whose newer figures are queued or sent where it is; an answer
-    // recorded already (delivered again) and one that answers an answered document again answer
-    // nothing: their response rows are added, nothing else moves. One that cannot be told from an
-    // earlier document's writes nothing back and leaves the declaration to be sent again (E).
+    // recorded already (delivered again) and one that customs made before the answer the last
+    // document holds answer nothing: their response rows are added, nothing else moves. One that
+    // cannot be told from the answer of a document that went unkept before the first kept one is
+    // recorded as that one's: it writes nothing back and leaves the declaration waiting, for the
+    // kept one's own answer to settle.
     const QString letter = shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
-    const QString again = shortdecl::ToLetter(shortdecl::Status::Error);
     const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
     // A stamp that names no date gives no time to compare: the answer is never taken for a repeat.
     const bool stamped = StampDate(r.timestamp).isValid();
@@ -214,15 +219,12 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
                            {to, rcv.date, rcv.time, r.refNo, outbox})
                > 0;
     };
+    SentDocuments::Take(own, r.refNo, taken, r.msgType, r.timestamp);
     bool moved = false;
     switch (taken.kind) {
     case Kind::Repeat: file.notices << RepeatNotice(r.refNo, accepted, r.timestamp); break;
     case Kind::Earlier: file.notices << EarlierNotice(r.refNo, taken.doc, accepted, r.timestamp); break;
-    case Kind::Unsure:
-        SentDocuments::SetAnswer(own, r.refNo, taken.doc.seq, r.msgType, r.timestamp);
-        moved = !taken.doc.newer && setStatus(again);
-        file.notices << UnsureNotice(r.refNo, taken.doc, accepted, r.timestamp, moved);
-        break;
+    case Kind::Unsure: file.notices << UnsureNotice(r.refNo, taken.doc, accepted, r.timestamp); break;
     case Kind::NoDocument:
         // Sent before the figures of documents were kept: what the declaration holds is what
         // went, unless it was edited and queued again since (then nothing of it is known).
@@ -230,10 +232,7 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
         if (!moved && !own.Query(QStringLiteral("select TRANSNO from short_hdr where transno=?"), {r.refNo}).IsEOF())
             file.notices << UnkeptNotice(r.refNo, accepted);
         break;
-    case Kind::Document:
-        SentDocuments::SetAnswer(own, r.refNo, taken.doc.seq, r.msgType, r.timestamp);
-        moved = !taken.doc.newer && setStatus(letter);
-        break;
+    case Kind::Document: moved = !taken.doc.newer && setStatus(letter); break;
     }
     const bool answers = taken.kind == Kind::Document || (taken.kind == Kind::NoDocument && moved);
     std::optional<ExportWriteBack::WrittenBack> writtenBack;
@@ -265,13 +264,15 @@ void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDo
         if (found)
             known = {hdr.Field(0), hdr.Field(1)};
     }
-    // The activity row tells of the answer, also one to an earlier document; a repeat has none.
-    const bool repeat = taken.kind == Kind::Repeat;
-    if (found && !repeat)
+    // The activity row tells of an answer taken as its document's, also one to an earlier document;
+    // one that moves nothing (a repeat, one made before the answer held) or whose document cannot
+    // be told has none: the status it would tell of is not the declaration's.
+    const bool told = taken.kind == Kind::Document || taken.kind == Kind::NoDocument;
+    if (found && told)
         status = letter;
     const QString message = Text(ResponseTable::CutMessage(r.message));
     if (found) {
-        if (accepted && s.bSendDcla && !repeat) {
+        if (accepted && s.bSendDcla && told) {
             file.xmlFolder = QString();
             const platform::Recordset company = exp.Query(
                 QStringLiteral("select senddecl,pathxml,sendpdf from company where cmcode=?"), {known.cmcode});

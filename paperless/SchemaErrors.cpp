@@ -91,7 +91,7 @@ bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
         // The rejection of a document, as an SDCR is: the file's errors of one declaration are
         // one rejection; one recorded already (the file delivered again) or one that answers an
         // answered document again moves nothing but its response row. One that cannot be told
-        // from an earlier document's leaves the declaration rejected, to be sent again.
+        // from the answer of a document that went unkept leaves the declaration waiting.
         const auto setStatus = [&] {
             return own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
                                               "(status is null or status<>?)"),
@@ -107,13 +107,8 @@ bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
         } else {
             const SentDocuments::Answer taken =
                 SentDocuments::Match(own, r.refNo, {QString(), r.date, day, time, message});
-            bool moves = false;
-            if (taken.kind == Kind::Document || taken.kind == Kind::Unsure) {
-                SentDocuments::SetAnswer(own, r.refNo, taken.doc.seq, QStringLiteral("SDCR"), r.date);
-                moves = !taken.doc.newer;
-            } else {
-                moves = taken.kind == Kind::NoDocument;
-            }
+            SentDocuments::Take(own, r.refNo, taken, QStringLiteral("SDCR"), r.date);
+            const bool moves = (taken.kind == Kind::Document && !taken.doc.newer) || taken.kind == Kind::NoDocument;
             if (moves)
                 setStatus();
             answered.insert(key, moves);

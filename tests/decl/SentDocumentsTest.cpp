@@ -1,6 +1,7 @@
 // What an answer is taken for: the oldest document without one, unless the answer is recorded
-// already (its kept time stamp, or its message type and time in a response row). Its time stamp set
-// against a hand-over only tells between documents that exist.
+// already (its kept time stamp, or its message type and time in a response row). A document that
+// has its answer owns no later one; its time stamp set against a hand-over only tells between a
+// document that went unkept and the first kept one.
 #include "core/ProgramState.h"
 #include "decl/SentDocuments.h"
 #include "support/TestDatabases.h"
@@ -37,7 +38,8 @@ protected:
     }
 };
 
-// Answers recorded before their time stamps were kept are known by their response rows.
+// Answers recorded before their time stamps were kept are known by their response rows; any other
+// answer is the one awaiting document's, whatever its stamp says of the hand-over.
 TEST_F(SentDocumentsTest, AnAnswerIsTakenForTheDocumentItCanAnswer)
 {
     keep(1, kFirstHanded, QStringLiteral("SDCA"));
@@ -54,17 +56,18 @@ TEST_F(SentDocumentsTest, AnAnswerIsTakenForTheDocumentItCanAnswer)
         {"the first acceptance again", QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00"), Kind::Repeat, 0},
         {"the same moment with a blank", QStringLiteral("SDCA"), QStringLiteral("2026-12-12 11:00:00.25"), Kind::Repeat,
          0},
-        {"a rejection of that moment", QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00"), Kind::Unsure, 2},
+        {"a rejection of that moment", QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00"), Kind::Document,
+         2},
         {"made an hour before the second went", QStringLiteral("SDCA"), QStringLiteral("2026-12-12T13:00:00"),
-         Kind::Unsure, 2},
+         Kind::Document, 2},
         {"made just outside the tolerance", QStringLiteral("SDCA"),
-         kSecondHanded.addSecs(-tolerance - 1).toString(Qt::ISODate), Kind::Unsure, 2},
+         kSecondHanded.addSecs(-tolerance - 1).toString(Qt::ISODate), Kind::Document, 2},
         {"made within the tolerance", QStringLiteral("SDCA"), kSecondHanded.addSecs(-tolerance).toString(Qt::ISODate),
          Kind::Document, 2},
         {"made after the second went", QStringLiteral("SDCR"), kSecondHanded.addSecs(60).toString(Qt::ISODate),
          Kind::Document, 2},
         {"a stamp with its offset from UTC", QStringLiteral("SDCA"),
-         kSecondHanded.addSecs(-2 * tolerance).toOffsetFromUtc(3600).toString(Qt::ISODate), Kind::Unsure, 2},
+         kSecondHanded.addSecs(-2 * tolerance).toOffsetFromUtc(3600).toString(Qt::ISODate), Kind::Document, 2},
         {"a stamp that names no time", QStringLiteral("SDCA"), QStringLiteral("later"), Kind::Document, 2},
     };
     for (const auto& c : cases) {
@@ -112,8 +115,8 @@ TEST_F(SentDocumentsTest, AKeptTimeStampTellsARepeat)
         Kind kind;
     } cases[] = {
         {QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00.250"), Kind::Repeat},
-        {QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00.750"), Kind::Unsure},
-        {QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00.250"), Kind::Unsure},
+        {QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00.750"), Kind::Document},
+        {QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00.250"), Kind::Document},
         {QStringLiteral("SDCA"), QStringLiteral("2026-12-12T14:00:00.250"), Kind::Document},
     };
     for (const auto& c : cases) {
@@ -143,8 +146,9 @@ TEST_F(SentDocumentsTest, ASchemaErrorIsARepeatOnlyWithItsMessage)
 }
 
 // An answer whose stamp lies far before the hand-over (a workstation clock ahead, a stamp in
-// another zone) is the answer of the only document there is; the clock tells only between
-// documents that exist.
+// another zone) is the answer of the only document awaiting one; the clock tells only between a
+// document that went unkept (its answer not known) and the first kept one. When every document
+// has its answer, customs' own stamps tell one made before the answer held.
 TEST_F(SentDocumentsTest, TheClockTellsOnlyBetweenDocumentsThatExist)
 {
     enum class Kept { One, OneAfterAnUnkept, AnsweredThenOpen, BothAnswered };
@@ -161,10 +165,14 @@ TEST_F(SentDocumentsTest, TheClockTellsOnlyBetweenDocumentsThatExist)
         {"the same in UTC", Kept::One, QStringLiteral("2026-12-12T02:00:00Z"), Kind::Document, 1},
         {"stamped the day before", Kept::One, QStringLiteral("2026-12-11T10:00:00"), Kind::Document, 1},
         {"the first kept after one that went unkept", Kept::OneAfterAnUnkept, early, Kind::Unsure, 2},
-        {"after an answered one", Kept::AnsweredThenOpen, QStringLiteral("2026-12-12T13:00:00"), Kind::Unsure, 2},
+        {"after an answered one", Kept::AnsweredThenOpen, QStringLiteral("2026-12-12T13:00:00"), Kind::Document, 2},
+        {"after an answered one, made an hour before the first went", Kept::AnsweredThenOpen, early, Kind::Document, 2},
         {"after an answered one, made after the second went", Kept::AnsweredThenOpen,
          QStringLiteral("2026-12-12T14:01:00"), Kind::Document, 2},
-        {"both answered", Kept::BothAnswered, QStringLiteral("2026-12-12T13:00:00"), Kind::Earlier, 2},
+        {"both answered, made before the last answer", Kept::BothAnswered, QStringLiteral("2026-12-12T13:00:00"),
+         Kind::Earlier, 2},
+        {"both answered, made after the last answer", Kept::BothAnswered, QStringLiteral("2026-12-12T14:31:00"),
+         Kind::Document, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,8 +204,7 @@ TEST_F(SentDocumentsTest, ARepeatIsToldByTheRecordOfItsOwnDocument)
     const auto record = [&](const QString& msgType, const QString& stamp) {
         const SentDocuments::Received r = received(msgType, stamp);
         const SentDocuments::Answer a = SentDocuments::Match(own(), kRef, r);
-        if (a.kind == Kind::Document || a.kind == Kind::Unsure)
-            SentDocuments::SetAnswer(own(), kRef, a.doc.seq, msgType, stamp);
+        SentDocuments::Take(own(), kRef, a, msgType, stamp);
         const int item = own().Query(QStringLiteral("select count(*) from response")).Field(0).toInt() + 1;
         responseRow(item, msgType, r.date, r.time);
         return a.kind;
@@ -221,9 +228,9 @@ TEST_F(SentDocumentsTest, ARepeatIsToldByTheRecordOfItsOwnDocument)
         keep(1, kFirstHanded, QStringLiteral("SDCA"));
         responseRow(1, QStringLiteral("SDCA"), QDate(2026, 12, 12), QStringLiteral("09:00:00"));
         keep(2, kSecondHanded);
-        EXPECT_EQ(record(sdcr, QStringLiteral("2026-12-12T13:00:00.250")), Kind::Unsure);
-        EXPECT_NE(record(sdcr, QStringLiteral("2026-12-12T13:00:00.750")), Kind::Repeat);
-        EXPECT_EQ(record(sdcr, QStringLiteral("2026-12-12T13:00:00.250")), Kind::Repeat);
+        EXPECT_EQ(record(sdcr, QStringLiteral("2026-12-12T13:00:00.250")), Kind::Document);
+        EXPECT_EQ(record(sdcr, QStringLiteral("2026-12-12T13:00:00.750")), Kind::Document);
+        EXPECT_EQ(record(sdcr, QStringLiteral("2026-12-12T13:00:00.750")), Kind::Repeat);
     }
     {
         SCOPED_TRACE("an answer recorded before stamps were kept, delivered after a later one kept its stamp");
@@ -239,6 +246,79 @@ TEST_F(SentDocumentsTest, ARepeatIsToldByTheRecordOfItsOwnDocument)
                       .toString(),
                   QStringLiteral("SDCA"));
     }
+}
+
+// Customs' own stamps order two answers of the only document, whatever order they are read in: the
+// later one stands, and of one moment (to the second) the acceptance.
+TEST_F(SentDocumentsTest, TwoAnswersOfOneDocumentEndAlikeInEitherOrder)
+{
+    const QString sdca = QStringLiteral("SDCA");
+    const QString sdcr = QStringLiteral("SDCR");
+    const struct {
+        const char* what;
+        QString rejected;  // the rejection's stamp
+        QString accepted;  // the acceptance's stamp
+        QString stands;
+    } cases[] = {
+        {"one stamp", QStringLiteral("2026-12-12T10:32:00"), QStringLiteral("2026-12-12T10:32:00"), sdca},
+        {"one second, the rejection's digits later", QStringLiteral("2026-12-12T10:32:00.750"),
+         QStringLiteral("2026-12-12T10:32:00.250"), sdca},
+        {"one second, the acceptance's digits later", QStringLiteral("2026-12-12T10:32:00.250"),
+         QStringLiteral("2026-12-12T10:32:00.750"), sdca},
+        {"the rejection a minute later", QStringLiteral("2026-12-12T10:33:00"), QStringLiteral("2026-12-12T10:32:00"),
+         sdcr},
+        {"the acceptance a minute later", QStringLiteral("2026-12-12T10:32:00"), QStringLiteral("2026-12-12T10:33:00"),
+         sdca},
+    };
+    for (const auto& c : cases) {
+        for (const bool rejectionFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what)
+                         + (rejectionFirst ? ", the rejection read first" : ", the acceptance read first"));
+            own().Execute(QStringLiteral("delete from SENT_DOC"));
+            keep(1, kFirstHanded);
+            const QString firstType = rejectionFirst ? sdcr : sdca;
+            const QString firstStamp = rejectionFirst ? c.rejected : c.accepted;
+            const SentDocuments::Answer first = SentDocuments::Match(own(), kRef, received(firstType, firstStamp));
+            ASSERT_EQ(first.kind, Kind::Document);
+            SentDocuments::Take(own(), kRef, first, firstType, firstStamp);
+            const QString secondType = rejectionFirst ? sdca : sdcr;
+            const QString secondStamp = rejectionFirst ? c.accepted : c.rejected;
+            const SentDocuments::Answer second = SentDocuments::Match(own(), kRef, received(secondType, secondStamp));
+            EXPECT_EQ(second.kind, secondType == c.stands ? Kind::Document : Kind::Earlier);
+            SentDocuments::Take(own(), kRef, second, secondType, secondStamp);
+            EXPECT_EQ(
+                own().Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=?"), {kRef}).Field(0).toString(),
+                c.stands);
+        }
+    }
+}
+
+// An answer the clocks put before the first kept document went, while one that went unkept before
+// it may await as well, is recorded as the unkept one's: the kept one keeps awaiting, and the next
+// answer is its own whatever the clocks say.
+TEST_F(SentDocumentsTest, AnUnsureAnswerIsTheUnkeptDocumentsAndTheNextTheKeptOnes)
+{
+    keep(2, kSecondHanded);
+    const QString early = QStringLiteral("2026-12-12T13:00:00");
+    const SentDocuments::Answer unsure = SentDocuments::Match(own(), kRef, received(QStringLiteral("SDCA"), early));
+    ASSERT_EQ(unsure.kind, Kind::Unsure);
+    EXPECT_EQ(unsure.doc.seq, 2);
+    SentDocuments::Take(own(), kRef, unsure, QStringLiteral("SDCA"), early);
+    platform::Recordset rs =
+        own().Query(QStringLiteral("select SEQ,ANSWER,ANSWERSTAMP from SENT_DOC where TRANSNO=? order by SEQ"), {kRef});
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Field(0).toInt(), 1);
+    EXPECT_EQ(rs.Field(1).toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(rs.Field(2).toString(), early);
+    rs.MoveNext();
+    EXPECT_TRUE(platform::IsNull(rs.Field(1))) << "the kept document still awaits its answer";
+
+    EXPECT_EQ(SentDocuments::Match(own(), kRef, received(QStringLiteral("SDCA"), early)).kind, Kind::Repeat);
+    const SentDocuments::Answer next =
+        SentDocuments::Match(own(), kRef, received(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T13:01:00")));
+    EXPECT_EQ(next.kind, Kind::Document) << "made before it went by the clocks, it is still the kept one's";
+    EXPECT_EQ(next.doc.seq, 2);
+    EXPECT_TRUE(SentDocuments::Lines(own(), kRef, 1).IsEOF()) << "no figures are made up for the unkept document";
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 // the VAN's inbound folder and Send/Receive pressed after each: an answer delivered again moves
 // nothing; a schema-error rejection recorded in the XML error viewer answers the document it
 // rejects; a declaration sent before the figures of documents were kept gets its document at the
-// structure upgrade; an answer that cannot be told from an earlier document's writes nothing back
-// and leaves the declaration to be sent again; no clock, zone or stamp form keeps an acceptance
-// from the only document it can answer.
+// structure upgrade; an answer that cannot be told from that of a document sent before figures were
+// kept writes nothing back and leaves the declaration waiting for the answer that settles it; no
+// clock, zone or stamp form keeps an acceptance from the only document awaiting one, and the
+// grouping of answers into readings changes nothing.
 #include "shortdecl/windows/HandOverFixture.h"
 
 #include "paperless/windows/frmViewError.h"
@@ -89,6 +90,30 @@ protected:
         return own().Query(QStringLiteral("select count(*) from response where REFNO=?"), {kX}).Field(0).toInt();
     }
     QString told() const { return prompter->texts().join(QStringLiteral("\n----\n")); }
+    // What a program that kept no figures of documents leaves of a sent declaration.
+    void forgetTheKeptFigures()
+    {
+        own().Execute(QStringLiteral("delete from SENT_DOC_DET"));
+        own().Execute(QStringLiteral("delete from SENT_DOC"));
+        own().Execute(QStringLiteral("update consedi set version=4.047"));
+    }
+    void upgrade()
+    {
+        prompter->clear();
+        prompter->answer(mb::Yes);
+        UpgradeRun::mnuUpdDB_Click();
+        ASSERT_EQ(prompter->lastText(), QStringLiteral("Update database structure OK.")) << told().toStdString();
+    }
+    // The statuses of the activity rows the export system reads of X, oldest first.
+    QStringList activity()
+    {
+        QStringList statuses;
+        for (platform::Recordset rs = core::state().mConnExport->Query(
+                 QStringLiteral("select Status from tblActivityResponse where ReferenceNo=? order by Id"), {kX});
+             !rs.IsEOF(); rs.MoveNext())
+            statuses << rs.Field(0).toString();
+        return statuses;
+    }
 
     double sentWeight = 0;
     double exportWeight = 0;
@@ -189,20 +214,6 @@ enum class InFlight { EditedAndSentAfter, EditedAndQueuedAfter, EditedAndQueuedB
 
 class InFlightAtTheUpgrade : public AnswerOnce, public testing::WithParamInterface<InFlight> {
 protected:
-    // What a program that kept no figures of documents leaves of a sent declaration.
-    void forgetTheKeptFigures()
-    {
-        own().Execute(QStringLiteral("delete from SENT_DOC_DET"));
-        own().Execute(QStringLiteral("delete from SENT_DOC"));
-        own().Execute(QStringLiteral("update consedi set version=4.047"));
-    }
-    void upgrade()
-    {
-        prompter->clear();
-        prompter->answer(mb::Yes);
-        UpgradeRun::mnuUpdDB_Click();
-        ASSERT_EQ(prompter->lastText(), QStringLiteral("Update database structure OK.")) << told().toStdString();
-    }
     std::optional<QStringList> listReadBefore;  // of a Send/Receive that read its list before X was queued again
 };
 
@@ -263,14 +274,14 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
         return;
     case InFlight::EditedAndQueuedBeforeThenSent:
         // Made before the only kept document was handed over, after one that went unkept: which of
-        // the two it answers cannot be told. Nothing is written back; the declaration is the user's
-        // to send again, and the kept document's own answer still settles it.
-        EXPECT_EQ(kept(), 1);
-        EXPECT_EQ(status(), QStringLiteral("E"));
+        // the two it answers cannot be told. Recorded as the unkept one's, it writes nothing back
+        // and leaves the declaration waiting; the kept document's own answer settles it.
+        EXPECT_EQ(status(), QStringLiteral("W"));
         EXPECT_EQ(writtenBackWeight(), exportWeight);
-        EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
-        EXPECT_TRUE(told().contains(QStringLiteral(u"จึงบอกไม่ได้ว่าเป็นผลของข้อมูลที่ส่งไปครั้งนั้นหรือครั้งก่อนหน้า")))
-            << told().toStdString();
+        EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
+        EXPECT_TRUE(platform::IsNull(answerOf(2)));
+        EXPECT_TRUE(told().contains(QStringLiteral(u"จึงอาจเป็นผลของข้อมูลที่ส่งไปครั้งก่อนหน้า"))) << told().toStdString();
+        EXPECT_FALSE(told().contains(QStringLiteral(u"แล้วส่งข้อมูลไปอีกครั้ง"))) << told().toStdString();
         break;
     }
     EXPECT_EQ(responses(), 1);
@@ -297,15 +308,29 @@ INSTANTIATE_TEST_SUITE_P(Upgrade, InFlightAtTheUpgrade,
 // ---------------------------------------------------------------------------- whatever the clocks
 
 // The document goes at 10:30:15 Thai time (03:30:15 UTC) and customs accepts it at 10:32; the
-// workstation that hands it over shows its own clock, in its own zone.
+// workstation that hands it over shows its own clock, in its own zone, and keeps it so.
+enum class StampForm { Local, WithOffset, Utc };
+
 struct ClockCase {
     const char* name;
-    const char* zone;   // the workstation's zone (TZ)
-    QTime shows;        // what its clock shows at the hand-over
-    const char* stamp;  // customs' time stamp of the acceptance
+    const char* zone;  // the workstation's zone (TZ)
+    QTime shows;       // what its clock shows at the hand-over of 10:30:15
+    StampForm form;    // how customs' time stamps are written
 };
 
 void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
+// Customs' time stamp of a moment of Thai time on 12 December 2026, in the case's form.
+QString StampOf(StampForm form, QTime thai)
+{
+    const QString day = QStringLiteral("2026-12-12T");
+    switch (form) {
+    case StampForm::Local: return day + thai.toString(QStringLiteral("HH:mm:ss"));
+    case StampForm::WithOffset: return day + thai.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("+07:00");
+    case StampForm::Utc: return day + thai.addSecs(-7 * 3600).toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('Z');
+    }
+    return QString();
+}
 
 class AcceptedWhateverTheClocks : public AnswerOnce, public testing::WithParamInterface<ClockCase> {
 protected:
@@ -326,16 +351,23 @@ protected:
             qunsetenv("TZ");
         tzset();
     }
+    // The workstation's clock at a moment of Thai time: off by as much as at the first hand-over.
+    void clockAt(QTime thai)
+    {
+        const qint64 off = QTime(10, 30, 15).secsTo(GetParam().shows);
+        platform::Clock::set(QDateTime(QDate(2026, 12, 12), thai.addSecs(int(off))));
+    }
+    QString stamp(QTime thai) const { return StampOf(GetParam().form, thai); }
     QByteArray mZone;
     bool mHadZone = false;
 };
 
 TEST_P(AcceptedWhateverTheClocks, TheAcceptanceAppliesToTheOnlyDocument)
 {
-    platform::Clock::set(QDateTime(QDate(2026, 12, 12), GetParam().shows));
+    clockAt(QTime(10, 30, 15));
     sendReceive();
     ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
-    answer(true, 1, QString::fromLatin1(GetParam().stamp));
+    answer(true, 1, stamp(QTime(10, 32)));
     sendReceive();
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
@@ -343,17 +375,209 @@ TEST_P(AcceptedWhateverTheClocks, TheAcceptanceAppliesToTheOnlyDocument)
     EXPECT_FALSE(told().contains(QStringLiteral(u"ก่อนส่งข้อมูลเมื่อ"))) << told().toStdString();
 }
 
+// The clock stays as it is through a rejection and the next send. Customs rejects the first
+// document two minutes after it went (and sends a second rejection of it, made a minute later,
+// that the VAN delivers only after the next answer), accepts the corrected one two minutes after
+// it went: the declaration ends accepted with that document's figures, the late rejection of the
+// first moves nothing, no answer is doubted or asks for the declaration again, and nothing more
+// goes.
+TEST_P(AcceptedWhateverTheClocks, ARejectionThenTheNextDocumentsAcceptanceEndAccepted)
+{
+    core::state().bZODProj = true;
+    clockAt(QTime(10, 30, 15));
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    answer(false, 1, stamp(QTime(10, 32)));
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+
+    clockAt(QTime(10, 50, 15));
+    editAndQueue();
+    if (HasFatalFailure())
+        return;
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(kept(), 2);
+    answer(true, 2, stamp(QTime(10, 52)));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+
+    clockAt(QTime(10, 55, 15));
+    arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCR_late.xml").arg(kX),
+            testing_support::RejectionDocument(kX, stamp(QTime(10, 33))));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(responses(), 3);
+    // The activity rows tell the export system what the status says.
+    EXPECT_EQ(activity(), QStringList({QStringLiteral("9801"), QStringLiteral("9809")}));
+
+    EXPECT_FALSE(told().contains(QStringLiteral(u"ก่อนส่งข้อมูลเมื่อ"))) << told().toStdString();
+    EXPECT_FALSE(told().contains(QStringLiteral(u"ส่งข้อมูลไปอีกครั้ง"))) << told().toStdString();
+    sendReceive();
+    EXPECT_EQ(kept(), 2) << "nothing more goes";
+    EXPECT_EQ(sentDocuments().size(), 2);
+    EXPECT_EQ(status(), QStringLiteral("A"));
+}
+
 const char* const kThai = "<+07>-7";
 INSTANTIATE_TEST_SUITE_P(
     Clocks, AcceptedWhateverTheClocks,
-    testing::Values(ClockCase{"ClockFifteenMinutesFast", kThai, QTime(10, 45, 15), "2026-12-12T10:32:00"},
-                    ClockCase{"ClockFifteenMinutesSlow", kThai, QTime(10, 15, 15), "2026-12-12T10:32:00"},
-                    ClockCase{"StampWithItsOffset", kThai, QTime(10, 45, 15), "2026-12-12T10:32:00+07:00"},
-                    ClockCase{"StampInUtc", kThai, QTime(10, 45, 15), "2026-12-12T03:32:00Z"},
+    testing::Values(ClockCase{"ClockFifteenMinutesFast", kThai, QTime(10, 45, 15), StampForm::Local},
+                    ClockCase{"ClockFifteenMinutesSlow", kThai, QTime(10, 15, 15), StampForm::Local},
+                    ClockCase{"StampWithItsOffset", kThai, QTime(10, 45, 15), StampForm::WithOffset},
+                    ClockCase{"StampInUtc", kThai, QTime(10, 45, 15), StampForm::Utc},
                     // A workstation set to UTC whose clock was put to Thai time by hand.
-                    ClockCase{"WorkstationInUtcCustomsInThaiTime", "UTC0", QTime(10, 30, 15),
-                              "2026-12-12T10:32:00+07:00"}),
+                    ClockCase{"WorkstationInUtcCustomsInThaiTime", "UTC0", QTime(10, 30, 15), StampForm::WithOffset}),
     [](const testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------- two documents awaiting
+
+// X goes, its figures are then forgotten (a program that kept none), it is edited and queued again
+// and the structure upgraded: the document that went is not kept. The corrected one goes from a
+// clock 15 minutes fast, and customs answers two minutes after: by the clocks before the kept
+// document went, so the first answer may be either one's. It never shows an acceptance as a
+// rejection, writes nothing back, asks for no second send and leaves the declaration waiting; the
+// next answer is the kept document's and settles it.
+struct BothAwaitCase {
+    const char* name;
+    bool firstAccepted;
+    bool secondAccepted;
+};
+
+void PrintTo(const BothAwaitCase& c, std::ostream* os) { *os << c.name; }
+
+class TwoDocumentsAwaiting : public AnswerOnce, public testing::WithParamInterface<BothAwaitCase> {};
+
+TEST_P(TwoDocumentsAwaiting, ClocksThatDisagreeNeitherRejectNorAskAgain)
+{
+    core::state().bZODProj = true;
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    forgetTheKeptFigures();
+    editAndQueue();
+    if (HasFatalFailure())
+        return;
+    upgrade();
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(kept(), 0);
+    platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(11, 5, 15)));  // 10:50:15, 15 minutes fast
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(kept(), 1);
+
+    answer(GetParam().firstAccepted, 1, QStringLiteral("2026-12-12T10:52:00"));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), exportWeight);
+    EXPECT_EQ(responses(), 1);
+    EXPECT_TRUE(activity().isEmpty()) << activity().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(told().contains(QStringLiteral(u"จึงอาจเป็นผลของข้อมูลที่ส่งไปครั้งก่อนหน้า"))) << told().toStdString();
+    EXPECT_FALSE(told().contains(QStringLiteral(u"แล้วส่งข้อมูลไปอีกครั้ง"))) << told().toStdString();
+    if (GetParam().firstAccepted) {
+        EXPECT_TRUE(told().contains(QStringLiteral(u"กรุณาอย่าส่งข้อมูลไปอีกครั้ง"))) << told().toStdString();
+    }
+
+    const bool accepted = GetParam().secondAccepted;
+    answer(accepted, 2, QStringLiteral("2026-12-12T10:53:00"));
+    sendReceive();
+    EXPECT_EQ(status(), accepted ? QStringLiteral("A") : QStringLiteral("E")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), accepted ? kEditedWeight : exportWeight);
+    EXPECT_EQ(activity(), QStringList({accepted ? QStringLiteral("9809") : QStringLiteral("9801")}));
+    EXPECT_EQ(sentDocuments().size(), 2) << "nothing more went";
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, TwoDocumentsAwaiting,
+                         testing::Values(BothAwaitCase{"AcceptedThenAccepted", true, true},
+                                         BothAwaitCase{"RejectedThenAccepted", false, true},
+                                         BothAwaitCase{"AcceptedThenRejected", true, false}),
+                         [](const testing::TestParamInfo<BothAwaitCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---------------------------------------------------------------------------- one moment, two answers
+
+// Customs' rejection and acceptance of the only document carry one time stamp: the acceptance
+// stands, read in one reading (one file holding both, in either order) or in two, in either order.
+enum class Grouping {
+    OneFileAcceptanceFirst,
+    OneFileRejectionFirst,
+    TwoReadingsRejectionFirst,
+    TwoReadingsAcceptanceFirst
+};
+
+class OneMomentTwoAnswers : public AnswerOnce, public testing::WithParamInterface<Grouping> {
+protected:
+    // One response file holding an acceptance and a rejection of X, made at stamp.
+    QByteArray bothInOneFile(bool acceptanceFirst, const QString& stamp)
+    {
+        const QByteArray accept = "\t<DocumentControl>\r\n\t\t<ReferenceNumber>" + kX.toLatin1()
+                                  + "</ReferenceNumber>\r\n\t\t<MessageType>SDCA</MessageType>\r\n\t\t<Timestamp>"
+                                  + stamp.toLatin1()
+                                  + "</Timestamp>\r\n\t</DocumentControl>\r\n\t<ShortDeclarationAccept>\r\n"
+                                    "\t\t<DeclarationNumber>"
+                                  + decNo().toLatin1()
+                                  + "</DeclarationNumber>\r\n\t\t<Message>SHORT DECLARATION ACCEPTED</Message>\r\n"
+                                    "\t</ShortDeclarationAccept>\r\n";
+        const QByteArray reject = "\t<DocumentControl>\r\n\t\t<ReferenceNumber>" + kX.toLatin1()
+                                  + "</ReferenceNumber>\r\n\t\t<MessageType>SDCR</MessageType>\r\n"
+                                    "\t\t<ResponseDetail>\r\n\t\t\t<ShortDeclarationReject>\r\n\t\t\t\t<Timestamp>"
+                                  + stamp.toLatin1()
+                                  + "</Timestamp>\r\n\t\t\t\t<ErrorCode>SD0001</ErrorCode>\r\n"
+                                    "\t\t\t</ShortDeclarationReject>\r\n\t\t</ResponseDetail>\r\n"
+                                    "\t</DocumentControl>\r\n";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ShortDeclarationResponse>\r\n"
+               + (acceptanceFirst ? accept + reject : reject + accept) + "</ShortDeclarationResponse>\r\n";
+    }
+};
+
+TEST_P(OneMomentTwoAnswers, EndAcceptedWhateverTheGrouping)
+{
+    core::state().bZODProj = true;
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    const QString stamp = QStringLiteral("2026-12-12T10:32:00");
+    switch (GetParam()) {
+    case Grouping::OneFileAcceptanceFirst:
+    case Grouping::OneFileRejectionFirst:
+        arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCA_1.xml").arg(kX),
+                bothInOneFile(GetParam() == Grouping::OneFileAcceptanceFirst, stamp));
+        sendReceive();
+        break;
+    case Grouping::TwoReadingsRejectionFirst:
+    case Grouping::TwoReadingsAcceptanceFirst: {
+        const bool first = GetParam() == Grouping::TwoReadingsAcceptanceFirst;
+        answer(first, 1, stamp);
+        sendReceive();
+        answer(!first, 1, stamp);
+        sendReceive();
+        break;
+    }
+    }
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(responses(), 2);
+    // The last activity row tells of the acceptance, not of a rejection.
+    ASSERT_FALSE(activity().isEmpty());
+    EXPECT_NE(activity().last(), QStringLiteral("9801")) << activity().join(QLatin1Char(' ')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OneMomentTwoAnswers,
+                         testing::Values(Grouping::OneFileAcceptanceFirst, Grouping::OneFileRejectionFirst,
+                                         Grouping::TwoReadingsRejectionFirst, Grouping::TwoReadingsAcceptanceFirst),
+                         [](const testing::TestParamInfo<Grouping>& info) {
+                             switch (info.param) {
+                             case Grouping::OneFileAcceptanceFirst: return "OneFileAcceptanceFirst";
+                             case Grouping::OneFileRejectionFirst: return "OneFileRejectionFirst";
+                             case Grouping::TwoReadingsRejectionFirst: return "TwoReadingsRejectionFirst";
+                             case Grouping::TwoReadingsAcceptanceFirst: return "TwoReadingsAcceptanceFirst";
+                             }
+                             return "";
+                         });
 
 // Sent with a clock 15 minutes fast and accepted; the clock put right, edited, queued, sent and
 // accepted twice more: every acceptance writes back the figures of the document it answers, and
