@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QSysInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,7 +120,10 @@ int TitleBarWidth(const QString& title, const QFont& font)
     bold.setBold(true);
     // The icon with its margins, and the minimise, maximise and close buttons.
     constexpr int kIcon = 40, kButtons = 3 * 36;
-    return QFontMetrics(bold).horizontalAdvance(title) + kIcon + kButtons;
+    // A window manager showing the program's windows on another machine's screen adds the name of
+    // the machine the program runs on to each title.
+    const QString shown = title + QStringLiteral(" (on %1)").arg(QSysInfo::machineHostName());
+    return QFontMetrics(bold).horizontalAdvance(shown) + kIcon + kButtons;
 }
 
 void WidenColumnsToHeadings(QTableView& view)
