@@ -118,12 +118,13 @@ int TitleBarWidth(const QString& title, const QFont& font)
 {
     QFont bold = font;
     bold.setBold(true);
-    // The icon with its margins, and the minimise, maximise and close buttons.
-    constexpr int kIcon = 40, kButtons = 3 * 36;
+    // The icon with its margins, the minimise, maximise and close buttons, and the space a title
+    // bar leaves on either side of its title.
+    constexpr int kIcon = 40, kButtons = 3 * 36, kPadding = 2 * 12;
     // A window manager showing the program's windows on another machine's screen adds the name of
     // the machine the program runs on to each title.
     const QString shown = title + QStringLiteral(" (on %1)").arg(QSysInfo::machineHostName());
-    return QFontMetrics(bold).horizontalAdvance(shown) + kIcon + kButtons;
+    return QFontMetrics(bold).horizontalAdvance(shown) + kIcon + kButtons + kPadding;
 }
 
 void WidenColumnsToHeadings(QTableView& view)

@@ -54,15 +54,17 @@ TEST_F(MessageBoxWrapTest, AShortMessageKeepsItsTitleWhole)
 {
     const struct {
         QString text;
+        int icon;
         QString title;
     } cases[] = {
-        {QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"), QString()},
-        {QStringLiteral("OK"), QString()},
-        {QStringLiteral(u"ไม่พบข้อมูล"), QStringLiteral("Transaction Short Report")},
+        {QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"), 0, QString()},
+        {QStringLiteral("OK"), platform::mb::Information, QString()},
+        {QStringLiteral(u"ไม่พบข้อมูล"), platform::mb::Exclamation, QStringLiteral("Transaction Short Report")},
+        {QStringLiteral(u"ไม่พบข้อมูล"), 0, QStringLiteral("Transaction Short Report")},
     };
     for (const auto& c : cases) {
         QMessageBox box;
-        ui::PrepareMessageBox(box, c.text, platform::mb::OKOnly | platform::mb::Information, c.title);
+        ui::PrepareMessageBox(box, c.text, platform::mb::OKOnly | c.icon, c.title);
         box.addButton(QMessageBox::Ok);
         box.show();
         QApplication::processEvents();
