@@ -434,6 +434,7 @@ void frmSend::SSCommand2_Click()
         return;
     // The window and its messages stay in front of the program's other windows until this ends.
     mKeepFront = true;
+    keepInFront();  // drawn above another window raised before the button was pressed
     const auto keptInFront = qScopeGuard([this] {
         keepInFront();
         mKeepFront = false;

@@ -450,6 +450,12 @@ TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
             editorInFront();
             check(QStringLiteral("documents %1/%2").arg(done).arg(total));
         });
+        QObject::connect(&window->mRun, &SendReceive::Context::runningChanged, [&](bool running) {
+            if (running)
+                check(QStringLiteral("when the run starts"));
+        });
+        // The editor was raised before Send/Receive was pressed (the send window still active).
+        editor->raise();
         window->SSCommand2_Click();
         check(QStringLiteral("after the run"));
         EXPECT_GT(counts, 0) << "the run counted its documents";
