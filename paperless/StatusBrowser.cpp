@@ -29,9 +29,9 @@ QString FilterCondition(Filter filter)
 QString ReceivedSql(const QString& field)
 {
     // The last document kept for the declaration waits for its answer.
-    const QString waiting = QStringLiteral(
-        "exists (select * from SENT_DOC d where d.TRANSNO=h.TRANSNO and d.ANSWER is null and not exists "
-        "(select * from SENT_DOC n where n.TRANSNO=d.TRANSNO and n.SEQ>d.SEQ))");
+    const QString waiting =
+        QStringLiteral("exists (select * from SENT_DOC d where d.TRANSNO=h.TRANSNO and d.ANSWER is null and not exists "
+                       "(select * from SENT_DOC n where n.TRANSNO=d.TRANSNO and n.SEQ>d.SEQ))");
     const core::ProgramState& s = core::state();
     if (s.mConnOwn && s.mConnOwn->dialect().is(platform::DbKind::Access))
         return QStringLiteral("iif(%1, null, h.%2)").arg(waiting, field);

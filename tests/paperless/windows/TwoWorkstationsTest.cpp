@@ -129,8 +129,8 @@ TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAStoppedRunHoldsAsStopped)
     own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
                                  "values ('SEND','WSA',1,?,?,'THEIRS',2)"),
                   {old, old});
-    SendHandOver::AddPending(own(), {refOf(1), QStringLiteral("ebxml_x.xml"), QDateTime(), QString(), QString(),
-                                     QString(), QString()});
+    SendHandOver::AddPending(
+        own(), {refOf(1), QStringLiteral("ebxml_x.xml"), QDateTime(), QString(), QString(), QString(), QString()});
     b = open();
     ASSERT_EQ(b->TDBGrid1->rowCount(), kDeclarations);
     EXPECT_EQ(b->TDBGrid1->item(0, 4)->text(), QStringLiteral(u"กำลังส่งจากเครื่อง WSA"));

@@ -154,8 +154,8 @@ TEST_F(StatusBrowserWindow, TheReceiveDateIsThatOfTheAnswerToTheLastDocument)
     own().Execute(QStringLiteral("update short_hdr set RCVDATE=?, RCVTIME='09:00:00' where TRANSNO='ABCD000000006'"),
                   {unkept});
     const auto keep = [&](const QString& ref, int seq, const QVariant& answer) {
-        Insert(own(), "SENT_DOC", {{"TRANSNO", ref}, {"SEQ", seq}, {"FILENAME", QStringLiteral("d%1.xml").arg(seq)},
-                                   {"ANSWER", answer}});
+        Insert(own(), "SENT_DOC",
+               {{"TRANSNO", ref}, {"SEQ", seq}, {"FILENAME", QStringLiteral("d%1.xml").arg(seq)}, {"ANSWER", answer}});
     };
     keep(kRef1, 1, QStringLiteral("SDCR"));  // answered, then sent again: waits for its second answer
     keep(kRef1, 2, QVariant());
