@@ -28,6 +28,28 @@ QVector<Row> Queued(platform::Connection& own)
     const QStringList taken = shortdecl::HandOver::Waiting(own, shortdecl::HandOver::OutFolder(own)).taken;
     for (Row& row : rows)
         row.taken = taken.contains(row.transno);
+    // The declarations a send run holds (a mark without a waiting state): one look at the lock
+    // tells the run of them all.
+    QSet<QString> held;
+    for (platform::Recordset rs = own.Query(QStringLiteral("select TRANSNO,STATE from SEND_PENDING")); !rs.IsEOF();
+         rs.MoveNext())
+        if (MyFunc::dfStr(rs.Field(1)).trimmed().isEmpty())
+            held.insert(MyFunc::dfStr(rs.Field(0)));
+    if (held.isEmpty())
+        return rows;
+    shortdecl::HandOver::Sender sender;
+    if (const std::optional<shortdecl::HandOver::LockRow> lock = shortdecl::HandOver::ReadLock(own)) {
+        sender.workstation = lock->workstation;
+        sender.started = lock->started;
+        sender.lastSign = lock->lastSign;
+        sender.stopped = lock->age.stale();
+        sender.gone = lock->age.gone;
+    } else {
+        sender.stopped = true;
+    }
+    for (Row& row : rows)
+        if (!row.taken && held.contains(row.transno))
+            row.sending = sender;
     return rows;
 }
 
@@ -95,6 +117,20 @@ QString TakenTip()
 {
     return QStringLiteral(u"โปรแกรมส่งข้อมูลของ VAN รับเอกสารไปจาก Outbound แล้ว แต่ Log ของ VAN ยังไม่แจ้งผลการส่ง "
                           u"จะไม่ถูกส่งซ้ำ การส่ง/รับ ข้อมูลครั้งถัดไปจะอ่านผลจาก Log และเปลี่ยนสถานะเอง");
+}
+
+QString SendingCaption(const shortdecl::HandOver::Sender& sender)
+{
+    if (sender.workstation.isEmpty())
+        return QStringLiteral(u"ส่งแล้ว รอตรวจผล");
+    if (sender.stopped)
+        return QStringLiteral(u"ส่งจากเครื่อง %1 หยุดก่อนทราบผล").arg(sender.workstation);
+    return QStringLiteral(u"กำลังส่งจากเครื่อง %1").arg(sender.workstation);
+}
+
+QString SendingTip(const QString& transno, const shortdecl::HandOver::Sender& sender)
+{
+    return shortdecl::HandOver::HeldText(transno, sender);
 }
 
 QString ProfileRefusal(const QString& transno)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 namespace OutboxRows {
 
@@ -19,9 +20,13 @@ struct Row {
     // Its document was taken by the VAN program, whose day log has not told the result yet: it
     // waits for its log and is not sent again.
     bool taken = false;
+    // A send run holds it (it handed its document over and has not judged it yet): the run that
+    // sends it, perhaps another workstation's. Nothing to move until that run has judged it.
+    std::optional<shortdecl::HandOver::Sender> sending;
 };
 
-// Status O, in Ref. No. order (those whose document the VAN program took marked as such).
+// Status O, in Ref. No. order (those whose document the VAN program took marked as such, and those
+// a send run holds with the run that sends them).
 QVector<Row> Queued(platform::Connection& own);
 // Status Null or N, in Ref. No. order.
 QVector<Row> NotQueued(platform::Connection& own);
@@ -53,6 +58,11 @@ void InsertSorted(QVector<Row>& rows, const Row& row);
 // its button, and the row's tooltip.
 QString TakenCaption();
 QString TakenTip();
+
+// What the Outbox list shows of a row a send run holds (Row::sending), in place of its button, and
+// the row's tooltip: the workstation that sends it, or that the run stopped before it judged.
+QString SendingCaption(const shortdecl::HandOver::Sender& sender);
+QString SendingTip(const QString& transno, const shortdecl::HandOver::Sender& sender);
 
 // The message when a Ref. No.'s prefix is not the current VAN's profile.
 QString ProfileRefusal(const QString& transno);

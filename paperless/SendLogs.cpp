@@ -144,7 +144,7 @@ QString LostText(const QString& holder, const QStringList& handed)
     const QString other =
         holder.isEmpty() || holder.compare(SendHandOver::Lock::Workstation(), Qt::CaseInsensitive) == 0
             ? QStringLiteral(u"เครื่องอื่น")
-            : QStringLiteral(u"เครื่อง %1").arg(holder);
+            : QStringLiteral(u"เครื่อง %1 ").arg(holder);  // a blank after the name, before the Thai
     QString text = QStringLiteral(u"การส่ง/รับ ข้อมูลของเครื่องนี้หยุดแล้ว เพราะ%1รับการส่งข้อมูลต่อไปแล้ว "
                                   u"(เครื่องนี้ไม่ได้แจ้งว่ายังส่งอยู่นานเกินกำหนด เช่น เครื่องถูกพักหรือค้างไประยะหนึ่ง)")
                        .arg(other)

@@ -26,11 +26,41 @@ QString FilterCondition(Filter filter)
     return QString();
 }
 
+QString ReceivedSql(const QString& field)
+{
+    // The last document kept for the declaration waits for its answer.
+    const QString waiting =
+        QStringLiteral("exists (select * from SENT_DOC d where d.TRANSNO=h.TRANSNO and d.ANSWER is null and not exists "
+                       "(select * from SENT_DOC n where n.TRANSNO=d.TRANSNO and n.SEQ>d.SEQ))");
+    const core::ProgramState& s = core::state();
+    if (s.mConnOwn && s.mConnOwn->dialect().is(platform::DbKind::Access))
+        return QStringLiteral("iif(%1, null, h.%2)").arg(waiting, field);
+    return QStringLiteral("case when %1 then null else h.%2 end").arg(waiting, field);
+}
+
+namespace {
+
+bool isReceived(const QString& field)
+{
+    return field.compare(QLatin1String("RCVDATE"), Qt::CaseInsensitive) == 0
+           || field.compare(QLatin1String("RCVTIME"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
 QString ListSql(Filter filter, const QString& sortExpression, const QString& sortDirection, const QStringList& columns)
 {
-    const QString order = QStringLiteral(" order by ") + sortExpression + QLatin1Char(' ') + sortDirection;
-    const QString shown =
-        columns.isEmpty() ? QStringLiteral("h.*") : QStringLiteral("h.") + columns.join(QStringLiteral(", h."));
+    // The receive date and time shown, and sorted by, are those of the answer of the declaration's
+    // last document (ReceivedSql).
+    QString sortBy = sortExpression;
+    if (sortBy.startsWith(QLatin1String("h."), Qt::CaseInsensitive) && isReceived(sortBy.mid(2)))
+        sortBy = ReceivedSql(sortBy.mid(2).toUpper());
+    const QString order = QStringLiteral(" order by ") + sortBy + QLatin1Char(' ') + sortDirection;
+    QStringList read;
+    for (const QString& column : columns)
+        read << (isReceived(column) ? ReceivedSql(column) + QStringLiteral(" as ") + column
+                                    : QStringLiteral("h.") + column);
+    const QString shown = columns.isEmpty() ? QStringLiteral("h.*") : read.join(QStringLiteral(", "));
     const QString select = QStringLiteral("select ") + shown + QStringLiteral(" from short_hdr h");
     if (filter == Filter::All)
         return select + order;

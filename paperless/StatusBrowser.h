@@ -13,9 +13,15 @@ enum class Filter { NotSent, Outbox, Waiting, Errors, Paperless, Manual, All };
 // The condition a filter puts into the list query; "" for All.
 QString FilterCondition(Filter filter);
 // "select h.* from short_hdr h [where <condition>] order by <expression> <direction>"; with
-// `columns` (the list's own field names), only those columns of the same rows: "select h.A, h.B …".
+// `columns` (the list's own field names), only those columns of the same rows: "select h.A, h.B …",
+// the receive date and time (RCVDATE, RCVTIME) as ReceivedSql gives them, also in the order.
 QString ListSql(Filter filter, const QString& sortExpression, const QString& sortDirection,
                 const QStringList& columns = {});
+
+// The receive date or time (`field` RCVDATE or RCVTIME) of the declaration of row "h": that of the
+// answer to its last document, none while that document waits for its answer (the row still holds
+// the answer to the document before, of a declaration sent again).
+QString ReceivedSql(const QString& field);
 
 struct Order {
     QString expression = QStringLiteral("h.TRANSNO");

@@ -1,10 +1,12 @@
 #include "ui/QtPrompter.h"
 
 #include "platform/ProgramFolder.h"
+#include "ui/WindowFit.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -74,6 +76,15 @@ void PrepareMessageBox(QMessageBox& box, const QString& text, int style, const Q
     case mb::Exclamation: box.setIcon(QMessageBox::Warning); break;
     case mb::Information: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    // The box is wide enough for its title bar to show the title whole (a short message would
+    // make it narrower). The box sizes itself to its layout's least width: a spacer below the rest
+    // sets that (laid out after the icon, which lays the box out anew).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
+        grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle(), box.font()) - margins, 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QSysInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -117,9 +118,13 @@ int TitleBarWidth(const QString& title, const QFont& font)
 {
     QFont bold = font;
     bold.setBold(true);
-    // The icon with its margins, and the minimise, maximise and close buttons.
-    constexpr int kIcon = 40, kButtons = 3 * 36;
-    return QFontMetrics(bold).horizontalAdvance(title) + kIcon + kButtons;
+    // The icon with its margins, the minimise, maximise and close buttons, and the space a title
+    // bar leaves on either side of its title.
+    constexpr int kIcon = 40, kButtons = 3 * 36, kPadding = 2 * 12;
+    // A window manager showing the program's windows on another machine's screen adds the name of
+    // the machine the program runs on to each title.
+    const QString shown = title + QStringLiteral(" (on %1)").arg(QSysInfo::machineHostName());
+    return QFontMetrics(bold).horizontalAdvance(shown) + kIcon + kButtons + kPadding;
 }
 
 void WidenColumnsToHeadings(QTableView& view)

@@ -26,7 +26,8 @@ QRect PlacedGeometry(const QSize& size, const QRect& over, const QRect& availabl
 void PlaceOnParent(QWidget& window);
 
 // The width a window needs for a title bar that shows its title whole: the title in the bold
-// face of `font`, the window's icon before it and the three buttons after it.
+// face of `font` (with the " (on <machine>)" a window manager of another machine adds), the
+// window's icon before it and the three buttons after it.
 int TitleBarWidth(const QString& title, const QFont& font);
 
 // Widens every visible column of a table whose width is below what its heading needs, so that

@@ -11,6 +11,7 @@
 #include "ui/StatusEvents.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -39,6 +40,8 @@ QString Proc(const char* sub) { return QStringLiteral("(Form) frmSend::Sub ") + 
 
 constexpr int kLineStatus = 10000;
 constexpr int kLineSetData = 10005;
+// The least width of the lists' column of buttons.
+constexpr int kButtonColumnWidth = 100;
 
 QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& companyCaption)
 {
@@ -56,7 +59,7 @@ QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& company
     grid->setColumnWidth(1, 130);
     grid->setColumnWidth(2, 110);
     grid->setColumnWidth(3, 100);
-    grid->setColumnWidth(4, 100);
+    grid->setColumnWidth(4, kButtonColumnWidth);
     return grid;
 }
 
@@ -194,6 +197,32 @@ void frmSend::watchArea(QMdiArea* area)
             Form_Activate();
         }
     });
+    // A window raised without being activated (or raised after its activation, once this one was
+    // made active again) would stay drawn above this one: the area's windows, and those added to
+    // it later, are watched for being raised.
+    area->viewport()->installEventFilter(this);
+    for (QMdiSubWindow* other : area->subWindowList())
+        watchRaise(other);
+}
+
+void frmSend::watchRaise(QObject* window)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (window && window != frame && qobject_cast<QMdiSubWindow*>(window))
+        window->installEventFilter(this);
+}
+
+bool frmSend::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (area && watched == area->viewport()) {
+        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+            watchRaise(static_cast<QChildEvent*>(event)->child());
+    } else if (event->type() == QEvent::ZOrderChange && mKeepFront && watched != frame) {
+        keepInFront();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmSend::bringToFront()
@@ -212,8 +241,14 @@ void frmSend::keepInFront()
     // In front of the program's other windows, without taking the screen from another program.
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
-    if (area && area->activeSubWindow() && area->activeSubWindow() != frame)
+    if (!area)
+        return;
+    if (area->activeSubWindow() && area->activeSubWindow() != frame)
         area->setActiveSubWindow(frame);
+    // Active is not enough: the frame is drawn above the area's other windows too.
+    const QList<QMdiSubWindow*> stacked = area->subWindowList(QMdiArea::StackingOrder);
+    if (!stacked.isEmpty() && stacked.last() != frame)
+        frame->raise();
 }
 
 void frmSend::Form_Load() { mRunning = false; }
@@ -274,6 +309,13 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
             grid->setItem(r, 4, taken);
             continue;
         }
+        if (row.sending) {
+            // Held by a send run (perhaps another workstation's): being sent, nothing to move.
+            auto* sending = new QTableWidgetItem(OutboxRows::SendingCaption(*row.sending));
+            sending->setToolTip(OutboxRows::SendingTip(row.transno, *row.sending));
+            grid->setItem(r, 4, sending);
+            continue;
+        }
         grid->setItem(r, 4, new QTableWidgetItem(buttonText));
         auto* button = new QPushButton(buttonText, grid);
         button->setObjectName(QStringLiteral("button%1").arg(r));
@@ -288,6 +330,9 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
     }
     if (current >= 0 && current < grid->rowCount())
         grid->setCurrentCell(current, 0);
+    // The last column shows its buttons and captions whole.
+    grid->resizeColumnToContents(4);
+    grid->setColumnWidth(4, qMax(grid->columnWidth(4), kButtonColumnWidth));
 }
 
 void frmSend::TDBGrid1_ButtonClick(int colIndex)
@@ -389,6 +434,7 @@ void frmSend::SSCommand2_Click()
         return;
     // The window and its messages stay in front of the program's other windows until this ends.
     mKeepFront = true;
+    keepInFront();  // drawn above another window raised before the button was pressed
     const auto keptInFront = qScopeGuard([this] {
         keepInFront();
         mKeepFront = false;
@@ -417,6 +463,21 @@ void frmSend::SSCommand2_Click()
 QString frmSend::SentElsewhereText(int count)
 {
     return QStringLiteral(u"มี %1 รายการใน Outbox ของหน้าจอนี้ ที่ถูกส่งจากเครื่องอื่นไปแล้ว จึงไม่ได้ส่งซ้ำ").arg(count);
+}
+
+bool frmSend::MayEndProgram()
+{
+    const frmSend* window = Loaded();
+    if (!window || !window->mRunning)
+        return true;
+    return platform::MsgBox(EndDuringRunQuestion(), mb::YesNo | mb::Question | mb::DefaultButton2) == mb::Yes;
+}
+
+QString frmSend::EndDuringRunQuestion()
+{
+    return QStringLiteral(u"การส่ง/รับ ข้อมูลยังไม่เสร็จ (โปรแกรมส่งข้อมูลของ VAN อาจยังทำงานอยู่)") + QStringLiteral("\r\n")
+           + QStringLiteral(u"ถ้าปิดโปรแกรมตอนนี้ เอกสารที่ส่งไปแล้วจะรอผล และการส่ง/รับ ข้อมูลครั้งถัดไปจะตรวจผลการส่งจาก Log ของ VAN")
+           + QStringLiteral("\r\n") + QStringLiteral(u"ต้องการปิดโปรแกรมหรือไม่?");
 }
 
 void frmSend::PdfSaved(const QString& path)

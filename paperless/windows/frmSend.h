@@ -82,6 +82,11 @@ public:
     PdfWarningsWindow* PdfWarningsShown() const;
     // What the window says when another workstation had already sent `count` of its list.
     static QString SentElsewhereText(int count);
+    // Whether the program may end now: while the window's send run works (perhaps waiting for the
+    // VAN program) the user is asked first, No by default; true at once otherwise.
+    static bool MayEndProgram();
+    // The question asked then.
+    static QString EndDuringRunQuestion();
 
     // The two lists as the grids show them.
     const QVector<OutboxRows::Row>& OutboxArray() const { return mOutbox; }
@@ -90,6 +95,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Another of the area's windows raised while a Send/Receive keeps this one in front.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, const QString& buttonText, bool queued);
@@ -103,8 +110,11 @@ private:
     void watchArea(QMdiArea* area);
     // Brings the window (its frame in the area) to the front and gives it the focus.
     void bringToFront();
-    // Makes its frame the area's active window again when another of the area's windows is.
+    // Makes its frame the area's active window again when another of the area's windows is, and
+    // draws it above the others again when another was raised above it.
     void keepInFront();
+    // Watches a window of the area for being raised (keepInFront).
+    void watchRaise(QObject* window);
 
     QVector<OutboxRows::Row> mOutbox;
     QVector<OutboxRows::Row> mNotSent;

@@ -1,4 +1,5 @@
 #include "reports/windows/frmTransReport.h"
+#include "ui/WindowFit.h"
 
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
@@ -92,6 +93,8 @@ frmTransReport::frmTransReport(QWidget* parent) : QDialog(parent)
     auto* main = new QVBoxLayout(this);
     main->addWidget(Frame1);
     main->addLayout(buttons);
+    // Wide enough for its title bar to show the title whole.
+    setMinimumWidth(ui::TitleBarWidth(windowTitle(), font()));
 
     connect(cmdPrintPrev, &QPushButton::clicked, this, &frmTransReport::cmdPrintPrev_Click);
     connect(cmdExport, &QPushButton::clicked, this, &frmTransReport::cmdExport_Click);

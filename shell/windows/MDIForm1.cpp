@@ -361,6 +361,11 @@ frmWait* MDIForm1::WaitWindow() const { return mWait.data(); }
 
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
+    // A send run under way ends only when the user says so.
+    if (!frmSend::MayEndProgram()) {
+        event->ignore();
+        return;
+    }
     bool cancel = false;
     MDIForm_QueryUnload(cancel, 0);
     event->accept();
@@ -447,7 +452,11 @@ UpgradeRun::WindowHooks MDIForm1::UpgradeHooks()
     return hooks;
 }
 
-void MDIForm1::mnuExit_Click() { platform::EndProgram(0); }
+void MDIForm1::mnuExit_Click()
+{
+    if (frmSend::MayEndProgram())
+        platform::EndProgram(0);
+}
 
 void MDIForm1::Toolbar1_ButtonClick(const QString& key)
 {

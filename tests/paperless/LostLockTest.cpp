@@ -527,6 +527,23 @@ TEST_F(LostLockTest, ALostRunNamesTheWorkstationThatTookItOverAlsoOnceThatOneHas
     EXPECT_TRUE(SendRun::LostText(QStringLiteral("PC-B"), {}).contains(QStringLiteral(u"เครื่อง PC-B")));
 }
 
+// The lost-run message reads as a sentence: a named workstation stands apart from the Thai after it.
+TEST_F(LostLockTest, TheLostRunMessageSetsTheWorkstationsNameApart)
+{
+    const struct {
+        QString holder;
+        QString says;
+    } cases[] = {
+        {QStringLiteral("WSB"), QStringLiteral(u"เพราะเครื่อง WSB รับการส่งข้อมูลต่อไปแล้ว")},
+        {QStringLiteral("PC-B"), QStringLiteral(u"เพราะเครื่อง PC-B รับการส่งข้อมูลต่อไปแล้ว")},
+        {QString(), QStringLiteral(u"เพราะเครื่องอื่นรับการส่งข้อมูลต่อไปแล้ว")},
+    };
+    for (const auto& c : cases) {
+        const QString text = SendRun::LostText(c.holder, {});
+        EXPECT_TRUE(text.contains(c.says)) << c.holder.toStdString() << ": " << text.toStdString();
+    }
+}
+
 // While a run holds its lock, a write of this program on the own connection outside the run's units
 // is refused (a fault of the program, told through the error handler), except at the moments the run
 // hands control to the user: a save there goes through.

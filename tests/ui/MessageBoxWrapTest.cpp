@@ -1,7 +1,9 @@
 // Message boxes wrap their text: a report with long addresses and paths stays inside the box
 // and the screen instead of being cut at the right.
 #include "support/TestEnv.h"
+#include "platform/ProgramFolder.h"
 #include "ui/QtPrompter.h"
+#include "ui/WindowFit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -43,6 +45,35 @@ TEST_F(MessageBoxWrapTest, LongReportWrapsInsideTheBox)
     box.close();
     // Short texts are left as they are.
     EXPECT_EQ(ui::WrappableText(QStringLiteral("C:\\RF\\a.txt")), QStringLiteral("C:\\RF\\a.txt"));
+}
+
+// A box with a short message is still wide enough for its title bar to show the title whole (with
+// the machine's name a window manager of another screen adds): the end of a run's "ส่ง/รับ ข้อมูล
+// เรียบร้อยแล้ว" under the program's title, a box titled by its window.
+TEST_F(MessageBoxWrapTest, AShortMessageKeepsItsTitleWhole)
+{
+    const struct {
+        QString text;
+        int icon;
+        QString title;
+    } cases[] = {
+        {QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"), 0, QString()},
+        {QStringLiteral("OK"), platform::mb::Information, QString()},
+        {QStringLiteral(u"ไม่พบข้อมูล"), platform::mb::Exclamation, QStringLiteral("Transaction Short Report")},
+        {QStringLiteral(u"ไม่พบข้อมูล"), 0, QStringLiteral("Transaction Short Report")},
+    };
+    for (const auto& c : cases) {
+        QMessageBox box;
+        ui::PrepareMessageBox(box, c.text, platform::mb::OKOnly | c.icon, c.title);
+        box.addButton(QMessageBox::Ok);
+        box.show();
+        QApplication::processEvents();
+        const QString title = c.title.isEmpty() ? platform::ProgramTitle() : c.title;
+        EXPECT_EQ(box.windowTitle(), title);
+        EXPECT_GE(box.width(), ui::TitleBarWidth(title, box.font())) << title.toStdString();
+        EXPECT_LE(box.width(), 1024 - 40) << title.toStdString();
+        box.close();
+    }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include "paperless/SendRun.h"
 #include "paperless/windows/PdfWarningsWindow.h"
 #include "paperless/windows/frmSend.h"
+#include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "schema/DemoData.h"
+#include "support/SilentLock.h"
 #include "support/TestDatabases.h"
 
 #include <QApplication>
@@ -25,6 +27,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+namespace mb = platform::mb;
 
 class DemoSendTest : public testing_support::TestEnv {
 protected:
@@ -378,46 +382,97 @@ TEST_F(DemoSendTest, TheSendWindowStaysInFrontOfTheEditorDuringARunAndWhenItsMes
 
 // Another of the program's windows that comes in front while the run works or while one of its
 // messages shows (the editor once did) goes behind the send window again at once: the send window
-// is in front after every message of the run, and when the run is over.
+// is active and drawn above the others (last in the area's stacking order) after every message of
+// the run, at every count of its progress and when the run is over; in an ordinary run and in one
+// that took over the lock of a workstation that stopped (its question, then the run's messages).
+// The editor comes in front as it may: activated and raised, or raised alone.
 TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
 {
-    const QString demo = OpenQueuedDemo();
-    PdfFolderThatIsAFile(demo);  // a second message after the run's own
-    QMdiArea area;
-    area.resize(1200, 800);
-    auto boxes = std::make_shared<ModalBoxPrompter>();
-    boxes->main = &area;
-    platform::SetPrompter(boxes);
-    QMdiSubWindow* editor = area.addSubWindow(new QWidget);
-    editor->show();
-    area.show();
-    QApplication::setActiveWindow(&area);
-    frmSend* window = frmSend::Open(&area);
-    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(area.activeSubWindow(), frame);
-
-    QStringList behind;  // the moments the send window was not in front
-    const auto check = [&](const QString& when) {
-        if (area.activeSubWindow() != frame)
-            behind << when;
+    const struct {
+        const char* run;
+        bool takeOver;
+        bool activate;  // the editor is activated before it is raised
+        int messages;   // the boxes the run shows
+    } cases[] = {
+        {"ordinary, editor activated and raised", false, true, 2},
+        {"ordinary, editor raised", false, false, 2},
+        {"taken over, editor activated and raised", true, true, 3},
+        {"taken over, editor raised", true, false, 3},
     };
-    const auto editorInFront = [&] { area.setActiveSubWindow(editor); };
-    boxes->shown = editorInFront;
-    boxes->closed = [&] { check(QStringLiteral("after the message ") + boxes->texts().last()); };
-    QObject::connect(&window->mRun, &SendReceive::Context::documentsProgress, [&](int done, int total) {
-        editorInFront();
-        check(QStringLiteral("documents %1/%2").arg(done).arg(total));
-    });
-    window->SSCommand2_Click();
-    check(QStringLiteral("after the run"));
-    ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join(u'|').toStdString();
-    EXPECT_TRUE(behind.isEmpty()) << behind.join(u'\n').toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        testing_support::CloseTestDatabases();
+        const QString demo = testing_support::OpenQueuedDemo(path(QStringLiteral("demo-%1").arg(&c - cases)),
+                                                             QStringLiteral(WEXIL_VAN_CLIENT));
+        PdfFolderThatIsAFile(demo);  // a second message after the run's own
+        if (c.takeOver) {
+            // Another workstation's run that stopped giving a sign of life: the run asks, and takes over.
+            const QDateTime old = platform::Clock::now().addSecs(-600);
+            core::state().mConnOwn->Execute(
+                QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
+                               "values ('SEND','WSA',1,?,?,'THEIRS',2)"),
+                {old, old});
+            testing_support::WatchLockGoSilent(*core::state().mConnOwn);
+        }
+        QMdiArea area;
+        area.resize(1200, 800);
+        auto boxes = std::make_shared<ModalBoxPrompter>();
+        boxes->main = &area;
+        if (c.takeOver)
+            boxes->answer(mb::Yes);
+        platform::SetPrompter(boxes);
+        QMdiSubWindow* editor = area.addSubWindow(new QWidget);
+        editor->show();
+        area.show();
+        QApplication::setActiveWindow(&area);
+        frmSend* window = frmSend::Open(&area);
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(area.activeSubWindow(), frame);
 
-    // Once the run is over the user may go to the editor again.
-    area.setActiveSubWindow(editor);
-    EXPECT_EQ(area.activeSubWindow(), editor);
-    platform::SetPrompter(prompter);
+        QStringList behind;  // the moments the send window was not in front
+        const auto check = [&](const QString& when) {
+            if (area.activeSubWindow() != frame)
+                behind << when + QStringLiteral(": not active");
+            if (area.subWindowList(QMdiArea::StackingOrder).last() != frame)
+                behind << when + QStringLiteral(": drawn below the editor");
+        };
+        const auto editorInFront = [&] {
+            if (c.activate)
+                area.setActiveSubWindow(editor);
+            editor->raise();
+        };
+        boxes->shown = editorInFront;
+        boxes->closed = [&] { check(QStringLiteral("after the message ") + boxes->texts().last()); };
+        int counts = 0;
+        QObject::connect(&window->mRun, &SendReceive::Context::documentsProgress, [&](int done, int total) {
+            ++counts;
+            editorInFront();
+            check(QStringLiteral("documents %1/%2").arg(done).arg(total));
+        });
+        QObject::connect(&window->mRun, &SendReceive::Context::runningChanged, [&](bool running) {
+            if (running)
+                check(QStringLiteral("when the run starts"));
+        });
+        // The editor was raised before Send/Receive was pressed (the send window still active).
+        editor->raise();
+        window->SSCommand2_Click();
+        check(QStringLiteral("after the run"));
+        EXPECT_GT(counts, 0) << "the run counted its documents";
+        ASSERT_EQ(boxes->texts().size(), c.messages) << boxes->texts().join(u'|').toStdString();
+        if (c.takeOver)
+            EXPECT_TRUE(boxes->texts().first().contains(QStringLiteral(u"ต้องการส่งข้อมูลจากเครื่องนี้แทนหรือไม่")))
+                << boxes->texts().first().toStdString();
+        EXPECT_TRUE(boxes->texts().contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")));
+        EXPECT_TRUE(behind.isEmpty()) << behind.join(u'\n').toStdString();
+
+        // Once the run is over the user may go to the editor again.
+        area.setActiveSubWindow(editor);
+        editor->raise();
+        EXPECT_EQ(area.activeSubWindow(), editor);
+        EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).last(), editor);
+        platform::SetPrompter(prompter);
+    }
 }
 
 TEST_F(DemoSendTest, QueuedDemoDeclarationBecomesSent)

@@ -6,6 +6,7 @@
 #include "paperless/SendHandOver.h"
 #include "paperless/windows/frmSend.h"
 
+#include <QStyle>
 #include <QTableWidget>
 
 namespace {
@@ -37,6 +38,10 @@ TEST_F(OutboxTakenRowTest, ADocumentTakenByTheVanProgramIsShownAsWaitingForItsLo
     EXPECT_EQ(window.TDBGrid1->item(0, 4)->text(), OutboxRows::TakenCaption());
     EXPECT_EQ(window.TDBGrid1->item(0, 4)->toolTip(), OutboxRows::TakenTip());
     EXPECT_EQ(window.TDBGrid1->cellWidget(0, 4), nullptr) << "nothing to move";
+    // The caption shows whole in its column, not cut to "VAN รับไปแล้..." with the rest in the tooltip.
+    const QTableWidget& grid = *window.TDBGrid1;
+    const int margin = 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 2;
+    EXPECT_GE(grid.columnWidth(4), grid.fontMetrics().horizontalAdvance(OutboxRows::TakenCaption()) + margin);
     EXPECT_EQ(window.TDBGrid1->item(1, 4)->text(), QStringLiteral(u"click ไม่ส่ง"));
     EXPECT_NE(window.TDBGrid1->cellWidget(1, 4), nullptr);
 }

@@ -5,6 +5,9 @@
 #include "core/ProgramState.h"
 #include "paperless/windows/frmSend.h"
 #include "platform/Clock.h"
+#include "paperless/SendHandOver.h"
+#include "decl/HandOver.h"
+#include "support/SilentLock.h"
 #include "schema/DemoData.h"
 
 #include <QFile>
@@ -82,6 +85,62 @@ protected:
 
     std::unique_ptr<frmSend> a, b;
 };
+
+// While A's run holds the queued declarations (handed over, the VAN program about to take them),
+// B's Outbox lists them as being sent by A's workstation: no button to take them out of the
+// Outbox, the workstation named, the hold told in the tooltip. Once A's run has judged them they
+// leave B's Outbox.
+TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAsRunHoldsAsBeingSentByItsWorkstation)
+{
+    a = open();
+    b = open();
+    ASSERT_EQ(b->TDBGrid1->rowCount(), kDeclarations);
+    ASSERT_NE(b->TDBGrid1->cellWidget(0, 4), nullptr) << "a queued declaration can be taken out";
+    const QString station = shortdecl::HandOver::Workstation();
+    int looked = 0;
+    QObject::connect(&a->mRun, &SendReceive::Context::documentsProgress, [&](int done, int total) {
+        if (done != 0 || total != 0 || looked > 0)
+            return;  // (0 of 0: every document handed over, the VAN program starts)
+        ++looked;
+        b->SetData();
+        ASSERT_EQ(b->TDBGrid1->rowCount(), kDeclarations);
+        for (int r = 0; r < kDeclarations; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(b->TDBGrid1->item(r, 4)->text(), QStringLiteral(u"กำลังส่งจากเครื่อง ") + station);
+            EXPECT_EQ(b->TDBGrid1->cellWidget(r, 4), nullptr) << "nothing to withdraw";
+            EXPECT_TRUE(b->TDBGrid1->item(r, 4)->toolTip().contains(QStringLiteral(u"กำลังถูกส่งจากเครื่อง ") + station))
+                << b->TDBGrid1->item(r, 4)->toolTip().toStdString();
+        }
+        // The caption shows whole in its column.
+        const QString caption = b->TDBGrid1->item(0, 4)->text();
+        EXPECT_GE(b->TDBGrid1->columnWidth(4), b->TDBGrid1->fontMetrics().horizontalAdvance(caption));
+    });
+    a->SSCommand2_Click();
+    EXPECT_EQ(looked, 1) << "the run counted the moment its VAN program starts";
+    b->SetData();
+    EXPECT_EQ(b->TDBGrid1->rowCount(), 0);
+}
+
+// A run that stopped before it judged what it holds (its workstation silent past its stale time)
+// leaves the declarations shown as such, naming its workstation.
+TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAStoppedRunHoldsAsStopped)
+{
+    const QDateTime old = platform::Clock::now().addSecs(-600);
+    own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
+                                 "values ('SEND','WSA',1,?,?,'THEIRS',2)"),
+                  {old, old});
+    SendHandOver::AddPending(
+        own(), {refOf(1), QStringLiteral("ebxml_x.xml"), QDateTime(), QString(), QString(), QString(), QString()});
+    b = open();
+    ASSERT_EQ(b->TDBGrid1->rowCount(), kDeclarations);
+    EXPECT_EQ(b->TDBGrid1->item(0, 4)->text(), QStringLiteral(u"กำลังส่งจากเครื่อง WSA"));
+    EXPECT_EQ(b->TDBGrid1->cellWidget(0, 4), nullptr);
+    EXPECT_NE(b->TDBGrid1->cellWidget(1, 4), nullptr) << "the others are B's to move";
+    testing_support::WatchLockGoSilent(own());
+    b->SetData();
+    EXPECT_EQ(b->TDBGrid1->item(0, 4)->text(), QStringLiteral(u"ส่งจากเครื่อง WSA หยุดก่อนทราบผล"));
+    EXPECT_TRUE(b->TDBGrid1->item(0, 4)->toolTip().contains(QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล")));
+}
 
 // B opened its window while the twelve were queued, and presses after A's run has ended.
 TEST_F(TwoWorkstationsTest, TheSecondWindowPressedAfterTheFirstRunHandsNothingOverAgain)

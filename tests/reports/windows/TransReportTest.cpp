@@ -13,6 +13,7 @@
 #include "reports/windows/frmTransReport.h"
 #include "support/PageOps.h"
 #include "ui/PageView.h"
+#include "ui/WindowFit.h"
 
 #include <QComboBox>
 #include <QApplication>
@@ -296,6 +297,18 @@ TEST_F(TransTest, WindowRefusesReversedDatesAndReportsAnEmptyExport)
 
 // The desktop's opener says whether it found a program only by its exit code: a failure, and an
 // opener that is not there, reach the caller; an opener that succeeds does not.
+// The window is wide enough for its title bar to show "Transaction Short Report" whole, on the
+// smaller screens too.
+TEST_F(TransTest, TheWindowKeepsItsTitleWhole)
+{
+    frmTransReport w;
+    w.adjustSize();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Transaction Short Report"));
+    EXPECT_GE(w.width(), ui::TitleBarWidth(w.windowTitle(), w.font()));
+    EXPECT_GE(w.minimumSizeHint().expandedTo(w.minimumSize()).width(), ui::TitleBarWidth(w.windowTitle(), w.font()));
+    EXPECT_LE(w.width(), 1024);
+}
+
 TEST_F(TransTest, TheDesktopOpenerThatFailsIsTold)
 {
     const QString bin = path(QStringLiteral("bin"));

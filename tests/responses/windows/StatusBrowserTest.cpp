@@ -140,6 +140,53 @@ TEST_F(StatusBrowserWindow, ResponsesFollowTheCurrentDeclarationNewestFirst)
     EXPECT_EQ(window.TData2->rowCount(), 0);
 }
 
+// A declaration sent again shows no receive date while its last document waits for its answer:
+// the date its row holds is that of the answer to the document before. One whose last document was
+// answered, and one sent before documents were kept, show their row's date; the order by the
+// receive date follows what is shown.
+TEST_F(StatusBrowserWindow, TheReceiveDateIsThatOfTheAnswerToTheLastDocument)
+{
+    const QDate firstAnswer(2024, 1, 15), secondAnswer(2024, 1, 20), unkept(2024, 1, 10);
+    own().Execute(QStringLiteral("update short_hdr set RCVDATE=?, RCVTIME='10:00:00' where TRANSNO=?"),
+                  {firstAnswer, kRef1});
+    own().Execute(QStringLiteral("update short_hdr set RCVDATE=?, RCVTIME='11:00:00' where TRANSNO=?"),
+                  {secondAnswer, kRef2});
+    own().Execute(QStringLiteral("update short_hdr set RCVDATE=?, RCVTIME='09:00:00' where TRANSNO='ABCD000000006'"),
+                  {unkept});
+    const auto keep = [&](const QString& ref, int seq, const QVariant& answer) {
+        Insert(own(), "SENT_DOC",
+               {{"TRANSNO", ref}, {"SEQ", seq}, {"FILENAME", QStringLiteral("d%1.xml").arg(seq)}, {"ANSWER", answer}});
+    };
+    keep(kRef1, 1, QStringLiteral("SDCR"));  // answered, then sent again: waits for its second answer
+    keep(kRef1, 2, QVariant());
+    keep(kRef2, 1, QStringLiteral("SDCR"));  // sent twice, both answered
+    keep(kRef2, 2, QStringLiteral("SDCA"));
+    window.Option5->setChecked(true);
+    const auto shown = [&](const QString& ref, int column) {
+        for (int r = 0; r < window.TData1->rowCount(); ++r)
+            if (window.TData1->Field(r, QStringLiteral("TRANSNO")).toString() == ref)
+                return window.TData1->data(window.TData1->index(r, column), Qt::DisplayRole).toString();
+        return QStringLiteral("(not listed)");
+    };
+    const struct {
+        QString ref;
+        QString date, time;
+    } cases[] = {
+        {kRef1, QString(), QString()},
+        {kRef2, QStringLiteral("20/01/24"), QStringLiteral("11:00:00")},
+        {QStringLiteral("ABCD000000006"), QStringLiteral("10/01/24"), QStringLiteral("09:00:00")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shown(c.ref, 7), c.date) << c.ref.toStdString();
+        EXPECT_EQ(shown(c.ref, 8), c.time) << c.ref.toStdString();
+    }
+    // Ordered by the receive date, descending: the waiting declaration is among those without one.
+    window.TDBGrid1_HeadClick(7);
+    ASSERT_GE(window.TData1->rowCount(), 2);
+    EXPECT_EQ(window.TData1->Field(0, QStringLiteral("TRANSNO")).toString(), kRef2);
+    EXPECT_EQ(window.TData1->Field(1, QStringLiteral("TRANSNO")).toString(), QStringLiteral("ABCD000000006"));
+}
+
 TEST_F(StatusBrowserWindow, OutboxAction)
 {
     window.Option6->setChecked(true);

@@ -693,6 +693,46 @@ TEST_F(MainWindowTest, ClosingUnloadsTheOtherWindowsNewestFirst)
     delete modeless;
 }
 
+// The main window's close, as the window system sends it.
+struct CloseOf : MDIForm1 {
+    static void close(MDIForm1& w, QCloseEvent* e) { (w.*(&CloseOf::closeEvent))(e); }
+};
+
+// While a send run works (the VAN program perhaps still at work), closing the program or Exit asks
+// first: No keeps the program, its windows and the run; Yes ends it. Without a run neither asks.
+TEST_F(MainWindowTest, EndingTheProgramDuringASendRunAsksFirst)
+{
+    QStringList closed;
+    window->ShowChild(new RecordingChild(QStringLiteral("frmShort"), closed));
+    frmSend* send = frmSend::Instance();
+    send->mRunning = true;
+    const QString question = frmSend::EndDuringRunQuestion();
+
+    prompter->answer(mb::No);
+    QCloseEvent refused;
+    CloseOf::close(*window, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_TRUE(closed.isEmpty()) << "no window unloaded";
+    prompter->answer(mb::No);
+    window->mnuExit_Click();
+    EXPECT_EQ(prompter->texts(), (QStringList{question, question}));
+    ASSERT_EQ(prompter->prompts.size(), 2);
+    EXPECT_EQ(prompter->prompts[0].style & mb::ButtonsMask, mb::YesNo);
+    EXPECT_EQ(prompter->prompts[0].style & mb::DefaultMask, mb::DefaultButton2) << "No unless the user says so";
+
+    prompter->answer(mb::Yes);
+    QCloseEvent accepted;
+    EXPECT_THROW(CloseOf::close(*window, &accepted), ProgramExit);
+    prompter->answer(mb::Yes);
+    EXPECT_THROW(window->mnuExit_Click(), ProgramExit);
+
+    send->mRunning = false;
+    prompter->clear();
+    EXPECT_THROW(window->mnuExit_Click(), ProgramExit);
+    EXPECT_TRUE(prompter->texts().isEmpty());
+    delete send;
+}
+
 TEST_F(MainWindowTest, ExitEndsAtOnceWithoutUnloading)
 {
     QStringList closed;
