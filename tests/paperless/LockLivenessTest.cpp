@@ -233,6 +233,15 @@ TEST_F(LockLivenessTest, NoClockOfAnotherWorkstationDecidesWhetherItsLockLives)
             ASSERT_FALSE(seen.offered) << "a live holder was offered for take-over " << second << " s on";
             EXPECT_TRUE(seen.text.startsWith(QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง OTHER-PC อยู่")))
                 << seen.text.toStdString();
+            // Once seen beating, the user is no longer sent back to wait for a take-over that
+            // never comes: its program is alive and is ended there.
+            if (second >= kBeat) {
+                EXPECT_FALSE(seen.text.contains(QStringLiteral(u"เพื่อส่งข้อมูลจากเครื่องนี้แทน"))) << second;
+                EXPECT_TRUE(seen.text.endsWith(QStringLiteral(u"โปรแกรมที่เครื่อง OTHER-PC ยังทำงานอยู่ จึงส่งข้อมูลแทนจากเครื่องนี้ไม่ได้ "
+                                                              u"หากการส่งที่เครื่อง OTHER-PC ค้างอยู่ กรุณาปิดโปรแกรมที่เครื่อง OTHER-PC ก่อน "
+                                                              u"แล้วจึงกด ส่ง/รับ ข้อมูลอีกครั้ง")))
+                    << second << " " << seen.text.toStdString();
+            }
             platform::Clock::advanceSteady(kLook * 1000);
         }
 
