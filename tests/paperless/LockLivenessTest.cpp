@@ -265,8 +265,9 @@ TEST_F(LockLivenessTest, NoClockOfAnotherWorkstationDecidesWhetherItsLockLives)
         own().Execute(QStringLiteral("delete from SEND_LOCK"));
         const QDateTime holderNow = platform::Clock::now().addSecs(holderClock);
         own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
-                                     "values ('SEND','OTHER-PC',4242,?,?,'FIRST-SEEN',?)"),
-                      {holderNow.addSecs(-600), holderNow, kHolderStale});
+                                     "values ('SEND','OTHER-PC',4242,?,?,?,?)"),
+                      {holderNow.addSecs(-600), holderNow, QStringLiteral("FIRST-SEEN-%1").arg(holderClock),
+                       kHolderStale});
         const Look first = look();
         EXPECT_FALSE(first.offered);
         EXPECT_TRUE(first.text.endsWith(QStringLiteral(u"หากเครื่อง OTHER-PC ดับหรือโปรแกรมหยุดทำงานไปแล้ว กรุณากด ส่ง/รับ "
