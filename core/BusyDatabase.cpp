@@ -1,7 +1,6 @@
 #include "core/BusyDatabase.h"
 
 #include "core/ProgramState.h"
-#include "core/RunningProcess.h"
 #include "platform/BusyWait.h"
 #include "platform/Prompter.h"
 
@@ -11,23 +10,11 @@ namespace core {
 
 QString WritingStation(platform::Connection& own)
 {
-    QString holder;
-    try {
-        if (own.IsOpen()) {
-            const platform::NoBusyWait quick(own);
-            const platform::Recordset rs = own.Query(QStringLiteral("select WORKSTATION from ")
-                                                         + own.dialect().UnlockedRead(QStringLiteral("SEND_LOCK"))
-                                                         + QStringLiteral(" where LOCKNAME=?"),
-                                                     {QStringLiteral("SEND")});
-            if (!rs.IsEOF())
-                holder = rs.Field(0).toString().trimmed();
-        }
-    } catch (const platform::Error&) {
-        // Busy for reading as well: the writer stays unnamed.
-    }
-    if (holder.isEmpty() || holder.compare(ThisWorkstation(), Qt::CaseInsensitive) == 0)
-        return QStringLiteral(u"เครื่องอื่น");
-    return QStringLiteral(u"เครื่อง %1").arg(holder);
+    // No database here tells which connection holds its write, and the send lock's holder is not
+    // that one whenever a save, an import or a status change of another workstation writes while
+    // it sends (or its run writes nothing at that moment): the writer stays unnamed.
+    Q_UNUSED(own);
+    return QStringLiteral(u"เครื่องอื่น");
 }
 
 QString BusyText(const QString& station)

@@ -9,9 +9,9 @@
 
 namespace core {
 
-// The workstation that is writing, as the user is told: "เครื่อง <name>" of the send lock's holder
-// when another workstation holds it, "เครื่องอื่น" otherwise. Looked up without waiting: a database
-// that is busy for reading too names no one.
+// The workstation that is writing, as the user is told: "เครื่องอื่น", naming none. The database
+// does not tell which workstation holds its write, and the send lock's holder is not necessarily
+// the one (a save elsewhere while it sends): a name given would often be false.
 QString WritingStation(platform::Connection& own);
 // What the user is told when a statement gave up waiting (station as WritingStation gives it).
 QString BusyText(const QString& station);

@@ -85,6 +85,7 @@ struct Seen {
     QString sign;
     qint64 steadySince = 0;
     QDateTime since;
+    bool changed = false;  // the run's sign was seen to change
 };
 
 struct SeenLocks {
@@ -114,8 +115,8 @@ SignSeen SeenUnchanged(const QString& lockName, const QString& run, const QStrin
     const qint64 now = platform::Clock::steadyMs();
     Seen& last = seen.locks[lockName];
     if (last.run != run || last.sign != sign)
-        last = {run, sign, now, platform::Clock::now()};
-    return {now - last.steadySince, last.since};
+        last = {run, sign, now, platform::Clock::now(), last.run == run && !run.isEmpty()};
+    return {now - last.steadySince, last.since, last.changed};
 }
 
 LockAge AgeOf(const QString& station, qint64 pid, const QString& processStart, qint64 unchangedMs, int staleSeconds)
@@ -160,6 +161,8 @@ std::optional<LockRow> ReadLock(platform::Connection& own)
     const SignSeen seen = SeenUnchanged(kLockName, run, platform::IsNull(row.beat) ? QString() : row.beat.toString());
     row.lastSign = seen.since;
     row.age = AgeOf(row.workstation, row.pid, row.processStart, seen.unchangedMs, row.staleSeconds);
+    // Its program lives: it was seen to give a new sign, the last one less than two beats ago.
+    row.living = !row.age.stale() && seen.changed && seen.unchangedMs < qint64(row.age.staleSeconds) * 1000 / 2;
     return row;
 }
 

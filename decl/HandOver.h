@@ -56,6 +56,7 @@ QDateTime LockClock(platform::Connection& own);
 struct SignSeen {
     qint64 unchangedMs = 0;
     QDateTime since;
+    bool changed = false;  // this workstation saw the run's sign change: its program gave a sign of life
 };
 SignSeen SeenUnchanged(const QString& lockName, const QString& run, const QString& sign);
 
@@ -85,6 +86,10 @@ struct LockRow {
     int staleSeconds = 0;  // the holder's own, 0 when the lock names none
     QString processStart;
     LockAge age;  // at the time the row was read
+    // Its program is seen alive: its sign changed while this workstation looked, the last time
+    // less than two of its beats ago. A run that stays held by a live program is never offered
+    // for take-over; it ends on its own workstation.
+    bool living = false;
 };
 // The lock's row, if there is one.
 std::optional<LockRow> ReadLock(platform::Connection& own);

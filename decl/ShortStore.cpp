@@ -395,6 +395,8 @@ SaveResult Save(ShortRecord& rec, const ReportNames& names, const SaveContext& c
     }
     if (ctx.unchangedLinesWarning)
         ctx.unchangedLinesWarning();
+    if (!ctx.takenLines.isEmpty())
+        rec.arShortDet = ctx.takenLines;
     return Store(rec, checks.docType, names);
 }
 

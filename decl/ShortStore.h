@@ -30,6 +30,10 @@ struct SaveContext {
     // The editor's unchanged-lines warning (GetInvDec), run once after the checks have passed
     // and before anything is written. Optional.
     std::function<void()> unchangedLinesWarning;
+    // Lines taken from an export declaration into a record whose lines are still empty: stored
+    // with the header in the save's one transaction, after the checks (a taken line is completed
+    // by the user afterwards, as the record's other lines are). None: the record's own lines.
+    QVector<ShortLine> takenLines;
 };
 
 struct SaveResult {

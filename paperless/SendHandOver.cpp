@@ -229,15 +229,22 @@ Lock::State Lock::take(platform::Connection& own)
         if (held) {
             if (!held->age.stale()) {
                 // Alive until it has been seen silent for its stale time: the user learns when a
-                // holder that has stopped can be taken over.
-                platform::MsgBox(
-                    QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ (เริ่มเมื่อ %2)").arg(held->workstation, shown(held->started))
-                        + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง") + kCrLf
-                        + QStringLiteral(u"หากเครื่อง %1 ดับหรือโปรแกรมหยุดทำงานไปแล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้งในอีก %2 วินาที "
+                // holder that has stopped can be taken over. A program seen giving signs of life
+                // holds on however long its run takes (also one stuck there): it is ended there.
+                const QString what =
+                    held->living
+                        ? QStringLiteral(u"โปรแกรมที่เครื่อง %1 ยังทำงานอยู่ จึงส่งข้อมูลแทนจากเครื่องนี้ไม่ได้ "
+                                         u"หากการส่งที่เครื่อง %1 ค้างอยู่ กรุณาปิดโปรแกรมที่เครื่อง %1 ก่อน "
+                                         u"แล้วจึงกด ส่ง/รับ ข้อมูลอีกครั้ง")
+                              .arg(held->workstation)
+                        : QStringLiteral(u"หากเครื่อง %1 ดับหรือโปรแกรมหยุดทำงานไปแล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้งในอีก %2 วินาที "
                                          u"เพื่อส่งข้อมูลจากเครื่องนี้แทน")
                               .arg(held->workstation)
-                              .arg(held->age.staleIn),
-                    mb::OKOnly | mb::Exclamation);
+                              .arg(held->age.staleIn);
+                platform::MsgBox(QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ (เริ่มเมื่อ %2)")
+                                         .arg(held->workstation, shown(held->started))
+                                     + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง") + kCrLf + what,
+                                 mb::OKOnly | mb::Exclamation);
                 return State::Busy;
             }
             const QString why =

@@ -1,6 +1,7 @@
 #include "platform/Db.h"
 
 #include "platform/BusyWait.h"
+#include "platform/StatementBound.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -555,6 +556,8 @@ QSqlQuery& Connection::prepared(const QString& sql)
         const long n = errorNumber(q.lastError(), mKind);
         fail(n == err::DbGenericError ? err::DbErrorsInCommand : n, errorText(q.lastError()));
     }
+    // A write that may wait for another's row lock where the engine has no lock timeout (ORACLE).
+    SetStatementTimeout(q, WriteTimeout(mKind, sql, BusyWaitLimit()));
     return *mPrepared.insert(sql, q);
 }
 

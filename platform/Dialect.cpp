@@ -1,4 +1,13 @@
 #include "platform/Dialect.h"
+#include "platform/StatementBound.h"
+
+#include <QLibrary>
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -124,6 +133,62 @@ QStringList Dialect::OpenStatements(std::chrono::milliseconds slice) const
     return {};
 }
 
+int WriteTimeout(DbKind kind, const QString& sql, std::chrono::milliseconds limit)
+{
+    if (kind != DbKind::Oracle)
+        return 0;
+    static const QRegularExpression write(QStringLiteral(R"(^\s*(insert|update|delete|merge)\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    // A lock of rows that names no wait of its own (RowLock's names one and keeps to it).
+    static const QRegularExpression lockingRead(QStringLiteral(R"(\bfor\s+update\b(?!.*\b(wait|nowait)\b))"),
+                                                QRegularExpression::CaseInsensitiveOption
+                                                    | QRegularExpression::DotMatchesEverythingOption);
+    if (!write.match(sql).hasMatch() && !lockingRead.match(sql).hasMatch())
+        return 0;
+    return int(std::max<qint64>(1, (limit.count() + 999) / 1000));
+}
+
+bool WriteTimedOut(DbKind kind, const QString& nativeCode, const QString& text)
+{
+    if (kind != DbKind::Oracle)
+        return false;
+    const QStringList codes = nativeCode.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& code : codes)
+        if (code.trimmed() == QLatin1String("1013") || code.trimmed() == QLatin1String("HYT00"))
+            return true;
+    return text.contains(QLatin1String("ORA-01013"));
+}
+
+bool SetStatementTimeout(QSqlQuery& query, int seconds)
+{
+    if (seconds <= 0)
+        return true;
+    const QSqlResult* result = query.result();
+    if (!result || !query.driver() || qstrcmp(query.driver()->metaObject()->className(), "QODBCDriver") != 0)
+        return false;
+    // The prepared statement's handle (SQLHSTMT), a pointer however the driver names its type.
+    const QVariant handle = result->handle();
+    if (!handle.isValid() || handle.metaType().sizeOf() != int(sizeof(void*)))
+        return false;
+    void* statement = *static_cast<void* const*>(handle.data());
+    if (!statement)
+        return false;
+    // The ODBC library the driver loaded, resolved when first needed: the program is built
+    // without its headers. SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT = 0, seconds, 0).
+#ifdef Q_OS_WIN
+    using SetAttr = short(__stdcall*)(void*, int, void*, int);
+    static const auto setAttr = reinterpret_cast<SetAttr>(QLibrary::resolve(QStringLiteral("odbc32"), "SQLSetStmtAttr"));
+#else
+    using SetAttr = short (*)(void*, int, void*, int);
+    static const auto setAttr = reinterpret_cast<SetAttr>(QLibrary::resolve(QStringLiteral("odbc"), 2, "SQLSetStmtAttr"));
+#endif
+    if (!setAttr)
+        return false;
+    constexpr int kQueryTimeout = 0;  // SQL_ATTR_QUERY_TIMEOUT
+    const short rc = setAttr(statement, kQueryTimeout, reinterpret_cast<void*>(quintptr(seconds)), 0);
+    return rc == 0 || rc == 1;  // SQL_SUCCESS, SQL_SUCCESS_WITH_INFO
+}
+
 bool Dialect::IsBusy(const QString& nativeCode, const QString& text) const
 {
     // A driver may give several codes ("1222;3621"): any one of them counts.
@@ -142,7 +207,7 @@ bool Dialect::IsBusy(const QString& nativeCode, const QString& text) const
     case DbKind::MsSql: return hasCode({1222});
     case DbKind::Oracle:
         return hasCode({54, 30006}) || text.contains(QLatin1String("ORA-00054"))
-               || text.contains(QLatin1String("ORA-30006"));
+               || text.contains(QLatin1String("ORA-30006")) || WriteTimedOut(mKind, nativeCode, text);
     default: break;
     }
     return false;

@@ -7,6 +7,8 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <optional>
+
 namespace refdownload {
 
 Inet::Inet() : mNam(std::make_unique<QNetworkAccessManager>()) {}
@@ -25,6 +27,33 @@ void Inet::applyProxy()
     const QUrl url(text);
     mNam->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, url.host(), quint16(url.port(80))));
 }
+
+namespace {
+
+// Of a body that is shorter than the server announced (Content-Length): the bytes that came and
+// the bytes announced; nothing when it is whole or no length was announced. A body sent as is is
+// compared with the length itself; one the transfer decompressed, by the bytes received as sent.
+struct Shortfall {
+    qint64 came = 0;
+    qint64 announced = 0;
+};
+std::optional<Shortfall> CutOff(const QNetworkReply& reply, const QByteArray& body, qint64 received, qint64 announced)
+{
+    if (reply.rawHeader("Transfer-Encoding").toLower().contains("chunked"))
+        return std::nullopt;  // the chunks tell the end, not a length
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (encoding.isEmpty() || encoding == "identity") {
+        const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && body.size() < length.toLongLong())
+            return Shortfall{body.size(), length.toLongLong()};
+        return std::nullopt;
+    }
+    if (announced >= 0 && received < announced)
+        return Shortfall{received, announced};
+    return std::nullopt;
+}
+
+}  // namespace
 
 InetResponse Inet::OpenURL(const QString& address)
 {
@@ -51,6 +80,12 @@ InetResponse Inet::OpenURL(const QString& address)
     QObject::connect(mReply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (OnProgress)
         QObject::connect(mReply, &QNetworkReply::downloadProgress, &loop, OnProgress);
+    // What came of the body as sent (before any decompression), against what was announced.
+    qint64 received = 0, announced = -1;
+    QObject::connect(mReply, &QNetworkReply::downloadProgress, &loop, [&](qint64 done, qint64 total) {
+        received = done;
+        announced = total;
+    });
     loop.exec();
 
     QNetworkReply* reply = mReply;
@@ -74,6 +109,10 @@ InetResponse Inet::OpenURL(const QString& address)
     } else if (error != QNetworkReply::NoError) {
         r.status = InetResponse::Failed;
         r.error = reply->errorString();
+    } else if (const std::optional<Shortfall> cut = CutOff(*reply, r.body, received, announced)) {
+        // The connection ended before the whole body came, without the transfer saying so.
+        r.status = InetResponse::Failed;
+        r.error = QStringLiteral("the answer was cut off: %1 of %2 bytes").arg(cut->came).arg(cut->announced);
     } else {
         r.status = InetResponse::Ok;
     }

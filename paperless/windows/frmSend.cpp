@@ -1,5 +1,6 @@
 #include "paperless/windows/frmSend.h"
 
+#include "core/BusyDatabase.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decl/Module4.h"
@@ -42,6 +43,15 @@ constexpr int kLineStatus = 10000;
 constexpr int kLineSetData = 10005;
 // The least width of the lists' column of buttons.
 constexpr int kButtonColumnWidth = 100;
+
+// What the user is told when the lists could not be read again after a run: the run went as it
+// told, only the lists shown are older.
+QString ListsNotReadText()
+{
+    return QStringLiteral(u"ส่ง/รับ ข้อมูลครั้งนี้เป็นไปตามที่แจ้งแล้ว แต่เครื่องอื่นกำลังบันทึกข้อมูลลงฐานข้อมูลอยู่ "
+                          u"จึงยังแสดงรายการล่าสุดไม่ได้")
+           + QStringLiteral("\r\n") + QStringLiteral(u"รายการจะแสดงใหม่เมื่อกลับมาที่หน้าจอนี้อีกครั้ง");
+}
 
 QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& companyCaption)
 {
@@ -439,11 +449,20 @@ void frmSend::SSCommand2_Click()
         keepInFront();
         mKeepFront = false;
     });
+    // The window shows it is working from the click on, also while the lists are read: its
+    // controls take no input and the bar runs until the run has ended.
+    setRunning(true);
+    const auto ended = qScopeGuard([this] { setRunning(false); });
     const QVector<OutboxRows::Row> shown = mOutbox;
     // What is queued now goes, also what was queued since the lists were read; what the window
     // showed and is no longer queued is handed to the run too, which tells what another
-    // workstation sent. When the lists cannot be read, the rows shown go.
+    // workstation sent. When the lists cannot be read for an error, the rows shown go; when
+    // another workstation kept the database too long (the user was told that nothing was done
+    // and to press again), nothing goes.
+    const int busyBefore = core::BusyTold();
     SetData();
+    if (core::BusyTold() != busyBefore)
+        return;
     const QStringList outbox = OutboxRows::SendList(shown, mOutbox);
     mRunPdfs.clear();
     mPdfFiles.clear();
@@ -453,8 +472,21 @@ void frmSend::SSCommand2_Click()
     showPdfs();
     const SendRun::RunResult result = SendReceive::Run(mRun, outbox);
     // The lists are read again after every run, also one the send lock refused: what another
-    // workstation sent meanwhile leaves the Outbox.
-    SetData();
+    // workstation sent meanwhile leaves the Outbox. A database another workstation keeps busy
+    // then takes nothing from what the run did: the user learns that the lists shown are older.
+    try {
+        platform::Connection& own = core::OwnConn();
+        QVector<OutboxRows::Row> queued = OutboxRows::Queued(own);
+        mNotSent = OutboxRows::NotQueued(own);
+        mOutbox = std::move(queued);
+    } catch (const platform::Error& e) {
+        if (e.busy())
+            platform::MsgBox(ListsNotReadText(), mb::OKOnly | mb::Exclamation);
+        else
+            modAutoErrHandler::ProjectErrorHandler(Proc("SetData"), e, kLineSetData);
+    }
+    bind(TDBGrid1, mOutbox, QStringLiteral(u"click ไม่ส่ง"), true);
+    bind(TDBGrid2, mNotSent, QStringLiteral(u"click ส่ง"), false);
     if (result.sentMeanwhile > 0)
         platform::MsgBox(SentElsewhereText(result.sentMeanwhile), mb::OKOnly | mb::Information);
     ui::StatusEvents::Notify();

@@ -301,5 +301,7 @@ private:
     QStandardItemModel* m3PLModel = nullptr;
     bool mValidating = false;
     bool mLastSaveManual = false;
+    // Lines taken from an export declaration that the next save stores with the header.
+    QVector<shortdecl::ShortLine> mTakenLines;
     int mGridDesignHeight = 150;
 };

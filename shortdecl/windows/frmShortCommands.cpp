@@ -47,6 +47,7 @@ bool frmShort::SaveRecord()
     ShortRecord rec = recordFromScreen();
     ShortStore::SaveContext ctx;
     ctx.unchangedLinesWarning = [this] { GetInvDec(); };
+    ctx.takenLines = mTakenLines;
     // Failures are reported under the save's procedure and the send window's write-back.
     const ShortStore::ReportNames names = SaveReportNames();
     const ShortStore::SaveResult result = ShortStore::Save(rec, names, ctx);

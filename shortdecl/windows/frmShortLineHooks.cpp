@@ -12,6 +12,7 @@
 #include "shortdecl/UnchangedLines.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QRadioButton>
 
 using namespace shortdecl;
@@ -48,12 +49,26 @@ void frmShort::ReadExport1()
         SaveRecord();
         return;
     }
-    if (!SaveRecord()) {
+    // The header and the lines are stored in one save, or neither: a record whose header came from
+    // the export declaration is never left stored without the lines that were asked for.
+    QVector<ShortLine> lines;
+    bool saved = Step(Proc("ReadExport1"), 10510, [&] {
+        for (const ExportCopy::CopiedLine& c : ExportCopy::LinesOf(ExportConn(), MyFunc::dfStr(mRefno)))
+            lines << c.line;
+    });
+    if (saved) {
+        mTakenLines = lines;
+        const auto taken = qScopeGuard([this] { mTakenLines.clear(); });
+        saved = SaveRecord();
+    }
+    if (!saved) {
         platform::MsgBox(ExportCopy::HeaderNotSavedText(), mb::OKOnly);
         return;
     }
-    Step(Proc("ReadExport1"), 10510,
-         [&] { ExportCopy::CopyLines(ExportConn(), OwnConn(), MyFunc::dfStr(mRefno), mTransno); });
+    // Stored whole: the lines are on screen as stored, also when the record cannot be read back.
+    arShortDet = lines;
+    rebindGrid();
+    mChanged = false;
     GetData();
 }
 

@@ -375,13 +375,10 @@ TEST(RunningProcess, TheStartMomentIsTheProcesssRealStart)
     const QDateTime at = core::ProcessStartedAt(child.processId());
     child.kill();
     child.waitForFinished();
-#ifdef Q_OS_LINUX
+    // Known on every system the program runs on (the process table's start, the creation time).
     ASSERT_TRUE(at.isValid());
-#endif
-    if (at.isValid()) {
-        EXPECT_GE(at, before.addMSecs(-1100)) << at.toString(Qt::ISODateWithMs).toStdString();
-        EXPECT_LE(at, after.addMSecs(100)) << at.toString(Qt::ISODateWithMs).toStdString();
-    }
+    EXPECT_GE(at, before.addMSecs(-1100)) << at.toString(Qt::ISODateWithMs).toStdString();
+    EXPECT_LE(at, after.addMSecs(100)) << at.toString(Qt::ISODateWithMs).toStdString();
 }
 
 TEST_F(IniFileTest, TheUsersFilesBesideTheFileSurviveEveryRewrite)

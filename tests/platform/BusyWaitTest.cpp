@@ -108,8 +108,12 @@ TEST_F(BusyWaitTest, AWriterThatLetsGoDuringTheWaitLetsTheStatementThrough)
     EXPECT_NO_THROW(EXPECT_EQ(fresh.Query("select n from t").Field(0).toInt(), 22));
 }
 
+// A beat meets a database another connection holds: its statement waits its bounded time and
+// fails as busy; the beat is tried again soon (not after a whole interval), counted as a failure and
+// no loss, and once the other lets go the next beat writes.
 TEST_F(BusyWaitTest, AHeartbeatTriesABusyBeatAgainSoonAndCountsItNoLoss)
 {
+    platform::SetBusyWaitLimit(100ms);
     std::mutex m;
     std::vector<std::chrono::milliseconds> waits;
     platform::Heartbeat::SetWaitHook([&](std::chrono::milliseconds wait) {
@@ -117,25 +121,37 @@ TEST_F(BusyWaitTest, AHeartbeatTriesABusyBeatAgainSoonAndCountsItNoLoss)
         waits.push_back(wait);
     });
     const std::chrono::milliseconds interval = 300ms;
-    std::atomic<int> attempts{0};
+    std::atomic<int> busyMet{0};
+    writer.Execute("BEGIN EXCLUSIVE");
+    int beats = 0;
     {
-        platform::Heartbeat beat(connectionString(), interval, [&](Connection&) -> bool {
-            if (attempts++ == 0)
-                throw platform::Error::Busy(-2147467259, QStringLiteral("database is locked"));
-            return true;
+        platform::Heartbeat beat(connectionString(), interval, [&](Connection& c) -> bool {
+            try {
+                return c.Execute("update t set n=n+1") > 0;
+            } catch (const platform::Error& e) {
+                if (e.busy())
+                    ++busyMet;
+                throw;
+            }
         });
+        for (int i = 0; i < 3000 && beat.failures() == 0; ++i)
+            QThread::msleep(10);
+        writer.Execute("ROLLBACK");
         for (int i = 0; i < 3000 && beat.beats() == 0; ++i)
             QThread::msleep(10);
-        EXPECT_EQ(beat.beats(), 1);
-        EXPECT_EQ(beat.failures(), 1);
-        EXPECT_FALSE(beat.lost()) << "a beat that failed counted as a lost lock";
         beat.stop();
+        beats = beat.beats();
+        EXPECT_GE(beats, 1);
+        EXPECT_GE(beat.failures(), 1);
+        EXPECT_EQ(busyMet.load(), beat.failures()) << "a beat failed for another reason than the busy database";
+        EXPECT_FALSE(beat.lost()) << "a beat that met a busy database counted as a lost lock";
     }
     platform::Heartbeat::SetWaitHook({});
     ASSERT_GE(waits.size(), 2u);
     EXPECT_EQ(waits.at(0), interval);
-    EXPECT_EQ(waits.at(1), platform::Heartbeat::RetryWait(interval)) << "the failed beat waited a whole interval";
+    EXPECT_EQ(waits.at(1), platform::Heartbeat::RetryWait(interval)) << "the busy beat waited a whole interval";
     EXPECT_LT(platform::Heartbeat::RetryWait(interval), interval);
+    EXPECT_EQ(conn.Query("select n from t").Field(0).toInt(), beats) << "a beat counted that did not write";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/Db.h"
 #include "platform/Dialect.h"
+#include "platform/StatementBound.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,7 +56,8 @@ TEST(DialectTest, EachKindWritesItsOwnPieces)
         EXPECT_EQ(d.Concat(QStringLiteral("a"), QStringLiteral("b")), QLatin1String(c.concat));
         EXPECT_EQ(d.ServerClock(), c.kind == DbKind::MsSql);
         EXPECT_EQ(d.ServerNowSql(), QLatin1String(c.serverNow));
-        // The clock the send lock's times compare by: the server's on both server kinds.
+        // The clock a send run's start is shown in and the documents it sent are stamped by: the
+        // server's on both server kinds. No lock's life is judged by it (only by its sign changing).
         EXPECT_EQ(d.ServerTimeSql(), QLatin1String(c.serverTime));
     }
 }
@@ -148,12 +150,56 @@ TEST(DialectTest, EachKindWaitsForAnotherWriterItsOwnWay)
         {DbKind::Oracle, "30006", "ORA-30006: resource busy; acquire with WAIT timeout expired", true},
         {DbKind::Oracle, "", "[Oracle][ODBC][Ora]ORA-30006: resource busy; acquire with WAIT timeout expired", true},
         {DbKind::Oracle, "1", "ORA-00001: unique constraint violated", false},
+        // A write the client's bound cancelled.
+        {DbKind::Oracle, "1013", "ORA-01013: user requested cancel of current operation", true},
+        {DbKind::Oracle, "", "[Oracle][ODBC][Ora]ORA-01013: user requested cancel of current operation", true},
+        {DbKind::Oracle, "HYT00", "[Oracle][ODBC]Timeout expired.", true},
+        {DbKind::Oracle, "HYT000", "", false},
+        {DbKind::MsSql, "1013", "ORA-01013", false},
         {DbKind::Access, "5", "database is locked", false},
     };
     for (const ErrorCase& e : errors) {
         SCOPED_TRACE(std::string(e.nativeCode) + " " + e.text);
         EXPECT_EQ(Dialect(e.kind).IsBusy(QString::fromLatin1(e.nativeCode), QString::fromLatin1(e.text)), e.busy);
     }
+}
+
+// ORACLE has no lock timeout of a session: the client bounds each statement of it that may wait
+// for another transaction's row lock (its writes, and a lock of rows without a wait of its own),
+// in whole seconds; its reads, and every statement of the kinds whose engine bounds the wait, get
+// no bound from the client.
+TEST(DialectTest, OracleBoundsEveryWriteThatMayWaitForARowLock)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        DbKind kind;
+        const char* sql;
+        int seconds;  // with a limit of 5 s
+    };
+    const Case cases[] = {
+        {DbKind::Oracle, "update short_hdr set STATUS=? where TRANSNO=?", 5},
+        {DbKind::Oracle, "  INSERT into SEND_LOCK (LOCKNAME) values (?)", 5},
+        {DbKind::Oracle, "delete from SEND_PENDING where TRANSNO=?", 5},
+        {DbKind::Oracle, "merge into t using s on (t.k=s.k) when matched then update set t.n=s.n", 5},
+        {DbKind::Oracle, "select RUNID from SEND_LOCK where LOCKNAME=? for update", 5},
+        {DbKind::Oracle, "select RUNID from SEND_LOCK\nwhere LOCKNAME=?\nFOR UPDATE OF RUNID", 5},
+        {DbKind::Oracle, "select RUNID from SEND_LOCK where LOCKNAME=? for update wait 5", 0},
+        {DbKind::Oracle, "select RUNID from SEND_LOCK where LOCKNAME=? for update nowait", 0},
+        {DbKind::Oracle, "select * from short_hdr where TRANSNO=?", 0},
+        {DbKind::Oracle, "select updated_by from deletes", 0},
+        {DbKind::MsSql, "update short_hdr set STATUS=?", 0},
+        {DbKind::Sqlite, "update short_hdr set STATUS=?", 0},
+        {DbKind::Access, "update short_hdr set STATUS=?", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(platform::WriteTimeout(c.kind, QString::fromLatin1(c.sql), milliseconds(5000)), c.seconds);
+    }
+    // Whole seconds, the limit rounded up, at least one.
+    const QString update = QStringLiteral("update t set n=1");
+    EXPECT_EQ(platform::WriteTimeout(DbKind::Oracle, update, milliseconds(1)), 1);
+    EXPECT_EQ(platform::WriteTimeout(DbKind::Oracle, update, milliseconds(5001)), 6);
+    EXPECT_EQ(platform::WriteTimeout(DbKind::Oracle, update, milliseconds(100)), 1);
 }
 
 }  // namespace

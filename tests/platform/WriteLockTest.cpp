@@ -7,9 +7,12 @@
 #include "support/OneTableDb.h"
 
 #include <QFile>
+#include <QSqlDriver>
 #include <QThread>
 #include <atomic>
 #include <thread>
+
+#include <sqlite3.h>
 
 using platform::Connection;
 
@@ -114,21 +117,52 @@ TEST_F(WriteLockTest, AHangingBeatDoesNotHoldTheStopAndTheProgramsEndStopsTheBea
 // A beat still hanging after the stop's wait at the program's end does not keep its connection: it
 // is cut off, so that the row the beat refreshes is not refreshed once the program has ended (and
 // the program's end does not wait for the thread).
+namespace {
+
+// The hanging beat's statement: how far it went, watched from SQLite's progress handler of its
+// connection (called every thousand steps of the statement while it runs).
+struct Running {
+    std::atomic<bool> started{false};   // the statement is running
+    std::atomic<bool> released{false};  // the program's end is over
+    std::atomic<int> stepsAfter{0};     // progress calls since
+    std::atomic<bool> stoppedHere{false};  // the handler had to stop it: nothing else did
+};
+
+int watchProgress(void* p)
+{
+    auto* r = static_cast<Running*>(p);
+    r->started.store(true);
+    if (r->released.load() && ++r->stepsAfter > 1000) {
+        r->stoppedHere.store(true);
+        return 1;  // ends the statement (it would run forever)
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The program ends while a beat's statement is running (a statement that never comes back by
+// itself): the program's end cuts that statement off, and the beat refreshes nothing after it.
 TEST_F(WriteLockTest, ABeatStillHangingAtTheProgramsEndRefreshesNothingAfterIt)
 {
     conn.Execute("create table beat (id text primary key, n integer)");
     conn.Execute("insert into beat (id, n) values ('me', 0)");
-    auto released = std::make_shared<std::atomic<bool>>(false);
-    auto hanging = std::make_shared<std::atomic<bool>>(false);
+    auto running = std::make_shared<Running>();
     auto refreshed = std::make_shared<std::atomic<int>>(0);
     auto refused = std::make_shared<std::atomic<bool>>(false);
+    auto cutOff = std::make_shared<std::atomic<bool>>(false);
     platform::Heartbeat beat(connectionString(), std::chrono::milliseconds(5),
-                             [released, hanging, refreshed, refused](Connection& c) {
-                                 // The first beat opens the connection and hangs (a statement that does
-                                 // not come back); released once the program's end is over.
-                                 hanging->store(true);
-                                 while (!released->load())
-                                     QThread::msleep(5);
+                             [running, refreshed, refused, cutOff](Connection& c) {
+                                 sqlite3* handle = *static_cast<sqlite3* const*>(c.Database().driver()->handle().data());
+                                 sqlite3_progress_handler(handle, 1000, watchProgress, running.get());
+                                 try {
+                                     // Counts without end: only an interrupt ends it.
+                                     c.Query("with recursive r(i) as (select 1 union all select i+1 from r) "
+                                             "select count(*) from r");
+                                 } catch (const platform::Error&) {
+                                     cutOff->store(!running->stoppedHere.load());
+                                 }
+                                 sqlite3_progress_handler(handle, 0, nullptr, nullptr);
                                  try {
                                      if (c.Execute("update beat set n=n+1 where id='me'") > 0)
                                          ++*refreshed;
@@ -138,14 +172,15 @@ TEST_F(WriteLockTest, ABeatStillHangingAtTheProgramsEndRefreshesNothingAfterIt)
                                  }
                                  return true;
                              });
-    while (!hanging->load())
+    while (!running->started.load())
         QThread::msleep(5);
     const platform::ExitHook previous = platform::SetExitHook([](int code) { throw platform::ProgramExit(code); });
     EXPECT_THROW(platform::EndProgram(), platform::ProgramExit);
     platform::SetExitHook(previous);
-    released->store(true);
+    running->released.store(true);
     while (!refused->load() && refreshed->load() == 0)
         QThread::msleep(5);
+    EXPECT_TRUE(cutOff->load()) << "the running statement went on after the program's end";
     EXPECT_TRUE(refused->load()) << "the hanging beat's connection was still usable after the program's end";
     EXPECT_EQ(refreshed->load(), 0);
     EXPECT_EQ(conn.Query("select n from beat").Field(0).toInt(), 0) << "the row was refreshed after the end";

@@ -75,6 +75,12 @@ void HttpServer::answer(QTcpSocket* socket, const QString& target)
             socket->abort();
             return;
         }
+        if (a.cut) {
+            // An orderly close: nothing but the length tells that the body is not whole.
+            socket->write(a.body.left(a.body.size() / 2));
+            socket->disconnectFromHost();
+            return;
+        }
         if (a.pauseMs > 0) {
             socket->write(a.body.left(a.body.size() / 2));
             socket->flush();

@@ -1,6 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for the download tests: fixed answers by request path, a
-// folder served from disk, slow answers and dropped connections. It also answers requests sent
+// folder served from disk, slow answers, dropped connections and answers cut off short of
+// their announced length. It also answers requests sent
 // to it as a proxy (absolute addresses). Runs in the test's thread: the transfer's own event loop
 // serves it.
 #include <QByteArray>
@@ -18,6 +19,7 @@ struct HttpAnswer {
     int delayMs = 0;    // wait before answering
     bool drop = false;  // send the headers and half the body, then close the connection
     int pauseMs = 0;    // send half the body, wait, then send the rest
+    bool cut = false;   // send the headers and half the body, then close the connection in order
 };
 
 class HttpServer : public QObject {

@@ -61,6 +61,8 @@ TEST_F(TransferTest, FailuresLeaveNoFile)
         {"servererror", {500, "oops", 0, false}, FileTransfer::Failed},
         {"empty", {200, "", 0, false}, FileTransfer::Failed},
         {"dropped", {200, QByteArray(20000, 'x'), 0, true}, FileTransfer::Failed},
+        {"cut", {200, QByteArray(20000, 'x'), 0, false, 0, true}, FileTransfer::Failed},
+        {"cutsmall", {200, "KGMKILOGRAM", 0, false, 0, true}, FileTransfer::Failed},
         {"slow", {200, "late", 6000, false}, FileTransfer::Failed},
     };
     // Long enough for the quick answers on a loaded machine, short of the slow one's delay.

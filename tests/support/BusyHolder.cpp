@@ -1,11 +1,42 @@
 #include "support/BusyHolder.h"
 
 #include "platform/BusyWait.h"
+#include "support/KillRun.h"
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+// The other workstation's process: opens the database its first line names, then runs each line
+// it is given, answering "ok" or "no". It never waits for a lock: what it cannot take at once it
+// does not take.
+KILL_CHILD(BusyHolderWorkstation)
+{
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return;
+    sqlite3* db = nullptr;
+    const bool open = sqlite3_open_v2(line.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    std::fputs(open ? "ok\n" : "no\n", stdout);
+    std::fflush(stdout);
+    while (open && std::getline(std::cin, line)) {
+        const bool done = sqlite3_exec(db, line.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!done && !sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);  // half taken: nothing held
+        std::fputs(done ? "ok\n" : "no\n", stdout);
+        std::fflush(stdout);
+    }
+    sqlite3_close(db);
+}
 
 namespace testing_support {
 
@@ -15,7 +46,12 @@ BusyHolder::BusyHolder(const QString& connectionString,
                        std::function<void(platform::Connection&, const QString&)> before)
 {
     platform::SetBusyWaitLimit(std::chrono::milliseconds(100));
-    mOther.Open(connectionString);
+    bool started = StartKillChild(mOther, "BusyHolderWorkstation", mHome.path());
+    while (started && nextLine() != "ready")
+        started = mOther.state() == QProcess::Running;
+    EXPECT_TRUE(started) << "the other workstation's process did not start";
+    EXPECT_TRUE(run(platform::ConnectionStringValue(connectionString, QStringLiteral("Data Source"))))
+        << "the other workstation could not open the database";
     platform::SetStatementHooks(std::move(before), [this] {
         if (OnMainThread() && mHolding && mLetGoAtGiveUp)
             letGo();
@@ -28,14 +64,30 @@ BusyHolder::~BusyHolder()
     platform::SetBusyWaitLimit(std::chrono::milliseconds(5000));
     if (mHolding)
         letGo();
-    mOther.Close();
+    mOther.closeWriteChannel();
+    if (!mOther.waitForFinished(30000))
+        mOther.kill();
+}
+
+QByteArray BusyHolder::nextLine()
+{
+    while (!mOther.canReadLine())
+        if (!mOther.waitForReadyRead(60000))
+            return QByteArray();
+    return mOther.readLine().trimmed();
+}
+
+bool BusyHolder::run(const QString& sql)
+{
+    if (mOther.state() != QProcess::Running)
+        return false;
+    mOther.write(sql.toUtf8() + '\n');
+    return nextLine() == "ok";
 }
 
 bool BusyHolder::hold(const char* how)
 {
-    // Through the driver: the holder's own statement is none of the program's waits.
-    QSqlQuery q(mOther.Database());
-    if (!q.exec(QString::fromLatin1(how)))
+    if (!run(QString::fromLatin1(how)))
         return false;
     mHolding = true;
     mFiredWhileWaiting = false;
@@ -45,8 +97,7 @@ bool BusyHolder::hold(const char* how)
 
 void BusyHolder::letGo()
 {
-    QSqlQuery q(mOther.Database());
-    q.exec(QStringLiteral("ROLLBACK"));
+    run(QStringLiteral("ROLLBACK"));
     mHolding = false;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
-// Another workstation that holds a database in a write of its own (a transaction on a connection
-// of its own) for longer than a statement of this one waits: it lets go once a statement of the
-// main thread has given up waiting for it (platform/BusyWait.h), and a timer of the main thread is
-// due at once whenever it takes the database, so a test can tell whether the windows ran while
-// the statement waited. Statement waits are a tenth of a second while it lives.
+// Another workstation that holds a database in a write or a read of its own (a transaction in
+// another process: a copy of the test executable with a connection of its own) for longer than a
+// statement of this one waits: it lets go once a statement of the main thread has given up waiting
+// for it (platform/BusyWait.h), and a timer of the main thread is due at once whenever it takes the
+// database, so a test can tell whether the windows ran while the statement waited. Statement waits
+// are a tenth of a second while it lives. The other process never waits itself: what it cannot
+// take at once it does not take.
 #include "platform/Db.h"
 
+#include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace testing_support {
@@ -22,8 +26,10 @@ public:
     BusyHolder& operator=(const BusyHolder&) = delete;
 
     // Takes the database ("BEGIN EXCLUSIVE": nobody reads; "BEGIN IMMEDIATE": others read but do
-    // not write), without waiting itself; false when it could not.
+    // not write; kReading: others read and write but do not commit, the database being in
+    // rollback-journal mode), without waiting itself; false when it could not.
     bool hold(const char* how);
+    static constexpr const char* kReading = "BEGIN; SELECT count(*) FROM sqlite_master";
     void letGo();
     bool holding() const { return mHolding; }
     // Whether it lets go once a statement of the main thread gave up waiting for it (as it does
@@ -33,7 +39,11 @@ public:
     bool firedWhileWaiting() const { return mFiredWhileWaiting; }
 
 private:
-    platform::Connection mOther;
+    // Runs one line of SQL in the other process: whether it went through.
+    bool run(const QString& sql);
+    QByteArray nextLine();  // the other process's next line of output ("" when none came)
+    QTemporaryDir mHome;  // the other process's folder
+    QProcess mOther;
     bool mHolding = false;
     bool mLetGoAtGiveUp = true;
     bool mFiredWhileWaiting = false;

@@ -1,6 +1,6 @@
 // Another workstation holds the database (a transaction of its own connection) for longer than a
 // statement waits, from each moment of a Send/Receive on and at a status change of the send
-// window: the user is told in Thai which workstation writes and to press again, never the error
+// window: the user is told in Thai that another workstation writes and to press again, never the error
 // report; the window's timers fire while it waits; a run stops with nothing half done, and the next
 // Send/Receive sends and records every declaration.
 #include "paperless/PaperlessFixture.h"
@@ -9,6 +9,8 @@
 #include "platform/Clock.h"
 #include "support/BusyHolder.h"
 
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <cstdio>
 
@@ -45,13 +47,32 @@ protected:
         PaperlessEnv::TearDown();
     }
     // The moments: each statement this workstation sends on its own database outside a
-    // transaction, where the other one can take the whole database before it.
+    // transaction, where the other one can take the whole database before it; or (inside) each
+    // statement inside a unit of work, its commit included, where the other one takes what the
+    // database still gives: the whole of it before the unit's first write, else a read of its own
+    // that keeps the unit's commit from going through (the database is in rollback-journal mode).
     void beforeStatement(platform::Connection& c)
     {
-        if (&c != &own() || c.InTransaction() || !testing_support::OnMainThread() || other->holding())
+        if (&c != &own() || c.InTransaction() != inside || !testing_support::OnMainThread() || other->holding())
             return;
-        if (moment++ == holdAt && !other->hold("BEGIN EXCLUSIVE"))
-            ++holdAt;  // this workstation reads at this moment: the next one
+        if (moment++ == holdAt) {
+            const bool held = inside ? other->hold("BEGIN IMMEDIATE") || other->hold(testing_support::BusyHolder::kReading)
+                                     : other->hold("BEGIN EXCLUSIVE");
+            if (!held) {
+                ++holdAt;  // this workstation reads at this moment: the next one
+                return;
+            }
+            if (window) {
+                sendEnabledAtHold = window->SSCommand2->isEnabled();
+                barAtHold = !window->prgRun->isHidden();
+                // For a person to look at: WEXIL_WINDOW_SHOTS names a folder for pictures of the window.
+                if (const QString shots = qEnvironmentVariable("WEXIL_WINDOW_SHOTS"); !shots.isEmpty())
+                    for (const QSize size : {QSize(1024, 768), QSize(1280, 800)}) {
+                        window->resize(size);
+                        window->grab().save(QStringLiteral("%1/send-busy-%2.png").arg(shots).arg(size.width()));
+                    }
+            }
+        }
     }
     static std::unique_ptr<frmSend> open()
     {
@@ -61,6 +82,8 @@ protected:
         return w;
     }
     int count(const QString& sql) { return own().Query(sql).Field(0).toInt(); }
+    // Sends/receives once with the other workstation holding from each moment in turn.
+    void everyMoment();
     // What the user was shown that is an error report or a provider's text.
     QStringList rawErrors() const
     {
@@ -74,17 +97,22 @@ protected:
     std::unique_ptr<testing_support::BusyHolder> other;  // the other workstation
     int moment = 0;
     int holdAt = -1;
+    bool inside = false;  // the moments are the statements inside a unit
     std::unique_ptr<frmSend> window;
+    bool sendEnabledAtHold = true;  // the Send/Receive button when the other workstation took the database
+    bool barAtHold = false;         // the working bar then
 };
 
-TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheNextRunSendsAll)
+void BusyDatabaseTest::everyMoment()
 {
     window = open();
     moment = 0;
     window->SSCommand2_Click();
     ASSERT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='A'")), kDeclarations);
     const int moments = moment;
-    ASSERT_GT(moments, 10);
+    EXPECT_GT(moments, 10);
+    if (moments <= 10)
+        return;
     int held = 0, told = 0;
     for (int at = 0; at < moments; ++at) {
         SCOPED_TRACE(at);
@@ -99,15 +127,22 @@ TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheN
         if (moment <= holdAt)
             break;  // the run ended before
         ++held;
-        EXPECT_FALSE(other->holding()) << "nothing waited for the other workstation";
-        EXPECT_TRUE(other->firedWhileWaiting()) << "the window's timer did not fire while the run waited";
+        if (inside && other->holding()) {
+            // A unit that only read ends without waiting for the other's read.
+            other->letGo();
+        } else {
+            EXPECT_FALSE(other->holding()) << "nothing waited for the other workstation";
+            EXPECT_TRUE(other->firedWhileWaiting()) << "the window's timer did not fire while the run waited";
+        }
         // Told once (the run stops there), or a step that can do without the database at that
         // moment went on and the run finished.
         const qsizetype busy = prompter->texts().count(testing_support::BusyText(QStringLiteral(u"เครื่องอื่น")));
         EXPECT_LE(busy, 1);
-        if (busy == 1)
+        if (busy == 1) {
             ++told;
-        else
+            EXPECT_FALSE(prompter->texts().contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")))
+                << "told that nothing was done, then that all was: " << prompter->texts().join('|').toStdString();
+        } else
             EXPECT_TRUE(prompter->texts().contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")))
                 << "the run stopped without a word: " << prompter->texts().join('|').toStdString();
         EXPECT_EQ(rawErrors(), QStringList());
@@ -137,22 +172,62 @@ TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheN
     }
     std::printf("%d moments of a run, %d held, %d told\n", moments, held, told);
     EXPECT_GT(held, moments / 2);
-    EXPECT_GT(told, held / 2);
+    if (inside)
+        EXPECT_GT(told, 0);
+    else
+        EXPECT_GT(told, held / 2);
 }
 
-TEST_F(BusyDatabaseTest, AStatusChangeOnABusyDatabaseNamesTheWorkstationThatWrites)
+TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheNextRunSendsAll)
+{
+    everyMoment();
+}
+
+// A busy moment inside a unit of work: a statement of the unit or its commit meets the other
+// workstation (another process) and gives up; the unit leaves nothing half done, the user is told
+// once, and the next Send/Receive sends and records every declaration.
+TEST_F(BusyDatabaseTest, AtEachStatementInsideAUnitAndAtItsCommitNothingIsHalfDone)
+{
+    inside = true;
+    everyMoment();
+}
+
+// The lists are read again before anything goes: a database the other workstation keeps too long
+// then is told once, and the Send/Receive stops there (nothing written, nothing sent, no word
+// that it was done); the window shows it is working from the click on.
+TEST_F(BusyDatabaseTest, ABusyDatabaseWhileTheListsAreReadStopsTheSendReceiveBeforeItStarts)
+{
+    window = open();
+    prompter->clear();
+    moment = 0;
+    holdAt = 0;  // the first statement of the click
+    window->SSCommand2_Click();
+    ASSERT_GT(moment, 0);
+    EXPECT_FALSE(other->holding());
+    EXPECT_EQ(prompter->texts(), QStringList{testing_support::BusyText(QStringLiteral(u"เครื่องอื่น"))});
+    EXPECT_FALSE(sendEnabledAtHold) << "the window took input while the lists were read";
+    EXPECT_TRUE(barAtHold) << "no sign of work while the lists were read";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='O'")), kDeclarations);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), 0);
+    EXPECT_EQ(filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*")), QStringList());
+    EXPECT_TRUE(window->SSCommand2->isEnabled()) << "the window stayed disabled";
+    EXPECT_TRUE(window->prgRun->isHidden());
+}
+
+// The workstation that holds the send lock is not named: the write that kept the database can be
+// another's (here: the other workstation's, while WS-B holds the lock), and nothing tells whose.
+TEST_F(BusyDatabaseTest, AStatusChangeOnABusyDatabaseNamesNoWorkstationItCannotKnowWrites)
 {
     struct Case {
         const char* how;
         bool lockRow;      // WS-B holds the send lock
         bool letGoAtTell;  // the other workstation lets go once the change gave up waiting
-        QString station;
     };
     const Case cases[] = {
-        {"BEGIN IMMEDIATE", true, false, QStringLiteral(u"เครื่อง WS-B")},
-        {"BEGIN EXCLUSIVE", true, true, QStringLiteral(u"เครื่อง WS-B")},
-        {"BEGIN EXCLUSIVE", true, false, QStringLiteral(u"เครื่องอื่น")},  // nobody can read who it is
-        {"BEGIN IMMEDIATE", false, false, QStringLiteral(u"เครื่องอื่น")},
+        {"BEGIN IMMEDIATE", true, false},
+        {"BEGIN EXCLUSIVE", true, true},
+        {"BEGIN EXCLUSIVE", true, false},
+        {"BEGIN IMMEDIATE", false, false},
     };
     window = open();
     for (const Case& c : cases) {
@@ -170,7 +245,7 @@ TEST_F(BusyDatabaseTest, AStatusChangeOnABusyDatabaseNamesTheWorkstationThatWrit
         if (other->holding())
             other->letGo();
         EXPECT_TRUE(other->firedWhileWaiting());
-        EXPECT_EQ(prompter->texts(), QStringList{testing_support::BusyText(c.station)});
+        EXPECT_EQ(prompter->texts(), QStringList{testing_support::BusyText(QStringLiteral(u"เครื่องอื่น"))});
         EXPECT_EQ(hdr(refOf(1), QStringLiteral("STATUS")).toString(), QStringLiteral("O"));
     }
 }

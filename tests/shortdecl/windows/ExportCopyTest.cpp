@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
 namespace {
 
 const QString kGetExpData = QStringLiteral("(Form) frmShort::Sub GetExpData");
@@ -419,6 +422,61 @@ TEST_F(EditorPickTest, ManualHeaderAndLinesAreFiledOnceWithTheirLines)
     // The write-back saw the lines: the declared figures were kept beside the shipped ones.
     EXPECT_DOUBLE_EQ(exportDb().Query("select INVQTY1 from ddec where refno='R1' and item=2").Field(0).toDouble(), 4);
     EXPECT_TRUE(e.mLocked);
+}
+
+}  // namespace
+
+#include "support/BusyHolder.h"
+
+namespace {
+
+// "รับข้อมูลทุกรายการในใบขน" while another workstation takes the whole database at each moment of
+// the take in turn: the record is stored with its header and every line, or not at all and the
+// user is told that neither was taken.
+TEST_F(EditorPickTest, TakingEveryLineOnABusyDatabaseStoresHeaderAndLinesOrNothing)
+{
+    int moment = 0;
+    int holdAt = -1;
+    std::unique_ptr<testing_support::BusyHolder> other;
+    other = std::make_unique<testing_support::BusyHolder>(
+        own().ConnectionString(), [&](platform::Connection& c, const QString&) {
+            if (&c != &own() || c.InTransaction() || other->holding())
+                return;
+            if (moment++ == holdAt && !other->hold("BEGIN EXCLUSIVE"))
+                ++holdAt;
+        });
+    int held = 0, nothing = 0;
+    for (int at = 0;; ++at) {
+        SCOPED_TRACE(at);
+        own().Execute("delete from short_det");
+        own().Execute("delete from short_hdr");
+        frmShort& e = open();
+        pickWith(&frmGetExport::Command3_Click);
+        moment = 0;
+        holdAt = at;
+        e.Image3_Click();
+        if (moment <= holdAt)
+            break;  // the take ended before
+        ++held;
+        EXPECT_FALSE(other->holding());
+        if (stored("short_hdr") == 0) {
+            ++nothing;
+            EXPECT_EQ(stored("short_det"), 0);
+            EXPECT_EQ(e.mTransno, "New");
+            EXPECT_TRUE(prompter->texts().contains(ExportCopy::HeaderNotSavedText()))
+                << prompter->texts().join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(own().Query("select * from short_hdr where DECNO='A0011234567890'").RecordCount(), 1);
+            EXPECT_EQ(stored("short_det"), 2) << "a header stored without the lines asked for";
+            EXPECT_FALSE(prompter->texts().contains(ExportCopy::HeaderNotSavedText()));
+            // Shown as stored, unless reading it back met the other workstation (and said so).
+            if (prompter->texts().isEmpty())
+                EXPECT_EQ(e.arShortDet.size(), 2);
+        }
+    }
+    std::printf("%d moments held, %d took nothing\n", held, nothing);
+    EXPECT_GT(held, 0);
+    EXPECT_GT(nothing, 0);
 }
 
 }  // namespace
