@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "platform/Db.h"
+#include "reports/FieldWarnings.h"
 #include "reports/ReportFormat.h"
 
 #include <cmath>
@@ -264,7 +265,12 @@ void ContainerDocument::box(const QString& s, double x, double y, const QString&
 // The mark keeps a gap of white inside its box, a wider one over the box's foot.
 void ContainerDocument::checkMark(double y) { platform::DrawCheckMark(vp, SetX(1.4), SetY(y + 0.085), 0.3, 6.5); }
 
-void ContainerDocument::valueAt(double x, double y, const QString& s, double right, bool listCut)
+void ContainerDocument::noteCut(const QString& caption, const QString& shown)
+{
+    reports::NoteCut(warnings, reports::FieldPlace{reports::PageName(CurPage), caption}, shown);
+}
+
+void ContainerDocument::valueAt(const QString& caption, double x, double y, const QString& s, double right)
 {
     const double size = vp.fontSize();
     QVector<double> sizes{size};
@@ -272,8 +278,8 @@ void ContainerDocument::valueAt(double x, double y, const QString& s, double rig
         if (k < size)
             sizes << k;
     const platform::FittedText f = platform::FitText(vp, s, right - x, sizes);
-    if (listCut && f.cut && !warnings.contains(QStringLiteral("value cut to fit its place: ") + s))
-        warnings << QStringLiteral("value cut to fit its place: ") + s;
+    if (f.cut && !caption.isEmpty())
+        noteCut(caption, f.text);
     platform::PageFontSpec font = vp.font();
     const double full = vp.measurer().ascent(font);
     font.points = f.points;
@@ -459,16 +465,14 @@ void ContainerDocument::fitExporter(PlacedLine& placed, double room)
     if (placed.height > room && !parts.isEmpty()) {
         // Even at the least size: the last text keeps the lines that fit, the last one ending in "…".
         CellPart& last = parts.last();
-        const QString whole = last.text;
         vp.setLineSpacing(last.spacing);
-        QString kept = whole;
+        QString kept = last.text;
         while (!kept.isEmpty() && last.top + wrappedHeight(kept + QChar(0x2026), kExporterWidth, last.spacing) > room)
             kept.chop(std::max<qsizetype>(1, kept.size() / 20));
         last.text = kept + QChar(0x2026);
         layOut(placed.points);
-        const QString w = QStringLiteral("value cut to fit its place: ") + whole;
-        if (!warnings.contains(w))
-            warnings << w;
+        // Named once the page the row stands on is known.
+        placed.exporterCut = last.text;
     }
     for (CellPart& p : parts)
         p.boxHeight = std::max(p.boxHeight, std::ceil(p.height * 10 + 0.5) / 10);
@@ -516,13 +520,15 @@ void ContainerDocument::drawLine(const PlacedLine& placed, LineTotals& totals)
     drawExporter(placed);
     vp.setTextAlign(1);
     Trap("DoDocument", kLinePacks, [&] {
-        figureBox(reports::FormatNumber(Number(field("num_pack")), 0, 0) + QLatin1Char(' ') + Trim(field("unit_pack")),
+        figureBox(QStringLiteral(u"ลำดับ %1 จำนวนหีบห่อ/หน่วย").arg(Str(field("item"))),
+                  reports::FormatNumber(Number(field("num_pack")), 0, 0) + QLatin1Char(' ') + Trim(field("unit_pack")),
                   14, y, 2.7);
     });
     vp.setTextAlign(2);
     const QString weightUnit = Str(field("weight_u"));
     Trap("DoDocument", kLineWeight, [&] {
-        figureBox(reports::FormatNumber(Number(field("weight")), 3, 3) + QLatin1Char(' ')
+        figureBox(QStringLiteral(u"ลำดับ %1 น้ำหนักรวมหีบห่อ/หน่วย").arg(Str(field("item"))),
+                  reports::FormatNumber(Number(field("weight")), 3, 3) + QLatin1Char(' ')
                       + (weightUnit.isEmpty() ? QStringLiteral("KGM") : weightUnit),
                   16.7, y, 3);
     });
@@ -541,6 +547,9 @@ void ContainerDocument::drawExporter(const PlacedLine& placed)
 {
     if (placed.exporter.isEmpty())
         return;
+    if (!placed.exporterCut.isEmpty())
+        noteCut(QStringLiteral(u"ลำดับ %1 ชื่อผู้ส่งออก/ที่อยู่").arg(Str(placed.line.value(QStringLiteral("item")))),
+                placed.exporterCut);
     const double size = vp.fontSize();
     vp.setFontSize(placed.points);
     if (placed.exporter.size() == 1) {
@@ -560,13 +569,13 @@ void ContainerDocument::drawExporter(const PlacedLine& placed)
 
 // A figure of the packages or weight column: at the row's size when it fits its column, else
 // smaller (down to 6 points), cut and listed when not even so.
-void ContainerDocument::figureBox(const QString& s, double x, double y, double width)
+void ContainerDocument::figureBox(const QString& caption, const QString& s, double x, double y, double width)
 {
     const double size = vp.fontSize();
     const platform::FittedText f =
         platform::FitText(vp, s, width - kFigureMargin, platform::StepSizes(size, kLeastPoints));
-    if (f.cut && !warnings.contains(QStringLiteral("value cut to fit its place: ") + s))
-        warnings << QStringLiteral("value cut to fit its place: ") + s;
+    if (f.cut)
+        noteCut(caption, f.text);
     vp.setFontSize(f.points);
     box(f.text, x, y, platform::CmText(width), QStringLiteral("1cm"));
     vp.setFontSize(size);
@@ -581,9 +590,11 @@ void ContainerDocument::drawTotals(const LineTotals& totals)
     else if (weightUnit.isEmpty())
         weightUnit = QStringLiteral("KGM");
     vp.setTextAlign(1);
-    figureBox(reports::FormatNumber(totals.packs, 0, 0) + QLatin1Char(' ') + packUnit, 14, kTotalsY, 2.7);
+    figureBox(QStringLiteral(u"รวม/ยกไป จำนวนหีบห่อ/หน่วย"),
+              reports::FormatNumber(totals.packs, 0, 0) + QLatin1Char(' ') + packUnit, 14, kTotalsY, 2.7);
     vp.setTextAlign(2);
-    figureBox(reports::FormatNumber(totals.weight, 3, 3) + QLatin1Char(' ') + weightUnit, 16.7, kTotalsY, 3);
+    figureBox(QStringLiteral(u"รวม/ยกไป น้ำหนักรวมหีบห่อ/หน่วย"),
+              reports::FormatNumber(totals.weight, 3, 3) + QLatin1Char(' ') + weightUnit, 16.7, kTotalsY, 3);
 }
 
 }  // namespace containerdocs

@@ -132,7 +132,11 @@ protected:
     void underline(double a, double b, double y);
     // A value written at (x, y) on the rule that ends at `right`: a wider one is drawn smaller
     // (the sizes of AdjFont, then 7 and 6 points) on the same baseline, and cut at 6 points.
-    void valueAt(double x, double y, const QString& s, double right, bool listCut = true);
+    // A cut value is named in `warnings` by the page, `caption` (its field's caption on the form)
+    // and what was printed; a caption drawn so (empty `caption`) is named by none.
+    void valueAt(const QString& caption, double x, double y, const QString& s, double right);
+    // Names a value cut to fit its place in `warnings` (each once) on the page being drawn.
+    void noteCut(const QString& caption, const QString& shown);
     // The "X" of the check box of a row, centred inside the box.
     void checkMark(double y);
     // The check box of a row: (1.4, y + 0.1) to (1.7, y + 0.4).
@@ -209,6 +213,7 @@ private:
         double height = 0;  // from the row's top to the foot of its lowest text
         int page = 1;
         double y = 0;
+        QString exporterCut;  // what was printed of the exporter's text cut to fit its cell ("" when whole)
     };
     FormTexts mTexts;
     void probeSchema();
@@ -224,7 +229,7 @@ private:
     void drawLine(const PlacedLine& line, LineTotals& totals);
     void drawExporter(const PlacedLine& line);
     void drawTotals(const LineTotals& totals);
-    void figureBox(const QString& s, double x, double y, double width);
+    void figureBox(const QString& caption, const QString& s, double x, double y, double width);
     // Height (cm) of a text wrapped in `widthCm` at the canvas's font and spacing.
     double wrappedHeight(const QString& text, double widthCm, double spacing);
 

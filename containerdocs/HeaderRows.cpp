@@ -140,8 +140,7 @@ double ContainerDocument::DrawAddressRow(double y)
         vp.setFontSize(font.points);
         const platform::FittedText f = platform::FitText(vp, rest.trimmed(), width, {font.points});
         text = lines.first() + QLatin1Char('\n') + f.text;
-        if (!warnings.contains(QStringLiteral("value cut to fit its place: ") + address))
-            warnings << QStringLiteral("value cut to fit its place: ") + address;
+        noteCut(QStringLiteral(u"ที่อยู่"), text);
     }
     const double drop = platform::TwipsToCm(full - vp.measurer().ascent(font));
     vp.setFontSize(font.points);
@@ -281,10 +280,10 @@ void ContainerDocument::DrawApplicant(double y, const QString& nameColumn)
 {
     textAt(1.4, y, QStringLiteral(u"ข้าพเจ้า"));
     // Values start a word space after their captions.
-    valueAt(2.6, y, hdrStr(nameColumn), 13.2);
+    valueAt(QStringLiteral(u"ข้าพเจ้า"), 2.6, y, hdrStr(nameColumn), 13.2);
     underline(2.5, 13.2, y);
     textAt(13.3, y, QStringLiteral(u"เลขประจำตัวผู้เสียภาษี"));
-    valueAt(16.62, y, hdrStr(QStringLiteral("comptax")), 19.7);
+    valueAt(QStringLiteral(u"เลขประจำตัวผู้เสียภาษี"), 16.62, y, hdrStr(QStringLiteral("comptax")), 19.7);
     underline(16.5, 19.6, y);
 }
 
@@ -297,7 +296,7 @@ void ContainerDocument::DrawContainerRow(double y)
     textAt(4.65, y, containerKind());
     underline(4.5, 9.8, y);
     textAt(10.2, y, QStringLiteral(u"หมายเลข"));
-    valueAt(11.7, y, hdrStr(QStringLiteral("contno")), 19.6);
+    valueAt(QStringLiteral(u"หมายเลข"), 11.7, y, hdrStr(QStringLiteral("contno")), 19.6);
     underline(11.7, 19.6, y);
 }
 
@@ -308,25 +307,25 @@ void ContainerDocument::DrawCarRow(double y)
         checkMark(y);
     textAt(1.9, y, QStringLiteral(u"รถยนต์"));
     textAt(3.05, y, QStringLiteral(u"ประเภท"));
-    valueAt(4.3, y, hdrStr(QStringLiteral("cartype")), 10.1);
+    valueAt(QStringLiteral(u"ประเภท"), 4.3, y, hdrStr(QStringLiteral("cartype")), 10.1);
     underline(4.3, 10.1, y);
     textAt(10.2, y, QStringLiteral(u"เลขทะเบียน"));
-    valueAt(12.05, y, hdrStr(QStringLiteral("carlicense")), 14);
+    valueAt(QStringLiteral(u"เลขทะเบียน"), 12.05, y, hdrStr(QStringLiteral("carlicense")), 14);
     underline(11.9, 14, y);
     textAt(14.1, y, QStringLiteral(u"จังหวัด"));
     if (const auto province = ProvinceName())
-        valueAt(15.2, y, *province, 19.6);
+        valueAt(QStringLiteral(u"จังหวัด"), 15.2, y, *province, 19.6);
     underline(15.2, 19.6, y);
 }
 
 void ContainerDocument::DrawSlipAndPortRow(double y)
 {
     textAt(0.2, y, QStringLiteral(u"ตามใบกำกับการขนย้ายสินค้าเลขที่"));
-    valueAt(5.1, y, hdrStr(QStringLiteral("goodsno")), 8.2);
+    valueAt(QStringLiteral(u"ตามใบกำกับการขนย้ายสินค้าเลขที่"), 5.1, y, hdrStr(QStringLiteral("goodsno")), 8.2);
     underline(5.1, 8.2, y);
     textAt(8.4, y, QStringLiteral(u"เพื่อส่งออกทางท่า"));
     if (const auto port = LoadPortText())
-        valueAt(11, y, *port, 19.6);
+        valueAt(QStringLiteral(u"เพื่อส่งออกทางท่า"), 11, y, *port, 19.6);
     underline(11, 19.6, y);
 }
 
@@ -334,11 +333,11 @@ void ContainerDocument::DrawVehicleRow(double y, double vehicleEnd, const QStrin
                                        double voyageX)
 {
     textAt(0.2, y, QStringLiteral(u"โดยยานพาหนะ"));
-    valueAt(2.6, y, vehicleText(), std::min(vehicleEnd, captionX));
+    valueAt(QStringLiteral(u"โดยยานพาหนะ"), 2.6, y, vehicleText(), std::min(vehicleEnd, captionX));
     underline(2.6, vehicleEnd, y);
     // The caption ends before the voyage written at voyageX.
-    valueAt(captionX, y, voyageCaption, voyageX - 0.05, false);
-    valueAt(voyageX, y, voyageText(), 19.6);
+    valueAt(QString(), captionX, y, voyageCaption, voyageX - 0.05);
+    valueAt(voyageCaption, voyageX, y, voyageText(), 19.6);
     underline(voyageX, 19.6, y);
 }
 
@@ -346,7 +345,7 @@ void ContainerDocument::DrawDischargeRow(double y)
 {
     textAt(0.2, y, QStringLiteral(u"ท่าขนถ่ายสินค้า"));
     if (const auto port = DischargePortText())
-        valueAt(2.6, y, *port, 19.6);
+        valueAt(QStringLiteral(u"ท่าขนถ่ายสินค้า"), 2.6, y, *port, 19.6);
     underline(2.6, 19.6, y);
 }
 

@@ -46,7 +46,7 @@ void PortChangeRequest::PrnHdr()
     textAt(0.2, y, QStringLiteral(u"ขออนุญาตแก้ไขเขตท่าที่จะขนถ่ายสินค้า เป็นส่งออกทางท่า"));
     if (const auto change = ChangeRow()) {
         if (const auto name = PortName(MyFunc::dfStr(change->value(QStringLiteral("load_port"))))) {
-            valueAt(8.4, y, *name, 19.6);
+            valueAt(QStringLiteral(u"ขออนุญาตแก้ไขเขตท่าที่จะขนถ่ายสินค้า เป็นส่งออกทางท่า"), 8.4, y, *name, 19.6);
             underline(8.3, 19.6, y);
         }
     }

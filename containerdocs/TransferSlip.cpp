@@ -43,7 +43,7 @@ void TransferSlip::PrnHdr()
     y += step;
     textAt(0.2, y, QStringLiteral(u"ถูกต้องครบถ้วน เพื่อส่งออกทางท่า"));
     if (const auto port = LoadPortText())
-        valueAt(5.05, y, *port, 19.6);
+        valueAt(QStringLiteral(u"ถูกต้องครบถ้วน เพื่อส่งออกทางท่า"), 5.05, y, *port, 19.6);
     underline(4.9, 19.6, y);
     y += step;
     DrawVehicleRow(y, 15.8, QStringLiteral(u"เที่ยวเรือ/บิน"), 16, 17.9);

@@ -29,7 +29,7 @@ void VesselChangeRequest::PrnHdr()
     textAt(12.1, y, containerKind());
     underline(12, 13.5, y);
     textAt(13.8, y, QStringLiteral(u"หมายเลข"));
-    valueAt(15.5, y, hdrStr(QStringLiteral("contno")), 19.6);
+    valueAt(QStringLiteral(u"หมายเลข"), 15.5, y, hdrStr(QStringLiteral("contno")), 19.6);
     underline(15.5, 19.6, y);
     y += step;
     DrawSlipAndPortRow(y);
@@ -44,11 +44,11 @@ void VesselChangeRequest::PrnHdr()
     textAt(0.2, y, QStringLiteral(u"เป็นชื่อเรือ"));
     const auto change = ChangeRow();
     if (change)
-        valueAt(1.8, y, MyFunc::dfStr(change->value(QStringLiteral("vessel"))), 14.8);
+        valueAt(QStringLiteral(u"เป็นชื่อเรือ"), 1.8, y, MyFunc::dfStr(change->value(QStringLiteral("vessel"))), 14.8);
     underline(1.8, 14.8, y);
     textAt(15, y, QStringLiteral(u"เป็นเที่ยวเรือ"));
     if (change)
-        valueAt(16.9, y, MyFunc::dfStr(change->value(QStringLiteral("voy"))), 19.6);
+        valueAt(QStringLiteral(u"เป็นเที่ยวเรือ"), 16.9, y, MyFunc::dfStr(change->value(QStringLiteral("voy"))), 19.6);
     underline(16.8, 19.6, y);
     y += step;
 

@@ -41,42 +41,7 @@ void HalfSpacedBox(const PageContext& w, const QString& text, double x, double y
 
 double LastBoxCm(const PageContext& w) { return w.vp->lastTextBoxHeight() / 1440.0 * 2.54; }
 
-QString PageName(int page) { return QStringLiteral(u"หน้า %1").arg(page); }
-
-namespace {
-const QString kShownMark = QStringLiteral(u" พิมพ์ได้เพียง \"");
-}
-
-QString CutWarning(const FieldPlace& place, const QString& shown)
-{
-    // One line: the value's own line breaks become blanks.
-    const QString printed = shown.simplified();
-    return QStringLiteral(u"%1 ช่อง \"%2\" ข้อความยาวเกินช่อง").arg(place.page, place.caption) + kShownMark + printed
-           + QLatin1Char('"');
-}
-
-QString CutShown(const QString& warning)
-{
-    const qsizetype at = warning.lastIndexOf(kShownMark);
-    if (at < 0 || !warning.endsWith(QLatin1Char('"')))
-        return QString();
-    const qsizetype from = at + kShownMark.size();
-    return warning.mid(from, warning.size() - 1 - from);
-}
-
-void NoteCut(QStringList& warnings, const FieldPlace& place, const QString& shown)
-{
-    const QString warning = CutWarning(place, shown);
-    if (!warnings.contains(warning))
-        warnings << warning;
-}
-
 FieldPlace Field(const PageContext& w, const QString& caption) { return {PageName(w.page.CurPage), caption}; }
-
-QString FieldWarning(const FieldPlace& place, const QString& what)
-{
-    return QStringLiteral(u"%1 ช่อง \"%2\" %3").arg(place.page, place.caption, what);
-}
 
 void NoteField(const PageContext& w, const QString& caption, const QString& what)
 {

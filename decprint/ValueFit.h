@@ -4,6 +4,7 @@
 // a cut value is named in the composition's warnings (the preview's status line).
 #include "decprint/DeclarationPrint.h"
 #include "platform/PageLength.h"
+#include "reports/FieldWarnings.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,26 +30,15 @@ constexpr double kInkClearCm = 0.08;
 constexpr double kInkClearUnderCm = 0.12;
 // The smallest size a value is made to fit its place at (points).
 constexpr double kFitFloorPt = 6;
-// Where a value stands, for the warning that names it when it is cut: the page ("หน้า 1") and
-// the caption of its field on the form.
-struct FieldPlace {
-    QString page;
-    QString caption;
-};
-// The page of the declaration being composed, as a warning names it.
-QString PageName(int page);
-// The warning of a value cut to fit its place: one line, naming the page, the field's caption and
-// what was printed of the value.
-QString CutWarning(const FieldPlace& place, const QString& shown);
-// What was printed of a cut value, as a warning names it ("" when it names none).
-QString CutShown(const QString& warning);
-// Names a value cut to fit its place in the composition's warnings (each once): the field and
-// what was printed.
-void NoteCut(QStringList& warnings, const FieldPlace& place, const QString& shown);
+// Where a value stands and the warnings that name it (page, caption, what was printed): the
+// words every printed document uses.
+using reports::CutShown;
+using reports::CutWarning;
+using reports::FieldPlace;
+using reports::FieldWarning;
+using reports::NoteCut;
+using reports::PageName;
 void NoteCut(const PageContext& w, const QString& caption, const QString& shown);
-// A warning naming a field of the declaration: the page, the field's caption on the form and
-// what is wrong with it ("หน้า 2 ช่อง "รายการที่ 4 ราคาของ FOB" ไม่มีข้อมูล เว้นว่างไว้").
-QString FieldWarning(const FieldPlace& place, const QString& what);
 // Adds it to the warnings of the page being composed (each text once).
 void NoteField(const PageContext& w, const QString& caption, const QString& what);
 // What a warning says of a field that has no value and is left empty.

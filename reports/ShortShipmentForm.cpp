@@ -1,5 +1,7 @@
 #include "reports/ShortShipmentForm.h"
 
+#include "reports/FieldWarnings.h"
+
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
@@ -103,6 +105,12 @@ constexpr double kInvNoX = 13.5, kInvNoRight = 19.8;
 constexpr double kInvDateX = 21.1, kInvDateRight = 23.8;
 const QString kInvNoCaption = QStringLiteral(u"บัญชีราคาสินค้าเลขที่");
 const QString kInvDateCaption = QStringLiteral(u"ลงวันที่");
+// The captions of the line table's columns, of its totals row, and of the amount the exchange
+// rate's line stands under, as the warnings name them.
+const QString kColumnHeads[] = {QStringLiteral(u"น้ำหนัก"), QStringLiteral(u"ปริมาณ"), QStringLiteral(u"จำนวนหีบห่อ"),
+                                QStringLiteral(u"ราคา FOB เงินบาท")};
+const QString kTotalsCaption = QStringLiteral(u"รวม/ยกไป");
+const QString kRateCaption = QStringLiteral(u"รวมเป็นมูลค่าการส่งออกจริง ราคา FOB");
 // What the letters of the table's figures reach: digits, commas, unit codes, and brackets round
 // a foreign amount.
 const QString kFigures = QStringLiteral("0,9KGM");
@@ -164,11 +172,15 @@ bool ShortShipmentForm::foreignCurrency() const
     return !mCurrency.trimmed().isEmpty() && mCurrency.compare(QStringLiteral("THB"), Qt::CaseInsensitive) != 0;
 }
 
-void ShortShipmentForm::noteCut(const QString& text)
+void ShortShipmentForm::noteCut(const QString& caption, const QString& shown)
 {
-    const QString w = QStringLiteral("value cut to fit its place: ") + text;
-    if (!warnings.contains(w))
-        warnings << w;
+    NoteCut(warnings, FieldPlace{PageName(vp.currentPage()), caption}, shown);
+}
+
+QString ShortShipmentForm::cellCaption(int k)
+{
+    const QString group = k < 4 ? QStringLiteral(u"รายการสินค้าส่งออกจริง") : QStringLiteral(u"รายการสินค้าไม่ได้ส่งออก");
+    return group + QLatin1Char(' ') + kColumnHeads[k % 4];
 }
 
 void ShortShipmentForm::rowStart(double above, double ruleBelow)
@@ -242,8 +254,16 @@ void ShortShipmentForm::rowEnd()
     mRow.foot = mRow.top;
     for (int i = 0; i < placed.size(); ++i) {
         const Placed& p = placed[i];
-        if (p.fit.cut)
-            noteCut(mRow.texts[i].text);
+        if (p.fit.cut) {
+            // A value is named by the caption before it in its row.
+            QString name = kRateCaption;
+            for (int j = i - 1; j >= 0; --j)
+                if (!mRow.texts[j].isValue) {
+                    name = mRow.texts[j].text.trimmed();
+                    break;
+                }
+            noteCut(name, p.fit.lines.join(QLatin1Char(' ')));
+        }
         vp.setFontSize(p.fit.points);
         const double ascent = platform::TwipsToCm(vp.measurer().ascent(vp.font()));
         if (p.fit.lines.size() == 1) {
@@ -561,11 +581,11 @@ const ShortShipmentForm::InvoiceLines& ShortShipmentForm::invoiceLines()
         // At the least size: the lines that fit, the last one ending where it must in "…".
         const double size = vp.fontSize();
         vp.setFontSize(kLeastPoints);
-        const auto keep = [&](QStringList& lines, const QString& list, double width) {
+        const auto keep = [&](QStringList& lines, const QString& list, double width, const QString& caption) {
             if (lines.isEmpty()) {
                 // An item wider than its place: one line, cut.
                 lines = QStringList{platform::FitText(vp, list, platform::TwipsToCm(width), {kLeastPoints}).text};
-                noteCut(list);
+                noteCut(caption, lines.first());
                 return;
             }
             if (lines.size() <= kInvoiceLines)
@@ -575,10 +595,10 @@ const ShortShipmentForm::InvoiceLines& ShortShipmentForm::invoiceLines()
                 rest.remove(0, rest.indexOf(lines[i]) + lines[i].size());
             lines = lines.mid(0, kInvoiceLines - 1);
             lines << platform::FitText(vp, rest.trimmed(), platform::TwipsToCm(width), {kLeastPoints}).text;
-            noteCut(list);
+            noteCut(caption, lines.join(QLatin1Char(' ')));
         };
-        keep(inv->numbers, mInvNoList, numbersWidth);
-        keep(inv->dates, mInvDateList, datesWidth);
+        keep(inv->numbers, mInvNoList, numbersWidth, kInvNoCaption);
+        keep(inv->dates, mInvDateList, datesWidth, kInvDateCaption);
         vp.setFontSize(size);
     }
     inv->count = int(std::max(inv->numbers.size(), inv->dates.size()));
@@ -748,12 +768,10 @@ void ShortShipmentForm::PrnHdr()
     box(QStringLiteral(u"รายการสินค้าส่งออกจริง"), 1.7, 9.6 + g, group, QStringLiteral("1cm"));
     box(QStringLiteral(u"รายการสินค้าไม่ได้ส่งออก"), 1.7 + 4 * 3.19, 9.6 + g, group, QStringLiteral("1cm"));
     box(QStringLiteral(u"ลำดับที่"), 0, 9.9 + g, QStringLiteral("1.7cm"), QStringLiteral("1cm"));
-    const QString heads[] = {QStringLiteral(u"น้ำหนัก"), QStringLiteral(u"ปริมาณ"), QStringLiteral(u"จำนวนหีบห่อ"),
-                             QStringLiteral(u"ราคา FOB เงินบาท")};
     for (int k = 0; k < 8; ++k)
-        box(heads[k % 4], 1.7 + k * 3.19, 10.3 + g, platform::CmText(3.19), QStringLiteral("1cm"));
+        box(kColumnHeads[k % 4], 1.7 + k * 3.19, 10.3 + g, platform::CmText(3.19), QStringLiteral("1cm"));
     vp.line(SetX(0), SetY(16.2), SetX(27.2), SetY(16.2));
-    box(QStringLiteral(u"รวม/ยกไป"), 0, 16.3, platform::CmText(1.7), QStringLiteral("1cm"));
+    box(kTotalsCaption, 0, 16.3, platform::CmText(1.7), QStringLiteral("1cm"));
     vp.setTextAlign(0);
 
     // Signature block and send record.
@@ -808,7 +826,7 @@ void ShortShipmentForm::PrnSum()
                     mSumFits.insert(k, {text, f});
             }
             if (f.cut)
-                noteCut(text);
+                noteCut(kTotalsCaption + QLatin1Char(' ') + cellCaption(k), f.lines.join(QLatin1Char(' ')));
             // The lines of a list keep closer than the row's texts, at their own size.
             const double pitch = mCellPitch;
             const TextInk ink = mCellInk;
@@ -824,7 +842,7 @@ void ShortShipmentForm::PrnSum()
             for (const QString& t : texts) {
                 const CellFit f = FitCell(vp, t, width, sizes);
                 if (f.cut)
-                    noteCut(t);
+                    noteCut(kTotalsCaption + QLatin1Char(' ') + cellCaption(k), f.lines.join(QLatin1Char(' ')));
                 cellText(f.lines, f.points, k, top, line);
                 line += int(f.lines.size());
             }
@@ -1031,7 +1049,7 @@ void ShortShipmentForm::DoDocument()
                     for (const QString& t : cells[k]) {
                         m.fits[k] << FitCell(vp, t, cellWidth, cellSizes);
                         if (m.fits[k].last().cut)
-                            m.cut << t;
+                            m.cut.push_back({k, m.fits[k].last().lines.join(QLatin1Char(' '))});
                         lines += int(m.fits[k].last().lines.size());
                     }
                     m.tallest = std::max(m.tallest, lines);
@@ -1039,8 +1057,6 @@ void ShortShipmentForm::DoDocument()
             }
             const MeasuredRow& r = reuse ? kept[index] : fresh;
             vp.setFontSize(mCellPoints);
-            for (const QString& t : r.cut)
-                noteCut(t);
             if (r.found && chkfob_vf)
                 mLineCurr = r.lineCurr;
             const double wt = r.wt, qty = r.qty, pk = r.pk, fb = r.fb, ff = r.ff;
@@ -1062,6 +1078,9 @@ void ShortShipmentForm::DoDocument()
                 vp.setFontSize(mCellPoints);
                 mRowY = 11.0 + mGrowth;
             }
+            // Named on the page the row is drawn on.
+            for (const auto& [k, shown] : r.cut)
+                noteCut(QStringLiteral(u"ลำดับที่ %1 ").arg(r.decline) + cellCaption(k), shown);
             if (!measuring) {
                 const double top = mRowY + halfPen() + kClearOfRule;
                 vp.setTextAlign(1);

@@ -53,7 +53,8 @@ public:
     void PrnSum();
     void DispLine(const QVariant& text, double x1, double y, double x2);
     void DispLine(const QVariant& text, double x1, double y, double x2, double room);
-    // Values cut to fit their place, in the order met (one entry per text).
+    // Values cut to fit their place, in the order met (one entry per text), each named by page and
+    // field ("หน้า 1 ช่อง "ที่อยู่" ข้อความยาวเกินช่อง พิมพ์ได้เพียง "…"").
     QStringList warnings;
 
     // ---- state the composition leaves
@@ -94,7 +95,11 @@ private:
     // A text of the line table or its totals row, right-aligned in column k, its lines from
     // `firstLine` on (lines of the row's size counted from the row's top `top`).
     void cellText(const QStringList& lines, double points, int k, double top, int firstLine);
-    void noteCut(const QString& text);
+    // Names a value cut to fit its place in `warnings`: the page being drawn, the field's caption
+    // and what was printed of the value.
+    void noteCut(const QString& caption, const QString& shown);
+    // The caption of column k (0-7) of the line table: its group and its heading.
+    static QString cellCaption(int k);
     double halfPen() const;
     void box(const QString& s, double x, double y, const QString& w, const QString& h, bool wrap = false);
     bool foreignCurrency() const;
@@ -133,7 +138,7 @@ private:
         QString weightUnit, qtyUnit, packUnit, lineCurr;
         QVector<CellFit> fits[8];
         int tallest = 1;
-        QStringList cut;
+        std::vector<std::pair<int, QString>> cut;  // column and what was printed of each text cut
     };
     // What the measured rows depend on besides the tables.
     struct MeasuredKey {

@@ -85,23 +85,32 @@ void AirPlacer::FitBox(const QString& caption, const QString& text, double x, do
     vp->setFontSize(oldSize);
 }
 
+int BarcodeModuleDots(int modules, double percent, double roomCm)
+{
+    // one module of the picture is 15 twips (a pixel at 96 dpi) at 100 %
+    const double askedCm = percent / 100 * platform::TwipsToCm(15);
+    for (int dots = std::max(kLeastModuleDots, int(std::floor(askedCm / kPrinterDotCm + 1e-9)));
+         dots >= kLeastModuleDots; --dots)
+        if (modules * dots * kPrinterDotCm <= roomCm + 1e-9)
+            return dots;
+    return 0;
+}
+
 bool AirPlacer::Barcode(const QString& caption, const QString& text, double x, double y, double percent, int heightPx,
                         double ruleCm) const
 {
     const platform::PagePicture pic = clsCode128::BarcodePicture(text, heightPx);
     if (pic.isNull())
         return false;
-    // one pixel of the picture is 15 twips at 100 %
-    const double fullCm = platform::TwipsToCm(pic.naturalWidthPx() * 15.0);
-    const double widthPercent = std::min(percent, 100 * (ruleCm - 0.05 - x) / fullCm);
-    if (widthPercent < kNarrowestBarPercent) {
+    const int dots = BarcodeModuleDots(pic.naturalWidthPx(), percent, ruleCm - 0.05 - x);
+    if (dots == 0) {
         const QString warning = FieldWarning(FieldPlace{PageName(vp->currentPage()), caption},
                                              QStringLiteral(u"บาร์โค้ดยาวเกินช่อง พิมพ์เฉพาะตัวเลข"));
         if (!cuts.contains(warning))
             cuts << warning;
         return false;
     }
-    vp->picture(pic, SetPosX(x), SetPosY(y), platform::PageLength::percent(widthPercent),
+    vp->picture(pic, SetPosX(x), SetPosY(y), platform::PageLength(pic.naturalWidthPx() * dots * kPrinterDotCm),
                 platform::PageLength::percent(percent));
     return true;
 }

@@ -15,6 +15,19 @@ namespace decprint {
 // trimmed); "" for any other code.
 QString AirWarehouseCode(const QString& relePort);
 
+// A dot of a 300-dpi office printer (cm). A bar as wide as a whole number of dots is drawn as
+// wide by such a printer (and by one of 600 dpi) wherever it stands on the page, as all its edges
+// fall alike between the dots; a bar of a dot and a half comes out one or two dots wide.
+constexpr double kPrinterDotCm = 2.54 / 300;
+// The narrowest module a barcode is printed at, in such dots: the least a 300-dpi printer draws
+// and a scanner reads back every time.
+constexpr int kLeastModuleDots = 2;
+// The module width (in printer dots) of a barcode of `modules` modules (quiet zones included)
+// asked at `percent` of one module a pixel at 96 dpi: the widest whole number of dots not wider
+// than asked (at least kLeastModuleDots) at which it is at most `roomCm` wide; 0 when it is wider
+// even at kLeastModuleDots.
+int BarcodeModuleDots(int modules, double percent, double roomCm);
+
 class AirPlacer {
 public:
     // `yShift` is added after the half-sheet offset (-0.2 on the request); `wrap` is the word
@@ -44,15 +57,14 @@ public:
     // declaration's pages name them: the composition's warnings, shown by the preview.
     mutable QStringList cuts;
     // The Code 128 barcode of `text` (`heightPx` pixels high, one pixel a module) with its top
-    // left corner at (x, y), scaled to `percent` of its size, its quiet zones included half a
-    // millimetre left of the rule at `ruleCm`: where it would end past that, its bars are narrower (down to
-    // kNarrowestBarPercent, a module 0.13 mm, what a scanner still reads); a barcode that does
-    // not fit even then is left out and named in `cuts` by `caption`, the number printed beside
-    // it standing alone. A text Code 128 cannot carry (characters above 127) draws nothing;
-    // returns whether a barcode was drawn.
+    // left corner at (x, y), `percent` of its size high, its modules a whole number of printer
+    // dots wide (BarcodeModuleDots) so that its quiet zones end half a millimetre left of the
+    // rule at `ruleCm`; a barcode that does not fit even at the narrowest module a scanner reads
+    // is left out and named in `cuts` by page and `caption`, the number printed beside it standing
+    // alone. A text Code 128 cannot carry (characters above 127) draws nothing; returns whether a
+    // barcode was drawn.
     bool Barcode(const QString& caption, const QString& text, double x, double y, double percent, int heightPx,
                  double ruleCm) const;
-    static constexpr double kNarrowestBarPercent = 50;
 
     // Pieces of a drawn form, each under the error trap of `proc` (reported, drawing goes on):
     // a caption through DispText, a rectangle and a line between two points.

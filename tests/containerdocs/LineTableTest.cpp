@@ -243,9 +243,17 @@ TEST_F(LineTableTest, ExporterTextsWrapAndTheirRowGrows)
                 previousFoot = foot;
             }
         }
-        EXPECT_EQ(form.warnings.size(), c.cut ? 1 : 0);
-        if (c.cut) {
-            EXPECT_TRUE(form.warnings.value(0).contains(address));
+        // Each cut text named in Thai by the page its row stands on, the row's item and the column,
+        // with what was printed of it.
+        EXPECT_EQ(form.warnings.size(), c.cut ? 3 : 0) << form.warnings.join(u'\n').toStdString();
+        for (int k = 0; c.cut && k < form.warnings.size(); ++k) {
+            const QString w = form.warnings[k];
+            EXPECT_TRUE(w.startsWith(
+                QStringLiteral(u"หน้า %1 ช่อง \"ลำดับ %2 ชื่อผู้ส่งออก/ที่อยู่\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"abcde abcde")
+                    .arg(k + 1)
+                    .arg(k + 1)))
+                << w.toStdString();
+            EXPECT_TRUE(w.endsWith(QStringLiteral(u"…\""))) << w.toStdString();
         }
     }
 }

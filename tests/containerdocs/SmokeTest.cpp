@@ -92,7 +92,12 @@ TEST_F(SmokeTest, LongHeaderValuesKeepToTheirRules)
     EXPECT_TRUE(testing_support::SmokePng(vp.document(), 1, QStringLiteral("containerdocs-transfer-slip-long")));
     const auto found = testing_support::PageCollisions(vp.document(), 1);
     EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
-    EXPECT_EQ(doc.warnings, (QStringList{QStringLiteral("value cut to fit its place: 0412W-EXTRA-LONG-VOYAGE")}));
+    // Named in Thai by page and caption, with what was printed of it.
+    ASSERT_EQ(doc.warnings.size(), 1) << doc.warnings.join(u'\n').toStdString();
+    const QString shown = doc.warnings[0].section(QStringLiteral(u"พิมพ์ได้เพียง \""), 1).chopped(1);
+    EXPECT_EQ(doc.warnings[0], QStringLiteral(u"หน้า 1 ช่อง \"เที่ยวเรือ/บิน\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"%1\"").arg(shown));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("0412W")) && shown.endsWith(u'\u2026')) << shown.toStdString();
+    EXPECT_TRUE(testing_support::FindPageText(vp.document(), shown, 1)) << "the warning names what was printed";
     // The licences fit whole between 6 and 8 points.
     const auto licence =
         testing_support::PageTextsStarting(vp.document(), QStringLiteral("71-5678 / 72-9999 / 70-1111"), 1);

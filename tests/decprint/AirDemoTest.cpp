@@ -29,12 +29,22 @@ TEST_F(AirDemoTest, DemoAirDeclarationHasEveryDocument)
     EXPECT_EQ(vp.pageCount(), 1);
     EXPECT_TRUE(Struck(vp.document(), QStringLiteral("  CT  ")));
     EXPECT_TRUE(Text(vp.document(), QStringLiteral("1,450.500")).has_value());
+    // Its barcodes read back as a 300-dpi office printer prints them.
+    const auto readsBack = [&](const QString& name) {
+        const QVector<PictureAt> pics = Pictures(vp.document());
+        EXPECT_FALSE(pics.isEmpty());
+        const QStringList read = ScannedBarcodes(vp.document(), 1, path(name));
+        for (const PictureAt& p : pics)
+            EXPECT_TRUE(read.contains(p.text)) << p.text.toStdString() << " read: " << read.join(u' ').toStdString();
+    };
+    readsBack(QStringLiteral("slip.pdf"));
 
     AirRequestDocument request(vp);
     request.mQuery = AirFilter::ForRefNo(QStringLiteral("EX26120003"));
     ASSERT_TRUE(request.DoDocument());
     EXPECT_TRUE(Text(vp.document(), QStringLiteral("TG930")).has_value());
     EXPECT_TRUE(Text(vp.document(), QStringLiteral("21799887766")).has_value());
+    readsBack(QStringLiteral("request.pdf"));
 
     EBillForm form(vp);
     form.mRefno = QStringLiteral("EX26120003");

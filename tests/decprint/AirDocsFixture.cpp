@@ -1,6 +1,36 @@
 #include "AirDocsFixture.h"
 
+#include "platform/PdfOutput.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
 namespace air_test {
+
+QStringList ScannedBarcodes(const platform::PageDocument& doc, int page, const QString& pdf)
+{
+    platform::PdfOutput::write(doc, pdf);
+    const QString png = pdf + QStringLiteral("-page");
+    const int drawn =
+        QProcess::execute(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-mono"), QStringLiteral("-aa"),
+                           QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+                           QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                           QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, png});
+    EXPECT_EQ(drawn, 0) << "pdftoppm";
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"),
+               {QStringLiteral("-q"), QStringLiteral("--raw"), png + QStringLiteral(".png")});
+    EXPECT_TRUE(zbar.waitForFinished(60000)) << "zbarimg";
+    // zbarimg ends with 4 when it finds no barcode
+    EXPECT_TRUE(zbar.exitStatus() == QProcess::NormalExit && (zbar.exitCode() == 0 || zbar.exitCode() == 4))
+        << "zbarimg (zbar-tools) did not run: " << zbar.errorString().toStdString();
+    QStringList read = QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    read.removeDuplicates();
+    return read;
+}
+
+double ModuleDots(const PictureAt& barcode) { return barcode.width / barcode.picture.naturalWidthPx() / (2.54 / 300); }
 
 void AirEnv::SetUp()
 {

@@ -36,6 +36,12 @@ protected:
 QVector<PictureAt> Pictures(const platform::PageDocument& doc, int page = 0);
 // The first text (box or point) equal to `text` on a page (0: any).
 std::optional<testing_support::PageText> Text(const platform::PageDocument& doc, const QString& text, int page = 0);
+// What a scanner reads of the barcodes on one page of the document printed as a 300-dpi office
+// printer prints it (written as PDF to `pdf`, drawn at 300 dpi in black and white without
+// smoothing): the texts of the Code 128 barcodes read, each once.
+QStringList ScannedBarcodes(const platform::PageDocument& doc, int page, const QString& pdf);
+// Width of one module of a barcode picture in 300-dpi printer dots.
+double ModuleDots(const PictureAt& barcode);
 // Whether the text op equal to `text` was drawn struck through.
 bool Struck(const platform::PageDocument& doc, const QString& text, int page = 0);
 

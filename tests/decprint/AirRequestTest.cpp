@@ -138,16 +138,13 @@ TEST_F(AirRequestTest, AirWaybillsAndTheirBarcodesStayInsideTheirColumn)
         EXPECT_EQ(drawn->size, size);
         EXPECT_LE(6.7 + shown.size() * 0.2 * size / 12, 11.9 - 0.15 + 1e-9);
     }
-    // the master's barcodes narrower, inside the column; the house's left out
-    const QVector<PictureAt> pics = Pictures(doc());
-    ASSERT_EQ(pics.size(), 2);
-    for (const PictureAt& p : pics) {
-        EXPECT_EQ(p.text, master.left(35));
-        EXPECT_NEAR(p.x, 5.6, 1e-9);
-        EXPECT_LE(p.x + p.width, 11.9 - 0.05 + 1e-9);
-        EXPECT_NEAR(p.height, 40 * 0.7 * 15 / (1440 / 2.54), 1e-9);  // as high as ever
-    }
+    // neither barcode fits the column at a module a 300-dpi printer still prints: both left out
+    EXPECT_TRUE(Pictures(doc()).isEmpty());
     const QStringList& warnings = request.place.cuts;
+    for (const char16_t* caption : {u"เลขที่ใบตราส่ง Master (จากเดิม)", u"เลขที่ใบตราส่ง Master (แก้ไขเป็น)"})
+        EXPECT_TRUE(warnings.contains(
+            QStringLiteral(u"หน้า 1 ช่อง \"%1\" บาร์โค้ดยาวเกินช่อง พิมพ์เฉพาะตัวเลข").arg(QString::fromUtf16(caption))))
+            << warnings.join(u'\n').toStdString();
     for (const char16_t* caption : {u"เลขที่ใบตราส่ง House (จากเดิม)", u"เลขที่ใบตราส่ง House (แก้ไขเป็น)"}) {
         EXPECT_TRUE(warnings.contains(
             QStringLiteral(u"หน้า 1 ช่อง \"%1\" บาร์โค้ดยาวเกินช่อง พิมพ์เฉพาะตัวเลข").arg(QString::fromUtf16(caption))))
@@ -155,5 +152,56 @@ TEST_F(AirRequestTest, AirWaybillsAndTheirBarcodesStayInsideTheirColumn)
         EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const QString& w) {
             return w.contains(QString::fromUtf16(caption)) && w.contains(houseShown);
         })) << warnings.join(u'\n').toStdString();
+    }
+}
+
+// Every barcode of the request is printed at a module a 300-dpi office printer draws and a
+// scanner reads back (the page drawn as such a printer draws it, read with zbarimg), or is left
+// out and named by page and field, its number printed whole: waybills as long as the database
+// holds them, one a barcode at the narrowest module still fits, and the usual short ones.
+TEST_F(AirRequestTest, BarcodesReadBackAtThreeHundredDotsOrAreLeftOutAndNamed)
+{
+    const struct {
+        QString master, house;
+        bool drawn;  // whether the barcodes fit their column
+    } cases[] = {
+        {QStringLiteral("217-12345675/MASTER-AIR-WAYBILL-001"), QStringLiteral("HAWB/2026/12/0001234567-BANGKOK-XYZ"),
+         false},
+        {QStringLiteral("MAWB-2026-12-000123-ABCD"), QStringLiteral("HAWB-2026-12-000123-ABCD"), true},
+        {QStringLiteral("21712345675"), QStringLiteral("HAWB001"), true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.master.toStdString());
+        ASSERT_LE(c.master.size(), 35);
+        ASSERT_LE(c.house.size(), 35);
+        const QString refno = QStringLiteral("A%1").arg(++n, 3, 10, QLatin1Char('0'));
+        addAir(refno, refno, {{QStringLiteral("ves_name1"), QStringLiteral("TG 642")}},
+               {{QStringLiteral("mawb"), c.master}, {QStringLiteral("fbl_n"), c.house}});
+        request.place.cuts.clear();
+        ASSERT_TRUE(compose(refno));
+        const QVector<PictureAt> pics = Pictures(doc());
+        const QStringList read = ScannedBarcodes(doc(), 1, path(refno + QStringLiteral(".pdf")));
+        const std::pair<QString, QString> bills[] = {{u"เลขที่ใบตราส่ง Master (จากเดิม)"_qs, c.master},
+                                                     {u"เลขที่ใบตราส่ง House (จากเดิม)"_qs, c.house},
+                                                     {u"เลขที่ใบตราส่ง Master (แก้ไขเป็น)"_qs, c.master},
+                                                     {u"เลขที่ใบตราส่ง House (แก้ไขเป็น)"_qs, c.house}};
+        for (const auto& [caption, bill] : bills) {
+            const auto pic = std::find_if(pics.begin(), pics.end(), [&](const PictureAt& p) { return p.text == bill; });
+            EXPECT_EQ(pic != pics.end(), c.drawn) << bill.toStdString();
+            EXPECT_TRUE(Text(doc(), bill).has_value()) << "the number whole: " << bill.toStdString();
+            const QString leftOut = QStringLiteral(u"หน้า 1 ช่อง \"%1\" บาร์โค้ดยาวเกินช่อง พิมพ์เฉพาะตัวเลข").arg(caption);
+            if (pic == pics.end()) {
+                EXPECT_TRUE(request.place.cuts.contains(leftOut)) << request.place.cuts.join(u'\n').toStdString();
+                continue;
+            }
+            EXPECT_FALSE(request.place.cuts.contains(leftOut));
+            EXPECT_TRUE(read.contains(bill)) << bill.toStdString() << " read: " << read.join(u' ').toStdString();
+            // whole printer dots, at least two, inside the column
+            const double dots = ModuleDots(*pic);
+            EXPECT_NEAR(dots, std::round(dots), 1e-6);
+            EXPECT_GE(std::round(dots), 2);
+            EXPECT_LE(pic->x + pic->width, 11.9 - 0.05 + 1e-9);
+        }
     }
 }

@@ -29,11 +29,11 @@ protected:
         return slip.DoDocument();
     }
     const platform::PageDocument& doc() const { return vp.document(); }
-    // Width in cm of a barcode picture of `text` at `percent`.
-    static double BarcodeWidthCm(const QString& text, double percent)
+    // Width in cm of a barcode picture of `text` with modules `dots` 300-dpi printer dots wide.
+    static double BarcodeWidthCm(const QString& text, int dots)
     {
         const double px = double(decprint::clsCode128().Code128_GetWidth(text) + 2);
-        return px * percent / 100 * 15 / (1440 / 2.54);
+        return px * dots * 2.54 / 300;
     }
 };
 
@@ -101,15 +101,16 @@ TEST_F(AirSlipTest, SlipCarriesTheDeclarationItsBarcodesAndInvoices)
     const struct {
         QString text;
         double x, y, percent;
-    } bars[] = {{QStringLiteral("A0011234567890"), 12.4, 2.05, 140},
-                {QStringLiteral("21712345675"), 6.2, 7.6, 110},
-                {QStringLiteral("HAWB001"), 6.2, 9.3, 110}};
+        int dots;  // the widest whole number of printer dots not wider than asked
+    } bars[] = {{QStringLiteral("A0011234567890"), 12.4, 2.05, 140, 4},
+                {QStringLiteral("21712345675"), 6.2, 7.6, 110, 3},
+                {QStringLiteral("HAWB001"), 6.2, 9.3, 110, 3}};
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(pics[k].kind, u"Code128");
         EXPECT_EQ(pics[k].text, bars[k].text);
         EXPECT_NEAR(pics[k].x, bars[k].x, 1e-6);
         EXPECT_NEAR(pics[k].y, bars[k].y, 1e-6);
-        EXPECT_NEAR(pics[k].width, BarcodeWidthCm(bars[k].text, bars[k].percent), 1e-6);
+        EXPECT_NEAR(pics[k].width, BarcodeWidthCm(bars[k].text, bars[k].dots), 1e-6);
         EXPECT_NEAR(pics[k].height, 32 * bars[k].percent / 100 * 15 / (1440 / 2.54), 1e-6);
     }
     // the frame
@@ -265,5 +266,58 @@ TEST_F(AirSlipTest, AValueCutToFitIsNamedInThaiByPageAndCaption)
             cuts.filter(QStringLiteral(u"หน้า 1 ช่อง \"%1\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"บริษัท NNN").arg(caption));
         ASSERT_EQ(named.size(), 1) << cuts.join(u'\n').toStdString();
         EXPECT_TRUE(named.first().endsWith(QStringLiteral(u"N…\""))) << named.first().toStdString();
+    }
+}
+
+// Every barcode of the slip is printed at a module a 300-dpi office printer draws and a scanner
+// reads back (the page drawn as such a printer draws it, read with zbarimg), or is left out and
+// named by page and field, its number printed whole: waybills as long as the database holds
+// them, ones a barcode at the narrowest module still fits, and the usual short ones.
+TEST_F(AirSlipTest, BarcodesReadBackAtThreeHundredDotsOrAreLeftOutAndNamed)
+{
+    const struct {
+        QString master, house;
+        bool drawn;  // whether the waybills' barcodes fit their column
+    } cases[] = {
+        {QStringLiteral("217-12345675/MASTER-AIR-WAYBILL-001"), QStringLiteral("HAWB/2026/12/0001234567-BANGKOK-XYZ"),
+         false},
+        {QStringLiteral("MAWB-2026-12-000123-ABCD"), QStringLiteral("HAWB-2026-12-000123-ABCD"), true},
+        {QStringLiteral("21712345675"), QStringLiteral("HAWB001"), true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.master.toStdString());
+        ASSERT_LE(c.master.size(), 35);
+        ASSERT_LE(c.house.size(), 35);
+        const QString refno = QStringLiteral("A%1").arg(++n, 3, 10, QLatin1Char('0'));
+        const QString decNo = QStringLiteral("A00112345678%1").arg(n, 2, 10, QLatin1Char('0'));  // 14, as long as it is
+        addAir(refno, decNo, {}, {{QStringLiteral("mawb"), c.master}, {QStringLiteral("fbl_n"), c.house}});
+        slip.place.cuts.clear();
+        ASSERT_TRUE(compose(refno));
+        const QVector<PictureAt> pics = Pictures(doc());
+        const QStringList read = ScannedBarcodes(doc(), 1, path(refno + QStringLiteral(".pdf")));
+        const struct {
+            QString caption, text;
+            bool drawn;
+        } bars[] = {{u"เลขที่"_qs, decNo, true},
+                    {u"เลขที่ใบตราส่ง Master"_qs, c.master, c.drawn},
+                    {u"เลขที่ใบตราส่ง House"_qs, c.house, c.drawn}};
+        for (const auto& b : bars) {
+            const auto pic =
+                std::find_if(pics.begin(), pics.end(), [&](const PictureAt& p) { return p.text == b.text; });
+            EXPECT_EQ(pic != pics.end(), b.drawn) << b.text.toStdString();
+            const QString leftOut = QStringLiteral(u"หน้า 1 ช่อง \"%1\" บาร์โค้ดยาวเกินช่อง พิมพ์เฉพาะตัวเลข").arg(b.caption);
+            if (pic == pics.end()) {
+                EXPECT_TRUE(slip.place.cuts.contains(leftOut)) << slip.place.cuts.join(u'\n').toStdString();
+                EXPECT_TRUE(Text(doc(), b.text).has_value()) << "the number whole: " << b.text.toStdString();
+                continue;
+            }
+            EXPECT_FALSE(slip.place.cuts.contains(leftOut));
+            EXPECT_TRUE(read.contains(b.text)) << b.text.toStdString() << " read: " << read.join(u' ').toStdString();
+            const double dots = ModuleDots(*pic);
+            EXPECT_NEAR(dots, std::round(dots), 1e-6);
+            EXPECT_GE(std::round(dots), 2);
+            EXPECT_LE(pic->x + pic->width, (b.caption == u"เลขที่" ? 19.9 : 13.2) - 0.05 + 1e-9);
+        }
     }
 }

@@ -182,8 +182,15 @@ TEST_F(LongValuePagesTest, ShortShipmentInvoiceListsGrowTheirRow)
         if (c.cut) {
             // The numbers and the dates.
             ASSERT_EQ(cut.size(), 2) << qPrintable(cut.join(u'\n'));
-            EXPECT_TRUE(cut[0].contains(QStringLiteral("LNF-EXP/2026-12/000080-A")));
+            // Each named in Thai by page and caption, with what was printed of it.
+            EXPECT_TRUE(cut[0].startsWith(
+                QStringLiteral(u"หน้า 1 ช่อง \"บัญชีราคาสินค้าเลขที่\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"LNF-EXP/2026-12/000001-A")))
+                << qPrintable(cut[0]);
+            EXPECT_TRUE(cut[1].startsWith(QStringLiteral(u"หน้า 1 ช่อง \"ลงวันที่\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"")))
+                << qPrintable(cut[1]);
             EXPECT_TRUE(cut[1].contains(QStringLiteral("01/11/26,")));
+            for (const QString& w : cut)
+                EXPECT_TRUE(w.endsWith(QStringLiteral(u"…\""))) << qPrintable(w);
             EXPECT_TRUE(all.endsWith(QChar(0x2026)));
         } else {
             EXPECT_TRUE(cut.isEmpty()) << qPrintable(cut.join(u'\n'));

@@ -390,3 +390,23 @@ TEST_F(PreviewTest, WindowsFit1024x768And1280x800)
 }
 
 }  // namespace
+
+// A value cut to fit its place is named where the user prints the document: the window's status
+// line, in Thai, by page and field.
+TEST_F(PreviewTest, ValuesCutToFitAreNamedOnTheStatusLine)
+{
+    Columns header = ContainerHeader();
+    for (auto& [column, value] : header)
+        if (column == u"voy")
+            value = QString(120, QLatin1Char('V'));
+    addDeclaration(QStringLiteral("W1"), header, Lines(1));
+    frmPrnDoc2 w;
+    w.mTransno = QStringLiteral("W1");
+    ASSERT_TRUE(w.Form_Activate());
+    EXPECT_FALSE(w.lblStatus->isHidden());
+    const QString head = QStringLiteral(u"หน้า 1 ช่อง \"เที่ยวเรือ\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"VVV");
+    EXPECT_TRUE(w.lblStatus->text().startsWith(head)) << w.lblStatus->text().toStdString();
+    EXPECT_TRUE(w.lblStatus->text().endsWith(QStringLiteral(u"V…\""))) << w.lblStatus->text().toStdString();
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+    w.close();
+}

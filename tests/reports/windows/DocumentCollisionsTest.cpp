@@ -94,15 +94,18 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormValuesLongerThanTheirPlaces)
     EXPECT_LT(name->size, 14);
     EXPECT_GE(name->size, 6);
     // The voyage has no place to break and is too long even at 6 points: cut, and listed.
+    // Named in Thai by page and caption, with what was printed of it.
     const QStringList cut = w.form.warnings;
-    EXPECT_EQ(cut, QStringList{QStringLiteral("value cut to fit its place: ") + voyage});
-    bool cutDrawn = false;
+    QString drawn;
     for (const auto& t : testing_support::PageTexts(w.vp.document(), 1))
-        cutDrawn =
-            cutDrawn || (t.text.startsWith(QStringLiteral("0412W-EXTRA")) && t.text.endsWith(u'\u2026') && t.size == 6);
-    EXPECT_TRUE(cutDrawn);
+        if (t.text.startsWith(QStringLiteral("0412W-EXTRA")) && t.text.endsWith(u'\u2026') && t.size == 6)
+            drawn = t.text;
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_EQ(cut,
+              QStringList{QStringLiteral(u"หน้า 1 ช่อง \"เที่ยวเรือ/บิน\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"%1\"").arg(drawn)});
     // The window says so on its status line.
     EXPECT_FALSE(w.lblStatus->isHidden());
+    EXPECT_EQ(w.lblStatus->text(), cut.join(QStringLiteral("; ")));
     EXPECT_EQ(w.lblStatus->text(), cut.join(QStringLiteral("; ")));
 }
 

@@ -698,3 +698,43 @@ TEST(DemoForm, PrintsToPdfWithThaiText)
 }
 
 }  // namespace
+
+// A value cut to fit its place is named in Thai as on every other printed document: the page it
+// is printed on, the caption of its field, and what was printed of it.
+TEST_F(FormTest, ValuesCutToFitAreNamedInThaiByPageAndField)
+{
+    // A name and an address without a blank to break at, too long even at 6 points; a weight
+    // unit too long for its cell on the second page (eleven lines give two).
+    exportDb().Execute(QStringLiteral("update company set thaidescr=?, addrl1=?"),
+                       {QString(300, QLatin1Char('N')), QString(400, QLatin1Char('A'))});
+    QVector<LineSpec> lines = Lines(11);
+    lines[10].weightu = QString(80, QLatin1Char('U'));
+    addDeclaration(QStringLiteral("W1"), QStringLiteral("DW1"), QStringLiteral("THB"), 1, lines);
+    compose(QStringLiteral("W1"));
+    ASSERT_EQ(vp.pageCount(), 2);
+    const QStringList& warnings = form.warnings;
+    const struct {
+        int page;
+        QString caption, start;  // of the field, and of what was printed
+    } named[] = {
+        {1, QStringLiteral(u"ข้าพเจ้า"), QStringLiteral(u"บริษัท NNN")},
+        {1, QStringLiteral(u"ที่อยู่"), QStringLiteral("AAA")},
+        {2, QStringLiteral(u"ลำดับที่ 11 รายการสินค้าส่งออกจริง น้ำหนัก"), QStringLiteral("90 UUU")},
+    };
+    for (const auto& n : named) {
+        const QString head =
+            QStringLiteral(u"หน้า %1 ช่อง \"%2\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"%3").arg(n.page).arg(n.caption, n.start);
+        const QStringList found = warnings.filter(head);
+        ASSERT_EQ(found.size(), 1) << head.toStdString() << "\n" << warnings.join(u'\n').toStdString();
+        ASSERT_TRUE(found[0].startsWith(head));
+        // What it names is what the page shows, cut with an ellipsis.
+        const QString shown = found[0].mid(found[0].indexOf(QStringLiteral(u"พิมพ์ได้เพียง \"")) + 15).chopped(1);
+        EXPECT_TRUE(shown.endsWith(u'\u2026')) << shown.toStdString();
+        bool drawn = false;
+        for (const auto& t : PageTexts(vp.document(), n.page))
+            drawn = drawn || t.text.simplified() == shown;
+        EXPECT_TRUE(drawn) << shown.toStdString();
+    }
+    for (const QString& w : warnings)
+        EXPECT_TRUE(w.startsWith(QStringLiteral(u"หน้า "))) << w.toStdString();
+}

@@ -1,0 +1,39 @@
+#include "reports/FieldWarnings.h"
+
+namespace reports {
+
+namespace {
+const QString kShownMark = QStringLiteral(u" พิมพ์ได้เพียง \"");
+}
+
+QString PageName(int page) { return QStringLiteral(u"หน้า %1").arg(page); }
+
+QString CutWarning(const FieldPlace& place, const QString& shown)
+{
+    // One line: the value's own line breaks become blanks.
+    const QString printed = shown.simplified();
+    return FieldWarning(place, QStringLiteral(u"ข้อความยาวเกินช่อง")) + kShownMark + printed + QLatin1Char('"');
+}
+
+QString CutShown(const QString& warning)
+{
+    const qsizetype at = warning.lastIndexOf(kShownMark);
+    if (at < 0 || !warning.endsWith(QLatin1Char('"')))
+        return QString();
+    const qsizetype from = at + kShownMark.size();
+    return warning.mid(from, warning.size() - 1 - from);
+}
+
+void NoteCut(QStringList& warnings, const FieldPlace& place, const QString& shown)
+{
+    const QString warning = CutWarning(place, shown);
+    if (!warnings.contains(warning))
+        warnings << warning;
+}
+
+QString FieldWarning(const FieldPlace& place, const QString& what)
+{
+    return QStringLiteral(u"%1 ช่อง \"%2\" %3").arg(place.page, place.caption, what);
+}
+
+}  // namespace reports
