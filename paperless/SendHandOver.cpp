@@ -117,6 +117,14 @@ void LeaveWaiting(UnitOfWork& unit, const QString& refNo, const QString& name)
                         {name, refNo});
 }
 
+void Unheard(UnitOfWork& unit, const QString& refNo, bool logsRead)
+{
+    namespace ho = shortdecl::HandOver;
+    unit.conn().Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and (STATE is null or STATE in "
+                                       "('','W','T'))"),
+                        {logsRead ? ho::LogsReadLetter() : ho::TakenUnheardLetter(), refNo});
+}
+
 bool HoldAgain(UnitOfWork& unit, const QString& refNo)
 {
     return unit.conn().Execute(QStringLiteral("update SEND_PENDING set STATE=null where TRANSNO=? and STATE='W'"),

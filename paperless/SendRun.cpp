@@ -390,9 +390,17 @@ bool Runner::settlePending()
         case SendHandOver::Outcome::Unknown:
             if (!program) {
                 // Still waiting in the out folder, or taken by the site's VAN program and not yet
-                // logged: it waits, and the declaration gets no second document meanwhile.
-                unit(kLinePending,
-                     [&](SendHandOver::UnitOfWork& u) { SendHandOver::LeaveWaiting(u, mark.refNo, mark.fileName); });
+                // logged: it waits, and the declaration gets no second document meanwhile. Taken, it
+                // counts as unheard of in every log once a run after the one that found it taken read
+                // them all (the site's program writes its log when it likes).
+                unit(kLinePending, [&](SendHandOver::UnitOfWork& u) {
+                    if (outcome == SendHandOver::Outcome::HandOverAgain)
+                        SendHandOver::LeaveWaiting(u, mark.refNo, mark.fileName);
+                    else
+                        SendHandOver::Unheard(u, mark.refNo,
+                                              mark.state == shortdecl::HandOver::TakenUnheardLetter()
+                                                  || mark.state == shortdecl::HandOver::LogsReadLetter());
+                });
                 mCarried.insert(mark.refNo);
                 break;
             }
@@ -829,9 +837,12 @@ void Runner::judge(bool launched)
         }
         if (SendHandOver::Judge(doc.sent, doc.failed, inOutFolder, checkLog, true) == Outcome::Unknown) {
             // Taken by the VAN program and named by no log yet: never freed nor sent again; it stays
-            // handed over, and a later run settles it once its log tells.
-            unit(kLineJudge,
-                 [&](SendHandOver::UnitOfWork& u) { SendHandOver::LeaveWaiting(u, doc.refNo, doc.fileName); });
+            // handed over, and a later run settles it once its log tells. The program has ended, and
+            // every day log it may have used was read: the user may release it.
+            unit(kLineJudge, [&](SendHandOver::UnitOfWork& u) {
+                SendHandOver::LeaveWaiting(u, doc.refNo, doc.fileName);
+                SendHandOver::Unheard(u, doc.refNo, true);
+            });
             if (lost())
                 return;
             continue;
@@ -1022,7 +1033,7 @@ RunResult Runner::run()
         done +=
             kCrLf + QStringLiteral(u"มีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(left.waiting.size());
     if (!left.taken.isEmpty())
-        done += kCrLf + TakenText(left.taken);
+        done += kCrLf + TakenText(left.taken, left.unheard);
     platform::MsgBox(done);
     return result;
 }
