@@ -105,7 +105,7 @@ QString TakenTip()
                           u"จะไม่ถูกส่งซ้ำ การส่ง/รับ ข้อมูลครั้งถัดไปจะอ่าน Log อีกครั้ง และเปลี่ยนสถานะเมื่อ Log แจ้งผล");
 }
 
-QString ReleaseCaption() { return QStringLiteral(u"ไม่มี Log แจ้งผล: ปลดรายการ"); }
+QString ReleaseCaption() { return QStringLiteral(u"ปลดรายการ"); }
 
 QString ReleaseTip()
 {
