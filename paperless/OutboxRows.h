@@ -20,6 +20,10 @@ struct Row {
     // Its document was taken by the VAN program, whose day log has not told the result yet: it
     // waits for its log and is not sent again.
     bool taken = false;
+    // ... and every day log the program may have used was read without a word about it: the user
+    // may release it (shortdecl::HandOver::ReleaseTaken; its document: takenFile).
+    bool releasable = false;
+    QString takenFile;
     // A send run holds it (it handed its document over and has not judged it yet): the run that
     // sends it, perhaps another workstation's. Nothing to move until that run has judged it.
     std::optional<shortdecl::HandOver::Sender> sending;
@@ -58,6 +62,9 @@ void InsertSorted(QVector<Row>& rows, const Row& row);
 // its button, and the row's tooltip.
 QString TakenCaption();
 QString TakenTip();
+// The same for a row the user may release (Row::releasable): the caption of its release button.
+QString ReleaseCaption();
+QString ReleaseTip();
 
 // What the Outbox list shows of a row a send run holds (Row::sending), in place of its button, and
 // the row's tooltip: the workstation that sends it, or that the run stopped before it judged.
