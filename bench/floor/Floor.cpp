@@ -429,13 +429,10 @@ void Recording::onCommit(int database, sqlite3* db)
 {
     const std::lock_guard<std::mutex> lock(gRecordMutex);
     ++mCommits;
-    // A row changed since the last end of a transaction (the hook saw it), or more rows counted
-    // changed by SQLite than the hook saw written as they were (those of a statement that commits
-    // itself are counted only after its commit, but the hook has seen them).
-    const qint64 total = sqlite3_total_changes64(db);
-    const bool wrote =
-        mChanged.value(database) > 0 || total - mChangesAt.value(database) > mUnchanged.value(database);
-    mChangesAt.insert(database, total);
+    // A row changed since the last end of a transaction, as the pre-update hook saw it (it sees
+    // every row written in a table with a row id: the project's tables all have one).
+    Q_UNUSED(db);
+    const bool wrote = mChanged.value(database) > 0;
     mUnchanged.remove(database);
     mChanged.remove(database);
     if (!wrote) {
@@ -450,7 +447,7 @@ void Recording::onCommit(int database, sqlite3* db)
 void Recording::onRollback(int database, sqlite3* db)
 {
     const std::lock_guard<std::mutex> lock(gRecordMutex);
-    mChangesAt.insert(database, sqlite3_total_changes64(db));
+    Q_UNUSED(db);
     mUnchanged.remove(database);
     mChanged.remove(database);
 }
@@ -471,7 +468,6 @@ void Recording::onOpen(sqlite3* db)
     mOpenedFiles.insert(database, QByteArray(file));
     auto* context = new HookContext{{this}, database, db};
     openedContexts().push_back(context);
-    mChangesAt.insert(database, sqlite3_total_changes64(db));
     hook(db, context);
 }
 
@@ -515,7 +511,6 @@ void Recording::capture(const std::function<void()>& operation)
     const QHash<QString, FileState> before = snapshot(mFolders);
     mCommits = 0;
     mIdleCommits = 0;
-    mChangesAt.clear();
     mUnchanged.clear();
     mChanged.clear();
     std::vector<HookContext> contexts(size_t(mHandles.size()));
@@ -524,7 +519,6 @@ void Recording::capture(const std::function<void()>& operation)
         contexts[size_t(i)].database = i;
         contexts[size_t(i)].db = mHandles[i];
         if (mHandles[i]) {
-            mChangesAt.insert(i, sqlite3_total_changes64(mHandles[i]));
             hook(mHandles[i], &contexts[size_t(i)]);
         }
     }

@@ -139,7 +139,6 @@ private:
     double replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bool keep);
     int mCommits = 0;
     int mIdleCommits = 0;
-    QHash<int, qint64> mChangesAt;   // database index: its connection's total changes at its last commit
     QHash<int, qint64> mUnchanged;   // database index: rows since then written as they were
     QHash<int, qint64> mChanged;     // database index: rows since then written changed
     std::chrono::milliseconds mBatchLongest{0};  // setBatches; 0: no batches
