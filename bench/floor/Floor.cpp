@@ -57,7 +57,7 @@ int traceHook(unsigned type, void* context, void* p, void* x)
         return 0;
     auto* ctx = static_cast<HookContext*>(context);
     if (Recording* r = ctx->recording.load())
-        r->onStatement(ctx->database, p);
+        r->onStatement(ctx->database, p, ctx->db);
     return 0;
 }
 
@@ -429,10 +429,14 @@ void Recording::onCommit(int database, sqlite3* db)
 {
     const std::lock_guard<std::mutex> lock(gRecordMutex);
     ++mCommits;
-    // A row changed since the last end of a transaction, as the pre-update hook saw it (it sees
-    // every row written in a table with a row id: the project's tables all have one).
-    Q_UNUSED(db);
-    const bool wrote = mChanged.value(database) > 0;
+    // A row changed since the last end of a transaction, as the pre-update hook saw it, or more
+    // rows counted changed by SQLite than the hook saw written as they were (a table the hook does
+    // not see). A statement that commits itself is counted by SQLite only after its commit: the
+    // count is taken again when the next statement starts.
+    const qint64 total = sqlite3_total_changes64(db);
+    const bool wrote =
+        mChanged.value(database) > 0 || total - mChangesAt.value(database, total) > mUnchanged.value(database);
+    mRecount.insert(database);
     mUnchanged.remove(database);
     mChanged.remove(database);
     if (!wrote) {
@@ -448,6 +452,7 @@ void Recording::onRollback(int database, sqlite3* db)
 {
     const std::lock_guard<std::mutex> lock(gRecordMutex);
     Q_UNUSED(db);
+    mRecount.insert(database);
     mUnchanged.remove(database);
     mChanged.remove(database);
 }
@@ -479,9 +484,11 @@ int Recording::distinctTexts() const
     return int(texts.size());
 }
 
-void Recording::onStatement(int database, void* p)
+void Recording::onStatement(int database, void* p, sqlite3* db)
 {
     const std::lock_guard<std::mutex> lock(gRecordMutex);
+    if (db && (mRecount.remove(database) || !mChangesAt.contains(database)))
+        mChangesAt.insert(database, sqlite3_total_changes64(db));
     auto* stmt = static_cast<sqlite3_stmt*>(p);
     Statement s;
     s.database = database;
@@ -513,6 +520,8 @@ void Recording::capture(const std::function<void()>& operation)
     mIdleCommits = 0;
     mUnchanged.clear();
     mChanged.clear();
+    mChangesAt.clear();
+    mRecount.clear();
     std::vector<HookContext> contexts(size_t(mHandles.size()));
     for (int i = 0; i < mHandles.size(); ++i) {
         contexts[size_t(i)].recording = this;

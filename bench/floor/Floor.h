@@ -34,6 +34,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -117,7 +118,7 @@ public:
     void endWarm();
 
     // Internal: called by the trace, commit and open hooks and the file calls.
-    void onStatement(int database, void* stmt);
+    void onStatement(int database, void* stmt, sqlite3* db);
     void onCommit(int database, sqlite3* db);
     void onRollback(int database, sqlite3* db);
     void onRowWritten(int database, bool changed);
@@ -139,6 +140,8 @@ private:
     double replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bool keep);
     int mCommits = 0;
     int mIdleCommits = 0;
+    QHash<int, qint64> mChangesAt;   // database index: its connection's changes counted at a transaction's start
+    QSet<int> mRecount;              // database index: its count to be taken at its next statement
     QHash<int, qint64> mUnchanged;   // database index: rows since then written as they were
     QHash<int, qint64> mChanged;     // database index: rows since then written changed
     std::chrono::milliseconds mBatchLongest{0};  // setBatches; 0: no batches
