@@ -21,7 +21,7 @@ int& mostPerBatch()
 
 }  // namespace
 
-int DocumentBatch::MostDocuments() { return mostPerBatch() > 0 ? mostPerBatch() : kMostDocuments; }
+int DocumentBatch::MostDocuments() { return std::max(mostPerBatch(), 0); }
 
 std::chrono::milliseconds DocumentBatch::Longest()
 {
@@ -50,7 +50,8 @@ void DocumentBatch::add(const WrittenDoc& doc, const QString& part)
 
 bool DocumentBatch::full() const
 {
-    return mDocs.size() >= MostDocuments() || std::chrono::milliseconds(mStarted.elapsed()) >= Longest();
+    return (MostDocuments() > 0 && mDocs.size() >= MostDocuments())
+           || std::chrono::milliseconds(mStarted.elapsed()) >= Longest();
 }
 
 QVector<WrittenDoc> DocumentBatch::commit()
@@ -104,7 +105,7 @@ void PlaceDocuments(const QVector<WrittenDoc>& written, qsizetype& next, QVector
     for (const qsizetype from = next;
          next < written.size()
          && (next == from
-             || (next - from < DocumentBatch::MostDocuments()
+             || ((DocumentBatch::MostDocuments() == 0 || next - from < DocumentBatch::MostDocuments())
                  && std::chrono::milliseconds(lasted.elapsed()) < DocumentBatch::Longest()));
          ++next) {
         const WrittenDoc& doc = written.at(next);

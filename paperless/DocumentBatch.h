@@ -3,9 +3,10 @@
 // (paperless/UnitOfWork.h: a transaction that holds only while the run holds the send lock); each
 // document in it is a savepoint of its own, so that a document that fails is taken back alone. The
 // batch's partial documents ("<name>.part") reach the disk before its commit: a partial document
-// under a stored mark is whole. A batch ends after MostDocuments() documents or once it has lasted
-// Longest(), well under the heartbeat's interval and a statement's wait for another writer: the
-// heartbeat, or another workstation, waits for at most one batch.
+// under a stored mark is whole. A batch ends once it has lasted Longest(), well under the
+// heartbeat's interval and a statement's wait for another writer: the heartbeat, or another
+// workstation, waits for at most one batch. It holds as many documents as that time allows (a test
+// may bound their number: SetMostPerBatch).
 #include "paperless/SendRun.h"
 #include "paperless/UnitOfWork.h"
 
@@ -19,8 +20,8 @@ namespace SendRun {
 
 class DocumentBatch {
 public:
-    static constexpr int kMostDocuments = 200;
-    // kMostDocuments, or what a test set (SetMostPerBatch).
+    // The most documents a batch holds: 0 (no bound but Longest()), or what a test set
+    // (SetMostPerBatch).
     static int MostDocuments();
     // 250 ms, or a quarter of the heartbeat's interval or of the busy wait when that is shorter.
     static std::chrono::milliseconds Longest();
@@ -39,7 +40,7 @@ public:
     SendHandOver::UnitOfWork& unit() { return *mUnit; }
     // A document stored in the open batch (its savepoint released), with its partial file.
     void add(const WrittenDoc& doc, const QString& part);
-    // True once the batch holds MostDocuments() documents or has lasted Longest().
+    // True once the batch has lasted Longest() (or holds the documents a test bounded it to).
     bool full() const;
     // Flushes the batch's partial documents to the disk and commits; the documents it stored.
     // Throws platform::Error when either fails: the batch is rolled back and its partial documents
@@ -59,7 +60,7 @@ private:
 };
 
 // Puts documents written under stored marks in place (ShortDocument::Publish), from `next` on, as
-// many as a batch holds and for no longer than a batch lasts (the caller's unit of the run holds
+// many as a test bounds a batch to and for no longer than a batch lasts (the caller's unit of the run holds
 // meanwhile); `next` moves past those it tried. Those put in place go into `placed`, the others into
 // `failed`.
 void PlaceDocuments(const QVector<WrittenDoc>& written, qsizetype& next, QVector<WrittenDoc>& placed,

@@ -649,7 +649,12 @@ void Runner::placeDocuments(const QVector<WrittenDoc>& written)
     for (qsizetype next = 0; next < written.size();) {
         QVector<WrittenDoc> placed, failed;
         const qsizetype from = next;
-        if (!unit(kLineWrite, [&](SendHandOver::UnitOfWork&) { PlaceDocuments(written, next = from, placed, failed); }))
+        // The unit writes nothing: it holds the lock while the documents go in place, and ends
+        // taken back (no durable commit of its proof of the lock).
+        if (!unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
+                PlaceDocuments(written, next = from, placed, failed);
+                u.rollback();
+            }))
             break;
         // Tried once more, for its reason; one that still cannot go in place (a file of that name
         // stays as it is) never left: its declaration is free again and the user is told why.
@@ -775,11 +780,7 @@ bool Runner::runProgram()
     {
         const SendHandOver::HandOverToUser user(core::OwnConn());
         launched = Module2::LaunchAppSyncCmdLine(program, QString(), MyFunc::ExtractPathName(program), [&] {
-            // Only the lock's proof is in it: a commit that fails takes back nothing of the program's.
-            try {
-                start->commit();
-            } catch (const platform::Error&) {
-            }
+            // Only the lock's proof is in it: taken back, no durable commit of nothing.
             start.reset();
         });
     }

@@ -69,15 +69,18 @@ private:
     QListWidget* mList;
 };
 
-// Lays the rows out again when the viewport's width changes.
+// Lays the rows out again when the viewport's width changes. Watches the viewport it was given
+// and asks the list nothing but to lay out on a resize: while the list is being destroyed its
+// viewport still gets events (hide, deletion of children) after the list's scroll-area part is
+// gone, when asking the list for its viewport is no longer allowed.
 class WidthWatcher : public QObject {
 public:
-    explicit WidthWatcher(QListWidget* list) : QObject(list), mList(list) {}
+    explicit WidthWatcher(QListWidget* list) : QObject(list->viewport()), mList(list), mViewport(list->viewport()) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == mList->viewport() && event->type() == QEvent::Resize && mList->viewport()->width() != mWidth) {
-            mWidth = mList->viewport()->width();
+        if (watched == mViewport && event->type() == QEvent::Resize && mViewport->width() != mWidth) {
+            mWidth = mViewport->width();
             mList->doItemsLayout();
         }
         return false;
@@ -85,6 +88,7 @@ public:
 
 private:
     QListWidget* mList;
+    QWidget* mViewport;  // the watcher is its child: never outlives it
     int mWidth = -1;
 };
 

@@ -11,9 +11,12 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
+// The library the project links has the pre-update hook (it tells a row written as it was).
+#define SQLITE_ENABLE_PREUPDATE_HOOK
 #include <sqlite3.h>
 #include <thread>
 #include <time.h>
@@ -36,6 +39,7 @@ std::mutex gRecordMutex;
 struct HookContext {
     std::atomic<Recording*> recording;
     int database;
+    sqlite3* db = nullptr;
 };
 std::vector<HookContext*>& openedContexts()
 {
@@ -53,7 +57,7 @@ int traceHook(unsigned type, void* context, void* p, void* x)
         return 0;
     auto* ctx = static_cast<HookContext*>(context);
     if (Recording* r = ctx->recording.load())
-        r->onStatement(ctx->database, p);
+        r->onStatement(ctx->database, p, ctx->db);
     return 0;
 }
 
@@ -61,8 +65,63 @@ int commitHook(void* context)
 {
     auto* ctx = static_cast<HookContext*>(context);
     if (Recording* r = ctx->recording.load())
-        r->onCommit(ctx->database);
+        r->onCommit(ctx->database, ctx->db);
     return 0;  // the commit goes on
+}
+
+void rollbackHook(void* context)
+{
+    auto* ctx = static_cast<HookContext*>(context);
+    if (Recording* r = ctx->recording.load())
+        r->onRollback(ctx->database, ctx->db);
+}
+
+bool sameValue(sqlite3_value* a, sqlite3_value* b)
+{
+    const int type = sqlite3_value_type(a);
+    if (type != sqlite3_value_type(b))
+        return false;
+    switch (type) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER: return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT: {
+        const double x = sqlite3_value_double(a), y = sqlite3_value_double(b);
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: {
+        const void* x = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
+        const void* y = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+        const int n = sqlite3_value_bytes(a);
+        return n == sqlite3_value_bytes(b) && (n == 0 || std::memcmp(x, y, size_t(n)) == 0);
+    }
+    }
+}
+
+// A row an UPDATE writes back as it was (the same key, every column's value the same) changes
+// nothing: the recording counts it so that a transaction of nothing else is no write.
+void preupdateHook(void* context, sqlite3* db, int op, const char*, const char*, sqlite3_int64 oldKey,
+                   sqlite3_int64 newKey)
+{
+    bool same = op == SQLITE_UPDATE && oldKey == newKey;
+    const int columns = same ? sqlite3_preupdate_count(db) : 0;
+    for (int c = 0; c < columns && same; ++c) {
+        sqlite3_value* was = nullptr;
+        sqlite3_value* now = nullptr;
+        same = sqlite3_preupdate_old(db, c, &was) == SQLITE_OK && sqlite3_preupdate_new(db, c, &now) == SQLITE_OK
+               && was && now && sameValue(was, now);
+    }
+    auto* ctx = static_cast<HookContext*>(context);
+    if (Recording* r = ctx->recording.load())
+        r->onRowWritten(ctx->database, !same);
+}
+
+// The hooks of a watched connection, or none (context null).
+void hook(sqlite3* db, HookContext* context)
+{
+    sqlite3_trace_v2(db, context ? SQLITE_TRACE_STMT : 0, context ? traceHook : nullptr, context);
+    sqlite3_commit_hook(db, context ? commitHook : nullptr, context);
+    sqlite3_rollback_hook(db, context ? rollbackHook : nullptr, context);
+    sqlite3_preupdate_hook(db, context ? preupdateHook : nullptr, context);
 }
 
 // Called by SQLite for every connection opened in the process while a capture is on.
@@ -334,9 +393,9 @@ void Recording::setConnections(QList<platform::Connection*> connections)
 // The hooks live only while capture() runs: the handles may be closed before the recording goes.
 Recording::~Recording() = default;
 
-void Recording::setBatches(int documents, const QByteArray& documentStart)
+void Recording::setBatches(std::chrono::milliseconds longest, const QByteArray& documentStart)
 {
-    mBatchDocuments = documents;
+    mBatchLongest = longest;
     mDocumentStart = documentStart;
 }
 
@@ -366,13 +425,42 @@ void Recording::onFileCall(int kind)
     }
 }
 
-void Recording::onCommit(int database)
+void Recording::onCommit(int database, sqlite3* db)
 {
     const std::lock_guard<std::mutex> lock(gRecordMutex);
     ++mCommits;
+    // A row changed since the last end of a transaction, as the pre-update hook saw it, or more
+    // rows counted changed by SQLite than the hook saw written as they were (a table the hook does
+    // not see). A statement that commits itself is counted by SQLite only after its commit: the
+    // count is taken again when the next statement starts.
+    const qint64 total = sqlite3_total_changes64(db);
+    const bool wrote =
+        mChanged.value(database) > 0 || total - mChangesAt.value(database, total) > mUnchanged.value(database);
+    mRecount.insert(database);
+    mUnchanged.remove(database);
+    mChanged.remove(database);
+    if (!wrote) {
+        ++mIdleCommits;
+        return;
+    }
     const auto last = mLastOf.constFind(database);
     if (last != mLastOf.constEnd())
         mStatements[*last].commitAfter = true;
+}
+
+void Recording::onRollback(int database, sqlite3* db)
+{
+    const std::lock_guard<std::mutex> lock(gRecordMutex);
+    Q_UNUSED(db);
+    mRecount.insert(database);
+    mUnchanged.remove(database);
+    mChanged.remove(database);
+}
+
+void Recording::onRowWritten(int database, bool changed)
+{
+    const std::lock_guard<std::mutex> lock(gRecordMutex);
+    ++(changed ? mChanged : mUnchanged)[database];
 }
 
 void Recording::onOpen(sqlite3* db)
@@ -383,10 +471,9 @@ void Recording::onOpen(sqlite3* db)
     if (!file || !*file)
         return;  // a database in memory: nothing of it lasts
     mOpenedFiles.insert(database, QByteArray(file));
-    auto* context = new HookContext{{this}, database};
+    auto* context = new HookContext{{this}, database, db};
     openedContexts().push_back(context);
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, traceHook, context);
-    sqlite3_commit_hook(db, commitHook, context);
+    hook(db, context);
 }
 
 int Recording::distinctTexts() const
@@ -397,9 +484,11 @@ int Recording::distinctTexts() const
     return int(texts.size());
 }
 
-void Recording::onStatement(int database, void* p)
+void Recording::onStatement(int database, void* p, sqlite3* db)
 {
     const std::lock_guard<std::mutex> lock(gRecordMutex);
+    if (db && (mRecount.remove(database) || !mChangesAt.contains(database)))
+        mChangesAt.insert(database, sqlite3_total_changes64(db));
     auto* stmt = static_cast<sqlite3_stmt*>(p);
     Statement s;
     s.database = database;
@@ -428,13 +517,18 @@ void Recording::capture(const std::function<void()>& operation)
     mLastOf.clear();
     const QHash<QString, FileState> before = snapshot(mFolders);
     mCommits = 0;
+    mIdleCommits = 0;
+    mUnchanged.clear();
+    mChanged.clear();
+    mChangesAt.clear();
+    mRecount.clear();
     std::vector<HookContext> contexts(size_t(mHandles.size()));
     for (int i = 0; i < mHandles.size(); ++i) {
         contexts[size_t(i)].recording = this;
         contexts[size_t(i)].database = i;
+        contexts[size_t(i)].db = mHandles[i];
         if (mHandles[i]) {
-            sqlite3_trace_v2(mHandles[i], SQLITE_TRACE_STMT, traceHook, &contexts[size_t(i)]);
-            sqlite3_commit_hook(mHandles[i], commitHook, &contexts[size_t(i)]);
+            hook(mHandles[i], &contexts[size_t(i)]);
         }
     }
     gCapturing = this;
@@ -447,10 +541,8 @@ void Recording::capture(const std::function<void()>& operation)
             sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(openHook));
             gCapturing = nullptr;
             for (sqlite3* h : handles)
-                if (h) {
-                    sqlite3_trace_v2(h, 0, nullptr, nullptr);
-                    sqlite3_commit_hook(h, nullptr, nullptr);
-                }
+                if (h)
+                    hook(h, nullptr);
             const std::lock_guard<std::mutex> lock(gRecordMutex);
             for (HookContext* c : openedContexts())
                 if (c->recording.load() == recording)
@@ -561,7 +653,7 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
     // committed after the last of them.
     QList<qsizetype> documentStarts;
     qsizetype documentsEnd = -1;
-    if (mBatchDocuments > 0) {
+    if (mBatchLongest.count() > 0) {
         for (qsizetype i = 0; i < mStatements.size(); ++i)
             if (!mOpenedFiles.contains(mStatements.at(i).database) && mStatements.at(i).sql.startsWith(mDocumentStart))
                 documentStarts << i;
@@ -609,6 +701,7 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
         }
     };
     qsizetype nextStart = 0;  // in documentStarts
+    Stopwatch batchLasted;    // the documents' batch open now
     for (const bool opened : {false, true})
         for (qsizetype i = 0; i < mStatements.size(); ++i) {
             const Statement& s = mStatements.at(i);
@@ -620,11 +713,14 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
             const bool inDocuments =
                 !opened && !documentStarts.isEmpty() && i >= documentStarts.first() && i < documentsEnd;
             if (nextStart < documentStarts.size() && i == documentStarts.at(nextStart)) {
-                // A batch is full: its files reach the disk, then it is committed.
-                if (nextStart > 0 && nextStart % mBatchDocuments == 0 && begun[s.database]) {
+                // A batch has lasted its time: its files reach the disk, then it is committed.
+                if (nextStart == 0 || !begun[s.database]) {
+                    batchLasted.restart();
+                } else if (batchLasted.ms() >= double(mBatchLongest.count())) {
                     writeBatch(int(nextStart));
                     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
                     begun[s.database] = false;
+                    batchLasted.restart();
                 }
                 ++nextStart;
             }

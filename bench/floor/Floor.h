@@ -4,8 +4,10 @@
 // connection's sqlite3 handle) while the operation runs once, and notes every statement it ran
 // with its bound values, and the files it wrote into or removed from the watched folders.
 // Replay runs the same statements through SQLite's C API, each distinct text prepared once, every
-// result row and column read, committed where the operation committed (a durable commit for each
-// of its own; a road that stores documents in batches: setBatches); then writes the same file
+// result row and column read, committed where the operation committed a transaction that changed
+// the database (a durable commit for each of those; none where the operation's transaction wrote
+// nothing but rows as they were, which a rollback would have ended as well; a road that stores
+// documents in batches: setBatches); then writes the same file
 // bytes into a scratch folder, flushing as many of them to the disk one by one as the operation
 // flushed in the watched folders, renames as many into place
 // as it renamed there, removes as many files of the same sizes (made and flushed to the disk
@@ -32,11 +34,13 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -80,23 +84,26 @@ public:
     // Files written into or removed from a folder (and its subfolders) count in the floor.
     void watchFolder(const QString& folder);
 
-    // The floor of a road that stores its documents in batches (the send run): what a document
-    // whole under a stored mark needs, whatever the road did. The documents' statements are
-    // committed after every `documents` documents, and each batch's files are written and flushed
-    // to the disk (one flush of the file system) before its commit; the road's own commits among
-    // the documents are not copied, nor its count of flushes. A document's statements begin with the one whose
-    // text begins with `documentStart`; the last batch ends where the road committed after the last
-    // document. Without it (the other benchmarks) the floor commits where the road committed and
-    // flushes as many files as the road flushed.
-    void setBatches(int documents, const QByteArray& documentStart);
+    // The floor of a road that stores its documents in batches bounded by time (the send run):
+    // what a document whole under a stored mark needs, whatever the road did. The replay's batch
+    // ends at the first document that begins once the batch has lasted `longest` (by the
+    // benchmark's clock, Stopwatch), its files written and flushed to the disk (one flush of the
+    // file system) before its commit; the road's own commits among the documents are not copied,
+    // nor its count of flushes. A document's statements begin with the one whose text begins with
+    // `documentStart`; the last batch ends where the road committed after the last document.
+    // Without it (the other benchmarks) the floor commits where the road committed and flushes as
+    // many files as the road flushed.
+    void setBatches(std::chrono::milliseconds longest, const QByteArray& documentStart);
 
     // Captures what `operation` does (it runs once, untimed).
     void capture(const std::function<void()>& operation);
 
     const QList<Statement>& statements() const { return mStatements; }
     // Transactions that wrote and committed while the operation ran (each a durable commit of
-    // the journal), on all watched connections together. The floor commits once per database.
+    // the journal), on all watched connections together; idleCommits() of them changed nothing
+    // (each row they wrote as it was), and the floor does not commit there.
     int commits() const { return mCommits; }
+    int idleCommits() const { return mIdleCommits; }
     int distinctTexts() const;
     const FileWork& files() const { return mFiles; }
     // Replayed statements that failed on the last replay.
@@ -111,8 +118,10 @@ public:
     void endWarm();
 
     // Internal: called by the trace, commit and open hooks and the file calls.
-    void onStatement(int database, void* stmt);
-    void onCommit(int database);
+    void onStatement(int database, void* stmt, sqlite3* db);
+    void onCommit(int database, sqlite3* db);
+    void onRollback(int database, sqlite3* db);
+    void onRowWritten(int database, bool changed);
     void onOpen(sqlite3* db);
     bool watches(const char* path) const;
     void onFileCall(int kind);
@@ -130,7 +139,12 @@ private:
     QVector<QHash<QByteArray, sqlite3_stmt*>> mWarm;
     double replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bool keep);
     int mCommits = 0;
-    int mBatchDocuments = 0;  // setBatches
+    int mIdleCommits = 0;
+    QHash<int, qint64> mChangesAt;   // database index: its connection's changes counted at a transaction's start
+    QSet<int> mRecount;              // database index: its count to be taken at its next statement
+    QHash<int, qint64> mUnchanged;   // database index: rows since then written as they were
+    QHash<int, qint64> mChanged;     // database index: rows since then written changed
+    std::chrono::milliseconds mBatchLongest{0};  // setBatches; 0: no batches
     QByteArray mDocumentStart;
     QByteArrayList mFolderBytes;          // the watched folders, as the system names them
     QHash<int, QByteArray> mOpenedFiles;  // database index of a connection opened while capturing: its file

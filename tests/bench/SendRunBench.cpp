@@ -1,13 +1,14 @@
 // Benchmark of the send run: 10, 100 and 1,000 queued short declarations of 20 lines each, the
 // stand-in VAN client set to send everything at once. Beside it the floor: the statements the run
 // ran, captured and replayed by SQLite itself (also those of a connection the run opened, such as
-// its heartbeat's), the documents' statements committed in batches of the run's batch size with
-// each batch's document bytes written and flushed to the disk before its commit, the rest
-// committed where the run committed, and the documents renamed into place as often as the run
-// did, with the run's last flush of the file system (bench/floor, Recording::setBatches).
+// its heartbeat's), the documents' statements committed in batches bounded by the run's batch
+// time (a quarter second) with each batch's document bytes written and flushed to the disk before
+// its commit, the rest committed where the run committed a change (not where its transaction wrote
+// nothing but rows as they were), and the documents renamed into place as often as the run did,
+// with the run's last flush of the file system (bench/floor, Recording::setBatches).
 // Under each line: the wall time the run waited on the VAN client (a program outside the system,
 // not in the floor), measured in the same runs, the run without it and its ratio to the floor,
-// and the run's durable commits and statements.
+// and the run's durable commits (those that changed nothing among them) and statements.
 //
 //     bench_send_run [--smoke] [--sizes N,N,...] [--lines L] [--runs R]   (R timed runs, the median shown)
 #include "bench/floor/Floor.h"
@@ -95,8 +96,8 @@ void runSize(int declarations, int lines, int runs)
     auto run = [&] { SendRun::Run(outbox, QString(), {}); };
 
     benchfloor::Recording rec({&own, s.mConnExport.get(), s.mConnRef.get()});
-    // The documents stored in batches of the run's size, each document's statements from its mark.
-    rec.setBatches(SendRun::DocumentBatch::kMostDocuments,
+    // The documents stored in batches of the run's time, each document's statements from its mark.
+    rec.setBatches(SendRun::DocumentBatch::Longest(),
                    QByteArrayLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY,OUTPATH)"));
     rec.watchFolder(folder + QStringLiteral("/van/out"));
     rec.watchFolder(folder + QStringLiteral("/van/sent"));
@@ -142,9 +143,10 @@ void runSize(int declarations, int lines, int runs)
     benchfloor::Report("send run", QStringLiteral("%1 x %2 lines").arg(declarations).arg(lines), f);
     const double ownMs = median(ownPart);
     std::printf("    waiting on the VAN client program (outside, not in the floor) %.2f ms%s; the run without it "
-                "%.2f ms = %.2fx the floor; %d commits, %lld statements\n",
+                "%.2f ms = %.2fx the floor; %d commits (%d of them changed nothing), %lld statements\n",
                 median(waiting), benchfloor::CpuClock() ? " of the wall clock" : "", ownMs,
-                floor > 0 ? ownMs / floor : 0.0, rec.commits(), (long long)rec.statements().size());
+                floor > 0 ? ownMs / floor : 0.0, rec.commits(), rec.idleCommits(),
+                (long long)rec.statements().size());
     std::fflush(stdout);
     std::fprintf(stderr,
                  "send run of %d: %lld statements (%d texts), %lld documents of %lld bytes, %d renamed into place, "

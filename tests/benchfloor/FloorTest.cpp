@@ -188,6 +188,40 @@ int countCommit(void* count)
 // The floor commits where the operation committed, replays what a connection the operation
 // opened in a thread of its own ran, and flushes and renames as many files as the operation did
 // in the watched folders (those elsewhere, and the database's own flushes, are not counted).
+// A transaction that wrote rows only as they were (a unit proving a lock by setting a value to
+// itself) could have ended with a rollback: the floor makes no durable commit for it.
+TEST_F(FloorDbTest, MakesNoCommitWhereTheOperationWroteRowsOnlyAsTheyWere)
+{
+    mConn.Execute(QStringLiteral("insert into t (k, a) values (1, 'x')"));
+    Recording rec({&mConn});
+    rec.capture([&] {
+        mConn.Execute(QStringLiteral("update t set a='x' where k=1"));  // commits itself
+        {
+            platform::Transaction tx(mConn);
+            mConn.Execute(QStringLiteral("update t set a=a where k=1"));
+            tx.Commit();
+        }
+        {
+            platform::Transaction tx(mConn);
+            mConn.Execute(QStringLiteral("update t set a=a where k=1"));
+            mConn.Execute(QStringLiteral("update t set a='y' where k=1"));
+            tx.Commit();
+        }
+    });
+    EXPECT_EQ(rec.commits(), 3);
+    EXPECT_EQ(rec.idleCommits(), 2);
+
+    mConn.Execute(QStringLiteral("update t set a='x' where k=1"));
+    sqlite3* db = *static_cast<sqlite3* const*>(mConn.Database().driver()->handle().data());
+    int commits = 0;
+    sqlite3_commit_hook(db, countCommit, &commits);
+    EXPECT_GT(rec.replayMs(), 0.0);
+    sqlite3_commit_hook(db, nullptr, nullptr);
+    EXPECT_EQ(rec.replayFailures(), 0);
+    EXPECT_EQ(commits, 1) << "the floor committed where the operation wrote nothing";
+    EXPECT_EQ(count(QStringLiteral(" where a='y'")), 1);
+}
+
 TEST_F(FloorDbTest, ReplaysTheCommitsFlushesAndRenamesOfTheOperation)
 {
     const QString folder = mDir.filePath(QStringLiteral("out"));

@@ -110,8 +110,10 @@ KILL_CHILD(SendRunRepeats)
 
 namespace {
 
-// The declarations of the batch test: more than a batch holds.
-constexpr int kBatchDeclarations = SendRun::DocumentBatch::kMostDocuments + 50;
+// The declarations of the batch test: more than a batch holds, its batches bounded to this many
+// documents (the run's own are bounded by time only).
+constexpr int kBatchDocuments = 200;
+constexpr int kBatchDeclarations = kBatchDocuments + 50;
 
 QStringList batchOutbox()
 {
@@ -163,6 +165,7 @@ KILL_CHILD(SendRunInsideABatch)
             QThread::sleep(1);
     });
     say(QStringLiteral("ready"));
+    SendRun::SetMostPerBatch(kBatchDocuments);
     SendRun::Steps steps;
     steps.setRunning = [](bool) {};
     steps.receiveResponses = [](SendHandOver::RunHold&) {};
@@ -300,7 +303,7 @@ TEST_F(SendRunKillTest, AKillInsideABatchLeavesItsDocumentsAsBeforeAndTheNextRun
                 QFile::remove(path(QLatin1String(sub)) + QLatin1Char('/') + name);
         // The first round in the first batch, the second in a batch after a full one, the third
         // anywhere.
-        const int firstOfLater = SendRun::DocumentBatch::kMostDocuments + 1;
+        const int firstOfLater = kBatchDocuments + 1;
         const int killAt = round == 0   ? 1 + int(random.bounded(kDeclarations))
                            : round == 1 ? firstOfLater + int(random.bounded(kBatchDeclarations - firstOfLater + 1))
                                         : 1 + int(random.bounded(kBatchDeclarations));

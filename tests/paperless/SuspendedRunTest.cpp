@@ -104,11 +104,12 @@ KILL_CHILD(RunToBeSuspended)
                 QThread::msleep(20);
         });
     QStringList outbox{kRef};
+    // Lives as long as the run: the stage hook below reads and sets it while the run goes.
+    bool first = true;
     if (mode == QLatin1String("placing")) {
         // Stopped after it put its first document in place (outside the unit that did it: a unit
         // for each document here).
         SendRun::SetMostPerBatch(1);
-        bool first = true;
         SendRun::SetStageHook([&](const QString& stage) {
             if (stage != QLatin1String("placed") || !first)
                 return;
