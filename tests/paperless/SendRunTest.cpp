@@ -505,7 +505,8 @@ TEST_F(SiteProgramTest, ALoggedFailureFreesTheDeclarationAndIsTold)
 }
 
 // The end of a run tells how many documents wait in the out folder for the site's program: this
-// run's and earlier ones; those the program has taken are told apart, waiting for their log.
+// run's and earlier ones; those the program has taken are told apart, waiting for their log, and
+// one taken before the run that read its logs again without a word about it may be released.
 TEST_F(SiteProgramTest, TheEndOfARunTellsHowManyDocumentsWait)
 {
     run();
@@ -518,7 +519,7 @@ TEST_F(SiteProgramTest, TheEndOfARunTellsHowManyDocumentsWait)
     prompter->clear();
     run();
     EXPECT_EQ(prompter->texts(),
-              QStringList{waitingText(0) + QStringLiteral("\r\n") + SendRun::TakenText({kRef1, kRef2})});
+              QStringList{waitingText(0) + QStringLiteral("\r\n") + SendRun::TakenText({kRef1, kRef2}, {kRef1})});
 }
 
 // A second workstation reaches the out folder by another path (another drive letter, a share name):
