@@ -105,6 +105,7 @@ protected:
             child.kill();
             child.waitForFinished();
         }
+        const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
         PaperlessEnv::TearDown();
     }
     void addDeclarations(int n)
@@ -169,6 +170,8 @@ protected:
 // every 50 ms the whole time: A's sign of life never stays unchanged for its stale time (4 s).
 TEST_F(UnitsHoldNothingTest, ASlowDiskNeverMakesALiveRunLookStale)
 {
+    // The stand-in VAN client takes the documents and sends them.
+    useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=none\r\n"));
     addDeclarations(kDeclarations);
     ASSERT_TRUE(start(QByteArray())) << child.readAllStandardError().toStdString();
     int looks = 0, stale = 0;
@@ -195,18 +198,17 @@ TEST_F(UnitsHoldNothingTest, ASlowDiskNeverMakesALiveRunLookStale)
             done = done || line == QLatin1String("ended");
         }
         ASSERT_TRUE(done || child.state() == QProcess::Running) << child.readAllStandardError().toStdString();
-        QThread::msleep(50);
+        child.waitForReadyRead(50);  // the next look in 50 ms
     }
-    ASSERT_TRUE(done) << "the run did not end";
+    ASSERT_TRUE(done) << "the run did not end: " << count(QStringLiteral("select count(*) from SEND_PENDING"))
+                      << " handed over, " << filesIn(QStringLiteral("van/out")).size() << " files; "
+                      << lines.join('\n').toStdString() << child.readAllStandardError().toStdString();
     EXPECT_GT(looks, 0);
     EXPECT_EQ(stale, 0) << "a live run was judged stale in " << stale << " of " << looks
                         << " looks; its sign of life stayed unchanged up to " << longest << " ms";
-    EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING where STATE='W'")), kDeclarations);
-    EXPECT_EQ(filesIn(QStringLiteral("van/out"), QStringLiteral("*.xml")).size(), kDeclarations);
-    EXPECT_TRUE(texts().contains(
-        QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")
-        + QStringLiteral(u" | มีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(kDeclarations)))
-        << texts().join('\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='W'")), kDeclarations);
+    EXPECT_EQ(filesIn(QStringLiteral("van/sent")).size(), kDeclarations);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
 }
 
 // A flush that fails (an I/O error of the disk): told in Thai with the folder and why, nothing is
