@@ -218,11 +218,18 @@ bool takenFrom(const QString& path) { return !QFile::exists(path) && !QFile::exi
 WaitingDocuments Waiting(platform::Connection& own, const QString& outFolder)
 {
     WaitingDocuments documents;
-    for (platform::Recordset rs = own.Query(QStringLiteral("select TRANSNO,FILENAME,OUTPATH from SEND_PENDING where "
-                                                           "STATE='W' order by TRANSNO"));
+    for (platform::Recordset rs = own.Query(QStringLiteral("select TRANSNO,FILENAME,OUTPATH,STATE from SEND_PENDING "
+                                                           "where STATE in ('W','T','U') order by TRANSNO"));
          !rs.IsEOF(); rs.MoveNext()) {
         const QString path = DocumentPath(MyFunc::dfStr(rs.Field(2)), MyFunc::dfStr(rs.Field(1)), outFolder);
-        (takenFrom(path) ? documents.taken : documents.waiting) << MyFunc::dfStr(rs.Field(0));
+        const QString transno = MyFunc::dfStr(rs.Field(0));
+        if (!takenFrom(path)) {
+            documents.waiting << transno;
+            continue;
+        }
+        documents.taken << transno;
+        if (MyFunc::dfStr(rs.Field(3)).trimmed().toUpper() == LogsReadLetter())
+            documents.unheard << transno;
     }
     return documents;
 }
@@ -242,6 +249,7 @@ std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno)
         if (!takenFrom(DocumentPath(MyFunc::dfStr(mark.Field(2)), MyFunc::dfStr(mark.Field(0)), OutFolder(own))))
             return std::nullopt;
         sender.takenFile = MyFunc::dfStr(mark.Field(0));
+        sender.releasable = MyFunc::dfStr(mark.Field(1)).trimmed().toUpper() == LogsReadLetter();
         return sender;
     }
     const std::optional<LockRow> lock = ReadLock(own);
@@ -262,7 +270,10 @@ QString HeldText(const QString& transno, const Sender& sender)
     if (!sender.takenFile.isEmpty())
         return QStringLiteral(u"Ref. No. %1 ถูกโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound แล้ว (%2) จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้")
                    .arg(transno, sender.takenFile)
-               + kCrLf + QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล เมื่อโปรแกรมของ VAN ส่งเสร็จแล้ว เพื่ออ่านผลการส่ง");
+               + kCrLf
+               + (sender.releasable ? QStringLiteral(u"Log ของ VAN ทุกวันที่โปรแกรมอาจใช้ไม่มีผลการส่งของเอกสารนี้ "
+                                                     u"หากต้องการแก้ไขหรือส่งใหม่ ให้ปลดรายการที่หน้าจอ Outbox ก่อน")
+                                    : QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล เมื่อโปรแกรมของ VAN ส่งเสร็จแล้ว เพื่ออ่านผลการส่ง"));
     const QString since =
         sender.started.isValid() ? QStringLiteral(u" (เริ่มเมื่อ %1)").arg(shown(sender.started)) : QString();
     if (sender.workstation.isEmpty())
@@ -353,6 +364,67 @@ QString WithdrawalText(const QString& transno, const Withdrawal& withdrawal)
     }
     return QStringLiteral(u"Ref. No. %1 มีเอกสารรอส่งอยู่ใน Outbound แต่ดึงกลับไม่ได้ จึงแก้ไขหรือเปลี่ยนสถานะไม่ได้").arg(transno)
            + kCrLf + withdrawal.fileName + QStringLiteral(" : ") + withdrawal.why;
+}
+
+QString TakenUnheardLetter() { return QStringLiteral("T"); }
+QString LogsReadLetter() { return QStringLiteral("U"); }
+
+Release ReleaseTaken(platform::Connection& own, const QString& transno, const QString& fileName, const QString& user)
+{
+    Release release;
+    const QDateTime at = LockClock(own);
+    platform::Transaction t(own);
+    // In one statement with the look at the send lock: a run that holds it may be judging the
+    // document at this moment.
+    const int released =
+        own.Execute(QStringLiteral("delete from SEND_PENDING where TRANSNO=? and FILENAME=? and STATE=? and not exists "
+                                   "(select * from SEND_LOCK where LOCKNAME=?)"),
+                    {transno, fileName, LogsReadLetter(), kLockName});
+    if (released == 0) {
+        if (const std::optional<LockRow> lock = ReadLock(own)) {
+            release.outcome = Release::Outcome::Running;
+            release.workstation = lock->workstation;
+        }
+        return release;
+    }
+    SentDocuments::Forget(own, transno, fileName);
+    const platform::Recordset last = own.Query(QStringLiteral("select max(ITEM) from LOG1 where TRANSNO=?"), {transno});
+    const int item = last.IsEOF() || platform::IsNull(last.Field(0)) ? 1 : last.Field(0).toInt() + 1;
+    own.Execute(QStringLiteral("insert into LOG1 (TRANSNO,ITEM,DESCR,USERNAME,UPDDATE,UPDTIME) values (?,?,?,?,?,?)"),
+                {transno, item,
+                 QStringLiteral(u"ปลดรายการที่โปรแกรมส่งข้อมูลของ VAN รับไปแล้วแต่ Log ไม่แจ้งผลการส่ง : %1 (เครื่อง %2)")
+                     .arg(fileName, Workstation()),
+                 user, at, at.time().toString(QStringLiteral("hh:mm:ss"))});
+    t.Commit();
+    release.outcome = Release::Outcome::Released;
+    return release;
+}
+
+QString ReleaseQuestion(const QString& transno, const QString& fileName)
+{
+    return QStringLiteral(u"โปรแกรมส่งข้อมูลของ VAN รับเอกสาร %1 ของ Ref. No. %2 ไปจาก Outbound แล้ว "
+                          u"แต่ Log ของ VAN ทุกวันที่โปรแกรมอาจใช้ไม่มีผลการส่งของเอกสารนี้")
+               .arg(fileName, transno)
+           + kCrLf
+           + QStringLiteral(u"กรมศุลฯ อาจได้รับเอกสารนี้แล้ว หากปลดรายการแล้วส่งอีกครั้ง กรมศุลฯ อาจได้รับใบขนนี้ซ้ำ "
+                            u"กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อน")
+           + kCrLf + QStringLiteral(u"ต้องการปลดรายการนี้ให้กลับมาแก้ไขหรือส่งได้หรือไม่?");
+}
+
+QString ReleaseText(const QString& transno, const Release& release)
+{
+    switch (release.outcome) {
+    case Release::Outcome::Released: return QString();
+    case Release::Outcome::Running:
+        return QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ จึงยังปลดรายการ Ref. No. %2 ไม่ได้")
+                   .arg(release.workstation, transno)
+               + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงปลดรายการอีกครั้ง");
+    case Release::Outcome::NotYet: break;
+    }
+    return QStringLiteral(u"Ref. No. %1 ไม่ได้รอผลจาก Log ของ VAN อย่างที่แสดงไว้แล้ว (ส่ง/รับ ข้อมูลจากเครื่องอื่นอาจอ่านผลไปแล้ว) "
+                          u"จึงไม่ได้ปลดรายการ")
+               .arg(transno)
+           + kCrLf + kShownAgain;
 }
 
 namespace {

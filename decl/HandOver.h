@@ -19,6 +19,13 @@
 // happened and to press Send/Receive: the next send run takes the lock over and settles them
 // against the VAN's day log (sent: status W; not sent: free again). A hold never outlives that run.
 //
+// A document the VAN program took whose result no day log tells yet stays handed over: a send run
+// marks it "T" (found taken, and the log may still come: the site's own program writes it when it
+// likes) and "U" once every day log the program may have used was read without a word about it
+// (after the configured program ended, or by a run after the one that found it taken). A "U"
+// document may never be told by any log (a log deleted or rotated, a VAN clock days off): the user
+// may release it (ReleaseTaken), after being told that customs may already have it.
+//
 // Without a VAN program the run leaves each document waiting in the out folder for the program the
 // site runs by itself (the mark's STATE "W"): the declaration stays the user's. A change withdraws
 // the waiting document first (Withdraw), only while it is still there; once the outside program
@@ -99,6 +106,9 @@ struct Sender {
     // The document waited in the out folder for the site's VAN program, which has taken it: its
     // result is read by the next send run (the file's name).
     QString takenFile;
+    // ... and every day log the program may have used was read without a word about it: the user
+    // may release it (ReleaseTaken).
+    bool releasable = false;
 };
 
 // Where the document of a mark is on this workstation. A mark names its document relative to the
@@ -118,6 +128,7 @@ QString OutFolder(platform::Connection& own);
 struct WaitingDocuments {
     QStringList waiting;
     QStringList taken;
+    QStringList unheard;  // of the taken, those every day log was read about without a word ("U")
 };
 WaitingDocuments Waiting(platform::Connection& own, const QString& outFolder);
 
@@ -147,6 +158,30 @@ struct Withdrawal {
 Withdrawal Withdraw(platform::Connection& own, const QString& transno);
 // What the user is told when a withdrawal did not free the declaration ("" when it did).
 QString WithdrawalText(const QString& transno, const Withdrawal& withdrawal);
+
+// The mark letters of a taken document (above).
+QString TakenUnheardLetter();  // "T"
+QString LogsReadLetter();      // "U"
+
+// Releases a declaration whose document the VAN program took and no day log named although every
+// day log it may have used was read (mark "U"): its mark and kept figures go, so that it is the
+// user's again (still in the Outbox), and the release is recorded (LOG1: the workstation and the
+// user). Only while the mark is still the one the window showed (`fileName`, "U") and no send run
+// holds the send lock, in one transaction. Throws platform::Error when a statement fails.
+struct Release {
+    enum class Outcome {
+        Released,
+        NotYet,   // not (or no longer) a document every log was read about: nothing changed
+        Running,  // a send run holds the lock (`workstation`): nothing changed
+    };
+    Outcome outcome = Outcome::NotYet;
+    QString workstation;
+};
+Release ReleaseTaken(platform::Connection& own, const QString& transno, const QString& fileName, const QString& user);
+// The question asked before a release: customs may already have the document.
+QString ReleaseQuestion(const QString& transno, const QString& fileName);
+// What the user is told when a release did not happen ("" when it did).
+QString ReleaseText(const QString& transno, const Release& release);
 
 // A status change a window asks for, conditional on the status it showed.
 struct Change {

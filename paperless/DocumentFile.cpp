@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
@@ -111,31 +112,106 @@ bool DocumentFile::keep()
     return true;
 }
 
-bool DocumentFile::RenameNoReplace(const QString& from, const QString& to)
+namespace {
+
+#ifdef Q_OS_UNIX
+// Why a file could not be put in place, in Thai, from the system's error number.
+QString reasonOf(int code)
+{
+    switch (code) {
+    case EEXIST: return QStringLiteral(u"มีไฟล์ชื่อนี้อยู่ในโฟลเดอร์แล้ว");
+    case EACCES:
+    case EPERM: return QStringLiteral(u"ไม่มีสิทธิ์เขียนไฟล์ในโฟลเดอร์นี้");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral(u"พื้นที่ดิสก์เต็ม");
+    case ENOENT: return QStringLiteral(u"ไม่พบไฟล์หรือโฟลเดอร์");
+    case EROFS: return QStringLiteral(u"โฟลเดอร์นี้เขียนไม่ได้ (อ่านได้อย่างเดียว)");
+    default: break;
+    }
+    return QStringLiteral(u"ระบบแจ้งว่า ") + QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool failWith(QString* why, int code)
+{
+    if (why)
+        *why = reasonOf(code);
+    return false;
+}
+
+// Whether a file is there and empty.
+bool emptyFile(const QByteArray& path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+// A name taken by an empty file (a stop between the two steps of the placing below, or of an
+// earlier run) is this name's own: the whole file replaces it.
+bool replaceClaim(const QByteArray& source, const QByteArray& target, QString* why)
+{
+    if (!emptyFile(target) || emptyFile(source))
+        return failWith(why, EEXIST);
+    if (::rename(source.constData(), target.constData()) != 0)
+        return failWith(why, errno);
+    return true;
+}
+#endif
+
+}  // namespace
+
+bool DocumentFile::RenameNoReplace(const QString& from, const QString& to, QString* why)
 {
 #if defined(Q_OS_WIN)
     // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
-                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()), 0)
-           != 0;
+    if (MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
+                    reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()), 0)
+        != 0)
+        return true;
+    const DWORD code = GetLastError();
+    if (why)
+        *why = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS
+                   ? QStringLiteral(u"มีไฟล์ชื่อนี้อยู่ในโฟลเดอร์แล้ว")
+                   : QStringLiteral(u"ระบบแจ้งว่า ") + qt_error_string(int(code));
+    return false;
 #elif defined(Q_OS_UNIX)
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
 #ifdef Q_OS_LINUX
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
+    if (errno == EEXIST)
+        return replaceClaim(source, target, why);
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
+        return failWith(why, errno);
 #endif
-    // A file system without an exclusive rename: a new link fails when the target exists.
-    if (::link(source.constData(), target.constData()) != 0)
-        return false;
-    ::unlink(source.constData());
+    // A file system without an exclusive rename. No hard link is made: a stop between a link and
+    // the removal of the source would leave the document twice, once under each name, and the
+    // source would go again once the reader has taken the target.
+    // The name is taken exclusively by an empty file ...
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EEXIST ? replaceClaim(source, target, why) : failWith(why, errno);
+    ::close(fd);
+    // ... which the whole file replaces in one step.
+    if (::rename(source.constData(), target.constData()) != 0) {
+        const int code = errno;
+        if (emptyFile(target))
+            ::unlink(target.constData());
+        return failWith(why, code);
+    }
     return true;
 #else
-    if (QFile::exists(to))
+    if (QFile::exists(to)) {
+        if (why)
+            *why = QStringLiteral(u"มีไฟล์ชื่อนี้อยู่ในโฟลเดอร์แล้ว");
         return false;
-    return QFile::rename(from, to);
+    }
+    QFile file(from);
+    if (file.rename(to))
+        return true;
+    if (why)
+        *why = QStringLiteral(u"ระบบแจ้งว่า ") + file.errorString();
+    return false;
 #endif
 }
 

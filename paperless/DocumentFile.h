@@ -37,8 +37,12 @@ public:
     // done). False when it could not be flushed.
     static bool SyncFile(const QString& path);
     // Renames a file to a name no file has: never replaces a file that is there (false then, both
-    // stay as they are), nor removes one.
-    static bool RenameNoReplace(const QString& from, const QString& to);
+    // stay as they are), nor removes one; why it could not, in Thai, in `why`. Where the folder's
+    // file system has no exclusive rename (shares, FAT), the name is first taken by creating an
+    // empty file under it exclusively, which the whole file then replaces in one rename: a reader
+    // sees the name empty for that moment, never a part of the file. An empty file left under the
+    // name by a stop between the two steps is taken as this name's own and replaced.
+    static bool RenameNoReplace(const QString& from, const QString& to, QString* why = nullptr);
 
 private:
     QString mPath;

@@ -25,9 +25,17 @@ QVector<Row> rowsOf(platform::Connection& own, const QString& where)
 QVector<Row> Queued(platform::Connection& own)
 {
     QVector<Row> rows = rowsOf(own, QStringLiteral("status=") + shortdecl::SqlLetter(shortdecl::Status::Outbox));
-    const QStringList taken = shortdecl::HandOver::Waiting(own, shortdecl::HandOver::OutFolder(own)).taken;
-    for (Row& row : rows)
-        row.taken = taken.contains(row.transno);
+    const shortdecl::HandOver::WaitingDocuments waiting =
+        shortdecl::HandOver::Waiting(own, shortdecl::HandOver::OutFolder(own));
+    for (Row& row : rows) {
+        row.taken = waiting.taken.contains(row.transno);
+        row.releasable = waiting.unheard.contains(row.transno);
+        if (row.releasable) {
+            const platform::Recordset mark =
+                own.Query(QStringLiteral("select FILENAME from SEND_PENDING where TRANSNO=?"), {row.transno});
+            row.takenFile = mark.IsEOF() ? QString() : mark.Field(0).toString().trimmed();
+        }
+    }
     return rows;
 }
 
@@ -94,7 +102,16 @@ QString TakenCaption() { return QStringLiteral(u"VAN รับไปแล้ว
 QString TakenTip()
 {
     return QStringLiteral(u"โปรแกรมส่งข้อมูลของ VAN รับเอกสารไปจาก Outbound แล้ว แต่ Log ของ VAN ยังไม่แจ้งผลการส่ง "
-                          u"จะไม่ถูกส่งซ้ำ การส่ง/รับ ข้อมูลครั้งถัดไปจะอ่านผลจาก Log และเปลี่ยนสถานะเอง");
+                          u"จะไม่ถูกส่งซ้ำ การส่ง/รับ ข้อมูลครั้งถัดไปจะอ่าน Log อีกครั้ง และเปลี่ยนสถานะเมื่อ Log แจ้งผล");
+}
+
+QString ReleaseCaption() { return QStringLiteral(u"ปลดรายการ"); }
+
+QString ReleaseTip()
+{
+    return QStringLiteral(
+        u"โปรแกรมส่งข้อมูลของ VAN รับเอกสารไปจาก Outbound แล้ว และ Log ของ VAN ทุกวันที่โปรแกรมอาจใช้ไม่มีผลการส่ง "
+        u"กดเพื่อปลดรายการให้กลับมาแก้ไขหรือส่งได้ (กรมศุลฯ อาจได้รับเอกสารนี้แล้ว)");
 }
 
 QString ProfileRefusal(const QString& transno)

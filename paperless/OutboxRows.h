@@ -19,6 +19,10 @@ struct Row {
     // Its document was taken by the VAN program, whose day log has not told the result yet: it
     // waits for its log and is not sent again.
     bool taken = false;
+    // ... and every day log the program may have used was read without a word about it: the user
+    // may release it (shortdecl::HandOver::ReleaseTaken; its document: takenFile).
+    bool releasable = false;
+    QString takenFile;
 };
 
 // Status O, in Ref. No. order (those whose document the VAN program took marked as such).
@@ -53,6 +57,9 @@ void InsertSorted(QVector<Row>& rows, const Row& row);
 // its button, and the row's tooltip.
 QString TakenCaption();
 QString TakenTip();
+// The same for a row the user may release (Row::releasable): the caption of its release button.
+QString ReleaseCaption();
+QString ReleaseTip();
 
 // The message when a Ref. No.'s prefix is not the current VAN's profile.
 QString ProfileRefusal(const QString& transno);

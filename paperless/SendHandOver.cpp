@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -116,6 +117,14 @@ void LeaveWaiting(UnitOfWork& unit, const QString& refNo, const QString& name)
                         {name, refNo});
 }
 
+void Unheard(UnitOfWork& unit, const QString& refNo, bool logsRead)
+{
+    namespace ho = shortdecl::HandOver;
+    unit.conn().Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and (STATE is null or STATE in "
+                                       "('','W','T'))"),
+                        {logsRead ? ho::LogsReadLetter() : ho::TakenUnheardLetter(), refNo});
+}
+
 bool HoldAgain(UnitOfWork& unit, const QString& refNo)
 {
     return unit.conn().Execute(QStringLiteral("update SEND_PENDING set STATE=null where TRANSNO=? and STATE='W'"),
@@ -145,8 +154,12 @@ QString TakerOf(platform::Connection& own, const QString& runId)
     return QString();
 }
 
-Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog, bool programRuns)
+Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog, bool programRuns, bool neverLeft)
 {
+    // Only a document this program put in place can have been taken: a log line of its name is of
+    // another file (an empty one a stop left under the name while it was being put in place).
+    if (neverLeft && !inOutFolder)
+        return Outcome::NeverLeft;
     // A document the client took is no longer in the out folder: one still there was not sent,
     // whatever an earlier document of the same name left in the log. The site's own program may
     // leave a document it failed to send there: that failure is its answer.
@@ -160,16 +173,27 @@ Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog,
     return checkLog ? Outcome::Unknown : Outcome::Sent;
 }
 
-QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked)
+QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked,
+                                   QHash<QString, QString>* unplaced)
 {
     QStringList left;
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral("ebxml_SHORTDCL_*.xml.part")}, QDir::Files)) {
         const QString final = name.chopped(5);
-        if (marked.contains(final) ? !ShortDocument::Publish(dir.filePath(final)) : !QFile::remove(dir.filePath(name)))
+        QString why;
+        if (marked.contains(final) ? !ShortDocument::Publish(dir.filePath(final), &why)
+                                   : !QFile::remove(dir.filePath(name))) {
             left << name;
+            if (unplaced && marked.contains(final))
+                unplaced->insert(final, why);
+        }
     }
     return left;
+}
+
+bool NeverLeft(const QString& path)
+{
+    return !path.isEmpty() && !QFileInfo::exists(path) && QFileInfo::exists(path + QStringLiteral(".part"));
 }
 
 QSet<QString> LoggedNames(const QStringList& lines)

@@ -13,6 +13,7 @@
 #include "platform/Heartbeat.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,11 @@ void Untake(UnitOfWork& unit, const Pending& mark);
 // document's name relative to the out folder (each workstation finds it by its own out folder,
 // shortdecl::HandOver::DocumentPath).
 void LeaveWaiting(UnitOfWork& unit, const QString& refNo, const QString& name);
+// A document the VAN program took and no day log names (judged Unknown): marked "T" while its log
+// may still come, "U" once `logsRead` (every day log the program may have used was read after it
+// had ended, or after an earlier run had found the document taken: shortdecl::HandOver), when the
+// user may release it. A "U" mark stays "U".
+void Unheard(UnitOfWork& unit, const QString& refNo, bool logsRead);
 // A waiting document the run hands to the VAN program itself: the mark becomes the run's hold
 // again, unless a window withdraws it at this moment. True when it did.
 bool HoldAgain(UnitOfWork& unit, const QString& refNo);
@@ -77,12 +83,15 @@ enum class Outcome {
     Unknown,        // taken by the VAN program and not (yet) logged: it stays handed over until its log tells
     NotSent,        // the log holds its failure, not its send: gone from the out folder, or left there by
                     // the site's own program
+    NeverLeft,      // never put in place: its partial document still lies beside its name (NeverLeft)
 };
 // sentInLog: the day logs hold "SendFile <name> Success"; failedInLog: they hold a step of it
 // ending in "Failed"; inOutFolder: the document is still in the VAN's out folder; checkLog: the
 // run judges by the log (CHECKLOG Y); programRuns: the run starts the VAN program itself, which
-// takes a document still in the out folder again.
-Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog, bool programRuns);
+// takes a document still in the out folder again; neverLeft: the partial document still lies where
+// the final name is not (NeverLeft), which outweighs everything else.
+Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog, bool programRuns,
+              bool neverLeft = false);
 
 // The document names ("ebxml..." up to the next blank) that day log lines hold.
 QSet<QString> LoggedNames(const QStringList& lines);
@@ -94,8 +103,14 @@ QDateTime UnusedStamp(const QDateTime& now, const QString& refNo, const QSet<QSt
 
 // Removes the partial documents ("ebxml_SHORTDCL_*.xml.part") of earlier runs from a folder, but
 // puts in place those whose final names are `marked` (written whole under a stored mark); the
-// names of the files it could not remove or put in place.
-QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked = {});
+// names of the files it could not remove or put in place, and in `unplaced` (when given) why each
+// marked one could not be put in place, in Thai, by its final name.
+QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked = {},
+                                   QHash<QString, QString>* unplaced = nullptr);
+// Whether the document of a mark never left: its final name `path` is not there and its partial
+// document ("<path>.part") still is. Such a document was never put in place, so the VAN program
+// cannot have taken it, whatever a log says of its name.
+bool NeverLeft(const QString& path);
 
 // The send lock of a database.
 class Lock {

@@ -25,14 +25,22 @@ void addFailure(QString& failures, const QString& text)
 
 }  // namespace
 
-QString TakenText(const QStringList& refNos)
+QString TakenText(const QStringList& refNos, const QStringList& unheard)
 {
-    return QStringLiteral(
-               u"มีเอกสาร %1 ฉบับที่โปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound แล้ว แต่ Log ของ VAN ยังไม่แจ้งผลการส่ง : %2")
-               .arg(refNos.size())
-               .arg(refNos.join(QStringLiteral(", ")))
-           + kCrLf
-           + QStringLiteral(u"เอกสารเหล่านี้จะไม่ถูกส่งซ้ำ การส่ง/รับ ข้อมูลครั้งถัดไปจะอ่านผลจาก Log ของ VAN และเปลี่ยนสถานะเอง");
+    QString text =
+        QStringLiteral(u"มีเอกสาร %1 ฉบับที่โปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound แล้ว แต่ Log ของ VAN ยังไม่แจ้งผลการส่ง : %2")
+            .arg(refNos.size())
+            .arg(refNos.join(QStringLiteral(", ")))
+        + kCrLf
+        + QStringLiteral(
+            u"เอกสารเหล่านี้จะไม่ถูกส่งซ้ำ การส่ง/รับ ข้อมูลครั้งถัดไปจะอ่าน Log ของ VAN ตั้งแต่วันก่อนวันที่ส่งจนถึงวันถัดจากวันนั้นอีกครั้ง "
+            u"และเปลี่ยนสถานะเมื่อ Log แจ้งผล");
+    if (!unheard.isEmpty())
+        text += kCrLf
+                + QStringLiteral(u"Log ของ VAN ทุกวันที่โปรแกรมอาจใช้ไม่มีผลการส่งของ : %1 หาก Log ถูกลบหรือวันที่ของเครื่อง VAN ผิด "
+                                 u"จะไม่มี Log ใดแจ้งผลอีก ตรวจสอบกับ VAN หรือกรมศุลฯ แล้วปลดรายการได้ที่หน้าจอ Outbox")
+                      .arg(unheard.join(QStringLiteral(", ")));
+    return text;
 }
 
 QString DayLogPath(const QString& logFolder, const QDate& day)

@@ -121,8 +121,13 @@ private:
     bool check();
     // The send lock; false when this run may not send.
     bool lock();
-    // Removes the partial documents earlier runs left in the out folder.
+    // Removes the partial documents earlier runs left in the out folder; those under marks it puts
+    // in place (why one could not be: mUnplacedWhy).
     void removePartials();
+    // A document that was never put in place (its partial document lies beside its name): its
+    // mark and kept figures go, then its partial document; the declaration is in the Outbox again,
+    // not sent, and the user is told the folder and the reason.
+    void neverLeft(const QString& refNo, const QString& fileName, const QString& path, const QString& why);
     // Settles the hand-overs an earlier run left pending; false when the marks cannot be read.
     bool settlePending();
     // Keeps of the list what is still in the Outbox, read under the send lock; false when it cannot be read.
@@ -199,6 +204,8 @@ private:
     QSet<QString> mFreed;                  // declarations whose waiting document the site's VAN program failed to send
     QHash<QString, QString> mCarriedDays;  // the day logs of the carried documents, by Ref. No.
     QHash<QString, QStringList> mDayLogs;
+    QHash<QString, QString> mUnplacedWhy;  // why a marked partial document could not be put in place, by file name
+    QStringList mNeverLeft;                // declarations whose document never left (neverLeft)
 };
 
 bool Runner::lock()
@@ -218,8 +225,29 @@ void Runner::removePartials()
         QSet<QString> marked;
         for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(u.conn()))
             marked.insert(mark.fileName);
-        SendHandOver::RemovePartialDocuments(nativePath(mVan.outPath.trimmed()), marked);
+        SendHandOver::RemovePartialDocuments(nativePath(mVan.outPath.trimmed()), marked, &mUnplacedWhy);
     });
+}
+
+void Runner::neverLeft(const QString& refNo, const QString& fileName, const QString& path, const QString& why)
+{
+    // The mark goes first: a stop before the partial document is removed leaves one no mark names,
+    // which the next run removes. A partial document without its file under a mark would be
+    // judged as taken otherwise.
+    if (!unit(kLineDelete, [&](SendHandOver::UnitOfWork& u) {
+            SendHandOver::Untake(u, {refNo, fileName, {}, {}, {}});
+        }))
+        return;
+    const QString part = path + QStringLiteral(".part");
+    Step(kProc, kLineDelete, [&] { QFile::remove(part); });
+    const QFileInfo file(path);
+    addFailure(mFailures,
+               QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : วางไฟล์ %2 ลงในโฟลเดอร์ %3 ไม่ได้ (%4) "
+                              u"เอกสารนี้ไม่ได้ถูกส่ง รายการยังอยู่ใน Outbox")
+                   .arg(refNo, file.fileName(), QDir::toNativeSeparators(file.path()),
+                        why.isEmpty() ? QStringLiteral(u"ไฟล์ยังค้างอยู่เป็น %1").arg(QFileInfo(part).fileName()) : why));
+    if (!mNeverLeft.contains(refNo))
+        mNeverLeft << refNo;
 }
 
 const QStringList& Runner::dayLog(const QString& day)
@@ -318,8 +346,8 @@ bool Runner::settlePending()
         const QStringList lines = logsSince(QDate::fromString(mark.logDay, QStringLiteral("yyyyMMdd")));
         const QString failures = JudgeLog(lines, one);
         const bool inOutFolder = QFileInfo(nativePath(path)).isFile();
-        SendHandOver::Outcome outcome =
-            SendHandOver::Judge(one.first().sent, one.first().failed, inOutFolder, checkLog, program);
+        SendHandOver::Outcome outcome = SendHandOver::Judge(one.first().sent, one.first().failed, inOutFolder, checkLog,
+                                                            program, SendHandOver::NeverLeft(nativePath(path)));
         // Taken and not yet logged, but answered meanwhile (the response reader moved its status on):
         // customs has it, so it was sent.
         if (outcome == SendHandOver::Outcome::Unknown) {
@@ -330,6 +358,12 @@ bool Runner::settlePending()
                 outcome = SendHandOver::Outcome::Sent;
         }
         switch (outcome) {
+        case SendHandOver::Outcome::NeverLeft:
+            // Not put in place by the removal of partial documents above: the declaration is free
+            // again and goes when the user sends it again, not in this run.
+            neverLeft(mark.refNo, mark.fileName, nativePath(path), mUnplacedWhy.value(mark.fileName));
+            mFreed.insert(mark.refNo);
+            break;
         case SendHandOver::Outcome::Sent:
             if (unit(kLinePending, [&](SendHandOver::UnitOfWork& u) {
                     const SendStamp stamp{mark.sendDate, mark.sendTime};
@@ -363,9 +397,17 @@ bool Runner::settlePending()
         case SendHandOver::Outcome::Unknown:
             if (!program) {
                 // Still waiting in the out folder, or taken by the site's VAN program and not yet
-                // logged: it waits, and the declaration gets no second document meanwhile.
-                unit(kLinePending,
-                     [&](SendHandOver::UnitOfWork& u) { SendHandOver::LeaveWaiting(u, mark.refNo, mark.fileName); });
+                // logged: it waits, and the declaration gets no second document meanwhile. Taken, it
+                // counts as unheard of in every log once a run after the one that found it taken read
+                // them all (the site's program writes its log when it likes).
+                unit(kLinePending, [&](SendHandOver::UnitOfWork& u) {
+                    if (outcome == SendHandOver::Outcome::HandOverAgain)
+                        SendHandOver::LeaveWaiting(u, mark.refNo, mark.fileName);
+                    else
+                        SendHandOver::Unheard(u, mark.refNo,
+                                              mark.state == shortdecl::HandOver::TakenUnheardLetter()
+                                                  || mark.state == shortdecl::HandOver::LogsReadLetter());
+                });
                 mCarried.insert(mark.refNo);
                 break;
             }
@@ -674,11 +716,28 @@ void Runner::placeDocuments(const QVector<WrittenDoc>& written)
             platform::MsgBox(text, kStop);
         if (!done)
             break;
-        // Left beside its name under its mark (a file of that name stays as it is): the next run puts
-        // it in place.
-        for (const WrittenDoc& doc : std::as_const(failed))
-            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2")
-                                      .arg(doc.refNo, nativePath(doc.path) + QStringLiteral(".part")));
+        // Tried once more, for its reason; one that still cannot go in place (a file of that name
+        // stays as it is) never left: its declaration is free again and the user is told why.
+        // Put in place now, it is completed in the same unit.
+        for (WrittenDoc doc : std::as_const(failed)) {
+            QString why;
+            bool now = false, goes = false;
+            QStringList toldNow;
+            unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
+                now = ShortDocument::Publish(nativePath(doc.path), &why);
+                goes = now && completePlaced(u, doc, toldNow);
+            });
+            for (const QString& text : std::as_const(toldNow))
+                platform::MsgBox(text, kStop);
+            if (now) {
+                if (goes)
+                    going.push_back(doc);
+                continue;
+            }
+            if (lost())
+                return;
+            neverLeft(doc.refNo, doc.fileName, nativePath(doc.path), why);
+        }
         if (stageHook())
             stageHook()(QStringLiteral("placed"));
         mDocs += going;
@@ -837,6 +896,15 @@ void Runner::judge(bool launched)
     QVector<const WrittenDoc*> sent;
     for (const WrittenDoc& doc : mDocs) {
         const bool inOutFolder = QFileInfo(nativePath(doc.path)).isFile();
+        // Never put in place: neither taken nor sent, whatever a log says of its name.
+        if (SendHandOver::Judge(doc.sent, doc.failed, inOutFolder, checkLog, true,
+                                SendHandOver::NeverLeft(nativePath(doc.path)))
+            == Outcome::NeverLeft) {
+            neverLeft(doc.refNo, doc.fileName, nativePath(doc.path), QString());
+            if (lost())
+                return;
+            continue;
+        }
         // A program that did not start took nothing of this run; with log checking only a logged
         // send counts.
         if (launched ? !checkLog || doc.sent : doc.sent && !inOutFolder) {
@@ -845,9 +913,12 @@ void Runner::judge(bool launched)
         }
         if (SendHandOver::Judge(doc.sent, doc.failed, inOutFolder, checkLog, true) == Outcome::Unknown) {
             // Taken by the VAN program and named by no log yet: never freed nor sent again; it stays
-            // handed over, and a later run settles it once its log tells.
-            unit(kLineJudge,
-                 [&](SendHandOver::UnitOfWork& u) { SendHandOver::LeaveWaiting(u, doc.refNo, doc.fileName); });
+            // handed over, and a later run settles it once its log tells. The program has ended, and
+            // every day log it may have used was read: the user may release it.
+            unit(kLineJudge, [&](SendHandOver::UnitOfWork& u) {
+                SendHandOver::LeaveWaiting(u, doc.refNo, doc.fileName);
+                SendHandOver::Unheard(u, doc.refNo, true);
+            });
             if (lost())
                 return;
             continue;
@@ -1031,11 +1102,18 @@ RunResult Runner::run()
         return result;
     release.now();
     QString done = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
+    if (!mNeverLeft.isEmpty())
+        done += kCrLf
+                + QStringLiteral(u"มีเอกสาร %1 ฉบับที่ไม่ได้ถูกส่ง เพราะวางไฟล์ลงในโฟลเดอร์ %2 ไม่ได้ (ตามที่แจ้งไว้) "
+                                 u"รายการเหล่านี้ยังอยู่ใน Outbox : %3")
+                      .arg(mNeverLeft.size())
+                      .arg(QDir::toNativeSeparators(nativePath(mVan.outPath.trimmed())),
+                           mNeverLeft.join(QStringLiteral(", ")));
     if (!left.waiting.isEmpty())
         done +=
             kCrLf + QStringLiteral(u"มีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(left.waiting.size());
     if (!left.taken.isEmpty())
-        done += kCrLf + TakenText(left.taken);
+        done += kCrLf + TakenText(left.taken, left.unheard);
     platform::MsgBox(done);
     return result;
 }

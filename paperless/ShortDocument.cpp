@@ -433,10 +433,10 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
     return r;
 }
 
-bool Publish(const QString& path)
+bool Publish(const QString& path, QString* why)
 {
     // A file already under the final name is not this document's to replace: both stay.
-    return DocumentFile::RenameNoReplace(path + QStringLiteral(".part"), path);
+    return DocumentFile::RenameNoReplace(path + QStringLiteral(".part"), path, why);
 }
 
 }  // namespace ShortDocument

@@ -51,8 +51,9 @@ struct Result {
 Result Write(platform::Connection& own, const QString& folder, const QString& refNo,
              const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now, bool publish = true);
 // Puts a document Write left beside its name in place; false when it could not, also when a file of
-// the final name is there already (it is never replaced or removed: both files stay).
-bool Publish(const QString& path);
+// the final name is there already (it is never replaced or removed: both files stay); why, in Thai,
+// in `why`.
+bool Publish(const QString& path, QString* why = nullptr);
 
 // Whether a folder exists as a directory ("\" read as a separator); an empty text is no folder.
 bool FolderExists(const QString& folder);

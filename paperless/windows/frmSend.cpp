@@ -267,6 +267,16 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
         auto* packs = new QTableWidgetItem(QString::number(row.totnumpack, 'g', 15));
         packs->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->setItem(r, 3, packs);
+        if (row.taken && row.releasable) {
+            // Taken, and no day log the program may have used tells of it: the user may release it.
+            grid->setItem(r, 4, new QTableWidgetItem(OutboxRows::ReleaseCaption()));
+            auto* release = new QPushButton(OutboxRows::ReleaseCaption(), grid);
+            release->setObjectName(QStringLiteral("release%1").arg(r));
+            release->setToolTip(OutboxRows::ReleaseTip());
+            connect(release, &QPushButton::clicked, this, [this, row] { releaseTaken(row); });
+            grid->setCellWidget(r, 4, release);
+            continue;
+        }
         if (row.taken) {
             // Taken by the VAN program and waiting for its log: not ready to send, nothing to move.
             auto* taken = new QTableWidgetItem(OutboxRows::TakenCaption());
@@ -288,6 +298,22 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
     }
     if (current >= 0 && current < grid->rowCount())
         grid->setCurrentCell(current, 0);
+}
+
+void frmSend::releaseTaken(const OutboxRows::Row& row)
+{
+    namespace ho = shortdecl::HandOver;
+    if (platform::MsgBox(ho::ReleaseQuestion(row.transno, row.takenFile), mb::YesNo | mb::Question | mb::DefaultButton2)
+        != mb::Yes)
+        return;
+    ho::Release release;
+    if (!Step(Proc("releaseTaken"), kLineStatus, [&] {
+            release = ho::ReleaseTaken(core::OwnConn(), row.transno, row.takenFile, core::state().mUserName);
+        }))
+        return;
+    if (const QString text = ho::ReleaseText(row.transno, release); !text.isEmpty())
+        platform::MsgBox(text, mb::OKOnly | mb::Exclamation);
+    SetData();
 }
 
 void frmSend::TDBGrid1_ButtonClick(int colIndex)

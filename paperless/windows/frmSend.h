@@ -98,6 +98,8 @@ private:
     void setControlsEnabled(bool enabled);
     // A move between the lists that was not done: the lists are read again and the user told why.
     void refused(const QString& transno, const shortdecl::HandOver::Change& change);
+    // Releases a row whose taken document no day log tells of, after the user's answer.
+    void releaseTaken(const OutboxRows::Row& row);
     // Reads the lists when the window's frame comes to the front from another of the area's
     // windows; keeps the frame in front while a Send/Receive and its messages last.
     void watchArea(QMdiArea* area);

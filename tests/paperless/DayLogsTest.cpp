@@ -12,6 +12,7 @@
 #include "platform/Prompter.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -150,9 +151,9 @@ TEST_F(DayLogsTest, ATakenDocumentWhoseLogIsLateStaysHandedOverUntilItsLogTells)
     const QStringList taken = docs("van/sent", ref);
     ASSERT_EQ(taken.size(), 1);
     EXPECT_EQ(status(ref), QStringLiteral("O"));
-    EXPECT_EQ(mark(ref), QStringLiteral("W"));
+    EXPECT_EQ(mark(ref), QStringLiteral("U")) << "the program ended and every day log was read";
     EXPECT_TRUE(docs("van/out", ref).isEmpty());
-    EXPECT_EQ(prompter->lastText(), kDone + QStringLiteral("\r\n") + SendRun::TakenText({ref}));
+    EXPECT_EQ(prompter->lastText(), kDone + QStringLiteral("\r\n") + SendRun::TakenText({ref}, {ref}));
     EXPECT_TRUE(takenInList(ref));
     const std::optional<shortdecl::HandOver::Sender> held = shortdecl::HandOver::HeldBy(own(), ref);
     ASSERT_TRUE(held);
@@ -164,8 +165,8 @@ TEST_F(DayLogsTest, ATakenDocumentWhoseLogIsLateStaysHandedOverUntilItsLogTells)
     EXPECT_EQ(docs("van/sent", ref), taken) << "not handed over again";
     EXPECT_EQ(status(ref), QStringLiteral("O"));
     EXPECT_EQ(status(other), QStringLiteral("W"));
-    EXPECT_EQ(mark(ref), QStringLiteral("W"));
-    EXPECT_EQ(prompter->texts(), QStringList{kDone + QStringLiteral("\r\n") + SendRun::TakenText({ref})});
+    EXPECT_EQ(mark(ref), QStringLiteral("U"));
+    EXPECT_EQ(prompter->texts(), QStringList{kDone + QStringLiteral("\r\n") + SendRun::TakenText({ref}, {ref})});
 
     platform::Clock::set(QDateTime(kDay.addDays(1), QTime(9, 0)));
     log(kDay.addDays(1), QStringLiteral("SendFile"), taken.first(), QStringLiteral("Success"));
@@ -186,7 +187,7 @@ TEST_F(DayLogsTest, ATakenDocumentAnsweredBeforeItsLogToldIsSettled)
     const QString ref = refOf(1);
     setClient(kDay, QStringLiteral("MODE=no-log\r\n"));
     run({ref});
-    ASSERT_EQ(mark(ref), QStringLiteral("W"));
+    ASSERT_EQ(mark(ref), QStringLiteral("U"));
     own().Execute(QStringLiteral("update short_hdr set STATUS='A' where TRANSNO=?"), {ref});
     prompter->clear();
     run({});
@@ -283,6 +284,80 @@ TEST_F(DayLogsTest, ADocumentTakenWhoseLogComesTheNextDayIsCountedAndListedAsTak
     EXPECT_EQ(logRows(ref), 1);
     EXPECT_EQ(prompter->texts(),
               QStringList{kDone + QStringLiteral(u"\r\nมีเอกสาร 1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound")});
+}
+
+// A document the VAN program took that no day log ever names (a log deleted or rotated, a VAN clock
+// days off) can be released by the user, but only once every day log the program may have used was
+// read without a word about it: with the site's own program, by a run after the one that found it
+// taken; with the configured one, once it has ended. The release is refused while a send run holds
+// the lock or when the row is no longer as the window showed it, and is recorded with the
+// workstation and the user.
+TEST_F(DayLogsTest, ATakenDocumentNoLogNamesIsReleasedByTheUserOnlyOnceItsLogsWereRead)
+{
+    namespace ho = shortdecl::HandOver;
+    const auto release = [&](const QString& ref, const QString& file) {
+        return ho::ReleaseTaken(own(), ref, file, QStringLiteral("CLERK")).outcome;
+    };
+    const auto releasable = [&](const QString& ref) {
+        for (const OutboxRows::Row& row : OutboxRows::Queued(own()))
+            if (row.transno == ref)
+                return row.releasable;
+        return false;
+    };
+    const QString ref = refOf(1), other = refOf(2);
+    siteProgram();
+    run({ref});
+    const QStringList doc = docs("van/out", ref);
+    ASSERT_EQ(doc.size(), 1);
+    EXPECT_EQ(release(ref, doc.first()), ho::Release::Outcome::NotYet) << "waiting in the out folder";
+    take(doc.first());
+    EXPECT_EQ(release(ref, doc.first()), ho::Release::Outcome::NotYet) << "no run has read its logs";
+    run({});
+    EXPECT_EQ(mark(ref), QStringLiteral("T"));
+    EXPECT_EQ(release(ref, doc.first()), ho::Release::Outcome::NotYet) << "the site's program may log it yet";
+    EXPECT_FALSE(releasable(ref));
+    EXPECT_FALSE(ho::HeldBy(own(), ref)->releasable);
+    prompter->clear();
+    run({});
+    EXPECT_EQ(mark(ref), QStringLiteral("U"));
+    EXPECT_EQ(prompter->lastText(), kDone + QStringLiteral("\r\n") + SendRun::TakenText({ref}, {ref}));
+    EXPECT_TRUE(releasable(ref));
+    EXPECT_TRUE(ho::HeldBy(own(), ref)->releasable);
+
+    // Not as the window showed it: another document name.
+    EXPECT_EQ(release(ref, doc.first() + QStringLiteral("x")), ho::Release::Outcome::NotYet);
+    // A send run holds the lock.
+    own().Execute(
+        QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,RUNID) values ('SEND','OTHERPC',1,'r')"));
+    const ho::Release running = ho::ReleaseTaken(own(), ref, doc.first(), QStringLiteral("CLERK"));
+    EXPECT_EQ(running.outcome, ho::Release::Outcome::Running);
+    EXPECT_EQ(running.workstation, QStringLiteral("OTHERPC"));
+    EXPECT_TRUE(ho::ReleaseText(ref, running).contains(QStringLiteral("OTHERPC")));
+    own().Execute(QStringLiteral("delete from SEND_LOCK"));
+    EXPECT_EQ(mark(ref), QStringLiteral("U"));
+
+    EXPECT_EQ(release(ref, doc.first()), ho::Release::Outcome::Released);
+    EXPECT_EQ(mark(ref), QStringLiteral("<none>"));
+    EXPECT_FALSE(ho::HeldBy(own(), ref));
+    EXPECT_EQ(status(ref), QStringLiteral("O")) << "in the Outbox again";
+    const platform::Recordset logged =
+        own().Query(QStringLiteral("select DESCR,USERNAME from LOG1 where TRANSNO=?"), {ref});
+    ASSERT_FALSE(logged.IsEOF());
+    EXPECT_TRUE(logged.Field(0).toString().contains(doc.first()));
+    EXPECT_TRUE(logged.Field(0).toString().contains(ho::Workstation()));
+    EXPECT_EQ(logged.Field(1).toString(), QStringLiteral("CLERK"));
+    EXPECT_EQ(release(ref, doc.first()), ho::Release::Outcome::NotYet) << "released once";
+
+    // The configured program: once it has ended, every log was read.
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=? where rec_no=1"),
+                  {path(QStringLiteral("van/client/")) + QFileInfo(QStringLiteral(WEXIL_VAN_CLIENT)).fileName()});
+    setClient(kDay, QStringLiteral("MODE=no-log\r\n"));
+    run({other});
+    const QStringList otherDoc = docs("van/sent", other);
+    ASSERT_EQ(otherDoc.size(), 1);
+    EXPECT_EQ(mark(other), QStringLiteral("U"));
+    EXPECT_EQ(release(other, otherDoc.first()), ho::Release::Outcome::Released);
+    EXPECT_EQ(status(other), QStringLiteral("O"));
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "paperless/OutboxRows.h"
 #include "paperless/SendHandOver.h"
 #include "paperless/windows/frmSend.h"
+#include "decl/HandOver.h"
+#include "platform/Prompter.h"
+
+#include <QPushButton>
 
 #include <QTableWidget>
 
@@ -39,6 +43,46 @@ TEST_F(OutboxTakenRowTest, ADocumentTakenByTheVanProgramIsShownAsWaitingForItsLo
     EXPECT_EQ(window.TDBGrid1->cellWidget(0, 4), nullptr) << "nothing to move";
     EXPECT_EQ(window.TDBGrid1->item(1, 4)->text(), QStringLiteral(u"click ไม่ส่ง"));
     EXPECT_NE(window.TDBGrid1->cellWidget(1, 4), nullptr);
+}
+
+// A taken document every day log was read about without a word ("U"): the row offers its release,
+// which asks first (customs may already have it); answered No nothing changes, answered Yes the
+// declaration is the user's again and the row is an ordinary queued row.
+TEST_F(OutboxTakenRowTest, ATakenDocumentNoLogToldOfIsReleasedAfterTheQuestion)
+{
+    const QString ref = QStringLiteral("ABCD000000001");
+    const QString doc = QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261212103015.xml");
+    own().Execute(QStringLiteral("update vorna set PROFILE='ABCD', OUT_PATH=? where rec_no=1"),
+                  {makeDir(QStringLiteral("van/out"))});
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    addDeclaration(ref);
+    SendHandOver::AddPending(own(), {ref, doc, QDateTime(QDate(2026, 12, 12), QTime(0, 0)), QStringLiteral("10:30:15"),
+                                     QStringLiteral("20261212"), QStringLiteral("U"), doc});
+
+    frmSend window;
+    window.Form_Load();
+    window.Form_Activate();
+    window.resize(1024, 768);
+    ASSERT_EQ(window.TDBGrid1->rowCount(), 1);
+    auto* button = qobject_cast<QPushButton*>(window.TDBGrid1->cellWidget(0, 4));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), OutboxRows::ReleaseCaption());
+    if (const QByteArray shot = qgetenv("WEXIL_SHOT"); !shot.isEmpty())
+        window.grab().save(QString::fromLocal8Bit(shot));
+
+    prompter->answer(platform::mb::No);
+    button->click();
+    EXPECT_EQ(prompter->texts(), QStringList{shortdecl::HandOver::ReleaseQuestion(ref, doc)});
+    EXPECT_TRUE(shortdecl::HandOver::HeldBy(own(), ref)) << "answered No: still handed over";
+
+    prompter->clear();
+    prompter->answer(platform::mb::Yes);
+    qobject_cast<QPushButton*>(window.TDBGrid1->cellWidget(0, 4))->click();
+    EXPECT_EQ(prompter->texts(), QStringList{shortdecl::HandOver::ReleaseQuestion(ref, doc)});
+    EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), ref));
+    ASSERT_EQ(window.TDBGrid1->rowCount(), 1);
+    EXPECT_EQ(window.TDBGrid1->item(0, 4)->text(), QStringLiteral(u"click ไม่ส่ง"));
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from LOG1 where TRANSNO=?"), {ref}).Field(0).toInt(), 1);
 }
 
 }  // namespace

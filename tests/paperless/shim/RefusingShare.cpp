@@ -1,0 +1,59 @@
+// Loaded with LD_PRELOAD by the tests of an out folder on a share that refuses an exclusive rename
+// and hard links (as FUSE-mounted office shares and older kernels do): inside the folder named by
+// WEXIL_REFUSING_FOLDER (read at each call, so that a test sets it once its folder exists), every
+// rename with RENAME_NOREPLACE fails with EINVAL, every hard link with EPERM. Everything else, and
+// every other folder, works as usual.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace {
+
+// Whether a path lies in the refusing folder.
+bool onShare(const char* path)
+{
+    const char* folder = std::getenv("WEXIL_REFUSING_FOLDER");
+    if (!folder || !*folder || !path)
+        return false;
+    const size_t n = std::strlen(folder);
+    return std::strncmp(path, folder, n) == 0 && (path[n] == '/' || path[n] == '\0');
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int renameat2(int oldDir, const char* oldPath, int newDir, const char* newPath,
+                                                     unsigned int flags)
+{
+    if ((flags & RENAME_NOREPLACE) && (onShare(oldPath) || onShare(newPath))) {
+        errno = EINVAL;
+        return -1;
+    }
+    return int(syscall(SYS_renameat2, oldDir, oldPath, newDir, newPath, flags));
+}
+
+__attribute__((visibility("default"))) int link(const char* oldPath, const char* newPath)
+{
+    return linkat(AT_FDCWD, oldPath, AT_FDCWD, newPath, 0);
+}
+
+__attribute__((visibility("default"))) int linkat(int oldDir, const char* oldPath, int newDir, const char* newPath,
+                                                  int flags)
+{
+    if (onShare(oldPath) || onShare(newPath)) {
+        errno = EPERM;
+        return -1;
+    }
+    return int(syscall(SYS_linkat, oldDir, oldPath, newDir, newPath, flags));
+}
+
+}  // extern "C"
