@@ -920,7 +920,8 @@ TEST_F(SendHandOverTest, AMarkNeitherWaitingNorLoggedStaysHandedOver)
     EXPECT_TRUE(documents("van/sent").isEmpty());
     EXPECT_TRUE(documents("van/out").isEmpty());
     EXPECT_EQ(rows("SEND_PENDING"), 1);
-    EXPECT_EQ(own().Query(QStringLiteral("select STATE from SEND_PENDING")).Field(0).toString(), QStringLiteral("W"));
+    // The program has ended and every day log it may have used was read: the user may release it.
+    EXPECT_EQ(own().Query(QStringLiteral("select STATE from SEND_PENDING")).Field(0).toString(), QStringLiteral("U"));
 }
 
 // The day log shows that the client failed to send the document of a run that stopped: the
@@ -1005,7 +1006,9 @@ TEST_F(SendHandOverTest, LeftoversOfAStoppedRunAreRemovedAndOnlyThose)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("van/out/keep.xml.part"))));
 
     // Written whole under a stored mark, not yet put in place: it goes in place and is sent.
-    const QString marked = QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261211093000.xml");
+    // (Under a name of its own: the file no mark names above still holds the other, and a partial
+    // document beside a file of another is never put in place.)
+    const QString marked = QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261211093001.xml");
     addMark(QStringLiteral("ABCD000000001"), marked);
     writeFile(QStringLiteral("van/out/") + marked + QStringLiteral(".part"), "<x/>");
     setClient({});
