@@ -6,9 +6,11 @@
 #include "platform/BusyWait.h"
 #include "platform/Error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace SendRun {
 namespace {
@@ -59,7 +61,6 @@ QVector<WrittenDoc> DocumentBatch::commit()
     if (!mUnit)
         return {};
     try {
-        flush();
         mUnit->commit();
     } catch (const platform::Error&) {
         abandon();
@@ -70,21 +71,49 @@ QVector<WrittenDoc> DocumentBatch::commit()
     return std::exchange(mDocs, {});
 }
 
-void DocumentBatch::flush() const
+QString DiskFailureText(int code)
 {
-    if (mParts.isEmpty())
-        return;
-#ifdef Q_OS_LINUX
-    // One flush of the out folder's file system: the data and names of all partial documents of
-    // the batch at once, cheaper than a flush of each.
-    const QString folder = QFileInfo(mParts.first()).absolutePath();
-    if (!DocumentFile::SyncFolder(folder))
-        throw platform::Error(platform::err::DiskFull, QStringLiteral("Cannot flush %1").arg(folder));
-#else
-    for (const QString& part : mParts)
-        if (!DocumentFile::SyncFile(part))
-            throw platform::Error(platform::err::DiskFull, QStringLiteral("Cannot flush %1").arg(part));
+    switch (code) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
 #endif
+        return QStringLiteral(u"พื้นที่ในดิสก์เต็ม");
+    case EIO: return QStringLiteral(u"อ่านหรือเขียนดิสก์ไม่สำเร็จ (ดิสก์หรือเครือข่ายมีปัญหา)");
+    case EACCES:
+    case EPERM: return QStringLiteral(u"ไม่มีสิทธิ์เขียนในโฟลเดอร์นี้");
+    case EROFS: return QStringLiteral(u"ดิสก์นี้เขียนไม่ได้ (อ่านได้อย่างเดียว)");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral(u"ไม่พบโฟลเดอร์");
+    default: return QStringLiteral(u"ระบบแจ้งข้อผิดพลาดหมายเลข %1").arg(code);
+    }
+}
+
+QString FlushDocuments(const QVector<WrittenDoc>& written)
+{
+    if (written.isEmpty())
+        return QString();
+    const auto failed = [](const QString& where, int code) {
+        return QStringLiteral(u"บันทึกไฟล์ลงดิสก์ที่ %1 ไม่สำเร็จ : %2")
+            .arg(QDir::toNativeSeparators(where), DiskFailureText(code));
+    };
+#ifdef Q_OS_LINUX
+    // One flush of the out folder's file system: the data and names of all partial documents at
+    // once, cheaper than a flush of each.
+    const QString folder =
+        QFileInfo(QString(written.first().path).replace(QLatin1Char('\\'), QLatin1Char('/'))).absolutePath();
+    errno = 0;
+    if (!DocumentFile::SyncFolder(folder))
+        return failed(folder, errno != 0 ? errno : EIO);
+#else
+    for (const WrittenDoc& doc : written) {
+        const QString part = QString(doc.path).replace(QLatin1Char('\\'), QLatin1Char('/')) + QStringLiteral(".part");
+        errno = 0;
+        if (!DocumentFile::SyncFile(part))
+            return failed(part, errno != 0 ? errno : EIO);
+    }
+#endif
+    return QString();
 }
 
 void DocumentBatch::abandon()

@@ -1,12 +1,13 @@
 #pragma once
 // The documents a send run hands over are stored in batches. A batch is one unit of the run's work
 // (paperless/UnitOfWork.h: a transaction that holds only while the run holds the send lock); each
-// document in it is a savepoint of its own, so that a document that fails is taken back alone. The
-// batch's partial documents ("<name>.part") reach the disk before its commit: a partial document
-// under a stored mark is whole. A batch ends once it has lasted Longest(), well under the
-// heartbeat's interval and a statement's wait for another writer: the heartbeat, or another
-// workstation, waits for at most one batch. It holds as many documents as that time allows (a test
-// may bound their number: SetMostPerBatch).
+// document in it is a savepoint of its own, so that a document that fails is taken back alone. A
+// batch ends once it has lasted Longest(), well under the heartbeat's interval and a statement's
+// wait for another writer: the heartbeat, or another workstation, waits for at most one batch. It
+// holds as many documents as that time allows (a test may bound their number: SetMostPerBatch).
+// Nothing in a batch waits on the disk: its partial documents ("<name>.part") are flushed
+// (FlushDocuments) after its unit has ended and before they are put in place, so that a slow or
+// busy disk holds no other writer and no heartbeat back.
 #include "paperless/SendRun.h"
 #include "paperless/UnitOfWork.h"
 
@@ -42,22 +43,26 @@ public:
     void add(const WrittenDoc& doc, const QString& part);
     // True once the batch has lasted Longest() (or holds the documents a test bounded it to).
     bool full() const;
-    // Flushes the batch's partial documents to the disk and commits; the documents it stored.
-    // Throws platform::Error when either fails: the batch is rolled back and its partial documents
-    // removed. Nothing to do (no documents) when none is open.
+    // Commits the batch's unit; the documents it stored (their partial documents are the caller's
+    // from here, not yet flushed). Throws platform::Error when the commit fails: the batch is rolled
+    // back and its partial documents removed. Nothing to do (no documents) when none is open.
     QVector<WrittenDoc> commit();
     // Rolls the open batch back and removes its partial documents.
     void abandon();
 
 private:
-    // The batch's partial documents to the disk; throws platform::Error when they cannot be.
-    void flush() const;
-
     std::optional<SendHandOver::UnitOfWork> mUnit;
     QElapsedTimer mStarted;
     QVector<WrittenDoc> mDocs;
     QStringList mParts;
 };
+
+// Flushes the partial documents of stored documents ("<path>.part") to the disk, outside every unit
+// (it may take as long as the disk takes). "" when they reached it; otherwise why not, in Thai, with
+// the folder.
+QString FlushDocuments(const QVector<WrittenDoc>& written);
+// Why a file operation failed, in Thai, from the system's error number.
+QString DiskFailureText(int code);
 
 // Puts documents written under stored marks in place (ShortDocument::Publish), from `next` on, as
 // many as a test bounds a batch to and for no longer than a batch lasts (the caller's unit of the run holds

@@ -185,15 +185,16 @@ struct ShortHeader {
     QVariant cmcode, decNo;
 };
 
-// Records one response inside the open transactions. With exportDone the export database holds
+// Records one response inside the open transactions: the own database's writes through the unit
+// of the reading (the send run's when a run reads). With exportDone the export database holds
 // this file's write-back and activity rows already (committed by a run that a crash stopped
 // before its own-database commit): only the own database's part is recorded. `header` is the
 // declaration's row when the caller has read it in this transaction already.
-void Record(const ResponseReader::Response& r, bool writeBackFlag, bool exportDone, FileRecord& file,
-            const ShortHeader* header = nullptr)
+void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, bool writeBackFlag, bool exportDone,
+            FileRecord& file, const ShortHeader* header = nullptr)
 {
     const core::ProgramState& s = core::state();
-    platform::Connection& own = core::OwnConn();
+    platform::Connection& own = unit.conn();
     platform::Connection& exp = core::ExportConn();
     const bool accepted = r.msgType == QLatin1String("SDCA");
     const ResponseReader::ReceiveTime rcv = ResponseReader::ReceiveTimeOf(r.timestamp);
@@ -401,14 +402,14 @@ bool RequestPdf(const QString& decNo, const QDateTime& stamp, const CustomerFold
 }
 
 // Writes a due file; true when nothing more is due for it: the file was written, or the
-// customer's XML folder is missing (which is reported).
-bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host)
+// customer's XML folder is missing (`missing` then gets what the user is told, which the caller
+// shows once no unit holds the database).
+bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host, QString& missing)
 {
     if (due.kind == ResponseDue::Kind::Pdf)
         return RequestPdf(due.decNo, due.stamp, folders ? *folders : FoldersOf(due.cmcode), host);
     if (!QFileInfo(due.folder).isDir()) {
-        MsgBox(QStringLiteral("Ref.no. ") + due.refNo + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ") + due.folder,
-               mb::OKOnly | mb::Critical);
+        missing = QStringLiteral("Ref.no. ") + due.refNo + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ") + due.folder;
         return true;
     }
     return host.SaveXMLFile(due.folder, due.refNo, due.stamp);
@@ -426,22 +427,26 @@ void BeginUnit(std::optional<SendHandOver::UnitOfWork>& unit, SendHandOver::RunH
 
 // Writes a due file and, once nothing more is due for it, removes its record. The XML copy (which
 // stores the VAN's EDI user id with it) is written inside the unit; the PDF, which takes long, before.
+// A missing folder is told once the unit has ended.
 void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host,
                SendHandOver::RunHold* hold)
 {
+    QString missing;
     Step(kProc, due.kind == ResponseDue::Kind::Pdf ? kLinePdf : kLineCommit, [&] {
         const bool pdf = due.kind == ResponseDue::Kind::Pdf;
         if (pdf && (hold && hold->lost()))
             return;
-        if (pdf && !WriteDue(due, folders, host))
+        if (pdf && !WriteDue(due, folders, host, missing))
             return;
         std::optional<SendHandOver::UnitOfWork> unit;
         BeginUnit(unit, hold);
-        if (!unit->held() || (!pdf && !WriteDue(due, folders, host)))
+        if (!unit->held() || (!pdf && !WriteDue(due, folders, host, missing)))
             return;
         ResponseDue::Remove(unit->conn(), due.refNo, due.kind);
         unit->commit();
     });
+    if (!missing.isEmpty())
+        MsgBox(missing, mb::OKOnly | mb::Critical);
 }
 
 // Why a file will not be filed, or "" when it will: its last SDCA/SDCR response must name a
@@ -695,7 +700,8 @@ private:
                 for (qsizetype i = 0; i < f.responses.size(); ++i) {
                     const ResponseReader::Response& r = f.responses.at(i);
                     if (r.msgType == QLatin1String("SDCA") || r.msgType == QLatin1String("SDCR"))
-                        Record(r, mWriteBackFlag, exportDone, entry.record, i == last.first ? &last.second : nullptr);
+                        Record(*ownUnit, r, mWriteBackFlag, exportDone, entry.record,
+                               i == last.first ? &last.second : nullptr);
                 }
                 if (!entry.record.fileIt)
                     return failed();

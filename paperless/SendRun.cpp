@@ -136,7 +136,14 @@ private:
     void writeDocuments();
     // Puts the documents written under stored marks in place (a batch's worth in each unit).
     void placeDocuments(const QVector<WrittenDoc>& written);
-    void archiveCopy(WrittenDoc& doc);
+    // Takes back, in a unit of the run, documents stored whose partial documents did not reach the
+    // disk: their partial documents (this run's own) are removed and their marks dropped.
+    void dropUnflushed(const QVector<WrittenDoc>& written, const QString& why);
+    // What goes with a document put in place, inside the unit that put it there: its control
+    // document (3PL) and its archive copy. What the user is to be told is added to `told`, shown
+    // once the unit has ended; false when the document does not go (it was taken back).
+    bool completePlaced(SendHandOver::UnitOfWork& u, WrittenDoc& doc, QStringList& told);
+    void archiveCopy(WrittenDoc& doc, QStringList& told);
     bool runProgram();
     void judge(bool launched);
     // Status W, send date and time and the send-log rows of one declaration (inside the caller's
@@ -414,10 +421,11 @@ bool Runner::settlePending()
             return false;
     }
     // A document is written only under a mark recorded before it: what no mark names in the out
-    // folder is not this program's and stays. What a withdrawal left aside goes.
-    Step(kProc, kLinePending, [&] {
+    // folder is not this program's and stays. What a withdrawal left aside goes, in a unit of the
+    // run: a run that lost its lock removes nothing.
+    unit(kLinePending, [&](SendHandOver::UnitOfWork& u) {
         QSet<QString> withdrawing;
-        for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(core::OwnConn()))
+        for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(u.conn()))
             if (mark.state == QLatin1String("X"))
                 withdrawing.insert(mark.fileName + QStringLiteral(".withdrawn"));
         const QDir dir(nativePath(outFolder));
@@ -565,9 +573,24 @@ void Runner::writeDocuments()
         used.insert(doc.fileName);
     QVector<WrittenDoc> written;
     DocumentBatch batch;
+    // What a document of the open batch has to tell (a failure, the folder missing) waits for the
+    // batch's end: no box is shown while its unit holds the database.
+    struct HeldError {
+        int line;
+        platform::Error error;
+    };
+    QVector<HeldError> heldErrors;
+    QStringList heldTexts;
+    const auto tellHeld = [&] {
+        for (const QString& text : std::exchange(heldTexts, {}))
+            platform::MsgBox(text, kStop);
+        for (const HeldError& held : std::exchange(heldErrors, {}))
+            modAutoErrHandler::ProjectErrorHandler(kProc, held.error, held.line);
+    };
     // Stores the open batch; false when it could not be (its documents are not handed over).
     const auto store = [&] {
         const bool stored = Step(kProc, kLineWrite, [&] { written += batch.commit(); });
+        tellHeld();
         tell();
         return stored;
     };
@@ -605,9 +628,10 @@ void Runner::writeDocuments()
         // path to the folder.
         const SendHandOver::Pending mark{refNo, fileName, mStamp.date, mStamp.time, logDay, QString(), fileName};
         const QString part = nativePath(ShortDocument::JoinPath(outFolder, fileName)) + QStringLiteral(".part");
-        bool taken = false, stored = false;
+        bool taken = false, stored = false, ran = true, busyNow = false;
         ShortDocument::Result r;
-        const bool ran = Step(kProc, kLineWrite, [&] {
+        // The document in a savepoint of the batch's unit.
+        const auto writeOne = [&] {
             SendHandOver::UnitOfWork& u = batch.unit();
             platform::Transaction document(u.conn());  // a savepoint of the batch's unit
             taken = SendHandOver::Take(u, mark);
@@ -621,50 +645,100 @@ void Runner::writeDocuments()
             stored = true;
             if (stageHook())
                 stageHook()(QStringLiteral("written"));
-        });
+        };
+        try {
+            writeOne();
+        } catch (const platform::Error& e) {
+            ran = false;
+            busyNow = e.busy();
+            heldErrors.push_back({kLineWrite, e});
+        }
         if (!stored)
             QFile::remove(part);
-        if (!ran && busy())
+        if (!ran && busyNow)
             break;  // what was stored goes in place below; the run stops after it
         if (!ran || !taken)
             continue;
         if (r.outcome == ShortDocument::Result::FolderMissing) {
-            platform::MsgBox(QStringLiteral(u"Path สำหรับ XML file : ") + outFolder + QStringLiteral(u" ไม่ถูกต้อง"),
-                             kStop);
+            heldTexts << QStringLiteral(u"Path สำหรับ XML file : ") + outFolder + QStringLiteral(u" ไม่ถูกต้อง");
             continue;
         }
         if (r.outcome == ShortDocument::Result::Failed)
             addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
     }
     store();
+    // The stored documents reach the disk outside every unit, before they go in place: the disk
+    // takes as long as it takes, and meanwhile the run's heartbeat and other workstations write.
+    if (const QString why = FlushDocuments(written); !why.isEmpty()) {
+        dropUnflushed(written, why);
+        return;
+    }
     placeDocuments(written);
+}
+
+void Runner::dropUnflushed(const QVector<WrittenDoc>& written, const QString& why)
+{
+    // In units of a bounded size (a batch is bounded by its time alone, unless a test bounds it).
+    const qsizetype most = DocumentBatch::MostDocuments() > 0 ? DocumentBatch::MostDocuments() : 200;
+    for (qsizetype from = 0; from < written.size(); from += most) {
+        const auto some = written.mid(from, most);
+        if (!unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
+                for (const WrittenDoc& doc : some) {
+                    SendHandOver::Untake(u, {doc.refNo, doc.fileName, {}, {}, {}});
+                    removeFile(doc.path + QStringLiteral(".part"));
+                }
+            }))
+            return;  // the next run finds them under their marks
+        for (const WrittenDoc& doc : some)
+            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
+    }
 }
 
 void Runner::placeDocuments(const QVector<WrittenDoc>& written)
 {
-    platform::Connection& own = core::OwnConn();
-    // The documents go in place in units of the run, a batch's worth in each: a take-over waits for
-    // it, and a run that lost its lock puts nothing more in place; what it stored is the taking-over
-    // run's, which puts whole documents under stored marks in place itself.
+    // The documents go in place in units of the run, a batch's worth in each, with their control
+    // documents and archive copies: a take-over waits for it, and a run that lost its lock puts
+    // nothing more in place and copies nothing; what it stored is the taking-over run's, which puts
+    // whole documents under stored marks in place itself.
     for (qsizetype next = 0; next < written.size();) {
-        QVector<WrittenDoc> placed, failed;
+        QVector<WrittenDoc> placed, failed, going;
+        QStringList told;
         const qsizetype from = next;
-        // The unit writes nothing: it holds the lock while the documents go in place, and ends
-        // taken back (no durable commit of its proof of the lock).
-        if (!unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
-                PlaceDocuments(written, next = from, placed, failed);
+        const bool done = unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
+            placed.clear();
+            failed.clear();
+            going.clear();
+            told.clear();
+            PlaceDocuments(written, next = from, placed, failed);
+            for (WrittenDoc& doc : placed)
+                if (completePlaced(u, doc, told))
+                    going.push_back(doc);
+            // Where every document went with its control document, the unit wrote nothing: it
+            // held the lock while they went in place and ends taken back (no durable commit of
+            // its proof of the lock).
+            if (going.size() == placed.size())
                 u.rollback();
-            }))
+        });
+        for (const QString& text : std::as_const(told))
+            platform::MsgBox(text, kStop);
+        if (!done)
             break;
         // Tried once more, for its reason; one that still cannot go in place (a file of that name
         // stays as it is) never left: its declaration is free again and the user is told why.
-        for (const WrittenDoc& doc : std::as_const(failed)) {
+        // Put in place now, it is completed in the same unit.
+        for (WrittenDoc doc : std::as_const(failed)) {
             QString why;
-            bool now = false;
-            unit(kLineWrite,
-                 [&](SendHandOver::UnitOfWork&) { now = ShortDocument::Publish(nativePath(doc.path), &why); });
+            bool now = false, goes = false;
+            QStringList toldNow;
+            unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
+                now = ShortDocument::Publish(nativePath(doc.path), &why);
+                goes = now && completePlaced(u, doc, toldNow);
+            });
+            for (const QString& text : std::as_const(toldNow))
+                platform::MsgBox(text, kStop);
             if (now) {
-                placed.push_back(doc);
+                if (goes)
+                    going.push_back(doc);
                 continue;
             }
             if (lost())
@@ -673,30 +747,30 @@ void Runner::placeDocuments(const QVector<WrittenDoc>& written)
         }
         if (stageHook())
             stageHook()(QStringLiteral("placed"));
-        for (WrittenDoc& doc : placed) {
-            if (m3pl && !mControlFolder.isEmpty()) {
-                QString why;
-                try {
-                    ControlDocument::SaveCtrlFile(own, core::ExportConn(), mControlFolder, doc.fileName, doc.refNo);
-                } catch (const platform::Error& e) {
-                    why = e.busy() ? core::BusyText(core::WritingStation(own)) : e.description();
-                }
-                if (!why.isEmpty()) {
-                    // A document does not go without its control document: removed with its mark.
-                    unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
-                        removeFile(doc.path);
-                        SendHandOver::Untake(u, {doc.refNo, doc.fileName, {}, {}, {}});
-                    });
-                    addFailure(mFailures,
-                               QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
-                    continue;
-                }
-            }
-            if (!mArchiveFolder.isEmpty())
-                archiveCopy(doc);
-            mDocs.push_back(doc);
+        mDocs += going;
+    }
+}
+
+bool Runner::completePlaced(SendHandOver::UnitOfWork& u, WrittenDoc& doc, QStringList& told)
+{
+    if (m3pl && !mControlFolder.isEmpty()) {
+        QString why;
+        try {
+            ControlDocument::SaveCtrlFile(u.conn(), core::ExportConn(), mControlFolder, doc.fileName, doc.refNo);
+        } catch (const platform::Error& e) {
+            why = e.busy() ? core::BusyText(core::WritingStation(u.conn())) : e.description();
+        }
+        if (!why.isEmpty()) {
+            // A document does not go without its control document: removed with its mark.
+            SendHandOver::Untake(u, {doc.refNo, doc.fileName, {}, {}, {}});
+            removeFile(doc.path);
+            addFailure(mFailures, QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
+            return false;
         }
     }
+    if (!mArchiveFolder.isEmpty())
+        archiveCopy(doc, told);
+    return true;
 }
 
 bool Runner::lost() const { return mLock.lost(); }
@@ -719,24 +793,29 @@ bool Runner::unit(int line, const std::function<void(SendHandOver::UnitOfWork&)>
     return ran && held;
 }
 
-void Runner::archiveCopy(WrittenDoc& doc)
+void Runner::archiveCopy(WrittenDoc& doc, QStringList& told)
 {
-    // The copy goes into the XML folder of the declaration's own customer.
+    // Inside the unit that put the document in place: a run that lost its lock makes no copy. The
+    // copy goes into the XML folder of the declaration's own customer.
+    if (mArchiveWarned)
+        return;
     QString folder;
-    Step(kProc, kLineArchive, [&] {
+    try {
         const Recordset company =
             core::ExportConn().Query(QStringLiteral("select pathxml from company where cmcode=?"), {doc.cmCode});
         if (!company.IsEOF())
             folder = MyFunc::dfStr(company.Field(QStringLiteral("pathxml"))).trimmed();
-    });
+    } catch (const platform::Error& e) {
+        mArchiveWarned = true;
+        told << QStringLiteral(u"มีปัญหา บันทึกไฟล์ : ") + doc.fileName + QStringLiteral(u" ไม่สำเร็จ") + kCrLf
+                    + (e.busy() ? core::BusyText(QString()) : e.description());
+        return;
+    }
     while (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    if (mArchiveWarned)
-        return;
     if (!ShortDocument::FolderExists(folder)) {
         mArchiveWarned = true;
-        platform::MsgBox(QStringLiteral(u"ไม่พบ Path : ") + folder + kCrLf + QStringLiteral(u"โปรดตรวจสอบและแก้ไข"),
-                         kStop);
+        told << QStringLiteral(u"ไม่พบ Path : ") + folder + kCrLf + QStringLiteral(u"โปรดตรวจสอบและแก้ไข");
         return;
     }
     const QString target = ShortDocument::JoinPath(folder, doc.fileName);
@@ -746,9 +825,8 @@ void Runner::archiveCopy(WrittenDoc& doc)
         return;
     }
     mArchiveWarned = true;
-    platform::MsgBox(QStringLiteral(u"มีปัญหา บันทึกไฟล์ : ") + folder + QLatin1Char('\\') + doc.fileName
-                         + QStringLiteral(u" ไม่สำเร็จ") + kCrLf + QStringLiteral(u"โปรดตรวจสอบและแก้ไข"),
-                     kStop);
+    told << QStringLiteral(u"มีปัญหา บันทึกไฟล์ : ") + folder + QLatin1Char('\\') + doc.fileName
+                + QStringLiteral(u" ไม่สำเร็จ") + kCrLf + QStringLiteral(u"โปรดตรวจสอบและแก้ไข");
 }
 
 bool Runner::runProgram()
@@ -855,7 +933,11 @@ void Runner::judge(bool launched)
         // Not taken (still in the out folder) or logged as failed: the declaration is free again.
         // A file that stays keeps its mark.
         switch (freeDocument({doc.refNo, doc.fileName, {}, {}, {}, {}, doc.fileName}, doc.path)) {
-        case Freed::Yes: Step(kProc, kLineDelete, [&] { removeFile(doc.archivePath); }); break;
+        case Freed::Yes:
+            // The archive copy goes under the run's proof of the lock, as its document did.
+            if (!doc.archivePath.isEmpty())
+                unit(kLineDelete, [&](SendHandOver::UnitOfWork&) { removeFile(doc.archivePath); });
+            break;
         case Freed::Stuck:
             addFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(doc.path)));
             break;

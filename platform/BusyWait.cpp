@@ -12,6 +12,7 @@ namespace {
 std::atomic<long long> limitMs{5000};
 thread_local int giveUps = 0;
 thread_local int waiting = 0;
+thread_local int eventTurns = 0;
 
 struct Hooks {
     std::function<void(Connection&, const QString&)> before;
@@ -60,14 +61,22 @@ bool BusyWait::again()
             hooks().gaveUp();
         return false;
     }
-    if (onMainThread())
+    if (onMainThread()) {
+        const EventTurn turn;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     // An engine that answers busy at once (without waiting its slice) is not asked again at once.
     QThread::msleep(static_cast<unsigned long>(std::min<long long>(10, left.count())));
     return true;
 }
 
 bool BusyWait::Waiting() { return waiting > 0; }
+
+EventTurn::EventTurn() { ++eventTurns; }
+
+EventTurn::~EventTurn() { --eventTurns; }
+
+int EventTurn::Depth() { return eventTurns; }
 
 int BusyWait::GiveUps() { return giveUps; }
 

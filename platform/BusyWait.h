@@ -16,6 +16,12 @@ class Connection;
 
 namespace platform {
 
+namespace err {
+// A write, or a transaction, from what the event loop runs while a statement of the connection's
+// open transaction waits (EventTurn): refused, never part of that transaction.
+constexpr long WriteDuringAnotherWork = 31002;
+}  // namespace err
+
 // The longest a statement waits for another writer before it fails as busy (5 s unless set).
 std::chrono::milliseconds BusyWaitLimit();
 // Sets the limit for every connection of the program (tests; at least one millisecond).
@@ -43,6 +49,22 @@ private:
     std::chrono::steady_clock::time_point mStart;
     std::chrono::milliseconds mLimit;
     bool mCounted = false;
+};
+
+// While it lives, this thread runs the event loop inside the statement of a piece of work (a busy
+// wait): what runs meanwhile (a timer, a window) is not that work. A connection whose transaction
+// was begun outside the turn refuses the writes and the transactions (Transaction, which would
+// otherwise be a savepoint of the open one) that the turn sends it, with err::WriteDuringAnotherWork
+// and a Thai text: they would silently join the waiting work's transaction, and be stored or taken
+// back with it.
+class EventTurn {
+public:
+    EventTurn();
+    ~EventTurn();
+    EventTurn(const EventTurn&) = delete;
+    EventTurn& operator=(const EventTurn&) = delete;
+    // How many turns this thread is inside now.
+    static int Depth();
 };
 
 // Tests: `before` runs before each statement a connection of this program sends (the connection

@@ -688,14 +688,44 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
     return q;
 }
 
+namespace {
+
+// The event-loop turn (EventTurn::Depth) in which each connection of this thread began its open
+// transaction.
+thread_local QHash<const Connection*, int> transTurns;
+
+// Whether the open transaction of a connection was begun outside the event-loop turn this thread is
+// in now: what the turn sends is not that transaction's.
+bool foreignTurn(const Connection& conn)
+{
+    return conn.InTransaction() && EventTurn::Depth() > 0 && EventTurn::Depth() > transTurns.value(&conn, 0);
+}
+
+// Throws (err::WriteDuringAnotherWork, in Thai) when the connection's open transaction is not the
+// one of the turn this thread is in now.
+void checkOwnTurn(const Connection& conn)
+{
+    if (!foreignTurn(conn))
+        return;
+    throw Error(err::WriteDuringAnotherWork, QStringLiteral(u"ยังบันทึกข้อมูลนี้ไม่ได้ เพราะโปรแกรมกำลังรอบันทึกงานอื่นลงฐานข้อมูลอยู่ "
+                                                            u"(ฐานข้อมูลกำลังถูกใช้จากเครื่องอื่น) ข้อมูลนี้ยังไม่ได้บันทึก "
+                                                            u"กรุณารอสักครู่ แล้วบันทึกอีกครั้ง"));
+}
+
+}  // namespace
+
 void Connection::checkGuard(const QString& sql)
 {
-    if (mWriteGuards == 0 || mWritesAllowed > 0)
+    const bool foreign = foreignTurn(*this);
+    if (!foreign && (mWriteGuards == 0 || mWritesAllowed > 0))
         return;
     const QStringView text = QStringView(sql).trimmed();
     for (const QLatin1String verb : {QLatin1String("insert"), QLatin1String("update"), QLatin1String("delete")})
-        if (text.startsWith(verb, Qt::CaseInsensitive))
-            fail(err::UnguardedWrite, QStringLiteral("A write outside its guarded scope: ") + sql);
+        if (text.startsWith(verb, Qt::CaseInsensitive)) {
+            checkOwnTurn(*this);
+            if (mWriteGuards > 0 && mWritesAllowed == 0)
+                fail(err::UnguardedWrite, QStringLiteral("A write outside its guarded scope: ") + sql);
+        }
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params)
@@ -830,6 +860,8 @@ void Connection::BeginTrans(TransKind kind)
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()),
              isBusy(Database().lastError()));
     mInTrans = true;
+    if (EventTurn::Depth() > 0 || transTurns.contains(this))
+        transTurns.insert(this, EventTurn::Depth());
     mSavepoints = 0;
 }
 
@@ -904,6 +936,7 @@ void Connection::runControl(const QString& sql)
 
 QString Connection::Savepoint()
 {
+    checkOwnTurn(*this);
     if (!HasSavepoints())
         fail(err::DbGenericError, QStringLiteral("Nested transactions are not supported by this provider."));
     // SQLite ends a transaction by itself on some failures (a full disk, an I/O error): a

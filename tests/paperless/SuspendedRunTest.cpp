@@ -104,9 +104,8 @@ KILL_CHILD(RunToBeSuspended)
                 QThread::msleep(20);
         });
     QStringList outbox{kRef};
-    // Lives as long as the run: the stage hook below reads and sets it while the run goes.
-    bool first = true;
-    if (mode == QLatin1String("placing")) {
+    bool first = true;  // outlives the run, which calls the hook that reads it
+    if (mode.startsWith(QLatin1String("placing"))) {
         // Stopped after it put its first document in place (outside the unit that did it: a unit
         // for each document here).
         SendRun::SetMostPerBatch(1);
@@ -123,7 +122,9 @@ KILL_CHILD(RunToBeSuspended)
             outbox << refOf(i);
     }
     say(QStringLiteral("ready"));
-    SendRun::Run(mode == QLatin1String("reading") ? QStringList() : outbox, QString(), steps);
+    // "placing-archive": with archive copies (into the customer's XML folder).
+    SendRun::Run(mode == QLatin1String("reading") ? QStringList() : outbox,
+                 mode == QLatin1String("placing-archive") ? QStringLiteral("archive") : QString(), steps);
     endRun(*prompter);
 }
 
@@ -435,6 +436,65 @@ TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverRemovesNothingTheOtherPutInPla
     EXPECT_EQ(snapshot(), afterB) << "the resumed run changed what the other workstation left";
     const QStringList told = texts();
     ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.last().contains(kLost)) << told.last().toStdString();
+    EXPECT_FALSE(told.contains(kDone));
+}
+
+// A is suspended after it put 1 of 5 documents in place with its archive copy; the VAN program the
+// site runs takes that document; B takes over and leaves the others waiting; A resumes: it copies
+// nothing into the archive folder, removes nothing, and tells no failure of a copy it had no
+// business making.
+TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverCopiesAndRemovesNothing)
+{
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=null where rec_no=1"));
+    own().Execute(QStringLiteral("delete from short_det"));
+    own().Execute(QStringLiteral("delete from short_hdr"));
+    QStringList refs;
+    for (int i = 1; i <= kPlaced; ++i) {
+        refs << refOf(i);
+        addDeclaration(refOf(i), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                                  {QStringLiteral("CMCODE"), QStringLiteral("CUST01")},
+                                  {QStringLiteral("STATUS"), QStringLiteral("O")}});
+        addLine(refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
+    }
+    makeDir(QStringLiteral("archive"));
+    exportDb().Execute(QStringLiteral("delete from company where cmcode='CUST01'"));
+    exportDb().Execute(QStringLiteral("insert into company (CMCODE, pathxml) values ('CUST01', ?)"),
+                       {path(QStringLiteral("archive"))});
+    ASSERT_TRUE(start("placing-archive")) << child.readAllStandardError().toStdString();
+    ASSERT_EQ(lineOf(QStringLiteral("placed")), QStringLiteral("placed"));
+    suspend();
+    // The VAN program takes the document A put in place.
+    const QStringList placed = documents("van/out").filter(QRegularExpression(QStringLiteral("\\.xml$")));
+    ASSERT_EQ(placed.size(), 1) << documents("van/out").join(' ').toStdString();
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("van/out/")) + placed.first(),
+                              path(QStringLiteral("van/sent/")) + placed.first()));
+    waitStale();
+    if (HasFatalFailure())
+        return;
+
+    prompter->clear();
+    prompter->answer(platform::mb::Yes);
+    ASSERT_TRUE(SendRun::Run(refs, QString(), {}).ran);
+    const auto files = [&](const char* sub) {
+        QStringList state;
+        for (const QString& name : documents(sub))
+            state << name + QLatin1Char('=')
+                         + QString::number(qHash(readFile(QLatin1String(sub) + QLatin1Char('/') + name)));
+        return state;
+    };
+    const QStringList archiveAfterB = files("archive"), outAfterB = files("van/out");
+    ASSERT_EQ(outAfterB.size(), kPlaced - 1);
+
+    writeFile(QStringLiteral("go"), "go");
+    resume();
+    ASSERT_FALSE(lineOf(QStringLiteral("ended")).isEmpty()) << "the resumed run did not end";
+    EXPECT_EQ(files("archive"), archiveAfterB) << "the resumed run copied into the archive folder";
+    EXPECT_EQ(files("van/out"), outAfterB) << "the resumed run changed the out folder";
+    const QStringList told = texts();
+    ASSERT_FALSE(told.isEmpty());
+    for (const QString& text : told)
+        EXPECT_FALSE(text.contains(QStringLiteral(u"มีปัญหา บันทึกไฟล์"))) << text.toStdString();
     EXPECT_TRUE(told.last().contains(kLost)) << told.last().toStdString();
     EXPECT_FALSE(told.contains(kDone));
 }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 using platform::Connection;
@@ -79,6 +80,62 @@ TEST_F(BusyWaitTest, AStatementWaitsForAWriterWithTimersFiringAndThenFailsAsBusy
         ADD_FAILURE() << "a duplicate key went through";
     } catch (const platform::Error& e) {
         EXPECT_FALSE(e.busy());
+    }
+}
+
+// A save the event loop runs (a timer, as a window saves) while the commit of a transaction of the
+// same connection waits for a reader of another workstation: it is refused in Thai, never becomes
+// part of that transaction (which is then taken back), and is stored when made again after it. Cases:
+// a save in a transaction of its own (never a silent savepoint of the waiting one), a plain write.
+TEST_F(BusyWaitTest, ASaveFromTheEventLoopDuringACommitsWaitIsNeitherLostNorJoined)
+{
+    platform::SetBusyWaitLimit(300ms);
+    const struct {
+        const char* what;
+        std::function<void(Connection&)> save;
+    } cases[] = {
+        {"a save in a transaction of its own",
+         [](Connection& c) {
+             platform::Transaction t(c);
+             c.Execute("insert into t (k, n) values (2, 7)");
+             t.Commit();
+         }},
+        {"a plain write", [](Connection& c) { c.Execute("insert into t (k, n) values (2, 7)"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn.Execute("delete from t where k=2");
+        // Another workstation reads: the commit, which replaces what it reads, waits for it.
+        writer.Execute("BEGIN");
+        writer.Query("select n from t");
+        bool toldDone = false;
+        std::optional<platform::Error> refused;
+        QTimer::singleShot(0, [&] {
+            try {
+                c.save(conn);
+                toldDone = true;
+            } catch (const platform::Error& e) {
+                refused = e;
+            }
+        });
+        {
+            platform::Transaction batch(conn);
+            conn.Execute("update t set n=n+1 where k=1");
+            EXPECT_THROW(batch.Commit(), platform::Error);
+        }
+        writer.Execute("ROLLBACK");
+        const bool stored = !conn.Query("select k from t where k=2").IsEOF();
+        EXPECT_EQ(stored, toldDone) << (toldDone ? "a save told done was lost with the transaction it joined"
+                                                 : "a refused save was stored");
+        ASSERT_TRUE(refused.has_value()) << "the save was not refused";
+        EXPECT_EQ(refused->number(), platform::err::WriteDuringAnotherWork);
+        EXPECT_TRUE(refused->description().contains(QStringLiteral(u"ยังบันทึกข้อมูลนี้ไม่ได้")))
+            << refused->description().toStdString();
+        EXPECT_EQ(conn.Query("select n from t where k=1").Field(0).toInt(), 0);
+        EXPECT_FALSE(conn.InTransaction());
+        // Made again once nothing waits: stored.
+        c.save(conn);
+        EXPECT_FALSE(conn.Query("select k from t where k=2").IsEOF());
     }
 }
 

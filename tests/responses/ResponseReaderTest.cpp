@@ -5,9 +5,11 @@
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseReader.h"
 #include "platform/Clock.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <sqlite3.h>
 
 namespace {
 
@@ -339,6 +341,50 @@ TEST_F(ResponseReading, SchemaErrorFilesOpenTheViewerOncePerFolder)
     EXPECT_EQ(prompter->prompts[0].icon(), 0);
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("enabled=1"), QStringLiteral("viewer:") + inbound(),
                                        QStringLiteral("enabled=0")}));
+}
+
+// The customer's XML folder missing: the box is shown once the reading's unit has ended, while
+// another workstation can write.
+TEST_F(ResponseReading, AMissingXmlFolderIsToldWithTheDatabaseFree)
+{
+    class Watching : public testing_support::ScriptedPrompter {
+    public:
+        explicit Watching(QString file) : mFile(std::move(file)) {}
+        int msgBox(const QString& text, int style, const QString& title) override
+        {
+            sqlite3* db = nullptr;
+            int rc = sqlite3_open_v2(QFile::encodeName(mFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_busy_timeout(db, 0);
+                rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                if (rc == SQLITE_OK)
+                    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            sqlite3_close(db);
+            results << rc;
+            return ScriptedPrompter::msgBox(text, style, title);
+        }
+        QList<int> results;
+
+    private:
+        QString mFile;
+    };
+    core::state().bSendDcla = true;
+    exportDb().Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"), {path(QStringLiteral("nowhere"))});
+    place("accepted.xml");
+    auto watching = std::make_shared<Watching>(own().Database().databaseName());
+    platform::SetPrompter(watching);
+    run();
+    platform::SetPrompter(prompter);
+    const QString missing = QStringLiteral("Ref.no. ") + kRef1 + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ");
+    bool shown = false;
+    for (qsizetype i = 0; i < watching->prompts.size(); ++i) {
+        if (!watching->prompts[i].text.startsWith(missing))
+            continue;
+        shown = true;
+        EXPECT_EQ(watching->results.value(int(i)), SQLITE_OK) << "the reading held the database while it told this";
+    }
+    EXPECT_TRUE(shown) << watching->texts().join('\n').toStdString();
 }
 
 TEST_F(ResponseReading, CustomerCopiesWithSendDcla)

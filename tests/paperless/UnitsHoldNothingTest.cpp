@@ -1,0 +1,298 @@
+// A send run's units hold the database only while they write. The flush of the out folder's file
+// system is outside them: a run over a disk whose flush takes 3 s is never seen silent by another
+// workstation under a stale time of 4 s, and a flush that fails is told in Thai, with its folder,
+// and sends nothing. No message is shown while a unit holds the database: while the box is on
+// screen another workstation writes.
+#include "paperless/PaperlessFixture.h"
+#include "core/ProgramState.h"
+#include "core/mdINIBas.h"
+#include "decl/HandOver.h"
+#include "paperless/SendRun.h"
+#include "platform/Clock.h"
+#include "platform/Error.h"
+#include "platform/ProgramFolder.h"
+#include "support/KillRun.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SendKillChild.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <cerrno>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+using testing_support::TakeOverPrompter;
+
+constexpr int kStaleSeconds = 4;
+constexpr int kFlushMs = 3000;
+constexpr int kDeclarations = 600;
+
+void say(const QString& line)
+{
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// What a write transaction of another connection to a database meets at once: SQLITE_OK when no
+// other holds its write lock, SQLITE_BUSY when one does.
+int tryWrite(const QString& file)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 0);
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return rc;
+}
+
+}  // namespace
+
+// A run over the out folder, as the environment's disk flushes it; it tells the test what it told
+// its user, then waits to be stopped.
+KILL_CHILD(RunOverASlowDisk)
+{
+    testing_support::OpenTestDatabases(folder);
+    auto prompter = std::make_shared<TakeOverPrompter>();
+    platform::SetPrompter(prompter);
+    core::state().mCheckLog = QStringLiteral("N");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    QStringList outbox;
+    for (int i = 1; i <= kDeclarations; ++i)
+        outbox << paperless_test::refOf(i);
+    say(QStringLiteral("ready"));
+    SendRun::Run(outbox, QString(), {});
+    for (QString text : prompter->texts)
+        say(QStringLiteral("text:") + text.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")));
+    say(QStringLiteral("ended"));
+    for (;;)
+        QThread::sleep(1);
+}
+
+namespace {
+
+class UnitsHoldNothingTest : public paperless_test::PaperlessEnv {
+protected:
+    void SetUp() override
+    {
+        PaperlessEnv::SetUp();
+        platform::Clock::reset();
+        for (const char* sub : {"van/out", "van/in", "van/log"})
+            makeDir(QLatin1String(sub));
+        // The site runs its own VAN program: the documents wait in the out folder.
+        own().Execute(QStringLiteral("update consedi set VANCODE='CQFDZ/PDR'"));
+        own().Execute(
+            QStringLiteral("update vorna set PROFILE='ABCD', EDI_USERID='EDIUSER', OUT_PATH=?, IN_PATH=?, "
+                           "LOG_PATH=?, SEND_RCV=null, FILE_RES='*.xml' where rec_no=1"),
+            {path(QStringLiteral("van/out")), path(QStringLiteral("van/in")), path(QStringLiteral("van/log"))});
+        mdINIBas::WritePrivateProfileString(QStringLiteral("PAPERLESS"), QStringLiteral("HOLDERSTALESECONDS"),
+                                            QString::number(kStaleSeconds),
+                                            platform::ProgramFolder() + QStringLiteral("/mirkav.ini"));
+        core::state().mCheckLog = QStringLiteral("N");
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    }
+    void TearDown() override
+    {
+        if (child.state() != QProcess::NotRunning) {
+            child.kill();
+            child.waitForFinished();
+        }
+        const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
+        PaperlessEnv::TearDown();
+    }
+    void addDeclarations(int n)
+    {
+        platform::Transaction t(own());
+        for (int i = 1; i <= n; ++i) {
+            addDeclaration(paperless_test::refOf(i), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                                                      {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
+            addLine(paperless_test::refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
+        }
+        t.Commit();
+    }
+#ifdef WEXIL_SLOW_SYNCFS
+    // Starts the child run with the stand-in flush of the disk loaded into it.
+    bool start(const QByteArray& errnoText)
+    {
+        qputenv("LD_PRELOAD", WEXIL_SLOW_SYNCFS);
+        qputenv("WEXIL_SYNCFS_DELAY_MS", QByteArray::number(kFlushMs));
+        qputenv("WEXIL_SYNCFS_ERRNO", errnoText);
+        const bool started = testing_support::StartKillChild(child, "RunOverASlowDisk", folder());
+        qunsetenv("LD_PRELOAD");
+        qunsetenv("WEXIL_SYNCFS_DELAY_MS");
+        qunsetenv("WEXIL_SYNCFS_ERRNO");
+        return started;
+    }
+#endif
+    // The child's lines once it has ended (waiting at most two minutes), or "" when it did not.
+    bool ended()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 120000) {
+            while (child.canReadLine()) {
+                const QString line = QString::fromUtf8(child.readLine()).trimmed();
+                lines << line;
+                if (line == QLatin1String("ended"))
+                    return true;
+            }
+            if (child.state() != QProcess::Running)
+                return false;
+            child.waitForReadyRead(50);
+        }
+        return false;
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const QString& line : lines)
+            if (line.startsWith(QLatin1String("text:")))
+                t << line.mid(5);
+        return t;
+    }
+    int count(const QString& sql) { return own().Query(sql).Field(0).toInt(); }
+    QString databaseFile() { return own().Database().databaseName(); }
+
+    QProcess child;
+    QStringList lines;
+};
+
+#ifdef WEXIL_SLOW_SYNCFS
+// Workstation A sends 600 declarations over an out folder whose flush takes 3 s; B reads the lock
+// every 50 ms the whole time: A's sign of life never stays unchanged for its stale time (4 s).
+TEST_F(UnitsHoldNothingTest, ASlowDiskNeverMakesALiveRunLookStale)
+{
+    // The stand-in VAN client takes the documents and sends them.
+    useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=none\r\n"));
+    addDeclarations(kDeclarations);
+    ASSERT_TRUE(start(QByteArray())) << child.readAllStandardError().toStdString();
+    int looks = 0, stale = 0;
+    qint64 longest = 0;  // the longest B saw A's sign of life unchanged
+    QVariant sign;
+    QElapsedTimer waited, unchanged;
+    waited.start();
+    unchanged.start();
+    bool done = false;
+    while (!done && waited.elapsed() < 120000) {
+        if (const std::optional<shortdecl::HandOver::LockRow> lock = shortdecl::HandOver::ReadLock(own())) {
+            ++looks;
+            if (lock->age.stale())
+                ++stale;
+            if (lock->beat != sign) {
+                sign = lock->beat;
+                unchanged.restart();
+            }
+            longest = std::max(longest, unchanged.elapsed());
+        }
+        while (child.canReadLine()) {
+            const QString line = QString::fromUtf8(child.readLine()).trimmed();
+            lines << line;
+            done = done || line == QLatin1String("ended");
+        }
+        ASSERT_TRUE(done || child.state() == QProcess::Running) << child.readAllStandardError().toStdString();
+        child.waitForReadyRead(50);  // the next look in 50 ms
+    }
+    ASSERT_TRUE(done) << "the run did not end: " << count(QStringLiteral("select count(*) from SEND_PENDING"))
+                      << " handed over, " << filesIn(QStringLiteral("van/out")).size() << " files; "
+                      << lines.join('\n').toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(stale, 0) << "a live run was judged stale in " << stale << " of " << looks
+                        << " looks; its sign of life stayed unchanged up to " << longest << " ms";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='W'")), kDeclarations);
+    EXPECT_EQ(filesIn(QStringLiteral("van/sent")).size(), kDeclarations);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
+}
+
+// A flush that fails (an I/O error of the disk): told in Thai with the folder and why, nothing is
+// handed over, and no document stays in the out folder.
+TEST_F(UnitsHoldNothingTest, AFailingFlushIsToldInThaiAndSendsNothing)
+{
+    addDeclarations(3);
+    ASSERT_TRUE(start(QByteArray::number(EIO))) << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(ended()) << child.readAllStandardError().toStdString();
+    const QStringList told = texts();
+    for (const QString& text : told)
+        EXPECT_FALSE(text.contains(QStringLiteral("Error")) || text.contains(QStringLiteral("flush")))
+            << text.toStdString();
+    const QString why = QStringLiteral(u"บันทึกไฟล์ลงดิสก์ที่ %1 ไม่สำเร็จ : อ่านหรือเขียนดิสก์ไม่สำเร็จ")
+                            .arg(QDir::toNativeSeparators(path(QStringLiteral("van/out"))));
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้"))) << told.first().toStdString();
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(told.first().contains(
+            QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : ").arg(paperless_test::refOf(i)) + why))
+            << told.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='O'")), 3);
+    EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty())
+        << filesIn(QStringLiteral("van/out")).join(' ').toStdString();
+}
+#endif
+
+// Every message of a run is shown while no unit holds the database: another workstation can write
+// meanwhile. Cases: a document's failure (the error report), the out folder gone during the run.
+TEST_F(UnitsHoldNothingTest, NoBoxIsShownWhileAUnitHoldsTheDatabase)
+{
+    class Watching : public testing_support::ScriptedPrompter {
+    public:
+        explicit Watching(QString file) : mFile(std::move(file)) {}
+        int msgBox(const QString& text, int style, const QString& title) override
+        {
+            results << tryWrite(mFile);
+            return ScriptedPrompter::msgBox(text, style, title);
+        }
+        QList<int> results;
+
+    private:
+        QString mFile;
+    };
+    const struct {
+        const char* what;
+        const char* stage;
+        QString shown;  // the start of the box
+    } cases[] = {
+        {"a document fails", "written", QStringLiteral("planted")},
+        {"the out folder is gone", "batch", QStringLiteral(u"Path สำหรับ XML file : ")},
+    };
+    addDeclarations(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        own().Execute(QStringLiteral("delete from SEND_PENDING"));
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        makeDir(QStringLiteral("van/out"));
+        auto watching = std::make_shared<Watching>(databaseFile());
+        platform::SetPrompter(watching);
+        bool planted = false;
+        SendRun::SetStageHook([&](const QString& stage) {
+            if (planted || stage != QLatin1String(c.stage))
+                return;
+            planted = true;
+            if (stage == QLatin1String("written"))
+                throw platform::Error(platform::err::DbGenericError, QStringLiteral("planted"));
+            QDir(path(QStringLiteral("van/out"))).removeRecursively();
+        });
+        SendRun::Run({paperless_test::refOf(1), paperless_test::refOf(2)}, QString(), {});
+        SendRun::SetStageHook({});
+        platform::SetPrompter(prompter);
+        ASSERT_TRUE(planted);
+        bool shown = false;
+        for (qsizetype i = 0; i < watching->prompts.size(); ++i) {
+            if (!watching->prompts[i].text.contains(c.shown))
+                continue;
+            shown = true;
+            EXPECT_EQ(watching->results.value(int(i)), SQLITE_OK)
+                << "the database was held while this was shown: " << watching->prompts[i].text.toStdString();
+        }
+        EXPECT_TRUE(shown) << watching->texts().join('\n').toStdString();
+    }
+}
+
+}  // namespace
