@@ -265,10 +265,10 @@ Lock::State Lock::take(platform::Connection& own)
                                          u"เพื่อส่งข้อมูลจากเครื่องนี้แทน")
                               .arg(held->workstation)
                               .arg(held->age.staleIn);
-                platform::MsgBox(QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ (เริ่มเมื่อ %2)")
-                                         .arg(held->workstation, shown(held->started))
-                                     + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง") + kCrLf + what,
-                                 mb::OKOnly | mb::Exclamation);
+                platform::MsgBox(
+                    QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ (เริ่มเมื่อ %2)").arg(held->workstation, shown(held->started))
+                        + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงส่ง/รับข้อมูลอีกครั้ง") + kCrLf + what,
+                    mb::OKOnly | mb::Exclamation);
                 return State::Busy;
             }
             const QString why =

@@ -173,14 +173,16 @@ bool SetStatementTimeout(QSqlQuery& query, int seconds)
     void* statement = *static_cast<void* const*>(handle.data());
     if (!statement)
         return false;
-    // The ODBC library the driver loaded, resolved when first needed: the program is built
-    // without its headers. SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT = 0, seconds, 0).
+        // The ODBC library the driver loaded, resolved when first needed: the program is built
+        // without its headers. SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT = 0, seconds, 0).
 #ifdef Q_OS_WIN
     using SetAttr = short(__stdcall*)(void*, int, void*, int);
-    static const auto setAttr = reinterpret_cast<SetAttr>(QLibrary::resolve(QStringLiteral("odbc32"), "SQLSetStmtAttr"));
+    static const auto setAttr =
+        reinterpret_cast<SetAttr>(QLibrary::resolve(QStringLiteral("odbc32"), "SQLSetStmtAttr"));
 #else
     using SetAttr = short (*)(void*, int, void*, int);
-    static const auto setAttr = reinterpret_cast<SetAttr>(QLibrary::resolve(QStringLiteral("odbc"), 2, "SQLSetStmtAttr"));
+    static const auto setAttr =
+        reinterpret_cast<SetAttr>(QLibrary::resolve(QStringLiteral("odbc"), 2, "SQLSetStmtAttr"));
 #endif
     if (!setAttr)
         return false;

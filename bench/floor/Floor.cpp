@@ -107,8 +107,8 @@ void preupdateHook(void* context, sqlite3* db, int op, const char*, const char*,
     for (int c = 0; c < columns && same; ++c) {
         sqlite3_value* was = nullptr;
         sqlite3_value* now = nullptr;
-        same = sqlite3_preupdate_old(db, c, &was) == SQLITE_OK && sqlite3_preupdate_new(db, c, &now) == SQLITE_OK
-               && was && now && sameValue(was, now);
+        same = sqlite3_preupdate_old(db, c, &was) == SQLITE_OK && sqlite3_preupdate_new(db, c, &now) == SQLITE_OK && was
+               && now && sameValue(was, now);
     }
     auto* ctx = static_cast<HookContext*>(context);
     if (Recording* r = ctx->recording.load())

@@ -145,8 +145,7 @@ void runSize(int declarations, int lines, int runs)
     std::printf("    waiting on the VAN client program (outside, not in the floor) %.2f ms%s; the run without it "
                 "%.2f ms = %.2fx the floor; %d commits (%d of them changed nothing), %lld statements\n",
                 median(waiting), benchfloor::CpuClock() ? " of the wall clock" : "", ownMs,
-                floor > 0 ? ownMs / floor : 0.0, rec.commits(), rec.idleCommits(),
-                (long long)rec.statements().size());
+                floor > 0 ? ownMs / floor : 0.0, rec.commits(), rec.idleCommits(), (long long)rec.statements().size());
     std::fflush(stdout);
     std::fprintf(stderr,
                  "send run of %d: %lld statements (%d texts), %lld documents of %lld bytes, %d renamed into place, "

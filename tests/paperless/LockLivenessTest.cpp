@@ -237,9 +237,10 @@ TEST_F(LockLivenessTest, NoClockOfAnotherWorkstationDecidesWhetherItsLockLives)
             // never comes: its program is alive and is ended there.
             if (second >= kBeat) {
                 EXPECT_FALSE(seen.text.contains(QStringLiteral(u"เพื่อส่งข้อมูลจากเครื่องนี้แทน"))) << second;
-                EXPECT_TRUE(seen.text.endsWith(QStringLiteral(u"โปรแกรมที่เครื่อง OTHER-PC ยังทำงานอยู่ จึงส่งข้อมูลแทนจากเครื่องนี้ไม่ได้ "
-                                                              u"หากการส่งที่เครื่อง OTHER-PC ค้างอยู่ กรุณาปิดโปรแกรมที่เครื่อง OTHER-PC ก่อน "
-                                                              u"แล้วจึงกด ส่ง/รับ ข้อมูลอีกครั้ง")))
+                EXPECT_TRUE(
+                    seen.text.endsWith(QStringLiteral(u"โปรแกรมที่เครื่อง OTHER-PC ยังทำงานอยู่ จึงส่งข้อมูลแทนจากเครื่องนี้ไม่ได้ "
+                                                      u"หากการส่งที่เครื่อง OTHER-PC ค้างอยู่ กรุณาปิดโปรแกรมที่เครื่อง OTHER-PC ก่อน "
+                                                      u"แล้วจึงกด ส่ง/รับ ข้อมูลอีกครั้ง")))
                     << second << " " << seen.text.toStdString();
             }
             platform::Clock::advanceSteady(kLook * 1000);
@@ -264,10 +265,10 @@ TEST_F(LockLivenessTest, NoClockOfAnotherWorkstationDecidesWhetherItsLockLives)
         SCOPED_TRACE(holderClock);
         own().Execute(QStringLiteral("delete from SEND_LOCK"));
         const QDateTime holderNow = platform::Clock::now().addSecs(holderClock);
-        own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
-                                     "values ('SEND','OTHER-PC',4242,?,?,?,?)"),
-                      {holderNow.addSecs(-600), holderNow, QStringLiteral("FIRST-SEEN-%1").arg(holderClock),
-                       kHolderStale});
+        own().Execute(
+            QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
+                           "values ('SEND','OTHER-PC',4242,?,?,?,?)"),
+            {holderNow.addSecs(-600), holderNow, QStringLiteral("FIRST-SEEN-%1").arg(holderClock), kHolderStale});
         const Look first = look();
         EXPECT_FALSE(first.offered);
         EXPECT_TRUE(first.text.endsWith(QStringLiteral(u"หากเครื่อง OTHER-PC ดับหรือโปรแกรมหยุดทำงานไปแล้ว กรุณากด ส่ง/รับ "

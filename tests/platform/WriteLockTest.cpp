@@ -122,9 +122,9 @@ namespace {
 // The hanging beat's statement: how far it went, watched from SQLite's progress handler of its
 // connection (called every thousand steps of the statement while it runs).
 struct Running {
-    std::atomic<bool> started{false};   // the statement is running
-    std::atomic<bool> released{false};  // the program's end is over
-    std::atomic<int> stepsAfter{0};     // progress calls since
+    std::atomic<bool> started{false};      // the statement is running
+    std::atomic<bool> released{false};     // the program's end is over
+    std::atomic<int> stepsAfter{0};        // progress calls since
     std::atomic<bool> stoppedHere{false};  // the handler had to stop it: nothing else did
 };
 
@@ -151,27 +151,27 @@ TEST_F(WriteLockTest, ABeatStillHangingAtTheProgramsEndRefreshesNothingAfterIt)
     auto refreshed = std::make_shared<std::atomic<int>>(0);
     auto refused = std::make_shared<std::atomic<bool>>(false);
     auto cutOff = std::make_shared<std::atomic<bool>>(false);
-    platform::Heartbeat beat(connectionString(), std::chrono::milliseconds(5),
-                             [running, refreshed, refused, cutOff](Connection& c) {
-                                 sqlite3* handle = *static_cast<sqlite3* const*>(c.Database().driver()->handle().data());
-                                 sqlite3_progress_handler(handle, 1000, watchProgress, running.get());
-                                 try {
-                                     // Counts without end: only an interrupt ends it.
-                                     c.Query("with recursive r(i) as (select 1 union all select i+1 from r) "
-                                             "select count(*) from r");
-                                 } catch (const platform::Error&) {
-                                     cutOff->store(!running->stoppedHere.load());
-                                 }
-                                 sqlite3_progress_handler(handle, 0, nullptr, nullptr);
-                                 try {
-                                     if (c.Execute("update beat set n=n+1 where id='me'") > 0)
-                                         ++*refreshed;
-                                 } catch (const platform::Error&) {
-                                     refused->store(true);
-                                     throw;
-                                 }
-                                 return true;
-                             });
+    platform::Heartbeat beat(
+        connectionString(), std::chrono::milliseconds(5), [running, refreshed, refused, cutOff](Connection& c) {
+            sqlite3* handle = *static_cast<sqlite3* const*>(c.Database().driver()->handle().data());
+            sqlite3_progress_handler(handle, 1000, watchProgress, running.get());
+            try {
+                // Counts without end: only an interrupt ends it.
+                c.Query("with recursive r(i) as (select 1 union all select i+1 from r) "
+                        "select count(*) from r");
+            } catch (const platform::Error&) {
+                cutOff->store(!running->stoppedHere.load());
+            }
+            sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+            try {
+                if (c.Execute("update beat set n=n+1 where id='me'") > 0)
+                    ++*refreshed;
+            } catch (const platform::Error&) {
+                refused->store(true);
+                throw;
+            }
+            return true;
+        });
     while (!running->started.load())
         QThread::msleep(5);
     const platform::ExitHook previous = platform::SetExitHook([](int code) { throw platform::ProgramExit(code); });

@@ -42,7 +42,7 @@ private:
     // Runs one line of SQL in the other process: whether it went through.
     bool run(const QString& sql);
     QByteArray nextLine();  // the other process's next line of output ("" when none came)
-    QTemporaryDir mHome;  // the other process's folder
+    QTemporaryDir mHome;    // the other process's folder
     QProcess mOther;
     bool mHolding = false;
     bool mLetGoAtGiveUp = true;

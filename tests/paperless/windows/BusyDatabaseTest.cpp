@@ -56,8 +56,9 @@ protected:
         if (&c != &own() || c.InTransaction() != inside || !testing_support::OnMainThread() || other->holding())
             return;
         if (moment++ == holdAt) {
-            const bool held = inside ? other->hold("BEGIN IMMEDIATE") || other->hold(testing_support::BusyHolder::kReading)
-                                     : other->hold("BEGIN EXCLUSIVE");
+            const bool held = inside
+                                  ? other->hold("BEGIN IMMEDIATE") || other->hold(testing_support::BusyHolder::kReading)
+                                  : other->hold("BEGIN EXCLUSIVE");
             if (!held) {
                 ++holdAt;  // this workstation reads at this moment: the next one
                 return;
@@ -178,10 +179,7 @@ void BusyDatabaseTest::everyMoment()
         EXPECT_GT(told, held / 2);
 }
 
-TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheNextRunSendsAll)
-{
-    everyMoment();
-}
+TEST_F(BusyDatabaseTest, AtEachMomentOfASendReceiveTheUserIsToldWhoWritesAndTheNextRunSendsAll) { everyMoment(); }
 
 // A busy moment inside a unit of work: a statement of the unit or its commit meets the other
 // workstation (another process) and gives up; the unit leaves nothing half done, the user is told

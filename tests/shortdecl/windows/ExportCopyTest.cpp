@@ -438,13 +438,13 @@ TEST_F(EditorPickTest, TakingEveryLineOnABusyDatabaseStoresHeaderAndLinesOrNothi
     int moment = 0;
     int holdAt = -1;
     std::unique_ptr<testing_support::BusyHolder> other;
-    other = std::make_unique<testing_support::BusyHolder>(
-        own().ConnectionString(), [&](platform::Connection& c, const QString&) {
-            if (&c != &own() || c.InTransaction() || other->holding())
-                return;
-            if (moment++ == holdAt && !other->hold("BEGIN EXCLUSIVE"))
-                ++holdAt;
-        });
+    other = std::make_unique<testing_support::BusyHolder>(own().ConnectionString(),
+                                                          [&](platform::Connection& c, const QString&) {
+                                                              if (&c != &own() || c.InTransaction() || other->holding())
+                                                                  return;
+                                                              if (moment++ == holdAt && !other->hold("BEGIN EXCLUSIVE"))
+                                                                  ++holdAt;
+                                                          });
     int held = 0, nothing = 0;
     for (int at = 0;; ++at) {
         SCOPED_TRACE(at);
