@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QXmlStreamReader>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -173,6 +174,30 @@ Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog,
     return checkLog ? Outcome::Unknown : Outcome::Sent;
 }
 
+namespace {
+
+// Whether a partial document is a whole XML document. Its batch's partial documents reach the disk
+// after the batch's commit: after a power cut in between, one under a stored mark may be cut short.
+bool wholeDocument(const QString& path, QString& why)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral(u"เปิดไฟล์ %1 ไม่ได้").arg(QFileInfo(path).fileName());
+        return false;
+    }
+    QXmlStreamReader xml(&file);
+    bool element = false;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            element = true;
+    if (element && !xml.hasError())
+        return true;
+    why = QStringLiteral(u"ไฟล์ %1 ไม่สมบูรณ์ (โปรแกรมหยุดหรือเครื่องดับก่อนบันทึกไฟล์ลงดิสก์เสร็จ)").arg(QFileInfo(path).fileName());
+    return false;
+}
+
+}  // namespace
+
 QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked,
                                    QHash<QString, QString>* unplaced)
 {
@@ -181,8 +206,9 @@ QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& m
     for (const QString& name : dir.entryList({QStringLiteral("ebxml_SHORTDCL_*.xml.part")}, QDir::Files)) {
         const QString final = name.chopped(5);
         QString why;
-        if (marked.contains(final) ? !ShortDocument::Publish(dir.filePath(final), &why)
-                                   : !QFile::remove(dir.filePath(name))) {
+        if (marked.contains(final)
+                ? !wholeDocument(dir.filePath(name), why) || !ShortDocument::Publish(dir.filePath(final), &why)
+                : !QFile::remove(dir.filePath(name))) {
             left << name;
             if (unplaced && marked.contains(final))
                 unplaced->insert(final, why);

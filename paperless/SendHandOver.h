@@ -102,7 +102,8 @@ QDateTime UnusedStamp(const QDateTime& now, const QString& refNo, const QSet<QSt
                       const std::function<QString(const QString&, const QDateTime&)>& nameOf);
 
 // Removes the partial documents ("ebxml_SHORTDCL_*.xml.part") of earlier runs from a folder, but
-// puts in place those whose final names are `marked` (written whole under a stored mark); the
+// puts in place those whose final names are `marked` (written under a stored mark) and that are
+// whole XML documents (one cut short by a power cut before it reached the disk is not); the
 // names of the files it could not remove or put in place, and in `unplaced` (when given) why each
 // marked one could not be put in place, in Thai, by its final name.
 QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked = {},

@@ -1018,6 +1018,26 @@ TEST_F(SendHandOverTest, LeftoversOfAStoppedRunAreRemovedAndOnlyThose)
     EXPECT_TRUE(documents("van/sent").contains(marked));
 }
 
+// A partial document under a stored mark that is not a whole document (cut short by a power cut
+// before it reached the disk) never goes in place: its declaration is free again and the user told.
+TEST_F(SendHandOverTest, AMarkedPartialDocumentCutShortIsNeverPutInPlace)
+{
+    const QString marked = QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261211093001.xml");
+    addMark(QStringLiteral("ABCD000000001"), marked);
+    writeFile(QStringLiteral("van/out/") + marked + QStringLiteral(".part"), "<CustomsShortDecl><a>1</a>");
+    setClient({});
+    run({});
+    EXPECT_FALSE(documents("van/sent").contains(marked));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("van/out/")) + marked));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("van/out/")) + marked + QStringLiteral(".part")));
+    EXPECT_EQ(rows("SEND_PENDING"), 0);
+    EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
+    ASSERT_FALSE(prompter->prompts.isEmpty());
+    EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral(u"ไม่สมบูรณ์")))
+        << prompter->prompts[0].text.toStdString();
+    EXPECT_TRUE(prompter->prompts[0].text.contains(QStringLiteral("ABCD000000001")));
+}
+
 TEST_F(SendHandOverTest, ASecondWorkstationIsToldAndSendsNothing)
 {
     addLock(QStringLiteral("OTHER-PC"), 4242, platform::Clock::now().addSecs(-60));
