@@ -71,31 +71,13 @@ QVector<WrittenDoc> DocumentBatch::commit()
     return std::exchange(mDocs, {});
 }
 
-QString DiskFailureText(int code)
-{
-    switch (code) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return QStringLiteral(u"พื้นที่ในดิสก์เต็ม");
-    case EIO: return QStringLiteral(u"อ่านหรือเขียนดิสก์ไม่สำเร็จ (ดิสก์หรือเครือข่ายมีปัญหา)");
-    case EACCES:
-    case EPERM: return QStringLiteral(u"ไม่มีสิทธิ์เขียนในโฟลเดอร์นี้");
-    case EROFS: return QStringLiteral(u"ดิสก์นี้เขียนไม่ได้ (อ่านได้อย่างเดียว)");
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral(u"ไม่พบโฟลเดอร์");
-    default: return QStringLiteral(u"ระบบแจ้งข้อผิดพลาดหมายเลข %1").arg(code);
-    }
-}
-
 QString FlushDocuments(const QVector<WrittenDoc>& written)
 {
     if (written.isEmpty())
         return QString();
     const auto failed = [](const QString& where, int code) {
         return QStringLiteral(u"บันทึกไฟล์ลงดิสก์ที่ %1 ไม่สำเร็จ : %2")
-            .arg(QDir::toNativeSeparators(where), DiskFailureText(code));
+            .arg(QDir::toNativeSeparators(where), DocumentFile::FailureText(code));
     };
 #ifdef Q_OS_LINUX
     // One flush of the out folder's file system: the data and names of all partial documents at

@@ -61,8 +61,6 @@ private:
 // (it may take as long as the disk takes). "" when they reached it; otherwise why not, in Thai, with
 // the folder.
 QString FlushDocuments(const QVector<WrittenDoc>& written);
-// Why a file operation failed, in Thai, from the system's error number.
-QString DiskFailureText(int code);
 
 // Puts documents written under stored marks in place (ShortDocument::Publish), from `next` on, as
 // many as a test bounds a batch to and for no longer than a batch lasts (the caller's unit of the run holds

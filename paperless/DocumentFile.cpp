@@ -1,10 +1,11 @@
 #include "paperless/DocumentFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -36,7 +37,8 @@ bool DocumentFile::writeWhole(const QByteArray& bytes)
     mWhole = true;
     const QByteArray part = QFile::encodeName(mTemp.fileName());
     const auto fail = [&](int code) {
-        mError = QString::fromLocal8Bit(std::strerror(code));
+        mError = QStringLiteral(u"บันทึกไฟล์ %1 ไม่สำเร็จ : %2")
+                     .arg(QDir::toNativeSeparators(mPath) + QStringLiteral(".part"), FailureText(code));
         return false;
     };
     const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -79,7 +81,8 @@ bool DocumentFile::commit()
     if (mWhole) {
         // rename() puts the file in place over one of the same name in one step.
         if (::rename(QFile::encodeName(mTemp.fileName()).constData(), QFile::encodeName(mPath).constData()) != 0) {
-            mError = QStringLiteral("Cannot rename to %1: %2").arg(mPath, QString::fromLocal8Bit(std::strerror(errno)));
+            mError = QStringLiteral(u"เปลี่ยนชื่อไฟล์เป็น %1 ไม่สำเร็จ : %2")
+                         .arg(QDir::toNativeSeparators(mPath), FailureText(errno));
             return false;
         }
         mDone = true;
@@ -90,11 +93,12 @@ bool DocumentFile::commit()
     if (mTemp.error() != QFileDevice::NoError)
         return false;
     if (QFileInfo::exists(mPath) && !QFile::remove(mPath)) {
-        mError = QStringLiteral("Cannot replace %1").arg(mPath);
+        mError = QStringLiteral(u"แทนที่ไฟล์ %1 ไม่สำเร็จ").arg(QDir::toNativeSeparators(mPath));
         return false;
     }
     if (!mTemp.rename(mPath)) {
-        mError = QStringLiteral("Cannot rename to %1: %2").arg(mPath, mTemp.errorString());
+        mError =
+            QStringLiteral(u"เปลี่ยนชื่อไฟล์เป็น %1 ไม่สำเร็จ : %2").arg(QDir::toNativeSeparators(mPath), mTemp.errorString());
         return false;
     }
     mDone = true;
@@ -115,26 +119,10 @@ bool DocumentFile::keep()
 namespace {
 
 #ifdef Q_OS_UNIX
-// Why a file could not be put in place, in Thai, from the system's error number.
-QString reasonOf(int code)
-{
-    switch (code) {
-    case EEXIST: return QStringLiteral(u"มีไฟล์ชื่อนี้อยู่ในโฟลเดอร์แล้ว");
-    case EACCES:
-    case EPERM: return QStringLiteral(u"ไม่มีสิทธิ์เขียนไฟล์ในโฟลเดอร์นี้");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral(u"พื้นที่ดิสก์เต็ม");
-    case ENOENT: return QStringLiteral(u"ไม่พบไฟล์หรือโฟลเดอร์");
-    case EROFS: return QStringLiteral(u"โฟลเดอร์นี้เขียนไม่ได้ (อ่านได้อย่างเดียว)");
-    default: break;
-    }
-    return QStringLiteral(u"ระบบแจ้งว่า ") + QString::fromLocal8Bit(std::strerror(code));
-}
-
 bool failWith(QString* why, int code)
 {
     if (why)
-        *why = reasonOf(code);
+        *why = DocumentFile::FailureText(code);
     return false;
 }
 
@@ -158,6 +146,27 @@ bool replaceClaim(const QByteArray& source, const QByteArray& target, QString* w
 #endif
 
 }  // namespace
+
+QString DocumentFile::FailureText(int code)
+{
+    switch (code) {
+#ifdef EEXIST
+    case EEXIST: return QStringLiteral(u"มีไฟล์ชื่อนี้อยู่ในโฟลเดอร์แล้ว");
+#endif
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral(u"พื้นที่ในดิสก์เต็ม");
+    case EIO: return QStringLiteral(u"อ่านหรือเขียนดิสก์ไม่สำเร็จ (ดิสก์หรือเครือข่ายมีปัญหา)");
+    case EACCES:
+    case EPERM: return QStringLiteral(u"ไม่มีสิทธิ์เขียนในโฟลเดอร์นี้");
+    case EROFS: return QStringLiteral(u"ดิสก์นี้เขียนไม่ได้ (อ่านได้อย่างเดียว)");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral(u"ไม่พบไฟล์หรือโฟลเดอร์");
+    default: return QStringLiteral(u"ระบบแจ้งข้อผิดพลาดหมายเลข %1").arg(code);
+    }
+}
 
 bool DocumentFile::RenameNoReplace(const QString& from, const QString& to, QString* why)
 {

@@ -42,6 +42,8 @@ public:
     // empty file under it exclusively, which the whole file then replaces in one rename: a reader
     // sees the name empty for that moment, never a part of the file. An empty file left under the
     // name by a stop between the two steps is taken as this name's own and replaced.
+    // Why a file operation failed, in Thai, from the system's error number.
+    static QString FailureText(int code);
     static bool RenameNoReplace(const QString& from, const QString& to, QString* why = nullptr);
 
 private:

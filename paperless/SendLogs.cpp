@@ -16,14 +16,14 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-void addFailure(QString& failures, const QString& text)
+}  // namespace
+
+void AddFailure(QString& failures, const QString& text)
 {
     if (!failures.isEmpty())
         failures += kCrLf;
     failures += text;
 }
-
-}  // namespace
 
 QString TakenText(const QStringList& refNos, const QStringList& unheard)
 {
@@ -87,7 +87,7 @@ QString JudgeLog(const QStringList& lines, QVector<WrittenDoc>& docs)
                     doc.sent = true;
                 if (!text.isEmpty()) {
                     doc.failed = true;
-                    addFailure(failures, text);
+                    AddFailure(failures, text);
                 }
             }
         }

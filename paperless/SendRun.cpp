@@ -74,13 +74,6 @@ void removeFile(const QString& path)
         QFile::remove(nativePath(path));
 }
 
-void addFailure(QString& failures, const QString& text)
-{
-    if (!failures.isEmpty())
-        failures += kCrLf;
-    failures += text;
-}
-
 // The statement and refusal of a VAN name's settings row.
 struct VanChoice {
     QString sql;
@@ -241,7 +234,7 @@ void Runner::neverLeft(const QString& refNo, const QString& fileName, const QStr
     const QString part = path + QStringLiteral(".part");
     Step(kProc, kLineDelete, [&] { QFile::remove(part); });
     const QFileInfo file(path);
-    addFailure(mFailures,
+    AddFailure(mFailures,
                QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : วางไฟล์ %2 ลงในโฟลเดอร์ %3 ไม่ได้ (%4) "
                               u"เอกสารนี้ไม่ได้ถูกส่ง รายการยังอยู่ใน Outbox")
                    .arg(refNo, file.fileName(), QDir::toNativeSeparators(file.path()),
@@ -379,12 +372,12 @@ bool Runner::settlePending()
             // told as one of this run's. It goes again when the user sends it again, not in this run.
             switch (freeDocument(mark, path)) {
             case Freed::Yes:
-                addFailure(mFailures, failures);
+                AddFailure(mFailures, failures);
                 mFreed.insert(mark.refNo);
                 break;
             case Freed::Stuck:
-                addFailure(mFailures, failures);
-                addFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(path)));
+                AddFailure(mFailures, failures);
+                AddFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(path)));
                 mCarried.insert(mark.refNo);
                 break;
             case Freed::Taken:  // taken again by the site's program at this moment: it waits for its log
@@ -664,7 +657,7 @@ void Runner::writeDocuments()
             continue;
         }
         if (r.outcome == ShortDocument::Result::Failed)
-            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
+            AddFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(refNo, r.failure));
     }
     store();
     // The stored documents reach the disk outside every unit, before they go in place: the disk
@@ -690,7 +683,7 @@ void Runner::dropUnflushed(const QVector<WrittenDoc>& written, const QString& wh
             }))
             return;  // the next run finds them under their marks
         for (const WrittenDoc& doc : some)
-            addFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
+            AddFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
     }
 }
 
@@ -764,7 +757,7 @@ bool Runner::completePlaced(SendHandOver::UnitOfWork& u, WrittenDoc& doc, QStrin
             // A document does not go without its control document: removed with its mark.
             SendHandOver::Untake(u, {doc.refNo, doc.fileName, {}, {}, {}});
             removeFile(doc.path);
-            addFailure(mFailures, QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
+            AddFailure(mFailures, QStringLiteral(u"สร้าง Control ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
             return false;
         }
     }
@@ -867,7 +860,7 @@ bool Runner::runProgram()
     if (!launched) {
         const QString text = QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN") + kCrLf + program;
         platform::MsgBox(text);
-        addFailure(mFailures, text);
+        AddFailure(mFailures, text);
     }
     return launched;
 }
@@ -894,7 +887,7 @@ void Runner::judge(bool launched)
     if (mDocs.isEmpty())
         return;
     if (!failures.isEmpty())
-        addFailure(mFailures, failures);
+        AddFailure(mFailures, failures);
     const QHash<QString, int> logRows = SendFileLineCounts(lines, mDocs);
     QVector<const WrittenDoc*> sent;
     for (const WrittenDoc& doc : mDocs) {
@@ -939,7 +932,7 @@ void Runner::judge(bool launched)
                 unit(kLineDelete, [&](SendHandOver::UnitOfWork&) { removeFile(doc.archivePath); });
             break;
         case Freed::Stuck:
-            addFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(doc.path)));
+            AddFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(doc.path)));
             break;
         case Freed::Taken:
         case Freed::Lost: break;

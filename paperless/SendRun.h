@@ -57,6 +57,9 @@ QString TakenText(const QStringList& refNos, const QStringList& unheard = {});
 // took it over ("" when not known), `handed` the Ref. Nos. whose documents the run handed over.
 QString LostText(const QString& holder, const QStringList& handed);
 
+// Adds a line to a run's failure text (CR LF between its lines).
+void AddFailure(QString& failures, const QString& text);
+
 // The Ref. Nos. whose first four characters are not the profile (exact), in list order.
 QStringList ForeignRefNos(const QStringList& outbox, const QString& profile);
 
