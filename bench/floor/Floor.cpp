@@ -688,12 +688,15 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
             ::fdatasync(fd);
         ::close(fd);
     };
-    // The files of the documents' batches, written and flushed before each batch's commit: one
-    // flush of the file system for each batch, the least that puts them all on the disk.
+    // The files of the documents' batches, written before each batch's commit and flushed once
+    // after the last batch's commit, before they go in place: one flush of the file system, the
+    // least that puts them all on the disk.
     int filesWritten = 0;
     const auto writeBatch = [&](int documentsDone) {
         for (; filesWritten < std::min(documentsDone, count); ++filesWritten)
             writeFile(filesWritten, false);
+    };
+    const auto flushBatches = [&] {
         const int dir = ::open(QFile::encodeName(round).constData(), O_RDONLY | O_DIRECTORY);
         if (dir >= 0) {
             ::syncfs(dir);
@@ -750,6 +753,8 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
                     writeBatch(int(documentStarts.size()));
                 sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
                 begun[s.database] = false;
+                if (i == documentsEnd)
+                    flushBatches();
             }
         }
     for (int d = 0; d < handles.size(); ++d) {
