@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "schema/DemoData.h"
+#include "support/BusyHolder.h"
 #include "support/KillRun.h"
 #include "support/ResponseDocuments.h"
 #include "support/SendKillChild.h"
@@ -225,20 +226,7 @@ protected:
     }
     // What a write transaction of another connection to the own database meets at once: SQLITE_OK
     // when no other holds the write lock, SQLITE_BUSY when one does.
-    int tryWrite()
-    {
-        sqlite3* db = nullptr;
-        const QByteArray file = QFile::encodeName(own().Database().databaseName());
-        int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(db, 0);
-            rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            if (rc == SQLITE_OK)
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-        sqlite3_close(db);
-        return rc;
-    }
+    int tryWrite() { return testing_support::TryWrite(own().Database().databaseName()); }
     int count(const QString& sql, const QVariantList& values = {}) { return own().Query(sql, values).Field(0).toInt(); }
     int logRows() { return count(QStringLiteral("select count(*) from tblLogSent where TRANSNO=?"), {kRef}); }
     QStringList documents(const char* sub) { return QDir(path(QLatin1String(sub))).entryList(QDir::Files); }

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
+#include "support/BusyHolder.h"
 #include "support/KillRun.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SendKillChild.h"
@@ -36,22 +37,6 @@ void say(const QString& line)
 {
     std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
-}
-
-// What a write transaction of another connection to a database meets at once: SQLITE_OK when no
-// other holds its write lock, SQLITE_BUSY when one does.
-int tryWrite(const QString& file)
-{
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 0);
-        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close(db);
-    return rc;
 }
 
 }  // namespace
@@ -246,7 +231,7 @@ TEST_F(UnitsHoldNothingTest, NoBoxIsShownWhileAUnitHoldsTheDatabase)
         explicit Watching(QString file) : mFile(std::move(file)) {}
         int msgBox(const QString& text, int style, const QString& title) override
         {
-            results << tryWrite(mFile);
+            results << testing_support::TryWrite(mFile);
             return ScriptedPrompter::msgBox(text, style, title);
         }
         QList<int> results;

@@ -5,6 +5,7 @@
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseReader.h"
 #include "platform/Clock.h"
+#include "support/BusyHolder.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QFile>
@@ -352,16 +353,7 @@ TEST_F(ResponseReading, AMissingXmlFolderIsToldWithTheDatabaseFree)
         explicit Watching(QString file) : mFile(std::move(file)) {}
         int msgBox(const QString& text, int style, const QString& title) override
         {
-            sqlite3* db = nullptr;
-            int rc = sqlite3_open_v2(QFile::encodeName(mFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-            if (rc == SQLITE_OK) {
-                sqlite3_busy_timeout(db, 0);
-                rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-                if (rc == SQLITE_OK)
-                    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            }
-            sqlite3_close(db);
-            results << rc;
+            results << testing_support::TryWrite(mFile);
             return ScriptedPrompter::msgBox(text, style, title);
         }
         QList<int> results;

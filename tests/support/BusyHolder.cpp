@@ -4,6 +4,7 @@
 #include "support/KillRun.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sqlite3.h>
 
 // The other workstation's process: opens the database its first line names, then runs each line
@@ -52,6 +54,13 @@ BusyHolder::BusyHolder(const QString& connectionString,
     EXPECT_TRUE(started) << "the other workstation's process did not start";
     EXPECT_TRUE(run(platform::ConnectionStringValue(connectionString, QStringLiteral("Data Source"))))
         << "the other workstation could not open the database";
+    mWatch.setInterval(0);
+    QObject::connect(&mWatch, &QTimer::timeout, [this] {
+        if (platform::BusyWait::Waiting()) {
+            mFiredWhileWaiting = true;
+            mWatch.stop();
+        }
+    });
     platform::SetStatementHooks(std::move(before), [this] {
         if (OnMainThread() && mHolding && mLetGoAtGiveUp)
             letGo();
@@ -91,7 +100,9 @@ bool BusyHolder::hold(const char* how)
         return false;
     mHolding = true;
     mFiredWhileWaiting = false;
-    QTimer::singleShot(0, [this] { mFiredWhileWaiting = platform::BusyWait::Waiting(); });
+    // Due at once and again at every turn of the event loop while it holds (a turn outside a wait,
+    // as the window shows its progress, tells nothing): fired once a turn came inside a wait.
+    mWatch.start();
     return true;
 }
 
@@ -99,6 +110,7 @@ void BusyHolder::letGo()
 {
     run(QStringLiteral("ROLLBACK"));
     mHolding = false;
+    mWatch.stop();
 }
 
 QString BusyText(const QString& station)
@@ -106,6 +118,20 @@ QString BusyText(const QString& station)
     return station
            + QStringLiteral(u"กำลังบันทึกข้อมูลลงฐานข้อมูลอยู่ จึงยังทำรายการนี้ไม่ได้ (รอแล้ว 1 วินาที)\r\n"
                             u"กรุณารอสักครู่ แล้วกดอีกครั้ง");
+}
+
+int TryWrite(const QString& file)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 0);
+        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return rc;
 }
 
 }  // namespace testing_support

@@ -2,8 +2,8 @@
 // Another workstation that holds a database in a write or a read of its own (a transaction in
 // another process: a copy of the test executable with a connection of its own) for longer than a
 // statement of this one waits: it lets go once a statement of the main thread has given up waiting
-// for it (platform/BusyWait.h), and a timer of the main thread is due at once whenever it takes the
-// database, so a test can tell whether the windows ran while the statement waited. Statement waits
+// for it (platform/BusyWait.h), and a timer of the main thread is due at every turn of the event loop
+// while it holds the database, so a test can tell whether the windows ran while the statement waited. Statement waits
 // are a tenth of a second while it lives. The other process never waits itself: what it cannot
 // take at once it does not take.
 #include "platform/Db.h"
@@ -11,9 +11,14 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 
 namespace testing_support {
+
+// What a write transaction of another connection to a database file meets at once: SQLITE_OK when
+// no other holds its write lock, SQLITE_BUSY when one does.
+int TryWrite(const QString& file);
 
 class BusyHolder {
 public:
@@ -35,7 +40,8 @@ public:
     // Whether it lets go once a statement of the main thread gave up waiting for it (as it does
     // unless told otherwise); holding on, nobody reads while it holds "BEGIN EXCLUSIVE".
     void letGoAtGiveUp(bool letGo) { mLetGoAtGiveUp = letGo; }
-    // Whether the timer due at the last hold fired while a statement waited for the database.
+    // Whether the window's timer, due at every turn of the event loop since the last hold, fired
+    // while a statement waited for the database.
     bool firedWhileWaiting() const { return mFiredWhileWaiting; }
 
 private:
@@ -47,6 +53,7 @@ private:
     bool mHolding = false;
     bool mLetGoAtGiveUp = true;
     bool mFiredWhileWaiting = false;
+    QTimer mWatch;  // the window's timer
 };
 
 // What the user is told of a database `station` writes in ("เครื่อง WS-B", "เครื่องอื่น") while a
