@@ -219,6 +219,7 @@ void Runner::removePartials()
         for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(u.conn()))
             marked.insert(mark.fileName);
         SendHandOver::RemovePartialDocuments(nativePath(mVan.outPath.trimmed()), marked, &mUnplacedWhy);
+        u.rollback();  // it wrote no row: no durable commit of its proof of the lock
     });
 }
 
@@ -425,6 +426,7 @@ bool Runner::settlePending()
         for (const QString& name : dir.entryList({QStringLiteral("ebxml_SHORTDCL_*.xml.withdrawn")}, QDir::Files))
             if (!withdrawing.contains(name))
                 QFile::remove(dir.filePath(name));
+        u.rollback();  // it wrote no row: no durable commit of its proof of the lock
     });
     return true;
 }
@@ -929,7 +931,10 @@ void Runner::judge(bool launched)
         case Freed::Yes:
             // The archive copy goes under the run's proof of the lock, as its document did.
             if (!doc.archivePath.isEmpty())
-                unit(kLineDelete, [&](SendHandOver::UnitOfWork&) { removeFile(doc.archivePath); });
+                unit(kLineDelete, [&](SendHandOver::UnitOfWork& u) {
+                    removeFile(doc.archivePath);
+                    u.rollback();  // no row written: no durable commit of its proof of the lock
+                });
             break;
         case Freed::Stuck:
             AddFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(doc.path)));
