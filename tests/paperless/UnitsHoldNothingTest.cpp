@@ -226,19 +226,7 @@ TEST_F(UnitsHoldNothingTest, AFailingFlushIsToldInThaiAndSendsNothing)
 // meanwhile. Cases: a document's failure (the error report), the out folder gone during the run.
 TEST_F(UnitsHoldNothingTest, NoBoxIsShownWhileAUnitHoldsTheDatabase)
 {
-    class Watching : public testing_support::ScriptedPrompter {
-    public:
-        explicit Watching(QString file) : mFile(std::move(file)) {}
-        int msgBox(const QString& text, int style, const QString& title) override
-        {
-            results << testing_support::TryWrite(mFile);
-            return ScriptedPrompter::msgBox(text, style, title);
-        }
-        QList<int> results;
-
-    private:
-        QString mFile;
-    };
+    using Watching = testing_support::WriteCheckingPrompter;
     const struct {
         const char* what;
         const char* stage;

@@ -348,19 +348,7 @@ TEST_F(ResponseReading, SchemaErrorFilesOpenTheViewerOncePerFolder)
 // another workstation can write.
 TEST_F(ResponseReading, AMissingXmlFolderIsToldWithTheDatabaseFree)
 {
-    class Watching : public testing_support::ScriptedPrompter {
-    public:
-        explicit Watching(QString file) : mFile(std::move(file)) {}
-        int msgBox(const QString& text, int style, const QString& title) override
-        {
-            results << testing_support::TryWrite(mFile);
-            return ScriptedPrompter::msgBox(text, style, title);
-        }
-        QList<int> results;
-
-    private:
-        QString mFile;
-    };
+    using Watching = testing_support::WriteCheckingPrompter;
     core::state().bSendDcla = true;
     exportDb().Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"), {path(QStringLiteral("nowhere"))});
     place("accepted.xml");

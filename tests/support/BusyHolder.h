@@ -7,6 +7,7 @@
 // are a tenth of a second while it lives. The other process never waits itself: what it cannot
 // take at once it does not take.
 #include "platform/Db.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QProcess>
 #include <QString>
@@ -19,6 +20,22 @@ namespace testing_support {
 // What a write transaction of another connection to a database file meets at once: SQLITE_OK when
 // no other holds its write lock, SQLITE_BUSY when one does.
 int TryWrite(const QString& file);
+
+// A prompter that, at each message box, tells what another connection's write meets then
+// (results: TryWrite's answers in order): whether the database is free while the box is shown.
+class WriteCheckingPrompter : public ScriptedPrompter {
+public:
+    explicit WriteCheckingPrompter(QString file) : mFile(std::move(file)) {}
+    int msgBox(const QString& text, int style, const QString& title) override
+    {
+        results << TryWrite(mFile);
+        return ScriptedPrompter::msgBox(text, style, title);
+    }
+    QList<int> results;
+
+private:
+    QString mFile;
+};
 
 class BusyHolder {
 public:
