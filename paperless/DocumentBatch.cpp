@@ -40,6 +40,7 @@ bool DocumentBatch::begin(SendHandOver::RunHold& hold)
         mUnit.reset();
         return false;
     }
+    mLongest = Longest();
     mStarted.start();
     return true;
 }
@@ -53,7 +54,7 @@ void DocumentBatch::add(const WrittenDoc& doc, const QString& part)
 bool DocumentBatch::full() const
 {
     return (MostDocuments() > 0 && mDocs.size() >= MostDocuments())
-           || std::chrono::milliseconds(mStarted.elapsed()) >= Longest();
+           || std::chrono::milliseconds(mStarted.elapsed()) >= mLongest;
 }
 
 QVector<WrittenDoc> DocumentBatch::commit()
@@ -110,6 +111,7 @@ void DocumentBatch::abandon()
 void PlaceDocuments(const QVector<WrittenDoc>& written, qsizetype& next, QVector<WrittenDoc>& placed,
                     QVector<WrittenDoc>& failed)
 {
+    const std::chrono::milliseconds longest = DocumentBatch::Longest();
     QElapsedTimer lasted;
     lasted.start();
     // At least one, whatever the bounds.
@@ -117,7 +119,7 @@ void PlaceDocuments(const QVector<WrittenDoc>& written, qsizetype& next, QVector
          next < written.size()
          && (next == from
              || ((DocumentBatch::MostDocuments() == 0 || next - from < DocumentBatch::MostDocuments())
-                 && std::chrono::milliseconds(lasted.elapsed()) < DocumentBatch::Longest()));
+                 && std::chrono::milliseconds(lasted.elapsed()) < longest));
          ++next) {
         const WrittenDoc& doc = written.at(next);
         (ShortDocument::Publish(QString(doc.path).replace(QLatin1Char('\\'), QLatin1Char('/'))) ? placed : failed)

@@ -53,6 +53,7 @@ public:
 private:
     std::optional<SendHandOver::UnitOfWork> mUnit;
     QElapsedTimer mStarted;
+    std::chrono::milliseconds mLongest{0};  // Longest() as the batch began: read once, not per document
     QVector<WrittenDoc> mDocs;
     QStringList mParts;
 };

@@ -8,6 +8,7 @@
 #ifdef Q_OS_UNIX
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -251,5 +252,44 @@ bool DocumentFile::SyncFolder(const QString& folder)
 #else
     Q_UNUSED(folder);
     return true;
+#endif
+}
+
+std::optional<DocumentFile::FolderNames> DocumentFile::ReadFolder(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        return std::nullopt;
+    FolderNames names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+            errno = 0;
+            continue;
+        }
+        bool file = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            // What the name leads to; a link that leads nowhere is not there.
+            struct stat st {};
+            if (::stat((path + '/' + name).constData(), &st) != 0) {
+                errno = 0;
+                continue;
+            }
+            file = S_ISREG(st.st_mode);
+        }
+        (file ? names.files : names.others).insert(QFile::decodeName(name));
+        errno = 0;
+    }
+    const bool read = errno == 0;
+    ::closedir(dir);
+    if (!read)
+        return std::nullopt;
+    return names;
+#else
+    Q_UNUSED(folder);
+    return std::nullopt;
 #endif
 }

@@ -6,7 +6,9 @@
 // Unlike QSaveFile it does not flush every file to the disk; the send run writes many documents
 // and flushes them together (SyncFolder) before the VAN client program takes them.
 #include <QFile>
+#include <QSet>
 #include <QString>
+#include <optional>
 
 class DocumentFile {
 public:
@@ -36,6 +38,15 @@ public:
     // Flushes one file's content to the disk (where the system allows; elsewhere nothing is
     // done). False when it could not be flushed.
     static bool SyncFile(const QString& path);
+    // What a folder holds, read at once (one reading of the folder in place of a look at each
+    // name): the files (a link counts as what it leads to, as a look at its name tells) and the
+    // other names that are there (folders among them). Nothing where the folder cannot be read or
+    // the system reads no folder this way.
+    struct FolderNames {
+        QSet<QString> files, others;
+        bool exists(const QString& name) const { return files.contains(name) || others.contains(name); }
+    };
+    static std::optional<FolderNames> ReadFolder(const QString& folder);
     // Renames a file to a name no file has: never replaces a file that is there (false then, both
     // stay as they are), nor removes one; why it could not, in Thai, in `why`. Where the folder's
     // file system has no exclusive rename (shares, FAT), the name is first taken by creating an

@@ -5,6 +5,7 @@
 #include "decl/ShortStatus.h"
 #include "core/BusyDatabase.h"
 #include "core/RunningProcess.h"
+#include "paperless/DocumentFile.h"
 #include "paperless/ShortDocument.h"
 #include "platform/BusyWait.h"
 #include "platform/Clock.h"
@@ -203,7 +204,19 @@ QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& m
 {
     QStringList left;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("ebxml_SHORTDCL_*.xml.part")}, QDir::Files)) {
+    // The names read at once, the pattern matched as the folder's own list matches it (without
+    // regard to case); only files count.
+    QStringList partials;
+    if (const auto names = DocumentFile::ReadFolder(folder)) {
+        for (const QString& name : names->files)
+            if (name.startsWith(QLatin1String("ebxml_SHORTDCL_"), Qt::CaseInsensitive)
+                && name.endsWith(QLatin1String(".xml.part"), Qt::CaseInsensitive) && name.size() >= 24)
+                partials << name;
+        partials.sort(Qt::CaseInsensitive);
+    } else {
+        partials = dir.entryList({QStringLiteral("ebxml_SHORTDCL_*.xml.part")}, QDir::Files);
+    }
+    for (const QString& name : std::as_const(partials)) {
         const QString final = name.chopped(5);
         QString why;
         if (marked.contains(final)
@@ -220,6 +233,35 @@ QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& m
 bool NeverLeft(const QString& path)
 {
     return !path.isEmpty() && !QFileInfo::exists(path) && QFileInfo::exists(path + QStringLiteral(".part"));
+}
+
+const std::optional<DocumentFile::FolderNames>& FolderLook::namesOf(const QString& path, QString& name)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    name = path.mid(slash + 1);
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+    auto found = mFolders.find(folder);
+    if (found == mFolders.end())
+        found = mFolders.insert(folder, DocumentFile::ReadFolder(folder));
+    return *found;
+}
+
+bool FolderLook::isFile(const QString& path)
+{
+    QString name;
+    if (const auto& names = namesOf(path, name))
+        return names->files.contains(name);
+    return QFileInfo(path).isFile();
+}
+
+bool FolderLook::neverLeft(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    QString name;
+    if (const auto& names = namesOf(path, name))
+        return !names->exists(name) && names->exists(name + QStringLiteral(".part"));
+    return NeverLeft(path);
 }
 
 QSet<QString> LoggedNames(const QStringList& lines)

@@ -9,6 +9,7 @@
 //   time of life (BEAT) refreshed by a heartbeat thread while the run lives (decl/HandOver.h);
 // - the removal of partial documents ("*.xml.part") a stopped run left in the VAN's out folder.
 #include "platform/Db.h"
+#include "paperless/DocumentFile.h"
 #include "paperless/UnitOfWork.h"
 #include "platform/Heartbeat.h"
 
@@ -20,6 +21,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace SendHandOver {
 
@@ -112,6 +114,20 @@ QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& m
 // document ("<path>.part") still is. Such a document was never put in place, so the VAN program
 // cannot have taken it, whatever a log says of its name.
 bool NeverLeft(const QString& path);
+
+// The out folder as one look found it, for judging many documents: whether a document is there, and
+// whether it never left (as NeverLeft). A folder is read once (one reading of its names in place of
+// looks at each document's); where it cannot be read so, each name is looked at on its own.
+class FolderLook {
+public:
+    bool isFile(const QString& path);
+    bool neverLeft(const QString& path);
+
+private:
+    // The names of the folder of `path`, its file name in `name`; nothing where it was not read.
+    const std::optional<DocumentFile::FolderNames>& namesOf(const QString& path, QString& name);
+    QHash<QString, std::optional<DocumentFile::FolderNames>> mFolders;
+};
 
 // The send lock of a database.
 class Lock {

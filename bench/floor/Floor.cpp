@@ -621,13 +621,8 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
         if (f.open(QIODevice::WriteOnly))
             f.write(QByteArray(qsizetype(mFiles.removedSizes.value(i)), 'x'));
     }
-    if (!toRemove.isEmpty()) {
-        const int dir = ::open(QFile::encodeName(round).constData(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::syncfs(dir);
-            ::close(dir);
-        }
-    }
+    if (!toRemove.isEmpty())
+        SettleFiles(round);
     mFailures = 0;
 
     const Stopwatch t;
@@ -797,6 +792,15 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
         Problem("the floor's replay: %d of %lld statements failed; the first: %s", mFailures,
                 (long long)mStatements.size(), firstFailure.constData());
     return ms;
+}
+
+void SettleFiles(const QString& folder)
+{
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::syncfs(dir);
+        ::close(dir);
+    }
 }
 
 double Median(QVector<double> ms)

@@ -172,6 +172,10 @@ private:
     qint64 mStart;
 };
 
+// Flushes the file system of a folder: what a set-up removed or wrote there is on the disk before a
+// timing starts (as before each replay of the floor), not left for the timed work to wait on.
+void SettleFiles(const QString& folder);
+
 // The median of some timings (of an even number, the mean of the two in the middle).
 double Median(QVector<double> ms);
 // Median of `runs` timings of `action` (milliseconds); `before` runs untimed before each.

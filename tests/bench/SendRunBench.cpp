@@ -92,6 +92,8 @@ void runSize(int declarations, int lines, int runs)
             QDir(folder + QLatin1Char('/') + QLatin1String(sub)).removeRecursively();
             QDir(folder).mkpath(QLatin1String(sub));
         }
+        // The removals reach the disk before the run is timed, as before each replay of the floor.
+        benchfloor::SettleFiles(folder);
     };
     auto run = [&] { SendRun::Run(outbox, QString(), {}); };
 

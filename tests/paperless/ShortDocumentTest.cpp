@@ -278,4 +278,50 @@ TEST_F(ShortDocumentTest, PuttingInPlaceNeverReplacesAFileThatIsThere)
     EXPECT_FALSE(QFile::exists(final + QStringLiteral(".part")));
 }
 
+// The judging of a run looks at the out folder once for all its documents: it must tell for each
+// name what a look at that name tells (a document there, one that never left), also for a folder
+// named like a document and for a folder that cannot be read. The removal of partial documents
+// reads the folder's names the same way and matches them as the folder's list did.
+TEST_F(ShortDocumentTest, OneLookAtTheOutFolderTellsWhatALookAtEachNameTells)
+{
+    makeDir(QStringLiteral("out"));
+    makeDir(QStringLiteral("out/ebxml_SHORTDCL_DIR.xml"));
+    makeDir(QStringLiteral("out/ebxml_SHORTDCL_DIRPART.xml.part"));
+    writeFile(QStringLiteral("out/ebxml_SHORTDCL_PLACED.xml"), "<a/>");
+    writeFile(QStringLiteral("out/ebxml_SHORTDCL_NEVER.xml.part"), "<a/>");
+    writeFile(QStringLiteral("out/ebxml_SHORTDCL_BOTH.xml"), "<a/>");
+    writeFile(QStringLiteral("out/ebxml_SHORTDCL_BOTH.xml.part"), "<a/>");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("out/ebxml_SHORTDCL_PLACED.xml")),
+                            path(QStringLiteral("out/ebxml_SHORTDCL_LINK.xml"))));
+    ASSERT_TRUE(
+        QFile::link(path(QStringLiteral("out/nowhere")), path(QStringLiteral("out/ebxml_SHORTDCL_BROKEN.xml.part"))));
+    SendHandOver::FolderLook look;
+    for (const QString name : {QStringLiteral("ebxml_SHORTDCL_PLACED.xml"), QStringLiteral("ebxml_SHORTDCL_NEVER.xml"),
+                               QStringLiteral("ebxml_SHORTDCL_BOTH.xml"), QStringLiteral("ebxml_SHORTDCL_GONE.xml"),
+                               QStringLiteral("ebxml_SHORTDCL_DIR.xml"), QStringLiteral("ebxml_SHORTDCL_DIRPART.xml"),
+                               QStringLiteral("ebxml_SHORTDCL_LINK.xml"), QStringLiteral("ebxml_SHORTDCL_BROKEN.xml"),
+                               QStringLiteral("EBXML_SHORTDCL_PLACED.XML")}) {
+        for (const QString folder : {QStringLiteral("out"), QStringLiteral("missing")}) {
+            const QString file = path(folder + QLatin1Char('/') + name);
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_EQ(look.isFile(file), QFileInfo(file).isFile());
+            EXPECT_EQ(look.neverLeft(file), SendHandOver::NeverLeft(file));
+        }
+    }
+    EXPECT_TRUE(look.neverLeft(path(QStringLiteral("out/ebxml_SHORTDCL_NEVER.xml"))));
+    EXPECT_TRUE(look.isFile(path(QStringLiteral("out/ebxml_SHORTDCL_PLACED.xml"))));
+
+    // Partial documents of no mark go, whatever the case of their names; folders, other names and
+    // a partial document whose name is taken stay.
+    writeFile(QStringLiteral("out/EBXML_shortdcl_UPPER.XML.PART"), "<a/>");
+    writeFile(QStringLiteral("out/other.xml.part"), "<a/>");
+    const QStringList left =
+        SendHandOver::RemovePartialDocuments(path(QStringLiteral("out")), {QStringLiteral("ebxml_SHORTDCL_BOTH.xml")});
+    EXPECT_EQ(left, QStringList{QStringLiteral("ebxml_SHORTDCL_BOTH.xml.part")});
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out/EBXML_shortdcl_UPPER.XML.PART"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out/ebxml_SHORTDCL_NEVER.xml.part"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("out/other.xml.part"))));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("out/ebxml_SHORTDCL_DIRPART.xml.part"))).isDir());
+}
+
 }  // namespace
