@@ -2,6 +2,7 @@
 
 #include "decl/HandOver.h"
 #include "paperless/DocumentFile.h"
+#include "paperless/SendRun.h"
 #include "paperless/ShortDocument.h"
 #include "platform/BusyWait.h"
 #include "platform/Error.h"

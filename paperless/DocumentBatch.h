@@ -8,7 +8,7 @@
 // Nothing in a batch waits on the disk: its partial documents ("<name>.part") are flushed
 // (FlushDocuments) after its unit has ended and before they are put in place, so that a slow or
 // busy disk holds no other writer and no heartbeat back.
-#include "paperless/SendRun.h"
+#include "paperless/WrittenDoc.h"
 #include "paperless/UnitOfWork.h"
 
 #include <QElapsedTimer>

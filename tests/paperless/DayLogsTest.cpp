@@ -8,6 +8,7 @@
 #include "decl/HandOver.h"
 #include "paperless/OutboxRows.h"
 #include "paperless/SendRun.h"
+#include "paperless/SendTexts.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 

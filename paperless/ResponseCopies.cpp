@@ -1,0 +1,127 @@
+// The customer's copies of a response: where its folders are, the copy of a response file into one,
+// and the files due after an answer (the customer's XML copy, the amended declaration's PDF),
+// written and settled.
+#include "paperless/ResponseReading.h"
+
+#include "core/ProgramState.h"
+#include "core/modAutoErrHandler.h"
+#include "paperless/AmendedDeclarationPdf.h"
+#include "paperless/ResponseFiles.h"
+#include "paperless/ServerClock.h"
+#include "platform/Prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using platform::MsgBox;
+namespace mb = platform::mb;
+
+namespace ResponseReading {
+
+CustomerFolders FoldersOf(const QString& cmcode)
+{
+    CustomerFolders f;
+    const platform::Recordset rs =
+        core::ExportConn().Query(QStringLiteral("select * from company where cmcode=?"), {cmcode});
+    if (rs.IsEOF())
+        return f;
+    f.backup = Str(rs, "backuppath").trimmed();
+    f.extension = Str(rs, "backupext").trimmed();
+    if (core::state().bSendDcla) {
+        if (Flag(rs, "senddecl")) {
+            f.receive = ResponseFiles::DropTrailingSeparator(Str(rs, "pathrecv").trimmed());
+            f.taxId = Str(rs, "tax_id").trimmed();
+        }
+        if (Flag(rs, "sendpdf")) {
+            f.pdf = ResponseFiles::DropTrailingSeparator(Str(rs, "pathpdf").trimmed());
+            f.taxId = Str(rs, "tax_id").trimmed();
+        }
+    }
+    return f;
+}
+
+bool CopyInto(const QString& fullPath, const QString& folder, const QString& name)
+{
+    const QString target = ResponseFiles::JoinPath(folder, name);
+    // A folder that is not there (a network drive coming back) gets the same tries as a copy.
+    const bool ok = ResponseFiles::Retry([&] {
+        return QFileInfo(folder).isDir()
+               && (!QFile::exists(fullPath) || ResponseFiles::CopyReplacing(fullPath, target));
+    });
+    if (!ok)
+        MsgBox(QStringLiteral("มีปัญหา ไม่สามารถคัดลอกไฟล์ ") + QDir::toNativeSeparators(fullPath) + QStringLiteral(" ไป ")
+                   + QDir::toNativeSeparators(target),
+               mb::OKOnly | mb::Critical);
+    return ok;
+}
+
+namespace {
+
+// The PDF of the export declaration an acceptance names, its name stamped `stamp` (the server's
+// time now when not valid); false when it could not be written (true when there is none to write),
+// which the host is told with the file and the reason.
+bool RequestPdf(const QString& decNo, const QDateTime& stamp, const CustomerFolders& folders, ResponseReport& host)
+{
+    if (folders.pdf.isEmpty())
+        return true;
+    const QDateTime at = stamp.isValid() ? stamp : ServerClock::ServerNow(core::OwnConn());
+    const platform::Recordset hdec =
+        core::ExportConn().Query(QStringLiteral("select refno,status_code from hdec where dec_no=?"), {decNo});
+    if (hdec.IsEOF() || Str(hdec, "refno").isEmpty())
+        return true;
+    const QString refno = Str(hdec, "refno");
+    host.ShowPdfProgress(QStringLiteral("กำลัง save PDF file , Ref.no. : ") + refno);
+    QString file, failure;
+    QStringList warnings;
+    const bool saved = AmendedDeclarationPdf::SavePDFAuto(
+        refno, folders.pdf, ResponseFiles::PdfFileName(refno, decNo, folders.taxId, at, Str(hdec, "status_code")),
+        &file, &warnings, &failure);
+    host.HidePdfProgress();
+    if (saved)
+        host.PdfSaved(file);
+    else
+        host.PdfFailed(file, failure);
+    if (!warnings.isEmpty())
+        host.PdfWarnings(warnings);
+    return saved;
+}
+
+// Writes a due file; true when nothing more is due for it: the file was written, or the
+// customer's XML folder is missing (`missing` then gets what the user is told, which the caller
+// shows once no unit holds the database).
+bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host, QString& missing)
+{
+    if (due.kind == ResponseDue::Kind::Pdf)
+        return RequestPdf(due.decNo, due.stamp, folders ? *folders : FoldersOf(due.cmcode), host);
+    if (!QFileInfo(due.folder).isDir()) {
+        missing = QStringLiteral("Ref.no. ") + due.refNo + QStringLiteral(" ไม่พบ path สำหรับเก็บไฟล์ XML : ") + due.folder;
+        return true;
+    }
+    return host.SaveXMLFile(due.folder, due.refNo, due.stamp);
+}
+
+}  // namespace
+
+void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host,
+               SendHandOver::RunHold* hold)
+{
+    QString missing;
+    Step(kProc, due.kind == ResponseDue::Kind::Pdf ? kLinePdf : kLineCommit, [&] {
+        const bool pdf = due.kind == ResponseDue::Kind::Pdf;
+        if (pdf && (hold && hold->lost()))
+            return;
+        if (pdf && !WriteDue(due, folders, host, missing))
+            return;
+        std::optional<SendHandOver::UnitOfWork> unit;
+        BeginUnit(unit, hold);
+        if (!unit->held() || (!pdf && !WriteDue(due, folders, host, missing)))
+            return;
+        ResponseDue::Remove(unit->conn(), due.refNo, due.kind);
+        unit->commit();
+    });
+    if (!missing.isEmpty())
+        MsgBox(missing, mb::OKOnly | mb::Critical);
+}
+
+}  // namespace ResponseReading

@@ -1,0 +1,439 @@
+// One VAN inbound folder read: its schema-error files shown, each response file read and parsed,
+// and the files recorded in batches (one by one without marks), copied, deleted and followed by
+// their due files; and the tests' bounds and stage hook of a batch.
+#include "paperless/ResponseReader.h"
+
+#include "core/BusyDatabase.h"
+#include "core/MyFuncFiles.h"
+#include "core/ProgramState.h"
+#include "core/modAutoErrHandler.h"
+#include "paperless/DocumentFile.h"
+#include "paperless/ResponseFiles.h"
+#include "paperless/ResponseJournal.h"
+#include "paperless/ResponseReading.h"
+#include "paperless/ServerClock.h"
+#include "platform/Clock.h"
+#include "platform/Prompter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+using platform::MsgBox;
+namespace mb = platform::mb;
+using namespace ResponseReading;
+
+namespace {
+
+constexpr int kDefaultBatchFiles = 1000;
+// A batch takes no further file after this much recording: other workstations wait for its
+// commits to write into the two databases.
+constexpr qint64 kBatchMilliseconds = 1000;
+
+int& BatchFiles()
+{
+    static int files = kDefaultBatchFiles;
+    return files;
+}
+
+std::function<void(const QString&)>& StageHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+void Stage(const char* name)
+{
+    if (StageHook())
+        StageHook()(QLatin1String(name));
+}
+
+// A response file read and parsed, waiting to be recorded.
+struct ParsedFile {
+    QString name;
+    QString fullPath;
+    QByteArray content;
+    QVector<ResponseReader::Response> responses;
+};
+
+// A file of a batch whose recording is committed.
+struct FiledFile {
+    const ParsedFile* file = nullptr;
+    bool earlier = false;  // recorded by an earlier run that stopped before deleting it
+    FileRecord record;
+    CustomerFolders folders;
+    QVector<ResponseDue::Due> dues;  // the XML copies and the PDF its recording makes due
+};
+
+// The response files of one inbound folder, recorded in batches (or one by one without marks).
+class FolderReading {
+public:
+    FolderReading(ResponseReader& reader, ResponseReport& host, const QString& folder, bool writeBackFlag, bool marks,
+                  SendHandOver::RunHold* hold)
+        : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mMarks(marks), mHold(hold)
+    {
+    }
+
+    // Files left waiting in the folder, with the reason, by full path.
+    QMap<QString, QString>* Waiting = nullptr;
+
+    void Add(ParsedFile file)
+    {
+        mPending.append(std::move(file));
+        if (!mMarks || mPending.size() >= BatchFiles())
+            Flush();
+    }
+
+    // Records every waiting file: in batches, a failing file on its own.
+    void Flush()
+    {
+        qsizetype pos = 0;
+        qsizetype limit = mPending.size();  // a batch stops before a file that failed in a batch
+        while (pos < mPending.size()) {
+            if (!mMarks || pos == limit) {
+                record(pos, pos + 1, Mode::Alone);
+                ++pos;
+                limit = mPending.size();
+                continue;
+            }
+            const Outcome o = record(pos, limit, Mode::Together);
+            if (o.failed >= 0)
+                limit = o.failed;
+            else
+                pos = o.next;
+        }
+        mPending.clear();
+    }
+
+    // After the last file: the marks of the deleted files go.
+    void Finish()
+    {
+        Flush();
+        if (!mMarks || (mHold && mHold->lost()))
+            return;
+        try {
+            {
+                platform::Connection& exp = core::ExportConn();
+                platform::Transaction t(exp);
+                ResponseJournal::Marks marks = ResponseJournal::Read(exp);
+                if (!dropStaleMarks(exp, marks).isEmpty())
+                    t.Commit();
+            }
+            std::optional<SendHandOver::UnitOfWork> unit;
+            BeginUnit(unit, mHold);
+            if (unit->held()) {
+                ResponseJournal::Marks marks = ResponseJournal::Read(unit->conn());
+                if (!dropStaleMarks(unit->conn(), marks).isEmpty())
+                    unit->commit();
+            }
+        } catch (const platform::Error&) {
+            // Left for the next run, which drops them the same way.
+        }
+    }
+
+private:
+    enum class Mode {
+        Together,  // a failure rolls the batch back and is not reported (the caller retries)
+        Alone,     // one file, its failure reported and the file left (as the reader always did)
+    };
+    struct Outcome {
+        qsizetype next = 0;     // the first file not taken
+        qsizetype failed = -1;  // a file that failed in a batch; nothing of the batch is kept
+    };
+
+    static ResponseJournal::Marks dropStaleMarks(platform::Connection& conn, ResponseJournal::Marks& marks)
+    {
+        const ResponseJournal::Marks stale = ResponseJournal::Stale(marks);
+        if (!stale.isEmpty() && stale.size() == marks.size()) {
+            ResponseJournal::RemoveAll(conn);
+            marks.clear();
+            return stale;
+        }
+        for (const ResponseJournal::Mark& m : stale) {
+            ResponseJournal::Remove(conn, m);
+            marks.remove(m);
+        }
+        return stale;
+    }
+
+    // The customer's folders, read once per batch.
+    const CustomerFolders& foldersOf(const QString& cmcode)
+    {
+        const auto found = mFolders.constFind(cmcode);
+        if (found != mFolders.constEnd())
+            return *found;
+        return *mFolders.insert(cmcode, FoldersOf(cmcode));
+    }
+
+    // A copy of a batch's file: written without waiting for the disk (the batch's folders are
+    // flushed together before the commits); false without message when it fails.
+    bool copyTogether(const ParsedFile& f, const QString& folder, const QString& name)
+    {
+        if (!mKnownFolders.contains(folder)) {
+            if (!QFileInfo(folder).isDir())
+                return false;
+            mKnownFolders.insert(folder);
+        }
+        if (!ResponseFiles::WriteForFlush(f.content, ResponseFiles::JoinPath(folder, name)))
+            return false;
+        if (!mFlushFolders.contains(folder))
+            mFlushFolders.append(folder);
+        return true;
+    }
+
+    // The backup and receive copies of a file.
+    bool copy(const ParsedFile& f, const FiledFile& filed, Mode mode)
+    {
+        const CustomerFolders& folders = filed.folders;
+        const bool lastAccepted = f.responses.last().msgType == QLatin1String("SDCA");
+        const auto into = [&](const QString& folder, const QString& name) {
+            return mode == Mode::Alone ? CopyInto(f.fullPath, folder, name) : copyTogether(f, folder, name);
+        };
+        QString backupCopy;
+        if (!folders.backup.isEmpty()) {
+            if (!mKnownFolders.contains(folders.backup) && !QFileInfo(folders.backup).isDir())
+                QDir().mkdir(folders.backup);
+            const QString name = ResponseFiles::BackupName(f.name, folders.extension);
+            if (!into(folders.backup, name))
+                return false;
+            backupCopy = ResponseFiles::JoinPath(folders.backup, name);
+        }
+        if (folders.receive.isEmpty() || !lastAccepted || into(folders.receive, ResponseFiles::CleanFileName(f.name)))
+            return true;
+        // Nothing of the file is recorded: no backup copy of it stays either.
+        if (!backupCopy.isEmpty())
+            QFile::remove(backupCopy);
+        return false;
+    }
+
+    // Records files [from, to) of the waiting ones in one transaction on each database.
+    Outcome record(qsizetype from, qsizetype to, Mode mode)
+    {
+        platform::Connection& exp = core::ExportConn();
+        QVector<FiledFile> filed;
+        filed.reserve(to - from);  // one block for the batch, not one after another as it grows
+        mFolders.clear();
+        mKnownFolders.clear();
+        mFlushFolders.clear();
+        int line = kLineRecord;
+        qsizetype at = from;
+        // A file that cannot be filed: alone it stays for the next run, in a batch it fails it.
+        const auto failed = [&] { return mode == Mode::Alone ? Outcome{at + 1} : Outcome{at, at}; };
+        try {
+            // A reading inside a send run records only in a unit of the run: from here to the commit
+            // the lock stays the run's; a run that lost it records nothing more.
+            std::optional<SendHandOver::UnitOfWork> ownUnit;
+            BeginUnit(ownUnit, mHold);
+            if (!ownUnit->held())
+                return {to};
+            platform::Connection& own = ownUnit->conn();
+            platform::Transaction expTrans(exp);
+            ResponseJournal::Marks ownMarks, expMarks;
+            QVector<ResponseJournal::Mark> ownAdded, expAdded;  // written together before the commits
+            bool marksDropped = false;
+            if (mMarks) {
+                ownAdded.reserve(to - from);
+                expAdded.reserve(to - from);
+                ownMarks = ResponseJournal::Read(own);
+                expMarks = ResponseJournal::Read(exp);
+                marksDropped = !dropStaleMarks(own, ownMarks).isEmpty();
+                marksDropped = !dropStaleMarks(exp, expMarks).isEmpty() || marksDropped;
+            }
+            QElapsedTimer clock;
+            clock.start();
+            for (; at < to; ++at) {
+                if (at > from && clock.elapsed() >= kBatchMilliseconds)
+                    break;
+                const ParsedFile& f = mPending.at(at);
+                // Only a file that is still there: one gone since it was read was recorded and
+                // deleted by another reading (a run that took this one's lock over).
+                if (!QFileInfo::exists(f.fullPath))
+                    continue;
+                const ResponseJournal::Mark mark =
+                    mMarks ? ResponseJournal::MarkOf(f.fullPath, f.content) : ResponseJournal::Mark{};
+                if (mMarks && ownMarks.contains(mark)) {
+                    FiledFile done;
+                    done.file = &f;
+                    done.earlier = true;
+                    filed.append(done);
+                    continue;
+                }
+                line = kLineRecord;
+                std::pair<qsizetype, ShortHeader> last{-1, {}};
+                if (const QString why = WaitReason(f.responses, &last); !why.isEmpty()) {
+                    if (Waiting)
+                        Waiting->insert(f.fullPath, why);
+                    continue;  // nothing of it is kept; it stays for the next run
+                }
+                const bool exportDone = mMarks && expMarks.contains(mark);
+                FiledFile entry;
+                entry.file = &f;
+                for (qsizetype i = 0; i < f.responses.size(); ++i) {
+                    const ResponseReader::Response& r = f.responses.at(i);
+                    if (r.msgType == QLatin1String("SDCA") || r.msgType == QLatin1String("SDCR"))
+                        Record(*ownUnit, r, mWriteBackFlag, exportDone, entry.record,
+                               i == last.first ? &last.second : nullptr);
+                }
+                if (!entry.record.fileIt)
+                    return failed();
+                line = kLineCompany;
+                entry.folders = foldersOf(entry.record.cmcode);
+                if (!copy(f, entry, mode))
+                    return failed();
+                if (mMarks) {
+                    ownAdded.append(mark);
+                    if (!exportDone)
+                        expAdded.append(mark);
+                }
+                addDues(entry);
+                filed.append(entry);
+            }
+            if (filed.isEmpty() && !marksDropped)
+                return {at};
+            ResponseJournal::Add(own, ownAdded);
+            ResponseJournal::Add(exp, expAdded);
+            // The files due are recorded with the responses: the next run writes what a stop leaves out.
+            for (const FiledFile& e : std::as_const(filed))
+                for (const ResponseDue::Due& due : e.dues)
+                    ResponseDue::Add(own, due);
+            line = kLineCommit;
+            for (const QString& folder : std::as_const(mFlushFolders))
+                if (!DocumentFile::SyncFolder(folder)) {
+                    at = from;
+                    return failed();
+                }
+            expTrans.Commit();
+            Stage("exported");
+            ownUnit->commit();
+            Stage("recorded");
+        } catch (const platform::Error& e) {
+            if (line == kLineCommit)
+                at = from;  // a batch's commit fails: its first file goes on its own next
+            if (mode == Mode::Alone)
+                modAutoErrHandler::ProjectErrorHandler(kProc, e, line);
+            return failed();
+        }
+        afterCommit(filed);
+        return {at};
+    }
+
+    static void addDues(FiledFile& entry)
+    {
+        // The files' names are fixed now: written again after a stop, a file replaces the first.
+        const QDateTime copyStamp = platform::Clock::now();
+        for (const auto& [xmlFolder, refNo] : entry.record.xmlCopies)
+            entry.dues.append({refNo, ResponseDue::Kind::XmlCopy, xmlFolder, QString(), QString(), copyStamp});
+        const ResponseReader::Response& last = entry.file->responses.last();
+        if (!entry.folders.pdf.isEmpty() && entry.record.pdfWanted && last.msgType == QLatin1String("SDCA"))
+            entry.dues.append({last.refNo, ResponseDue::Kind::Pdf, QString(), last.declarationNumber,
+                               entry.record.cmcode, ServerClock::ServerNow(core::OwnConn())});
+    }
+
+    // Deletes the filed files, then what follows a filing: the customer XML folder, the XML
+    // copies and the PDF.
+    void afterCommit(const QVector<FiledFile>& filed)
+    {
+        QStringList paths;
+        for (const FiledFile& e : filed)
+            paths << e.file->fullPath;
+        const QVector<bool> removed = ResponseFiles::RemoveFiles(paths);
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const QString& fullPath = paths.at(i);
+            if (!removed.at(i)
+                && !ResponseFiles::Retry([&] { return !QFile::exists(fullPath) || QFile::remove(fullPath); }))
+                MsgBox(QStringLiteral("มีปัญหา ไม่สามารถลบไฟล์ ") + QDir::toNativeSeparators(fullPath),
+                       mb::OKOnly | mb::Critical);
+        }
+        // The deletions reach the disk before the marks of these files are dropped.
+        if (mMarks && !filed.isEmpty())
+            DocumentFile::SyncFolder(mFolder);
+        Stage("deleted");
+        for (const FiledFile& e : filed) {
+            if (e.earlier)
+                continue;
+            if (e.record.xmlFolder)
+                mReader.CustomerXmlFolder = *e.record.xmlFolder;
+            mReader.AnswerNotices << e.record.notices;
+            for (const ResponseDue::Due& due : e.dues)
+                SettleDue(due, &e.folders, mHost, mHold);
+        }
+    }
+
+    ResponseReader& mReader;
+    ResponseReport& mHost;
+    QString mFolder;
+    bool mWriteBackFlag;
+    bool mMarks;
+    SendHandOver::RunHold* mHold;  // the send run's hold when a run reads
+    QVector<ParsedFile> mPending;
+    QHash<QString, CustomerFolders> mFolders;  // by customer code, within one batch
+    QSet<QString> mKnownFolders;               // copy folders seen to exist within one batch
+    QStringList mFlushFolders;                 // folders a batch wrote copies into
+};
+
+}  // namespace
+
+void ResponseReader::SetBatchFiles(int files) { BatchFiles() = files > 0 ? files : kDefaultBatchFiles; }
+
+void ResponseReader::SetStageHook(std::function<void(const QString&)> hook) { StageHook() = std::move(hook); }
+
+void ResponseReader::readFolder(const QString& inPath, const QString& pattern, ResponseReport& host)
+{
+    const QString folder = ResponseFiles::DropTrailingSeparator(inPath);
+    if (!MyFunc::ListFiles(ResponseFiles::JoinPath(folder, QStringLiteral("*.txt"))).first().isEmpty()) {
+        host.SetAskingUser(true);
+        MsgBox(QStringLiteral("มี Schema Error จากกรมศุล โปรดดู file .txt ใน ") + inPath + kCrLf
+                   + QStringLiteral("หลังจากดูแล้วให้ย้าย file .txt ออกจาก directory นี้ด้วย"),
+               mb::OKOnly);
+        host.OpenErrorViewer(folder);
+        host.SetAskingUser(false);
+    }
+    bool marks = false;
+    try {
+        marks = ResponseJournal::Prepare(core::OwnConn(), core::ExportConn());
+    } catch (const platform::Error&) {
+        // Without marks every file is recorded on its own.
+    }
+    FolderReading reading(*this, host, folder, mWriteBackFlag, marks, mHold);
+    reading.Waiting = &mWaiting;
+    QStringList names = MyFunc::ListFiles(ResponseFiles::JoinPath(folder, pattern));
+    names.removeAll(QString());
+    const int total = int(names.size());
+    int done = 0;
+    for (const QString& name : std::as_const(names)) {
+        if ((mHold && mHold->lost()) || core::BusyTold() != mBusyToldAtStart)
+            break;
+        host.Progress(++done, total);
+        const QString fullPath = ResponseFiles::JoinPath(folder, name);
+        XmlTree tree;
+        QByteArray content;
+        XmlLoadResult loaded;
+        if (ResponseFiles::ReadWhole(fullPath, &content)) {
+            loaded = tree.LoadBytes(content);
+        } else {
+            if (!QFileInfo::exists(fullPath))
+                continue;  // recorded and deleted by another reading since the folder was listed
+            loaded = tree.Load(fullPath);
+        }
+        if (!loaded.ok()) {
+            MsgBox(XmlTree::ParseErrorText(QDir::toNativeSeparators(fullPath), loaded), mb::OKOnly | mb::Exclamation,
+                   QStringLiteral("XML Parse Error"));
+            ResponseFiles::MoveToErrorFolder(fullPath);
+            continue;
+        }
+        tree.cmdExpandAll_Click();
+        XMLDoc = std::move(tree);
+        host.ShowDocument(XMLDoc);
+        QVector<Response> responses = ReadResponses(XMLDoc, ResponseFiles::FileStamp(name));
+        if (responses.isEmpty()) {
+            mWaiting.insert(fullPath, WaitReason(responses));
+            continue;
+        }
+        reading.Add({name, fullPath, std::move(content), std::move(responses)});
+    }
+    reading.Finish();
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The inside of the response reader, shared by its files and used nowhere else: the procedure and
+// line numbers its failures are reported under, the stamp's date, the recording of one answer,
+// the customer's folders and copies, the files due after an answer, and the reading's units.
+//
+// Each part is in the file of its subject: the reading's order and its units (ResponseReader.cpp),
+// the parsing of a response file (ResponseParsing.cpp), the recording of one answer and what the
+// user is told of it (ResponseRecord.cpp), the customer's copies and the files due
+// (ResponseCopies.cpp), one inbound folder read in batches (ResponseFolderReading.cpp).
+#include "paperless/ResponseDue.h"
+#include "paperless/ResponseReader.h"
+#include "paperless/UnitOfWork.h"
+#include "core/MyFuncSql.h"
+#include "platform/Db.h"
+
+#include <QDate>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+#include <utility>
+
+namespace ResponseReading {
+
+inline const QString kProc = QStringLiteral("(Form) frmSend::Sub RecvCusres_Short");
+inline const QString kCrLf = QStringLiteral("\r\n");
+
+constexpr int kLineVorna = 10000;
+constexpr int kLineParse = 10005;
+constexpr int kLineRecord = 10010;
+constexpr int kLineCompany = 10015;
+constexpr int kLineCommit = 10020;
+constexpr int kLinePdf = 10025;
+constexpr int kLineDue = 10030;
+
+// The date a response's stamp starts with ("yyyy-MM-dd"), invalid when it names none. Written with
+// ASCII digits (year 1 or later) it is read without Qt's format parser: the same date that gives
+// for such a text, found ten times faster. Others are left to it.
+QDate StampDate(const QString& timestamp);
+
+inline QString Str(const platform::Recordset& rs, const char* name)
+{
+    return MyFunc::dfStr(rs.Field(QLatin1String(name)));
+}
+inline bool Flag(const platform::Recordset& rs, const char* name)
+{
+    return MyFunc::dfNumber(rs.Field(QLatin1String(name))).toDouble() != 0;
+}
+
+// What recording one file's responses leaves for its filing.
+struct FileRecord {
+    bool fileIt = false;                         // the last SDCA/SDCR response was recorded for a known Ref. No.
+    QString cmcode;                              // customer of the last recorded response
+    bool pdfWanted = false;                      // an acceptance of a customer that takes a PDF
+    std::optional<QString> xmlFolder;            // the customer XML folder after the file's acceptances
+    QVector<QPair<QString, QString>> xmlCopies;  // folder, Ref. No.
+    QStringList notices;                         // answers to figures other than those stored now
+};
+
+// The columns of a short_hdr row a recording takes that it does not write.
+struct ShortHeader {
+    QVariant cmcode, decNo;
+};
+
+// Records one response inside the open transactions: the own database's writes through the unit
+// of the reading (the send run's when a run reads). With exportDone the export database holds
+// this file's write-back and activity rows already (committed by a run that a crash stopped
+// before its own-database commit): only the own database's part is recorded. `header` is the
+// declaration's row when the caller has read it in this transaction already.
+void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, bool writeBackFlag, bool exportDone,
+            FileRecord& file, const ShortHeader* header = nullptr);
+
+// Why a file will not be filed, or "" when it will: its last SDCA/SDCR response must name a
+// declaration that short_hdr holds (what the recording of its responses finds). With `last`,
+// the index of that response and the row found are given back for its recording.
+QString WaitReason(const QVector<ResponseReader::Response>& responses,
+                   std::pair<qsizetype, ShortHeader>* last = nullptr);
+
+// Where a customer's files go.
+struct CustomerFolders {
+    QString backup, extension, receive, pdf, taxId;
+};
+
+// The folders of a customer's company row.
+CustomerFolders FoldersOf(const QString& cmcode);
+
+// A copy of the file into folder under name, retried; the message when every try failed.
+bool CopyInto(const QString& fullPath, const QString& folder, const QString& name);
+
+// Writes a due file and, once nothing more is due for it, removes its record. The XML copy (which
+// stores the VAN's EDI user id with it) is written inside the unit; the PDF, which takes long, before.
+// A missing folder is told once the unit has ended.
+void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host,
+               SendHandOver::RunHold* hold);
+
+// Begins a unit of the reading: the send run's when a run reads (nothing is written once it lost its
+// lock), a transaction of no run otherwise.
+void BeginUnit(std::optional<SendHandOver::UnitOfWork>& unit, SendHandOver::RunHold* hold);
+
+}  // namespace ResponseReading

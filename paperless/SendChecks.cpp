@@ -1,0 +1,156 @@
+// What a send run reads and checks before it writes a document: the VAN settings row of the VAN
+// in use (its folders, program and profile; the 3PL control folder), the Ref. Nos. whose profile is
+// not the VAN's, and the run's send stamp.
+#include "paperless/SendChecks.h"
+
+#include "core/MyFuncSql.h"
+#include "core/modAutoErrHandler.h"
+#include "paperless/SendRunner.h"
+#include "paperless/ShortDocument.h"
+#include "decl/VanSettings.h"
+#include "platform/Clock.h"
+
+namespace SendRun {
+
+QStringList ForeignRefNos(const QStringList& outbox, const QString& profile)
+{
+    QStringList foreign;
+    for (const QString& ref : outbox)
+        if (ref.left(4) != profile)
+            foreign << ref;
+    return foreign;
+}
+
+SendStamp ReadSendStamp()
+{
+    SendStamp stamp;
+    const platform::Dialect& dialect = core::dialect();
+    if (dialect.ServerClock()) {
+        const platform::Recordset rs = core::OwnConn().Query(dialect.ServerNowSql());
+        stamp.date = rs.Field(QStringLiteral("sysdate")).toDateTime();
+        stamp.time = stamp.date.time().toString(QStringLiteral("hh:mm:ss"));
+    } else {
+        const QDateTime now = platform::Clock::now();
+        stamp.date = QDateTime(now.date(), QTime(0, 0));
+        stamp.time = now.time().toString(QStringLiteral("hh:mm:ss"));
+    }
+    return stamp;
+}
+
+namespace detail {
+namespace {
+
+// The statement and refusal of a VAN name's settings row.
+struct VanChoice {
+    QString sql;
+    QString missing;
+    bool named;
+};
+VanChoice ChoiceOf(const QString& vanName)
+{
+    const int recNo = VanSettings::VanRecNo(vanName);
+    if (recNo == 0)
+        return {QStringLiteral("select * from vorna"), QStringLiteral(u"ไม่มีข้อมูลใน Table : VORNA"), false};
+    return {QStringLiteral("select * from vorna where rec_no=%1").arg(recNo),
+            QStringLiteral(u"ไม่มีข้อมูล VAN %1 ใน Table : VORNA").arg(vanName), true};
+}
+
+}  // namespace
+
+bool Runner::check()
+{
+    m3pl = core::state().bSendControl;  // as the session opener read it
+
+    bool stop = false;
+    QString vanName;  // the VAN in use
+    const bool read = Step(kProc, kLineConsedi, [&] {
+        const Recordset rs = core::OwnConn().Query(QStringLiteral("select * from consedi"));
+        if (rs.IsEOF()) {
+            platform::MsgBox(QStringLiteral(u"ไม่มีข้อมูลใน Table : CONSEDI"), kStop);
+            stop = true;
+            return;
+        }
+        vanName = VanSettings::CurrentVanOf(rs);
+    });
+    if (stop || (!read && busy()))
+        return false;
+
+    if (m3pl) {
+        bool ok = true;
+        if (!Step(kProc, kLineControlPath, [&] {
+                const Recordset rs =
+                    core::OwnConn().Query(QStringLiteral("select CONTROLPATH from vorna where rec_no=1"));
+                if (rs.IsEOF())
+                    return;
+                mControlFolder = MyFunc::dfStr(rs.Field(QStringLiteral("CONTROLPATH"))).trimmed();
+                if (mControlFolder.isEmpty()) {
+                    platform::MsgBox(QStringLiteral(u"ยังไม่ได้กำหนด Path ที่เก็บข้อมูล Control Outbound"));
+                    ok = false;
+                } else if (!ShortDocument::FolderExists(mControlFolder)) {
+                    platform::MsgBox(QStringLiteral(u"Path ที่เก็บข้อมูล Control Outbound ไม่ถูกต้อง : ") + mControlFolder);
+                    ok = false;
+                }
+            }))
+            return false;
+        if (!ok)
+            return false;
+    }
+
+    bool haveRow = false;
+    const VanChoice choice = ChoiceOf(vanName);
+    if (!Step(kProc, kLineVanRow,
+              [&] {
+                  const Recordset rs = core::OwnConn().Query(choice.sql);
+                  if (rs.IsEOF()) {
+                      platform::MsgBox(choice.missing, kStop);
+                      return;
+                  }
+                  haveRow = true;
+                  mVan.profile = rs.Field(QStringLiteral("Profile"));
+                  mVan.inPath = MyFunc::dfStr(rs.Field(QStringLiteral("in_path")));
+                  mVan.outPath = MyFunc::dfStr(rs.Field(QStringLiteral("out_path")));
+                  mVan.logPath = MyFunc::dfStr(rs.Field(QStringLiteral("log_path")));
+                  mVan.sendRcv = MyFunc::dfStr(rs.Field(QStringLiteral("send_rcv")));
+                  mVan.ediUserId = rs.Field(QStringLiteral("edi_userid"));
+              })
+        || !haveRow)
+        return false;
+    // The profile of the VAN in use, read for this run; a named VAN's own row gives it when set.
+    mProfile = choice.named && !platform::IsNull(mVan.profile) ? MyFunc::dfStr(mVan.profile) : Module4::GetVanProfile();
+    if (mProfile.isEmpty()) {
+        platform::MsgBox(QStringLiteral(u"ไม่สามารถตรวจสอบ VAN ได้ กรุณาตรวจสอบ Paperless Setup?"));
+        return false;
+    }
+
+    struct FolderCheck {
+        const QString& folder;
+        QString text;
+        bool asked;
+    };
+    const FolderCheck folders[] = {
+        {mVan.inPath, QStringLiteral(u"Path ที่เก็บข้อมูล Paperless Inbound ไม่ถูกต้อง : "), true},
+        {mVan.outPath, QStringLiteral(u"Path ที่เก็บข้อมูล Paperless Outbound ไม่ถูกต้อง : "), true},
+        {mVan.logPath, QStringLiteral(u"Path ที่เก็บ Log ไม่ถูกต้อง : "), core::state().mCheckLog == QLatin1String("Y")},
+    };
+    for (const FolderCheck& f : folders) {
+        if (!f.asked || ShortDocument::FolderExists(f.folder.trimmed()))
+            continue;
+        platform::MsgBox(f.text + f.folder + kCrLf + QStringLiteral(u"ให้ไปกำหนดใน Paperless Setup ให้ถูกต้อง"), kStop);
+        return false;
+    }
+    return true;
+}
+
+void Runner::screenProfiles()
+{
+    const QStringList foreign = ForeignRefNos(mOutbox, mProfile);
+    if (foreign.isEmpty())
+        return;
+    QString text = QStringLiteral(u"มี Ref.no. อยู่ใน Outbox ที่จะส่งไม่ได้ เพราะไม่ตรงกับรหัส Profile:") + mProfile;
+    for (const QString& ref : foreign)
+        text += kCrLf + ref;
+    platform::MsgBox(text, kStop);
+}
+
+}  // namespace detail
+}  // namespace SendRun

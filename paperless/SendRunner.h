@@ -1,0 +1,185 @@
+#pragma once
+// The inside of a send run, shared by its files and used nowhere else: the class Runner that carries
+// one run once its checks have passed, and what its parts share (the procedure and line numbers
+// their failures are reported under, the tests' stage hook, the program's wait, paths).
+//
+// Each part of Runner is in the file of its subject: the order of the run, its lock and units
+// (SendRun.cpp), its checks of the VAN row (SendChecks.cpp), settling what an earlier run left
+// (SendSettle.cpp), writing and placing the documents (SendWrite.cpp), the VAN program and the
+// judging against the day logs (SendJudge.cpp).
+#include "paperless/SendChecks.h"
+#include "paperless/SendHandOver.h"
+#include "paperless/SendRun.h"
+#include "paperless/WrittenDoc.h"
+#include "core/BusyDatabase.h"
+#include "core/ProgramState.h"
+#include "decl/Module4.h"
+#include "platform/Prompter.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <atomic>
+#include <functional>
+
+namespace SendRun::detail {
+
+namespace mb = platform::mb;
+using platform::Recordset;
+
+inline const QString kProc = QStringLiteral("(Form) frmSend::Sub SSCommand2_Click");
+inline const QString kCrLf = QStringLiteral("\r\n");
+constexpr int kStop = mb::OKOnly | mb::Critical;
+
+constexpr int kLineConsedi = 10005;
+constexpr int kLineControlPath = 10010;
+constexpr int kLineVanRow = 10015;
+constexpr int kLineStamp = 10020;
+constexpr int kLineWrite = 10025;
+constexpr int kLineControl = 10030;
+constexpr int kLineArchive = 10035;
+constexpr int kLineReadLog = 10040;
+constexpr int kLineJudge = 10045;
+constexpr int kLineDelete = 10050;
+constexpr int kLineResponses = 10055;
+constexpr int kLineLock = 10060;
+constexpr int kLinePending = 10065;
+constexpr int kLinePartial = 10070;
+constexpr int kLineQueued = 10075;
+
+inline std::atomic<qint64> programWaitNs{0};
+
+inline std::function<void(const QString&)>& stageHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+inline QString nativePath(QString path)
+{
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+inline void removeFile(const QString& path)
+{
+    if (!path.isEmpty())
+        QFile::remove(nativePath(path));
+}
+
+// The send date and remark of the send-log rows of a send stamp, worked out once for its
+// declarations.
+struct SendLogStamp {
+    explicit SendLogStamp(const SendStamp& stamp)
+        : date(Module4::SendLogDateOf(core::state().mDBFormat, stamp.date, stamp.date.date())),
+          remark(Module4::PaperlessRemark(core::state().mDBFormat))
+    {
+    }
+    QDateTime date;
+    QString remark;
+};
+
+// The run once its checks have passed.
+class Runner {
+public:
+    Runner(const QStringList& outbox, const QString& archiveFolder, const Steps& steps)
+        : mOutbox(outbox), mArchiveFolder(archiveFolder), mSteps(steps)
+    {
+    }
+    RunResult run();
+
+private:
+    bool check();
+    // The send lock; false when this run may not send.
+    bool lock();
+    // Removes the partial documents earlier runs left in the out folder; those under marks it puts
+    // in place (why one could not be: mUnplacedWhy).
+    void removePartials();
+    // A document that was never put in place (its partial document lies beside its name): its
+    // mark and kept figures go, then its partial document; the declaration is in the Outbox again,
+    // not sent, and the user is told the folder and the reason.
+    void neverLeft(const QString& refNo, const QString& fileName, const QString& path, const QString& why);
+    // Settles the hand-overs an earlier run left pending; false when the marks cannot be read.
+    bool settlePending();
+    // Keeps of the list what is still in the Outbox, read under the send lock; false when it cannot be read.
+    bool keepQueued();
+    void screenProfiles();
+    void writeDocuments();
+    // Puts the documents written under stored marks in place (a batch's worth in each unit).
+    void placeDocuments(const QVector<WrittenDoc>& written);
+    // Takes back, in a unit of the run, documents stored whose partial documents did not reach the
+    // disk: their partial documents (this run's own) are removed and their marks dropped.
+    void dropUnflushed(const QVector<WrittenDoc>& written, const QString& why);
+    // What goes with a document put in place, inside the unit that put it there: its control
+    // document (3PL) and its archive copy. What the user is to be told is added to `told`, shown
+    // once the unit has ended; false when the document does not go (it was taken back).
+    bool completePlaced(SendHandOver::UnitOfWork& u, WrittenDoc& doc, QStringList& told);
+    void archiveCopy(WrittenDoc& doc, QStringList& told);
+    bool runProgram();
+    void judge(bool launched);
+    // Status W, send date and time and the send-log rows of one declaration (inside the caller's
+    // transaction). A declaration short_hdr no longer holds is passed over.
+    void markSent(SendHandOver::UnitOfWork& unit, const WrittenDoc& doc, int logRows, const SendStamp& stamp,
+                  const SendLogStamp& logStamp);
+    // The lines of the day log of a day (yyyyMMdd), read once; none when there is no such log.
+    const QStringList& dayLog(const QString& day);
+    // The lines of every day log the VAN program may have written about a document handed over on a
+    // day: from that day to today by this workstation's clock, and one day more on either side for a
+    // program whose clock is not this one's (a run across midnight, a clock some minutes off).
+    QStringList logsSince(QDate handedOver);
+    // Whether a day log from a day to today (and the day after) exists.
+    bool logFrom(const QDate& day) const;
+    // What became of a document that did not go (freeDocument).
+    enum class Freed {
+        Yes,    // its mark and kept figures are gone, and so is its file
+        Taken,  // the VAN program took it meanwhile: it stays handed over
+        Stuck,  // it could not be taken back from the out folder: it waits there (its mark "W")
+        Lost,   // the run lost its lock: nothing was changed
+    };
+    // Frees the declaration of a document that did not go. One still in the out folder is taken back
+    // as a window withdraws a waiting document (left waiting, put aside out of the VAN program's
+    // reach, its mark and kept figures removed, then the file): a run that stops half-way leaves a
+    // withdrawal the next run finishes, never a mark without its document.
+    Freed freeDocument(const SendHandOver::Pending& mark, const QString& path);
+    // Runs `work` in a unit of this run (SendHandOver::UnitOfWork: a transaction of the own database
+    // that holds only while this run holds the send lock), committed after it unless `work` ended
+    // it; false when it failed (reported) or the lock was lost (the run then stops).
+    bool unit(int line, const std::function<void(SendHandOver::UnitOfWork&)>& work);
+    // True once another workstation took this run's lock over: the run changes nothing more.
+    bool lost() const;
+    // True once a step of this run gave up waiting for a database another workstation was writing
+    // in and the user was told (core/BusyDatabase.h): the run stops at its next step, as a run
+    // that was stopped would, and the next Send/Receive goes on from there.
+    bool busy() const { return core::BusyTold() != mBusyToldAtStart; }
+    // What the user is told when the run stopped because it lost its lock.
+    QString lostText() const;
+
+    QStringList mOutbox;
+    const int mBusyToldAtStart = core::BusyTold();
+    int mSentMeanwhile = 0;
+    QString mArchiveFolder;
+    const Steps& mSteps;
+    QString mProfile;  // Ref. No. prefix of the VAN this run sends through
+
+    bool m3pl = false;
+    QString mControlFolder;
+    VanRow mVan;
+    SendStamp mStamp;
+    QString mLogPath;
+    QString mFailures;
+    QVector<WrittenDoc> mDocs;
+    bool mArchiveWarned = false;
+    SendHandOver::Lock mLock;
+    QSet<QString> mCarried;                // declarations whose pending document goes again (not a new one)
+    QSet<QString> mSettled;                // declarations found sent by an earlier run's hand-over
+    QSet<QString> mFreed;                  // declarations whose waiting document the site's VAN program failed to send
+    QHash<QString, QString> mCarriedDays;  // the day logs of the carried documents, by Ref. No.
+    QHash<QString, QStringList> mDayLogs;
+    QHash<QString, QString> mUnplacedWhy;  // why a marked partial document could not be put in place, by file name
+    QStringList mNeverLeft;                // declarations whose document never left (neverLeft)
+};
+
+}  // namespace SendRun::detail

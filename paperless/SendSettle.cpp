@@ -1,0 +1,224 @@
+// What a send run settles of what earlier runs left before it writes anything: partial documents in
+// the out folder, documents never put in place, the hand-overs still pending (sent, failed, taken
+// or waiting by the day logs), and which of its list are still in the Outbox.
+#include "paperless/SendRunner.h"
+
+#include "core/modAutoErrHandler.h"
+#include "paperless/OutboxRows.h"
+#include "paperless/SendLogs.h"
+#include "paperless/SendTexts.h"
+#include "decl/HandOver.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace SendRun {
+namespace detail {
+
+void Runner::removePartials()
+{
+    // Inside a unit of the run: a run that lost its lock removes no partial document of the run that
+    // took over.
+    unit(kLinePartial, [&](SendHandOver::UnitOfWork& u) {
+        // A partial document whose mark is stored was written whole by a run that stopped before
+        // it put it in place; any other is of a run that stopped before its marks were stored.
+        QSet<QString> marked;
+        for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(u.conn()))
+            marked.insert(mark.fileName);
+        SendHandOver::RemovePartialDocuments(nativePath(mVan.outPath.trimmed()), marked, &mUnplacedWhy);
+        u.rollback();  // it wrote no row: no durable commit of its proof of the lock
+    });
+}
+
+void Runner::neverLeft(const QString& refNo, const QString& fileName, const QString& path, const QString& why)
+{
+    // The mark goes first: a stop before the partial document is removed leaves one no mark names,
+    // which the next run removes. A partial document without its file under a mark would be
+    // judged as taken otherwise.
+    if (!unit(kLineDelete, [&](SendHandOver::UnitOfWork& u) {
+            SendHandOver::Untake(u, {refNo, fileName, {}, {}, {}});
+        }))
+        return;
+    const QString part = path + QStringLiteral(".part");
+    Step(kProc, kLineDelete, [&] { QFile::remove(part); });
+    const QFileInfo file(path);
+    AddFailure(mFailures,
+               QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : วางไฟล์ %2 ลงในโฟลเดอร์ %3 ไม่ได้ (%4) "
+                              u"เอกสารนี้ไม่ได้ถูกส่ง รายการยังอยู่ใน Outbox")
+                   .arg(refNo, file.fileName(), QDir::toNativeSeparators(file.path()),
+                        why.isEmpty() ? QStringLiteral(u"ไฟล์ยังค้างอยู่เป็น %1").arg(QFileInfo(part).fileName()) : why));
+    if (!mNeverLeft.contains(refNo))
+        mNeverLeft << refNo;
+}
+
+Runner::Freed Runner::freeDocument(const SendHandOver::Pending& mark, const QString& path)
+{
+    // Taken back inside a unit of the run: the file is renamed aside and removed between the proof of
+    // the lock and the commit, so that a take-over waits for it and a run that lost its lock removes
+    // nothing the taking-over run judges.
+    Freed freed = Freed::Stuck;
+    const bool done = unit(kLineDelete, [&](SendHandOver::UnitOfWork& u) {
+        if (!QFileInfo::exists(nativePath(path))) {
+            SendHandOver::Untake(u, mark);
+            freed = Freed::Yes;
+            return;
+        }
+        const QString name = mark.outPath.trimmed().isEmpty() ? mark.fileName : mark.outPath;
+        SendHandOver::LeaveWaiting(u, mark.refNo, name);
+        switch (shortdecl::HandOver::Withdraw(u.conn(), mark.refNo).outcome) {
+        case shortdecl::HandOver::Withdrawal::Outcome::Withdrawn: freed = Freed::Yes; break;
+        case shortdecl::HandOver::Withdrawal::Outcome::Taken: freed = Freed::Taken; break;
+        case shortdecl::HandOver::Withdrawal::Outcome::Nothing:
+        case shortdecl::HandOver::Withdrawal::Outcome::Failed: freed = Freed::Stuck; break;
+        }
+    });
+    if (!done)
+        return lost() ? Freed::Lost : Freed::Stuck;
+    return freed;
+}
+
+bool Runner::settlePending()
+{
+    QVector<SendHandOver::Pending> marks;
+    if (!Step(kProc, kLinePending, [&] { marks = SendHandOver::ReadPending(core::OwnConn()); }))
+        return false;
+    const bool checkLog = core::state().mCheckLog == QLatin1String("Y");
+    const bool program = !mVan.sendRcv.trimmed().isEmpty();
+    const QString outFolder = mVan.outPath.trimmed();
+    for (const SendHandOver::Pending& mark : marks) {
+        if (mark.state == QLatin1String("X")) {
+            // A window stopped while it withdrew the document: the withdrawal is finished.
+            unit(kLinePending,
+                 [&](SendHandOver::UnitOfWork& u) { shortdecl::HandOver::Withdraw(u.conn(), mark.refNo); });
+            if (lost())
+                return false;
+            continue;
+        }
+        if (mark.state == QLatin1String("W") && program) {
+            // Waiting for the site's own VAN program, now handed to the configured one (unless a
+            // window withdraws it at this moment).
+            bool held = false;
+            unit(kLinePending, [&](SendHandOver::UnitOfWork& u) { held = SendHandOver::HoldAgain(u, mark.refNo); });
+            if (lost())
+                return false;
+            if (!held)
+                continue;
+        }
+        // Found by this workstation's own path to the out folder.
+        const QString path = shortdecl::HandOver::DocumentPath(mark.outPath, mark.fileName, outFolder);
+        QVector<WrittenDoc> one{WrittenDoc{mark.refNo, mark.fileName, path, QString(), false}};
+        // The VAN program may take and log the document on any day after it was handed over:
+        // every day log from that day to today is read.
+        const QStringList lines = logsSince(QDate::fromString(mark.logDay, QStringLiteral("yyyyMMdd")));
+        const QString failures = JudgeLog(lines, one);
+        const bool inOutFolder = QFileInfo(nativePath(path)).isFile();
+        SendHandOver::Outcome outcome = SendHandOver::Judge(one.first().sent, one.first().failed, inOutFolder, checkLog,
+                                                            program, SendHandOver::NeverLeft(nativePath(path)));
+        // Taken and not yet logged, but answered meanwhile (the response reader moved its status on):
+        // customs has it, so it was sent.
+        if (outcome == SendHandOver::Outcome::Unknown) {
+            bool answered = false;
+            Step(kProc, kLinePending,
+                 [&] { answered = OutboxRows::StillQueued(core::OwnConn(), {mark.refNo}).sentMeanwhile > 0; });
+            if (answered)
+                outcome = SendHandOver::Outcome::Sent;
+        }
+        switch (outcome) {
+        case SendHandOver::Outcome::NeverLeft:
+            // Not put in place by the removal of partial documents above: the declaration is free
+            // again and goes when the user sends it again, not in this run.
+            neverLeft(mark.refNo, mark.fileName, nativePath(path), mUnplacedWhy.value(mark.fileName));
+            mFreed.insert(mark.refNo);
+            break;
+        case SendHandOver::Outcome::Sent:
+            if (unit(kLinePending, [&](SendHandOver::UnitOfWork& u) {
+                    const SendStamp stamp{mark.sendDate, mark.sendTime};
+                    markSent(u, one.first(), SendFileLineCounts(lines, one).value(mark.fileName.toLower()), stamp,
+                             SendLogStamp(stamp));
+                }))
+                mSettled.insert(mark.refNo);
+            break;
+        case SendHandOver::Outcome::NotSent:
+            // The VAN program logged that it could not send it (the site's own, which may leave it
+            // in the out folder, or the configured one under a run that stopped): the document is
+            // taken back, the declaration is free again (still in the Outbox), and the failure is
+            // told as one of this run's. It goes again when the user sends it again, not in this run.
+            switch (freeDocument(mark, path)) {
+            case Freed::Yes:
+                AddFailure(mFailures, failures);
+                mFreed.insert(mark.refNo);
+                break;
+            case Freed::Stuck:
+                AddFailure(mFailures, failures);
+                AddFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(path)));
+                mCarried.insert(mark.refNo);
+                break;
+            case Freed::Taken:  // taken again by the site's program at this moment: it waits for its log
+                mCarried.insert(mark.refNo);
+                break;
+            case Freed::Lost: break;
+            }
+            break;
+        case SendHandOver::Outcome::HandOverAgain:
+        case SendHandOver::Outcome::Unknown:
+            if (!program) {
+                // Still waiting in the out folder, or taken by the site's VAN program and not yet
+                // logged: it waits, and the declaration gets no second document meanwhile. Taken, it
+                // counts as unheard of in every log once a run after the one that found it taken read
+                // them all (the site's program writes its log when it likes).
+                unit(kLinePending, [&](SendHandOver::UnitOfWork& u) {
+                    if (outcome == SendHandOver::Outcome::HandOverAgain)
+                        SendHandOver::LeaveWaiting(u, mark.refNo, mark.fileName);
+                    else
+                        SendHandOver::Unheard(u, mark.refNo,
+                                              mark.state == shortdecl::HandOver::TakenUnheardLetter()
+                                                  || mark.state == shortdecl::HandOver::LogsReadLetter());
+                });
+                mCarried.insert(mark.refNo);
+                break;
+            }
+            // Judged with this run's documents; it is never written anew while its mark stands.
+            mDocs.push_back(one.first());
+            mCarried.insert(mark.refNo);
+            mCarriedDays.insert(mark.refNo, mark.logDay);
+            break;
+        }
+        if (lost() || busy())
+            return false;
+    }
+    // A document is written only under a mark recorded before it: what no mark names in the out
+    // folder is not this program's and stays. What a withdrawal left aside goes, in a unit of the
+    // run: a run that lost its lock removes nothing.
+    unit(kLinePending, [&](SendHandOver::UnitOfWork& u) {
+        QSet<QString> withdrawing;
+        for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(u.conn()))
+            if (mark.state == QLatin1String("X"))
+                withdrawing.insert(mark.fileName + QStringLiteral(".withdrawn"));
+        const QDir dir(nativePath(outFolder));
+        for (const QString& name : dir.entryList({QStringLiteral("ebxml_SHORTDCL_*.xml.withdrawn")}, QDir::Files))
+            if (!withdrawing.contains(name))
+                QFile::remove(dir.filePath(name));
+        u.rollback();  // it wrote no row: no durable commit of its proof of the lock
+    });
+    return true;
+}
+
+bool Runner::keepQueued()
+{
+    // The list was read before this run held the lock: another workstation's run may have sent
+    // part of it since. Only what the database holds now is current.
+    // What this run found sent from an earlier hand-over is its own judgement, not another's send.
+    QStringList list;
+    for (const QString& refNo : std::as_const(mOutbox))
+        if (!mSettled.contains(refNo))
+            list << refNo;
+    OutboxRows::StillQueuedRows left;
+    if (!Step(kProc, kLineQueued, [&] { left = OutboxRows::StillQueued(core::OwnConn(), list); }))
+        return false;
+    mOutbox = left.refNos;
+    mSentMeanwhile = left.sentMeanwhile;
+    return true;
+}
+
+}  // namespace detail
+}  // namespace SendRun

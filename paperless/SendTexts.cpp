@@ -1,0 +1,59 @@
+// What a send run tells the user in its own texts: its failure lines, the documents the VAN
+// program took whose day log has not told yet, and a run stopped because it lost its lock.
+#include "paperless/SendTexts.h"
+
+#include "paperless/SendHandOver.h"
+
+namespace SendRun {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+void AddFailure(QString& failures, const QString& text)
+{
+    if (!failures.isEmpty())
+        failures += kCrLf;
+    failures += text;
+}
+
+QString TakenText(const QStringList& refNos, const QStringList& unheard)
+{
+    QString text =
+        QStringLiteral(u"มีเอกสาร %1 ฉบับที่โปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound แล้ว แต่ Log ของ VAN ยังไม่แจ้งผลการส่ง : %2")
+            .arg(refNos.size())
+            .arg(refNos.join(QStringLiteral(", ")))
+        + kCrLf
+        + QStringLiteral(
+            u"เอกสารเหล่านี้จะไม่ถูกส่งซ้ำ การส่ง/รับ ข้อมูลครั้งถัดไปจะอ่าน Log ของ VAN ตั้งแต่วันก่อนวันที่ส่งจนถึงวันถัดจากวันนั้นอีกครั้ง "
+            u"และเปลี่ยนสถานะเมื่อ Log แจ้งผล");
+    if (!unheard.isEmpty())
+        text += kCrLf
+                + QStringLiteral(u"Log ของ VAN ทุกวันที่โปรแกรมอาจใช้ไม่มีผลการส่งของ : %1 หาก Log ถูกลบหรือวันที่ของเครื่อง VAN ผิด "
+                                 u"จะไม่มี Log ใดแจ้งผลอีก ตรวจสอบกับ VAN หรือกรมศุลฯ แล้วปลดรายการได้ที่หน้าจอ Outbox")
+                      .arg(unheard.join(QStringLiteral(", ")));
+    return text;
+}
+
+QString LostText(const QString& holder, const QStringList& handed)
+{
+    const QString other =
+        holder.isEmpty() || holder.compare(SendHandOver::Lock::Workstation(), Qt::CaseInsensitive) == 0
+            ? QStringLiteral(u"เครื่องอื่น")
+            : QStringLiteral(u"เครื่อง %1 ").arg(holder);  // a blank after the name, before the Thai
+    QString text = QStringLiteral(u"การส่ง/รับ ข้อมูลของเครื่องนี้หยุดแล้ว เพราะ%1รับการส่งข้อมูลต่อไปแล้ว "
+                                  u"(เครื่องนี้ไม่ได้แจ้งว่ายังส่งอยู่นานเกินกำหนด เช่น เครื่องถูกพักหรือค้างไประยะหนึ่ง)")
+                       .arg(other)
+                   + kCrLf + QStringLiteral(u"ตั้งแต่นั้นเครื่องนี้ไม่ได้เปลี่ยนสถานะ ไม่ได้บันทึกผลการส่งและผลตอบกลับใดๆ อีก");
+    if (!handed.isEmpty())
+        text += kCrLf
+                + QStringLiteral(u"เอกสารที่เครื่องนี้ส่งให้โปรแกรมของ VAN แล้ว การส่ง/รับ ข้อมูลที่รับต่อ (หรือครั้งถัดไป) "
+                                 u"จะตรวจผลการส่งจาก Log ของ VAN และเปลี่ยนสถานะเอง : ")
+                + handed.join(QStringLiteral(", "));
+    text += kCrLf + QStringLiteral(u"ไฟล์ตอบกลับที่ยังไม่ได้บันทึกยังอยู่ใน Inbound และจะถูกบันทึกในการส่ง/รับ ข้อมูลครั้งถัดไป") + kCrLf
+            + QStringLiteral(u"กรุณาตรวจสอบสถานะของรายการอีกครั้ง");
+    return text;
+}
+
+}  // namespace SendRun

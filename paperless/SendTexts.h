@@ -1,0 +1,24 @@
+#pragma once
+// What a send run tells the user in its own texts: the lines of its failure text, the documents
+// the VAN program took whose day log has not told their result yet, and a run stopped because it
+// lost its lock.
+#include <QString>
+#include <QStringList>
+
+namespace SendRun {
+
+// What the end of a run says of the documents the VAN program took whose day log has not told
+// their result yet (their Ref. Nos.): they wait for it, handed over, and are not sent again; the
+// next run reads the day logs from the day before each hand-over to the day after its own again.
+// Of those, `unheard` were looked for in every day log the program may have used: the user may
+// release them.
+QString TakenText(const QStringList& refNos, const QStringList& unheard = {});
+
+// What the user is told when a run stopped because it lost its lock: `holder` the workstation that
+// took it over ("" when not known), `handed` the Ref. Nos. whose documents the run handed over.
+QString LostText(const QString& holder, const QStringList& handed);
+
+// Adds a line to a run's failure text (CR LF between its lines).
+void AddFailure(QString& failures, const QString& text);
+
+}  // namespace SendRun
