@@ -124,11 +124,14 @@ void Runner::judge(bool launched)
         AddFailure(mFailures, failures);
     const QHash<QString, int> logRows = SendFileLineCounts(lines, mDocs);
     QVector<const WrittenDoc*> sent;
+    // One look at the out folder for every document; one the VAN program takes after it is found
+    // taken where its file is withdrawn (freeDocument).
+    SendHandOver::FolderLook outFolder;
     for (const WrittenDoc& doc : mDocs) {
-        const bool inOutFolder = QFileInfo(nativePath(doc.path)).isFile();
+        const bool inOutFolder = outFolder.isFile(nativePath(doc.path));
         // Never put in place: neither taken nor sent, whatever a log says of its name.
         if (SendHandOver::Judge(doc.sent, doc.failed, inOutFolder, checkLog, true,
-                                SendHandOver::NeverLeft(nativePath(doc.path)))
+                                outFolder.neverLeft(nativePath(doc.path)))
             == Outcome::NeverLeft) {
             neverLeft(doc.refNo, doc.fileName, nativePath(doc.path), QString());
             if (lost())
