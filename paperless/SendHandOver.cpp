@@ -199,23 +199,29 @@ bool wholeDocument(const QString& path, QString& why)
 
 }  // namespace
 
+QStringList DocumentFiles(const QString& folder, QLatin1String suffix)
+{
+    // The names read at once; the pattern matched as the folder's own list matches it (without
+    // regard to case, in the order of the names).
+    const QLatin1String prefix("ebxml_SHORTDCL_");
+    const auto names = DocumentFile::ReadFolder(folder);
+    if (!names)
+        return QDir(folder).entryList({prefix + QLatin1Char('*') + suffix}, QDir::Files);
+    QStringList files;
+    for (const QString& name : names->files)
+        if (name.size() >= prefix.size() + suffix.size() && name.startsWith(prefix, Qt::CaseInsensitive)
+            && name.endsWith(suffix, Qt::CaseInsensitive))
+            files << name;
+    files.sort(Qt::CaseInsensitive);
+    return files;
+}
+
 QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked,
                                    QHash<QString, QString>* unplaced)
 {
     QStringList left;
     const QDir dir(folder);
-    // The names read at once, the pattern matched as the folder's own list matches it (without
-    // regard to case); only files count.
-    QStringList partials;
-    if (const auto names = DocumentFile::ReadFolder(folder)) {
-        for (const QString& name : names->files)
-            if (name.startsWith(QLatin1String("ebxml_SHORTDCL_"), Qt::CaseInsensitive)
-                && name.endsWith(QLatin1String(".xml.part"), Qt::CaseInsensitive) && name.size() >= 24)
-                partials << name;
-        partials.sort(Qt::CaseInsensitive);
-    } else {
-        partials = dir.entryList({QStringLiteral("ebxml_SHORTDCL_*.xml.part")}, QDir::Files);
-    }
+    const QStringList partials = DocumentFiles(folder, QLatin1String(".xml.part"));
     for (const QString& name : std::as_const(partials)) {
         const QString final = name.chopped(5);
         QString why;

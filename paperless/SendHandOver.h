@@ -103,6 +103,8 @@ QSet<QString> LoggedNames(const QStringList& lines);
 QDateTime UnusedStamp(const QDateTime& now, const QString& refNo, const QSet<QString>& used,
                       const std::function<QString(const QString&, const QDateTime&)>& nameOf);
 
+// The files of a folder named "ebxml_SHORTDCL_*<suffix>" (the name's case aside), by name.
+QStringList DocumentFiles(const QString& folder, QLatin1String suffix);
 // Removes the partial documents ("ebxml_SHORTDCL_*.xml.part") of earlier runs from a folder, but
 // puts in place those whose final names are `marked` (written under a stored mark) and that are
 // whole XML documents (one cut short by a power cut before it reached the disk is not); the

@@ -195,7 +195,7 @@ bool Runner::settlePending()
             if (mark.state == QLatin1String("X"))
                 withdrawing.insert(mark.fileName + QStringLiteral(".withdrawn"));
         const QDir dir(nativePath(outFolder));
-        for (const QString& name : dir.entryList({QStringLiteral("ebxml_SHORTDCL_*.xml.withdrawn")}, QDir::Files))
+        for (const QString& name : SendHandOver::DocumentFiles(dir.path(), QLatin1String(".xml.withdrawn")))
             if (!withdrawing.contains(name))
                 QFile::remove(dir.filePath(name));
         u.rollback();  // it wrote no row: no durable commit of its proof of the lock
