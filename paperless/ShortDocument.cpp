@@ -390,11 +390,13 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
     // documents.
     static QByteArray bytes;
     bytes.resize(0);
+    // The header and lines are read into recordsets kept between documents, refilled in place.
+    static Recordset header, lines;
     try {
-        const Recordset header = own.Query(kHeaderSql, {refNo});
+        own.QueryInto(header, kHeaderSql, {refNo});
         if (header.IsEOF())
             throw platform::Error(platform::err::DbGenericError, QStringLiteral("short_hdr has no row %1").arg(refNo));
-        Recordset lines = own.Query(kLinesSql, {refNo});
+        own.QueryInto(lines, kLinesSql, {refNo});
         r.lineCount = lines.RecordCount();
         r.decNo = header.Field(QStringLiteral("DECNO"));
         r.cmCode = header.Field(QStringLiteral("CMCODE"));

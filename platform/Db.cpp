@@ -792,6 +792,70 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params)
     return Recordset(names, rows);
 }
 
+namespace {
+
+// Puts a column of the current row into `into` as sqliteValue gives it, a text into the text
+// `into` holds already where it is all ASCII (no memory made for it where its room suffices).
+void sqliteValueInto(QVariant& into, sqlite3_stmt* st, int i)
+{
+    if (sqlite3_column_type(st, i) == SQLITE_TEXT && into.typeId() == QMetaType::QString && !into.isNull()) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const int bytes = sqlite3_column_bytes(st, i);
+        bool ascii = true;
+        for (int b = 0; b < bytes && ascii; ++b)
+            ascii = static_cast<unsigned char>(text[b]) < 0x80;
+        if (ascii) {
+            QString& s = *static_cast<QString*>(into.data());
+            s.resize(bytes);
+            char16_t* d = reinterpret_cast<char16_t*>(s.data());
+            for (int b = 0; b < bytes; ++b)
+                d[b] = char16_t(static_cast<unsigned char>(text[b]));
+            return;
+        }
+    }
+    into = sqliteValue(st, i);
+}
+
+}  // namespace
+
+void Connection::QueryInto(Recordset& rows, const QString& sql, const QVariantList& params)
+{
+    if (!mSqlite) {
+        rows = Query(sql, params);
+        return;
+    }
+    int rc = 0;
+    sqlite3_stmt* st = sqliteRun(sql, params, &rc);
+    const SqliteShape& shape = sqliteShape(st);
+    const QVector<bool>& dateColumns = shape.dates;
+    const int count = int(dateColumns.size());
+    rows.mColumns = std::static_pointer_cast<Recordset::Columns>(shape.columns);
+    rows.mPos = 0;
+    qsizetype n = 0;
+    try {
+        for (; rc == SQLITE_ROW; ++n) {
+            if (n == rows.mRows.size())
+                rows.mRows.emplace_back();
+            QVariantList& row = rows.mRows[n];
+            row.resize(count);
+            for (int i = 0; i < count; ++i) {
+                if (dateColumns.at(i))
+                    row[i] = fromSqlite(sqliteValue(st, i));
+                else
+                    sqliteValueInto(row[i], st, i);
+            }
+            rc = sqlite3_step(st);
+        }
+        if (rc != SQLITE_DONE)
+            sqliteFail(st, false);
+    } catch (...) {
+        rows.mRows.clear();
+        throw;
+    }
+    rows.mRows.resize(n);
+    sqlite3_reset(st);  // the statement stays prepared, its reading ends
+}
+
 RowStore Connection::QueryColumns(const QString& sql, const QVariantList& params, const QStringList& columns)
 {
     RowStore store(columns);

@@ -94,6 +94,10 @@ public:
     int Execute(const QString& sql, const QVariantList& params = {});
     // Runs a query and returns its rows (a static, fully read recordset).
     Recordset Query(const QString& sql, const QVariantList& params = {});
+    // The same rows, read into a recordset the caller keeps between readings of a statement: its
+    // rows and texts are filled again in place (a text that nothing else shares keeps its memory),
+    // so a statement read once per document makes them once. Positioned on the first row.
+    void QueryInto(Recordset& rows, const QString& sql, const QVariantList& params = {});
     // Runs a query and keeps only the named columns of its rows (names without case; a name the
     // results lack stays Null), in the compact form of a RowStore: what a long list or report
     // reads of a statement that selects more. With no names it only counts the rows.

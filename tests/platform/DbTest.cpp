@@ -101,6 +101,53 @@ TEST_F(DbTest, ValuesComeBackTypedAndOneStatementACall)
     EXPECT_THROW(conn.Execute("update t set n=? where k=?", {1, 2, 3}), platform::Error);
 }
 
+// A recordset read again in place gives what a fresh query gives, row by row and value by value
+// (type, Null, date, text of any script, blob), for more and fewer rows than it held; a value taken
+// from it before keeps what it was.
+TEST_F(DbTest, ARecordsetReadAgainInPlaceGivesWhatAFreshQueryGives)
+{
+    conn.Execute("insert into t (k, n, d, s) values (?, ?, ?, ?)",
+                 {QStringLiteral("a"), 7, QDateTime(QDate(2024, 3, 15), QTime(8, 5, 1)), QStringLiteral("KGM")});
+    conn.Execute("insert into t (k, n, s) values (?, ?, ?)", {QStringLiteral("b"), 2.5, QStringLiteral(u"ชิ้น")});
+    conn.Execute("insert into t (k, s) values (?, ?)", {QStringLiteral("c"), QByteArray("\x01\x00\x02", 3)});
+    conn.Execute("insert into t (k, n, s) values (?, ?, ?)", {QStringLiteral("d"), 1, QString()});
+    conn.Execute("insert into t (k, s) values (?, ?)",
+                 {QStringLiteral("e"), QStringLiteral("a much longer text than before")});
+    const auto same = [](const platform::Recordset& a, const platform::Recordset& b) {
+        ASSERT_EQ(a.RecordCount(), b.RecordCount());
+        ASSERT_EQ(a.FieldCount(), b.FieldCount());
+        platform::Recordset x = a, y = b;
+        for (x.MoveFirst(), y.MoveFirst(); !x.IsEOF(); x.MoveNext(), y.MoveNext())
+            for (int i = 0; i < x.FieldCount(); ++i) {
+                SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(x.AbsolutePosition()).arg(i).toStdString());
+                EXPECT_EQ(x.Field(i).typeId(), y.Field(i).typeId());
+                EXPECT_EQ(platform::IsNull(x.Field(i)), platform::IsNull(y.Field(i)));
+                EXPECT_EQ(x.Field(i), y.Field(i));
+            }
+    };
+    conn.Execute("insert into t (k, s) values (?, ?)", {QStringLiteral("f"), QStringLiteral("ABC")});
+    platform::Recordset kept;
+    QVariant taken;  // the first row's text of the reading before, as a caller keeps it
+    QString takenWas;
+    // Each reading in place after others of other rows: the texts change length, type and script
+    // ("ABC" and "KGM" keep it).
+    for (const char* where : {"k in ('a','b','c','d','e')", "k in ('e','d')", "k in ('b','c','a')", "k='f'", "k='a'",
+                              "k='none'", "k in ('d','e','a','b')"}) {
+        SCOPED_TRACE(where);
+        const QString sql =
+            QStringLiteral("select s, k, n, d from t where %1 order by k desc").arg(QLatin1String(where));
+        conn.QueryInto(kept, sql);
+        same(kept, conn.Query(sql));
+        EXPECT_EQ(kept.AbsolutePosition(), 0);
+        if (taken.isValid())
+            EXPECT_EQ(taken.toString(), takenWas) << "a value taken before changed with the reading";
+        if (!kept.IsEOF()) {
+            taken = kept.Field(0);
+            takenWas = QString(taken.toString().constData(), taken.toString().size());
+        }
+    }
+}
+
 TEST_F(DbTest, TextsAreStoredAsTheyStandAndUnboundValuesAreNull)
 {
     const QString thai = QStringLiteral("กิโลกรัม ๑๒๓ €");
