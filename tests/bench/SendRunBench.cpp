@@ -6,6 +6,8 @@
 // its commit, the rest committed where the run committed a change (not where its transaction wrote
 // nothing but rows as they were), and the documents renamed into place as often as the run did,
 // with the run's last flush of the file system (bench/floor, Recording::setBatches).
+// Both start from a settled disk: what the set-up removed is flushed before each timed run, as
+// before each replay of the floor.
 // Under each line: the wall time the run waited on the VAN client (a program outside the system,
 // not in the floor), measured in the same runs, the run without it and its ratio to the floor,
 // and the run's durable commits (those that changed nothing among them) and statements.
