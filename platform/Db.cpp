@@ -750,24 +750,9 @@ int Connection::Execute(const QString& sql, const QVariantList& params)
 Recordset Connection::Query(const QString& sql, const QVariantList& params)
 {
     if (mSqlite) {
-        int rc = 0;
-        sqlite3_stmt* st = sqliteRun(sql, params, &rc);
-        const SqliteShape& shape = sqliteShape(st);
-        const QVector<bool>& dateColumns = shape.dates;
-        const int count = int(dateColumns.size());
-        QVector<QVariantList> rows;
-        while (rc == SQLITE_ROW) {
-            QVariantList row;
-            row.reserve(count);
-            for (int i = 0; i < count; ++i)
-                row << (dateColumns.at(i) ? fromSqlite(sqliteValue(st, i)) : sqliteValue(st, i));
-            rows << std::move(row);
-            rc = sqlite3_step(st);
-        }
-        if (rc != SQLITE_DONE)
-            sqliteFail(st, false);
-        sqlite3_reset(st);  // the statement stays prepared, its reading ends
-        return Recordset(std::static_pointer_cast<Recordset::Columns>(shape.columns), std::move(rows));
+        Recordset rows;
+        QueryInto(rows, sql, params);
+        return rows;
     }
     QSqlQuery& q = run(sql, params);
     const QSqlRecord rec = q.record();

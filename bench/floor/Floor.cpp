@@ -691,13 +691,7 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
         for (; filesWritten < std::min(documentsDone, count); ++filesWritten)
             writeFile(filesWritten, false);
     };
-    const auto flushBatches = [&] {
-        const int dir = ::open(QFile::encodeName(round).constData(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::syncfs(dir);
-            ::close(dir);
-        }
-    };
+    const auto flushBatches = [&] { SettleFiles(round); };
     qsizetype nextStart = 0;  // in documentStarts
     Stopwatch batchLasted;    // the documents' batch open now
     for (const bool opened : {false, true})

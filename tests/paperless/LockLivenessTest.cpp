@@ -77,11 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        if (child.state() != QProcess::NotRunning) {
-            child.kill();
-            child.waitForFinished();
-        }
-        const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
+        testing_support::EndChild(child, path(QStringLiteral("van/client")));
         PaperlessEnv::TearDown();
     }
     bool handedOver()

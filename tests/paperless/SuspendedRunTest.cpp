@@ -157,12 +157,7 @@ protected:
     }
     void TearDown() override
     {
-        if (child.state() != QProcess::NotRunning) {
-            ::kill(pid_t(child.processId()), SIGCONT);
-            child.kill();
-            child.waitForFinished();
-        }
-        const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
+        testing_support::EndChild(child, path(QStringLiteral("van/client")));
         PaperlessEnv::TearDown();
     }
     void vanClient(int delayMs)
@@ -230,6 +225,22 @@ protected:
     int count(const QString& sql, const QVariantList& values = {}) { return own().Query(sql, values).Field(0).toInt(); }
     int logRows() { return count(QStringLiteral("select count(*) from tblLogSent where TRANSNO=?"), {kRef}); }
     QStringList documents(const char* sub) { return QDir(path(QLatin1String(sub))).entryList(QDir::Files); }
+    // kPlaced declarations queued alone, no VAN program set (the site runs its own); their Ref. Nos.
+    QStringList queueWithoutVanProgram()
+    {
+        own().Execute(QStringLiteral("update vorna set SEND_RCV=null where rec_no=1"));
+        own().Execute(QStringLiteral("delete from short_det"));
+        own().Execute(QStringLiteral("delete from short_hdr"));
+        QStringList refs;
+        for (int i = 1; i <= kPlaced; ++i) {
+            refs << refOf(i);
+            addDeclaration(refOf(i), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                                      {QStringLiteral("CMCODE"), QStringLiteral("CUST01")},
+                                      {QStringLiteral("STATUS"), QStringLiteral("O")}});
+            addLine(refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
+        }
+        return refs;
+    }
 
     QProcess child;
     QString mClient;
@@ -370,17 +381,7 @@ TEST_F(SuspendedRunTest, ARunSuspendedInsideItsWritingIsToldAsStillWriting)
 // files is removed or replaced, and A changes nothing in the database.
 TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverRemovesNothingTheOtherPutInPlace)
 {
-    own().Execute(QStringLiteral("update vorna set SEND_RCV=null where rec_no=1"));
-    own().Execute(QStringLiteral("delete from short_det"));
-    own().Execute(QStringLiteral("delete from short_hdr"));
-    QStringList refs;
-    for (int i = 1; i <= kPlaced; ++i) {
-        refs << refOf(i);
-        addDeclaration(refOf(i), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
-                                  {QStringLiteral("CMCODE"), QStringLiteral("CUST01")},
-                                  {QStringLiteral("STATUS"), QStringLiteral("O")}});
-        addLine(refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
-    }
+    const QStringList refs = queueWithoutVanProgram();
     ASSERT_TRUE(start("placing")) << child.readAllStandardError().toStdString();
     ASSERT_EQ(lineOf(QStringLiteral("placed")), QStringLiteral("placed"));
     suspend();
@@ -434,17 +435,7 @@ TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverRemovesNothingTheOtherPutInPla
 // business making.
 TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverCopiesAndRemovesNothing)
 {
-    own().Execute(QStringLiteral("update vorna set SEND_RCV=null where rec_no=1"));
-    own().Execute(QStringLiteral("delete from short_det"));
-    own().Execute(QStringLiteral("delete from short_hdr"));
-    QStringList refs;
-    for (int i = 1; i <= kPlaced; ++i) {
-        refs << refOf(i);
-        addDeclaration(refOf(i), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
-                                  {QStringLiteral("CMCODE"), QStringLiteral("CUST01")},
-                                  {QStringLiteral("STATUS"), QStringLiteral("O")}});
-        addLine(refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
-    }
+    const QStringList refs = queueWithoutVanProgram();
     makeDir(QStringLiteral("archive"));
     exportDb().Execute(QStringLiteral("delete from company where cmcode='CUST01'"));
     exportDb().Execute(QStringLiteral("insert into company (CMCODE, pathxml) values ('CUST01', ?)"),

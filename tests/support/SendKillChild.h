@@ -4,10 +4,12 @@
 #include "platform/Prompter.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -57,5 +59,19 @@ public:
 private:
     int mFd = -1;
 };
+
+// What a fixture's tear-down does before its folder goes: a child still running (also one stopped
+// for the test) is killed and waited for, then the stand-in VAN client of `clientFolder` is let end.
+inline void EndChild(QProcess& child, const QString& clientFolder)
+{
+    if (child.state() != QProcess::NotRunning) {
+#ifdef Q_OS_UNIX
+        ::kill(pid_t(child.processId()), SIGCONT);
+#endif
+        child.kill();
+        child.waitForFinished();
+    }
+    const ClientIdle idle(clientFolder);
+}
 
 }  // namespace testing_support
