@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <cstdio>
@@ -127,22 +128,17 @@ bool failWith(QString* why, int code)
     return false;
 }
 
-// Whether a file is there and empty.
-bool emptyFile(const QByteArray& path)
+// The test's look at the steps of putting a file in place (none in the program).
+std::function<void(const char*, const QString&)>& placingHook()
 {
-    struct stat st {};
-    return ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+    static std::function<void(const char*, const QString&)> hook;
+    return hook;
 }
 
-// A name taken by an empty file (a stop between the two steps of the placing below, or of an
-// earlier run) is this name's own: the whole file replaces it.
-bool replaceClaim(const QByteArray& source, const QByteArray& target, QString* why)
+void placingStep(const char* step, const QByteArray& target)
 {
-    if (!emptyFile(target) || emptyFile(source))
-        return failWith(why, EEXIST);
-    if (::rename(source.constData(), target.constData()) != 0)
-        return failWith(why, errno);
-    return true;
+    if (placingHook())
+        placingHook()(step, QFile::decodeName(target));
 }
 #endif
 
@@ -187,28 +183,32 @@ bool DocumentFile::RenameNoReplace(const QString& from, const QString& to, QStri
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
 #ifdef Q_OS_LINUX
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
+        placingStep("placed", target);
         return true;
-    if (errno == EEXIST)
-        return replaceClaim(source, target, why);
+    }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP)
         return failWith(why, errno);
 #endif
-    // A file system without an exclusive rename. No hard link is made: a stop between a link and
-    // the removal of the source would leave the document twice, once under each name, and the
-    // source would go again once the reader has taken the target.
-    // The name is taken exclusively by an empty file ...
-    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno == EEXIST ? replaceClaim(source, target, why) : failWith(why, errno);
-    ::close(fd);
-    // ... which the whole file replaces in one step.
-    if (::rename(source.constData(), target.constData()) != 0) {
-        const int code = errno;
-        if (emptyFile(target))
-            ::unlink(target.constData());
-        return failWith(why, code);
-    }
+    // A file system without an exclusive rename (shares, FAT): a look that the name is free, then
+    // one rename. Nothing is ever made under the final name before the whole file goes there (an
+    // empty file under a "*.xml" name would be a document to a VAN program, which takes it at once
+    // or reads it and then deletes the name, the whole file with it). No claim under another name
+    // is needed between the look and the rename either: only a send run puts documents in place,
+    // inside a unit that holds the send lock (one writer at a time), and a VAN program only takes
+    // files away. Nor is a hard link made: a stop between a link and the removal of the source
+    // would leave the document twice. A stop at any step leaves the partial file beside its name
+    // (never left: the next run settles it) or the whole file in place, and nothing else.
+    placingStep("look", target);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0)
+        return failWith(why, EEXIST);
+    if (errno != ENOENT)
+        return failWith(why, errno);
+    placingStep("rename", target);
+    if (::rename(source.constData(), target.constData()) != 0)
+        return failWith(why, errno);
+    placingStep("placed", target);
     return true;
 #else
     if (QFile::exists(to)) {
@@ -222,6 +222,15 @@ bool DocumentFile::RenameNoReplace(const QString& from, const QString& to, QStri
     if (why)
         *why = QStringLiteral(u"ระบบแจ้งว่า ") + file.errorString();
     return false;
+#endif
+}
+
+void DocumentFile::SetPlacingHook(std::function<void(const char* step, const QString& target)> hook)
+{
+#ifdef Q_OS_UNIX
+    placingHook() = std::move(hook);
+#else
+    Q_UNUSED(hook);
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class DocumentFile {
@@ -47,15 +48,18 @@ public:
         bool exists(const QString& name) const { return files.contains(name) || others.contains(name); }
     };
     static std::optional<FolderNames> ReadFolder(const QString& folder);
-    // Renames a file to a name no file has: never replaces a file that is there (false then, both
-    // stay as they are), nor removes one; why it could not, in Thai, in `why`. Where the folder's
-    // file system has no exclusive rename (shares, FAT), the name is first taken by creating an
-    // empty file under it exclusively, which the whole file then replaces in one rename: a reader
-    // sees the name empty for that moment, never a part of the file. An empty file left under the
-    // name by a stop between the two steps is taken as this name's own and replaced.
     // Why a file operation failed, in Thai, from the system's error number.
     static QString FailureText(int code);
+    // Renames a file to a name no file has: never replaces a file that is there (false then, both
+    // stay as they are), nor removes one; why it could not, in Thai, in `why`. Where the folder's
+    // file system has no exclusive rename (shares, FAT), the name is looked at and the file renamed
+    // to it in one step: nothing else ever lies under the name, a reader sees the whole file or
+    // none. That look holds because files are put in place one at a time (the send run's lock).
     static bool RenameNoReplace(const QString& from, const QString& to, QString* why = nullptr);
+    // For tests: called at each step of RenameNoReplace where the system has no exclusive rename
+    // ("look", before the look at the name; "rename", after it) and once the file is in place
+    // ("placed"), with the final name. Unix only.
+    static void SetPlacingHook(std::function<void(const char* step, const QString& target)> hook);
 
 private:
     QString mPath;

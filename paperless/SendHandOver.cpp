@@ -158,9 +158,10 @@ QString TakerOf(platform::Connection& own, const QString& runId)
 
 Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog, bool programRuns, bool neverLeft)
 {
-    // Only a document this program put in place can have been taken: a log line of its name is of
-    // another file (an empty one a stop left under the name while it was being put in place).
-    if (neverLeft && !inOutFolder)
+    // A document whose partial file is still there was never put in place (the rename that puts it
+    // there moves the partial file): it cannot have been taken, whatever a log says of its name or
+    // whatever else lies under the name.
+    if (neverLeft)
         return Outcome::NeverLeft;
     // A document the client took is no longer in the out folder: one still there was not sent,
     // whatever an earlier document of the same name left in the log. The site's own program may
@@ -217,7 +218,7 @@ QStringList DocumentFiles(const QString& folder, QLatin1String suffix)
 }
 
 QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked,
-                                   QHash<QString, QString>* unplaced)
+                                   QHash<QString, QString>* unplaced, const QSet<QString>& logged)
 {
     QStringList left;
     const QDir dir(folder);
@@ -225,9 +226,12 @@ QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& m
     for (const QString& name : std::as_const(partials)) {
         const QString final = name.chopped(5);
         QString why;
-        if (marked.contains(final)
-                ? !wholeDocument(dir.filePath(name), why) || !ShortDocument::Publish(dir.filePath(final), &why)
-                : !QFile::remove(dir.filePath(name))) {
+        if (marked.contains(final) && logged.contains(final))
+            why = QStringLiteral(u"โปรแกรมส่งข้อมูลของ VAN บันทึกชื่อไฟล์นี้ไว้ใน Log แล้ว ก่อนที่เอกสารนี้จะถูกวางลงในโฟลเดอร์ "
+                                 u"จึงเป็นไฟล์อื่นที่ใช้ชื่อเดียวกัน");
+        if (marked.contains(final) ? !why.isEmpty() || !wholeDocument(dir.filePath(name), why)
+                                         || !ShortDocument::Publish(dir.filePath(final), &why)
+                                   : !QFile::remove(dir.filePath(name))) {
             left << name;
             if (unplaced && marked.contains(final))
                 unplaced->insert(final, why);
@@ -236,10 +240,7 @@ QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& m
     return left;
 }
 
-bool NeverLeft(const QString& path)
-{
-    return !path.isEmpty() && !QFileInfo::exists(path) && QFileInfo::exists(path + QStringLiteral(".part"));
-}
+bool NeverLeft(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path + QStringLiteral(".part")); }
 
 const std::optional<DocumentFile::FolderNames>& FolderLook::namesOf(const QString& path, QString& name)
 {
@@ -266,7 +267,7 @@ bool FolderLook::neverLeft(const QString& path)
         return false;
     QString name;
     if (const auto& names = namesOf(path, name))
-        return !names->exists(name) && names->exists(name + QStringLiteral(".part"));
+        return names->exists(name + QStringLiteral(".part"));
     return NeverLeft(path);
 }
 

@@ -90,8 +90,8 @@ enum class Outcome {
 // sentInLog: the day logs hold "SendFile <name> Success"; failedInLog: they hold a step of it
 // ending in "Failed"; inOutFolder: the document is still in the VAN's out folder; checkLog: the
 // run judges by the log (CHECKLOG Y); programRuns: the run starts the VAN program itself, which
-// takes a document still in the out folder again; neverLeft: the partial document still lies where
-// the final name is not (NeverLeft), which outweighs everything else.
+// takes a document still in the out folder again; neverLeft: the partial document still lies beside
+// its name (NeverLeft), which outweighs everything else.
 Outcome Judge(bool sentInLog, bool failedInLog, bool inOutFolder, bool checkLog, bool programRuns,
               bool neverLeft = false);
 
@@ -109,12 +109,16 @@ QStringList DocumentFiles(const QString& folder, QLatin1String suffix);
 // puts in place those whose final names are `marked` (written under a stored mark) and that are
 // whole XML documents (one cut short by a power cut before it reached the disk is not); the
 // names of the files it could not remove or put in place, and in `unplaced` (when given) why each
-// marked one could not be put in place, in Thai, by its final name.
+// marked one could not be put in place, in Thai, by its final name. A marked one whose final name
+// is among the names the day logs hold already (`logged`, LoggedNames) is not put in place: what
+// the VAN program logged under that name was another file's, and would be read as this document's
+// (its mark settles it as never left).
 QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked = {},
-                                   QHash<QString, QString>* unplaced = nullptr);
-// Whether the document of a mark never left: its final name `path` is not there and its partial
-// document ("<path>.part") still is. Such a document was never put in place, so the VAN program
-// cannot have taken it, whatever a log says of its name.
+                                   QHash<QString, QString>* unplaced = nullptr, const QSet<QString>& logged = {});
+// Whether the document of a mark never left: its partial document ("<path>.part") is still there,
+// whatever lies under its final name `path`. Putting it in place moves the partial document to the
+// final name in one rename, so such a document was never put in place and the VAN program cannot
+// have taken it, whatever a log says of its name.
 bool NeverLeft(const QString& path);
 
 // The out folder as one look found it, for judging many documents: whether a document is there, and

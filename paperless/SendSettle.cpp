@@ -17,6 +17,21 @@ namespace detail {
 
 void Runner::removePartials()
 {
+    // What this run puts in place is judged only by what the VAN program logs after it: a name the
+    // day logs since its mark's day already hold (another file went under it, such as the empty one
+    // an earlier version of this program left while it put a document in place) never gets the
+    // document, which then never left. The logs are read before the placing and are those the
+    // settling below judges by (read once per run): no line after the placing is among them.
+    QSet<QString> logged;
+    QVector<SendHandOver::Pending> marks;
+    if (!Step(kProc, kLinePartial, [&] { marks = SendHandOver::ReadPending(core::OwnConn()); }))
+        return;
+    QSet<QString> days;
+    for (const SendHandOver::Pending& mark : std::as_const(marks))
+        if (!days.contains(mark.logDay)) {
+            days.insert(mark.logDay);
+            logged += SendHandOver::LoggedNames(logsSince(QDate::fromString(mark.logDay, QStringLiteral("yyyyMMdd"))));
+        }
     // Inside a unit of the run: a run that lost its lock removes no partial document of the run that
     // took over.
     unit(kLinePartial, [&](SendHandOver::UnitOfWork& u) {
@@ -25,7 +40,7 @@ void Runner::removePartials()
         QSet<QString> marked;
         for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(u.conn()))
             marked.insert(mark.fileName);
-        SendHandOver::RemovePartialDocuments(nativePath(mVan.outPath.trimmed()), marked, &mUnplacedWhy);
+        SendHandOver::RemovePartialDocuments(nativePath(mVan.outPath.trimmed()), marked, &mUnplacedWhy, logged);
         u.rollback();  // it wrote no row: no durable commit of its proof of the lock
     });
 }

@@ -2,10 +2,15 @@
 // its hand-over to the moment of judging: a run across midnight and a workstation whose clock is
 // some minutes off hand a declaration over once. A document the program took and no log names yet
 // stays handed over until its log tells; one the log names as failed is told, whether or not the
-// site's own program left it in the out folder.
+// site's own program left it in the out folder. A document a run puts in place is judged only by
+// what the logs say after it went there.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "decl/HandOver.h"
+#include "decl/SentDocuments.h"
+#include "paperless/DocumentFile.h"
+#include "paperless/SendHandOver.h"
+#include "paperless/ShortDocument.h"
 #include "paperless/OutboxRows.h"
 #include "paperless/SendRun.h"
 #include "paperless/SendTexts.h"
@@ -359,6 +364,52 @@ TEST_F(DayLogsTest, ATakenDocumentNoLogNamesIsReleasedByTheUserOnlyOnceItsLogsWe
     EXPECT_EQ(mark(other), QStringLiteral("U"));
     EXPECT_EQ(release(other, otherDoc.first()), ho::Release::Outcome::Released);
     EXPECT_EQ(status(other), QStringLiteral("O"));
+}
+
+// A run stopped before it put a document in place; meanwhile the VAN program logged a file of that
+// name as failed (the empty file an earlier version of this program made under the name while it
+// put the document in place). The next run does not put the document there under that name, which
+// the site's program would take at once and the run would judge by that line: it tells that the
+// document never left, nothing failed, and the press after sends the declaration once.
+TEST_F(DayLogsTest, ADocumentPutInPlaceIsJudgedOnlyByWhatTheLogsSayAfterwards)
+{
+    const QString ref = refOf(1);
+    siteProgram();
+    const QDateTime stamp = platform::Clock::now();
+    const ShortDocument::Result written =
+        ShortDocument::Write(own(), path(QStringLiteral("van/out")), ref, std::nullopt, false, stamp, false);
+    ASSERT_EQ(written.outcome, ShortDocument::Result::Written);
+    SendHandOver::AddPending(own(), {ref, written.fileName, QDateTime(stamp.date(), QTime(0, 0)),
+                                     QStringLiteral("10:30:15"), dayName(stamp.date()), QString(), written.fileName});
+    SentDocuments::Keep(own(), ref, written.fileName, stamp);
+    log(stamp.date(), QStringLiteral("SendFile"), written.fileName, QStringLiteral("Failed"));
+    // The site's program takes every document the moment it is there.
+    DocumentFile::SetPlacingHook([&](const char* step, const QString& target) {
+        if (qstrcmp(step, "placed") == 0)
+            take(QFileInfo(target).fileName());
+    });
+    QStringList told;
+    for (int press = 1; press <= 4 && status(ref) != QLatin1String("W"); ++press) {
+        prompter->clear();
+        run({ref});
+        told += prompter->texts();
+        for (const QString& doc : docs("van/sent", ref))
+            if (doc != written.fileName
+                && !readFile(QStringLiteral("van/log/") + dayName(stamp.date()) + QStringLiteral(".log"))
+                        .contains(doc.toUtf8()))
+                log(stamp.date(), QStringLiteral("SendFile"), doc, QStringLiteral("Success"));
+    }
+    DocumentFile::SetPlacingHook({});
+    const QString all = told.join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(QStringLiteral(u"การส่งไฟล์ล้มเหลว"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral(u"เอกสารนี้ไม่ได้ถูกส่ง"))) << "told it never left: " << all.toStdString();
+    EXPECT_EQ(docs("van/sent", ref).size(), 1) << "handed to the VAN program once";
+    EXPECT_FALSE(docs("van/sent", ref).contains(written.fileName)) << "not under a name the log held before";
+    EXPECT_EQ(status(ref), QStringLiteral("W"));
+    EXPECT_EQ(logRows(ref), 1);
+    EXPECT_EQ(mark(ref), QStringLiteral("<none>"));
+    EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty())
+        << filesIn(QStringLiteral("van/out")).join(' ').toStdString();
 }
 
 }  // namespace

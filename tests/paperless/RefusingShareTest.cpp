@@ -3,7 +3,9 @@
 // with the library of tests/paperless/shim loaded (LD_PRELOAD), which also reaches the stand-in VAN
 // program: 50 declarations and three presses of Send/Receive, with and without log checking. Every
 // declaration is handed over once, or its failure is told with the folder and the reason; no
-// document whose partial file is still there is ever called taken or sent.
+// document whose partial file is still there is ever called taken or sent. A site's own VAN program
+// polling the out folder every 2 ms never finds an empty or partial document there, also when a run
+// is killed at any step of putting a document in place.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "decl/HandOver.h"
@@ -12,14 +14,26 @@
 #include "paperless/ShortDocument.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "support/KillRun.h"
+#include "support/SendKillChild.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QXmlStreamReader>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <stdio.h>
+#include <thread>
 #include <unistd.h>
 
 #ifdef WEXIL_REFUSING_SHARE
@@ -32,11 +46,169 @@ const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเ
 const char* const kUnderShim = "WEXIL_UNDER_REFUSING_SHARE";
 constexpr int kDeclarations = 50;
 
+bool wholeXml(const QByteArray& bytes)
+{
+    QXmlStreamReader xml(bytes);
+    bool element = false;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            element = true;
+    return element && !xml.hasError();
+}
+
+// A VAN program a site runs by itself: it looks at the out folder every 2 ms for "*.xml", as such
+// programs do, and either moves what it finds away and sends it from there, or reads it in place,
+// uploads it (30 ms) and then deletes it by name. It logs each send in the VAN's day log (a file it
+// could not send as a whole document: "Failed") and keeps what it sent.
+class SiteProgram {
+public:
+    enum class Kind { Moves, ReadsInPlace };
+    struct Sent {
+        QString name;
+        QByteArray bytes;
+    };
+    // `day`: the day log it writes; invalid: today's by the real clock.
+    SiteProgram(Kind kind, const QString& out, const QString& logFolder, const QDate& day)
+        : mKind(kind), mOut(out), mLogFolder(logFolder), mDay(day), mThread([this] { work(); })
+    {
+    }
+    ~SiteProgram()
+    {
+        mStop = true;
+        mThread.join();
+    }
+    SiteProgram(const SiteProgram&) = delete;
+    SiteProgram& operator=(const SiteProgram&) = delete;
+
+    QVector<Sent> sent() const
+    {
+        QMutexLocker lock(&mMutex);
+        return mSent;
+    }
+    QVector<Sent> sentOf(const QString& ref) const
+    {
+        QVector<Sent> of;
+        for (const Sent& one : sent())
+            if (one.name.contains(QLatin1Char('_') + ref + QLatin1Char('_')))
+                of << one;
+        return of;
+    }
+    // Waits until it has taken every document of the out folder and sent it; false after a minute.
+    bool waitIdle() const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        int quiet = 0;
+        while (waited.elapsed() < 60000) {
+            const bool idle = !mBusy && QDir(mOut).entryList({QStringLiteral("*.xml")}, QDir::Files).isEmpty();
+            quiet = idle ? quiet + 1 : 0;
+            if (quiet >= 5)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+private:
+    void work()
+    {
+        while (!mStop) {
+            for (const QString& name : QDir(mOut).entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+                mBusy = true;
+                takeOne(name);
+                mBusy = false;
+            }
+            QThread::msleep(2);
+        }
+    }
+    void takeOne(const QString& name)
+    {
+        const QString file = mOut + QLatin1Char('/') + name;
+        QByteArray bytes;
+        if (mKind == Kind::Moves) {
+            const QString away = QDir::cleanPath(mOut + QStringLiteral("/../sent/") + name);
+            if (::rename(QFile::encodeName(file).constData(), QFile::encodeName(away).constData()) != 0)
+                return;
+            QFile taken(away);
+            if (taken.open(QIODevice::ReadOnly))
+                bytes = taken.readAll();
+        } else {
+            QFile inPlace(file);
+            if (!inPlace.open(QIODevice::ReadOnly))
+                return;
+            bytes = inPlace.readAll();
+            inPlace.close();
+            QThread::msleep(30);  // the upload
+            ::unlink(QFile::encodeName(file).constData());
+        }
+        {
+            QMutexLocker lock(&mMutex);
+            mSent.push_back({name, bytes});
+        }
+        const QDate day = mDay.isValid() ? mDay : QDate::currentDate();
+        QFile log(mLogFolder + QLatin1Char('/') + day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
+        if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+            log.write((QStringLiteral("10:30:00 - SendFile ") + name
+                       + (wholeXml(bytes) ? QStringLiteral(" Success\r\n") : QStringLiteral(" Failed\r\n")))
+                          .toUtf8());
+    }
+
+    const Kind mKind;
+    const QString mOut, mLogFolder;
+    const QDate mDay;
+    mutable QMutex mMutex;
+    QVector<Sent> mSent;
+    std::atomic<bool> mStop{false}, mBusy{false};
+    std::thread mThread;
+};
+
+void say(const QString& line)
+{
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+// A send run of the declarations KILL_REFS (site's own VAN program) that stops at the step KILL_STEP
+// of putting its KILL_AT-th document in place (counted from 1): it tells the test the step and the
+// document, and waits there to be killed.
+KILL_CHILD(SendRunPuttingInPlace)
+{
+    testing_support::OpenTestDatabases(folder);
+    platform::SetPrompter(std::make_shared<testing_support::TakeOverPrompter>());
+    core::state().mCheckLog = QStringLiteral("Y");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    const QString step = qEnvironmentVariable("KILL_STEP");
+    const int at = qEnvironmentVariableIntValue("KILL_AT");
+    int looked = 0;
+    DocumentFile::SetPlacingHook([&](const char* now, const QString& target) {
+        if (qstrcmp(now, "look") == 0)
+            ++looked;
+        if (looked != at || step != QLatin1String(now))
+            return;
+        say(QStringLiteral("at %1 %2").arg(step, QFileInfo(target).fileName()));
+        for (;;)
+            QThread::sleep(1);
+    });
+    say(QStringLiteral("ready"));
+    SendRun::Steps steps;
+    steps.setRunning = [](bool) {};
+    steps.receiveResponses = [](SendHandOver::RunHold&) {};
+    SendRun::Run(qEnvironmentVariable("KILL_REFS").split(QLatin1Char(',')), QString(), steps);
+    say(QStringLiteral("ended"));
+    for (;;)
+        QThread::sleep(1);
+}
+
+namespace {
+
 class RefusingShareTest : public paperless_test::PaperlessEnv {
 protected:
     void TearDown() override
     {
         qunsetenv("WEXIL_REFUSING_FOLDER");
+        qunsetenv("WEXIL_REFUSING_RENAME_MS");
         PaperlessEnv::TearDown();
     }
     void SetUp() override
@@ -71,6 +243,10 @@ protected:
                          .arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()))});
         EXPECT_TRUE(child.waitForFinished(600000));
         const QByteArray output = child.readAll();
+        // What a kill test prints of its seed and its kills, also here.
+        for (const QByteArray& line : output.split('\n'))
+            if (line.startsWith("kill test ") || line.startsWith("killed at "))
+                std::printf("%s\n", line.constData());
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
@@ -85,6 +261,43 @@ protected:
     QStringList docs(const char* sub, const QString& ref)
     {
         return filesIn(QLatin1String(sub), QStringLiteral("ebxml_SHORTDCL_") + ref + QStringLiteral("_*"));
+    }
+    // No VAN program configured: the site runs its own.
+    void siteProgram() { own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL where rec_no=1")); }
+    // Presses Send/Receive for `refs` (each time once the site's program has taken what it found)
+    // until none of them is handed over any more, at most four times; every text told is kept.
+    void pressUntilSettled(const QStringList& refs, const SiteProgram& program, QStringList& told,
+                           bool takeOver = false)
+    {
+        for (int press = 1; press <= 4; ++press) {
+            prompter->clear();
+            if (takeOver && press == 1)
+                prompter->answer(platform::mb::Yes);  // the killed run's lock
+            SendRun::Run(refs, QString(), {});
+            told += prompter->texts();
+            ASSERT_TRUE(program.waitIdle()) << "the site's program never took every document";
+            if (own().Query(QStringLiteral("select count(*) from SEND_PENDING")).Field(0).toInt() == 0)
+                return;
+        }
+    }
+    // Every declaration of `refs` reached the site's program once, as a whole document, and is
+    // recorded as sent once; nothing was told failed.
+    void expectSentOnce(const QStringList& refs, const SiteProgram& program, const QStringList& told)
+    {
+        for (const QString& ref : refs) {
+            SCOPED_TRACE(ref.toStdString());
+            const QVector<SiteProgram::Sent> sent = program.sentOf(ref);
+            EXPECT_EQ(sent.size(), 1) << "reached the VAN program " << sent.size() << " times";
+            for (const SiteProgram::Sent& one : sent)
+                EXPECT_TRUE(wholeXml(one.bytes)) << "an empty or partial document: " << one.bytes.size() << " bytes";
+            EXPECT_EQ(status(ref), QStringLiteral("W"));
+            EXPECT_EQ(logRows(ref), 1) << "recorded as sent once";
+        }
+        for (const SiteProgram::Sent& one : program.sent())
+            EXPECT_TRUE(wholeXml(one.bytes)) << one.name.toStdString() << ": " << one.bytes.size() << " bytes";
+        const QString all = told.join(QLatin1Char('\n'));
+        EXPECT_FALSE(all.contains(QStringLiteral(u"ล้มเหลว"))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral(u"ไม่สำเร็จ"))) << all.toStdString();
     }
     QStringList queued()
     {
@@ -178,8 +391,8 @@ TEST_F(RefusingShareTest, EveryDeclarationIsHandedOverOnceOrItsFailureTold)
 }
 
 // Putting a document in place on such a share: the whole file under the final name, never over a
-// file that is there; an empty file a stop left under the name (between taking the name and the
-// rename) is replaced by the whole document.
+// file that is there, also not over an empty one (a VAN program may be reading it in place, to
+// delete it by name once sent).
 TEST_F(RefusingShareTest, PuttingInPlaceWorksAndNeverReplacesAFile)
 {
     if (!underShim())
@@ -194,7 +407,7 @@ TEST_F(RefusingShareTest, PuttingInPlaceWorksAndNeverReplacesAFile)
     };
     const Case cases[] = {
         {"a free name", nullptr, true, "mine"},
-        {"an empty file a stop left", "", true, "mine"},
+        {"an empty file", "", false, ""},
         {"a file of another", "theirs", false, "theirs"},
     };
     for (const Case& c : cases) {
@@ -208,6 +421,105 @@ TEST_F(RefusingShareTest, PuttingInPlaceWorksAndNeverReplacesAFile)
         EXPECT_EQ(readFile(QStringLiteral("van/out/ebxml_SHORTDCL_ABCD000000001_20240115093000.xml")), c.after);
         EXPECT_EQ(QFile::exists(final + QStringLiteral(".part")), !c.placed);
         EXPECT_EQ(why.isEmpty(), c.placed) << why.toStdString();
+    }
+}
+
+// A site's own program that polls the out folder every 2 ms, on a share whose rename into the
+// folder takes 10 ms: one that moves what it finds, one that reads it in place and deletes it by
+// name once uploaded. It never finds an empty or partial document under a document's name, and
+// every declaration reaches it once.
+TEST_F(RefusingShareTest, ASitesOwnProgramPollingTheOutFolderTakesEachDocumentOnceAndWhole)
+{
+    if (!underShim())
+        return;
+    siteProgram();
+    core::state().mCheckLog = QStringLiteral("Y");
+    qputenv("WEXIL_REFUSING_RENAME_MS", "10");
+    struct Case {
+        const char* what;
+        SiteProgram::Kind kind;
+        int first;  // its ten declarations from this one
+    };
+    const Case cases[] = {
+        {"a program that moves what it finds", SiteProgram::Kind::Moves, 1},
+        {"a program that reads in place and deletes by name", SiteProgram::Kind::ReadsInPlace, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList refs;
+        for (int i = c.first; i < c.first + 10; ++i)
+            refs << refOf(i);
+        const SiteProgram program(c.kind, path(QStringLiteral("van/out")), path(QStringLiteral("van/log")),
+                                  platform::Clock::today());
+        QStringList told;
+        pressUntilSettled(refs, program, told);
+        expectSentOnce(refs, program, told);
+    }
+}
+
+// A send run killed at each step of putting a document in place (before the look at its name,
+// between the look and the rename, once it is there), at the first, a middle and the last document
+// of the run, while a site's own program that moves what it finds polls the out folder; then
+// ordinary presses of Send/Receive. Every declaration reaches the program once and whole, and
+// nothing is told failed.
+TEST_F(RefusingShareTest, AKillAtAnyStepOfPuttingADocumentInPlaceSendsEachOnceAndTellsNoFailure)
+{
+    if (!underShim())
+        return;
+    siteProgram();
+    core::state().mCheckLog = QStringLiteral("Y");
+    platform::Clock::reset();  // the killed run's clock is the real one
+    const quint32 seed = testing_support::KillSeed();
+    testing_support::PrintKillSeed("RefusingShareTest.AKillAtAnyStepOfPuttingADocumentInPlace", seed);
+    SCOPED_TRACE(QStringLiteral("WEXIL_KILL_SEED=%1").arg(seed).toStdString());
+    QRandomGenerator random(seed);
+    constexpr int kPerRun = 5;
+    const QString out = path(QStringLiteral("van/out"));
+    const SiteProgram program(SiteProgram::Kind::Moves, out, path(QStringLiteral("van/log")), QDate());
+    int next = 1;
+    for (const char* step : {"look", "rename", "placed"}) {
+        for (const int at : {1, 2 + int(random.bounded(kPerRun - 2)), kPerRun}) {
+            SCOPED_TRACE(testing::Message() << "killed at " << step << " of document " << at);
+            std::printf("killed at %s of document %d of %d\n", step, at, kPerRun);
+            QStringList refs;
+            for (int i = 0; i < kPerRun; ++i)
+                refs << refOf(next++);
+            QProcess child;
+            qputenv("KILL_STEP", step);
+            qputenv("KILL_AT", QByteArray::number(at));
+            qputenv("KILL_REFS", refs.join(QLatin1Char(',')).toUtf8());
+            const bool started = testing_support::StartKillChild(child, "SendRunPuttingInPlace", folder());
+            for (const char* name : {"KILL_STEP", "KILL_AT", "KILL_REFS"})
+                qunsetenv(name);
+            ASSERT_TRUE(started) << child.readAllStandardError().toStdString();
+            QString reached;
+            QElapsedTimer waited;
+            waited.start();
+            while (reached.isEmpty() && waited.elapsed() < 60000 && child.state() == QProcess::Running) {
+                child.waitForReadyRead(200);
+                while (child.canReadLine()) {
+                    const QString line = QString::fromUtf8(child.readLine()).trimmed();
+                    if (line.startsWith(QLatin1String("at ")))
+                        reached = line;
+                }
+            }
+            ASSERT_FALSE(reached.isEmpty())
+                << "the run never reached the step: " << child.readAllStandardError().toStdString();
+            child.kill();  // SIGKILL, inside the step
+            child.waitForFinished();
+            // The kill landed inside the step: the document named is that of the step's Ref. No.,
+            // still beside its name before the rename, no longer after it.
+            const QString name = reached.section(QLatin1Char(' '), 2);
+            EXPECT_TRUE(name.contains(QLatin1Char('_') + refs[at - 1] + QLatin1Char('_'))) << name.toStdString();
+            EXPECT_EQ(QFile::exists(out + QLatin1Char('/') + name + QStringLiteral(".part")),
+                      QLatin1String(step) != QLatin1String("placed"));
+            ASSERT_TRUE(program.waitIdle());
+            QStringList told;
+            pressUntilSettled(refs, program, told, true);
+            expectSentOnce(refs, program, told);
+            if (HasFailure())
+                return;
+        }
     }
 }
 

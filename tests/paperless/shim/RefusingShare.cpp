@@ -2,10 +2,12 @@
 // and hard links (as FUSE-mounted office shares and older kernels do): inside the folder named by
 // WEXIL_REFUSING_FOLDER (read at each call, so that a test sets it once its folder exists), every
 // rename with RENAME_NOREPLACE fails with EINVAL, every hard link with EPERM. Everything else, and
-// every other folder, works as usual.
+// every other folder, works as usual, but a rename into the folder takes as many milliseconds as
+// WEXIL_REFUSING_RENAME_MS says (a slow share; none when it is not set).
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/syscall.h>
@@ -27,9 +29,27 @@ bool onShare(const char* path)
     return std::strncmp(path, folder, n) == 0 && (path[n] == '/' || path[n] == '\0');
 }
 
+// A rename into the folder waits as a slow share does.
+void slowShare(const char* newPath)
+{
+    const char* ms = std::getenv("WEXIL_REFUSING_RENAME_MS");
+    if (!ms || !*ms || !onShare(newPath))
+        return;
+    const long wait = std::atol(ms);
+    timespec t{wait / 1000, (wait % 1000) * 1000000L};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace
 
 extern "C" {
+
+__attribute__((visibility("default"))) int rename(const char* oldPath, const char* newPath)
+{
+    slowShare(newPath);
+    return int(syscall(SYS_renameat2, AT_FDCWD, oldPath, AT_FDCWD, newPath, 0));
+}
 
 __attribute__((visibility("default"))) int renameat2(int oldDir, const char* oldPath, int newDir, const char* newPath,
                                                      unsigned int flags)
@@ -38,6 +58,7 @@ __attribute__((visibility("default"))) int renameat2(int oldDir, const char* old
         errno = EINVAL;
         return -1;
     }
+    slowShare(newPath);
     return int(syscall(SYS_renameat2, oldDir, oldPath, newDir, newPath, flags));
 }
 
