@@ -366,50 +366,71 @@ TEST_F(DayLogsTest, ATakenDocumentNoLogNamesIsReleasedByTheUserOnlyOnceItsLogsWe
     EXPECT_EQ(status(other), QStringLiteral("O"));
 }
 
-// A run stopped before it put a document in place; meanwhile the VAN program logged a file of that
-// name as failed (the empty file an earlier version of this program made under the name while it
-// put the document in place). The next run does not put the document there under that name, which
-// the site's program would take at once and the run would judge by that line: it tells that the
-// document never left, nothing failed, and the press after sends the declaration once.
+// A run stopped before it put a document in place, and a file of another lies or went under its
+// name: one the VAN program logged as failed, or an empty one still there (both what an earlier
+// version of this program left while it put a document in place). The next run does not put the
+// document there under that name, where the site's program would take it at once and the run
+// would judge it by the line of the other file, nor replaces or removes the other file: it tells
+// that the document never left, nothing failed, and a later press sends the declaration once.
 TEST_F(DayLogsTest, ADocumentPutInPlaceIsJudgedOnlyByWhatTheLogsSayAfterwards)
 {
-    const QString ref = refOf(1);
+    struct Case {
+        const char* what;
+        bool logged;  // the VAN program logged a file of the name as failed
+        bool there;   // an empty file lies under the name
+    };
+    const Case cases[] = {
+        {"a file of the name logged as failed", true, false},
+        {"an empty file under the name", false, true},
+    };
     siteProgram();
-    const QDateTime stamp = platform::Clock::now();
-    const ShortDocument::Result written =
-        ShortDocument::Write(own(), path(QStringLiteral("van/out")), ref, std::nullopt, false, stamp, false);
-    ASSERT_EQ(written.outcome, ShortDocument::Result::Written);
-    SendHandOver::AddPending(own(), {ref, written.fileName, QDateTime(stamp.date(), QTime(0, 0)),
-                                     QStringLiteral("10:30:15"), dayName(stamp.date()), QString(), written.fileName});
-    SentDocuments::Keep(own(), ref, written.fileName, stamp);
-    log(stamp.date(), QStringLiteral("SendFile"), written.fileName, QStringLiteral("Failed"));
     // The site's program takes every document the moment it is there.
     DocumentFile::SetPlacingHook([&](const char* step, const QString& target) {
         if (qstrcmp(step, "placed") == 0)
             take(QFileInfo(target).fileName());
     });
-    QStringList told;
-    for (int press = 1; press <= 4 && status(ref) != QLatin1String("W"); ++press) {
-        prompter->clear();
-        run({ref});
-        told += prompter->texts();
-        for (const QString& doc : docs("van/sent", ref))
-            if (doc != written.fileName
-                && !readFile(QStringLiteral("van/log/") + dayName(stamp.date()) + QStringLiteral(".log"))
-                        .contains(doc.toUtf8()))
-                log(stamp.date(), QStringLiteral("SendFile"), doc, QStringLiteral("Success"));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString ref = refOf(++n);
+        const QDateTime stamp = platform::Clock::now();
+        const QString logName = QStringLiteral("van/log/") + dayName(stamp.date()) + QStringLiteral(".log");
+        const ShortDocument::Result written =
+            ShortDocument::Write(own(), path(QStringLiteral("van/out")), ref, std::nullopt, false, stamp, false);
+        ASSERT_EQ(written.outcome, ShortDocument::Result::Written);
+        SendHandOver::AddPending(own(),
+                                 {ref, written.fileName, QDateTime(stamp.date(), QTime(0, 0)),
+                                  QStringLiteral("10:30:15"), dayName(stamp.date()), QString(), written.fileName});
+        SentDocuments::Keep(own(), ref, written.fileName, stamp);
+        if (c.logged)
+            log(stamp.date(), QStringLiteral("SendFile"), written.fileName, QStringLiteral("Failed"));
+        if (c.there)
+            writeFile(QStringLiteral("van/out/") + written.fileName, QByteArray());
+        QStringList told;
+        for (int press = 1; press <= 4 && status(ref) != QLatin1String("W"); ++press) {
+            platform::Clock::set(platform::Clock::now().addSecs(1));
+            prompter->clear();
+            run({ref});
+            told += prompter->texts();
+            // The site's program logs what it sent.
+            for (const QString& doc : docs("van/sent", ref))
+                if (!(QFile::exists(path(logName)) ? readFile(logName) : QByteArray()).contains(doc.toUtf8()))
+                    log(stamp.date(), QStringLiteral("SendFile"), doc, QStringLiteral("Success"));
+        }
+        const QString all = told.join(QLatin1Char('\n'));
+        EXPECT_FALSE(all.contains(QStringLiteral(u"การส่งไฟล์ล้มเหลว"))) << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral(u"เอกสารนี้ไม่ได้ถูกส่ง"))) << "told it never left: " << all.toStdString();
+        EXPECT_EQ(docs("van/sent", ref).size(), 1) << "handed to the VAN program once";
+        EXPECT_FALSE(docs("van/sent", ref).contains(written.fileName)) << "not under the other file's name";
+        EXPECT_EQ(status(ref), QStringLiteral("W"));
+        EXPECT_EQ(logRows(ref), 1);
+        EXPECT_EQ(mark(ref), QStringLiteral("<none>"));
+        EXPECT_EQ(docs("van/out", ref), c.there ? QStringList{written.fileName} : QStringList())
+            << "the other file stays as it is, nothing of the document is left";
+        if (c.there)
+            EXPECT_EQ(readFile(QStringLiteral("van/out/") + written.fileName), QByteArray());
     }
     DocumentFile::SetPlacingHook({});
-    const QString all = told.join(QLatin1Char('\n'));
-    EXPECT_FALSE(all.contains(QStringLiteral(u"การส่งไฟล์ล้มเหลว"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral(u"เอกสารนี้ไม่ได้ถูกส่ง"))) << "told it never left: " << all.toStdString();
-    EXPECT_EQ(docs("van/sent", ref).size(), 1) << "handed to the VAN program once";
-    EXPECT_FALSE(docs("van/sent", ref).contains(written.fileName)) << "not under a name the log held before";
-    EXPECT_EQ(status(ref), QStringLiteral("W"));
-    EXPECT_EQ(logRows(ref), 1);
-    EXPECT_EQ(mark(ref), QStringLiteral("<none>"));
-    EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty())
-        << filesIn(QStringLiteral("van/out")).join(' ').toStdString();
 }
 
 }  // namespace
