@@ -7,18 +7,22 @@
 #include "platform/Prompter.h"
 #include "ui/PageView.h"
 #include "ui/PrintOutput.h"
+#include "ui/WrappedList.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QVBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,9 +69,14 @@ PreviewShell::PreviewShell(const Options& options, QWidget* parent) : QWidget(pa
     placeAt(scrlPage, 1200, 0, 1170, 255);
     lblPage = new QLabel(QStringLiteral("1 of 1"), this);
     lblPage->setObjectName(QStringLiteral("lblPage"));
-    lblStatus = new ui::ElidedLabel(this);  // a long list ends in "…"; the tooltip holds it all
+    lblStatus = new ui::ElidedLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->hide();
+    lstWarnings = new QListWidget(this);
+    lstWarnings->setObjectName(QStringLiteral("lstWarnings"));
+    ui::WrapRows(lstWarnings);  // each warning wrapped inside the list, however long
+    lstWarnings->setSelectionMode(QAbstractItemView::NoSelection);
+    lstWarnings->hide();
     placeAt(lblPage, 1620, 360, 900, 255);
 
     QFont small(QStringLiteral("Tahoma"));
@@ -230,12 +239,47 @@ void PreviewShell::Compose()
     mComposing = false;
     setCommandsEnabled(true);
     const QStringList warnings = CompositionWarnings();
-    lblStatus->setText(warnings.join(QStringLiteral("; ")));
-    lblStatus->setToolTip(warnings.join(QLatin1Char('\n')));
-    lblStatus->setVisible(!warnings.isEmpty());
+    ShowWarnings(warnings, QStringLiteral(u"คำเตือน %1 รายการ").arg(warnings.size()));
     Form_Resize();
     view->documentChanged();
     UpdateScroller();
+}
+
+void PreviewShell::ShowWarnings(const QStringList& warnings, const QString& status)
+{
+    lstWarnings->clear();
+    lstWarnings->addItems(warnings);
+    lblStatus->setText(status);
+    lblStatus->setToolTip(warnings.join(QLatin1Char('\n')));
+    // The preview makes room for the rows and the status line only when they come or go, or
+    // their number changes.
+    const int rows = int(std::min<qsizetype>(kWarningRows, warnings.size()));
+    if (lblStatus->isHidden() != warnings.isEmpty() || rows != mWarningRows) {
+        lblStatus->setVisible(!warnings.isEmpty());
+        lstWarnings->setVisible(!warnings.isEmpty());
+        mWarningRows = rows;
+        Form_Resize();
+    }
+}
+
+void PreviewShell::TellWarnings(const QString& document, const QStringList& warnings)
+{
+    if (warnings.isEmpty())
+        return;
+    platform::MsgBox(QStringLiteral(u"%1 มีคำเตือน %2 รายการ:").arg(document).arg(warnings.size())
+                         + QStringLiteral("\n\n") + warnings.join(QLatin1Char('\n')),
+                     platform::mb::OKOnly | platform::mb::Exclamation);
+}
+
+void PreviewShell::narrowPreview(int width)
+{
+    const QRect r = view->geometry();
+    view->setGeometry(r.left(), r.top(), width, r.height());
+    // The rows of warnings and the status line under the preview end with it.
+    for (QWidget* below : {static_cast<QWidget*>(lstWarnings), static_cast<QWidget*>(lblStatus)}) {
+        const QRect s = below->geometry();
+        below->setGeometry(s.left(), s.top(), std::max(1, r.left() + width - s.left()), s.height());
+    }
 }
 
 void PreviewShell::showPage(int page) { view->setPageShown(page); }
@@ -485,14 +529,23 @@ void PreviewShell::Form_Resize()
 {
     const int left = 0, top = 900;
     const int w = width() * 15 - left - 200;
-    // A status line under the preview while the composition has warnings.
-    const int status = lblStatus && !lblStatus->isHidden() ? 300 : 0;
-    const int h = height() * 15 - top - 200 - status;
+    // While the composition has warnings: their rows under the preview (up to six, more by
+    // scrolling), then a status line that counts them.
+    const bool warned = lblStatus && !lblStatus->isHidden();
+    const int status = warned ? 300 : 0;
+    int list = 0;
+    if (warned) {
+        const int rows = std::clamp(lstWarnings->count(), 1, kWarningRows);
+        list = (rows * (lstWarnings->fontMetrics().height() + 2) + 2 * lstWarnings->frameWidth() + 6) * 15;
+    }
+    const int h = height() * 15 - top - 200 - status - list;
     if (w <= 0 || h <= 0)
         return;  // too small: the preview keeps its size
     placeAt(view, left, top, w, h);
+    if (list)
+        placeAt(lstWarnings, left + 60, top + h + 30, w - 60, list - 30);
     if (status)
-        placeAt(lblStatus, left + 60, top + h + 20, w - 60, status - 20);
+        placeAt(lblStatus, left + 60, top + h + list + 20, w - 60, status - 20);
 }
 
 void PreviewShell::resizeEvent(QResizeEvent* e)
