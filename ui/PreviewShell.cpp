@@ -21,13 +21,42 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // Control places are given in twips; one pixel is 15 twips at 96 dpi.
 int Px(int twips) { return twips / 15; }
+
+// The height in pixels a list of wrapped rows (ui::WrapRows) `width` pixels wide needs to show
+// its first `rows` rows whole: each row's text laid out as the rows lay it out (at word
+// boundaries, inside a word longer than a line anywhere), 3 pixels round it, beside room for a
+// scroll bar.
+int RowsHeight(const QListWidget& list, int width, int rows)
+{
+    constexpr int kRowMargin = 3;
+    const int inner = std::max(1, width - 2 * list.frameWidth() - list.style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                      - 2 * list.spacing() - 2 * kRowMargin);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int height = 2 * list.frameWidth();
+    for (int i = 0; i < std::min(rows, list.count()); ++i) {
+        QTextLayout layout(list.item(i)->text(), list.font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(inner);
+            lines += line.height();
+        }
+        layout.endLayout();
+        height += int(std::ceil(lines)) + 2 * kRowMargin + 2 * list.spacing();
+    }
+    return height;
+}
 
 // Error reporting line numbers of the shell's steps.
 constexpr int kLineNav = 10005;
@@ -251,15 +280,10 @@ void PreviewShell::ShowWarnings(const QStringList& warnings, const QString& stat
     lstWarnings->addItems(warnings);
     lblStatus->setText(status);
     lblStatus->setToolTip(warnings.join(QLatin1Char('\n')));
-    // The preview makes room for the rows and the status line only when they come or go, or
-    // their number changes.
-    const int rows = int(std::min<qsizetype>(kWarningRows, warnings.size()));
-    if (lblStatus->isHidden() != warnings.isEmpty() || rows != mWarningRows) {
-        lblStatus->setVisible(!warnings.isEmpty());
-        lstWarnings->setVisible(!warnings.isEmpty());
-        mWarningRows = rows;
-        Form_Resize();
-    }
+    // The preview makes room for the rows and the status line (none without warnings).
+    lblStatus->setVisible(!warnings.isEmpty());
+    lstWarnings->setVisible(!warnings.isEmpty());
+    Form_Resize();
 }
 
 void PreviewShell::TellWarnings(const QString& document, const QStringList& warnings)
@@ -271,16 +295,7 @@ void PreviewShell::TellWarnings(const QString& document, const QStringList& warn
                      platform::mb::OKOnly | platform::mb::Exclamation);
 }
 
-void PreviewShell::narrowPreview(int width)
-{
-    const QRect r = view->geometry();
-    view->setGeometry(r.left(), r.top(), width, r.height());
-    // The rows of warnings and the status line under the preview end with it.
-    for (QWidget* below : {static_cast<QWidget*>(lstWarnings), static_cast<QWidget*>(lblStatus)}) {
-        const QRect s = below->geometry();
-        below->setGeometry(s.left(), s.top(), std::max(1, r.left() + width - s.left()), s.height());
-    }
-}
+void PreviewShell::narrowPreview(int width) { placePreview(width * 15); }
 
 void PreviewShell::showPage(int page) { view->setPageShown(page); }
 
@@ -525,18 +540,21 @@ void PreviewShell::vp_NewTableCell(qint32 row)
     }
 }
 
-void PreviewShell::Form_Resize()
+void PreviewShell::Form_Resize() { placePreview(width() * 15 - 200); }
+
+void PreviewShell::placePreview(int w)
 {
     const int left = 0, top = 900;
-    const int w = width() * 15 - left - 200;
     // While the composition has warnings: their rows under the preview (up to six, more by
     // scrolling), then a status line that counts them.
     const bool warned = lblStatus && !lblStatus->isHidden();
-    const int status = warned ? 300 : 0;
+    const int status = warned ? std::max(300, (lblStatus->fontMetrics().height() + 4) * 15) : 0;  // a line whole
     int list = 0;
     if (warned) {
-        const int rows = std::clamp(lstWarnings->count(), 1, kWarningRows);
-        list = (rows * (lstWarnings->fontMetrics().height() + 2) + 2 * lstWarnings->frameWidth() + 6) * 15;
+        // The first rows whole (a long warning wrapped over its lines), taking at most a third
+        // of the room under the commands.
+        const int room = height() * 15 - top - 200 - status;
+        list = std::min(RowsHeight(*lstWarnings, Px(w - 60), kWarningRows) * 15 + 30, room / 3);
     }
     const int h = height() * 15 - top - 200 - status - list;
     if (w <= 0 || h <= 0)

@@ -163,8 +163,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // Controls the window adds to the command row (left, top in twips).
     void placeAt(QWidget* w, int left, int top, int width, int height);
-    // Narrows the preview, the rows of warnings and the status line under it to end `width`
-    // pixels right of the preview's left (a window with a panel beside the preview).
+    // Narrows the preview, the rows of warnings and the status line under it to `width` pixels
+    // (a window with a panel beside the preview): the rows laid out again at that width.
     void narrowPreview(int width);
     // Shows `canvas` in the preview instead of `vp`; its end-of-page event runs vp_EndPage.
     void previewCanvas(platform::PageCanvas& canvas);
@@ -176,11 +176,13 @@ protected:
 private:
     void setCommandsEnabled(bool on);
     void goTo(int nPage, qint16* caller);
+    // Places the preview `w` twips wide under the commands, and under it the rows of warnings and
+    // the status line while there are warnings.
+    void placePreview(int w);
     QString documentName() const;
     void showPage(int page);
     bool mComposing = false;
     static constexpr int kWarningRows = 6;   // rows of warnings shown at once; more by scrolling
-    int mWarningRows = 0;                    // rows the preview made room for
     platform::PageCanvas* mPreviewed = &vp;  // the canvas the preview shows
     std::unique_ptr<QPrinter> mPrinterDevice;
 };

@@ -155,6 +155,9 @@ TEST_F(SmokeTest, GoodsNumberKeepsToItsRuleBeforeTheSheetCounter)
                              + platform::TwipsToCm(vp.measurer().advance(
                                  drawn[0].text, {drawn[0].face, drawn[0].size, drawn[0].bold, false}));
         EXPECT_LT(right, counter->x) << drawn[0].text.toStdString();
+        // read back from the PDF as drawn
+        const QString text = pdfText(vp.document(), QStringLiteral("goods-%1").arg(c.goodsno.size()));
+        EXPECT_TRUE(text.contains(drawn[0].text)) << text.left(1500).toStdString();
         if (c.smaller)
             EXPECT_LT(drawn[0].size, 14);
         else

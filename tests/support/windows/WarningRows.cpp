@@ -36,13 +36,20 @@ void ExpectWarningsOneARow(PreviewShell& w, const QStringList& warnings, const Q
         EXPECT_LE(list.bottom(), w.lblStatus->geometry().top());
         EXPECT_LE(list.right(), w.width());
         EXPECT_LE(w.lblStatus->geometry().bottom(), w.height());
+        EXPECT_GE(w.lblStatus->height(), w.lblStatus->fontMetrics().height()) << "the status line whole";
         EXPECT_GT(list.height(), w.lstWarnings->fontMetrics().height()) << "a row shows whole";
-        // every row wrapped inside the list's width
+        // every row wrapped inside the list's width; the first six whole without scrolling
         const int inside = w.lstWarnings->viewport()->width();
         for (int i = 0; i < w.lstWarnings->count(); ++i) {
             const QRect row = w.lstWarnings->visualItemRect(w.lstWarnings->item(i));
             EXPECT_LE(row.width(), inside) << i;
+            if (i < 6) {
+                EXPECT_LE(row.bottom(), w.lstWarnings->viewport()->height()) << "row " << i << " shows whole";
+            }
         }
+        // For a person to look at: WEXIL_WINDOW_SHOTS names a folder for pictures of the window.
+        if (const QString shots = qEnvironmentVariable("WEXIL_WINDOW_SHOTS"); !shots.isEmpty())
+            w.grab().save(QStringLiteral("%1/warnings-%2-%3.png").arg(shots, w.objectName()).arg(size.width()));
     }
 }
 
