@@ -297,6 +297,7 @@ TEST_F(DocumentCollisionsTest, TransactionReportNamesACutValueByPageAndField)
     w.Form_Load();
     w.Form_Activate();
     ASSERT_EQ(w.vp.document().pageCount(), 2);
+    check(w.vp.document(), QStringLiteral("collisions-transaction-report-cut"));
     int page = 0;
     QString drawn;
     for (const auto& t : testing_support::PageTexts(w.vp.document()))
