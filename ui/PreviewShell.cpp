@@ -21,42 +21,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 // Control places are given in twips; one pixel is 15 twips at 96 dpi.
 int Px(int twips) { return twips / 15; }
-
-// The height in pixels a list of wrapped rows (ui::WrapRows) `width` pixels wide needs to show
-// its first `rows` rows whole: each row's text laid out as the rows lay it out (at word
-// boundaries, inside a word longer than a line anywhere), 3 pixels round it, beside room for a
-// scroll bar.
-int RowsHeight(const QListWidget& list, int width, int rows)
-{
-    constexpr int kRowMargin = 3;
-    const int inner = std::max(1, width - 2 * list.frameWidth() - list.style()->pixelMetric(QStyle::PM_ScrollBarExtent)
-                                      - 2 * list.spacing() - 2 * kRowMargin);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    int height = 2 * list.frameWidth();
-    for (int i = 0; i < std::min(rows, list.count()); ++i) {
-        QTextLayout layout(list.item(i)->text(), list.font());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        qreal lines = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(inner);
-            lines += line.height();
-        }
-        layout.endLayout();
-        height += int(std::ceil(lines)) + 2 * kRowMargin + 2 * list.spacing();
-    }
-    return height;
-}
 
 // Error reporting line numbers of the shell's steps.
 constexpr int kLineNav = 10005;
@@ -554,7 +525,7 @@ void PreviewShell::placePreview(int w)
         // The first rows whole (a long warning wrapped over its lines), taking at most a third
         // of the room under the commands.
         const int room = height() * 15 - top - 200 - status;
-        list = std::min(RowsHeight(*lstWarnings, Px(w - 60), kWarningRows) * 15 + 30, room / 3);
+        list = std::min(ui::RowsHeight(*lstWarnings, Px(w - 60), kWarningRows) * 15 + 30, room / 3);
     }
     const int h = height() * 15 - top - 200 - status - list;
     if (w <= 0 || h <= 0)
