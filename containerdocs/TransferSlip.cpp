@@ -26,7 +26,8 @@ void TransferSlip::PrnHdr()
     vp.setPenStyle(2);
     underline(2.8, 6, y);
     textAt(9, y, QStringLiteral(u"เลขที่ใบกำกับการขนย้ายสินค้า"));
-    textAt(13.3, y, hdrStr(QStringLiteral("goodsno")));
+    // The goods number keeps to its rule, clear of the sheet counter after it.
+    valueAt(QStringLiteral(u"เลขที่ใบกำกับการขนย้ายสินค้า"), 13.3, y, hdrStr(QStringLiteral("goodsno")), 16.5);
     underline(13.3, 16.5, y);
     DrawPageCounter(y);
     y += 1;

@@ -6,6 +6,7 @@
 #include "platform/PageLength.h"
 #include "platform/TextFit.h"
 #include "reports/CellText.h"
+#include "reports/FieldWarnings.h"
 #include "reports/ReportFormat.h"
 #include "reports/TransReportSql.h"
 
@@ -19,6 +20,17 @@ namespace {
 // The rules between the columns of the table (cm), and the white kept between the lines of one
 // cell.
 constexpr double kRules[] = {0.2, 2.7, 5.5, 8.0, 10.1, 12.2, 14.1, 16.7, 19.2};
+// The table's column headings, in the order of the row's cells: a cut cell is named by its
+// column's heading.
+struct Head {
+    const char* text;
+    double x;
+    const char* w;
+};
+constexpr Head kHeads[] = {{"Ref. No.", 0.7, "3.2cm"},      {"Declaration No.", 2.8, "3.2cm"},
+                           {"Export Code", 5.7, "9.4cm"},   {"Send Date", 8.2, "2.7cm"},
+                           {"No. of Sent", 10.2, "3.2cm"},  {"Unit Price", 12.3, "3.2cm"},
+                           {"Amount(Baht)", 14.2, "3.2cm"}, {"Remark", 17.2, "3.2cm"}};
 constexpr double kLineGapCm = 0.06;
 
 const QString kProcDoc = QStringLiteral("(Form) frmPrnDoc1Mod::Sub DoDocument");
@@ -85,16 +97,7 @@ void TransactionReport::PrnHdr()
     vp.line(SetX(0.2), SetY(y + 0.4), SetX(19.2), SetY(y + 0.4));
     vp.line(SetX(0.2), SetY(y + 1.1), SetX(19.2), SetY(y + 1.1));
     vp.setFontSize(10);
-    struct Head {
-        const char* text;
-        double x;
-        const char* w;
-    };
-    const Head heads[] = {{"Ref. No.", 0.7, "3.2cm"},      {"Declaration No.", 2.8, "3.2cm"},
-                          {"Export Code", 5.7, "9.4cm"},   {"Send Date", 8.2, "2.7cm"},
-                          {"No. of Sent", 10.2, "3.2cm"},  {"Unit Price", 12.3, "3.2cm"},
-                          {"Amount(Baht)", 14.2, "3.2cm"}, {"Remark", 17.2, "3.2cm"}};
-    for (const Head& h : heads)
+    for (const Head& h : kHeads)
         vp.textBox(QLatin1String(h.text), SetX(h.x), SetY(y + 0.5), QString::fromLatin1(h.w), "0.5cm");
     for (double x : {0.2, 2.7, 5.5, 8.0, 10.1, 12.2, 14.1, 16.7, 19.2})
         vp.line(SetX(x), SetY(y + 0.4), SetX(x), SetY(y + 1.1));
@@ -178,8 +181,8 @@ void TransactionReport::DoDocument()
                 const double top = Y + 1.1 + clear;
                 const double foot = Y + 2 - clear - kClearOverRule;
                 const CellFit f = FitCell(vp, cells[i], room, SizesDownTo(mFontSize, 6), foot - top, kLineGapCm);
-                if (f.cut && !warnings.contains(QStringLiteral("value cut to fit its place: ") + cells[i]))
-                    warnings << QStringLiteral("value cut to fit its place: ") + cells[i];
+                if (f.cut)
+                    NoteCut(warnings, FieldPlace{PageName(CurPage), QLatin1String(kHeads[i].text)}, f.text());
                 vp.setFontSize(f.points);
                 const double left = centre - room / 2;
                 if (f.lines.size() == 1) {

@@ -25,7 +25,8 @@ public:
 
     // ---- print-window members
     qint16 TPage = 0;
-    // Values cut to fit their cells in the last composition (one entry per text).
+    // Values cut to fit their cells in the last composition, each named once in Thai by its page,
+    // its column's heading and what was printed of it.
     QStringList warnings;
     qint16 CurPage = 0;
     qint16 mFontSize = 8;

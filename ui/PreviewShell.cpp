@@ -7,18 +7,22 @@
 #include "platform/Prompter.h"
 #include "ui/PageView.h"
 #include "ui/PrintOutput.h"
+#include "ui/WrappedList.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QVBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,9 +69,14 @@ PreviewShell::PreviewShell(const Options& options, QWidget* parent) : QWidget(pa
     placeAt(scrlPage, 1200, 0, 1170, 255);
     lblPage = new QLabel(QStringLiteral("1 of 1"), this);
     lblPage->setObjectName(QStringLiteral("lblPage"));
-    lblStatus = new ui::ElidedLabel(this);  // a long list ends in "…"; the tooltip holds it all
+    lblStatus = new ui::ElidedLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->hide();
+    lstWarnings = new QListWidget(this);
+    lstWarnings->setObjectName(QStringLiteral("lstWarnings"));
+    ui::WrapRows(lstWarnings);  // each warning wrapped inside the list, however long
+    lstWarnings->setSelectionMode(QAbstractItemView::NoSelection);
+    lstWarnings->hide();
     placeAt(lblPage, 1620, 360, 900, 255);
 
     QFont small(QStringLiteral("Tahoma"));
@@ -230,13 +239,34 @@ void PreviewShell::Compose()
     mComposing = false;
     setCommandsEnabled(true);
     const QStringList warnings = CompositionWarnings();
-    lblStatus->setText(warnings.join(QStringLiteral("; ")));
-    lblStatus->setToolTip(warnings.join(QLatin1Char('\n')));
-    lblStatus->setVisible(!warnings.isEmpty());
+    ShowWarnings(warnings, QStringLiteral(u"คำเตือน %1 รายการ").arg(warnings.size()));
     Form_Resize();
     view->documentChanged();
     UpdateScroller();
 }
+
+void PreviewShell::ShowWarnings(const QStringList& warnings, const QString& status)
+{
+    lstWarnings->clear();
+    lstWarnings->addItems(warnings);
+    lblStatus->setText(status);
+    lblStatus->setToolTip(warnings.join(QLatin1Char('\n')));
+    // The preview makes room for the rows and the status line (none without warnings).
+    lblStatus->setVisible(!warnings.isEmpty());
+    lstWarnings->setVisible(!warnings.isEmpty());
+    Form_Resize();
+}
+
+void PreviewShell::TellWarnings(const QString& document, const QStringList& warnings)
+{
+    if (warnings.isEmpty())
+        return;
+    platform::MsgBox(QStringLiteral(u"%1 มีคำเตือน %2 รายการ:").arg(document).arg(warnings.size())
+                         + QStringLiteral("\n\n") + warnings.join(QLatin1Char('\n')),
+                     platform::mb::OKOnly | platform::mb::Exclamation);
+}
+
+void PreviewShell::narrowPreview(int width) { placePreview(width * 15); }
 
 void PreviewShell::showPage(int page) { view->setPageShown(page); }
 
@@ -481,18 +511,30 @@ void PreviewShell::vp_NewTableCell(qint32 row)
     }
 }
 
-void PreviewShell::Form_Resize()
+void PreviewShell::Form_Resize() { placePreview(width() * 15 - 200); }
+
+void PreviewShell::placePreview(int w)
 {
     const int left = 0, top = 900;
-    const int w = width() * 15 - left - 200;
-    // A status line under the preview while the composition has warnings.
-    const int status = lblStatus && !lblStatus->isHidden() ? 300 : 0;
-    const int h = height() * 15 - top - 200 - status;
+    // While the composition has warnings: their rows under the preview (up to six, more by
+    // scrolling), then a status line that counts them.
+    const bool warned = lblStatus && !lblStatus->isHidden();
+    const int status = warned ? std::max(300, (lblStatus->fontMetrics().height() + 4) * 15) : 0;  // a line whole
+    int list = 0;
+    if (warned) {
+        // The first rows whole (a long warning wrapped over its lines), taking at most a third
+        // of the room under the commands.
+        const int room = height() * 15 - top - 200 - status;
+        list = std::min(ui::RowsHeight(*lstWarnings, Px(w - 60), kWarningRows) * 15 + 30, room / 3);
+    }
+    const int h = height() * 15 - top - 200 - status - list;
     if (w <= 0 || h <= 0)
         return;  // too small: the preview keeps its size
     placeAt(view, left, top, w, h);
+    if (list)
+        placeAt(lstWarnings, left + 60, top + h + 30, w - 60, list - 30);
     if (status)
-        placeAt(lblStatus, left + 60, top + h + 20, w - 60, status - 20);
+        placeAt(lblStatus, left + 60, top + h + list + 20, w - 60, status - 20);
 }
 
 void PreviewShell::resizeEvent(QResizeEvent* e)

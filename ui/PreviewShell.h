@@ -24,6 +24,7 @@
 class PageView;
 class QComboBox;
 class QLabel;
+class QListWidget;
 class QPrinter;
 class QPushButton;
 class QScrollBar;
@@ -59,9 +60,15 @@ public:
     virtual void DoDocument() = 0;
     // Rows of the document, for the empty-report refusal.
     virtual qint32 RecordCount() const { return 1; }
-    // What the last composition could not print as given (values cut to fit): shown on the
-    // status line under the preview.
+    // What the last composition could not print as given (values cut to fit): shown one a row
+    // under the preview, counted on the status line under them.
     virtual QStringList CompositionWarnings() const { return {}; }
+    // Shows `warnings` one a row under the preview and `status` on the status line under them;
+    // both hidden when there are none.
+    void ShowWarnings(const QStringList& warnings, const QString& status);
+    // Tells the user of `document`'s warnings, one a line, through the prompter (nothing when
+    // there are none): for a document printed without its preview.
+    static void TellWarnings(const QString& document, const QStringList& warnings);
 
     // Shows page 1 for a page below 2; otherwise composes again with CurPage set to the page,
     // clamped to TPage.
@@ -97,7 +104,10 @@ public:
     QPushButton* cmdNext = nullptr;
     QScrollBar* scrlPage = nullptr;
     QLabel* lblPage = nullptr;
-    QLabel* lblStatus = nullptr;  // composition warnings; hidden when there are none
+    QLabel* lblStatus = nullptr;  // counts the composition's warnings; hidden when there are none
+    // The composition's warnings, one a row (each wrapped inside the list) between the preview
+    // and the status line; hidden when there are none.
+    QListWidget* lstWarnings = nullptr;
     QLabel* lbl = nullptr;
     QComboBox* cmbZoomMode = nullptr;
     QComboBox* cmbPercent = nullptr;
@@ -153,6 +163,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // Controls the window adds to the command row (left, top in twips).
     void placeAt(QWidget* w, int left, int top, int width, int height);
+    // Narrows the preview, the rows of warnings and the status line under it to `width` pixels
+    // (a window with a panel beside the preview): the rows laid out again at that width.
+    void narrowPreview(int width);
     // Shows `canvas` in the preview instead of `vp`; its end-of-page event runs vp_EndPage.
     void previewCanvas(platform::PageCanvas& canvas);
     // A window that composes outside Compose marks its composition: the scroll bar and the label
@@ -163,9 +176,13 @@ protected:
 private:
     void setCommandsEnabled(bool on);
     void goTo(int nPage, qint16* caller);
+    // Places the preview `w` twips wide under the commands, and under it the rows of warnings and
+    // the status line while there are warnings.
+    void placePreview(int w);
     QString documentName() const;
     void showPage(int page);
     bool mComposing = false;
+    static constexpr int kWarningRows = 6;   // rows of warnings shown at once; more by scrolling
     platform::PageCanvas* mPreviewed = &vp;  // the canvas the preview shows
     std::unique_ptr<QPrinter> mPrinterDevice;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
@@ -93,6 +94,18 @@ private:
 };
 
 }  // namespace
+
+int RowsHeight(const QListWidget& list, int width, int rows)
+{
+    const int inner = std::max(1, width - 2 * list.frameWidth() - list.style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                      - 2 * list.spacing() - 2 * kMargin);
+    int height = 2 * list.frameWidth();
+    for (int i = 0; i < std::min(rows, list.count()); ++i) {
+        QTextLayout layout(list.item(i)->text(), list.font());
+        height += int(std::ceil(layOut(layout, inner))) + 2 * kMargin + 2 * list.spacing();
+    }
+    return height;
+}
 
 void WrapRows(QListWidget* list)
 {

@@ -10,4 +10,9 @@ namespace ui {
 
 void WrapRows(QListWidget* list);
 
+// The height in pixels a list of wrapped rows `width` pixels wide needs to show its first `rows`
+// rows whole (its frame and room for a scroll bar included): each row's text laid out as the rows
+// lay it out.
+int RowsHeight(const QListWidget& list, int width, int rows);
+
 }  // namespace ui

@@ -219,6 +219,11 @@ InvoiceRefs FrontInvoiceRefs(const FrontPageContext& w)
 
 namespace {
 
+// The declaration number under its barcode (bars from 0.2 to 0.835 cm): its letters' tops a white
+// under the bars, their feet a white above the form's number at 1.45 cm.
+constexpr double kBarcodeNumberPt = 12;
+constexpr double kBarcodeNumberTopCm = 0.73;
+
 // "dd-mm-<Buddhist year> hh:mm:ss " of a message row.
 QString messageStamp(const platform::Recordset& r)
 {
@@ -307,8 +312,14 @@ DeclNumber FrontDeclNo(const FrontPageContext& w)
             w.vp->picture(pic, PageLength::parse(SetPosX(w, 17)), PageLength::parse(SetPosY(w, 0.2)),
                           PageLength::percent(75), PageLength::percent(75));
             result.barcodeDrawn = true;
-            Size(w, 14);
-            At(w, 17.3, 0.8, w.front.mDeclNo.left(4) + QLatin1Char(' ') + w.front.mDeclNo.mid(4));
+            // The number centred under the bars, in the white between them and the form's number
+            // ("กศก. 101/1") and sheet counter under them.
+            const double barsCm = pic.naturalWidthPx() * 0.75 * 15 / 1440.0 * 2.54;
+            Size(w, kBarcodeNumberPt);
+            Align(w, 1);
+            Box(w, w.front.mDeclNo.left(4) + QLatin1Char(' ') + w.front.mDeclNo.mid(4), 17, kBarcodeNumberTopCm,
+                Cm(barsCm), QStringLiteral("0.6cm"), false);
+            Align(w, 0);
         }
         Size(w, 18);
     });

@@ -50,4 +50,12 @@ void AirPreviewWindow::PrintCopies(int copies)
     });
 }
 
+void AirPreviewWindow::TellCompositionWarnings() { TellWarnings(mDocumentTitle, CompositionWarnings()); }
+
+void AirPreviewWindow::PrintWithoutPreview(int copies)
+{
+    TellCompositionWarnings();
+    PrintCopies(copies);
+}
+
 }  // namespace decprint

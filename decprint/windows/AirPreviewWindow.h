@@ -19,6 +19,15 @@ public:
     int shownPage() const;
     // Prints the composed document `copies` times, each a job of its own, every page.
     void PrintCopies(int copies);
+    // Tells the user of the last composition's warnings (nothing when there are none): for the
+    // document printed without its preview, alone or in another document.
+    void TellCompositionWarnings();
+    // Prints the composed document `copies` times without its preview, its warnings told first.
+    void PrintWithoutPreview(int copies);
+
+protected:
+    // What the window composes, as its warnings name it ("ใบกำกับการขนย้ายสินค้าทางอากาศยาน").
+    QString mDocumentTitle;
 };
 
 }  // namespace decprint

@@ -193,7 +193,7 @@ void frmChangeAirDoc::PrintOrPreview(bool print)
         return;
     }
     if (print)
-        w->OKButton_Click();
+        w->PrintWithoutPreview(1);
     else
         PreviewShell::RunModal(*w, this);
 }

@@ -12,7 +12,6 @@
 #include "ui/PageView.h"
 #include "ui/PrintOutput.h"
 #include "ui/ModalDialog.h"
-#include "ui/WrappedList.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,7 +22,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -89,10 +87,6 @@ frmPrintDecEX::~frmPrintDecEX()
 
 void frmPrintDecEX::buildPanel()
 {
-    lstWarnings = named(new QListWidget(this), "lstWarnings");
-    ui::WrapRows(lstWarnings);  // each warning wrapped inside the list, however long
-    lstWarnings->setSelectionMode(QAbstractItemView::NoSelection);
-    lstWarnings->hide();
     mPanel = named(new QScrollArea(this), "panelOptions");
     mPanel->setWidgetResizable(true);
     mPanel->setFrameShape(QFrame::NoFrame);
@@ -243,22 +237,8 @@ void frmPrintDecEX::placePanel()
     mPanel->setGeometry(width() - panelW, top, panelW, std::max(50, height() - top));
     const QRect r = view->geometry();
     const int w = width() - panelW - r.left() - 8;
-    if (w > 50) {
-        view->setGeometry(r.left(), r.top(), w, r.height());
-        // The status line under the preview ends with it (a longer list ends in "…").
-        const QRect s = lblStatus->geometry();
-        lblStatus->setGeometry(s.left(), s.top(), std::max(1, r.left() + w - s.left()), s.height());
-        // The warnings' rows take the foot of the preview's room: up to six rows, more by
-        // scrolling.
-        if (!lstWarnings->isHidden()) {
-            const int rows = std::min<int>(6, std::max(1, lstWarnings->count()));
-            const int listH = rows * (lstWarnings->fontMetrics().height() + 2) + 2 * lstWarnings->frameWidth() + 4;
-            const int viewH = std::max(50, r.height() - listH - 4);
-            view->setGeometry(r.left(), r.top(), w, viewH);
-            lstWarnings->setGeometry(s.left(), r.top() + viewH + 2, std::max(1, r.left() + w - s.left()),
-                                     std::max(20, r.top() + r.height() - (r.top() + viewH + 2)));
-        }
-    }
+    if (w > 50)
+        narrowPreview(w);
 }
 
 void frmPrintDecEX::Form_Activate()
@@ -383,20 +363,8 @@ void frmPrintDecEX::showWarnings(qsizetype from)
         if (!mWarnings.contains(all[i]))
             mWarnings << all[i];
     // Each warning on its own row; the status line counts them.
-    lstWarnings->clear();
-    lstWarnings->addItems(mWarnings);
-    lblStatus->setText(QStringLiteral(u"คำเตือนของหน้านี้ %1 รายการ").arg(mWarnings.size()));
-    lblStatus->setToolTip(mWarnings.join(QLatin1Char('\n')));
-    // The preview makes room for the status line and the rows only when they come or go, or
-    // their number changes.
-    const int rows = int(std::min<qsizetype>(6, mWarnings.size()));
-    if (lblStatus->isHidden() != mWarnings.isEmpty() || rows != mWarningRows) {
-        lblStatus->setVisible(!mWarnings.isEmpty());
-        lstWarnings->setVisible(!mWarnings.isEmpty());
-        mWarningRows = rows;
-        Form_Resize();
-        placePanel();
-    }
+    ShowWarnings(mWarnings, QStringLiteral(u"คำเตือนของหน้านี้ %1 รายการ").arg(mWarnings.size()));
+    placePanel();
 }
 
 void frmPrintDecEX::Page_Change()

@@ -21,7 +21,6 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -76,9 +75,6 @@ public:
     QPushButton* SSCommand1 = nullptr;  // "แบบฟอร์มชำระค่าภาษี"
     QPushButton* cmdGoto = nullptr;
     QLabel* LABEL1_4 = nullptr;
-    // The last composition's warnings, one a row between the preview and the status line that
-    // counts them; hidden when there are none.
-    QListWidget* lstWarnings = nullptr;
 
     void Form_Activate();
     // Clamps nPage to 1..TPage (writing it back) and shows that page.
@@ -166,7 +162,6 @@ private:
     // Takes the warnings the logic added from `from` on as the last composition's and shows them.
     void showWarnings(qsizetype from);
     QStringList mWarnings;
-    int mWarningRows = 0;  // rows the warnings' list was sized for
     QCheckBox* checkBox(int index) const;
     QComboBox* combo(int index) const;
     QScrollArea* mPanel = nullptr;

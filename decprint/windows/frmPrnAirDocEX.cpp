@@ -44,6 +44,7 @@ PreviewShell::Options ShellOptions()
 frmPrnAirDocEX::frmPrnAirDocEX(QWidget* parent) : AirPreviewWindow(ShellOptions(), parent)
 {
     setObjectName(QStringLiteral("frmPrnAirDocEX"));
+    mDocumentTitle = QStringLiteral(u"ใบกำกับการขนย้ายสินค้าทางอากาศยาน");
     cmdPrint->setObjectName(QStringLiteral("OKButton"));
     cmdPrinterSetup->setObjectName(QStringLiteral("Command2"));
     cmdPrint->setToolTip(QStringLiteral("Print"));
@@ -128,7 +129,7 @@ void frmPrnAirDocEX::resizeEvent(QResizeEvent* e)
     AirPreviewWindow::resizeEvent(e);
     const int panelWidth = 220;
     const QRect v = view->geometry();
-    view->setGeometry(v.x(), v.y(), std::max(100, width() - panelWidth - v.x() - 8), v.height());
+    narrowPreview(std::max(100, width() - panelWidth - v.x() - 8));
     optionsPanel->setGeometry(width() - panelWidth, v.y(), panelWidth, std::max(100, height() - v.y()));
 }
 

@@ -22,6 +22,7 @@ PreviewShell::Options ShellOptions()
 frmPrnAirDocEX2::frmPrnAirDocEX2(QWidget* parent) : AirPreviewWindow(ShellOptions(), parent)
 {
     setObjectName(QStringLiteral("frmPrnAirDocEX2"));
+    mDocumentTitle = QStringLiteral(u"คำร้องขอเปลี่ยนอากาศยาน (เที่ยวบิน)");
     cmdPrint->setObjectName(QStringLiteral("OKButton"));
     cmdPrinterSetup->setObjectName(QStringLiteral("Command2"));
     cmdClose->setToolTip(QStringLiteral("Exit"));

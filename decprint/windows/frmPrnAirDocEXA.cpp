@@ -174,8 +174,11 @@ void frmPrnAirDocEXA::Process1(bool bPrint, platform::PageCanvas* into)
         w->mQuery = filter;
         if (w->Compose_(into)) {
             if (bPrint) {
-                if (!into)
-                    w->PrintCopies(TDBNumber1->value());
+                // Printed unseen, alone or in the running document: its warnings are told.
+                if (into)
+                    w->TellCompositionWarnings();
+                else
+                    w->PrintWithoutPreview(TDBNumber1->value());
             } else {
                 w->show();
                 w->raise();
@@ -187,7 +190,7 @@ void frmPrnAirDocEXA::Process1(bool bPrint, platform::PageCanvas* into)
         w->mQuery = filter;
         if (w->Compose_()) {
             if (bPrint) {
-                w->OKButton_Click();
+                w->PrintWithoutPreview(1);
             } else {
                 w->show();
                 w->raise();

@@ -111,3 +111,68 @@ TEST_F(SmokeTest, LongHeaderValuesKeepToTheirRules)
 }
 
 }  // namespace
+
+namespace {
+
+// The goods transfer number keeps to its rule before the sheet counter ("แผ่นที่"): one of its
+// rule's width is drawn at the form's size, a longer one smaller, and one too long even at
+// 6 points is cut and named in Thai by page and caption, with what was printed of it. No text
+// runs over another.
+TEST_F(SmokeTest, GoodsNumberKeepsToItsRuleBeforeTheSheetCounter)
+{
+    struct Case {
+        QString goodsno;
+        bool smaller;  // drawn below the form's 14 points
+        bool cut;
+    };
+    const Case cases[] = {
+        {QStringLiteral("LCB26120000001"), false, false},
+        {QStringLiteral("LCB2612000000000000000001"), true, false},
+        {QStringLiteral("LCB-") + QString(70, QLatin1Char('7')), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goodsno.toStdString());
+        core::OwnConn().Execute(QStringLiteral("update short_hdr set goodsno=? where transno='DEMO000000001'"),
+                                {c.goodsno});
+        platform::PageCanvas vp;
+        vp.setFontName(QStringLiteral("CordiaUPC"));
+        vp.setFontSize(10.5);
+        containerdocs::TransferSlip doc(vp);
+        doc.mTransno = QStringLiteral("DEMO000000001");
+        ASSERT_EQ(doc.Load(), containerdocs::ContainerDocument::LoadResult::Loaded);
+        doc.DoDocument();
+        ASSERT_EQ(vp.pageCount(), 1);
+        EXPECT_TRUE(testing_support::SmokePng(
+            vp.document(), 1, QStringLiteral("containerdocs-transfer-slip-goods-%1").arg(c.goodsno.size())));
+        const auto found = testing_support::PageCollisions(vp.document(), 1);
+        EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
+        const auto drawn = testing_support::PageTextsStarting(vp.document(), c.goodsno.left(4), 1);
+        ASSERT_EQ(drawn.size(), 1);
+        // it ends before the sheet counter's caption
+        const auto counter = testing_support::FindPageText(vp.document(), QStringLiteral(u"แผ่นที่"), 1);
+        ASSERT_TRUE(counter);
+        const double right = drawn[0].x
+                             + platform::TwipsToCm(vp.measurer().advance(
+                                 drawn[0].text, {drawn[0].face, drawn[0].size, drawn[0].bold, false}));
+        EXPECT_LT(right, counter->x) << drawn[0].text.toStdString();
+        // read back from the PDF as drawn
+        const QString text = pdfText(vp.document(), QStringLiteral("goods-%1").arg(c.goodsno.size()));
+        EXPECT_TRUE(text.contains(drawn[0].text)) << text.left(1500).toStdString();
+        if (c.smaller)
+            EXPECT_LT(drawn[0].size, 14);
+        else
+            EXPECT_EQ(drawn[0].size, 14);
+        if (!c.cut) {
+            EXPECT_EQ(drawn[0].text, c.goodsno);
+            EXPECT_TRUE(doc.warnings.isEmpty()) << doc.warnings.join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(drawn[0].size, 6);
+        EXPECT_TRUE(drawn[0].text.endsWith(u'\u2026')) << drawn[0].text.toStdString();
+        EXPECT_EQ(doc.warnings,
+                  QStringList{QStringLiteral(u"หน้า 1 ช่อง \"เลขที่ใบกำกับการขนย้ายสินค้า\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"%1\"")
+                                  .arg(drawn[0].text)});
+    }
+}
+
+}  // namespace

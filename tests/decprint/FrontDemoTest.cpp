@@ -1,6 +1,7 @@
 // The demo's export declarations print with every block of the front page filled.
 #include "core/MyFunc.h"
 #include "core/ProgramState.h"
+#include "decprint/AirDocsFixture.h"
 #include "decprint/DeclarationCompose.h"
 #include "decprint/front/FrontPage.h"
 #include "platform/PageCanvas.h"
@@ -82,4 +83,8 @@ TEST_F(FrontDemoTest, SmokeFrontPageOfADemoDeclarationWithTheThaiFont)
     ASSERT_EQ(real.pageCount(), 1);
     EXPECT_TRUE(w.log.issues.isEmpty()) << w.log.issues.value(0).message.toStdString();
     EXPECT_TRUE(SmokePng(real.document(), 1, QStringLiteral("declaration-front")));
+    // The barcode reads back as printed at 300 dpi in black and white, the number under it.
+    EXPECT_EQ(air_test::ScannedBarcodes(real.document(), 1, path(QStringLiteral("front.pdf"))),
+              QStringList{QStringLiteral("A2801691200011")});
+    EXPECT_TRUE(FindPageText(real.document(), QStringLiteral("A280 1691200011"), 1));
 }

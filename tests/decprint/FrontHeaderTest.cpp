@@ -279,12 +279,20 @@ TEST_F(FrontHeaderTest, MessagesDeclarationNumberAndBarcode)
     EXPECT_EQ(vp.fontSize(), w.opt.mFontSize);
     // the barcode: vector bars of the encoder's picture at (17, 0.2), 75 % of its natural size
     EXPECT_TRUE(number.barcodeDrawn);
-    EXPECT_TRUE(at(QStringLiteral("A001 1690100123"), 17.3, 0.8));
     const platform::PictureOp* bars = nullptr;
     for (const auto& op : vp.document().pages.at(0).ops)
         if (const auto* p = std::get_if<platform::PictureOp>(&op))
             bars = p;
     ASSERT_TRUE(bars);
+    // the number centred under the bars, at 12 points, clear of the form's number under it
+    const auto under = find(QStringLiteral("A001 1690100123"));
+    ASSERT_TRUE(under);
+    EXPECT_TRUE(under->box);
+    EXPECT_EQ(under->alignment, 1);
+    EXPECT_EQ(under->size, 12);
+    EXPECT_DOUBLE_EQ(under->x, 17);
+    EXPECT_DOUBLE_EQ(under->y, 0.73);
+    EXPECT_NEAR(under->width, bars->widthCm, 1e-9);
     EXPECT_EQ(bars->picture.codeKind(), QStringLiteral("Code128"));
     EXPECT_EQ(bars->picture.encodedText(), QStringLiteral("A0011690100123"));
     EXPECT_DOUBLE_EQ(bars->leftCm, 17);

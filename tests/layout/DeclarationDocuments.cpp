@@ -262,6 +262,28 @@ QVector<ComposedDocument> PermitDeclarations(DocumentTableEnv& env)
     return {{QStringLiteral("declaration-permits-EX26120001"), doc, r.warnings}};
 }
 
+// The demo's declarations with the print option "พิมพ์ Bar Code": the declaration number's
+// barcode at the top right of page 1, the number under it.
+void BarcodeOption()
+{
+    platform::SaveSetting(QStringLiteral("VIZADAROD"), QStringLiteral("DECL"), QStringLiteral("PRINTBARCODE"),
+                          QStringLiteral("1"));
+}
+
+QVector<ComposedDocument> BarcodeDeclarations(DocumentTableEnv& env)
+{
+    QVector<ComposedDocument> out = DeclarationsOf(env, {"EX26120001", "EX26120002", "EX26120003"});
+    for (ComposedDocument& d : out) {
+        d.name.replace(QStringLiteral("declaration-"), QStringLiteral("declaration-barcode-"));
+        int codes = 0;
+        for (const platform::PageOp& op : platform::OpsOf(d.doc.pages.value(0)))
+            if (const auto* p = std::get_if<platform::PictureOp>(&op))
+                codes += p->picture.codeKind() == QStringLiteral("Code128") ? 1 : 0;
+        EXPECT_EQ(codes, 1) << d.name.toStdString() << ": the barcode on page 1";
+    }
+    return out;
+}
+
 // The back pages of the demo's declarations with a vessel and voyage of every width from its
 // column's to 13 cm (a character more each time, the width grown by 2 mm at least): in the
 // export declaration and in the goods database's transport documents (their container rows).
@@ -375,6 +397,8 @@ const DocumentRows kRows{
     {"declaration-999-items", kDeclarationLayouts, [] { LongDeclaration(kMostItems); }, [] { LengthenDeclarations(); },
      false, MostItems},
     {"declaration-permits", kDeclarationLayouts, SixPermits, [] { LengthenDeclarations(); }, false, PermitDeclarations},
+    {"declaration-barcode", kDeclarationLayouts, BarcodeOption, [] { LengthenDeclarations(); }, false,
+     BarcodeDeclarations},
     {"back-page-vessel", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, BackPageVessels},
     {"attachment-sheet", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, true, AttachmentSheet},
     {"attachment-sheet-thai",

@@ -6,6 +6,7 @@
 #include "containerdocs/windows/frmPrnDoc2.h"
 #include "containerdocs/windows/frmPrnDoc2B.h"
 #include "platform/WriteFailure.h"
+#include "support/windows/WarningRows.h"
 #include "ui/PageView.h"
 
 #include <QApplication>
@@ -391,22 +392,34 @@ TEST_F(PreviewTest, WindowsFit1024x768And1280x800)
 
 }  // namespace
 
-// A value cut to fit its place is named where the user prints the document: the window's status
-// line, in Thai, by page and field.
-TEST_F(PreviewTest, ValuesCutToFitAreNamedOnTheStatusLine)
+// A value cut to fit its place is named where the user prints the document, in Thai, by page
+// and field: every one readable in the window, one a row under the preview, the status line
+// counting them.
+TEST_F(PreviewTest, ValuesCutToFitAreListedOneARowUnderThePreview)
 {
     Columns header = ContainerHeader();
-    for (auto& [column, value] : header)
+    for (auto& [column, value] : header) {
         if (column == u"voy")
             value = QString(120, QLatin1Char('V'));
+        else if (column == u"compname")
+            value = QString(300, QLatin1Char('N'));
+        else if (column == u"contno")
+            value = QString(90, QLatin1Char('C'));
+    }
     addDeclaration(QStringLiteral("W1"), header, Lines(1));
     frmPrnDoc2 w;
     w.mTransno = QStringLiteral("W1");
     ASSERT_TRUE(w.Form_Activate());
-    EXPECT_FALSE(w.lblStatus->isHidden());
+    const QStringList warnings = w.CompositionWarnings();
+    ASSERT_EQ(warnings.size(), 3) << qPrintable(warnings.join(u'\n'));
+    const QStringList rows = testing_support::WarningRows(w);
+    ASSERT_EQ(rows.size(), 3);
     const QString head = QStringLiteral(u"หน้า 1 ช่อง \"เที่ยวเรือ\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"VVV");
-    EXPECT_TRUE(w.lblStatus->text().startsWith(head)) << w.lblStatus->text().toStdString();
-    EXPECT_TRUE(w.lblStatus->text().endsWith(QStringLiteral(u"V…\""))) << w.lblStatus->text().toStdString();
+    EXPECT_EQ(rows.filter(head).size(), 1) << qPrintable(rows.join(u'\n'));
+    for (const QString& row : rows)
+        EXPECT_TRUE(row.startsWith(QStringLiteral(u"หน้า 1 ช่อง \"")) && row.endsWith(QStringLiteral(u"…\"")))
+            << row.toStdString();
+    testing_support::ExpectWarningsOneARow(w, warnings, QStringLiteral(u"คำเตือน 3 รายการ"));
     EXPECT_TRUE(prompter->prompts.isEmpty());
     w.close();
 }

@@ -12,9 +12,11 @@
 #include "decprint/windows/frmPrnAirDocEX2.h"
 #include "decprint/windows/frmPrnAirDocEXA.h"
 #include "decprint/windows/frmPrnEBill_EX.h"
+#include "platform/PdfOutput.h"
 #include "platform/UserSettings.h"
 #include "ui/PageView.h"
 #include "support/ModalStandIn.h"
+#include "support/windows/WarningRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +29,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace air_test;
 using namespace decprint;
@@ -45,6 +49,16 @@ protected:
     QString setting(const char* key)
     {
         return platform::GetSetting(QStringLiteral("VIZADAROD"), QStringLiteral("AIRDOC"), QLatin1String(key));
+    }
+    // A declaration whose slip and request each have several warnings: an exporter's name no
+    // size holds, and air waybills too long for their column and for a barcode.
+    void addWarnedAir()
+    {
+        addAir(QStringLiteral("W001"), QStringLiteral("W001"),
+               {{QStringLiteral("thaidescr"), QString(200, QLatin1Char('N'))},
+                {QStringLiteral("ves_name1"), QStringLiteral("TG 642")}},
+               {{QStringLiteral("mawb"), QStringLiteral("217-12345675/MASTER-AIR-WAYBILL-000")},
+                {QStringLiteral("fbl_n"), QString(60, QLatin1Char('H'))}});
     }
     void appendIni(const QByteArray& text)
     {
@@ -356,4 +370,105 @@ TEST_F(AirWindowsTest, SmokePictures)
     form.DoDocument();
     EXPECT_TRUE(form.drewQr);
     EXPECT_TRUE(testing_support::SmokePng(canvas.document(), 1, QStringLiteral("e-payment")));
+}
+
+// The slip's and the request's warnings in their print windows: one a row under the preview,
+// each readable whole, counted on the status line.
+TEST_F(AirWindowsTest, EveryWarningReadableInThePrintWindows)
+{
+    addWarnedAir();
+    frmPrnAirDocEXA a;
+    a.Form_Load();
+    a.TDBCombo1->setCurrentText(QStringLiteral("W001"));
+    for (const bool request : {false, true}) {
+        SCOPED_TRACE(request ? "request" : "slip");
+        (request ? a.Option2 : a.Option1)->setChecked(true);
+        prompter->clear();
+        a.Process1(false);
+        EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
+        AirPreviewWindow* w = request ? static_cast<AirPreviewWindow*>(a.requestWindow(false))
+                                      : static_cast<AirPreviewWindow*>(a.slipWindow(false));
+        ASSERT_NE(w, nullptr);
+        const QStringList warnings = w->CompositionWarnings();
+        ASSERT_GE(warnings.size(), 2) << qPrintable(warnings.join(u'\n'));
+        testing_support::ExpectWarningsOneARow(*w, warnings, QStringLiteral(u"คำเตือน %1 รายการ").arg(warnings.size()));
+        w->close();
+    }
+}
+
+// Every road that prints an air document without its preview tells its warnings, in Thai, one
+// a line, and prints: "Print" of the selection window (the slip, the request), the slip in the
+// declaration's print run, and "print" of the request's editor.
+TEST_F(AirWindowsTest, WarningsAreToldOnEveryRoadThatPrintsWithoutThePreview)
+{
+    addWarnedAir();
+    struct Road {
+        const char* name;
+        const char16_t* document;
+        std::function<QStringList(const QString& pdf)> print;  // the composition's warnings
+    };
+    const auto toPdf = [](AirPreviewWindow* w, const QString& pdf) {
+        w->printer().setOutputFormat(QPrinter::PdfFormat);
+        w->printer().setOutputFileName(pdf);
+    };
+    std::unique_ptr<frmPrnAirDocEXA> selection;
+    const auto selectionOf = [&](bool request) {
+        selection = std::make_unique<frmPrnAirDocEXA>();
+        selection->Form_Load();
+        selection->TDBCombo1->setCurrentText(QStringLiteral("W001"));
+        (request ? selection->Option2 : selection->Option1)->setChecked(true);
+        return selection.get();
+    };
+    const Road roads[] = {
+        {"the selection window's Print: the slip", u"ใบกำกับการขนย้ายสินค้าทางอากาศยาน",
+         [&](const QString& pdf) {
+             frmPrnAirDocEXA* s = selectionOf(false);
+             toPdf(s->slipWindow(), pdf);
+             s->Process1(true);
+             return s->slipWindow()->CompositionWarnings();
+         }},
+        {"the selection window's Print: the request", u"คำร้องขอเปลี่ยนอากาศยาน (เที่ยวบิน)",
+         [&](const QString& pdf) {
+             frmPrnAirDocEXA* s = selectionOf(true);
+             toPdf(s->requestWindow(), pdf);
+             s->Process1(true);
+             return s->requestWindow()->CompositionWarnings();
+         }},
+        {"the request's editor: print", u"คำร้องขอเปลี่ยนอากาศยาน (เที่ยวบิน)",
+         [&](const QString& pdf) {
+             frmPrnAirDocEXA* s = selectionOf(true);
+             toPdf(s->requestWindow(), pdf);
+             frmChangeAirDoc e(s->TData1, [s] { return s->requestWindow(); });
+             e.Form_Load();
+             e.TDBCombo1->setCurrentText(QStringLiteral("W001"));
+             e.Command1_Click();
+             e.Command2_Click();
+             return s->requestWindow()->CompositionWarnings();
+         }},
+        {"the slip in the declaration's print run", u"ใบกำกับการขนย้ายสินค้าทางอากาศยาน",
+         [&](const QString& pdf) {
+             frmPrnAirDocEXA* s = selectionOf(false);
+             platform::PageCanvas caller;
+             caller.startDoc();
+             s->Process1(true, &caller);
+             caller.endDoc();
+             platform::PdfOutput::write(caller.document(), pdf);
+             return s->slipWindow()->CompositionWarnings();
+         }},
+    };
+    int n = 0;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        prompter->clear();
+        const QString pdf = path(QStringLiteral("road%1.pdf").arg(++n));
+        const QStringList warnings = road.print(pdf);
+        ASSERT_GE(warnings.size(), 2) << qPrintable(warnings.join(u'\n'));
+        const QString told =
+            QStringLiteral(u"%1 มีคำเตือน %2 รายการ:\n\n").arg(QString::fromUtf16(road.document)).arg(warnings.size())
+            + warnings.join(u'\n');
+        EXPECT_EQ(prompter->texts(), QStringList{told});
+        EXPECT_TRUE(QFile::exists(pdf));
+        EXPECT_GT(QFile(pdf).size(), 1000);
+        selection.reset();
+    }
 }

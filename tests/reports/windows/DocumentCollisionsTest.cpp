@@ -10,6 +10,7 @@
 #include "support/PageOps.h"
 #include "support/TestDatabases.h"
 #include "support/TestEnv.h"
+#include "support/windows/WarningRows.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -103,10 +104,25 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormValuesLongerThanTheirPlaces)
     ASSERT_FALSE(drawn.isEmpty());
     EXPECT_EQ(cut,
               QStringList{QStringLiteral(u"หน้า 1 ช่อง \"เที่ยวเรือ/บิน\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"%1\"").arg(drawn)});
-    // The window says so on its status line.
-    EXPECT_FALSE(w.lblStatus->isHidden());
-    EXPECT_EQ(w.lblStatus->text(), cut.join(QStringLiteral("; ")));
-    EXPECT_EQ(w.lblStatus->text(), cut.join(QStringLiteral("; ")));
+    // The window lists it under the preview; the status line counts it.
+    testing_support::ExpectWarningsOneARow(w, cut, QStringLiteral(u"คำเตือน 1 รายการ"));
+}
+
+// Several values cut: every one readable in the window, one a row under the preview.
+TEST_F(DocumentCollisionsTest, ShortShipmentFormListsEveryCutValueOneARow)
+{
+    core::state().mConnExport->Execute(QStringLiteral("update company set thaidescr=?, addrl1=?"),
+                                       {QString(300, QLatin1Char('N')), QString(400, QLatin1Char('A'))});
+    core::state().mConnOwn->Execute(QStringLiteral("update short_hdr set voy=? where transno='DEMO000000001'"),
+                                    {QStringLiteral("0412W-EXTRA-LONG-VOYAGE-OF-THE-ANDAMAN-PEARL-VIA-SINGAPORE")});
+    frmPrnDoc3 w;
+    w.Form_Load();
+    w.mTransno = QStringLiteral("DEMO000000001");
+    ASSERT_TRUE(w.Form_Activate()) << qPrintable(prompter->texts().join(u'\n'));
+    const QStringList cut = w.form.warnings;
+    ASSERT_GE(cut.size(), 3) << qPrintable(cut.join(u'\n'));
+    EXPECT_EQ(w.CompositionWarnings(), cut);
+    testing_support::ExpectWarningsOneARow(w, cut, QStringLiteral(u"คำเตือน %1 รายการ").arg(cut.size()));
 }
 
 // A baht declaration of 999 lines in three quantity units, with three invoices of one day and
@@ -250,6 +266,52 @@ TEST_F(DocumentCollisionsTest, TransactionReportOfManySendsWithLongValues)
         broken = broken || t.text == QStringLiteral("LANNA FOODS\nINTERNATIONAL");
     EXPECT_TRUE(broken);
     EXPECT_TRUE(prompter->prompts.isEmpty()) << qPrintable(prompter->texts().join(u'\n'));
+}
+
+}  // namespace
+
+namespace {
+
+// A Ref. No. without a blank to break at, too long for its column even at 6 points, on the second
+// page: it is cut and named in Thai as on every other printed document, by its page, its column's
+// heading and what was printed of it; the window lists it.
+TEST_F(DocumentCollisionsTest, TransactionReportNamesACutValueByPageAndField)
+{
+    auto& own = *core::state().mConnOwn;
+    const QString longRef = QStringLiteral("DEMO000000030-LONGREFERENCE-0123456789-ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    {
+        platform::Transaction tx(own);
+        for (int i = 1; i <= 30; ++i)
+            own.Execute(
+                QStringLiteral(
+                    "insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
+                {i == 30 ? longRef : QStringLiteral("DEMO%1").arg(i, 9, 10, QLatin1Char('0')), i,
+                 QStringLiteral("2026-12-%1 09:10:11").arg(i == 30 ? 31 : i % 28 + 1, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("A28016912%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("LANNAFOOD"),
+                 QString()});
+        tx.Commit();
+    }
+    frmPrnDoc1Mod w;
+    w.dateFrom = QDate(2026, 12, 1);
+    w.dateTo = QDate(2026, 12, 31);
+    w.Form_Load();
+    w.Form_Activate();
+    ASSERT_EQ(w.vp.document().pageCount(), 2);
+    check(w.vp.document(), QStringLiteral("collisions-transaction-report-cut"));
+    int page = 0;
+    QString drawn;
+    for (const auto& t : testing_support::PageTexts(w.vp.document()))
+        if (t.text.startsWith(QStringLiteral("DEMO000000030-")) && t.text.endsWith(u'\u2026')) {
+            page = t.page;
+            drawn = t.text;
+        }
+    ASSERT_FALSE(drawn.isEmpty()) << "the long Ref. No. is cut";
+    EXPECT_EQ(page, 2);  // the last row, read in the order of its sends
+    const QString named =
+        QStringLiteral(u"หน้า %1 ช่อง \"Ref. No.\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"%2\"").arg(page).arg(drawn);
+    EXPECT_EQ(w.report.warnings, QStringList{named});
+    EXPECT_EQ(w.CompositionWarnings(), QStringList{named});
+    EXPECT_FALSE(w.lblStatus->isHidden());
 }
 
 }  // namespace
