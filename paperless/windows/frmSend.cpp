@@ -548,6 +548,13 @@ void frmSend::SSCommand2_Click()
     setRunning(true);
     const auto ended = qScopeGuard([this] { setRunning(false); });
     const QVector<OutboxRows::Row> shown = mOutbox;
+    // The PDF line tells of this Send/Receive only, also when it stops before its run.
+    mRunPdfs.clear();
+    mPdfFiles.clear();
+    mSavedPdfs.clear();
+    mFailedPdfs.clear();
+    mPdfWarningCount = 0;
+    showPdfs();
     // What is queued now goes, also what was queued since the lists were read; what the window
     // showed and is no longer queued is handed to the run too, which tells what another
     // workstation sent. When the lists cannot be read for an error, the rows shown go; when
@@ -558,12 +565,6 @@ void frmSend::SSCommand2_Click()
     if (core::BusyTold() != busyBefore)
         return;
     const QStringList outbox = OutboxRows::SendList(shown, mOutbox);
-    mRunPdfs.clear();
-    mPdfFiles.clear();
-    mSavedPdfs.clear();
-    mFailedPdfs.clear();
-    mPdfWarningCount = 0;
-    showPdfs();
     const SendRun::RunResult result = SendReceive::Run(mRun, outbox);
     // The lists are read again after every run, also one the send lock refused: what another
     // workstation sent meanwhile leaves the Outbox. A database another workstation keeps busy

@@ -158,6 +158,10 @@ protected:
         SendRun::Steps hooks;
         hooks.setRunning = [this](bool on) { running << on; };
         hooks.receiveResponses = [this](SendHandOver::RunHold&) { ++responses; };
+        hooks.progress = [this](int done, int total) {
+            if (total > 0)
+                counts << QStringLiteral("%1/%2").arg(done).arg(total);
+        };
         result = SendRun::Run(outbox, archive, hooks);
     }
     QString status(const QString& ref) { return hdr(ref, QStringLiteral("STATUS")).toString(); }
@@ -168,6 +172,7 @@ protected:
 
     QString mClient;
     QList<bool> running;
+    QStringList counts;  // the documents written, as the run counted them ("done/total")
     int responses = 0;
     SendRun::RunResult result;
 };
@@ -523,6 +528,26 @@ TEST_F(SiteProgramTest, TheEndOfARunTellsHowManyDocumentsWait)
     run();
     EXPECT_EQ(prompter->texts(),
               QStringList{waitingText(0) + QStringLiteral("\r\n") + SendRun::TakenText({kRef1, kRef2}, {kRef1})});
+}
+
+// The run counts the documents it writes: none when every declaration of its list still has the
+// document of an earlier run waiting or taken, and only the new one beside them.
+TEST_F(SiteProgramTest, TheRunCountsOnlyTheDocumentsItWrites)
+{
+    run();
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("1/2"), QStringLiteral("2/2")}));
+    take(filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*")).value(0));
+    counts.clear();
+    run();
+    EXPECT_EQ(counts, QStringList()) << "one taken, one waiting: nothing written";
+    const QString ref3 = QStringLiteral("ABCD000000003");
+    addDeclaration(ref3, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                          {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
+    addLine(ref3, 1, {{QStringLiteral("WEIGHT"), 1}});
+    counts.clear();
+    run({kRef1, kRef2, ref3});
+    EXPECT_EQ(counts, QStringList{QStringLiteral("1/1")});
+    EXPECT_EQ(filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*")).size(), 2);
 }
 
 // Each taken document is told one thing at the end of a run: one a day log may still tell of
