@@ -107,12 +107,13 @@ TEST_F(OutboxTakenRowTest, ATakenDocumentNoLogToldOfIsReleasedAfterTheQuestion)
 // The release as the user meets it, the editor open behind the send window: the button pressed
 // (it has the focus) goes with the row it released, and the send window stays in front with the
 // focus, its list read again; the user is told that the release was done, in a message of its own
-// after the question.
+// after the question. So too for a row's button that takes it out of the Outbox.
 TEST_F(OutboxTakenRowTest, TheSendWindowStaysInFrontAfterAReleaseAndTellsItWasDone)
 {
     const QString ref = QStringLiteral("ABCD000000001");
     const QString doc = QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261212103015.xml");
     addReleasable(ref, doc);
+    addDeclaration(QStringLiteral("ABCD000000002"));
 
     QMdiArea area;
     area.resize(1024, 698);
@@ -132,44 +133,59 @@ TEST_F(OutboxTakenRowTest, TheSendWindowStaysInFrontAfterAReleaseAndTellsItWasDo
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(area.activeSubWindow(), frame);
-    auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(0, 4));
-    ASSERT_NE(button, nullptr);
-    button->setFocus(Qt::MouseFocusReason);  // pressed with the mouse
-    ASSERT_TRUE(button->hasFocus());
 
-    QStringList behind;  // the moments the send window was not in front
-    const auto check = [&](const QString& when) {
-        if (area.activeSubWindow() != frame)
-            behind << when + QStringLiteral(": not active");
-        if (area.subWindowList(QMdiArea::StackingOrder).last() != frame)
-            behind << when + QStringLiteral(": drawn below the editor");
-        if (!window->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != window)
-            behind << when + QStringLiteral(": the focus on ")
-                          + QLatin1String(QApplication::focusWidget()
-                                              ? QApplication::focusWidget()->metaObject()->className()
-                                              : "nothing");
+    const struct {
+        const char* button;
+        int row;
+        QStringList told;
+        int outbox;  // the rows of the Outbox after it
+    } cases[] = {
+        {"release", 0, {shortdecl::HandOver::ReleaseQuestion(ref, doc), frmSend::ReleasedText(ref)}, 2},
+        {"out of the Outbox", 1, {}, 1},
     };
-    boxes->closed = [&] { check(QStringLiteral("after the message ") + boxes->texts().last().left(30)); };
-    boxes->answer(platform::mb::Yes);
-    button->click();
-    check(QStringLiteral("after the release"));
-    // The button pressed is gone once the click has ended.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    check(QStringLiteral("once the button pressed is gone"));
-    // The user comes back to the program from another one.
-    QWidget other;
-    other.show();
-    QApplication::setActiveWindow(&other);
-    QApplication::setActiveWindow(&area);
-    check(QStringLiteral("back from another program"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(c.row, 4));
+        ASSERT_NE(button, nullptr);
+        button->setFocus(Qt::MouseFocusReason);  // pressed with the mouse
+        ASSERT_TRUE(button->hasFocus());
 
+        QStringList behind;  // the moments the send window was not in front
+        const auto check = [&](const QString& when) {
+            if (area.activeSubWindow() != frame)
+                behind << when + QStringLiteral(": not active");
+            if (area.subWindowList(QMdiArea::StackingOrder).last() != frame)
+                behind << when + QStringLiteral(": drawn below the editor");
+            if (!window->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != window)
+                behind << when + QStringLiteral(": the focus on ")
+                              + QLatin1String(QApplication::focusWidget()
+                                                  ? QApplication::focusWidget()->metaObject()->className()
+                                                  : "nothing");
+        };
+        boxes->clear();
+        boxes->closed = [&] { check(QStringLiteral("after the message ") + boxes->texts().last().left(30)); };
+        boxes->answer(platform::mb::Yes);
+        button->click();
+        check(QStringLiteral("after the click"));
+        // The button pressed is gone once the click has ended.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        check(QStringLiteral("once the button pressed is gone"));
+        // The user comes back to the program from another one.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QApplication::setActiveWindow(&area);
+        check(QStringLiteral("back from another program"));
+
+        EXPECT_EQ(boxes->texts(), c.told);
+        if (!c.told.isEmpty())
+            EXPECT_EQ(boxes->prompts.last().icon(), platform::mb::Information);
+        EXPECT_TRUE(behind.isEmpty()) << behind.join(u'\n').toStdString();
+        EXPECT_EQ(window->TDBGrid1->rowCount(), c.outbox);
+    }
     EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), ref)) << "released";
-    EXPECT_EQ(boxes->texts(),
-              (QStringList{shortdecl::HandOver::ReleaseQuestion(ref, doc), frmSend::ReleasedText(ref)}));
-    EXPECT_EQ(boxes->prompts.last().icon(), platform::mb::Information);
-    EXPECT_TRUE(behind.isEmpty()) << behind.join(u'\n').toStdString();
-    ASSERT_EQ(window->TDBGrid1->rowCount(), 1);
     EXPECT_EQ(window->TDBGrid1->item(0, 4)->text(), QStringLiteral(u"click ไม่ส่ง"));
+    EXPECT_EQ(hdr(QStringLiteral("ABCD000000002"), QStringLiteral("STATUS")).toString(), QStringLiteral("N"));
     platform::SetPrompter(prompter);
 }
 
