@@ -24,10 +24,19 @@ QString TakenText(const QStringList& refNos, const QStringList& unheard)
         QStringLiteral(u"มีเอกสาร %1 ฉบับที่โปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound แล้ว แต่ Log ของ VAN ยังไม่แจ้งผลการส่ง : %2")
             .arg(refNos.size())
             .arg(refNos.join(QStringLiteral(", ")))
-        + kCrLf
-        + QStringLiteral(
-            u"เอกสารเหล่านี้จะไม่ถูกส่งซ้ำ การส่ง/รับ ข้อมูลครั้งถัดไปจะอ่าน Log ของ VAN ตั้งแต่วันก่อนวันที่ส่งจนถึงวันถัดจากวันนั้นอีกครั้ง "
-            u"และเปลี่ยนสถานะเมื่อ Log แจ้งผล");
+        + kCrLf + QStringLiteral(u"เอกสารเหล่านี้จะไม่ถูกส่งซ้ำ");
+    // Each document is told one thing: those a day log may still tell of wait for the next run,
+    // those every day log was read about are the user's to check and release.
+    QStringList waiting;
+    for (const QString& refNo : refNos)
+        if (!unheard.contains(refNo))
+            waiting << refNo;
+    if (!waiting.isEmpty()) {
+        text += QStringLiteral(u" การส่ง/รับ ข้อมูลครั้งถัดไปจะอ่าน Log ของ VAN ตั้งแต่วันก่อนวันที่ส่งจนถึงวันถัดจากวันนั้นอีกครั้ง "
+                               u"และเปลี่ยนสถานะเมื่อ Log แจ้งผล");
+        if (!unheard.isEmpty())
+            text += QStringLiteral(" : ") + waiting.join(QStringLiteral(", "));
+    }
     if (!unheard.isEmpty())
         text += kCrLf
                 + QStringLiteral(u"Log ของ VAN ทุกวันที่โปรแกรมอาจใช้ไม่มีผลการส่งของ : %1 หาก Log ถูกลบหรือวันที่ของเครื่อง VAN ผิด "

@@ -8,10 +8,10 @@
 namespace SendRun {
 
 // What the end of a run says of the documents the VAN program took whose day log has not told
-// their result yet (their Ref. Nos.): they wait for it, handed over, and are not sent again; the
-// next run reads the day logs from the day before each hand-over to the day after its own again.
-// Of those, `unheard` were looked for in every day log the program may have used: the user may
-// release them.
+// their result yet (their Ref. Nos.): they wait for it, handed over, and are not sent again. Of
+// those, `unheard` were looked for in every day log the program may have used: the user may
+// release them, and is told only that; of the others, that the next run reads the day logs from
+// the day before each hand-over to the day after its own again.
 QString TakenText(const QStringList& refNos, const QStringList& unheard = {});
 
 // What the user is told when a run stopped because it lost its lock: `holder` the workstation that

@@ -11,6 +11,8 @@
 #include "paperless/ShortDocument.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
+
 namespace SendRun {
 namespace detail {
 
@@ -25,9 +27,16 @@ void Runner::writeDocuments()
     // day logs a document of today is judged by, and the documents still waiting, are not taken again.
     QSet<QString> used = SendHandOver::LoggedNames(logsSince(mStamp.date.date()));
     const QString logDay = mStamp.date.toString(QStringLiteral("yyyyMMdd"));
-    // Every declaration is counted, told outside a batch (those a batch took once it is stored):
-    // nothing the window does meanwhile runs in the batch's unit.
-    const int total = int(mOutbox.size());
+    // A declaration of another profile, or one whose document an earlier run handed over (it goes
+    // again, was found sent, or was freed), gets no document from this run.
+    const auto writes = [&](const QString& refNo) {
+        return refNo.left(4) == mProfile && !mCarried.contains(refNo) && !mSettled.contains(refNo)
+               && !mFreed.contains(refNo);
+    };
+    // Every declaration the run writes a document of is counted, told outside a batch (those a
+    // batch took once it is stored): nothing the window does meanwhile runs in the batch's unit. A
+    // run that writes none counts none.
+    const int total = int(std::count_if(mOutbox.cbegin(), mOutbox.cend(), writes));
     int done = 0, told = 0;
     const auto tell = [&] {
         for (; told < done && mSteps.progress; ++told) {
@@ -61,13 +70,13 @@ void Runner::writeDocuments()
         return stored;
     };
     for (const QString& refNo : mOutbox) {
+        if (!writes(refNo))
+            continue;
         if (batch.isOpen() && batch.full() && !store() && busy())
             break;
         ++done;
         if (!batch.isOpen())
             tell();
-        if (refNo.left(4) != mProfile || mCarried.contains(refNo) || mSettled.contains(refNo) || mFreed.contains(refNo))
-            continue;
         if (!batch.isOpen()) {
             bool held = false;
             if (!Step(kProc, kLineWrite, [&] {

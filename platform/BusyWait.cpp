@@ -1,4 +1,5 @@
 #include "platform/BusyWait.h"
+#include "platform/BusyWaitSign.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -25,6 +26,13 @@ Hooks& hooks()
 }
 std::atomic<bool> hooked{false};
 
+// The sign of a wait on the main thread (set on the main thread).
+std::function<void(bool)>& waitSign()
+{
+    static std::function<void(bool)> sign;
+    return sign;
+}
+
 bool onMainThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -43,8 +51,11 @@ BusyWait::BusyWait(std::chrono::milliseconds limit) : mStart(std::chrono::steady
 
 BusyWait::~BusyWait()
 {
-    if (mCounted)
-        --waiting;
+    if (!mCounted)
+        return;
+    --waiting;
+    if (onMainThread() && waitSign())
+        waitSign()(false);
 }
 
 bool BusyWait::again()
@@ -52,6 +63,9 @@ bool BusyWait::again()
     if (!mCounted) {
         mCounted = true;
         ++waiting;
+        // The user sees that the program works while it waits.
+        if (onMainThread() && waitSign())
+            waitSign()(true);
     }
     const auto left =
         mLimit - std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - mStart);
@@ -79,6 +93,8 @@ EventTurn::~EventTurn() { --eventTurns; }
 int EventTurn::Depth() { return eventTurns; }
 
 int BusyWait::GiveUps() { return giveUps; }
+
+void SetBusyWaitSign(std::function<void(bool waiting)> sign) { waitSign() = std::move(sign); }
 
 void SetStatementHooks(std::function<void(Connection& conn, const QString& sql)> before, std::function<void()> gaveUp)
 {

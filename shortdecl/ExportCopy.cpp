@@ -153,6 +153,16 @@ std::optional<QString> CoveredBy(platform::Connection& own, const QString& trans
     return MyFunc::dfStr(rs.Field(QStringLiteral("transno")));
 }
 
+bool MayFill(const QString& transno, const QString& decno, const QString& proc)
+{
+    std::optional<QString> coveredBy;
+    Step(proc, 10005, [&] { coveredBy = CoveredBy(core::OwnConn(), transno, decno.trimmed()); });
+    if (!coveredBy)
+        return true;
+    platform::MsgBox(CoveredText(*coveredBy), platform::mb::OKOnly | platform::mb::Critical);
+    return false;
+}
+
 ExpData FillFromExport(shortdecl::ShortRecord& rec, const QString& refno, const QString& proc)
 {
     if (refno.isEmpty())
@@ -165,12 +175,8 @@ ExpData FillFromExport(shortdecl::ShortRecord& rec, const QString& refno, const 
 
     // Checked with the number as the record will hold it (without surrounding blanks).
     const QString decno = MyFunc::dfStr(h.dec_no).trimmed();
-    std::optional<QString> coveredBy;
-    Step(proc, 10005, [&] { coveredBy = CoveredBy(core::OwnConn(), rec.mTransno, decno); });
-    if (coveredBy) {
-        platform::MsgBox(CoveredText(*coveredBy), platform::mb::OKOnly | platform::mb::Critical);
+    if (!MayFill(rec.mTransno, decno, proc))
         return ExpData::Refused;
-    }
 
     rec.arShortDet.clear();
     rec.DECNO = decno;

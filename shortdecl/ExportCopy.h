@@ -47,6 +47,11 @@ qint16 WholeNumber16(const QVariant& value);
 // in any status but D; nothing when there is none. Throws platform::Error.
 std::optional<QString> CoveredBy(platform::Connection& own, const QString& transno, const QString& decno);
 
+// Whether the export declaration numbered decno may fill the short declaration transno: not when
+// another short declaration covers it (the user is told CoveredText, critical, OK). A covering
+// check that could not run (reported under proc) refuses nothing.
+bool MayFill(const QString& transno, const QString& decno, const QString& proc);
+
 // What GetExpData did with the record.
 enum class ExpData {
     NoRefno,   // refno empty: nothing happened

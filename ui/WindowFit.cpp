@@ -1,5 +1,7 @@
 #include "ui/WindowFit.h"
 
+#include "ui/BusyWaitCursor.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
@@ -169,6 +171,7 @@ void SetProgramLook(QApplication& app)
     QApplication::setFont(ProgramFont());
     QApplication::setWindowIcon(ProgramIcon());
     InstallReadOnlyLook(app);
+    InstallBusyWaitCursor();
 }
 
 }  // namespace ui

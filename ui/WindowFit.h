@@ -43,7 +43,8 @@ void ScrollIntoView(QScrollArea& area, QWidget& widget);
 void InstallReadOnlyLook(QApplication& app);
 
 // The program's font (a face with Thai letters; the fontconfig alias file maps it where the
-// Windows face is absent), its window icon and the read-only look.
+// Windows face is absent), its window icon, the read-only look and the wait cursor while a
+// statement waits for another workstation (ui/BusyWaitCursor.h).
 QFont ProgramFont();
 void SetProgramLook(QApplication& app);
 

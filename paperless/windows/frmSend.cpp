@@ -24,12 +24,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -43,6 +46,8 @@ constexpr int kLineStatus = 10000;
 constexpr int kLineSetData = 10005;
 // The least width of the lists' column of buttons.
 constexpr int kButtonColumnWidth = 100;
+// The height of a list's row whose state takes one line.
+constexpr int kRowHeight = 24;
 
 // What the user is told when the lists could not be read again after a run: the run went as it
 // told, only the lists shown are older.
@@ -63,12 +68,11 @@ QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& company
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid->verticalHeader()->setDefaultSectionSize(24);
+    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     grid->horizontalHeader()->setStretchLastSection(false);
-    grid->setColumnWidth(0, 130);
-    grid->setColumnWidth(1, 130);
-    grid->setColumnWidth(2, 110);
-    grid->setColumnWidth(3, 100);
+    // A row's state that is wider than what is left of the list's width wraps within its column.
+    grid->setWordWrap(true);
+    grid->setTextElideMode(Qt::ElideNone);
     grid->setColumnWidth(4, kButtonColumnWidth);
     return grid;
 }
@@ -147,6 +151,10 @@ frmSend::frmSend(QWidget* parent) : QWidget(parent)
             [this](const QStringList& warnings) { PdfWarnings(warnings); });
     connect(&mRun, &SendReceive::Context::responsesRead, this, [] { ui::StatusEvents::Notify(); });
 
+    // Each list fits its columns to the width it is given.
+    for (QTableWidget* grid : {TDBGrid1, TDBGrid2})
+        grid->viewport()->installEventFilter(this);
+
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
     connect(SSCommand2, &QPushButton::clicked, this, [this] { SSCommand2_Click(); });
     connect(cmdPdfWarnings, &QPushButton::clicked, this, [this] { cmdPdfWarnings_Click(); });
@@ -224,6 +232,11 @@ void frmSend::watchRaise(QObject* window)
 
 bool frmSend::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize) {
+        for (QTableWidget* grid : {TDBGrid1, TDBGrid2})
+            if (watched == grid->viewport())
+                fitColumns(grid);
+    }
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
     if (area && watched == area->viewport()) {
@@ -302,6 +315,11 @@ void frmSend::SetData()
 void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, const QString& buttonText, bool queued)
 {
     const int current = grid->currentRow();
+    // The row's buttons go with its rows: the one pressed (it has the focus) hands the focus to its
+    // list first, or the focus would leave the window, and the area would bring another to the front.
+    if (QWidget* focused = QApplication::focusWidget();
+        focused && focused != grid && grid->isAncestorOf(focused) && focused != grid->viewport())
+        grid->setFocus(Qt::OtherFocusReason);
     grid->clearContents();
     grid->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
@@ -350,9 +368,52 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
     }
     if (current >= 0 && current < grid->rowCount())
         grid->setCurrentCell(current, 0);
-    // The last column shows its buttons and captions whole.
-    grid->resizeColumnToContents(4);
-    grid->setColumnWidth(4, qMax(grid->columnWidth(4), kButtonColumnWidth));
+    fitColumns(grid);
+}
+
+void frmSend::fitColumns(QTableWidget* grid)
+{
+    if (mFitting)
+        return;  // its own change of the columns and rows resized the list's viewport
+    mFitting = true;
+    const auto fitted = qScopeGuard([this] { mFitting = false; });
+    // A text's width in its cell: its advance, in fractions of a pixel rounded up, and the cell's
+    // margins (one pixel more, so that a text as wide as the space left in its cell never wraps).
+    const QFontMetricsF metrics(grid->font());
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    const auto widthOf = [&](const QString& text) { return int(std::ceil(metrics.horizontalAdvance(text))) + margins; };
+    // The values of the first columns and their headings show whole.
+    int used = 0;
+    for (int c = 0; c < 4; ++c) {
+        int width = grid->horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (const QTableWidgetItem* item = grid->item(r, c))
+                width = qMax(width, widthOf(item->text()));
+        grid->setColumnWidth(c, width);
+        used += width;
+    }
+    // The last column shows its buttons whole, and each state on one line where the list is wide
+    // enough; where it is not, the state takes what is left of the list's width and wraps between
+    // its words (no word is cut), its row as high as its lines.
+    int whole = kButtonColumnWidth;
+    int least = kButtonColumnWidth;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (const QWidget* button = grid->cellWidget(r, 4)) {
+            whole = qMax(whole, button->sizeHint().width());
+            least = qMax(least, button->sizeHint().width());
+        } else if (const QTableWidgetItem* item = grid->item(r, 4)) {
+            whole = qMax(whole, widthOf(item->text()));
+            for (const QString& word : item->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                least = qMax(least, widthOf(word));
+        }
+    }
+    int width = whole;
+    if (grid->isVisible())
+        width = qBound(least, grid->viewport()->width() - used, whole);
+    grid->setColumnWidth(4, width);
+    const QAbstractItemView& view = *grid;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        grid->setRowHeight(r, width < whole ? qMax(kRowHeight, view.sizeHintForRow(r)) : kRowHeight);
 }
 
 void frmSend::releaseTaken(const OutboxRows::Row& row)
@@ -366,9 +427,16 @@ void frmSend::releaseTaken(const OutboxRows::Row& row)
             release = ho::ReleaseTaken(core::OwnConn(), row.transno, row.takenFile, core::state().mUserName);
         }))
         return;
-    if (const QString text = ho::ReleaseText(row.transno, release); !text.isEmpty())
+    if (const QString text = ho::ReleaseText(row.transno, release); !text.isEmpty()) {
         platform::MsgBox(text, mb::OKOnly | mb::Exclamation);
+        SetData();
+        return;
+    }
+    // The list shows the declaration as the user's again, the window stays in front, and the user
+    // learns that the release was done (not that another declaration was opened).
     SetData();
+    bringToFront();
+    platform::MsgBox(ReleasedText(row.transno), mb::OKOnly | mb::Information);
 }
 
 void frmSend::TDBGrid1_ButtonClick(int colIndex)
@@ -480,6 +548,13 @@ void frmSend::SSCommand2_Click()
     setRunning(true);
     const auto ended = qScopeGuard([this] { setRunning(false); });
     const QVector<OutboxRows::Row> shown = mOutbox;
+    // The PDF line tells of this Send/Receive only, also when it stops before its run.
+    mRunPdfs.clear();
+    mPdfFiles.clear();
+    mSavedPdfs.clear();
+    mFailedPdfs.clear();
+    mPdfWarningCount = 0;
+    showPdfs();
     // What is queued now goes, also what was queued since the lists were read; what the window
     // showed and is no longer queued is handed to the run too, which tells what another
     // workstation sent. When the lists cannot be read for an error, the rows shown go; when
@@ -490,12 +565,6 @@ void frmSend::SSCommand2_Click()
     if (core::BusyTold() != busyBefore)
         return;
     const QStringList outbox = OutboxRows::SendList(shown, mOutbox);
-    mRunPdfs.clear();
-    mPdfFiles.clear();
-    mSavedPdfs.clear();
-    mFailedPdfs.clear();
-    mPdfWarningCount = 0;
-    showPdfs();
     const SendRun::RunResult result = SendReceive::Run(mRun, outbox);
     // The lists are read again after every run, also one the send lock refused: what another
     // workstation sent meanwhile leaves the Outbox. A database another workstation keeps busy
@@ -521,6 +590,12 @@ void frmSend::SSCommand2_Click()
 QString frmSend::SentElsewhereText(int count)
 {
     return QStringLiteral(u"มี %1 รายการใน Outbox ของหน้าจอนี้ ที่ถูกส่งจากเครื่องอื่นไปแล้ว จึงไม่ได้ส่งซ้ำ").arg(count);
+}
+
+QString frmSend::ReleasedText(const QString& transno)
+{
+    return QStringLiteral(u"ปลดรายการ Ref. No. %1 แล้ว").arg(transno) + QStringLiteral("\r\n")
+           + QStringLiteral(u"รายการนี้ยังอยู่ใน Outbox และกลับมาแก้ไขหรือส่งได้ตามปกติ");
 }
 
 bool frmSend::MayEndProgram()

@@ -82,6 +82,8 @@ public:
     PdfWarningsWindow* PdfWarningsShown() const;
     // What the window says when another workstation had already sent `count` of its list.
     static QString SentElsewhereText(int count);
+    // What the window says once a taken document was released: the declaration is the user's again.
+    static QString ReleasedText(const QString& transno);
     // Whether the program may end now: while the window's send run works (perhaps waiting for the
     // VAN program) the user is asked first, No by default; true at once otherwise.
     static bool MayEndProgram();
@@ -100,6 +102,8 @@ protected:
 
 private:
     void bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, const QString& buttonText, bool queued);
+    // Fits a list's columns to its rows and to the width the list has (its state column wraps).
+    void fitColumns(QTableWidget* grid);
     void setRunning(bool running);
     // Enables or disables the window's controls; the window keeps the focus meanwhile (below).
     void setControlsEnabled(bool enabled);
@@ -122,6 +126,7 @@ private:
     QVector<OutboxRows::Row> mNotSent;
     bool mBehind = false;               // another of the area's windows was in front since the lists were read
     bool mKeepFront = false;            // set while Send/Receive and its messages last
+    bool mFitting = false;              // a list's columns are being fitted
     QPointer<QWidget> mFocusBeforeRun;  // the control that had the focus when the controls were disabled
     // The PDF line and its tooltip from what the running send run reported.
     void showPdfs();

@@ -187,6 +187,8 @@ void frmGetExport::take(qint16 answer)
     const std::optional<QString> refno = ExportPick::TakenRefno(mRows, CurrentRow());
     if (!refno)
         return;  // no current row, or one without a declaration number: the picker stays open
+    if (MayTake && !MayTake(mRows.at(CurrentRow())))
+        return;  // refused, and the user told why: the picker stays open for another
     mTaken = Taken{*refno, answer};
     unload();
 }

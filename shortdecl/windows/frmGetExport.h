@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class QDateEdit;
@@ -31,6 +32,10 @@ public:
         QString refno;  // refno of the chosen declaration
         qint16 what;    // 1 header only, 2 header and every line
     };
+
+    // Asked when a button takes a listed declaration: false refuses it (the user was told why),
+    // and the picker stays open for another. Unset: every listed declaration may be taken.
+    std::function<bool(const ExportPick::ListRow& row)> MayTake;
 
     // Shows the picker modally; the declaration taken, or nothing.
     std::optional<Taken> ShowModal();

@@ -18,6 +18,7 @@
 #include "shortdecl/windows/LineGrid.h"
 #include "decl/QueueRules.h"
 #include "decl/ShortStore.h"
+#include "shortdecl/ExportCopy.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -220,7 +221,13 @@ void frmShort::Image3_Click()
 {
     mRefno = QString();
     mRet1 = 0;
-    const std::optional<frmGetExport::Taken> taken = frmGetExport(this).ShowModal();
+    frmGetExport picker(this);
+    // A declaration another short declaration covers is refused while the picker is open: the user
+    // picks another there.
+    picker.MayTake = [this](const ExportPick::ListRow& row) {
+        return ExportCopy::MayFill(mTransno, row.EXDECNO, Proc("Image3_Click"));
+    };
+    const std::optional<frmGetExport::Taken> taken = picker.ShowModal();
     if (!taken)
         return;
     mRefno = taken->refno;

@@ -158,6 +158,10 @@ protected:
         SendRun::Steps hooks;
         hooks.setRunning = [this](bool on) { running << on; };
         hooks.receiveResponses = [this](SendHandOver::RunHold&) { ++responses; };
+        hooks.progress = [this](int done, int total) {
+            if (total > 0)
+                counts << QStringLiteral("%1/%2").arg(done).arg(total);
+        };
         result = SendRun::Run(outbox, archive, hooks);
     }
     QString status(const QString& ref) { return hdr(ref, QStringLiteral("STATUS")).toString(); }
@@ -168,6 +172,7 @@ protected:
 
     QString mClient;
     QList<bool> running;
+    QStringList counts;  // the documents written, as the run counted them ("done/total")
     int responses = 0;
     SendRun::RunResult result;
 };
@@ -523,6 +528,67 @@ TEST_F(SiteProgramTest, TheEndOfARunTellsHowManyDocumentsWait)
     run();
     EXPECT_EQ(prompter->texts(),
               QStringList{waitingText(0) + QStringLiteral("\r\n") + SendRun::TakenText({kRef1, kRef2}, {kRef1})});
+}
+
+// The run counts the documents it writes: none when every declaration of its list still has the
+// document of an earlier run waiting or taken, and only the new one beside them.
+TEST_F(SiteProgramTest, TheRunCountsOnlyTheDocumentsItWrites)
+{
+    run();
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("1/2"), QStringLiteral("2/2")}));
+    take(filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*")).value(0));
+    counts.clear();
+    run();
+    EXPECT_EQ(counts, QStringList()) << "one taken, one waiting: nothing written";
+    const QString ref3 = QStringLiteral("ABCD000000003");
+    addDeclaration(ref3, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                          {QStringLiteral("CMCODE"), QStringLiteral("CUST01")}});
+    addLine(ref3, 1, {{QStringLiteral("WEIGHT"), 1}});
+    counts.clear();
+    run({kRef1, kRef2, ref3});
+    EXPECT_EQ(counts, QStringList{QStringLiteral("1/1")});
+    EXPECT_EQ(filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*")).size(), 2);
+}
+
+// Each taken document is told one thing at the end of a run: one a day log may still tell of
+// waits for the next run, which reads the logs again; one every day log was read about is the
+// user's to check and release (no log will tell of it), and is not said to wait for the logs.
+TEST(TakenText, EachDocumentIsToldOneThing)
+{
+    const QString a = QStringLiteral("ABCD000000001"), b = QStringLiteral("ABCD000000002"),
+                  c = QStringLiteral("ABCD000000003");
+    const struct {
+        QStringList taken, unheard;
+    } cases[] = {
+        {{a}, {}}, {{a}, {a}}, {{a, b}, {a}}, {{a, b, c}, {b}}, {{a, b}, {a, b}},
+    };
+    const QString nextRun = QStringLiteral(u"ครั้งถัดไปจะอ่าน Log");
+    const QString release = QStringLiteral(u"ปลดรายการได้");
+    for (const auto& k : cases) {
+        SCOPED_TRACE((k.taken.join(u',') + QStringLiteral(" / ") + k.unheard.join(u',')).toStdString());
+        const QString text = SendRun::TakenText(k.taken, k.unheard);
+        // The sentence of each claim, and the Ref. Nos. it names (all taken when it names none).
+        const auto named = [&](const QString& claim) {
+            QStringList refs;
+            const qsizetype at = text.indexOf(claim);
+            if (at < 0)
+                return refs;
+            const qsizetype from = text.lastIndexOf(QStringLiteral("\r\n"), at) + 1;
+            qsizetype to = text.indexOf(QStringLiteral("\r\n"), at);
+            const QString sentence = text.mid(from, to < 0 ? -1 : to - from);
+            for (const QString& ref : k.taken)
+                if (sentence.contains(ref))
+                    refs << ref;
+            return refs.isEmpty() ? k.taken : refs;
+        };
+        for (const QString& ref : k.taken) {
+            SCOPED_TRACE(ref.toStdString());
+            const bool unheard = k.unheard.contains(ref);
+            EXPECT_EQ(named(nextRun).contains(ref), !unheard) << text.toStdString();
+            EXPECT_EQ(named(release).contains(ref), unheard) << text.toStdString();
+            EXPECT_TRUE(text.section(QStringLiteral("\r\n"), 0, 0).contains(ref)) << "counted among the taken";
+        }
+    }
 }
 
 // A second workstation reaches the out folder by another path (another drive letter, a share name):

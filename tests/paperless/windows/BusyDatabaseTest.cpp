@@ -8,7 +8,9 @@
 #include "paperless/windows/frmSend.h"
 #include "platform/Clock.h"
 #include "support/BusyHolder.h"
+#include "support/windows/WaitCursorWatch.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -192,10 +194,14 @@ TEST_F(BusyDatabaseTest, AtEachStatementInsideAUnitAndAtItsCommitNothingIsHalfDo
 
 // The lists are read again before anything goes: a database the other workstation keeps too long
 // then is told once, and the Send/Receive stops there (nothing written, nothing sent, no word
-// that it was done); the window shows it is working from the click on.
+// that it was done); the window shows it is working from the click on, and its PDF line no longer
+// tells of the Send/Receive before.
 TEST_F(BusyDatabaseTest, ABusyDatabaseWhileTheListsAreReadStopsTheSendReceiveBeforeItStarts)
 {
     window = open();
+    // What an earlier Send/Receive wrote.
+    window->PdfSaved(QStringLiteral("C:/PDF/EARLIER.PDF"));
+    window->PdfWarnings({QStringLiteral(u"ABCD000000001: ค่าถูกตัด")});
     prompter->clear();
     moment = 0;
     holdAt = 0;  // the first statement of the click
@@ -210,6 +216,11 @@ TEST_F(BusyDatabaseTest, ABusyDatabaseWhileTheListsAreReadStopsTheSendReceiveBef
     EXPECT_EQ(filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*")), QStringList());
     EXPECT_TRUE(window->SSCommand2->isEnabled()) << "the window stayed disabled";
     EXPECT_TRUE(window->prgRun->isHidden());
+    // The PDF line tells nothing of the earlier Send/Receive.
+    EXPECT_EQ(window->lblPdf->text(), QString());
+    EXPECT_EQ(window->lblPdf->toolTip(), QString());
+    EXPECT_TRUE(window->cmdPdfWarnings->isHidden());
+    EXPECT_TRUE(window->PdfSummary().isEmpty());
 }
 
 // The workstation that holds the send lock is not named: the write that kept the database can be
@@ -246,6 +257,28 @@ TEST_F(BusyDatabaseTest, AStatusChangeOnABusyDatabaseNamesNoWorkstationItCannotK
         EXPECT_EQ(prompter->texts(), QStringList{testing_support::BusyText(QStringLiteral(u"เครื่องอื่น"))});
         EXPECT_EQ(hdr(refOf(1), QStringLiteral("STATUS")).toString(), QStringLiteral("O"));
     }
+}
+
+// A status change that waits for the other workstation shows that the program works: the wait
+// cursor while it waits, none over the message that tells it gave up, none after.
+TEST_F(BusyDatabaseTest, AStatusChangeShowsTheWaitCursorWhileItWaits)
+{
+    window = open();
+    auto boxes = std::make_shared<testing_support::CursorAtBoxesPrompter>();
+    platform::SetPrompter(boxes);
+    testing_support::WaitCursorWatch watch;
+    ASSERT_TRUE(other->hold("BEGIN EXCLUSIVE"));
+    window->TDBGrid1->setCurrentCell(0, 0);
+    window->TDBGrid1_ButtonClick(4);
+    if (other->holding())
+        other->letGo();
+    platform::SetPrompter(prompter);
+    EXPECT_GT(watch.waited, 0);
+    EXPECT_EQ(watch.shown, watch.waited) << "no sign of work while the change waited";
+    EXPECT_EQ(boxes->texts(), QStringList{testing_support::BusyText(QStringLiteral(u"เครื่องอื่น"))});
+    EXPECT_EQ(boxes->waitCursorAtBoxes, QList<bool>{false}) << "the wait cursor over the message";
+    EXPECT_FALSE(testing_support::WaitCursorShows());
+    EXPECT_EQ(hdr(refOf(1), QStringLiteral("STATUS")).toString(), QStringLiteral("O"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "schema/DemoData.h"
 #include "support/SilentLock.h"
 #include "support/TestDatabases.h"
+#include "support/windows/ModalBoxPrompter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -293,29 +294,7 @@ TEST_F(DemoSendTest, ThePdfLineNamesEveryPdfOfTheRun)
     }
 }
 
-// A message box as the user meets it: a window of its own is active while it shows, and the main
-// window is active again once it closes (its focus goes back where it was kept).
-class ModalBoxPrompter : public testing_support::ScriptedPrompter {
-public:
-    QWidget* main = nullptr;
-    std::function<void()> shown;   // while each box shows
-    std::function<void()> closed;  // after each box closed
-    int msgBox(const QString& text, int style, const QString& title) override
-    {
-        QWidget box;
-        box.setWindowTitle(title);
-        box.show();
-        QApplication::setActiveWindow(&box);
-        if (shown)
-            shown();
-        const int answer = ScriptedPrompter::msgBox(text, style, title);
-        box.hide();
-        QApplication::setActiveWindow(main);
-        if (closed)
-            closed();
-        return answer;
-    }
-};
+using testing_support::ModalBoxPrompter;
 
 // The send window pressed stays in front of the editor while its run works and when the run's
 // messages close: the focus never goes to the editor (whose fields check themselves when left).

@@ -7,15 +7,33 @@
 #include "paperless/windows/frmSend.h"
 #include "decl/HandOver.h"
 #include "platform/Prompter.h"
+#include "support/windows/ModalBoxPrompter.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
-
 #include <QStyle>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
-class OutboxTakenRowTest : public paperless_test::PaperlessEnv {};
+class OutboxTakenRowTest : public paperless_test::PaperlessEnv {
+protected:
+    // A declaration whose document the VAN program took and no day log told of ("U"): releasable.
+    void addReleasable(const QString& ref, const QString& doc)
+    {
+        own().Execute(QStringLiteral("update vorna set PROFILE='ABCD', OUT_PATH=? where rec_no=1"),
+                      {makeDir(QStringLiteral("van/out"))});
+        testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+        addDeclaration(ref);
+        SendHandOver::AddPending(own(),
+                                 {ref, doc, QDateTime(QDate(2026, 12, 12), QTime(0, 0)), QStringLiteral("10:30:15"),
+                                  QStringLiteral("20261212"), QStringLiteral("U"), doc});
+    }
+};
 
 TEST_F(OutboxTakenRowTest, ADocumentTakenByTheVanProgramIsShownAsWaitingForItsLog)
 {
@@ -57,12 +75,7 @@ TEST_F(OutboxTakenRowTest, ATakenDocumentNoLogToldOfIsReleasedAfterTheQuestion)
 {
     const QString ref = QStringLiteral("ABCD000000001");
     const QString doc = QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261212103015.xml");
-    own().Execute(QStringLiteral("update vorna set PROFILE='ABCD', OUT_PATH=? where rec_no=1"),
-                  {makeDir(QStringLiteral("van/out"))});
-    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
-    addDeclaration(ref);
-    SendHandOver::AddPending(own(), {ref, doc, QDateTime(QDate(2026, 12, 12), QTime(0, 0)), QStringLiteral("10:30:15"),
-                                     QStringLiteral("20261212"), QStringLiteral("U"), doc});
+    addReleasable(ref, doc);
 
     frmSend window;
     window.Form_Load();
@@ -83,11 +96,97 @@ TEST_F(OutboxTakenRowTest, ATakenDocumentNoLogToldOfIsReleasedAfterTheQuestion)
     prompter->clear();
     prompter->answer(platform::mb::Yes);
     qobject_cast<QPushButton*>(window.TDBGrid1->cellWidget(0, 4))->click();
-    EXPECT_EQ(prompter->texts(), QStringList{shortdecl::HandOver::ReleaseQuestion(ref, doc)});
+    EXPECT_EQ(prompter->texts(),
+              (QStringList{shortdecl::HandOver::ReleaseQuestion(ref, doc), frmSend::ReleasedText(ref)}));
     EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), ref));
     ASSERT_EQ(window.TDBGrid1->rowCount(), 1);
     EXPECT_EQ(window.TDBGrid1->item(0, 4)->text(), QStringLiteral(u"click ไม่ส่ง"));
     EXPECT_EQ(own().Query(QStringLiteral("select count(*) from LOG1 where TRANSNO=?"), {ref}).Field(0).toInt(), 1);
+}
+
+// The release as the user meets it, the editor open behind the send window: the button pressed
+// (it has the focus) goes with the row it released, and the send window stays in front with the
+// focus, its list read again; the user is told that the release was done, in a message of its own
+// after the question. So too for a row's button that takes it out of the Outbox.
+TEST_F(OutboxTakenRowTest, TheSendWindowStaysInFrontAfterAReleaseAndTellsItWasDone)
+{
+    const QString ref = QStringLiteral("ABCD000000001");
+    const QString doc = QStringLiteral("ebxml_SHORTDCL_ABCD000000001_20261212103015.xml");
+    addReleasable(ref, doc);
+    addDeclaration(QStringLiteral("ABCD000000002"));
+
+    QMdiArea area;
+    area.resize(1024, 698);
+    auto boxes = std::make_shared<testing_support::ModalBoxPrompter>();
+    boxes->main = &area;
+    platform::SetPrompter(boxes);
+    // The editor, opened first, with a field that takes the focus.
+    auto* editor = new QWidget;
+    auto* field = new QLineEdit(editor);
+    (new QVBoxLayout(editor))->addWidget(field);
+    area.addSubWindow(editor)->show();
+    area.show();
+    QApplication::setActiveWindow(&area);
+    field->setFocus();
+    frmSend* window = frmSend::Open(&area);
+    ASSERT_NE(window, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(area.activeSubWindow(), frame);
+
+    const struct {
+        const char* button;
+        int row;
+        QStringList told;
+        int outbox;  // the rows of the Outbox after it
+    } cases[] = {
+        {"release", 0, {shortdecl::HandOver::ReleaseQuestion(ref, doc), frmSend::ReleasedText(ref)}, 2},
+        {"out of the Outbox", 1, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(c.row, 4));
+        ASSERT_NE(button, nullptr);
+        button->setFocus(Qt::MouseFocusReason);  // pressed with the mouse
+        ASSERT_TRUE(button->hasFocus());
+
+        QStringList behind;  // the moments the send window was not in front
+        const auto check = [&](const QString& when) {
+            if (area.activeSubWindow() != frame)
+                behind << when + QStringLiteral(": not active");
+            if (area.subWindowList(QMdiArea::StackingOrder).last() != frame)
+                behind << when + QStringLiteral(": drawn below the editor");
+            if (!window->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != window)
+                behind << when + QStringLiteral(": the focus on ")
+                              + QLatin1String(QApplication::focusWidget()
+                                                  ? QApplication::focusWidget()->metaObject()->className()
+                                                  : "nothing");
+        };
+        boxes->clear();
+        boxes->closed = [&] { check(QStringLiteral("after the message ") + boxes->texts().last().left(30)); };
+        boxes->answer(platform::mb::Yes);
+        button->click();
+        check(QStringLiteral("after the click"));
+        // The button pressed is gone once the click has ended.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        check(QStringLiteral("once the button pressed is gone"));
+        // The user comes back to the program from another one.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QApplication::setActiveWindow(&area);
+        check(QStringLiteral("back from another program"));
+
+        EXPECT_EQ(boxes->texts(), c.told);
+        if (!c.told.isEmpty())
+            EXPECT_EQ(boxes->prompts.last().icon(), platform::mb::Information);
+        EXPECT_TRUE(behind.isEmpty()) << behind.join(u'\n').toStdString();
+        EXPECT_EQ(window->TDBGrid1->rowCount(), c.outbox);
+    }
+    EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), ref)) << "released";
+    EXPECT_EQ(window->TDBGrid1->item(0, 4)->text(), QStringLiteral(u"click ไม่ส่ง"));
+    EXPECT_EQ(hdr(QStringLiteral("ABCD000000002"), QStringLiteral("STATUS")).toString(), QStringLiteral("N"));
+    platform::SetPrompter(prompter);
 }
 
 }  // namespace

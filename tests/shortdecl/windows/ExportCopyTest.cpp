@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "shortdecl/ExportCopy.h"
 #include "support/TestDatabases.h"
+#include "support/windows/WaitCursorWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -380,18 +381,56 @@ TEST_F(EditorPickTest, CoveredDeclarationLeavesTheScreen)
     pickWith(&frmGetExport::Command3_Click);
     prompter->answer(platform::mb::Yes);
     e.Image3_Click();
-    ASSERT_EQ(prompter->prompts.size(), 2);
-    EXPECT_EQ(prompter->prompts[1].text, ExportCopy::CoveredText("ABCD000000001"));
+    // Refused in the picker, before the lines on screen are offered to be emptied.
+    EXPECT_EQ(prompter->texts(), QStringList{ExportCopy::CoveredText("ABCD000000001")});
+    EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
     EXPECT_EQ(e.arShortDet.size(), 1);
     EXPECT_EQ(e.Text1->text(), "KEPT");
     EXPECT_EQ(stored("short_hdr"), 1);
 
-    // Answering No to the question changes nothing either.
+    // A declaration no other covers: answering No to the question changes nothing either.
+    own().Execute("delete from short_hdr");
     prompter->clear();
     prompter->answer(platform::mb::No);
     e.Image3_Click();
-    EXPECT_EQ(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->texts(), QStringList{ExportCopy::ClearLinesQuestion()});
     EXPECT_EQ(e.arShortDet.size(), 1);
+    EXPECT_EQ(e.Text1->text(), "KEPT");
+}
+
+// The picker stays open after it refused a declaration another short declaration covers: the user
+// picks another there, and the editor takes that one.
+TEST_F(EditorPickTest, ThePickerStaysOpenAfterARefusalForAnotherPick)
+{
+    exportDb().Execute("insert into hdec (refno, dec_no, Cancel, tran_mode, depar_date, comp_tax, comp_branc, "
+                       "broker_brh) values ('R2', 'A0029876543210', 0, '1', '2026-12-02', '0105551234567', 0, 0)");
+    exportDb().Execute(
+        "insert into inv_hdr (refno, cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, rele_port, vesname1) "
+        "values ('R2', 'C001', '0', 2, 'CT', 'KGM', 4, 'KGM', '2801', 'SEA MOON')");
+    addShort("ABCD000000001", "E");  // covers R1
+    frmShort& e = open();
+    bool openAfterRefusal = false;
+    QStringList toldAtRefusal;
+    ui::SetModalHook([&](QDialog& d) {
+        auto* picker = qobject_cast<frmGetExport*>(&d);
+        if (!picker)
+            return int(QDialog::Rejected);
+        picker->Text1->setText(QStringLiteral("A001"));
+        picker->Command1_Click();
+        openAfterRefusal = !picker->IsUnloaded() && !picker->Answer();
+        toldAtRefusal = prompter->texts();
+        picker->Text1->setText(QStringLiteral("A002"));
+        picker->Command1_Click();
+        return picker->result();
+    });
+    e.Image3_Click();
+    EXPECT_TRUE(openAfterRefusal) << "the picker closed after the refusal";
+    EXPECT_EQ(toldAtRefusal, QStringList{ExportCopy::CoveredText("ABCD000000001")});
+    EXPECT_EQ(prompter->texts(), toldAtRefusal) << prompter->texts().join(" | ").toStdString();
+    EXPECT_EQ(e.mRefno.toString(), "R2");
+    EXPECT_EQ(e.mRet1, 1);
+    EXPECT_EQ(e.Text1->text(), "A0029876543210");
+    EXPECT_EQ(e.mExpRefno, "R2");
 }
 
 }  // namespace
@@ -477,6 +516,36 @@ TEST_F(EditorPickTest, TakingEveryLineOnABusyDatabaseStoresHeaderAndLinesOrNothi
     std::printf("%d moments held, %d took nothing\n", held, nothing);
     EXPECT_GT(held, 0);
     EXPECT_GT(nothing, 0);
+}
+
+// "รับข้อมูลทุกรายการในใบขน" while another workstation keeps the database: the wait cursor shows
+// while its statements wait, none over the messages that tell of it, none after.
+TEST_F(EditorPickTest, TakingEveryLineShowsTheWaitCursorWhileItWaits)
+{
+    testing_support::BusyHolder other(own().ConnectionString());
+    frmShort& e = open();
+    auto boxes = std::make_shared<testing_support::CursorAtBoxesPrompter>();
+    platform::SetPrompter(boxes);
+    ui::SetModalHook([&](QDialog& d) {
+        auto* picker = qobject_cast<frmGetExport*>(&d);
+        if (!picker)
+            return int(QDialog::Rejected);
+        picker->Text1->setText(QStringLiteral("A001"));
+        picker->Command3_Click();
+        // Taken: the other workstation keeps the database from here on.
+        EXPECT_TRUE(other.hold("BEGIN EXCLUSIVE"));
+        return picker->result();
+    });
+    testing_support::WaitCursorWatch watch;
+    e.Image3_Click();
+    if (other.holding())
+        other.letGo();
+    platform::SetPrompter(prompter);
+    EXPECT_GT(watch.waited, 0);
+    EXPECT_EQ(watch.shown, watch.waited) << "no sign of work while the take waited";
+    EXPECT_FALSE(boxes->texts().isEmpty()) << "the user was told";
+    EXPECT_FALSE(boxes->waitCursorAtBoxes.contains(true)) << boxes->texts().join(" | ").toStdString();
+    EXPECT_FALSE(testing_support::WaitCursorShows());
 }
 
 }  // namespace
