@@ -11,6 +11,8 @@
 #include "paperless/ShortDocument.h"
 #include "platform/Clock.h"
 
+#include <QDir>
+
 namespace SendRun {
 namespace detail {
 
@@ -121,10 +123,14 @@ void Runner::writeDocuments()
         }
         if (!stored)
             QFile::remove(part);
+        if (!ran)
+            ++mUnsent;
         if (!ran && busyNow)
             break;  // what was stored goes in place below; the run stops after it
         if (!ran || !taken)
             continue;
+        if (r.outcome != ShortDocument::Result::Written)
+            ++mUnsent;
         if (r.outcome == ShortDocument::Result::FolderMissing) {
             heldTexts << QStringLiteral(u"Path สำหรับ XML file : ") + outFolder + QStringLiteral(u" ไม่ถูกต้อง");
             continue;
@@ -157,15 +163,22 @@ void Runner::dropUnflushed(const QVector<WrittenDoc>& written, const QString& wh
             return;  // the next run finds them under their marks
         for (const WrittenDoc& doc : some)
             AddFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
+        mUnsent += int(some.size());
     }
+    // What to do about it: the declarations wait in the Outbox for the next run.
+    AddFailure(mFailures, QStringLiteral(u"รายการเหล่านี้ยังอยู่ใน Outbox ยังไม่ได้ส่ง : เมื่อแก้ไขดิสก์หรือเครือข่ายของโฟลเดอร์ %1 "
+                                         u"แล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")
+                              .arg(QDir::toNativeSeparators(nativePath(mVan.outPath.trimmed()))));
 }
 
 void Runner::placeDocuments(const QVector<WrittenDoc>& written)
 {
-    // The documents go in place in units of the run, a batch's worth in each, with their control
-    // documents and archive copies: a take-over waits for it, and a run that lost its lock puts
-    // nothing more in place and copies nothing; what it stored is the taking-over run's, which puts
-    // whole documents under stored marks in place itself.
+    // The documents go in place in units of the run, a batch's worth in each (bounded by its time,
+    // control documents included): a take-over waits for it, and a run that lost its lock puts
+    // nothing more in place; what it stored is the taking-over run's, which puts whole documents
+    // under stored marks in place itself. The archive copies are made after each unit (a copy to a
+    // share takes as long as the share takes): a stop before them leaves a document handed over
+    // without its archive copy, never a part of one under its name.
     for (qsizetype next = 0; next < written.size();) {
         QVector<WrittenDoc> placed, failed, going;
         QStringList told;
@@ -175,18 +188,17 @@ void Runner::placeDocuments(const QVector<WrittenDoc>& written)
             failed.clear();
             going.clear();
             told.clear();
-            PlaceDocuments(written, next = from, placed, failed);
-            for (WrittenDoc& doc : placed)
-                if (completePlaced(u, doc, told))
+            PlaceDocuments(written, next = from, placed, failed, [&](const WrittenDoc& doc) {
+                if (completePlaced(u, doc))
                     going.push_back(doc);
+            });
             // Where every document went with its control document, the unit wrote nothing: it
             // held the lock while they went in place and ends taken back (no durable commit of
             // its proof of the lock).
             if (going.size() == placed.size())
                 u.rollback();
         });
-        for (const QString& text : std::as_const(told))
-            platform::MsgBox(text, kStop);
+        mUnsent += int(placed.size() - going.size());
         if (!done)
             break;
         // Tried once more, for its reason; one that still cannot go in place (a file of that name
@@ -195,29 +207,38 @@ void Runner::placeDocuments(const QVector<WrittenDoc>& written)
         for (WrittenDoc doc : std::as_const(failed)) {
             QString why;
             bool now = false, goes = false;
-            QStringList toldNow;
             unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
                 now = ShortDocument::Publish(nativePath(doc.path), &why);
-                goes = now && completePlaced(u, doc, toldNow);
+                goes = now && completePlaced(u, doc);
             });
-            for (const QString& text : std::as_const(toldNow))
-                platform::MsgBox(text, kStop);
             if (now) {
                 if (goes)
                     going.push_back(doc);
+                else
+                    ++mUnsent;
                 continue;
             }
             if (lost())
-                return;
+                break;
+            ++mUnsent;
             neverLeft(doc.refNo, doc.fileName, nativePath(doc.path), why);
         }
+        // Outside every unit; a run that lost its lock copies nothing.
+        for (WrittenDoc& doc : going)
+            if (!mArchiveFolder.isEmpty() && !lost())
+                archiveCopy(doc, told);
+        for (const QString& text : std::as_const(told))
+            platform::MsgBox(text, kStop);
+        mPlaced += int(going.size());
+        if (lost())
+            return;
         if (stageHook())
             stageHook()(QStringLiteral("placed"));
         mDocs += going;
     }
 }
 
-bool Runner::completePlaced(SendHandOver::UnitOfWork& u, WrittenDoc& doc, QStringList& told)
+bool Runner::completePlaced(SendHandOver::UnitOfWork& u, const WrittenDoc& doc)
 {
     if (m3pl && !mControlFolder.isEmpty()) {
         QString why;
@@ -234,15 +255,13 @@ bool Runner::completePlaced(SendHandOver::UnitOfWork& u, WrittenDoc& doc, QStrin
             return false;
         }
     }
-    if (!mArchiveFolder.isEmpty())
-        archiveCopy(doc, told);
     return true;
 }
 
 void Runner::archiveCopy(WrittenDoc& doc, QStringList& told)
 {
-    // Inside the unit that put the document in place: a run that lost its lock makes no copy. The
-    // copy goes into the XML folder of the declaration's own customer.
+    // After the unit that put the document in place, outside every unit. The copy goes into the XML
+    // folder of the declaration's own customer.
     if (mArchiveWarned)
         return;
     QString folder;

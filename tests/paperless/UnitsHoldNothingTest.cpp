@@ -112,6 +112,7 @@ protected:
         int flushMs = 0;
         QByteArray flushErrno;
         int renameMs = 0;
+        int fileFlushMs = 0;
     };
     // Starts the child run with the stand-in disk loaded into it.
     bool start(const Disk& disk)
@@ -120,14 +121,16 @@ protected:
         qputenv("WEXIL_SYNCFS_DELAY_MS", QByteArray::number(disk.flushMs));
         qputenv("WEXIL_SYNCFS_ERRNO", disk.flushErrno);
         qputenv("WEXIL_RENAME_DELAY_MS", QByteArray::number(disk.renameMs));
+        qputenv("WEXIL_FSYNC_DELAY_MS", QByteArray::number(disk.fileFlushMs));
         qputenv("WEXIL_SHIM_SLOWED", QFile::encodeName(path(QStringLiteral("slowed"))));
         const bool started = testing_support::StartKillChild(child, "RunOverASlowDisk", folder());
         for (const char* name : {"LD_PRELOAD", "WEXIL_SYNCFS_DELAY_MS", "WEXIL_SYNCFS_ERRNO", "WEXIL_RENAME_DELAY_MS",
-                                 "WEXIL_SHIM_SLOWED"})
+                                 "WEXIL_FSYNC_DELAY_MS", "WEXIL_SHIM_SLOWED"})
             qunsetenv(name);
         return started;
     }
-    // The calls the stand-in disk slowed: 'f' a flush, 'r' a rename.
+    // The calls the stand-in disk slowed: 'f' a flush of the file system, 'r' a rename, 's' a flush
+    // of a file.
     int slowed(char what)
     {
         QFile marks(path(QStringLiteral("slowed")));
@@ -138,6 +141,7 @@ protected:
         int looks = 0;
         int stale = 0;
         qint64 longest = 0;  // the longest B saw A's sign of life unchanged
+        int unread = 0;      // looks that could not read the lock
     };
     Watched watch()
     {
@@ -148,7 +152,14 @@ protected:
         unchanged.start();
         bool done = false;
         while (!done && waited.elapsed() < 120000) {
-            if (const std::optional<shortdecl::HandOver::LockRow> lock = shortdecl::HandOver::ReadLock(own())) {
+            std::optional<shortdecl::HandOver::LockRow> lock;
+            try {
+                lock = shortdecl::HandOver::ReadLock(own());
+            } catch (const platform::Error&) {
+                // Not a look: B could not read the lock (the run held the database past B's wait).
+                ++w.unread;
+            }
+            if (lock) {
                 ++w.looks;
                 if (lock->age.stale())
                     ++w.stale;
@@ -167,7 +178,9 @@ protected:
                 break;
             child.waitForReadyRead(50);  // the next look in 50 ms
         }
-        return done ? w : Watched{-1, 0, 0};
+        if (!done)
+            w.looks = -1;
+        return w;
     }
     // The longest silence of the child run's heartbeat, as it told it (-1: not told).
     qint64 silence() const
@@ -227,7 +240,8 @@ TEST_F(UnitsHoldNothingTest, ASlowDiskNeverMakesALiveRunLookStale)
     EXPECT_GE(slowed('f'), 1) << "no flush was slowed";
     EXPECT_GT(w.looks, 0);
     EXPECT_EQ(w.stale, 0) << "a live run was judged stale in " << w.stale << " of " << w.looks
-                          << " looks; its sign of life stayed unchanged up to " << w.longest << " ms";
+                          << " looks; its sign of life stayed unchanged up to " << w.longest << " ms (" << w.unread
+                          << " looks could not read the lock)";
     EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
     EXPECT_LT(silence(), kMostSilenceMs) << "the heartbeat waited for the flush";
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='W'")), kDeclarations);
@@ -238,10 +252,12 @@ TEST_F(UnitsHoldNothingTest, ASlowDiskNeverMakesALiveRunLookStale)
 // However many units a run makes one after another, its heartbeat beats between them: B, looking
 // every 50 ms, never judges A's live run stale. Cases: 600 documents put in place on a share whose
 // rename takes 10 ms each (the run's VAN program sends them), and 600 documents left waiting, one
-// unit each, for the site's own VAN program (none configured here), on the local disk.
+// unit each, for the site's own VAN program (none configured here), on a disk whose flush of a file
+// takes 5 ms (each commit of the database waits for a few).
 struct ManyUnits {
     const char* what;
     int renameMs;
+    int fileFlushMs;
     bool program;  // a VAN program is configured
 };
 void PrintTo(const ManyUnits& c, std::ostream* os) { *os << c.what; }
@@ -253,32 +269,37 @@ TEST_P(ManyUnitsTest, ALiveRunNeverLooksStaleHoweverManyUnitsItMakes)
     if (c.program)
         useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=none\r\n"));
     addDeclarations(kDeclarations);
-    ASSERT_TRUE(start({0, QByteArray(), c.renameMs})) << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(start({0, QByteArray(), c.renameMs, c.fileFlushMs})) << child.readAllStandardError().toStdString();
     const Watched w = watch();
     ASSERT_GE(w.looks, 0) << "the run did not end: " << lines.join('\n').toStdString()
                           << child.readAllStandardError().toStdString();
     if (c.renameMs > 0)
         EXPECT_GE(slowed('r'), kDeclarations) << "the renames were not slowed";
+    if (c.fileFlushMs > 0)
+        EXPECT_GE(slowed('s'), kDeclarations) << "the commits were not slowed";
     EXPECT_GT(w.looks, 0);
     EXPECT_EQ(w.stale, 0) << "a live run was judged stale in " << w.stale << " of " << w.looks
-                          << " looks; its sign of life stayed unchanged up to " << w.longest << " ms";
+                          << " looks; its sign of life stayed unchanged up to " << w.longest << " ms (" << w.unread
+                          << " looks could not read the lock)";
     EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
     EXPECT_LT(silence(), kMostSilenceMs) << "the heartbeat was kept from beating";
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='O' and transno not in "
                                    "(select TRANSNO from SEND_PENDING)")),
               0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), c.program ? 0 : kDeclarations);
     ASSERT_FALSE(texts().isEmpty());
     EXPECT_TRUE(texts().first().startsWith(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")))
         << texts().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ManyUnitsTest,
-                         testing::Values(ManyUnits{"placings_at_10_ms_a_rename", 10, true},
-                                         ManyUnits{"documents_left_for_the_sites_own_program", 0, false}),
+                         testing::Values(ManyUnits{"placings_at_10_ms_a_rename", 10, 0, true},
+                                         ManyUnits{"documents_left_for_the_sites_own_program", 0, 5, false}),
                          [](const testing::TestParamInfo<ManyUnits>& info) { return std::string(info.param.what); });
 
 // A flush that fails (an I/O error of the disk): told in Thai with the folder and why, nothing is
-// handed over, and no document stays in the out folder.
+// handed over, and no document stays in the out folder. The box says what to do once the disk is
+// mended, and the run does not end saying that it sent.
 TEST_F(UnitsHoldNothingTest, AFailingFlushIsToldInThaiAndSendsNothing)
 {
     addDeclarations(3);
@@ -296,6 +317,17 @@ TEST_F(UnitsHoldNothingTest, AFailingFlushIsToldInThaiAndSendsNothing)
         EXPECT_TRUE(told.first().contains(
             QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : ").arg(paperless_test::refOf(i)) + why))
             << told.first().toStdString();
+    EXPECT_TRUE(told.first().endsWith(
+        QStringLiteral(u"รายการเหล่านี้ยังอยู่ใน Outbox ยังไม่ได้ส่ง : เมื่อแก้ไขดิสก์หรือเครือข่ายของโฟลเดอร์ %1 แล้ว "
+                       u"กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")
+            .arg(QDir::toNativeSeparators(path(QStringLiteral("van/out"))))))
+        << told.first().toStdString();
+    for (const QString& text : told)
+        EXPECT_FALSE(text.startsWith(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")))
+            << "a run that sent nothing said it did: " << text.toStdString();
+    EXPECT_TRUE(told.last().startsWith(QStringLiteral(u"ไม่ได้ส่งเอกสารในรอบนี้ : เอกสาร 3 ฉบับยังอยู่ใน Outbox")))
+        << told.last().toStdString();
+    EXPECT_TRUE(told.last().contains(QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง"))) << told.last().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='O'")), 3);
     EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty())

@@ -1,9 +1,10 @@
 // Loaded into a test's child process (LD_PRELOAD): the file-system flush (syncfs) of a slow or
 // failing disk, and the exclusive rename (renameat2) of a slow share. WEXIL_SYNCFS_DELAY_MS: how
 // long each flush takes; WEXIL_SYNCFS_ERRNO: the error each flush then fails with (none: it
-// flushes); WEXIL_RENAME_DELAY_MS: how long each exclusive rename takes (the placing of a file).
-// WEXIL_SHIM_SLOWED: a file that gets one letter for each call slowed ('f' a flush, 'r' a rename),
-// so that a test knows the disk really was slow.
+// flushes); WEXIL_RENAME_DELAY_MS: how long each exclusive rename takes (the placing of a file);
+// WEXIL_FSYNC_DELAY_MS: how long each flush of one file takes (fsync, fdatasync: the database's
+// commits). WEXIL_SHIM_SLOWED: a file that gets one letter for each call slowed ('f' a flush of the
+// file system, 'r' a rename, 's' a flush of a file), so that a test knows the disk really was slow.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -59,3 +60,16 @@ int renameat2(int oldDir, const char* oldPath, int newDir, const char* newPath, 
     }
     return real(oldDir, oldPath, newDir, newPath, flags);
 }
+
+static int syncedFile(const char* name, int fd)
+{
+    const int saved = errno;
+    slowed("WEXIL_FSYNC_DELAY_MS", 's');
+    errno = saved;
+    int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, name);
+    return real ? real(fd) : 0;
+}
+
+int fsync(int fd) { return syncedFile("fsync", fd); }
+
+int fdatasync(int fd) { return syncedFile("fdatasync", fd); }
