@@ -34,8 +34,9 @@ UnitOfWork::UnitOfWork(RunHold& hold) : mOwn(hold.own()), mHold(&hold)
     }
     // Units follow one another closely (a batch's documents, one waiting document each): the run's
     // own heartbeat writes between two of them, so that no number of units makes a live run look
-    // stopped to another workstation.
-    if (hold.mBeat)
+    // stopped to another workstation. Not inside a transaction of the own connection: the beat
+    // would wait for it.
+    if (hold.mBeat && !mOwn.InTransaction())
         hold.mBeat->giveWay();
     mAllowed.emplace(mOwn);
     mTrans.emplace(mOwn);
