@@ -243,6 +243,8 @@ TEST_F(UnitsHoldNothingTest, ASlowDiskNeverMakesALiveRunLookStale)
                           << " looks; its sign of life stayed unchanged up to " << w.longest << " ms (" << w.unread
                           << " looks could not read the lock)";
     EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
+    std::printf("the run's heartbeat was silent at most %lld ms; B saw its sign unchanged at most %lld ms\n",
+                static_cast<long long>(silence()), static_cast<long long>(w.longest));
     EXPECT_LT(silence(), kMostSilenceMs) << "the heartbeat waited for the flush";
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='W'")), kDeclarations);
     EXPECT_EQ(filesIn(QStringLiteral("van/sent")).size(), kDeclarations);
@@ -282,6 +284,8 @@ TEST_P(ManyUnitsTest, ALiveRunNeverLooksStaleHoweverManyUnitsItMakes)
                           << " looks; its sign of life stayed unchanged up to " << w.longest << " ms (" << w.unread
                           << " looks could not read the lock)";
     EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
+    std::printf("the run's heartbeat was silent at most %lld ms; B saw its sign unchanged at most %lld ms\n",
+                static_cast<long long>(silence()), static_cast<long long>(w.longest));
     EXPECT_LT(silence(), kMostSilenceMs) << "the heartbeat was kept from beating";
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='O' and transno not in "
                                    "(select TRANSNO from SEND_PENDING)")),
