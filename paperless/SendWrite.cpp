@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 namespace SendRun {
 namespace detail {
@@ -150,21 +151,35 @@ void Runner::writeDocuments()
 
 void Runner::dropUnflushed(const QVector<WrittenDoc>& written, const QString& why)
 {
-    // In units of a bounded size (a batch is bounded by its time alone, unless a test bounds it).
-    const qsizetype most = DocumentBatch::MostDocuments() > 0 ? DocumentBatch::MostDocuments() : 200;
-    for (qsizetype from = 0; from < written.size(); from += most) {
-        const auto some = written.mid(from, most);
+    // In units no longer than a batch (and of no more documents than a test bounds a batch to): a
+    // slow share's removals hold the database no longer.
+    const std::chrono::milliseconds longest = DocumentBatch::Longest();
+    const qsizetype most = DocumentBatch::MostDocuments();
+    qsizetype dropped = 0;
+    for (qsizetype next = 0; next < written.size();) {
+        const qsizetype from = next;
         if (!unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
-                for (const WrittenDoc& doc : some) {
+                QElapsedTimer lasted;
+                lasted.start();
+                for (next = from; next < written.size()
+                                  && (next == from
+                                      || ((most == 0 || next - from < most)
+                                          && std::chrono::milliseconds(lasted.elapsed()) < longest));
+                     ++next) {
+                    const WrittenDoc& doc = written.at(next);
                     SendHandOver::Untake(u, {doc.refNo, doc.fileName, {}, {}, {}});
                     removeFile(doc.path + QStringLiteral(".part"));
                 }
             }))
-            return;  // the next run finds them under their marks
-        for (const WrittenDoc& doc : some)
-            AddFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
-        mUnsent += int(some.size());
+            break;  // the next run finds the others under their marks
+        for (qsizetype i = from; i < next; ++i)
+            AddFailure(mFailures,
+                       QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(written.at(i).refNo, why));
+        dropped += next - from;
     }
+    mUnsent += int(dropped);
+    if (dropped == 0)
+        return;
     // What to do about it: the declarations wait in the Outbox for the next run.
     AddFailure(mFailures, QStringLiteral(u"รายการเหล่านี้ยังอยู่ใน Outbox ยังไม่ได้ส่ง : เมื่อแก้ไขดิสก์หรือเครือข่ายของโฟลเดอร์ %1 "
                                          u"แล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")
