@@ -385,7 +385,7 @@ Release ReleaseTaken(platform::Connection& own, const QString& transno, const QS
                     {transno, fileName, LogsReadLetter(), kLockName});
     if (released == 0) {
         if (const std::optional<LockRow> lock = ReadLock(own)) {
-            release.outcome = Release::Outcome::Running;
+            release.outcome = lock->age.stale() ? Release::Outcome::Stopped : Release::Outcome::Running;
             release.workstation = lock->workstation;
         }
         return release;
@@ -422,6 +422,13 @@ QString ReleaseText(const QString& transno, const Release& release)
         return QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ จึงยังปลดรายการ Ref. No. %2 ไม่ได้")
                    .arg(release.workstation, transno)
                + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงปลดรายการอีกครั้ง");
+    case Release::Outcome::Stopped:
+        // Waiting does not free it: that run never ends by itself.
+        return QStringLiteral(u"การส่งข้อมูลจากเครื่อง %1 หยุดไปโดยไม่ได้ปิดการส่ง จึงยังปลดรายการ Ref. No. %2 ไม่ได้")
+                   .arg(release.workstation, transno)
+               + kCrLf
+               + QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล ที่เครื่องนี้ แล้วตอบ Yes เมื่อถามว่าต้องการส่งข้อมูลจากเครื่องนี้แทนหรือไม่ "
+                                u"เมื่อส่ง/รับ เสร็จแล้วจึงปลดรายการอีกครั้ง");
     case Release::Outcome::NotYet: break;
     }
     return QStringLiteral(u"Ref. No. %1 ไม่ได้รอผลจาก Log ของ VAN อย่างที่แสดงไว้แล้ว (ส่ง/รับ ข้อมูลจากเครื่องอื่นอาจอ่านผลไปแล้ว) "

@@ -178,6 +178,8 @@ struct Release {
         Released,
         NotYet,   // not (or no longer) a document every log was read about: nothing changed
         Running,  // a send run holds the lock (`workstation`): nothing changed
+        Stopped,  // the lock is of a run that stopped without releasing it (`workstation`): nothing
+                  // changed; a Send/Receive that takes that run over frees it
     };
     Outcome outcome = Outcome::NotYet;
     QString workstation;

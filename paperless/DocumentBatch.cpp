@@ -110,7 +110,7 @@ void DocumentBatch::abandon()
 }
 
 void PlaceDocuments(const QVector<WrittenDoc>& written, qsizetype& next, QVector<WrittenDoc>& placed,
-                    QVector<WrittenDoc>& failed)
+                    QVector<WrittenDoc>& failed, const std::function<void(const WrittenDoc&)>& onPlaced)
 {
     const std::chrono::milliseconds longest = DocumentBatch::Longest();
     QElapsedTimer lasted;
@@ -123,8 +123,13 @@ void PlaceDocuments(const QVector<WrittenDoc>& written, qsizetype& next, QVector
                  && std::chrono::milliseconds(lasted.elapsed()) < longest));
          ++next) {
         const WrittenDoc& doc = written.at(next);
-        (ShortDocument::Publish(QString(doc.path).replace(QLatin1Char('\\'), QLatin1Char('/'))) ? placed : failed)
-            .push_back(doc);
+        if (!ShortDocument::Publish(QString(doc.path).replace(QLatin1Char('\\'), QLatin1Char('/')))) {
+            failed.push_back(doc);
+            continue;
+        }
+        placed.push_back(doc);
+        if (onPlaced)
+            onPlaced(doc);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVector>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace SendRun {
@@ -66,8 +67,9 @@ QString FlushDocuments(const QVector<WrittenDoc>& written);
 // Puts documents written under stored marks in place (ShortDocument::Publish), from `next` on, as
 // many as a test bounds a batch to and for no longer than a batch lasts (the caller's unit of the run holds
 // meanwhile); `next` moves past those it tried. Those put in place go into `placed`, the others into
-// `failed`.
+// `failed`. `onPlaced` (when given) is done for each document right after it went in place, within
+// the same time: what it does (the control document) counts against the batch's time.
 void PlaceDocuments(const QVector<WrittenDoc>& written, qsizetype& next, QVector<WrittenDoc>& placed,
-                    QVector<WrittenDoc>& failed);
+                    QVector<WrittenDoc>& failed, const std::function<void(const WrittenDoc&)>& onPlaced = {});
 
 }  // namespace SendRun

@@ -117,7 +117,17 @@ RunResult Runner::run()
     if (busy())
         return result;
     release.now();
-    QString done = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
+    // A run that put none of its documents in place does not say that it sent: what the failures
+    // above told is what kept them, and they are sent by the next run once it is mended.
+    QString done = mPlaced == 0 && mUnsent > 0
+                       ? QStringLiteral(u"ไม่ได้ส่งเอกสารในรอบนี้ : เอกสาร %1 ฉบับยังอยู่ใน Outbox เพราะปัญหาที่แจ้งไว้").arg(mUnsent)
+                             + kCrLf + QStringLiteral(u"เมื่อแก้ไขแล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")
+                             + (mSteps.receiveResponses ? kCrLf + QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว") : QString())
+                       : QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
+    if (mPlaced > 0 && mUnsent > 0)
+        done +=
+            kCrLf
+            + QStringLiteral(u"ส่งเอกสาร %1 ฉบับ ส่วนอีก %2 ฉบับยังอยู่ใน Outbox เพราะปัญหาที่แจ้งไว้").arg(mPlaced).arg(mUnsent);
     if (!mNeverLeft.isEmpty())
         done += kCrLf
                 + QStringLiteral(u"มีเอกสาร %1 ฉบับที่ไม่ได้ถูกส่ง เพราะวางไฟล์ลงในโฟลเดอร์ %2 ไม่ได้ (ตามที่แจ้งไว้) "

@@ -114,9 +114,10 @@ private:
     // disk: their partial documents (this run's own) are removed and their marks dropped.
     void dropUnflushed(const QVector<WrittenDoc>& written, const QString& why);
     // What goes with a document put in place, inside the unit that put it there: its control
-    // document (3PL) and its archive copy. What the user is to be told is added to `told`, shown
-    // once the unit has ended; false when the document does not go (it was taken back).
-    bool completePlaced(SendHandOver::UnitOfWork& u, WrittenDoc& doc, QStringList& told);
+    // document (3PL); false when the document does not go (it was taken back).
+    bool completePlaced(SendHandOver::UnitOfWork& u, const WrittenDoc& doc);
+    // The archive copy of a document put in place, made after the unit that put it there. What the
+    // user is to be told is added to `told`.
     void archiveCopy(WrittenDoc& doc, QStringList& told);
     bool runProgram();
     void judge(bool launched);
@@ -171,6 +172,8 @@ private:
     QString mLogPath;
     QString mFailures;
     QVector<WrittenDoc> mDocs;
+    int mPlaced = 0;  // documents this run wrote and put in place
+    int mUnsent = 0;  // documents this run tried to write that did not go (told as failures)
     bool mArchiveWarned = false;
     SendHandOver::Lock mLock;
     QSet<QString> mCarried;                // declarations whose pending document goes again (not a new one)

@@ -1,6 +1,7 @@
 // How a send run writes its documents and puts them in place: stored in batches under their marks,
 // flushed outside every unit, put in place a batch's worth in each unit with their control
-// documents and archive copies, or taken back when they did not reach the disk.
+// documents (their archive copies made after that unit), or taken back when they did not reach the
+// disk.
 #include "paperless/SendRunner.h"
 
 #include "core/MyFuncSql.h"
@@ -11,6 +12,8 @@
 #include "paperless/ShortDocument.h"
 #include "platform/Clock.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <algorithm>
 
 namespace SendRun {
@@ -130,10 +133,14 @@ void Runner::writeDocuments()
         }
         if (!stored)
             QFile::remove(part);
+        if (!ran)
+            ++mUnsent;
         if (!ran && busyNow)
             break;  // what was stored goes in place below; the run stops after it
         if (!ran || !taken)
             continue;
+        if (r.outcome != ShortDocument::Result::Written)
+            ++mUnsent;
         if (r.outcome == ShortDocument::Result::FolderMissing) {
             heldTexts << QStringLiteral(u"Path สำหรับ XML file : ") + outFolder + QStringLiteral(u" ไม่ถูกต้อง");
             continue;
@@ -153,28 +160,49 @@ void Runner::writeDocuments()
 
 void Runner::dropUnflushed(const QVector<WrittenDoc>& written, const QString& why)
 {
-    // In units of a bounded size (a batch is bounded by its time alone, unless a test bounds it).
-    const qsizetype most = DocumentBatch::MostDocuments() > 0 ? DocumentBatch::MostDocuments() : 200;
-    for (qsizetype from = 0; from < written.size(); from += most) {
-        const auto some = written.mid(from, most);
+    // In units no longer than a batch (and of no more documents than a test bounds a batch to): a
+    // slow share's removals hold the database no longer.
+    const std::chrono::milliseconds longest = DocumentBatch::Longest();
+    const qsizetype most = DocumentBatch::MostDocuments();
+    qsizetype dropped = 0;
+    for (qsizetype next = 0; next < written.size();) {
+        const qsizetype from = next;
         if (!unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
-                for (const WrittenDoc& doc : some) {
+                QElapsedTimer lasted;
+                lasted.start();
+                for (next = from; next < written.size()
+                                  && (next == from
+                                      || ((most == 0 || next - from < most)
+                                          && std::chrono::milliseconds(lasted.elapsed()) < longest));
+                     ++next) {
+                    const WrittenDoc& doc = written.at(next);
                     SendHandOver::Untake(u, {doc.refNo, doc.fileName, {}, {}, {}});
                     removeFile(doc.path + QStringLiteral(".part"));
                 }
             }))
-            return;  // the next run finds them under their marks
-        for (const WrittenDoc& doc : some)
-            AddFailure(mFailures, QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(doc.refNo, why));
+            break;  // the next run finds the others under their marks
+        for (qsizetype i = from; i < next; ++i)
+            AddFailure(mFailures,
+                       QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(written.at(i).refNo, why));
+        dropped += next - from;
     }
+    mUnsent += int(dropped);
+    if (dropped == 0)
+        return;
+    // What to do about it: the declarations wait in the Outbox for the next run.
+    AddFailure(mFailures, QStringLiteral(u"รายการเหล่านี้ยังอยู่ใน Outbox ยังไม่ได้ส่ง : เมื่อแก้ไขดิสก์หรือเครือข่ายของโฟลเดอร์ %1 "
+                                         u"แล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")
+                              .arg(QDir::toNativeSeparators(nativePath(mVan.outPath.trimmed()))));
 }
 
 void Runner::placeDocuments(const QVector<WrittenDoc>& written)
 {
-    // The documents go in place in units of the run, a batch's worth in each, with their control
-    // documents and archive copies: a take-over waits for it, and a run that lost its lock puts
-    // nothing more in place and copies nothing; what it stored is the taking-over run's, which puts
-    // whole documents under stored marks in place itself.
+    // The documents go in place in units of the run, a batch's worth in each (bounded by its time,
+    // control documents included): a take-over waits for it, and a run that lost its lock puts
+    // nothing more in place; what it stored is the taking-over run's, which puts whole documents
+    // under stored marks in place itself. The archive copies are made after each unit (a copy to a
+    // share takes as long as the share takes): a stop before them leaves a document handed over
+    // without its archive copy, never a part of one under its name.
     for (qsizetype next = 0; next < written.size();) {
         QVector<WrittenDoc> placed, failed, going;
         QStringList told;
@@ -184,18 +212,17 @@ void Runner::placeDocuments(const QVector<WrittenDoc>& written)
             failed.clear();
             going.clear();
             told.clear();
-            PlaceDocuments(written, next = from, placed, failed);
-            for (WrittenDoc& doc : placed)
-                if (completePlaced(u, doc, told))
+            PlaceDocuments(written, next = from, placed, failed, [&](const WrittenDoc& doc) {
+                if (completePlaced(u, doc))
                     going.push_back(doc);
+            });
             // Where every document went with its control document, the unit wrote nothing: it
             // held the lock while they went in place and ends taken back (no durable commit of
             // its proof of the lock).
             if (going.size() == placed.size())
                 u.rollback();
         });
-        for (const QString& text : std::as_const(told))
-            platform::MsgBox(text, kStop);
+        mUnsent += int(placed.size() - going.size());
         if (!done)
             break;
         // Tried once more, for its reason; one that still cannot go in place (a file of that name
@@ -204,29 +231,38 @@ void Runner::placeDocuments(const QVector<WrittenDoc>& written)
         for (WrittenDoc doc : std::as_const(failed)) {
             QString why;
             bool now = false, goes = false;
-            QStringList toldNow;
             unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
                 now = ShortDocument::Publish(nativePath(doc.path), &why);
-                goes = now && completePlaced(u, doc, toldNow);
+                goes = now && completePlaced(u, doc);
             });
-            for (const QString& text : std::as_const(toldNow))
-                platform::MsgBox(text, kStop);
             if (now) {
                 if (goes)
                     going.push_back(doc);
+                else
+                    ++mUnsent;
                 continue;
             }
             if (lost())
-                return;
+                break;
+            ++mUnsent;
             neverLeft(doc.refNo, doc.fileName, nativePath(doc.path), why);
         }
+        // Outside every unit; a run that lost its lock copies nothing.
+        for (WrittenDoc& doc : going)
+            if (!mArchiveFolder.isEmpty() && !lost())
+                archiveCopy(doc, told);
+        for (const QString& text : std::as_const(told))
+            platform::MsgBox(text, kStop);
+        mPlaced += int(going.size());
+        if (lost())
+            return;
         if (stageHook())
             stageHook()(QStringLiteral("placed"));
         mDocs += going;
     }
 }
 
-bool Runner::completePlaced(SendHandOver::UnitOfWork& u, WrittenDoc& doc, QStringList& told)
+bool Runner::completePlaced(SendHandOver::UnitOfWork& u, const WrittenDoc& doc)
 {
     if (m3pl && !mControlFolder.isEmpty()) {
         QString why;
@@ -243,15 +279,13 @@ bool Runner::completePlaced(SendHandOver::UnitOfWork& u, WrittenDoc& doc, QStrin
             return false;
         }
     }
-    if (!mArchiveFolder.isEmpty())
-        archiveCopy(doc, told);
     return true;
 }
 
 void Runner::archiveCopy(WrittenDoc& doc, QStringList& told)
 {
-    // Inside the unit that put the document in place: a run that lost its lock makes no copy. The
-    // copy goes into the XML folder of the declaration's own customer.
+    // After the unit that put the document in place, outside every unit. The copy goes into the XML
+    // folder of the declaration's own customer.
     if (mArchiveWarned)
         return;
     QString folder;

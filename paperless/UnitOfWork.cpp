@@ -32,6 +32,12 @@ UnitOfWork::UnitOfWork(RunHold& hold) : mOwn(hold.own()), mHold(&hold)
         mHeld = true;
         return;
     }
+    // Units follow one another closely (a batch's documents, one waiting document each): the run's
+    // own heartbeat writes between two of them, so that no number of units makes a live run look
+    // stopped to another workstation. Not inside a transaction of the own connection: the beat
+    // would wait for it.
+    if (hold.mBeat && !mOwn.InTransaction())
+        hold.mBeat->giveWay();
     mAllowed.emplace(mOwn);
     mTrans.emplace(mOwn);
     if (Holds(mOwn, hold.runId())) {

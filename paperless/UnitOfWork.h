@@ -42,6 +42,7 @@ public:
 
 private:
     friend class Lock;
+    friend class UnitOfWork;
     platform::Connection* mOwn;
     QString mRunId;
     bool mLost = false;

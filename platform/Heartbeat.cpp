@@ -20,8 +20,11 @@ struct Heartbeat::State {
     std::condition_variable wake;
     bool stop = false;
     bool ended = false;
-    bool stopped = false;              // stop() was done
-    Connection* connection = nullptr;  // the thread's own, while the thread has it
+    bool stopped = false;                 // stop() was done
+    unsigned long long due = 0;           // the beat being tried now (its number), 0 while it waits
+    unsigned long long tried = 0;         // the beats tried so far
+    unsigned long long waitedInVain = 0;  // the beat a giveWay() stopped waiting for
+    Connection* connection = nullptr;     // the thread's own, while the thread has it
 };
 
 namespace {
@@ -93,6 +96,19 @@ void loop(const std::shared_ptr<Heartbeat::State>& s)
                 if (s->wake.wait_for(lock, wait, [&] { return s->stop; }))
                     break;
             }
+            {
+                std::lock_guard<std::mutex> lock(s->mutex);
+                s->due = ++s->tried;
+            }
+            struct Tried {
+                Heartbeat::State& s;
+                ~Tried()
+                {
+                    std::lock_guard<std::mutex> lock(s.mutex);
+                    s.due = 0;
+                    s.wake.notify_all();
+                }
+            } tried{*s};
             try {
                 if (!conn.IsOpen())
                     conn.Open(s->connectionString);
@@ -163,6 +179,17 @@ void Heartbeat::abandon()
     std::lock_guard<std::mutex> lock(mState->mutex);
     if (mState->connection)
         mState->connection->Abandon();
+}
+
+void Heartbeat::giveWay() const
+{
+    std::unique_lock<std::mutex> lock(mState->mutex);
+    const unsigned long long beat = mState->due;
+    if (beat == 0 || beat == mState->waitedInVain)
+        return;
+    const std::chrono::milliseconds most = std::min(mState->interval, std::chrono::milliseconds(1000));
+    if (!mState->wake.wait_for(lock, most, [&] { return mState->due != beat; }))
+        mState->waitedInVain = beat;
 }
 
 bool Heartbeat::lost() const { return mState->lost.load(); }

@@ -42,6 +42,12 @@ public:
     int failures() const;
     // The longest time without a beat that succeeded, from the start to the stop.
     std::chrono::milliseconds longestSilence() const;
+    // Gives a beat that is due its turn: called by the work, between its writes and holding nothing
+    // the beat waits for, it waits until the beat that is due now (its interval over) has been tried,
+    // at most the interval and never more than a second. Work that writes one short transaction
+    // after another would otherwise leave the beat no moment to write in. A beat that did not end
+    // in that time (an unreachable database) is not waited for again.
+    void giveWay() const;
 
     // The failures of beats of every heartbeat of the program so far (tests).
     static int AllFailures();

@@ -63,9 +63,13 @@ public:
     bool mChanged = false;
     bool mLocked = false;
     bool mEditSent = false;
-    QString mExpRefno;   // hdec refno of the declaration number in Text1
-    QString mLastDecno;  // declaration number last checked
-    QVariant mTotNetW;   // net weight as loaded or stored, 3 decimals
+    bool mUnread = false;              // the last re-read of the stored status failed
+    bool mLockedBeforeUnread = false;  // whether the window was read-only before it
+    QString mCaptionBeforeUnread;      // the status shown before it
+    bool mRereadDue = false;           // a re-read is due shortly
+    QString mExpRefno;                 // hdec refno of the declaration number in Text1
+    QString mLastDecno;                // declaration number last checked
+    QVariant mTotNetW;                 // net weight as loaded or stored, 3 decimals
     QVariant mCompTax;
     QVariant mCompBrch;
     QString mBrokerTax;
@@ -159,8 +163,12 @@ public:
     // Checks and stores the shown record; false when nothing was stored.
     bool SaveRecord();
     // The stored record shown was sent, answered or queued elsewhere (a send run, the response
-    // reader): the window shows it again as stored when its status is no longer the one shown.
+    // reader): the window shows it again as stored when its status is no longer the one shown. A
+    // re-read that fails (a busy database) is shown in place of the status, nothing can be edited
+    // meanwhile, and the re-read is tried again shortly until it succeeds.
     void StoredStatusChanged();
+    // Whether the window could not read the stored status after a change elsewhere (shown read-only).
+    bool StatusUnread() const { return mUnread; }
     bool CheckDecLine(const QVariant& lineNo, const QVariant& rowNo);
 
     // ---- lifecycle

@@ -22,9 +22,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
+#include <utility>
 
 using namespace shortdecl;
 using namespace FormShortSupport;
+
+namespace {
+// How soon a re-read of the stored status that failed is tried again.
+constexpr int kRereadMs = 2000;
+}  // namespace
 
 void frmShort::StoredStatusChanged()
 {
@@ -33,12 +40,43 @@ void frmShort::StoredStatusChanged()
     platform::Recordset rs;
     try {
         rs = OwnConn().Query(EditorQueries::HeaderSql(mTransno));
-    } catch (const platform::Error&) {
-        return;  // the next save checks the status again
-    }
-    if (rs.IsEOF() || EffectiveStatus(MyFunc::dfStr(rs.Field(QStringLiteral("STATUS")))) == EffectiveStatus(mStatus))
+    } catch (const platform::Error& e) {
+        // What is shown may no longer be what is stored: nothing is edited on it until a re-read
+        // succeeds, tried again shortly.
+        if (!mUnread) {
+            mLockedBeforeUnread = mLocked;
+            mCaptionBeforeUnread = Label4->text();
+        }
+        mUnread = true;
+        setLocked(true);
+        Label4->setText(QStringLiteral(u"อ่านสถานะล่าสุดของรายการนี้ไม่ได้ : ")
+                        + (e.busy() ? QStringLiteral(u"เครื่องอื่นกำลังบันทึกข้อมูลลงฐานข้อมูลอยู่") : e.description())
+                        + QStringLiteral(u" — ยังแก้ไขไม่ได้จนกว่าจะอ่านได้อีกครั้ง (จะลองอ่านใหม่อัตโนมัติ)"));
+        if (!mRereadDue) {
+            mRereadDue = true;
+            QTimer::singleShot(kRereadMs, this, [this] {
+                mRereadDue = false;
+                if (mUnread)
+                    StoredStatusChanged();
+            });
+        }
         return;
-    GetData();
+    }
+    const bool wasUnread = std::exchange(mUnread, false);
+    if (rs.IsEOF() || EffectiveStatus(MyFunc::dfStr(rs.Field(QStringLiteral("STATUS")))) == EffectiveStatus(mStatus)) {
+        if (wasUnread) {
+            // Still as shown: as it was before the failed re-read.
+            Label4->setText(mCaptionBeforeUnread);
+            setLocked(mLockedBeforeUnread);
+        }
+        return;
+    }
+    if (!GetData()) {
+        // Not shown again: still nothing to edit on what is shown.
+        mUnread = true;
+        setLocked(true);
+        return;
+    }
     mChanged = false;
 }
 

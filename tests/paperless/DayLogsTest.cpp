@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -297,7 +298,8 @@ TEST_F(DayLogsTest, ADocumentTakenWhoseLogComesTheNextDayIsCountedAndListedAsTak
 // read without a word about it: with the site's own program, by a run after the one that found it
 // taken; with the configured one, once it has ended. The release is refused while a send run holds
 // the lock or when the row is no longer as the window showed it, and is recorded with the
-// workstation and the user.
+// workstation and the user. A lock a stopped run left refuses it too, and the user is told what
+// frees it (a Send/Receive that takes that run over), not to wait for it.
 TEST_F(DayLogsTest, ATakenDocumentNoLogNamesIsReleasedByTheUserOnlyOnceItsLogsWereRead)
 {
     namespace ho = shortdecl::HandOver;
@@ -339,6 +341,22 @@ TEST_F(DayLogsTest, ATakenDocumentNoLogNamesIsReleasedByTheUserOnlyOnceItsLogsWe
     EXPECT_EQ(running.outcome, ho::Release::Outcome::Running);
     EXPECT_EQ(running.workstation, QStringLiteral("OTHERPC"));
     EXPECT_TRUE(ho::ReleaseText(ref, running).contains(QStringLiteral("OTHERPC")));
+    own().Execute(QStringLiteral("delete from SEND_LOCK"));
+    EXPECT_EQ(mark(ref), QStringLiteral("U"));
+    // A run of this workstation that stopped without releasing the lock: its process is gone.
+    QProcess ended;
+    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    ASSERT_TRUE(ended.waitForFinished(30000));
+    const qint64 deadPid = QString::fromLatin1(ended.readAllStandardOutput()).trimmed().toLongLong();
+    ASSERT_GT(deadPid, 0);
+    own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,RUNID) values ('SEND',?,?,'d')"),
+                  {ho::Workstation(), deadPid});
+    const ho::Release stopped = ho::ReleaseTaken(own(), ref, doc.first(), QStringLiteral("CLERK"));
+    EXPECT_EQ(stopped.outcome, ho::Release::Outcome::Stopped);
+    const QString told = ho::ReleaseText(ref, stopped);
+    EXPECT_TRUE(told.contains(ho::Workstation())) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล ที่เครื่องนี้"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral(u"กรุณารอ"))) << "told to wait for a run that never ends";
     own().Execute(QStringLiteral("delete from SEND_LOCK"));
     EXPECT_EQ(mark(ref), QStringLiteral("U"));
 

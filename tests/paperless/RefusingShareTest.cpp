@@ -43,6 +43,7 @@ namespace {
 using paperless_test::refOf;
 
 const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
+const QString kNothingSent = QStringLiteral(u"ไม่ได้ส่งเอกสารในรอบนี้ : เอกสาร 2 ฉบับยังอยู่ใน Outbox");
 const char* const kUnderShim = "WEXIL_UNDER_REFUSING_SHARE";
 constexpr int kDeclarations = 50;
 
@@ -358,7 +359,9 @@ TEST_F(RefusingShareTest, EveryDeclarationIsHandedOverOnceOrItsFailureTold)
             SendRun::Run(queued(), QString(), {});
             const QStringList texts = prompter->texts();
             ASSERT_FALSE(texts.isEmpty());
-            EXPECT_TRUE(texts.last().startsWith(kDone)) << texts.last().toStdString();
+            // The first press sends all the others; the later ones send nothing and do not say
+            // that they sent.
+            EXPECT_TRUE(texts.last().startsWith(press == 1 ? kDone : kNothingSent)) << texts.last().toStdString();
             EXPECT_FALSE(texts.join(QLatin1Char('\n')).contains(QStringLiteral(u"รับไปจาก Outbound แล้ว")));
             for (const QString& ref : blocked) {
                 const QString failures = texts.first();

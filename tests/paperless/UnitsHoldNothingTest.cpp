@@ -1,8 +1,10 @@
 // A send run's units hold the database only while they write. The flush of the out folder's file
 // system is outside them: a run over a disk whose flush takes 3 s is never seen silent by another
 // workstation under a stale time of 4 s, and a flush that fails is told in Thai, with its folder,
-// and sends nothing. No message is shown while a unit holds the database: while the box is on
-// screen another workstation writes.
+// and sends nothing. However many units a run makes one after another (documents put in place on a
+// slow share, one unit for each document left waiting for the site's own VAN program), its
+// heartbeat writes between them. No message is shown while a unit holds the database: while the
+// box is on screen another workstation writes.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
@@ -10,6 +12,7 @@
 #include "paperless/SendRun.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
+#include "platform/Heartbeat.h"
 #include "platform/ProgramFolder.h"
 #include "support/BusyHolder.h"
 #include "support/KillRun.h"
@@ -32,6 +35,9 @@ using testing_support::TakeOverPrompter;
 constexpr int kStaleSeconds = 4;
 constexpr int kFlushMs = 3000;
 constexpr int kDeclarations = 600;
+// The longest the run's heartbeat may stay silent: it beats each second (a quarter of the stale
+// time), late by at most the unit it waited for; never as long as one slow flush.
+constexpr int kMostSilenceMs = kFlushMs;
 
 void say(const QString& line)
 {
@@ -57,6 +63,7 @@ KILL_CHILD(RunOverASlowDisk)
     SendRun::Run(outbox, QString(), {});
     for (QString text : prompter->texts)
         say(QStringLiteral("text:") + text.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")));
+    say(QStringLiteral("silence:%1").arg(platform::Heartbeat::AllLongestSilence().count()));
     say(QStringLiteral("ended"));
     for (;;)
         QThread::sleep(1);
@@ -100,17 +107,88 @@ protected:
         t.Commit();
     }
 #ifdef WEXIL_SLOW_SYNCFS
-    // Starts the child run with the stand-in flush of the disk loaded into it.
-    bool start(const QByteArray& errnoText)
+    // How the stand-in disk of the child run is slow (or fails).
+    struct Disk {
+        int flushMs = 0;
+        QByteArray flushErrno;
+        int renameMs = 0;
+        int fileFlushMs = 0;
+    };
+    // Starts the child run with the stand-in disk loaded into it.
+    bool start(const Disk& disk)
     {
         qputenv("LD_PRELOAD", WEXIL_SLOW_SYNCFS);
-        qputenv("WEXIL_SYNCFS_DELAY_MS", QByteArray::number(kFlushMs));
-        qputenv("WEXIL_SYNCFS_ERRNO", errnoText);
+        qputenv("WEXIL_SYNCFS_DELAY_MS", QByteArray::number(disk.flushMs));
+        qputenv("WEXIL_SYNCFS_ERRNO", disk.flushErrno);
+        qputenv("WEXIL_RENAME_DELAY_MS", QByteArray::number(disk.renameMs));
+        qputenv("WEXIL_FSYNC_DELAY_MS", QByteArray::number(disk.fileFlushMs));
+        qputenv("WEXIL_SHIM_SLOWED", QFile::encodeName(path(QStringLiteral("slowed"))));
         const bool started = testing_support::StartKillChild(child, "RunOverASlowDisk", folder());
-        qunsetenv("LD_PRELOAD");
-        qunsetenv("WEXIL_SYNCFS_DELAY_MS");
-        qunsetenv("WEXIL_SYNCFS_ERRNO");
+        for (const char* name : {"LD_PRELOAD", "WEXIL_SYNCFS_DELAY_MS", "WEXIL_SYNCFS_ERRNO", "WEXIL_RENAME_DELAY_MS",
+                                 "WEXIL_FSYNC_DELAY_MS", "WEXIL_SHIM_SLOWED"})
+            qunsetenv(name);
         return started;
+    }
+    // The calls the stand-in disk slowed: 'f' a flush of the file system, 'r' a rename, 's' a flush
+    // of a file.
+    int slowed(char what)
+    {
+        QFile marks(path(QStringLiteral("slowed")));
+        return marks.open(QIODevice::ReadOnly) ? int(marks.readAll().count(what)) : 0;
+    }
+    // What workstation B saw of the child run's lock, looking every 50 ms until the run ended.
+    struct Watched {
+        int looks = 0;
+        int stale = 0;
+        qint64 longest = 0;  // the longest B saw A's sign of life unchanged
+        int unread = 0;      // looks that could not read the lock
+    };
+    Watched watch()
+    {
+        Watched w;
+        QVariant sign;
+        QElapsedTimer waited, unchanged;
+        waited.start();
+        unchanged.start();
+        bool done = false;
+        while (!done && waited.elapsed() < 120000) {
+            std::optional<shortdecl::HandOver::LockRow> lock;
+            try {
+                lock = shortdecl::HandOver::ReadLock(own());
+            } catch (const platform::Error&) {
+                // Not a look: B could not read the lock (the run held the database past B's wait).
+                ++w.unread;
+            }
+            if (lock) {
+                ++w.looks;
+                if (lock->age.stale())
+                    ++w.stale;
+                if (lock->beat != sign) {
+                    sign = lock->beat;
+                    unchanged.restart();
+                }
+                w.longest = std::max(w.longest, unchanged.elapsed());
+            }
+            while (child.canReadLine()) {
+                const QString line = QString::fromUtf8(child.readLine()).trimmed();
+                lines << line;
+                done = done || line == QLatin1String("ended");
+            }
+            if (!done && child.state() != QProcess::Running)
+                break;
+            child.waitForReadyRead(50);  // the next look in 50 ms
+        }
+        if (!done)
+            w.looks = -1;
+        return w;
+    }
+    // The longest silence of the child run's heartbeat, as it told it (-1: not told).
+    qint64 silence() const
+    {
+        for (const QString& line : lines)
+            if (line.startsWith(QLatin1String("silence:")))
+                return line.mid(8).toLongLong();
+        return -1;
     }
 #endif
     // The child's lines once it has ended (waiting at most two minutes), or "" when it did not.
@@ -154,50 +232,82 @@ TEST_F(UnitsHoldNothingTest, ASlowDiskNeverMakesALiveRunLookStale)
     // The stand-in VAN client takes the documents and sends them.
     useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=none\r\n"));
     addDeclarations(kDeclarations);
-    ASSERT_TRUE(start(QByteArray())) << child.readAllStandardError().toStdString();
-    int looks = 0, stale = 0;
-    qint64 longest = 0;  // the longest B saw A's sign of life unchanged
-    QVariant sign;
-    QElapsedTimer waited, unchanged;
-    waited.start();
-    unchanged.start();
-    bool done = false;
-    while (!done && waited.elapsed() < 120000) {
-        if (const std::optional<shortdecl::HandOver::LockRow> lock = shortdecl::HandOver::ReadLock(own())) {
-            ++looks;
-            if (lock->age.stale())
-                ++stale;
-            if (lock->beat != sign) {
-                sign = lock->beat;
-                unchanged.restart();
-            }
-            longest = std::max(longest, unchanged.elapsed());
-        }
-        while (child.canReadLine()) {
-            const QString line = QString::fromUtf8(child.readLine()).trimmed();
-            lines << line;
-            done = done || line == QLatin1String("ended");
-        }
-        ASSERT_TRUE(done || child.state() == QProcess::Running) << child.readAllStandardError().toStdString();
-        child.waitForReadyRead(50);  // the next look in 50 ms
-    }
-    ASSERT_TRUE(done) << "the run did not end: " << count(QStringLiteral("select count(*) from SEND_PENDING"))
-                      << " handed over, " << filesIn(QStringLiteral("van/out")).size() << " files; "
-                      << lines.join('\n').toStdString() << child.readAllStandardError().toStdString();
-    EXPECT_GT(looks, 0);
-    EXPECT_EQ(stale, 0) << "a live run was judged stale in " << stale << " of " << looks
-                        << " looks; its sign of life stayed unchanged up to " << longest << " ms";
+    ASSERT_TRUE(start({kFlushMs, QByteArray(), 0})) << child.readAllStandardError().toStdString();
+    const Watched w = watch();
+    ASSERT_GE(w.looks, 0) << "the run did not end: " << count(QStringLiteral("select count(*) from SEND_PENDING"))
+                          << " handed over, " << filesIn(QStringLiteral("van/out")).size() << " files; "
+                          << lines.join('\n').toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_GE(slowed('f'), 1) << "no flush was slowed";
+    EXPECT_GT(w.looks, 0);
+    EXPECT_EQ(w.stale, 0) << "a live run was judged stale in " << w.stale << " of " << w.looks
+                          << " looks; its sign of life stayed unchanged up to " << w.longest << " ms (" << w.unread
+                          << " looks could not read the lock)";
+    EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
+    std::printf("the run's heartbeat was silent at most %lld ms; B saw its sign unchanged at most %lld ms\n",
+                static_cast<long long>(silence()), static_cast<long long>(w.longest));
+    EXPECT_LT(silence(), kMostSilenceMs) << "the heartbeat waited for the flush";
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='W'")), kDeclarations);
     EXPECT_EQ(filesIn(QStringLiteral("van/sent")).size(), kDeclarations);
     EXPECT_EQ(texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
 }
 
+// However many units a run makes one after another, its heartbeat beats between them: B, looking
+// every 50 ms, never judges A's live run stale. Cases: 600 documents put in place on a share whose
+// rename takes 10 ms each (the run's VAN program sends them), and 600 documents left waiting, one
+// unit each, for the site's own VAN program (none configured here), on a disk whose flush of a file
+// takes 5 ms (each commit of the database waits for a few).
+struct ManyUnits {
+    const char* what;
+    int renameMs;
+    int fileFlushMs;
+    bool program;  // a VAN program is configured
+};
+void PrintTo(const ManyUnits& c, std::ostream* os) { *os << c.what; }
+class ManyUnitsTest : public UnitsHoldNothingTest, public testing::WithParamInterface<ManyUnits> {};
+
+TEST_P(ManyUnitsTest, ALiveRunNeverLooksStaleHoweverManyUnitsItMakes)
+{
+    const ManyUnits& c = GetParam();
+    if (c.program)
+        useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=none\r\n"));
+    addDeclarations(kDeclarations);
+    ASSERT_TRUE(start({0, QByteArray(), c.renameMs, c.fileFlushMs})) << child.readAllStandardError().toStdString();
+    const Watched w = watch();
+    ASSERT_GE(w.looks, 0) << "the run did not end: " << lines.join('\n').toStdString()
+                          << child.readAllStandardError().toStdString();
+    if (c.renameMs > 0)
+        EXPECT_GE(slowed('r'), kDeclarations) << "the renames were not slowed";
+    if (c.fileFlushMs > 0)
+        EXPECT_GE(slowed('s'), kDeclarations) << "the commits were not slowed";
+    EXPECT_GT(w.looks, 0);
+    EXPECT_EQ(w.stale, 0) << "a live run was judged stale in " << w.stale << " of " << w.looks
+                          << " looks; its sign of life stayed unchanged up to " << w.longest << " ms (" << w.unread
+                          << " looks could not read the lock)";
+    EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
+    std::printf("the run's heartbeat was silent at most %lld ms; B saw its sign unchanged at most %lld ms\n",
+                static_cast<long long>(silence()), static_cast<long long>(w.longest));
+    EXPECT_LT(silence(), kMostSilenceMs) << "the heartbeat was kept from beating";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='O' and transno not in "
+                                   "(select TRANSNO from SEND_PENDING)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), c.program ? 0 : kDeclarations);
+    ASSERT_FALSE(texts().isEmpty());
+    EXPECT_TRUE(texts().first().startsWith(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")))
+        << texts().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ManyUnitsTest,
+                         testing::Values(ManyUnits{"placings_at_10_ms_a_rename", 10, 0, true},
+                                         ManyUnits{"documents_left_for_the_sites_own_program", 0, 5, false}),
+                         [](const testing::TestParamInfo<ManyUnits>& info) { return std::string(info.param.what); });
+
 // A flush that fails (an I/O error of the disk): told in Thai with the folder and why, nothing is
-// handed over, and no document stays in the out folder.
+// handed over, and no document stays in the out folder. The box says what to do once the disk is
+// mended, and the run does not end saying that it sent.
 TEST_F(UnitsHoldNothingTest, AFailingFlushIsToldInThaiAndSendsNothing)
 {
     addDeclarations(3);
-    ASSERT_TRUE(start(QByteArray::number(EIO))) << child.readAllStandardError().toStdString();
+    ASSERT_TRUE(start({kFlushMs, QByteArray::number(EIO), 0})) << child.readAllStandardError().toStdString();
     ASSERT_TRUE(ended()) << child.readAllStandardError().toStdString();
     const QStringList told = texts();
     for (const QString& text : told)
@@ -211,6 +321,17 @@ TEST_F(UnitsHoldNothingTest, AFailingFlushIsToldInThaiAndSendsNothing)
         EXPECT_TRUE(told.first().contains(
             QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : ").arg(paperless_test::refOf(i)) + why))
             << told.first().toStdString();
+    EXPECT_TRUE(told.first().endsWith(
+        QStringLiteral(u"รายการเหล่านี้ยังอยู่ใน Outbox ยังไม่ได้ส่ง : เมื่อแก้ไขดิสก์หรือเครือข่ายของโฟลเดอร์ %1 แล้ว "
+                       u"กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")
+            .arg(QDir::toNativeSeparators(path(QStringLiteral("van/out"))))))
+        << told.first().toStdString();
+    for (const QString& text : told)
+        EXPECT_FALSE(text.startsWith(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")))
+            << "a run that sent nothing said it did: " << text.toStdString();
+    EXPECT_TRUE(told.last().startsWith(QStringLiteral(u"ไม่ได้ส่งเอกสารในรอบนี้ : เอกสาร 3 ฉบับยังอยู่ใน Outbox")))
+        << told.last().toStdString();
+    EXPECT_TRUE(told.last().contains(QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง"))) << told.last().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='O'")), 3);
     EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty())

@@ -1,22 +1,43 @@
 // Loaded into a test's child process (LD_PRELOAD): the file-system flush (syncfs) of a slow or
-// failing disk. WEXIL_SYNCFS_DELAY_MS: how long each flush takes; WEXIL_SYNCFS_ERRNO: the error
-// each flush then fails with (none: it flushes).
+// failing disk, and the exclusive rename (renameat2) of a slow share. WEXIL_SYNCFS_DELAY_MS: how
+// long each flush takes; WEXIL_SYNCFS_ERRNO: the error each flush then fails with (none: it
+// flushes); WEXIL_RENAME_DELAY_MS: how long each exclusive rename takes (the placing of a file);
+// WEXIL_FSYNC_DELAY_MS: how long each flush of one file takes (fsync, fdatasync: the database's
+// commits). WEXIL_SHIM_SLOWED: a file that gets one letter for each call slowed ('f' a flush of the
+// file system, 'r' a rename, 's' a flush of a file), so that a test knows the disk really was slow.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
-int syncfs(int fd)
+static void slowed(const char* variable, char letter)
 {
-    const char* delay = getenv("WEXIL_SYNCFS_DELAY_MS");
-    if (delay) {
-        const long ms = atol(delay);
-        struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
-        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    const char* delay = getenv(variable);
+    if (!delay || atol(delay) <= 0)
+        return;
+    const long ms = atol(delay);
+    struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+    const char* marks = getenv("WEXIL_SHIM_SLOWED");
+    if (marks && *marks) {
+        const int fd = open(marks, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            (void)!write(fd, &letter, 1);
+            close(fd);
         }
     }
+}
+
+int syncfs(int fd)
+{
+    const int saved = errno;
+    slowed("WEXIL_SYNCFS_DELAY_MS", 'f');
+    errno = saved;
     const char* fail = getenv("WEXIL_SYNCFS_ERRNO");
     if (fail && atoi(fail) != 0) {
         errno = atoi(fail);
@@ -25,3 +46,30 @@ int syncfs(int fd)
     int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, "syncfs");
     return real ? real(fd) : 0;
 }
+
+int renameat2(int oldDir, const char* oldPath, int newDir, const char* newPath, unsigned int flags)
+{
+    const int saved = errno;
+    slowed("WEXIL_RENAME_DELAY_MS", 'r');
+    errno = saved;
+    int (*real)(int, const char*, int, const char*, unsigned int) =
+        (int (*)(int, const char*, int, const char*, unsigned int))dlsym(RTLD_NEXT, "renameat2");
+    if (!real) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return real(oldDir, oldPath, newDir, newPath, flags);
+}
+
+static int syncedFile(const char* name, int fd)
+{
+    const int saved = errno;
+    slowed("WEXIL_FSYNC_DELAY_MS", 's');
+    errno = saved;
+    int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, name);
+    return real ? real(fd) : 0;
+}
+
+int fsync(int fd) { return syncedFile("fsync", fd); }
+
+int fdatasync(int fd) { return syncedFile("fdatasync", fd); }
