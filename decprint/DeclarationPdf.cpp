@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace decprint {
 namespace {
 
@@ -110,23 +112,32 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
         collect(r, print.log.issues);
         return r;
     }
-    PrepareDeclarationPages(print, vp);
-    vp.setVisible(false);
-
-    // 9. Front pages.
-    vp.startDoc();
-    for (int page = 1; page <= print.page.TPage; ++page) {
-        ComposeDeclarationPage(print, page, vp);
-        if (page < print.page.TPage)
-            vp.newPage();
-    }
-    vp.newPage();
-
-    // 10. Back pages and their memo sheets, into the same document.
+    // The pages read the declaration as one state of the databases, each taking its read lock once
+    // for all their statements.
     QVector<ComposeIssue> backIssues;
     QStringList backWarnings;
-    const bool backLoaded =
-        AppendBackPages(env, *s.mConnExport, refno, print.opt.Check4, true, vp, backIssues, &backWarnings);
+    bool backLoaded = false;
+    {
+        const platform::ReadSnapshot exportReading(*s.mConnExport);
+        const platform::ReadSnapshot ownReading(*s.mConnOwn);
+        std::optional<platform::ReadSnapshot> refReading;
+        if (s.mConnRef)
+            refReading.emplace(*s.mConnRef);
+        PrepareDeclarationPages(print, vp);
+        vp.setVisible(false);
+
+        // 9. Front pages.
+        vp.startDoc();
+        for (int page = 1; page <= print.page.TPage; ++page) {
+            ComposeDeclarationPage(print, page, vp);
+            if (page < print.page.TPage)
+                vp.newPage();
+        }
+        vp.newPage();
+
+        // 10. Back pages and their memo sheets, into the same document.
+        backLoaded = AppendBackPages(env, *s.mConnExport, refno, print.opt.Check4, true, vp, backIssues, &backWarnings);
+    }
 
     // 11. One document.
     vp.endDoc();
