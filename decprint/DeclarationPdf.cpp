@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <optional>
 
@@ -145,9 +146,14 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     r.messages += env.messages;
     collect(r, print.log.issues);
     collect(r, backIssues);
-    for (const QString& warning : print.log.warnings + backWarnings)
-        if (!r.warnings.contains(refno + QStringLiteral(": ") + warning))
-            r.warnings.append(refno + QStringLiteral(": ") + warning);
+    QSet<QString> told(r.warnings.cbegin(), r.warnings.cend());  // each warning once, however many there are
+    for (const QString& warning : print.log.warnings + backWarnings) {
+        const QString named = refno + QStringLiteral(": ") + warning;
+        if (!told.contains(named)) {
+            told.insert(named);
+            r.warnings.append(named);
+        }
+    }
     if (composed)
         *composed = vp.document();
     const bool whole = backLoaded && print.log.issues.isEmpty() && backIssues.isEmpty() && r.pages > 0;
