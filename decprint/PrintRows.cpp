@@ -239,7 +239,8 @@ private:
 };
 
 // Where a group's value stands among the others, as the database orders a text column without
-// case: Null first, then numbers, then texts by their letters with a to z as A to Z.
+// case: Null first, then numbers, then texts by their letters with A to Z as a to z (so that "_"
+// comes before the letters, as there).
 struct GroupKey {
     int rank = 0;
     double number = 0;
@@ -271,7 +272,7 @@ GroupKey groupKeyOf(const QVariant& v)
     k.text = v.toString();
     for (QChar& c : k.text)
         if (c.unicode() < 128)
-            c = c.toUpper();
+            c = c.toLower();
     return k;
 }
 
