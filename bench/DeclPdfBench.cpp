@@ -1,8 +1,8 @@
 // Speed of the unattended declaration PDF of a declaration of 140, 500 and 999 goods items, an
 // invoice line and three containers an item with their customs messages and a memo of two
-// attachment sheets, loaded, composed (front, continuation, back and memo pages) and written. Beside it the floor: the
-// statements it ran, captured and replayed by SQLite itself, and the PDF's bytes written
-// (bench/floor). Usage: wexil_bench_decl_pdf [--smoke] [--items N,N,...]
+// attachment sheets, loaded, composed (front, continuation, back and memo pages) and written.
+// Beside it the floor: the statements it ran, captured and replayed by SQLite itself, and the
+// PDF's bytes written (bench/floor). Usage: wexil_bench_decl_pdf [--smoke] [--items N,N,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-// A declaration of `items` goods items, each with its invoice line (two currencies among them), three
-// containers an item with their customs messages, and a memo of two attachment sheets.
+// A declaration of `items` goods items, each with its invoice line (two currencies among them),
+// three containers an item with their customs messages, and a memo of two attachment sheets.
 void fill(platform::Connection& exp, const QString& refno, int items)
 {
     platform::Transaction tx(exp);

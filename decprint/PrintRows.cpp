@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <cmath>
 
 namespace decprint {
 namespace {
