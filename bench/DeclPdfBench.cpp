@@ -1,8 +1,8 @@
-// Speed of the unattended declaration PDF of a declaration of 1, 14 and 140 goods items, three
-// containers an item with their customs messages and a memo of two attachment sheets, loaded,
-// composed (front, continuation, back and memo pages) and written. Beside it the floor: the
-// statements it ran, captured and replayed by SQLite itself, and the PDF's bytes written
-// (bench/floor). Usage: wexil_bench_decl_pdf [--smoke] [--items N,N,...]
+// Speed of the unattended declaration PDF of a declaration of 140, 500 and 999 goods items, an
+// invoice line and three containers an item with their customs messages and a memo of two
+// attachment sheets, loaded, composed (front, continuation, back and memo pages) and written.
+// Beside it the floor: the statements it ran, captured and replayed by SQLite itself, and the
+// PDF's bytes written (bench/floor). Usage: wexil_bench_decl_pdf [--smoke] [--items N,N,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-// A declaration of `items` goods items and as many containers with their customs messages, and a
-// memo of two attachment sheets.
+// A declaration of `items` goods items, each with its invoice line (two currencies among them),
+// three containers an item with their customs messages, and a memo of two attachment sheets.
 void fill(platform::Connection& exp, const QString& refno, int items)
 {
     platform::Transaction tx(exp);
@@ -35,6 +35,13 @@ void fill(platform::Connection& exp, const QString& refno, int items)
                 {refno, memo});
     for (int i = 1; i <= items; ++i)
         exp.Execute(QStringLiteral("insert into ddec (refno, item, gdes1) values (?, ?, 'RICE')"), {refno, i});
+    for (int i = 1; i <= items; ++i)
+        exp.Execute(QStringLiteral("insert into inv_det (refno, decl, item, invno, invcurr, invexch, amtf, amtf1, frif,"
+                                   " frib, fricurr, PRIVILEGE, purcty, orictry, product_id)"
+                                   " values (?, ?, ?, 'INV-001', ?, ?, 100, 100, 12.5, 437.5, 'USD', '000', 'JP', 'TH',"
+                                   " ?)"),
+                    {refno, i, i, i % 2 ? QStringLiteral("USD") : QStringLiteral("EUR"), i % 2 ? 35.0 : 38.25,
+                     QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'))});
     for (int i = 1; i <= items * 3; ++i)
         exp.Execute(
             QStringLiteral("insert into response (refno, mess1, contno, audittime, time_tran) values"
@@ -60,7 +67,7 @@ int main(int argc, char** argv)
     core::state().mFontName1 = QStringLiteral("Cordia New");
     const QString out = dir.filePath(QStringLiteral("pdf"));
     QDir().mkpath(out);
-    QList<int> sizes = smoke ? QList<int>{1} : QList<int>{1, 14, 140};
+    QList<int> sizes = smoke ? QList<int>{1} : QList<int>{140, 500, 999};
     // --items N,N,...: only these sizes, in this order (the first is the process's first run).
     if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--items"));
         i >= 0 && i + 1 < app.arguments().size()) {
@@ -68,6 +75,7 @@ int main(int argc, char** argv)
         for (const QString& v : app.arguments().at(i + 1).split(QLatin1Char(',')))
             sizes << v.toInt();
     }
+    QList<double> warm;  // the warm runs' time of each size
     for (int items : sizes) {
         const QString refno = QStringLiteral("B%1").arg(items);
         fill(*core::state().mConnExport, refno, items);
@@ -78,7 +86,8 @@ int main(int argc, char** argv)
             ok = ok && r.ok;
             pages = r.pages;
         };
-        benchfloor::Recording rec({core::state().mConnOwn.get(), core::state().mConnExport.get()});
+        benchfloor::Recording rec(
+            {core::state().mConnOwn.get(), core::state().mConnExport.get(), core::state().mConnRef.get()});
         rec.watchFolder(out);
         benchfloor::Figures f = benchfloor::Measure(rec, runs, {}, action);
         if (!ok || pages < 1)
@@ -86,7 +95,13 @@ int main(int argc, char** argv)
         // The goal: a declaration of up to ten pages in less than 0.2 s.
         f.goalMs = pages <= 10 ? 200 : 0;
         benchfloor::Report("declaration PDF", QStringLiteral("%1 items, %2 pages").arg(items).arg(pages), f);
+        warm << f.warmMs;
     }
+    // How the time grows with the items: the largest size's warm run against the smallest's (the
+    // goal: 999 items within eight times 140).
+    if (sizes.size() > 1 && warm.first() > 0)
+        std::printf("growth: %d items / %d items = %.2f (goal 8 for 999 / 140)\n", sizes.last(), sizes.first(),
+                    warm.last() / warm.first());
     testing_support::CloseTestDatabases();
     return benchfloor::ExitCode();
 }

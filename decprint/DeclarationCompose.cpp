@@ -12,6 +12,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace decprint {
 namespace {
 
@@ -113,6 +115,7 @@ DeclarationLoadResult LoadDeclarationPrint(DeclarationPrint& w, const QString& r
     platform::Connection& db = *w.db.mConnData;
     const QString ref = refno;
     w.data.refno = refno;
+    w.data.rows = std::make_shared<PrintRows>();  // read again for the declaration loaded
     Trap(w, proc, [&] {
         const platform::Recordset r = db.Query(QStringLiteral("select usebroker from consedi"));
         if (!r.IsEOF() && MyFunc::dfNumber(r.Field(QStringLiteral("usebroker"))).toDouble() != 0)
@@ -261,6 +264,9 @@ DeclarationLoadResult LoadDeclarationPrint(DeclarationPrint& w, const QString& r
 
 void PrepareDeclarationPages(DeclarationPrint& w, platform::PageCanvas& canvas)
 {
+    std::optional<platform::ReadSnapshot> reading;  // one reading of the database for all the statements
+    if (w.db.mConnData)
+        reading.emplace(*w.db.mConnData);
     const bool visible = canvas.isVisible();
     canvas.setVisible(false);
     ComposeDeclarationPage(w, 1, canvas);
@@ -271,6 +277,9 @@ void PrepareDeclarationPages(DeclarationPrint& w, platform::PageCanvas& canvas)
 int ComposeDeclarationPage(DeclarationPrint& w, int page, platform::PageCanvas& canvas)
 {
     w.vp = &canvas;
+    std::optional<platform::ReadSnapshot> reading;  // one reading of the database for all the statements
+    if (w.db.mConnData)
+        reading.emplace(*w.db.mConnData);
     if (page < 1)
         page = 1;
     if (page == 1) {

@@ -4,11 +4,14 @@
 // customer file), the invoice header values and the user-placed texts. The composers only read
 // it; they hold no cursor of their own on it.
 #include "decprint/PlacedText.h"
+#include "decprint/PrintRows.h"
 #include "platform/Db.h"
 #include "platform/DbRow.h"
 
 #include <QString>
 #include <QVariant>
+
+#include <memory>
 
 namespace decprint {
 
@@ -38,6 +41,10 @@ struct DeclarationData {
     // hdec
     QString mCcCode;   // compensation code when used
     QString mImpCode;  // section 19 import code when used
+
+    // The rows the goods items and the continuation pages print (items, invoice lines, their sums
+    // and rates), read once for all the pages composed while the declaration stays loaded.
+    std::shared_ptr<PrintRows> rows = std::make_shared<PrintRows>();
 };
 
 }  // namespace decprint

@@ -11,6 +11,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+
+#include <optional>
 
 namespace decprint {
 namespace {
@@ -110,23 +113,32 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
         collect(r, print.log.issues);
         return r;
     }
-    PrepareDeclarationPages(print, vp);
-    vp.setVisible(false);
-
-    // 9. Front pages.
-    vp.startDoc();
-    for (int page = 1; page <= print.page.TPage; ++page) {
-        ComposeDeclarationPage(print, page, vp);
-        if (page < print.page.TPage)
-            vp.newPage();
-    }
-    vp.newPage();
-
-    // 10. Back pages and their memo sheets, into the same document.
+    // The pages read the declaration as one state of the databases, each taking its read lock once
+    // for all their statements.
     QVector<ComposeIssue> backIssues;
     QStringList backWarnings;
-    const bool backLoaded =
-        AppendBackPages(env, *s.mConnExport, refno, print.opt.Check4, true, vp, backIssues, &backWarnings);
+    bool backLoaded = false;
+    {
+        const platform::ReadSnapshot exportReading(*s.mConnExport);
+        const platform::ReadSnapshot ownReading(*s.mConnOwn);
+        std::optional<platform::ReadSnapshot> refReading;
+        if (s.mConnRef)
+            refReading.emplace(*s.mConnRef);
+        PrepareDeclarationPages(print, vp);
+        vp.setVisible(false);
+
+        // 9. Front pages.
+        vp.startDoc();
+        for (int page = 1; page <= print.page.TPage; ++page) {
+            ComposeDeclarationPage(print, page, vp);
+            if (page < print.page.TPage)
+                vp.newPage();
+        }
+        vp.newPage();
+
+        // 10. Back pages and their memo sheets, into the same document.
+        backLoaded = AppendBackPages(env, *s.mConnExport, refno, print.opt.Check4, true, vp, backIssues, &backWarnings);
+    }
 
     // 11. One document.
     vp.endDoc();
@@ -134,9 +146,14 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     r.messages += env.messages;
     collect(r, print.log.issues);
     collect(r, backIssues);
-    for (const QString& warning : print.log.warnings + backWarnings)
-        if (!r.warnings.contains(refno + QStringLiteral(": ") + warning))
-            r.warnings.append(refno + QStringLiteral(": ") + warning);
+    QSet<QString> told(r.warnings.cbegin(), r.warnings.cend());  // each warning once, however many there are
+    for (const QString& warning : print.log.warnings + backWarnings) {
+        const QString named = refno + QStringLiteral(": ") + warning;
+        if (!told.contains(named)) {
+            told.insert(named);
+            r.warnings.append(named);
+        }
+    }
     if (composed)
         *composed = vp.document();
     const bool whole = backLoaded && print.log.issues.isEmpty() && backIssues.isEmpty() && r.pages > 0;

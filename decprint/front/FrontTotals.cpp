@@ -314,6 +314,12 @@ void DispTot2(const PageContext& w, double y, int item)
                           {"forf", "forb", "forcurr", fwd}};
     QVariant refno;
     Trap(w, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
+    const auto sumsUpTo = [&](const QStringList& values, const QString& groupCol, const QString& filter) {
+        if (!w.db.mConnData || !w.db.mConnData->IsOpen())
+            throw platform::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+        return w.data.rows->SumsUpTo(*w.db.mConnData, refno, QStringLiteral("inv_det"), QStringLiteral("decl"), values,
+                                     groupCol, filter, item);
+    };
     QString line;
     QStringList entries;  // a kind of charge with its amounts, or the price increase
     for (int k = 0; k < 3; ++k) {
@@ -323,23 +329,18 @@ void DispTot2(const PageContext& w, double y, int item)
                       c = QString::fromLatin1(kinds[k].curr);
         QString part;
         Trap(w, P, [&] {
-            platform::Recordset r = QExport(
-                w,
-                QStringLiteral("select sum(%1) as sum%1,sum(%2) as sum%2,%3 from inv_det where refno=? and DECL<=? "
-                               "and %1<>0 group by %3 order by %3")
-                    .arg(f, b, c),
-                {refno, item});
-            for (; !r.IsEOF(); r.MoveNext()) {
-                const double fs = Num(r, QStringLiteral("sum") + f);
+            // the invoice lines of the items up to this one
+            for (const GroupSums& r : sumsUpTo({f, b}, c, QStringLiteral(" and %1<>0").arg(f))) {
+                const double fs = NumOf(r.sums.value(0));
                 if (fs == 0)
                     continue;
                 if (!part.isEmpty())
                     part += QLatin1Char(',');
-                const QString cur = Str(r, c);
+                const QString cur = MyFunc::dfStr(r.group);
                 part += cur + QLatin1Char(' ') + FmtMoney(fs);
                 if (cur.compare(QStringLiteral("THB"), Qt::CaseInsensitive) != 0 && w.opt.optFriInsFor == 3) {
                     part += QStringLiteral("=THB ");
-                    const QVariant bs = r.Field(QStringLiteral("sum") + b);
+                    const QVariant bs = r.sums.value(1);
                     if (!platform::IsNull(bs))
                         part += FmtMoney(NumOf(bs));
                 }
@@ -353,16 +354,15 @@ void DispTot2(const PageContext& w, double y, int item)
         }
     }
     Trap(w, P, [&] {
-        const platform::Recordset r =
-            QExport(w,
-                    QStringLiteral(
-                        "select sum(incrb) as sumincrb from inv_det where refno=? and incrb is not null and DECL<=?"),
-                    {refno, item});
-        if (!r.IsEOF() && Num(r, QStringLiteral("sumincrb")) != 0) {
+        const double incr =
+            NumOf(sumsUpTo({QStringLiteral("incrb")}, QString(), QStringLiteral(" and incrb is not null"))
+                      .value(0)
+                      .sums.value(0));
+        if (incr != 0) {
             if (!line.isEmpty())
                 line += QStringLiteral(", ");
-            line += QStringLiteral(u"เพิ่มราคา THB ") + FmtMoney(Num(r, QStringLiteral("sumincrb")));
-            entries << QStringLiteral(u"เพิ่มราคา THB ") + FmtMoney(Num(r, QStringLiteral("sumincrb")));
+            line += QStringLiteral(u"เพิ่มราคา THB ") + FmtMoney(incr);
+            entries << QStringLiteral(u"เพิ่มราคา THB ") + FmtMoney(incr);
         }
     });
     if (line.isEmpty())

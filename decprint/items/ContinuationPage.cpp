@@ -139,23 +139,18 @@ void printRates(const PageContext& w, const QVariant& refno)
     QStringList printed;  // currencies already in the block
     QStringList lines;    // their rate lines, drawn once all are known
     Trap(w, kProc, [&] {
-        platform::Recordset r = w.db.mConnData->Query(
-            QStringLiteral("select distinct invcurr,invexch from inv_det where refno=? order by invcurr,invexch"),
-            {refno});
+        platform::Recordset r = w.data.rows->LineRates(*w.db.mConnData, refno);
         for (; !r.IsEOF(); r.MoveNext()) {
             const QString curr = Str(r.Field(QStringLiteral("invcurr")));
             const QVariant rate = r.Field(QStringLiteral("invexch"));
             if (NullV(rate))
                 NoteField(w, QStringLiteral(u"อัตราแลกเปลี่ยน"), QStringLiteral(u"สกุลเงิน %1 ").arg(curr) + kLeftEmpty);
-            lines << MyFunc::GetExchRateText(*w.db.mConnRef, curr, rate, o.bCustomsLayout, w.data.mEximDate);
+            lines << w.data.rows->ExchangeRateText(*w.db.mConnRef, curr, rate, o.bCustomsLayout, w.data.mEximDate);
             printed << curr.toUpper();
         }
     });
     Trap(w, kProc, [&] {
-        const platform::Recordset h = w.db.mConnData->Query(
-            QStringLiteral("select invexch,frich,fricurr,friexch,forch,forcurr,forexch,insch,inscurr,insexch,fri_diff"
-                           " from inv_hdr where refno=?"),
-            {refno});
+        const platform::Recordset h = w.data.rows->HeaderRates(*w.db.mConnData, refno);
         if (h.IsEOF())
             return;
         const auto rateLine = [&](const char* rateCol, const char* currCol) {
@@ -166,7 +161,7 @@ void printRates(const PageContext& w, const QVariant& refno)
                 if (NullV(rate) || Num(rate) == 0 || printed.contains(curr.toUpper()))
                     return;
                 printed << curr.toUpper();
-                lines << MyFunc::GetExchRateText(*w.db.mConnRef, curr, rate, o.bCustomsLayout, w.data.mEximDate);
+                lines << w.data.rows->ExchangeRateText(*w.db.mConnRef, curr, rate, o.bCustomsLayout, w.data.mEximDate);
             });
         };
         rateLine("friexch", "fricurr");
@@ -206,9 +201,7 @@ PageRun printItems(const ItemPageContext& w, const QVariant& refno)
     run.lastPage = true;
     w.vp->setFontSize(w.opt.mFontSize);
     Trap(w, kProc, [&] {
-        platform::Recordset items = w.db.mConnData->Query(
-            QStringLiteral("select * from ddec where refno=? and item >= ? and item <= ? order by item"),
-            {refno, w.page.StartItem, w.page.StartItem + 6});
+        platform::Recordset items = w.data.rows->Items(*w.db.mConnData, refno, w.page.StartItem, w.page.StartItem + 6);
         int slot = 0;
         while (!items.IsEOF()) {
             if (slot == 5)

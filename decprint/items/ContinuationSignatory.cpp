@@ -24,8 +24,8 @@ QString cardLine(const PageContext& w)
             line += MyFunc::FormatDateBud2(issue);
         } else {
             Trap(w, kProc, [&] {
-                const platform::Recordset e = w.db.mConnData->Query(
-                    QStringLiteral("select * from escard where cmcode=? and escode=?"),
+                const platform::Recordset e = w.data.rows->Lookup(
+                    *w.db.mConnData, QStringLiteral("select * from escard where cmcode=? and escode=?"),
                     {w.data.hdec.Field(QStringLiteral("cmcode")), w.data.hdec.Field(QStringLiteral("cscard"))});
                 if (!e.IsEOF())
                     line += MyFunc::FormatDateBud2(e.Field(QStringLiteral("esdateb")));

@@ -15,16 +15,13 @@ namespace {
 
 // The differences of a list (declared minus shipped) by group, when the declared figures are
 // asked for; the first row of the same group (without case) is added to a sum.
-double withDifference(const platform::Recordset* diffs, const QString& group, const QString& groupCol,
-                      const QString& diffCol, double amount)
+double withDifference(const QVector<GroupSums>* diffs, const QString& group, double amount)
 {
     if (!diffs || group.isNull())
         return amount;
-    platform::Recordset d = *diffs;
-    for (d.MoveFirst(); !d.IsEOF(); d.MoveNext()) {
-        const QVariant g = d.Field(groupCol);
-        if (!NullV(g) && Str(g).compare(group, Qt::CaseInsensitive) == 0)
-            return amount + Num(d.Field(diffCol));
+    for (const GroupSums& d : *diffs) {
+        if (!NullV(d.group) && Str(d.group).compare(group, Qt::CaseInsensitive) == 0)
+            return amount + Num(d.sums.value(0));
     }
     return amount;
 }
@@ -36,42 +33,40 @@ void PrintTotals(const PageContext& w, const PageRun& run)
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
     platform::Connection& db = *w.db.mConnData;
+    PrintRows& rows = *w.data.rows;
     const bool a4 = o.bPaperA4;
     const bool shortFig = o.Check2 != 0;
     vp.setFontSize(o.mFontSize);
 
     QVariant refno;
     Trap(w, kProc, [&] { refno = w.data.hdec.Field(QStringLiteral("refno")); });
-    const QVariantList key{refno, run.lastItem};
-    const QString upTo = QStringLiteral(" from ddec where refno=? and item<=?");
+    // The items 1 to the last on the page: their sums of a value (worked out row by row), per group.
+    const auto upTo = [&](const QString& value, const QString& groupCol, const QString& filter) {
+        return rows.SumsUpTo(db, refno, QStringLiteral("ddec"), QStringLiteral("item"), {value}, groupCol, filter,
+                             run.lastItem);
+    };
 
     // A list of sums per group (with the differences when asked), printed from y down.
-    auto groupList = [&](const QString& sumExpr, const QString& sumAlias, const QString& groupCol,
-                         const QString& diffExpr, const QString& diffNullCol, const QString& filter, int maxLines,
-                         double x, double width, double& y, bool unitAfter, const QString& caption) {
+    auto groupList = [&](const QString& value, const QString& groupCol, const QString& diffValue,
+                         const QString& diffNullCol, const QString& filter, int maxLines, double x, double width,
+                         double& y, bool unitAfter, const QString& caption) {
         Trap(w, kProc, [&] {
-            platform::Recordset sums =
-                db.Query(QStringLiteral("select %1 as %2,%3").arg(sumExpr, sumAlias, groupCol) + upTo + filter
-                             + QStringLiteral(" group by %1 order by %1").arg(groupCol),
-                         key);
-            platform::Recordset diffs;
+            const QVector<GroupSums> sums = upTo(value, groupCol, filter);
+            QVector<GroupSums> diffs;
             if (shortFig)
-                diffs = db.Query(
-                    QStringLiteral("select %1 as sumshort,%2").arg(diffExpr, groupCol) + upTo + filter
-                        + QStringLiteral(" and %1 is not null group by %2 order by %2").arg(diffNullCol, groupCol),
-                    key);
+                diffs = upTo(diffValue, groupCol, filter + QStringLiteral(" and %1 is not null").arg(diffNullCol));
             int lines = 0;
-            for (; !sums.IsEOF(); sums.MoveNext()) {
+            for (const GroupSums& s : sums) {
                 if (maxLines > 0 && lines == maxLines)
                     break;
-                const QVariant gv = sums.Field(groupCol);
-                const QVariant sv = sums.Field(sumAlias);
+                const QVariant gv = s.group;
+                const QVariant sv = s.sums.value(0);
                 QString amount;
                 if (NullV(sv)) {
                     NoteField(w, caption, (Str(gv).trimmed() + QLatin1Char(' ') + kLeftEmpty).trimmed());
                 } else {
-                    const double v = withDifference(shortFig ? &diffs : nullptr, NullV(gv) ? QString() : Str(gv),
-                                                    groupCol, QStringLiteral("sumshort"), Num(sv));
+                    const double v =
+                        withDifference(shortFig ? &diffs : nullptr, NullV(gv) ? QString() : Str(gv), Num(sv));
                     amount = unitAfter ? Weight(v) : Money(v);
                 }
                 const QString text = unitAfter ? (amount + QStringLiteral(" ") + MyFunc::dfVntToTrimStr(gv))
@@ -93,26 +88,25 @@ void PrintTotals(const PageContext& w, const PageRun& run)
     const double y0 = a4 ? 25.9 : 24.8;  // clear of the rule under the last item
     double y = y0;
     vp.setTextAlign(2);
-    groupList(QStringLiteral("sum(round(fob_vf,2))"), QStringLiteral("sumamtf"), QStringLiteral("curr_code"),
-              QStringLiteral("sum(fob_vf1-fob_vf)"), QStringLiteral("fob_vf1"), run.focFilter, 0, 14.4, 2.9, y, false,
-              QStringLiteral("FOB"));
+    groupList(QStringLiteral("round(fob_vf,2)"), QStringLiteral("curr_code"), QStringLiteral("fob_vf1-fob_vf"),
+              QStringLiteral("fob_vf1"), run.focFilter, 0, 14.4, 2.9, y, false, QStringLiteral("FOB"));
 
     // FOB in baht and duty.
     const QString f2 = FocFilter(o.optTotalFOC2);
     bool dutyCondition = false;
     QString dutyText;
     Trap(w, kProc, [&] {
-        const platform::Recordset q3 = db.Query(
-            QStringLiteral("select sum(round(fob_vb,2)) as sumamtb,sum(duty_amtp) as sumduty_amtp") + upTo + f2, key);
+        const QVector<GroupSums> q3 = rows.SumsUpTo(db, refno, QStringLiteral("ddec"), QStringLiteral("item"),
+                                                    {QStringLiteral("round(fob_vb,2)"), QStringLiteral("duty_amtp")},
+                                                    QString(), f2, run.lastItem);
         y = std::max(y, a4 ? 26.6 : 25.8);
-        double amount = q3.IsEOF() ? 0 : Num(q3.Field(QStringLiteral("sumamtb")));
+        double amount = Num(q3.value(0).sums.value(0));
         if (shortFig) {
             Trap(w, kProc, [&] {
-                const platform::Recordset q4 = db.Query(QStringLiteral("select sum(fob_vb1-fob_vb) as sumshortb") + upTo
-                                                            + QStringLiteral(" and fob_vb1 is not null") + f2,
-                                                        key);
-                if (!q4.IsEOF())
-                    amount += Num(q4.Field(QStringLiteral("sumshortb")));
+                amount += Num(
+                    upTo(QStringLiteral("fob_vb1-fob_vb"), QString(), QStringLiteral(" and fob_vb1 is not null") + f2)
+                        .value(0)
+                        .sums.value(0));
             });
         }
         // right-aligned at 17.3, inside its cell of the totals' column (2.55 cm)
@@ -120,7 +114,7 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         vp.setFontSize(platform::FitText(vp, t, 2.55, platform::StepSizes(vp.fontSize(), 6)).points);
         DispTextBox(w, QStringLiteral(u"ราคาของ FOB (บาท)"), t, 13.9, y, 3.4, 1);
         vp.setFontSize(o.mFontSize);
-        const double duty = q3.IsEOF() ? 0 : Num(q3.Field(QStringLiteral("sumduty_amtp")));
+        const double duty = Num(q3.value(0).sums.value(1));
         dutyCondition =
             w.front.mDecZeroPrn.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0 || duty != 0 || o.bCustomsLayout;
         dutyText = Money(duty);
@@ -148,18 +142,16 @@ void PrintTotals(const PageContext& w, const PageRun& run)
             DispTextBox(w, QStringLiteral(u"น้ำหนักรวม"),
                         amount.isEmpty() ? QString() : amount + QStringLiteral(" ") + w.data.mGrowU, 6.7, y, 2.7, 1);
         });
-        groupList(QStringLiteral("sum(weight)"), QStringLiteral("sumweight"), QStringLiteral("weight_u"),
-                  QStringLiteral("sum(weight1-weight)"), QStringLiteral("weight1"), QString(), 0, 11.6, 2.6, y, true,
-                  QStringLiteral("Total N.W."));
+        groupList(QStringLiteral("weight"), QStringLiteral("weight_u"), QStringLiteral("weight1-weight"),
+                  QStringLiteral("weight1"), QString(), 0, 11.6, 2.6, y, true, QStringLiteral("Total N.W."));
         vp.setTextAlign(0);
         double invQtyEnd = 0;
         if (o.mPrintTotalInvQty) {
             At(w, 9.6, y);
             vp.text(QStringLiteral("Total Inv. QTY. :"));
             vp.setTextAlign(2);
-            groupList(QStringLiteral("sum(invqty)"), QStringLiteral("suminvqty"), QStringLiteral("invqty_u"),
-                      QStringLiteral("sum(invqty1-invqty)"), QStringLiteral("invqty1"), QString(), 2, 11.6, 2.6, y,
-                      true, QStringLiteral("Total Inv. QTY."));
+            groupList(QStringLiteral("invqty"), QStringLiteral("invqty_u"), QStringLiteral("invqty1-invqty"),
+                      QStringLiteral("invqty1"), QString(), 2, 11.6, 2.6, y, true, QStringLiteral("Total Inv. QTY."));
             invQtyEnd = y;
         }
         y = a4 ? 26.3 : 25.2;
@@ -167,9 +159,8 @@ void PrintTotals(const PageContext& w, const PageRun& run)
         At(w, 4.4, y);
         vp.text(QStringLiteral("Total QTY. :"));
         vp.setTextAlign(2);
-        groupList(QStringLiteral("sum(qty)"), QStringLiteral("sumqty"), QStringLiteral("qty_u"),
-                  QStringLiteral("sum(qty1-qty)"), QStringLiteral("qty1"), QString(), 2, 6.7, 2.7, y, true,
-                  QStringLiteral("Total QTY."));
+        groupList(QStringLiteral("qty"), QStringLiteral("qty_u"), QStringLiteral("qty1-qty"), QStringLiteral("qty1"),
+                  QString(), 2, 6.7, 2.7, y, true, QStringLiteral("Total QTY."));
         if (invQtyEnd > y)
             y = invQtyEnd;
         Trap(w, kProc, [&] { DispTot2(w, y, run.lastItem); });

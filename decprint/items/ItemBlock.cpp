@@ -85,11 +85,7 @@ void DoDDEC(const ItemPageContext& w, const platform::DbRow& item, int& slot)
     });
     Trap(w, kProc, [&] {
         // The item's invoice line; the lowest invoice line when there are several.
-        r.inv = w.db.mConnData->Query(
-            QStringLiteral("select privilege,invno,item,purcty,orictry,remark,forcurr,impdecno,impdecl,"
-                           "IMPORTTAX_INCEN_ID,cert_expno,prdYear,product_id,formula_boi,pono_det"
-                           " from inv_det where refno=? and decl=? order by item"),
-            {r.refno, r.item});
+        r.inv = w.data.rows->InvoiceLines(*w.db.mConnData, r.refno, r.item);
         r.hasInv = !r.inv.IsEOF();
         if (!r.hasInv)
             NoteField(w, QStringLiteral(u"รายการที่ %1").arg(r.item.toString()),

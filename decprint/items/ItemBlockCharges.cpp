@@ -29,24 +29,18 @@ void PrintCharges(const ItemPageContext& w, ItemRun& r)
     platform::PageCanvas& vp = *w.vp;
     const DecPrintOptions& o = w.opt;
     platform::Connection& db = *w.db.mConnData;
+    PrintRows& rows = *w.data.rows;
     QString& text = r.running;
     auto add = [&](const QString& entry) {
         if (!text.isEmpty())
             text += QLatin1Char(',');
         text += entry;
     };
-    const QVariantList key{r.refno, r.item};
 
     if (o.optPrnDiscount) {
         Trap(w, kProc, [&] {
-            const platform::Recordset d = db.Query(
-                QStringLiteral(
-                    "select sum(amtf) as sumamtf,sum(amtf1) as sumamtf1 from inv_det where refno=? and DECL=?"),
-                key);
-            if (d.IsEOF())
-                return;
-            const double f = Num(d.Field(QStringLiteral("sumamtf")));
-            const double f1 = Num(d.Field(QStringLiteral("sumamtf1")));
+            const double f = Num(rows.ItemSum(db, r.refno, r.item, QStringLiteral("amtf")));
+            const double f1 = Num(rows.ItemSum(db, r.refno, r.item, QStringLiteral("amtf1")));
             if (f != f1)
                 add(QStringLiteral("Discount ") + Str(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ")
                     + Money(f1 - f));
@@ -56,18 +50,12 @@ void PrintCharges(const ItemPageContext& w, ItemRun& r)
     // Freight, insurance, forwarding: one entry per currency, in currency order.
     auto perCurrency = [&](const QString& fCol, const QString& bCol, const QString& currCol, const QString& label) {
         Trap(w, kProc, [&] {
-            platform::Recordset g =
-                db.Query(QStringLiteral(
-                             "select sum(%1) as sumf,sum(%2) as sumb,%3 from inv_det where refno=? and DECL=? and %1<>0"
-                             " group by %3 order by %3")
-                             .arg(fCol, bCol, currCol),
-                         key);
-            for (; !g.IsEOF(); g.MoveNext()) {
-                const QString curr = Str(g.Field(currCol));
-                if (Num(g.Field(QStringLiteral("sumf"))) != 0) {
-                    add(label + curr + QStringLiteral(" ") + Money(Num(g.Field(QStringLiteral("sumf")))));
+            for (const CurrencySum& g : rows.CurrencySums(db, r.refno, r.item, fCol, bCol, currCol)) {
+                const QString curr = Str(g.currency);
+                if (Num(g.foreign) != 0) {
+                    add(label + curr + QStringLiteral(" ") + Money(Num(g.foreign)));
                     if (!isThb(curr) && o.optFriInsFor == 3)
-                        text += QStringLiteral("=THB ") + Money(Num(g.Field(QStringLiteral("sumb"))));
+                        text += QStringLiteral("=THB ") + Money(Num(g.baht));
                 }
             }
         });
@@ -85,8 +73,7 @@ void PrintCharges(const ItemPageContext& w, ItemRun& r)
     if (w.front.bHasInvoice) {
         Trap(w, kProc, [&] {
             const QVariant invno = r.hasInv ? r.invField(QStringLiteral("invno")) : QVariant();
-            const platform::Recordset i =
-                db.Query(QStringLiteral("select * from invoice where refno=? and invno=?"), {r.refno, invno});
+            const platform::Recordset i = rows.Invoice(db, r.refno, invno);
             if (i.IsEOF()) {
                 w.front.mForInChgCurr.clear();
                 w.front.mPackChgCurr.clear();
@@ -101,33 +88,27 @@ void PrintCharges(const ItemPageContext& w, ItemRun& r)
         });
     }
 
-    auto invoiceLevel = [&](const QString& f, const QString& b, const QString& label, const QString& curr) {
+    // Charges of the invoice (PACKCHG_F and PACKCHG_B ...), over the item's lines that carry them.
+    auto invoiceLevel = [&](const QString& stem, const QString& label, const QString& curr) {
         Trap(w, kProc, [&] {
-            const platform::Recordset s = db.Query(
-                QStringLiteral("select sum(%1) as sumf,sum(%2) as sumb from inv_det where refno=? and DECL=? and %1<>0")
-                    .arg(f, b),
-                key);
-            if (s.IsEOF() || Num(s.Field(QStringLiteral("sumf"))) == 0)
+            const ChargeSum s = rows.InvoiceCharge(db, r.refno, r.item, stem);
+            if (Num(s.foreign) == 0)
                 return;
-            add(label + curr + QStringLiteral(" ") + Money(Num(s.Field(QStringLiteral("sumf")))));
+            add(label + curr + QStringLiteral(" ") + Money(Num(s.foreign)));
             if (!isThb(curr) && o.optFriInsFor == 3)
-                text += QStringLiteral("=THB ") + Money(Num(s.Field(QStringLiteral("sumb"))));
+                text += QStringLiteral("=THB ") + Money(Num(s.baht));
         });
     };
-    invoiceLevel(QStringLiteral("PACKCHG_F"), QStringLiteral("PACKCHG_B"), QStringLiteral("Pack."),
-                 w.front.mPackChgCurr);
-    invoiceLevel(QStringLiteral("FORINCHG_F"), QStringLiteral("FORINCHG_B"), QStringLiteral("Inla."),
-                 w.front.mForInChgCurr);
-    invoiceLevel(QStringLiteral("LANDINGCHG_F"), QStringLiteral("LANDINGCHG_B"), QStringLiteral("Land."),
-                 w.front.mLandingChgCurr);
-    invoiceLevel(QStringLiteral("OTHCHG_F"), QStringLiteral("OTHCHG_B"),
-                 w.data.mOthChgLabel.isEmpty() ? QStringLiteral("OTH.") : w.data.mOthChgLabel, w.front.mOthChgCurr);
+    invoiceLevel(QStringLiteral("PACKCHG"), QStringLiteral("Pack."), w.front.mPackChgCurr);
+    invoiceLevel(QStringLiteral("FORINCHG"), QStringLiteral("Inla."), w.front.mForInChgCurr);
+    invoiceLevel(QStringLiteral("LANDINGCHG"), QStringLiteral("Land."), w.front.mLandingChgCurr);
+    invoiceLevel(QStringLiteral("OTHCHG"), w.data.mOthChgLabel.isEmpty() ? QStringLiteral("OTH.") : w.data.mOthChgLabel,
+                 w.front.mOthChgCurr);
 
     Trap(w, kProc, [&] {
-        const platform::Recordset s =
-            db.Query(QStringLiteral("select sum(incrb) as sumincrb from inv_det where refno=? and DECL=?"), key);
-        if (!s.IsEOF() && Num(s.Field(QStringLiteral("sumincrb"))) != 0)
-            add(QStringLiteral("เพิ่มราคา THB ") + Money(Num(s.Field(QStringLiteral("sumincrb")))));
+        const double incr = Num(rows.ItemSum(db, r.refno, r.item, QStringLiteral("incrb")));
+        if (incr != 0)
+            add(QStringLiteral("เพิ่มราคา THB ") + Money(incr));
     });
 
     double chargesTop = 0;  // where the charges line stands, when there is one

@@ -26,11 +26,6 @@ const QString kBoth = QStringLiteral(u"ชนิดของสินค้า (
 QString lineOf(const QString& language, int k) { return language + QStringLiteral(u" บรรทัดที่ %1").arg(k); }
 }  // namespace
 
-QString DesprnSql(const platform::Dialect& d)
-{
-    return d.FirstRow(QStringLiteral("desprn"), QStringLiteral(" from inv_det where refno=? and decl=? order by item"));
-}
-
 void PrintDescription(const PageContext& w, ItemRun& r)
 {
     platform::PageCanvas& vp = *w.vp;
@@ -42,10 +37,9 @@ void PrintDescription(const PageContext& w, ItemRun& r)
     if (o.gdesLineOption == 5) {
         layout = 1;
     } else if (o.gdesLineOption == 7) {
+        // as the item's first invoice line says
         Trap(w, kProc, [&] {
-            const platform::Recordset d =
-                w.db.mConnData->Query(DesprnSql(w.db.mConnData->dialect()), {r.refno, r.item});
-            if (!d.IsEOF() && Num(d.Field(QStringLiteral("desprn"))) != 0)
+            if (r.hasInv && Num(r.invField(QStringLiteral("desprn"))) != 0)
                 layout = 1;
         });
     } else if (o.gdesLineOption == 6) {

@@ -40,14 +40,8 @@ void PrintFigures(const PageContext& w, ItemRun& r)
     const double b = r.base;
 
     // Zone row: the first invoice line of the item.
-    platform::Recordset zone;
-    bool hasZone = false;
-    Trap(w, kProc, [&] {
-        zone = w.db.mConnData->Query(QStringLiteral("select freezone,epz,reimp,bond,proatt1,proatt2 from inv_det"
-                                                    " where refno=? and decl=? order by item"),
-                                     {r.refno, r.item});
-        hasZone = !zone.IsEOF();
-    });
+    const platform::Recordset& zone = r.inv;
+    const bool hasZone = r.hasInv;
 
     if (o.optPrnProduct_Att && hasZone) {
         Trap(w, kProc, [&] {

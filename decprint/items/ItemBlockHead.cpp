@@ -103,9 +103,7 @@ void PrintHead(const PageContext& w, ItemRun& r)
             if (o.bCustomsLayout) {
                 unitName = Str(unitV);
             } else {
-                const platform::Recordset u =
-                    w.db.mConnRef->Query(QStringLiteral("select g_unitn,g_unitn_s from rfpkg where g_unitc=?"),
-                                         {MyFunc::dfVntToTrimStr(unitV)});
+                const platform::Recordset u = w.data.rows->PackageUnit(*w.db.mConnRef, MyFunc::dfVntToTrimStr(unitV));
                 if (u.IsEOF()) {
                     NoteField(w, r.caption(u"จำนวนลักษณะและหีบห่อ"), QStringLiteral(u"ไม่มีชื่อหน่วยหีบห่อของรหัส ") + Str(unitV));
                 } else if (count > 1 && !MyFunc::dfVntToTrimStr(u.Field(QStringLiteral("g_unitn_s"))).isEmpty()) {
@@ -183,9 +181,8 @@ void PrintHead(const PageContext& w, ItemRun& r)
     QString permits;
     if (o.optPrnPermitDet && r.hasInv) {
         Trap(w, kProc, [&] {
-            platform::Recordset p = w.db.mConnData->Query(
-                QStringLiteral("select * from permit where refno=? and invno=? and item=? order by permitno"),
-                {r.refno, r.invField(QStringLiteral("invno")), r.invField(QStringLiteral("item"))});
+            platform::Recordset p = w.data.rows->Permits(*w.db.mConnData, r.refno, r.invField(QStringLiteral("invno")),
+                                                         r.invField(QStringLiteral("item")));
             for (; !p.IsEOF(); p.MoveNext()) {
                 if (!permits.isEmpty())
                     permits += QLatin1Char(',');

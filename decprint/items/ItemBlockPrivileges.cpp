@@ -26,12 +26,6 @@ constexpr double kRefWidthCm = 5.9;
 constexpr double kRefFloorPt = 6;
 }  // namespace
 
-QString SectionRowSql(const platform::Dialect& d)
-{
-    return d.FirstRow(QStringLiteral("fml_prn,formular_c,FORM19TRANS,MODEL_VER,MODEL_COMPTAXNO"),
-                      QStringLiteral(" from inv_det where refno=? and decl=? order by item"));
-}
-
 void PrintPrivileges(const PageContext& w, ItemRun& r)
 {
     platform::PageCanvas& vp = *w.vp;
@@ -99,8 +93,8 @@ void PrintPrivileges(const PageContext& w, ItemRun& r)
         const bool m19 = isY("m19");
         if (!m19 && !isY("bondf"))
             return;
-        const platform::Recordset s =
-            w.db.mConnData->Query(SectionRowSql(w.db.mConnData->dialect()), {r.refno, r.item});
+        // the item's first invoice line
+        const platform::Recordset& s = r.inv;
         add(m19 ? (o.bM19New ? QStringLiteral("มาตรา 29") : QStringLiteral("19ทวิ")) : QStringLiteral("BOND"));
         if (s.IsEOF())
             return;

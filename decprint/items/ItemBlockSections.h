@@ -57,8 +57,4 @@ void PrintPrivileges(const PageContext& w, ItemRun& r);
 // Charges, remark, and the item's lower edge.
 void PrintCharges(const ItemPageContext& w, ItemRun& r);
 
-// SQL texts of the block with "?" for the Ref. No. and the item (kept apart for their tests).
-QString DesprnSql(const platform::Dialect& d);
-QString SectionRowSql(const platform::Dialect& d);
-
 }  // namespace decprint::itemblock

@@ -73,6 +73,38 @@ TEST_F(DeclarationPdfTest, WritesFrontBackAndMemoPagesAsOneFile)
     EXPECT_TRUE(prompter->texts().isEmpty()) << "nothing is shown";
 }
 
+// The goods items, their invoice lines, their charges and the exchange rates are read once for
+// all the pages: a declaration of more items and pages runs no more statements on the export
+// database than one of fewer (a statement an item or a page would read the declaration again and
+// again, its time growing with the square of the items).
+TEST_F(DeclarationPdfTest, ReadsTheItemsAndTheirInvoiceLinesOnceWhateverTheirNumber)
+{
+    const auto statements = [&](const QString& ref, int items) {
+        addDeclaration(ref, items);
+        for (int i = 1; i <= items; ++i)
+            Insert(exportDb(), "inv_det",
+                   {{"refno", ref},
+                    {"decl", i},
+                    {"item", i},
+                    {"invno", "INV-1"},
+                    {"invcurr", i % 2 ? "USD" : "EUR"},
+                    {"invexch", 35.5},
+                    {"amtf", 100},
+                    {"amtf1", 90},
+                    {"frif", 12.5},
+                    {"frib", 437.5},
+                    {"fricurr", "USD"},
+                    {"incrb", 5}});
+        const long long before = exportDb().RunCount();
+        const DeclarationPdfResult r = SaveDeclarationPdf(ref, pdfFolder(), QString());
+        EXPECT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+        return exportDb().RunCount() - before;
+    };
+    const long long few = statements(QStringLiteral("EX1"), 8);    // two pages of items
+    const long long many = statements(QStringLiteral("EX2"), 38);  // eight
+    EXPECT_EQ(many, few);
+}
+
 TEST_F(DeclarationPdfTest, LeavesTheSiblingSystemsMemoRowsAlone)
 {
     addDeclaration(QStringLiteral("EX1"), 9);

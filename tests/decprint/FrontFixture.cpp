@@ -75,6 +75,7 @@ void FrontFixture::addDeclaration(const Row& hdec, const QString& refno, bool in
 void FrontFixture::load(const QString& refno)
 {
     w.data.refno = refno;
+    w.data.rows->Forget();
     w.data.hdec = platform::DbRow::First(exportDb().Query(QStringLiteral("select * from hdec where refno=?"), {refno}));
     decprint::CompleteDeclarationData(w);
 }
@@ -82,6 +83,7 @@ void FrontFixture::load(const QString& refno)
 const platform::PageDocument& FrontFixture::compose(const std::function<void(decprint::DeclarationPrint&)>& section)
 {
     vp.startDoc();
+    w.data.rows->Forget();  // the rows as the case holds them now
     section(w);
     vp.endDoc();
     return vp.document();

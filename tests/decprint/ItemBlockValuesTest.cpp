@@ -101,10 +101,6 @@ TEST_F(ItemValuesTest, SingleLineLayoutByFirstInvoiceLineAndFittingStepsDown)
     exportDb().Execute(QStringLiteral("update inv_det set desprn=0 where refno=?"), {R});
     const auto doc2 = printItem(1);
     EXPECT_NEAR(PageTextsStarting(doc2, QString(40, QLatin1Char('W')))[0].width, 4.7, 1e-9);
-    EXPECT_EQ(itemblock::DesprnSql(platform::Dialect(platform::DbKind::MsSql)),
-              QStringLiteral("select top 1 desprn from inv_det where refno=? and decl=? order by item"));
-    EXPECT_EQ(itemblock::DesprnSql(platform::Dialect(platform::DbKind::Sqlite)),
-              QStringLiteral("select desprn from inv_det where refno=? and decl=? order by item limit 1"));
 }
 
 TEST_F(ItemValuesTest, FittedSideBySideLinesKeepTheirRows)
@@ -295,11 +291,6 @@ TEST_F(ItemValuesTest, PrivilegeTextEntriesAndSeparators)
     doc = printItem(1);
     EXPECT_EQ(PageTextsStarting(doc, QStringLiteral("BOI : 1234/2560,Re-Export,BOND")).size(), 1)
         << qPrintable(Dump(doc));
-    EXPECT_EQ(
-        itemblock::SectionRowSql(platform::Dialect(platform::DbKind::Oracle)),
-        QStringLiteral("select fml_prn,formular_c,FORM19TRANS,MODEL_VER,MODEL_COMPTAXNO from (select "
-                       "fml_prn,formular_c,FORM19TRANS,MODEL_VER,MODEL_COMPTAXNO from inv_det where refno=? and decl=? "
-                       "order by item) where rownum < 2"));
 }
 
 TEST_F(ItemValuesTest, PrivilegeBoxFitsDownToTheLeastSizeAndCuts)

@@ -102,6 +102,7 @@ void ItemsEnv::set(const char* table, const QString& ref, int item, Columns colu
 void ItemsEnv::load(const QString& ref)
 {
     w.data.refno = ref;
+    w.data.rows->Forget();  // read again for the declaration loaded
     w.data.hdec = platform::DbRow::First(exportDb().Query(QStringLiteral("select * from hdec where refno=?"), {ref}));
     w.data.TRec =
         exportDb().Query(QStringLiteral("select count(item) as n from ddec where refno=?"), {ref}).Field(0).toInt();
@@ -114,6 +115,7 @@ platform::PageDocument ItemsEnv::printItem(int item, int slot)
     w.page.mItemTop = w.page.CurPage == 1 ? (w.opt.bPaperA4 ? 11.0 : 10.7) : (w.opt.bPaperA4 ? 2.7 : 2.5);
     const platform::DbRow row = platform::DbRow::First(
         exportDb().Query(QStringLiteral("select * from ddec where refno=? and item=?"), {w.data.refno, item}));
+    w.data.rows->Forget();  // the rows as the case holds them now
     vp->startDoc();
     vp->setTextAlign(0);
     decprint::DoDDEC(w, row, slot);
@@ -125,6 +127,7 @@ platform::PageDocument ItemsEnv::printPage(int page)
 {
     w.page.CurPage = page;
     w.page.StartItem = (page - 2) * 5 + 4;
+    w.data.rows->Forget();  // the rows as the case holds them now
     decprint::DoDocument2(w);
     return vp->takeDocument();
 }

@@ -15,6 +15,8 @@
 #include <QLineF>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace testing_support {
 
 const char* TableName(TableData d) { return d == TableData::Demo ? "demo" : "long"; }
@@ -212,20 +214,58 @@ QString CutCaption(const QString& warning)
     const qsizetype end = warning.indexOf(QLatin1Char('"'), at + mark.size());
     return end < 0 ? QString() : warning.mid(at + mark.size(), end - at - mark.size());
 }
-// Whether the value cut to `stem` (what is drawn before its ellipsis) is named by a warning of a
-// field held to its room.
-bool HeldToRoom(const QString& stem, const QStringList& warnings)
-{
-    for (const QString& w : warnings) {
-        if (stem.isEmpty() || !CutValue(w).startsWith(stem))
-            continue;
-        const QString caption = CutCaption(w);
-        for (const char16_t* held : kRoomHeld)
-            if (caption == QString::fromUtf16(held) || caption.startsWith(QString::fromUtf16(held) + QLatin1Char(' ')))
-                return true;
+// The values the warnings of a document name as cut, looked up by what a page draws of them:
+// each warning read once, so that a document of a thousand items and as many warnings is checked
+// in time that grows with its texts, not with their product.
+class CutNames {
+public:
+    explicit CutNames(const QStringList& warnings)
+    {
+        for (const QString& w : warnings) {
+            const QString value = CutValue(w);
+            mValues << value;
+            // the text before each ellipsis of the value, read backwards (a stem it ends with is then
+            // what it begins with)
+            for (qsizetype at = value.indexOf(QChar(0x2026)); at >= 0; at = value.indexOf(QChar(0x2026), at + 1))
+                mBeforeEllipsis << reversed(value.left(at));
+            const QString caption = CutCaption(w);
+            for (const char16_t* held : kRoomHeld)
+                if (caption == QString::fromUtf16(held)
+                    || caption.startsWith(QString::fromUtf16(held) + QLatin1Char(' '))) {
+                    mHeld << value;
+                    break;
+                }
+        }
+        for (QStringList* l : {&mValues, &mBeforeEllipsis, &mHeld})
+            std::sort(l->begin(), l->end());
     }
-    return false;
-}
+    // Whether a warning names a value that begins with `stem`, or that holds `stem` and an
+    // ellipsis after it (a value itself cut on its road).
+    bool named(const QString& stem) const
+    {
+        return !stem.isEmpty() && (anyStartsWith(mValues, stem) || anyStartsWith(mBeforeEllipsis, reversed(stem)));
+    }
+    // Whether the value cut to `stem` (what is drawn before its ellipsis) is named by a warning of
+    // a field held to its room.
+    bool heldToRoom(const QString& stem) const { return !stem.isEmpty() && anyStartsWith(mHeld, stem); }
+
+private:
+    static QString reversed(QString s)
+    {
+        std::reverse(s.begin(), s.end());
+        return s;
+    }
+    // In a sorted list the texts that begin with `prefix` follow each other from the first text
+    // not less than it.
+    static bool anyStartsWith(const QStringList& sorted, const QString& prefix)
+    {
+        const auto at = std::lower_bound(sorted.begin(), sorted.end(), prefix);
+        return at != sorted.end() && at->startsWith(prefix);
+    }
+    QStringList mValues;
+    QStringList mBeforeEllipsis;
+    QStringList mHeld;
+};
 
 // The one-line values cut with an ellipsis although their place has room to spare: more than a
 // centimetre of white beside the cut (up to the next rule, text, code or the page's margin on
@@ -233,7 +273,7 @@ bool HeldToRoom(const QString& stem, const QStringList& warnings)
 // or margin under it). On sheets whose rules are drawn (the pre-printed sheet's are in its
 // picture); the last line of a wrapped value cut at its box's foot may end short.
 constexpr double kRoomBesideCm = 1.0;
-QStringList CutWithRoom(const platform::PageDocument& doc, int page, double marginCm, const QStringList& warnings)
+QStringList CutWithRoom(const platform::PageDocument& doc, int page, double marginCm, const CutNames& names)
 {
     QStringList out;
     const platform::Page& pg = doc.pages[page - 1];
@@ -242,7 +282,7 @@ QStringList CutWithRoom(const platform::PageDocument& doc, int page, double marg
     const Obstacles o = ObstaclesOf(pg);
     for (const InkedText& t : inks) {
         if (!t.text.trimmed().endsWith(QChar(0x2026))
-            || !HeldToRoom(t.text.left(t.text.indexOf(QChar(0x2026))).simplified(), warnings))
+            || !names.heldToRoom(t.text.left(t.text.indexOf(QChar(0x2026))).simplified()))
             continue;
         double lineCm = 0;
         if (const auto* p = std::get_if<platform::TextOp>(&ops[t.op]); p && p->angle == 0)
@@ -307,6 +347,7 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
         // named by the row too: rows of other data print documents of the same name
         const QString smoke = QStringLiteral("table-%1-%2-%3-%4")
                                   .arg(QString::fromLatin1(row.name), d.name, TableName(c.data), TableName(c.layout));
+        const CutNames names(d.warnings);
         // The pre-printed sheet is fed through a printer that prints to the edge of its paper and
         // the form's own places come that close: its pages are held to the paper's edge.
         CollisionOptions options;
@@ -331,7 +372,7 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
             const QStringList crossed = CodesCrossed(d.doc, p);
             EXPECT_TRUE(crossed.isEmpty()) << qPrintable(crossed.join(u'\n'));
             if (c.layout != TableLayout::PrePrinted && !row.preprintedSheet) {
-                const QStringList room = CutWithRoom(d.doc, p, options.marginCm, d.warnings);
+                const QStringList room = CutWithRoom(d.doc, p, options.marginCm, names);
                 EXPECT_TRUE(room.isEmpty()) << room.size() << " values cut although their place has room:\n"
                                             << qPrintable(room.join(u'\n'));
             }
@@ -367,14 +408,9 @@ TEST_P(DocumentTableTest, NoTextTouchesAnotherOrARuleOrLeavesItsPlace)
             if (at < 0)
                 continue;
             const QString stem = t.text.left(at).simplified();
-            bool named = false;
-            for (const QString& w : d.warnings) {
-                const QString value = CutValue(w);
-                named = named || (!stem.isEmpty() && (value.startsWith(stem) || value.contains(stem + QChar(0x2026))));
-            }
-            EXPECT_TRUE(named) << "page " << t.page << ": \"" << t.text.toStdString()
-                               << "\" is cut and no warning names it:\n"
-                               << d.warnings.join(u'\n').toStdString();
+            EXPECT_TRUE(names.named(stem))
+                << "page " << t.page << ": \"" << t.text.toStdString() << "\" is cut and no warning names it:\n"
+                << d.warnings.join(u'\n').toStdString();
         }
     }
     for (int k = 0; k < known.size(); ++k)
