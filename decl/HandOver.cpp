@@ -237,6 +237,12 @@ WaitingDocuments Waiting(platform::Connection& own, const QString& outFolder)
     return documents;
 }
 
+bool LiesInOutFolder(platform::Connection& own, const QString& outPath, const QString& fileName)
+{
+    const QString path = DocumentPath(outPath, fileName, OutFolder(own));
+    return !path.isEmpty() && (!takenFrom(path) || QFile::exists(path + QStringLiteral(".part")));
+}
+
 QString NotHeldSql() { return QStringLiteral("not exists (select * from SEND_PENDING where TRANSNO=?)"); }
 
 std::optional<Sender> HeldBy(platform::Connection& own, const QString& transno)
@@ -372,6 +378,20 @@ QString WithdrawalText(const QString& transno, const Withdrawal& withdrawal)
 QString TakenUnheardLetter() { return QStringLiteral("T"); }
 QString LogsReadLetter() { return QStringLiteral("U"); }
 
+namespace {
+
+// A row of the declaration's log: what the user did, on which workstation.
+void logged(platform::Connection& own, const QString& transno, const QString& what, const QString& user,
+            const QDateTime& at)
+{
+    const platform::Recordset last = own.Query(QStringLiteral("select max(ITEM) from LOG1 where TRANSNO=?"), {transno});
+    const int item = last.IsEOF() || platform::IsNull(last.Field(0)) ? 1 : last.Field(0).toInt() + 1;
+    own.Execute(QStringLiteral("insert into LOG1 (TRANSNO,ITEM,DESCR,USERNAME,UPDDATE,UPDTIME) values (?,?,?,?,?,?)"),
+                {transno, item, what, user, at, at.time().toString(QStringLiteral("hh:mm:ss"))});
+}
+
+}  // namespace
+
 Release ReleaseTaken(platform::Connection& own, const QString& transno, const QString& fileName, const QString& user)
 {
     Release release;
@@ -390,14 +410,12 @@ Release ReleaseTaken(platform::Connection& own, const QString& transno, const QS
         }
         return release;
     }
-    SentDocuments::Forget(own, transno, fileName);
-    const platform::Recordset last = own.Query(QStringLiteral("select max(ITEM) from LOG1 where TRANSNO=?"), {transno});
-    const int item = last.IsEOF() || platform::IsNull(last.Field(0)) ? 1 : last.Field(0).toInt() + 1;
-    own.Execute(QStringLiteral("insert into LOG1 (TRANSNO,ITEM,DESCR,USERNAME,UPDDATE,UPDTIME) values (?,?,?,?,?,?)"),
-                {transno, item,
-                 QStringLiteral(u"ปลดรายการที่โปรแกรมส่งข้อมูลของ VAN รับไปแล้วแต่ Log ไม่แจ้งผลการส่ง : %1 (เครื่อง %2)")
-                     .arg(fileName, Workstation()),
-                 user, at, at.time().toString(QStringLiteral("hh:mm:ss"))});
+    own.Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=? and FILENAME=? and ANSWER is null"),
+                {SentDocuments::ReleasedLetter(), transno, fileName});
+    logged(own, transno,
+           QStringLiteral(u"ปลดรายการที่โปรแกรมส่งข้อมูลของ VAN รับไปแล้วแต่ Log ไม่แจ้งผลการส่ง : %1 (เครื่อง %2)")
+               .arg(fileName, Workstation()),
+           user, at);
     t.Commit();
     release.outcome = Release::Outcome::Released;
     return release;
@@ -433,6 +451,57 @@ QString ReleaseText(const QString& transno, const Release& release)
     }
     return QStringLiteral(u"Ref. No. %1 ไม่ได้รอผลจาก Log ของ VAN อย่างที่แสดงไว้แล้ว (ส่ง/รับ ข้อมูลจากเครื่องอื่นอาจอ่านผลไปแล้ว) "
                           u"จึงไม่ได้ปลดรายการ")
+               .arg(transno)
+           + kCrLf + kShownAgain;
+}
+
+bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
+                     const QString& user)
+{
+    const QDateTime at = LockClock(own);
+    const QDateTime made = SentDocuments::MadeAt(shown.doc.answerStamp);
+    const bool accepted = shown.doc.answer == QLatin1String("SDCA");
+    platform::Transaction t(own);
+    if (own.Execute(QStringLiteral("update short_hdr set STATUS=?,RCVDATE=?,RCVTIME=? where TRANSNO=? and STATUS=?"),
+                    {ToLetter(accepted ? Status::Finished : Status::Error),
+                     made.isValid() ? QVariant(made.date()) : QVariant(),
+                     made.isValid() ? QVariant(made.time().toString(QStringLiteral("hh:mm:ss"))) : QVariant(), transno,
+                     ToLetter(Status::Waiting)})
+            == 0
+        || !SentDocuments::Place(own, transno, shown.doc.seq, shown.doc.answer, shown.doc.answerStamp, to))
+        return false;
+    QString document;
+    for (const SentDocuments::Document& doc : shown.awaiting)
+        if (doc.seq == to)
+            document = SentDocuments::Described(doc);
+    logged(own, transno,
+           QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 เป็นผลของ%3 ตามที่ผู้ใช้เลือก (เครื่อง %4)")
+               .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"), shown.doc.answerStamp, document,
+                    Workstation()),
+           user, at);
+    t.Commit();
+    return true;
+}
+
+QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown)
+{
+    QStringList docs;
+    for (const SentDocuments::Document& doc : shown.awaiting)
+        docs << SentDocuments::Described(doc);
+    const QString first = shown.awaiting.isEmpty() ? QString() : SentDocuments::Described(shown.awaiting.first());
+    const QString last = shown.awaiting.isEmpty() ? QString() : SentDocuments::Described(shown.awaiting.last());
+    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
+               .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+                    shown.doc.answerStamp, transno, docs.join(QStringLiteral(u" หรือของ")))
+           + kCrLf + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งก่อนหน้าไม่ถึงกรมศุลฯ) กด Yes").arg(last) + kCrLf
+           + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งภายหลังไม่ถึงกรมศุลฯ) กด No").arg(first) + kCrLf
+           + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
+}
+
+QString NotPlacedText(const QString& transno)
+{
+    return QStringLiteral(u"Ref. No. %1 ไม่ได้รอการเลือกผลของกรมศุลฯ อย่างที่แสดงไว้แล้ว "
+                          u"(ผลถัดไปของกรมศุลฯ หรือเครื่องอื่นอาจจัดการไปแล้ว) จึงไม่ได้เปลี่ยน")
                .arg(transno)
            + kCrLf + kShownAgain;
 }

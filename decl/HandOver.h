@@ -34,6 +34,7 @@
 // Every status change a window asks for is conditional on the status the window showed, in one
 // statement with the hold: when the row changed meanwhile or is held, nothing changes and the
 // caller tells the user what happened (ChangeText).
+#include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
 #include "platform/Db.h"
 
@@ -137,6 +138,11 @@ struct WaitingDocuments {
 };
 WaitingDocuments Waiting(platform::Connection& own, const QString& outFolder);
 
+// Whether the document of a mark (its OUTPATH and file name) has not left the out folder: it, the
+// partial file it is written into, or the file a withdrawal put aside still lies there (the VAN
+// program never took it).
+bool LiesInOutFolder(platform::Connection& own, const QString& outPath, const QString& fileName);
+
 // The condition that no send run holds the declaration whose Ref. No. is bound in place of "?".
 QString NotHeldSql();
 
@@ -169,9 +175,10 @@ QString TakenUnheardLetter();  // "T"
 QString LogsReadLetter();      // "U"
 
 // Releases a declaration whose document the VAN program took and no day log named although every
-// day log it may have used was read (mark "U"): its mark and kept figures go, so that it is the
-// user's again (still in the Outbox), and the release is recorded (LOG1: the workstation and the
-// user). Only while the mark is still the one the window showed (`fileName`, "U") and no send run
+// day log it may have used was read (mark "U"): its mark goes, so that it is the user's again
+// (still in the Outbox), and the release is recorded (LOG1: the workstation and the user). The
+// document keeps its figures (released, SentDocuments::ReleasedLetter): customs may have it, and
+// its answer is its own. Only while the mark is still the one the window showed (`fileName`, "U") and no send run
 // holds the send lock, in one transaction. Throws platform::Error when a statement fails.
 struct Release {
     enum class Outcome {
@@ -189,6 +196,21 @@ Release ReleaseTaken(platform::Connection& own, const QString& transno, const QS
 QString ReleaseQuestion(const QString& transno, const QString& fileName);
 // What the user is told when a release did not happen ("" when it did).
 QString ReleaseText(const QString& transno, const Release& release);
+
+// The user's word on an answer held while two documents of a declaration awaited theirs
+// (SentDocuments::HeldAnswer, `shown` as the window showed it): customs received only the document
+// `to`. The answer becomes that document's (the others never reached customs), the declaration
+// takes its status with the receive date and time of its stamp, and the word is recorded (LOG1:
+// the workstation and the user). Only while the held answer is the one shown and the declaration
+// still waits for its answer (status W), in one transaction; the write-back of the figures is the
+// caller's. Throws platform::Error when a statement fails.
+bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
+                     const QString& user);
+// The question asked before: customs answered one of the documents shown; Yes takes it as the last
+// one's, No as the first one's.
+QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown);
+// What the user is told when the answer was not placed: the row is no longer as shown.
+QString NotPlacedText(const QString& transno);
 
 // A status change a window asks for, conditional on the status it showed.
 struct Change {

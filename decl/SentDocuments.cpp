@@ -1,6 +1,7 @@
 #include "decl/SentDocuments.h"
 
 #include "core/MyFuncSql.h"
+#include "decl/HandOver.h"
 
 #include <QVector>
 
@@ -50,8 +51,9 @@ void Keep(platform::Connection& own, const QString& transno, const QString& file
 void Forget(platform::Connection& own, const QString& transno, const QString& fileName)
 {
     const platform::Recordset doc =
-        own.Query(QStringLiteral("select SEQ from SENT_DOC where TRANSNO=? and FILENAME=? and ANSWER is null"),
-                  {transno, fileName});
+        own.Query(QStringLiteral("select SEQ from SENT_DOC where TRANSNO=? and FILENAME=? and ANSWER is null and "
+                                 "SEQ=(select max(SEQ) from SENT_DOC where TRANSNO=?)"),
+                  {transno, fileName, transno});
     if (doc.IsEOF())
         return;
     const QVariant seq = doc.Field(0);
@@ -96,35 +98,81 @@ bool Recorded(platform::Connection& own, const QString& transno, const Received&
 
 }  // namespace
 
+QString ReleasedLetter() { return QStringLiteral("R"); }
+QString HeldLetter() { return QStringLiteral("H"); }
+QString NeverReachedLetter() { return QStringLiteral("N"); }
+
+namespace {
+
+// The declaration's documents, oldest first: a document that went unkept before the first kept one
+// stands first (without a row until an answer is held on it); one that never left the out folder
+// is left out, as is one that never reached customs.
+QVector<Document> documentsOf(platform::Connection& own, const QString& transno, bool* notLeftAfter = nullptr)
+{
+    QVector<Document> docs;
+    int firstSeq = 0;
+    // With the last document the mark that still names it (a mark is of the last hand-over), unless
+    // its VAN program took it.
+    for (platform::Recordset rs = own.Query(
+             QStringLiteral("select s.SEQ,s.FILENAME,s.HANDED,s.ANSWER,s.ANSWERSTAMP,s.STATE,(select count(*) from "
+                            "SENT_DOC_DET d where d.TRANSNO=s.TRANSNO and d.SEQ=s.SEQ),p.FILENAME,p.OUTPATH from "
+                            "SENT_DOC s left join SEND_PENDING p on p.TRANSNO=s.TRANSNO and p.FILENAME=s.FILENAME and "
+                            "(p.STATE is null or p.STATE not in (?,?)) and s.SEQ=(select max(m.SEQ) from SENT_DOC m "
+                            "where m.TRANSNO=s.TRANSNO) where s.TRANSNO=? order by s.SEQ"),
+             {shortdecl::HandOver::TakenUnheardLetter(), shortdecl::HandOver::LogsReadLetter(), transno});
+         !rs.IsEOF(); rs.MoveNext()) {
+        Document doc{rs.Field(0).toInt(),
+                     MyFunc::dfStr(rs.Field(1)),
+                     platform::IsNull(rs.Field(2)) ? QDateTime() : rs.Field(2).toDateTime(),
+                     false,
+                     MyFunc::dfStr(rs.Field(3)).trimmed(),
+                     MyFunc::dfStr(rs.Field(4)).trimmed(),
+                     MyFunc::dfStr(rs.Field(5)).trimmed().toUpper(),
+                     false};
+        doc.unkept = rs.Field(6).toInt() == 0;
+        if (firstSeq == 0)
+            firstSeq = doc.seq;
+        if (!platform::IsNull(rs.Field(7))
+            && shortdecl::HandOver::LiesInOutFolder(own, MyFunc::dfStr(rs.Field(8)), MyFunc::dfStr(rs.Field(7)))) {
+            // Still lying in the out folder: a document to go, after every one above.
+            if (notLeftAfter)
+                *notLeftAfter = true;
+            continue;
+        }
+        if (doc.state == NeverReachedLetter())
+            continue;
+        docs.append(doc);
+    }
+    if (firstSeq > 1) {
+        Document unkept;
+        unkept.seq = firstSeq - 1;
+        unkept.unkept = true;
+        docs.prepend(unkept);
+    }
+    return docs;
+}
+
+}  // namespace
+
 Answer Match(platform::Connection& own, const QString& transno, const Received& received)
 {
     Answer answer;
     // A schema-error rejection is kept as an SDCR.
     const QString type = received.msgType.isEmpty() ? QStringLiteral("SDCR") : received.msgType;
     const QString stamp = comparable(received.stamp);
+    bool toGo = false;  // a document still lying in the out folder, handed over after these
     // Few documents per declaration: every one is read, oldest first.
-    QVector<Document> docs;
-    int open = -1;
+    const QVector<Document> docs = documentsOf(own, transno, &toGo);
     bool keptSecond = false;  // a document kept an answer of this type stamped in the same second
-    for (platform::Recordset rs =
-             own.Query(QStringLiteral("select SEQ,FILENAME,HANDED,ANSWER,ANSWERSTAMP from SENT_DOC "
-                                      "where TRANSNO=? order by SEQ"),
-                       {transno});
-         !rs.IsEOF(); rs.MoveNext()) {
-        const QString given = MyFunc::dfStr(rs.Field(3)).trimmed();
-        const QString givenStamp = MyFunc::dfStr(rs.Field(4)).trimmed();
-        docs.append({rs.Field(0).toInt(), MyFunc::dfStr(rs.Field(1)),
-                     platform::IsNull(rs.Field(2)) ? QDateTime() : rs.Field(2).toDateTime(), false, given, givenStamp});
-        if (open < 0 && given.isEmpty())
-            open = int(docs.size()) - 1;
-        if (given != type || givenStamp.isEmpty())
+    for (const Document& doc : docs) {
+        if (doc.answer != type || doc.answerStamp.isEmpty())
             continue;
         // The kept stamp tells a repeat of this document's answer, with all the digits it has.
-        if (!stamp.isEmpty() && comparable(givenStamp) == stamp) {
+        if (!stamp.isEmpty() && comparable(doc.answerStamp) == stamp) {
             answer.kind = Answer::Kind::Repeat;
             return answer;
         }
-        keptSecond = keptSecond || sameSecond(givenStamp, received);
+        keptSecond = keptSecond || sameSecond(doc.answerStamp, received);
     }
     // Answers recorded without a kept stamp (before stamps were kept, or by no document): their
     // response rows tell them, to the second. A row of that second that a kept stamp accounts for
@@ -133,30 +181,76 @@ Answer Match(platform::Connection& own, const QString& transno, const Received& 
         answer.kind = Answer::Kind::Repeat;
         return answer;
     }
-    if (docs.isEmpty())
-        return answer;
-    const QDateTime made = MadeAt(stamp);
-    if (open >= 0) {
-        // The oldest document awaiting its answer: every document before it has its own, and
-        // owns no later one. Only a document that went unkept before the first kept one may
-        // await as well; the clocks are the only thing that tells between the two.
-        answer.doc = docs.at(open);
-        answer.doc.newer = open + 1 < docs.size();
-        const bool unkeptBefore = open == 0 && docs.first().seq > 1;
-        const bool before = unkeptBefore && made.isValid() && answer.doc.handed.isValid()
-                            && made.addSecs(kClockToleranceSeconds) < answer.doc.handed;
-        answer.kind = before ? Answer::Kind::Unsure : Answer::Kind::Document;
+    const auto answeredAfter = [&](int i) {
+        for (int j = i + 1; j < docs.size(); ++j)
+            if (!docs.at(j).answer.isEmpty())
+                return true;
+        return false;
+    };
+    // One moment of customs' clock: an answer stamped in the same second as the answer of the other
+    // type a document holds is that document's, whatever was sent after it, and the acceptance stands.
+    for (int i = 0; i < docs.size(); ++i) {
+        const Document& doc = docs.at(i);
+        if (doc.answer.isEmpty() || doc.answer == type || !sameSecond(doc.answerStamp, received))
+            continue;
+        answer.doc = doc;
+        answer.doc.newer = toGo || i + 1 < docs.size();
+        if (type != QLatin1String("SDCA")) {
+            answer.kind = Answer::Kind::Earlier;
+            return answer;
+        }
+        if (doc.state == HeldLetter()) {
+            answer.kind = Answer::Kind::Held;
+            answer.awaiting = {doc};
+            for (const Document& other : docs)
+                if (other.seq > doc.seq && other.answer.isEmpty())
+                    answer.awaiting << other;
+            return answer;
+        }
+        answer.kind = Answer::Kind::Document;
+        answer.moves = !answeredAfter(i);
+        answer.fromOutbox = answer.moves && !answer.doc.newer && doc.state == ReleasedLetter();
         return answer;
     }
-    // Every document has its answer: customs answers the last one again. Customs' stamps order
-    // this answer and the one it holds; within one second an acceptance stands.
+    QVector<int> open;
+    for (int i = 0; i < docs.size(); ++i)
+        if (docs.at(i).answer.isEmpty())
+            open << i;
+    if (open.size() > 1) {
+        // Two documents await and only a clock could tell which one customs answered.
+        answer.kind = Answer::Kind::Held;
+        for (const int i : open)
+            answer.awaiting << docs.at(i);
+        answer.doc = answer.awaiting.first();
+        answer.doc.newer = true;
+        return answer;
+    }
+    if (open.size() == 1) {
+        // The only document awaiting: every one before it has its own answer, and the answers held
+        // before are known now as theirs, in order.
+        const int i = open.first();
+        answer.kind = Answer::Kind::Document;
+        answer.doc = docs.at(i);
+        answer.doc.newer = toGo || i + 1 < docs.size();
+        for (const Document& doc : docs)
+            if (doc.state == HeldLetter())
+                answer.settled << doc;
+        answer.moves = !answer.doc.newer;
+        answer.fromOutbox = answer.moves && answer.doc.state == ReleasedLetter();
+        return answer;
+    }
+    if (docs.isEmpty())
+        return answer;
+    // Every document that reached customs has its answer: customs answers the last one again.
+    // Customs' stamps order this answer and the one it holds.
     answer.doc = docs.last();
+    answer.doc.newer = toGo;
+    const QDateTime made = MadeAt(stamp);
     const QDateTime held = MadeAt(answer.doc.answerStamp);
-    const bool earlier =
-        made.isValid() && held.isValid()
-        && (made < held
-            || (made == held && type == QLatin1String("SDCR") && answer.doc.answer == QLatin1String("SDCA")));
+    const bool earlier = made.isValid() && held.isValid() && made < held;
     answer.kind = earlier ? Answer::Kind::Earlier : Answer::Kind::Document;
+    answer.moves = !earlier && !toGo;
+    answer.fromOutbox = answer.moves && answer.doc.state == ReleasedLetter();
     return answer;
 }
 
@@ -166,16 +260,87 @@ void SetAnswer(platform::Connection& own, const QString& transno, int seq, const
                 {msgType, platform::NullIfEmpty(stamp.trimmed()), transno, seq});
 }
 
+namespace {
+
+// An answer on a document; one that went unkept gets a row without figures, file name or hand-over.
+void answerOn(platform::Connection& own, const QString& transno, const Document& doc, const QString& msgType,
+              const QString& stamp, const QString& state)
+{
+    const int changed =
+        own.Execute(QStringLiteral("update SENT_DOC set ANSWER=?,ANSWERSTAMP=?,STATE=? where TRANSNO=? and SEQ=?"),
+                    {platform::NullIfEmpty(msgType), platform::NullIfEmpty(stamp.trimmed()),
+                     platform::NullIfEmpty(state), transno, doc.seq});
+    if (changed == 0)
+        own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,ANSWER,ANSWERSTAMP,STATE) values (?,?,?,?,?)"),
+                    {transno, doc.seq, platform::NullIfEmpty(msgType), platform::NullIfEmpty(stamp.trimmed()),
+                     platform::NullIfEmpty(state)});
+}
+
+}  // namespace
+
 void Take(platform::Connection& own, const QString& transno, const Answer& answer, const QString& msgType,
           const QString& stamp)
 {
-    if (answer.kind == Answer::Kind::Document) {
-        SetAnswer(own, transno, answer.doc.seq, msgType, stamp);
-    } else if (answer.kind == Answer::Kind::Unsure) {
-        // The document that went unkept: a row without figures, file name or hand-over.
-        own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,ANSWER,ANSWERSTAMP) values (?,?,?,?)"),
-                    {transno, answer.doc.seq - 1, msgType, platform::NullIfEmpty(stamp.trimmed())});
+    switch (answer.kind) {
+    case Answer::Kind::Document:
+        answerOn(own, transno, answer.doc, msgType, stamp, answer.doc.state);
+        for (const Document& doc : answer.settled)
+            own.Execute(QStringLiteral("update SENT_DOC set STATE=null where TRANSNO=? and SEQ=? and STATE=?"),
+                        {transno, doc.seq, HeldLetter()});
+        break;
+    case Answer::Kind::Held: answerOn(own, transno, answer.doc, msgType, stamp, HeldLetter()); break;
+    case Answer::Kind::Repeat:
+    case Answer::Kind::Earlier:
+    case Answer::Kind::NoDocument: break;
     }
+}
+
+bool Place(platform::Connection& own, const QString& transno, int from, const QString& msgType, const QString& stamp,
+           int to)
+{
+    const Answer held = HeldAnswer(own, transno);
+    if (held.kind != Answer::Kind::Held || held.doc.seq != from || held.doc.answer != msgType
+        || held.doc.answerStamp != stamp.trimmed())
+        return false;
+    bool found = false;
+    for (const Document& doc : held.awaiting)
+        found = found || doc.seq == to;
+    if (!found)
+        return false;
+    for (const Document& doc : held.awaiting) {
+        if (doc.seq == to)
+            answerOn(own, transno, doc, msgType, stamp, doc.state == HeldLetter() ? QString() : doc.state);
+        else
+            answerOn(own, transno, doc, QString(), QString(), NeverReachedLetter());
+    }
+    return true;
+}
+
+Answer HeldAnswer(platform::Connection& own, const QString& transno)
+{
+    Answer answer;
+    const QVector<Document> docs = documentsOf(own, transno);
+    for (const Document& doc : docs) {
+        if (doc.state == HeldLetter()) {
+            if (answer.kind == Answer::Kind::Held)
+                return {};
+            answer.kind = Answer::Kind::Held;
+            answer.doc = doc;
+            answer.awaiting = {doc};
+        } else if (answer.kind == Answer::Kind::Held && doc.answer.isEmpty()) {
+            answer.awaiting << doc;
+        }
+    }
+    if (answer.awaiting.size() < 2)
+        return {};
+    return answer;
+}
+
+QString Described(const Document& doc)
+{
+    if (doc.unkept || !doc.handed.isValid())
+        return QStringLiteral(u"ข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้");
+    return QStringLiteral(u"ข้อมูลที่ส่งไปเมื่อ %1").arg(doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
 }
 
 QDateTime MadeAt(const QString& stamp)

@@ -2,43 +2,49 @@
 // The figures each short declaration document carried to customs, kept when the send run hands it
 // over (SENT_DOC, SENT_DOC_DET): customs answers a document, not the declaration as it stands when
 // the answer comes, and the figures written back into the export declaration are the ones that
-// document carried. A response names only the Ref. No.; each document is answered once, in the
-// order they were handed over, so an answer belongs to the oldest document without one: a document
-// that has its answer owns no later, different one, and where one document awaits its answer every
-// new answer is that one's, whatever any clock says. No workstation's clock is set against customs'
-// but in one place: a document that went before figures were kept (its answer not known) and the
-// first kept one may both await, and only the clocks tell between them; an answer that by them was
-// made before the kept one went is that earlier document's answer or the kept one's, and which
-// cannot be told (Unsure).
+// document carried. A response names only the Ref. No.; customs answers the documents in the order
+// they reach it, so an answer belongs to the oldest document awaiting one. No workstation's clock
+// is set against customs' stamps: what tells an answer's document is the order of the documents,
+// customs' own stamps against the answers the documents hold, and whether a document left the out
+// folder at all (one still lying there, never taken, owns no answer).
+//
+// A document released by the user (taken by its VAN program, no day log told of it) keeps its
+// figures and may still be answered. Where two documents await their answers (a declaration sent
+// again while it waited, a released document and the next, a document that went before figures
+// were kept and the first kept one), an answer cannot be told as either's: it is held on the
+// oldest (its state "H"), writes nothing back and moves no status; the next answer settles both in
+// order (the held one is the oldest's, the new one the next's), or the user says which document
+// customs received (Place).
 //
 // An answer counts once: one with the message type and time stamp of an answer recorded already
 // (a file the VAN delivers again) answers nothing. The time stamp is kept with the answer of its
 // document (ANSWERSTAMP) and compared as it stands; answers recorded before it was kept, or by no
-// document, are found by their response rows (the date and time of the stamp, to the second). When
-// every document has its answer, a further one is the last document's again, and customs' own time
-// stamps order the two: one made before the answer held (or a rejection made in the same second as
-// the acceptance held) moves nothing, so that a rejection and an acceptance of one moment end
-// accepted in whatever order and grouping they are read.
+// document, are found by their response rows (the date and time of the stamp, to the second). Two
+// answers of one moment about one document (a rejection and an acceptance stamped in the same
+// second) are that document's, whatever was sent between them, and the acceptance stands. When
+// every document has its answer, a further one is the last document's again, and customs' own
+// time stamps order the two: one made before the answer held moves nothing.
 #include "platform/Db.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVector>
 
 namespace SentDocuments {
-
-// How far an answer's time stamp may lie before the hand-over of the first kept document before the
-// document that went unkept ahead of it is thought of: the clocks of customs and of the database or
-// workstation that stamped the hand-over may differ by minutes.
-constexpr qint64 kClockToleranceSeconds = 10 * 60;
 
 // Keeps the figures the declaration holds now as those of its next document (file name), inside
 // the caller's transaction. A declaration that went before without a kept document (sent before
 // figures were kept, or filed by hand) has that one counted: its first kept document is the second.
 void Keep(platform::Connection& own, const QString& transno, const QString& fileName, const QDateTime& handed);
 // Removes what was kept for a document that did not go after all (not handed over, not sent,
-// withdrawn); an answered document stays.
+// withdrawn): the last one kept, when it is of that file name; an answered document stays.
 void Forget(platform::Connection& own, const QString& transno, const QString& fileName);
+
+// The states a document may have (SENT_DOC.STATE).
+QString ReleasedLetter();      // "R": released by the user, taken and no day log told of it
+QString HeldLetter();          // "H": holds an answer not yet known to be its own
+QString NeverReachedLetter();  // "N": never reached customs, by the user's word
 
 // A kept document.
 struct Document {
@@ -48,6 +54,8 @@ struct Document {
     bool newer = false;   // a later document of the declaration was handed over after it
     QString answer;       // the answer it holds ("SDCA", "SDCR"), empty while it awaits one
     QString answerStamp;  // that answer's time stamp, as kept
+    QString state;        // its state letter, empty for none
+    bool unkept = false;  // it went before figures were kept: no figures, no file name, perhaps no row
 };
 
 // An answer as it came, and as its response row holds it.
@@ -64,30 +72,49 @@ struct Answer {
     enum class Kind {
         Repeat,      // an answer recorded already: moves nothing
         Document,    // the answer of `doc`
-        Earlier,     // every document has its answer; this one, made by customs' stamps before the
-                     // answer the last (`doc`) holds, or a rejection made in the same second as
-                     // the acceptance it holds, moves nothing
-        Unsure,      // made, by the clocks, before `doc` (the first kept document, still awaiting)
-                     // was handed over, while a document that went unkept before it may await its
-                     // answer too: which of the two it answers cannot be told. Recorded as the
-                     // unkept one's (`doc` keeps awaiting, and its own answer settles it), it
-                     // writes nothing back and moves no status
-        NoDocument,  // nothing kept: the declaration was sent before the figures of documents were kept
+        Earlier,     // made, by customs' stamps, before the answer `doc` holds (every document has
+                     // its answer, `doc` the last), or a rejection of the same second as the
+                     // acceptance `doc` holds: moves nothing
+        Held,        // two or more documents await (`awaiting`, oldest first) and which one customs
+                     // answered cannot be told: held on the oldest (`doc`), it writes nothing back,
+                     // moves no status and tells no activity
+        NoDocument,  // no kept document may own it: sent before the figures of documents were kept
     };
     Kind kind = Kind::NoDocument;
     Document doc;
+    QVector<Document> awaiting;  // Held: the documents it may answer
+    QVector<Document> settled;   // Document: documents whose held answers are now known as their own
+    // The declaration takes this answer's status: no later document awaits its own answer (or one
+    // moment's acceptance of a document answered last). Not out of the Outbox (queued again)
+    // unless `fromOutbox`: the answer of a released document with nothing handed over after it.
+    bool moves = false;
+    bool fromOutbox = false;
 };
-// The oldest document without an answer, or the last one when every one has its answer (customs
-// answering it again); inside the caller's transaction.
+// What the received answer is, inside the caller's transaction.
 Answer Match(platform::Connection& own, const QString& transno, const Received& received);
 // Records the answer (its message type and time stamp) of a document.
 void SetAnswer(platform::Connection& own, const QString& transno, int seq, const QString& msgType,
                const QString& stamp);
-// Records an answer where Match placed it: a Document's on its document, an Unsure one on the
-// document that went unkept before the first kept one (a row without figures), so that the next
-// answer is the kept one's; the other kinds record nothing.
+// Records an answer where Match placed it: a Document's on its document (the held answers it
+// settles known as their documents' own), an answer of one moment on its document, a Held one on
+// the oldest document awaiting (a row without figures for one that went unkept); the other kinds
+// record nothing.
 void Take(platform::Connection& own, const QString& transno, const Answer& answer, const QString& msgType,
           const QString& stamp);
+
+// The user's word on an answer held while two documents awaited: customs received only the
+// document `to` (the held one's `from` or a later one awaiting). The answer becomes `to`'s and
+// every other document awaiting with it never reached customs. Only while the held answer is still
+// the one shown (message type and stamp) and `to` still awaits; inside the caller's transaction.
+// False when nothing changed.
+bool Place(platform::Connection& own, const QString& transno, int from, const QString& msgType, const QString& stamp,
+           int to);
+// The held answer of a declaration and the documents it may answer (oldest first); kind Held when
+// there is exactly one, NoDocument otherwise.
+Answer HeldAnswer(platform::Connection& own, const QString& transno);
+
+// A document as the user knows it: "ข้อมูลที่ส่งไปเมื่อ" and the moment it was handed over.
+QString Described(const Document& doc);
 
 // The moment a time stamp ("yyyy-mm-ddThh:mm:ss" or with a blank for the "T", anything after the
 // seconds passed over unless it names its offset); not valid when the stamp holds none.

@@ -1,6 +1,10 @@
 #include "paperless/OutboxRows.h"
 
 #include "core/MyFuncSql.h"
+#include "core/ProgramState.h"
+#include "decl/ExportWriteBack.h"
+#include "decl/Module4.h"
+#include "paperless/ActivityResponse.h"
 
 #include <QSet>
 #include <algorithm>
@@ -35,6 +39,18 @@ QVector<Row> Queued(platform::Connection& own)
                 own.Query(QStringLiteral("select FILENAME from SEND_PENDING where TRANSNO=?"), {row.transno});
             row.takenFile = mark.IsEOF() ? QString() : mark.Field(0).toString().trimmed();
         }
+    }
+    // The declarations waiting for customs that hold an answer whose document cannot be told.
+    for (const Row& row :
+         rowsOf(own, QStringLiteral("status=%1 and exists (select * from SENT_DOC s where s.TRANSNO=short_hdr.TRANSNO "
+                                    "and s.STATE='%2')")
+                         .arg(shortdecl::SqlLetter(shortdecl::Status::Waiting), SentDocuments::HeldLetter()))) {
+        const SentDocuments::Answer held = SentDocuments::HeldAnswer(own, row.transno);
+        if (held.kind != SentDocuments::Answer::Kind::Held)
+            continue;
+        Row answered = row;
+        answered.held = held;
+        InsertSorted(rows, answered);
     }
     // The declarations a send run holds (a mark without a waiting state): one look at the lock
     // tells the run of them all.
@@ -98,7 +114,8 @@ QStringList SendList(const QVector<Row>& shown, const QVector<Row>& queued)
     QStringList list;
     for (const QVector<Row>* rows : {&queued, &shown})
         for (const Row& row : *rows)
-            list << row.transno;
+            if (!row.held)
+                list << row.transno;
     list.sort();
     list.removeDuplicates();
     return list;
@@ -148,6 +165,54 @@ QString SendingCaption(const shortdecl::HandOver::Sender& sender)
 QString SendingTip(const QString& transno, const shortdecl::HandOver::Sender& sender)
 {
     return shortdecl::HandOver::HeldText(transno, sender);
+}
+
+QString HeldCaption() { return QStringLiteral(u"เลือกข้อมูลที่กรมศุลฯ ตอบ"); }
+
+QString HeldTip()
+{
+    return QStringLiteral(u"ส่งข้อมูลซ้ำระหว่างรอผล และกรมศุลฯ ตอบมาหนึ่งผล ซึ่งไม่ทราบว่าเป็นผลของข้อมูลที่ส่งครั้งใด "
+                          u"ผลถัดไปของกรมศุลฯ จะปรับสถานะเอง หากกรมศุลฯ ได้รับข้อมูลเพียงครั้งเดียว กดเพื่อเลือกข้อมูลนั้น");
+}
+
+bool PlaceHeldAnswer(platform::Connection& own, const Row& row, bool last, const QString& user)
+{
+    if (!row.held || row.held->awaiting.isEmpty())
+        return false;
+    const SentDocuments::Answer& held = *row.held;
+    const SentDocuments::Document to = last ? held.awaiting.last() : held.awaiting.first();
+    if (!shortdecl::HandOver::PlaceHeldAnswer(own, row.transno, held, to.seq, user))
+        return false;
+    // As an answer read: the figures of the document customs accepted, then the activity row.
+    const bool accepted = held.doc.answer == QLatin1String("SDCA");
+    const core::ProgramState& s = core::state();
+    platform::Connection& exp = core::ExportConn();
+    std::optional<ExportWriteBack::WrittenBack> writtenBack;
+    if (accepted && !to.unkept) {
+        platform::Transaction t(exp);
+        platform::Recordset lines = SentDocuments::Lines(own, row.transno, to.seq);
+        writtenBack = ExportWriteBack::WriteBackLines(exp, lines, !Module4::CheckFieldMiss());
+        t.Commit();
+    }
+    if (s.bZODProj && (!writtenBack || writtenBack->lines > 0)) {
+        const QDateTime made = SentDocuments::MadeAt(held.doc.answerStamp);
+        const platform::Recordset response =
+            own.Query(QStringLiteral("select MESSAGE from response where REFNO=? and MSGTYPE=? and SENDDATE=? and "
+                                     "SENDTIME=? order by ITEM desc"),
+                      {row.transno, held.doc.answer, made.date(), made.time().toString(QStringLiteral("hh:mm:ss"))});
+        const QString message = response.IsEOF() ? QString() : MyFunc::dfStr(response.Field(0));
+        ActivityResponse::Known known;
+        known.decNo = row.decno;
+        if (writtenBack && writtenBack->lines > 0)
+            known.exportRefNo = writtenBack->refno;
+        ActivityResponse::Insert_tblActivityResponse(
+            row.transno,
+            ActivityResponse::ActivityStatus(
+                shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error), message,
+                held.doc.answer),
+            known);
+    }
+    return true;
 }
 
 QString ProfileRefusal(const QString& transno)

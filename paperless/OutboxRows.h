@@ -1,6 +1,8 @@
 #pragma once
 // The rows of the Outbox window's two lists: short declarations queued for sending (status O) and
-// those not queued yet (status Null or N), each in Ref. No. order.
+// those not queued yet (status Null or N), each in Ref. No. order. The first list also shows the
+// declarations waiting for customs (status W) that hold an answer which of their documents awaiting
+// customs answered cannot be told: the user may say which one customs received.
 #include "platform/Db.h"
 #include "decl/HandOver.h"
 #include "decl/ShortStatus.h"
@@ -27,10 +29,15 @@ struct Row {
     // A send run holds it (it handed its document over and has not judged it yet): the run that
     // sends it, perhaps another workstation's. Nothing to move until that run has judged it.
     std::optional<shortdecl::HandOver::Sender> sending;
+    // Waiting for customs (status W), an answer held while two of its documents awaited theirs
+    // (SentDocuments::HeldAnswer): not to send; the user may say which document customs received
+    // (PlaceHeldAnswer).
+    std::optional<SentDocuments::Answer> held;
 };
 
 // Status O, in Ref. No. order (those whose document the VAN program took marked as such, and those
-// a send run holds with the run that sends them).
+// a send run holds with the run that sends them), with the declarations that hold an answer whose
+// document cannot be told.
 QVector<Row> Queued(platform::Connection& own);
 // Status Null or N, in Ref. No. order.
 QVector<Row> NotQueued(platform::Connection& own);
@@ -47,7 +54,7 @@ StillQueuedRows StillQueued(platform::Connection& own, const QStringList& list);
 
 // The list a Send/Receive hands to its run, in Ref. No. order: every row queued when it was pressed,
 // and the rows the window showed that are no longer queued (the run counts those another
-// workstation sent meanwhile and leaves the rest).
+// workstation sent meanwhile and leaves the rest). A row holding an answer is not queued.
 QStringList SendList(const QVector<Row>& shown, const QVector<Row>& queued);
 
 // Moves a declaration between the lists: to NotSent from the Outbox, to Outbox from NotSent, only
@@ -70,6 +77,17 @@ QString ReleaseTip();
 // the row's tooltip: the workstation that sends it, or that the run stopped before it judged.
 QString SendingCaption(const shortdecl::HandOver::Sender& sender);
 QString SendingTip(const QString& transno, const shortdecl::HandOver::Sender& sender);
+
+// What the Outbox list shows of a row holding an answer (Row::held): the caption of its button and
+// the row's tooltip.
+QString HeldCaption();
+QString HeldTip();
+// The user's word on such a row: customs received only the last (`last`) or the first of the
+// documents the answer may belong to. The answer becomes that document's and the declaration takes
+// its status (shortdecl::HandOver::PlaceHeldAnswer); an acceptance writes back that document's
+// figures, and the activity row is added as for an answer read. False when the row is no longer as
+// shown (nothing changed). Throws platform::Error.
+bool PlaceHeldAnswer(platform::Connection& own, const Row& row, bool last, const QString& user);
 
 // The message when a Ref. No.'s prefix is not the current VAN's profile.
 QString ProfileRefusal(const QString& transno);

@@ -18,7 +18,9 @@ namespace {
 QString Text(const QString& value) { return value.isNull() ? QStringLiteral("") : value; }
 
 // What the user is told of an answer whose figures are not the declaration's stored ones: an
-// answer to an earlier document (moved false), or an acceptance of figures saved over since.
+// answer to an earlier document (moved false; moved, the acceptance of one moment with its
+// rejection, while a later document awaits its own answer), or an acceptance of figures saved over
+// since.
 QString AnswerNotice(const QString& refNo, const SentDocuments::Document& doc, bool accepted, bool moved)
 {
     const QString handed = doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
@@ -28,6 +30,8 @@ QString AnswerNotice(const QString& refNo, const SentDocuments::Document& doc, b
         text += QStringLiteral(" ใบขนขาออกถูกปรับตามข้อมูลที่กรมศุลฯ รับนั้น");
     if (!moved)
         return text + QStringLiteral(" ส่วนข้อมูลที่แก้ไขภายหลังรอส่งหรือรอผลของตัวเองอยู่ สถานะจึงไม่เปลี่ยน");
+    if (doc.newer)
+        return text + QStringLiteral(" (ผลนี้ลงเวลาเดียวกับผลที่บันทึกไว้แล้วของข้อมูลนั้น) ส่วนข้อมูลที่ส่งไปภายหลังรอผลของตัวเองอยู่");
     return text + QStringLiteral(" แต่ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ ข้อมูลใหม่จะถึงกรมศุลฯ เมื่อส่งอีกครั้งเท่านั้น");
 }
 
@@ -50,21 +54,33 @@ QString EarlierNotice(const QString& refNo, const SentDocuments::Document& doc, 
         .arg(refNo, AnswerWord(accepted), stamp, AnswerWord(doc.answer == QLatin1String("SDCA")), doc.answerStamp);
 }
 
-// An answer made, by the clocks, before the first kept document was handed over, while the one that
-// went before it (its figures not kept) may still await its answer: which of the two customs
-// answered cannot be told. Nothing is written back and the declaration stays waiting for the answer
-// that settles it; it is not to be sent again.
-QString UnsureNotice(const QString& refNo, const SentDocuments::Document& doc, bool accepted, const QString& stamp)
+// An answer that came while two documents awaited theirs: which one customs answered cannot be
+// told. It is recorded; nothing is written back and the declaration stays waiting for the answer
+// that settles it, or for the user's word from the Outbox.
+QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted, const QString& stamp)
 {
-    const QString handed = doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    QString text = QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 ก่อนส่งข้อมูลเมื่อ %4 ตามนาฬิกาของเครื่อง "
-                                  "จึงอาจเป็นผลของข้อมูลที่ส่งไปครั้งก่อนหน้า หรือของข้อมูลที่ส่งไปเมื่อ %4 ก็ได้ "
-                                  "ผลนี้บันทึกไว้แล้ว ใบขนขาออกยังไม่ถูกปรับ และสถานะยังคงรอผลจากกรมศุลฯ "
-                                  "ผลถัดไปของ Ref.no. นี้จะเป็นของข้อมูลที่ส่งไปเมื่อ %4 และจะปรับสถานะเอง")
-                       .arg(refNo, AnswerWord(accepted), stamp, handed);
-    if (accepted)
-        return text + QStringLiteral(" กรุณาอย่าส่งข้อมูลไปอีกครั้ง เพราะกรมศุลฯ อาจรับข้อมูลนั้นไว้แล้ว");
-    return text + QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง");
+    QStringList docs;
+    for (const SentDocuments::Document& doc : answer.awaiting)
+        docs << SentDocuments::Described(doc);
+    return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล) "
+                          "ผลนี้บันทึกไว้แล้ว แต่ใบขนขาออกยังไม่ถูกปรับ และสถานะยังคงรอผลจากกรมศุลฯ "
+                          "ผลถัดไปของกรมศุลฯ จะทำให้ทราบว่าผลใดเป็นของข้อมูลใด และจะปรับใบขนขาออกและสถานะเอง "
+                          "หากกรมศุลฯ ได้รับข้อมูลเพียงครั้งเดียว ให้เลือกข้อมูลที่กรมศุลฯ ตอบที่หน้าจอ รับ/ส่ง ข้อมูล")
+               .arg(refNo, AnswerWord(accepted), stamp, docs.join(QStringLiteral(" หรือของ")))
+           + (accepted ? QStringLiteral(" กรุณาอย่าส่งข้อมูลไปอีกครั้ง เพราะกรมศุลฯ อาจรับข้อมูลนั้นไว้แล้ว")
+                       : QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง"));
+}
+
+// Held answers known now as their documents' own: the answers came in the order of the documents.
+QString SettledNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted, const QString& stamp)
+{
+    QStringList held;
+    for (const SentDocuments::Document& doc : answer.settled)
+        held << QStringLiteral("ผล%1ลงเวลา %2 เป็นผลของ%3")
+                    .arg(AnswerWord(doc.answer == QLatin1String("SDCA")), doc.answerStamp,
+                         SentDocuments::Described(doc));
+    return QStringLiteral("Ref.no. %1 : %2 และผล%3ลงเวลา %4 เป็นผลของ%5")
+        .arg(refNo, held.join(QStringLiteral(" ")), AnswerWord(accepted), stamp, SentDocuments::Described(answer.doc));
 }
 
 // An answer to figures sent before they were kept, of a declaration edited and queued again since.
@@ -87,14 +103,13 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     const bool accepted = r.msgType == QLatin1String("SDCA");
     const ResponseReader::ReceiveTime rcv = ResponseReader::ReceiveTimeOf(r.timestamp);
 
-    // The answer belongs to the oldest of the declaration's documents without one; the figures
-    // written back are those that document carried. An answer to an earlier document is recorded
-    // but leaves a declaration whose newer figures are queued or sent where it is; an answer
-    // recorded already (delivered again) and one that customs made before the answer the last
-    // document holds answer nothing: their response rows are added, nothing else moves. One that
-    // cannot be told from the answer of a document that went unkept before the first kept one is
-    // recorded as that one's: it writes nothing back and leaves the declaration waiting, for the
-    // kept one's own answer to settle.
+    // The answer belongs to the oldest of the declaration's documents awaiting one; the figures
+    // written back are those that document carried. An answer to a document followed by a newer
+    // one (queued, lying in the out folder or sent) is recorded but leaves the declaration where it
+    // is; an answer recorded already (delivered again) and one that customs made before the answer
+    // the last document holds answer nothing: their response rows are added, nothing else moves.
+    // One that came while two documents awaited theirs is held: it writes nothing back and leaves
+    // the declaration waiting, for the next answer or the user to settle.
     const QString letter = shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
     const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
     // A stamp that names no date gives no time to compare: the answer is never taken for a repeat.
@@ -102,7 +117,13 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     const SentDocuments::Answer taken = SentDocuments::Match(
         own, r.refNo, {r.msgType, r.timestamp, stamped ? rcv.date : QDate(), stamped ? rcv.time : QString(), {}});
     using Kind = SentDocuments::Answer::Kind;
-    const auto setStatus = [&](const QString& to) {
+    // A declaration queued again stays in the Outbox, unless nothing was handed over after the
+    // released document answered.
+    const auto setStatus = [&](const QString& to, bool fromOutbox) {
+        if (fromOutbox)
+            return own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
+                               {to, rcv.date, rcv.time, r.refNo})
+                   > 0;
         return own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
                                           "(status is null or status<>?)"),
                            {to, rcv.date, rcv.time, r.refNo, outbox})
@@ -113,30 +134,43 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     switch (taken.kind) {
     case Kind::Repeat: file.notices << RepeatNotice(r.refNo, accepted, r.timestamp); break;
     case Kind::Earlier: file.notices << EarlierNotice(r.refNo, taken.doc, accepted, r.timestamp); break;
-    case Kind::Unsure: file.notices << UnsureNotice(r.refNo, taken.doc, accepted, r.timestamp); break;
+    case Kind::Held: file.notices << HeldNotice(r.refNo, taken, accepted, r.timestamp); break;
     case Kind::NoDocument:
         // Sent before the figures of documents were kept: what the declaration holds is what
         // went, unless it was edited and queued again since (then nothing of it is known).
-        moved = setStatus(letter);
+        moved = setStatus(letter, false);
         if (!moved && !own.Query(QStringLiteral("select TRANSNO from short_hdr where transno=?"), {r.refNo}).IsEOF())
             file.notices << UnkeptNotice(r.refNo, accepted);
         break;
-    case Kind::Document: moved = !taken.doc.newer && setStatus(letter); break;
+    case Kind::Document:
+        moved = taken.moves && setStatus(letter, taken.fromOutbox);
+        if (!taken.settled.isEmpty())
+            file.notices << SettledNotice(r.refNo, taken, accepted, r.timestamp);
+        if (taken.doc.unkept)
+            file.notices << UnkeptNotice(r.refNo, accepted);
+        break;
     }
-    const bool answers = taken.kind == Kind::Document || (taken.kind == Kind::NoDocument && moved);
+    // The figures written back: those of the document this acceptance answers or, where a rejection
+    // settles held answers, of the last of them that was an acceptance. The figures of a document
+    // that went unkept are not known: nothing is written back for it.
+    std::optional<SentDocuments::Document> acceptedDoc;
+    if (taken.kind == Kind::Document && accepted && !taken.doc.unkept)
+        acceptedDoc = taken.doc;
+    else if (taken.kind == Kind::Document)
+        for (const SentDocuments::Document& doc : taken.settled)
+            if (doc.answer == QLatin1String("SDCA") && !doc.unkept)
+                acceptedDoc = doc;
     std::optional<ExportWriteBack::WrittenBack> writtenBack;
     bool sameFigures = true;
-    if (accepted && !exportDone && answers) {
-        if (taken.kind == Kind::Document) {
-            platform::Recordset sent = SentDocuments::Lines(own, r.refNo, taken.doc.seq);
-            writtenBack = ExportWriteBack::WriteBackLines(exp, sent, writeBackFlag);
-            platform::Recordset now = SentDocuments::CurrentLines(own, r.refNo);
-            sameFigures = SentDocuments::SameFigures(sent, now);
-        } else {
-            writtenBack = ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
-        }
+    if (!exportDone && acceptedDoc) {
+        platform::Recordset sent = SentDocuments::Lines(own, r.refNo, acceptedDoc->seq);
+        writtenBack = ExportWriteBack::WriteBackLines(exp, sent, writeBackFlag);
+        platform::Recordset now = SentDocuments::CurrentLines(own, r.refNo);
+        sameFigures = !accepted || SentDocuments::SameFigures(sent, now);
+    } else if (!exportDone && accepted && taken.kind == Kind::NoDocument && moved) {
+        writtenBack = ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
     }
-    if (taken.kind == Kind::Document && (!moved || !sameFigures))
+    if (taken.kind == Kind::Document && !taken.doc.unkept && (!moved || !sameFigures || taken.doc.newer))
         file.notices << AnswerNotice(r.refNo, taken.doc, accepted, moved);
     const int item = ResponseTable::NextItem(own, r.refNo);
 
@@ -153,10 +187,11 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         if (found)
             known = {hdr.Field(0), hdr.Field(1)};
     }
-    // The activity row tells of an answer taken as its document's, also one to an earlier document;
-    // one that moves nothing (a repeat, one made before the answer held) or whose document cannot
-    // be told has none: the status it would tell of is not the declaration's.
-    const bool told = taken.kind == Kind::Document || taken.kind == Kind::NoDocument;
+    // The activity row tells the status the answer gave the declaration; an answer that moves
+    // nothing (a repeat, one made before the answer held, one to a document followed by a newer
+    // one, one held while two documents await) has none: the status it would tell of is not the
+    // declaration's.
+    const bool told = moved;
     if (found && told)
         status = letter;
     const QString message = Text(ResponseTable::CutMessage(r.message));

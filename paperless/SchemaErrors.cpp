@@ -90,8 +90,8 @@ bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
         const QString message = ResponseTable::CutMessage(r.description);
         // The rejection of a document, as an SDCR is: the file's errors of one declaration are
         // one rejection; one recorded already (the file delivered again) or one that answers an
-        // answered document again moves nothing but its response row. One that cannot be told
-        // from the answer of a document that went unkept leaves the declaration waiting.
+        // answered document again moves nothing but its response row. One that came while two
+        // documents awaited theirs is held and leaves the declaration waiting.
         const auto setStatus = [&] {
             return own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
                                               "(status is null or status<>?)"),
@@ -108,7 +108,7 @@ bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
             const SentDocuments::Answer taken =
                 SentDocuments::Match(own, r.refNo, {QString(), r.date, day, time, message});
             SentDocuments::Take(own, r.refNo, taken, QStringLiteral("SDCR"), r.date);
-            const bool moves = (taken.kind == Kind::Document && !taken.doc.newer) || taken.kind == Kind::NoDocument;
+            const bool moves = (taken.kind == Kind::Document && taken.moves) || taken.kind == Kind::NoDocument;
             if (moves)
                 setStatus();
             answered.insert(key, moves);

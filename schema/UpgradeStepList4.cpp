@@ -300,7 +300,8 @@ Step step4047(Kind k)
 }
 
 // 4.048: the send lock carries its holder's own stale time and the start time of its process; the
-// time stamp of a document's answer (an answer delivered again is known by it); the
+// time stamp of a document's answer (an answer delivered again is known by it) and the state of a
+// document (released, its answer held, never reached customs); the
 // declarations handed over or waiting for their answer when the figures of documents began to be
 // kept get their document: the figures they hold as they stand (what went, as nothing changes a
 // declaration from its hand-over until its answer), so that its answer writes back what it
@@ -323,11 +324,17 @@ Step step4048(Kind k)
             b.sql(QStringLiteral("alter table SEND_LOCK add %1 %2 null")
                       .arg(QLatin1String(column.name), columnType(k, column)));
     }
-    if (b.is(Kind::Sqlite))
-        b.addColumn(QStringLiteral("SENT_DOC"), QStringLiteral("ANSWERSTAMP"), kText);
-    else
-        b.sql(QStringLiteral("alter table SENT_DOC add ANSWERSTAMP %1 null")
-                  .arg(columnType(k, {"ANSWERSTAMP", NewColumn::Text, 40, false})));
+    const NewColumn documentColumns[] = {
+        {"ANSWERSTAMP", C::Text, 40, false},
+        {"STATE", C::Text, 1, false},
+    };
+    for (const NewColumn& column : documentColumns) {
+        if (b.is(Kind::Sqlite))
+            b.addColumn(QStringLiteral("SENT_DOC"), QLatin1String(column.name), kText);
+        else
+            b.sql(QStringLiteral("alter table SENT_DOC add %1 %2 null")
+                      .arg(QLatin1String(column.name), columnType(k, column)));
+    }
     const QString unkept = QStringLiteral("not exists (select * from SENT_DOC s where s.TRANSNO=h.TRANSNO)");
     b.sql(
         QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,UNIT_PACK,"

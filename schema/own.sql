@@ -234,7 +234,10 @@ CREATE TABLE SEND_LOCK (
 -- The figures each short declaration document carried, kept when it was handed over (SEQ counts a
 -- declaration's documents in the order they went): a customs answer writes back the figures of the
 -- document it answers. ANSWER is the answer's message type once it came, ANSWERSTAMP the time stamp
--- it carried (an answer delivered again carries the same).
+-- it carried (an answer delivered again carries the same). STATE: "R" released by the user after its
+-- VAN program took it and no day log told of it; "H" its answer is held, not yet known to be its
+-- own (it came while a later document of the declaration awaited its answer as well); "N" it never
+-- reached customs, by the user's word.
 CREATE TABLE SENT_DOC (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     SEQ        INTEGER NOT NULL,
@@ -242,6 +245,7 @@ CREATE TABLE SENT_DOC (
     HANDED     DATETIME,
     ANSWER     TEXT COLLATE NOCASE,
     ANSWERSTAMP TEXT COLLATE NOCASE,
+    STATE      TEXT COLLATE NOCASE,
     DECNO      TEXT COLLATE NOCASE,
     GROSSWGT   NUMERIC,
     TOTNETW    NUMERIC,

@@ -330,6 +330,16 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
         auto* packs = new QTableWidgetItem(QString::number(row.totnumpack, 'g', 15));
         packs->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->setItem(r, 3, packs);
+        if (row.held) {
+            // Waiting for customs with an answer whose document cannot be told: the user may say which.
+            grid->setItem(r, 4, new QTableWidgetItem(OutboxRows::HeldCaption()));
+            auto* place = new QPushButton(OutboxRows::HeldCaption(), grid);
+            place->setObjectName(QStringLiteral("held%1").arg(r));
+            place->setToolTip(OutboxRows::HeldTip());
+            connect(place, &QPushButton::clicked, this, [this, row] { placeHeld(row); });
+            grid->setCellWidget(r, 4, place);
+            continue;
+        }
         if (row.taken && row.releasable) {
             // Taken, and no day log the program may have used tells of it: the user may release it.
             grid->setItem(r, 4, new QTableWidgetItem(OutboxRows::ReleaseCaption()));
@@ -437,6 +447,22 @@ void frmSend::releaseTaken(const OutboxRows::Row& row)
     SetData();
     bringToFront();
     platform::MsgBox(ReleasedText(row.transno), mb::OKOnly | mb::Information);
+}
+
+void frmSend::placeHeld(const OutboxRows::Row& row)
+{
+    const int answer = platform::MsgBox(shortdecl::HandOver::PlaceQuestion(row.transno, *row.held),
+                                        mb::YesNoCancel | mb::Question | mb::DefaultButton3);
+    if (answer != mb::Yes && answer != mb::No)
+        return;
+    bool placed = false;
+    if (!Step(Proc("placeHeld"), kLineStatus, [&] {
+            placed = OutboxRows::PlaceHeldAnswer(core::OwnConn(), row, answer == mb::Yes, core::state().mUserName);
+        }))
+        return;
+    if (!placed)
+        platform::MsgBox(shortdecl::HandOver::NotPlacedText(row.transno), mb::OKOnly | mb::Exclamation);
+    SetData();
 }
 
 void frmSend::TDBGrid1_ButtonClick(int colIndex)

@@ -111,6 +111,8 @@ private:
     void refused(const QString& transno, const shortdecl::HandOver::Change& change);
     // Releases a row whose taken document no day log tells of, after the user's answer.
     void releaseTaken(const OutboxRows::Row& row);
+    // Places an answer held while two documents of a row awaited theirs, after the user's answer.
+    void placeHeld(const OutboxRows::Row& row);
     // Reads the lists when the window's frame comes to the front from another of the area's
     // windows; keeps the frame in front while a Send/Receive and its messages last.
     void watchArea(QMdiArea* area);

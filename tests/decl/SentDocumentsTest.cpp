@@ -1,10 +1,14 @@
 // What an answer is taken for: the oldest document without one, unless the answer is recorded
 // already (its kept time stamp, or its message type and time in a response row). A document that
-// has its answer owns no later one; its time stamp set against a hand-over only tells between a
-// document that went unkept and the first kept one.
+// has its answer owns no later one, but an answer of the same second of the other type; no time
+// stamp is set against a hand-over: where two documents await, the answer is held until the next
+// answer or the user tells its document.
 #include "core/ProgramState.h"
 #include "decl/SentDocuments.h"
 #include "support/TestDatabases.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -45,7 +49,6 @@ TEST_F(SentDocumentsTest, AnAnswerIsTakenForTheDocumentItCanAnswer)
     keep(1, kFirstHanded, QStringLiteral("SDCA"));
     keep(2, kSecondHanded);
     responseRow(1, QStringLiteral("SDCA"), QDate(2026, 12, 12), QStringLiteral("11:00:00"));
-    const int tolerance = int(SentDocuments::kClockToleranceSeconds);
     const struct {
         const char* what;
         QString msgType;
@@ -60,14 +63,12 @@ TEST_F(SentDocumentsTest, AnAnswerIsTakenForTheDocumentItCanAnswer)
          2},
         {"made an hour before the second went", QStringLiteral("SDCA"), QStringLiteral("2026-12-12T13:00:00"),
          Kind::Document, 2},
-        {"made just outside the tolerance", QStringLiteral("SDCA"),
-         kSecondHanded.addSecs(-tolerance - 1).toString(Qt::ISODate), Kind::Document, 2},
-        {"made within the tolerance", QStringLiteral("SDCA"), kSecondHanded.addSecs(-tolerance).toString(Qt::ISODate),
-         Kind::Document, 2},
+        {"made a minute before the second went", QStringLiteral("SDCA"),
+         kSecondHanded.addSecs(-60).toString(Qt::ISODate), Kind::Document, 2},
         {"made after the second went", QStringLiteral("SDCR"), kSecondHanded.addSecs(60).toString(Qt::ISODate),
          Kind::Document, 2},
         {"a stamp with its offset from UTC", QStringLiteral("SDCA"),
-         kSecondHanded.addSecs(-2 * tolerance).toOffsetFromUtc(3600).toString(Qt::ISODate), Kind::Document, 2},
+         kSecondHanded.addSecs(-1200).toOffsetFromUtc(3600).toString(Qt::ISODate), Kind::Document, 2},
         {"a stamp that names no time", QStringLiteral("SDCA"), QStringLiteral("later"), Kind::Document, 2},
     };
     for (const auto& c : cases) {
@@ -81,7 +82,10 @@ TEST_F(SentDocumentsTest, AnAnswerIsTakenForTheDocumentItCanAnswer)
     }
 }
 
-TEST_F(SentDocumentsTest, TheOldestOpenDocumentThenTheLastAndNoneWithoutKeptFigures)
+// Two documents awaiting (the declaration sent again while it waited): the first answer may be
+// either's and is held on the first; the next settles both in order; once every document has its
+// answer, customs answers the last one again.
+TEST_F(SentDocumentsTest, TwoAwaitingHoldTheFirstAnswerUntilTheNextThenTheLast)
 {
     const auto match = [&](const QString& stamp) {
         return SentDocuments::Match(own(), kRef, received(QStringLiteral("SDCA"), stamp));
@@ -91,13 +95,25 @@ TEST_F(SentDocumentsTest, TheOldestOpenDocumentThenTheLastAndNoneWithoutKeptFigu
     keep(1, kFirstHanded);
     keep(2, kSecondHanded);
     SentDocuments::Answer a = match(QStringLiteral("2026-12-12T15:00:00"));
-    EXPECT_EQ(a.kind, Kind::Document);
+    EXPECT_EQ(a.kind, Kind::Held);
     EXPECT_EQ(a.doc.seq, 1);
-    EXPECT_TRUE(a.doc.newer);
+    ASSERT_EQ(a.awaiting.size(), 2);
+    EXPECT_EQ(a.awaiting.at(1).seq, 2);
+    EXPECT_FALSE(a.moves);
+    SentDocuments::Take(own(), kRef, a, QStringLiteral("SDCA"), QStringLiteral("2026-12-12T15:00:00"));
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kRef).doc.seq, 1);
 
-    SentDocuments::SetAnswer(own(), kRef, 1, QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00"));
-    SentDocuments::SetAnswer(own(), kRef, 2, QStringLiteral("SDCR"), QStringLiteral("2026-12-12T14:30:00"));
-    a = match(QStringLiteral("2026-12-12T15:00:00"));
+    a = SentDocuments::Match(own(), kRef, received(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T15:10:00")));
+    EXPECT_EQ(a.kind, Kind::Document) << "the next answer is the second document's";
+    EXPECT_EQ(a.doc.seq, 2);
+    ASSERT_EQ(a.settled.size(), 1);
+    EXPECT_EQ(a.settled.first().seq, 1);
+    EXPECT_TRUE(a.moves);
+    SentDocuments::Take(own(), kRef, a, QStringLiteral("SDCR"), QStringLiteral("2026-12-12T15:10:00"));
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kRef).kind, Kind::NoDocument) << "nothing is held any more";
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SENT_DOC where STATE is not null")).Field(0).toInt(), 0);
+
+    a = match(QStringLiteral("2026-12-12T16:00:00"));
     EXPECT_EQ(a.kind, Kind::Document) << "customs answers the last document again";
     EXPECT_EQ(a.doc.seq, 2);
     EXPECT_FALSE(a.doc.newer);
@@ -116,7 +132,8 @@ TEST_F(SentDocumentsTest, AKeptTimeStampTellsARepeat)
     } cases[] = {
         {QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00.250"), Kind::Repeat},
         {QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00.750"), Kind::Document},
-        {QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00.250"), Kind::Document},
+        // Of the same second as the first document's acceptance: that document's, the acceptance stands.
+        {QStringLiteral("SDCR"), QStringLiteral("2026-12-12T11:00:00.250"), Kind::Earlier},
         {QStringLiteral("SDCA"), QStringLiteral("2026-12-12T14:00:00.250"), Kind::Document},
     };
     for (const auto& c : cases) {
@@ -146,10 +163,10 @@ TEST_F(SentDocumentsTest, ASchemaErrorIsARepeatOnlyWithItsMessage)
 }
 
 // An answer whose stamp lies far before the hand-over (a workstation clock ahead, a stamp in
-// another zone) is the answer of the only document awaiting one; the clock tells only between a
-// document that went unkept (its answer not known) and the first kept one. When every document
-// has its answer, customs' own stamps tell one made before the answer held.
-TEST_F(SentDocumentsTest, TheClockTellsOnlyBetweenDocumentsThatExist)
+// another zone) is the answer of the only document awaiting one; with a document that went unkept
+// (its answer not known) before the first kept one, no clock tells between the two. When every
+// document has its answer, customs' own stamps tell one made before the answer held.
+TEST_F(SentDocumentsTest, NoClockTellsTheDocumentOfAnAnswer)
 {
     enum class Kept { One, OneAfterAnUnkept, AnsweredThenOpen, BothAnswered };
     const QString early = QStringLiteral("2026-12-12T09:00:00");  // an hour before the first went
@@ -164,7 +181,9 @@ TEST_F(SentDocumentsTest, TheClockTellsOnlyBetweenDocumentsThatExist)
         {"the same with its offset", Kept::One, QStringLiteral("2026-12-12T09:00:00+07:00"), Kind::Document, 1},
         {"the same in UTC", Kept::One, QStringLiteral("2026-12-12T02:00:00Z"), Kind::Document, 1},
         {"stamped the day before", Kept::One, QStringLiteral("2026-12-11T10:00:00"), Kind::Document, 1},
-        {"the first kept after one that went unkept", Kept::OneAfterAnUnkept, early, Kind::Unsure, 2},
+        {"the first kept after one that went unkept", Kept::OneAfterAnUnkept, early, Kind::Held, 1},
+        {"the same made after the kept one went", Kept::OneAfterAnUnkept, QStringLiteral("2026-12-12T11:00:00"),
+         Kind::Held, 1},
         {"after an answered one", Kept::AnsweredThenOpen, QStringLiteral("2026-12-12T13:00:00"), Kind::Document, 2},
         {"after an answered one, made an hour before the first went", Kept::AnsweredThenOpen, early, Kind::Document, 2},
         {"after an answered one, made after the second went", Kept::AnsweredThenOpen,
@@ -293,23 +312,25 @@ TEST_F(SentDocumentsTest, TwoAnswersOfOneDocumentEndAlikeInEitherOrder)
     }
 }
 
-// An answer the clocks put before the first kept document went, while one that went unkept before
-// it may await as well, is recorded as the unkept one's: the kept one keeps awaiting, and the next
-// answer is its own whatever the clocks say.
-TEST_F(SentDocumentsTest, AnUnsureAnswerIsTheUnkeptDocumentsAndTheNextTheKeptOnes)
+// An answer that may be the one of a document that went unkept before the first kept one is held
+// on the unkept one (a row without figures): the kept one keeps awaiting, and the next answer is
+// its own whatever the clocks say.
+TEST_F(SentDocumentsTest, AnAnswerHeldOnTheUnkeptDocumentAndTheNextTheKeptOnes)
 {
     keep(2, kSecondHanded);
     const QString early = QStringLiteral("2026-12-12T13:00:00");
-    const SentDocuments::Answer unsure = SentDocuments::Match(own(), kRef, received(QStringLiteral("SDCA"), early));
-    ASSERT_EQ(unsure.kind, Kind::Unsure);
-    EXPECT_EQ(unsure.doc.seq, 2);
-    SentDocuments::Take(own(), kRef, unsure, QStringLiteral("SDCA"), early);
-    platform::Recordset rs =
-        own().Query(QStringLiteral("select SEQ,ANSWER,ANSWERSTAMP from SENT_DOC where TRANSNO=? order by SEQ"), {kRef});
+    const SentDocuments::Answer held = SentDocuments::Match(own(), kRef, received(QStringLiteral("SDCA"), early));
+    ASSERT_EQ(held.kind, Kind::Held);
+    EXPECT_EQ(held.doc.seq, 1);
+    EXPECT_TRUE(held.doc.unkept);
+    SentDocuments::Take(own(), kRef, held, QStringLiteral("SDCA"), early);
+    platform::Recordset rs = own().Query(
+        QStringLiteral("select SEQ,ANSWER,ANSWERSTAMP,STATE from SENT_DOC where TRANSNO=? order by SEQ"), {kRef});
     ASSERT_EQ(rs.RecordCount(), 2);
     EXPECT_EQ(rs.Field(0).toInt(), 1);
     EXPECT_EQ(rs.Field(1).toString(), QStringLiteral("SDCA"));
     EXPECT_EQ(rs.Field(2).toString(), early);
+    EXPECT_EQ(rs.Field(3).toString(), SentDocuments::HeldLetter());
     rs.MoveNext();
     EXPECT_TRUE(platform::IsNull(rs.Field(1))) << "the kept document still awaits its answer";
 
@@ -318,7 +339,121 @@ TEST_F(SentDocumentsTest, AnUnsureAnswerIsTheUnkeptDocumentsAndTheNextTheKeptOne
         SentDocuments::Match(own(), kRef, received(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T13:01:00")));
     EXPECT_EQ(next.kind, Kind::Document) << "made before it went by the clocks, it is still the kept one's";
     EXPECT_EQ(next.doc.seq, 2);
+    ASSERT_EQ(next.settled.size(), 1);
     EXPECT_TRUE(SentDocuments::Lines(own(), kRef, 1).IsEOF()) << "no figures are made up for the unkept document";
+}
+
+// Two answers of one moment of customs' clock about one document end as in one reading, whatever
+// was sent between them: the one of the same second as the answer a document holds, of the other
+// type, is that document's, and its acceptance stands.
+TEST_F(SentDocumentsTest, AnAnswerOfTheMomentOfAHeldOneIsThatDocuments)
+{
+    const QString sdca = QStringLiteral("SDCA");
+    const QString sdcr = QStringLiteral("SDCR");
+    const QString moment = QStringLiteral("2026-12-12T10:05:00");
+    const struct {
+        const char* what;
+        QString held;      // the first document's answer, stamped at the moment
+        QString received;  // the answer read after the second document went, stamped at the moment
+        Kind kind;
+        bool moves;
+    } cases[] = {
+        {"the rejection read, then the acceptance", sdcr, sdca, Kind::Document, true},
+        {"the acceptance read, then the rejection", sdca, sdcr, Kind::Earlier, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        own().Execute(QStringLiteral("delete from SENT_DOC"));
+        keep(1, kFirstHanded, c.held, moment);
+        keep(2, kSecondHanded);
+        const SentDocuments::Answer a = SentDocuments::Match(own(), kRef, received(c.received, moment));
+        EXPECT_EQ(a.kind, c.kind);
+        EXPECT_EQ(a.doc.seq, 1) << "not the second document's";
+        EXPECT_EQ(a.moves, c.moves);
+        SentDocuments::Take(own(), kRef, a, c.received, moment);
+        EXPECT_EQ(own()
+                      .Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=? and SEQ=1"), {kRef})
+                      .Field(0)
+                      .toString(),
+                  sdca);
+        EXPECT_TRUE(platform::IsNull(
+            own().Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=? and SEQ=2"), {kRef}).Field(0)));
+    }
+}
+
+// A released document awaits its answer as any other; its answer settles a declaration left in the
+// Outbox by the release when nothing went after it. A document still lying in the out folder,
+// never taken, owns no answer.
+TEST_F(SentDocumentsTest, AReleasedDocumentIsAnsweredAndOneInTheOutFolderIsNot)
+{
+    const QString out = path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    own().Execute(QStringLiteral("update vorna set OUT_PATH=?"), {out});
+    own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+    keep(1, kFirstHanded);
+    own().Execute(QStringLiteral("update SENT_DOC set STATE=? where SEQ=1"), {SentDocuments::ReleasedLetter()});
+    const auto match = [&] {
+        return SentDocuments::Match(own(), kRef,
+                                    received(QStringLiteral("SDCA"), QStringLiteral("2026-12-12T15:00:00")));
+    };
+    SentDocuments::Answer a = match();
+    EXPECT_EQ(a.kind, Kind::Document);
+    EXPECT_EQ(a.doc.seq, 1);
+    EXPECT_TRUE(a.moves);
+    EXPECT_TRUE(a.fromOutbox) << "released, nothing handed over since";
+
+    // Sent again at once: the new document still lies in the out folder.
+    keep(2, kSecondHanded);
+    own().Execute(QStringLiteral("insert into SEND_PENDING (TRANSNO,FILENAME,SENDDATE,SENDTIME,LOGDAY,STATE,OUTPATH) "
+                                 "values (?,?,?,?,?,?,?)"),
+                  {kRef, QStringLiteral("doc2.xml"), kSecondHanded, QStringLiteral("14:00:00"),
+                   QStringLiteral("20261212"), QStringLiteral("W"), QStringLiteral("doc2.xml")});
+    QFile lying(out + QStringLiteral("/doc2.xml"));
+    ASSERT_TRUE(lying.open(QIODevice::WriteOnly));
+    lying.write("<x/>");
+    lying.close();
+    a = match();
+    EXPECT_EQ(a.kind, Kind::Document) << "the released document's, not the one that never left";
+    EXPECT_EQ(a.doc.seq, 1);
+    EXPECT_TRUE(a.doc.newer);
+    EXPECT_FALSE(a.moves);
+
+    // Once taken, both await: which one customs answered cannot be told.
+    ASSERT_TRUE(QFile::remove(out + QStringLiteral("/doc2.xml")));
+    a = match();
+    EXPECT_EQ(a.kind, Kind::Held);
+    EXPECT_EQ(a.awaiting.size(), 2);
+}
+
+// The user's word on a held answer: customs received only one of the documents awaiting; the
+// others never reached it and own no answer.
+TEST_F(SentDocumentsTest, TheUserPlacesAHeldAnswer)
+{
+    const QString stamp = QStringLiteral("2026-12-12T15:00:00");
+    for (const int to : {1, 2}) {
+        SCOPED_TRACE(to);
+        own().Execute(QStringLiteral("delete from SENT_DOC"));
+        keep(1, kFirstHanded);
+        keep(2, kSecondHanded);
+        const SentDocuments::Answer held = SentDocuments::Match(own(), kRef, received(QStringLiteral("SDCA"), stamp));
+        ASSERT_EQ(held.kind, Kind::Held);
+        SentDocuments::Take(own(), kRef, held, QStringLiteral("SDCA"), stamp);
+        EXPECT_FALSE(SentDocuments::Place(own(), kRef, 1, QStringLiteral("SDCR"), stamp, to)) << "not the answer shown";
+        EXPECT_FALSE(SentDocuments::Place(own(), kRef, 1, QStringLiteral("SDCA"), stamp, 3)) << "no such document";
+        EXPECT_TRUE(SentDocuments::Place(own(), kRef, 1, QStringLiteral("SDCA"), stamp, to));
+        EXPECT_FALSE(SentDocuments::Place(own(), kRef, 1, QStringLiteral("SDCA"), stamp, to)) << "placed already";
+        platform::Recordset rs =
+            own().Query(QStringLiteral("select SEQ,ANSWER,STATE from SENT_DOC where TRANSNO=? order by SEQ"), {kRef});
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const bool answered = rs.Field(0).toInt() == to;
+            EXPECT_EQ(rs.Field(1).toString(), answered ? QStringLiteral("SDCA") : QString());
+            EXPECT_EQ(rs.Field(2).toString(), answered ? QString() : SentDocuments::NeverReachedLetter());
+        }
+        const SentDocuments::Answer next =
+            SentDocuments::Match(own(), kRef, received(QStringLiteral("SDCA"), QStringLiteral("2026-12-12T16:00:00")));
+        EXPECT_EQ(next.kind, Kind::Document);
+        EXPECT_EQ(next.doc.seq, to) << "the document that never reached customs owns no answer";
+    }
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // edits the line (6,111) and saves it, answering No or Yes to queueing it again (and, for Yes, A
 // presses Send/Receive in a window opened before B queued it). The acceptance of the first
 // document then arrives: the export declaration gets the figures that document carried, never the
-// ones saved later; a declaration whose newer figures are queued or sent stays where it is and
-// waits for its own answer, which later writes back the new figures.
+// ones saved later; a declaration whose newer figures are queued stays where it is and waits for
+// its own answer, which later writes back the new figures. Where the newer document went before
+// the answer was read, the answer may be either's: nothing is written back until the next answer.
 #include "shortdecl/windows/HandOverFixture.h"
 
 #include "decl/QueueRules.h"
@@ -46,6 +47,7 @@ TEST_P(AnswerOfItsDocumentTest, TheAcceptanceWritesBackTheFiguresOfTheDocumentIt
 {
     const Answer answer = GetParam();
     const double sentWeight = storedWeight();
+    const double exportWeight = writtenBackWeight();
     ASSERT_NE(sentWeight, kEditedWeight);
 
     a = openSendWindow();
@@ -88,8 +90,11 @@ TEST_P(AnswerOfItsDocumentTest, TheAcceptanceWritesBackTheFiguresOfTheDocumentIt
         // The second document goes out, then the answer to the first is read.
         sendReceive(*openSendWindow());
         EXPECT_EQ(sentDocuments().size(), 2);
+        // Both documents await: the answer may be either's. Nothing is written back until the next
+        // answer tells.
         EXPECT_EQ(status(), QStringLiteral("W")) << "the second document waits for its own answer";
-        EXPECT_TRUE(told().contains(QStringLiteral(u"สถานะจึงไม่เปลี่ยน"))) << told().toStdString();
+        EXPECT_TRUE(told().contains(QStringLiteral(u"อาจเป็นผลของ"))) << told().toStdString();
+        EXPECT_EQ(writtenBackWeight(), exportWeight);
         break;
     case Answer::YesStaleSendWindow:
         // The run whose list was read before does not send X (not in its list) and reads the earlier
@@ -102,9 +107,9 @@ TEST_P(AnswerOfItsDocumentTest, TheAcceptanceWritesBackTheFiguresOfTheDocumentIt
         sendReceive(*openSendWindow());
         EXPECT_EQ(sentDocuments().size(), 2);
         EXPECT_EQ(status(), QStringLiteral("W"));
+        EXPECT_EQ(writtenBackWeight(), sentWeight);
         break;
     }
-    EXPECT_EQ(writtenBackWeight(), sentWeight);
     EXPECT_EQ(documentWeights(sentDocuments().last()).value(kEditedLine - 1), kEditedWeight);
 
     // The answer to the second document writes back its figures.

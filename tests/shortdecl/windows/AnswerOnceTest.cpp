@@ -3,8 +3,9 @@
 // the VAN's inbound folder and Send/Receive pressed after each: an answer delivered again moves
 // nothing; a schema-error rejection recorded in the XML error viewer answers the document it
 // rejects; a declaration sent before the figures of documents were kept gets its document at the
-// structure upgrade; an answer that cannot be told from that of a document sent before figures were
-// kept writes nothing back and leaves the declaration waiting for the answer that settles it; no
+// structure upgrade; an answer that cannot be told from that of another document awaiting (one sent
+// before figures were kept, or sent again while the first waited) writes nothing back and leaves the
+// declaration waiting for the answer that settles it; no
 // clock, zone or stamp form keeps an acceptance from the only document awaiting one, and the
 // grouping of answers into readings changes nothing.
 #include "shortdecl/windows/HandOverFixture.h"
@@ -136,8 +137,9 @@ TEST_P(AnswerDeliveredAgain, MovesNothing)
     ASSERT_EQ(sentDocuments().size(), 2);
     ASSERT_EQ(status(), QStringLiteral("W"));
 
+    // Both documents await: the first answer may be either's and writes nothing back.
     const bool accepted = GetParam() != Again::FirstRejection;
-    const double firstWrittenBack = accepted ? sentWeight : exportWeight;
+    const double firstWrittenBack = exportWeight;
     for (int copy = 1; copy <= 2; ++copy) {
         SCOPED_TRACE(copy);
         answer(accepted, 1, kFirstAnswered);
@@ -154,6 +156,7 @@ TEST_P(AnswerDeliveredAgain, MovesNothing)
         return;
     answer(false, 2, kSecondAnswered);
     sendReceive();
+    // The next answer settles both in order: the first document's acceptance writes back its figures.
     EXPECT_EQ(status(), QStringLiteral("E"));
     EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCR"));
     EXPECT_EQ(writtenBackWeight(), sentWeight);
@@ -259,8 +262,10 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
         openSendWindow()->SSCommand2_Click();
     switch (flight) {
     case InFlight::EditedAndSentAfter:
+        // Both documents await: the answer may be either's and writes nothing back.
         EXPECT_EQ(status(), QStringLiteral("W"));
-        EXPECT_EQ(writtenBackWeight(), sentWeight);
+        EXPECT_EQ(writtenBackWeight(), exportWeight);
+        EXPECT_TRUE(told().contains(QStringLiteral(u"อาจเป็นผลของ"))) << told().toStdString();
         break;
     case InFlight::EditedAndQueuedAfter:
         EXPECT_EQ(status(), QStringLiteral("O"));
@@ -273,14 +278,15 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
         EXPECT_TRUE(told().contains(QStringLiteral(u"ข้อมูลที่ส่งไปก่อนแก้ไข"))) << told().toStdString();
         return;
     case InFlight::EditedAndQueuedBeforeThenSent:
-        // Made before the only kept document was handed over, after one that went unkept: which of
-        // the two it answers cannot be told. Recorded as the unkept one's, it writes nothing back
-        // and leaves the declaration waiting; the kept document's own answer settles it.
+        // The only kept document went after one that went unkept: which of the two it answers
+        // cannot be told. Held on the unkept one, it writes nothing back and leaves the
+        // declaration waiting; the next answer settles it.
         EXPECT_EQ(status(), QStringLiteral("W"));
         EXPECT_EQ(writtenBackWeight(), exportWeight);
         EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
         EXPECT_TRUE(platform::IsNull(answerOf(2)));
-        EXPECT_TRUE(told().contains(QStringLiteral(u"จึงอาจเป็นผลของข้อมูลที่ส่งไปครั้งก่อนหน้า"))) << told().toStdString();
+        EXPECT_TRUE(told().contains(QStringLiteral(u"อาจเป็นผลของข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้")))
+            << told().toStdString();
         EXPECT_FALSE(told().contains(QStringLiteral(u"แล้วส่งข้อมูลไปอีกครั้ง"))) << told().toStdString();
         break;
     }
@@ -437,8 +443,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // X goes, its figures are then forgotten (a program that kept none), it is edited and queued again
 // and the structure upgraded: the document that went is not kept. The corrected one goes from a
-// clock 15 minutes fast, and customs answers two minutes after: by the clocks before the kept
-// document went, so the first answer may be either one's. It never shows an acceptance as a
+// clock 15 minutes fast, and customs answers two minutes after: no clock tells which of the two
+// documents awaiting it answers, so the first answer may be either one's. It never shows an acceptance as a
 // rejection, writes nothing back, asks for no second send and leaves the declaration waiting; the
 // next answer is the kept document's and settles it.
 struct BothAwaitCase {
@@ -475,7 +481,7 @@ TEST_P(TwoDocumentsAwaiting, ClocksThatDisagreeNeitherRejectNorAskAgain)
     EXPECT_EQ(writtenBackWeight(), exportWeight);
     EXPECT_EQ(responses(), 1);
     EXPECT_TRUE(activity().isEmpty()) << activity().join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(told().contains(QStringLiteral(u"จึงอาจเป็นผลของข้อมูลที่ส่งไปครั้งก่อนหน้า"))) << told().toStdString();
+    EXPECT_TRUE(told().contains(QStringLiteral(u"อาจเป็นผลของข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้"))) << told().toStdString();
     EXPECT_FALSE(told().contains(QStringLiteral(u"แล้วส่งข้อมูลไปอีกครั้ง"))) << told().toStdString();
     if (GetParam().firstAccepted) {
         EXPECT_TRUE(told().contains(QStringLiteral(u"กรุณาอย่าส่งข้อมูลไปอีกครั้ง"))) << told().toStdString();

@@ -1,0 +1,263 @@
+// Which document customs answered, told without any workstation clock. On the demo (DEMO000000001,
+// its line 2 at the stored weight; corrected to 6,111 where a test says), answer files are put into
+// the VAN's inbound folder and Send/Receive pressed: a document the user released (the site's own
+// VAN program took it and no day log told of it) keeps its figures and its answer is its own, never
+// the next document's, and settles the declaration when nothing went after it; two answers of one
+// moment of customs' clock end as in one reading whatever was sent between them; where two
+// documents await (the declaration sent again while it waited), an answer writes nothing back and
+// tells no activity until the next answer settles both in order or the user says from the Outbox
+// which document customs received.
+#include "shortdecl/windows/HandOverFixture.h"
+
+#include "decl/HandOver.h"
+#include "decl/SentDocuments.h"
+#include "support/ResponseDocuments.h"
+
+#include <QPushButton>
+
+namespace {
+
+namespace mb = platform::mb;
+using namespace handover_test;
+
+class AnswerOfWhichDocument : public TwoWorkstationsOnTheDemo {
+protected:
+    void SetUp() override
+    {
+        TwoWorkstationsOnTheDemo::SetUp();
+        vanAnswersNothing();
+        sentWeight = storedWeight();
+        exportWeight = writtenBackWeight();
+        ASSERT_NE(sentWeight, kEditedWeight);
+        ASSERT_NE(exportWeight, kEditedWeight);
+        core::state().bZODProj = true;
+    }
+    QString decNo()
+    {
+        return own().Query(QStringLiteral("select DECNO from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();
+    }
+    // Customs' answer made at `stamp`, in a file of its own (`n` tells the files apart).
+    void answer(bool accepted, int n, const QString& stamp)
+    {
+        QFile f(
+            demo
+            + QStringLiteral("/van/in/ebxml_SHORTDCLRES_%1_%2_%3.xml").arg(kX).arg(accepted ? "SDCA" : "SDCR").arg(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(accepted ? testing_support::AcceptanceDocument(kX, decNo(), stamp)
+                         : testing_support::RejectionDocument(kX, stamp));
+    }
+    void sendReceive()
+    {
+        prompter->clear();
+        openSendWindow()->SSCommand2_Click();
+    }
+    QString told() const { return prompter->texts().join(QStringLiteral("\n----\n")); }
+    QVariant answerOf(int seq)
+    {
+        return own().Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=? and SEQ=?"), {kX, seq}).Field(0);
+    }
+    QString handedOf(int seq)
+    {
+        return own()
+            .Query(QStringLiteral("select HANDED from SENT_DOC where TRANSNO=? and SEQ=?"), {kX, seq})
+            .Field(0)
+            .toDateTime()
+            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    QStringList activity()
+    {
+        QStringList statuses;
+        for (platform::Recordset rs = core::state().mConnExport->Query(
+                 QStringLiteral("select Status from tblActivityResponse where ReferenceNo=? order by Id"), {kX});
+             !rs.IsEOF(); rs.MoveNext())
+            statuses << rs.Field(0).toString();
+        return statuses;
+    }
+    void correctTheWeight()
+    {
+        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
+                      {kEditedWeight, kX, kEditedLine});
+    }
+    QString outFolder() { return shortdecl::HandOver::OutFolder(own()); }
+    QStringList inOutFolder()
+    {
+        return QDir(outFolder())
+            .entryList({QStringLiteral("ebxml_SHORTDCL_") + kX + QStringLiteral("_*")}, QDir::Files);
+    }
+    // The site's own VAN program takes the document from the out folder, and no day log ever tells
+    // of it; once every log was read, the user releases it.
+    void sentTakenAndReleased()
+    {
+        own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
+        sendReceive();
+        const QStringList docs = inOutFolder();
+        ASSERT_EQ(docs.size(), 1) << told().toStdString();
+        ASSERT_TRUE(QDir().mkpath(demo + QStringLiteral("/van/sent")));
+        ASSERT_TRUE(QFile::rename(outFolder() + QLatin1Char('/') + docs.first(),
+                                  demo + QStringLiteral("/van/sent/") + docs.first()));
+        sendReceive();
+        sendReceive();
+        ASSERT_EQ(shortdecl::HandOver::ReleaseTaken(own(), kX, docs.first(), QStringLiteral("CLERK")).outcome,
+                  shortdecl::HandOver::Release::Outcome::Released)
+            << told().toStdString();
+        ASSERT_EQ(status(), QStringLiteral("O"));
+    }
+
+    double sentWeight = 0;
+    double exportWeight = 0;
+};
+
+// Released, corrected and sent again at once (the new document still lies in the out folder): the
+// acceptance of the released document writes back its own figures, and the user is told which
+// document customs accepted; the new one waits to go.
+TEST_F(AnswerOfWhichDocument, TheAnswerOfAReleasedDocumentIsItsOwn)
+{
+    sentTakenAndReleased();
+    if (HasFatalFailure())
+        return;
+    correctTheWeight();
+    sendReceive();
+    ASSERT_EQ(inOutFolder().size(), 1) << "the new document waits in the out folder";
+
+    answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
+    sendReceive();
+    EXPECT_EQ(writtenBackWeight(), sentWeight) << "customs accepted the released document's figures";
+    EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
+    EXPECT_TRUE(platform::IsNull(answerOf(2)));
+    EXPECT_TRUE(told().contains(QStringLiteral(u"กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(1))) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("O")) << "the new document waits to go";
+    EXPECT_TRUE(activity().isEmpty()) << activity().join(QLatin1Char(' ')).toStdString();
+}
+
+// Released, and customs' acceptance of it read with nothing sent since: the declaration is settled.
+TEST_F(AnswerOfWhichDocument, TheAcceptanceOfAReleasedDocumentSettlesTheDeclaration)
+{
+    sentTakenAndReleased();
+    if (HasFatalFailure())
+        return;
+    answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
+    prompter->clear();
+    sendReceiveListReadBefore({});
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+}
+
+// Customs rejected and accepted the first document in one second (10:05). The rejection is read,
+// the user corrects the declaration and sends it again, then the acceptance is read: it is the first
+// document's, as in one reading.
+TEST_F(AnswerOfWhichDocument, TwoAnswersOfOneMomentEndAsInOneReading)
+{
+    const QString moment = QStringLiteral("2026-12-12T10:05:00");
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    answer(false, 1, moment);
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+    correctTheWeight();
+    own().Execute(QStringLiteral("update short_hdr set STATUS='O' where TRANSNO=?"), {kX});
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W"));
+    ASSERT_EQ(sentDocuments().size(), 2);
+
+    answer(true, 1, moment);
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight) << "customs accepted the first document, not the second";
+    EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
+    EXPECT_TRUE(platform::IsNull(answerOf(2)));
+}
+
+// Sent again while it waited (the status browser's "ไป OUTBOX" after a correction): two documents
+// await. Customs' first answer may be either's: nothing is written back, the declaration stays
+// waiting, no activity row tells a status it does not have, and the user is told which documents
+// it may belong to. Then either the next answer settles both in order, or the user says from the
+// Outbox that customs received only the second document.
+enum class Settled { ByTheNextAcceptance, ByTheNextRejection, ByTheUser };
+
+class TwoDocumentsAwait : public AnswerOfWhichDocument, public testing::WithParamInterface<Settled> {};
+
+TEST_P(TwoDocumentsAwait, AnAnswerIsWrittenBackOnlyWhereItsDocumentIsKnown)
+{
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    correctTheWeight();
+    ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W"));
+    ASSERT_EQ(sentDocuments().size(), 2);
+
+    // Customs answers the second document only (the first never reached it).
+    answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("W"));
+    EXPECT_EQ(writtenBackWeight(), exportWeight) << "no figures of the first document written back";
+    EXPECT_TRUE(activity().isEmpty()) << activity().join(QLatin1Char(' ')).toStdString();
+    const QString texts = told();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"อาจเป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)
+                               + QStringLiteral(u" หรือของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
+        << texts.toStdString();
+
+    // The Outbox offers the way forward.
+    std::unique_ptr<frmSend> window = openSendWindow();
+    const int r = rowOf(window->OutboxArray());
+    ASSERT_GE(r, 0) << "the Outbox shows the declaration";
+    EXPECT_TRUE(window->OutboxArray()[r].held);
+    EXPECT_TRUE(queuedNow().isEmpty()) << "not to send";
+    auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), OutboxRows::HeldCaption());
+
+    switch (GetParam()) {
+    case Settled::ByTheNextAcceptance:
+    case Settled::ByTheNextRejection: {
+        const bool accepted = GetParam() == Settled::ByTheNextAcceptance;
+        answer(accepted, 2, QStringLiteral("2026-12-12T12:00:00"));
+        sendReceive();
+        EXPECT_EQ(status(), accepted ? QStringLiteral("A") : QStringLiteral("E")) << told().toStdString();
+        // Both answered in order: the last answer's status, with the figures of the document
+        // customs accepted.
+        EXPECT_EQ(writtenBackWeight(), accepted ? kEditedWeight : sentWeight);
+        EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
+        EXPECT_EQ(answerOf(2).toString(), accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR"));
+        EXPECT_EQ(activity(), QStringList{accepted ? QStringLiteral("9809") : QStringLiteral("9801")});
+        break;
+    }
+    case Settled::ByTheUser: {
+        prompter->clear();
+        prompter->answer(mb::Cancel);
+        button->click();
+        EXPECT_EQ(status(), QStringLiteral("W")) << "nothing changes when the user does not know";
+        window->SetData();
+        button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
+        ASSERT_NE(button, nullptr);
+        prompter->answer(mb::Yes);  // customs received only the second document
+        button->click();
+        EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+        EXPECT_EQ(writtenBackWeight(), kEditedWeight) << "the figures of the document customs accepted";
+        EXPECT_TRUE(platform::IsNull(answerOf(1)));
+        EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
+        EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+        const platform::Recordset logged =
+            own().Query(QStringLiteral("select DESCR,USERNAME from LOG1 where TRANSNO=? order by ITEM desc"), {kX});
+        ASSERT_FALSE(logged.IsEOF());
+        EXPECT_TRUE(logged.Field(0).toString().contains(shortdecl::HandOver::Workstation()));
+        EXPECT_EQ(rowOf(window->OutboxArray()), -1) << "settled: no longer in the Outbox";
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settling, TwoDocumentsAwait,
+                         testing::Values(Settled::ByTheNextAcceptance, Settled::ByTheNextRejection, Settled::ByTheUser),
+                         [](const testing::TestParamInfo<Settled>& info) {
+                             switch (info.param) {
+                             case Settled::ByTheNextAcceptance: return "ByTheNextAcceptance";
+                             case Settled::ByTheNextRejection: return "ByTheNextRejection";
+                             case Settled::ByTheUser: return "ByTheUser";
+                             }
+                             return "";
+                         });
+
+}  // namespace
