@@ -2,7 +2,9 @@
 // and hard links (as FUSE-mounted office shares and older kernels do): inside the folder named by
 // WEXIL_REFUSING_FOLDER (read at each call, so that a test sets it once its folder exists), every
 // rename with RENAME_NOREPLACE fails with EINVAL, every hard link with EPERM. Everything else, and
-// every other folder, works as usual.
+// every other folder, works as usual. wexil_refusing_share_refusals tells how many calls it refused
+// so far: a test proves by it that the code under test met the refusals.
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,8 @@
 #endif
 
 namespace {
+
+std::atomic<int> refused{0};
 
 // Whether a path lies in the refusing folder.
 bool onShare(const char* path)
@@ -31,10 +35,13 @@ bool onShare(const char* path)
 
 extern "C" {
 
+__attribute__((visibility("default"))) int wexil_refusing_share_refusals() { return refused.load(); }
+
 __attribute__((visibility("default"))) int renameat2(int oldDir, const char* oldPath, int newDir, const char* newPath,
                                                      unsigned int flags)
 {
     if ((flags & RENAME_NOREPLACE) && (onShare(oldPath) || onShare(newPath))) {
+        ++refused;
         errno = EINVAL;
         return -1;
     }
@@ -50,6 +57,7 @@ __attribute__((visibility("default"))) int linkat(int oldDir, const char* oldPat
                                                   int flags)
 {
     if (onShare(oldPath) || onShare(newPath)) {
+        ++refused;
         errno = EPERM;
         return -1;
     }
