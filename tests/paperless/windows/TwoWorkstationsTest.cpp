@@ -33,6 +33,7 @@ constexpr int kDeclarations = 12;
 KILL_CHILD(WorkstationASends)
 {
     testing_support::OpenTestDatabases(folder);
+    platform::Clock::set(testing_support::TestEnv::defaultNow());  // the day the stand-in VAN logs
     platform::SetPrompter(std::make_shared<testing_support::TakeOverPrompter>());
     core::state().mCheckLog = QStringLiteral("Y");
     testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
@@ -148,9 +149,12 @@ TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAsRunHoldsAsBeingSentByItsWorkstati
         ASSERT_EQ(aProcess.state(), QProcess::Running) << aProcess.readAllStandardError().toStdString();
         QThread::msleep(20);
     }
-    const platform::Recordset lock = lockRow();
-    EXPECT_NE(lock.Field(1).toLongLong(), QCoreApplication::applicationPid()) << "the lock is this process's";
-    const QString station = lock.Field(0).toString();
+    QString station;
+    {
+        const platform::Recordset lock = lockRow();
+        EXPECT_NE(lock.Field(1).toLongLong(), QCoreApplication::applicationPid()) << "the lock is this process's";
+        station = lock.Field(0).toString();
+    }
     b->SetData();
     ASSERT_EQ(b->TDBGrid1->rowCount(), kDeclarations);
     for (int r = 0; r < kDeclarations; ++r) {
