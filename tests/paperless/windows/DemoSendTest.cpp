@@ -398,6 +398,7 @@ TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
         FailedSends,  // the VAN program fails every document: the failure list
         Busy,         // another connection holds the database when the VAN program starts: the busy box
         Lost,         // another workstation takes the lock over while the documents are written
+        Archive,      // a second press whose archive copies have no folder: the archive message
     };
     const struct {
         const char* run;
@@ -427,6 +428,7 @@ TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
         {"busy, editor raised", false, false, Trouble::Busy, {QStringLiteral(u"กำลังบันทึกข้อมูลลงฐานข้อมูลอยู่")}, 1},
         {"lost, editor activated and raised", false, true, Trouble::Lost, {QStringLiteral(u"เพราะเครื่อง WSB")}, 1},
         {"lost, editor raised", false, false, Trouble::Lost, {QStringLiteral(u"เพราะเครื่อง WSB")}, 1},
+        {"archive, editor activated and raised", false, true, Trouble::Archive, {QStringLiteral(u"ไม่พบ Path : ")}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.run);
@@ -468,6 +470,21 @@ TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
         // The other connection of the busy moment, and the wait it makes short.
         platform::Connection holder;
         std::optional<platform::Transaction> holding;
+        if (c.trouble == Trouble::Archive) {
+            // A first press records the customer's acceptance and copies its document into the
+            // customer's XML folder; the next press keeps its documents' archive copies there, and
+            // the folder is gone by then.
+            const QString xml = demo + QStringLiteral("/xml");
+            QDir(demo).mkpath(QStringLiteral("xml"));
+            core::state().bSendDcla = true;
+            core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
+                                               {QDir::toNativeSeparators(xml)});
+            window->SSCommand2_Click();
+            ASSERT_TRUE(QDir(xml).removeRecursively());
+            own.Execute(QStringLiteral("update short_hdr set status='O' where transno='DEMO000000001'"));
+            window->SetData();
+            boxes->clear();
+        }
         if (c.trouble == Trouble::Busy) {
             holder.Open(own.ConnectionString());
             platform::SetBusyWaitLimit(std::chrono::milliseconds(200));
@@ -511,14 +528,15 @@ TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
         holding.reset();
         platform::SetBusyWaitLimit(std::chrono::milliseconds(5000));
         EXPECT_GT(counts, 0) << "the run counted its documents";
-        ASSERT_EQ(boxes->texts().size(), c.messages) << boxes->texts().join(u'|').toStdString();
+        if (c.messages > 0)
+            ASSERT_EQ(boxes->texts().size(), c.messages) << boxes->texts().join(u'|').toStdString();
         if (c.takeOver)
             EXPECT_TRUE(boxes->texts().first().contains(QStringLiteral(u"ต้องการส่งข้อมูลจากเครื่องนี้แทนหรือไม่")))
                 << boxes->texts().first().toStdString();
         for (const QString& says : c.says)
             EXPECT_TRUE(boxes->texts().join(u'|').contains(says))
                 << says.toStdString() << " not in " << boxes->texts().join(u'|').toStdString();
-        if (c.trouble == Trouble::None || c.trouble == Trouble::FailedSends)
+        if (c.trouble == Trouble::None || c.trouble == Trouble::FailedSends || c.trouble == Trouble::Archive)
             EXPECT_TRUE(boxes->texts().contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")));
         EXPECT_TRUE(behind.isEmpty()) << behind.join(u'\n').toStdString();
 
