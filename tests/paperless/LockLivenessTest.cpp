@@ -117,6 +117,8 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
         own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
         own().Execute(QStringLiteral("delete from SEND_PENDING"));
         own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT),
+                      QStringLiteral("RESPONSE=none\r\nDELAY_MS=%1\r\n").arg(kVanDelayMs));
         startRun();
         if (HasFatalFailure())
             return;
@@ -167,6 +169,8 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
         {
             const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
         }
+        // The taking-over run's VAN program does not wait.
+        useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=none\r\n"));
         prompter->clear();
         prompter->answer(platform::mb::Yes);
         EXPECT_TRUE(SendRun::Run({}, QString(), {}).ran);
