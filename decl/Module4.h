@@ -30,9 +30,11 @@ QStringList ReadLogLines(const QString& path);
 // onlyFirst the row is added only when the declaration has none yet. Throws platform::Error.
 void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark, const QDateTime& sendDate,
                    bool onlyFirst);
-// The same for a declaration whose short_hdr row the caller has read (its DECNO and CMCODE).
-void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark, const QDateTime& sendDate,
-                   const QVariant& decNo, const QVariant& cmCode);
+// The same for a declaration whose short_hdr row the caller has read (its DECNO and CMCODE),
+// written on conn: a send run's unit gives its own, so the row is written under the run's proof of
+// its lock and goes with the unit's commit or rollback.
+void AddSendLogRow(platform::Connection& conn, const QString& transno, const QVariant& fileName, const QString& remark,
+                   const QDateTime& sendDate, const QVariant& decNo, const QVariant& cmCode);
 
 // The SENDDATE of a send-log row for a database kind: on "MS SQL" the server's date with the time
 // of day 12:12:12; on every other kind the workstation's date at midnight.

@@ -45,14 +45,13 @@ void AddSendLogRow(const QString& transno, const QVariant& fileName, const QStri
         return;
     if (onlyFirst && !conn.Query(QStringLiteral("select * from tblLogSent where transno=?"), {transno}).IsEOF())
         return;
-    AddSendLogRow(transno, fileName, remark, sendDate, hdr.Field(QStringLiteral("DECNO")),
+    AddSendLogRow(conn, transno, fileName, remark, sendDate, hdr.Field(QStringLiteral("DECNO")),
                   hdr.Field(QStringLiteral("CMCODE")));
 }
 
-void AddSendLogRow(const QString& transno, const QVariant& fileName, const QString& remark, const QDateTime& sendDate,
-                   const QVariant& decNo, const QVariant& cmCode)
+void AddSendLogRow(platform::Connection& conn, const QString& transno, const QVariant& fileName, const QString& remark,
+                   const QDateTime& sendDate, const QVariant& decNo, const QVariant& cmCode)
 {
-    platform::Connection& conn = core::OwnConn();
     // The row's item number follows the highest of the Ref. No.'s rows (1 for its first). The
     // embedded kind works it out among the insert's values; the server kinds take no query among
     // the values (and an insert's select that read its own table would cost the embedded kind a

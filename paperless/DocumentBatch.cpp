@@ -3,6 +3,7 @@
 #include "decl/HandOver.h"
 #include "paperless/DocumentFile.h"
 #include "paperless/SendRun.h"
+#include "paperless/SendRunTestKnobs.h"
 #include "paperless/ShortDocument.h"
 #include "platform/BusyWait.h"
 #include "platform/Error.h"

@@ -4,7 +4,7 @@
 // document in it is a savepoint of its own, so that a document that fails is taken back alone. A
 // batch ends once it has lasted Longest(), well under the heartbeat's interval and a statement's
 // wait for another writer: the heartbeat, or another workstation, waits for at most one batch. It
-// holds as many documents as that time allows (a test may bound their number: SetMostPerBatch).
+// holds as many documents as that time allows (a test may bound their number: SendRunTestKnobs.h).
 // Nothing in a batch waits on the disk: its partial documents ("<name>.part") are flushed
 // (FlushDocuments) after its unit has ended and before they are put in place, so that a slow or
 // busy disk holds no other writer and no heartbeat back.
@@ -23,7 +23,7 @@ namespace SendRun {
 class DocumentBatch {
 public:
     // The most documents a batch holds: 0 (no bound but Longest()), or what a test set
-    // (SetMostPerBatch).
+    // (SetMostPerBatch, SendRunTestKnobs.h).
     static int MostDocuments();
     // 250 ms, or a quarter of the heartbeat's interval or of the busy wait when that is shorter.
     static std::chrono::milliseconds Longest();

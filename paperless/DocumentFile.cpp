@@ -243,6 +243,16 @@ bool DocumentFile::SyncFile(const QString& path)
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
     return synced;
+#elif defined(Q_OS_WIN)
+    // The file's own buffers reach the disk only by the system's flush (QFile::flush empties Qt's).
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                                    GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool synced = FlushFileBuffers(file) != 0;
+    CloseHandle(file);
+    return synced;
 #else
     QFile file(path);
     return file.open(QIODevice::ReadWrite) && file.flush();

@@ -231,7 +231,7 @@ void Runner::markSent(SendHandOver::UnitOfWork& unit, const WrittenDoc& doc, int
         }
     }
     for (int i = 0; i < logRows; ++i)
-        Module4::AddSendLogRow(doc.refNo, doc.fileName, logStamp.remark, logStamp.date, decNo, cmCode);
+        Module4::AddSendLogRow(conn, doc.refNo, doc.fileName, logStamp.remark, logStamp.date, decNo, cmCode);
 }
 
 }  // namespace detail

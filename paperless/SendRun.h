@@ -53,7 +53,5 @@ qint64 ProgramWaitNs();
 // "written": inside the batch's unit, once a document of it is written; "placed": after a unit that
 // put documents in place).
 void SetStageHook(std::function<void(const QString&)> hook);
-// Tests: the most documents a batch holds and a unit puts in place (0: as many as a batch's time allows).
-void SetMostPerBatch(int documents);
 
 }  // namespace SendRun

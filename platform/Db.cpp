@@ -1168,27 +1168,3 @@ WritesAllowed::WritesAllowed(Connection& conn) : mConn(conn) { ++mConn.mWritesAl
 WritesAllowed::~WritesAllowed() { --mConn.mWritesAllowed; }
 
 }  // namespace platform
-
-#ifdef __GLIBC__
-#include <malloc.h>
-
-namespace {
-
-// The heap a program of the database layer keeps, set once at its start (before main). A
-// savepoint's journal lives in memory in one piece of 64 KiB (SQLite's statement journal, held in
-// memory up to that size), taken at the savepoint's first write and given back at its release: a
-// run that stores each document under a savepoint of its own did that once per document, and with
-// glibc's defaults each release gave the top of the heap back to the system (a trim once the free
-// top passes 128 KiB) and the next document took it again. The heap now keeps up to 8 MiB free at
-// its top, and blocks under 4 MiB come from the heap (glibc's own dynamic threshold would rise
-// there too, but setting the trim stops it from moving).
-struct KeptHeap {
-    KeptHeap()
-    {
-        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
-    }
-} const keptHeap;
-
-}  // namespace
-#endif

@@ -13,10 +13,6 @@
 
 #include <cstring>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace platform::PdfOutput {
 namespace {
 
@@ -27,22 +23,6 @@ QPageLayout LayoutOf(const Page& page)
     const auto orient = page.widthCm > page.heightCm ? QPageLayout::Landscape : QPageLayout::Portrait;
     return QPageLayout(QPageSize(QSizeF(w, h), QPageSize::Millimeter, QString(), QPageSize::ExactMatch), orient,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
-}
-
-// The PDF engine compresses each page through two buffers of 10 MB that it takes and gives back
-// page by page. Left to itself the C library hands that memory back to the system after each page
-// and maps it again for the next (a third of the time of a long document); the heap keeps it
-// instead. Set once, before the first document.
-void KeepPageBuffers()
-{
-#if defined(__GLIBC__)
-    static const bool once = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
-    }();
-    (void)once;
-#endif
 }
 
 thread_local TextLayer tLast;
@@ -130,7 +110,6 @@ void write(const PageDocument& doc, const QString& path, TextLayer* layer)
 void write(const QString& title, const QString& path, const std::function<void(const PageSink&)>& compose,
            TextLayer* layer)
 {
-    KeepPageBuffers();
     tLast = TextLayer{};
     tLastStreaming = Streaming{};
     QSaveFile file(path);

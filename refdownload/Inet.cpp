@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <zlib.h>
 
 namespace refdownload {
 
@@ -31,25 +32,54 @@ void Inet::applyProxy()
 namespace {
 
 // Of a body that is shorter than the server announced (Content-Length): the bytes that came and
-// the bytes announced; nothing when it is whole or no length was announced. A body sent as is is
-// compared with the length itself; one the transfer decompressed, by the bytes received as sent.
+// the bytes announced; nothing when it is whole or no length was announced. The body is compared
+// as the server sent it (a compressed one before it is inflated: the transfer leaves it as sent).
 struct Shortfall {
     qint64 came = 0;
     qint64 announced = 0;
 };
-std::optional<Shortfall> CutOff(const QNetworkReply& reply, const QByteArray& body, qint64 received, qint64 announced)
+std::optional<Shortfall> CutOff(const QNetworkReply& reply, const QByteArray& body)
 {
     if (reply.rawHeader("Transfer-Encoding").toLower().contains("chunked"))
         return std::nullopt;  // the chunks tell the end, not a length
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && body.size() < length.toLongLong())
+        return Shortfall{body.size(), length.toLongLong()};
+    return std::nullopt;
+}
+
+// Whether the server compressed the body (Content-Encoding gzip or deflate).
+bool Compressed(const QNetworkReply& reply)
+{
     const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
-    if (encoding.isEmpty() || encoding == "identity") {
-        const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && body.size() < length.toLongLong())
-            return Shortfall{body.size(), length.toLongLong()};
-        return std::nullopt;
+    return encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate";
+}
+
+// A compressed body inflated: gzip or zlib (told apart by their headers), else a raw deflate
+// stream; nothing when the stream is broken or ends before its end (a body cut short).
+std::optional<QByteArray> Inflated(const QByteArray& sent)
+{
+    for (const int windowBits : {15 + 32, -15}) {
+        z_stream z{};
+        if (inflateInit2(&z, windowBits) != Z_OK)
+            return std::nullopt;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(sent.constData()));
+        z.avail_in = uInt(sent.size());
+        QByteArray out;
+        char chunk[64 * 1024];
+        int rc = Z_OK;
+        while (rc == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef*>(chunk);
+            z.avail_out = sizeof chunk;
+            rc = inflate(&z, Z_NO_FLUSH);
+            out.append(chunk, qsizetype(sizeof chunk - z.avail_out));
+        }
+        inflateEnd(&z);
+        if (rc == Z_STREAM_END)
+            return out;
+        if (rc != Z_DATA_ERROR)
+            return std::nullopt;  // a stream that ended before its end
     }
-    if (announced >= 0 && received < announced)
-        return Shortfall{received, announced};
     return std::nullopt;
 }
 
@@ -74,18 +104,15 @@ InetResponse Inet::OpenURL(const QString& address)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setTransferTimeout(TimeoutMs);
+    // Asked for by name, a compressed body comes as the server sent it: its length is checked
+    // against the announced one, and it is inflated here, where a stream cut short shows.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
     mCancelled = false;
     mReply = mNam->get(request);
     QEventLoop loop;
     QObject::connect(mReply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (OnProgress)
         QObject::connect(mReply, &QNetworkReply::downloadProgress, &loop, OnProgress);
-    // What came of the body as sent (before any decompression), against what was announced.
-    qint64 received = 0, announced = -1;
-    QObject::connect(mReply, &QNetworkReply::downloadProgress, &loop, [&](qint64 done, qint64 total) {
-        received = done;
-        announced = total;
-    });
     loop.exec();
 
     QNetworkReply* reply = mReply;
@@ -94,6 +121,10 @@ InetResponse Inet::OpenURL(const QString& address)
     if (reply->isOpen())
         r.body = reply->readAll();
     const auto error = reply->error();
+    // An error page is read as text (when its compressed stream is whole).
+    if (r.httpStatus >= 400 && Compressed(*reply))
+        if (std::optional<QByteArray> inflated = Inflated(r.body))
+            r.body = std::move(*inflated);
     if (mCancelled) {
         r.status = InetResponse::Cancelled;
         r.error = QStringLiteral("cancelled");
@@ -109,12 +140,20 @@ InetResponse Inet::OpenURL(const QString& address)
     } else if (error != QNetworkReply::NoError) {
         r.status = InetResponse::Failed;
         r.error = reply->errorString();
-    } else if (const std::optional<Shortfall> cut = CutOff(*reply, r.body, received, announced)) {
+    } else if (const std::optional<Shortfall> cut = CutOff(*reply, r.body)) {
         // The connection ended before the whole body came, without the transfer saying so.
         r.status = InetResponse::Failed;
         r.error = QStringLiteral("the answer was cut off: %1 of %2 bytes").arg(cut->came).arg(cut->announced);
-    } else {
+    } else if (!Compressed(*reply)) {
         r.status = InetResponse::Ok;
+    } else if (std::optional<QByteArray> inflated = Inflated(r.body)) {
+        r.body = std::move(*inflated);
+        r.status = InetResponse::Ok;
+    } else {
+        // The connection ended in order before the compressed stream did (no length announced).
+        r.status = InetResponse::Failed;
+        r.error =
+            QStringLiteral("the answer was cut off: its compressed body of %1 bytes does not end").arg(r.body.size());
     }
     reply->deleteLater();
     return r;

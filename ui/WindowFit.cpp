@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QSysInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -123,10 +124,20 @@ int TitleBarWidth(const QString& title, const QFont& font)
     // The icon with its margins, the minimise, maximise and close buttons, and the space a title
     // bar leaves on either side of its title.
     constexpr int kIcon = 40, kButtons = 3 * 36, kPadding = 2 * 12;
-    // A window manager showing the program's windows on another machine's screen adds the name of
-    // the machine the program runs on to each title.
-    const QString shown = title + QStringLiteral(" (on %1)").arg(QSysInfo::machineHostName());
+    const QString shown = ShownTitle(title, QGuiApplication::platformName(), qEnvironmentVariable("DISPLAY"),
+                                     QSysInfo::machineHostName());
     return QFontMetrics(bold).horizontalAdvance(shown) + kIcon + kButtons + kPadding;
+}
+
+QString ShownTitle(const QString& title, const QString& platform, const QString& display, const QString& host)
+{
+    // A display of this machine is ":0" or "unix:0"; one reached over the network names its host
+    // ("pc2:0", or "localhost:10.0" for one forwarded through a remote shell).
+    const qsizetype colon = display.indexOf(QLatin1Char(':'));
+    const QString displayHost = colon < 0 ? QString() : display.left(colon);
+    if (platform != QLatin1String("xcb") || displayHost.isEmpty() || displayHost == QLatin1String("unix"))
+        return title;
+    return title + QStringLiteral(" (on %1)").arg(host);
 }
 
 void WidenColumnsToHeadings(QTableView& view)

@@ -26,9 +26,14 @@ QRect PlacedGeometry(const QSize& size, const QRect& over, const QRect& availabl
 void PlaceOnParent(QWidget& window);
 
 // The width a window needs for a title bar that shows its title whole: the title in the bold
-// face of `font` (with the " (on <machine>)" a window manager of another machine adds), the
-// window's icon before it and the three buttons after it.
+// face of `font` as the window manager shows it (ShownTitle of this program's platform, display
+// and machine), the window's icon before it and the three buttons after it.
 int TitleBarWidth(const QString& title, const QFont& font);
+// The title a title bar shows for a window titled `title`: on X11 (`platform` "xcb") with a
+// display on another machine (`display`, the DISPLAY setting, names a host), whose window manager
+// adds the name of the machine the program runs on, `title` + " (on <host>)"; elsewhere (Windows,
+// a display of this machine) the title itself.
+QString ShownTitle(const QString& title, const QString& platform, const QString& display, const QString& host);
 
 // Widens every visible column of a table whose width is below what its heading needs, so that
 // no heading is cut.

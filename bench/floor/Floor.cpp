@@ -1,6 +1,7 @@
 #include "bench/floor/Floor.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -693,7 +694,10 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
     };
     const auto flushBatches = [&] { SettleFiles(round); };
     qsizetype nextStart = 0;  // in documentStarts
-    Stopwatch batchLasted;    // the documents' batch open now
+    // The documents' batch open now, timed as the run times its batches: by the wall clock, also
+    // where the benchmark reads the processor time (WEXIL_BENCH_CLOCK=cpu).
+    QElapsedTimer batchLasted;
+    batchLasted.start();
     for (const bool opened : {false, true})
         for (qsizetype i = 0; i < mStatements.size(); ++i) {
             const Statement& s = mStatements.at(i);
@@ -708,7 +712,7 @@ double Recording::replay(QVector<QHash<QByteArray, sqlite3_stmt*>>& prepared, bo
                 // A batch has lasted its time: its files reach the disk, then it is committed.
                 if (nextStart == 0 || !begun[s.database]) {
                     batchLasted.restart();
-                } else if (batchLasted.ms() >= double(mBatchLongest.count())) {
+                } else if (batchLasted.elapsed() >= mBatchLongest.count()) {
                     writeBatch(int(nextStart));
                     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
                     begun[s.database] = false;

@@ -6,8 +6,10 @@
 // its commit, the rest committed where the run committed a change (not where its transaction wrote
 // nothing but rows as they were), and the documents renamed into place as often as the run did,
 // with the run's last flush of the file system (bench/floor, Recording::setBatches).
-// Both start from a settled disk: what the set-up removed is flushed before each timed run, as
-// before each replay of the floor.
+// Both are timed twice: from a settled disk (what the set-up removed is flushed before each timed
+// run, as before each replay of the floor) and from an unsettled one (the removals still on their
+// way to the disk, as a run pressed right after other work meets it), the second on its own line.
+// The run and the floor end their batches by the wall clock, also under WEXIL_BENCH_CLOCK=cpu.
 // Under each line: the wall time the run waited on the VAN client (a program outside the system,
 // not in the floor), measured in the same runs, the run without it and its ratio to the floor,
 // and the run's durable commits (those that changed nothing among them) and statements.
@@ -84,6 +86,7 @@ void runSize(int declarations, int lines, int runs)
     QStringList outbox;
     for (int i = 1; i <= declarations; ++i)
         outbox << refNo(i);
+    bool settle = true;  // the set-up's removals flushed before the timing
     auto reset = [&] {
         own.Execute(QStringLiteral("update short_hdr set status='O', senddate=null, sendtime=null"));
         own.Execute(QStringLiteral("delete from tblLogSent"));
@@ -94,8 +97,10 @@ void runSize(int declarations, int lines, int runs)
             QDir(folder + QLatin1Char('/') + QLatin1String(sub)).removeRecursively();
             QDir(folder).mkpath(QLatin1String(sub));
         }
-        // The removals reach the disk before the run is timed, as before each replay of the floor.
-        benchfloor::SettleFiles(folder);
+        // The removals reach the disk before the run is timed, as before each replay of the floor
+        // (not for the unsettled timings).
+        if (settle)
+            benchfloor::SettleFiles(folder);
     };
     auto run = [&] { SendRun::Run(outbox, QString(), {}); };
 
@@ -150,6 +155,27 @@ void runSize(int declarations, int lines, int runs)
                 "%.2f ms = %.2fx the floor; %d commits (%d of them changed nothing), %lld statements\n",
                 median(waiting), benchfloor::CpuClock() ? " of the wall clock" : "", ownMs,
                 floor > 0 ? ownMs / floor : 0.0, rec.commits(), rec.idleCommits(), (long long)rec.statements().size());
+    // The same from an unsettled disk: the run and the floor each right after the set-up.
+    settle = false;
+    QVector<double> unsettled, unsettledOwn;
+    for (int r = 0; r < std::max(1, runs); ++r) {
+        reset();
+        const qint64 waitedBefore = SendRun::ProgramWaitNs();
+        const benchfloor::Stopwatch t;
+        run();
+        const double ms = t.ms();
+        const double waited = double(SendRun::ProgramWaitNs() - waitedBefore) / 1e6;
+        unsettled << ms;
+        unsettledOwn << (benchfloor::CpuClock() ? ms : ms - waited);
+    }
+    const double unsettledFloor = benchfloor::MedianReplayMs(rec, runs, reset);
+    settle = true;
+    const double unsettledMs = median(unsettled), unsettledOwnMs = median(unsettledOwn);
+    std::printf("    from an unsettled disk (the set-up's removals not flushed first): the run %.2f ms (%+.0f%% of the "
+                "settled start), without the VAN client %.2f ms; the floor %.2f ms (%+.0f%%); ratio %.2fx\n",
+                unsettledMs, project > 0 ? 100.0 * (unsettledMs - project) / project : 0.0, unsettledOwnMs,
+                unsettledFloor, floor > 0 ? 100.0 * (unsettledFloor - floor) / floor : 0.0,
+                unsettledFloor > 0 ? unsettledMs / unsettledFloor : 0.0);
     std::fflush(stdout);
     std::fprintf(stderr,
                  "send run of %d: %lld statements (%d texts), %lld documents of %lld bytes, %d renamed into place, "

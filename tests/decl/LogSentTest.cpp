@@ -74,7 +74,7 @@ TEST_F(LogSentTest, SendRunRowsFollowTheHighestItemOfTheirRefNo)
     addLogRow(QStringLiteral("ABCD000000009"), 9);
     const QDateTime day(QDate(2026, 12, 12), QTime(0, 0));
     for (const char* ref : {"ABCD000000001", "ABCD000000002", "ABCD000000002"})
-        Module4::AddSendLogRow(QString::fromLatin1(ref), QStringLiteral("ebxml_x.xml"), QString(), day,
+        Module4::AddSendLogRow(own(), QString::fromLatin1(ref), QStringLiteral("ebxml_x.xml"), QString(), day,
                                QStringLiteral("A0011690000123"), QStringLiteral("CUST01"));
     QList<int> items;
     for (platform::Recordset rs = logRows(QStringLiteral("ABCD000000001")); !rs.IsEOF(); rs.MoveNext())
@@ -84,6 +84,23 @@ TEST_F(LogSentTest, SendRunRowsFollowTheHighestItemOfTheirRefNo)
     for (platform::Recordset rs = logRows(QStringLiteral("ABCD000000002")); !rs.IsEOF(); rs.MoveNext())
         items << rs.Field(QStringLiteral("ITEM")).toInt();
     EXPECT_EQ(items, QList<int>({1, 2}));
+}
+
+// A send run's row is written on the connection of the run's unit, inside its transaction: taken
+// back with it, and nothing written on another connection meanwhile.
+TEST_F(LogSentTest, ASendRunsRowGoesWithTheTransactionOfItsConnection)
+{
+    platform::Connection unitConn;
+    unitConn.Open(own().ConnectionString());
+    {
+        platform::Transaction unit(unitConn);
+        Module4::AddSendLogRow(unitConn, QStringLiteral("ABCD000000001"), QStringLiteral("ebxml_x.xml"), QString(),
+                               QDateTime(QDate(2026, 12, 12), QTime(0, 0)), QStringLiteral("A0011690000123"),
+                               QStringLiteral("CUST01"));
+        EXPECT_EQ(unitConn.Query(QStringLiteral("select * from tblLogSent")).RecordCount(), 1);
+        EXPECT_EQ(logCount(), 0) << "written outside the unit's transaction";
+    }
+    EXPECT_EQ(logCount(), 0) << "the row outlived its unit's rollback";
 }
 
 // ---- CheckLogSent2 (manual filing) ----------------------------------------------------------

@@ -34,8 +34,14 @@ namespace {
 using testing_support::TakeOverPrompter;
 
 const QString kRef = QStringLiteral("ABCD000000001");
-constexpr int kStaleSeconds = 2;
-constexpr int kVanDelayMs = 9000;  // the stand-in VAN client's work, longer than the checks below
+// Long enough that a live run's beat (a quarter of it) and this test's looks keep within it on a
+// machine loaded four times its cores.
+constexpr int kStaleSeconds = 4;
+// The stand-in VAN client's work, longer than the checks below (the watch of three stale times, the
+// death and its look).
+constexpr int kVanDelayMs = 3 * kStaleSeconds * 1000 + 9000;
+// The time this test's looks at a lock may take on a loaded machine, beyond what they judge.
+constexpr int kLooksMs = 2000;
 
 QString iniPath() { return platform::ProgramFolder() + QStringLiteral("/mirkav.ini"); }
 
@@ -111,6 +117,8 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
         own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
         own().Execute(QStringLiteral("delete from SEND_PENDING"));
         own().Execute(QStringLiteral("delete from SEND_LOCK"));
+        useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT),
+                      QStringLiteral("RESPONSE=none\r\nDELAY_MS=%1\r\n").arg(kVanDelayMs));
         startRun();
         if (HasFatalFailure())
             return;
@@ -139,10 +147,10 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
 #endif
         // Its last sign of life was at most a beat (a quarter of the stale time) before its death:
         // stale within the stale time and that beat. A process id used again by another process
-        // is not the holder (its start time differs): gone at once.
+        // is not the holder (its start time differs): gone at once. (Each with the time of the looks.)
         QElapsedTimer sinceDeath;
         sinceDeath.start();
-        const qint64 bound = death == Death::OnAnotherComputer ? kStaleSeconds * 1000 * 5 / 4 + 500 : 500;
+        const qint64 bound = death == Death::OnAnotherComputer ? kStaleSeconds * 1000 * 5 / 4 + kLooksMs : kLooksMs;
         while (sender() && !sender()->stopped && sinceDeath.elapsed() < bound)
             QThread::msleep(20);
         ASSERT_TRUE(sender());
@@ -161,6 +169,8 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
         {
             const testing_support::ClientIdle idle(path(QStringLiteral("van/client")));
         }
+        // The taking-over run's VAN program does not wait.
+        useStandInVan(QStringLiteral(WEXIL_VAN_CLIENT), QStringLiteral("RESPONSE=none\r\n"));
         prompter->clear();
         prompter->answer(platform::mb::Yes);
         EXPECT_TRUE(SendRun::Run({}, QString(), {}).ran);

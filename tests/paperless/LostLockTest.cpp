@@ -12,6 +12,7 @@
 #include "paperless/SchemaErrors.h"
 #include "paperless/SendHandOver.h"
 #include "paperless/SendRun.h"
+#include "paperless/SendRunTestKnobs.h"
 #include "paperless/SendTexts.h"
 #include "platform/BusyWait.h"
 #include "platform/Clock.h"

@@ -31,6 +31,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <thread>
@@ -400,6 +401,10 @@ TEST_F(RefusingShareTest, PuttingInPlaceWorksAndNeverReplacesAFile)
 {
     if (!underShim())
         return;
+    // The refusals the share made so far (the shim's count): each case must meet one.
+    using Refusals = int (*)();
+    const auto refusals = reinterpret_cast<Refusals>(dlsym(RTLD_DEFAULT, "wexil_refusing_share_refusals"));
+    ASSERT_NE(refusals, nullptr) << "the refusing share is not loaded";
     const QString out = makeDir(QStringLiteral("van/out"));
     const QString final = out + QStringLiteral("/ebxml_SHORTDCL_ABCD000000001_20240115093000.xml");
     struct Case {
@@ -420,7 +425,9 @@ TEST_F(RefusingShareTest, PuttingInPlaceWorksAndNeverReplacesAFile)
         if (c.there)
             writeFile(QStringLiteral("van/out/ebxml_SHORTDCL_ABCD000000001_20240115093000.xml"), c.there);
         QString why;
+        const int refusedBefore = refusals();
         EXPECT_EQ(ShortDocument::Publish(final, &why), c.placed);
+        EXPECT_GT(refusals(), refusedBefore) << "the share refused nothing: put in place as on a local disk";
         EXPECT_EQ(readFile(QStringLiteral("van/out/ebxml_SHORTDCL_ABCD000000001_20240115093000.xml")), c.after);
         EXPECT_EQ(QFile::exists(final + QStringLiteral(".part")), !c.placed);
         EXPECT_EQ(why.isEmpty(), c.placed) << why.toStdString();

@@ -29,7 +29,9 @@ namespace {
 
 constexpr int kDeclarations = 4;
 constexpr int kRounds = 50;
-constexpr int kStaleSeconds = 3;  // a beat every three quarters of a second
+// A beat every second and a half: on a machine loaded four times its cores a run's beats still come
+// well within it (its longest silence here was 2.1 s with a beat every 0.75 s under a lighter load).
+constexpr int kStaleSeconds = 6;
 const QString kSaved = QStringLiteral("ABCD000000099");
 
 using paperless_test::refOf;

@@ -110,10 +110,11 @@ KILL_CHILD(SendRunRepeats)
 
 namespace {
 
-// The declarations of the batch test: more than a batch holds, its batches bounded to this many
-// documents (the run's own are bounded by time only).
-constexpr int kBatchDocuments = 200;
-constexpr int kBatchDeclarations = kBatchDocuments + 50;
+// The declarations of the batch test, and the least time the killed run takes to write each of
+// them (a slow disk): together several times the time a batch lasts (DocumentBatch::Longest()), so
+// that the run's own batches, bounded by time only, end within the run.
+constexpr int kBatchDeclarations = 250;
+constexpr int kWriteMs = 4;
 
 QStringList batchOutbox()
 {
@@ -142,8 +143,9 @@ void say(const QString& line)
 }  // namespace
 
 // One send run that stops inside a batch, at the document KILL_AT (counted from 1) once it is
-// written: it tells the test what was stored before the batch began and what the batch holds, and
-// waits there to be killed.
+// written: it tells the test what was stored before the batch began, what the batch holds and how
+// many batches the run began, and waits there to be killed. Each document takes at least kWriteMs
+// to write; the batches are the program's own, ended by their time.
 KILL_CHILD(SendRunInsideABatch)
 {
     testing_support::OpenTestDatabases(folder);
@@ -152,20 +154,25 @@ KILL_CHILD(SendRunInsideABatch)
     testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
     platform::Connection& own = *core::state().mConnOwn;
     const int killAt = qEnvironmentVariableIntValue("KILL_AT");
-    int written = 0;
+    int written = 0, batches = 0;
     QStringList before;
     SendRun::SetStageHook([&](const QString& stage) {
-        if (stage == QLatin1String("batch"))
+        if (stage == QLatin1String("batch")) {
+            ++batches;
             before = marked(own);
-        if (stage != QLatin1String("written") || ++written != killAt)
+        }
+        if (stage != QLatin1String("written"))
+            return;
+        QThread::msleep(kWriteMs);
+        if (++written != killAt)
             return;
         say(QStringLiteral("before ") + before.join(QLatin1Char(',')));
+        say(QStringLiteral("batches %1 longest %2").arg(batches).arg(SendRun::DocumentBatch::Longest().count()));
         say(QStringLiteral("inside ") + marked(own).join(QLatin1Char(',')));
         for (;;)
             QThread::sleep(1);
     });
     say(QStringLiteral("ready"));
-    SendRun::SetMostPerBatch(kBatchDocuments);
     SendRun::Steps steps;
     steps.setRunning = [](bool) {};
     steps.receiveResponses = [](SendHandOver::RunHold&) {};
@@ -276,10 +283,10 @@ TEST_F(SendRunKillTest, AKillLeavesWholeDocumentsAndEachDeclarationSentOrInTheOu
 
 TEST_F(SendRunKillTest, TwoWorkstationsKilledAtOnceHandNothingOverTwice) { killRuns(12, 2); }
 
-// A run killed inside a batch of documents, at a random document of it: every declaration of that
-// batch is as before the batch (no mark, status O, no document in place: at most a partial one no
-// mark names, which the next run removes), what the batches before it stored waits whole under its
-// marks, and the next run hands every declaration over once.
+// A run killed inside one of its batches of documents (bounded by time, as the program bounds
+// them), at a random document of it: every declaration of that batch is as before the batch (no mark, status O, no
+// document in place: at most a partial one no mark names, which the next run removes), what the batches before it
+// stored waits whole under its marks, and the next run hands every declaration over once.
 TEST_F(SendRunKillTest, AKillInsideABatchLeavesItsDocumentsAsBeforeAndTheNextRunHandsEachOverOnce)
 {
     for (int i = kDeclarations + 1; i <= kBatchDeclarations; ++i) {
@@ -301,9 +308,11 @@ TEST_F(SendRunKillTest, AKillInsideABatchLeavesItsDocumentsAsBeforeAndTheNextRun
         for (const char* sub : {"van/out", "van/sent", "van/log"})
             for (const QString& name : filesIn(QLatin1String(sub)))
                 QFile::remove(path(QLatin1String(sub)) + QLatin1Char('/') + name);
-        // The first round in the first batch, the second in a batch after a full one, the third
-        // anywhere.
-        const int firstOfLater = kBatchDocuments + 1;
+        // The first round early (in the first batch unless the machine is very slow), the second in
+        // the second half of the documents: they took at least half the run's write time, twice
+        // the time a batch lasts, so a batch ended before it; the third anywhere.
+        const int firstOfLater = kBatchDeclarations / 2 + 1;
+        static_assert(kBatchDeclarations / 2 * kWriteMs >= 2 * 250, "the first half outlasts a batch");
         const int killAt = round == 0   ? 1 + int(random.bounded(kDeclarations))
                            : round == 1 ? firstOfLater + int(random.bounded(kBatchDeclarations - firstOfLater + 1))
                                         : 1 + int(random.bounded(kBatchDeclarations));
@@ -313,7 +322,7 @@ TEST_F(SendRunKillTest, AKillInsideABatchLeavesItsDocumentsAsBeforeAndTheNextRun
         const bool started = testing_support::StartKillChild(child, "SendRunInsideABatch", folder());
         qunsetenv("KILL_AT");
         ASSERT_TRUE(started) << child.readAllStandardError().toStdString();
-        QString before, inside;
+        QString before, inside, batches;
         QElapsedTimer waited;
         waited.start();
         while (inside.isEmpty() && waited.elapsed() < 60000 && child.state() == QProcess::Running) {
@@ -322,6 +331,8 @@ TEST_F(SendRunKillTest, AKillInsideABatchLeavesItsDocumentsAsBeforeAndTheNextRun
                 const QString line = QString::fromUtf8(child.readLine()).trimmed();
                 if (line.startsWith(QLatin1String("before")))
                     before = line.mid(7);
+                else if (line.startsWith(QLatin1String("batches")))
+                    batches = line;
                 else if (line.startsWith(QLatin1String("inside")))
                     inside = line.mid(7);
             }
@@ -341,8 +352,8 @@ TEST_F(SendRunKillTest, AKillInsideABatchLeavesItsDocumentsAsBeforeAndTheNextRun
         if (killAt >= firstOfLater) {
             EXPECT_FALSE(stored.isEmpty()) << "no batch was stored before the one killed";
         }
-        std::printf("round %d: %lld documents stored before the batch, %lld in it\n", round, (long long)stored.size(),
-                    (long long)batch.size());
+        std::printf("round %d: %lld documents stored before the batch, %lld in it (%s ms)\n", round,
+                    (long long)stored.size(), (long long)batch.size(), batches.toUtf8().constData());
         EXPECT_EQ(own().Query(QStringLiteral("pragma integrity_check")).Field(0).toString(), QStringLiteral("ok"));
         EXPECT_EQ(marked(own()), stored) << "the marks stored are those of the batches before";
         const QStringList out = filesIn(QStringLiteral("van/out"));

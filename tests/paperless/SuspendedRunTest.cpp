@@ -11,6 +11,7 @@
 #include "paperless/ResponseReader.h"
 #include "paperless/SendHandOver.h"
 #include "paperless/SendRun.h"
+#include "paperless/SendRunTestKnobs.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "schema/DemoData.h"

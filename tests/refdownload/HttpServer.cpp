@@ -6,7 +6,29 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <zlib.h>
+
 namespace testing_support {
+
+namespace {
+
+// The bytes compressed as a gzip stream.
+QByteArray Gzipped(const QByteArray& bytes)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+}  // namespace
 
 HttpServer::HttpServer()
 {
@@ -64,10 +86,16 @@ void HttpServer::answer(QTcpSocket* socket, const QString& target)
             a.body = "<html><head><title>404 Not Found</title></head><body>Not Found</body></html>";
         }
     }
+    if (a.gzip)
+        a.body = Gzipped(a.body);
     auto send = [socket, a] {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + (a.status == 200 ? " OK" : " Error") + "\r\n";
         head += "Content-Type: application/octet-stream\r\nConnection: close\r\n";
-        head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n\r\n";
+        if (a.gzip)
+            head += "Content-Encoding: gzip\r\n";
+        if (!a.gzip)
+            head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
+        head += "\r\n";
         socket->write(head);
         if (a.drop) {
             socket->write(a.body.left(a.body.size() / 2));

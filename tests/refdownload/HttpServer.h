@@ -20,6 +20,9 @@ struct HttpAnswer {
     bool drop = false;  // send the headers and half the body, then close the connection
     int pauseMs = 0;    // send half the body, wait, then send the rest
     bool cut = false;   // send the headers and half the body, then close the connection in order
+    // The body sent gzip-compressed (Content-Encoding: gzip) with no length announced: the close of
+    // the connection ends it ("half": of the compressed bytes).
+    bool gzip = false;
 };
 
 class HttpServer : public QObject {

@@ -13,6 +13,15 @@ using testing_support::HttpAnswer;
 
 namespace {
 
+// Lines of a reference file of units, numbered (what compresses as a real file does).
+QByteArray unitLines(int count)
+{
+    QByteArray lines;
+    for (int i = 1; i <= count; ++i)
+        lines += QByteArray::number(i).rightJustified(5, '0') + " KGMKILOGRAM\r\n";
+    return lines;
+}
+
 class TransferTest : public testing_support::TestEnv {
 protected:
     void SetUp() override
@@ -39,6 +48,15 @@ TEST_F(TransferTest, SavesTheBodyUnderTheAddressName)
     EXPECT_EQ(files(), QStringList{QStringLiteral("RFUNT.TXT")});
 }
 
+// A compressed answer (the server compresses what it sends) is saved as its text.
+TEST_F(TransferTest, ACompressedAnswerIsSavedAsItsText)
+{
+    server.set(QStringLiteral("/Download/File/RFUNT.TXT"), {200, unitLines(2000), 0, false, 0, false, true});
+    const FileTransfer t = TransferToFolder(inet, server.root() + QStringLiteral("/Download/File/RFUNT.TXT"), rf);
+    EXPECT_EQ(t.outcome, FileTransfer::Downloaded) << t.error.toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("rf/RFUNT.TXT")), unitLines(2000));
+}
+
 TEST_F(TransferTest, ListingIsSavedAsIndexHtm)
 {
     server.set(QStringLiteral("/Download/File/?M=D"), {200, "<a href=\"RFUNT.TXT\">", 0, false});
@@ -63,6 +81,9 @@ TEST_F(TransferTest, FailuresLeaveNoFile)
         {"dropped", {200, QByteArray(20000, 'x'), 0, true}, FileTransfer::Failed},
         {"cut", {200, QByteArray(20000, 'x'), 0, false, 0, true}, FileTransfer::Failed},
         {"cutsmall", {200, "KGMKILOGRAM", 0, false, 0, true}, FileTransfer::Failed},
+        // Compressed, no length announced, closed in order halfway: the transfer itself reports
+        // nothing wrong, only the stream's missing end tells.
+        {"cutgzip", {200, unitLines(2000), 0, false, 0, true, true}, FileTransfer::Failed},
         {"slow", {200, "late", 6000, false}, FileTransfer::Failed},
     };
     // Long enough for the quick answers on a loaded machine, short of the slow one's delay.

@@ -34,14 +34,15 @@ public:
 };
 
 // Waits until no copy of the stand-in VAN client works in its folder (a killed run's copy goes on),
-// and keeps a new one from starting while it lives.
+// and keeps a new one from starting while it lives (a process started meanwhile does not inherit
+// the hold).
 class ClientIdle {
 public:
     explicit ClientIdle(const QString& clientFolder)
     {
 #ifdef Q_OS_UNIX
-        mFd = ::open(QFile::encodeName(clientFolder + QStringLiteral("/van-client.lock")).constData(), O_RDWR | O_CREAT,
-                     0644);
+        mFd = ::open(QFile::encodeName(clientFolder + QStringLiteral("/van-client.lock")).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (mFd >= 0)
             ::flock(mFd, LOCK_EX);
 #endif

@@ -76,4 +76,25 @@ TEST_F(MessageBoxWrapTest, AShortMessageKeepsItsTitleWhole)
     }
 }
 
+// A title bar shows " (on <machine>)" after the title only where a window manager adds it: an X11
+// display on another machine. On Windows and on a display of this machine the title is all.
+TEST(TitleBar, TheMachinesNameOnlyWhereAWindowManagerAddsIt)
+{
+    const QString title = QStringLiteral(u"ส่ง/รับ ข้อมูล");
+    const struct {
+        const char* platform;
+        const char* display;
+        bool named;
+    } cases[] = {
+        {"windows", "", false}, {"windows", "pc2:0", false},     {"xcb", ":0", false},
+        {"xcb", ":1.0", false}, {"xcb", "unix:0", false},        {"xcb", "", false},
+        {"xcb", "pc2:0", true}, {"xcb", "localhost:10.0", true}, {"offscreen", "pc2:0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.platform) + " " + c.display);
+        EXPECT_EQ(ui::ShownTitle(title, QLatin1String(c.platform), QLatin1String(c.display), QStringLiteral("PC1")),
+                  c.named ? title + QStringLiteral(" (on PC1)") : title);
+    }
+}
+
 }  // namespace

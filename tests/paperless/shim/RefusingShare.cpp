@@ -4,6 +4,9 @@
 // rename with RENAME_NOREPLACE fails with EINVAL, every hard link with EPERM. Everything else, and
 // every other folder, works as usual, but a rename into the folder takes as many milliseconds as
 // WEXIL_REFUSING_RENAME_MS says (a slow share; none when it is not set).
+// wexil_refusing_share_refusals tells how many calls it refused so far: a test proves by it that
+// the code under test met the refusals.
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,8 @@
 #endif
 
 namespace {
+
+std::atomic<int> refused{0};
 
 // Whether a path lies in the refusing folder.
 bool onShare(const char* path)
@@ -51,10 +56,13 @@ __attribute__((visibility("default"))) int rename(const char* oldPath, const cha
     return int(syscall(SYS_renameat2, AT_FDCWD, oldPath, AT_FDCWD, newPath, 0));
 }
 
+__attribute__((visibility("default"))) int wexil_refusing_share_refusals() { return refused.load(); }
+
 __attribute__((visibility("default"))) int renameat2(int oldDir, const char* oldPath, int newDir, const char* newPath,
                                                      unsigned int flags)
 {
     if ((flags & RENAME_NOREPLACE) && (onShare(oldPath) || onShare(newPath))) {
+        ++refused;
         errno = EINVAL;
         return -1;
     }
@@ -71,6 +79,7 @@ __attribute__((visibility("default"))) int linkat(int oldDir, const char* oldPat
                                                   int flags)
 {
     if (onShare(oldPath) || onShare(newPath)) {
+        ++refused;
         errno = EPERM;
         return -1;
     }

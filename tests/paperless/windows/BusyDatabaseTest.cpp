@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cstdio>
@@ -40,7 +41,7 @@ protected:
             addLine(refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
         }
         other = std::make_unique<testing_support::BusyHolder>(
-            own().ConnectionString(), [this](platform::Connection& c, const QString&) { beforeStatement(c); });
+            own().ConnectionString(), [this](platform::Connection& c, const QString& sql) { beforeStatement(c, sql); });
     }
     void TearDown() override
     {
@@ -53,11 +54,16 @@ protected:
     // statement inside a unit of work, its commit included, where the other one takes what the
     // database still gives: the whole of it before the unit's first write, else a read of its own
     // that keeps the unit's commit from going through (the database is in rollback-journal mode).
-    void beforeStatement(platform::Connection& c)
+    void beforeStatement(platform::Connection& c, const QString& sql)
     {
-        if (&c != &own() || c.InTransaction() != inside || !testing_support::OnMainThread() || other->holding())
+        if (&c != &own() || !testing_support::OnMainThread())
+            return;
+        noteUnit(c, sql);
+        if (c.InTransaction() != inside || other->holding())
             return;
         if (moment++ == holdAt) {
+            heldInUnit = c.InTransaction();
+            heldUnitWrote = unitWrote;
             const bool held = inside
                                   ? other->hold("BEGIN IMMEDIATE") || other->hold(testing_support::BusyHolder::kReading)
                                   : other->hold("BEGIN EXCLUSIVE");
@@ -84,6 +90,29 @@ protected:
         w->Form_Activate();
         return w;
     }
+    // Follows the units of this workstation's connection: a unit ends with its COMMIT (the next
+    // unit's BEGIN passes no hook) or with a statement outside a transaction (its ROLLBACK among
+    // them). Whether the unit of the held moment writes, before the moment or after it.
+    void noteUnit(const platform::Connection& c, const QString& sql)
+    {
+        static const QRegularExpression write(
+            QStringLiteral(
+                "^\\s*(insert|update|delete|replace|create|drop|alter)\\b|^\\s*with\\b.*\\b(insert|update|delete)\\b"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        if (!c.InTransaction() || unitEnded) {
+            unitWrote = false;
+            heldInUnit = false;
+            unitEnded = false;
+        }
+        if (!c.InTransaction())
+            return;
+        if (write.match(sql).hasMatch()) {
+            unitWrote = true;
+            if (heldInUnit)
+                heldUnitWrote = true;
+        }
+        unitEnded = sql.trimmed().compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
+    }
     int count(const QString& sql) { return own().Query(sql).Field(0).toInt(); }
     // Sends/receives once with the other workstation holding from each moment in turn.
     void everyMoment();
@@ -100,7 +129,11 @@ protected:
     std::unique_ptr<testing_support::BusyHolder> other;  // the other workstation
     int moment = 0;
     int holdAt = -1;
-    bool inside = false;  // the moments are the statements inside a unit
+    bool inside = false;         // the moments are the statements inside a unit
+    bool unitWrote = false;      // the unit now open wrote
+    bool unitEnded = false;      // the last statement was a unit's COMMIT
+    bool heldInUnit = false;     // the held moment is in the unit now open
+    bool heldUnitWrote = false;  // the unit of the held moment wrote
     std::unique_ptr<frmSend> window;
     bool sendEnabledAtHold = true;  // the Send/Receive button when the other workstation took the database
     bool barAtHold = false;         // the working bar then
@@ -116,7 +149,7 @@ void BusyDatabaseTest::everyMoment()
     EXPECT_GT(moments, 10);
     if (moments <= 10)
         return;
-    int held = 0, told = 0;
+    int held = 0, told = 0, wrote = 0, wroteAndWent = 0;
     for (int at = 0; at < moments; ++at) {
         SCOPED_TRACE(at);
         own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
@@ -124,14 +157,18 @@ void BusyDatabaseTest::everyMoment()
         prompter->clear();
         moment = 0;
         holdAt = at;
+        heldUnitWrote = false;
         window->SSCommand2_Click();
         if (holdAt != at)
             at = holdAt;  // the moments passed over
         if (moment <= holdAt)
             break;  // the run ended before
         ++held;
+        const qsizetype busy = prompter->texts().count(testing_support::BusyText(QStringLiteral(u"เครื่องอื่น")));
         if (inside && other->holding()) {
-            // A unit that only read ends without waiting for the other's read.
+            // A unit that only read ends without waiting for the other's read; one that wrote cannot
+            // commit past it.
+            EXPECT_FALSE(heldUnitWrote) << "a unit that wrote committed while the other workstation read";
             other->letGo();
         } else {
             EXPECT_FALSE(other->holding()) << "nothing waited for the other workstation";
@@ -139,8 +176,18 @@ void BusyDatabaseTest::everyMoment()
         }
         // Told once (the run stops there), or a step that can do without the database at that
         // moment went on and the run finished.
-        const qsizetype busy = prompter->texts().count(testing_support::BusyText(QStringLiteral(u"เครื่องอื่น")));
         EXPECT_LE(busy, 1);
+        // A unit that wrote met the other workstation at its commit: told, or the run finished whole
+        // after it (its step tried again once the other let go).
+        if (inside && heldUnitWrote && busy == 0) {
+            ++wroteAndWent;
+            EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='A'")), kDeclarations)
+                << "a unit that wrote gave up untold and the run ended short: "
+                << prompter->texts().join('|').toStdString();
+            EXPECT_EQ(count(QStringLiteral("select count(*) from SEND_PENDING")), 0);
+        }
+        if (inside && heldUnitWrote)
+            ++wrote;
         if (busy == 1) {
             ++told;
             EXPECT_FALSE(prompter->texts().contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")))
@@ -175,9 +222,12 @@ void BusyDatabaseTest::everyMoment()
     }
     std::printf("%d moments of a run, %d held, %d told\n", moments, held, told);
     EXPECT_GT(held, moments / 2);
-    if (inside)
+    if (inside) {
+        // Most moments are in units that write (each one told, or its run whole after it).
+        std::printf("%d in units that wrote, %d of them went on to the end\n", wrote, wroteAndWent);
+        EXPECT_GT(wrote, held / 2);
         EXPECT_GT(told, 0);
-    else
+    } else
         EXPECT_GT(told, held / 2);
 }
 

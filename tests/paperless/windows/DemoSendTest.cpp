@@ -4,6 +4,7 @@
 #include "paperless/SendRun.h"
 #include "paperless/windows/PdfWarningsWindow.h"
 #include "paperless/windows/frmSend.h"
+#include "platform/BusyWait.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "schema/DemoData.h"
@@ -26,6 +27,9 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <chrono>
+#include <optional>
 
 namespace {
 
@@ -367,23 +371,57 @@ TEST_F(DemoSendTest, TheSendWindowStaysInFrontOfTheEditorDuringARunAndWhenItsMes
 // The editor comes in front as it may: activated and raised, or raised alone.
 TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
 {
+    // What else befalls the run, each giving its own messages.
+    enum class Trouble {
+        None,
+        FailedSends,  // the VAN program fails every document: the failure list
+        Busy,         // another connection holds the database when the VAN program starts: the busy box
+        Lost,         // another workstation takes the lock over while the documents are written
+        Archive,      // a second press whose archive copies have no folder: the archive message
+    };
     const struct {
         const char* run;
         bool takeOver;
         bool activate;  // the editor is activated before it is raised
-        int messages;   // the boxes the run shows
+        Trouble trouble;
+        QStringList says;  // a text each of some box shown (besides the others)
+        int messages;      // the boxes the run shows
     } cases[] = {
-        {"ordinary, editor activated and raised", false, true, 2},
-        {"ordinary, editor raised", false, false, 2},
-        {"taken over, editor activated and raised", true, true, 3},
-        {"taken over, editor raised", true, false, 3},
+        {"ordinary, editor activated and raised", false, true, Trouble::None, {}, 2},
+        {"ordinary, editor raised", false, false, Trouble::None, {}, 2},
+        {"taken over, editor activated and raised", true, true, Trouble::None, {}, 3},
+        {"taken over, editor raised", true, false, Trouble::None, {}, 3},
+        {"failed sends, editor activated and raised",
+         false,
+         true,
+         Trouble::FailedSends,
+         {QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้")},
+         2},
+        {"failed sends, editor raised", false, false, Trouble::FailedSends, {QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้")}, 2},
+        {"busy, editor activated and raised",
+         false,
+         true,
+         Trouble::Busy,
+         {QStringLiteral(u"กำลังบันทึกข้อมูลลงฐานข้อมูลอยู่")},
+         1},
+        {"busy, editor raised", false, false, Trouble::Busy, {QStringLiteral(u"กำลังบันทึกข้อมูลลงฐานข้อมูลอยู่")}, 1},
+        {"lost, editor activated and raised", false, true, Trouble::Lost, {QStringLiteral(u"เพราะเครื่อง WSB")}, 1},
+        {"lost, editor raised", false, false, Trouble::Lost, {QStringLiteral(u"เพราะเครื่อง WSB")}, 1},
+        {"archive, editor activated and raised", false, true, Trouble::Archive, {QStringLiteral(u"ไม่พบ Path : ")}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.run);
         testing_support::CloseTestDatabases();
         const QString demo = testing_support::OpenQueuedDemo(path(QStringLiteral("demo-%1").arg(&c - cases)),
                                                              QStringLiteral(WEXIL_VAN_CLIENT));
-        PdfFolderThatIsAFile(demo);  // a second message after the run's own
+        platform::Connection& own = *core::state().mConnOwn;
+        if (c.trouble == Trouble::None)
+            PdfFolderThatIsAFile(demo);  // a second message after the run's own
+        if (c.trouble == Trouble::FailedSends) {
+            QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
+            ASSERT_TRUE(ini.open(QIODevice::Append));
+            ini.write("MODE=fail-send\r\n");
+        }
         if (c.takeOver) {
             // Another workstation's run that stopped giving a sign of life: the run asks, and takes over.
             const QDateTime old = platform::Clock::now().addSecs(-600);
@@ -408,6 +446,28 @@ TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
         auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
         ASSERT_NE(frame, nullptr);
         ASSERT_EQ(area.activeSubWindow(), frame);
+        // The other connection of the busy moment, and the wait it makes short.
+        platform::Connection holder;
+        std::optional<platform::Transaction> holding;
+        if (c.trouble == Trouble::Archive) {
+            // A first press records the customer's acceptance and copies its document into the
+            // customer's XML folder; the next press keeps its documents' archive copies there, and
+            // the folder is gone by then.
+            const QString xml = demo + QStringLiteral("/xml");
+            QDir(demo).mkpath(QStringLiteral("xml"));
+            core::state().bSendDcla = true;
+            core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
+                                               {QDir::toNativeSeparators(xml)});
+            window->SSCommand2_Click();
+            ASSERT_TRUE(QDir(xml).removeRecursively());
+            own.Execute(QStringLiteral("update short_hdr set status='O' where transno='DEMO000000001'"));
+            window->SetData();
+            boxes->clear();
+        }
+        if (c.trouble == Trouble::Busy) {
+            holder.Open(own.ConnectionString());
+            platform::SetBusyWaitLimit(std::chrono::milliseconds(200));
+        }
 
         QStringList behind;  // the moments the send window was not in front
         const auto check = [&](const QString& when) {
@@ -421,13 +481,20 @@ TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
                 area.setActiveSubWindow(editor);
             editor->raise();
         };
-        boxes->shown = editorInFront;
+        boxes->shown = [&] {
+            holding.reset();  // the other connection lets go once the user is told
+            editorInFront();
+        };
         boxes->closed = [&] { check(QStringLiteral("after the message ") + boxes->texts().last()); };
         int counts = 0;
         QObject::connect(&window->mRun, &SendReceive::Context::documentsProgress, [&](int done, int total) {
             ++counts;
             editorInFront();
             check(QStringLiteral("documents %1/%2").arg(done).arg(total));
+            if (c.trouble == Trouble::Lost && counts == 1)
+                own.Execute(QStringLiteral("update SEND_LOCK set RUNID='THEIRS', WORKSTATION='WSB'"));
+            if (c.trouble == Trouble::Busy && done == 0 && total == 0 && !holding)
+                holding.emplace(holder);  // its write lock, until the user is told
         });
         QObject::connect(&window->mRun, &SendReceive::Context::runningChanged, [&](bool running) {
             if (running)
@@ -437,12 +504,19 @@ TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
         editor->raise();
         window->SSCommand2_Click();
         check(QStringLiteral("after the run"));
+        holding.reset();
+        platform::SetBusyWaitLimit(std::chrono::milliseconds(5000));
         EXPECT_GT(counts, 0) << "the run counted its documents";
-        ASSERT_EQ(boxes->texts().size(), c.messages) << boxes->texts().join(u'|').toStdString();
+        if (c.messages > 0)
+            ASSERT_EQ(boxes->texts().size(), c.messages) << boxes->texts().join(u'|').toStdString();
         if (c.takeOver)
             EXPECT_TRUE(boxes->texts().first().contains(QStringLiteral(u"ต้องการส่งข้อมูลจากเครื่องนี้แทนหรือไม่")))
                 << boxes->texts().first().toStdString();
-        EXPECT_TRUE(boxes->texts().contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")));
+        for (const QString& says : c.says)
+            EXPECT_TRUE(boxes->texts().join(u'|').contains(says))
+                << says.toStdString() << " not in " << boxes->texts().join(u'|').toStdString();
+        if (c.trouble == Trouble::None || c.trouble == Trouble::FailedSends || c.trouble == Trouble::Archive)
+            EXPECT_TRUE(boxes->texts().contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")));
         EXPECT_TRUE(behind.isEmpty()) << behind.join(u'\n').toStdString();
 
         // Once the run is over the user may go to the editor again.

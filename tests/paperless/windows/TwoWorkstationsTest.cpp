@@ -6,20 +6,55 @@
 #include "paperless/windows/frmSend.h"
 #include "platform/Clock.h"
 #include "paperless/SendHandOver.h"
+#include "paperless/SendRun.h"
 #include "decl/HandOver.h"
+#include "support/KillRun.h"
+#include "support/SendKillChild.h"
 #include "support/SilentLock.h"
 #include "schema/DemoData.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <QTableWidget>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
 
-using paperless_test::PaperlessEnv;
-
 constexpr int kDeclarations = 12;
+
+}  // namespace
+
+// Workstation A: another process, with its own connection, sends the twelve declarations.
+KILL_CHILD(WorkstationASends)
+{
+    testing_support::OpenTestDatabases(folder);
+    platform::Clock::set(testing_support::TestEnv::defaultNow());  // the day the stand-in VAN logs
+    platform::SetPrompter(std::make_shared<testing_support::TakeOverPrompter>());
+    core::state().mCheckLog = QStringLiteral("Y");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    QStringList outbox;
+    for (int i = 1; i <= kDeclarations; ++i)
+        outbox << paperless_test::refOf(i);
+    SendRun::Steps steps;
+    steps.setRunning = [](bool) {};
+    steps.receiveResponses = [](SendHandOver::RunHold&) {};
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    const bool ran = SendRun::Run(outbox, QString(), steps).ran;
+    std::fputs(ran ? "ran\nended\n" : "refused\nended\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
+namespace {
+
+using paperless_test::PaperlessEnv;
 
 using paperless_test::refOf;
 
@@ -52,6 +87,7 @@ protected:
     }
     void TearDown() override
     {
+        testing_support::EndChild(aProcess, path(QStringLiteral("van/client")));
         a.reset();
         b.reset();
         PaperlessEnv::TearDown();
@@ -84,39 +120,67 @@ protected:
     }
 
     std::unique_ptr<frmSend> a, b;
+    QProcess aProcess;  // workstation A as another process
 };
 
 // While A's run holds the queued declarations (handed over, the VAN program about to take them),
 // B's Outbox lists them as being sent by A's workstation: no button to take them out of the
 // Outbox, the workstation named, the hold told in the tooltip. Once A's run has judged them they
-// leave B's Outbox.
+// leave B's Outbox. A is another process with its own connection (a copy of this program): B knows
+// of its run only what the database tells. A's VAN program waits to start until B has looked.
 TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAsRunHoldsAsBeingSentByItsWorkstation)
 {
-    a = open();
     b = open();
     ASSERT_EQ(b->TDBGrid1->rowCount(), kDeclarations);
     ASSERT_NE(b->TDBGrid1->cellWidget(0, 4), nullptr) << "a queued declaration can be taken out";
-    const QString station = shortdecl::HandOver::Workstation();
-    int looked = 0;
-    QObject::connect(&a->mRun, &SendReceive::Context::documentsProgress, [&](int done, int total) {
-        if (done != 0 || total != 0 || looked > 0)
-            return;  // (0 of 0: every document handed over, the VAN program starts)
-        ++looked;
-        b->SetData();
-        ASSERT_EQ(b->TDBGrid1->rowCount(), kDeclarations);
-        for (int r = 0; r < kDeclarations; ++r) {
-            SCOPED_TRACE(r);
-            EXPECT_EQ(b->TDBGrid1->item(r, 4)->text(), QStringLiteral(u"กำลังส่งจากเครื่อง ") + station);
-            EXPECT_EQ(b->TDBGrid1->cellWidget(r, 4), nullptr) << "nothing to withdraw";
-            EXPECT_TRUE(b->TDBGrid1->item(r, 4)->toolTip().contains(QStringLiteral(u"กำลังถูกส่งจากเครื่อง ") + station))
-                << b->TDBGrid1->item(r, 4)->toolTip().toStdString();
-        }
-        // The caption shows whole in its column.
-        const QString caption = b->TDBGrid1->item(0, 4)->text();
-        EXPECT_GE(b->TDBGrid1->columnWidth(4), b->TDBGrid1->fontMetrics().horizontalAdvance(caption));
-    });
-    a->SSCommand2_Click();
-    EXPECT_EQ(looked, 1) << "the run counted the moment its VAN program starts";
+    auto vanWaits = std::make_unique<testing_support::ClientIdle>(path(QStringLiteral("van/client")));
+    ASSERT_TRUE(testing_support::StartKillChild(aProcess, "WorkstationASends", folder()))
+        << aProcess.readAllStandardError().toStdString();
+    const auto lockRow = [&] {
+        return own().Query(QStringLiteral("select WORKSTATION,PID from SEND_LOCK where LOCKNAME='SEND'"));
+    };
+    // A has handed every document over: each marked and in the out folder, its lock held.
+    QElapsedTimer waited;
+    waited.start();
+    while (own().Query(QStringLiteral("select count(*) from SEND_PENDING")).Field(0).toInt() < kDeclarations
+           || filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*.xml")).size() < kDeclarations
+           || lockRow().IsEOF()) {
+        ASSERT_LT(waited.elapsed(), 120000) << "A never handed its documents over";
+        ASSERT_EQ(aProcess.state(), QProcess::Running) << aProcess.readAllStandardError().toStdString();
+        QThread::msleep(20);
+    }
+    QString station;
+    {
+        const platform::Recordset lock = lockRow();
+        EXPECT_NE(lock.Field(1).toLongLong(), QCoreApplication::applicationPid()) << "the lock is this process's";
+        station = lock.Field(0).toString();
+    }
+    b->SetData();
+    ASSERT_EQ(b->TDBGrid1->rowCount(), kDeclarations);
+    for (int r = 0; r < kDeclarations; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(b->TDBGrid1->item(r, 4)->text(), QStringLiteral(u"กำลังส่งจากเครื่อง ") + station);
+        EXPECT_EQ(b->TDBGrid1->cellWidget(r, 4), nullptr) << "nothing to withdraw";
+        EXPECT_TRUE(b->TDBGrid1->item(r, 4)->toolTip().contains(QStringLiteral(u"กำลังถูกส่งจากเครื่อง ") + station))
+            << b->TDBGrid1->item(r, 4)->toolTip().toStdString();
+    }
+    // The caption shows whole in its column.
+    const QString caption = b->TDBGrid1->item(0, 4)->text();
+    EXPECT_GE(b->TDBGrid1->columnWidth(4), b->TDBGrid1->fontMetrics().horizontalAdvance(caption));
+
+    // A's VAN program goes, and A's run judges its documents and ends.
+    vanWaits.reset();
+    QString said;
+    waited.restart();
+    while (!said.contains(QLatin1String("ended")) && waited.elapsed() < 120000
+           && aProcess.state() == QProcess::Running) {
+        aProcess.waitForReadyRead(200);
+        said += QString::fromUtf8(aProcess.readAllStandardOutput());
+    }
+    ASSERT_TRUE(said.contains(QLatin1String("ended")))
+        << said.toStdString() << aProcess.readAllStandardError().toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("ran"))) << said.toStdString();
+    expectEachHandedOverOnce();
     b->SetData();
     EXPECT_EQ(b->TDBGrid1->rowCount(), 0);
 }
@@ -126,8 +190,10 @@ TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAsRunHoldsAsBeingSentByItsWorkstati
 TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAStoppedRunHoldsAsStopped)
 {
     const QDateTime old = platform::Clock::now().addSecs(-600);
+    // Its stale time is far longer than a look of the window takes on a loaded machine: the first
+    // look counts it alive, and only the watch below makes it silent for that long.
     own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,STARTED,BEAT,RUNID,STALESECONDS) "
-                                 "values ('SEND','WSA',1,?,?,'THEIRS',2)"),
+                                 "values ('SEND','WSA',1,?,?,'THEIRS',600)"),
                   {old, old});
     SendHandOver::AddPending(
         own(), {refOf(1), QStringLiteral("ebxml_x.xml"), QDateTime(), QString(), QString(), QString(), QString()});
