@@ -61,10 +61,8 @@ bool BusyWait::again()
             hooks().gaveUp();
         return false;
     }
-    if (onMainThread()) {
-        const EventTurn turn;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    if (onMainThread())
+        TurnEvents();
     // An engine that answers busy at once (without waiting its slice) is not asked again at once.
     QThread::msleep(static_cast<unsigned long>(std::min<long long>(10, left.count())));
     return true;
@@ -77,6 +75,12 @@ EventTurn::EventTurn() { ++eventTurns; }
 EventTurn::~EventTurn() { --eventTurns; }
 
 int EventTurn::Depth() { return eventTurns; }
+
+void TurnEvents(bool userInput)
+{
+    const EventTurn turn;
+    QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
 
 int BusyWait::GiveUps() { return giveUps; }
 
