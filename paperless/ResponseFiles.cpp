@@ -4,8 +4,6 @@
 #include "core/MyFuncFiles.h"
 #include "paperless/DocumentFile.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,12 +94,9 @@ bool Retry(const std::function<bool()>& op)
             if (RetryWait()) {
                 RetryWait()();
             } else {
-                // The windows stay responsive through the wait.
-                QDeadlineTimer until(2000);
-                while (!until.hasExpired()) {
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                    QThread::msleep(std::min<qint64>(20, std::max<qint64>(0, until.remainingTime())));
-                }
+                // The thread waits: no window event runs meanwhile (nothing the user does joins
+                // what the caller is doing).
+                QThread::msleep(2000);
             }
         }
     }

@@ -1,6 +1,11 @@
 // One VAN inbound folder read: its schema-error files shown, each response file read and parsed,
-// and the files recorded in batches (one by one without marks), copied, deleted and followed by
-// their due files; and the tests' bounds and stage hook of a batch.
+// and the files recorded in batches (one by one without marks), then copied, deleted and followed
+// by their due files; and the tests' bounds and stage hook of a batch.
+//
+// A unit only records: the customer's copies of the files, their flush and the retries of a copy
+// come after its commit, while no unit holds the database. A file is deleted only once its copies
+// are on the disk; until then its mark in the own database (ResponseJournal) tells the next run
+// that it is recorded and that its copies are to be made again before it goes.
 #include "paperless/ResponseReader.h"
 
 #include "core/BusyDatabase.h"
@@ -65,7 +70,8 @@ struct FiledFile {
     const ParsedFile* file = nullptr;
     bool earlier = false;  // recorded by an earlier run that stopped before deleting it
     FileRecord record;
-    CustomerFolders folders;
+    CustomerFolders folders;         // where its copies go (none for a file that is no declaration's now)
+    bool copies = false;             // its copies are due
     QVector<ResponseDue::Due> dues;  // the XML copies and the PDF its recording makes due
 };
 
@@ -170,7 +176,7 @@ private:
     }
 
     // A copy of a batch's file: written without waiting for the disk (the batch's folders are
-    // flushed together before the commits); false without message when it fails.
+    // flushed together before its files are deleted); false without message when it fails.
     bool copyTogether(const ParsedFile& f, const QString& folder, const QString& name)
     {
         if (!mKnownFolders.contains(folder)) {
@@ -193,21 +199,14 @@ private:
         const auto into = [&](const QString& folder, const QString& name) {
             return mode == Mode::Alone ? CopyInto(f.fullPath, folder, name) : copyTogether(f, folder, name);
         };
-        QString backupCopy;
         if (!folders.backup.isEmpty()) {
             if (!mKnownFolders.contains(folders.backup) && !QFileInfo(folders.backup).isDir())
                 QDir().mkdir(folders.backup);
-            const QString name = ResponseFiles::BackupName(f.name, folders.extension);
-            if (!into(folders.backup, name))
+            if (!into(folders.backup, ResponseFiles::BackupName(f.name, folders.extension)))
                 return false;
-            backupCopy = ResponseFiles::JoinPath(folders.backup, name);
         }
-        if (folders.receive.isEmpty() || !lastAccepted || into(folders.receive, ResponseFiles::CleanFileName(f.name)))
-            return true;
-        // Nothing of the file is recorded: no backup copy of it stays either.
-        if (!backupCopy.isEmpty())
-            QFile::remove(backupCopy);
-        return false;
+        return folders.receive.isEmpty() || !lastAccepted
+               || into(folders.receive, ResponseFiles::CleanFileName(f.name));
     }
 
     // Records files [from, to) of the waiting ones in one transaction on each database.
@@ -256,9 +255,15 @@ private:
                 const ResponseJournal::Mark mark =
                     mMarks ? ResponseJournal::MarkOf(f.fullPath, f.content) : ResponseJournal::Mark{};
                 if (mMarks && ownMarks.contains(mark)) {
+                    // Its copies may not have reached the disk before the stop: they are made again.
                     FiledFile done;
                     done.file = &f;
                     done.earlier = true;
+                    std::pair<qsizetype, ShortHeader> last{-1, {}};
+                    if (WaitReason(f.responses, &last).isEmpty()) {
+                        done.folders = foldersOf(MyFunc::dfStr(last.second.cmcode));
+                        done.copies = true;
+                    }
                     filed.append(done);
                     continue;
                 }
@@ -282,8 +287,7 @@ private:
                     return failed();
                 line = kLineCompany;
                 entry.folders = foldersOf(entry.record.cmcode);
-                if (!copy(f, entry, mode))
-                    return failed();
+                entry.copies = true;
                 if (mMarks) {
                     ownAdded.append(mark);
                     if (!exportDone)
@@ -301,11 +305,6 @@ private:
                 for (const ResponseDue::Due& due : e.dues)
                     ResponseDue::Add(own, due);
             line = kLineCommit;
-            for (const QString& folder : std::as_const(mFlushFolders))
-                if (!DocumentFile::SyncFolder(folder)) {
-                    at = from;
-                    return failed();
-                }
             expTrans.Commit();
             Stage("exported");
             ownUnit->commit();
@@ -333,13 +332,34 @@ private:
                                entry.record.cmcode, ServerClock::ServerNow(core::OwnConn())});
     }
 
-    // Deletes the filed files, then what follows a filing: the customer XML folder, the XML
-    // copies and the PDF.
+    // The customer's copies of the filed files: written together and flushed folder by folder, a
+    // copy that fails then tried again on its own (with the retries and the message). Whether each
+    // file's copies are on the disk.
+    QVector<bool> copyFiled(const QVector<FiledFile>& filed)
+    {
+        QVector<bool> copied(filed.size(), true);
+        for (qsizetype i = 0; i < filed.size(); ++i)
+            if (filed.at(i).copies)
+                copied[i] = copy(*filed.at(i).file, filed.at(i), Mode::Together);
+        bool flushed = true;
+        for (const QString& folder : std::as_const(mFlushFolders))
+            flushed = DocumentFile::SyncFolder(folder) && flushed;
+        for (qsizetype i = 0; i < filed.size(); ++i)
+            if (filed.at(i).copies && (!copied.at(i) || !flushed))
+                copied[i] = copy(*filed.at(i).file, filed.at(i), Mode::Alone);
+        return copied;
+    }
+
+    // Copies the filed files, deletes those whose copies are on the disk, then what follows a
+    // filing: the customer XML folder, the XML copies and the PDF.
     void afterCommit(const QVector<FiledFile>& filed)
     {
+        const QVector<bool> copied = copyFiled(filed);
+        Stage("copied");
         QStringList paths;
-        for (const FiledFile& e : filed)
-            paths << e.file->fullPath;
+        for (qsizetype i = 0; i < filed.size(); ++i)
+            if (copied.at(i))
+                paths << filed.at(i).file->fullPath;
         const QVector<bool> removed = ResponseFiles::RemoveFiles(paths);
         for (qsizetype i = 0; i < paths.size(); ++i) {
             const QString& fullPath = paths.at(i);

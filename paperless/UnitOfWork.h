@@ -9,8 +9,9 @@
 // While a run holds its lock in this program, the own connection refuses a write outside a unit
 // (platform::WriteGuard), except while the run hands control to the user or the event loop
 // (HandOverToUser): an editor saving meanwhile is not refused. What the event loop runs while a
-// statement of an open unit waits for another workstation (platform::EventTurn) is never part of
-// the unit: its writes and transactions on the own connection are refused, in Thai.
+// unit is open (a statement's wait for another workstation, the progress drawn, the VAN program's
+// wait: platform::EventTurn) is never part of the unit: its writes and transactions on the own
+// connection are refused, in Thai.
 #include "platform/Db.h"
 
 #include <QString>

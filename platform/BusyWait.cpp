@@ -75,10 +75,8 @@ bool BusyWait::again()
             hooks().gaveUp();
         return false;
     }
-    if (onMainThread()) {
-        const EventTurn turn;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    if (onMainThread())
+        TurnEvents();
     // An engine that answers busy at once (without waiting its slice) is not asked again at once.
     QThread::msleep(static_cast<unsigned long>(std::min<long long>(10, left.count())));
     return true;
@@ -91,6 +89,12 @@ EventTurn::EventTurn() { ++eventTurns; }
 EventTurn::~EventTurn() { --eventTurns; }
 
 int EventTurn::Depth() { return eventTurns; }
+
+void TurnEvents(bool userInput)
+{
+    const EventTurn turn;
+    QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
 
 int BusyWait::GiveUps() { return giveUps; }
 

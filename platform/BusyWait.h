@@ -51,12 +51,15 @@ private:
     bool mCounted = false;
 };
 
-// While it lives, this thread runs the event loop inside the statement of a piece of work (a busy
-// wait): what runs meanwhile (a timer, a window) is not that work. A connection whose transaction
-// was begun outside the turn refuses the writes and the transactions (Transaction, which would
-// otherwise be a savepoint of the open one) that the turn sends it, with err::WriteDuringAnotherWork
-// and a Thai text: they would silently join the waiting work's transaction, and be stored or taken
-// back with it.
+// While it lives, this thread runs the event loop inside a piece of work (a busy wait, a progress
+// drawn, another program's run waited for): what runs meanwhile (a timer, a window) is not that
+// work. A connection whose transaction was begun outside the turn refuses every statement the turn
+// sends it that writes (as the database engine tells it of the statement, not by its first word),
+// and every opening or end of a transaction or savepoint (Transaction, which would otherwise be a
+// savepoint of the open one, a commit, a rollback), with err::WriteDuringAnotherWork and a Thai
+// text: they would silently join the waiting work's transaction, and be stored or taken back with
+// it. Reads go through. Every place that turns the event loop inside a piece of work does it
+// inside one (TurnEvents).
 class EventTurn {
 public:
     EventTurn();
@@ -66,6 +69,11 @@ public:
     // How many turns this thread is inside now.
     static int Depth();
 };
+
+// One turn of the event loop a piece of work lets run while it waits or shows its progress (the
+// windows draw, timers fire; user input waits unless `userInput`), inside an EventTurn: what the turn
+// writes is never part of the work's open transaction.
+void TurnEvents(bool userInput = false);
 
 // Tests: `before` runs before each statement a connection of this program sends (the connection
 // and the statement's text, transaction control included); `gaveUp` runs when a statement gives up on a busy database.

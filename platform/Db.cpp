@@ -523,15 +523,16 @@ void Connection::Close()
     mPrepared.clear();
     dropSqlitePrepared();
     mSqlite = nullptr;
+    const bool inTrans = mInTrans;
+    setInTrans(false);
     if (!QSqlDatabase::contains(mName))
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(mName, false);
-        if (mInTrans)
+        if (inTrans)
             db.rollback();
         db.close();
     }
-    mInTrans = false;
     QSqlDatabase::removeDatabase(mName);
 }
 
@@ -611,8 +612,9 @@ sqlite3_stmt* Connection::sqliteRun(const QString& sql, const QVariantList& para
     // The handle is set while the connection is open (Close clears it).
     if (!mSqlite || mAbandoned)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
-    RunBeforeStatementHook(*this, sql);
     sqlite3_stmt* st = sqlitePrepared(sql);
+    checkGuard(sql, st);
+    RunBeforeStatementHook(*this, sql);
     ++mRunCount;
     const int count = sqlite3_bind_parameter_count(st);
     if (params.size() > count)
@@ -671,6 +673,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
     mErrors.clear();
     if (!IsOpen() || mAbandoned)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    checkGuard(sql, nullptr);
     RunBeforeStatementHook(*this, sql);
     QSqlQuery& q = prepared(sql);
     ++mRunCount;
@@ -690,47 +693,134 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
 
 namespace {
 
-// The event-loop turn (EventTurn::Depth) in which each connection of this thread began its open
-// transaction.
-thread_local QHash<const Connection*, int> transTurns;
+// The open transactions of this thread's connections, counted by the event-loop turn they began in.
+thread_local QVector<int> openByTurn;
 
-// Whether the open transaction of a connection was begun outside the event-loop turn this thread is
-// in now: what the turn sends is not that transaction's.
-bool foreignTurn(const Connection& conn)
+// The first word of a statement, after blanks and comments ("" when none).
+QStringView firstWord(QStringView sql)
 {
-    return conn.InTransaction() && EventTurn::Depth() > 0 && EventTurn::Depth() > transTurns.value(&conn, 0);
+    qsizetype i = 0;
+    for (;;) {
+        while (i < sql.size() && sql.at(i).isSpace())
+            ++i;
+        if (sql.mid(i).startsWith(u"--")) {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            i = end < 0 ? sql.size() : end + 1;
+        } else if (sql.mid(i).startsWith(u"/*")) {
+            const qsizetype end = sql.indexOf(u"*/", i + 2);
+            i = end < 0 ? sql.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype end = i;
+    while (end < sql.size() && (sql.at(end).isLetter() || sql.at(end) == u'_'))
+        ++end;
+    return sql.mid(i, end - i);
 }
+
+bool isWordIn(QStringView word, std::initializer_list<QLatin1String> words)
+{
+    for (const QLatin1String w : words)
+        if (word.compare(w, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Whether a statement opens, ends or marks a transaction (the database engine counts these as
+// reading only: they write nothing themselves).
+bool controlsTransaction(QStringView sql)
+{
+    return isWordIn(firstWord(sql),
+                    {QLatin1String("begin"), QLatin1String("commit"), QLatin1String("end"), QLatin1String("rollback"),
+                     QLatin1String("savepoint"), QLatin1String("release"), QLatin1String("save")});
+}
+
+// Whether a statement changes the schema.
+bool changesSchema(QStringView sql)
+{
+    return isWordIn(firstWord(sql), {QLatin1String("create"), QLatin1String("drop"), QLatin1String("alter")});
+}
+
+// Whether a statement of a server kind writes, by its words: its first (after comments), or any
+// writing word of a statement that begins with a common table expression.
+bool writesByWords(QStringView sql)
+{
+    const QStringView first = firstWord(sql);
+    const auto writing = {QLatin1String("insert"),  QLatin1String("update"), QLatin1String("delete"),
+                          QLatin1String("replace"), QLatin1String("merge"),  QLatin1String("upsert")};
+    if (isWordIn(first, writing) || changesSchema(sql) || isWordIn(first, {QLatin1String("truncate")}))
+        return true;
+    if (first.compare(QLatin1String("with"), Qt::CaseInsensitive) != 0)
+        return false;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        while (i < sql.size() && !sql.at(i).isLetter())
+            ++i;
+        qsizetype end = i;
+        while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_'))
+            ++end;
+        if (isWordIn(sql.mid(i, end - i), writing))
+            return true;
+        i = end;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool InsideAnotherWork()
+{
+    const int depth = EventTurn::Depth();
+    for (int turn = 0; turn < depth && turn < openByTurn.size(); ++turn)
+        if (openByTurn.at(turn) > 0)
+            return true;
+    return false;
+}
+
+void Connection::setInTrans(bool open)
+{
+    if (open == mInTrans)
+        return;
+    mInTrans = open;
+    if (open) {
+        mTransTurn = EventTurn::Depth();
+        if (openByTurn.size() <= mTransTurn)
+            openByTurn.resize(mTransTurn + 1);
+        ++openByTurn[mTransTurn];
+    } else if (mTransTurn < openByTurn.size() && openByTurn.at(mTransTurn) > 0) {
+        --openByTurn[mTransTurn];
+    }
+}
+
+bool Connection::foreignTurn() const { return mInTrans && EventTurn::Depth() > mTransTurn; }
 
 // Throws (err::WriteDuringAnotherWork, in Thai) when the connection's open transaction is not the
 // one of the turn this thread is in now.
-void checkOwnTurn(const Connection& conn)
+void Connection::checkOwnTurn() const
 {
-    if (!foreignTurn(conn))
+    if (!foreignTurn())
         return;
     throw Error(err::WriteDuringAnotherWork, QStringLiteral(u"ยังบันทึกข้อมูลนี้ไม่ได้ เพราะโปรแกรมกำลังรอบันทึกงานอื่นลงฐานข้อมูลอยู่ "
                                                             u"(ฐานข้อมูลกำลังถูกใช้จากเครื่องอื่น) ข้อมูลนี้ยังไม่ได้บันทึก "
                                                             u"กรุณารอสักครู่ แล้วบันทึกอีกครั้ง"));
 }
 
-}  // namespace
-
-void Connection::checkGuard(const QString& sql)
+void Connection::checkGuard(const QString& sql, sqlite3_stmt* st)
 {
-    const bool foreign = foreignTurn(*this);
-    if (!foreign && (mWriteGuards == 0 || mWritesAllowed > 0))
+    const bool foreign = foreignTurn();
+    const bool guarded = mWriteGuards > 0 && mWritesAllowed == 0;
+    if (!foreign && !guarded)
         return;
-    const QStringView text = QStringView(sql).trimmed();
-    for (const QLatin1String verb : {QLatin1String("insert"), QLatin1String("update"), QLatin1String("delete")})
-        if (text.startsWith(verb, Qt::CaseInsensitive)) {
-            checkOwnTurn(*this);
-            if (mWriteGuards > 0 && mWritesAllowed == 0)
-                fail(err::UnguardedWrite, QStringLiteral("A write outside its guarded scope: ") + sql);
-        }
+    const bool writes = st ? !sqlite3_stmt_readonly(st) : writesByWords(sql);
+    if (foreign && (writes || controlsTransaction(sql)))
+        checkOwnTurn();
+    if (guarded && writes && !changesSchema(sql))
+        fail(err::UnguardedWrite, QStringLiteral("A write outside its guarded scope: ") + sql);
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params)
 {
-    checkGuard(sql);
     if (mSqlite) {
         int rc = 0;
         sqlite3_stmt* st = sqliteRun(sql, params, &rc);
@@ -903,14 +993,13 @@ void Connection::BeginTrans(TransKind kind)
     mErrors.clear();
     if (mAbandoned)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    checkOwnTurn();
     if (mSqlite && kind == TransKind::Write)
         runControl(QStringLiteral("BEGIN IMMEDIATE"));
     else if (!Database().transaction())
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()),
              isBusy(Database().lastError()));
-    mInTrans = true;
-    if (EventTurn::Depth() > 0 || transTurns.contains(this))
-        transTurns.insert(this, EventTurn::Depth());
+    setInTrans(true);
     mSavepoints = 0;
 }
 
@@ -919,19 +1008,21 @@ void Connection::CommitTrans()
     mErrors.clear();
     if (mAbandoned)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    checkOwnTurn();
     if (mSqlite)
         runControl(QStringLiteral("COMMIT"));
     else if (!Database().commit())
         fail(errorNumber(Database().lastError(), mKind), errorText(Database().lastError()),
              isBusy(Database().lastError()));
-    mInTrans = false;
+    setInTrans(false);
     mSavepoints = 0;
 }
 
 void Connection::RollbackTrans()
 {
     mErrors.clear();
-    mInTrans = false;
+    checkOwnTurn();
+    setInTrans(false);
     mSavepoints = 0;
     if (mSqlite)
         runControl(QStringLiteral("ROLLBACK"));
@@ -985,7 +1076,7 @@ void Connection::runControl(const QString& sql)
 
 QString Connection::Savepoint()
 {
-    checkOwnTurn(*this);
+    checkOwnTurn();
     if (!HasSavepoints())
         fail(err::DbGenericError, QStringLiteral("Nested transactions are not supported by this provider."));
     // SQLite ends a transaction by itself on some failures (a full disk, an I/O error): a
@@ -1000,6 +1091,7 @@ QString Connection::Savepoint()
 
 void Connection::ReleaseSavepoint(const QString& name)
 {
+    checkOwnTurn();
     if (mSavepoints > 0)
         --mSavepoints;
     // The server kinds keep a savepoint until the transaction ends; releasing it is SQLite's.
@@ -1009,6 +1101,7 @@ void Connection::ReleaseSavepoint(const QString& name)
 
 void Connection::RollbackToSavepoint(const QString& name)
 {
+    checkOwnTurn();
     if (mSavepoints > 0)
         --mSavepoints;
     if (mKind == DbKind::MsSql) {

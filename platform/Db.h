@@ -152,8 +152,19 @@ private:
     friend class NoBusyWait;
     friend class WriteGuard;
     friend class WritesAllowed;
-    // Throws when a WriteGuard is on, no WritesAllowed scope is open and the statement writes.
-    void checkGuard(const QString& sql);
+    // Throws when the statement writes, or opens or ends a transaction, from an event-loop turn
+    // inside the connection's open transaction (err::WriteDuringAnotherWork, in Thai); and when a
+    // WriteGuard is on, no WritesAllowed scope is open and the statement changes rows. What a
+    // statement does is told by the database engine where it can (the embedded kind's prepared
+    // statement `st`), by its words otherwise.
+    void checkGuard(const QString& sql, sqlite3_stmt* st);
+    // Whether this thread runs an event-loop turn that began after the open transaction
+    // (platform::EventTurn): what the turn sends is not that transaction's.
+    bool foreignTurn() const;
+    // Throws err::WriteDuringAnotherWork when foreignTurn().
+    void checkOwnTurn() const;
+    // Marks the transaction open or ended, with the turn it began in.
+    void setInTrans(bool open);
     // Throws the failure (a busy one: Error::Busy) and keeps it in the error list.
     [[noreturn]] void fail(long number, const QString& description, bool busy = false);
     // How long a statement waits for another writer (platform/BusyWait.h); none under NoBusyWait.
@@ -203,6 +214,7 @@ private:
     QString mConnStr;
     DbKind mKind = DbKind::Unknown;
     bool mInTrans = false;
+    int mTransTurn = 0;   // the event-loop turn (EventTurn::Depth) the open transaction began in
     int mSavepoints = 0;  // savepoints open in the transaction
     int mNoBusyWait = 0;  // NoBusyWait scopes open
     std::atomic<bool> mAbandoned{false};
@@ -225,8 +237,9 @@ private:
     Connection& mConn;
 };
 
-// While it lives, the connection refuses every statement that writes (insert, update, delete) that
-// is not inside a WritesAllowed scope: it fails with err::UnguardedWrite before it reaches the
+// While it lives, the connection refuses every statement that changes rows (as the database engine
+// tells it of the statement; a change of the schema is not refused) that is not inside a
+// WritesAllowed scope: it fails with err::UnguardedWrite before it reaches the
 // database. A piece of work whose writes must all go through one scope (a send run's, which proves
 // its lock in each) turns it on for as long as it works.
 class WriteGuard {
@@ -254,6 +267,12 @@ public:
 private:
     Connection& mConn;
 };
+
+// Whether this thread runs an event-loop turn (platform::EventTurn) while a transaction of one of its
+// connections, begun outside that turn, is open: a piece of work waits in the middle of its writes,
+// holding the database. What the turn would ask the user (a question that keeps the database held
+// while it is on screen) waits for the work's end.
+bool InsideAnotherWork();
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 

@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/BusyWait.h"
+
 #include <QEventLoop>
 #include <QProcess>
 
@@ -27,8 +29,12 @@ bool RunAndWait(const QString& program, const QString& commandLine, const QStrin
         return false;
     if (started)
         started();
-    if (process.state() != QProcess::NotRunning)
+    // The windows run while the program runs: what they write is not part of a transaction open
+    // meanwhile.
+    if (process.state() != QProcess::NotRunning) {
+        const EventTurn turn;
         loop.exec();
+    }
     return true;
 }
 

@@ -43,6 +43,16 @@ std::shared_ptr<Prompter> SetPrompter(std::shared_ptr<Prompter> p)
     return old;
 }
 
+namespace {
+std::function<void(const QString&)>& keptBoxHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+}  // namespace
+
+void SetKeptBoxHook(std::function<void(const QString& text)> hook) { keptBoxHook() = std::move(hook); }
+
 // The prompter a DeferredMessages installs: OK-only boxes wait in the queue, the rest go to the
 // prompter it replaced.
 class DeferredMessages::Queue : public Prompter {
@@ -52,6 +62,8 @@ public:
     {
         if ((style & mb::ButtonsMask) != mb::OKOnly)
             return mPrevious->msgBox(text, style, title);
+        if (keptBoxHook())
+            keptBoxHook()(text);
         std::shared_ptr<Prompter> previous = mPrevious;
         waiting.push_back([previous, text, style, title] { previous->msgBox(text, style, title); });
         return mb::OK;

@@ -92,6 +92,10 @@ private:
     std::shared_ptr<Prompter> mPrevious;
 };
 
+// Tests: told of each message box a DeferredMessages keeps for later, at the moment it is asked for
+// (its text). An empty function removes it.
+void SetKeptBoxHook(std::function<void(const QString& text)> hook);
+
 // The buttons a style shows, in order, as answers.
 QList<int> ButtonsOf(int style);
 // The answer of the default button of a style.

@@ -8,6 +8,7 @@
 #include "paperless/windows/PdfWarningsWindow.h"
 #include "paperless/windows/XmlTreeWidget.h"
 #include "paperless/windows/frmViewError.h"
+#include "platform/BusyWait.h"
 #include "platform/Prompter.h"
 #include "ui/StatusEvents.h"
 
@@ -525,7 +526,7 @@ void frmSend::showProgress(const QString& format, int done, int total)
     prgRun->setFormat(format);
     prgRun->setToolTip(total > 0 ? prgRun->text() : QString());
     // The window keeps drawing during a long run; its controls are disabled meanwhile.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    platform::TurnEvents();
 }
 
 void frmSend::setRunning(bool running)

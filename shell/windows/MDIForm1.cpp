@@ -38,6 +38,7 @@
 #include "ui/frmWait.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -361,6 +362,14 @@ frmWait* MDIForm1::WaitWindow() const { return mWait.data(); }
 
 void MDIForm1::closeEvent(QCloseEvent* event)
 {
+    // A close that arrives while a piece of work waits in the middle of its writes (a statement
+    // waiting for another workstation turns the event loop) asks nothing then: the question would
+    // keep the database held while it is on screen. The close is asked again once the work ended.
+    if (platform::InsideAnotherWork()) {
+        event->ignore();
+        QTimer::singleShot(100, this, &QWidget::close);
+        return;
+    }
     // A send run under way ends only when the user says so.
     if (!frmSend::MayEndProgram()) {
         event->ignore();

@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
 #include "decl/HandOver.h"
+#include "paperless/ResponseReader.h"
 #include "paperless/SendRun.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -16,6 +17,7 @@
 #include "platform/ProgramFolder.h"
 #include "support/BusyHolder.h"
 #include "support/KillRun.h"
+#include "support/ResponseDocuments.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SendKillChild.h"
 
@@ -69,6 +71,35 @@ KILL_CHILD(RunOverASlowDisk)
         QThread::sleep(1);
 }
 
+// A reading of the inbound folder inside a send run, over a disk whose every flush takes as long
+// as the environment says: it tells the test how long the reading took, then waits to be stopped.
+KILL_CHILD(ReadOverASlowDisk)
+{
+    testing_support::OpenTestDatabases(folder);
+    auto prompter = std::make_shared<TakeOverPrompter>();
+    platform::SetPrompter(prompter);
+    core::state().mCheckLog = QStringLiteral("N");
+    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    ResponseReader reader;
+    ResponseReport report;
+    qint64 readMs = 0;
+    SendRun::Steps steps;
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold) {
+        QElapsedTimer reading;
+        reading.start();
+        reader.RecvCusres_Short(1, QString(), report, hold);
+        readMs = reading.elapsed();
+    };
+    say(QStringLiteral("ready"));
+    SendRun::Run({}, QString(), steps);
+    say(QStringLiteral("readms:%1").arg(readMs));
+    for (QString text : prompter->texts)
+        say(QStringLiteral("text:") + text.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")));
+    say(QStringLiteral("ended"));
+    for (;;)
+        QThread::sleep(1);
+}
+
 namespace {
 
 class UnitsHoldNothingTest : public paperless_test::PaperlessEnv {
@@ -115,7 +146,7 @@ protected:
         int fileFlushMs = 0;
     };
     // Starts the child run with the stand-in disk loaded into it.
-    bool start(const Disk& disk)
+    bool start(const Disk& disk, const char* name = "RunOverASlowDisk")
     {
         qputenv("LD_PRELOAD", WEXIL_SLOW_SYNCFS);
         qputenv("WEXIL_SYNCFS_DELAY_MS", QByteArray::number(disk.flushMs));
@@ -123,7 +154,7 @@ protected:
         qputenv("WEXIL_RENAME_DELAY_MS", QByteArray::number(disk.renameMs));
         qputenv("WEXIL_FSYNC_DELAY_MS", QByteArray::number(disk.fileFlushMs));
         qputenv("WEXIL_SHIM_SLOWED", QFile::encodeName(path(QStringLiteral("slowed"))));
-        const bool started = testing_support::StartKillChild(child, "RunOverASlowDisk", folder());
+        const bool started = testing_support::StartKillChild(child, name, folder());
         for (const char* name : {"LD_PRELOAD", "WEXIL_SYNCFS_DELAY_MS", "WEXIL_SYNCFS_ERRNO", "WEXIL_RENAME_DELAY_MS",
                                  "WEXIL_FSYNC_DELAY_MS", "WEXIL_SHIM_SLOWED"})
             qunsetenv(name);
@@ -301,6 +332,76 @@ INSTANTIATE_TEST_SUITE_P(Runs, ManyUnitsTest,
                                          ManyUnits{"documents_left_for_the_sites_own_program", 0, 5, false}),
                          [](const testing::TestParamInfo<ManyUnits>& info) { return std::string(info.param.what); });
 
+// Workstation A reads 200 acceptances inside its send run and backs each file up into a folder of a
+// disk whose flush takes 10 s; B reads the lock every 50 ms the whole time: A's sign of life never
+// stays unchanged for its stale time (4 s), and the flush really took that long.
+TEST_F(UnitsHoldNothingTest, ASlowBackupFlushNeverMakesALiveReaderLookStale)
+{
+    constexpr int kAnswers = 200;
+    constexpr int kBackupFlushMs = 10000;
+    makeDir(QStringLiteral("backup"));
+    exportDb().Execute(QStringLiteral("insert into company (CMCODE, BACKUPPATH) values ('CUST01', ?)"),
+                       {path(QStringLiteral("backup"))});
+    own().Execute(QStringLiteral("update vorna set FILE_RES='*.xml' where rec_no=1"));
+    {
+        platform::Transaction t(own());
+        for (int i = 1; i <= kAnswers; ++i) {
+            addDeclaration(paperless_test::refOf(i), {{QStringLiteral("DECNO"), QStringLiteral("A0011691200123")},
+                                                      {QStringLiteral("CMCODE"), QStringLiteral("CUST01")},
+                                                      {QStringLiteral("STATUS"), QStringLiteral("W")}});
+            addLine(paperless_test::refOf(i), 1, {{QStringLiteral("WEIGHT"), 1}});
+            writeFile(QStringLiteral("van/in/answer%1.xml").arg(i, 3, 10, QLatin1Char('0')),
+                      testing_support::AcceptanceDocument(paperless_test::refOf(i), QStringLiteral("A0011691200123")));
+        }
+        t.Commit();
+    }
+    ASSERT_TRUE(start({kBackupFlushMs}, "ReadOverASlowDisk")) << child.readAllStandardError().toStdString();
+    int looks = 0, stale = 0;
+    qint64 longest = 0;  // the longest B saw A's sign of life unchanged while A held the lock
+    QVariant sign;
+    QElapsedTimer waited, unchanged;
+    waited.start();
+    unchanged.start();
+    bool done = false;
+    while (!done && waited.elapsed() < 180000) {
+        if (const std::optional<shortdecl::HandOver::LockRow> lock = shortdecl::HandOver::ReadLock(own())) {
+            ++looks;
+            if (lock->age.stale())
+                ++stale;
+            if (lock->beat != sign) {
+                sign = lock->beat;
+                unchanged.restart();
+            }
+            longest = std::max(longest, unchanged.elapsed());
+        } else {
+            sign = QVariant();
+            unchanged.restart();
+        }
+        while (child.canReadLine()) {
+            const QString line = QString::fromUtf8(child.readLine()).trimmed();
+            lines << line;
+            done = done || line == QLatin1String("ended");
+        }
+        ASSERT_TRUE(done || child.state() == QProcess::Running) << child.readAllStandardError().toStdString();
+        child.waitForReadyRead(50);  // the next look in 50 ms
+    }
+    ASSERT_TRUE(done) << "the run did not end: " << lines.join('\n').toStdString()
+                      << child.readAllStandardError().toStdString();
+    qint64 readMs = -1;
+    for (const QString& line : std::as_const(lines))
+        if (line.startsWith(QLatin1String("readms:")))
+            readMs = line.mid(7).toLongLong();
+    EXPECT_GE(readMs, kBackupFlushMs) << "no flush of the reading was slowed";
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(stale, 0) << "a live reader was judged stale in " << stale << " of " << looks << " looks";
+    EXPECT_LT(longest, kStaleSeconds * 1000) << "the reader's sign of life stayed unchanged " << longest << " ms";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers);
+    EXPECT_EQ(filesIn(QStringLiteral("backup")).size(), kAnswers);
+    EXPECT_TRUE(filesIn(QStringLiteral("van/in")).isEmpty());
+    EXPECT_TRUE(texts().isEmpty() || texts() == QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")})
+        << texts().join('\n').toStdString();
+}
+
 // A flush that fails (an I/O error of the disk): told in Thai with the folder and why, nothing is
 // handed over, and no document stays in the out folder. The box says what to do once the disk is
 // mended, and the run does not end saying that it sent.
@@ -382,6 +483,10 @@ TEST_F(UnitsHoldNothingTest, NoBoxIsShownWhileAUnitHoldsTheDatabase)
                 << "the database was held while this was shown: " << watching->prompts[i].text.toStdString();
         }
         EXPECT_TRUE(shown) << watching->texts().join('\n').toStdString();
+        // Nor is one asked for while a unit holds it (kept for later, it would be shown out of its moment).
+        for (const auto& [text, probe] : std::as_const(watching->kept))
+            if (text.contains(c.shown))
+                EXPECT_EQ(probe, SQLITE_OK) << "asked for while the database was held: " << text.toStdString();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Heartbeat.h"
 #include "support/OneTableDb.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 #include <QTimer>
@@ -136,6 +137,83 @@ TEST_F(BusyWaitTest, ASaveFromTheEventLoopDuringACommitsWaitIsNeitherLostNorJoin
         // Made again once nothing waits: stored.
         c.save(conn);
         EXPECT_FALSE(conn.Query("select k from t where k=2").IsEOF());
+    }
+}
+
+// What the event loop runs inside an open transaction of the connection (a turn of a wait, of a
+// progress, of another program's run) may read, but neither write nor open or end a transaction:
+// what a statement does decides, not its first word. The transaction's own statements after the
+// turn go on, and are stored by its commit.
+TEST_F(BusyWaitTest, ATurnInsideATransactionMayOnlyRead)
+{
+    const struct {
+        const char* what;
+        std::function<void(Connection&)> statement;
+        bool refused;
+    } cases[] = {
+        {"insert", [](Connection& c) { c.Execute("insert into t (k, n) values (2, 7)"); }, true},
+        {"replace into", [](Connection& c) { c.Execute("replace into t (k, n) values (2, 7)"); }, true},
+        {"with ... insert",
+         [](Connection& c) { c.Execute("with v(k, n) as (select 2, 7) insert into t (k, n) select k, n from v"); },
+         true},
+        {"/* */ insert", [](Connection& c) { c.Execute("/* a note */ insert into t (k, n) values (2, 7)"); }, true},
+        {"-- insert", [](Connection& c) { c.Execute("-- a note\n  update t set n=9"); }, true},
+        {"a write through a query", [](Connection& c) { c.Query("insert into t (k, n) values (2, 7) returning k"); },
+         true},
+        {"the commit", [](Connection& c) { c.CommitTrans(); }, true},
+        {"the rollback", [](Connection& c) { c.RollbackTrans(); }, true},
+        {"a begin", [](Connection& c) { c.BeginTrans(); }, true},
+        {"a commit statement", [](Connection& c) { c.Execute("COMMIT"); }, true},
+        {"a rollback statement", [](Connection& c) { c.Execute("/* */ rollback"); }, true},
+        {"a transaction of its own",
+         [](Connection& c) {
+             platform::Transaction t(c);
+             c.Execute("update t set n=9");
+             t.Commit();
+         },
+         true},
+        {"a read", [](Connection& c) { c.Query("select n from t where k=1"); }, false},
+        {"a read with a common table expression",
+         [](Connection& c) { c.Query("with v(k) as (select 1) select n from t join v on v.k=t.k"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn.Execute("delete from t where k<>1");
+        conn.Execute("update t set n=0");
+        std::optional<platform::Error> refused;
+        bool ran = false;
+        conn.BeginTrans();
+        conn.Execute("update t set n=n+1 where k=1");
+        QTimer::singleShot(0, [&] {
+            try {
+                c.statement(conn);
+                ran = true;
+            } catch (const platform::Error& e) {
+                refused = e;
+            }
+        });
+        {
+            const platform::EventTurn turn;
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(ran || refused) << "the timer did not fire in the turn";
+        EXPECT_TRUE(conn.InTransaction()) << "the turn ended the transaction";
+        if (conn.InTransaction()) {
+            conn.Execute("update t set n=n+10 where k=1");  // its own statements go on
+            conn.CommitTrans();
+        }
+        EXPECT_EQ(conn.Query("select n from t where k=1").Field(0).toInt(), 11);
+        if (!c.refused) {
+            EXPECT_TRUE(ran) << (refused ? refused->description().toStdString() : std::string());
+            continue;
+        }
+        if (!refused) {
+            ADD_FAILURE() << "went through";
+            continue;
+        }
+        EXPECT_EQ(refused->number(), platform::err::WriteDuringAnotherWork) << refused->description().toStdString();
+        EXPECT_TRUE(refused->description().contains(QStringLiteral(u"ยังบันทึกข้อมูลนี้ไม่ได้")));
+        EXPECT_TRUE(conn.Query("select k from t where k=2").IsEOF());
     }
 }
 

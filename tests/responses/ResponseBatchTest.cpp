@@ -8,6 +8,8 @@
 #include "paperless/ResponseReader.h"
 #include "paperless/ShortDocument.h"
 #include "platform/Clock.h"
+#include "platform/BusyWait.h"
+#include "platform/Error.h"
 #include "platform/Prompter.h"
 #include "support/KillRun.h"
 #include "support/KillSpan.h"
@@ -16,7 +18,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -234,9 +238,10 @@ TEST_F(ResponseBatches, AFileThatFailsInABatchIsReportedAloneAndTheOthersAreReco
     run();
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral("มีปัญหา ไม่สามารถคัดลอกไฟล์ ")));
-    EXPECT_EQ(responses(refOf(3)), 0);
-    EXPECT_EQ(status(refOf(3)), QStringLiteral("W"));
-    EXPECT_EQ(activities(3), 0);
+    // The answer is recorded; its file stays until its copy is made.
+    EXPECT_EQ(responses(refOf(3)), 1);
+    EXPECT_EQ(status(refOf(3)), QStringLiteral("A"));
+    EXPECT_EQ(activities(3), 1);
     EXPECT_TRUE(QFileInfo::exists(inFile(3)));
     for (int i : {1, 2, 4, 5}) {
         SCOPED_TRACE(i);
@@ -244,13 +249,76 @@ TEST_F(ResponseBatches, AFileThatFailsInABatchIsReportedAloneAndTheOthersAreReco
         EXPECT_EQ(activities(i), 1);
         EXPECT_FALSE(QFileInfo::exists(inFile(i)));
     }
-    // Once the folder can be made the file is recorded, once.
+    // Once the folder can be made the copy is made and the file deleted; nothing is recorded twice.
     QFile::remove(path(QStringLiteral("not-a-folder")));
     run();
     EXPECT_EQ(responses(refOf(3)), 1);
     EXPECT_EQ(activities(3), 1);
     EXPECT_FALSE(QFileInfo::exists(inFile(3)));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("not-a-folder/")) + fileOf(3)));
     EXPECT_EQ(marks(), 0);
+}
+
+// A save of another window while the reader waits to try a copy again (the event loop turned there
+// once) is stored: it is never part of a unit of the reader that the failed copy takes back. Cases:
+// a save in a transaction of its own, a plain write.
+TEST_F(ResponseBatches, ASaveWhileACopyIsTriedAgainIsNeverLost)
+{
+    const struct {
+        const char* what;
+        std::function<void(platform::Connection&, const QString&)> save;
+    } cases[] = {
+        {"a save in a transaction of its own",
+         [](platform::Connection& c, const QString& value) {
+             platform::Transaction t(c);
+             c.Execute(QStringLiteral("update vorna set PROFILE=? where REC_NO=2"), {value});
+             t.Commit();
+         }},
+        {"a plain write",
+         [](platform::Connection& c, const QString& value) {
+             c.Execute(QStringLiteral("update vorna set PROFILE=? where REC_NO=2"), {value});
+         }},
+    };
+    writeFile(QStringLiteral("not-a-folder"), "x");
+    Insert(exportDb(), "company", {{"CMCODE", "C003"}, {"BACKUPPATH", path(QStringLiteral("not-a-folder"))}});
+    int first = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString value = QStringLiteral("SAVED%1").arg(first);
+        declarations(first, first + 1);
+        // The second declaration's customer backs up into a "folder" that is a file: its copy fails
+        // at every try.
+        own().Execute(QStringLiteral("update short_hdr set CMCODE='C003' where TRANSNO=?"), {refOf(first + 1)});
+        bool toldDone = false;
+        std::optional<platform::Error> refused;
+        ResponseFiles::SetRetryWait([&] {
+            if (toldDone || refused)
+                return;
+            // A window saves from the event loop, as it may while the reader waits.
+            QTimer::singleShot(0, [&] {
+                try {
+                    c.save(own(), value);
+                    toldDone = true;
+                } catch (const platform::Error& e) {
+                    refused = e;
+                }
+            });
+            QCoreApplication::processEvents();
+        });
+        run();
+        ResponseFiles::SetRetryWait([] {});
+        ASSERT_TRUE(toldDone || refused) << "no retry waited";
+        const bool stored = ownValue(QStringLiteral("select PROFILE from vorna where REC_NO=2")).toString() == value;
+        if (refused) {
+            EXPECT_EQ(refused->number(), platform::err::WriteDuringAnotherWork) << refused->description().toStdString();
+            EXPECT_TRUE(refused->description().contains(QStringLiteral(u"ยังบันทึกข้อมูลนี้ไม่ได้")));
+            EXPECT_FALSE(stored);
+        } else {
+            EXPECT_TRUE(stored) << "a save told done was lost";
+        }
+        EXPECT_FALSE(own().InTransaction());
+        first += 2;
+    }
 }
 
 TEST_F(ResponseBatches, ARunStoppedAtAnyStageIsCompletedByTheNextOneWithoutRecordingTwice)

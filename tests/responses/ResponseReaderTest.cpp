@@ -282,7 +282,10 @@ TEST_F(ResponseReading, AnAbsurdlyDeepFileIsReportedAndMovedAside)
     EXPECT_EQ(status(kRef1), QStringLiteral("A"));
 }
 
-TEST_F(ResponseReading, AFailedBackupCopyKeepsTheFileAndRecordsNothing)
+// The answer is recorded first (the unit that records it holds the database only while it writes);
+// the file whose backup copy failed stays in the inbound folder, and the next run makes the copy and
+// deletes it without recording it again.
+TEST_F(ResponseReading, AFailedBackupCopyKeepsTheFileForTheNextRun)
 {
     writeFile(QStringLiteral("backup"), "a file where the folder should be");
     place("accepted.xml");
@@ -291,17 +294,19 @@ TEST_F(ResponseReading, AFailedBackupCopyKeepsTheFileAndRecordsNothing)
     EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral("มีปัญหา ไม่สามารถคัดลอกไฟล์ ")));
     EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
     EXPECT_TRUE(inInbound(QStringLiteral("accepted.xml")));
-    EXPECT_EQ(status(kRef1), QStringLiteral("W"));
-    EXPECT_EQ(responses(kRef1), 0);
-    EXPECT_TRUE(platform::IsNull(exportValue(QStringLiteral("select grosswgt1 from hdec where refno='E1'"))));
-    // The next run files it and records it once.
+    EXPECT_EQ(status(kRef1), QStringLiteral("A"));
+    EXPECT_EQ(responses(kRef1), 1);
+    // The next run copies and deletes it, and records it no second time.
     QFile::remove(path(QStringLiteral("backup")));
+    prompter->clear();
     run();
+    EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(responses(kRef1), 1);
     EXPECT_FALSE(inInbound(QStringLiteral("accepted.xml")));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("backup/accepted.bak"))));
 }
 
-TEST_F(ResponseReading, AMissingReceiveFolderIsTriedAgainAndLeavesNoBackupCopy)
+TEST_F(ResponseReading, AMissingReceiveFolderIsTriedAgainAndKeepsTheFile)
 {
     core::state().bSendDcla = true;
     exportDb().Execute(QStringLiteral("update company set SENDDECL=1, PATHRECV=?"), {path(QStringLiteral("recv"))});
@@ -313,8 +318,7 @@ TEST_F(ResponseReading, AMissingReceiveFolderIsTriedAgainAndLeavesNoBackupCopy)
     ASSERT_EQ(prompter->prompts.size(), 1);
     EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral("มีปัญหา ไม่สามารถคัดลอกไฟล์ ")));
     EXPECT_TRUE(inInbound(QStringLiteral("accepted.xml")));
-    EXPECT_EQ(responses(kRef1), 0);
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("backup/accepted.bak"))));
+    EXPECT_EQ(responses(kRef1), 1);
 
     // The folder comes back during the waits: the file is filed at once.
     waits = 0;
@@ -327,6 +331,7 @@ TEST_F(ResponseReading, AMissingReceiveFolderIsTriedAgainAndLeavesNoBackupCopy)
     EXPECT_EQ(waits, 3);
     EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(responses(kRef1), 1);
+    EXPECT_FALSE(inInbound(QStringLiteral("accepted.xml")));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("recv/accepted.xml"))));
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("backup/accepted.bak"))));
 }

@@ -7,8 +7,10 @@
 // are a tenth of a second while it lives. The other process never waits itself: what it cannot
 // take at once it does not take.
 #include "platform/Db.h"
+#include "platform/Prompter.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -22,16 +24,25 @@ namespace testing_support {
 int TryWrite(const QString& file);
 
 // A prompter that, at each message box, tells what another connection's write meets then
-// (results: TryWrite's answers in order): whether the database is free while the box is shown.
+// (results: TryWrite's answers in order): whether the database is free while the box is shown. A box
+// the program keeps for later (platform::DeferredMessages) is also probed when it is asked for
+// (kept: its text and TryWrite's answer then), as the database stands at that moment.
 class WriteCheckingPrompter : public ScriptedPrompter {
 public:
-    explicit WriteCheckingPrompter(QString file) : mFile(std::move(file)) {}
+    explicit WriteCheckingPrompter(QString file) : mFile(std::move(file))
+    {
+        platform::SetKeptBoxHook([this](const QString& text) { kept.append({text, TryWrite(mFile)}); });
+    }
+    ~WriteCheckingPrompter() override { platform::SetKeptBoxHook({}); }
+    WriteCheckingPrompter(const WriteCheckingPrompter&) = delete;
+    WriteCheckingPrompter& operator=(const WriteCheckingPrompter&) = delete;
     int msgBox(const QString& text, int style, const QString& title) override
     {
         results << TryWrite(mFile);
         return ScriptedPrompter::msgBox(text, style, title);
     }
     QList<int> results;
+    QList<QPair<QString, int>> kept;
 
 private:
     QString mFile;

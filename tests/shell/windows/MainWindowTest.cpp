@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include "core/ProgramState.h"
 #include "decl/VanSettings.h"
+#include "platform/BusyWait.h"
 #include "platform/Clock.h"
 #include "platform/ExitHook.h"
 #include "platform/UserSettings.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QMdiSubWindow>
@@ -38,6 +40,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
 #include <QToolBar>
 
 namespace {
@@ -730,6 +733,34 @@ TEST_F(MainWindowTest, EndingTheProgramDuringASendRunAsksFirst)
     prompter->clear();
     EXPECT_THROW(window->mnuExit_Click(), ProgramExit);
     EXPECT_TRUE(prompter->texts().isEmpty());
+    delete send;
+}
+
+// A close that arrives while a piece of work waits in the middle of its writes (the event loop
+// turns inside its open transaction) asks nothing then: the question would stay on screen while the
+// work holds the database. Once the work has ended the close comes again and asks.
+TEST_F(MainWindowTest, ACloseDuringAWaitingUnitAsksOnceTheUnitEnded)
+{
+    frmSend* send = frmSend::Instance();
+    send->mRunning = true;
+    prompter->answer(mb::No);
+    own().BeginTrans();
+    {
+        const platform::EventTurn turn;
+        QCloseEvent inside;
+        CloseOf::close(*window, &inside);
+        EXPECT_FALSE(inside.isAccepted());
+        EXPECT_TRUE(prompter->texts().isEmpty()) << "asked while the unit held the database";
+    }
+    own().RollbackTrans();
+    QElapsedTimer waited;
+    waited.start();
+    while (prompter->texts().isEmpty() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(prompter->texts(), QStringList{frmSend::EndDuringRunQuestion()});
+    send->mRunning = false;
     delete send;
 }
 
