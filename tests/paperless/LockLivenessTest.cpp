@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
@@ -129,11 +130,17 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
         // sign of life changes, and it stays live.
         QElapsedTimer watched;
         watched.start();
+        qint64 longestUnchanged = 0;  // the longest this workstation saw its sign of life unchanged
         while (watched.elapsed() < 3 * kStaleSeconds * 1000) {
-            ASSERT_TRUE(sender());
-            ASSERT_FALSE(sender()->stopped) << "a live run's lock went stale while it waited for the VAN program";
+            const std::optional<shortdecl::HandOver::Sender> live = sender();
+            ASSERT_TRUE(live);
+            longestUnchanged = std::max(longestUnchanged, live->lastSign.msecsTo(platform::Clock::now()));
+            ASSERT_FALSE(live->stopped) << "a live run's lock went stale while it waited for the VAN program";
             QThread::msleep(50);
         }
+        std::printf("a live run's sign of life stayed unchanged up to %lld ms (stale after %d s)\n",
+                    static_cast<long long>(longestUnchanged), kStaleSeconds);
+        std::fflush(stdout);
         prompter->clear();
         EXPECT_EQ(SendRun::Run({kRef}, QString(), {}).ran, false);
         ASSERT_FALSE(prompter->prompts.isEmpty());
@@ -147,14 +154,27 @@ TEST_F(LockLivenessTest, ALockDiesWithItsHolderWithinTheStaleTime)
 #endif
         // Its last sign of life was at most a beat (a quarter of the stale time) before its death:
         // stale within the stale time and that beat. A process id used again by another process
-        // is not the holder (its start time differs): gone at once. (Each with the time of the looks.)
+        // is not the holder (its start time differs): gone at the first look. Looks are waited
+        // for, not timed: only a look begun after the bound that still finds the run live fails,
+        // however long a loaded machine keeps this process from its next look.
         QElapsedTimer sinceDeath;
         sinceDeath.start();
-        const qint64 bound = death == Death::OnAnotherComputer ? kStaleSeconds * 1000 * 5 / 4 + kLooksMs : kLooksMs;
-        while (sender() && !sender()->stopped && sinceDeath.elapsed() < bound)
+        const qint64 bound = death == Death::OnAnotherComputer ? kStaleSeconds * 1000 * 5 / 4 + kLooksMs : 0;
+        qint64 lastSeenLive = -1;  // when the last look that found the run live began
+        for (;;) {
+            const qint64 lookedAt = sinceDeath.elapsed();
+            const std::optional<shortdecl::HandOver::Sender> held = sender();
+            ASSERT_TRUE(held);
+            if (held->stopped)
+                break;
+            lastSeenLive = lookedAt;
+            ASSERT_LT(lookedAt, 60000) << "the dead run's hold never went stale";
             QThread::msleep(20);
+        }
+        EXPECT_LT(lastSeenLive, bound) << "the dead run's hold outlived the stale time: live " << lastSeenLive
+                                       << " ms after its death";
         ASSERT_TRUE(sender());
-        EXPECT_TRUE(sender()->stopped) << "the dead run's hold outlived the stale time";
+        EXPECT_TRUE(sender()->stopped);
         const QString text = shortdecl::HandOver::HeldText(kRef, *sender());
         EXPECT_TRUE(text.contains(death == Death::OnAnotherComputer ? QStringLiteral(u"เครื่อง OTHER-PC")
                                                                     : shortdecl::HandOver::Workstation()))

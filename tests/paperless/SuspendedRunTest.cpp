@@ -206,6 +206,41 @@ protected:
     }
     void suspend() { ASSERT_EQ(::kill(pid_t(child.processId()), SIGSTOP), 0); }
     void resume() { ASSERT_EQ(::kill(pid_t(child.processId()), SIGCONT), 0); }
+    // Suspends the run at the moment its case names, not inside a beat of its heartbeat: a beat
+    // caught writing its sign of life would keep the own database locked for as long as the run
+    // is stopped (the more often the slower a loaded machine writes), and the other workstation
+    // would rightly be told the database is busy. Resumed and stopped again until it holds nothing.
+    void suspendHoldingNothing()
+    {
+        for (int tries = 1;; ++tries) {
+            suspend();
+            const int probe = lockProbe();
+            if (probe == SQLITE_OK)
+                return;
+            ASSERT_EQ(probe, SQLITE_BUSY);
+            ASSERT_LT(tries, 200) << "the run always held the database when it was stopped";
+            std::printf("stopped holding the database (a beat writing); resumed and stopped again\n");
+            std::fflush(stdout);
+            resume();
+            QThread::msleep(unsigned(10 + tries % 50));
+        }
+    }
+    // What taking the own database for this connection alone meets at once: SQLITE_OK when no
+    // other connection holds any lock on it (not even a reading one), SQLITE_BUSY otherwise.
+    int lockProbe()
+    {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(own().Database().databaseName()).constData(), &db,
+                                 SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 0);
+            rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+        return rc;
+    }
     // Waits until the suspended run's lock is stale (its heartbeat stopped with it).
     void waitStale()
     {
@@ -263,7 +298,9 @@ TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverLeavesTheRequeuedDeclarationAl
         ASSERT_EQ(child.state(), QProcess::Running);
         QThread::msleep(20);
     }
-    suspend();
+    suspendHoldingNothing();
+    if (HasFatalFailure())
+        return;
     // The moment: handed over, not judged.
     ASSERT_EQ(hdr(kRef, QStringLiteral("STATUS")).toString(), QStringLiteral("O"));
     ASSERT_EQ(logRows(), 0);
@@ -278,7 +315,7 @@ TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverLeavesTheRequeuedDeclarationAl
     vanClient(0);
     prompter->clear();
     prompter->answer(platform::mb::Yes);
-    ASSERT_TRUE(SendRun::Run({}, QString(), {}).ran);
+    ASSERT_TRUE(SendRun::Run({}, QString(), {}).ran) << prompter->texts().join('\n').toStdString();
     ASSERT_EQ(hdr(kRef, QStringLiteral("STATUS")).toString(), QStringLiteral("W"));
     ASSERT_EQ(logRows(), 1);
     // The user edits the declaration and queues it again.
@@ -315,7 +352,9 @@ TEST_F(SuspendedRunTest, AReadingResumedAfterATakeOverRecordsNothingTwice)
     }
     ASSERT_TRUE(start("reading")) << child.readAllStandardError().toStdString();
     ASSERT_EQ(lineOf(QStringLiteral("parsed")), QStringLiteral("parsed %1").arg(kAnswers - 1));
-    suspend();
+    suspendHoldingNothing();
+    if (HasFatalFailure())
+        return;
     // The moment: all but one read, nothing recorded.
     ASSERT_EQ(count(QStringLiteral("select count(*) from response")), 0);
     ASSERT_EQ(documents("van/in").size(), kAnswers);
@@ -329,7 +368,7 @@ TEST_F(SuspendedRunTest, AReadingResumedAfterATakeOverRecordsNothingTwice)
     ResponseReport report;
     SendRun::Steps steps;
     steps.receiveResponses = [&](SendHandOver::RunHold& hold) { reader.RecvCusres_Short(1, QString(), report, hold); };
-    ASSERT_TRUE(SendRun::Run({}, QString(), steps).ran);
+    ASSERT_TRUE(SendRun::Run({}, QString(), steps).ran) << prompter->texts().join('\n').toStdString();
     ASSERT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers);
     ASSERT_TRUE(documents("van/in").isEmpty());
 
@@ -385,7 +424,9 @@ TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverRemovesNothingTheOtherPutInPla
     const QStringList refs = queueWithoutVanProgram();
     ASSERT_TRUE(start("placing")) << child.readAllStandardError().toStdString();
     ASSERT_EQ(lineOf(QStringLiteral("placed")), QStringLiteral("placed"));
-    suspend();
+    suspendHoldingNothing();
+    if (HasFatalFailure())
+        return;
     // The moment: 1 in place, the others whole beside their names under their marks.
     const QStringList atStop = documents("van/out");
     ASSERT_EQ(atStop.filter(QRegularExpression(QStringLiteral("\\.xml$"))).size(), 1) << atStop.join(' ').toStdString();
@@ -398,7 +439,7 @@ TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverRemovesNothingTheOtherPutInPla
     // B takes over: the documents go in place and wait for the site's program.
     prompter->clear();
     prompter->answer(platform::mb::Yes);
-    ASSERT_TRUE(SendRun::Run(refs, QString(), {}).ran);
+    ASSERT_TRUE(SendRun::Run(refs, QString(), {}).ran) << prompter->texts().join('\n').toStdString();
     const auto snapshot = [&] {
         QStringList state;
         for (const QString& name : documents("van/out"))
@@ -443,7 +484,9 @@ TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverCopiesAndRemovesNothing)
                        {path(QStringLiteral("archive"))});
     ASSERT_TRUE(start("placing-archive")) << child.readAllStandardError().toStdString();
     ASSERT_EQ(lineOf(QStringLiteral("placed")), QStringLiteral("placed"));
-    suspend();
+    suspendHoldingNothing();
+    if (HasFatalFailure())
+        return;
     // The VAN program takes the document A put in place.
     const QStringList placed = documents("van/out").filter(QRegularExpression(QStringLiteral("\\.xml$")));
     ASSERT_EQ(placed.size(), 1) << documents("van/out").join(' ').toStdString();
@@ -455,7 +498,7 @@ TEST_F(SuspendedRunTest, ARunResumedAfterATakeOverCopiesAndRemovesNothing)
 
     prompter->clear();
     prompter->answer(platform::mb::Yes);
-    ASSERT_TRUE(SendRun::Run(refs, QString(), {}).ran);
+    ASSERT_TRUE(SendRun::Run(refs, QString(), {}).ran) << prompter->texts().join('\n').toStdString();
     const auto files = [&](const char* sub) {
         QStringList state;
         for (const QString& name : documents(sub))

@@ -58,11 +58,14 @@ TEST_F(WriteLockTest, AHeartbeatBeatsWhileTheMainThreadIsBusyAndTellsWhenItsRowI
     {
         platform::Heartbeat beat(connectionString(), std::chrono::milliseconds(20),
                                  [](Connection& c) { return c.Execute("update beat set n=n+1 where id='me'") > 0; });
-        QThread::msleep(300);  // busy: no event loop runs
+        // Busy: no event loop runs while it waits for the beats (however slowly a loaded machine
+        // gives them their turn).
+        for (int i = 0; i < 3000 && conn.Query("select n from beat").Field(0).toInt() < 3; ++i)
+            QThread::msleep(10);
         EXPECT_GE(conn.Query("select n from beat").Field(0).toInt(), 3);
         EXPECT_FALSE(beat.lost());
         conn.Execute("delete from beat");
-        for (int i = 0; i < 100 && !beat.lost(); ++i)
+        for (int i = 0; i < 3000 && !beat.lost(); ++i)
             QThread::msleep(10);
         EXPECT_TRUE(beat.lost());
     }

@@ -17,6 +17,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QThread>
@@ -200,15 +201,48 @@ protected:
     QString mBase;
 };
 
+// A batch takes at most the files read together (70 here) and ends earlier only after a second of
+// recording (however slow a loaded machine records them): one commit on each database a batch.
 TEST_F(ResponseBatches, ManyFilesInBatchesAreEachRecordedOnce)
 {
-    ResponseReader::SetBatchFiles(70);
+    constexpr int kFiles = 150, kBatch = 70;
+    constexpr qint64 kBatchSecondMs = 1000;
+    ResponseReader::SetBatchFiles(kBatch);
     QStringList stages;
-    ResponseReader::SetStageHook([&](const QString& stage) { stages << stage; });
-    declarations(1, 150);
+    // Each batch: the files filed so far once it deleted its own, and how long since the batch
+    // before it (or the run) ended.
+    struct Batch {
+        int filedAfter;
+        qint64 ms;
+    };
+    QVector<Batch> batches;
+    QElapsedTimer since;
+    ResponseReader::SetStageHook([&](const QString& stage) {
+        stages << stage;
+        if (stage == QLatin1String("deleted"))
+            batches.append(
+                {kFiles - int(QDir(mBase + QStringLiteral("/in")).entryList(QDir::Files).size()), since.restart()});
+    });
+    declarations(1, kFiles);
+    since.start();
     run();
-    expectRecordedOnce(1, 150);
-    EXPECT_EQ(stages.count(QStringLiteral("recorded")), 3) << "one commit on each database per batch";
+    expectRecordedOnce(1, kFiles);
+    EXPECT_EQ(stages.count(QStringLiteral("exported")), batches.size()) << "one commit on each database per batch";
+    EXPECT_EQ(stages.count(QStringLiteral("recorded")), batches.size()) << "one commit on each database per batch";
+    for (const Batch& b : batches)
+        std::printf("a batch: %d files filed once it ended, %lld ms after the one before\n", b.filedAfter,
+                    static_cast<long long>(b.ms));
+    int filedBefore = 0;
+    for (const Batch& b : batches) {
+        SCOPED_TRACE(QStringLiteral("batch of files %1 to %2").arg(filedBefore + 1).arg(b.filedAfter).toStdString());
+        EXPECT_GT(b.filedAfter, filedBefore);
+        EXPECT_EQ((b.filedAfter - 1) / kBatch, filedBefore / kBatch) << "a batch took files not read together";
+        if (b.filedAfter % kBatch != 0 && b.filedAfter != kFiles) {
+            EXPECT_GE(b.ms, kBatchSecondMs) << "a batch ended before its last file and before a second";
+        }
+        filedBefore = b.filedAfter;
+    }
+    EXPECT_EQ(filedBefore, kFiles);
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
 
