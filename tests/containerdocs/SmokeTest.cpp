@@ -28,6 +28,24 @@ protected:
         EXPECT_TRUE(p.waitForFinished(20000));
         return QString::fromUtf8(p.readAllStandardOutput());
     }
+    // A canvas in the forms' font (CordiaUPC, 10.5 points) for a document to draw on.
+    static void formFont(platform::PageCanvas& vp)
+    {
+        vp.setFontName(QStringLiteral("CordiaUPC"));
+        vp.setFontSize(10.5);
+    }
+    // Loads the demo declaration's document and draws it on its one page, kept as the picture `png`
+    // for a person to look at; no text runs over another.
+    static void drawDemo(containerdocs::ContainerDocument& doc, const platform::PageCanvas& vp, const QString& png)
+    {
+        doc.mTransno = QStringLiteral("DEMO000000001");
+        ASSERT_EQ(doc.Load(), containerdocs::ContainerDocument::LoadResult::Loaded);
+        doc.DoDocument();
+        ASSERT_EQ(vp.pageCount(), 1);
+        EXPECT_TRUE(testing_support::SmokePng(vp.document(), 1, png));
+        const auto found = testing_support::PageCollisions(vp.document(), 1);
+        EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
+    }
 };
 
 TEST_F(SmokeTest, EachFormOfTheDemoDeclarationRendersThai)
@@ -53,8 +71,7 @@ TEST_F(SmokeTest, EachFormOfTheDemoDeclarationRendersThai)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.png.toStdString());
         platform::PageCanvas vp;
-        vp.setFontName(QStringLiteral("CordiaUPC"));
-        vp.setFontSize(10.5);
+        formFont(vp);
         auto doc = c.make(vp);
         doc->mTransno = QStringLiteral("DEMO000000001");
         ASSERT_EQ(doc->Load(), containerdocs::ContainerDocument::LoadResult::Loaded);
@@ -82,16 +99,9 @@ TEST_F(SmokeTest, LongHeaderValuesKeepToTheirRules)
          QStringLiteral(u"รถบรรทุกพ่วง 22 ล้อ ห้องเย็นพิเศษ ความยาว 12 เมตร"), QStringLiteral(u"71-5678 / 72-9999 / 70-1111"),
          QStringLiteral("0412W-EXTRA-LONG-VOYAGE")});
     platform::PageCanvas vp;
-    vp.setFontName(QStringLiteral("CordiaUPC"));
-    vp.setFontSize(10.5);
+    formFont(vp);
     containerdocs::TransferSlip doc(vp);
-    doc.mTransno = QStringLiteral("DEMO000000001");
-    ASSERT_EQ(doc.Load(), containerdocs::ContainerDocument::LoadResult::Loaded);
-    doc.DoDocument();
-    ASSERT_EQ(vp.pageCount(), 1);
-    EXPECT_TRUE(testing_support::SmokePng(vp.document(), 1, QStringLiteral("containerdocs-transfer-slip-long")));
-    const auto found = testing_support::PageCollisions(vp.document(), 1);
-    EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
+    ASSERT_NO_FATAL_FAILURE(drawDemo(doc, vp, QStringLiteral("containerdocs-transfer-slip-long")));
     // Named in Thai by page and caption, with what was printed of it.
     ASSERT_EQ(doc.warnings.size(), 1) << doc.warnings.join(u'\n').toStdString();
     const QString shown = doc.warnings[0].section(QStringLiteral(u"พิมพ์ได้เพียง \""), 1).chopped(1);
@@ -135,17 +145,10 @@ TEST_F(SmokeTest, GoodsNumberKeepsToItsRuleBeforeTheSheetCounter)
         core::OwnConn().Execute(QStringLiteral("update short_hdr set goodsno=? where transno='DEMO000000001'"),
                                 {c.goodsno});
         platform::PageCanvas vp;
-        vp.setFontName(QStringLiteral("CordiaUPC"));
-        vp.setFontSize(10.5);
+        formFont(vp);
         containerdocs::TransferSlip doc(vp);
-        doc.mTransno = QStringLiteral("DEMO000000001");
-        ASSERT_EQ(doc.Load(), containerdocs::ContainerDocument::LoadResult::Loaded);
-        doc.DoDocument();
-        ASSERT_EQ(vp.pageCount(), 1);
-        EXPECT_TRUE(testing_support::SmokePng(
-            vp.document(), 1, QStringLiteral("containerdocs-transfer-slip-goods-%1").arg(c.goodsno.size())));
-        const auto found = testing_support::PageCollisions(vp.document(), 1);
-        EXPECT_TRUE(found.isEmpty()) << qPrintable(testing_support::DescribeCollisions(found).join(u'\n'));
+        ASSERT_NO_FATAL_FAILURE(
+            drawDemo(doc, vp, QStringLiteral("containerdocs-transfer-slip-goods-%1").arg(c.goodsno.size())));
         const auto drawn = testing_support::PageTextsStarting(vp.document(), c.goodsno.left(4), 1);
         ASSERT_EQ(drawn.size(), 1);
         // it ends before the sheet counter's caption
