@@ -27,6 +27,23 @@ protected:
     {
         testing_support::ExpectCleanPagesWithSmoke(doc, name);
     }
+    // A send in the own database's send log, which the transaction report lists.
+    static void logSend(const QString& transno, int item, const QString& sent, const QString& decno,
+                        const QString& cmcode, const QString& remark)
+    {
+        core::state().mConnOwn->Execute(
+            QStringLiteral(
+                "insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
+            {transno, item, sent, decno, cmcode, remark});
+    }
+    // The transaction report's window over the sends of December 2026.
+    static void openDecember(frmPrnDoc1Mod& w)
+    {
+        w.dateFrom = QDate(2026, 12, 1);
+        w.dateTo = QDate(2026, 12, 31);
+        w.Form_Load();
+        w.Form_Activate();
+    }
 };
 
 TEST_F(DocumentCollisionsTest, ShortShipmentFormOfTheDemoDeclaration)
@@ -200,7 +217,6 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormOfManyLinesWithLongValues)
 
 TEST_F(DocumentCollisionsTest, TransactionReportOfTheDemoSends)
 {
-    auto& own = *core::state().mConnOwn;
     const char* rows[][4] = {
         {"DEMO000000001", "2026-12-05 09:10:11", "A2801691200011", ""},
         {"DEMO000000001", "2026-12-05 10:10:11", "A2801691200011", ""},
@@ -209,15 +225,10 @@ TEST_F(DocumentCollisionsTest, TransactionReportOfTheDemoSends)
     };
     int item = 0;
     for (const auto& r : rows)
-        own.Execute(QStringLiteral(
-                        "insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
-                    {QString::fromLatin1(r[0]), ++item, QString::fromLatin1(r[1]), QString::fromLatin1(r[2]),
-                     QStringLiteral("LANNAFOOD"), QString::fromLatin1(r[3])});
+        logSend(QString::fromLatin1(r[0]), ++item, QString::fromLatin1(r[1]), QString::fromLatin1(r[2]),
+                QStringLiteral("LANNAFOOD"), QString::fromLatin1(r[3]));
     frmPrnDoc1Mod w;
-    w.dateFrom = QDate(2026, 12, 1);
-    w.dateTo = QDate(2026, 12, 31);
-    w.Form_Load();
-    w.Form_Activate();
+    openDecember(w);
     check(w.vp.document(), QStringLiteral("collisions-transaction-report"));
     // The largest size of the window's list.
     w.ComboSize->setCurrentText(QStringLiteral("11"));
@@ -234,21 +245,15 @@ TEST_F(DocumentCollisionsTest, TransactionReportOfManySendsWithLongValues)
     {
         platform::Transaction tx(own);
         for (int i = 1; i <= 60; ++i)
-            own.Execute(
-                QStringLiteral(
-                    "insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
-                {QStringLiteral("DEMO%1").arg(i, 9, 10, QLatin1Char('0')), i,
-                 QStringLiteral("2026-12-%1 09:10:11").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-                 QStringLiteral("A28016912%1").arg(i, 5, 10, QLatin1Char('0')),
-                 i % 4 == 0 ? QStringLiteral("LANNA FOODS INTERNATIONAL") : QStringLiteral("LANNAFOOD"),
-                 i % 7 == 0 ? QStringLiteral("Manual") : QString()});
+            logSend(QStringLiteral("DEMO%1").arg(i, 9, 10, QLatin1Char('0')), i,
+                    QStringLiteral("2026-12-%1 09:10:11").arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("A28016912%1").arg(i, 5, 10, QLatin1Char('0')),
+                    i % 4 == 0 ? QStringLiteral("LANNA FOODS INTERNATIONAL") : QStringLiteral("LANNAFOOD"),
+                    i % 7 == 0 ? QStringLiteral("Manual") : QString());
         tx.Commit();
     }
     frmPrnDoc1Mod w;
-    w.dateFrom = QDate(2026, 12, 1);
-    w.dateTo = QDate(2026, 12, 31);
-    w.Form_Load();
-    w.Form_Activate();
+    openDecember(w);
     EXPECT_EQ(w.vp.document().pageCount(), 3);
     // The window keeps its closed pages packed (a report of many sends has thousands): the check
     // reads what they draw.
@@ -282,20 +287,14 @@ TEST_F(DocumentCollisionsTest, TransactionReportNamesACutValueByPageAndField)
     {
         platform::Transaction tx(own);
         for (int i = 1; i <= 30; ++i)
-            own.Execute(
-                QStringLiteral(
-                    "insert into tblLogSent (transno, item, senddate, decno, cmcode, remark) values (?,?,?,?,?,?)"),
-                {i == 30 ? longRef : QStringLiteral("DEMO%1").arg(i, 9, 10, QLatin1Char('0')), i,
-                 QStringLiteral("2026-12-%1 09:10:11").arg(i == 30 ? 31 : i % 28 + 1, 2, 10, QLatin1Char('0')),
-                 QStringLiteral("A28016912%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("LANNAFOOD"),
-                 QString()});
+            logSend(i == 30 ? longRef : QStringLiteral("DEMO%1").arg(i, 9, 10, QLatin1Char('0')), i,
+                    QStringLiteral("2026-12-%1 09:10:11").arg(i == 30 ? 31 : i % 28 + 1, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("A28016912%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("LANNAFOOD"),
+                    QString());
         tx.Commit();
     }
     frmPrnDoc1Mod w;
-    w.dateFrom = QDate(2026, 12, 1);
-    w.dateTo = QDate(2026, 12, 31);
-    w.Form_Load();
-    w.Form_Activate();
+    openDecember(w);
     ASSERT_EQ(w.vp.document().pageCount(), 2);
     check(w.vp.document(), QStringLiteral("collisions-transaction-report-cut"));
     int page = 0;
