@@ -119,23 +119,31 @@ void runSize(int declarations, int lines, int runs)
     if (sent != declarations || rows != declarations || rec.files().written.size() != declarations)
         benchfloor::Problem("send run: %d marked W, %d send-log rows, %lld documents of %d", sent, rows,
                             (long long)rec.files().written.size(), declarations);
-    // Each run timed whole and for the time it waited on the VAN client.
-    QVector<double> whole, waiting, ownPart;
-    for (int r = 0; r < std::max(1, runs); ++r) {
+    // A run after its reset, timed whole and for the time it waited on the VAN client; its own part
+    // is the time without the wait (wall-clock time spent idle: the processor time of the run holds
+    // none of it).
+    struct Timed {
+        double ms, waited, own;
+    };
+    const auto timedRun = [&] {
         reset();
         const qint64 waitedBefore = SendRun::ProgramWaitNs();
         const benchfloor::Stopwatch t;
         run();
         const double ms = t.ms();
+        const double waited = double(SendRun::ProgramWaitNs() - waitedBefore) / 1e6;
+        return Timed{ms, waited, benchfloor::CpuClock() ? ms : ms - waited};
+    };
+    QVector<double> whole, waiting, ownPart;
+    for (int r = 0; r < std::max(1, runs); ++r) {
+        const Timed timed = timedRun();
         const int marked =
             own.Query(QStringLiteral("select count(*) from short_hdr where status='W'")).Field(0).toInt();
         if (marked != declarations)
             benchfloor::Problem("send run (timed run): %d marked W of %d", marked, declarations);
-        const double waited = double(SendRun::ProgramWaitNs() - waitedBefore) / 1e6;
-        whole << ms;
-        waiting << waited;
-        // The wait is wall-clock time spent idle: the processor time of the run holds none of it.
-        ownPart << (benchfloor::CpuClock() ? ms : ms - waited);
+        whole << timed.ms;
+        waiting << timed.waited;
+        ownPart << timed.own;
     }
     const auto median = [](QVector<double> v) {
         std::sort(v.begin(), v.end());
@@ -159,14 +167,9 @@ void runSize(int declarations, int lines, int runs)
     settle = false;
     QVector<double> unsettled, unsettledOwn;
     for (int r = 0; r < std::max(1, runs); ++r) {
-        reset();
-        const qint64 waitedBefore = SendRun::ProgramWaitNs();
-        const benchfloor::Stopwatch t;
-        run();
-        const double ms = t.ms();
-        const double waited = double(SendRun::ProgramWaitNs() - waitedBefore) / 1e6;
-        unsettled << ms;
-        unsettledOwn << (benchfloor::CpuClock() ? ms : ms - waited);
+        const Timed timed = timedRun();
+        unsettled << timed.ms;
+        unsettledOwn << timed.own;
     }
     const double unsettledFloor = benchfloor::MedianReplayMs(rec, runs, reset);
     settle = true;
