@@ -10,6 +10,7 @@
 #include "schema/DemoData.h"
 #include "support/SilentLock.h"
 #include "support/TestDatabases.h"
+#include "paperless/windows/SendWindowOverAnEditor.h"
 #include "support/windows/ModalBoxPrompter.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -26,7 +26,6 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <chrono>
 #include <optional>
@@ -308,24 +307,14 @@ TEST_F(DemoSendTest, TheSendWindowStaysInFrontOfTheEditorDuringARunAndWhenItsMes
     // A PDF that cannot be written gives a second message after the run's own.
     PdfFolderThatIsAFile(demo);
 
-    QMdiArea area;
-    area.resize(1200, 800);
-    auto boxes = std::make_shared<ModalBoxPrompter>();
-    boxes->main = &area;
-    platform::SetPrompter(boxes);
-    // The editor, opened first, and its field that has the focus.
-    auto* editor = new QWidget;
-    auto* field = new QLineEdit(editor);
-    (new QVBoxLayout(editor))->addWidget(field);
-    area.addSubWindow(editor)->show();
-    area.show();
-    QApplication::setActiveWindow(&area);
-    field->setFocus();
-    ASSERT_TRUE(field->hasFocus());
-    frmSend* window = frmSend::Open(&area);
-    ASSERT_NE(window, nullptr);
-    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    ASSERT_NE(frame, nullptr);
+    paperless_test::SendWindowOverAnEditor shown;
+    ASSERT_NO_FATAL_FAILURE(shown.open({1200, 800}));
+    ASSERT_TRUE(shown.fieldFocused);
+    QMdiArea& area = shown.area;
+    const auto& boxes = shown.boxes;
+    QWidget* editor = shown.editor;
+    frmSend* window = shown.window;
+    QMdiSubWindow* frame = shown.frame;
     window->SSCommand2->setFocus();  // the button pressed
     ASSERT_EQ(area.activeSubWindow(), frame);
 
@@ -333,11 +322,7 @@ TEST_F(DemoSendTest, TheSendWindowStaysInFrontOfTheEditorDuringARunAndWhenItsMes
     const auto check = [&](const char* when) {
         if (area.activeSubWindow() != frame)
             wrong << QStringLiteral("%1: the editor in front").arg(QLatin1String(when));
-        if (!window->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != window)
-            wrong << QStringLiteral("%1: the focus on %2")
-                         .arg(QLatin1String(when), QApplication::focusWidget()
-                                                       ? QApplication::focusWidget()->metaObject()->className()
-                                                       : "nothing");
+        wrong << paperless_test::FocusOutside(window, QLatin1String(when));
     };
     int editorFocused = 0;
     const QMetaObject::Connection focus =
@@ -470,12 +455,7 @@ TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
         }
 
         QStringList behind;  // the moments the send window was not in front
-        const auto check = [&](const QString& when) {
-            if (area.activeSubWindow() != frame)
-                behind << when + QStringLiteral(": not active");
-            if (area.subWindowList(QMdiArea::StackingOrder).last() != frame)
-                behind << when + QStringLiteral(": drawn below the editor");
-        };
+        const auto check = [&](const QString& when) { behind << paperless_test::NotInFront(area, frame, when); };
         const auto editorInFront = [&] {
             if (c.activate)
                 area.setActiveSubWindow(editor);

@@ -7,16 +7,14 @@
 #include "paperless/windows/frmSend.h"
 #include "decl/HandOver.h"
 #include "platform/Prompter.h"
-#include "support/windows/ModalBoxPrompter.h"
+#include "paperless/windows/SendWindowOverAnEditor.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -115,24 +113,12 @@ TEST_F(OutboxTakenRowTest, TheSendWindowStaysInFrontAfterAReleaseAndTellsItWasDo
     addReleasable(ref, doc);
     addDeclaration(QStringLiteral("ABCD000000002"));
 
-    QMdiArea area;
-    area.resize(1024, 698);
-    auto boxes = std::make_shared<testing_support::ModalBoxPrompter>();
-    boxes->main = &area;
-    platform::SetPrompter(boxes);
-    // The editor, opened first, with a field that takes the focus.
-    auto* editor = new QWidget;
-    auto* field = new QLineEdit(editor);
-    (new QVBoxLayout(editor))->addWidget(field);
-    area.addSubWindow(editor)->show();
-    area.show();
-    QApplication::setActiveWindow(&area);
-    field->setFocus();
-    frmSend* window = frmSend::Open(&area);
-    ASSERT_NE(window, nullptr);
-    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-    ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(area.activeSubWindow(), frame);
+    paperless_test::SendWindowOverAnEditor shown;
+    ASSERT_NO_FATAL_FAILURE(shown.open({1024, 698}));
+    QMdiArea& area = shown.area;
+    const auto& boxes = shown.boxes;
+    frmSend* window = shown.window;
+    QMdiSubWindow* frame = shown.frame;
 
     const struct {
         const char* button;
@@ -152,15 +138,7 @@ TEST_F(OutboxTakenRowTest, TheSendWindowStaysInFrontAfterAReleaseAndTellsItWasDo
 
         QStringList behind;  // the moments the send window was not in front
         const auto check = [&](const QString& when) {
-            if (area.activeSubWindow() != frame)
-                behind << when + QStringLiteral(": not active");
-            if (area.subWindowList(QMdiArea::StackingOrder).last() != frame)
-                behind << when + QStringLiteral(": drawn below the editor");
-            if (!window->isAncestorOf(QApplication::focusWidget()) && QApplication::focusWidget() != window)
-                behind << when + QStringLiteral(": the focus on ")
-                              + QLatin1String(QApplication::focusWidget()
-                                                  ? QApplication::focusWidget()->metaObject()->className()
-                                                  : "nothing");
+            behind << paperless_test::NotInFront(area, frame, when) << paperless_test::FocusOutside(window, when);
         };
         boxes->clear();
         boxes->closed = [&] { check(QStringLiteral("after the message ") + boxes->texts().last().left(30)); };
