@@ -32,8 +32,6 @@
 
 namespace {
 
-using testing_support::TakeOverPrompter;
-
 const QString kRef = QStringLiteral("ABCD000000001");
 // Long enough that a live run's beat (a quarter of it) and this test's looks keep within it on a
 // machine loaded four times its cores.
@@ -50,10 +48,7 @@ QString iniPath() { return platform::ProgramFolder() + QStringLiteral("/mirkav.i
 
 KILL_CHILD(SendRunWaitsForTheVan)
 {
-    testing_support::OpenTestDatabases(folder);
-    platform::SetPrompter(std::make_shared<TakeOverPrompter>());
-    core::state().mCheckLog = QStringLiteral("Y");
-    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    testing_support::OpenForSendRun(folder, QStringLiteral("Y"));
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     SendRun::Steps hooks;

@@ -42,6 +42,7 @@
 namespace {
 
 using paperless_test::refOf;
+using testing_support::Say;
 
 const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
 const QString kNothingSent = QStringLiteral(u"ไม่ได้ส่งเอกสารในรอบนี้ : เอกสาร 2 ฉบับยังอยู่ใน Outbox");
@@ -164,12 +165,6 @@ private:
     std::thread mThread;
 };
 
-void say(const QString& line)
-{
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 // A send run of the declarations KILL_REFS (site's own VAN program) that stops at the step KILL_STEP
@@ -177,10 +172,7 @@ void say(const QString& line)
 // document, and waits there to be killed.
 KILL_CHILD(SendRunPuttingInPlace)
 {
-    testing_support::OpenTestDatabases(folder);
-    platform::SetPrompter(std::make_shared<testing_support::TakeOverPrompter>());
-    core::state().mCheckLog = QStringLiteral("Y");
-    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    testing_support::OpenForSendRun(folder, QStringLiteral("Y"));
     const QString step = qEnvironmentVariable("KILL_STEP");
     const int at = qEnvironmentVariableIntValue("KILL_AT");
     int looked = 0;
@@ -189,18 +181,13 @@ KILL_CHILD(SendRunPuttingInPlace)
             ++looked;
         if (looked != at || step != QLatin1String(now))
             return;
-        say(QStringLiteral("at %1 %2").arg(step, QFileInfo(target).fileName()));
-        for (;;)
-            QThread::sleep(1);
+        Say(QStringLiteral("at %1 %2").arg(step, QFileInfo(target).fileName()));
+        testing_support::WaitToBeStopped();
     });
-    say(QStringLiteral("ready"));
-    SendRun::Steps steps;
-    steps.setRunning = [](bool) {};
-    steps.receiveResponses = [](SendHandOver::RunHold&) {};
-    SendRun::Run(qEnvironmentVariable("KILL_REFS").split(QLatin1Char(',')), QString(), steps);
-    say(QStringLiteral("ended"));
-    for (;;)
-        QThread::sleep(1);
+    Say(QStringLiteral("ready"));
+    SendRun::Run(qEnvironmentVariable("KILL_REFS").split(QLatin1Char(',')), QString(), testing_support::SendingOnly());
+    Say(QStringLiteral("ended"));
+    testing_support::WaitToBeStopped();
 }
 
 namespace {

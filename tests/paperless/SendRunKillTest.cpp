@@ -34,7 +34,7 @@
 namespace {
 
 using testing_support::ClientIdle;
-using testing_support::TakeOverPrompter;
+using testing_support::Say;
 
 constexpr int kDeclarations = 12;
 
@@ -70,17 +70,11 @@ bool wholeXml(const QByteArray& bytes)
 
 KILL_CHILD(SendRunRepeats)
 {
-    testing_support::OpenTestDatabases(folder);
-    platform::SetPrompter(std::make_shared<TakeOverPrompter>());
-    core::state().mCheckLog = QStringLiteral("Y");
-    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    testing_support::OpenForSendRun(folder, QStringLiteral("Y"));
     platform::Connection& own = *core::state().mConnOwn;
     testing_support::WriteMarker marker(folder);
-    std::fputs("ready\n", stdout);
-    std::fflush(stdout);
-    SendRun::Steps hooks;
-    hooks.setRunning = [](bool) {};
-    hooks.receiveResponses = [](SendHandOver::RunHold&) {};
+    Say(QStringLiteral("ready"));
+    const SendRun::Steps hooks = testing_support::SendingOnly();
     bool ran = true;
     for (;;) {
         // A workstation that was refused (the other one's run holds the lock) tries again shortly:
@@ -134,12 +128,6 @@ QStringList marked(platform::Connection& own)
     return refs;
 }
 
-void say(const QString& line)
-{
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 // One send run that stops inside a batch, at the document KILL_AT (counted from 1) once it is
@@ -148,10 +136,7 @@ void say(const QString& line)
 // to write; the batches are the program's own, ended by their time.
 KILL_CHILD(SendRunInsideABatch)
 {
-    testing_support::OpenTestDatabases(folder);
-    platform::SetPrompter(std::make_shared<TakeOverPrompter>());
-    core::state().mCheckLog = QStringLiteral("Y");
-    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    testing_support::OpenForSendRun(folder, QStringLiteral("Y"));
     platform::Connection& own = *core::state().mConnOwn;
     const int killAt = qEnvironmentVariableIntValue("KILL_AT");
     int written = 0, batches = 0;
@@ -166,20 +151,15 @@ KILL_CHILD(SendRunInsideABatch)
         QThread::msleep(kWriteMs);
         if (++written != killAt)
             return;
-        say(QStringLiteral("before ") + before.join(QLatin1Char(',')));
-        say(QStringLiteral("batches %1 longest %2").arg(batches).arg(SendRun::DocumentBatch::Longest().count()));
-        say(QStringLiteral("inside ") + marked(own).join(QLatin1Char(',')));
-        for (;;)
-            QThread::sleep(1);
+        Say(QStringLiteral("before ") + before.join(QLatin1Char(',')));
+        Say(QStringLiteral("batches %1 longest %2").arg(batches).arg(SendRun::DocumentBatch::Longest().count()));
+        Say(QStringLiteral("inside ") + marked(own).join(QLatin1Char(',')));
+        testing_support::WaitToBeStopped();
     });
-    say(QStringLiteral("ready"));
-    SendRun::Steps steps;
-    steps.setRunning = [](bool) {};
-    steps.receiveResponses = [](SendHandOver::RunHold&) {};
-    SendRun::Run(batchOutbox(), QString(), steps);
-    say(QStringLiteral("ended"));
-    for (;;)
-        QThread::sleep(1);
+    Say(QStringLiteral("ready"));
+    SendRun::Run(batchOutbox(), QString(), testing_support::SendingOnly());
+    Say(QStringLiteral("ended"));
+    testing_support::WaitToBeStopped();
 }
 
 namespace {

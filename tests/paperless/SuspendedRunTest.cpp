@@ -35,6 +35,7 @@
 
 namespace {
 
+using testing_support::Say;
 using testing_support::TakeOverPrompter;
 
 const QString kRef = QStringLiteral("ABCD000000001");
@@ -46,22 +47,6 @@ const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเ
 
 using paperless_test::refOf;
 
-void say(const QString& line)
-{
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-// Tells the test what the run told its user, then waits to be stopped.
-[[noreturn]] void endRun(const TakeOverPrompter& prompter)
-{
-    for (QString text : prompter.texts)
-        say(QStringLiteral("text:") + text.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")));
-    say(QStringLiteral("ended"));
-    for (;;)
-        QThread::sleep(1);
-}
-
 // A reading that reports once it has read all but the last answer file, then waits for the test.
 class WaitingReport : public ResponseReport {
 public:
@@ -70,7 +55,7 @@ public:
     {
         if (done != total)
             return;
-        say(QStringLiteral("parsed %1").arg(done - 1));
+        Say(QStringLiteral("parsed %1").arg(done - 1));
         while (!QFile::exists(mFolder + QStringLiteral("/go")))
             QThread::msleep(20);
     }
@@ -83,11 +68,7 @@ private:
 
 KILL_CHILD(RunToBeSuspended)
 {
-    testing_support::OpenTestDatabases(folder);
-    auto prompter = std::make_shared<TakeOverPrompter>();
-    platform::SetPrompter(prompter);
-    core::state().mCheckLog = QStringLiteral("Y");
-    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    const auto prompter = testing_support::OpenForSendRun(folder, QStringLiteral("Y"));
     const QString mode = qEnvironmentVariable("SUSPEND_AT");
     SendRun::Steps steps;
     ResponseReader reader;
@@ -101,7 +82,7 @@ KILL_CHILD(RunToBeSuspended)
             if (stage != QLatin1String("written"))
                 return;
             // The test stops it here, inside the unit of its batch, and lets it go on after.
-            say(QStringLiteral("inside"));
+            Say(QStringLiteral("inside"));
             while (!QFile::exists(folder + QStringLiteral("/go")))
                 QThread::msleep(20);
         });
@@ -115,7 +96,7 @@ KILL_CHILD(RunToBeSuspended)
             if (stage != QLatin1String("placed") || !first)
                 return;
             first = false;
-            say(QStringLiteral("placed"));
+            Say(QStringLiteral("placed"));
             while (!QFile::exists(folder + QStringLiteral("/go")))
                 QThread::msleep(20);
         });
@@ -123,11 +104,11 @@ KILL_CHILD(RunToBeSuspended)
         for (int i = 1; i <= kPlaced; ++i)
             outbox << refOf(i);
     }
-    say(QStringLiteral("ready"));
+    Say(QStringLiteral("ready"));
     // "placing-archive": with archive copies (into the customer's XML folder).
     SendRun::Run(mode == QLatin1String("reading") ? QStringList() : outbox,
                  mode == QLatin1String("placing-archive") ? QStringLiteral("archive") : QString(), steps);
-    endRun(*prompter);
+    testing_support::EndRun(*prompter);
 }
 
 namespace {
@@ -227,20 +208,7 @@ protected:
     }
     // What taking the own database for this connection alone meets at once: SQLITE_OK when no
     // other connection holds any lock on it (not even a reading one), SQLITE_BUSY otherwise.
-    int lockProbe()
-    {
-        sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(QFile::encodeName(own().Database().databaseName()).constData(), &db,
-                                 SQLITE_OPEN_READWRITE, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(db, 0);
-            rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-            if (rc == SQLITE_OK)
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-        sqlite3_close(db);
-        return rc;
-    }
+    int lockProbe() { return testing_support::TryBegin(own().Database().databaseName(), "BEGIN EXCLUSIVE"); }
     // Waits until the suspended run's lock is stale (its heartbeat stopped with it).
     void waitStale()
     {

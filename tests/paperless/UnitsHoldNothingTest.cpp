@@ -32,7 +32,7 @@
 
 namespace {
 
-using testing_support::TakeOverPrompter;
+using testing_support::Say;
 
 constexpr int kStaleSeconds = 4;
 constexpr int kFlushMs = 3000;
@@ -41,45 +41,27 @@ constexpr int kDeclarations = 600;
 // time), late by at most the unit it waited for; never as long as one slow flush.
 constexpr int kMostSilenceMs = kFlushMs;
 
-void say(const QString& line)
-{
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
 }  // namespace
 
 // A run over the out folder, as the environment's disk flushes it; it tells the test what it told
 // its user, then waits to be stopped.
 KILL_CHILD(RunOverASlowDisk)
 {
-    testing_support::OpenTestDatabases(folder);
-    auto prompter = std::make_shared<TakeOverPrompter>();
-    platform::SetPrompter(prompter);
-    core::state().mCheckLog = QStringLiteral("N");
-    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    const auto prompter = testing_support::OpenForSendRun(folder, QStringLiteral("N"));
     QStringList outbox;
     for (int i = 1; i <= kDeclarations; ++i)
         outbox << paperless_test::refOf(i);
-    say(QStringLiteral("ready"));
+    Say(QStringLiteral("ready"));
     SendRun::Run(outbox, QString(), {});
-    for (QString text : prompter->texts)
-        say(QStringLiteral("text:") + text.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")));
-    say(QStringLiteral("silence:%1").arg(platform::Heartbeat::AllLongestSilence().count()));
-    say(QStringLiteral("ended"));
-    for (;;)
-        QThread::sleep(1);
+    Say(QStringLiteral("silence:%1").arg(platform::Heartbeat::AllLongestSilence().count()));
+    testing_support::EndRun(*prompter);
 }
 
 // A reading of the inbound folder inside a send run, over a disk whose every flush takes as long
 // as the environment says: it tells the test how long the reading took, then waits to be stopped.
 KILL_CHILD(ReadOverASlowDisk)
 {
-    testing_support::OpenTestDatabases(folder);
-    auto prompter = std::make_shared<TakeOverPrompter>();
-    platform::SetPrompter(prompter);
-    core::state().mCheckLog = QStringLiteral("N");
-    testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    const auto prompter = testing_support::OpenForSendRun(folder, QStringLiteral("N"));
     ResponseReader reader;
     ResponseReport report;
     qint64 readMs = 0;
@@ -90,14 +72,10 @@ KILL_CHILD(ReadOverASlowDisk)
         reader.RecvCusres_Short(1, QString(), report, hold);
         readMs = reading.elapsed();
     };
-    say(QStringLiteral("ready"));
+    Say(QStringLiteral("ready"));
     SendRun::Run({}, QString(), steps);
-    say(QStringLiteral("readms:%1").arg(readMs));
-    for (QString text : prompter->texts)
-        say(QStringLiteral("text:") + text.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")));
-    say(QStringLiteral("ended"));
-    for (;;)
-        QThread::sleep(1);
+    Say(QStringLiteral("readms:%1").arg(readMs));
+    testing_support::EndRun(*prompter);
 }
 
 namespace {
@@ -167,14 +145,15 @@ protected:
         QFile marks(path(QStringLiteral("slowed")));
         return marks.open(QIODevice::ReadOnly) ? int(marks.readAll().count(what)) : 0;
     }
-    // What workstation B saw of the child run's lock, looking every 50 ms until the run ended.
+    // What workstation B saw of the child run's lock, looking every 50 ms until the run ended (at
+    // most `mostMs`; looks -1: it did not end).
     struct Watched {
         int looks = 0;
         int stale = 0;
-        qint64 longest = 0;  // the longest B saw A's sign of life unchanged
+        qint64 longest = 0;  // the longest B saw A's sign of life unchanged while A held the lock
         int unread = 0;      // looks that could not read the lock
     };
-    Watched watch()
+    Watched watch(qint64 mostMs = 120000)
     {
         Watched w;
         QVariant sign;
@@ -182,13 +161,15 @@ protected:
         waited.start();
         unchanged.start();
         bool done = false;
-        while (!done && waited.elapsed() < 120000) {
+        while (!done && waited.elapsed() < mostMs) {
             std::optional<shortdecl::HandOver::LockRow> lock;
+            bool read = true;
             try {
                 lock = shortdecl::HandOver::ReadLock(own());
             } catch (const platform::Error&) {
                 // Not a look: B could not read the lock (the run held the database past B's wait).
                 ++w.unread;
+                read = false;
             }
             if (lock) {
                 ++w.looks;
@@ -199,6 +180,10 @@ protected:
                     unchanged.restart();
                 }
                 w.longest = std::max(w.longest, unchanged.elapsed());
+            } else if (read) {
+                // No lock: the next one's sign is new.
+                sign = QVariant();
+                unchanged.restart();
             }
             while (child.canReadLine()) {
                 const QString line = QString::fromUtf8(child.readLine()).trimmed();
@@ -213,13 +198,28 @@ protected:
             w.looks = -1;
         return w;
     }
-    // The longest silence of the child run's heartbeat, as it told it (-1: not told).
-    qint64 silence() const
+    // The figure the child run told after `key` ("silence:" the longest silence of its heartbeat,
+    // "readms:" how long its reading took; -1: not told).
+    qint64 figure(QLatin1String key) const
     {
         for (const QString& line : lines)
-            if (line.startsWith(QLatin1String("silence:")))
-                return line.mid(8).toLongLong();
+            if (line.startsWith(key))
+                return line.mid(key.size()).toLongLong();
         return -1;
+    }
+    qint64 silence() const { return figure(QLatin1String("silence:")); }
+    // A run B watched was alive throughout: B looked and never judged it stale, and its heartbeat
+    // was never silent for kMostSilenceMs (`kept`: what would have kept it from beating).
+    void expectAliveThroughout(const Watched& w, const char* kept)
+    {
+        EXPECT_GT(w.looks, 0);
+        EXPECT_EQ(w.stale, 0) << "a live run was judged stale in " << w.stale << " of " << w.looks
+                              << " looks; its sign of life stayed unchanged up to " << w.longest << " ms (" << w.unread
+                              << " looks could not read the lock)";
+        EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
+        std::printf("the run's heartbeat was silent at most %lld ms; B saw its sign unchanged at most %lld ms\n",
+                    static_cast<long long>(silence()), static_cast<long long>(w.longest));
+        EXPECT_LT(silence(), kMostSilenceMs) << kept;
     }
 #endif
     // The child's lines once it has ended (waiting at most two minutes), or "" when it did not.
@@ -269,14 +269,7 @@ TEST_F(UnitsHoldNothingTest, ASlowDiskNeverMakesALiveRunLookStale)
                           << " handed over, " << filesIn(QStringLiteral("van/out")).size() << " files; "
                           << lines.join('\n').toStdString() << child.readAllStandardError().toStdString();
     EXPECT_GE(slowed('f'), 1) << "no flush was slowed";
-    EXPECT_GT(w.looks, 0);
-    EXPECT_EQ(w.stale, 0) << "a live run was judged stale in " << w.stale << " of " << w.looks
-                          << " looks; its sign of life stayed unchanged up to " << w.longest << " ms (" << w.unread
-                          << " looks could not read the lock)";
-    EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
-    std::printf("the run's heartbeat was silent at most %lld ms; B saw its sign unchanged at most %lld ms\n",
-                static_cast<long long>(silence()), static_cast<long long>(w.longest));
-    EXPECT_LT(silence(), kMostSilenceMs) << "the heartbeat waited for the flush";
+    expectAliveThroughout(w, "the heartbeat waited for the flush");
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='W'")), kDeclarations);
     EXPECT_EQ(filesIn(QStringLiteral("van/sent")).size(), kDeclarations);
     EXPECT_EQ(texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
@@ -310,14 +303,7 @@ TEST_P(ManyUnitsTest, ALiveRunNeverLooksStaleHoweverManyUnitsItMakes)
         EXPECT_GE(slowed('r'), kDeclarations) << "the renames were not slowed";
     if (c.fileFlushMs > 0)
         EXPECT_GE(slowed('s'), kDeclarations) << "the commits were not slowed";
-    EXPECT_GT(w.looks, 0);
-    EXPECT_EQ(w.stale, 0) << "a live run was judged stale in " << w.stale << " of " << w.looks
-                          << " looks; its sign of life stayed unchanged up to " << w.longest << " ms (" << w.unread
-                          << " looks could not read the lock)";
-    EXPECT_GE(silence(), 0) << lines.join('\n').toStdString();
-    std::printf("the run's heartbeat was silent at most %lld ms; B saw its sign unchanged at most %lld ms\n",
-                static_cast<long long>(silence()), static_cast<long long>(w.longest));
-    EXPECT_LT(silence(), kMostSilenceMs) << "the heartbeat was kept from beating";
+    expectAliveThroughout(w, "the heartbeat was kept from beating");
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='O' and transno not in "
                                    "(select TRANSNO from SEND_PENDING)")),
               0);
@@ -356,45 +342,14 @@ TEST_F(UnitsHoldNothingTest, ASlowBackupFlushNeverMakesALiveReaderLookStale)
         t.Commit();
     }
     ASSERT_TRUE(start({kBackupFlushMs}, "ReadOverASlowDisk")) << child.readAllStandardError().toStdString();
-    int looks = 0, stale = 0;
-    qint64 longest = 0;  // the longest B saw A's sign of life unchanged while A held the lock
-    QVariant sign;
-    QElapsedTimer waited, unchanged;
-    waited.start();
-    unchanged.start();
-    bool done = false;
-    while (!done && waited.elapsed() < 180000) {
-        if (const std::optional<shortdecl::HandOver::LockRow> lock = shortdecl::HandOver::ReadLock(own())) {
-            ++looks;
-            if (lock->age.stale())
-                ++stale;
-            if (lock->beat != sign) {
-                sign = lock->beat;
-                unchanged.restart();
-            }
-            longest = std::max(longest, unchanged.elapsed());
-        } else {
-            sign = QVariant();
-            unchanged.restart();
-        }
-        while (child.canReadLine()) {
-            const QString line = QString::fromUtf8(child.readLine()).trimmed();
-            lines << line;
-            done = done || line == QLatin1String("ended");
-        }
-        ASSERT_TRUE(done || child.state() == QProcess::Running) << child.readAllStandardError().toStdString();
-        child.waitForReadyRead(50);  // the next look in 50 ms
-    }
-    ASSERT_TRUE(done) << "the run did not end: " << lines.join('\n').toStdString()
-                      << child.readAllStandardError().toStdString();
-    qint64 readMs = -1;
-    for (const QString& line : std::as_const(lines))
-        if (line.startsWith(QLatin1String("readms:")))
-            readMs = line.mid(7).toLongLong();
-    EXPECT_GE(readMs, kBackupFlushMs) << "no flush of the reading was slowed";
-    EXPECT_GT(looks, 0);
-    EXPECT_EQ(stale, 0) << "a live reader was judged stale in " << stale << " of " << looks << " looks";
-    EXPECT_LT(longest, kStaleSeconds * 1000) << "the reader's sign of life stayed unchanged " << longest << " ms";
+    const Watched w = watch(180000);
+    ASSERT_GE(w.looks, 0) << "the run did not end: " << lines.join('\n').toStdString()
+                          << child.readAllStandardError().toStdString();
+    EXPECT_EQ(w.unread, 0) << "B could not read the lock";
+    EXPECT_GE(figure(QLatin1String("readms:")), kBackupFlushMs) << "no flush of the reading was slowed";
+    EXPECT_GT(w.looks, 0);
+    EXPECT_EQ(w.stale, 0) << "a live reader was judged stale in " << w.stale << " of " << w.looks << " looks";
+    EXPECT_LT(w.longest, kStaleSeconds * 1000) << "the reader's sign of life stayed unchanged " << w.longest << " ms";
     EXPECT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers);
     EXPECT_EQ(filesIn(QStringLiteral("backup")).size(), kAnswers);
     EXPECT_TRUE(filesIn(QStringLiteral("van/in")).isEmpty());

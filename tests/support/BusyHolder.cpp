@@ -120,13 +120,13 @@ QString BusyText(const QString& station)
                             u"กรุณารอสักครู่ แล้วกดอีกครั้ง");
 }
 
-int TryWrite(const QString& file)
+int TryBegin(const QString& file, const char* begin)
 {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 0);
-        rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, begin, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     }

@@ -19,9 +19,13 @@
 
 namespace testing_support {
 
+// What a transaction of another connection to a database file, begun by `begin` ("BEGIN
+// IMMEDIATE", "BEGIN EXCLUSIVE"), meets at once: SQLITE_OK or SQLITE_BUSY.
+int TryBegin(const QString& file, const char* begin);
+
 // What a write transaction of another connection to a database file meets at once: SQLITE_OK when
 // no other holds its write lock, SQLITE_BUSY when one does.
-int TryWrite(const QString& file);
+inline int TryWrite(const QString& file) { return TryBegin(file, "BEGIN IMMEDIATE"); }
 
 // A prompter that, at each message box, tells what another connection's write meets then
 // (results: TryWrite's answers in order): whether the database is free while the box is shown. A box

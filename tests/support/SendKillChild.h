@@ -1,12 +1,18 @@
 #pragma once
 // What the send run's kill tests share: the children's answers and the wait for the stand-in VAN
 // client that a killed run started.
+#include "core/ProgramState.h"
+#include "paperless/SendRun.h"
 #include "platform/Prompter.h"
+#include "support/TestDatabases.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+#include <cstdio>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -32,6 +38,51 @@ public:
     std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
     QStringList texts;
 };
+
+// Tells the test a line of a child's (its output, passed on at once).
+inline void Say(const QString& line)
+{
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+// What a send run's child begins with: the test's databases of `folder`, a prompter that takes
+// over (returned: it keeps what the run told), log checking as `checkLog` says and the site's VAN.
+inline std::shared_ptr<TakeOverPrompter> OpenForSendRun(const QString& folder, const QString& checkLog)
+{
+    OpenTestDatabases(folder);
+    auto prompter = std::make_shared<TakeOverPrompter>();
+    platform::SetPrompter(prompter);
+    core::state().mCheckLog = checkLog;
+    SetStoredVan(QStringLiteral("CQFDZ/PDR"));
+    return prompter;
+}
+
+// Where a child stays once it has told the test what it had to: until the test stops it.
+[[noreturn]] inline void WaitToBeStopped()
+{
+    for (;;)
+        QThread::sleep(1);
+}
+
+// Tells the test what the run told its user ("text:", one line each), then "ended", and waits to be
+// stopped.
+[[noreturn]] inline void EndRun(const TakeOverPrompter& prompter)
+{
+    for (QString text : prompter.texts)
+        Say(QStringLiteral("text:") + text.replace(QStringLiteral("\r\n"), QStringLiteral(" | ")));
+    Say(QStringLiteral("ended"));
+    WaitToBeStopped();
+}
+
+// The steps of a run that only sends: no window told that it runs, no answers read.
+inline SendRun::Steps SendingOnly()
+{
+    SendRun::Steps steps;
+    steps.setRunning = [](bool) {};
+    steps.receiveResponses = [](SendHandOver::RunHold&) {};
+    return steps;
+}
 
 // Waits until no copy of the stand-in VAN client works in its folder (a killed run's copy goes on),
 // and keeps a new one from starting while it lives (a process started meanwhile does not inherit
