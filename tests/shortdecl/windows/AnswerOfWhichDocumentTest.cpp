@@ -20,41 +20,12 @@ namespace {
 namespace mb = platform::mb;
 using namespace handover_test;
 
-class AnswerOfWhichDocument : public TwoWorkstationsOnTheDemo {
+class AnswerOfWhichDocument : public AnswersOnTheDemo {
 protected:
     void SetUp() override
     {
-        TwoWorkstationsOnTheDemo::SetUp();
-        vanAnswersNothing();
-        sentWeight = storedWeight();
-        exportWeight = writtenBackWeight();
-        ASSERT_NE(sentWeight, kEditedWeight);
-        ASSERT_NE(exportWeight, kEditedWeight);
+        AnswersOnTheDemo::SetUp();
         core::state().bZODProj = true;
-    }
-    QString decNo()
-    {
-        return own().Query(QStringLiteral("select DECNO from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();
-    }
-    // Customs' answer made at `stamp`, in a file of its own (`n` tells the files apart).
-    void answer(bool accepted, int n, const QString& stamp)
-    {
-        QFile f(
-            demo
-            + QStringLiteral("/van/in/ebxml_SHORTDCLRES_%1_%2_%3.xml").arg(kX).arg(accepted ? "SDCA" : "SDCR").arg(n));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(accepted ? testing_support::AcceptanceDocument(kX, decNo(), stamp)
-                         : testing_support::RejectionDocument(kX, stamp));
-    }
-    void sendReceive()
-    {
-        prompter->clear();
-        openSendWindow()->SSCommand2_Click();
-    }
-    QString told() const { return prompter->texts().join(QStringLiteral("\n----\n")); }
-    QVariant answerOf(int seq)
-    {
-        return own().Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=? and SEQ=?"), {kX, seq}).Field(0);
     }
     QString handedOf(int seq)
     {
@@ -63,15 +34,6 @@ protected:
             .Field(0)
             .toDateTime()
             .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
-    QStringList activity()
-    {
-        QStringList statuses;
-        for (platform::Recordset rs = core::state().mConnExport->Query(
-                 QStringLiteral("select Status from tblActivityResponse where ReferenceNo=? order by Id"), {kX});
-             !rs.IsEOF(); rs.MoveNext())
-            statuses << rs.Field(0).toString();
-        return statuses;
     }
     void correctTheWeight()
     {
@@ -102,9 +64,6 @@ protected:
             << told().toStdString();
         ASSERT_EQ(status(), QStringLiteral("O"));
     }
-
-    double sentWeight = 0;
-    double exportWeight = 0;
 };
 
 // Released, corrected and sent again at once (the new document still lies in the out folder): the

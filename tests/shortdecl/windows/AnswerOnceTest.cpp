@@ -27,42 +27,8 @@ using namespace handover_test;
 const QString kFirstAnswered = QStringLiteral("2026-12-12T11:00:00");
 const QString kSecondAnswered = QStringLiteral("2026-12-12T12:30:00");
 
-class AnswerOnce : public TwoWorkstationsOnTheDemo {
+class AnswerOnce : public AnswersOnTheDemo {
 protected:
-    void SetUp() override
-    {
-        TwoWorkstationsOnTheDemo::SetUp();
-        vanAnswersNothing();
-        sentWeight = storedWeight();
-        exportWeight = writtenBackWeight();
-        ASSERT_NE(sentWeight, kEditedWeight);
-        ASSERT_NE(exportWeight, kEditedWeight);
-    }
-    QString decNo()
-    {
-        return own().Query(QStringLiteral("select DECNO from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();
-    }
-    void arrives(const QString& name, const QByteArray& content)
-    {
-        QFile f(demo + QStringLiteral("/van/in/") + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
-    // The answer of document n made at stamp, in its own file (delivered again: the same file).
-    void answer(bool accepted, int n, const QString& stamp)
-    {
-        if (accepted)
-            arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCA_%2.xml").arg(kX).arg(n),
-                    testing_support::AcceptanceDocument(kX, decNo(), stamp));
-        else
-            arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCR_%2.xml").arg(kX).arg(n),
-                    testing_support::RejectionDocument(kX, stamp));
-    }
-    void sendReceive()
-    {
-        prompter->clear();
-        openSendWindow()->SSCommand2_Click();
-    }
     // B edits line 2 to 6,111 (or weight), saves and queues it again.
     void editAndQueue(double weight = kEditedWeight)
     {
@@ -78,10 +44,6 @@ protected:
         ASSERT_EQ(status(), QStringLiteral("O")) << told().toStdString();
         editor.reset();
     }
-    QVariant answerOf(int seq)
-    {
-        return own().Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=? and SEQ=?"), {kX, seq}).Field(0);
-    }
     int kept()
     {
         return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
@@ -90,7 +52,6 @@ protected:
     {
         return own().Query(QStringLiteral("select count(*) from response where REFNO=?"), {kX}).Field(0).toInt();
     }
-    QString told() const { return prompter->texts().join(QStringLiteral("\n----\n")); }
     // What a program that kept no figures of documents leaves of a sent declaration.
     void forgetTheKeptFigures()
     {
@@ -105,19 +66,6 @@ protected:
         UpgradeRun::mnuUpdDB_Click();
         ASSERT_EQ(prompter->lastText(), QStringLiteral("Update database structure OK.")) << told().toStdString();
     }
-    // The statuses of the activity rows the export system reads of X, oldest first.
-    QStringList activity()
-    {
-        QStringList statuses;
-        for (platform::Recordset rs = core::state().mConnExport->Query(
-                 QStringLiteral("select Status from tblActivityResponse where ReferenceNo=? order by Id"), {kX});
-             !rs.IsEOF(); rs.MoveNext())
-            statuses << rs.Field(0).toString();
-        return statuses;
-    }
-
-    double sentWeight = 0;
-    double exportWeight = 0;
 };
 
 // ---------------------------------------------------------------------------- delivered again

@@ -10,6 +10,7 @@
 #include "paperless/windows/frmSend.h"
 #include "shortdecl/windows/frmChangeTran.h"
 #include "shortdecl/windows/frmShort.h"
+#include "support/ResponseDocuments.h"
 #include "support/TestDatabases.h"
 #include "ui/ModalDialog.h"
 
@@ -183,6 +184,64 @@ protected:
     QString demo;
     std::unique_ptr<frmShort> editor;
     std::unique_ptr<frmSend> a, b, fresh;
+};
+
+// The demo sent once, the stand-in VAN client answering nothing: the tests put customs' answers
+// into the inbound folder themselves and press Send/Receive.
+class AnswersOnTheDemo : public TwoWorkstationsOnTheDemo {
+protected:
+    void SetUp() override
+    {
+        TwoWorkstationsOnTheDemo::SetUp();
+        vanAnswersNothing();
+        sentWeight = storedWeight();
+        exportWeight = writtenBackWeight();
+        ASSERT_NE(sentWeight, kEditedWeight);
+        ASSERT_NE(exportWeight, kEditedWeight);
+    }
+    QString decNo()
+    {
+        return own().Query(QStringLiteral("select DECNO from short_hdr where TRANSNO=?"), {kX}).Field(0).toString();
+    }
+    void arrives(const QString& name, const QByteArray& content)
+    {
+        QFile f(demo + QStringLiteral("/van/in/") + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    // The answer of document n made at stamp, in its own file (delivered again: the same file).
+    void answer(bool accepted, int n, const QString& stamp)
+    {
+        if (accepted)
+            arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCA_%2.xml").arg(kX).arg(n),
+                    testing_support::AcceptanceDocument(kX, decNo(), stamp));
+        else
+            arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_SDCR_%2.xml").arg(kX).arg(n),
+                    testing_support::RejectionDocument(kX, stamp));
+    }
+    void sendReceive()
+    {
+        prompter->clear();
+        openSendWindow()->SSCommand2_Click();
+    }
+    QString told() const { return prompter->texts().join(QStringLiteral("\n----\n")); }
+    QVariant answerOf(int seq)
+    {
+        return own().Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=? and SEQ=?"), {kX, seq}).Field(0);
+    }
+    // The statuses of the activity rows the export system reads of X, oldest first.
+    QStringList activity()
+    {
+        QStringList statuses;
+        for (platform::Recordset rs = core::state().mConnExport->Query(
+                 QStringLiteral("select Status from tblActivityResponse where ReferenceNo=? order by Id"), {kX});
+             !rs.IsEOF(); rs.MoveNext())
+            statuses << rs.Field(0).toString();
+        return statuses;
+    }
+
+    double sentWeight = 0;    // line 2's weight in the document sent
+    double exportWeight = 0;  // the export declaration's line 2 before any acceptance
 };
 
 }  // namespace handover_test
