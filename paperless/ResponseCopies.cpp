@@ -108,15 +108,17 @@ void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, Resp
 {
     QString missing;
     Step(kProc, due.kind == ResponseDue::Kind::Pdf ? kLinePdf : kLineCommit, [&] {
-        const bool pdf = due.kind == ResponseDue::Kind::Pdf;
-        if (pdf && (hold && hold->lost()))
-            return;
-        if (pdf && !WriteDue(due, folders, host, missing))
+        // The file is written outside every unit, then a unit stores what an XML copy carries
+        // with it and removes the record: a stop between leaves the file due, written again
+        // under the same name.
+        if ((hold && hold->lost()) || !WriteDue(due, folders, host, missing))
             return;
         std::optional<SendHandOver::UnitOfWork> unit;
         BeginUnit(unit, hold);
-        if (!unit->held() || (!pdf && !WriteDue(due, folders, host, missing)))
+        if (!unit->held())
             return;
+        if (due.kind == ResponseDue::Kind::XmlCopy && missing.isEmpty())
+            host.XMLFileSaved(unit->conn(), due.refNo);
         ResponseDue::Remove(unit->conn(), due.refNo, due.kind);
         unit->commit();
     });

@@ -31,6 +31,10 @@
 #include <QVector>
 #include <functional>
 
+namespace platform {
+class Connection;
+}
+
 // What the reader reports as it goes, and the customer XML copies it asks for.
 class ResponseReport {
 public:
@@ -42,13 +46,21 @@ public:
     // An inbound folder holds schema-error files for the user to look at (returns when done).
     virtual void OpenErrorViewer(const QString& folder) { Q_UNUSED(folder); }
     // Writes the short declaration document of refno into folder under the name of the time stamp (the time of writing
-    // when it is not valid); true when the document was written.
+    // when it is not valid); true when the document was written. Called while no unit holds the own
+    // database: it writes nothing there (XMLFileSaved does).
     virtual bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp)
     {
         Q_UNUSED(folder);
         Q_UNUSED(refno);
         Q_UNUSED(stamp);
         return false;
+    }
+    // Stores through `own`, in the unit that settles a written XML copy of refno, what the copy
+    // carries that the declaration's row keeps too (the VAN's EDI user id).
+    virtual void XMLFileSaved(platform::Connection& own, const QString& refno)
+    {
+        Q_UNUSED(own);
+        Q_UNUSED(refno);
     }
     // The progress of the PDF output: a text, then done.
     virtual void ShowPdfProgress(const QString& text) { Q_UNUSED(text); }

@@ -89,9 +89,9 @@ CustomerFolders FoldersOf(const QString& cmcode);
 // A copy of the file into folder under name, retried; the message when every try failed.
 bool CopyInto(const QString& fullPath, const QString& folder, const QString& name);
 
-// Writes a due file and, once nothing more is due for it, removes its record. The XML copy (which
-// stores the VAN's EDI user id with it) is written inside the unit; the PDF, which takes long, before.
-// A missing folder is told once the unit has ended.
+// Writes a due file outside every unit and, once nothing more is due for it, removes its record in
+// a unit of its own, which also stores what an XML copy carries (the VAN's EDI user id:
+// ResponseReport::XMLFileSaved). A missing folder is told once the unit has ended.
 void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host,
                SendHandOver::RunHold* hold);
 

@@ -44,6 +44,7 @@ public:
     {
         return WriteCopy(c, folder, refno, stamp).outcome == ShortDocument::Result::Written;
     }
+    void XMLFileSaved(platform::Connection& own, const QString& refno) override { StoreCopyUserId(c, own, refno); }
     void ShowPdfProgress(const QString& text) override
     {
         const ToUser user(mHold);
@@ -129,11 +130,17 @@ ShortDocument::Result WriteCopy(const Context& context, const QString& folder, c
                                 const QDateTime& stamp)
 {
     const ShortDocument::Result r = ShortDocument::Write(core::OwnConn(), folder, refNo, context.vanEdiUserId, false,
-                                                         stamp.isValid() ? stamp : platform::Clock::now());
+                                                         stamp.isValid() ? stamp : platform::Clock::now(), true,
+                                                         ShortDocument::UserIdStore::ByCaller);
     if (r.outcome == ShortDocument::Result::FolderMissing)
         platform::MsgBox(QStringLiteral(u"Path สำหรับ XML file : ") + folder + QStringLiteral(u" ไม่ถูกต้อง"),
                          platform::mb::OKOnly | platform::mb::Critical);
     return r;
+}
+
+void StoreCopyUserId(const Context& context, platform::Connection& own, const QString& refNo)
+{
+    ShortDocument::StoreUserId(own, refNo, context.vanEdiUserId, false);
 }
 
 }  // namespace SendReceive

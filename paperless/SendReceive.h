@@ -72,8 +72,12 @@ SendRun::RunResult Run(Context& context, const QStringList& outbox);
 
 // Writes the short declaration document of a Ref. No. into a folder with the EDI user id of the
 // running send's VAN row (the stored one outside a run), its name stamped `stamp` (now when not
-// valid). A missing folder is reported through the prompter.
+// valid); it writes nothing in the database (StoreCopyUserId does). A missing folder is reported
+// through the prompter.
 ShortDocument::Result WriteCopy(const Context& context, const QString& folder, const QString& refNo,
                                 const QDateTime& stamp = QDateTime());
+// Stores the EDI user id a copy WriteCopy wrote carries, the running send's VAN row's, in the
+// declaration's row through `own` (nothing outside a run).
+void StoreCopyUserId(const Context& context, platform::Connection& own, const QString& refNo);
 
 }  // namespace SendReceive

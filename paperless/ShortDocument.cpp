@@ -374,8 +374,30 @@ void WriteDocument(const Recordset& header, Recordset lines, const QVariant& reg
     ModXml::CloseTag(QLatin1String("CustomsShortDeclaration"));
 }
 
+namespace {
+
+QVariant userIdOf(const QVariant& vanEdiUserId, bool trimUserId)
+{
+    return trimUserId ? QVariant(Trimmed(vanEdiUserId)) : vanEdiUserId;
+}
+
+void storeUserId(platform::Connection& own, const QString& refNo, const QVariant& userId)
+{
+    own.Execute(QStringLiteral("update short_hdr set edi_userid=? where transno=?"), {userId, refNo});
+}
+
+}  // namespace
+
+void StoreUserId(platform::Connection& own, const QString& refNo, const std::optional<QVariant>& vanEdiUserId,
+                 bool trimUserId)
+{
+    if (vanEdiUserId)
+        storeUserId(own, refNo, userIdOf(*vanEdiUserId, trimUserId));
+}
+
 Result Write(platform::Connection& own, const QString& folder, const QString& refNo,
-             const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now, bool publish)
+             const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now, bool publish,
+             UserIdStore store)
 {
     Result r;
     if (folder.trimmed().isEmpty()) {
@@ -402,7 +424,7 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
         r.cmCode = header.Field(QStringLiteral("CMCODE"));
         QVariant userId = header.Field(QStringLiteral("edi_userid"));
         if (vanEdiUserId)
-            userId = trimUserId ? QVariant(Trimmed(*vanEdiUserId)) : *vanEdiUserId;
+            userId = userIdOf(*vanEdiUserId, trimUserId);
 
         ModXml::SetOutputBuffer(&bytes);
         WriteDocument(header, lines, userId);
@@ -411,8 +433,8 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
         if (!file.writeWhole(bytes))
             throw platform::Error(platform::err::PermissionDenied, file.errorString());
         // The header row is stored after its lines were written, before the file is put in place.
-        if (vanEdiUserId)
-            own.Execute(QStringLiteral("update short_hdr set edi_userid=? where transno=?"), {userId, refNo});
+        if (vanEdiUserId && store == UserIdStore::WithDocument)
+            storeUserId(own, refNo, userId);
         if (publish ? !file.commit() : !file.keep())
             throw platform::Error(platform::err::DiskFull, file.errorString());
     } catch (const platform::Error& e) {

@@ -43,13 +43,22 @@ struct Result {
     QVariant decNo, cmCode;  // DECNO and CMCODE of the header row the document was written from
 };
 
+// Where Write stores a VAN EDI user id the document carries: in the header row with the document,
+// or nowhere (the caller stores it with StoreUserId, in a transaction of its own).
+enum class UserIdStore { WithDocument, ByCaller };
+
 // Writes the document of a Ref. No. into a folder, which must exist. With a VAN EDI user id, it
-// is copied into short_hdr.EDI_USERID (trimmed when trimUserId) and the document carries it;
-// without one, the stored EDI_USERID is used. The header row is stored after the lines, before
-// the file is put in place. On a failure nothing is left in the folder. Without `publish` the whole
-// document stays beside its name ("<path>.part", which no "*.xml" pattern lists) until Publish.
+// is copied into short_hdr.EDI_USERID (trimmed when trimUserId; not with UserIdStore::ByCaller)
+// and the document carries it; without one, the stored EDI_USERID is used. The header row is
+// stored after the lines, before the file is put in place. On a failure nothing is left in the
+// folder. Without `publish` the whole document stays beside its name ("<path>.part", which no
+// "*.xml" pattern lists) until Publish.
 Result Write(platform::Connection& own, const QString& folder, const QString& refNo,
-             const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now, bool publish = true);
+             const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now, bool publish = true,
+             UserIdStore store = UserIdStore::WithDocument);
+// Copies a VAN EDI user id into short_hdr.EDI_USERID of a Ref. No. as Write does (nothing without one).
+void StoreUserId(platform::Connection& own, const QString& refNo, const std::optional<QVariant>& vanEdiUserId,
+                 bool trimUserId);
 // Puts a document Write left beside its name in place; false when it could not, also when a file of
 // the final name is there already (it is never replaced or removed: both files stay); why, in Thai,
 // in `why`.

@@ -64,6 +64,10 @@ public:
         QThread::msleep(kPauseAfterFileMs);
         return written;
     }
+    void XMLFileSaved(platform::Connection& own, const QString& refno) override
+    {
+        SendReceive::StoreCopyUserId(mContext, own, refno);
+    }
     void PdfSaved(const QString&) override { QThread::msleep(kPauseAfterFileMs); }
 
 private:

@@ -2,6 +2,7 @@
 // declaration's PDF and what the run leaves for the next one, as the window and the headless road
 // start it.
 #include "core/ProgramState.h"
+#include "paperless/ResponseDue.h"
 #include "paperless/SendReceive.h"
 #include "support/TestDatabases.h"
 
@@ -152,6 +153,42 @@ TEST_F(SendReceiveTest, APdfThatCannotBeWrittenIsToldAfterTheLockAndWrittenOnceI
     SendReceive::Run(context, {});
     EXPECT_EQ(pdfsIn(pdfFolder).size(), 1);
     EXPECT_EQ(pdfDue(), 0);
+    EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
+}
+
+// An XML copy an earlier run left due: the next run writes it under its recorded name, carrying the
+// EDI user id of the run's VAN row, which it stores in the declaration's row as well.
+TEST_F(SendReceiveTest, AnXmlCopyLeftDueIsWrittenWithTheVansUserIdStoredBeside)
+{
+    const QString demo =
+        testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT));
+    core::state().bSendDcla = true;
+    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+    const QString xmlFolder = QDir(demo).filePath(QStringLiteral("customer-xml"));
+    ASSERT_TRUE(QDir().mkpath(xmlFolder));
+    core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
+                                       {QDir::toNativeSeparators(xmlFolder)});
+    const QString ref = QStringLiteral("DEMO000000001");
+    SendReceive::Context context;
+    ASSERT_TRUE(SendReceive::Run(context, {ref}).ran);
+    platform::Connection& own = *core::state().mConnOwn;
+    const auto copies = [&] { return QDir(xmlFolder).entryList({QStringLiteral("*.xml")}, QDir::Files); };
+    for (const QString& name : copies())
+        ASSERT_TRUE(QFile::remove(QDir(xmlFolder).filePath(name)));
+    own.Execute(QStringLiteral("update short_hdr set EDI_USERID='OLDUSER' where transno=?"), {ref});
+    const QDateTime stamp(QDate(2026, 12, 1), QTime(9, 30, 15));
+    ResponseDue::Add(own, {ref, ResponseDue::Kind::XmlCopy, QDir::toNativeSeparators(xmlFolder), {}, {}, stamp});
+
+    prompter->clear();
+    EXPECT_TRUE(SendReceive::Run(context, {}).ran);
+
+    ASSERT_EQ(copies(), QStringList{ShortDocument::DocumentFileName(ref, stamp)});
+    QFile copy(QDir(xmlFolder).filePath(copies().first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().contains("<RegistrationID>DEMOUSER</RegistrationID>"));
+    EXPECT_EQ(own.Query(QStringLiteral("select EDI_USERID from short_hdr where transno=?"), {ref}).Field(0).toString(),
+              QStringLiteral("DEMOUSER"));
+    EXPECT_EQ(own.Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
     EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
 }
 

@@ -148,6 +148,22 @@ TEST_F(ShortDocumentTest, WithoutLinesAndWithoutVanRowKeepsStoredUserId)
     EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral(" OLD "));
 }
 
+// A VAN EDI user id left to the caller to store: the document carries it, the row keeps its own
+// until the caller stores it (as Write would have, trimmed when asked; nothing without one).
+TEST_F(ShortDocumentTest, AUserIdLeftToTheCallerIsCarriedAndStoredOnlyByIt)
+{
+    addDeclaration(kRef, {{QStringLiteral("EDI_USERID"), QStringLiteral("OLD")}});
+    const Result r = ShortDocument::Write(own(), makeDir(QStringLiteral("out")), kRef, QVariant(QStringLiteral(" ID ")),
+                                          true, platform::Clock::now(), true, ShortDocument::UserIdStore::ByCaller);
+    ASSERT_EQ(r.outcome, Result::Written) << r.failure.toStdString();
+    EXPECT_TRUE(readFile(QStringLiteral("out/") + r.fileName).contains("<RegistrationID>ID</RegistrationID>"));
+    EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral("OLD"));
+    ShortDocument::StoreUserId(own(), kRef, std::nullopt, true);
+    EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral("OLD"));
+    ShortDocument::StoreUserId(own(), kRef, QVariant(QStringLiteral(" ID ")), true);
+    EXPECT_EQ(hdr(kRef, QStringLiteral("EDI_USERID")).toString(), QStringLiteral("ID"));
+}
+
 TEST_F(ShortDocumentTest, TrimmedUserIdAndSecondWriteReplacesTheFile)
 {
     addDeclaration(kRef);

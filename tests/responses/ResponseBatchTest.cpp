@@ -416,6 +416,70 @@ TEST_F(ResponseBatches, XmlCopiesARunStoppedBeforeWritingAreWrittenByTheNextRun)
     EXPECT_TRUE(prompter->prompts.isEmpty());
 }
 
+// Writes the customer's XML copies as CopyingHost does and looks, at each, whether a transaction
+// is open on the own database (a unit of the reading) and whether the copy is still due.
+class ProbingHost : public CopyingHost {
+public:
+    bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp) override
+    {
+        platform::Connection& own = core::OwnConn();
+        written << refno;
+        inTransaction << own.InTransaction();
+        due << Value(own, QStringLiteral("select count(*) from RESPONSE_DUE where REFNO=? and KIND='X'"), {refno})
+                   .toInt();
+        return CopyingHost::SaveXMLFile(folder, refno, stamp);
+    }
+    void XMLFileSaved(platform::Connection& own, const QString& refno) override
+    {
+        stored << refno;
+        storedInTransaction << own.InTransaction();
+    }
+    QStringList written, stored;
+    QList<bool> inTransaction, storedInTransaction;
+    QList<int> due;
+};
+
+// No unit holds the own database while a customer's XML copy is written, whether the answer was
+// recorded in this reading or a run stopped before writing its copy; the copy is due until written,
+// and what it carries is stored in the unit that settles it.
+TEST_F(ResponseBatches, AnXmlCopyIsWrittenWhileNoUnitHoldsTheDatabase)
+{
+    WantXmlCopies(exportDb(), folder());
+    struct Case {
+        const char* what;
+        int from, to;
+        bool stoppedBefore;  // an earlier run stopped after recording, before its copies
+    };
+    const Case cases[] = {
+        {"answered in this reading", 1, 2, false},
+        {"due from an earlier run", 3, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        declarations(c.from, c.to);
+        if (c.stoppedBefore) {
+            ResponseReader::SetStageHook([](const QString& stage) {
+                if (stage == QLatin1String("deleted"))
+                    throw Stopped{};
+            });
+            EXPECT_THROW(run(), Stopped);
+            ResponseReader::SetStageHook({});
+        }
+        ResponseReader reader;
+        ProbingHost host;
+        reader.RecvCusres_Short(1, QString(), host);
+        EXPECT_EQ(host.written.size(), c.to - c.from + 1) << host.written.join(u' ').toStdString();
+        EXPECT_FALSE(host.inTransaction.contains(true)) << host.written.join(u' ').toStdString();
+        EXPECT_FALSE(host.due.contains(0)) << "a copy is due until it is written";
+        EXPECT_EQ(host.stored, host.written);
+        EXPECT_FALSE(host.storedInTransaction.contains(false));
+        expectRecordedOnce(c.from, c.to);
+        expectCopies(c.from, c.to);
+    }
+    EXPECT_FALSE(own().InTransaction());
+    EXPECT_TRUE(prompter->prompts.isEmpty());
+}
+
 constexpr int kKillFiles = 30;
 
 // The child of the kill test: reads the inbound folder of the databases in its folder, in batches
