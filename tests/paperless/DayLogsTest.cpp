@@ -445,8 +445,9 @@ TEST_F(DayLogsTest, ADocumentPutInPlaceIsJudgedOnlyByWhatTheLogsSayAfterwards)
         EXPECT_EQ(mark(ref), QStringLiteral("<none>"));
         EXPECT_EQ(docs("van/out", ref), c.there ? QStringList{written.fileName} : QStringList())
             << "the other file stays as it is, nothing of the document is left";
-        if (c.there)
+        if (c.there) {
             EXPECT_EQ(readFile(QStringLiteral("van/out/") + written.fileName), QByteArray());
+        }
     }
     DocumentFile::SetPlacingHook({});
 }

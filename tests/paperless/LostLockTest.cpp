@@ -154,8 +154,9 @@ TEST_F(LostLockTest, EachGuardedStatementHoldsOnlyWhileItsRunHoldsTheLock)
             }
             EXPECT_EQ(c.changed(), held);
             EXPECT_EQ(hold.lost(), !held);
-            if (!held)
+            if (!held) {
                 EXPECT_EQ(hold.taker(), QStringLiteral("OTHER-PC")) << "the taker is named when the loss is found";
+            }
         }
     }
 }
@@ -446,8 +447,9 @@ TEST_F(LostLockTest, ARemovalInTheJudgementHappensUnderTheLockItProved)
     ASSERT_TRUE(tried) << "the run took no document back";
     ASSERT_EQ(outAtTheMoment.size(), 1) << outAtTheMoment.join(' ').toStdString();
     EXPECT_FALSE(tookOver) << "another workstation took the lock over between the run's proof of it and the removal";
-    if (tookOver)
+    if (tookOver) {
         EXPECT_EQ(documents("van/out"), outAtTheMoment) << "a run that lost its lock removed a document";
+    }
 }
 
 // The XML error viewer a run's reading opens records through the run's hold: once the run lost its

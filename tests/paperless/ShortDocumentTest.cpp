@@ -312,12 +312,12 @@ TEST_F(ShortDocumentTest, OneLookAtTheOutFolderTellsWhatALookAtEachNameTells)
     ASSERT_TRUE(
         QFile::link(path(QStringLiteral("out/nowhere")), path(QStringLiteral("out/ebxml_SHORTDCL_BROKEN.xml.part"))));
     SendHandOver::FolderLook look;
-    for (const QString name : {QStringLiteral("ebxml_SHORTDCL_PLACED.xml"), QStringLiteral("ebxml_SHORTDCL_NEVER.xml"),
-                               QStringLiteral("ebxml_SHORTDCL_BOTH.xml"), QStringLiteral("ebxml_SHORTDCL_GONE.xml"),
-                               QStringLiteral("ebxml_SHORTDCL_DIR.xml"), QStringLiteral("ebxml_SHORTDCL_DIRPART.xml"),
-                               QStringLiteral("ebxml_SHORTDCL_LINK.xml"), QStringLiteral("ebxml_SHORTDCL_BROKEN.xml"),
-                               QStringLiteral("EBXML_SHORTDCL_PLACED.XML")}) {
-        for (const QString folder : {QStringLiteral("out"), QStringLiteral("missing")}) {
+    for (const QString& name : {QStringLiteral("ebxml_SHORTDCL_PLACED.xml"), QStringLiteral("ebxml_SHORTDCL_NEVER.xml"),
+                                QStringLiteral("ebxml_SHORTDCL_BOTH.xml"), QStringLiteral("ebxml_SHORTDCL_GONE.xml"),
+                                QStringLiteral("ebxml_SHORTDCL_DIR.xml"), QStringLiteral("ebxml_SHORTDCL_DIRPART.xml"),
+                                QStringLiteral("ebxml_SHORTDCL_LINK.xml"), QStringLiteral("ebxml_SHORTDCL_BROKEN.xml"),
+                                QStringLiteral("EBXML_SHORTDCL_PLACED.XML")}) {
+        for (const QString& folder : {QStringLiteral("out"), QStringLiteral("missing")}) {
             const QString file = path(folder + QLatin1Char('/') + name);
             SCOPED_TRACE(file.toStdString());
             EXPECT_EQ(look.isFile(file), QFileInfo(file).isFile());

@@ -299,10 +299,12 @@ TEST_P(ManyUnitsTest, ALiveRunNeverLooksStaleHoweverManyUnitsItMakes)
     const Watched w = watch();
     ASSERT_GE(w.looks, 0) << "the run did not end: " << lines.join('\n').toStdString()
                           << child.readAllStandardError().toStdString();
-    if (c.renameMs > 0)
+    if (c.renameMs > 0) {
         EXPECT_GE(slowed('r'), kDeclarations) << "the renames were not slowed";
-    if (c.fileFlushMs > 0)
+    }
+    if (c.fileFlushMs > 0) {
         EXPECT_GE(slowed('s'), kDeclarations) << "the commits were not slowed";
+    }
     expectAliveThroughout(w, "the heartbeat was kept from beating");
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='O' and transno not in "
                                    "(select TRANSNO from SEND_PENDING)")),
@@ -440,8 +442,9 @@ TEST_F(UnitsHoldNothingTest, NoBoxIsShownWhileAUnitHoldsTheDatabase)
         EXPECT_TRUE(shown) << watching->texts().join('\n').toStdString();
         // Nor is one asked for while a unit holds it (kept for later, it would be shown out of its moment).
         for (const auto& [text, probe] : std::as_const(watching->kept))
-            if (text.contains(c.shown))
+            if (text.contains(c.shown)) {
                 EXPECT_EQ(probe, SQLITE_OK) << "asked for while the database was held: " << text.toStdString();
+            }
     }
 }
 

@@ -139,8 +139,9 @@ TEST_F(DbTest, ARecordsetReadAgainInPlaceGivesWhatAFreshQueryGives)
         conn.QueryInto(kept, sql);
         same(kept, conn.Query(sql));
         EXPECT_EQ(kept.AbsolutePosition(), 0);
-        if (taken.isValid())
+        if (taken.isValid()) {
             EXPECT_EQ(taken.toString(), takenWas) << "a value taken before changed with the reading";
+        }
         if (!kept.IsEOF()) {
             taken = kept.Field(0);
             takenWas = QString(taken.toString().constData(), taken.toString().size());

@@ -487,16 +487,19 @@ TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
         holding.reset();
         platform::SetBusyWaitLimit(std::chrono::milliseconds(5000));
         EXPECT_GT(counts, 0) << "the run counted its documents";
-        if (c.messages > 0)
+        if (c.messages > 0) {
             ASSERT_EQ(boxes->texts().size(), c.messages) << boxes->texts().join(u'|').toStdString();
-        if (c.takeOver)
+        }
+        if (c.takeOver) {
             EXPECT_TRUE(boxes->texts().first().contains(QStringLiteral(u"ต้องการส่งข้อมูลจากเครื่องนี้แทนหรือไม่")))
                 << boxes->texts().first().toStdString();
+        }
         for (const QString& says : c.says)
             EXPECT_TRUE(boxes->texts().join(u'|').contains(says))
                 << says.toStdString() << " not in " << boxes->texts().join(u'|').toStdString();
-        if (c.trouble == Trouble::None || c.trouble == Trouble::FailedSends || c.trouble == Trouble::Archive)
+        if (c.trouble == Trouble::None || c.trouble == Trouble::FailedSends || c.trouble == Trouble::Archive) {
             EXPECT_TRUE(boxes->texts().contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")));
+        }
         EXPECT_TRUE(behind.isEmpty()) << behind.join(u'\n').toStdString();
 
         // Once the run is over the user may go to the editor again.

@@ -156,8 +156,9 @@ TEST_F(OutboxTakenRowTest, TheSendWindowStaysInFrontAfterAReleaseAndTellsItWasDo
         check(QStringLiteral("back from another program"));
 
         EXPECT_EQ(boxes->texts(), c.told);
-        if (!c.told.isEmpty())
+        if (!c.told.isEmpty()) {
             EXPECT_EQ(boxes->prompts.last().icon(), platform::mb::Information);
+        }
         EXPECT_TRUE(behind.isEmpty()) << behind.join(u'\n').toStdString();
         EXPECT_EQ(window->TDBGrid1->rowCount(), c.outbox);
     }

@@ -509,8 +509,9 @@ TEST_F(EditorPickTest, TakingEveryLineOnABusyDatabaseStoresHeaderAndLinesOrNothi
             EXPECT_EQ(stored("short_det"), 2) << "a header stored without the lines asked for";
             EXPECT_FALSE(prompter->texts().contains(ExportCopy::HeaderNotSavedText()));
             // Shown as stored, unless reading it back met the other workstation (and said so).
-            if (prompter->texts().isEmpty())
+            if (prompter->texts().isEmpty()) {
                 EXPECT_EQ(e.arShortDet.size(), 2);
+            }
         }
     }
     std::printf("%d moments held, %d took nothing\n", held, nothing);
