@@ -9,10 +9,23 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 
+// Under AddressSanitizer every block comes from the sanitizer's own allocator, which the C
+// library's setting does not steer.
+#if defined(__SANITIZE_ADDRESS__)
+#define WEXIL_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WEXIL_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace {
 
 TEST(KeptHeap, APageBufferComesFromTheHeapAndStaysWithIt)
 {
+#ifdef WEXIL_OWN_ALLOCATOR
+    GTEST_SKIP() << "the sanitizer's allocator is not the C library's heap";
+#endif
     constexpr size_t kBuffer = 10 * 1024 * 1024;
     const size_t mappedBefore = mallinfo2().hblkhd;
     void* buffer = std::malloc(kBuffer);
