@@ -19,19 +19,27 @@ protected:
         testing_support::CloseTestDatabases();
         TestEnv::TearDown();
     }
+    // The queued demo over the stand-in VAN client, its amended PDFs made, and a customer that takes
+    // its declarations back as XML too, into the returned folder.
+    QString openDemoWithXmlCopies()
+    {
+        const QString demo =
+            testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT));
+        core::state().bSendDcla = true;
+        core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+        const QString xmlFolder = QDir(demo).filePath(QStringLiteral("customer-xml"));
+        EXPECT_TRUE(QDir().mkpath(xmlFolder));
+        core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
+                                           {QDir::toNativeSeparators(xmlFolder)});
+        return xmlFolder;
+    }
 };
 
 TEST_F(SendReceiveTest, OneRunFilesTheAcceptanceWritesThePdfAndTellsWhoListens)
 {
-    const QString demo =
-        testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT));
-    core::state().bSendDcla = true;
-    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
-    // The customer takes its declarations back as XML too.
-    const QString xmlFolder = QDir(demo).filePath(QStringLiteral("customer-xml"));
-    ASSERT_TRUE(QDir().mkpath(xmlFolder));
-    core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
-                                       {QDir::toNativeSeparators(xmlFolder)});
+    const QString xmlFolder = openDemoWithXmlCopies();
+    ASSERT_FALSE(HasFailure());
+    const QString demo = QFileInfo(xmlFolder).path();
     SendReceive::Context context;
     QList<bool> running;
     QStringList saved;
@@ -160,14 +168,8 @@ TEST_F(SendReceiveTest, APdfThatCannotBeWrittenIsToldAfterTheLockAndWrittenOnceI
 // EDI user id of the run's VAN row, which it stores in the declaration's row as well.
 TEST_F(SendReceiveTest, AnXmlCopyLeftDueIsWrittenWithTheVansUserIdStoredBeside)
 {
-    const QString demo =
-        testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT));
-    core::state().bSendDcla = true;
-    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
-    const QString xmlFolder = QDir(demo).filePath(QStringLiteral("customer-xml"));
-    ASSERT_TRUE(QDir().mkpath(xmlFolder));
-    core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
-                                       {QDir::toNativeSeparators(xmlFolder)});
+    const QString xmlFolder = openDemoWithXmlCopies();
+    ASSERT_FALSE(HasFailure());
     const QString ref = QStringLiteral("DEMO000000001");
     SendReceive::Context context;
     ASSERT_TRUE(SendReceive::Run(context, {ref}).ran);
