@@ -239,8 +239,7 @@ void PreviewShell::Compose()
     mComposing = false;
     setCommandsEnabled(true);
     const QStringList warnings = CompositionWarnings();
-    ShowWarnings(warnings, QStringLiteral(u"คำเตือน %1 รายการ").arg(warnings.size()));
-    Form_Resize();
+    ShowWarnings(warnings, QStringLiteral(u"คำเตือน %1 รายการ").arg(warnings.size()));  // lays the preview out
     view->documentChanged();
     UpdateScroller();
 }
