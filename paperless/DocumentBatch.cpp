@@ -110,28 +110,34 @@ void DocumentBatch::abandon()
     mDocs.clear();
 }
 
-void PlaceDocuments(const QVector<WrittenDoc>& written, qsizetype& next, QVector<WrittenDoc>& placed,
-                    QVector<WrittenDoc>& failed, const std::function<void(const WrittenDoc&)>& onPlaced)
+void EachInBatch(const QVector<WrittenDoc>& written, qsizetype& next,
+                 const std::function<void(const WrittenDoc&)>& each)
 {
     const std::chrono::milliseconds longest = DocumentBatch::Longest();
+    const qsizetype most = DocumentBatch::MostDocuments();
     QElapsedTimer lasted;
     lasted.start();
     // At least one, whatever the bounds.
     for (const qsizetype from = next;
          next < written.size()
          && (next == from
-             || ((DocumentBatch::MostDocuments() == 0 || next - from < DocumentBatch::MostDocuments())
-                 && std::chrono::milliseconds(lasted.elapsed()) < longest));
-         ++next) {
-        const WrittenDoc& doc = written.at(next);
+             || ((most == 0 || next - from < most) && std::chrono::milliseconds(lasted.elapsed()) < longest));
+         ++next)
+        each(written.at(next));
+}
+
+void PlaceDocuments(const QVector<WrittenDoc>& written, qsizetype& next, QVector<WrittenDoc>& placed,
+                    QVector<WrittenDoc>& failed, const std::function<void(const WrittenDoc&)>& onPlaced)
+{
+    EachInBatch(written, next, [&](const WrittenDoc& doc) {
         if (!ShortDocument::Publish(QString(doc.path).replace(QLatin1Char('\\'), QLatin1Char('/')))) {
             failed.push_back(doc);
-            continue;
+            return;
         }
         placed.push_back(doc);
         if (onPlaced)
             onPlaced(doc);
-    }
+    });
 }
 
 void SetMostPerBatch(int documents) { mostPerBatch() = documents; }

@@ -64,6 +64,10 @@ private:
 // the folder.
 QString FlushDocuments(const QVector<WrittenDoc>& written);
 
+// Does `each` for the documents from `next` on, in order, as many as a test bounds a batch to and
+// for no longer than a batch lasts (at least one, whatever the bounds); `next` moves past those it did.
+void EachInBatch(const QVector<WrittenDoc>& written, qsizetype& next,
+                 const std::function<void(const WrittenDoc&)>& each);
 // Puts documents written under stored marks in place (ShortDocument::Publish), from `next` on, as
 // many as a test bounds a batch to and for no longer than a batch lasts (the caller's unit of the run holds
 // meanwhile); `next` moves past those it tried. Those put in place go into `placed`, the others into

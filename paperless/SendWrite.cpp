@@ -13,7 +13,6 @@
 #include "platform/Clock.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <algorithm>
 
 namespace SendRun {
@@ -162,23 +161,14 @@ void Runner::dropUnflushed(const QVector<WrittenDoc>& written, const QString& wh
 {
     // In units no longer than a batch (and of no more documents than a test bounds a batch to): a
     // slow share's removals hold the database no longer.
-    const std::chrono::milliseconds longest = DocumentBatch::Longest();
-    const qsizetype most = DocumentBatch::MostDocuments();
     qsizetype dropped = 0;
     for (qsizetype next = 0; next < written.size();) {
         const qsizetype from = next;
         if (!unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
-                QElapsedTimer lasted;
-                lasted.start();
-                for (next = from; next < written.size()
-                                  && (next == from
-                                      || ((most == 0 || next - from < most)
-                                          && std::chrono::milliseconds(lasted.elapsed()) < longest));
-                     ++next) {
-                    const WrittenDoc& doc = written.at(next);
+                EachInBatch(written, next = from, [&](const WrittenDoc& doc) {
                     SendHandOver::Untake(u, {doc.refNo, doc.fileName, {}, {}, {}});
                     removeFile(doc.path + QStringLiteral(".part"));
-                }
+                });
             }))
             break;  // the next run finds the others under their marks
         for (qsizetype i = from; i < next; ++i)
