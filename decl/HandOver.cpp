@@ -485,14 +485,11 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
 
 QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown)
 {
-    QStringList docs;
-    for (const SentDocuments::Document& doc : shown.awaiting)
-        docs << SentDocuments::Described(doc);
     const QString first = shown.awaiting.isEmpty() ? QString() : SentDocuments::Described(shown.awaiting.first());
     const QString last = shown.awaiting.isEmpty() ? QString() : SentDocuments::Described(shown.awaiting.last());
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
-                    shown.doc.answerStamp, transno, docs.join(QStringLiteral(u" หรือของ")))
+                    shown.doc.answerStamp, transno, SentDocuments::DescribedAwaiting(shown))
            + kCrLf + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งก่อนหน้าไม่ถึงกรมศุลฯ) กด Yes").arg(last) + kCrLf
            + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งภายหลังไม่ถึงกรมศุลฯ) กด No").arg(first) + kCrLf
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");

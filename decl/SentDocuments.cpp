@@ -3,6 +3,7 @@
 #include "core/MyFuncSql.h"
 #include "decl/HandOver.h"
 
+#include <QStringList>
 #include <QVector>
 
 namespace SentDocuments {
@@ -341,6 +342,14 @@ QString Described(const Document& doc)
     if (doc.unkept || !doc.handed.isValid())
         return QStringLiteral(u"ข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้");
     return QStringLiteral(u"ข้อมูลที่ส่งไปเมื่อ %1").arg(doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+}
+
+QString DescribedAwaiting(const Answer& answer)
+{
+    QStringList docs;
+    for (const Document& doc : answer.awaiting)
+        docs << Described(doc);
+    return docs.join(QStringLiteral(u" หรือของ"));
 }
 
 QDateTime MadeAt(const QString& stamp)

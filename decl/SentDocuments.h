@@ -115,6 +115,8 @@ Answer HeldAnswer(platform::Connection& own, const QString& transno);
 
 // A document as the user knows it: "ข้อมูลที่ส่งไปเมื่อ" and the moment it was handed over.
 QString Described(const Document& doc);
+// The documents a held answer may answer (`awaiting`), so described, one "or" another.
+QString DescribedAwaiting(const Answer& answer);
 
 // The moment a time stamp ("yyyy-mm-ddThh:mm:ss" or with a blank for the "T", anything after the
 // seconds passed over unless it names its offset); not valid when the stamp holds none.

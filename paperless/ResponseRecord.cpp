@@ -59,14 +59,11 @@ QString EarlierNotice(const QString& refNo, const SentDocuments::Document& doc, 
 // that settles it, or for the user's word from the Outbox.
 QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted, const QString& stamp)
 {
-    QStringList docs;
-    for (const SentDocuments::Document& doc : answer.awaiting)
-        docs << SentDocuments::Described(doc);
     return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล) "
                           "ผลนี้บันทึกไว้แล้ว แต่ใบขนขาออกยังไม่ถูกปรับ และสถานะยังคงรอผลจากกรมศุลฯ "
                           "ผลถัดไปของกรมศุลฯ จะทำให้ทราบว่าผลใดเป็นของข้อมูลใด และจะปรับใบขนขาออกและสถานะเอง "
                           "หากกรมศุลฯ ได้รับข้อมูลเพียงครั้งเดียว ให้เลือกข้อมูลที่กรมศุลฯ ตอบที่หน้าจอ รับ/ส่ง ข้อมูล")
-               .arg(refNo, AnswerWord(accepted), stamp, docs.join(QStringLiteral(" หรือของ")))
+               .arg(refNo, AnswerWord(accepted), stamp, SentDocuments::DescribedAwaiting(answer))
            + (accepted ? QStringLiteral(" กรุณาอย่าส่งข้อมูลไปอีกครั้ง เพราะกรมศุลฯ อาจรับข้อมูลนั้นไว้แล้ว")
                        : QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง"));
 }

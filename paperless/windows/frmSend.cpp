@@ -321,6 +321,15 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
     if (QWidget* focused = QApplication::focusWidget();
         focused && focused != grid && grid->isAncestorOf(focused) && focused != grid->viewport())
         grid->setFocus(Qt::OtherFocusReason);
+    // A row's button in the last column, its caption also the cell's text (`name` numbered by the row).
+    const auto buttonCell = [&](int r, const QString& caption, const QString& name, const QString& tip, auto onClick) {
+        grid->setItem(r, 4, new QTableWidgetItem(caption));
+        auto* button = new QPushButton(caption, grid);
+        button->setObjectName(name.arg(r));
+        button->setToolTip(tip);
+        connect(button, &QPushButton::clicked, this, onClick);
+        grid->setCellWidget(r, 4, button);
+    };
     grid->clearContents();
     grid->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
@@ -333,22 +342,14 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
         grid->setItem(r, 3, packs);
         if (row.held) {
             // Waiting for customs with an answer whose document cannot be told: the user may say which.
-            grid->setItem(r, 4, new QTableWidgetItem(OutboxRows::HeldCaption()));
-            auto* place = new QPushButton(OutboxRows::HeldCaption(), grid);
-            place->setObjectName(QStringLiteral("held%1").arg(r));
-            place->setToolTip(OutboxRows::HeldTip());
-            connect(place, &QPushButton::clicked, this, [this, row] { placeHeld(row); });
-            grid->setCellWidget(r, 4, place);
+            buttonCell(r, OutboxRows::HeldCaption(), QStringLiteral("held%1"), OutboxRows::HeldTip(),
+                       [this, row] { placeHeld(row); });
             continue;
         }
         if (row.taken && row.releasable) {
             // Taken, and no day log the program may have used tells of it: the user may release it.
-            grid->setItem(r, 4, new QTableWidgetItem(OutboxRows::ReleaseCaption()));
-            auto* release = new QPushButton(OutboxRows::ReleaseCaption(), grid);
-            release->setObjectName(QStringLiteral("release%1").arg(r));
-            release->setToolTip(OutboxRows::ReleaseTip());
-            connect(release, &QPushButton::clicked, this, [this, row] { releaseTaken(row); });
-            grid->setCellWidget(r, 4, release);
+            buttonCell(r, OutboxRows::ReleaseCaption(), QStringLiteral("release%1"), OutboxRows::ReleaseTip(),
+                       [this, row] { releaseTaken(row); });
             continue;
         }
         if (row.taken) {
@@ -365,17 +366,13 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
             grid->setItem(r, 4, sending);
             continue;
         }
-        grid->setItem(r, 4, new QTableWidgetItem(buttonText));
-        auto* button = new QPushButton(buttonText, grid);
-        button->setObjectName(QStringLiteral("button%1").arg(r));
-        connect(button, &QPushButton::clicked, this, [this, grid, r, queued] {
+        buttonCell(r, buttonText, QStringLiteral("button%1"), QString(), [this, grid, r, queued] {
             grid->setCurrentCell(r, 0);
             if (queued)
                 TDBGrid1_ButtonClick(4);
             else
                 TDBGrid2_ButtonClick(4);
         });
-        grid->setCellWidget(r, 4, button);
     }
     if (current >= 0 && current < grid->rowCount())
         grid->setCurrentCell(current, 0);
