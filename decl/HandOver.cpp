@@ -459,13 +459,14 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
                      const QString& user)
 {
     const QDateTime at = LockClock(own);
-    const QDateTime made = SentDocuments::MadeAt(shown.doc.answerStamp);
+    // The receive date and time as reading the answer sets them: the stamp's as written.
+    const QDate made = SentDocuments::StampDate(shown.doc.answerStamp);
     const bool accepted = shown.doc.answer == QLatin1String("SDCA");
     platform::Transaction t(own);
     if (own.Execute(QStringLiteral("update short_hdr set STATUS=?,RCVDATE=?,RCVTIME=? where TRANSNO=? and STATUS=?"),
                     {ToLetter(accepted ? Status::Finished : Status::Error),
-                     made.isValid() ? QVariant(made.date()) : QVariant(),
-                     made.isValid() ? QVariant(made.time().toString(QStringLiteral("hh:mm:ss"))) : QVariant(), transno,
+                     made.isValid() ? QVariant(made) : QVariant(),
+                     made.isValid() ? QVariant(SentDocuments::StampTime(shown.doc.answerStamp)) : QVariant(), transno,
                      ToLetter(Status::Waiting)})
             == 0
         || !SentDocuments::Place(own, transno, shown.doc.seq, shown.doc.answer, shown.doc.answerStamp, to))

@@ -352,6 +352,17 @@ QString DescribedAwaiting(const Answer& answer)
     return docs.join(QStringLiteral(u" หรือของ"));
 }
 
+QDate StampDate(const QString& stamp)
+{
+    const QStringView head = QStringView(stamp).left(10);
+    int year = 0, month = 0, day = 0;
+    if (head.size() == 10 && platform::IsoDateFields(head, &year, &month, &day) && year >= 1)
+        return QDate(year, month, day);
+    return QDate::fromString(head.toString(), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString StampTime(const QString& stamp) { return stamp.mid(11, 8).trimmed(); }
+
 QDateTime MadeAt(const QString& stamp)
 {
     QString text = stamp.trimmed();

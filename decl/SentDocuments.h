@@ -121,6 +121,12 @@ QString DescribedAwaiting(const Answer& answer);
 // The moment a time stamp ("yyyy-mm-ddThh:mm:ss" or with a blank for the "T", anything after the
 // seconds passed over unless it names its offset); not valid when the stamp holds none.
 QDateTime MadeAt(const QString& stamp);
+// The date and the time of day a stamp names as written ("yyyy-MM-dd" and "hh:mm:ss", its offset
+// from UTC passed over): what an answer's response row and the declaration's receive date and time
+// hold. No date: not valid. Written with ASCII digits (year 1 or later) the date is read without
+// Qt's format parser: the same date that gives for such a text, found ten times faster.
+QDate StampDate(const QString& stamp);
+QString StampTime(const QString& stamp);
 
 // The lines of a kept document with its header's figures, in the columns and order the
 // write-back reads (DECLINE, FOB_VB, FOB_VF, NUM_PACK, UNIT_PACK, WEIGHT, WEIGHTU, QTY, QTY_U,

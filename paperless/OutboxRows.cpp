@@ -195,11 +195,11 @@ bool PlaceHeldAnswer(platform::Connection& own, const Row& row, bool last, const
         t.Commit();
     }
     if (s.bZODProj && (!writtenBack || writtenBack->lines > 0)) {
-        const QDateTime made = SentDocuments::MadeAt(held.doc.answerStamp);
         const platform::Recordset response =
             own.Query(QStringLiteral("select MESSAGE from response where REFNO=? and MSGTYPE=? and SENDDATE=? and "
                                      "SENDTIME=? order by ITEM desc"),
-                      {row.transno, held.doc.answer, made.date(), made.time().toString(QStringLiteral("hh:mm:ss"))});
+                      {row.transno, held.doc.answer, SentDocuments::StampDate(held.doc.answerStamp),
+                       SentDocuments::StampTime(held.doc.answerStamp)});
         const QString message = response.IsEOF() ? QString() : MyFunc::dfStr(response.Field(0));
         ActivityResponse::Known known;
         known.decNo = row.decno;

@@ -2,6 +2,7 @@
 // the receive date and time their stamps give.
 #include "paperless/ResponseReader.h"
 
+#include "decl/SentDocuments.h"
 #include "paperless/ResponseReading.h"
 #include "platform/Clock.h"
 #include "platform/Db.h"
@@ -34,15 +35,6 @@ void Take(const XmlTree& tree, int i, ResponseReader::Response& r, QString& last
 }
 
 }  // namespace
-
-QDate ResponseReading::StampDate(const QString& timestamp)
-{
-    const QStringView head = QStringView(timestamp).left(10);
-    int year = 0, month = 0, day = 0;
-    if (head.size() == 10 && platform::IsoDateFields(head, &year, &month, &day) && year >= 1)
-        return QDate(year, month, day);
-    return QDate::fromString(head.toString(), QStringLiteral("yyyy-MM-dd"));
-}
 
 QVector<ResponseReader::Response> ResponseReader::ReadResponses(const XmlTree& tree, const QString& fileStamp)
 {
@@ -102,10 +94,10 @@ QVector<ResponseReader::Response> ResponseReader::ReadResponses(const XmlTree& t
 
 ResponseReader::ReceiveTime ResponseReader::ReceiveTimeOf(const QString& timestamp)
 {
-    const QDate date = StampDate(timestamp);
+    const QDate date = SentDocuments::StampDate(timestamp);
     if (!date.isValid()) {
         const QDateTime now = platform::Clock::now();
         return {now.date(), now.time().toString(QStringLiteral("HH:mm:ss"))};
     }
-    return {date, timestamp.mid(11, 8).trimmed()};
+    return {date, SentDocuments::StampTime(timestamp)};
 }

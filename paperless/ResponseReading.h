@@ -35,11 +35,6 @@ constexpr int kLineCommit = 10020;
 constexpr int kLinePdf = 10025;
 constexpr int kLineDue = 10030;
 
-// The date a response's stamp starts with ("yyyy-MM-dd"), invalid when it names none. Written with
-// ASCII digits (year 1 or later) it is read without Qt's format parser: the same date that gives
-// for such a text, found ten times faster. Others are left to it.
-QDate StampDate(const QString& timestamp);
-
 inline QString Str(const platform::Recordset& rs, const char* name)
 {
     return MyFunc::dfStr(rs.Field(QLatin1String(name)));

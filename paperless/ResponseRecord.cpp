@@ -110,7 +110,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     const QString letter = shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
     const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
     // A stamp that names no date gives no time to compare: the answer is never taken for a repeat.
-    const bool stamped = StampDate(r.timestamp).isValid();
+    const bool stamped = SentDocuments::StampDate(r.timestamp).isValid();
     const SentDocuments::Answer taken = SentDocuments::Match(
         own, r.refNo, {r.msgType, r.timestamp, stamped ? rcv.date : QDate(), stamped ? rcv.time : QString(), {}});
     using Kind = SentDocuments::Answer::Kind;

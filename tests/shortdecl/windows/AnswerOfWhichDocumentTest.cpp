@@ -147,8 +147,11 @@ TEST_P(TwoDocumentsAwait, AnAnswerIsWrittenBackOnlyWhereItsDocumentIsKnown)
     ASSERT_EQ(status(), QStringLiteral("W"));
     ASSERT_EQ(sentDocuments().size(), 2);
 
-    // Customs answers the second document only (the first never reached it).
-    answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
+    // Customs answers the second document only (the first never reached it); its stamp names its
+    // offset from UTC in one case, which changes neither the receive time nor the answer's row.
+    answer(true, 1,
+           GetParam() == Settled::ByTheUser ? QStringLiteral("2026-12-12T11:00:00+03:00")
+                                            : QStringLiteral("2026-12-12T11:00:00"));
     sendReceive();
     EXPECT_EQ(status(), QStringLiteral("W"));
     EXPECT_EQ(writtenBackWeight(), exportWeight) << "no figures of the first document written back";
@@ -198,6 +201,12 @@ TEST_P(TwoDocumentsAwait, AnAnswerIsWrittenBackOnlyWhereItsDocumentIsKnown)
         EXPECT_TRUE(platform::IsNull(answerOf(1)));
         EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
         EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+        // The receive date and time as reading the answer gives them (and the activity row above, whose
+        // status comes from the answer's message).
+        const platform::Recordset received =
+            own().Query(QStringLiteral("select RCVDATE,RCVTIME from short_hdr where TRANSNO=?"), {kX});
+        EXPECT_EQ(received.Field(0).toDate(), QDate(2026, 12, 12));
+        EXPECT_EQ(received.Field(1).toString(), QStringLiteral("11:00:00"));
         const platform::Recordset logged =
             own().Query(QStringLiteral("select DESCR,USERNAME from LOG1 where TRANSNO=? order by ITEM desc"), {kX});
         ASSERT_FALSE(logged.IsEOF());
