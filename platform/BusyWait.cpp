@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -14,6 +15,7 @@ std::atomic<long long> limitMs{5000};
 thread_local int giveUps = 0;
 thread_local int waiting = 0;
 thread_local int eventTurns = 0;
+thread_local int markedDepth = 0;  // the depth of TurnEvents' innermost turn; 0 outside
 
 struct Hooks {
     std::function<void(Connection&, const QString&)> before;
@@ -90,10 +92,29 @@ EventTurn::~EventTurn() { --eventTurns; }
 
 int EventTurn::Depth() { return eventTurns; }
 
-void TurnEvents(bool userInput)
+bool EventTurn::Marked() { return eventTurns > 0 && markedDepth == eventTurns; }
+
+namespace {
+
+// The turn every piece of work makes: inside an EventTurn, marked as TurnEvents' own.
+void turnMarked(QEventLoop::ProcessEventsFlags flags)
 {
     const EventTurn turn;
-    QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    struct Mark {
+        int outer = std::exchange(markedDepth, eventTurns);
+        ~Mark() { markedDepth = outer; }
+    } mark;
+    QCoreApplication::processEvents(flags);
+}
+
+}  // namespace
+
+void TurnEvents(bool userInput) { turnMarked(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents); }
+
+void TurnEventsUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        turnMarked(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 int BusyWait::GiveUps() { return giveUps; }

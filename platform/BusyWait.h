@@ -68,12 +68,18 @@ public:
     EventTurn& operator=(const EventTurn&) = delete;
     // How many turns this thread is inside now.
     static int Depth();
+    // Whether the innermost turn this thread is inside is one of TurnEvents (the one way the
+    // program turns the event loop inside a piece of work).
+    static bool Marked();
 };
 
 // One turn of the event loop a piece of work lets run while it waits or shows its progress (the
 // windows draw, timers fire; user input waits unless `userInput`), inside an EventTurn: what the turn
 // writes is never part of the work's open transaction.
 void TurnEvents(bool userInput = false);
+// Such turns, user input included, each waiting for something to happen, until `done` (a wait for
+// another program).
+void TurnEventsUntil(const std::function<bool()>& done);
 
 // Tests: `before` runs before each statement a connection of this program sends (the connection
 // and the statement's text, transaction control included); `gaveUp` runs when a statement gives up on a busy database.

@@ -3,6 +3,7 @@
 #include "platform/BusyWait.h"
 #include "platform/StatementBound.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -776,6 +777,40 @@ bool InsideAnotherWork()
         if (openByTurn.at(turn) > 0)
             return true;
     return false;
+}
+
+namespace {
+
+// Whether the turn of the event loop this thread makes now runs inside an open transaction without
+// being TurnEvents' own turn over it.
+bool unmarkedTurn()
+{
+    const int depth = EventTurn::Depth();
+    bool open = false;
+    for (const int n : std::as_const(openByTurn))
+        open = open || n > 0;
+    if (!open)
+        return false;
+    return !EventTurn::Marked() || (depth < openByTurn.size() && openByTurn.at(depth) > 0);
+}
+
+}  // namespace
+
+void SetUnmarkedTurnHook(std::function<void()> seen)
+{
+    static QMetaObject::Connection awake;
+    static QMetaObject::Connection aboutToBlock;
+    QObject::disconnect(awake);
+    QObject::disconnect(aboutToBlock);
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!seen || !dispatcher)
+        return;
+    const auto check = [seen = std::move(seen)] {
+        if (unmarkedTurn())
+            seen();
+    };
+    awake = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, check);
+    aboutToBlock = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, check);
 }
 
 void Connection::setInTrans(bool open)

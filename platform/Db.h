@@ -274,6 +274,12 @@ private:
 // while it is on screen) waits for the work's end.
 bool InsideAnotherWork();
 
+// Tests: `seen` is called at each turn of this thread's event loop (its dispatcher waking up or
+// about to wait) while a transaction of one of the thread's connections is open, when the turn is
+// not TurnEvents' own (platform/BusyWait.h) or the transaction was begun inside it: a turn that
+// runs what another window sends as part of the open transaction. An empty function removes it.
+void SetUnmarkedTurnHook(std::function<void()> seen);
+
 using ConnectionPtr = std::shared_ptr<Connection>;
 
 // Rows of a query held in memory, with a current row.

@@ -2,7 +2,6 @@
 
 #include "platform/BusyWait.h"
 
-#include <QEventLoop>
 #include <QProcess>
 
 namespace platform {
@@ -18,23 +17,14 @@ bool RunAndWait(const QString& program, const QString& commandLine, const QStrin
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart || e == QProcess::Crashed)
-            loop.quit();
-    });
     process.start();
     if (!process.waitForStarted(-1))
         return false;
     if (started)
         started();
-    // The windows run while the program runs: what they write is not part of a transaction open
-    // meanwhile.
-    if (process.state() != QProcess::NotRunning) {
-        const EventTurn turn;
-        loop.exec();
-    }
+    // The windows run while the program runs, in the turns every piece of work makes: what they
+    // write is not part of a transaction open meanwhile.
+    TurnEventsUntil([&process] { return process.state() == QProcess::NotRunning; });
     return true;
 }
 

@@ -5,9 +5,11 @@
 #include "platform/BusyWait.h"
 #include "platform/Db.h"
 #include "platform/Heartbeat.h"
+#include "platform/Process.h"
 #include "support/OneTableDb.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <QTimer>
@@ -140,12 +142,26 @@ TEST_F(BusyWaitTest, ASaveFromTheEventLoopDuringACommitsWaitIsNeitherLostNorJoin
     }
 }
 
-// What the event loop runs inside an open transaction of the connection (a turn of a wait, of a
-// progress, of another program's run) may read, but neither write nor open or end a transaction:
-// what a statement does decides, not its first word. The transaction's own statements after the
-// turn go on, and are stored by its commit.
+// What the event loop runs inside an open transaction of the connection (a turn of a busy wait, of
+// a progress, of another program's run, each made as the program makes it) may read, but neither
+// write nor open or end a transaction: what a statement does decides, not its first word. The
+// transaction's own statements after the turn go on, and are stored by its commit. None of these
+// turns is one the guard does not see.
 TEST_F(BusyWaitTest, ATurnInsideATransactionMayOnlyRead)
 {
+    const struct {
+        const char* what;
+        std::function<void()> turn;
+    } roads[] = {
+        {"a busy wait",
+         [] {
+             platform::BusyWait wait;
+             wait.again();
+         }},
+        {"a progress", [] { platform::TurnEvents(); }},
+        {"a wait for another program",
+         [] { ASSERT_TRUE(platform::RunAndWait("sh", "-c \"sleep 0.05\"", QDir::tempPath())); }},
+    };
     const struct {
         const char* what;
         std::function<void(Connection&)> statement;
@@ -176,45 +192,47 @@ TEST_F(BusyWaitTest, ATurnInsideATransactionMayOnlyRead)
         {"a read with a common table expression",
          [](Connection& c) { c.Query("with v(k) as (select 1) select n from t join v on v.k=t.k"); }, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        conn.Execute("delete from t where k<>1");
-        conn.Execute("update t set n=0");
-        std::optional<platform::Error> refused;
-        bool ran = false;
-        conn.BeginTrans();
-        conn.Execute("update t set n=n+1 where k=1");
-        QTimer::singleShot(0, [&] {
-            try {
-                c.statement(conn);
-                ran = true;
-            } catch (const platform::Error& e) {
-                refused = e;
+    int unmarked = 0;
+    platform::SetUnmarkedTurnHook([&] { ++unmarked; });
+    for (const auto& road : roads)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(road.what) + ": " + c.what);
+            conn.Execute("delete from t where k<>1");
+            conn.Execute("update t set n=0");
+            std::optional<platform::Error> refused;
+            bool ran = false;
+            conn.BeginTrans();
+            conn.Execute("update t set n=n+1 where k=1");
+            QTimer::singleShot(0, [&] {
+                try {
+                    c.statement(conn);
+                    ran = true;
+                } catch (const platform::Error& e) {
+                    refused = e;
+                }
+            });
+            road.turn();
+            ASSERT_TRUE(ran || refused) << "the timer did not fire in the turn";
+            EXPECT_TRUE(conn.InTransaction()) << "the turn ended the transaction";
+            if (conn.InTransaction()) {
+                conn.Execute("update t set n=n+10 where k=1");  // its own statements go on
+                conn.CommitTrans();
             }
-        });
-        {
-            const platform::EventTurn turn;
-            QCoreApplication::processEvents();
+            EXPECT_EQ(conn.Query("select n from t where k=1").Field(0).toInt(), 11);
+            if (!c.refused) {
+                EXPECT_TRUE(ran) << (refused ? refused->description().toStdString() : std::string());
+                continue;
+            }
+            if (!refused) {
+                ADD_FAILURE() << "went through";
+                continue;
+            }
+            EXPECT_EQ(refused->number(), platform::err::WriteDuringAnotherWork) << refused->description().toStdString();
+            EXPECT_TRUE(refused->description().contains(QStringLiteral(u"ยังบันทึกข้อมูลนี้ไม่ได้")));
+            EXPECT_TRUE(conn.Query("select k from t where k=2").IsEOF());
         }
-        ASSERT_TRUE(ran || refused) << "the timer did not fire in the turn";
-        EXPECT_TRUE(conn.InTransaction()) << "the turn ended the transaction";
-        if (conn.InTransaction()) {
-            conn.Execute("update t set n=n+10 where k=1");  // its own statements go on
-            conn.CommitTrans();
-        }
-        EXPECT_EQ(conn.Query("select n from t where k=1").Field(0).toInt(), 11);
-        if (!c.refused) {
-            EXPECT_TRUE(ran) << (refused ? refused->description().toStdString() : std::string());
-            continue;
-        }
-        if (!refused) {
-            ADD_FAILURE() << "went through";
-            continue;
-        }
-        EXPECT_EQ(refused->number(), platform::err::WriteDuringAnotherWork) << refused->description().toStdString();
-        EXPECT_TRUE(refused->description().contains(QStringLiteral(u"ยังบันทึกข้อมูลนี้ไม่ได้")));
-        EXPECT_TRUE(conn.Query("select k from t where k=2").IsEOF());
-    }
+    platform::SetUnmarkedTurnHook({});
+    EXPECT_EQ(unmarked, 0) << "a turn inside the transaction that the guard does not see";
 }
 
 TEST_F(BusyWaitTest, AWriterThatLetsGoDuringTheWaitLetsTheStatementThrough)
