@@ -743,32 +743,94 @@ bool changesSchema(QStringView sql)
     return isWordIn(firstWord(sql), {QLatin1String("create"), QLatin1String("drop"), QLatin1String("alter")});
 }
 
-// Whether a statement of a server kind writes, by its words: its first (after comments), or any
-// writing word of a statement that begins with a common table expression.
-bool writesByWords(QStringView sql)
+// The words of a statement as its database reads them: outside comments, quoted texts and quoted
+// names. `several` tells that a word follows a semicolon: the text holds more than one statement.
+QVector<QStringView> wordsOf(QStringView sql, bool& several)
 {
-    const QStringView first = firstWord(sql);
-    const auto writing = {QLatin1String("insert"),  QLatin1String("update"), QLatin1String("delete"),
-                          QLatin1String("replace"), QLatin1String("merge"),  QLatin1String("upsert")};
-    if (isWordIn(first, writing) || changesSchema(sql) || isWordIn(first, {QLatin1String("truncate")}))
-        return true;
-    if (first.compare(QLatin1String("with"), Qt::CaseInsensitive) != 0)
-        return false;
+    QVector<QStringView> words;
+    several = false;
+    bool ended = false;
+    const qsizetype n = sql.size();
+    // Past the first `close` from `from` (the end of the text when there is none). A comment or a
+    // quoted part ends at its first close: never later than the database ends it.
+    const auto past = [&](QStringView close, qsizetype from) {
+        const qsizetype end = sql.indexOf(close, from);
+        return end < 0 ? n : end + close.size();
+    };
+    const auto inWord = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$';
+    };
     qsizetype i = 0;
-    while (i < sql.size()) {
-        while (i < sql.size() && !sql.at(i).isLetter())
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (sql.mid(i).startsWith(u"--")) {
+            i = past(u"\n", i + 2);
+        } else if (sql.mid(i).startsWith(u"/*")) {
+            i = past(u"*/", i + 2);
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            i = past(QStringView(&c, 1), i + 1);
+        } else if (c == u'[') {
+            i = past(u"]", i + 1);
+        } else if (c == u';') {
+            ended = true;
             ++i;
-        qsizetype end = i;
-        while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_'))
-            ++end;
-        if (isWordIn(sql.mid(i, end - i), writing))
-            return true;
-        i = end;
+        } else if (inWord(c)) {
+            qsizetype end = i + 1;
+            while (end < n && inWord(sql.at(end)))
+                ++end;
+            several = several || ended;
+            words.append(sql.mid(i, end - i));
+            i = end;
+        } else {
+            ++i;
+        }
     }
-    return false;
+    return words;
 }
 
 }  // namespace
+
+bool WritesByWords(QStringView sql)
+{
+    bool several = false;
+    const QVector<QStringView> words = wordsOf(sql, several);
+    if (words.isEmpty())
+        return false;
+    // More than one statement: what a later one does is not told by the words.
+    if (several)
+        return true;
+    // A word that writes wherever it stands: a statement that changes rows or the schema, a
+    // procedure run (which may write), `select ... into` (a new table, or a file).
+    const auto writing = {QLatin1String("insert"), QLatin1String("delete"),   QLatin1String("merge"),
+                          QLatin1String("upsert"), QLatin1String("truncate"), QLatin1String("into"),
+                          QLatin1String("exec"),   QLatin1String("execute"),  QLatin1String("call"),
+                          QLatin1String("create"), QLatin1String("drop"),     QLatin1String("alter"),
+                          QLatin1String("grant"),  QLatin1String("revoke")};
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        if (isWordIn(words.at(w), writing))
+            return true;
+        // `update` writes, but in `for update` it locks rows a read reads.
+        if (isWordIn(words.at(w), {QLatin1String("update")})
+            && (w == 0 || !isWordIn(words.at(w - 1), {QLatin1String("for")})))
+            return true;
+    }
+    const QStringView first = words.first();
+    if (isWordIn(first, {QLatin1String("select"), QLatin1String("with"), QLatin1String("set")}))
+        return false;
+    // An opening or end of a transaction or savepoint writes nothing itself; `begin` followed by
+    // anything else opens a block of statements.
+    if (isWordIn(first, {QLatin1String("commit"), QLatin1String("rollback"), QLatin1String("savepoint"),
+                         QLatin1String("release"), QLatin1String("save"), QLatin1String("end")}))
+        return false;
+    if (isWordIn(first, {QLatin1String("begin")}))
+        return words.size() > 1
+               && !isWordIn(words.at(1),
+                            {QLatin1String("tran"), QLatin1String("transaction"), QLatin1String("distributed"),
+                             QLatin1String("work"), QLatin1String("deferred"), QLatin1String("immediate"),
+                             QLatin1String("exclusive"), QLatin1String("isolation")});
+    // Anything else (a procedure named alone, a block, a declaration, a condition) may write.
+    return true;
+}
 
 bool InsideAnotherWork()
 {
@@ -847,7 +909,7 @@ void Connection::checkGuard(const QString& sql, sqlite3_stmt* st)
     const bool guarded = mWriteGuards > 0 && mWritesAllowed == 0;
     if (!foreign && !guarded)
         return;
-    const bool writes = st ? !sqlite3_stmt_readonly(st) : writesByWords(sql);
+    const bool writes = st ? !sqlite3_stmt_readonly(st) : WritesByWords(sql);
     if (foreign && (writes || controlsTransaction(sql)))
         checkOwnTurn();
     if (guarded && writes && !changesSchema(sql))

@@ -274,6 +274,13 @@ private:
 // while it is on screen) waits for the work's end.
 bool InsideAnotherWork();
 
+// Whether a statement writes, as its words tell (the server kinds; the embedded kind asks its
+// engine): a word that writes anywhere outside comments and quoted parts (insert, update but in
+// `for update`, delete, merge, truncate, `select ... into`, a procedure run by exec or call, a change
+// of the schema or of rights), more than one statement, a block or anything else that does not begin
+// as a read (select, with, set) or as the opening or end of a transaction or savepoint.
+bool WritesByWords(QStringView sql);
+
 // Tests: `seen` is called at each turn of this thread's event loop (its dispatcher waking up or
 // about to wait) while a transaction of one of the thread's connections is open, when the turn is
 // not TurnEvents' own (platform/BusyWait.h) or the transaction was begun inside it: a turn that

@@ -308,3 +308,68 @@ TEST_F(BusyWaitTest, AHeartbeatTriesABusyBeatAgainSoonAndCountsItNoLoss)
 }
 
 }  // namespace
+
+namespace {
+
+// The server kinds' rule of what writes (the guard of an event-loop turn and the write guard use
+// it, where the embedded kind asks its engine): every form that can write is taken as a write, also
+// when it does not begin with a writing word; reads pass, whatever words their quoted parts hold.
+TEST(WritesByWordsTest, EveryFormThatCanWriteIsAWrite)
+{
+    const struct {
+        const char* sql;
+        bool writes;
+    } cases[] = {
+        {"insert into t values (1)", true},
+        {"  /* a note */ update t set n=1", true},
+        {"-- a note\n  delete from t", true},
+        {"merge t using s on t.k=s.k when matched then update set n=1;", true},
+        {"truncate table t", true},
+        {"replace t values (1)", true},
+        {"REPLACE INTO t VALUES (1)", true},
+        {"with v as (select 1 k) insert into t select k from v", true},
+        {"with v as (select 1 k) update t set n=1", true},
+        {"exec sp_write 1", true},
+        {"EXECUTE dbo.sp_write @n = 1", true},
+        {"call write_rows(1)", true},
+        {"{call write_rows(?)}", true},
+        {"sp_write 1", true},
+        {"select * into t2 from t", true},
+        {"select n into @n from t", true},
+        {"select n from t into outfile '/tmp/x'", true},
+        {"select n from t; insert into t values (1)", true},
+        {"select n from t; select n from t", true},
+        {"select n from t insert into t values (1)", true},
+        {"begin insert into t values (1) end", true},
+        {"begin update t set n=1; end;", true},
+        {"BEGIN select n from t END", true},
+        {"begin try delete from t end try begin catch end catch", true},
+        {"declare @n int; set @n = 1", true},
+        {"if exists (select 1 from t) delete from t", true},
+        {"create table x (k int)", true},
+        {"drop table x", true},
+        {"alter table t add c int", true},
+        {"grant select on t to u", true},
+        {"select n from t", false},
+        {"select n from t where s = 'insert into; exec' and u = 'it''s'", false},
+        {"select [insert], \"delete\", `exec` from t", false},
+        {"/* exec */ select n from t -- delete\n", false},
+        {"with v(k) as (select 1) select n from t join v on v.k=t.k", false},
+        {"select n from t where k=1 for update wait 5", false},
+        {"select n from t with (updlock, rowlock) where k=1", false},
+        {"select n from t;", false},
+        {"select replace(s, 'a', 'b') from t", false},
+        {"SET LOCK_TIMEOUT 100", false},
+        {"begin tran", false},
+        {"BEGIN TRANSACTION", false},
+        {"begin", false},
+        {"commit", false},
+        {"rollback", false},
+        {"save transaction sp1", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::WritesByWords(QString::fromUtf8(c.sql)), c.writes) << c.sql;
+}
+
+}  // namespace
