@@ -1,12 +1,12 @@
 #include "refdownload/RefImport.h"
 
 #include "core/modAutoErrHandler.h"
+#include "platform/BusyWait.h"
 #include "platform/Codec874.h"
 #include "platform/Zip.h"
 #include "refdownload/RefFiles.h"
 #include "refdownload/RefLines.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -77,7 +77,7 @@ std::function<bool()> RunEventsThenAsk(std::function<bool()> cancelled)
     auto last = std::make_shared<QElapsedTimer>();
     return [last, cancelled = std::move(cancelled)] {
         if (!last->isValid() || last->hasExpired(kEventIntervalMs)) {
-            QCoreApplication::processEvents();
+            platform::TurnEvents(/*userInput=*/true);
             last->start();
         }
         return cancelled ? cancelled() : false;

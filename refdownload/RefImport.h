@@ -38,8 +38,10 @@ struct ImportHooks {
     std::function<bool()> cancelRequested;    // runs pending events; true once cancel was asked
 };
 
-// A cancel check for ImportHooks::cancelRequested: the application's pending events run first
-// (the status text is drawn, a click on the cancel command is handled), then `cancelled` says
+// A cancel check for ImportHooks::cancelRequested: the application's pending events run first, in
+// the turn every piece of work makes (platform::TurnEvents: the status text is drawn, a click on
+// the cancel command is handled, what another window writes meanwhile is refused while the
+// import's transaction is open), then `cancelled` says
 // whether to stop. The events run at the first line and after that once kEventIntervalMs have
 // passed since they last ran; a look at the window system after every line would cost more
 // than importing the line, and the screen shows no more often than that anyway.

@@ -1,6 +1,7 @@
 #include "schema/UpgradeScript.h"
 
 #include "core/ProgramState.h"
+#include "platform/BusyWait.h"
 #include "platform/Clock.h"
 #include "platform/Codec874.h"
 #include "platform/Error.h"
@@ -18,11 +19,12 @@ namespace {
 
 void realPause(int ms)
 {
-    // Keep the windows painted while waiting.
+    // Keep the windows painted while waiting (an upgrade step's transaction may be open: the turn
+    // is the one every piece of work makes).
     QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {
         if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
+            platform::TurnEvents(/*userInput=*/true);
         QThread::msleep(20);
     }
 }

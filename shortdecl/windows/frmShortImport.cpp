@@ -4,6 +4,7 @@
 // grid is repainted without taking any user input, so that no other command can start.
 #include "shortdecl/windows/frmShort.h"
 
+#include "platform/BusyWait.h"
 #include "platform/Db.h"
 #include "shortdecl/windows/EditorInputs.h"
 #include "shortdecl/ImportLines.h"
@@ -77,9 +78,10 @@ void frmShort::GetFile()
             e.Label12->setText(text);
             e.Label12->show();
             // Repainting takes longer than a line: the window is brought up to date a few times
-            // a second.
+            // a second, in the turn every piece of work makes (what another window would write
+            // then is refused: the import's transaction is open).
             if (!mRepainted.isValid() || mRepainted.elapsed() >= 100) {
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                platform::TurnEvents();
                 mRepainted.start();
             }
         }

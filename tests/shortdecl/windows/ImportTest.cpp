@@ -2,6 +2,7 @@
 // anything is written, and the lines written from single- and several-declaration files (.xlsx
 // made here, .xls from tests/fixtures/import).
 #include "shortdecl/windows/EditorFixture.h"
+#include "shortdecl/windows/ImportFixture.h"
 #include "core/MyFuncFormat.h"
 #include "core/ProgramState.h"
 #include "platform/Workbook.h"
@@ -24,44 +25,18 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <xlsxwriter.h>
 
 using namespace shortdecl;
 using ImportLines::LineValues;
 namespace mb = platform::mb;
 
+using editor_test::EditorImportTest;
+using editor_test::writeXlsx;
+
 namespace {
 
 const QString kDone = QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว");
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Writes an .xlsx whose first row holds the headers: QString cells as text, numbers as numbers,
-// QDate as date cells, Null cells left empty.
-void writeXlsx(const QString& file, const QList<QVariantList>& rows)
-{
-    lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
-    ASSERT_NE(wb, nullptr);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Lines");
-    lxw_format* date = workbook_add_format(wb);
-    format_set_num_format(date, "dd/mm/yyyy");
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows[r].size(); ++c) {
-            const QVariant& v = rows[r][c];
-            if (platform::IsNull(v))
-                continue;
-            if (v.typeId() == QMetaType::QString) {
-                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
-            } else if (v.typeId() == QMetaType::QDate) {
-                const QDate d = v.toDate();
-                lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0};
-                worksheet_write_datetime(ws, lxw_row_t(r), lxw_col_t(c), &dt, date);
-            } else {
-                worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
-            }
-        }
-    }
-    ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
-}
 
 // The editor as the import sees it, over the test databases: saving inserts a short_hdr row with
 // the header totals; GetExpData takes the export declaration unless another short declaration
@@ -714,36 +689,6 @@ TEST_F(ImportTest, SampleWorkbookIsASeveralDeclarationFile)
     EXPECT_EQ(ImportWorkbook::RowOrder(book, l, c.lastRow), (QVector<int>{3, 4, 2}));
     EXPECT_DOUBLE_EQ(ImportWorkbook::TotalsOfRow(book, l, 4).numPack.toDouble(), 540);
 }
-
-// The import through the editor window: its import button, its save, New and export declaration
-// copy, the grid shown afterwards.
-class EditorImportTest : public editor_test::EditorEnv {
-protected:
-    void SetUp() override
-    {
-        EditorEnv::SetUp();
-        exportDb().Execute("update hdec set tran_mode='1', voy='V1', GROSSWGT=10, comp_tax='0105551234567', "
-                           "comp_branc=0, broker_brh=0 where refno='R1'");
-        exportDb().Execute(
-            "insert into inv_hdr (refno, cmcode, doctype, totpack, packu, GROWU, TOTNETW, NETWU, "
-            "rele_port, vesname1) values ('R1', 'C001', '0', 1, 'CT', 'KGM', 8, 'KGM', '2801', 'SEA STAR')");
-        exportDb().Execute("update ddec set tar_cl='01012100', tar_st='000', invqty_u='PCE', qty_u='KGM', Weight=8, "
-                           "weight_u='KGM', num_pack=1, unit_pack='CT', fob_vf=100, fob_vb=3500, exch_r=35 "
-                           "where refno='R1'");
-    }
-
-    // The import button with the file chosen in the picker (the prompter's open-file dialog,
-    // which is then taken out of the prompts so that they hold the import's own messages).
-    void importFile(frmShort& e, const QString& file)
-    {
-        const qsizetype before = prompter->prompts.size();
-        prompter->answerPath(file);
-        e.SSCommand14_Click();
-        ASSERT_GT(prompter->prompts.size(), before);
-        ASSERT_EQ(prompter->prompts[before].kind, testing_support::Prompt::OpenFile);
-        prompter->prompts.removeAt(before);
-    }
-};
 
 TEST_F(EditorImportTest, SingleDeclarationFileIntoTheOpenRecord)
 {
