@@ -88,8 +88,8 @@ TEST_F(TurnsInsideWorkTest, AWriteOrACloseFromAnotherWindowWaitsForTheWork)
          },
          QStringLiteral("select * from rfunt where G_UNITC='CCC'")},
         {"a wait for another program", [this]() -> platform::Connection& { return own(); },
-         QStringLiteral("update vorna set EDI_USERID='OTHER' where REC_NO=2"),
-         QStringLiteral("select * from vorna where REC_NO=2 and EDI_USERID='OTHER'"),
+         QStringLiteral("update vorna set EDI_USERID='WAITING' where REC_NO=2"),
+         QStringLiteral("select * from vorna where REC_NO=2 and EDI_USERID='WAITING'"),
          [this] {
              platform::Transaction t(own());
              own().Execute("update vorna set EDI_USERID='WORK' where REC_NO=1");
