@@ -66,11 +66,12 @@ KILL_CHILD(ReadOverASlowDisk)
     ResponseReport report;
     qint64 readMs = 0;
     SendRun::Steps steps;
-    steps.receiveResponses = [&](SendHandOver::RunHold& hold) {
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
         QElapsedTimer reading;
         reading.start();
         reader.RecvCusres_Short(1, QString(), report, hold);
         readMs = reading.elapsed();
+        return SendRun::ResponsesRead{};
     };
     Say(QStringLiteral("ready"));
     SendRun::Run({}, QString(), steps);
