@@ -1,6 +1,7 @@
 // The order of a send run and its entry points: the run's steps one after the other (checks, the
-// send lock, settling what an earlier run left, writing, the VAN program, judging, the responses),
-// what it tells at its end or when it lost its lock, and the units of work its writes go through.
+// send lock, settling what an earlier run left, the responses, writing, the VAN program, judging,
+// the responses the program fetched), what it tells at its end or when it lost its lock, and the
+// units of work its writes go through.
 #include "paperless/SendRun.h"
 
 #include "core/modAutoErrHandler.h"
