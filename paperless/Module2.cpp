@@ -32,7 +32,7 @@ QString StartFailure(const QString& program)
     const QString shown = QDir::toNativeSeparators(path);
     if (!path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\\')))
         return QStandardPaths::findExecutable(path).isEmpty() ? QStringLiteral(u"ไม่พบโปรแกรม %1").arg(shown)
-                                                             : QStringLiteral(u"ระบบไม่ยอมเริ่มโปรแกรม %1").arg(shown);
+                                                              : QStringLiteral(u"ระบบไม่ยอมเริ่มโปรแกรม %1").arg(shown);
     const QFileInfo file(path);
     if (!file.exists())
         return QStringLiteral(u"ไม่พบไฟล์ %1").arg(shown);

@@ -31,15 +31,14 @@ bool Prepare(platform::Connection& own, platform::Connection& exp)
             // A path as long as a server kind's text column holds (a file whose path is longer is
             // not filed: its mark cannot be stored, and it is told as a file not recorded).
             if (!conn->Tables().contains(QStringLiteral("response_file"), Qt::CaseInsensitive))
-                conn->Execute(
-                    conn->Kind() == platform::DbKind::MsSql
-                        ? QStringLiteral("CREATE TABLE response_file (FILEPATH NVARCHAR(1000) NOT NULL, "
-                                         "FILEHASH VARCHAR(64) NOT NULL)")
-                    : conn->Kind() == platform::DbKind::Oracle
-                        ? QStringLiteral("CREATE TABLE response_file (FILEPATH VARCHAR2(2000) NOT NULL, "
-                                         "FILEHASH VARCHAR2(64) NOT NULL)")
-                        : QStringLiteral("CREATE TABLE response_file (FILEPATH VARCHAR(255) NOT NULL, "
-                                         "FILEHASH VARCHAR(64) NOT NULL)"));
+                conn->Execute(conn->Kind() == platform::DbKind::MsSql
+                                  ? QStringLiteral("CREATE TABLE response_file (FILEPATH NVARCHAR(1000) NOT NULL, "
+                                                   "FILEHASH VARCHAR(64) NOT NULL)")
+                              : conn->Kind() == platform::DbKind::Oracle
+                                  ? QStringLiteral("CREATE TABLE response_file (FILEPATH VARCHAR2(2000) NOT NULL, "
+                                                   "FILEHASH VARCHAR2(64) NOT NULL)")
+                                  : QStringLiteral("CREATE TABLE response_file (FILEPATH VARCHAR(255) NOT NULL, "
+                                                   "FILEHASH VARCHAR(64) NOT NULL)"));
             break;
         case platform::DbKind::Unknown: return false;
         }

@@ -171,8 +171,8 @@ QString Runner::endText(const shortdecl::HandOver::WaitingDocuments& left) const
     if (!notDone.isEmpty())
         done = notDone.join(kCrLf);
     else if (mPlaced == 0 && mUnsent > 0)
-        done = QStringLiteral(u"ไม่ได้ส่งเอกสารในรอบนี้ : เอกสาร %1 ฉบับยังอยู่ใน Outbox เพราะปัญหาที่แจ้งไว้").arg(mUnsent)
-               + kCrLf + QStringLiteral(u"เมื่อแก้ไขแล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")
+        done = QStringLiteral(u"ไม่ได้ส่งเอกสารในรอบนี้ : เอกสาร %1 ฉบับยังอยู่ใน Outbox เพราะปัญหาที่แจ้งไว้").arg(mUnsent) + kCrLf
+               + QStringLiteral(u"เมื่อแก้ไขแล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")
                + (mSteps.receiveResponses ? kCrLf + QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว") : QString());
     else
         done = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");

@@ -39,10 +39,15 @@ TEST_F(RunEndsTest, ARunThatLeftWorkUndoneSaysWhatWhyAndWhatToDo)
         bool answerWaits;   // the answer file stays in the inbound folder
         QStringList parts;  // what the last message says ("%1": the demo's folder, native)
     } cases[] = {
-        {"an answer the database refuses", QStringLiteral("W"), true,
+        {"an answer the database refuses",
+         QStringLiteral("W"),
+         true,
          {QStringLiteral(u"รับข้อมูลไม่ครบ : บันทึกผลตอบกลับจากกรมศุลฯ ไม่ได้ ไฟล์ผลตอบกลับยังอยู่ใน Inbound"),
-          QStringLiteral(u"สถานะของรายการยังไม่เปลี่ยน"), QStringLiteral("refused for the test"), QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")}},
-        {"a VAN program that cannot be started", QStringLiteral("O"), false,
+          QStringLiteral(u"สถานะของรายการยังไม่เปลี่ยน"), QStringLiteral("refused for the test"),
+          QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")}},
+        {"a VAN program that cannot be started",
+         QStringLiteral("O"),
+         false,
          {QStringLiteral(u"ไม่ได้ส่งและรับข้อมูลกับกรมศุลฯ ในรอบนี้ : เรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN ไม่ได้"),
           QStringLiteral(u"ไม่พบไฟล์ %1") + QDir::separator() + QStringLiteral("no-such-program"),
           QStringLiteral(u"รายการยังอยู่ใน Outbox"), QStringLiteral(u"กด ส่ง/รับ ข้อมูลอีกครั้ง")}},
@@ -68,13 +73,13 @@ TEST_F(RunEndsTest, ARunThatLeftWorkUndoneSaysWhatWhyAndWhatToDo)
             EXPECT_FALSE(text.startsWith(kDone)) << "a run that left work undone said it was done:\n"
                                                  << told.join(QStringLiteral("\n----\n")).toStdString();
         for (const QString& part : c.parts)
-            EXPECT_TRUE(told.last().contains(part.contains(QLatin1String("%1"))
-                                                 ? part.arg(QDir::toNativeSeparators(demo))
-                                                 : part))
+            EXPECT_TRUE(told.last().contains(
+                part.contains(QLatin1String("%1")) ? part.arg(QDir::toNativeSeparators(demo)) : part))
                 << part.toStdString() << "\nnot in\n"
                 << told.last().toStdString();
         EXPECT_EQ(status(), c.status);
-        const QStringList answers = QDir(demo + QStringLiteral("/van/in")).entryList({QStringLiteral("*.xml")}, QDir::Files);
+        const QStringList answers =
+            QDir(demo + QStringLiteral("/van/in")).entryList({QStringLiteral("*.xml")}, QDir::Files);
         EXPECT_EQ(answers.size(), c.answerWaits ? 1 : 0) << answers.join(u' ').toStdString();
         for (const QString& answer : answers)
             EXPECT_TRUE(told.last().contains(answer)) << "the file not recorded is not named";

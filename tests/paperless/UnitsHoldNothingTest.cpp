@@ -332,9 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ManyUnitsTest,
 TEST_F(UnitsHoldNothingTest, PartialDocumentsAKilledRunLeftGoInPlaceWithoutSilence)
 {
     addDeclarations(kDeclarations);
-    const auto parts = [&] {
-        return int(filesIn(QStringLiteral("van/out")).filter(QStringLiteral(".part")).size());
-    };
+    const auto parts = [&] { return int(filesIn(QStringLiteral("van/out")).filter(QStringLiteral(".part")).size()); };
     const QString marks = QStringLiteral("select count(*) from SEND_PENDING");
     QElapsedTimer started;
     started.start();
