@@ -11,5 +11,7 @@ namespace Module2 {
 // the wait.
 bool LaunchAppSyncCmdLine(const QString& program, const QString& commandLine, const QString& workingFolder,
                           const std::function<void()>& started = {});
+// Why LaunchAppSyncCmdLine could not start a program, in Thai with its file.
+QString StartFailure(const QString& program);
 
 }  // namespace Module2

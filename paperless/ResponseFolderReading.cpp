@@ -312,8 +312,11 @@ private:
         } catch (const platform::Error& e) {
             if (line == kLineCommit)
                 at = from;  // a batch's commit fails: its first file goes on its own next
-            if (mode == Mode::Alone)
+            if (mode == Mode::Alone) {
                 modAutoErrHandler::ProjectErrorHandler(kProc, e, line);
+                mReader.Unrecorded << QDir::toNativeSeparators(mPending.at(from).fullPath) + QStringLiteral(" : ")
+                                          + (e.busy() ? core::BusyText(QString()) : e.description());
+            }
             return failed();
         }
         afterCommit(filed);
@@ -378,6 +381,10 @@ private:
             if (e.record.xmlFolder)
                 mReader.CustomerXmlFolder = *e.record.xmlFolder;
             mReader.AnswerNotices << e.record.notices;
+            for (const ResponseReader::Response& r : e.file->responses)
+                if ((r.msgType == QLatin1String("SDCA") || r.msgType == QLatin1String("SDCR"))
+                    && !mReader.Answered.contains(r.refNo))
+                    mReader.Answered << r.refNo;
             for (const ResponseDue::Due& due : e.dues)
                 SettleDue(due, &e.folders, mHost, mHold);
         }
@@ -404,7 +411,9 @@ void ResponseReader::SetStageHook(std::function<void(const QString&)> hook) { St
 void ResponseReader::readFolder(const QString& inPath, const QString& pattern, ResponseReport& host)
 {
     const QString folder = ResponseFiles::DropTrailingSeparator(inPath);
-    if (!MyFunc::ListFiles(ResponseFiles::JoinPath(folder, QStringLiteral("*.txt"))).first().isEmpty()) {
+    if (!mToldSchema.contains(folder)
+        && !MyFunc::ListFiles(ResponseFiles::JoinPath(folder, QStringLiteral("*.txt"))).first().isEmpty()) {
+        mToldSchema.insert(folder);
         host.SetAskingUser(true);
         MsgBox(QStringLiteral("มี Schema Error จากกรมศุล โปรดดู file .txt ใน ") + inPath + kCrLf
                    + QStringLiteral("หลังจากดูแล้วให้ย้าย file .txt ออกจาก directory นี้ด้วย"),

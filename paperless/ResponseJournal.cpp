@@ -19,11 +19,30 @@ Mark MarkOf(const QString& path, const QByteArray& content) { return {path, Hash
 
 bool Prepare(platform::Connection& own, platform::Connection& exp)
 {
-    if (own.Kind() != platform::DbKind::Sqlite || exp.Kind() != platform::DbKind::Sqlite)
-        return false;
-    for (platform::Connection* conn : {&own, &exp})
-        conn->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS response_file (FILEPATH TEXT NOT NULL, "
-                                     "FILEHASH TEXT NOT NULL, PRIMARY KEY (FILEPATH, FILEHASH))"));
+    for (platform::Connection* conn : {&own, &exp}) {
+        switch (conn->Kind()) {
+        case platform::DbKind::Sqlite:
+            conn->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS response_file (FILEPATH TEXT NOT NULL, "
+                                         "FILEHASH TEXT NOT NULL, PRIMARY KEY (FILEPATH, FILEHASH))"));
+            break;
+        case platform::DbKind::MsSql:
+        case platform::DbKind::Oracle:
+        case platform::DbKind::Access:
+            // A path as long as a server kind's text column holds (a file whose path is longer is
+            // not filed: its mark cannot be stored, and it is told as a file not recorded).
+            if (!conn->Tables().contains(QStringLiteral("response_file"), Qt::CaseInsensitive))
+                conn->Execute(conn->Kind() == platform::DbKind::MsSql
+                                  ? QStringLiteral("CREATE TABLE response_file (FILEPATH NVARCHAR(1000) NOT NULL, "
+                                                   "FILEHASH VARCHAR(64) NOT NULL)")
+                              : conn->Kind() == platform::DbKind::Oracle
+                                  ? QStringLiteral("CREATE TABLE response_file (FILEPATH VARCHAR2(2000) NOT NULL, "
+                                                   "FILEHASH VARCHAR2(64) NOT NULL)")
+                                  : QStringLiteral("CREATE TABLE response_file (FILEPATH VARCHAR(255) NOT NULL, "
+                                                   "FILEHASH VARCHAR(64) NOT NULL)"));
+            break;
+        case platform::DbKind::Unknown: return false;
+        }
+    }
     return true;
 }
 
@@ -39,11 +58,13 @@ Marks Read(platform::Connection& conn)
 void Add(platform::Connection& conn, const QVector<Mark>& marks)
 {
     // Full groups through one statement of kGroup rows, the rest one by one: two statement texts.
+    // The kinds without rows of several values take one by one.
     constexpr qsizetype kGroup = 64;
     static const QString group = QStringLiteral("insert into response_file (FILEPATH,FILEHASH) values (?,?)")
                                  + QStringLiteral(",(?,?)").repeated(kGroup - 1);
+    const bool groups = conn.Kind() == platform::DbKind::Sqlite || conn.Kind() == platform::DbKind::MsSql;
     qsizetype i = 0;
-    for (; i + kGroup <= marks.size(); i += kGroup) {
+    for (; groups && i + kGroup <= marks.size(); i += kGroup) {
         QVariantList values;
         values.reserve(2 * kGroup);
         for (qsizetype k = i; k < i + kGroup; ++k)

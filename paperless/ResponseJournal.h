@@ -9,8 +9,8 @@
 // marked in the export database alone had its write-back and activity rows committed and still
 // needs its own-database part. Without marks a file is recorded as new.
 //
-// Only the embedded kind keeps the marks (the table is added to a database that lacks it); the
-// other kinds record one file at a time without them.
+// Every database kind keeps the marks (the table is added to a database that lacks it): a file
+// recorded whose copy keeps failing stays in its folder and is recorded once, whatever the kind.
 #include "platform/Db.h"
 
 #include <QByteArray>
@@ -31,7 +31,7 @@ using Marks = QSet<Mark>;
 // The mark of a file of this content.
 Mark MarkOf(const QString& path, const QByteArray& content);
 
-// True when both connections keep marks (the embedded kind); the table is created in a database
+// True when both connections keep marks (every known kind); the table is created in a database
 // that lacks it. Throws platform::Error when it cannot be created.
 bool Prepare(platform::Connection& own, platform::Connection& exp);
 

@@ -31,10 +31,12 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
 }
 
 void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReport& host,
-                                      SendHandOver::RunHold& hold)
+                                      SendHandOver::RunHold& hold, bool again)
 {
     mHold = &hold;
+    mAgain = again;
     read(nVan, sInPath, host);
+    mAgain = false;
     mHold = nullptr;
 }
 
@@ -46,18 +48,26 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
     // A database another workstation kept busy past the wait, told to the user, ends the reading;
     // the files left are read by the next run.
     mBusyToldAtStart = core::BusyTold();
-    // What an earlier run recorded but stopped before writing.
-    QVector<ResponseDue::Due> dues;
-    Step(kProc, kLineDue, [&] { dues = ResponseDue::Read(core::OwnConn()); });
-    for (const ResponseDue::Due& due : std::as_const(dues))
-        SettleDue(due, nullptr, host, mHold);
+    Answered.clear();
+    Unrecorded.clear();
+    if (!mAgain) {
+        mToldWaiting.clear();
+        mToldSchema.clear();
+        // What an earlier run recorded but stopped before writing.
+        QVector<ResponseDue::Due> dues;
+        Step(kProc, kLineDue, [&] { dues = ResponseDue::Read(core::OwnConn()); });
+        for (const ResponseDue::Due& due : std::as_const(dues))
+            SettleDue(due, nullptr, host, mHold);
+    }
     QVector<QPair<QString, QString>> rows;  // IN_PATH, FILE_RES
     if (!Step(kProc, kLineVorna, [&] {
             for (platform::Recordset rs = core::OwnConn().Query(QStringLiteral("select * from vorna")); !rs.IsEOF();
                  rs.MoveNext())
                 rows.append({Str(rs, "IN_PATH"), Str(rs, "FILE_RES")});
-        }))
+        })) {
+        Unrecorded << QStringLiteral(u"อ่านโฟลเดอร์ Inbound ของ VAN จากฐานข้อมูลไม่ได้ (ตามที่แจ้งไว้)");
         return;
+    }
     mWaiting.clear();
     AnswerNotices.clear();
     for (const auto& [inPath, pattern] : rows) {
@@ -68,10 +78,14 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
         readFolder(inPath.trimmed(), pattern, host);
     }
     // Files that stay in the inbound folders are named once per run, each with its reason.
+    for (const QString& told : std::as_const(mToldWaiting))
+        mWaiting.remove(told);
     if (!mWaiting.isEmpty()) {
         QString text = QStringLiteral("มี file ตอบกลับที่ยังบันทึกไม่ได้ รออยู่ใน Inbound");
-        for (auto w = mWaiting.cbegin(); w != mWaiting.cend(); ++w)
+        for (auto w = mWaiting.cbegin(); w != mWaiting.cend(); ++w) {
             text += kCrLf + QDir::toNativeSeparators(w.key()) + QStringLiteral(" : ") + w.value();
+            mToldWaiting.insert(w.key());
+        }
         MsgBox(text, mb::OKOnly | mb::Exclamation);
     }
     if (!AnswerNotices.isEmpty())

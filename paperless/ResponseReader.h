@@ -13,13 +13,14 @@
 // run. A file that does not parse is reported and moved into the folder's "error" sub-folder; the
 // files after it are still read.
 //
-// On the embedded kind many files share the two transactions (a batch, ended after a number of
+// Many files share the two transactions (a batch, ended after a number of
 // files or about a second of recording); their copies are flushed to the disk together before the
 // commits. When a file of a batch fails, the batch is rolled back, the files before it are
 // recorded again as a batch and the failing file on its own, where its failure is reported as
 // before. Marks of the recorded files in both databases (ResponseJournal) keep a crash between the
 // two commits, or between the commits and the deletions, from recording a file twice: the next
-// run completes what the crash left. The other kinds record one file at a time.
+// run completes what the crash left; and a file recorded whose copy keeps failing, which stays,
+// from being recorded again by the runs after. Every database kind keeps them.
 //
 // Needs no window: what the send window shows or opens goes through ResponseReport.
 #include "paperless/XmlTree.h"
@@ -27,6 +28,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -95,8 +97,12 @@ public:
     // are transactions of their own.
     void RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReport& host);
     // The reading of a send run: every write goes through a unit of the run's hold; once the run
-    // lost its lock the reading records nothing more and stops.
-    void RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReport& host, SendHandOver::RunHold& hold);
+    // lost its lock the reading records nothing more and stops. `again`: a further reading of the
+    // same run (what its VAN program fetched): the files an earlier run left due were written by
+    // the run's first reading, and what that one told (files left waiting, schema-error files) is
+    // not told again.
+    void RecvCusres_Short(qint16 nVan, const QString& sInPath, ResponseReport& host, SendHandOver::RunHold& hold,
+                          bool again = false);
 
     // The customer XML folder of the latest acceptance recorded with SENDDCLA on ("" when that
     // customer has none); the next send run reads it.
@@ -107,6 +113,12 @@ public:
     // answer to an earlier document, an acceptance of figures saved over since), one line each;
     // shown to the user at the end of the reading.
     QStringList AnswerNotices;
+    // The Ref. Nos. whose answers the last reading recorded.
+    QStringList Answered;
+    // What the last reading could not do for a failure (a database's): each answer file it could
+    // not record ("<file> : <why>", in Thai), which stays in its inbound folder for the next run,
+    // or the reading of the VAN rows.
+    QStringList Unrecorded;
 
     // One response of a document, as read from its tree.
     struct Response {
@@ -142,7 +154,10 @@ public:
 private:
     bool mWriteBackFlag = false;             // taken once per run
     int mBusyToldAtStart = 0;                // busy databases told before the run (core::BusyTold)
-    QMap<QString, QString> mWaiting;         // files not filed in this run: full path, reason
+    QMap<QString, QString> mWaiting;         // files not filed in this reading: full path, reason
+    QSet<QString> mToldWaiting;              // files told as waiting by an earlier reading of the run
+    QSet<QString> mToldSchema;               // folders whose schema-error files an earlier reading told
+    bool mAgain = false;                     // a further reading of one run
     SendHandOver::RunHold* mHold = nullptr;  // the send run's hold while a run reads
     void read(qint16 nVan, const QString& sInPath, ResponseReport& host);
     void readFolder(const QString& inPath, const QString& pattern, ResponseReport& host);

@@ -217,26 +217,31 @@ QStringList DocumentFiles(const QString& folder, QLatin1String suffix)
     return files;
 }
 
+bool SettlePartialDocument(const QString& folder, const QString& name, const QSet<QString>& marked,
+                           QHash<QString, QString>* unplaced, const QSet<QString>& logged)
+{
+    const QDir dir(folder);
+    const QString final = name.chopped(5);
+    QString why;
+    if (marked.contains(final) && logged.contains(final))
+        why = QStringLiteral(u"โปรแกรมส่งข้อมูลของ VAN บันทึกชื่อไฟล์นี้ไว้ใน Log แล้ว ก่อนที่เอกสารนี้จะถูกวางลงในโฟลเดอร์ "
+                             u"จึงเป็นไฟล์อื่นที่ใช้ชื่อเดียวกัน");
+    if (marked.contains(final) ? why.isEmpty() && wholeDocument(dir.filePath(name), why)
+                                     && ShortDocument::Publish(dir.filePath(final), &why)
+                               : QFile::remove(dir.filePath(name)))
+        return true;
+    if (unplaced && marked.contains(final))
+        unplaced->insert(final, why);
+    return false;
+}
+
 QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked,
                                    QHash<QString, QString>* unplaced, const QSet<QString>& logged)
 {
     QStringList left;
-    const QDir dir(folder);
-    const QStringList partials = DocumentFiles(folder, QLatin1String(".xml.part"));
-    for (const QString& name : std::as_const(partials)) {
-        const QString final = name.chopped(5);
-        QString why;
-        if (marked.contains(final) && logged.contains(final))
-            why = QStringLiteral(u"โปรแกรมส่งข้อมูลของ VAN บันทึกชื่อไฟล์นี้ไว้ใน Log แล้ว ก่อนที่เอกสารนี้จะถูกวางลงในโฟลเดอร์ "
-                                 u"จึงเป็นไฟล์อื่นที่ใช้ชื่อเดียวกัน");
-        if (marked.contains(final) ? !why.isEmpty() || !wholeDocument(dir.filePath(name), why)
-                                         || !ShortDocument::Publish(dir.filePath(final), &why)
-                                   : !QFile::remove(dir.filePath(name))) {
+    for (const QString& name : DocumentFiles(folder, QLatin1String(".xml.part")))
+        if (!SettlePartialDocument(folder, name, marked, unplaced, logged))
             left << name;
-            if (unplaced && marked.contains(final))
-                unplaced->insert(final, why);
-        }
-    }
     return left;
 }
 

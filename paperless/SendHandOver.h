@@ -115,6 +115,10 @@ QStringList DocumentFiles(const QString& folder, QLatin1String suffix);
 // (its mark settles it as never left).
 QStringList RemovePartialDocuments(const QString& folder, const QSet<QString>& marked = {},
                                    QHash<QString, QString>* unplaced = nullptr, const QSet<QString>& logged = {});
+// The same for one partial document of the folder (its name "<final name>.part"), so that a caller
+// may settle them in bounded batches: false when it could not be removed or put in place.
+bool SettlePartialDocument(const QString& folder, const QString& name, const QSet<QString>& marked,
+                           QHash<QString, QString>* unplaced = nullptr, const QSet<QString>& logged = {});
 // Whether the document of a mark never left: its partial document ("<path>.part") is still there,
 // whatever lies under its final name `path`. Putting it in place moves the partial document to the
 // final name in one rename, so such a document was never put in place and the VAN program cannot

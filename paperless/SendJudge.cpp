@@ -92,6 +92,7 @@ bool Runner::runProgram()
     start.reset();
     programWaitNs += waited.nsecsElapsed();
     if (!launched) {
+        mProgramFailure = Module2::StartFailure(program);
         const QString text = QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN") + kCrLf + program;
         platform::MsgBox(text);
         AddFailure(mFailures, text);

@@ -100,13 +100,17 @@ private:
     QStringList mPdfFailures;
 };
 
-void receiveResponses(Context& context, SendHandOver::RunHold& hold)
+SendRun::ResponsesRead receiveResponses(Context& context, SendHandOver::RunHold& hold, SendRun::Reading reading)
 {
     ContextReport report(context, hold);
-    context.responses.RecvCusres_Short(1, QString(), report, hold);
+    ResponseReader& reader = context.responses;
+    reader.RecvCusres_Short(1, QString(), report, hold, reading == SendRun::Reading::AfterProgram);
     report.TellPdfFailures();
-    context.archiveFolder = context.responses.CustomerXmlFolder;
-    emit context.responsesRead();
+    context.archiveFolder = reader.CustomerXmlFolder;
+    // A first reading that recorded nothing changed nothing to show: the second tells.
+    if (reading != SendRun::Reading::BeforeProgram || !reader.Answered.isEmpty())
+        emit context.responsesRead();
+    return {reader.Answered, reader.Unrecorded};
 }
 
 }  // namespace
@@ -120,7 +124,9 @@ SendRun::RunResult Run(Context& context, const QStringList& outbox)
         context.running = running;
         emit context.runningChanged(running);
     };
-    steps.receiveResponses = [&](SendHandOver::RunHold& hold) { receiveResponses(context, hold); };
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading reading) {
+        return receiveResponses(context, hold, reading);
+    };
     steps.setVanEdiUserId = [&](const std::optional<QVariant>& id) { context.vanEdiUserId = id; };
     steps.progress = [&](int done, int total) { emit context.documentsProgress(done, total); };
     return SendRun::Run(outbox, context.archiveFolder, steps);

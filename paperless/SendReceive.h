@@ -1,7 +1,8 @@
 #pragma once
 // One Send/Receive, as the send window's button starts it and the headless road runs it: the send
-// run over the Outbox list, then the customs responses with the customers' XML copies and the
-// amended declarations' PDFs.
+// run over the Outbox list, which reads the customs responses (with the customers' XML copies and
+// the amended declarations' PDFs) before it puts its documents in place, and again after its VAN
+// program ran.
 //
 // What one Send/Receive leaves for the next (the customer XML folder that the next run's archive
 // copies go to, the response reader's last document) is kept in a Context. The Context also tells

@@ -1,6 +1,7 @@
 // The order of a send run and its entry points: the run's steps one after the other (checks, the
-// send lock, settling what an earlier run left, writing, the VAN program, judging, the responses),
-// what it tells at its end or when it lost its lock, and the units of work its writes go through.
+// send lock, settling what an earlier run left, the responses, writing, the VAN program, judging,
+// the responses the program fetched), what it tells at its end or when it lost its lock, and the
+// units of work its writes go through.
 #include "paperless/SendRun.h"
 
 #include "core/modAutoErrHandler.h"
@@ -71,6 +72,15 @@ RunResult Runner::run()
     if (busy() || !settlePending() || !keepQueued())
         return lost() ? stopLost() : result;
     result.sentMeanwhile = mSentMeanwhile;
+    // Customs' answers are read before this run puts any document of its own in place (what an
+    // earlier run left is settled above, under that run's marks): a declaration answered now is
+    // not sent in this run.
+    const bool program = !mVan.sendRcv.trimmed().isEmpty();
+    readResponses(program ? Reading::BeforeProgram : Reading::Only);
+    if (lost())
+        return stopLost();
+    if (busy())
+        return result;
     screenProfiles();
     writeDocuments();
     if (lost())
@@ -79,7 +89,7 @@ RunResult Runner::run()
     // which the next run judges (or puts in place and hands over) as those of a run that stopped.
     if (busy())
         return result;
-    if (!mVan.sendRcv.trimmed().isEmpty()) {
+    if (program) {
         const bool launched = runProgram();
         if (lost())
             return stopLost();
@@ -110,20 +120,62 @@ RunResult Runner::run()
          [&] { left = shortdecl::HandOver::Waiting(core::OwnConn(), nativePath(mVan.outPath.trimmed())); });
     if (busy())
         return result;
-    if (mSteps.receiveResponses)
-        Step(kProc, kLineResponses, [&] { mSteps.receiveResponses(mLock.hold()); });
-    if (lost())
-        return stopLost();
-    if (busy())
-        return result;
+    // What the VAN program fetched.
+    if (program) {
+        readResponses(Reading::AfterProgram);
+        if (lost())
+            return stopLost();
+        if (busy())
+            return result;
+    }
     release.now();
+    platform::MsgBox(endText(left));
+    return result;
+}
+
+void Runner::readResponses(Reading reading)
+{
+    if (!mSteps.receiveResponses)
+        return;
+    ResponsesRead read;
+    if (!Step(kProc, kLineResponses, [&] { read = mSteps.receiveResponses(mLock.hold(), reading); }))
+        read.unrecorded << QStringLiteral(u"การอ่านผลตอบกลับหยุดก่อนจบ (ตามที่แจ้งไว้)");
+    mUnrecorded += read.unrecorded;
+    if (reading == Reading::AfterProgram)
+        return;
+    for (const QString& refNo : std::as_const(read.answered))
+        mOutbox.removeAll(refNo);
+}
+
+QString Runner::endText(const shortdecl::HandOver::WaitingDocuments& left) const
+{
+    // What the run was to do and did not, each with why and what to do: the run says it is done
+    // only without any.
+    QStringList notDone;
+    if (!mProgramFailure.isEmpty())
+        notDone << QStringLiteral(u"ไม่ได้ส่งและรับข้อมูลกับกรมศุลฯ ในรอบนี้ : เรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN "
+                                  u"ไม่ได้ (%1) เอกสารที่เตรียมไว้ไม่ได้ถูกส่ง รายการยังอยู่ใน Outbox และไม่ได้รับผลตอบกลับใหม่")
+                           .arg(mProgramFailure)
+                       + kCrLf
+                       + QStringLiteral(u"กรุณาตรวจสอบโปรแกรมส่งและรับข้อมูลที่ตั้งไว้ของ VAN (ชื่อไฟล์ โฟลเดอร์ "
+                                        u"และสิทธิ์เรียกใช้) แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง");
+    if (!mUnrecorded.isEmpty())
+        notDone << QStringLiteral(u"รับข้อมูลไม่ครบ : บันทึกผลตอบกลับจากกรมศุลฯ ไม่ได้ ไฟล์ผลตอบกลับยังอยู่ใน Inbound "
+                                  u"และสถานะของรายการยังไม่เปลี่ยน")
+                       + kCrLf + mUnrecorded.join(kCrLf) + kCrLf
+                       + QStringLiteral(u"เมื่อแก้ไขปัญหาที่แจ้งไว้แล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง "
+                                        u"(ถ้ายังไม่ได้ กรุณาแจ้งผู้ดูแลระบบพร้อมข้อความนี้)");
     // A run that put none of its documents in place does not say that it sent: what the failures
     // above told is what kept them, and they are sent by the next run once it is mended.
-    QString done = mPlaced == 0 && mUnsent > 0
-                       ? QStringLiteral(u"ไม่ได้ส่งเอกสารในรอบนี้ : เอกสาร %1 ฉบับยังอยู่ใน Outbox เพราะปัญหาที่แจ้งไว้").arg(mUnsent)
-                             + kCrLf + QStringLiteral(u"เมื่อแก้ไขแล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")
-                             + (mSteps.receiveResponses ? kCrLf + QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว") : QString())
-                       : QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
+    QString done;
+    if (!notDone.isEmpty())
+        done = notDone.join(kCrLf);
+    else if (mPlaced == 0 && mUnsent > 0)
+        done = QStringLiteral(u"ไม่ได้ส่งเอกสารในรอบนี้ : เอกสาร %1 ฉบับยังอยู่ใน Outbox เพราะปัญหาที่แจ้งไว้").arg(mUnsent) + kCrLf
+               + QStringLiteral(u"เมื่อแก้ไขแล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")
+               + (mSteps.receiveResponses ? kCrLf + QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว") : QString());
+    else
+        done = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
     if (mPlaced > 0 && mUnsent > 0)
         done +=
             kCrLf
@@ -140,8 +192,7 @@ RunResult Runner::run()
             kCrLf + QStringLiteral(u"มีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(left.waiting.size());
     if (!left.taken.isEmpty())
         done += kCrLf + TakenText(left.taken, left.unheard);
-    platform::MsgBox(done);
-    return result;
+    return done;
 }
 
 QString Runner::lostText() const

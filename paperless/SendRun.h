@@ -19,11 +19,26 @@ class RunHold;
 
 namespace SendRun {
 
+// What a reading of the customs responses did.
+struct ResponsesRead {
+    QStringList answered;    // Ref. Nos. whose answers it recorded
+    QStringList unrecorded;  // what it could not do for a failure, each with why (in Thai)
+};
+
+// Which reading of the responses a run makes. A run reads them before it puts its documents in
+// place: a declaration answered then is not sent in it. Where its VAN program runs, it reads them
+// again after the program, for what the program fetched.
+enum class Reading {
+    Only,           // no VAN program runs
+    BeforeProgram,  // the first of two
+    AfterProgram,   // the second
+};
+
 // What the run hands over at its steps; SendReceive::Run fills them (each may be empty).
 struct Steps {
     std::function<void(bool running)> setRunning;  // the run holds the lock and works
     // The customs responses are read; every write of the reading goes through the run's hold.
-    std::function<void(SendHandOver::RunHold& hold)> receiveResponses;
+    std::function<ResponsesRead(SendHandOver::RunHold& hold, Reading reading)> receiveResponses;
     std::function<void(const std::optional<QVariant>&)> setVanEdiUserId;  // the open VAN row's id
     // Counts as the run goes: `done` of `total` documents written (total 0: waiting on the VAN
     // program).

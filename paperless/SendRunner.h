@@ -13,6 +13,7 @@
 #include "paperless/WrittenDoc.h"
 #include "core/BusyDatabase.h"
 #include "core/ProgramState.h"
+#include "decl/HandOver.h"
 #include "decl/Module4.h"
 #include "platform/Prompter.h"
 
@@ -119,6 +120,13 @@ private:
     // The archive copy of a document put in place, made after the unit that put it there. What the
     // user is to be told is added to `told`.
     void archiveCopy(WrittenDoc& doc, QStringList& told);
+    // Reads customs' answers (SendRun::Reading); the declarations answered before this run puts its
+    // documents in place leave its list.
+    void readResponses(Reading reading);
+    // The run's last message: what it did, or what it was to do and did not (why, and what to do).
+    QString endText(const shortdecl::HandOver::WaitingDocuments& left) const;
+    // Starts the VAN program and waits for it; false when it could not be started (why:
+    // mProgramFailure).
     bool runProgram();
     void judge(bool launched);
     // Status W, send date and time and the send-log rows of one declaration (inside the caller's
@@ -183,6 +191,8 @@ private:
     QHash<QString, QStringList> mDayLogs;
     QHash<QString, QString> mUnplacedWhy;  // why a marked partial document could not be put in place, by file name
     QStringList mNeverLeft;                // declarations whose document never left (neverLeft)
+    QString mProgramFailure;               // why the VAN program could not be started ("" when it was, or none runs)
+    QStringList mUnrecorded;               // what the readings of the responses could not do, each with why
 };
 
 }  // namespace SendRun::detail

@@ -4,6 +4,7 @@
 #include "paperless/SendRunner.h"
 
 #include "core/modAutoErrHandler.h"
+#include "paperless/DocumentBatch.h"
 #include "paperless/OutboxRows.h"
 #include "paperless/SendLogs.h"
 #include "paperless/SendTexts.h"
@@ -32,17 +33,30 @@ void Runner::removePartials()
             days.insert(mark.logDay);
             logged += SendHandOver::LoggedNames(logsSince(QDate::fromString(mark.logDay, QStringLiteral("yyyyMMdd"))));
         }
-    // Inside a unit of the run: a run that lost its lock removes no partial document of the run that
-    // took over.
-    unit(kLinePartial, [&](SendHandOver::UnitOfWork& u) {
-        // A partial document whose mark is stored was written whole by a run that stopped before
-        // it put it in place; any other is of a run that stopped before its marks were stored.
-        QSet<QString> marked;
-        for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(u.conn()))
-            marked.insert(mark.fileName);
-        SendHandOver::RemovePartialDocuments(nativePath(mVan.outPath.trimmed()), marked, &mUnplacedWhy, logged);
-        u.rollback();  // it wrote no row: no durable commit of its proof of the lock
-    });
+    // Inside units of the run, as the placing puts documents in place: a batch's worth in each (no
+    // longer than a batch lasts, and the heartbeat's turn between two), so that a slow share holds
+    // neither the heartbeat nor another workstation longer than a batch. A run that lost its lock
+    // removes no partial document of the run that took over.
+    const QString folder = nativePath(mVan.outPath.trimmed());
+    QVector<WrittenDoc> partials;
+    for (const QString& name : SendHandOver::DocumentFiles(folder, QLatin1String(".xml.part")))
+        partials.push_back(WrittenDoc{QString(), name, QString(), QString(), false});
+    for (qsizetype next = 0; next < partials.size();) {
+        const qsizetype from = next;
+        if (!unit(kLinePartial, [&](SendHandOver::UnitOfWork& u) {
+                // A partial document whose mark is stored was written whole by a run that stopped
+                // before it put it in place; any other is of a run that stopped before its marks
+                // were stored.
+                QSet<QString> marked;
+                for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(u.conn()))
+                    marked.insert(mark.fileName);
+                EachInBatch(partials, next = from, [&](const WrittenDoc& partial) {
+                    SendHandOver::SettlePartialDocument(folder, partial.fileName, marked, &mUnplacedWhy, logged);
+                });
+                u.rollback();  // it wrote no row: no durable commit of its proof of the lock
+            }))
+            break;
+    }
 }
 
 void Runner::neverLeft(const QString& refNo, const QString& fileName, const QString& path, const QString& why)

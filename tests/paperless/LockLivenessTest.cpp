@@ -52,7 +52,7 @@ KILL_CHILD(SendRunWaitsForTheVan)
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     SendRun::Steps hooks;
-    hooks.receiveResponses = [](SendHandOver::RunHold&) {};
+    hooks.receiveResponses = [](SendHandOver::RunHold&, SendRun::Reading) { return SendRun::ResponsesRead{}; };
     SendRun::Run({kRef}, QString(), hooks);
     for (;;)
         QThread::sleep(1);

@@ -213,10 +213,11 @@ TEST_F(LostLockTest, ARunThatLostItsLockAtAStepChangesNothingMoreAndSaysSo)
         };
         ResponseReader reader;
         ResponseReport report;
-        steps.receiveResponses = [&](SendHandOver::RunHold& hold) {
+        steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
             if (c.at == At::Reading)
                 takeOver();
             reader.RecvCusres_Short(1, QString(), report, hold);
+            return SendRun::ResponsesRead{};
         };
         prompter->clear();
         const SendRun::RunResult result =
@@ -473,13 +474,14 @@ TEST_F(LostLockTest, ASchemaErrorRecordedFromALostRunsReadingRecordsNothing)
         std::shared_ptr<SendHandOver::RunHold> viewerHold;
         ResponseReader reader;
         SendRun::Steps steps;
-        steps.receiveResponses = [&](SendHandOver::RunHold& hold) {
+        steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
             report.opened = [&] {
                 viewerHold = hold.shared_from_this();
                 if (lose)
                     takeOver();
             };
             reader.RecvCusres_Short(1, QString(), report, hold);
+            return SendRun::ResponsesRead{};
         };
         prompter->clear();
         EXPECT_EQ(SendRun::Run({}, QString(), steps).lost, lose);

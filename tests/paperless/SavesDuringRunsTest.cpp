@@ -116,7 +116,10 @@ TEST_F(SavesDuringRunsTest, NoRunAndNoSaveIsRefusedAsLocked)
     SendRun::Steps steps;
     ResponseReader reader;
     ResponseReport report;
-    steps.receiveResponses = [&](SendHandOver::RunHold& hold) { reader.RecvCusres_Short(1, QString(), report, hold); };
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
+        reader.RecvCusres_Short(1, QString(), report, hold);
+        return SendRun::ResponsesRead{};
+    };
     const auto saved = [&](const char* column) {
         return own()
             .Query(QStringLiteral("select %1 from short_det where TRANSNO=?").arg(QLatin1String(column)), {kSaved})

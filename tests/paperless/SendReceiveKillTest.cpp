@@ -80,8 +80,9 @@ void SendReceivePausing()
     SendReceive::Context context;
     PausingReport report(context);
     SendRun::Steps steps;
-    steps.receiveResponses = [&](SendHandOver::RunHold& hold) {
-        context.responses.RecvCusres_Short(1, QString(), report, hold);
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading reading) {
+        context.responses.RecvCusres_Short(1, QString(), report, hold, reading == SendRun::Reading::AfterProgram);
+        return SendRun::ResponsesRead{};
     };
     steps.setVanEdiUserId = [&](const std::optional<QVariant>& id) { context.vanEdiUserId = id; };
     SendRun::Run({kRef}, QString(), steps);

@@ -157,7 +157,10 @@ protected:
     {
         SendRun::Steps hooks;
         hooks.setRunning = [this](bool on) { running << on; };
-        hooks.receiveResponses = [this](SendHandOver::RunHold&) { ++responses; };
+        hooks.receiveResponses = [this](SendHandOver::RunHold&, SendRun::Reading reading) {
+            readings << reading;
+            return SendRun::ResponsesRead{};
+        };
         hooks.progress = [this](int done, int total) {
             if (total > 0)
                 counts << QStringLiteral("%1/%2").arg(done).arg(total);
@@ -173,7 +176,7 @@ protected:
     QString mClient;
     QList<bool> running;
     QStringList counts;  // the documents written, as the run counted them ("done/total")
-    int responses = 0;
+    QList<SendRun::Reading> readings;
     SendRun::RunResult result;
 };
 
@@ -196,7 +199,7 @@ TEST_F(SendRunTest, AllSucceed)
     EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty());
     EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
     EXPECT_EQ(running, (QList<bool>{true, false}));
-    EXPECT_EQ(responses, 1);
+    EXPECT_EQ(readings, (QList<SendRun::Reading>{SendRun::Reading::BeforeProgram, SendRun::Reading::AfterProgram}));
     EXPECT_TRUE(result.ran);
     EXPECT_EQ(result.sentMeanwhile, 0);
 }
@@ -283,7 +286,8 @@ TEST_F(SendRunTest, ProgramThatCannotStartSendsNothingWhateverTheSwitch)
         EXPECT_EQ(prompter->prompts.first().text,
                   QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN\r\n")
                       + path(QStringLiteral("van/none/send")));
-        EXPECT_EQ(prompter->lastText(), QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
+        EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral(u"ไม่ได้ส่งและรับข้อมูลกับกรมศุลฯ ในรอบนี้")))
+            << prompter->lastText().toStdString();
     }
 }
 
@@ -298,7 +302,7 @@ TEST_F(SendRunTest, WithoutProgramDocumentsWaitAndTheirDeclarationsStayTheUsers)
     run();
     EXPECT_EQ(status(kRef1), QStringLiteral("O"));
     EXPECT_EQ(filesIn(QStringLiteral("van/out")), (QStringList{kDoc1, kDoc2})) << "no second document";
-    EXPECT_EQ(responses, 2);
+    EXPECT_EQ(readings, (QList<SendRun::Reading>{SendRun::Reading::Only, SendRun::Reading::Only}));
     for (const QString& t : prompter->texts())
         EXPECT_FALSE(t.contains(QStringLiteral(u"ถูกส่งจาก"))) << t.toStdString();
     EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), kRef1)) << "a waiting document holds nothing";

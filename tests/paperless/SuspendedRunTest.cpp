@@ -73,9 +73,10 @@ KILL_CHILD(RunToBeSuspended)
     SendRun::Steps steps;
     ResponseReader reader;
     WaitingReport report(folder);
-    steps.receiveResponses = [&](SendHandOver::RunHold& hold) {
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
         if (mode == QLatin1String("reading"))
             reader.RecvCusres_Short(1, QString(), report, hold);
+        return SendRun::ResponsesRead{};
     };
     if (mode == QLatin1String("writing"))
         SendRun::SetStageHook([&](const QString& stage) {
@@ -335,7 +336,10 @@ TEST_F(SuspendedRunTest, AReadingResumedAfterATakeOverRecordsNothingTwice)
     ResponseReader reader;
     ResponseReport report;
     SendRun::Steps steps;
-    steps.receiveResponses = [&](SendHandOver::RunHold& hold) { reader.RecvCusres_Short(1, QString(), report, hold); };
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
+        reader.RecvCusres_Short(1, QString(), report, hold);
+        return SendRun::ResponsesRead{};
+    };
     ASSERT_TRUE(SendRun::Run({}, QString(), steps).ran) << prompter->texts().join('\n').toStdString();
     ASSERT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers);
     ASSERT_TRUE(documents("van/in").isEmpty());

@@ -66,11 +66,12 @@ KILL_CHILD(ReadOverASlowDisk)
     ResponseReport report;
     qint64 readMs = 0;
     SendRun::Steps steps;
-    steps.receiveResponses = [&](SendHandOver::RunHold& hold) {
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
         QElapsedTimer reading;
         reading.start();
         reader.RecvCusres_Short(1, QString(), report, hold);
         readMs = reading.elapsed();
+        return SendRun::ResponsesRead{};
     };
     Say(QStringLiteral("ready"));
     SendRun::Run({}, QString(), steps);
@@ -153,7 +154,9 @@ protected:
         qint64 longest = 0;  // the longest B saw A's sign of life unchanged while A held the lock
         int unread = 0;      // looks that could not read the lock
     };
-    Watched watch(qint64 mostMs = 120000)
+    // `pastRun`: the lock of a killed run, which B does not look at (the run that takes it over is
+    // watched).
+    Watched watch(qint64 mostMs = 120000, const QString& pastRun = QString())
     {
         Watched w;
         QVariant sign;
@@ -171,6 +174,8 @@ protected:
                 ++w.unread;
                 read = false;
             }
+            if (lock && !pastRun.isEmpty() && lock->runId == pastRun)
+                lock.reset();
             if (lock) {
                 ++w.looks;
                 if (lock->age.stale())
@@ -319,6 +324,45 @@ INSTANTIATE_TEST_SUITE_P(Runs, ManyUnitsTest,
                          testing::Values(ManyUnits{"placings_at_10_ms_a_rename", 10, 0, true},
                                          ManyUnits{"documents_left_for_the_sites_own_program", 0, 5, false}),
                          [](const testing::TestParamInfo<ManyUnits>& info) { return std::string(info.param.what); });
+
+// A run of 600 documents killed while it flushed them (a flush of 60 s) leaves their partial
+// documents under their marks; the next run puts them in place on a share whose rename takes 10 ms
+// each, a batch's worth in each unit with the heartbeat's turn between two: B, looking every 50 ms,
+// never judges it stale.
+TEST_F(UnitsHoldNothingTest, PartialDocumentsAKilledRunLeftGoInPlaceWithoutSilence)
+{
+    addDeclarations(kDeclarations);
+    const auto parts = [&] { return int(filesIn(QStringLiteral("van/out")).filter(QStringLiteral(".part")).size()); };
+    const QString marks = QStringLiteral("select count(*) from SEND_PENDING");
+    QElapsedTimer started;
+    started.start();
+    ASSERT_TRUE(start({60000, QByteArray(), 0})) << child.readAllStandardError().toStdString();
+    // Every document stored and written beside its name: the run flushes them now, for 60 s.
+    while (started.elapsed() < 60000 && child.state() == QProcess::Running
+           && (count(marks) < kDeclarations || parts() < kDeclarations))
+        QThread::msleep(50);
+    QThread::msleep(500);
+    const QString killedRun = own().Query(QStringLiteral("select RUNID from SEND_LOCK")).Field(0).toString();
+    std::printf("killed %lld ms after its start (no seed: the kill lands in a flush of 60 s)\n",
+                static_cast<long long>(started.elapsed()));
+    testing_support::EndChild(child, path(QStringLiteral("van/client")));
+    // The kill landed inside the flush: it had not ended, and nothing was put in place.
+    ASSERT_EQ(slowed('f'), 0) << "the flush had ended";
+    ASSERT_EQ(count(marks), kDeclarations);
+    ASSERT_EQ(parts(), kDeclarations);
+    ASSERT_EQ(filesIn(QStringLiteral("van/out")).size(), kDeclarations) << "a document was put in place";
+
+    lines.clear();
+    ASSERT_TRUE(start({0, QByteArray(), 10})) << child.readAllStandardError().toStdString();
+    const Watched w = watch(120000, killedRun);
+    ASSERT_GE(w.looks, 0) << "the run did not end: " << lines.join('\n').toStdString()
+                          << child.readAllStandardError().toStdString();
+    EXPECT_GE(slowed('r'), kDeclarations) << "the renames were not slowed";
+    expectAliveThroughout(w, "the putting in place of the partial documents kept the heartbeat from beating");
+    EXPECT_EQ(parts(), 0);
+    EXPECT_EQ(filesIn(QStringLiteral("van/out")).size(), kDeclarations);
+    EXPECT_EQ(count(marks), kDeclarations) << "each waits for the site's own VAN program";
+}
 
 // Workstation A reads 200 acceptances inside its send run and backs each file up into a folder of a
 // disk whose flush takes 10 s; B reads the lock every 50 ms the whole time: A's sign of life never

@@ -293,6 +293,67 @@ TEST_F(ResponseBatches, AFileThatFailsInABatchIsReportedAloneAndTheOthersAreReco
     EXPECT_EQ(marks(), 0);
 }
 
+// A backup copy that keeps failing (the customer's backup "folder" is a file): the acceptance is
+// recorded by the first reading, and the two readings after it only try its copy again, on the
+// road of every database kind. Cases: a stamp with its date, one without (its receive time is then
+// the clock's, and would count as a new answer).
+TEST_F(ResponseBatches, AnAnswerWhoseCopyKeepsFailingIsRecordedOnce)
+{
+    core::ProgramState& s = core::state();
+    s.mAutoPDFProgram = QStringLiteral("pdfFactory Pro");
+    s.mFontName1 = QStringLiteral("Cordia New");
+    WantXmlCopies(exportDb(), folder());
+    writeFile(QStringLiteral("not-a-folder"), "x");
+    exportDb().Execute(QStringLiteral("update company set BACKUPPATH=?, SENDPDF=1, PATHPDF=? where CMCODE='C001'"),
+                       {path(QStringLiteral("not-a-folder")), path(QStringLiteral("pdf"))});
+    Insert(exportDb(), "inv_hdr", {{"refno", "E1"}, {"cmcode", "C001"}, {"gendec", "Y"}, {"fbl_n", "BL-1"}});
+    // Every write-back of the export declaration counted.
+    exportDb().Execute(QStringLiteral("create table written_back (N integer)"));
+    exportDb().Execute(QStringLiteral("create trigger count_write_backs after update on hdec "
+                                      "begin insert into written_back values (1); end"));
+    QFile fixture(QStringLiteral(WEXIL_TEST_FIXTURES "/responses/accepted.xml"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray accepted = fixture.readAll();
+    const QString notice = QStringLiteral("ผลตอบกลับจากกรมศุลฯ ของข้อมูลที่ต่างจากที่บันทึกไว้ตอนนี้");
+    for (const char* stamp : {"2024-01-15T09:30:00", "09:30:00"}) {
+        SCOPED_TRACE(stamp);
+        QByteArray content = accepted;
+        content.replace("2024-01-15T09:30:00", stamp);
+        const QString file = inbound() + QStringLiteral("/accepted.xml");
+        writeFile(QStringLiteral("in/accepted.xml"), content);
+        const auto counts = [&] {
+            return QList<int>{
+                responses(kRef1),
+                exportValue(QStringLiteral("select count(*) from tblActivityResponse where ReferenceNo=?"), {kRef1})
+                    .toInt(),
+                exportValue(QStringLiteral("select count(*) from written_back")).toInt(),
+                int(QDir(path(QStringLiteral("xml"))).entryList({QStringLiteral("*.xml")}, QDir::Files).size()),
+                int(QDir(path(QStringLiteral("pdf"))).entryList({QStringLiteral("*.PDF")}, QDir::Files).size()),
+                int(prompter->texts().filter(notice).size())};
+        };
+        prompter->clear();
+        run();
+        ASSERT_EQ(status(kRef1), QStringLiteral("A")) << prompter->texts().join(u'|').toStdString();
+        ASSERT_TRUE(QFileInfo::exists(file)) << "the file waits for its copy";
+        const QList<int> first = counts();
+        EXPECT_EQ(first.mid(0, 5), (QList<int>{1, 1, first.at(2), 1, 1})) << "responses, activities, -, copies, PDFs";
+        EXPECT_GT(first.at(2), 0) << "nothing was written back";
+        run();
+        run();
+        EXPECT_EQ(counts(), first) << "responses, activities, write-backs, copies, PDFs, notices";
+        EXPECT_TRUE(QFileInfo::exists(file));
+        // Settled for the next case: the file goes, and so do the rows it made.
+        QFile::remove(file);
+        own().Execute(QStringLiteral("delete from response"));
+        own().Execute(QStringLiteral("update short_hdr set STATUS='W' where TRANSNO=?"), {kRef1});
+        exportDb().Execute(QStringLiteral("delete from tblActivityResponse"));
+        exportDb().Execute(QStringLiteral("delete from written_back"));
+        QDir(path(QStringLiteral("xml"))).removeRecursively();
+        QDir(path(QStringLiteral("pdf"))).removeRecursively();
+        QDir().mkpath(path(QStringLiteral("xml")));
+    }
+}
+
 // A save of another window while the reader waits to try a copy again (the event loop turned there
 // once) is stored: it is never part of a unit of the reader that the failed copy takes back. Cases:
 // a save in a transaction of its own, a plain write.

@@ -80,7 +80,7 @@ inline SendRun::Steps SendingOnly()
 {
     SendRun::Steps steps;
     steps.setRunning = [](bool) {};
-    steps.receiveResponses = [](SendHandOver::RunHold&) {};
+    steps.receiveResponses = [](SendHandOver::RunHold&, SendRun::Reading) { return SendRun::ResponsesRead{}; };
     return steps;
 }
 

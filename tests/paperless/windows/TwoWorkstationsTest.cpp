@@ -42,7 +42,7 @@ KILL_CHILD(WorkstationASends)
         outbox << paperless_test::refOf(i);
     SendRun::Steps steps;
     steps.setRunning = [](bool) {};
-    steps.receiveResponses = [](SendHandOver::RunHold&) {};
+    steps.receiveResponses = [](SendHandOver::RunHold&, SendRun::Reading) { return SendRun::ResponsesRead{}; };
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     const bool ran = SendRun::Run(outbox, QString(), steps).ran;

@@ -4,8 +4,9 @@
 // presses Send/Receive in a window opened before B queued it). The acceptance of the first
 // document then arrives: the export declaration gets the figures that document carried, never the
 // ones saved later; a declaration whose newer figures are queued stays where it is and waits for
-// its own answer, which later writes back the new figures. Where the newer document went before
-// the answer was read, the answer may be either's: nothing is written back until the next answer.
+// its own answer, which later writes back the new figures. A press reads the answer before it puts
+// the newer document in place: the answer is the first document's, and the newer document goes at
+// the next press.
 #include "shortdecl/windows/HandOverFixture.h"
 
 #include "decl/QueueRules.h"
@@ -47,7 +48,6 @@ TEST_P(AnswerOfItsDocumentTest, TheAcceptanceWritesBackTheFiguresOfTheDocumentIt
 {
     const Answer answer = GetParam();
     const double sentWeight = storedWeight();
-    const double exportWeight = writtenBackWeight();
     ASSERT_NE(sentWeight, kEditedWeight);
 
     a = openSendWindow();
@@ -87,20 +87,14 @@ TEST_P(AnswerOfItsDocumentTest, TheAcceptanceWritesBackTheFiguresOfTheDocumentIt
         return;
     }
     case Answer::Yes:
-        // The second document goes out, then the answer to the first is read.
-        sendReceive(*openSendWindow());
-        EXPECT_EQ(sentDocuments().size(), 2);
-        // Both documents await: the answer may be either's. Nothing is written back until the next
-        // answer tells.
-        EXPECT_EQ(status(), QStringLiteral("W")) << "the second document waits for its own answer";
-        EXPECT_TRUE(told().contains(QStringLiteral(u"อาจเป็นผลของ"))) << told().toStdString();
-        EXPECT_EQ(writtenBackWeight(), exportWeight);
-        break;
     case Answer::YesStaleSendWindow:
-        // The run whose list was read before does not send X (not in its list) and reads the earlier
-        // answer.
+        // The press reads the earlier answer before it puts any document in place, and does not send
+        // X in it (a run whose list was read before has not X in its list either).
         prompter->clear();
-        sendReceiveListReadBefore(listReadBefore);
+        if (answer == Answer::Yes)
+            sendReceive(*openSendWindow());
+        else
+            sendReceiveListReadBefore(listReadBefore);
         EXPECT_EQ(sentDocuments().size(), 1);
         EXPECT_EQ(status(), QStringLiteral("O")) << "queued again: it stays in the Outbox";
         EXPECT_TRUE(told().contains(QStringLiteral(u"สถานะจึงไม่เปลี่ยน"))) << told().toStdString();

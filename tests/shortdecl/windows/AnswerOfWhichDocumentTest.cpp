@@ -103,6 +103,26 @@ TEST_F(AnswerOfWhichDocument, TheAcceptanceOfAReleasedDocumentSettlesTheDeclarat
     EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
 }
 
+// Released and still queued, customs' acceptance of the released document in the inbound folder:
+// one press reads it before it puts anything in place. The declaration is settled with the released
+// document's figures and its amended PDF, and no second document goes to customs.
+TEST_F(AnswerOfWhichDocument, APressThatReadsTheAcceptanceOfAReleasedDocumentDoesNotSendItAgain)
+{
+    sentTakenAndReleased();
+    if (HasFatalFailure())
+        return;
+    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+    answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_TRUE(inOutFolder().isEmpty()) << "a second document was put in the out folder: "
+                                         << inOutFolder().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt(), 1);
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files).size(), 1)
+        << told().toStdString();
+}
+
 // Customs rejected and accepted the first document in one second (10:05). The rejection is read,
 // the user corrects the declaration and sends it again, then the acceptance is read: it is the first
 // document's, as in one reading.
