@@ -2,6 +2,7 @@
 // What a composition reports besides its pages: the statements that failed and the values it left
 // out. Composers never show a box; the window or the unattended road shows or returns the log.
 #include "platform/Error.h"
+#include "reports/FieldWarnings.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,8 +21,8 @@ struct ComposeIssue {
 };
 
 struct ComposeLog {
-    QVector<ComposeIssue> issues;  // failed statements, in order
-    QStringList warnings;          // values left empty, skipped barcodes and the like
+    QVector<ComposeIssue> issues;   // failed statements, in order
+    reports::WarningList warnings;  // values left empty, skipped barcodes and the like (each once)
 };
 
 // Runs one statement of a composer: a platform::Error (or std::exception) it throws is collected

@@ -147,7 +147,7 @@ DeclarationPdfResult SaveDeclarationPdf(const QString& refno, const QString& fol
     collect(r, print.log.issues);
     collect(r, backIssues);
     QSet<QString> told(r.warnings.cbegin(), r.warnings.cend());  // each warning once, however many there are
-    for (const QString& warning : print.log.warnings + backWarnings) {
+    for (const QString& warning : print.log.warnings.list() + backWarnings) {
         const QString named = refno + QStringLiteral(": ") + warning;
         if (!told.contains(named)) {
             told.insert(named);

@@ -45,9 +45,7 @@ FieldPlace Field(const PageContext& w, const QString& caption) { return {PageNam
 
 void NoteField(const PageContext& w, const QString& caption, const QString& what)
 {
-    const QString warning = FieldWarning(Field(w, caption), what);
-    if (!w.log.warnings.contains(warning))
-        w.log.warnings << warning;
+    w.log.warnings.add(FieldWarning(Field(w, caption), what));
 }
 
 void NoteCut(const PageContext& w, const QString& caption, const QString& shown)
@@ -117,8 +115,12 @@ double FitBox(const PageContext& w, const QString& caption, const QString& text,
                     platform::PageLength::parse(SetPosY(w, y)), widthCm, heightCm);
 }
 
-double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const FieldPlace& place, const QString& text,
-                platform::PageLength left, platform::PageLength top, double widthCm, double heightCm)
+namespace {
+
+// FitBoxAt, the cut value's text handed to `noteCut`.
+template <class NoteCutOf>
+double fitBoxAt(platform::PageCanvas& vp, const NoteCutOf& noteCut, const QString& text, platform::PageLength left,
+                platform::PageLength top, double widthCm, double heightCm)
 {
     const double size = vp.fontSize();
     // The lines of a wrapped value a whole line apart: the marks above and below a Thai line
@@ -142,7 +144,7 @@ double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const FieldPlac
         if (points == sizes.last()) {
             // The longest start of the text whose lines, ending in an ellipsis, fit the box.
             shown = platform::CutToFit(text, [&](const QString& t) { return heightAt(t) <= heightCm + 1e-9; });
-            NoteCut(warnings, place, shown);
+            noteCut(shown);
         }
     }
     auto restore = [&] {
@@ -167,6 +169,22 @@ double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const FieldPlac
     const double drawn = box(shown, drop, heightCm - drop, false);
     restore();
     return drawn;
+}
+
+}  // namespace
+
+double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const FieldPlace& place, const QString& text,
+                platform::PageLength left, platform::PageLength top, double widthCm, double heightCm)
+{
+    return fitBoxAt(
+        vp, [&](const QString& shown) { NoteCut(warnings, place, shown); }, text, left, top, widthCm, heightCm);
+}
+
+double FitBoxAt(platform::PageCanvas& vp, WarningList& warnings, const FieldPlace& place, const QString& text,
+                platform::PageLength left, platform::PageLength top, double widthCm, double heightCm)
+{
+    return fitBoxAt(
+        vp, [&](const QString& shown) { NoteCut(warnings, place, shown); }, text, left, top, widthCm, heightCm);
 }
 
 double Num(const QVariant& v) { return reports::Num(v); }

@@ -34,35 +34,37 @@ const QStringList kChargeStems{QStringLiteral("PACKCHG"), QStringLiteral("FORINC
 
 }  // namespace
 
-platform::Recordset PrintRows::Grouped::of(const QString& key) const
+platform::Recordset PrintRows::Grouped::of(const QString& key) const { return groups.value(key, none); }
+
+template <class KeyOf> void PrintRows::Grouped::fill(platform::Recordset r, const KeyOf& keyOf)
 {
-    QVector<QVariantList> out;
-    if (!key.isEmpty())
-        for (int i : groups.value(key))
-            out << rows.at(i);
-    return platform::Recordset(names, out);
+    Grouped fresh;
+    for (int i = 0; i < r.FieldCount(); ++i)
+        fresh.names << r.FieldName(i);
+    QHash<QString, QVector<QVariantList>> grouped;
+    for (; !r.IsEOF(); r.MoveNext()) {
+        QVariantList row;
+        row.reserve(fresh.names.size());
+        for (int i = 0; i < fresh.names.size(); ++i)
+            row << r.Field(i);
+        const QString k = keyOf(r);
+        if (!k.isEmpty())
+            grouped[k] << row;
+        fresh.rows << row;
+    }
+    for (auto g = grouped.begin(); g != grouped.end(); ++g)
+        fresh.groups.insert(g.key(), platform::Recordset(fresh.names, std::move(g.value())));
+    fresh.none = platform::Recordset(fresh.names, {});
+    fresh.read = true;
+    *this = std::move(fresh);
 }
 
 void PrintRows::readGrouped(Grouped& g, platform::Connection& db, const QString& sql, const QVariantList& params,
                             const QString& keyColumn)
 {
     platform::Recordset r = db.Query(sql, params);
-    Grouped fresh;
-    for (int i = 0; i < r.FieldCount(); ++i)
-        fresh.names << r.FieldName(i);
     const int key = r.IsEmpty() ? -1 : r.FieldIndex(keyColumn);
-    for (; !r.IsEOF(); r.MoveNext()) {
-        QVariantList row;
-        row.reserve(fresh.names.size());
-        for (int i = 0; i < fresh.names.size(); ++i)
-            row << r.Field(i);
-        const QString k = keyOf(r.Field(key));
-        if (!k.isEmpty())
-            fresh.groups[k] << int(fresh.rows.size());
-        fresh.rows << row;
-    }
-    fresh.read = true;
-    g = std::move(fresh);
+    g.fill(std::move(r), [&](const platform::Recordset& at) { return keyOf(at.Field(key)); });
 }
 
 void PrintRows::Forget() { *this = PrintRows(); }
@@ -278,12 +280,18 @@ GroupKey groupKeyOf(const QVariant& v)
 }  // namespace
 
 // The rows of a statement of running sums, ready to be added up: each row's number, its group
-// (an index into the groups, which stand in their order) and the values to add.
+// (an index into the groups, which stand in their order) and the values to add. Where the numbers
+// never fall from one row to the next (the statement orders by them), the rows up to a page's last
+// number are the first rows, and the sums are carried forward once: after each row, its group's
+// sums of the rows so far.
 struct PrintRows::SumRows {
     QVector<double> numbers;
     QVector<int> groupOf;
-    QVector<QVector<Addend>> values;
-    QVector<QVariant> groups;  // each group's value as its first row holds it, in the groups' order
+    QVector<QVector<Addend>> values;  // kept where the numbers do not ascend
+    QVector<QVariant> groups;         // each group's value as its first row holds it, in the groups' order
+    bool ascending = true;
+    QVector<QVector<int>> rowsOf;       // by group: its rows, in their order
+    QVector<QVector<DbSum>> carriedOf;  // by group: after each of its rows, a sum an expression
 };
 
 QVector<GroupSums> PrintRows::SumsUpTo(platform::Connection& db, const QVariant& refno, const QString& table,
@@ -333,21 +341,51 @@ QVector<GroupSums> PrintRows::SumsUpTo(platform::Connection& db, const QVariant&
         }
         for (int m : std::as_const(metOf))
             rows->groupOf << placeOf[m];
+        for (int i = 1; i < rows->numbers.size() && rows->ascending; ++i)
+            rows->ascending = rows->numbers[i - 1] <= rows->numbers[i];
+        if (rows->ascending) {
+            rows->rowsOf.resize(rows->groups.size());
+            rows->carriedOf.resize(rows->groups.size());
+            QVector<QVector<DbSum>> sums(rows->groups.size(), QVector<DbSum>(expressions.size()));
+            for (int i = 0; i < rows->numbers.size(); ++i) {
+                const int g = rows->groupOf[i];
+                for (int e = 0; e < expressions.size(); ++e)
+                    sums[g][e].add(rows->values[i][e]);
+                rows->rowsOf[g] << i;
+                rows->carriedOf[g] += sums[g];
+            }
+            rows->values.clear();  // added up already
+        }
         it = mSumRows.insert(sql, rows);
     }
     const SumRows& rows = **it;
+    const int count = int(expressions.size());
     QVector<QVector<DbSum>> sums(rows.groups.size());
     QVector<bool> seen(rows.groups.size(), false);
-    for (int i = 0; i < rows.numbers.size(); ++i) {
-        if (rows.numbers[i] > last)
-            continue;
-        const int g = rows.groupOf[i];
-        if (!seen[g]) {
+    if (rows.ascending) {
+        // the rows before the first whose number is past the page's last
+        const int upTo =
+            int(std::upper_bound(rows.numbers.cbegin(), rows.numbers.cend(), last) - rows.numbers.cbegin());
+        for (int g = 0; g < rows.groups.size(); ++g) {
+            const QVector<int>& own = rows.rowsOf[g];
+            const int n = int(std::lower_bound(own.cbegin(), own.cend(), upTo) - own.cbegin());
+            if (n == 0)
+                continue;
             seen[g] = true;
-            sums[g].resize(expressions.size());
+            sums[g] = rows.carriedOf[g].mid(qsizetype(n - 1) * count, count);
         }
-        for (int e = 0; e < expressions.size(); ++e)
-            sums[g][e].add(rows.values[i][e]);
+    } else {
+        for (int i = 0; i < rows.numbers.size(); ++i) {
+            if (rows.numbers[i] > last)
+                continue;
+            const int g = rows.groupOf[i];
+            if (!seen[g]) {
+                seen[g] = true;
+                sums[g].resize(count);
+            }
+            for (int e = 0; e < count; ++e)
+                sums[g][e].add(rows.values[i][e]);
+        }
     }
     QVector<GroupSums> out;
     for (int g = 0; g < rows.groups.size(); ++g) {
@@ -385,22 +423,10 @@ platform::Recordset PrintRows::Permits(platform::Connection& db, const QVariant&
     if (!mPermits.read) {
         platform::Recordset r =
             db.Query(QStringLiteral("select * from permit where refno=? order by permitno"), {refno});
-        Grouped fresh;
-        for (int i = 0; i < r.FieldCount(); ++i)
-            fresh.names << r.FieldName(i);
         const int inv = r.IsEmpty() ? -1 : r.FieldIndex(QStringLiteral("invno"));
         const int it = r.IsEmpty() ? -1 : r.FieldIndex(QStringLiteral("item"));
-        for (; !r.IsEOF(); r.MoveNext()) {
-            QVariantList row;
-            for (int i = 0; i < fresh.names.size(); ++i)
-                row << r.Field(i);
-            const QString k = permitKey(r.Field(inv), r.Field(it));
-            if (!k.isEmpty())
-                fresh.groups[k] << int(fresh.rows.size());
-            fresh.rows << row;
-        }
-        fresh.read = true;
-        mPermits = std::move(fresh);
+        mPermits.fill(std::move(r),
+                      [&](const platform::Recordset& at) { return permitKey(at.Field(inv), at.Field(it)); });
     }
     return mPermits.of(permitKey(invno, item));
 }

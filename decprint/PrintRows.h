@@ -95,13 +95,17 @@ public:
     platform::Recordset PackageUnit(platform::Connection& ref, const QString& code);
 
 private:
-    // Rows grouped by a key: the indexes of a group's rows in `rows`, in their order.
+    // Rows grouped by a key: all of them in their order, and each group's as a recordset of its
+    // own, made once and handed out as copies that share its rows.
     struct Grouped {
         bool read = false;
         QStringList names;
         QVector<QVariantList> rows;
-        QHash<QString, QVector<int>> groups;
+        QHash<QString, platform::Recordset> groups;
+        platform::Recordset none;  // no row: what a key no group holds gets
         platform::Recordset of(const QString& key) const;
+        // Reads the rows of `r` grouped by the key `keyOf` gives a row ("": in no group).
+        template <class KeyOf> void fill(platform::Recordset r, const KeyOf& keyOf);
     };
     void forRefno(const QVariant& refno);
     static void readGrouped(Grouped& g, platform::Connection& db, const QString& sql, const QVariantList& params,

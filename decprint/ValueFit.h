@@ -38,6 +38,7 @@ using reports::FieldPlace;
 using reports::FieldWarning;
 using reports::NoteCut;
 using reports::PageName;
+using reports::WarningList;
 void NoteCut(const PageContext& w, const QString& caption, const QString& shown);
 // Adds it to the warnings of the page being composed (each text once).
 void NoteField(const PageContext& w, const QString& caption, const QString& what);
@@ -77,6 +78,8 @@ double FitBox(const PageContext& w, const QString& caption, const QString& text,
 // The same at a place of the canvas (no calibration), a cut named in `warnings`: the one fitting
 // of wrapped values that every page and document of the declaration print shares.
 double FitBoxAt(platform::PageCanvas& vp, QStringList& warnings, const FieldPlace& place, const QString& text,
+                platform::PageLength left, platform::PageLength top, double widthCm, double heightCm);
+double FitBoxAt(platform::PageCanvas& vp, WarningList& warnings, const FieldPlace& place, const QString& text,
                 platform::PageLength left, platform::PageLength top, double widthCm, double heightCm);
 
 }  // namespace decprint

@@ -31,6 +31,26 @@ void NoteCut(QStringList& warnings, const FieldPlace& place, const QString& show
         warnings << warning;
 }
 
+bool WarningList::add(const QString& text)
+{
+    if (mTold.contains(text))
+        return false;
+    mTold.insert(text);
+    mList << text;
+    return true;
+}
+
+void WarningList::clear()
+{
+    mList.clear();
+    mTold.clear();
+}
+
+void NoteCut(WarningList& warnings, const FieldPlace& place, const QString& shown)
+{
+    warnings.add(CutWarning(place, shown));
+}
+
 QString FieldWarning(const FieldPlace& place, const QString& what)
 {
     return QStringLiteral(u"%1 ช่อง \"%2\" %3").arg(place.page, place.caption, what);

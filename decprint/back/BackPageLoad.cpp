@@ -5,6 +5,8 @@
 #include "platform/PageCanvas.h"
 #include "platform/UserSettings.h"
 
+#include <QSet>
+
 namespace decprint {
 namespace {
 
@@ -115,14 +117,22 @@ void LoadBackPageStatus(BackPageData& d, platform::Connection& conn)
     const core::ProgramState& s = core::state();
     if (!keys || s.mDatabaseContainer.isEmpty() || tranMode == QLatin1String("4") || !s.mConnGoods)
         return;
+    // Each once, in the order first met.
     QStringList items;
+    QSet<QString> met;
+    const auto add = [&](const QString& item) {
+        if (!met.contains(item)) {
+            met.insert(item);
+            items.append(item);
+        }
+    };
     for (const platform::DbRow& row : d.responses.value) {
         const QString cont = MyFunc::dfStr(row.Field(QStringLiteral("contno")));
-        if (!cont.trimmed().isEmpty() && !items.contains(cont))
-            items.append(cont);
+        if (!cont.trimmed().isEmpty())
+            add(cont);
     }
-    if (d.bill.found && !d.bill.value.fbl.isEmpty() && !items.contains(d.bill.value.fbl))
-        items.append(d.bill.value.fbl);
+    if (d.bill.found && !d.bill.value.fbl.isEmpty())
+        add(d.bill.value.fbl);
     for (const QString& item : items) {
         BackRead<QString>& v = d.vessels[item];
         read(v, [&](BackRead<QString>& r) {

@@ -55,7 +55,7 @@ bool AppendBackPages(DecPrintEnv& env, platform::Connection& conn, const QString
         ComposeBackPages(back, canvas, true);
     issues += back.log.issues;
     if (warnings)
-        *warnings += back.log.warnings;
+        *warnings += back.log.warnings.list();
     return found;
 }
 

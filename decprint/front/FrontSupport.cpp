@@ -93,11 +93,7 @@ QString ExportSetting(const QString& key, const QString& def)
                                              core::state().mAppPath + QStringLiteral("mirkav.ini"));
 }
 
-void Warn(const PageContext& w, const QString& text)
-{
-    if (!w.log.warnings.contains(text))
-        w.log.warnings.append(text);
-}
+void Warn(const PageContext& w, const QString& text) { w.log.warnings.add(text); }
 
 QString FmtMoney(double v) { return reports::FormatNumber(v, 2, 2); }
 QString FmtWeight(double v) { return reports::FormatNumber(v, 3, 5); }

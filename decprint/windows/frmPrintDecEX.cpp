@@ -357,11 +357,8 @@ void frmPrintDecEX::Render()
 
 void frmPrintDecEX::showWarnings(qsizetype from)
 {
-    mWarnings.clear();
-    const QStringList& all = logic().w.log.warnings;
-    for (qsizetype i = std::max<qsizetype>(from, 0); i < all.size(); ++i)
-        if (!mWarnings.contains(all[i]))
-            mWarnings << all[i];
+    // The log holds each warning once.
+    mWarnings = logic().w.log.warnings.list().mid(std::max<qsizetype>(from, 0));
     // Each warning on its own row; the status line counts them.
     ShowWarnings(mWarnings, QStringLiteral(u"คำเตือนของหน้านี้ %1 รายการ").arg(mWarnings.size()));
     placePanel();

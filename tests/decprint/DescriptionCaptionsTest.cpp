@@ -80,7 +80,7 @@ TEST_F(DescriptionCaptionsTest, EachFieldOfTheDescriptionIsNamedWholeAndApart)
         w.opt.Check10 = c.fitEachLine;
         w.log.warnings.clear();
         printItem(1);
-        EXPECT_EQ(namedDescriptionFields(), c.named) << qPrintable(w.log.warnings.join(QLatin1Char('\n')));
+        EXPECT_EQ(namedDescriptionFields(), c.named) << qPrintable(w.log.warnings.list().join(QLatin1Char('\n')));
     }
 }
 

@@ -249,7 +249,7 @@ TEST_F(ItemBlockTest, MissingPackageUnitNameIsAWarningAndAnEmptyBox)
     setItem(R, 1, {{"unit_pack", QStringLiteral("ZZ")}});
     const auto doc = printItem(1);
     EXPECT_TRUE(HasTextAt(doc, 1, QString(), 8.75, w.page.mItemTop + 1.4));
-    EXPECT_TRUE(w.log.warnings.join(QLatin1Char('\n')).contains(QStringLiteral("ZZ")));
+    EXPECT_TRUE(w.log.warnings.list().join(QLatin1Char('\n')).contains(QStringLiteral("ZZ")));
     EXPECT_TRUE(w.log.issues.isEmpty());
 }
 
@@ -323,7 +323,7 @@ TEST_F(ItemBlockTest, ItemWithoutInvoiceLineWarnsOnceAndStillPrints)
     exportDb().Execute(QStringLiteral("delete from inv_det where decl=1"));
     const auto doc = printItem(1);
     EXPECT_TRUE(w.log.issues.isEmpty()) << qPrintable(w.log.issues.value(0).message);
-    EXPECT_EQ(w.log.warnings.filter(QStringLiteral(u"ไม่มีรายการในบัญชีราคาสินค้า")),
+    EXPECT_EQ(w.log.warnings.list().filter(QStringLiteral(u"ไม่มีรายการในบัญชีราคาสินค้า")),
               QStringList{QStringLiteral(u"หน้า 1 ช่อง \"รายการที่ 1\" ไม่มีรายการในบัญชีราคาสินค้า")});
     EXPECT_TRUE(FindPageText(doc, QStringLiteral("USD 100.00")));
 }

@@ -247,10 +247,10 @@ TEST_F(ItemValuesTest, NullWeightAndFobLeaveTheirBoxesEmptyWithWarnings)
     EXPECT_EQ(textAt(doc, 11.1, w.page.mItemTop + 1.1), QString());
     EXPECT_EQ(textAt(doc, 13.8, w.page.mItemTop + 1.4), QStringLiteral("USD "));
     // in Thai, naming the page and each field by its caption
-    EXPECT_EQ(w.log.warnings.filter(QStringLiteral(u"ไม่มีข้อมูล เว้นว่างไว้")).size(), 2)
-        << qPrintable(w.log.warnings.join(QLatin1Char('\n')));
+    EXPECT_EQ(w.log.warnings.list().filter(QStringLiteral(u"ไม่มีข้อมูล เว้นว่างไว้")).size(), 2)
+        << qPrintable(w.log.warnings.list().join(QLatin1Char('\n')));
     EXPECT_TRUE(w.log.warnings.contains(QStringLiteral(u"หน้า 1 ช่อง \"รายการที่ 1 น้ำหนักสุทธิ\" ไม่มีข้อมูล เว้นว่างไว้")))
-        << qPrintable(w.log.warnings.join(QLatin1Char('\n')));
+        << qPrintable(w.log.warnings.list().join(QLatin1Char('\n')));
     EXPECT_TRUE(w.log.warnings.contains(QStringLiteral(u"หน้า 1 ช่อง \"รายการที่ 1 ราคาของ FOB\" ไม่มีข้อมูล เว้นว่างไว้")));
 }
 
@@ -281,7 +281,7 @@ TEST_F(ItemValuesTest, PrivilegeTextEntriesAndSeparators)
     EXPECT_NEAR(t.y + t.height, w.page.mItemTop + 1.75 - 0.15, 1e-9);
     EXPECT_TRUE(t.text.endsWith(QChar(0x2026)) || expected.startsWith(t.text)) << qPrintable(t.text);
     if (t.text.endsWith(QChar(0x2026))) {
-        EXPECT_EQ(w.log.warnings.filter(QStringLiteral(u"รายการที่ 1 ใช้สิทธิประโยชน์")).size(), 1);
+        EXPECT_EQ(w.log.warnings.list().filter(QStringLiteral(u"รายการที่ 1 ใช้สิทธิประโยชน์")).size(), 1);
     }
 
     w.opt.bPaperA4 = w.opt.bCustomsLayout = true;
@@ -303,7 +303,7 @@ TEST_F(ItemValuesTest, PrivilegeBoxFitsDownToTheLeastSizeAndCuts)
     ASSERT_EQ(t.size(), 1);
     EXPECT_EQ(t[0].size, 6);
     EXPECT_TRUE(t[0].text.endsWith(QChar(0x2026)));
-    EXPECT_EQ(w.log.warnings.filter(QStringLiteral(u"รายการที่ 1 ใช้สิทธิประโยชน์")).size(), 1);
+    EXPECT_EQ(w.log.warnings.list().filter(QStringLiteral(u"รายการที่ 1 ใช้สิทธิประโยชน์")).size(), 1);
     EXPECT_EQ(vp->fontSize(), 14);
     // An empty privilege text still prints its (empty) box.
     setInvLine(R, 1, {{"IMPORTTAX_INCEN_ID", QVariant()}});

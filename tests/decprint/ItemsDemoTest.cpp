@@ -65,7 +65,7 @@ TEST_F(ItemsDemoTest, EveryItemOfTheShortDeclarationsPrintsEveryBlock)
         DoDDEC(w, platform::DbRow::Current(items), slot);
     const platform::PageDocument doc = vp.takeDocument();
     EXPECT_TRUE(w.log.issues.isEmpty()) << qPrintable(w.log.issues.value(0).message);
-    EXPECT_TRUE(w.log.warnings.isEmpty()) << qPrintable(w.log.warnings.join(QLatin1Char('\n')));
+    EXPECT_TRUE(w.log.warnings.isEmpty()) << qPrintable(w.log.warnings.list().join(QLatin1Char('\n')));
     EXPECT_FALSE(PageTextsStarting(doc, QStringLiteral("BOI : 1234(2)/2560")).isEmpty());
     EXPECT_FALSE(PageTextsStarting(doc, QStringLiteral("Fr.USD 120.00=THB 4,059.00")).isEmpty());
     EXPECT_FALSE(PageTextsStarting(doc, QStringLiteral("PO : PO-2612-77")).isEmpty());

@@ -43,28 +43,34 @@ TEST_F(PrintRowsTest, RunningSumsAreTheDatabasesSumsOfTheItemsUpToThePage)
     for (const Row& r : rows)
         Insert(exportDb(), "ddec",
                {{"refno", ref}, {"item", ++item}, {"weight_u", r.unit}, {"weight", r.weight}, {"fob_vf", r.fob}});
+    // Both values in one statement, as a page asks for a value and its baht amount: each keeps its
+    // own sums.
+    const QStringList values{QStringLiteral("weight"), QStringLiteral("round(fob_vf,2)")};
     PrintRows printRows;
     for (int last = 0; last <= item; ++last) {
         SCOPED_TRACE(last);
-        for (const QString& value : {QStringLiteral("weight"), QStringLiteral("round(fob_vf,2)")}) {
+        platform::Recordset db = exportDb().Query(
+            QStringLiteral("select sum(%1) as total0,sum(%2) as total1,weight_u from ddec where refno=? and item<=?"
+                           " group by weight_u order by weight_u")
+                .arg(values[0], values[1]),
+            {ref, last});
+        const QVector<GroupSums> made =
+            printRows.SumsUpTo(exportDb(), ref, QStringLiteral("ddec"), QStringLiteral("item"), values,
+                               QStringLiteral("weight_u"), QString(), last);
+        ASSERT_EQ(made.size(), db.RecordCount());
+        for (const GroupSums& g : made) {
+            const QVariant unit = db.Field(QStringLiteral("weight_u"));
+            EXPECT_EQ(platform::IsNull(g.group), platform::IsNull(unit));
+            EXPECT_EQ(g.group.toString().toLower(), unit.toString().toLower());
+            ASSERT_EQ(g.sums.size(), values.size());
+            for (int v = 0; v < values.size(); ++v)
+                EXPECT_EQ(Shown(g.sums.value(v)), Shown(db.Field(QStringLiteral("total%1").arg(v))))
+                    << values[v].toStdString();
+            db.MoveNext();
+        }
+        // without a group: one row, Null over no value
+        for (const QString& value : values) {
             SCOPED_TRACE(value.toStdString());
-            platform::Recordset db =
-                exportDb().Query(QStringLiteral("select sum(%1) as total,weight_u from ddec where refno=? and item<=?"
-                                                " group by weight_u order by weight_u")
-                                     .arg(value),
-                                 {ref, last});
-            const QVector<GroupSums> made =
-                printRows.SumsUpTo(exportDb(), ref, QStringLiteral("ddec"), QStringLiteral("item"), {value},
-                                   QStringLiteral("weight_u"), QString(), last);
-            ASSERT_EQ(made.size(), db.RecordCount());
-            for (const GroupSums& g : made) {
-                const QVariant unit = db.Field(QStringLiteral("weight_u"));
-                EXPECT_EQ(platform::IsNull(g.group), platform::IsNull(unit));
-                EXPECT_EQ(g.group.toString().toLower(), unit.toString().toLower());
-                EXPECT_EQ(Shown(g.sums.value(0)), Shown(db.Field(QStringLiteral("total"))));
-                db.MoveNext();
-            }
-            // without a group: one row, Null over no value
             const QVector<GroupSums> all =
                 printRows.SumsUpTo(exportDb(), ref, QStringLiteral("ddec"), QStringLiteral("item"), {value}, QString(),
                                    QStringLiteral(" and weight_u is not null"), last);

@@ -50,5 +50,6 @@ TEST_F(ValueFitTest, AOneLineValueKeepsItsInkInsideItsRow)
         FitLine(d, QStringLiteral(u"ชื่อยานพาหนะ"), 1.5, 5, 4, QStringLiteral("SIAM STAR"), LineRoom{5.0, 5.1});
     });
     EXPECT_TRUE(starting(QStringLiteral("SIAM")).isEmpty());
-    EXPECT_EQ(w.log.warnings, QStringList{QStringLiteral(u"หน้า 1 ช่อง \"ชื่อยานพาหนะ\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"…\"")});
+    EXPECT_EQ(w.log.warnings.list(),
+              QStringList{QStringLiteral(u"หน้า 1 ช่อง \"ชื่อยานพาหนะ\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"…\"")});
 }

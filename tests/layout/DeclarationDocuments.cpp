@@ -317,7 +317,7 @@ QVector<ComposedDocument> BackPageVessels(DocumentTableEnv&)
             decprint::ComposeBackPages(b, canvas, false);
             EXPECT_TRUE(b.log.issues.isEmpty()) << refno;
             out.push_back({QStringLiteral("back-vessel-%1-%2cm").arg(QString::fromLatin1(refno)).arg(cm, 0, 'f', 1),
-                           canvas.document(), b.log.warnings});
+                           canvas.document(), b.log.warnings.list()});
         }
     }
     EXPECT_GE(out.size(), 3 * 30);
