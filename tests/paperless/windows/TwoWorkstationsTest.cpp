@@ -165,7 +165,7 @@ TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAsRunHoldsAsBeingSentByItsWorkstati
         EXPECT_NE(lock.Field(1).toLongLong(), QCoreApplication::applicationPid()) << "the lock is this process's";
         station = lock.Field(0).toString();
     }
-    EXPECT_EQ(station, QLatin1String(kStationA)) << "A's run holds the lock under another workstation's name";
+    EXPECT_EQ(station.toStdString(), kStationA) << "A's run holds the lock under another workstation's name";
     b->SetData();
     ASSERT_EQ(b->TDBGrid1->rowCount(), kDeclarations);
     for (int r = 0; r < kDeclarations; ++r) {
