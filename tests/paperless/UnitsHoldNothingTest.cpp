@@ -367,7 +367,8 @@ TEST_F(UnitsHoldNothingTest, ASlowBackupFlushNeverMakesALiveReaderLookStale)
     EXPECT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers);
     EXPECT_EQ(filesIn(QStringLiteral("backup")).size(), kAnswers);
     EXPECT_TRUE(filesIn(QStringLiteral("van/in")).isEmpty());
-    EXPECT_EQ(texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")}) << "the run's end, told once";
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")})
+        << "the run's end, told once: " << texts().join('\n').toStdString();
 }
 
 // A flush that fails (an I/O error of the disk): told in Thai with the folder and why, nothing is
