@@ -422,7 +422,8 @@ TEST_F(RefusingShareTest, PuttingInPlaceWorksAndNeverReplacesAFile)
         QString why;
         const int refusedBefore = shareCount("refusals");
         EXPECT_EQ(ShortDocument::Publish(final, &why), c.placed);
-        EXPECT_GT(shareCount("refusals"), refusedBefore) << "the share refused nothing: put in place as on a local disk";
+        EXPECT_GT(shareCount("refusals"), refusedBefore)
+            << "the share refused nothing: put in place as on a local disk";
         EXPECT_EQ(readFile(QStringLiteral("van/out/ebxml_SHORTDCL_ABCD000000001_20240115093000.xml")), c.after);
         EXPECT_EQ(QFile::exists(final + QStringLiteral(".part")), !c.placed);
         EXPECT_EQ(why.isEmpty(), c.placed) << why.toStdString();

@@ -62,7 +62,8 @@ TEST_F(TransferTest, ALengthAnnouncedTwiceIsNotTakenForACut)
 {
     for (const QList<QByteArray>& lengths : {QList<QByteArray>{"11", "11"}, QList<QByteArray>{"11, 11"}}) {
         SCOPED_TRACE(lengths.join(" | ").toStdString());
-        server.set(QStringLiteral("/Download/File/RFUNT.TXT"), {200, "KGMKILOGRAM", 0, false, 0, false, false, lengths});
+        server.set(QStringLiteral("/Download/File/RFUNT.TXT"),
+                   {200, "KGMKILOGRAM", 0, false, 0, false, false, lengths});
         const FileTransfer t = TransferToFolder(inet, server.root() + QStringLiteral("/Download/File/RFUNT.TXT"), rf);
         EXPECT_EQ(t.outcome, FileTransfer::Downloaded) << t.error.toStdString();
         EXPECT_EQ(readFile(QStringLiteral("rf/RFUNT.TXT")), QByteArray("KGMKILOGRAM"));
