@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 #include <zlib.h>
 
@@ -34,6 +35,9 @@ namespace {
 // Of a body that is shorter than the server announced (Content-Length): the bytes that came and
 // the bytes announced; nothing when it is whole or no length was announced. The body is compared
 // as the server sent it (a compressed one before it is inflated: the transfer leaves it as sent).
+// Every length announced counts, as the server sent it: the transfer reads by the first field
+// alone, and to the close of the connection when that field is not one number ("10, 20"), so a
+// body shorter than another length the server gave comes through without an error.
 struct Shortfall {
     qint64 came = 0;
     qint64 announced = 0;
@@ -42,9 +46,16 @@ std::optional<Shortfall> CutOff(const QNetworkReply& reply, const QByteArray& bo
 {
     if (reply.rawHeader("Transfer-Encoding").toLower().contains("chunked"))
         return std::nullopt;  // the chunks tell the end, not a length
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && body.size() < length.toLongLong())
-        return Shortfall{body.size(), length.toLongLong()};
+    // The fields of one name come joined by commas.
+    qint64 announced = -1;
+    for (const QByteArray& value : reply.rawHeader("Content-Length").split(',')) {
+        bool number = false;
+        const qint64 length = value.trimmed().toLongLong(&number);
+        if (number)
+            announced = std::max(announced, length);
+    }
+    if (body.size() < announced)
+        return Shortfall{body.size(), announced};
     return std::nullopt;
 }
 

@@ -299,6 +299,16 @@ protected:
     }
 };
 
+// A count the refusing share keeps: "refusals" (the calls it refused), "slowed_renames" (the
+// renames into its folder it slowed). -1: the share is not loaded into this process.
+int shareCount(const char* what)
+{
+    using Count = int (*)();
+    const auto count =
+        reinterpret_cast<Count>(dlsym(RTLD_DEFAULT, (QByteArray("wexil_refusing_share_") + what).constData()));
+    return count ? count() : -1;
+}
+
 // The share does what the test says: no exclusive rename, no hard link, an ordinary rename.
 void expectRefusingShare(const QString& folder)
 {
@@ -388,10 +398,8 @@ TEST_F(RefusingShareTest, PuttingInPlaceWorksAndNeverReplacesAFile)
 {
     if (!underShim())
         return;
-    // The refusals the share made so far (the shim's count): each case must meet one.
-    using Refusals = int (*)();
-    const auto refusals = reinterpret_cast<Refusals>(dlsym(RTLD_DEFAULT, "wexil_refusing_share_refusals"));
-    ASSERT_NE(refusals, nullptr) << "the refusing share is not loaded";
+    // The refusals the share made so far: each case must meet one.
+    ASSERT_GE(shareCount("refusals"), 0) << "the refusing share is not loaded";
     const QString out = makeDir(QStringLiteral("van/out"));
     const QString final = out + QStringLiteral("/ebxml_SHORTDCL_ABCD000000001_20240115093000.xml");
     struct Case {
@@ -412,9 +420,10 @@ TEST_F(RefusingShareTest, PuttingInPlaceWorksAndNeverReplacesAFile)
         if (c.there)
             writeFile(QStringLiteral("van/out/ebxml_SHORTDCL_ABCD000000001_20240115093000.xml"), c.there);
         QString why;
-        const int refusedBefore = refusals();
+        const int refusedBefore = shareCount("refusals");
         EXPECT_EQ(ShortDocument::Publish(final, &why), c.placed);
-        EXPECT_GT(refusals(), refusedBefore) << "the share refused nothing: put in place as on a local disk";
+        EXPECT_GT(shareCount("refusals"), refusedBefore)
+            << "the share refused nothing: put in place as on a local disk";
         EXPECT_EQ(readFile(QStringLiteral("van/out/ebxml_SHORTDCL_ABCD000000001_20240115093000.xml")), c.after);
         EXPECT_EQ(QFile::exists(final + QStringLiteral(".part")), !c.placed);
         EXPECT_EQ(why.isEmpty(), c.placed) << why.toStdString();
@@ -424,11 +433,13 @@ TEST_F(RefusingShareTest, PuttingInPlaceWorksAndNeverReplacesAFile)
 // A site's own program that polls the out folder every 2 ms, on a share whose rename into the
 // folder takes 10 ms: one that moves what it finds, one that reads it in place and deletes it by
 // name once uploaded. It never finds an empty or partial document under a document's name, and
-// every declaration reaches it once.
+// every declaration reaches it once. Each document met the share: its exclusive rename refused, its
+// rename into the folder slowed.
 TEST_F(RefusingShareTest, ASitesOwnProgramPollingTheOutFolderTakesEachDocumentOnceAndWhole)
 {
     if (!underShim())
         return;
+    ASSERT_GE(shareCount("refusals"), 0) << "the refusing share is not loaded";
     siteProgram();
     core::state().mCheckLog = QStringLiteral("Y");
     qputenv("WEXIL_REFUSING_RENAME_MS", "10");
@@ -448,9 +459,12 @@ TEST_F(RefusingShareTest, ASitesOwnProgramPollingTheOutFolderTakesEachDocumentOn
             refs << refOf(i);
         const SiteProgram program(c.kind, path(QStringLiteral("van/out")), path(QStringLiteral("van/log")),
                                   platform::Clock::today());
+        const int refusedBefore = shareCount("refusals"), slowedBefore = shareCount("slowed_renames");
         QStringList told;
         pressUntilSettled(refs, program, told);
         expectSentOnce(refs, program, told);
+        EXPECT_GE(shareCount("refusals") - refusedBefore, refs.size()) << "the share refused too little";
+        EXPECT_GE(shareCount("slowed_renames") - slowedBefore, refs.size()) << "the renames were not slowed";
     }
 }
 

@@ -58,24 +58,33 @@ KILL_CHILD(RunOverASlowDisk)
 }
 
 // A reading of the inbound folder inside a send run, over a disk whose every flush takes as long
-// as the environment says: it tells the test how long the reading took, then waits to be stopped.
+// as the environment says: it tells the test how long the reading took and how many of the disk's
+// slowed flushes were the reading's (the stand-in disk's marks), then waits to be stopped.
 KILL_CHILD(ReadOverASlowDisk)
 {
+    const auto slowedFlushes = [] {
+        QFile marks(qEnvironmentVariable("WEXIL_SHIM_SLOWED"));
+        return marks.open(QIODevice::ReadOnly) ? int(marks.readAll().count('f')) : 0;
+    };
     const auto prompter = testing_support::OpenForSendRun(folder, QStringLiteral("N"));
     ResponseReader reader;
     ResponseReport report;
     qint64 readMs = 0;
+    int flushes = 0;
     SendRun::Steps steps;
     steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
+        const int before = slowedFlushes();
         QElapsedTimer reading;
         reading.start();
         reader.RecvCusres_Short(1, QString(), report, hold);
         readMs = reading.elapsed();
+        flushes = slowedFlushes() - before;
         return SendRun::ResponsesRead{};
     };
     Say(QStringLiteral("ready"));
     SendRun::Run({}, QString(), steps);
     Say(QStringLiteral("readms:%1").arg(readMs));
+    Say(QStringLiteral("readflushes:%1").arg(flushes));
     testing_support::EndRun(*prompter);
 }
 
@@ -204,7 +213,8 @@ protected:
         return w;
     }
     // The figure the child run told after `key` ("silence:" the longest silence of its heartbeat,
-    // "readms:" how long its reading took; -1: not told).
+    // "readms:" how long its reading took, "readflushes:" the slowed flushes of its reading; -1:
+    // not told).
     qint64 figure(QLatin1String key) const
     {
         for (const QString& line : lines)
@@ -392,15 +402,17 @@ TEST_F(UnitsHoldNothingTest, ASlowBackupFlushNeverMakesALiveReaderLookStale)
     ASSERT_GE(w.looks, 0) << "the run did not end: " << lines.join('\n').toStdString()
                           << child.readAllStandardError().toStdString();
     EXPECT_EQ(w.unread, 0) << "B could not read the lock";
-    EXPECT_GE(figure(QLatin1String("readms:")), kBackupFlushMs) << "no flush of the reading was slowed";
+    const qint64 flushes = figure(QLatin1String("readflushes:"));
+    EXPECT_GE(flushes, 1) << "no flush of the reading was slowed";
+    EXPECT_GE(figure(QLatin1String("readms:")), flushes * kBackupFlushMs) << "the reading did not wait for its flushes";
     EXPECT_GT(w.looks, 0);
     EXPECT_EQ(w.stale, 0) << "a live reader was judged stale in " << w.stale << " of " << w.looks << " looks";
     EXPECT_LT(w.longest, kStaleSeconds * 1000) << "the reader's sign of life stayed unchanged " << w.longest << " ms";
     EXPECT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers);
     EXPECT_EQ(filesIn(QStringLiteral("backup")).size(), kAnswers);
     EXPECT_TRUE(filesIn(QStringLiteral("van/in")).isEmpty());
-    EXPECT_TRUE(texts().isEmpty() || texts() == QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")})
-        << texts().join('\n').toStdString();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")})
+        << "the run's end, told once: " << texts().join('\n').toStdString();
 }
 
 // A flush that fails (an I/O error of the disk): told in Thai with the folder and why, nothing is

@@ -93,7 +93,9 @@ void HttpServer::answer(QTcpSocket* socket, const QString& target)
         head += "Content-Type: application/octet-stream\r\nConnection: close\r\n";
         if (a.gzip)
             head += "Content-Encoding: gzip\r\n";
-        if (!a.gzip)
+        for (const QByteArray& length : a.lengths)
+            head += "Content-Length: " + length + "\r\n";
+        if (!a.gzip && a.lengths.isEmpty())
             head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
         head += "\r\n";
         socket->write(head);

@@ -6,6 +6,7 @@
 // serves it.
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,9 @@ struct HttpAnswer {
     // The body sent gzip-compressed (Content-Encoding: gzip) with no length announced: the close of
     // the connection ends it ("half": of the compressed bytes).
     bool gzip = false;
+    // Sent as the Content-Length fields instead of the body's length, one field each (a field may
+    // hold a list: "10, 20"); the whole body is sent and the connection closed in order.
+    QList<QByteArray> lengths;
 };
 
 class HttpServer : public QObject {

@@ -57,6 +57,19 @@ TEST_F(TransferTest, ACompressedAnswerIsSavedAsItsText)
     EXPECT_EQ(readFile(QStringLiteral("rf/RFUNT.TXT")), unitLines(2000));
 }
 
+// A length the server repeats (two fields, or a list in one) is the body's: it is saved.
+TEST_F(TransferTest, ALengthAnnouncedTwiceIsNotTakenForACut)
+{
+    for (const QList<QByteArray>& lengths : {QList<QByteArray>{"11", "11"}, QList<QByteArray>{"11, 11"}}) {
+        SCOPED_TRACE(lengths.join(" | ").toStdString());
+        server.set(QStringLiteral("/Download/File/RFUNT.TXT"),
+                   {200, "KGMKILOGRAM", 0, false, 0, false, false, lengths});
+        const FileTransfer t = TransferToFolder(inet, server.root() + QStringLiteral("/Download/File/RFUNT.TXT"), rf);
+        EXPECT_EQ(t.outcome, FileTransfer::Downloaded) << t.error.toStdString();
+        EXPECT_EQ(readFile(QStringLiteral("rf/RFUNT.TXT")), QByteArray("KGMKILOGRAM"));
+    }
+}
+
 TEST_F(TransferTest, ListingIsSavedAsIndexHtm)
 {
     server.set(QStringLiteral("/Download/File/?M=D"), {200, "<a href=\"RFUNT.TXT\">", 0, false});
@@ -85,6 +98,11 @@ TEST_F(TransferTest, FailuresLeaveNoFile)
         // nothing wrong, only the stream's missing end tells.
         {"cutgzip", {200, unitLines(2000), 0, false, 0, true, true}, FileTransfer::Failed},
         {"slow", {200, "late", 6000, false}, FileTransfer::Failed},
+        // The server gives two lengths and sends a body as long as the first only, closing in
+        // order: the transfer reads by the first (or, when they share one field, to the close) and
+        // reports nothing wrong; only the lengths announced tell that the body is short.
+        {"twolengths", {200, "KGMKILOGRAM", 0, false, 0, false, false, {"11", "20000"}}, FileTransfer::Failed},
+        {"lengthlist", {200, "KGMKILOGRAM", 0, false, 0, false, false, {"11, 20000"}}, FileTransfer::Failed},
     };
     // Long enough for the quick answers on a loaded machine, short of the slow one's delay.
     inet.TimeoutMs = 2000;

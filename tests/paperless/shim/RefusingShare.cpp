@@ -4,8 +4,9 @@
 // rename with RENAME_NOREPLACE fails with EINVAL, every hard link with EPERM. Everything else, and
 // every other folder, works as usual, but a rename into the folder takes as many milliseconds as
 // WEXIL_REFUSING_RENAME_MS says (a slow share; none when it is not set).
-// wexil_refusing_share_refusals tells how many calls it refused so far: a test proves by it that
-// the code under test met the refusals.
+// wexil_refusing_share_refusals tells how many calls it refused so far, and
+// wexil_refusing_share_slowed_renames how many renames into the folder it slowed: a test proves by
+// them that the code under test met the refusals and the slow share.
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 namespace {
 
 std::atomic<int> refused{0};
+std::atomic<int> slowed{0};
 
 // Whether a path lies in the refusing folder.
 bool onShare(const char* path)
@@ -44,6 +46,7 @@ void slowShare(const char* newPath)
     timespec t{wait / 1000, (wait % 1000) * 1000000L};
     while (nanosleep(&t, &t) != 0 && errno == EINTR) {
     }
+    ++slowed;
 }
 
 }  // namespace
@@ -57,6 +60,8 @@ __attribute__((visibility("default"))) int rename(const char* oldPath, const cha
 }
 
 __attribute__((visibility("default"))) int wexil_refusing_share_refusals() { return refused.load(); }
+
+__attribute__((visibility("default"))) int wexil_refusing_share_slowed_renames() { return slowed.load(); }
 
 __attribute__((visibility("default"))) int renameat2(int oldDir, const char* oldPath, int newDir, const char* newPath,
                                                      unsigned int flags)

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProgressBar>
 #include <QThread>
 #include <QTableWidget>
 
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr int kDeclarations = 12;
+// Workstation A's name: its process runs on this machine under a name of its own.
+const char* const kStationA = "WSA-OFFICE2";
 
 }  // namespace
 
@@ -43,7 +46,7 @@ KILL_CHILD(WorkstationASends)
     SendRun::Steps steps;
     steps.setRunning = [](bool) {};
     steps.receiveResponses = [](SendHandOver::RunHold&, SendRun::Reading) { return SendRun::ResponsesRead{}; };
-    std::fputs("ready\n", stdout);
+    std::printf("station:%s\nready\n", qPrintable(shortdecl::HandOver::Workstation()));
     std::fflush(stdout);
     const bool ran = SendRun::Run(outbox, QString(), steps).ran;
     std::fputs(ran ? "ran\nended\n" : "refused\nended\n", stdout);
@@ -127,15 +130,22 @@ protected:
 // B's Outbox lists them as being sent by A's workstation: no button to take them out of the
 // Outbox, the workstation named, the hold told in the tooltip. Once A's run has judged them they
 // leave B's Outbox. A is another process with its own connection (a copy of this program): B knows
-// of its run only what the database tells. A's VAN program waits to start until B has looked.
+// of its run only what the database tells, and it runs under its own workstation's name. A's VAN
+// program waits to start until B has looked.
+#ifdef WEXIL_OTHER_WORKSTATION
 TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAsRunHoldsAsBeingSentByItsWorkstation)
 {
+    ASSERT_NE(shortdecl::HandOver::Workstation().compare(QLatin1String(kStationA), Qt::CaseInsensitive), 0);
     b = open();
     ASSERT_EQ(b->TDBGrid1->rowCount(), kDeclarations);
     ASSERT_NE(b->TDBGrid1->cellWidget(0, 4), nullptr) << "a queued declaration can be taken out";
     auto vanWaits = std::make_unique<testing_support::ClientIdle>(path(QStringLiteral("van/client")));
-    ASSERT_TRUE(testing_support::StartKillChild(aProcess, "WorkstationASends", folder()))
-        << aProcess.readAllStandardError().toStdString();
+    qputenv("LD_PRELOAD", WEXIL_OTHER_WORKSTATION);
+    qputenv("WEXIL_WORKSTATION", kStationA);
+    const bool started = testing_support::StartKillChild(aProcess, "WorkstationASends", folder());
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("WEXIL_WORKSTATION");
+    ASSERT_TRUE(started) << aProcess.readAllStandardError().toStdString();
     const auto lockRow = [&] {
         return own().Query(QStringLiteral("select WORKSTATION,PID from SEND_LOCK where LOCKNAME='SEND'"));
     };
@@ -155,6 +165,7 @@ TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAsRunHoldsAsBeingSentByItsWorkstati
         EXPECT_NE(lock.Field(1).toLongLong(), QCoreApplication::applicationPid()) << "the lock is this process's";
         station = lock.Field(0).toString();
     }
+    EXPECT_EQ(station.toStdString(), kStationA) << "A's run holds the lock under another workstation's name";
     b->SetData();
     ASSERT_EQ(b->TDBGrid1->rowCount(), kDeclarations);
     for (int r = 0; r < kDeclarations; ++r) {
@@ -180,10 +191,13 @@ TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAsRunHoldsAsBeingSentByItsWorkstati
     ASSERT_TRUE(said.contains(QLatin1String("ended")))
         << said.toStdString() << aProcess.readAllStandardError().toStdString();
     EXPECT_TRUE(said.contains(QLatin1String("ran"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("station:%1\n").arg(QLatin1String(kStationA))))
+        << "A did not call itself by its own name: " << said.toStdString();
     expectEachHandedOverOnce();
     b->SetData();
     EXPECT_EQ(b->TDBGrid1->rowCount(), 0);
 }
+#endif
 
 // A run that stopped before it judged what it holds (its workstation silent past its stale time)
 // leaves the declarations shown as such, naming its workstation.
@@ -208,13 +222,27 @@ TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAStoppedRunHoldsAsStopped)
     EXPECT_TRUE(b->TDBGrid1->item(0, 4)->toolTip().contains(QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล")));
 }
 
-// B opened its window while the twelve were queued, and presses after A's run has ended.
+// B opened its window while the twelve were queued, and presses after A's run has ended. A's
+// window counts the moment its VAN program starts, once: every document handed over and none taken
+// yet, its bar shown busy.
 TEST_F(TwoWorkstationsTest, TheSecondWindowPressedAfterTheFirstRunHandsNothingOverAgain)
 {
     a = open();
     b = open();
     ASSERT_EQ(b->OutboxArray().size(), kDeclarations);
+    int looked = 0;
+    QObject::connect(&a->mRun, &SendReceive::Context::documentsProgress, [&](int done, int total) {
+        if (done != 0 || total != 0)
+            return;  // (0 of 0: every document handed over, the VAN program starts)
+        ++looked;
+        EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SEND_PENDING")).Field(0).toInt(), kDeclarations);
+        EXPECT_EQ(filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*.xml")).size(), kDeclarations);
+        EXPECT_TRUE(filesIn(QStringLiteral("van/sent")).isEmpty()) << "the VAN program had started";
+        EXPECT_FALSE(a->prgRun->isHidden());
+        EXPECT_EQ(a->prgRun->maximum(), 0) << "the bar is not busy";
+    });
     a->SSCommand2_Click();
+    EXPECT_EQ(looked, 1) << "the run counted the moment its VAN program starts";
     expectEachHandedOverOnce();
     EXPECT_TRUE(a->OutboxArray().isEmpty());
 
