@@ -118,7 +118,8 @@ QStringList IndexStatements(Which which)
 {
     QStringList indexes;
     for (const QString& sql : SplitStatements(Script(which)))
-        if (sql.startsWith(QLatin1String("CREATE INDEX"), Qt::CaseInsensitive))
+        if (sql.startsWith(QLatin1String("CREATE INDEX"), Qt::CaseInsensitive)
+            || sql.startsWith(QLatin1String("CREATE UNIQUE INDEX"), Qt::CaseInsensitive))
             indexes.append(sql);
     return indexes;
 }

@@ -28,11 +28,12 @@ QString Script(Which which);
 QString DemoScript(Which which);
 // Splits a script into its statements: ";" ends a statement outside quotes; "--" comments are dropped.
 QStringList SplitStatements(const QString& script);
-// The CREATE INDEX statements of a database's DDL (each "IF NOT EXISTS").
+// The CREATE INDEX and CREATE UNIQUE INDEX statements of a database's DDL (each "IF NOT EXISTS").
 QStringList IndexStatements(Which which);
 // Adds the indexes of the DDL that an existing SQLite database lacks, in one transaction;
 // indexes already there are left as they are, and an index of a table or column the database
-// does not have (yet) is passed over. Throws platform::Error.
+// does not have (yet) is passed over. (The one unique index, of the print settings, repeats their
+// table's primary key: no rows of a file can stand in its way.) Throws platform::Error.
 void AddIndexes(platform::Connection& conn, Which which);
 
 // <folder>/<name>.db
