@@ -3,6 +3,7 @@
 // the files anew from the program's output (then review the difference before committing it).
 #include "schema/UpgradeSteps.h"
 #include "UpgradeTestEnv.h"
+#include "support/LandedStructure.h"
 
 #include <QDir>
 
@@ -85,6 +86,52 @@ TEST_F(UpgradeScriptScopeTest, OracleFrom4016WritesRetypesAndLastStep)
     EXPECT_EQ(lines.at(54), "update consedi set version=4.023");
     EXPECT_EQ(lines.last(), "update consedi set version=4.049");
     EXPECT_FALSE(QFile::exists(exportScriptPath()));
+}
+
+// From 4.048, whose databases were made both with and without SENT_DOC.STATE: on the server kinds
+// a statement that adds the column only where it is missing; on the file kinds the add is written
+// only for a database that lacks it (the lines up to 4.049's version update).
+TEST_F(UpgradeScriptScopeTest, From4048TheStateOfADocumentIsAddedWhereItIsMissing)
+{
+    const QString ms = QStringLiteral(
+        "if col_length('SENT_DOC','STATE') is null alter table SENT_DOC add STATE [nvarchar] (1) COLLATE Thai_CI_AS  null");
+    const QString ora = QStringLiteral(
+        "declare n number; begin select count(*) into n from user_tab_columns where table_name='SENT_DOC' and "
+        "column_name='STATE'; if n=0 then execute immediate 'alter table SENT_DOC add STATE varchar2(1) null'; end if; "
+        "end;");
+    const QString version = QStringLiteral("update consedi set version=4.049");
+    const struct {
+        const char* format;
+        const char* landed;  // the database's structure
+        QStringList lines;
+    } cases[] = {
+        {"MS SQL", "4.048-6a434ba", {ms, version}},
+        {"MS SQL", "4.048-54eecff", {ms, version}},
+        {"ORACLE", "4.048-6a434ba", {ora, version}},
+        {"ORACLE", "4.048-54eecff", {ora, version}},
+        {"MS ACCESS", "4.048-6a434ba", {"alter table SENT_DOC add STATE TEXT(1) null", version}},
+        {"MS ACCESS", "4.048-54eecff", {version}},
+        {"SQLITE", "4.048-6a434ba", {"ALTER TABLE SENT_DOC ADD COLUMN STATE TEXT COLLATE NOCASE", version}},
+        {"SQLITE", "4.048-54eecff", {version}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.landed);
+        core::state().mConnOwn.reset();
+        core::state().mConnExport.reset();
+        const QString file = path(QStringLiteral("WEXIL.db"));
+        QFile::remove(file);
+        testing_support::CreateLandedDatabase(QLatin1String(c.landed), QStringLiteral("own"), file);
+        core::state().mDBFormat = QLatin1String(c.format);
+        core::state().mConnOwn = std::make_shared<platform::Connection>();
+        own().Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+        QFile::remove(ownScriptPath());
+        prompter->clear();
+        answerScriptMode();
+        UpgradeRun::mnuUpdDB_Click(hooks);
+        ASSERT_EQ(prompter->lastText(), QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว"));
+        const QStringList lines = scriptLines(ownScriptPath());
+        EXPECT_EQ(lines.mid(0, lines.indexOf(version) + 1), c.lines);
+    }
 }
 
 // A version between steps starts at the next step; the step numbers are written without trailing zeros.
