@@ -473,7 +473,8 @@ TEST_F(MainWindowTest, UpgradeMenuAsksFirst)
     prompter->answer(mb::No);
     window->mnuUpdDB->trigger();
     ASSERT_FALSE(prompter->prompts.isEmpty());
-    EXPECT_EQ(prompter->prompts[0].text, "Update database structure version 4.040 to 4.048?");
+    EXPECT_EQ(prompter->prompts[0].text, QStringLiteral("Update database structure version 4.040 to %1?")
+                                             .arg(UpgradeRun::FormatVersion(UpgradeSteps::kStructureVersion)));
     EXPECT_TRUE(window->isEnabled());
 }
 
