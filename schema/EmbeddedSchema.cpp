@@ -152,9 +152,11 @@ QString DatabaseFile(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name + QStringLiteral(".db");
 }
 
-void CreateDatabase(Which which, const QString& file)
+void CreateDatabase(Which which, const QString& file) { CreateDatabaseFromScript(Script(which), file); }
+
+void CreateDatabaseFromScript(const QString& script, const QString& file)
 {
-    const QStringList statements = SplitStatements(Script(which));
+    const QStringList statements = SplitStatements(script);
     refuseExisting(file);
     {
         QFile f(file);

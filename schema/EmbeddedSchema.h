@@ -42,6 +42,8 @@ QString DatabaseFile(const QString& folder, const QString& name);
 // Creates the database file from its DDL, in one transaction. Refuses (platform::Error) when the
 // file already exists; a failed creation leaves no file behind.
 void CreateDatabase(Which which, const QString& file);
+// The same from a script of the same form as the DDL (the tests make databases of earlier structures).
+void CreateDatabaseFromScript(const QString& script, const QString& file);
 // Creates the folder when needed and in it the own, export, reference ("CUST_REF") and
 // goods-control-list databases; no goods-control-list database when goodsName is empty.
 void CreateAll(const QString& folder, const QString& ownName, const QString& exportName, const QString& goodsName);

@@ -47,19 +47,7 @@ QString LandedScript(const QString& landed, const QString& db)
 
 void CreateLandedDatabase(const QString& landed, const QString& db, const QString& file)
 {
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw platform::Error(platform::err::PermissionDenied,
-                                  QStringLiteral("Cannot create %1: %2").arg(file, f.errorString()));
-    }
-    const QStringList statements = EmbeddedSchema::SplitStatements(LandedScript(landed, db));
-    platform::Connection conn;
-    conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
-    platform::Transaction tx(conn);
-    for (const QString& sql : statements)
-        conn.Execute(sql);
-    tx.Commit();
+    EmbeddedSchema::CreateDatabaseFromScript(LandedScript(landed, db), file);
 }
 
 void RemakeInLandedStructure(const QString& file, const QString& landed, const QString& db)

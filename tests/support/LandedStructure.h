@@ -15,7 +15,8 @@ QStringList LandedStructures();
 // "<db>.sql", then the "<db>-*.sql" files in name order. Throws platform::Error when it has none.
 QString LandedScript(const QString& landed, const QString& db);
 
-// Creates `file` (which must not exist) from the landed script, in one transaction.
+// Creates `file` (which must not exist) from the landed script, in one transaction (as
+// EmbeddedSchema::CreateDatabase does from this program's).
 void CreateLandedDatabase(const QString& landed, const QString& db, const QString& file);
 
 // Makes the database `file` over in a landed structure: a new file from the landed script, the rows
