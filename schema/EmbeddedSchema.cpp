@@ -118,7 +118,8 @@ QStringList IndexStatements(Which which)
 {
     QStringList indexes;
     for (const QString& sql : SplitStatements(Script(which)))
-        if (sql.startsWith(QLatin1String("CREATE INDEX"), Qt::CaseInsensitive))
+        if (sql.startsWith(QLatin1String("CREATE INDEX"), Qt::CaseInsensitive)
+            || sql.startsWith(QLatin1String("CREATE UNIQUE INDEX"), Qt::CaseInsensitive))
             indexes.append(sql);
     return indexes;
 }
@@ -151,9 +152,11 @@ QString DatabaseFile(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name + QStringLiteral(".db");
 }
 
-void CreateDatabase(Which which, const QString& file)
+void CreateDatabase(Which which, const QString& file) { CreateDatabaseFromScript(Script(which), file); }
+
+void CreateDatabaseFromScript(const QString& script, const QString& file)
 {
-    const QStringList statements = SplitStatements(Script(which));
+    const QStringList statements = SplitStatements(script);
     refuseExisting(file);
     {
         QFile f(file);

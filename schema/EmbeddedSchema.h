@@ -14,7 +14,7 @@ namespace EmbeddedSchema {
 enum class Which { Own, Export, CustRef, Goods };
 
 // Structure version of the own tables that the DDL creates.
-inline constexpr double kStructureVersion = 4.048;
+inline constexpr double kStructureVersion = 4.049;
 // Fixed name of the customs reference database.
 inline const QString kCustRefName = QStringLiteral("CUST_REF");
 
@@ -28,11 +28,12 @@ QString Script(Which which);
 QString DemoScript(Which which);
 // Splits a script into its statements: ";" ends a statement outside quotes; "--" comments are dropped.
 QStringList SplitStatements(const QString& script);
-// The CREATE INDEX statements of a database's DDL (each "IF NOT EXISTS").
+// The CREATE INDEX and CREATE UNIQUE INDEX statements of a database's DDL (each "IF NOT EXISTS").
 QStringList IndexStatements(Which which);
 // Adds the indexes of the DDL that an existing SQLite database lacks, in one transaction;
 // indexes already there are left as they are, and an index of a table or column the database
-// does not have (yet) is passed over. Throws platform::Error.
+// does not have (yet) is passed over. (The one unique index, of the print settings, repeats their
+// table's primary key: no rows of a file can stand in its way.) Throws platform::Error.
 void AddIndexes(platform::Connection& conn, Which which);
 
 // <folder>/<name>.db
@@ -41,6 +42,8 @@ QString DatabaseFile(const QString& folder, const QString& name);
 // Creates the database file from its DDL, in one transaction. Refuses (platform::Error) when the
 // file already exists; a failed creation leaves no file behind.
 void CreateDatabase(Which which, const QString& file);
+// The same from a script of the same form as the DDL (the tests make databases of earlier structures).
+void CreateDatabaseFromScript(const QString& script, const QString& file);
 // Creates the folder when needed and in it the own, export, reference ("CUST_REF") and
 // goods-control-list databases; no goods-control-list database when goodsName is empty.
 void CreateAll(const QString& folder, const QString& ownName, const QString& exportName, const QString& goodsName);

@@ -26,6 +26,14 @@ public:
     {
         return sql(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type), db);
     }
+    // The file kinds: `statement` adds `column` to `table`, and runs only when the table lacks it.
+    StepBuilder& addMissingColumn(const QString& table, const QString& column, const QString& statement)
+    {
+        add(Action::SqlUnlessColumn, statement, Db::Own);
+        mStep.actions.last().table = table;
+        mStep.actions.last().column = column;
+        return *this;
+    }
     Step take() { return std::move(mStep); }
 
 private:
@@ -48,7 +56,7 @@ inline const QString kNum = QStringLiteral("NUMERIC");
 inline const QString kInt = QStringLiteral("INTEGER");
 inline const QString kDate = QStringLiteral("DATE");
 
-// The steps 3.03 to 3.076 and 4.0 to 4.048, in their order.
+// The steps 3.03 to 3.076 and from 4.0 on, in their order.
 QVector<Step> Steps3(Kind kind);
 QVector<Step> Steps4(Kind kind);
 

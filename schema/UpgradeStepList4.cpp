@@ -300,8 +300,7 @@ Step step4047(Kind k)
 }
 
 // 4.048: the send lock carries its holder's own stale time and the start time of its process; the
-// time stamp of a document's answer (an answer delivered again is known by it) and the state of a
-// document (released, its answer held, never reached customs); the
+// time stamp of a document's answer (an answer delivered again is known by it); the
 // declarations handed over or waiting for their answer when the figures of documents began to be
 // kept get their document: the figures they hold as they stand (what went, as nothing changes a
 // declaration from its hand-over until its answer), so that its answer writes back what it
@@ -324,17 +323,11 @@ Step step4048(Kind k)
             b.sql(QStringLiteral("alter table SEND_LOCK add %1 %2 null")
                       .arg(QLatin1String(column.name), columnType(k, column)));
     }
-    const NewColumn documentColumns[] = {
-        {"ANSWERSTAMP", C::Text, 40, false},
-        {"STATE", C::Text, 1, false},
-    };
-    for (const NewColumn& column : documentColumns) {
-        if (b.is(Kind::Sqlite))
-            b.addColumn(QStringLiteral("SENT_DOC"), QLatin1String(column.name), kText);
-        else
-            b.sql(QStringLiteral("alter table SENT_DOC add %1 %2 null")
-                      .arg(QLatin1String(column.name), columnType(k, column)));
-    }
+    if (b.is(Kind::Sqlite))
+        b.addColumn(QStringLiteral("SENT_DOC"), QStringLiteral("ANSWERSTAMP"), kText);
+    else
+        b.sql(QStringLiteral("alter table SENT_DOC add ANSWERSTAMP %1 null")
+                  .arg(columnType(k, {"ANSWERSTAMP", NewColumn::Text, 40, false})));
     const QString unkept = QStringLiteral("not exists (select * from SENT_DOC s where s.TRANSNO=h.TRANSNO)");
     b.sql(
         QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,UNIT_PACK,"
@@ -354,12 +347,59 @@ Step step4048(Kind k)
     return b.version().take();
 }
 
+// The type of a new column in the embedded schema's words.
+QString embeddedType(const NewColumn& c)
+{
+    switch (c.type) {
+    case NewColumn::Text: return kText;
+    case NewColumn::Date: return QStringLiteral("DATETIME");
+    case NewColumn::Int: return kInt;
+    case NewColumn::Num: return kNum;
+    }
+    return kText;
+}
+
+// A column added only where its table lacks it: a step that mends databases which reached the
+// version before it in more than one form. The server kinds ask their catalog in the statement
+// itself (so a script written for them holds the same condition); the file kinds read the table's
+// columns as the step runs.
+void addMissingColumn(StepBuilder& b, const char* table, const NewColumn& column)
+{
+    const QString t = QLatin1String(table);
+    const QString c = QLatin1String(column.name);
+    const QString add = QStringLiteral("alter table %1 add %2 %3 null").arg(t, c, columnType(b.kind(), column));
+    switch (b.kind()) {
+    case Kind::MsSql: b.sql(QStringLiteral("if col_length('%1','%2') is null ").arg(t, c) + add); break;
+    case Kind::Oracle:
+        b.sql(QStringLiteral("declare n number; begin select count(*) into n from user_tab_columns "
+                             "where table_name='%1' and column_name='%2'; if n=0 then execute immediate '%3'; "
+                             "end if; end;")
+                  .arg(t, c, add));
+        break;
+    case Kind::Access: b.addMissingColumn(t, c, add); break;
+    case Kind::Sqlite:
+        b.addMissingColumn(t, c, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(t, c, embeddedType(column)));
+        break;
+    case Kind::Unknown: break;
+    }
+}
+
+// 4.049: the state of a kept document (released by the user, its answer held, never reached
+// customs). A database at 4.048 may have it already: one program of 4.048 created and upgraded
+// databases with it, the others without.
+Step step4049(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.049"), 4049);
+    addMissingColumn(b, "SENT_DOC", {"STATE", NewColumn::Text, 1, false});
+    return b.version().take();
+}
+
 }  // namespace
 
 QVector<Step> Steps4(Kind kind)
 {
-    return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind),
-            step4023(kind), step4045(kind), step4046(kind), step4047(kind), step4048(kind)};
+    return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind), step4023(kind),
+            step4045(kind), step4046(kind), step4047(kind), step4048(kind), step4049(kind)};
 }
 
 }  // namespace UpgradeSteps

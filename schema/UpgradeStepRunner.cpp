@@ -119,6 +119,10 @@ void RunStep(const UpgradeSteps::Step& step, StepContext& ctx)
                              + QStringLiteral(",usevan=1 where rec_no=1"),
                          Db::Own, ctx.kind);
             break;
+        case Action::SqlUnlessColumn:
+            if (!connection(a.db).HasColumn(a.table, a.column))
+                sendTolerant(a.sql, a.db, ctx.kind);
+            break;
         case Action::VersionUpdate:
             ctx.versionMilli = step.milli;
             sendTolerant(a.sql, Db::Own, ctx.kind);

@@ -1,7 +1,8 @@
 #pragma once
 // The versioned structure changes of the own database (and of the export database's customer
-// table) from version 3.03 up to 4.048, as the statements and actions each database kind needs.
-// The upgrade run (UpgradeRun.h) carries them out in order; nothing here touches a database.
+// table) from version 3.03 up to kStructureVersion, as the statements and actions each database
+// kind needs. The upgrade run (UpgradeRun.h) carries them out in order; nothing here touches a
+// database.
 #include "platform/Dialect.h"
 
 #include <QString>
@@ -33,18 +34,21 @@ enum class Db { Own, Export };
 
 struct Action {
     enum Type {
-        Sql,             // through the runner of `db`; errors follow the run's policy
-        SqlQuiet,        // through the runner of `db`; every error is ignored
-        SqlRetype,       // ORACLE column retype (UpdOra2): each error reported, then the next
-        CatalogTable,    // MS ACCESS: the table `sql` names is created through the schema catalog
-        ReconnectOwn,    // MS ACCESS: the own connection is closed and opened again
-        FillVanCode,     // reads consedi's row; sets VANCODE where it is Null
-        FillVanProfile,  // vorna row 1 gets PROFILE from consedi.sub_name and USEVAN 1
-        VersionUpdate,   // "update consedi set version=<step>"
+        Sql,              // through the runner of `db`; errors follow the run's policy
+        SqlQuiet,         // through the runner of `db`; every error is ignored
+        SqlRetype,        // ORACLE column retype (UpdOra2): each error reported, then the next
+        CatalogTable,     // MS ACCESS: the table `sql` names is created through the schema catalog
+        ReconnectOwn,     // MS ACCESS: the own connection is closed and opened again
+        FillVanCode,      // reads consedi's row; sets VANCODE where it is Null
+        FillVanProfile,   // vorna row 1 gets PROFILE from consedi.sub_name and USEVAN 1
+        VersionUpdate,    // "update consedi set version=<step>"
+        SqlUnlessColumn,  // the file kinds: `sql`, which adds `column` to `table`, runs only when the
+                          // table of `db` lacks that column (read from the database as the step runs)
     };
     Type type = Sql;
     Db db = Db::Own;
-    QString sql;  // the statement; for CatalogTable the table's name
+    QString sql;            // the statement; for CatalogTable the table's name
+    QString table, column;  // SqlUnlessColumn: the column the statement adds
 };
 
 struct Step {
@@ -58,8 +62,8 @@ struct Step {
 QVector<Step> Steps(Kind kind);
 
 // The structure version this program expects.
-constexpr double kStructureVersion = 4.048;
-constexpr int kStructureVersionMilli = 4048;
+constexpr double kStructureVersion = 4.049;
+constexpr int kStructureVersionMilli = 4049;
 
 // A version in thousandths, rounded (4.045 gives 4045).
 int VersionMilli(double version);

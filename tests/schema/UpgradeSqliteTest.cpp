@@ -1,5 +1,5 @@
-// Execution mode on embedded databases: an old own and export database brought to 4.048, a
-// repeated run passing over what is already there, and a failing step rolled back.
+// Execution mode on embedded databases: an old own and export database brought to this program's
+// structure, a repeated run passing over what is already there, and a failing step rolled back.
 #include "UpgradeTestEnv.h"
 
 #include <QDir>
@@ -65,9 +65,8 @@ TEST_F(UpgradeSqliteTest, OldDatabaseGetsEveryColumnAndTableOfTheSteps)
 
     runYes();
 
-    EXPECT_EQ(prompter->texts(),
-              QStringList({"Update database structure version 3.000 to 4.048?", "Update database structure OK."}));
-    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.048);
+    EXPECT_EQ(prompter->texts(), QStringList({UpgradeQuestion("3.000"), "Update database structure OK."}));
+    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), UpgradeSteps::kStructureVersion);
     EXPECT_EQ(lockRows(), 0);
     // The columns have the types of a new embedded database.
     const QString fresh = path("fresh");
@@ -119,7 +118,7 @@ TEST_F(UpgradeSqliteTest, RepeatedRunPassesOverWhatIsThere)
     prompter->clear();
     runYes();
     EXPECT_EQ(prompter->lastText(), "Update database structure OK.");
-    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.048);
+    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), UpgradeSteps::kStructureVersion);
     EXPECT_EQ(own().Query("select VANCODE from consedi").Field(0).toString(), "VORNA/NETBAY");
 }
 

@@ -3,6 +3,7 @@
 // the files anew from the program's output (then review the difference before committing it).
 #include "schema/UpgradeSteps.h"
 #include "UpgradeTestEnv.h"
+#include "support/LandedStructure.h"
 
 #include <QDir>
 
@@ -46,7 +47,7 @@ TEST_P(UpgradeStatementsTest, ScriptFromNullVersionMatchesFixture)
 
     UpgradeRun::mnuUpdDB_Click(hooks);
 
-    EXPECT_EQ(prompter->texts(), QStringList({QStringLiteral("Update database structure version .000 to 4.048?"),
+    EXPECT_EQ(prompter->texts(), QStringList({UpgradeQuestion(QStringLiteral(".000")),
                                               QStringLiteral("ต้องการ บันทึกไฟล์ script เพื่อใช้ทำการ update database หรือไม่?"),
                                               QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว")}));
     compareWithFixture(ownScriptPath(), QLatin1String(kc.fixtureStem) + QStringLiteral("_own.sql"));
@@ -78,13 +79,59 @@ TEST_F(UpgradeScriptScopeTest, OracleFrom4016WritesRetypesAndLastStep)
     UpgradeRun::mnuUpdDB_Click(hooks);
 
     const QStringList lines = scriptLines(ownScriptPath());
-    ASSERT_EQ(lines.size(), 9 * 6 + 1 + 3 + 1 + 3 + 1 + 6 + 1 + 7 + 1);
+    ASSERT_EQ(lines.size(), 9 * 6 + 1 + 3 + 1 + 3 + 1 + 6 + 1 + 6 + 1 + 1 + 1);
     EXPECT_EQ(lines.first(), "alter table SHORT_DET add (FOB_VBNEW NUMBER(18,2))");
     EXPECT_EQ(lines.at(1), "update SHORT_DET set FOB_VBNEW=round(FOB_VB,2)");
     EXPECT_EQ(lines.at(8 * 6 + 1), "update SHORT_DET set NUM_PACKNEW=round(NUM_PACK,0)");
     EXPECT_EQ(lines.at(54), "update consedi set version=4.023");
-    EXPECT_EQ(lines.last(), "update consedi set version=4.048");
+    EXPECT_EQ(lines.last(), "update consedi set version=4.049");
     EXPECT_FALSE(QFile::exists(exportScriptPath()));
+}
+
+// From 4.048, whose databases were made both with and without SENT_DOC.STATE: on the server kinds
+// a statement that adds the column only where it is missing; on the file kinds the add is written
+// only for a database that lacks it (the lines up to 4.049's version update).
+TEST_F(UpgradeScriptScopeTest, From4048TheStateOfADocumentIsAddedWhereItIsMissing)
+{
+    const QString ms = QStringLiteral(
+        "if col_length('SENT_DOC','STATE') is null alter table SENT_DOC add STATE [nvarchar] (1) COLLATE Thai_CI_AS  null");
+    const QString ora = QStringLiteral(
+        "declare n number; begin select count(*) into n from user_tab_columns where table_name='SENT_DOC' and "
+        "column_name='STATE'; if n=0 then execute immediate 'alter table SENT_DOC add STATE varchar2(1) null'; end if; "
+        "end;");
+    const QString version = QStringLiteral("update consedi set version=4.049");
+    const struct {
+        const char* format;
+        const char* landed;  // the database's structure
+        QStringList lines;
+    } cases[] = {
+        {"MS SQL", "4.048-6a434ba", {ms, version}},
+        {"MS SQL", "4.048-54eecff", {ms, version}},
+        {"ORACLE", "4.048-6a434ba", {ora, version}},
+        {"ORACLE", "4.048-54eecff", {ora, version}},
+        {"MS ACCESS", "4.048-6a434ba", {"alter table SENT_DOC add STATE TEXT(1) null", version}},
+        {"MS ACCESS", "4.048-54eecff", {version}},
+        {"SQLITE", "4.048-6a434ba", {"ALTER TABLE SENT_DOC ADD COLUMN STATE TEXT COLLATE NOCASE", version}},
+        {"SQLITE", "4.048-54eecff", {version}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.landed);
+        core::state().mConnOwn.reset();
+        core::state().mConnExport.reset();
+        const QString file = path(QStringLiteral("WEXIL.db"));
+        QFile::remove(file);
+        testing_support::CreateLandedDatabase(QLatin1String(c.landed), QStringLiteral("own"), file);
+        core::state().mDBFormat = QLatin1String(c.format);
+        core::state().mConnOwn = std::make_shared<platform::Connection>();
+        own().Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+        QFile::remove(ownScriptPath());
+        prompter->clear();
+        answerScriptMode();
+        UpgradeRun::mnuUpdDB_Click(hooks);
+        ASSERT_EQ(prompter->lastText(), QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว"));
+        const QStringList lines = scriptLines(ownScriptPath());
+        EXPECT_EQ(lines.mid(0, lines.indexOf(version) + 1), c.lines);
+    }
 }
 
 // A version between steps starts at the next step; the step numbers are written without trailing zeros.
@@ -96,10 +143,10 @@ TEST_F(UpgradeScriptScopeTest, StepsChosenByStoredVersion)
         int versionUpdates;
     };
     const Case cases[] = {
-        {3.05, "alter table SHORT_HDR add CONTNO nvarchar(17) COLLATE Thai_CI_AS ", 18},
-        {3.0, "alter table SHORT_DET add INVNO nvarchar(35) COLLATE Thai_CI_AS ", 22},
-        {3.9999, "ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)", 9},  // rounds to 4.000: step 4 is done
-        {4.0479, nullptr, 0},                                          // rounds to 4.048
+        {3.05, "alter table SHORT_HDR add CONTNO nvarchar(17) COLLATE Thai_CI_AS ", 19},
+        {3.0, "alter table SHORT_DET add INVNO nvarchar(35) COLLATE Thai_CI_AS ", 23},
+        {3.9999, "ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)", 10},  // rounds to 4.000: step 4 is done
+        {UpgradeSteps::kStructureVersion - 0.0001, nullptr, 0},         // rounds to this version
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -116,13 +163,13 @@ TEST_F(UpgradeScriptScopeTest, StepsChosenByStoredVersion)
         const QStringList lines = scriptLines(ownScriptPath());
         if (!c.firstLine) {
             EXPECT_FALSE(QFile::exists(ownScriptPath()));
-            EXPECT_EQ(prompter->prompts.first().text, "Update database structure version 4.048 to 4.048?");
+            EXPECT_EQ(prompter->prompts.first().text, UpgradeQuestion(CurrentVersionText()));
             continue;
         }
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.first(), QLatin1String(c.firstLine));
         EXPECT_EQ(lines.filter(QStringLiteral("update consedi set version=")).size(), c.versionUpdates);
-        EXPECT_EQ(lines.contains("update consedi set version=4"), c.versionUpdates >= 10);
+        EXPECT_EQ(lines.contains("update consedi set version=4"), UpgradeSteps::VersionMilli(c.stored) < 4000);
     }
 }
 
@@ -173,7 +220,11 @@ TEST(UpgradeStepsText, StepNumbersAndKinds)
         numbers << s.number;
     EXPECT_EQ(numbers, QStringList({"3.03",  "3.04",  "3.041", "3.044", "3.051", "3.059", "3.062", "3.063",
                                     "3.067", "3.069", "3.072", "3.076", "4",     "4.01",  "4.012", "4.013",
-                                    "4.016", "4.023", "4.045", "4.046", "4.047", "4.048"}));
+                                    "4.016", "4.023", "4.045", "4.046", "4.047", "4.048", "4.049"}));
+    // The program's version is its last step's, and that of the databases it makes new.
+    EXPECT_EQ(UpgradeSteps::Steps(Kind::Sqlite).last().milli, UpgradeSteps::kStructureVersionMilli);
+    EXPECT_EQ(UpgradeSteps::VersionMilli(UpgradeSteps::kStructureVersion), UpgradeSteps::kStructureVersionMilli);
+    EXPECT_EQ(UpgradeSteps::VersionMilli(EmbeddedSchema::kStructureVersion), UpgradeSteps::kStructureVersionMilli);
     EXPECT_EQ(UpgradeSteps::KindOf("MS SQL"), Kind::MsSql);
     EXPECT_EQ(UpgradeSteps::KindOf("SQLITE"), Kind::Sqlite);
     EXPECT_FALSE(UpgradeSteps::KindOf("ms sql").has_value());

@@ -9,6 +9,7 @@
 #include "schema/EmbeddedSchema.h"
 #include "schema/UpgradeRun.h"
 #include "schema/UpgradeScript.h"
+#include "schema/UpgradeSteps.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -16,6 +17,14 @@
 #include <QStringList>
 
 namespace upgrade_test {
+
+// This program's structure version as the run's question shows it.
+inline QString CurrentVersionText() { return UpgradeRun::FormatVersion(UpgradeSteps::kStructureVersion); }
+// The run's question from a stored version (as it shows it) to this program's.
+inline QString UpgradeQuestion(const QString& from)
+{
+    return QStringLiteral("Update database structure version %1 to %2?").arg(from, CurrentVersionText());
+}
 
 inline QString FixturePath(const QString& name) { return QStringLiteral(WEXIL_TEST_FIXTURES "/upgrade/") + name; }
 
@@ -69,7 +78,7 @@ protected:
         core::state().mConnExport = openFromFixture(QStringLiteral("ZIZEDUVIV"), QStringLiteral("export_old.sql"));
     }
 
-    // Fresh embedded databases at 4.048 (in a sub-folder).
+    // Fresh embedded databases at this program's structure (in a sub-folder).
     static platform::ConnectionPtr openEmbedded(const QString& dir, EmbeddedSchema::Which which, const QString& name)
     {
         const QString file = EmbeddedSchema::DatabaseFile(dir, name);

@@ -137,9 +137,12 @@ void SetStoredVan(const QVariant& van)
     core::OwnConn().Execute(QStringLiteral("update consedi set VANCODE=?"), {van});
 }
 
-QString OpenQueuedDemo(const QString& folder, const QString& vanClient)
+QString OpenQueuedDemo(const QString& folder, const QString& vanClient,
+                       const std::function<void(const QString&)>& beforeOpening)
 {
     DemoData::CreateDemoFolder(folder, vanClient);
+    if (beforeOpening)
+        beforeOpening(folder);
     QFile ini(folder + QStringLiteral("/van/client/van-client.ini"));
     EXPECT_TRUE(ini.open(QIODevice::Append));
     ini.write("LOG_DATE=20261212\r\n");

@@ -9,6 +9,7 @@
 #include "platform/Db.h"
 #include "support/TestEnv.h"
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -49,8 +50,10 @@ protected:
 
 // The demo folder `folder` with the stand-in VAN client `vanClient` logging under the tests'
 // frozen day (2026-12-12), opened into core::state() with the send-log check on, and the demo
-// declaration queued in the Outbox. Returns the folder.
-QString OpenQueuedDemo(const QString& folder, const QString& vanClient);
+// declaration queued in the Outbox. `beforeOpening` (when given) gets the folder once it is made,
+// before anything opens it. Returns the folder.
+QString OpenQueuedDemo(const QString& folder, const QString& vanClient,
+                       const std::function<void(const QString&)>& beforeOpening = {});
 
 // A fresh demo folder ("demo" in the program folder, as the program creates it) with its
 // databases open in core::state().

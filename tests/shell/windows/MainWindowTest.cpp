@@ -21,6 +21,7 @@
 #include "shell/StartupSettings.h"
 #include "shell/windows/frmLogin.h"
 #include "shell/windows/frmSetup.h"
+#include "schema/UpgradeRun.h"
 #include "shortdecl/windows/frmShort.h"
 #include "ui/frmWait.h"
 #include "support/TestDatabases.h"
@@ -410,7 +411,8 @@ TEST_F(MainWindowTest, FirstActivationChecksTheVersionOnceAndOpensTheEditorOnce)
     const struct {
         QVariant stored;
         bool asks;
-    } cases[] = {{4.04, true}, {4.048, false}, {4.05, false}, {QVariant(), false}};
+    } cases[] = {
+        {4.04, true}, {4.048, true}, {UpgradeSteps::kStructureVersion, false}, {4.1, false}, {QVariant(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.stored.toString()));
         own().Execute(QStringLiteral("update consedi set version=?"), {c.stored});
@@ -422,10 +424,12 @@ TEST_F(MainWindowTest, FirstActivationChecksTheVersionOnceAndOpensTheEditorOnce)
         w.showEditor = [&] { ++editors; };
         w.MDIForm_Load();
         w.MDIForm_Activate();
-        EXPECT_DOUBLE_EQ(w.StructureVersion, 4.048);
+        EXPECT_DOUBLE_EQ(w.StructureVersion, UpgradeSteps::kStructureVersion);
         if (c.asks) {
             ASSERT_FALSE(prompter->prompts.isEmpty());
-            EXPECT_EQ(prompter->prompts[0].text, "Update database structure version 4.040 to 4.048?");
+            EXPECT_EQ(prompter->prompts[0].text, QStringLiteral("Update database structure version %1 to %2?")
+                                                     .arg(UpgradeRun::FormatVersion(c.stored.toDouble()),
+                                                          UpgradeRun::FormatVersion(UpgradeSteps::kStructureVersion)));
         } else {
             EXPECT_TRUE(prompter->prompts.isEmpty());
         }
@@ -469,7 +473,8 @@ TEST_F(MainWindowTest, UpgradeMenuAsksFirst)
     prompter->answer(mb::No);
     window->mnuUpdDB->trigger();
     ASSERT_FALSE(prompter->prompts.isEmpty());
-    EXPECT_EQ(prompter->prompts[0].text, "Update database structure version 4.040 to 4.048?");
+    EXPECT_EQ(prompter->prompts[0].text, QStringLiteral("Update database structure version 4.040 to %1?")
+                                             .arg(UpgradeRun::FormatVersion(UpgradeSteps::kStructureVersion)));
     EXPECT_TRUE(window->isEnabled());
 }
 

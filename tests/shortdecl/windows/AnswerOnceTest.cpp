@@ -12,7 +12,10 @@
 
 #include "paperless/windows/frmViewError.h"
 #include "platform/Clock.h"
+#include "schema/DemoData.h"
+#include "schema/EmbeddedSchema.h"
 #include "schema/UpgradeRun.h"
+#include "support/LandedStructure.h"
 #include "support/ResponseDocuments.h"
 
 #include <optional>
@@ -599,6 +602,41 @@ TEST_F(AnswerOnce, AnAnswerRecordedBeforeStampsWereKeptStaysARepeat)
     EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
     EXPECT_EQ(writtenBackWeight(), kEditedWeight);
     EXPECT_TRUE(told().contains(QStringLiteral(u"ได้รับซ้ำกับที่บันทึกไว้แล้ว"))) << told().toStdString();
+}
+
+// ---------------------------------------------------------------------------- an upgraded demo
+
+// The demo's own database in the structure 4.048 was released with first (a kept document has no
+// state), as every site that ran that program has it: upgraded, its declaration is sent and the
+// acceptance read, with the figures the document carried written back.
+class AnswerOnALandedDemo : public AnswerOnce {
+protected:
+    void madeDemo(const QString& folder) override
+    {
+        testing_support::RemakeInLandedStructure(EmbeddedSchema::DatabaseFile(folder, DemoData::kOwnName),
+                                                 QStringLiteral("4.048-6a434ba"), QStringLiteral("own"));
+    }
+};
+
+TEST_F(AnswerOnALandedDemo, UpgradedItReadsTheAcceptance)
+{
+    ASSERT_FALSE(own().HasColumn(QStringLiteral("SENT_DOC"), QStringLiteral("STATE")));
+    ASSERT_EQ(own().Query(QStringLiteral("select version from consedi")).Field(0).toDouble(), 4.048);
+    upgrade();
+    if (HasFatalFailure())
+        return;
+    own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
+                  {kEditedWeight, kX, kEditedLine});
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+
+    answer(true, 1, kFirstAnswered);
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(responses(), 1);
+    EXPECT_EQ(QDir(demo + QStringLiteral("/van/in")).entryList(QDir::Files), QStringList());
 }
 
 }  // namespace

@@ -37,8 +37,11 @@ protected:
     void SetUp() override
     {
         TestEnv::SetUp();
-        demo = testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT));
+        demo = testing_support::OpenQueuedDemo(path(QStringLiteral("demo")), QStringLiteral(WEXIL_VAN_CLIENT),
+                                               [this](const QString& folder) { madeDemo(folder); });
     }
+    // The demo folder made, before anything opens it.
+    virtual void madeDemo(const QString& /*folder*/) {}
     void TearDown() override
     {
         ui::SetModalHook({});

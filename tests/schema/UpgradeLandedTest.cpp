@@ -1,0 +1,219 @@
+// Databases made by the released programs of each earlier structure (their schema files kept in
+// tests/fixtures/upgrade/landed), brought to this program's structure by the upgrade run on the
+// embedded kind, equal the databases this program makes new: the same tables; in each the same
+// columns with their declared types, nullability, defaults, key positions and collations; the same
+// indexes. A column a step adds goes to the end of its table, so the order of columns is not
+// compared. The rows kept in a document's figures stay as they were.
+#include "UpgradeTestEnv.h"
+
+#include "support/LandedStructure.h"
+
+#include <QDir>
+#include <QMap>
+#include <QRegularExpression>
+
+using namespace upgrade_test;
+namespace mb = platform::mb;
+
+namespace {
+
+// Each column's definition in a table's statement as the database keeps it (a column that was added
+// is written into it too): its collation, upper-cased; BINARY where it names none.
+QMap<QString, QString> collations(platform::Connection& c, const QString& table)
+{
+    const QString sql = c.Query(QStringLiteral("select sql from sqlite_master where type='table' and name=?"), {table})
+                            .Field(0)
+                            .toString();
+    const qsizetype open = sql.indexOf(QLatin1Char('('));
+    const QString body = sql.mid(open + 1, sql.lastIndexOf(QLatin1Char(')')) - open - 1);
+    QStringList parts;
+    int depth = 0;
+    QString part;
+    for (const QChar ch : body) {
+        depth += ch == QLatin1Char('(') ? 1 : ch == QLatin1Char(')') ? -1 : 0;
+        if (ch == QLatin1Char(',') && depth == 0) {
+            parts << part;
+            part.clear();
+        } else {
+            part += ch;
+        }
+    }
+    parts << part;
+    static const QRegularExpression collate(QStringLiteral("\\bCOLLATE\\s+(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QStringList constraints = {"PRIMARY", "CONSTRAINT", "UNIQUE", "CHECK", "FOREIGN"};
+    QMap<QString, QString> out;
+    for (const QString& p : parts) {
+        const QString definition = p.simplified();
+        QString name = definition.section(QLatin1Char(' '), 0, 0).toUpper();
+        if (name.isEmpty() || constraints.contains(name))
+            continue;
+        name.remove(QRegularExpression(QStringLiteral("[\"`\\[\\]]")));
+        const QRegularExpressionMatch m = collate.match(definition);
+        out.insert(name, m.hasMatch() ? m.captured(1).toUpper() : QStringLiteral("BINARY"));
+    }
+    return out;
+}
+
+// A database's structure: table -> column -> what the engine keeps of it; and its indexes.
+struct Shape {
+    QMap<QString, QMap<QString, QString>> tables;
+    QMap<QString, QString> indexes;  // created ones by name, those of constraints by their columns
+};
+
+Shape shapeOf(platform::Connection& c)
+{
+    Shape s;
+    for (platform::Recordset t = c.Query(QStringLiteral(
+             "select name from sqlite_master where type='table' and name not like 'sqlite%' order by name"));
+         !t.IsEOF(); t.MoveNext()) {
+        const QString table = t.Field(0).toString();
+        const QMap<QString, QString> collation = collations(c, table);
+        QMap<QString, QString>& columns = s.tables[table.toUpper()];
+        for (platform::Recordset col = c.Query(
+                 QStringLiteral("select name, type, \"notnull\", dflt_value, pk from pragma_table_info(?)"), {table});
+             !col.IsEOF(); col.MoveNext()) {
+            const QString name = col.Field(0).toString().toUpper();
+            columns.insert(name,
+                           QStringLiteral("%1 notnull=%2 default=%3 key=%4 collate=%5")
+                               .arg(col.Field(1).toString().toUpper(), col.Field(2).toString(),
+                                    platform::IsNull(col.Field(3)) ? QStringLiteral("none") : col.Field(3).toString(),
+                                    col.Field(4).toString(), collation.value(name, QStringLiteral("?"))));
+        }
+        for (platform::Recordset ix =
+                 c.Query(QStringLiteral("select name, \"unique\", origin from pragma_index_list(?)"), {table});
+             !ix.IsEOF(); ix.MoveNext()) {
+            QStringList keyColumns;
+            for (platform::Recordset k =
+                     c.Query(QStringLiteral("select name from pragma_index_info(?) order by seqno"), {ix.Field(0)});
+                 !k.IsEOF(); k.MoveNext())
+                keyColumns << k.Field(0).toString().toUpper();
+            const QString on =
+                table.toUpper() + QLatin1Char('(') + keyColumns.join(QLatin1Char(',')) + QLatin1Char(')');
+            const QString origin = ix.Field(2).toString();
+            s.indexes.insert(origin == QLatin1String("c") ? ix.Field(0).toString().toUpper()
+                                                          : origin + QLatin1Char(' ') + on,
+                             on + (ix.Field(1).toInt() ? QStringLiteral(" unique") : QString()));
+        }
+    }
+    return s;
+}
+
+// Every difference of `got` from `want`, one line each.
+QStringList differences(const Shape& got, const Shape& want)
+{
+    QStringList out;
+    QStringList tables = got.tables.keys() + want.tables.keys();
+    tables.removeDuplicates();
+    for (const QString& table : tables) {
+        if (!got.tables.contains(table) || !want.tables.contains(table)) {
+            out << table
+                       + (got.tables.contains(table) ? QStringLiteral(": a table too many")
+                                                     : QStringLiteral(": missing"));
+            continue;
+        }
+        const auto& g = got.tables[table];
+        const auto& w = want.tables[table];
+        QStringList columns = g.keys() + w.keys();
+        columns.removeDuplicates();
+        for (const QString& column : columns)
+            if (g.value(column) != w.value(column))
+                out << QStringLiteral("%1.%2: %3, new: %4")
+                           .arg(table, column, g.value(column, QStringLiteral("missing")),
+                                w.value(column, QStringLiteral("missing")));
+    }
+    QStringList indexes = got.indexes.keys() + want.indexes.keys();
+    indexes.removeDuplicates();
+    for (const QString& index : indexes)
+        if (got.indexes.value(index) != want.indexes.value(index))
+            out << QStringLiteral("index %1: %2, new: %3")
+                       .arg(index, got.indexes.value(index, QStringLiteral("missing")),
+                            want.indexes.value(index, QStringLiteral("missing")));
+    return out;
+}
+
+struct Landed {
+    const char* folder;   // under tests/fixtures/upgrade/landed
+    const char* version;  // as the run's question shows it
+    bool hasState;        // SENT_DOC.STATE
+};
+
+const Landed kLanded[] = {
+    {"4.045-4802c4a", "4.045", false}, {"4.045-c7c80f2", "4.045", false}, {"4.046-63f19ec", "4.046", false},
+    {"4.047-b0416bf", "4.047", false}, {"4.048-6a434ba", "4.048", false}, {"4.048-54eecff", "4.048", true},
+};
+
+class UpgradeLandedTest : public UpgradeTest, public testing::WithParamInterface<Landed> {
+protected:
+    platform::ConnectionPtr openLanded(const QString& db, const QString& name)
+    {
+        const QString file = path(name + QStringLiteral(".db"));
+        testing_support::CreateLandedDatabase(QLatin1String(GetParam().folder), db, file);
+        auto conn = std::make_shared<platform::Connection>();
+        conn->Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+        return conn;
+    }
+};
+
+TEST_P(UpgradeLandedTest, UpgradedEqualsNew)
+{
+    const Landed landed = GetParam();
+    core::state().mDBFormat = QStringLiteral("SQLITE");
+    core::state().mConnOwn = openLanded(QStringLiteral("own"), QStringLiteral("WEXIL"));
+    core::state().mConnExport = openLanded(QStringLiteral("export"), QStringLiteral("ZIZEDUVIV"));
+    ASSERT_EQ(own().HasColumn(QStringLiteral("SENT_DOC"), QStringLiteral("STATE")), landed.hasState);
+    // A document's figures kept before the upgrade (by the structures that keep them).
+    const bool keepsDocuments = own().Tables().contains(QStringLiteral("SENT_DOC"), Qt::CaseInsensitive);
+    if (keepsDocuments)
+        own().Execute(QStringLiteral("insert into SENT_DOC (TRANSNO, SEQ, FILENAME, ANSWER) "
+                                     "values ('KEPT00000001', 1, 'kept.xml', 'SDCA')"));
+    if (landed.hasState)
+        own().Execute(QStringLiteral("update SENT_DOC set STATE='H'"));
+
+    prompter->answer(mb::Yes);
+    UpgradeRun::mnuUpdDB_Click(hooks);
+
+    const QString current = UpgradeRun::FormatVersion(UpgradeSteps::kStructureVersion);
+    EXPECT_EQ(prompter->texts(),
+              QStringList({QStringLiteral("Update database structure version %1 to %2?").arg(landed.version, current),
+                           QStringLiteral("Update database structure OK.")}));
+    EXPECT_EQ(UpgradeRun::FormatVersion(storedVersion().toDouble()), current);
+    const QString fresh = path(QStringLiteral("fresh"));
+    QDir().mkpath(fresh);
+    auto freshOwn = openEmbedded(fresh, EmbeddedSchema::Which::Own, QStringLiteral("WEXIL"));
+    auto freshExport = openEmbedded(fresh, EmbeddedSchema::Which::Export, QStringLiteral("ZIZEDUVIV"));
+    EXPECT_EQ(differences(shapeOf(own()), shapeOf(*freshOwn)).join(u'\n').toStdString(), "");
+    EXPECT_EQ(differences(shapeOf(exp()), shapeOf(*freshExport)).join(u'\n').toStdString(), "");
+    EXPECT_EQ(storedVersion(), freshOwn->Query(QStringLiteral("select version from consedi")).Field(0));
+    if (keepsDocuments) {
+        const platform::Recordset kept = own().Query(
+            QStringLiteral("select FILENAME, ANSWER, STATE from SENT_DOC where TRANSNO='KEPT00000001' and SEQ=1"));
+        ASSERT_FALSE(kept.IsEOF());
+        EXPECT_EQ(kept.Field(0).toString(), QStringLiteral("kept.xml"));
+        EXPECT_EQ(kept.Field(1).toString(), QStringLiteral("SDCA"));
+        if (landed.hasState)
+            EXPECT_EQ(kept.Field(2).toString(), QStringLiteral("H"));
+        else
+            EXPECT_TRUE(platform::IsNull(kept.Field(2)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Landed, UpgradeLandedTest, testing::ValuesIn(kLanded),
+                         [](const testing::TestParamInfo<Landed>& info) {
+                             return QString::fromLatin1(info.param.folder)
+                                 .replace(QLatin1Char('.'), QLatin1Char('_'))
+                                 .replace(QLatin1Char('-'), QLatin1Char('_'))
+                                 .toStdString();
+                         });
+
+// Every structure kept under tests/fixtures/upgrade/landed is one of the cases above.
+TEST(UpgradeLandedFixtures, EachIsACase)
+{
+    QStringList cases;
+    for (const Landed& l : kLanded)
+        cases << QLatin1String(l.folder);
+    cases.sort();
+    EXPECT_EQ(testing_support::LandedStructures(), cases);
+}
+
+}  // namespace
