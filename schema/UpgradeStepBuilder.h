@@ -48,7 +48,7 @@ inline const QString kNum = QStringLiteral("NUMERIC");
 inline const QString kInt = QStringLiteral("INTEGER");
 inline const QString kDate = QStringLiteral("DATE");
 
-// The steps 3.03 to 3.076 and 4.0 to 4.048, in their order.
+// The steps 3.03 to 3.076 and 4.0 to 4.050, in their order.
 QVector<Step> Steps3(Kind kind);
 QVector<Step> Steps4(Kind kind);
 

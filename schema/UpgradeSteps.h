@@ -1,6 +1,6 @@
 #pragma once
 // The versioned structure changes of the own database (and of the export database's customer
-// table) from version 3.03 up to 4.048, as the statements and actions each database kind needs.
+// table) from version 3.03 up to 4.050, as the statements and actions each database kind needs.
 // The upgrade run (UpgradeRun.h) carries them out in order; nothing here touches a database.
 #include "platform/Dialect.h"
 
@@ -58,8 +58,8 @@ struct Step {
 QVector<Step> Steps(Kind kind);
 
 // The structure version this program expects.
-constexpr double kStructureVersion = 4.048;
-constexpr int kStructureVersionMilli = 4048;
+constexpr double kStructureVersion = 4.050;
+constexpr int kStructureVersionMilli = 4050;
 
 // A version in thousandths, rounded (4.045 gives 4045).
 int VersionMilli(double version);
