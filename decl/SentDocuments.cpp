@@ -176,8 +176,8 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
 
 void AddEvidence(platform::Connection& own, const QString& transno, const Received& received, int item)
 {
-    own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,NO,MSGTYPE,STAMP,ITEM,BOUND,WORD,TOLD) select ?,"
-                               "coalesce((select max(NO) from SENT_ANSWER where TRANSNO=?),0)+1,?,?,?,"
+    own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) select ?,"
+                               "coalesce((select max(ANSWERNO) from SENT_ANSWER where TRANSNO=?),0)+1,?,?,?,"
                                "coalesce((select max(SEQ) from SENT_DOC where TRANSNO=?),0),0,0"),
                 {transno, transno, platform::NullIfEmpty(received.msgType), platform::NullIfEmpty(received.stamp.trimmed()), item,
                  transno});
@@ -203,7 +203,7 @@ Settlement Settle(platform::Connection& own, const QString& transno)
     Settlement s;
     s.docs = documentsOf(own, transno);
     for (platform::Recordset rs =
-             own.Query(QStringLiteral("select NO,MSGTYPE,STAMP,ITEM,BOUND,WORD,TOLD,WRITTEN from SENT_ANSWER where "
+             own.Query(QStringLiteral("select ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD,WRITTEN from SENT_ANSWER where "
                                       "TRANSNO=? order by NO"),
                        {transno});
          !rs.IsEOF(); rs.MoveNext())
@@ -241,17 +241,17 @@ void Store(platform::Connection& own, const QString& transno, const Settlement& 
                         {transno, d.seq, platform::NullIfEmpty(answer), platform::NullIfEmpty(stamp)});
     }
     for (const int a : s.changes.tell)
-        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=1 where TRANSNO=? and NO=?"),
+        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=1 where TRANSNO=? and ANSWERNO=?"),
                     {transno, s.answers.at(a).no});
     if (s.changes.writeBack != 0 && !s.answers.isEmpty())
-        own.Execute(QStringLiteral("update SENT_ANSWER set WRITTEN=? where TRANSNO=? and NO=?"),
+        own.Execute(QStringLiteral("update SENT_ANSWER set WRITTEN=? where TRANSNO=? and ANSWERNO=?"),
                     {s.changes.writeBack, transno, s.answers.last().no});
 }
 
 int WrittenDoc(platform::Connection& own, const QString& transno)
 {
     const platform::Recordset rs =
-        own.Query(QStringLiteral("select WRITTEN from SENT_ANSWER where TRANSNO=? and WRITTEN>0 order by NO desc"),
+        own.Query(QStringLiteral("select WRITTEN from SENT_ANSWER where TRANSNO=? and WRITTEN>0 order by ANSWERNO desc"),
                   {transno});
     return rs.IsEOF() ? 0 : rs.Field(0).toInt();
 }
@@ -283,7 +283,7 @@ bool Place(platform::Connection& own, const QString& transno, const Answer& show
         || !group.docs.contains(to))
         return false;
     for (const int a : group.answers)
-        own.Execute(QStringLiteral("update SENT_ANSWER set WORD=? where TRANSNO=? and NO=?"),
+        own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=? where TRANSNO=? and ANSWERNO=?"),
                     {to, transno, s.answers.at(a).no});
     for (const int seq : group.docs) {
         if (seq == to)

@@ -40,10 +40,28 @@ bool AcceptanceTold(const SentDocuments::Settlement& settlement)
     return false;
 }
 
-bool Own(platform::Connection& own, const QString& transno, const SentDocuments::Settlement& settlement)
+bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement)
 {
-    SentDocuments::Store(own, transno, settlement);
     const SentDocuments::Evidence* status = settlement.statusAnswer();
+    if (settlement.changes.accepted && status) {
+        // Queued again by the user after its document went (to send corrected figures): the
+        // declaration stays in the Outbox and tells no answer, unless that document is still handed
+        // over (in the out folder, taken without a log line) or was released.
+        const int seq = settlement.assignment.groups.at(settlement.assignment.statusGroup).doc();
+        const SentDocuments::Document doc = settlement.doc(seq);
+        const platform::Recordset hdr =
+            own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {transno});
+        const bool queued = !hdr.IsEOF()
+                            && MyFunc::dfStr(hdr.Field(0)).trimmed() == shortdecl::ToLetter(shortdecl::Status::Outbox);
+        if (queued && doc.state != SentDocuments::ReleasedLetter()
+            && own.Query(QStringLiteral("select TRANSNO from SEND_PENDING where TRANSNO=? and FILENAME=?"),
+                         {transno, doc.fileName})
+                   .IsEOF()) {
+            settlement.changes.accepted.reset();
+            settlement.changes.tell.clear();
+        }
+    }
+    SentDocuments::Store(own, transno, settlement);
     if (!settlement.changes.accepted || !status)
         return false;
     // The receive date and time of the answer's stamp, as written.
@@ -83,7 +101,7 @@ std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, pl
     for (const int no : tell) {
         const platform::Recordset answer = own.Query(
             QStringLiteral("select a.MSGTYPE,r.MESSAGE from SENT_ANSWER a left join response r on r.REFNO=a.TRANSNO "
-                           "and r.ITEM=a.ITEM where a.TRANSNO=? and a.NO=?"),
+                           "and r.ITEM=a.ITEM where a.TRANSNO=? and a.ANSWERNO=?"),
             {transno, no});
         if (answer.IsEOF())
             continue;

@@ -20,18 +20,20 @@
 namespace AnswerApply {
 
 // The own database's part, inside the caller's transaction. True when the declaration took the
-// status of an answer told now.
-bool Own(platform::Connection& own, const QString& transno, const SentDocuments::Settlement& settlement);
+// status of an answer told now. A declaration the user queued again after its document went (to
+// send corrected figures) stays in the Outbox and tells no answer: the settlement's changes say so
+// after the call.
+bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement);
 
 // The export database's part, inside the caller's export transaction: the figures of the document
 // `writeBack` written back (0: none; nothing either for a document that went unkept) and an activity
-// row for each answer `tell` (their numbers, SENT_ANSWER.NO) where activity rows are kept. What the
+// row for each answer `tell` (their numbers, SENT_ANSWER.ANSWERNO) where activity rows are kept. What the
 // write-back read, when it wrote.
 std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, platform::Connection& exp,
                                                    const QString& transno, int writeBack, const QVector<int>& tell,
                                                    bool writeBackFlag);
 
-// The numbers (SENT_ANSWER.NO) of the answers a settlement tells now.
+// The numbers (SENT_ANSWER.ANSWERNO) of the answers a settlement tells now.
 QVector<int> Told(const SentDocuments::Settlement& settlement);
 // True when an acceptance is among them.
 bool AcceptanceTold(const SentDocuments::Settlement& settlement);

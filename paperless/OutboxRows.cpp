@@ -198,7 +198,7 @@ Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const 
         platform::Transaction t(own);
         if (!shortdecl::HandOver::PlaceHeldAnswer(own, row.transno, *row.held, to, user))
             return placed;
-        const SentDocuments::Settlement settled = SentDocuments::Settle(own, row.transno);
+        SentDocuments::Settlement settled = SentDocuments::Settle(own, row.transno);
         AnswerApply::Own(own, row.transno, settled);
         due = AnswerApply::AddDues(own, row.transno, settled);
         t.Commit();

@@ -20,7 +20,7 @@ struct Due {
     Kind kind = Kind::XmlCopy;
     QString folder;  // XmlCopy: the customer's XML folder; Export: the key of its mark (ResponseJournal)
     QString decNo;   // Pdf: the declaration number of the acceptance; Export: the document written back
-    QString cmcode;  // Pdf: the customer (its PDF folder and tax id); Export: the answers told (their NO)
+    QString cmcode;  // Pdf: the customer (its PDF folder and tax id); Export: the answers told (their ANSWERNO)
     // The time stamp of the file's name, fixed when the file is recorded as due, so that a file
     // written again (after a stop before its record was removed) replaces the first. Stored as
     // yyyyMMddhhmmss: an XML copy's in DECNO, a PDF's in FOLDER. Not valid for a row an earlier

@@ -221,7 +221,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     // The answer is kept as evidence, and which document each answer of the declaration is of is
     // decided again from all of them; what that changes is applied.
     SentDocuments::AddEvidence(own, r.refNo, received, item);
-    const SentDocuments::Settlement settled = SentDocuments::Settle(own, r.refNo);
+    SentDocuments::Settlement settled = SentDocuments::Settle(own, r.refNo);
     bool acceptanceTold = false;
     if (settled.docs.isEmpty()) {
         // Sent before the figures of documents were kept: what the declaration holds is what

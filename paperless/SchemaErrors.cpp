@@ -112,7 +112,7 @@ bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
             bool moves = false;
             if (!SentDocuments::Repeat(own, r.refNo, received)) {
                 SentDocuments::AddEvidence(own, r.refNo, received, item);
-                const SentDocuments::Settlement settled = SentDocuments::Settle(own, r.refNo);
+                SentDocuments::Settlement settled = SentDocuments::Settle(own, r.refNo);
                 if (settled.docs.isEmpty()) {
                     moves = setStatus();
                 } else {

@@ -371,17 +371,17 @@ Step step4050(Kind k)
     createTables(b, {
                         {"SENT_ANSWER",
                          {{"TRANSNO", C::Text, 13, true},
-                          {"NO", C::Int, 0, true},
+                          {"ANSWERNO", C::Int, 0, true},
                           {"MSGTYPE", C::Text, 4, false},
                           {"STAMP", C::Text, 40, false},
                           {"ITEM", C::Int, 0, false},
                           {"BOUND", C::Int, 0, false},
-                          {"WORD", C::Int, 0, false},
+                          {"USERWORD", C::Int, 0, false},
                           {"TOLD", C::Int, 0, false},
                           {"WRITTEN", C::Int, 0, false}}},
                     });
     const QString insert = QStringLiteral(
-        "insert into SENT_ANSWER (TRANSNO,NO,MSGTYPE,STAMP,BOUND,WORD,TOLD,WRITTEN) select s.TRANSNO,s.SEQ,"
+        "insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,BOUND,USERWORD,TOLD,WRITTEN) select s.TRANSNO,s.SEQ,"
         "s.ANSWER,s.ANSWERSTAMP,%1,0,%2,%3 from SENT_DOC s where s.ANSWER is not null and %4");
     b.sql(insert.arg(QStringLiteral("s.SEQ"), QStringLiteral("1"), QStringLiteral("s.SEQ"),
                      QStringLiteral("s.ANSWER='SDCA' and (s.STATE is null or s.STATE<>'H')")));

@@ -253,22 +253,22 @@ CREATE TABLE SENT_DOC (
 );
 
 -- Every answer customs made about a declaration, as read (an answer delivered again once), numbered
--- NO in the order read: its message type MSGTYPE, customs' stamp STAMP as written, ITEM its response
--- row, BOUND the SEQ of the last document of the declaration handed over when it was read (it is the
--- answer of none handed over after), WORD the SEQ of the document the user said it answers, TOLD 1
--- once its activity row was written, WRITTEN the SEQ of the document whose figures were written back
--- when it was applied. Which document each answer is of is decided from all of them.
+-- ANSWERNO in the order read: its message type MSGTYPE, customs' stamp STAMP as written, ITEM its
+-- response row, BOUND the SEQ of the last document of the declaration handed over when it was read
+-- (it is the answer of none handed over after), USERWORD the SEQ of the document the user said it
+-- answers, TOLD 1 once its activity row was written, WRITTEN the SEQ of the document whose figures
+-- were written back when it was applied. Which document each answer is of is decided from all of them.
 CREATE TABLE SENT_ANSWER (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
-    NO         INTEGER NOT NULL,
+    ANSWERNO   INTEGER NOT NULL,
     MSGTYPE    TEXT COLLATE NOCASE,
     STAMP      TEXT COLLATE NOCASE,
     ITEM       INTEGER,
     BOUND      INTEGER,
-    WORD       INTEGER,
+    USERWORD   INTEGER,
     TOLD       INTEGER,
     WRITTEN    INTEGER,
-    PRIMARY KEY (TRANSNO, NO)
+    PRIMARY KEY (TRANSNO, ANSWERNO)
 );
 
 CREATE TABLE SENT_DOC_DET (

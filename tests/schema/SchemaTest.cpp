@@ -482,7 +482,7 @@ TEST_F(DemoFolderTest, HoldsConsistentRowsToWalkTheMainRoad)
                   1);
     }
     EXPECT_EQ(count(goods, "select count(*) from cont_det where decno='A2801691200011'"), 1);
-    EXPECT_EQ(own.Query("select version from consedi").Field(0).toDouble(), 4.048);
+    EXPECT_EQ(own.Query("select version from consedi").Field(0).toDouble(), 4.05);
 }
 
 TEST_F(DemoFolderTest, DatesLieAroundTheDayTheDemoIsMade)

@@ -46,7 +46,7 @@ TEST_F(UpgradeRunTest, QuestionShowsStoredAndTargetVersion)
         const char* shown;
     };
     const Case cases[] = {{QVariant(), ".000"}, {3.05, "3.050"}, {4.0479, "4.048"},
-                          {4.048, "4.048"},     {4.1, "4.100"},  {QStringLiteral("3.0"), "3.000"}};
+                          {4.05, "4.050"},     {4.1, "4.100"},  {QStringLiteral("3.0"), "3.000"}};
     for (const Case& c : cases) {
         setVersion(c.stored);
         prompter->clear();
@@ -55,7 +55,7 @@ TEST_F(UpgradeRunTest, QuestionShowsStoredAndTargetVersion)
         UpgradeRun::mnuUpdDB_Click(hooks);
         ASSERT_EQ(prompter->prompts.size(), 2);
         EXPECT_EQ(prompter->prompts[0].text,
-                  QStringLiteral("Update database structure version %1 to 4.048?").arg(QLatin1String(c.shown)));
+                  QStringLiteral("Update database structure version %1 to 4.050?").arg(QLatin1String(c.shown)));
         EXPECT_EQ(prompter->prompts[0].style, mb::YesNo | mb::Information);
         EXPECT_EQ(prompter->prompts[0].title, platform::ProgramTitle());
         EXPECT_EQ(prompter->prompts[1].text, kAskScript);
@@ -113,7 +113,7 @@ TEST_F(UpgradeRunTest, LockTakenElsewhereBetweenTestAndInsertStopsTheRun)
     };
     prompter->answer(mb::Yes);
     UpgradeRun::mnuUpdDB_Click(hooks);
-    EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 3.000 to 4.048?", kLocked}));
+    EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 3.000 to 4.050?", kLocked}));
     EXPECT_EQ(prompter->prompts.last().style, mb::OKOnly | mb::Critical);
     EXPECT_EQ(events, QStringList({"disable", "wait", "unwait", "enable", "focus"}));  // no step ran
     EXPECT_FALSE(own().HasColumn("short_det", "INVNO"));
@@ -180,12 +180,12 @@ TEST_F(UpgradeRunTest, LockPasswordComesFromTheSettingsFile)
 
 TEST_F(UpgradeRunTest, AtCurrentVersionYesTakesAndReleasesTheLockOnly)
 {
-    setVersion(4.048);
+    setVersion(4.05);
     const QStringList columnsBefore = own().Columns("short_hdr");
     prompter->answer(mb::Yes);
     UpgradeRun::mnuUpdDB_Click(hooks);
     EXPECT_EQ(prompter->texts(),
-              QStringList({"Update database structure version 4.048 to 4.048?", "Update database structure OK."}));
+              QStringList({"Update database structure version 4.050 to 4.050?", "Update database structure OK."}));
     EXPECT_EQ(own().Columns("short_hdr"), columnsBefore);
     EXPECT_EQ(lockRows(), 0);
     EXPECT_EQ(events, QStringList({"disable", "wait", "closeRs", "unwait", "enable", "focus"}));
@@ -193,7 +193,7 @@ TEST_F(UpgradeRunTest, AtCurrentVersionYesTakesAndReleasesTheLockOnly)
 
 TEST_F(UpgradeRunTest, ScriptModeAtCurrentVersionDeletesTodaysFilesAndWritesNone)
 {
-    setVersion(4.048);
+    setVersion(4.05);
     writeScriptFiles();
     writeFile("WEXIL_SQLSCRIPT_20261211.sql", "yesterday\r\n");
     answerScriptMode();
@@ -216,7 +216,7 @@ TEST_F(UpgradeRunTest, UnreadableVersionIsReportedAndCountsAsZero)
     ASSERT_EQ(prompter->prompts.size(), 3);
     EXPECT_EQ(prompter->prompts[0].title, "Error");
     EXPECT_TRUE(prompter->prompts[0].text.contains("(Form) MDIForm1::Sub mnuUpdDB_Click"));
-    EXPECT_EQ(prompter->prompts[1].text, "Update database structure version .000 to 4.048?");
+    EXPECT_EQ(prompter->prompts[1].text, "Update database structure version .000 to 4.050?");
 }
 
 TEST_F(UpgradeRunTest, CancelInTheVersionReportEndsTheProgram)
@@ -230,9 +230,9 @@ TEST_F(UpgradeRunTest, CancelInTheVersionReportEndsTheProgram)
 TEST_F(UpgradeRunTest, NeedsUpgradeComparesTheStoredValue)
 {
     EXPECT_FALSE(UpgradeRun::NeedsUpgrade(QVariant()));
-    EXPECT_FALSE(UpgradeRun::NeedsUpgrade(4.048));
+    EXPECT_FALSE(UpgradeRun::NeedsUpgrade(4.05));
     EXPECT_FALSE(UpgradeRun::NeedsUpgrade(4.1));
-    EXPECT_TRUE(UpgradeRun::NeedsUpgrade(4.0479));  // rounds to 4.048, starts all the same
+    EXPECT_TRUE(UpgradeRun::NeedsUpgrade(4.0499));  // rounds to 4.050, starts all the same
     EXPECT_TRUE(UpgradeRun::NeedsUpgrade(3.0));
     EXPECT_TRUE(UpgradeRun::NeedsUpgrade(0));
     EXPECT_EQ(UpgradeRun::FormatVersion(0), ".000");
@@ -246,7 +246,7 @@ TEST_F(UpgradeRunTest, FirstActivationStartsOnlyBelowTheProgramVersion)
         QVariant stored;
         bool asks;
     };
-    const Case cases[] = {{QVariant(), false}, {4.048, false}, {4.0479, true}, {3.0, true}};
+    const Case cases[] = {{QVariant(), false}, {4.05, false}, {4.0499, true}, {3.0, true}};
     for (const Case& c : cases) {
         setVersion(c.stored);
         prompter->clear();
@@ -268,7 +268,7 @@ TEST_F(UpgradeRunTest, FirstActivationReportsAnUnreadableVersionThenRuns)
     ASSERT_EQ(prompter->prompts.size(), 4);
     EXPECT_TRUE(prompter->prompts[0].text.contains("(Form) MDIForm1::Sub MDIForm_Activate"));
     EXPECT_TRUE(prompter->prompts[1].text.contains("(Form) MDIForm1::Sub mnuUpdDB_Click"));
-    EXPECT_EQ(prompter->prompts[2].text, "Update database structure version .000 to 4.048?");
+    EXPECT_EQ(prompter->prompts[2].text, "Update database structure version .000 to 4.050?");
 }
 
 TEST_F(UpgradeRunTest, AdoErrorListShowsTheConnectionsErrors)
@@ -326,7 +326,7 @@ TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
     testing_support::RunKillRounds("UpgradeStoppedAfterItsSteps", folder(), 1, 0, [&](int) {
         const platform::Recordset lock = own().Query("select * from username where uname='YSYIHRFD'");
         ASSERT_FALSE(lock.IsEOF()) << "the kill did not land between the steps and the release";
-        EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.048);
+        EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.05);
         EXPECT_EQ(lock["ulevel"].toString(), UpgradeRun::UpgradeLockWorkstation());
         stoppedPid = lock["UserColor"].toLongLong();
     });
@@ -356,8 +356,8 @@ TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
                       {c.workstation, c.pid});
         prompter->clear();
         prompter->answer(mb::Yes);
-        UpgradeRun::mnuUpdDB_Click(hooks, 4.049);
-        EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 4.048 to 4.049?", kLocked}));
+        UpgradeRun::mnuUpdDB_Click(hooks, 4.051);
+        EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 4.050 to 4.051?", kLocked}));
         EXPECT_EQ(lockRows(), 1);
         own().Execute("delete from username where uname='YSYIHRFD'");
     }
@@ -375,8 +375,8 @@ TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
                       {here, stoppedPid});
         prompter->clear();
         prompter->answer(mb::Yes);
-        UpgradeRun::mnuUpdDB_Click(hooks, 4.049);
-        EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 4.048 to 4.049?", kLocked}));
+        UpgradeRun::mnuUpdDB_Click(hooks, 4.051);
+        EXPECT_EQ(prompter->texts(), QStringList({"Update database structure version 4.050 to 4.051?", kLocked}));
         EXPECT_EQ(lockRows(), 1);
         own().Execute("delete from username where uname='YSYIHRFD'");
         own().Execute("delete from SEND_LOCK where LOCKNAME='UPGRADE'");
@@ -389,7 +389,7 @@ TEST_F(UpgradeRunTest, ALockLeftByAStoppedRunOfThisWorkstationIsRemovedAndTold)
     own().Execute("update username set uname='YSYIHRFD' where uname='KEPT'");
     prompter->clear();
     prompter->answer(mb::Yes);
-    UpgradeRun::mnuUpdDB_Click(hooks, 4.049);
+    UpgradeRun::mnuUpdDB_Click(hooks, 4.051);
     ASSERT_EQ(prompter->prompts.size(), 3) << prompter->texts().join(u" | ").toStdString();
     EXPECT_EQ(prompter->prompts[1].text,
               QStringLiteral("การ Update database ครั้งก่อนบนเครื่องนี้ (process %1) หยุดไปก่อนจะปลด lock "

@@ -46,7 +46,7 @@ TEST_P(UpgradeStatementsTest, ScriptFromNullVersionMatchesFixture)
 
     UpgradeRun::mnuUpdDB_Click(hooks);
 
-    EXPECT_EQ(prompter->texts(), QStringList({QStringLiteral("Update database structure version .000 to 4.048?"),
+    EXPECT_EQ(prompter->texts(), QStringList({QStringLiteral("Update database structure version .000 to 4.050?"),
                                               QStringLiteral("ต้องการ บันทึกไฟล์ script เพื่อใช้ทำการ update database หรือไม่?"),
                                               QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว")}));
     compareWithFixture(ownScriptPath(), QLatin1String(kc.fixtureStem) + QStringLiteral("_own.sql"));
@@ -83,7 +83,7 @@ TEST_F(UpgradeScriptScopeTest, OracleFrom4016WritesRetypesAndLastStep)
     EXPECT_EQ(lines.at(1), "update SHORT_DET set FOB_VBNEW=round(FOB_VB,2)");
     EXPECT_EQ(lines.at(8 * 6 + 1), "update SHORT_DET set NUM_PACKNEW=round(NUM_PACK,0)");
     EXPECT_EQ(lines.at(54), "update consedi set version=4.023");
-    EXPECT_EQ(lines.last(), "update consedi set version=4.048");
+    EXPECT_EQ(lines.last(), "update consedi set version=4.050");
     EXPECT_FALSE(QFile::exists(exportScriptPath()));
 }
 
@@ -96,10 +96,10 @@ TEST_F(UpgradeScriptScopeTest, StepsChosenByStoredVersion)
         int versionUpdates;
     };
     const Case cases[] = {
-        {3.05, "alter table SHORT_HDR add CONTNO nvarchar(17) COLLATE Thai_CI_AS ", 18},
-        {3.0, "alter table SHORT_DET add INVNO nvarchar(35) COLLATE Thai_CI_AS ", 22},
-        {3.9999, "ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)", 9},  // rounds to 4.000: step 4 is done
-        {4.0479, nullptr, 0},                                          // rounds to 4.048
+        {3.05, "alter table SHORT_HDR add CONTNO nvarchar(17) COLLATE Thai_CI_AS ", 19},
+        {3.0, "alter table SHORT_DET add INVNO nvarchar(35) COLLATE Thai_CI_AS ", 23},
+        {3.9999, "ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)", 10},  // rounds to 4.000: step 4 is done
+        {4.0499, nullptr, 0},                                          // rounds to 4.050
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -116,13 +116,13 @@ TEST_F(UpgradeScriptScopeTest, StepsChosenByStoredVersion)
         const QStringList lines = scriptLines(ownScriptPath());
         if (!c.firstLine) {
             EXPECT_FALSE(QFile::exists(ownScriptPath()));
-            EXPECT_EQ(prompter->prompts.first().text, "Update database structure version 4.048 to 4.048?");
+            EXPECT_EQ(prompter->prompts.first().text, "Update database structure version 4.050 to 4.050?");
             continue;
         }
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.first(), QLatin1String(c.firstLine));
         EXPECT_EQ(lines.filter(QStringLiteral("update consedi set version=")).size(), c.versionUpdates);
-        EXPECT_EQ(lines.contains("update consedi set version=4"), c.versionUpdates >= 10);
+        EXPECT_EQ(lines.contains("update consedi set version=4"), c.versionUpdates >= 11);
     }
 }
 

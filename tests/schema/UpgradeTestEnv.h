@@ -69,7 +69,7 @@ protected:
         core::state().mConnExport = openFromFixture(QStringLiteral("ZIZEDUVIV"), QStringLiteral("export_old.sql"));
     }
 
-    // Fresh embedded databases at 4.048 (in a sub-folder).
+    // Fresh embedded databases at 4.050 (in a sub-folder).
     static platform::ConnectionPtr openEmbedded(const QString& dir, EmbeddedSchema::Which which, const QString& name)
     {
         const QString file = EmbeddedSchema::DatabaseFile(dir, name);

@@ -410,7 +410,7 @@ TEST_F(MainWindowTest, FirstActivationChecksTheVersionOnceAndOpensTheEditorOnce)
     const struct {
         QVariant stored;
         bool asks;
-    } cases[] = {{4.04, true}, {4.048, false}, {4.05, false}, {QVariant(), false}};
+    } cases[] = {{4.04, true}, {4.05, false}, {4.06, false}, {QVariant(), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.stored.toString()));
         own().Execute(QStringLiteral("update consedi set version=?"), {c.stored});
@@ -422,10 +422,10 @@ TEST_F(MainWindowTest, FirstActivationChecksTheVersionOnceAndOpensTheEditorOnce)
         w.showEditor = [&] { ++editors; };
         w.MDIForm_Load();
         w.MDIForm_Activate();
-        EXPECT_DOUBLE_EQ(w.StructureVersion, 4.048);
+        EXPECT_DOUBLE_EQ(w.StructureVersion, 4.05);
         if (c.asks) {
             ASSERT_FALSE(prompter->prompts.isEmpty());
-            EXPECT_EQ(prompter->prompts[0].text, "Update database structure version 4.040 to 4.048?");
+            EXPECT_EQ(prompter->prompts[0].text, "Update database structure version 4.040 to 4.050?");
         } else {
             EXPECT_TRUE(prompter->prompts.isEmpty());
         }
@@ -469,7 +469,7 @@ TEST_F(MainWindowTest, UpgradeMenuAsksFirst)
     prompter->answer(mb::No);
     window->mnuUpdDB->trigger();
     ASSERT_FALSE(prompter->prompts.isEmpty());
-    EXPECT_EQ(prompter->prompts[0].text, "Update database structure version 4.040 to 4.048?");
+    EXPECT_EQ(prompter->prompts[0].text, "Update database structure version 4.040 to 4.050?");
     EXPECT_TRUE(window->isEnabled());
 }
 

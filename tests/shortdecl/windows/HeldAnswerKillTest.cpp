@@ -76,7 +76,7 @@ protected:
     // Back to the held answer: what the word and its road wrote taken back.
     void reset()
     {
-        own().Execute(QStringLiteral("update SENT_ANSWER set WORD=0,TOLD=0,WRITTEN=0 where TRANSNO=?"), {kX});
+        own().Execute(QStringLiteral("update SENT_ANSWER set USERWORD=0,TOLD=0,WRITTEN=0 where TRANSNO=?"), {kX});
         own().Execute(QStringLiteral("update SENT_DOC set STATE=null,ANSWER=null,ANSWERSTAMP=null where TRANSNO=?"),
                       {kX});
         own().Execute(QStringLiteral("update short_hdr set STATUS='W',RCVDATE=null,RCVTIME=null where TRANSNO=?"), {kX});
