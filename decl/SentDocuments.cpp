@@ -204,7 +204,7 @@ Settlement Settle(platform::Connection& own, const QString& transno)
     s.docs = documentsOf(own, transno);
     for (platform::Recordset rs =
              own.Query(QStringLiteral("select ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD,WRITTEN from SENT_ANSWER where "
-                                      "TRANSNO=? order by NO"),
+                                      "TRANSNO=? order by ANSWERNO"),
                        {transno});
          !rs.IsEOF(); rs.MoveNext())
         s.answers.append({rs.Field(0).toInt(), typeOf(MyFunc::dfStr(rs.Field(1)).trimmed()),
