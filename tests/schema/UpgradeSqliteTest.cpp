@@ -66,8 +66,8 @@ TEST_F(UpgradeSqliteTest, OldDatabaseGetsEveryColumnAndTableOfTheSteps)
     runYes();
 
     EXPECT_EQ(prompter->texts(),
-              QStringList({"Update database structure version 3.000 to 4.048?", "Update database structure OK."}));
-    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.048);
+              QStringList({"Update database structure version 3.000 to 4.050?", "Update database structure OK."}));
+    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.05);
     EXPECT_EQ(lockRows(), 0);
     // The columns have the types of a new embedded database.
     const QString fresh = path("fresh");
@@ -119,7 +119,7 @@ TEST_F(UpgradeSqliteTest, RepeatedRunPassesOverWhatIsThere)
     prompter->clear();
     runYes();
     EXPECT_EQ(prompter->lastText(), "Update database structure OK.");
-    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.048);
+    EXPECT_DOUBLE_EQ(storedVersion().toDouble(), 4.05);
     EXPECT_EQ(own().Query("select VANCODE from consedi").Field(0).toString(), "VORNA/NETBAY");
 }
 

@@ -78,7 +78,7 @@ TEST_F(UpgradeScriptScopeTest, OracleFrom4016WritesRetypesAndLastStep)
     UpgradeRun::mnuUpdDB_Click(hooks);
 
     const QStringList lines = scriptLines(ownScriptPath());
-    ASSERT_EQ(lines.size(), 9 * 6 + 1 + 3 + 1 + 3 + 1 + 6 + 1 + 7 + 1);
+    ASSERT_EQ(lines.size(), 9 * 6 + 1 + 3 + 1 + 3 + 1 + 6 + 1 + 7 + 1 + 5 + 1);
     EXPECT_EQ(lines.first(), "alter table SHORT_DET add (FOB_VBNEW NUMBER(18,2))");
     EXPECT_EQ(lines.at(1), "update SHORT_DET set FOB_VBNEW=round(FOB_VB,2)");
     EXPECT_EQ(lines.at(8 * 6 + 1), "update SHORT_DET set NUM_PACKNEW=round(NUM_PACK,0)");
@@ -173,7 +173,7 @@ TEST(UpgradeStepsText, StepNumbersAndKinds)
         numbers << s.number;
     EXPECT_EQ(numbers, QStringList({"3.03",  "3.04",  "3.041", "3.044", "3.051", "3.059", "3.062", "3.063",
                                     "3.067", "3.069", "3.072", "3.076", "4",     "4.01",  "4.012", "4.013",
-                                    "4.016", "4.023", "4.045", "4.046", "4.047", "4.048"}));
+                                    "4.016", "4.023", "4.045", "4.046", "4.047", "4.048", "4.050"}));
     EXPECT_EQ(UpgradeSteps::KindOf("MS SQL"), Kind::MsSql);
     EXPECT_EQ(UpgradeSteps::KindOf("SQLITE"), Kind::Sqlite);
     EXPECT_FALSE(UpgradeSteps::KindOf("ms sql").has_value());
