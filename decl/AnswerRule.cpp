@@ -92,8 +92,14 @@ QVector<Placed> grouped(const QVector<Answer>& answers)
     QVector<Placed> groups;
     for (const int i : order) {
         const Answer& a = answers.at(i);
-        const bool sameMoment = !groups.isEmpty() && a.made.isValid()
-                                && answers.at(groups.last().group.answers.first()).made == a.made;
+        // A rejection and an acceptance of one second: one answer. Two of one type are two.
+        bool sameMoment = false;
+        if (!groups.isEmpty() && a.made.isValid()) {
+            const QDateTime& first = answers.at(groups.last().group.answers.first()).made;
+            sameMoment = first.isValid() && first.toSecsSinceEpoch() == a.made.toSecsSinceEpoch();
+            for (const int other : groups.last().group.answers)
+                sameMoment = sameMoment && answers.at(other).msgType != a.msgType;
+        }
         if (!sameMoment)
             groups.append({{}, a.bound, a.word});
         Placed& p = groups.last();

@@ -4,8 +4,8 @@
 // which the answers were read or the presses that read them.
 //
 // Customs answers the documents in the order they reach it, so its own stamps order the answers as
-// the hand-over orders the documents. Answers of one second (a rejection and an acceptance stamped
-// together) are one answer of one document, the acceptance standing; a repeat counts once. An answer
+// the hand-over orders the documents. A rejection and an acceptance stamped in one second are one
+// answer of one document, the acceptance standing; a repeat counts once. An answer
 // read when the document k was the last handed over is of none handed over after it (the order of
 // causes, not of clocks). The answers, in customs' order, go to the documents in order:
 // - as many answers as documents: each its own;
@@ -37,7 +37,7 @@ struct Doc {
 // An answer as read; a repeat (its message type and stamp read before) is given once.
 struct Answer {
     QString msgType;  // "SDCA" or "SDCR"
-    QDateTime made;   // the moment customs' stamp names, to the second (not valid: the stamp names none)
+    QDateTime made;   // the moment customs' stamp names (not valid: the stamp names none)
     int bound = 0;    // the seq of the last document handed over when it was read
     int word = 0;     // the seq of the document the user said it answers (0: no word)
 };

@@ -146,13 +146,6 @@ QVector<Document> documentsOf(platform::Connection& own, const QString& transno)
 
 QString typeOf(const QString& msgType) { return msgType.isEmpty() ? QStringLiteral("SDCR") : msgType; }
 
-// The moment of a stamp to the second: answers of one second are one.
-QDateTime secondOf(const QString& stamp)
-{
-    const QDateTime made = MadeAt(stamp);
-    return made.isValid() ? made.addMSecs(-made.time().msec()) : made;
-}
-
 }  // namespace
 
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received)
@@ -214,7 +207,7 @@ Settlement Settle(platform::Connection& own, const QString& transno)
         s.ruleDocs.append({d.seq, d.state == NeverReachedLetter() || d.state == WithdrawnLetter()});
     AnswerRule::Applied applied;
     for (const Evidence& e : std::as_const(s.answers)) {
-        s.ruleAnswers.append({e.msgType, secondOf(e.stamp), e.bound, e.word});
+        s.ruleAnswers.append({e.msgType, MadeAt(e.stamp), e.bound, e.word});
         applied.told.append(e.told);
         if (e.written != 0)
             applied.figuresDoc = e.written;
