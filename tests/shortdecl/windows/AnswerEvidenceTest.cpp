@@ -36,6 +36,14 @@ protected:
         ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());
         sendReceive();
     }
+    // The first document sent, then n - 1 more, corrected and sent again while it waited.
+    void documentsSentWhileWaiting(int n)
+    {
+        sendReceive();
+        correctTheWeight();
+        for (int k = 2; k <= n; ++k)
+            sendAgainWhileItWaits();
+    }
     // The site runs the VAN's program by itself: documents wait in the out folder.
     void sitesOwnProgram() { own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL")); }
     QStringList inOutFolder()
@@ -135,10 +143,7 @@ TEST_F(AnswerEvidence, AWithdrawnDocumentCustomsAcceptedKeepsItsFigures)
 // question a document; the word takes the road of an answer read.
 TEST_F(AnswerEvidence, TheUserChoosesAmongThreeDocuments)
 {
-    sendReceive();
-    correctTheWeight();
-    sendAgainWhileItWaits();
-    sendAgainWhileItWaits();
+    documentsSentWhileWaiting(3);
     ASSERT_EQ(sentDocuments().size(), 3);
     answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
     sendReceive();
@@ -162,10 +167,7 @@ TEST_F(AnswerEvidence, TheUserChoosesAmongThreeDocuments)
 // nothing waits for ever: the Outbox shows the row and its choice.
 TEST_F(AnswerEvidence, TwoAnswersOfThreeDocumentsAreOfferedToTheUser)
 {
-    sendReceive();
-    correctTheWeight();
-    sendAgainWhileItWaits();
-    sendAgainWhileItWaits();
+    documentsSentWhileWaiting(3);
     answer(true, 1, QStringLiteral("2026-12-12T10:00:00"));
     answer(false, 2, QStringLiteral("2026-12-12T11:00:00"));
     sendReceive();
@@ -186,9 +188,7 @@ TEST_F(AnswerEvidence, TwoAnswersOfThreeDocumentsAreOfferedToTheUser)
 // second comes later and is written back with the second's figures.
 TEST_F(AnswerEvidence, AWrongWordIsContradictedByCustomsLaterAnswer)
 {
-    sendReceive();
-    correctTheWeight();
-    sendAgainWhileItWaits();
+    documentsSentWhileWaiting(2);
     answer(true, 1, QStringLiteral("2026-12-12T10:00:00"));
     sendReceive();
     std::unique_ptr<frmSend> window = openSendWindow();
@@ -216,9 +216,7 @@ TEST_F(AnswerEvidence, TheWordOnABusyExportDatabaseIsWrittenByTheNextPress)
     core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
     const QString pdfs = demo + QStringLiteral("/pdf");
     const auto pdfCount = [&] { return QDir(pdfs).entryList({QStringLiteral("*.PDF")}, QDir::Files).size(); };
-    sendReceive();
-    correctTheWeight();
-    sendAgainWhileItWaits();
+    documentsSentWhileWaiting(2);
     answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
     sendReceive();
     const qsizetype before = pdfCount();
