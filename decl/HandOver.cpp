@@ -351,7 +351,7 @@ Withdrawal Withdraw(platform::Connection& own, const QString& transno)
     {
         platform::Transaction t(own);
         own.Execute(QStringLiteral("delete from SEND_PENDING where TRANSNO=? and STATE=?"), {transno, kWithdrawing});
-        SentDocuments::Forget(own, transno, result.fileName);
+        SentDocuments::Withdrawn(own, transno, result.fileName);
         t.Commit();
     }
     QFile::remove(aside);
@@ -459,17 +459,8 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
                      const QString& user)
 {
     const QDateTime at = LockClock(own);
-    // The receive date and time as reading the answer sets them: the stamp's as written.
-    const QDate made = SentDocuments::StampDate(shown.doc.answerStamp);
     const bool accepted = shown.doc.answer == QLatin1String("SDCA");
-    platform::Transaction t(own);
-    if (own.Execute(QStringLiteral("update short_hdr set STATUS=?,RCVDATE=?,RCVTIME=? where TRANSNO=? and STATUS=?"),
-                    {ToLetter(accepted ? Status::Finished : Status::Error),
-                     made.isValid() ? QVariant(made) : QVariant(),
-                     made.isValid() ? QVariant(SentDocuments::StampTime(shown.doc.answerStamp)) : QVariant(), transno,
-                     ToLetter(Status::Waiting)})
-            == 0
-        || !SentDocuments::Place(own, transno, shown.doc.seq, shown.doc.answer, shown.doc.answerStamp, to))
+    if (!SentDocuments::Place(own, transno, shown, to))
         return false;
     QString document;
     for (const SentDocuments::Document& doc : shown.awaiting)
@@ -480,7 +471,6 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
                .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"), shown.doc.answerStamp, document,
                     Workstation()),
            user, at);
-    t.Commit();
     return true;
 }
 
@@ -493,6 +483,18 @@ QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown
                     shown.doc.answerStamp, transno, SentDocuments::DescribedAwaiting(shown))
            + kCrLf + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งก่อนหน้าไม่ถึงกรมศุลฯ) กด Yes").arg(last) + kCrLf
            + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งภายหลังไม่ถึงกรมศุลฯ) กด No").arg(first) + kCrLf
+           + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
+}
+
+QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& shown, const SentDocuments::Document& doc)
+{
+    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
+               .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+                    shown.doc.answerStamp, transno, SentDocuments::DescribedAwaiting(shown))
+           + kCrLf
+           + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งครั้งอื่นไม่ถึงกรมศุลฯ) กด Yes")
+                 .arg(SentDocuments::Described(doc))
+           + kCrLf + QStringLiteral(u"หากไม่ใช่ กด No เพื่อเลือกข้อมูลที่ส่งครั้งถัดไป") + kCrLf
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
 }
 

@@ -197,18 +197,19 @@ QString ReleaseQuestion(const QString& transno, const QString& fileName);
 // What the user is told when a release did not happen ("" when it did).
 QString ReleaseText(const QString& transno, const Release& release);
 
-// The user's word on an answer held while two documents of a declaration awaited theirs
-// (SentDocuments::HeldAnswer, `shown` as the window showed it): customs received only the document
-// `to`. The answer becomes that document's (the others never reached customs), the declaration
-// takes its status with the receive date and time of its stamp, and the word is recorded (LOG1:
-// the workstation and the user). Only while the held answer is the one shown and the declaration
-// still waits for its answer (status W), in one transaction; the write-back of the figures is the
-// caller's. Throws platform::Error when a statement fails.
+// The user's word on an answer held among documents of a declaration (SentDocuments::HeldAnswer,
+// `shown` as the window showed it): customs received only the document `to`. The word is kept with
+// the answer (the others never reached customs, until customs' answers say otherwise) and recorded
+// (LOG1: the workstation and the user), inside the caller's transaction; applying what it changes is
+// the caller's. Only while the held answer is the one shown. Throws platform::Error when a
+// statement fails.
 bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
                      const QString& user);
 // The question asked before: customs answered one of the documents shown; Yes takes it as the last
 // one's, No as the first one's.
 QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown);
+// The same where more than two documents await: asked of each document, oldest first; Yes takes it.
+QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& shown, const SentDocuments::Document& doc);
 // What the user is told when the answer was not placed: the row is no longer as shown.
 QString NotPlacedText(const QString& transno);
 

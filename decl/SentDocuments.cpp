@@ -1,7 +1,6 @@
 #include "decl/SentDocuments.h"
 
 #include "core/MyFuncSql.h"
-#include "decl/HandOver.h"
 
 #include <QStringList>
 #include <QVector>
@@ -100,27 +99,29 @@ bool Recorded(platform::Connection& own, const QString& transno, const Received&
 }  // namespace
 
 QString ReleasedLetter() { return QStringLiteral("R"); }
-QString HeldLetter() { return QStringLiteral("H"); }
 QString NeverReachedLetter() { return QStringLiteral("N"); }
+
+QString WithdrawnLetter() { return QStringLiteral("D"); }
+
+void Withdrawn(platform::Connection& own, const QString& transno, const QString& fileName)
+{
+    own.Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=? and FILENAME=? and ANSWER is null and "
+                               "SEQ=(select max(SEQ) from SENT_DOC where TRANSNO=?)"),
+                {WithdrawnLetter(), transno, fileName, transno});
+}
 
 namespace {
 
 // The declaration's documents, oldest first: a document that went unkept before the first kept one
-// stands first (without a row until an answer is held on it); one that never left the out folder
-// is left out, as is one that never reached customs.
-QVector<Document> documentsOf(platform::Connection& own, const QString& transno, bool* notLeftAfter = nullptr)
+// stands first (without a row until an answer is taken for it).
+QVector<Document> documentsOf(platform::Connection& own, const QString& transno)
 {
     QVector<Document> docs;
-    int firstSeq = 0;
-    // With the last document the mark that still names it (a mark is of the last hand-over), unless
-    // its VAN program took it.
     for (platform::Recordset rs = own.Query(
              QStringLiteral("select s.SEQ,s.FILENAME,s.HANDED,s.ANSWER,s.ANSWERSTAMP,s.STATE,(select count(*) from "
-                            "SENT_DOC_DET d where d.TRANSNO=s.TRANSNO and d.SEQ=s.SEQ),p.FILENAME,p.OUTPATH from "
-                            "SENT_DOC s left join SEND_PENDING p on p.TRANSNO=s.TRANSNO and p.FILENAME=s.FILENAME and "
-                            "(p.STATE is null or p.STATE not in (?,?)) and s.SEQ=(select max(m.SEQ) from SENT_DOC m "
-                            "where m.TRANSNO=s.TRANSNO) where s.TRANSNO=? order by s.SEQ"),
-             {shortdecl::HandOver::TakenUnheardLetter(), shortdecl::HandOver::LogsReadLetter(), transno});
+                            "SENT_DOC_DET d where d.TRANSNO=s.TRANSNO and d.SEQ=s.SEQ) from SENT_DOC s where "
+                            "s.TRANSNO=? order by s.SEQ"),
+             {transno});
          !rs.IsEOF(); rs.MoveNext()) {
         Document doc{rs.Field(0).toInt(),
                      MyFunc::dfStr(rs.Field(1)),
@@ -129,212 +130,164 @@ QVector<Document> documentsOf(platform::Connection& own, const QString& transno,
                      MyFunc::dfStr(rs.Field(3)).trimmed(),
                      MyFunc::dfStr(rs.Field(4)).trimmed(),
                      MyFunc::dfStr(rs.Field(5)).trimmed().toUpper(),
-                     false};
-        doc.unkept = rs.Field(6).toInt() == 0;
-        if (firstSeq == 0)
-            firstSeq = doc.seq;
-        if (!platform::IsNull(rs.Field(7))
-            && shortdecl::HandOver::LiesInOutFolder(own, MyFunc::dfStr(rs.Field(8)), MyFunc::dfStr(rs.Field(7)))) {
-            // Still lying in the out folder: a document to go, after every one above.
-            if (notLeftAfter)
-                *notLeftAfter = true;
-            continue;
-        }
-        if (doc.state == NeverReachedLetter())
-            continue;
+                     rs.Field(6).toInt() == 0};
         docs.append(doc);
     }
-    if (firstSeq > 1) {
+    if (!docs.isEmpty() && docs.first().seq > 1) {
         Document unkept;
-        unkept.seq = firstSeq - 1;
+        unkept.seq = docs.first().seq - 1;
         unkept.unkept = true;
         docs.prepend(unkept);
     }
+    for (qsizetype i = 0; i + 1 < docs.size(); ++i)
+        docs[i].newer = true;
     return docs;
 }
 
+QString typeOf(const QString& msgType) { return msgType.isEmpty() ? QStringLiteral("SDCR") : msgType; }
+
 }  // namespace
 
-Answer Match(platform::Connection& own, const QString& transno, const Received& received)
+bool Repeat(platform::Connection& own, const QString& transno, const Received& received)
 {
-    Answer answer;
-    // A schema-error rejection is kept as an SDCR.
-    const QString type = received.msgType.isEmpty() ? QStringLiteral("SDCR") : received.msgType;
     const QString stamp = comparable(received.stamp);
-    bool toGo = false;  // a document still lying in the out folder, handed over after these
-    // Few documents per declaration: every one is read, oldest first.
-    const QVector<Document> docs = documentsOf(own, transno, &toGo);
-    bool keptSecond = false;  // a document kept an answer of this type stamped in the same second
-    for (const Document& doc : docs) {
-        if (doc.answer != type || doc.answerStamp.isEmpty())
+    bool keptSecond = false;  // an answer of this type stamped in the same second was kept
+    for (platform::Recordset rs = own.Query(
+             QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and coalesce(MSGTYPE,'')=?"),
+             {transno, received.msgType});
+         !rs.IsEOF(); rs.MoveNext()) {
+        const QString kept = MyFunc::dfStr(rs.Field(0)).trimmed();
+        if (kept.isEmpty())
             continue;
-        // The kept stamp tells a repeat of this document's answer, with all the digits it has.
-        if (!stamp.isEmpty() && comparable(doc.answerStamp) == stamp) {
-            answer.kind = Answer::Kind::Repeat;
-            return answer;
-        }
-        keptSecond = keptSecond || sameSecond(doc.answerStamp, received);
+        if (!stamp.isEmpty() && comparable(kept) == stamp)
+            return true;
+        keptSecond = keptSecond || sameSecond(kept, received);
     }
-    // Answers recorded without a kept stamp (before stamps were kept, or by no document): their
-    // response rows tell them, to the second. A row of that second that a kept stamp accounts for
-    // is that answer's, which differs from this one.
-    if (!keptSecond && Recorded(own, transno, received)) {
-        answer.kind = Answer::Kind::Repeat;
-        return answer;
+    // Answers read before stamps were kept: their response rows tell them, to the second.
+    return !keptSecond && Recorded(own, transno, received);
+}
+
+void AddEvidence(platform::Connection& own, const QString& transno, const Received& received, int item)
+{
+    own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) select ?,"
+                               "coalesce((select max(ANSWERNO) from SENT_ANSWER where TRANSNO=?),0)+1,?,?,?,"
+                               "coalesce((select max(SEQ) from SENT_DOC where TRANSNO=?),0),0,0"),
+                {transno, transno, platform::NullIfEmpty(received.msgType), platform::NullIfEmpty(received.stamp.trimmed()), item,
+                 transno});
+}
+
+Document Settlement::doc(int seq) const
+{
+    for (const Document& d : docs)
+        if (d.seq == seq)
+            return d;
+    return {};
+}
+
+const Evidence* Settlement::statusAnswer() const
+{
+    if (assignment.statusGroup < 0)
+        return nullptr;
+    return &answers.at(assignment.groups.at(assignment.statusGroup).standing);
+}
+
+Settlement Settle(platform::Connection& own, const QString& transno)
+{
+    Settlement s;
+    s.docs = documentsOf(own, transno);
+    for (platform::Recordset rs =
+             own.Query(QStringLiteral("select ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD,WRITTEN from SENT_ANSWER where "
+                                      "TRANSNO=? order by ANSWERNO"),
+                       {transno});
+         !rs.IsEOF(); rs.MoveNext())
+        s.answers.append({rs.Field(0).toInt(), typeOf(MyFunc::dfStr(rs.Field(1)).trimmed()),
+                          MyFunc::dfStr(rs.Field(2)).trimmed(), rs.Field(3).toInt(), rs.Field(4).toInt(),
+                          rs.Field(5).toInt(), rs.Field(6).toInt() != 0, rs.Field(7).toInt()});
+    for (const Document& d : std::as_const(s.docs))
+        s.ruleDocs.append({d.seq, d.state == NeverReachedLetter() || d.state == WithdrawnLetter()});
+    AnswerRule::Applied applied;
+    for (const Evidence& e : std::as_const(s.answers)) {
+        s.ruleAnswers.append({e.msgType, MadeAt(e.stamp), e.bound, e.word});
+        applied.told.append(e.told);
+        if (e.written != 0)
+            applied.figuresDoc = e.written;
     }
-    const auto answeredAfter = [&](int i) {
-        for (int j = i + 1; j < docs.size(); ++j)
-            if (!docs.at(j).answer.isEmpty())
-                return true;
-        return false;
-    };
-    // One moment of customs' clock: an answer stamped in the same second as the answer of the other
-    // type a document holds is that document's, whatever was sent after it, and the acceptance stands.
-    for (int i = 0; i < docs.size(); ++i) {
-        const Document& doc = docs.at(i);
-        if (doc.answer.isEmpty() || doc.answer == type || !sameSecond(doc.answerStamp, received))
+    s.assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers);
+    s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
+    return s;
+}
+
+void Store(platform::Connection& own, const QString& transno, const Settlement& s)
+{
+    for (const Document& d : s.docs) {
+        const int standing = s.assignment.standingOn(d.seq);
+        const QString answer = standing < 0 ? QString() : s.answers.at(standing).msgType;
+        const QString stamp = standing < 0 ? QString() : s.answers.at(standing).stamp;
+        if (answer == d.answer && stamp == d.answerStamp)
             continue;
-        answer.doc = doc;
-        answer.doc.newer = toGo || i + 1 < docs.size();
-        if (type != QLatin1String("SDCA")) {
-            answer.kind = Answer::Kind::Earlier;
-            return answer;
-        }
-        if (doc.state == HeldLetter()) {
-            answer.kind = Answer::Kind::Held;
-            answer.awaiting = {doc};
-            for (const Document& other : docs)
-                if (other.seq > doc.seq && other.answer.isEmpty())
-                    answer.awaiting << other;
-            return answer;
-        }
-        answer.kind = Answer::Kind::Document;
-        answer.moves = !answeredAfter(i);
-        answer.fromOutbox = answer.moves && !answer.doc.newer && doc.state == ReleasedLetter();
-        return answer;
+        const int changed = own.Execute(
+            QStringLiteral("update SENT_DOC set ANSWER=?,ANSWERSTAMP=? where TRANSNO=? and SEQ=?"),
+            {platform::NullIfEmpty(answer), platform::NullIfEmpty(stamp), transno, d.seq});
+        // A document that went unkept gets a row without figures, file name or hand-over.
+        if (changed == 0)
+            own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,ANSWER,ANSWERSTAMP) values (?,?,?,?)"),
+                        {transno, d.seq, platform::NullIfEmpty(answer), platform::NullIfEmpty(stamp)});
     }
-    QVector<int> open;
-    for (int i = 0; i < docs.size(); ++i)
-        if (docs.at(i).answer.isEmpty())
-            open << i;
-    if (open.size() > 1) {
-        // Two documents await and only a clock could tell which one customs answered.
-        answer.kind = Answer::Kind::Held;
-        for (const int i : open)
-            answer.awaiting << docs.at(i);
-        answer.doc = answer.awaiting.first();
-        answer.doc.newer = true;
-        return answer;
-    }
-    if (open.size() == 1) {
-        // The only document awaiting: every one before it has its own answer, and the answers held
-        // before are known now as theirs, in order.
-        const int i = open.first();
-        answer.kind = Answer::Kind::Document;
-        answer.doc = docs.at(i);
-        answer.doc.newer = toGo || i + 1 < docs.size();
-        for (const Document& doc : docs)
-            if (doc.state == HeldLetter())
-                answer.settled << doc;
-        answer.moves = !answer.doc.newer;
-        answer.fromOutbox = answer.moves && answer.doc.state == ReleasedLetter();
-        return answer;
-    }
-    if (docs.isEmpty())
-        return answer;
-    // Every document that reached customs has its answer: customs answers the last one again.
-    // Customs' stamps order this answer and the one it holds.
-    answer.doc = docs.last();
-    answer.doc.newer = toGo;
-    const QDateTime made = MadeAt(stamp);
-    const QDateTime held = MadeAt(answer.doc.answerStamp);
-    const bool earlier = made.isValid() && held.isValid() && made < held;
-    answer.kind = earlier ? Answer::Kind::Earlier : Answer::Kind::Document;
-    answer.moves = !earlier && !toGo;
-    answer.fromOutbox = answer.moves && answer.doc.state == ReleasedLetter();
-    return answer;
+    for (const int a : s.changes.tell)
+        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=1 where TRANSNO=? and ANSWERNO=?"),
+                    {transno, s.answers.at(a).no});
+    if (s.changes.writeBack != 0 && !s.answers.isEmpty())
+        own.Execute(QStringLiteral("update SENT_ANSWER set WRITTEN=? where TRANSNO=? and ANSWERNO=?"),
+                    {s.changes.writeBack, transno, s.answers.last().no});
 }
 
-void SetAnswer(platform::Connection& own, const QString& transno, int seq, const QString& msgType, const QString& stamp)
+int WrittenDoc(platform::Connection& own, const QString& transno)
 {
-    own.Execute(QStringLiteral("update SENT_DOC set ANSWER=?,ANSWERSTAMP=? where TRANSNO=? and SEQ=?"),
-                {msgType, platform::NullIfEmpty(stamp.trimmed()), transno, seq});
-}
-
-namespace {
-
-// An answer on a document; one that went unkept gets a row without figures, file name or hand-over.
-void answerOn(platform::Connection& own, const QString& transno, const Document& doc, const QString& msgType,
-              const QString& stamp, const QString& state)
-{
-    const int changed =
-        own.Execute(QStringLiteral("update SENT_DOC set ANSWER=?,ANSWERSTAMP=?,STATE=? where TRANSNO=? and SEQ=?"),
-                    {platform::NullIfEmpty(msgType), platform::NullIfEmpty(stamp.trimmed()),
-                     platform::NullIfEmpty(state), transno, doc.seq});
-    if (changed == 0)
-        own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,ANSWER,ANSWERSTAMP,STATE) values (?,?,?,?,?)"),
-                    {transno, doc.seq, platform::NullIfEmpty(msgType), platform::NullIfEmpty(stamp.trimmed()),
-                     platform::NullIfEmpty(state)});
-}
-
-}  // namespace
-
-void Take(platform::Connection& own, const QString& transno, const Answer& answer, const QString& msgType,
-          const QString& stamp)
-{
-    switch (answer.kind) {
-    case Answer::Kind::Document:
-        answerOn(own, transno, answer.doc, msgType, stamp, answer.doc.state);
-        for (const Document& doc : answer.settled)
-            own.Execute(QStringLiteral("update SENT_DOC set STATE=null where TRANSNO=? and SEQ=? and STATE=?"),
-                        {transno, doc.seq, HeldLetter()});
-        break;
-    case Answer::Kind::Held: answerOn(own, transno, answer.doc, msgType, stamp, HeldLetter()); break;
-    case Answer::Kind::Repeat:
-    case Answer::Kind::Earlier:
-    case Answer::Kind::NoDocument: break;
-    }
-}
-
-bool Place(platform::Connection& own, const QString& transno, int from, const QString& msgType, const QString& stamp,
-           int to)
-{
-    const Answer held = HeldAnswer(own, transno);
-    if (held.kind != Answer::Kind::Held || held.doc.seq != from || held.doc.answer != msgType
-        || held.doc.answerStamp != stamp.trimmed())
-        return false;
-    bool found = false;
-    for (const Document& doc : held.awaiting)
-        found = found || doc.seq == to;
-    if (!found)
-        return false;
-    for (const Document& doc : held.awaiting) {
-        if (doc.seq == to)
-            answerOn(own, transno, doc, msgType, stamp, doc.state == HeldLetter() ? QString() : doc.state);
-        else
-            answerOn(own, transno, doc, QString(), QString(), NeverReachedLetter());
-    }
-    return true;
+    const platform::Recordset rs =
+        own.Query(QStringLiteral("select WRITTEN from SENT_ANSWER where TRANSNO=? and WRITTEN>0 order by ANSWERNO desc"),
+                  {transno});
+    return rs.IsEOF() ? 0 : rs.Field(0).toInt();
 }
 
 Answer HeldAnswer(platform::Connection& own, const QString& transno)
 {
+    const Settlement s = Settle(own, transno);
     Answer answer;
-    const QVector<Document> docs = documentsOf(own, transno);
-    for (const Document& doc : docs) {
-        if (doc.state == HeldLetter()) {
-            if (answer.kind == Answer::Kind::Held)
-                return {};
-            answer.kind = Answer::Kind::Held;
-            answer.doc = doc;
-            answer.awaiting = {doc};
-        } else if (answer.kind == Answer::Kind::Held && doc.answer.isEmpty()) {
-            answer.awaiting << doc;
-        }
-    }
-    if (answer.awaiting.size() < 2)
-        return {};
+    if (s.assignment.heldGroup < 0)
+        return answer;
+    const AnswerRule::Group& group = s.assignment.groups.at(s.assignment.heldGroup);
+    answer.kind = Answer::Kind::Held;
+    for (const int seq : group.docs)
+        answer.awaiting.append(s.doc(seq));
+    answer.doc = answer.awaiting.first();
+    answer.doc.answer = s.answers.at(group.standing).msgType;
+    answer.doc.answerStamp = s.answers.at(group.standing).stamp;
     return answer;
+}
+
+bool Place(platform::Connection& own, const QString& transno, const Answer& shown, int to)
+{
+    const Settlement s = Settle(own, transno);
+    if (s.assignment.heldGroup < 0)
+        return false;
+    const AnswerRule::Group& group = s.assignment.groups.at(s.assignment.heldGroup);
+    const Evidence& standing = s.answers.at(group.standing);
+    if (standing.msgType != shown.doc.answer || standing.stamp != shown.doc.answerStamp.trimmed()
+        || !group.docs.contains(to))
+        return false;
+    for (const int a : group.answers)
+        own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=? where TRANSNO=? and ANSWERNO=?"),
+                    {to, transno, s.answers.at(a).no});
+    for (const int seq : group.docs) {
+        if (seq == to)
+            continue;
+        if (own.Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=? and SEQ=?"),
+                        {NeverReachedLetter(), transno, seq})
+            == 0)
+            own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,STATE) values (?,?,?)"),
+                        {transno, seq, NeverReachedLetter()});
+    }
+    return true;
 }
 
 QString Described(const Document& doc)

@@ -2,28 +2,17 @@
 // The figures each short declaration document carried to customs, kept when the send run hands it
 // over (SENT_DOC, SENT_DOC_DET): customs answers a document, not the declaration as it stands when
 // the answer comes, and the figures written back into the export declaration are the ones that
-// document carried. A response names only the Ref. No.; customs answers the documents in the order
-// they reach it, so an answer belongs to the oldest document awaiting one. No workstation's clock
-// is set against customs' stamps: what tells an answer's document is the order of the documents,
-// customs' own stamps against the answers the documents hold, and whether a document left the out
-// folder at all (one still lying there, never taken, owns no answer).
+// document carried. A response names only the Ref. No.; no workstation's clock is set against
+// customs' stamps.
 //
-// A document released by the user (taken by its VAN program, no day log told of it) keeps its
-// figures and may still be answered. Where two documents await their answers (a declaration sent
-// again while it waited, a released document and the next, a document that went before figures
-// were kept and the first kept one), an answer cannot be told as either's: it is held on the
-// oldest (its state "H"), writes nothing back and moves no status; the next answer settles both in
-// order (the held one is the oldest's, the new one the next's), or the user says which document
-// customs received (Place).
-//
-// An answer counts once: one with the message type and time stamp of an answer recorded already
-// (a file the VAN delivers again) answers nothing. The time stamp is kept with the answer of its
-// document (ANSWERSTAMP) and compared as it stands; answers recorded before it was kept, or by no
-// document, are found by their response rows (the date and time of the stamp, to the second). Two
-// answers of one moment about one document (a rejection and an acceptance stamped in the same
-// second) are that document's, whatever was sent between them, and the acceptance stands. When
-// every document has its answer, a further one is the last document's again, and customs' own
-// time stamps order the two: one made before the answer held moves nothing.
+// Every answer read is kept as evidence (SENT_ANSWER); which document each is of is decided from
+// all of them and the documents by one rule (AnswerRule), made again whenever an answer comes or the
+// user places a held one, and what changed is applied: each document's standing answer (ANSWER,
+// ANSWERSTAMP, a cache of the rule), the answers told, the document whose figures are written back.
+// A document released by the user, one still lying in the out folder and one withdrawn from it keep
+// their figures: customs may have them. An answer counts once: one with the message type and time
+// stamp of an answer read already (a file the VAN delivers again) answers nothing.
+#include "decl/AnswerRule.h"
 #include "platform/Db.h"
 
 #include <QDate>
@@ -43,8 +32,12 @@ void Forget(platform::Connection& own, const QString& transno, const QString& fi
 
 // The states a document may have (SENT_DOC.STATE).
 QString ReleasedLetter();      // "R": released by the user, taken and no day log told of it
-QString HeldLetter();          // "H": holds an answer not yet known to be its own
 QString NeverReachedLetter();  // "N": never reached customs, by the user's word
+QString WithdrawnLetter();     // "D": withdrawn from the out folder (a VAN program may have read it there)
+
+// Marks the last document withdrawn (of that file name, unanswered): it keeps its figures, as a VAN
+// program reading the out folder in place may have read it.
+void Withdrawn(platform::Connection& own, const QString& transno, const QString& fileName);
 
 // A kept document.
 struct Document {
@@ -67,51 +60,62 @@ struct Received {
     QString message;  // a schema-error rejection: the message its response row holds
 };
 
-// What an answer is taken for.
+// What the Outbox shows of an answer held among documents: `doc` carries the standing answer
+// (its message type and stamp) with the oldest document it may answer, `awaiting` the documents it
+// may answer, oldest first.
 struct Answer {
-    enum class Kind {
-        Repeat,      // an answer recorded already: moves nothing
-        Document,    // the answer of `doc`
-        Earlier,     // made, by customs' stamps, before the answer `doc` holds (every document has
-                     // its answer, `doc` the last), or a rejection of the same second as the
-                     // acceptance `doc` holds: moves nothing
-        Held,        // two or more documents await (`awaiting`, oldest first) and which one customs
-                     // answered cannot be told: held on the oldest (`doc`), it writes nothing back,
-                     // moves no status and tells no activity
-        NoDocument,  // no kept document may own it: sent before the figures of documents were kept
-    };
-    Kind kind = Kind::NoDocument;
+    enum class Kind { None, Held };
+    Kind kind = Kind::None;
     Document doc;
-    QVector<Document> awaiting;  // Held: the documents it may answer
-    QVector<Document> settled;   // Document: documents whose held answers are now known as their own
-    // The declaration takes this answer's status: no later document awaits its own answer (or one
-    // moment's acceptance of a document answered last). Not out of the Outbox (queued again)
-    // unless `fromOutbox`: the answer of a released document with nothing handed over after it.
-    bool moves = false;
-    bool fromOutbox = false;
+    QVector<Document> awaiting;
 };
-// What the received answer is, inside the caller's transaction.
-Answer Match(platform::Connection& own, const QString& transno, const Received& received);
-// Records the answer (its message type and time stamp) of a document.
-void SetAnswer(platform::Connection& own, const QString& transno, int seq, const QString& msgType,
-               const QString& stamp);
-// Records an answer where Match placed it: a Document's on its document (the held answers it
-// settles known as their documents' own), an answer of one moment on its document, a Held one on
-// the oldest document awaiting (a row without figures for one that went unkept); the other kinds
-// record nothing.
-void Take(platform::Connection& own, const QString& transno, const Answer& answer, const QString& msgType,
-          const QString& stamp);
 
-// The user's word on an answer held while two documents awaited: customs received only the
-// document `to` (the held one's `from` or a later one awaiting). The answer becomes `to`'s and
-// every other document awaiting with it never reached customs. Only while the held answer is still
-// the one shown (message type and stamp) and `to` still awaits; inside the caller's transaction.
-// False when nothing changed.
-bool Place(platform::Connection& own, const QString& transno, int from, const QString& msgType, const QString& stamp,
-           int to);
-// The held answer of a declaration and the documents it may answer (oldest first); kind Held when
-// there is exactly one, NoDocument otherwise.
+// Every answer read about a declaration (SENT_ANSWER), in the order read.
+struct Evidence {
+    int no = 0;
+    QString msgType;  // "SDCA" or "SDCR" (a schema-error rejection is kept as an "SDCR")
+    QString stamp;    // customs' stamp, as written
+    int item = 0;     // its response row
+    int bound = 0;    // the SEQ of the last document handed over when it was read
+    int word = 0;     // the document the user said it answers (0: none)
+    bool told = false;
+    int written = 0;  // the document whose figures were written back when it was applied (0: none)
+};
+
+// True when the answer was read before: its message type and stamp (before stamps were kept, the
+// date and time of its response row, to the second); a repeat answers nothing.
+bool Repeat(platform::Connection& own, const QString& transno, const Received& received);
+// Keeps an answer read now, with the last document handed over by now, inside the caller's transaction.
+void AddEvidence(platform::Connection& own, const QString& transno, const Received& received, int item);
+
+// The declaration's documents and answers, which document each answer is of (AnswerRule), and
+// what that changes against what was applied before.
+struct Settlement {
+    QVector<Document> docs;     // oldest first; one that went unkept before the first kept one first
+    QVector<Evidence> answers;  // in the order read
+    QVector<AnswerRule::Doc> ruleDocs;        // as the rule takes them
+    QVector<AnswerRule::Answer> ruleAnswers;
+    AnswerRule::Assignment assignment;
+    AnswerRule::Changes changes;
+    // The document of a SEQ (an empty one for none).
+    Document doc(int seq) const;
+    // The answer that gives the declaration its status (null: none told).
+    const Evidence* statusAnswer() const;
+};
+Settlement Settle(platform::Connection& own, const QString& transno);
+// Stores what the settlement changes in the own database (each document's standing answer, the
+// answers told, the document whose figures are written back), inside the caller's transaction.
+void Store(platform::Connection& own, const QString& transno, const Settlement& settlement);
+// The document whose figures the answers applied have written back (0: none).
+int WrittenDoc(platform::Connection& own, const QString& transno);
+
+// The answer held among documents that the user may place (Kind::None when there is none).
 Answer HeldAnswer(platform::Connection& own, const QString& transno);
+// The user's word on a held answer: customs received only the document `to` of those it may answer;
+// the others never reached customs (until the answers say otherwise). Only while the held answer is
+// the one shown (message type and stamp) and `to` is among the documents it may answer; inside the
+// caller's transaction. False when nothing changed.
+bool Place(platform::Connection& own, const QString& transno, const Answer& shown, int to);
 
 // A document as the user knows it: "ข้อมูลที่ส่งไปเมื่อ" and the moment it was handed over.
 QString Described(const Document& doc);

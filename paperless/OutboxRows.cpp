@@ -2,9 +2,9 @@
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
-#include "decl/ExportWriteBack.h"
 #include "decl/Module4.h"
-#include "paperless/ActivityResponse.h"
+#include "paperless/AnswerApply.h"
+#include "paperless/ResponseDue.h"
 
 #include <QSet>
 #include <algorithm>
@@ -40,14 +40,21 @@ QVector<Row> Queued(platform::Connection& own)
             row.takenFile = mark.IsEOF() ? QString() : mark.Field(0).toString().trimmed();
         }
     }
-    // The declarations waiting for customs that hold an answer whose document cannot be told.
-    for (const Row& row :
-         rowsOf(own, QStringLiteral("status=%1 and exists (select * from SENT_DOC s where s.TRANSNO=short_hdr.TRANSNO "
-                                    "and s.STATE='%2')")
-                         .arg(shortdecl::SqlLetter(shortdecl::Status::Waiting), SentDocuments::HeldLetter()))) {
+    // The declarations that hold an answer whose document cannot be told: waiting for customs, or
+    // queued again (the row shown once, with its choice).
+    for (const Row& row : rowsOf(own, QStringLiteral("status in (%1,%2) and exists (select * from SENT_ANSWER a, "
+                                                     "SENT_DOC s where a.TRANSNO=short_hdr.TRANSNO and "
+                                                     "s.TRANSNO=short_hdr.TRANSNO and s.SEQ>1)")
+                                          .arg(shortdecl::SqlLetter(shortdecl::Status::Waiting),
+                                               shortdecl::SqlLetter(shortdecl::Status::Outbox)))) {
         const SentDocuments::Answer held = SentDocuments::HeldAnswer(own, row.transno);
         if (held.kind != SentDocuments::Answer::Kind::Held)
             continue;
+        const auto queued = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.transno == row.transno; });
+        if (queued != rows.end()) {
+            queued->held = held;
+            continue;
+        }
         Row answered = row;
         answered.held = held;
         InsertSorted(rows, answered);
@@ -175,44 +182,44 @@ QString HeldTip()
                           u"ผลถัดไปของกรมศุลฯ จะปรับสถานะเอง หากกรมศุลฯ ได้รับข้อมูลเพียงครั้งเดียว กดเพื่อเลือกข้อมูลนั้น");
 }
 
-bool PlaceHeldAnswer(platform::Connection& own, const Row& row, bool last, const QString& user)
+Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const QString& user)
 {
+    Placed placed;
     if (!row.held || row.held->awaiting.isEmpty())
-        return false;
-    const SentDocuments::Answer& held = *row.held;
-    const SentDocuments::Document to = last ? held.awaiting.last() : held.awaiting.first();
-    if (!shortdecl::HandOver::PlaceHeldAnswer(own, row.transno, held, to.seq, user))
-        return false;
-    // As an answer read: the figures of the document customs accepted, then the activity row.
-    const bool accepted = held.doc.answer == QLatin1String("SDCA");
-    const core::ProgramState& s = core::state();
-    platform::Connection& exp = core::ExportConn();
-    std::optional<ExportWriteBack::WrittenBack> writtenBack;
-    if (accepted && !to.unkept) {
-        platform::Transaction t(exp);
-        platform::Recordset lines = SentDocuments::Lines(own, row.transno, to.seq);
-        writtenBack = ExportWriteBack::WriteBackLines(exp, lines, !Module4::CheckFieldMiss());
+        return placed;
+    // An export part a busy database or a stop left due is written first: the word's own follows it.
+    for (const ResponseDue::Due& due : ResponseDue::Read(own))
+        if (due.kind == ResponseDue::Kind::Export && due.refNo.compare(row.transno, Qt::CaseInsensitive) == 0)
+            AnswerApply::SettleExport(due, nullptr);
+    // The word, and what it changes applied as for an answer read: the own database's part with the
+    // export database's part due, in one transaction.
+    std::optional<ResponseDue::Due> due;
+    {
+        platform::Transaction t(own);
+        if (!shortdecl::HandOver::PlaceHeldAnswer(own, row.transno, *row.held, to, user))
+            return placed;
+        SentDocuments::Settlement settled = SentDocuments::Settle(own, row.transno);
+        AnswerApply::Own(own, row.transno, settled);
+        due = AnswerApply::AddDues(own, row.transno, settled);
         t.Commit();
     }
-    if (s.bZODProj && (!writtenBack || writtenBack->lines > 0)) {
-        const platform::Recordset response =
-            own.Query(QStringLiteral("select MESSAGE from response where REFNO=? and MSGTYPE=? and SENDDATE=? and "
-                                     "SENDTIME=? order by ITEM desc"),
-                      {row.transno, held.doc.answer, SentDocuments::StampDate(held.doc.answerStamp),
-                       SentDocuments::StampTime(held.doc.answerStamp)});
-        const QString message = response.IsEOF() ? QString() : MyFunc::dfStr(response.Field(0));
-        ActivityResponse::Known known;
-        known.decNo = row.decno;
-        if (writtenBack && writtenBack->lines > 0)
-            known.exportRefNo = writtenBack->refno;
-        ActivityResponse::Insert_tblActivityResponse(
-            row.transno,
-            ActivityResponse::ActivityStatus(
-                shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error), message,
-                held.doc.answer),
-            known);
+    placed.placed = true;
+    if (!due)
+        return placed;
+    try {
+        AnswerApply::SettleExport(*due, nullptr);
+    } catch (const platform::Error&) {
+        // Left due: the next Send/Receive writes it.
+        placed.exportLeft = true;
     }
-    return true;
+    return placed;
+}
+
+QString ExportLeftText(const QString& transno)
+{
+    return QStringLiteral(u"บันทึกผลของกรมศุลฯ ของ Ref. No. %1 ตามที่เลือกแล้ว แต่ฐานข้อมูลใบขนขาออกไม่ว่างในขณะนี้ "
+                          u"ใบขนขาออกจะถูกปรับเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป")
+        .arg(transno);
 }
 
 QString ProfileRefusal(const QString& transno)

@@ -29,9 +29,8 @@ struct Row {
     // A send run holds it (it handed its document over and has not judged it yet): the run that
     // sends it, perhaps another workstation's. Nothing to move until that run has judged it.
     std::optional<shortdecl::HandOver::Sender> sending;
-    // Waiting for customs (status W), an answer held while two of its documents awaited theirs
-    // (SentDocuments::HeldAnswer): not to send; the user may say which document customs received
-    // (PlaceHeldAnswer).
+    // An answer held among documents of the declaration (SentDocuments::HeldAnswer): not to send; the
+    // user may say which document customs received (PlaceHeldAnswer).
     std::optional<SentDocuments::Answer> held;
 };
 
@@ -82,12 +81,20 @@ QString SendingTip(const QString& transno, const shortdecl::HandOver::Sender& se
 // the row's tooltip.
 QString HeldCaption();
 QString HeldTip();
-// The user's word on such a row: customs received only the last (`last`) or the first of the
-// documents the answer may belong to. The answer becomes that document's and the declaration takes
-// its status (shortdecl::HandOver::PlaceHeldAnswer); an acceptance writes back that document's
-// figures, and the activity row is added as for an answer read. False when the row is no longer as
-// shown (nothing changed). Throws platform::Error.
-bool PlaceHeldAnswer(platform::Connection& own, const Row& row, bool last, const QString& user);
+// The user's word on such a row: customs received only the document `to` of those the answer may
+// belong to. The word is recorded (shortdecl::HandOver::PlaceHeldAnswer) and what it changes is
+// applied as for an answer read (AnswerApply): the status in the unit that records the word, with
+// the export database's part (the figures written back, the activity rows) and the customer's files
+// recorded as due; the export part is then written at once, or by the next Send/Receive when the
+// export database is busy (`exportLeft`). Nothing placed when the row is no longer as shown. Throws
+// platform::Error.
+struct Placed {
+    bool placed = false;
+    bool exportLeft = false;
+};
+Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const QString& user);
+// What the user is told when the export database's part was left for the next Send/Receive.
+QString ExportLeftText(const QString& transno);
 
 // The message when a Ref. No.'s prefix is not the current VAN's profile.
 QString ProfileRefusal(const QString& transno);

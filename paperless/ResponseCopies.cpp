@@ -3,6 +3,8 @@
 // written and settled.
 #include "paperless/ResponseReading.h"
 
+#include "paperless/AnswerApply.h"
+
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "paperless/AmendedDeclarationPdf.h"
@@ -106,6 +108,11 @@ bool WriteDue(const ResponseDue::Due& due, const CustomerFolders* folders, Respo
 void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, ResponseReport& host,
                SendHandOver::RunHold* hold)
 {
+    if (due.kind == ResponseDue::Kind::Export) {
+        // The export database's part of a user's word on a held answer, left by a busy database or a stop.
+        Step(kProc, kLineCommit, [&] { AnswerApply::SettleExport(due, hold); });
+        return;
+    }
     QString missing;
     Step(kProc, due.kind == ResponseDue::Kind::Pdf ? kLinePdf : kLineCommit, [&] {
         // The file is written outside every unit, then a unit stores what an XML copy carries

@@ -1,9 +1,19 @@
 #include "paperless/ResponseDue.h"
 
+#include <algorithm>
+
 namespace ResponseDue {
 namespace {
 
-QString letterOf(Kind kind) { return kind == Kind::Pdf ? QStringLiteral("P") : QStringLiteral("X"); }
+QString letterOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Pdf: return QStringLiteral("P");
+    case Kind::Export: return QStringLiteral("E");
+    case Kind::XmlCopy: break;
+    }
+    return QStringLiteral("X");
+}
 
 const QString kStampFormat = QStringLiteral("yyyyMMddhhmmss");
 
@@ -12,6 +22,11 @@ const QString kStampFormat = QStringLiteral("yyyyMMddhhmmss");
 void Add(platform::Connection& own, const Due& due)
 {
     Remove(own, due.refNo, due.kind);
+    if (due.kind == Kind::Export) {
+        own.Execute(QStringLiteral("insert into RESPONSE_DUE (REFNO,KIND,FOLDER,DECNO,CMCODE) values (?,?,?,?,?)"),
+                    {due.refNo, letterOf(due.kind), due.folder, due.decNo, due.cmcode});
+        return;
+    }
     own.Execute(QStringLiteral("insert into RESPONSE_DUE (REFNO,KIND,FOLDER,DECNO,CMCODE) values (?,?,?,?,?)"),
                 {due.refNo, letterOf(due.kind),
                  due.kind == Kind::XmlCopy ? due.folder : due.stamp.toString(kStampFormat),
@@ -23,16 +38,28 @@ void Remove(platform::Connection& own, const QString& refNo, Kind kind)
     own.Execute(QStringLiteral("delete from RESPONSE_DUE where REFNO=? and KIND=?"), {refNo, letterOf(kind)});
 }
 
+void Remove(platform::Connection& own, const Due& due)
+{
+    own.Execute(QStringLiteral("delete from RESPONSE_DUE where REFNO=? and KIND=? and FOLDER=?"),
+                {due.refNo, letterOf(due.kind), due.folder});
+}
+
 QVector<Due> Read(platform::Connection& own)
 {
     QVector<Due> dues;
     for (platform::Recordset rs = own.Query(QStringLiteral("select REFNO,KIND,FOLDER,DECNO,CMCODE from RESPONSE_DUE "
                                                            "order by REFNO,KIND desc"));
          !rs.IsEOF(); rs.MoveNext()) {
-        const Kind kind =
-            rs.Field(1).toString().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0 ? Kind::Pdf : Kind::XmlCopy;
+        const QString letter = rs.Field(1).toString().trimmed().toUpper();
+        const Kind kind = letter == QLatin1String("P")   ? Kind::Pdf
+                          : letter == QLatin1String("E") ? Kind::Export
+                                                         : Kind::XmlCopy;
         Due due{rs.Field(0).toString(), kind, rs.Field(2).toString(), rs.Field(3).toString(),
                 rs.Field(4).toString(), {}};
+        if (kind == Kind::Export) {
+            dues.append(due);
+            continue;
+        }
         // A row an earlier version recorded has no stamp: its file takes the time of writing.
         if (kind == Kind::XmlCopy) {
             due.stamp = QDateTime::fromString(due.decNo, kStampFormat);
@@ -43,6 +70,12 @@ QVector<Due> Read(platform::Connection& own)
         }
         dues.append(due);
     }
+    // A declaration's figures are written back before its amended declaration's PDF is made.
+    std::stable_sort(dues.begin(), dues.end(), [](const Due& a, const Due& b) {
+        if (a.refNo != b.refNo)
+            return a.refNo < b.refNo;
+        return a.kind == Kind::Export && b.kind != Kind::Export;
+    });
     return dues;
 }
 

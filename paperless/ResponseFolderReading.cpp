@@ -431,6 +431,7 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
     reading.Waiting = &mWaiting;
     QStringList names = MyFunc::ListFiles(ResponseFiles::JoinPath(folder, pattern));
     names.removeAll(QString());
+    names.sort();  // one order on every system; which document an answer is of does not depend on it
     const int total = int(names.size());
     int done = 0;
     for (const QString& name : std::as_const(names)) {

@@ -83,10 +83,18 @@ void Remove(platform::Connection& conn, const Mark& mark)
 
 void RemoveAll(platform::Connection& conn) { conn.Execute(QStringLiteral("delete from response_file")); }
 
+namespace {
+const QString kDuePrefix = QStringLiteral("due:");
+}  // namespace
+
+Mark DueMark(const QString& key) { return {kDuePrefix + key, QStringLiteral("export")}; }
+
 Marks Stale(const Marks& marks)
 {
     Marks stale;
     for (const Mark& m : marks) {
+        if (m.path.startsWith(kDuePrefix))
+            continue;
         // Mostly files deleted once recorded: one look at the folder, no file object.
         if (!QFileInfo::exists(m.path)) {
             stale.insert(m);

@@ -30,6 +30,9 @@ using Marks = QSet<Mark>;
 
 // The mark of a file of this content.
 Mark MarkOf(const QString& path, const QByteArray& content);
+// The mark of a due export part (ResponseDue::Kind::Export) committed in the export database: no
+// file's, never stale.
+Mark DueMark(const QString& key);
 
 // True when both connections keep marks (every known kind); the table is created in a database
 // that lacks it. Throws platform::Error when it cannot be created.

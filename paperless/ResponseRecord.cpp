@@ -5,6 +5,7 @@
 
 #include "core/ProgramState.h"
 #include "paperless/ActivityResponse.h"
+#include "paperless/AnswerApply.h"
 #include "decl/ExportWriteBack.h"
 #include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
@@ -68,16 +69,18 @@ QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bo
                        : QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง"));
 }
 
-// Held answers known now as their documents' own: the answers came in the order of the documents.
-QString SettledNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted, const QString& stamp)
+// Answers known now as their documents' own: each as the document it answers.
+QString SettledNotice(const QString& refNo, const QStringList& settled)
 {
-    QStringList held;
-    for (const SentDocuments::Document& doc : answer.settled)
-        held << QStringLiteral("ผล%1ลงเวลา %2 เป็นผลของ%3")
-                    .arg(AnswerWord(doc.answer == QLatin1String("SDCA")), doc.answerStamp,
-                         SentDocuments::Described(doc));
-    return QStringLiteral("Ref.no. %1 : %2 และผล%3ลงเวลา %4 เป็นผลของ%5")
-        .arg(refNo, held.join(QStringLiteral(" ")), AnswerWord(accepted), stamp, SentDocuments::Described(answer.doc));
+    return QStringLiteral("Ref.no. %1 : %2").arg(refNo, settled.join(QStringLiteral(" และ")));
+}
+
+// The user's word on a held answer set aside: customs' later answers leave no room for it.
+QString WordSetAsideNotice(const QString& refNo)
+{
+    return QStringLiteral("Ref.no. %1 : ผลของกรมศุลฯ ที่ได้รับภายหลังแสดงว่ากรมศุลฯ ได้รับข้อมูลมากกว่าที่ผู้ใช้เลือกไว้ "
+                          "จึงจัดผลตามลำดับเวลาของกรมศุลฯ แทนที่จะเป็นตามที่ผู้ใช้เลือก")
+        .arg(refNo);
 }
 
 // An answer to figures sent before they were kept, of a declaration edited and queued again since.
@@ -87,6 +90,79 @@ QString UnkeptNotice(const QString& refNo, bool accepted)
     if (accepted)
         text += QStringLiteral(" ซึ่งไม่ได้เก็บไว้ ใบขนขาออกจึงไม่ถูกปรับ");
     return text + QStringLiteral(" ส่วนข้อมูลที่แก้ไขภายหลังรอส่งอยู่ สถานะจึงไม่เปลี่ยน");
+}
+
+// What the user is told of the answer just read (the last of the settlement's answers): held
+// among documents, an answer to a document a later one followed, one customs made before the answer
+// standing on its document, an acceptance of figures saved over since, held answers known now.
+void tell(platform::Connection& own, const QString& refNo, const SentDocuments::Settlement& s, bool accepted, bool moved,
+          QStringList& notices)
+{
+    const int cur = int(s.answers.size()) - 1;
+    const QString& stamp = s.answers.at(cur).stamp;
+    const QVector<AnswerRule::Group>& groups = s.assignment.groups;
+    const auto groupOf = [](const QVector<AnswerRule::Group>& in, int answer) -> const AnswerRule::Group* {
+        for (const AnswerRule::Group& g : in)
+            if (g.answers.contains(answer))
+                return &g;
+        return nullptr;
+    };
+    const AnswerRule::Group* g = groupOf(groups, cur);
+    if (!g)
+        return;
+    // What the answers before this one left held.
+    QVector<AnswerRule::Answer> before = s.ruleAnswers;
+    before.removeLast();
+    const AnswerRule::Assignment prev = AnswerRule::Assign(s.ruleDocs, before);
+    QStringList settled;
+    const auto asItsDocument = [&](int answer, int seq) {
+        return QStringLiteral("ผล%1ลงเวลา %2 เป็นผลของ%3")
+            .arg(AnswerWord(s.answers.at(answer).msgType == QLatin1String("SDCA")), s.answers.at(answer).stamp,
+                 SentDocuments::Described(s.doc(seq)));
+    };
+    for (const AnswerRule::Group& held : prev.groups) {
+        if (!held.held())
+            continue;
+        const AnswerRule::Group* now = groupOf(groups, held.standing);
+        if (now && now->doc() != 0)
+            settled << asItsDocument(held.standing, now->doc());
+    }
+    if (s.assignment.wordSetAside && !prev.wordSetAside)
+        notices << WordSetAsideNotice(refNo);
+    if (g->held()) {
+        SentDocuments::Answer held;
+        for (const int seq : g->docs)
+            held.awaiting << s.doc(seq);
+        notices << HeldNotice(refNo, held, accepted, stamp);
+    } else if (g->docs.isEmpty()) {
+        notices << UnkeptNotice(refNo, accepted);
+    } else {
+        const SentDocuments::Document doc = s.doc(g->doc());
+        const int standing = s.assignment.standingOn(doc.seq);
+        if (standing != cur) {
+            // One of the same second as the acceptance that stands, or made before a later answer
+            // of its document.
+            SentDocuments::Document held = doc;
+            held.answer = s.answers.at(standing).msgType;
+            held.answerStamp = s.answers.at(standing).stamp;
+            notices << EarlierNotice(refNo, held, accepted, stamp);
+        } else if (!doc.unkept) {
+            bool sameFigures = true;
+            if (accepted && g->told) {
+                platform::Recordset sent = SentDocuments::Lines(own, refNo, doc.seq);
+                platform::Recordset now = SentDocuments::CurrentLines(own, refNo);
+                sameFigures = SentDocuments::SameFigures(sent, now);
+            }
+            if (!g->told || !sameFigures || doc.newer)
+                notices << AnswerNotice(refNo, doc, accepted, moved && g->told);
+        }
+        if (doc.unkept)
+            notices << UnkeptNotice(refNo, accepted);
+        if (!settled.isEmpty())
+            settled << asItsDocument(cur, doc.seq);
+    }
+    if (!settled.isEmpty())
+        notices << SettledNotice(refNo, settled);
 }
 
 }  // namespace
@@ -100,80 +176,8 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     const bool accepted = r.msgType == QLatin1String("SDCA");
     const ResponseReader::ReceiveTime rcv = ResponseReader::ReceiveTimeOf(r.timestamp);
 
-    // The answer belongs to the oldest of the declaration's documents awaiting one; the figures
-    // written back are those that document carried. An answer to a document followed by a newer
-    // one (queued, lying in the out folder or sent) is recorded but leaves the declaration where it
-    // is; an answer recorded already (delivered again) and one that customs made before the answer
-    // the last document holds answer nothing: their response rows are added, nothing else moves.
-    // One that came while two documents awaited theirs is held: it writes nothing back and leaves
-    // the declaration waiting, for the next answer or the user to settle.
-    const QString letter = shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
-    const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
-    // A stamp that names no date gives no time to compare: the answer is never taken for a repeat.
-    const bool stamped = SentDocuments::StampDate(r.timestamp).isValid();
-    const SentDocuments::Answer taken = SentDocuments::Match(
-        own, r.refNo, {r.msgType, r.timestamp, stamped ? rcv.date : QDate(), stamped ? rcv.time : QString(), {}});
-    using Kind = SentDocuments::Answer::Kind;
-    // A declaration queued again stays in the Outbox, unless nothing was handed over after the
-    // released document answered.
-    const auto setStatus = [&](const QString& to, bool fromOutbox) {
-        if (fromOutbox)
-            return own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
-                               {to, rcv.date, rcv.time, r.refNo})
-                   > 0;
-        return own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
-                                          "(status is null or status<>?)"),
-                           {to, rcv.date, rcv.time, r.refNo, outbox})
-               > 0;
-    };
-    SentDocuments::Take(own, r.refNo, taken, r.msgType, r.timestamp);
-    bool moved = false;
-    switch (taken.kind) {
-    case Kind::Repeat: file.notices << RepeatNotice(r.refNo, accepted, r.timestamp); break;
-    case Kind::Earlier: file.notices << EarlierNotice(r.refNo, taken.doc, accepted, r.timestamp); break;
-    case Kind::Held: file.notices << HeldNotice(r.refNo, taken, accepted, r.timestamp); break;
-    case Kind::NoDocument:
-        // Sent before the figures of documents were kept: what the declaration holds is what
-        // went, unless it was edited and queued again since (then nothing of it is known).
-        moved = setStatus(letter, false);
-        if (!moved && !own.Query(QStringLiteral("select TRANSNO from short_hdr where transno=?"), {r.refNo}).IsEOF())
-            file.notices << UnkeptNotice(r.refNo, accepted);
-        break;
-    case Kind::Document:
-        moved = taken.moves && setStatus(letter, taken.fromOutbox);
-        if (!taken.settled.isEmpty())
-            file.notices << SettledNotice(r.refNo, taken, accepted, r.timestamp);
-        if (taken.doc.unkept)
-            file.notices << UnkeptNotice(r.refNo, accepted);
-        break;
-    }
-    // The figures written back: those of the document this acceptance answers or, where a rejection
-    // settles held answers, of the last of them that was an acceptance. The figures of a document
-    // that went unkept are not known: nothing is written back for it.
-    std::optional<SentDocuments::Document> acceptedDoc;
-    if (taken.kind == Kind::Document && accepted && !taken.doc.unkept)
-        acceptedDoc = taken.doc;
-    else if (taken.kind == Kind::Document)
-        for (const SentDocuments::Document& doc : taken.settled)
-            if (doc.answer == QLatin1String("SDCA") && !doc.unkept)
-                acceptedDoc = doc;
-    std::optional<ExportWriteBack::WrittenBack> writtenBack;
-    bool sameFigures = true;
-    if (!exportDone && acceptedDoc) {
-        platform::Recordset sent = SentDocuments::Lines(own, r.refNo, acceptedDoc->seq);
-        writtenBack = ExportWriteBack::WriteBackLines(exp, sent, writeBackFlag);
-        platform::Recordset now = SentDocuments::CurrentLines(own, r.refNo);
-        sameFigures = !accepted || SentDocuments::SameFigures(sent, now);
-    } else if (!exportDone && accepted && taken.kind == Kind::NoDocument && moved) {
-        writtenBack = ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
-    }
-    if (taken.kind == Kind::Document && !taken.doc.unkept && (!moved || !sameFigures || taken.doc.newer))
-        file.notices << AnswerNotice(r.refNo, taken.doc, accepted, moved);
-    const int item = ResponseTable::NextItem(own, r.refNo);
-
     // The declaration's row.
     ShortHeader known;
-    QString status;
     bool found = header != nullptr;
     if (header) {
         known = *header;
@@ -184,68 +188,94 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         if (found)
             known = {hdr.Field(0), hdr.Field(1)};
     }
-    // The activity row tells the status the answer gave the declaration; an answer that moves
-    // nothing (a repeat, one made before the answer held, one to a document followed by a newer
-    // one, one held while two documents await) has none: the status it would tell of is not the
-    // declaration's.
-    const bool told = moved;
-    if (found && told)
-        status = letter;
-    const QString message = Text(ResponseTable::CutMessage(r.message));
-    if (found) {
-        if (accepted && s.bSendDcla && told) {
-            file.xmlFolder = QString();
-            const platform::Recordset company = exp.Query(
-                QStringLiteral("select senddecl,pathxml,sendpdf from company where cmcode=?"), {known.cmcode});
-            if (!company.IsEOF()) {
-                if (Flag(company, "senddecl"))
-                    file.xmlFolder = Str(company, "pathxml").trimmed();
-                if (Flag(company, "sendpdf"))
-                    file.pdfWanted = true;
-            }
-            if (!file.xmlFolder->isEmpty()) {
-                file.xmlFolder = ResponseFiles::DropTrailingSeparator(*file.xmlFolder);
-                file.xmlCopies.append({*file.xmlFolder, r.refNo});
-            }
-        }
-        ResponseTable::Add(own, r.refNo, item,
-                           {{QStringLiteral("MSGTYPE"), r.msgType},
-                            {QStringLiteral("CONTNO"), Text(r.containerNo)},
-                            {QStringLiteral("GOODSNO"), QString(QLatin1String(""))},
-                            {QStringLiteral("DECNO"), Text(r.declarationNumber)},
-                            {QStringLiteral("MESSAGE"), message},
-                            {QStringLiteral("ERRORCODE"), Text(r.errorCode)},
-                            {QStringLiteral("SENDID"), QString(QLatin1String(""))},
-                            {QStringLiteral("SENDDATE"), rcv.date},
-                            {QStringLiteral("SENDTIME"), rcv.time},
-                            {QStringLiteral("AUDITTIME"), Text(r.auditTime)}});
-    }
-
-    if (s.bZODProj && !exportDone && found) {
-        const std::optional<shortdecl::Status> stored = shortdecl::FromLetter(status);
-        if (stored == shortdecl::Status::Finished || stored == shortdecl::Status::Error) {
-            // The response row just added is the one the activity row tells of; the write-back
-            // of an acceptance has read the lines and the export declaration already.
-            const bool hasLines =
-                writtenBack
-                    ? writtenBack->lines > 0
-                    : !own.Query(QStringLiteral("select TRANSNO from SHORT_DET where TRANSNO=?"), {r.refNo}).IsEOF();
-            ActivityResponse::Known activity;
-            activity.decNo = MyFunc::dfStr(known.decNo);
-            // The write-back looks hdec up by the number without NUL characters.
-            if (writtenBack && writtenBack->lines > 0 && !activity.decNo.contains(QChar(u'\0')))
-                activity.exportRefNo = writtenBack->refno;
-            if (hasLines)
-                ActivityResponse::Insert_tblActivityResponse(
-                    r.refNo, ActivityResponse::ActivityStatus(status, message, r.msgType), activity);
-        }
-    }
-
-    if (found) {
-        file.cmcode = MyFunc::dfStr(known.cmcode);
-        file.fileIt = true;
-    } else {
+    if (!found) {
         file.fileIt = false;
+        return;
+    }
+    // A stamp that names no date gives no time to compare: the answer is never taken for a repeat.
+    const bool stamped = SentDocuments::StampDate(r.timestamp).isValid();
+    const SentDocuments::Received received{r.msgType, r.timestamp, stamped ? rcv.date : QDate(),
+                                           stamped ? rcv.time : QString(), Text(ResponseTable::CutMessage(r.message))};
+    const bool repeat = SentDocuments::Repeat(own, r.refNo, received);
+    const int item = ResponseTable::NextItem(own, r.refNo);
+    const QString message = Text(ResponseTable::CutMessage(r.message));
+    ResponseTable::Add(own, r.refNo, item,
+                       {{QStringLiteral("MSGTYPE"), r.msgType},
+                        {QStringLiteral("CONTNO"), Text(r.containerNo)},
+                        {QStringLiteral("GOODSNO"), QString(QLatin1String(""))},
+                        {QStringLiteral("DECNO"), Text(r.declarationNumber)},
+                        {QStringLiteral("MESSAGE"), message},
+                        {QStringLiteral("ERRORCODE"), Text(r.errorCode)},
+                        {QStringLiteral("SENDID"), QString(QLatin1String(""))},
+                        {QStringLiteral("SENDDATE"), rcv.date},
+                        {QStringLiteral("SENDTIME"), rcv.time},
+                        {QStringLiteral("AUDITTIME"), Text(r.auditTime)}});
+    file.cmcode = MyFunc::dfStr(known.cmcode);
+    file.fileIt = true;
+    if (repeat) {
+        // An answer read already (delivered again) answers nothing: its response row is added.
+        file.notices << RepeatNotice(r.refNo, accepted, r.timestamp);
+        return;
+    }
+
+    // The answer is kept as evidence, and which document each answer of the declaration is of is
+    // decided again from all of them; what that changes is applied.
+    SentDocuments::AddEvidence(own, r.refNo, received, item);
+    SentDocuments::Settlement settled = SentDocuments::Settle(own, r.refNo);
+    bool acceptanceTold = false;
+    if (settled.docs.isEmpty()) {
+        // Sent before the figures of documents were kept: what the declaration holds is what
+        // went, unless it was edited and queued again since (then nothing of it is known).
+        const QString letter =
+            shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
+        const bool moved =
+            own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
+                                       "(status is null or status<>?)"),
+                        {letter, rcv.date, rcv.time, r.refNo, shortdecl::ToLetter(shortdecl::Status::Outbox)})
+            > 0;
+        if (!moved)
+            file.notices << UnkeptNotice(r.refNo, accepted);
+        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=? where TRANSNO=? and ITEM=?"), {moved ? 1 : 0, r.refNo, item});
+        if (moved && !exportDone) {
+            std::optional<ExportWriteBack::WrittenBack> writtenBack;
+            if (accepted)
+                writtenBack = ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
+            const bool hasLines =
+                writtenBack ? writtenBack->lines > 0
+                            : !own.Query(QStringLiteral("select TRANSNO from SHORT_DET where TRANSNO=?"), {r.refNo}).IsEOF();
+            if (s.bZODProj && hasLines) {
+                ActivityResponse::Known activity;
+                activity.decNo = MyFunc::dfStr(known.decNo);
+                if (writtenBack && writtenBack->lines > 0 && !activity.decNo.contains(QChar(u'\0')))
+                    activity.exportRefNo = writtenBack->refno;
+                ActivityResponse::Insert_tblActivityResponse(
+                    r.refNo, ActivityResponse::ActivityStatus(letter, message, r.msgType), activity);
+            }
+        }
+        acceptanceTold = moved && accepted;
+    } else {
+        const bool moved = AnswerApply::Own(own, r.refNo, settled);
+        std::optional<ExportWriteBack::WrittenBack> writtenBack;
+        if (!exportDone)
+            writtenBack = AnswerApply::Export(own, exp, r.refNo, settled.changes.writeBack, AnswerApply::Told(settled),
+                                              writeBackFlag);
+        acceptanceTold = AnswerApply::AcceptanceTold(settled);
+        tell(own, r.refNo, settled, accepted, moved, file.notices);
+    }
+    if (acceptanceTold && s.bSendDcla) {
+        file.xmlFolder = QString();
+        const platform::Recordset company = exp.Query(
+            QStringLiteral("select senddecl,pathxml,sendpdf from company where cmcode=?"), {known.cmcode});
+        if (!company.IsEOF()) {
+            if (Flag(company, "senddecl"))
+                file.xmlFolder = Str(company, "pathxml").trimmed();
+            if (Flag(company, "sendpdf"))
+                file.pdfWanted = true;
+        }
+        if (!file.xmlFolder->isEmpty()) {
+            file.xmlFolder = ResponseFiles::DropTrailingSeparator(*file.xmlFolder);
+            file.xmlCopies.append({*file.xmlFolder, r.refNo});
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/modAutoErrHandler.h"
 #include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
+#include "paperless/AnswerApply.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseTable.h"
 #include "platform/Db.h"
@@ -98,22 +99,29 @@ bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
                                {error, day, time, r.refNo, outbox})
                    > 0;
         };
-        using Kind = SentDocuments::Answer::Kind;
         const QString key = r.refNo.trimmed().toUpper();
         const auto known = answered.constFind(key);
+        const int item = ResponseTable::NextItem(own, r.refNo);
         if (known != answered.constEnd()) {
             if (*known)
                 setStatus();
         } else {
-            const SentDocuments::Answer taken =
-                SentDocuments::Match(own, r.refNo, {QString(), r.date, day, time, message});
-            SentDocuments::Take(own, r.refNo, taken, QStringLiteral("SDCR"), r.date);
-            const bool moves = (taken.kind == Kind::Document && taken.moves) || taken.kind == Kind::NoDocument;
-            if (moves)
-                setStatus();
+            // Kept as evidence like any answer: which document it is of is decided again from all of
+            // the declaration's answers, and what changed is applied (the export database's part as due).
+            const SentDocuments::Received received{QString(), r.date, day, time, message};
+            bool moves = false;
+            if (!SentDocuments::Repeat(own, r.refNo, received)) {
+                SentDocuments::AddEvidence(own, r.refNo, received, item);
+                SentDocuments::Settlement settled = SentDocuments::Settle(own, r.refNo);
+                if (settled.docs.isEmpty()) {
+                    moves = setStatus();
+                } else {
+                    moves = AnswerApply::Own(own, r.refNo, settled);
+                    AnswerApply::AddDues(own, r.refNo, settled);
+                }
+            }
             answered.insert(key, moves);
         }
-        const int item = ResponseTable::NextItem(own, r.refNo);
         ResponseTable::Store(own, r.refNo, item,
                              {{QStringLiteral("MESSAGE"), message},
                               {QStringLiteral("SENDID"), QString(QLatin1String(""))},

@@ -394,12 +394,52 @@ Step step4049(Kind k)
     return b.version().take();
 }
 
+// 4.050: every answer customs made about a declaration, kept as evidence of its document (its
+// message type and stamp, its response row, the last document handed over when it was read, the
+// user's word, whether its activity row was written, the document whose figures it had written
+// back), so that the document of each answer is decided from all of them. The answers documents
+// hold are carried over: one held while two documents awaited (state "H") may be of any document
+// kept, and is held no more on one of them; any other was read before a later document of its
+// declaration went, its activity row is taken as written, and an acceptance's figures as written
+// back.
+Step step4050(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.050"), 4050);
+    if (b.is(Kind::Unknown))
+        return b.version().take();
+    using C = NewColumn;
+    createTables(b, {
+                        {"SENT_ANSWER",
+                         {{"TRANSNO", C::Text, 13, true},
+                          {"ANSWERNO", C::Int, 0, true},
+                          {"MSGTYPE", C::Text, 4, false},
+                          {"STAMP", C::Text, 40, false},
+                          {"ITEM", C::Int, 0, false},
+                          {"BOUND", C::Int, 0, false},
+                          {"USERWORD", C::Int, 0, false},
+                          {"TOLD", C::Int, 0, false},
+                          {"WRITTEN", C::Int, 0, false}}},
+                    });
+    const QString insert = QStringLiteral(
+        "insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,BOUND,USERWORD,TOLD,WRITTEN) select s.TRANSNO,s.SEQ,"
+        "s.ANSWER,s.ANSWERSTAMP,%1,0,%2,%3 from SENT_DOC s where s.ANSWER is not null and %4");
+    b.sql(insert.arg(QStringLiteral("s.SEQ"), QStringLiteral("1"), QStringLiteral("s.SEQ"),
+                     QStringLiteral("s.ANSWER='SDCA' and (s.STATE is null or s.STATE<>'H')")));
+    b.sql(insert.arg(QStringLiteral("s.SEQ"), QStringLiteral("1"), QStringLiteral("0"),
+                     QStringLiteral("s.ANSWER<>'SDCA' and (s.STATE is null or s.STATE<>'H')")));
+    b.sql(insert.arg(QStringLiteral("(select max(m.SEQ) from SENT_DOC m where m.TRANSNO=s.TRANSNO)"),
+                     QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("s.STATE='H'")));
+    b.sql(QStringLiteral("update SENT_DOC set ANSWER=null,ANSWERSTAMP=null,STATE=null where STATE='H'"));
+    return b.version().take();
+}
+
 }  // namespace
 
 QVector<Step> Steps4(Kind kind)
 {
     return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind), step4023(kind),
-            step4045(kind), step4046(kind), step4047(kind), step4048(kind), step4049(kind)};
+            step4045(kind), step4046(kind), step4047(kind), step4048(kind), step4049(kind),
+            step4050(kind)};
 }
 
 }  // namespace UpgradeSteps

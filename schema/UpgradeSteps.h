@@ -62,8 +62,8 @@ struct Step {
 QVector<Step> Steps(Kind kind);
 
 // The structure version this program expects.
-constexpr double kStructureVersion = 4.049;
-constexpr int kStructureVersionMilli = 4049;
+constexpr double kStructureVersion = 4.050;
+constexpr int kStructureVersionMilli = 4050;
 
 // A version in thousandths, rounded (4.045 gives 4045).
 int VersionMilli(double version);

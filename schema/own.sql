@@ -1,4 +1,4 @@
--- Own database (default name "WEXIL") at structure version 4.049.
+-- Own database (default name "WEXIL") at structure version 4.050.
 --
 -- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
 -- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
@@ -233,11 +233,10 @@ CREATE TABLE SEND_LOCK (
 
 -- The figures each short declaration document carried, kept when it was handed over (SEQ counts a
 -- declaration's documents in the order they went): a customs answer writes back the figures of the
--- document it answers. ANSWER is the answer's message type once it came, ANSWERSTAMP the time stamp
--- it carried (an answer delivered again carries the same). STATE: "R" released by the user after its
--- VAN program took it and no day log told of it; "H" its answer is held, not yet known to be its
--- own (it came while a later document of the declaration awaited its answer as well); "N" it never
--- reached customs, by the user's word.
+-- document it answers. ANSWER and ANSWERSTAMP: the message type and time stamp of the answer that
+-- stands on it, as decided from every answer of the declaration (SENT_ANSWER). STATE: "R" released
+-- by the user after its VAN program took it and no day log told of it; "N" it never reached customs,
+-- by the user's word; "D" withdrawn from the out folder.
 CREATE TABLE SENT_DOC (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     SEQ        INTEGER NOT NULL,
@@ -251,6 +250,25 @@ CREATE TABLE SENT_DOC (
     TOTNETW    NUMERIC,
     TOTNUMPACK NUMERIC,
     PRIMARY KEY (TRANSNO, SEQ)
+);
+
+-- Every answer customs made about a declaration, as read (an answer delivered again once), numbered
+-- ANSWERNO in the order read: its message type MSGTYPE, customs' stamp STAMP as written, ITEM its
+-- response row, BOUND the SEQ of the last document of the declaration handed over when it was read
+-- (it is the answer of none handed over after), USERWORD the SEQ of the document the user said it
+-- answers, TOLD 1 once its activity row was written, WRITTEN the SEQ of the document whose figures
+-- were written back when it was applied. Which document each answer is of is decided from all of them.
+CREATE TABLE SENT_ANSWER (
+    TRANSNO    TEXT NOT NULL COLLATE NOCASE,
+    ANSWERNO   INTEGER NOT NULL,
+    MSGTYPE    TEXT COLLATE NOCASE,
+    STAMP      TEXT COLLATE NOCASE,
+    ITEM       INTEGER,
+    BOUND      INTEGER,
+    USERWORD   INTEGER,
+    TOLD       INTEGER,
+    WRITTEN    INTEGER,
+    PRIMARY KEY (TRANSNO, ANSWERNO)
 );
 
 CREATE TABLE SENT_DOC_DET (
@@ -291,7 +309,7 @@ CREATE INDEX IF NOT EXISTS ix_cont_chg_transno ON cont_chg (transno);
 
 -- Seed rows of a new database.
 INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
-    VALUES (4.049, 'CQFDZ/PDR', NULL, 0, 0, NULL);
+    VALUES (4.050, 'CQFDZ/PDR', NULL, 0, 0, NULL);
 INSERT INTO vorna (REC_NO, RUNNO) VALUES (1, 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (2, '*.xml', 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (3, '*.xml', 0);

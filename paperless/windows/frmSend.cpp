@@ -449,17 +449,38 @@ void frmSend::releaseTaken(const OutboxRows::Row& row)
 
 void frmSend::placeHeld(const OutboxRows::Row& row)
 {
-    const int answer = platform::MsgBox(shortdecl::HandOver::PlaceQuestion(row.transno, *row.held),
-                                        mb::YesNoCancel | mb::Question | mb::DefaultButton3);
-    if (answer != mb::Yes && answer != mb::No)
+    namespace ho = shortdecl::HandOver;
+    const QVector<SentDocuments::Document>& awaiting = row.held->awaiting;
+    int to = 0;
+    if (awaiting.size() <= 2) {
+        const int answer = platform::MsgBox(ho::PlaceQuestion(row.transno, *row.held),
+                                            mb::YesNoCancel | mb::Question | mb::DefaultButton3);
+        if (answer != mb::Yes && answer != mb::No)
+            return;
+        to = answer == mb::Yes ? awaiting.last().seq : awaiting.first().seq;
+    } else {
+        // More documents: one question a document, oldest first.
+        for (const SentDocuments::Document& doc : awaiting) {
+            const int answer = platform::MsgBox(ho::PlaceOneQuestion(row.transno, *row.held, doc),
+                                                mb::YesNoCancel | mb::Question | mb::DefaultButton3);
+            if (answer == mb::Yes) {
+                to = doc.seq;
+                break;
+            }
+            if (answer != mb::No)
+                return;
+        }
+        if (to == 0)
+            return;
+    }
+    OutboxRows::Placed placed;
+    if (!Step(Proc("placeHeld"), kLineStatus,
+              [&] { placed = OutboxRows::PlaceHeldAnswer(core::OwnConn(), row, to, core::state().mUserName); }))
         return;
-    bool placed = false;
-    if (!Step(Proc("placeHeld"), kLineStatus, [&] {
-            placed = OutboxRows::PlaceHeldAnswer(core::OwnConn(), row, answer == mb::Yes, core::state().mUserName);
-        }))
-        return;
-    if (!placed)
-        platform::MsgBox(shortdecl::HandOver::NotPlacedText(row.transno), mb::OKOnly | mb::Exclamation);
+    if (!placed.placed)
+        platform::MsgBox(ho::NotPlacedText(row.transno), mb::OKOnly | mb::Exclamation);
+    else if (placed.exportLeft)
+        platform::MsgBox(OutboxRows::ExportLeftText(row.transno), mb::OKOnly | mb::Exclamation);
     SetData();
 }
 

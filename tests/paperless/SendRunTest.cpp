@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/mdINIBas.h"
 #include "decl/HandOver.h"
+#include "decl/SentDocuments.h"
 #include "paperless/SendHandOver.h"
 #include "paperless/SendChecks.h"
 #include "paperless/SendLogs.h"
@@ -314,7 +315,9 @@ TEST_F(SendRunTest, WithoutProgramDocumentsWaitAndTheirDeclarationsStayTheUsers)
     EXPECT_EQ(status(kRef1), QStringLiteral("N"));
     EXPECT_EQ(filesIn(QStringLiteral("van/out")), (QStringList{kDoc2}));
     EXPECT_TRUE(own().Query(QStringLiteral("select * from SEND_PENDING where TRANSNO=?"), {kRef1}).IsEOF());
-    EXPECT_TRUE(own().Query(QStringLiteral("select * from SENT_DOC where TRANSNO=?"), {kRef1}).IsEOF());
+    // The withdrawn document keeps its figures: the site's program may have read it in place.
+    EXPECT_EQ(own().Query(QStringLiteral("select STATE from SENT_DOC where TRANSNO=?"), {kRef1}).Field(0).toString(),
+              SentDocuments::WithdrawnLetter());
 
     // Once the site's VAN program has taken the document, the change is refused and told so.
     makeDir(QStringLiteral("van/sent"));
@@ -355,7 +358,10 @@ TEST_F(SendRunTest, AWithdrawalStoppedHalfWayIsFinishedByTheNextRun)
     ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
     EXPECT_NE(left.first(), kDoc1);
     EXPECT_EQ(own().Query(QStringLiteral("select STATE from SEND_PENDING")).Field(0).toString(), QStringLiteral("W"));
-    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SENT_DOC")).Field(0).toInt(), 1);
+    // The withdrawn document is kept (withdrawn), the new one after it.
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from SENT_DOC")).Field(0).toInt(), 2);
+    EXPECT_EQ(own().Query(QStringLiteral("select STATE from SENT_DOC where SEQ=1")).Field(0).toString(),
+              SentDocuments::WithdrawnLetter());
 }
 
 // ---- the site's own VAN program (no program configured) ----------------------------------------
@@ -494,7 +500,9 @@ TEST_F(SiteProgramTest, ALoggedFailureFreesTheDeclarationAndIsTold)
         runOn(handedOver.addDays(1), {kRef1});
         EXPECT_EQ(status(kRef1), QStringLiteral("O"));
         EXPECT_EQ(marks(), 0);
-        EXPECT_TRUE(own().Query(QStringLiteral("select * from SENT_DOC where TRANSNO=?"), {kRef1}).IsEOF());
+        // The withdrawn document keeps its figures: the site's program may have read it in place.
+    EXPECT_EQ(own().Query(QStringLiteral("select STATE from SENT_DOC where TRANSNO=?"), {kRef1}).Field(0).toString(),
+              SentDocuments::WithdrawnLetter());
         EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), kRef1));
         EXPECT_EQ(logRows(kRef1), 0);
         EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty()) << "not written again by the run that told it";

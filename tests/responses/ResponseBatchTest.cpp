@@ -34,9 +34,10 @@ QString fileOf(int i) { return QStringLiteral("R_%1.xml").arg(i, 4, 10, QLatin1C
 
 QByteArray acceptance(int i) { return testing_support::AcceptanceDocument(refOf(i), decOf(i)); }
 
-// The statements one acceptance of a declaration with two lines costs, on both databases (two of
-// them the looks for an answer recorded already and for the document it answers).
-constexpr long long kStatementsPerAcceptance = 22;
+// The statements one acceptance of a declaration with two lines costs, on both databases (among
+// them the look for an answer read already, the answer kept as evidence, the declaration's documents
+// and answers read, and what the assignment changed stored).
+constexpr long long kStatementsPerAcceptance = 26;
 
 // Writes the customer's XML copies as the send window does; with a pause, each copy is followed
 // by a wait before the reader removes its due record (a wide window for a kill).

@@ -66,10 +66,10 @@ protected:
     }
 };
 
-// Released, corrected and sent again at once (the new document still lies in the out folder): the
-// acceptance of the released document writes back its own figures, and the user is told which
-// document customs accepted; the new one waits to go.
-TEST_F(AnswerOfWhichDocument, TheAnswerOfAReleasedDocumentIsItsOwn)
+// Released, corrected and sent again at once (the new document still lies in the out folder, where
+// the site's program may have read it already): customs' acceptance may be of either document, so it
+// writes nothing back and the user is told of both; the next answer settles it.
+TEST_F(AnswerOfWhichDocument, TheAnswerOfAReleasedDocumentOrTheNextIsHeld)
 {
     sentTakenAndReleased();
     if (HasFatalFailure())
@@ -80,12 +80,22 @@ TEST_F(AnswerOfWhichDocument, TheAnswerOfAReleasedDocumentIsItsOwn)
 
     answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
     sendReceive();
-    EXPECT_EQ(writtenBackWeight(), sentWeight) << "customs accepted the released document's figures";
-    EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
-    EXPECT_TRUE(platform::IsNull(answerOf(2)));
-    EXPECT_TRUE(told().contains(QStringLiteral(u"กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(1))) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), exportWeight) << "no figures written back while either may be customs'";
+    EXPECT_TRUE(platform::IsNull(answerOf(1)));
+    EXPECT_TRUE(told().contains(QStringLiteral(u"อาจเป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)
+                                + QStringLiteral(u" หรือของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
+        << told().toStdString();
     EXPECT_EQ(status(), QStringLiteral("O")) << "the new document waits to go";
     EXPECT_TRUE(activity().isEmpty()) << activity().join(QLatin1Char(' ')).toStdString();
+
+    // Customs answers the new document: both are known, in order.
+    answer(true, 2, QStringLiteral("2026-12-12T12:00:00"));
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
 }
 
 // Released, and customs' acceptance of it read with nothing sent since: the declaration is settled.

@@ -230,11 +230,10 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
         return;
     case InFlight::EditedAndQueuedBeforeThenSent:
         // The only kept document went after one that went unkept: which of the two it answers
-        // cannot be told. Held on the unkept one, it writes nothing back and leaves the
+        // cannot be told. Held between the two, it writes nothing back and leaves the
         // declaration waiting; the next answer settles it.
         EXPECT_EQ(status(), QStringLiteral("W"));
         EXPECT_EQ(writtenBackWeight(), exportWeight);
-        EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
         EXPECT_TRUE(platform::IsNull(answerOf(2)));
         EXPECT_TRUE(told().contains(QStringLiteral(u"อาจเป็นผลของข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้")))
             << told().toStdString();
@@ -368,8 +367,12 @@ TEST_P(AcceptedWhateverTheClocks, ARejectionThenTheNextDocumentsAcceptanceEndAcc
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), kEditedWeight);
     EXPECT_EQ(responses(), 3);
-    // The activity rows tell the export system what the status says.
-    EXPECT_EQ(activity(), QStringList({QStringLiteral("9801"), QStringLiteral("9809")}));
+    // One activity row for each answer of the document that was the last gone when it was read: the
+    // late rejection came while the second document awaited, second of customs' answers by their
+    // stamps, and tells its row as reading every answer at once in customs' order does.
+    QStringList rows = activity();
+    rows.sort();
+    EXPECT_EQ(rows, QStringList({QStringLiteral("9801"), QStringLiteral("9801"), QStringLiteral("9809")}));
 
     EXPECT_FALSE(told().contains(QStringLiteral(u"ก่อนส่งข้อมูลเมื่อ"))) << told().toStdString();
     EXPECT_FALSE(told().contains(QStringLiteral(u"ส่งข้อมูลไปอีกครั้ง"))) << told().toStdString();

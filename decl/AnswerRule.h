@@ -1,0 +1,82 @@
+#pragma once
+// Which document each of customs' answers about a declaration belongs to: one rule, a function of
+// the declaration's documents and of every answer customs made about it, whatever the order in
+// which the answers were read or the presses that read them.
+//
+// Customs answers the documents in the order they reach it, so its own stamps order the answers as
+// the hand-over orders the documents. A rejection and an acceptance stamped in one second are one
+// answer of one document, the acceptance standing; a repeat counts once. An answer
+// read when the document k was the last handed over is of none handed over after it (the order of
+// causes, not of clocks). The answers, in customs' order, go to the documents in order:
+// - as many answers as documents: each its own;
+// - more answers than documents: the documents the marks call not gone (withdrawn, never reached by
+//   the user's word) are taken back, oldest first, as the evidence says they went; only then does a
+//   further answer go to the document of the answer before it again (the latest standing);
+// - fewer answers than documents: an answer that may, by its place among the answers and by the
+//   hand-over, be of more than one document is held among them (nothing written back) until a later
+//   answer or the user's word tells which; the user's word is kept only while the answers leave room
+//   for it.
+// An answer tells the declaration's status (and an activity row) when its document was the last of
+// those that went when it was read; the declaration takes the status of the latest such answer. The
+// figures in the export declaration are those of the document of customs' latest acceptance.
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace AnswerRule {
+
+// A document handed over; given in hand-over order.
+struct Doc {
+    int seq = 0;
+    // The marks call it not gone (withdrawn from the out folder, or never reached customs by the
+    // user's word): it owns an answer only when the answers outnumber the other documents.
+    bool doubtful = false;
+};
+
+// An answer as read; a repeat (its message type and stamp read before) is given once.
+struct Answer {
+    QString msgType;  // "SDCA" or "SDCR"
+    QDateTime made;   // the moment customs' stamp names (not valid: the stamp names none)
+    int bound = 0;    // the seq of the last document handed over when it was read
+    int word = 0;     // the seq of the document the user said it answers (0: no word)
+};
+
+// Answers of one moment, taken as one.
+struct Group {
+    QVector<int> answers;  // indices into the answers given
+    int standing = -1;     // the answer that stands: the acceptance when there is one
+    QVector<int> docs;     // the seqs it may be of: one when known, none when no document may own it
+    bool told = false;     // known, and its document was the last that went when it was read
+    int doc() const { return docs.size() == 1 ? docs.first() : 0; }
+    bool held() const { return docs.size() > 1; }
+};
+
+struct Assignment {
+    QVector<Group> groups;  // in customs' order
+    int statusGroup = -1;   // the latest told group: its standing answer gives the declaration's status
+    int figuresDoc = 0;     // the seq of the document of the latest known acceptance (0: none)
+    int heldGroup = -1;     // the first group held among documents
+    bool wordSetAside = false;  // a user's word the answers leave no room for was set aside
+    // The answer standing on a document (-1: none).
+    int standingOn(int seq) const;
+};
+
+Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers);
+
+// What the declaration holds from the answers applied before.
+struct Applied {
+    QVector<bool> told;  // per answer given: its activity row was written (missing: false)
+    int figuresDoc = 0;  // the document whose figures the export declaration holds (0: none)
+};
+// What an assignment changes. Whenever an answer is told, the declaration takes the status of the
+// latest told group; an activity row tells each answer once, so the rows are the same whatever the
+// order in which the answers came.
+struct Changes {
+    QVector<int> tell;              // answers to tell now (an activity row each)
+    std::optional<bool> accepted;   // the status the declaration takes now: accepted or rejected
+    int writeBack = 0;              // the document whose figures are written back now (0: none)
+};
+Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, const Applied& applied);
+
+}  // namespace AnswerRule

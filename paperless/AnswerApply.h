@@ -1,0 +1,52 @@
+#pragma once
+// What the assignment of customs' answers to a declaration's documents changes (SentDocuments::
+// Settle), applied the same way whether the response reader read an answer or the user placed a
+// held one from the Outbox: the own database's part (each document's standing answer, the status of
+// the latest answer told with the receive date and time of its stamp), then the export database's
+// part (the figures of the document of customs' latest acceptance written back, an activity row for
+// each answer told). The reader commits both parts with its journal of response files; the user's
+// word records the export part as due (ResponseDue::Kind::Export) in the own database's unit that
+// records the word, and the due is settled at once or by the next reading.
+#include "decl/ExportWriteBack.h"
+#include "decl/SentDocuments.h"
+#include "paperless/ResponseDue.h"
+#include "paperless/UnitOfWork.h"
+#include "platform/Db.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace AnswerApply {
+
+// The own database's part, inside the caller's transaction. True when the declaration took the
+// status of an answer told now. A declaration the user queued again after its document went (to
+// send corrected figures) stays in the Outbox and tells no answer: the settlement's changes say so
+// after the call.
+bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement);
+
+// The export database's part, inside the caller's export transaction: the figures of the document
+// `writeBack` written back (0: none; nothing either for a document that went unkept) and an activity
+// row for each answer `tell` (their numbers, SENT_ANSWER.ANSWERNO) where activity rows are kept. What the
+// write-back read, when it wrote.
+std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, platform::Connection& exp,
+                                                   const QString& transno, int writeBack, const QVector<int>& tell,
+                                                   bool writeBackFlag);
+
+// The numbers (SENT_ANSWER.ANSWERNO) of the answers a settlement tells now.
+QVector<int> Told(const SentDocuments::Settlement& settlement);
+// True when an acceptance is among them.
+bool AcceptanceTold(const SentDocuments::Settlement& settlement);
+
+// Records what a settlement applied outside a reading leaves due, inside the caller's own-database
+// transaction: its export part and, when an acceptance is told, the customer's XML copy and the
+// amended declaration's PDF (written by the next reading). The export part's due, when there is one.
+std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString& transno,
+                                        const SentDocuments::Settlement& settlement);
+
+// Settles a due export part: written in the export database with its mark (unless the mark tells it
+// written already), then the due removed in a unit of the own database (the run's when `hold`), then
+// the mark. Throws platform::Error when a statement fails (a busy database): the due stays.
+void SettleExport(const ResponseDue::Due& due, SendHandOver::RunHold* hold);
+
+}  // namespace AnswerApply

@@ -1,0 +1,207 @@
+// Which document each of customs' answers belongs to, as one rule: for one to three documents and
+// acceptances, rejections, repeats and answers of one moment, every order in which the answers
+// arrive ends with the status, the figures written back and the activity rows that reading them
+// all at once in customs' order gives; and what the marks, the hand-over and the user's word change.
+#include "decl/AnswerRule.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <algorithm>
+
+namespace {
+
+using AnswerRule::Answer;
+using AnswerRule::Doc;
+
+// An answer written as "A10" (an acceptance stamped 10:00:00) or "R11:30" (a rejection).
+struct Written {
+    QString type;
+    QDateTime made;
+    QString text;
+};
+
+Written parse(const QString& text)
+{
+    const QString type = text.startsWith(QLatin1Char('A')) ? QStringLiteral("SDCA") : QStringLiteral("SDCR");
+    const QStringList hm = text.mid(1).split(QLatin1Char(':'));
+    const QTime time(hm.at(0).toInt(), hm.size() > 1 ? hm.at(1).toInt() : 0);
+    return {type, QDateTime(QDate(2026, 12, 12), time), text};
+}
+
+// What the declaration ends with.
+struct Outcome {
+    QString status;    // "A", "E", or "" (unchanged)
+    int figures = 0;   // the document whose figures the export declaration holds (0: untouched)
+    QStringList rows;  // the activity rows, sorted
+    bool operator==(const Outcome& o) const { return status == o.status && figures == o.figures && rows == o.rows; }
+};
+
+std::string describe(const Outcome& o)
+{
+    return QStringLiteral("status '%1' figures of %2 rows [%3]")
+        .arg(o.status)
+        .arg(o.figures)
+        .arg(o.rows.join(QLatin1Char(' ')))
+        .toStdString();
+}
+
+// The answers read one by one in `arrival` (a repeat read again answers nothing), each applied as
+// the reader applies it: the assignment made again from every answer, and what changed applied.
+Outcome readInOrder(int documents, const QStringList& arrival)
+{
+    QVector<Doc> docs;
+    for (int seq = 1; seq <= documents; ++seq)
+        docs << Doc{seq, false};
+    QVector<Answer> answers;
+    QStringList texts;
+    AnswerRule::Applied applied;
+    Outcome out;
+    for (const QString& text : arrival) {
+        if (texts.contains(text))
+            continue;
+        const Written w = parse(text);
+        texts << text;
+        answers << Answer{w.type, w.made, documents, 0};
+        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answers);
+        const AnswerRule::Changes c = AnswerRule::Apply(a, answers, applied);
+        applied.told.resize(answers.size());
+        for (const int t : c.tell) {
+            applied.told[t] = true;
+            out.rows << texts.at(t);
+        }
+        if (c.accepted)
+            out.status = *c.accepted ? QStringLiteral("A") : QStringLiteral("E");
+        if (c.writeBack != 0)
+            applied.figuresDoc = out.figures = c.writeBack;
+    }
+    out.rows.sort();
+    return out;
+}
+
+struct Case {
+    const char* what;
+    int documents;
+    QStringList answers;  // in customs' order, a repeat as the same text again
+    Outcome expected;
+};
+
+QStringList sorted(QStringList l)
+{
+    l.sort();
+    return l;
+}
+
+TEST(AnswerRule, EveryOrderOfArrivalEndsAsReadingAllInCustomsOrder)
+{
+    const Case cases[] = {
+        {"one acceptance", 1, {"A10"}, {"A", 1, {"A10"}}},
+        {"one rejection", 1, {"R10"}, {"E", 0, {"R10"}}},
+        {"rejected then accepted again", 1, {"R10", "A11"}, {"A", 1, {"A11", "R10"}}},
+        {"accepted then rejected again", 1, {"A10", "R11"}, {"E", 1, {"A10", "R11"}}},
+        {"an acceptance delivered twice", 1, {"A10", "A10"}, {"A", 1, {"A10"}}},
+        {"one moment, the acceptance stands", 1, {"R10", "A10"}, {"A", 1, {"A10", "R10"}}},
+        {"two documents: rejection then acceptance", 2, {"R10", "A11"}, {"A", 2, {"A11"}}},
+        {"two documents: acceptance then rejection", 2, {"A10", "R11"}, {"E", 1, {"R11"}}},
+        {"two documents: both accepted", 2, {"A10", "A11"}, {"A", 2, {"A11"}}},
+        {"two documents, one answer: held", 2, {"A11"}, {"", 0, {}}},
+        {"two documents, a repeat of one answer: held", 2, {"R11", "R11"}, {"", 0, {}}},
+        {"two documents, one moment then the second", 2, {"R10", "A10", "A11"}, {"A", 2, {"A11"}}},
+        {"two documents, one moment on the last", 2, {"A10", "R11", "A11"}, {"A", 2, {"A11", "R11"}}},
+        {"two documents, three answers: the last answered again", 2, {"A10", "R11", "A12"},
+         {"A", 2, {"A12", "R11"}}},
+        {"three documents, two answers: both held", 3, {"A10", "R11"}, {"", 0, {}}},
+        {"three documents, rejected twice then accepted", 3, {"R10", "R11", "A12"}, {"A", 3, {"A12"}}},
+        {"three documents, accepted then rejected twice", 3, {"A10", "R11", "R12"}, {"E", 1, {"R12"}}},
+        {"three documents with a repeat", 3, {"A10", "A10", "R11", "A12"}, {"A", 3, {"A12"}}},
+        {"three documents, one moment on the last", 3, {"A10", "A11", "R12", "A12"}, {"A", 3, {"A12", "R12"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList customsOrder = c.answers;
+        EXPECT_EQ(readInOrder(c.documents, customsOrder), c.expected)
+            << describe(readInOrder(c.documents, customsOrder));
+        QStringList arrival = sorted(c.answers);
+        int orders = 0;
+        do {
+            ++orders;
+            const Outcome got = readInOrder(c.documents, arrival);
+            EXPECT_EQ(got, c.expected) << arrival.join(QLatin1Char(' ')).toStdString() << ": " << describe(got);
+        } while (std::next_permutation(arrival.begin(), arrival.end()));
+        EXPECT_GE(orders, 1);
+    }
+}
+
+// What the marks, the hand-over and the user's word change.
+TEST(AnswerRule, EvidenceTheHandOverAndTheWord)
+{
+    const auto answer = [](const char* text, int bound, int word = 0) {
+        const Written w = parse(QString::fromLatin1(text));
+        return Answer{w.type, w.made, bound, word};
+    };
+    using AnswerRule::Assign;
+    {
+        SCOPED_TRACE("an answer read before the second document existed is the first's");
+        const auto a = Assign({{1, false}, {2, false}}, {answer("R10", 1)});
+        EXPECT_EQ(a.groups.at(0).doc(), 1);
+        EXPECT_TRUE(a.groups.at(0).told);
+        const auto b = Assign({{1, false}, {2, false}}, {answer("R10", 1), answer("A11", 2)});
+        EXPECT_EQ(b.groups.at(1).doc(), 2);
+        EXPECT_EQ(b.figuresDoc, 2);
+    }
+    {
+        SCOPED_TRACE("the same answer read when both existed: held between them");
+        const auto a = Assign({{1, false}, {2, false}}, {answer("R10", 2)});
+        EXPECT_TRUE(a.groups.at(0).held());
+        EXPECT_EQ(a.heldGroup, 0);
+        EXPECT_EQ(a.statusGroup, -1);
+        EXPECT_EQ(a.groups.at(0).docs, (QVector<int>{1, 2}));
+    }
+    {
+        SCOPED_TRACE("three documents, one answer: held among the three");
+        const auto a = Assign({{1, false}, {2, false}, {3, false}}, {answer("A10", 3)});
+        EXPECT_EQ(a.groups.at(0).docs, (QVector<int>{1, 2, 3}));
+    }
+    {
+        SCOPED_TRACE("a withdrawn document that customs answered");
+        const auto a = Assign({{1, true}}, {answer("A10", 1)});
+        EXPECT_EQ(a.groups.at(0).doc(), 1);
+        EXPECT_TRUE(a.groups.at(0).told);
+        EXPECT_EQ(a.figuresDoc, 1);
+    }
+    {
+        SCOPED_TRACE("a withdrawn document is not taken for an answer the next one may own");
+        const auto a = Assign({{1, true}, {2, false}}, {answer("A10", 2)});
+        EXPECT_EQ(a.groups.at(0).doc(), 2);
+    }
+    {
+        SCOPED_TRACE("the user's word: the second document");
+        const auto a = Assign({{1, true}, {2, false}}, {answer("A11", 2, 2)});
+        EXPECT_EQ(a.groups.at(0).doc(), 2);
+        EXPECT_FALSE(a.wordSetAside);
+    }
+    {
+        SCOPED_TRACE("a wrong word (the first only) contradicted by the second's answer");
+        const auto a = Assign({{1, false}, {2, true}}, {answer("A10", 2, 1), answer("A11", 2)});
+        EXPECT_EQ(a.groups.at(0).doc(), 1);
+        EXPECT_EQ(a.groups.at(1).doc(), 2);
+        EXPECT_EQ(a.figuresDoc, 2);
+        EXPECT_TRUE(a.groups.at(1).told);
+    }
+    {
+        SCOPED_TRACE("a wrong word (the second only) set aside by an earlier answer");
+        const auto a = Assign({{1, true}, {2, false}}, {answer("A11", 2, 2), answer("R12", 2)});
+        EXPECT_EQ(a.groups.at(0).doc(), 1);
+        EXPECT_EQ(a.groups.at(1).doc(), 2);
+        EXPECT_TRUE(a.wordSetAside);
+        EXPECT_EQ(a.figuresDoc, 1);
+    }
+    {
+        SCOPED_TRACE("the word among three documents");
+        const auto a = Assign({{1, false}, {2, false}, {3, false}}, {answer("A10", 3, 2)});
+        EXPECT_EQ(a.groups.at(0).doc(), 2);
+        EXPECT_FALSE(a.groups.at(0).told) << "the third document went after it";
+    }
+}
+
+}  // namespace
