@@ -378,6 +378,7 @@ private:
             if (e.record.xmlFolder)
                 mReader.CustomerXmlFolder = *e.record.xmlFolder;
             mReader.AnswerNotices << e.record.notices;
+            mReader.HeldAnswerNotices << e.record.heldNotices;
             for (const ResponseDue::Due& due : e.dues)
                 SettleDue(due, &e.folders, mHost, mHold);
         }

@@ -107,6 +107,9 @@ public:
     // answer to an earlier document, an acceptance of figures saved over since), one line each;
     // shown to the user at the end of the reading.
     QStringList AnswerNotices;
+    // What they tell of answers held while two or more documents await, each of which carries the
+    // figures the declaration holds now: which one customs answered is not known yet.
+    QStringList HeldAnswerNotices;
 
     // One response of a document, as read from its tree.
     struct Response {

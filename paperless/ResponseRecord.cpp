@@ -68,6 +68,21 @@ QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bo
                        : QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง"));
 }
 
+// Whether every document a held answer may belong to carries the figures the declaration holds now:
+// whichever customs answered, the answer is not to figures other than those stored.
+bool AwaitingCarryStoredFigures(platform::Connection& own, const QString& refNo, const SentDocuments::Answer& answer)
+{
+    for (const SentDocuments::Document& doc : answer.awaiting) {
+        if (doc.unkept)
+            return false;
+        platform::Recordset sent = SentDocuments::Lines(own, refNo, doc.seq);
+        platform::Recordset now = SentDocuments::CurrentLines(own, refNo);
+        if (!SentDocuments::SameFigures(sent, now))
+            return false;
+    }
+    return true;
+}
+
 // Held answers known now as their documents' own: the answers came in the order of the documents.
 QString SettledNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted, const QString& stamp)
 {
@@ -131,7 +146,10 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     switch (taken.kind) {
     case Kind::Repeat: file.notices << RepeatNotice(r.refNo, accepted, r.timestamp); break;
     case Kind::Earlier: file.notices << EarlierNotice(r.refNo, taken.doc, accepted, r.timestamp); break;
-    case Kind::Held: file.notices << HeldNotice(r.refNo, taken, accepted, r.timestamp); break;
+    case Kind::Held:
+        (AwaitingCarryStoredFigures(own, r.refNo, taken) ? file.heldNotices : file.notices)
+            << HeldNotice(r.refNo, taken, accepted, r.timestamp);
+        break;
     case Kind::NoDocument:
         // Sent before the figures of documents were kept: what the declaration holds is what
         // went, unless it was edited and queued again since (then nothing of it is known).
