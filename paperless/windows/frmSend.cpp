@@ -651,8 +651,8 @@ QString frmSend::PlacedText(const QString& transno, const SentDocuments::Answer&
                             const SentDocuments::Document& to)
 {
     const bool accepted = held.doc.answer == QLatin1String("SDCA");
-    const QString status =
-        shortdecl::StatusCaption(shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error));
+    const QString status = shortdecl::StatusCaption(
+        shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error));
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 บันทึกเป็นผลของ%4 ตามที่เลือกแล้ว")
                .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     shortdecl::HandOver::StampShown(held.doc.answerStamp), transno, SentDocuments::Described(to))

@@ -144,8 +144,9 @@ TEST_F(SendWindowAnswersTest, TheWindowStaysInFrontAfterEachAnswerAndTellsWhatWa
         // program's window back.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::setActiveWindow(&shown.area);
-        const QStringList behind = paperless_test::NotInFront(shown.area, shown.frame, QStringLiteral("after the answer"))
-                                   + paperless_test::FocusOutside(window, QStringLiteral("after the answer"));
+        const QStringList behind =
+            paperless_test::NotInFront(shown.area, shown.frame, QStringLiteral("after the answer"))
+            + paperless_test::FocusOutside(window, QStringLiteral("after the answer"));
         EXPECT_TRUE(behind.isEmpty()) << behind.join(u'\n').toStdString();
 
         QStringList told;

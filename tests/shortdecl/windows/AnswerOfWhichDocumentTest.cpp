@@ -246,10 +246,9 @@ TEST_P(HeldNoticeHeading, IsOtherFiguresOnlyWhereTheyDiffer)
         << texts.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(SentAgain, HeldNoticeHeading, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Corrected" : "Unchanged";
-                         });
+INSTANTIATE_TEST_SUITE_P(SentAgain, HeldNoticeHeading, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "Corrected" : "Unchanged";
+});
 
 INSTANTIATE_TEST_SUITE_P(Settling, TwoDocumentsAwait,
                          testing::Values(Settled::ByTheNextAcceptance, Settled::ByTheNextRejection, Settled::ByTheUser),
