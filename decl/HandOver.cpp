@@ -52,6 +52,13 @@ bool sentStatus(const QString& letter)
 
 QString Workstation() { return core::ThisWorkstation(); }
 
+QString StationNamed(const QString& workstation)
+{
+    if (workstation.compare(Workstation(), Qt::CaseInsensitive) == 0)
+        return QStringLiteral(u"เครื่องนี้");
+    return QStringLiteral(u"เครื่อง %1").arg(workstation);
+}
+
 int StaleSeconds()
 {
     bool ok = false;
@@ -437,13 +444,13 @@ QString ReleaseText(const QString& transno, const Release& release)
     switch (release.outcome) {
     case Release::Outcome::Released: return QString();
     case Release::Outcome::Running:
-        return QStringLiteral(u"มีการส่งข้อมูลจากเครื่อง %1 อยู่ จึงยังปลดรายการ Ref. No. %2 ไม่ได้")
-                   .arg(release.workstation, transno)
+        return QStringLiteral(u"มีการส่งข้อมูลจาก%1 อยู่ จึงยังปลดรายการ Ref. No. %2 ไม่ได้")
+                   .arg(StationNamed(release.workstation), transno)
                + kCrLf + QStringLiteral(u"กรุณารอให้ส่งเสร็จก่อน แล้วจึงปลดรายการอีกครั้ง");
     case Release::Outcome::Stopped:
         // Waiting does not free it: that run never ends by itself.
-        return QStringLiteral(u"การส่งข้อมูลจากเครื่อง %1 หยุดไปโดยไม่ได้ปิดการส่ง จึงยังปลดรายการ Ref. No. %2 ไม่ได้")
-                   .arg(release.workstation, transno)
+        return QStringLiteral(u"การส่งข้อมูลจาก%1 หยุดไปโดยไม่ได้ปิดการส่ง จึงยังปลดรายการ Ref. No. %2 ไม่ได้")
+                   .arg(StationNamed(release.workstation), transno)
                + kCrLf
                + QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล ที่เครื่องนี้ แล้วตอบ Yes เมื่อถามว่าต้องการส่งข้อมูลจากเครื่องนี้แทนหรือไม่ "
                                 u"เมื่อส่ง/รับ เสร็จแล้วจึงปลดรายการอีกครั้ง");
@@ -474,13 +481,21 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
     return true;
 }
 
+QString StampShown(const QString& stamp)
+{
+    const QDate date = SentDocuments::StampDate(stamp);
+    if (!date.isValid())
+        return stamp;
+    return (date.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + SentDocuments::StampTime(stamp)).trimmed();
+}
+
 QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown)
 {
     const QString first = shown.awaiting.isEmpty() ? QString() : SentDocuments::Described(shown.awaiting.first());
     const QString last = shown.awaiting.isEmpty() ? QString() : SentDocuments::Described(shown.awaiting.last());
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
-                    shown.doc.answerStamp, transno, SentDocuments::DescribedAwaiting(shown))
+                    StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
            + kCrLf + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งก่อนหน้าไม่ถึงกรมศุลฯ) กด Yes").arg(last) + kCrLf
            + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งภายหลังไม่ถึงกรมศุลฯ) กด No").arg(first) + kCrLf
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
@@ -490,7 +505,7 @@ QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& sh
 {
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
-                    shown.doc.answerStamp, transno, SentDocuments::DescribedAwaiting(shown))
+                    StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
            + kCrLf
            + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งครั้งอื่นไม่ถึงกรมศุลฯ) กด Yes")
                  .arg(SentDocuments::Described(doc))

@@ -48,6 +48,9 @@ namespace shortdecl::HandOver {
 
 // The name a workstation writes into the send lock.
 QString Workstation();
+// A workstation as a text names it: "เครื่องนี้" for this one (never as if it were another),
+// "เครื่อง <name>" for another.
+QString StationNamed(const QString& workstation);
 // The seconds without a sign of life after which a run's lock counts as stopped ([PAPERLESS]
 // HOLDERSTALESECONDS of mirkav.ini, default 60).
 int StaleSeconds();
@@ -205,6 +208,9 @@ QString ReleaseText(const QString& transno, const Release& release);
 // statement fails.
 bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const SentDocuments::Answer& shown, int to,
                      const QString& user);
+// A customs time stamp as the program writes moments: "dd/MM/yyyy hh:mm:ss", its date and time of
+// day as written (its offset from UTC passed over); the stamp as it is when it names no date.
+QString StampShown(const QString& stamp);
 // The question asked before: customs answered one of the documents shown; Yes takes it as the last
 // one's, No as the first one's.
 QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown);

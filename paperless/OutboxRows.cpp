@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace OutboxRows {
 namespace {
@@ -31,6 +32,10 @@ QVector<Row> Queued(platform::Connection& own)
     QVector<Row> rows = rowsOf(own, QStringLiteral("status=") + shortdecl::SqlLetter(shortdecl::Status::Outbox));
     const shortdecl::HandOver::WaitingDocuments waiting =
         shortdecl::HandOver::Waiting(own, shortdecl::HandOver::OutFolder(own));
+    // A release is refused while a send run holds the send lock, also one that stopped without
+    // releasing it: it is not offered then, the row tells why and what frees it.
+    bool lockRead = false;
+    std::optional<shortdecl::HandOver::LockRow> runLock;
     for (Row& row : rows) {
         row.taken = waiting.taken.contains(row.transno);
         row.releasable = waiting.unheard.contains(row.transno);
@@ -38,6 +43,15 @@ QVector<Row> Queued(platform::Connection& own)
             const platform::Recordset mark =
                 own.Query(QStringLiteral("select FILENAME from SEND_PENDING where TRANSNO=?"), {row.transno});
             row.takenFile = mark.IsEOF() ? QString() : mark.Field(0).toString().trimmed();
+            if (!std::exchange(lockRead, true))
+                runLock = shortdecl::HandOver::ReadLock(own);
+            if (runLock) {
+                shortdecl::HandOver::Release refused;
+                refused.outcome = runLock->age.stale() ? shortdecl::HandOver::Release::Outcome::Stopped
+                                                       : shortdecl::HandOver::Release::Outcome::Running;
+                refused.workstation = runLock->workstation;
+                row.releaseRefused = shortdecl::HandOver::ReleaseText(row.transno, refused);
+            }
         }
     }
     // The declarations that hold an answer whose document cannot be told: waiting for customs, or
@@ -159,6 +173,8 @@ QString ReleaseTip()
         u"โปรแกรมส่งข้อมูลของ VAN รับเอกสารไปจาก Outbound แล้ว และ Log ของ VAN ทุกวันที่โปรแกรมอาจใช้ไม่มีผลการส่ง "
         u"กดเพื่อปลดรายการให้กลับมาแก้ไขหรือส่งได้ (กรมศุลฯ อาจได้รับเอกสารนี้แล้ว)");
 }
+
+QString NotReleasableCaption() { return QStringLiteral(u"ยังปลดรายการไม่ได้"); }
 
 QString SendingCaption(const shortdecl::HandOver::Sender& sender)
 {

@@ -26,6 +26,9 @@ struct Row {
     // may release it (shortdecl::HandOver::ReleaseTaken; its document: takenFile).
     bool releasable = false;
     QString takenFile;
+    // ... but a send run holds the send lock (also one that stopped without releasing it): the
+    // release would be refused, and is not offered; why, and what frees it (HandOver::ReleaseText).
+    QString releaseRefused;
     // A send run holds it (it handed its document over and has not judged it yet): the run that
     // sends it, perhaps another workstation's. Nothing to move until that run has judged it.
     std::optional<shortdecl::HandOver::Sender> sending;
@@ -71,6 +74,8 @@ QString TakenTip();
 // The same for a row the user may release (Row::releasable): the caption of its release button.
 QString ReleaseCaption();
 QString ReleaseTip();
+// ... and of a releasable row whose release would be refused now (Row::releaseRefused, its tooltip).
+QString NotReleasableCaption();
 
 // What the Outbox list shows of a row a send run holds (Row::sending), in place of its button, and
 // the row's tooltip: the workstation that sends it, or that the run stopped before it judged.

@@ -381,6 +381,7 @@ private:
             if (e.record.xmlFolder)
                 mReader.CustomerXmlFolder = *e.record.xmlFolder;
             mReader.AnswerNotices << e.record.notices;
+            mReader.HeldAnswerNotices << e.record.heldNotices;
             for (const ResponseReader::Response& r : e.file->responses)
                 if ((r.msgType == QLatin1String("SDCA") || r.msgType == QLatin1String("SDCR"))
                     && !mReader.Answered.contains(r.refNo))

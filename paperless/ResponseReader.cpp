@@ -70,6 +70,7 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
     }
     mWaiting.clear();
     AnswerNotices.clear();
+    HeldAnswerNotices.clear();
     for (const auto& [inPath, pattern] : rows) {
         if ((mHold && mHold->lost()) || core::BusyTold() != mBusyToldAtStart)
             return;  // the run stops and tells the user
@@ -88,7 +89,15 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
         }
         MsgBox(text, mb::OKOnly | mb::Exclamation);
     }
+    // Each answer under a heading true of it: answers to figures other than those stored now, and
+    // held answers whose documents all carry the stored figures.
+    QStringList told;
     if (!AnswerNotices.isEmpty())
-        MsgBox(QStringLiteral("ผลตอบกลับจากกรมศุลฯ ของข้อมูลที่ต่างจากที่บันทึกไว้ตอนนี้") + kCrLf + AnswerNotices.join(kCrLf),
-               mb::OKOnly | mb::Exclamation);
+        told << QStringLiteral("ผลตอบกลับจากกรมศุลฯ ของข้อมูลที่ต่างจากที่บันทึกไว้ตอนนี้") + kCrLf + AnswerNotices.join(kCrLf);
+    if (!HeldAnswerNotices.isEmpty())
+        told << QStringLiteral("ผลตอบกลับจากกรมศุลฯ ที่ยังไม่ทราบว่าเป็นผลของข้อมูลที่ส่งครั้งใด "
+                               "(ข้อมูลที่ส่งทุกครั้งตรงกับที่บันทึกไว้ตอนนี้)")
+                    + kCrLf + HeldAnswerNotices.join(kCrLf);
+    if (!told.isEmpty())
+        MsgBox(told.join(kCrLf), mb::OKOnly | mb::Exclamation);
 }

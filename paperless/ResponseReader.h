@@ -119,6 +119,9 @@ public:
     // not record ("<file> : <why>", in Thai), which stays in its inbound folder for the next run,
     // or the reading of the VAN rows.
     QStringList Unrecorded;
+    // What this run's answers tell of answers held while two or more documents await, each of which carries the
+    // figures the declaration holds now: which one customs answered is not known yet.
+    QStringList HeldAnswerNotices;
 
     // One response of a document, as read from its tree.
     struct Response {

@@ -52,6 +52,7 @@ struct FileRecord {
     std::optional<QString> xmlFolder;            // the customer XML folder after the file's acceptances
     QVector<QPair<QString, QString>> xmlCopies;  // folder, Ref. No.
     QStringList notices;                         // answers to figures other than those stored now
+    QStringList heldNotices;                     // held answers, every document awaiting of the stored figures
 };
 
 // The columns of a short_hdr row a recording takes that it does not write.

@@ -69,6 +69,21 @@ QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bo
                        : QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง"));
 }
 
+// Whether every document a held answer may belong to carries the figures the declaration holds now:
+// whichever customs answered, the answer is not to figures other than those stored.
+bool AwaitingCarryStoredFigures(platform::Connection& own, const QString& refNo, const SentDocuments::Answer& answer)
+{
+    for (const SentDocuments::Document& doc : answer.awaiting) {
+        if (doc.unkept)
+            return false;
+        platform::Recordset sent = SentDocuments::Lines(own, refNo, doc.seq);
+        platform::Recordset now = SentDocuments::CurrentLines(own, refNo);
+        if (!SentDocuments::SameFigures(sent, now))
+            return false;
+    }
+    return true;
+}
+
 // Answers known now as their documents' own: each as the document it answers.
 QString SettledNotice(const QString& refNo, const QStringList& settled)
 {
@@ -96,7 +111,7 @@ QString UnkeptNotice(const QString& refNo, bool accepted)
 // among documents, an answer to a document a later one followed, one customs made before the answer
 // standing on its document, an acceptance of figures saved over since, held answers known now.
 void tell(platform::Connection& own, const QString& refNo, const SentDocuments::Settlement& s, bool accepted, bool moved,
-          QStringList& notices)
+          QStringList& notices, QStringList& heldNotices)
 {
     const int cur = int(s.answers.size()) - 1;
     const QString& stamp = s.answers.at(cur).stamp;
@@ -133,7 +148,8 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
         SentDocuments::Answer held;
         for (const int seq : g->docs)
             held.awaiting << s.doc(seq);
-        notices << HeldNotice(refNo, held, accepted, stamp);
+        (AwaitingCarryStoredFigures(own, refNo, held) ? heldNotices : notices)
+            << HeldNotice(refNo, held, accepted, stamp);
     } else if (g->docs.isEmpty()) {
         notices << UnkeptNotice(refNo, accepted);
     } else {
@@ -260,7 +276,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
             writtenBack = AnswerApply::Export(own, exp, r.refNo, settled.changes.writeBack, AnswerApply::Told(settled),
                                               writeBackFlag);
         acceptanceTold = AnswerApply::AcceptanceTold(settled);
-        tell(own, r.refNo, settled, accepted, moved, file.notices);
+        tell(own, r.refNo, settled, accepted, moved, file.notices, file.heldNotices);
     }
     if (acceptanceTold && s.bSendDcla) {
         file.xmlFolder = QString();

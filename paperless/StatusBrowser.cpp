@@ -84,7 +84,7 @@ Order HeadClick(const Order& current, const QString& clicked)
 
 QString StatusText(const QString& letter) { return shortdecl::StatusCaption(letter); }
 
-QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* icon, bool* changedElsewhere)
+QString OutboxRefusal(const QString& refNo, const QString& storedStatus, int* icon)
 {
     namespace mb = platform::mb;
     const core::ProgramState& s = core::state();
@@ -106,6 +106,25 @@ QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* ico
         *icon = mb::Critical;
         return QStringLiteral("ยกเลิกแล้วจะส่ง Paperless อีกไม่ได้");
     }
+    return QString();
+}
+
+QString WaitingCaution(const QString& refNo, const QString& storedStatus)
+{
+    if (!shortdecl::IsStatus(storedStatus, shortdecl::Status::Waiting))
+        return QString();
+    return QStringLiteral(u"Ref. No. %1 ส่งไปแล้วและกำลังรอผลจากกรมศุลฯ").arg(refNo) + QStringLiteral("\r\n")
+           + QStringLiteral(u"หากส่งไป OUTBOX แล้วส่งอีกครั้ง กรมศุลฯ อาจได้รับใบขนนี้สองครั้ง "
+                            u"และผลที่กรมศุลฯ ตอบอาจเป็นผลของข้อมูลที่ส่งครั้งใดก็ได้ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อน")
+           + QStringLiteral("\r\n") + QStringLiteral(u"ต้องการส่งไป OUTBOX หรือไม่?");
+}
+
+QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* icon, bool* changedElsewhere)
+{
+    namespace mb = platform::mb;
+    if (QString refusal = OutboxRefusal(refNo, storedStatus, icon); !refusal.isEmpty())
+        return refusal;
+    const core::ProgramState& s = core::state();
     // Only from the status the list showed, and not while a send run holds it.
     const shortdecl::HandOver::Change change =
         shortdecl::HandOver::SetStatus(*s.mConnOwn, refNo, storedStatus, shortdecl::Status::Outbox);

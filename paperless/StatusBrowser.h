@@ -43,5 +43,11 @@ QString StatusText(const QString& letter);
 // run holds (HandOver::ChangeText; *changedElsewhere is then set, when given).
 // Throws platform::Error when a statement fails.
 QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* icon, bool* changedElsewhere = nullptr);
+// The checks of SendToOutbox before the change (the list, the profile, the lines, a cancelled
+// declaration): "" when they pass, the message and its icon otherwise. Changes nothing.
+QString OutboxRefusal(const QString& refNo, const QString& storedStatus, int* icon);
+// A declaration waiting for customs' answer (status W) that goes to the Outbox again may reach
+// customs a second time: the caution asked first, No by default (empty for another status).
+QString WaitingCaution(const QString& refNo, const QString& storedStatus);
 
 }  // namespace StatusBrowser

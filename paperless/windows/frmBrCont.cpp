@@ -232,10 +232,17 @@ void frmBrCont::SSCommand6_Click()
     Step(proc("SSCommand6_Click"), 10000, [this] {
         const int row = TData1->rowCount() > 0 ? currentRow() : -1;
         const QString refNo = row < 0 ? QString() : MyFunc::dfStr(TData1->Field(row, QStringLiteral("TRANSNO")));
+        const QString stored = row < 0 ? QString() : MyFunc::dfStr(TData1->Field(row, QStringLiteral("STATUS")));
         int icon = 0;
+        // A declaration waiting for customs goes only once the user has read that it may reach
+        // customs twice.
+        if (const QString caution = StatusBrowser::WaitingCaution(refNo, stored);
+            !caution.isEmpty() && StatusBrowser::OutboxRefusal(refNo, stored, &icon).isEmpty()
+            && platform::MsgBox(caution, platform::mb::YesNo | platform::mb::Exclamation | platform::mb::DefaultButton2)
+                   != platform::mb::Yes)
+            return;
         bool changedElsewhere = false;
-        const QString refusal = StatusBrowser::SendToOutbox(
-            refNo, MyFunc::dfStr(TData1->Field(row, QStringLiteral("STATUS"))), &icon, &changedElsewhere);
+        const QString refusal = StatusBrowser::SendToOutbox(refNo, stored, &icon, &changedElsewhere);
         if (!refusal.isEmpty()) {
             // A stale row is read again before the user is told.
             if (changedElsewhere)

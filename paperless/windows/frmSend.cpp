@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decl/Module4.h"
+#include "decl/ShortRecord.h"
 #include "paperless/SendReceive.h"
 #include "paperless/windows/PdfWarningsWindow.h"
 #include "paperless/windows/XmlTreeWidget.h"
@@ -257,6 +258,16 @@ void frmSend::bringToFront()
         frame->raise();
     }
     raise();
+    // The focus the program's window keeps for when it is active again stays inside this window: a
+    // row's button that went with its row leaves none, and the window's first field (perhaps an
+    // editor's) would take it, its frame coming to the front.
+    const QWidget* kept = window()->focusWidget();
+    if (!kept || !kept->isVisible() || (kept != this && !isAncestorOf(kept))) {
+        if (TDBGrid1->isEnabled())
+            TDBGrid1->setFocus(Qt::OtherFocusReason);
+        else
+            setFocus(Qt::OtherFocusReason);
+    }
     activateWindow();
 }
 
@@ -346,6 +357,13 @@ void frmSend::bind(QTableWidget* grid, const QVector<OutboxRows::Row>& rows, con
                        [this, row] { placeHeld(row); });
             continue;
         }
+        if (row.taken && row.releasable && !row.releaseRefused.isEmpty()) {
+            // Releasable, but a send run holds the lock: the release would be refused.
+            auto* waits = new QTableWidgetItem(OutboxRows::NotReleasableCaption());
+            waits->setToolTip(row.releaseRefused);
+            grid->setItem(r, 4, waits);
+            continue;
+        }
         if (row.taken && row.releasable) {
             // Taken, and no day log the program may have used tells of it: the user may release it.
             buttonCell(r, OutboxRows::ReleaseCaption(), QStringLiteral("release%1"), OutboxRows::ReleaseTip(),
@@ -427,6 +445,8 @@ void frmSend::fitColumns(QTableWidget* grid)
 void frmSend::releaseTaken(const OutboxRows::Row& row)
 {
     namespace ho = shortdecl::HandOver;
+    // Whatever the user answers, the window is in front once its last message has closed.
+    const auto front = qScopeGuard([this] { bringToFront(); });
     if (platform::MsgBox(ho::ReleaseQuestion(row.transno, row.takenFile), mb::YesNo | mb::Question | mb::DefaultButton2)
         != mb::Yes)
         return;
@@ -435,20 +455,18 @@ void frmSend::releaseTaken(const OutboxRows::Row& row)
             release = ho::ReleaseTaken(core::OwnConn(), row.transno, row.takenFile, core::state().mUserName);
         }))
         return;
-    if (const QString text = ho::ReleaseText(row.transno, release); !text.isEmpty()) {
-        platform::MsgBox(text, mb::OKOnly | mb::Exclamation);
-        SetData();
-        return;
-    }
-    // The list shows the declaration as the user's again, the window stays in front, and the user
-    // learns that the release was done (not that another declaration was opened).
+    // The list shows the declaration as it is now, then the user learns what was done (the release,
+    // not that another declaration was opened) or why nothing was.
     SetData();
-    bringToFront();
-    platform::MsgBox(ReleasedText(row.transno), mb::OKOnly | mb::Information);
+    if (const QString text = ho::ReleaseText(row.transno, release); !text.isEmpty())
+        platform::MsgBox(text, mb::OKOnly | mb::Exclamation);
+    else
+        platform::MsgBox(ReleasedText(row.transno), mb::OKOnly | mb::Information);
 }
 
 void frmSend::placeHeld(const OutboxRows::Row& row)
 {
+    const auto front = qScopeGuard([this] { bringToFront(); });
     namespace ho = shortdecl::HandOver;
     const QVector<SentDocuments::Document>& awaiting = row.held->awaiting;
     int to = 0;
@@ -477,11 +495,16 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
     if (!Step(Proc("placeHeld"), kLineStatus,
               [&] { placed = OutboxRows::PlaceHeldAnswer(core::OwnConn(), row, to, core::state().mUserName); }))
         return;
-    if (!placed.placed)
-        platform::MsgBox(ho::NotPlacedText(row.transno), mb::OKOnly | mb::Exclamation);
-    else if (placed.exportLeft)
-        platform::MsgBox(OutboxRows::ExportLeftText(row.transno), mb::OKOnly | mb::Exclamation);
     SetData();
+    if (!placed.placed) {
+        platform::MsgBox(ho::NotPlacedText(row.transno), mb::OKOnly | mb::Exclamation);
+        return;
+    }
+    for (const SentDocuments::Document& doc : awaiting)
+        if (doc.seq == to)
+            platform::MsgBox(PlacedText(row.transno, *row.held, doc), mb::OKOnly | mb::Information);
+    if (placed.exportLeft)
+        platform::MsgBox(OutboxRows::ExportLeftText(row.transno), mb::OKOnly | mb::Exclamation);
 }
 
 void frmSend::TDBGrid1_ButtonClick(int colIndex)
@@ -512,6 +535,7 @@ void frmSend::TDBGrid2_ButtonClick(int colIndex)
     const OutboxRows::Row row = mNotSent[r];
     if (!Module4::CheckVan(row.transno)) {
         platform::MsgBox(OutboxRows::ProfileRefusal(row.transno), mb::OKOnly | mb::Information);
+        bringToFront();
         return;
     }
     shortdecl::HandOver::Change change;
@@ -533,6 +557,7 @@ void frmSend::refused(const QString& transno, const shortdecl::HandOver::Change&
     // The row was stale or is being sent: the lists are read again, then the user is told.
     SetData();
     platform::MsgBox(shortdecl::HandOver::ChangeText(transno, change), mb::OKOnly | mb::Exclamation);
+    bringToFront();
 }
 
 void frmSend::SSCommand1_Click() { close(); }
@@ -593,7 +618,8 @@ void frmSend::SSCommand2_Click()
     setRunning(true);
     const auto ended = qScopeGuard([this] { setRunning(false); });
     const QVector<OutboxRows::Row> shown = mOutbox;
-    // The PDF line tells of this Send/Receive only, also when it stops before its run.
+    // The answer tree and the PDF line tell of this Send/Receive only, also when it stops before its run.
+    tvwXMLDoc->clear();
     mRunPdfs.clear();
     mPdfFiles.clear();
     mSavedPdfs.clear();
@@ -641,6 +667,19 @@ QString frmSend::ReleasedText(const QString& transno)
 {
     return QStringLiteral(u"ปลดรายการ Ref. No. %1 แล้ว").arg(transno) + QStringLiteral("\r\n")
            + QStringLiteral(u"รายการนี้ยังอยู่ใน Outbox และกลับมาแก้ไขหรือส่งได้ตามปกติ");
+}
+
+QString frmSend::PlacedText(const QString& transno, const SentDocuments::Answer& held,
+                            const SentDocuments::Document& to)
+{
+    const bool accepted = held.doc.answer == QLatin1String("SDCA");
+    const QString status = shortdecl::StatusCaption(
+        shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error));
+    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 บันทึกเป็นผลของ%4 ตามที่เลือกแล้ว")
+               .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+                    shortdecl::HandOver::StampShown(held.doc.answerStamp), transno, SentDocuments::Described(to))
+           + QStringLiteral("\r\n")
+           + QStringLiteral(u"ข้อมูลที่ส่งครั้งอื่นที่รอผลอยู่ถือว่าไม่ถึงกรมศุลฯ และสถานะของรายการเป็น %1").arg(status);
 }
 
 bool frmSend::MayEndProgram()

@@ -84,6 +84,10 @@ public:
     static QString SentElsewhereText(int count);
     // What the window says once a taken document was released: the declaration is the user's again.
     static QString ReleasedText(const QString& transno);
+    // What the window says once the user's word placed a held answer: the answer `held` is now the
+    // document `to`'s, and the status the declaration took.
+    static QString PlacedText(const QString& transno, const SentDocuments::Answer& held,
+                              const SentDocuments::Document& to);
     // Whether the program may end now: while the window's send run works (perhaps waiting for the
     // VAN program) the user is asked first, No by default; true at once otherwise.
     static bool MayEndProgram();
@@ -116,7 +120,9 @@ private:
     // Reads the lists when the window's frame comes to the front from another of the area's
     // windows; keeps the frame in front while a Send/Receive and its messages last.
     void watchArea(QMdiArea* area);
-    // Brings the window (its frame in the area) to the front and gives it the focus.
+    // Brings the window (its frame in the area) to the front and gives it the focus: also after a
+    // message box, whose closing hands the program's window back (perhaps only later, as the window
+    // manager does) with the focus it kept, which must be inside this window.
     void bringToFront();
     // Makes its frame the area's active window again when another of the area's windows is, and
     // draws it above the others again when another was raised above it.

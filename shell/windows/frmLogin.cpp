@@ -82,6 +82,9 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent)
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(24, 18, 24, 18);
+    // The window is as large as its contents, no larger or smaller: a window manager then draws
+    // no resize handle below its bottom edge.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->addWidget(title, 0, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("User name"), this), 1, 0);
     grid->addWidget(txtUserName, 1, 1);

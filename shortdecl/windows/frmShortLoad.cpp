@@ -127,9 +127,6 @@ bool frmShort::GetData()
     setLocked(view.readOnly);
     mLastDecno.clear();
     GetRef();
-    TDBCombo2->setEnabled(true);
-    Text2->setEnabled(true);
-    Text2->setReadOnly(false);
     cancel = false;
     TDBCombo9_Validate(cancel);
     cancel = false;
@@ -326,4 +323,8 @@ void frmShort::setLocked(bool locked)
     SSCommand14->setEnabled(false);
     setGridPermissions(false);
     SSCommand2->setEnabled(false);
+    // The search finds another record: it is no edit of this one, and stays open.
+    TDBCombo2->setEnabled(true);
+    Text2->setEnabled(true);
+    Text2->setReadOnly(false);
 }

@@ -354,7 +354,8 @@ TEST_F(DayLogsTest, ATakenDocumentNoLogNamesIsReleasedByTheUserOnlyOnceItsLogsWe
     const ho::Release stopped = ho::ReleaseTaken(own(), ref, doc.first(), QStringLiteral("CLERK"));
     EXPECT_EQ(stopped.outcome, ho::Release::Outcome::Stopped);
     const QString told = ho::ReleaseText(ref, stopped);
-    EXPECT_TRUE(told.contains(ho::Workstation())) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(u"การส่งข้อมูลจากเครื่องนี้ หยุดไป"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(ho::Workstation())) << "this workstation named as another: " << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral(u"กรุณากด ส่ง/รับ ข้อมูล ที่เครื่องนี้"))) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral(u"กรุณารอ"))) << "told to wait for a run that never ends";
     own().Execute(QStringLiteral("delete from SEND_LOCK"));

@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <functional>
 
 namespace {
@@ -120,6 +121,25 @@ TEST_F(SendWindowQueueTest, SendReceiveSendsWhatIsQueuedWhenItIsPressed)
             sent ? 1 : 0);
     }
     EXPECT_TRUE(window->OutboxArray().isEmpty());
+}
+
+// The answer tree of the run before is gone once Send/Receive is pressed: what the pane shows at the
+// run's start, and after a run that read no answer, is of this run only.
+TEST_F(SendWindowQueueTest, TheAnswerTreeOfTheRunBeforeIsClearedWhenARunStarts)
+{
+    frmSend* window = frmSend::Open(&area);
+    queue(refOf(1));
+    new QTreeWidgetItem(window->tvwXMLDoc, {QStringLiteral("ResponseOfTheRunBefore")});
+    int atStart = -1;
+    const QMetaObject::Connection watch =
+        QObject::connect(&window->mRun, &SendReceive::Context::runningChanged, window, [&](bool running) {
+            if (running && atStart < 0)
+                atStart = window->tvwXMLDoc->topLevelItemCount();
+        });
+    window->SSCommand2_Click();
+    QObject::disconnect(watch);
+    EXPECT_EQ(atStart, 0) << "the tree of the run before shown while this one works";
+    EXPECT_EQ(window->tvwXMLDoc->topLevelItemCount(), 0) << "this run read no answer";
 }
 
 TEST(SendListTest, WhatIsQueuedAndWhatTheWindowShowedInRefNoOrder)

@@ -210,11 +210,21 @@ TEST_F(StatusBrowserWindow, OutboxAction)
     EXPECT_EQ(prompter->prompts.last().icon(), mb::Information);
     EXPECT_EQ(status(kRef1), QStringLiteral("W"));
 
+    // Waiting for customs (W): the user is cautioned that a second document may reach customs, No
+    // by default; only Yes moves it.
     testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
-    const qsizetype shown = prompter->prompts.size();
-    window.SSCommand6_Click();
-    EXPECT_EQ(prompter->prompts.size(), shown);
-    EXPECT_EQ(status(kRef1), QStringLiteral("O"));
+    for (const int answer : {mb::No, mb::Yes}) {
+        prompter->clear();
+        prompter->answer(answer);
+        window.SSCommand6_Click();
+        ASSERT_EQ(prompter->prompts.size(), 1);
+        EXPECT_EQ(prompter->lastText(), StatusBrowser::WaitingCaution(kRef1, QStringLiteral("W")));
+        EXPECT_TRUE(prompter->lastText().contains(QStringLiteral(u"กรมศุลฯ อาจได้รับใบขนนี้สองครั้ง")));
+        EXPECT_EQ(prompter->prompts.last().buttons(), mb::YesNo);
+        EXPECT_EQ(platform::DefaultAnswerOf(prompter->prompts.last().style), mb::No);
+        EXPECT_EQ(status(kRef1), answer == mb::Yes ? QStringLiteral("O") : QStringLiteral("W"));
+    }
+    EXPECT_TRUE(StatusBrowser::WaitingCaution(kRef1, QStringLiteral("E")).isEmpty()) << "only while it waits";
     // The list shows the new status until it is queried again.
     const int row = window.TDBGrid1->currentIndex().row();
     EXPECT_EQ(window.TData1->data(window.TData1->index(row, 4), Qt::DisplayRole).toString(), QStringLiteral("Outbox"));

@@ -17,6 +17,7 @@
 #include "ui/ModalDialog.h"
 
 #include <QFile>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPointer>
@@ -240,6 +241,17 @@ TEST_F(LoginTest, ScreenResolutionButtonAlternatesTheStoredWidth)
     }
     EXPECT_EQ(stored, QStringList({"1024", "800", "1024"}));
     EXPECT_EQ(core::state().mScreenWidth, 1024);
+}
+
+// The window is exactly as large as its contents: a window manager draws no resize handle (a
+// strip below its bottom edge) for it, and nothing of it is cut or left empty.
+TEST_F(LoginTest, TheWindowIsAsLargeAsItsContents)
+{
+    frmLogin* login = newLogin();
+    login->show();
+    EXPECT_EQ(login->minimumSize(), login->maximumSize());
+    EXPECT_EQ(login->size(), login->layout()->sizeHint());
+    login->close();
 }
 
 // ---------------------------------------------------------------------------- start-up sequence

@@ -247,6 +247,39 @@ TEST_P(TwoDocumentsAwait, AnAnswerIsWrittenBackOnlyWhereItsDocumentIsKnown)
     }
 }
 
+// The notice of an answer held while two documents await is headed as answering figures other than
+// those stored only where a document carries other figures: sent again unchanged, both carry the
+// stored ones, and the heading says which document it is that is not known. The parameter: the
+// declaration was corrected before it was sent again.
+class HeldNoticeHeading : public AnswerOfWhichDocument, public testing::WithParamInterface<bool> {};
+
+TEST_P(HeldNoticeHeading, IsOtherFiguresOnlyWhereTheyDiffer)
+{
+    const bool corrected = GetParam();
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    if (corrected)
+        correctTheWeight();
+    ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+    sendReceive();
+    ASSERT_EQ(sentDocuments().size(), 2);
+
+    answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
+    prompter->clear();
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W"));
+    const QString texts = told();
+    ASSERT_TRUE(texts.contains(QStringLiteral(u"อาจเป็นผลของข้อมูลที่ส่งไปเมื่อ "))) << texts.toStdString();
+    EXPECT_EQ(texts.contains(QStringLiteral(u"ผลตอบกลับจากกรมศุลฯ ของข้อมูลที่ต่างจากที่บันทึกไว้ตอนนี้")), corrected)
+        << texts.toStdString();
+    EXPECT_EQ(texts.contains(QStringLiteral(u"ผลตอบกลับจากกรมศุลฯ ที่ยังไม่ทราบว่าเป็นผลของข้อมูลที่ส่งครั้งใด")), !corrected)
+        << texts.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SentAgain, HeldNoticeHeading, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "Corrected" : "Unchanged";
+});
+
 INSTANTIATE_TEST_SUITE_P(Settling, TwoDocumentsAwait,
                          testing::Values(Settled::ByTheNextAcceptance, Settled::ByTheNextRejection, Settled::ByTheUser),
                          [](const testing::TestParamInfo<Settled>& info) {

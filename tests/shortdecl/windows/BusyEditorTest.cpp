@@ -42,28 +42,31 @@ TEST_F(BusyEditorTest, AnEditCheckOnABusyDatabaseTellsWhoWritesAndWhatToDo)
 
 // A declaration not yet sent is open, editable; another workstation holds the database while the
 // window re-reads its status. Cases: it was queued to the Outbox meanwhile (shown so once the
-// window can read again, read-only); nothing changed (editable again, as before).
+// window can read again, read-only); nothing changed (editable again, as before); a queued one,
+// read-only, unchanged (read-only again). The search ("ค้นหาโดย") stays open throughout.
 TEST_F(BusyEditorTest, AReReadThatMeetsABusyDatabaseLetsNothingBeEditedUntilItCanRead)
 {
     const struct {
         const char* what;
+        const char* storedBefore;
         const char* storedMeanwhile;
         bool lockedAfter;
     } cases[] = {
-        {"queued meanwhile", "O", true},
-        {"unchanged", "N", false},
+        {"queued meanwhile", "N", "O", true},
+        {"unchanged", "N", "N", false},
+        {"queued, unchanged", "O", "O", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         own().Execute("delete from short_det");
         own().Execute("delete from short_hdr");
-        addShort(QStringLiteral("ABCD000000001"), QStringLiteral("N"));
+        addShort(QStringLiteral("ABCD000000001"), QString::fromLatin1(c.storedBefore));
         addLine(QStringLiteral("ABCD000000001"), 1);
         frmShort& e = open();
         e.mTransno = QStringLiteral("ABCD000000001");
         ASSERT_TRUE(e.GetData());
         e.mChanged = false;
-        ASSERT_FALSE(e.mLocked);
+        ASSERT_EQ(e.mLocked, QLatin1String(c.storedBefore) == QLatin1String("O"));
         const QString shownBefore = e.Label4->text();
         {
             testing_support::BusyHolder other(own().ConnectionString());
@@ -72,6 +75,7 @@ TEST_F(BusyEditorTest, AReReadThatMeetsABusyDatabaseLetsNothingBeEditedUntilItCa
         }
         EXPECT_TRUE(e.StatusUnread());
         EXPECT_TRUE(e.mLocked) << "the window lets the user edit what it could not read again";
+        EXPECT_TRUE(e.TDBCombo2->isEnabled()) << "the search greyed while the window waits to read";
         EXPECT_TRUE(e.Text3->isReadOnly());
         EXPECT_FALSE(e.SaveRecord());
         EXPECT_TRUE(e.Label4->text().startsWith(QStringLiteral(u"อ่านสถานะล่าสุดของรายการนี้ไม่ได้ : ")))
@@ -89,6 +93,8 @@ TEST_F(BusyEditorTest, AReReadThatMeetsABusyDatabaseLetsNothingBeEditedUntilItCa
         ASSERT_FALSE(e.StatusUnread()) << "the window did not read the status again";
         EXPECT_EQ(e.mLocked, c.lockedAfter);
         EXPECT_EQ(e.Text3->isReadOnly(), c.lockedAfter);
+        EXPECT_TRUE(e.TDBCombo2->isEnabled()) << "the search greyed after the re-read";
+        EXPECT_TRUE(e.Text2->isEnabled() && !e.Text2->isReadOnly()) << "the search greyed after the re-read";
         EXPECT_EQ(e.mStatus, QString::fromLatin1(c.storedMeanwhile));
         if (c.lockedAfter)
             EXPECT_EQ(e.Label4->text(), QueueRules::ForStatus(QStringLiteral("O")).caption);
