@@ -41,7 +41,7 @@ protected:
         testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
     }
     // A declaration waiting for customs, sent twice with the same figures; customs' rejection
-    // stamped kStamp is held on the first document.
+    // stamped kStamp is held: either document's.
     void addHeld()
     {
         addDeclaration(kHeld, {{QStringLiteral("STATUS"), QStringLiteral("W")}});
@@ -49,9 +49,10 @@ protected:
         SentDocuments::Keep(own(), kHeld, QStringLiteral("first.xml"), QDateTime(QDate(2026, 12, 14), QTime(9, 0, 5)));
         SentDocuments::Keep(own(), kHeld, QStringLiteral("second.xml"),
                             QDateTime(QDate(2026, 12, 14), QTime(15, 30, 45)));
-        own().Execute(
-            QStringLiteral("update SENT_DOC set STATE=?, ANSWER='SDCR', ANSWERSTAMP=? where TRANSNO=? and SEQ=1"),
-            {SentDocuments::HeldLetter(), kStamp, kHeld});
+        const SentDocuments::Received rejection{QStringLiteral("SDCR"), kStamp, QDate(2026, 12, 15),
+                                                QStringLiteral("10:00:00"), {}};
+        SentDocuments::AddEvidence(own(), kHeld, rejection, 1);
+        SentDocuments::Store(own(), kHeld, SentDocuments::Settle(own(), kHeld));
     }
     // A declaration whose document the VAN program took and no day log told of ("U"): releasable.
     void addReleasable()
@@ -116,6 +117,7 @@ TEST_F(SendWindowAnswersTest, TheWindowStaysInFrontAfterEachAnswerAndTellsWhatWa
         SCOPED_TRACE(c.what);
         own().Execute(QStringLiteral("delete from SENT_DOC_DET"));
         own().Execute(QStringLiteral("delete from SENT_DOC"));
+        own().Execute(QStringLiteral("delete from SENT_ANSWER"));
         own().Execute(QStringLiteral("delete from SEND_PENDING"));
         own().Execute(QStringLiteral("delete from short_det"));
         own().Execute(QStringLiteral("delete from short_hdr"));
