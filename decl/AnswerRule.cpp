@@ -33,8 +33,8 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     const auto indexOf = [&](int bound) {
         return int(std::upper_bound(seqs.begin(), seqs.end(), bound) - seqs.begin()) - 1;
     };
-    QVector<int> own;                           // the groups with a document of their own
-    QVector<int> host(groups.size(), -1);       // the group a further answer goes with
+    QVector<int> own;                      // the groups with a document of their own
+    QVector<int> host(groups.size(), -1);  // the group a further answer goes with
     QVector<int> lo, hi;
     for (int i = 0; i < groups.size(); ++i) {
         const int highest = std::min(indexOf(groups.at(i).bound), n - 1);
@@ -107,8 +107,7 @@ QVector<Placed> grouped(const QVector<Answer>& answers)
         p.bound = std::min(p.bound, a.bound);
         if (a.word != 0)
             p.word = a.word;
-        if (p.group.standing < 0 || a.msgType == kAccepted
-            || answers.at(p.group.standing).msgType != kAccepted)
+        if (p.group.standing < 0 || a.msgType == kAccepted || answers.at(p.group.standing).msgType != kAccepted)
             p.group.standing = i;
     }
     return groups;
@@ -172,11 +171,16 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
 Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, const Applied& applied)
 {
     Changes changes;
-    for (const Group& g : assignment.groups)
-        if (g.told)
-            for (const int a : g.answers)
-                if (!applied.told.value(a))
-                    changes.tell << a;
+    // Each answer of a told group is told once; its standing answer last among those told together.
+    for (const Group& g : assignment.groups) {
+        if (!g.told)
+            continue;
+        for (const int a : g.answers)
+            if (a != g.standing && !applied.told.value(a))
+                changes.tell << a;
+        if (!applied.told.value(g.standing))
+            changes.tell << g.standing;
+    }
     if (!changes.tell.isEmpty() && assignment.statusGroup >= 0)
         changes.accepted = answers.at(assignment.groups.at(assignment.statusGroup).standing).msgType == kAccepted;
     if (assignment.figuresDoc != 0 && assignment.figuresDoc != applied.figuresDoc)

@@ -53,10 +53,10 @@ struct Group {
 };
 
 struct Assignment {
-    QVector<Group> groups;  // in customs' order
-    int statusGroup = -1;   // the latest told group: its standing answer gives the declaration's status
-    int figuresDoc = 0;     // the seq of the document of the latest known acceptance (0: none)
-    int heldGroup = -1;     // the first group held among documents
+    QVector<Group> groups;      // in customs' order
+    int statusGroup = -1;       // the latest told group: its standing answer gives the declaration's status
+    int figuresDoc = 0;         // the seq of the document of the latest known acceptance (0: none)
+    int heldGroup = -1;         // the first group held among documents
     bool wordSetAside = false;  // a user's word the answers leave no room for was set aside
     // The answer standing on a document (-1: none).
     int standingOn(int seq) const;
@@ -71,11 +71,11 @@ struct Applied {
 };
 // What an assignment changes. Whenever an answer is told, the declaration takes the status of the
 // latest told group; an activity row tells each answer once, so the rows are the same whatever the
-// order in which the answers came.
+// order in which the answers came (the standing answer of a group last among those told together).
 struct Changes {
-    QVector<int> tell;              // answers to tell now (an activity row each)
-    std::optional<bool> accepted;   // the status the declaration takes now: accepted or rejected
-    int writeBack = 0;              // the document whose figures are written back now (0: none)
+    QVector<int> tell;             // answers to tell now (an activity row each)
+    std::optional<bool> accepted;  // the status the declaration takes now: accepted or rejected
+    int writeBack = 0;             // the document whose figures are written back now (0: none)
 };
 Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, const Applied& applied);
 

@@ -507,8 +507,7 @@ QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& sh
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
            + kCrLf
-           + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งครั้งอื่นไม่ถึงกรมศุลฯ) กด Yes")
-                 .arg(SentDocuments::Described(doc))
+           + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งครั้งอื่นไม่ถึงกรมศุลฯ) กด Yes").arg(SentDocuments::Described(doc))
            + kCrLf + QStringLiteral(u"หากไม่ใช่ กด No เพื่อเลือกข้อมูลที่ส่งครั้งถัดไป") + kCrLf
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
 }

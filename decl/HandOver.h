@@ -215,7 +215,8 @@ QString StampShown(const QString& stamp);
 // one's, No as the first one's.
 QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown);
 // The same where more than two documents await: asked of each document, oldest first; Yes takes it.
-QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& shown, const SentDocuments::Document& doc);
+QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& shown,
+                         const SentDocuments::Document& doc);
 // What the user is told when the answer was not placed: the row is no longer as shown.
 QString NotPlacedText(const QString& transno);
 

@@ -152,9 +152,9 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
 {
     const QString stamp = comparable(received.stamp);
     bool keptSecond = false;  // an answer of this type stamped in the same second was kept
-    for (platform::Recordset rs = own.Query(
-             QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and coalesce(MSGTYPE,'')=?"),
-             {transno, received.msgType});
+    for (platform::Recordset rs =
+             own.Query(QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and coalesce(MSGTYPE,'')=?"),
+                       {transno, received.msgType});
          !rs.IsEOF(); rs.MoveNext()) {
         const QString kept = MyFunc::dfStr(rs.Field(0)).trimmed();
         if (kept.isEmpty())
@@ -169,11 +169,12 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
 
 void AddEvidence(platform::Connection& own, const QString& transno, const Received& received, int item)
 {
-    own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) select ?,"
-                               "coalesce((select max(ANSWERNO) from SENT_ANSWER where TRANSNO=?),0)+1,?,?,?,"
-                               "coalesce((select max(SEQ) from SENT_DOC where TRANSNO=?),0),0,0"),
-                {transno, transno, platform::NullIfEmpty(received.msgType), platform::NullIfEmpty(received.stamp.trimmed()), item,
-                 transno});
+    own.Execute(
+        QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) select ?,"
+                       "coalesce((select max(ANSWERNO) from SENT_ANSWER where TRANSNO=?),0)+1,?,?,?,"
+                       "coalesce((select max(SEQ) from SENT_DOC where TRANSNO=?),0),0,0"),
+        {transno, transno, platform::NullIfEmpty(received.msgType), platform::NullIfEmpty(received.stamp.trimmed()),
+         item, transno});
 }
 
 Document Settlement::doc(int seq) const
@@ -195,10 +196,10 @@ Settlement Settle(platform::Connection& own, const QString& transno)
 {
     Settlement s;
     s.docs = documentsOf(own, transno);
-    for (platform::Recordset rs =
-             own.Query(QStringLiteral("select ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD,WRITTEN from SENT_ANSWER where "
-                                      "TRANSNO=? order by ANSWERNO"),
-                       {transno});
+    for (platform::Recordset rs = own.Query(
+             QStringLiteral("select ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD,WRITTEN from SENT_ANSWER where "
+                            "TRANSNO=? order by ANSWERNO"),
+             {transno});
          !rs.IsEOF(); rs.MoveNext())
         s.answers.append({rs.Field(0).toInt(), typeOf(MyFunc::dfStr(rs.Field(1)).trimmed()),
                           MyFunc::dfStr(rs.Field(2)).trimmed(), rs.Field(3).toInt(), rs.Field(4).toInt(),
@@ -225,9 +226,9 @@ void Store(platform::Connection& own, const QString& transno, const Settlement& 
         const QString stamp = standing < 0 ? QString() : s.answers.at(standing).stamp;
         if (answer == d.answer && stamp == d.answerStamp)
             continue;
-        const int changed = own.Execute(
-            QStringLiteral("update SENT_DOC set ANSWER=?,ANSWERSTAMP=? where TRANSNO=? and SEQ=?"),
-            {platform::NullIfEmpty(answer), platform::NullIfEmpty(stamp), transno, d.seq});
+        const int changed =
+            own.Execute(QStringLiteral("update SENT_DOC set ANSWER=?,ANSWERSTAMP=? where TRANSNO=? and SEQ=?"),
+                        {platform::NullIfEmpty(answer), platform::NullIfEmpty(stamp), transno, d.seq});
         // A document that went unkept gets a row without figures, file name or hand-over.
         if (changed == 0)
             own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,ANSWER,ANSWERSTAMP) values (?,?,?,?)"),
@@ -243,9 +244,9 @@ void Store(platform::Connection& own, const QString& transno, const Settlement& 
 
 int WrittenDoc(platform::Connection& own, const QString& transno)
 {
-    const platform::Recordset rs =
-        own.Query(QStringLiteral("select WRITTEN from SENT_ANSWER where TRANSNO=? and WRITTEN>0 order by ANSWERNO desc"),
-                  {transno});
+    const platform::Recordset rs = own.Query(
+        QStringLiteral("select WRITTEN from SENT_ANSWER where TRANSNO=? and WRITTEN>0 order by ANSWERNO desc"),
+        {transno});
     return rs.IsEOF() ? 0 : rs.Field(0).toInt();
 }
 

@@ -91,9 +91,9 @@ void AddEvidence(platform::Connection& own, const QString& transno, const Receiv
 // The declaration's documents and answers, which document each answer is of (AnswerRule), and
 // what that changes against what was applied before.
 struct Settlement {
-    QVector<Document> docs;     // oldest first; one that went unkept before the first kept one first
-    QVector<Evidence> answers;  // in the order read
-    QVector<AnswerRule::Doc> ruleDocs;        // as the rule takes them
+    QVector<Document> docs;             // oldest first; one that went unkept before the first kept one first
+    QVector<Evidence> answers;          // in the order read
+    QVector<AnswerRule::Doc> ruleDocs;  // as the rule takes them
     QVector<AnswerRule::Answer> ruleAnswers;
     AnswerRule::Assignment assignment;
     AnswerRule::Changes changes;

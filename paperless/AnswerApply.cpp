@@ -51,8 +51,8 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
         const SentDocuments::Document doc = settlement.doc(seq);
         const platform::Recordset hdr =
             own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {transno});
-        const bool queued = !hdr.IsEOF()
-                            && MyFunc::dfStr(hdr.Field(0)).trimmed() == shortdecl::ToLetter(shortdecl::Status::Outbox);
+        const bool queued =
+            !hdr.IsEOF() && MyFunc::dfStr(hdr.Field(0)).trimmed() == shortdecl::ToLetter(shortdecl::Status::Outbox);
         if (queued && doc.state != SentDocuments::ReleasedLetter()
             && own.Query(QStringLiteral("select TRANSNO from SEND_PENDING where TRANSNO=? and FILENAME=?"),
                          {transno, doc.fileName})
@@ -123,14 +123,18 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
     QStringList numbers;
     for (const int no : told)
         numbers << QString::number(no);
-    const ResponseDue::Due due{transno, ResponseDue::Kind::Export,
+    const ResponseDue::Due due{transno,
+                               ResponseDue::Kind::Export,
                                QUuid::createUuid().toString(QUuid::WithoutBraces),
-                               QString::number(settlement.changes.writeBack), numbers.join(QLatin1Char(',')), {}};
+                               QString::number(settlement.changes.writeBack),
+                               numbers.join(QLatin1Char(',')),
+                               {}};
     ResponseDue::Add(own, due);
     if (!AcceptanceTold(settlement) || !core::state().bSendDcla)
         return due;
     // As after an acceptance read: the customer's XML copy and the amended declaration's PDF.
-    const platform::Recordset hdr = own.Query(QStringLiteral("select CMCODE from short_hdr where transno=?"), {transno});
+    const platform::Recordset hdr =
+        own.Query(QStringLiteral("select CMCODE from short_hdr where transno=?"), {transno});
     if (hdr.IsEOF())
         return due;
     const QString cmcode = MyFunc::dfStr(hdr.Field(0));

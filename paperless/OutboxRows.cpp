@@ -64,7 +64,8 @@ QVector<Row> Queued(platform::Connection& own)
         const SentDocuments::Answer held = SentDocuments::HeldAnswer(own, row.transno);
         if (held.kind != SentDocuments::Answer::Kind::Held)
             continue;
-        const auto queued = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.transno == row.transno; });
+        const auto queued =
+            std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.transno == row.transno; });
         if (queued != rows.end()) {
             queued->held = held;
             continue;

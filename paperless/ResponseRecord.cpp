@@ -110,8 +110,8 @@ QString UnkeptNotice(const QString& refNo, bool accepted)
 // What the user is told of the answer just read (the last of the settlement's answers): held
 // among documents, an answer to a document a later one followed, one customs made before the answer
 // standing on its document, an acceptance of figures saved over since, held answers known now.
-void tell(platform::Connection& own, const QString& refNo, const SentDocuments::Settlement& s, bool accepted, bool moved,
-          QStringList& notices, QStringList& heldNotices)
+void tell(platform::Connection& own, const QString& refNo, const SentDocuments::Settlement& s, bool accepted,
+          bool moved, QStringList& notices, QStringList& heldNotices)
 {
     const int cur = int(s.answers.size()) - 1;
     const QString& stamp = s.answers.at(cur).stamp;
@@ -242,8 +242,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     if (settled.docs.isEmpty()) {
         // Sent before the figures of documents were kept: what the declaration holds is what
         // went, unless it was edited and queued again since (then nothing of it is known).
-        const QString letter =
-            shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
+        const QString letter = shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
         const bool moved =
             own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
                                        "(status is null or status<>?)"),
@@ -251,14 +250,16 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
             > 0;
         if (!moved)
             file.notices << UnkeptNotice(r.refNo, accepted);
-        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=? where TRANSNO=? and ITEM=?"), {moved ? 1 : 0, r.refNo, item});
+        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=? where TRANSNO=? and ITEM=?"),
+                    {moved ? 1 : 0, r.refNo, item});
         if (moved && !exportDone) {
             std::optional<ExportWriteBack::WrittenBack> writtenBack;
             if (accepted)
                 writtenBack = ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
             const bool hasLines =
-                writtenBack ? writtenBack->lines > 0
-                            : !own.Query(QStringLiteral("select TRANSNO from SHORT_DET where TRANSNO=?"), {r.refNo}).IsEOF();
+                writtenBack
+                    ? writtenBack->lines > 0
+                    : !own.Query(QStringLiteral("select TRANSNO from SHORT_DET where TRANSNO=?"), {r.refNo}).IsEOF();
             if (s.bZODProj && hasLines) {
                 ActivityResponse::Known activity;
                 activity.decNo = MyFunc::dfStr(known.decNo);
@@ -280,8 +281,8 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     }
     if (acceptanceTold && s.bSendDcla) {
         file.xmlFolder = QString();
-        const platform::Recordset company = exp.Query(
-            QStringLiteral("select senddecl,pathxml,sendpdf from company where cmcode=?"), {known.cmcode});
+        const platform::Recordset company =
+            exp.Query(QStringLiteral("select senddecl,pathxml,sendpdf from company where cmcode=?"), {known.cmcode});
         if (!company.IsEOF()) {
             if (Flag(company, "senddecl"))
                 file.xmlFolder = Str(company, "pathxml").trimmed();

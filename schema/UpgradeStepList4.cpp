@@ -438,8 +438,7 @@ Step step4050(Kind k)
 QVector<Step> Steps4(Kind kind)
 {
     return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind), step4023(kind),
-            step4045(kind), step4046(kind), step4047(kind), step4048(kind), step4049(kind),
-            step4050(kind)};
+            step4045(kind), step4046(kind), step4047(kind), step4048(kind), step4049(kind), step4050(kind)};
 }
 
 }  // namespace UpgradeSteps

@@ -500,9 +500,11 @@ TEST_F(SiteProgramTest, ALoggedFailureFreesTheDeclarationAndIsTold)
         runOn(handedOver.addDays(1), {kRef1});
         EXPECT_EQ(status(kRef1), QStringLiteral("O"));
         EXPECT_EQ(marks(), 0);
-        // The withdrawn document keeps its figures: the site's program may have read it in place.
-    EXPECT_EQ(own().Query(QStringLiteral("select STATE from SENT_DOC where TRANSNO=?"), {kRef1}).Field(0).toString(),
-              SentDocuments::WithdrawnLetter());
+        // The log says the document failed: it never reached customs, and its figures are not kept.
+        EXPECT_TRUE(own()
+                        .Query(QStringLiteral("select * from SENT_DOC where TRANSNO=? and FILENAME=?"),
+                               {kRef1, waiting.first()})
+                        .IsEOF());
         EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), kRef1));
         EXPECT_EQ(logRows(kRef1), 0);
         EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty()) << "not written again by the run that told it";

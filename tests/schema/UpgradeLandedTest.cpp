@@ -168,7 +168,7 @@ TEST_P(UpgradeLandedTest, UpgradedEqualsNew)
         own().Execute(QStringLiteral("insert into SENT_DOC (TRANSNO, SEQ, FILENAME, ANSWER) "
                                      "values ('KEPT00000001', 1, 'kept.xml', 'SDCA')"));
     if (landed.hasState)
-        own().Execute(QStringLiteral("update SENT_DOC set STATE='H'"));
+        own().Execute(QStringLiteral("update SENT_DOC set STATE='R'"));
 
     prompter->answer(mb::Yes);
     UpgradeRun::mnuUpdDB_Click(hooks);
@@ -192,9 +192,15 @@ TEST_P(UpgradeLandedTest, UpgradedEqualsNew)
         EXPECT_EQ(kept.Field(0).toString(), QStringLiteral("kept.xml"));
         EXPECT_EQ(kept.Field(1).toString(), QStringLiteral("SDCA"));
         if (landed.hasState)
-            EXPECT_EQ(kept.Field(2).toString(), QStringLiteral("H"));
+            EXPECT_EQ(kept.Field(2).toString(), QStringLiteral("R"));
         else
             EXPECT_TRUE(platform::IsNull(kept.Field(2)));
+        // The answer it holds is kept as evidence too.
+        const platform::Recordset answer =
+            own().Query(QStringLiteral("select MSGTYPE, BOUND from SENT_ANSWER where TRANSNO='KEPT00000001'"));
+        ASSERT_FALSE(answer.IsEOF());
+        EXPECT_EQ(answer.Field(0).toString(), QStringLiteral("SDCA"));
+        EXPECT_EQ(answer.Field(1).toInt(), 1);
     }
 }
 

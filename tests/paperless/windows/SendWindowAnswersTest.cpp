@@ -49,8 +49,8 @@ protected:
         SentDocuments::Keep(own(), kHeld, QStringLiteral("first.xml"), QDateTime(QDate(2026, 12, 14), QTime(9, 0, 5)));
         SentDocuments::Keep(own(), kHeld, QStringLiteral("second.xml"),
                             QDateTime(QDate(2026, 12, 14), QTime(15, 30, 45)));
-        const SentDocuments::Received rejection{QStringLiteral("SDCR"), kStamp, QDate(2026, 12, 15),
-                                                QStringLiteral("10:00:00"), {}};
+        const SentDocuments::Received rejection{
+            QStringLiteral("SDCR"), kStamp, QDate(2026, 12, 15), QStringLiteral("10:00:00"), {}};
         SentDocuments::AddEvidence(own(), kHeld, rejection, 1);
         SentDocuments::Store(own(), kHeld, SentDocuments::Settle(own(), kHeld));
     }

@@ -156,7 +156,9 @@ TEST_F(AnswerEvidence, TheUserChoosesAmongThreeDocuments)
     prompter->answer(mb::No);   // not the first
     prompter->answer(mb::Yes);  // the second
     button->click();
-    EXPECT_EQ(prompter->texts().size(), 2) << told().toStdString();
+    // Two questions, then what was done.
+    ASSERT_EQ(prompter->texts().size(), 3) << told().toStdString();
+    EXPECT_TRUE(prompter->texts().last().contains(QStringLiteral(u"ตามที่เลือกแล้ว"))) << told().toStdString();
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), kEditedWeight);
     EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));

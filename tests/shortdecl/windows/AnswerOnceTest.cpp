@@ -97,7 +97,8 @@ TEST_P(AnswerDeliveredAgain, MovesNothing)
         sendReceive();
         EXPECT_EQ(status(), QStringLiteral("W")) << "the second document waits for its own answer";
         EXPECT_EQ(writtenBackWeight(), firstWrittenBack) << "customs never answered the second document";
-        EXPECT_EQ(answerOf(1).toString(), accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR"));
+        // Held: neither document's yet.
+        EXPECT_TRUE(platform::IsNull(answerOf(1)));
         EXPECT_TRUE(platform::IsNull(answerOf(2)));
         EXPECT_EQ(responses(), copy) << "each copy leaves its response row";
     }
@@ -521,9 +522,14 @@ TEST_P(OneMomentTwoAnswers, EndAcceptedWhateverTheGrouping)
     EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
     EXPECT_EQ(writtenBackWeight(), sentWeight);
     EXPECT_EQ(responses(), 2);
-    // The last activity row tells of the acceptance, not of a rejection.
-    ASSERT_FALSE(activity().isEmpty());
-    EXPECT_NE(activity().last(), QStringLiteral("9801")) << activity().join(QLatin1Char(' ')).toStdString();
+    // Each answer tells its activity row once, whatever the grouping, in the order read: a rejection
+    // read after its acceptance was told comes after it.
+    QStringList rows = activity();
+    const bool acceptanceReadFirst =
+        GetParam() == Grouping::TwoReadingsAcceptanceFirst || GetParam() == Grouping::OneFileAcceptanceFirst;
+    EXPECT_EQ(rows, acceptanceReadFirst ? QStringList({QStringLiteral("9809"), QStringLiteral("9801")})
+                                        : QStringList({QStringLiteral("9801"), QStringLiteral("9809")}))
+        << rows.join(QLatin1Char(' ')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, OneMomentTwoAnswers,

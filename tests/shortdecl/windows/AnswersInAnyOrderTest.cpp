@@ -28,16 +28,20 @@ struct Case {
     int documents;
     QVector<Delivered> answers;  // in customs' order; a repeat is the same answer again
     const char* status;
-    int figures;               // 0: the export declaration untouched, else the document whose figures it holds
-    QStringList activity;      // sorted
+    int figures;           // 0: the export declaration untouched, else the document whose figures it holds
+    QStringList activity;  // sorted
 };
 
 const Case kCases[] = {
     {"RejectedThenAccepted", 2, {{false, "2026-12-12T10:00:00"}, {true, "2026-12-12T11:00:00"}}, "A", 2, {"9809"}},
     {"AcceptedThenRejected", 2, {{true, "2026-12-12T10:00:00"}, {false, "2026-12-12T11:00:00"}}, "E", 1, {"9801"}},
     {"OneMoment", 1, {{false, "2026-12-12T10:05:00"}, {true, "2026-12-12T10:05:00"}}, "A", 1, {"9801", "9809"}},
-    {"OneMomentThenTheSecond", 2,
-     {{false, "2026-12-12T10:00:00"}, {true, "2026-12-12T10:00:00"}, {true, "2026-12-12T11:00:00"}}, "A", 2, {"9809"}},
+    {"OneMomentThenTheSecond",
+     2,
+     {{false, "2026-12-12T10:00:00"}, {true, "2026-12-12T10:00:00"}, {true, "2026-12-12T11:00:00"}},
+     "A",
+     2,
+     {"9809"}},
     {"OneAnswerTwiceOfTwoDocuments", 2, {{true, "2026-12-12T11:00:00"}, {true, "2026-12-12T11:00:00"}}, "W", 0, {}},
 };
 
@@ -97,8 +101,8 @@ protected:
     QStringList responseRows()
     {
         QStringList rows;
-        for (platform::Recordset rs = own().Query(
-                 QStringLiteral("select MSGTYPE,SENDDATE,SENDTIME from response where REFNO=?"), {kX});
+        for (platform::Recordset rs =
+                 own().Query(QStringLiteral("select MSGTYPE,SENDDATE,SENDTIME from response where REFNO=?"), {kX});
              !rs.IsEOF(); rs.MoveNext())
             rows << rs.Field(0).toString() + QLatin1Char(' ') + rs.Field(1).toDate().toString(Qt::ISODate)
                         + QLatin1Char(' ') + rs.Field(2).toString();

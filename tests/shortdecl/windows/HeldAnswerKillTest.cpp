@@ -65,7 +65,8 @@ protected:
         sendReceive();
         own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
                       {kEditedWeight, kX, kEditedLine});
-        ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+        ASSERT_TRUE(
+            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
         sendReceive();
         answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
         sendReceive();
@@ -79,14 +80,14 @@ protected:
         own().Execute(QStringLiteral("update SENT_ANSWER set USERWORD=0,TOLD=0,WRITTEN=0 where TRANSNO=?"), {kX});
         own().Execute(QStringLiteral("update SENT_DOC set STATE=null,ANSWER=null,ANSWERSTAMP=null where TRANSNO=?"),
                       {kX});
-        own().Execute(QStringLiteral("update short_hdr set STATUS='W',RCVDATE=null,RCVTIME=null where TRANSNO=?"), {kX});
+        own().Execute(QStringLiteral("update short_hdr set STATUS='W',RCVDATE=null,RCVTIME=null where TRANSNO=?"),
+                      {kX});
         own().Execute(QStringLiteral("delete from RESPONSE_DUE"));
         platform::Connection& exp = *core::state().mConnExport;
         exp.Execute(QStringLiteral("delete from tblActivityResponse where ReferenceNo=?"), {kX});
         exp.Execute(QStringLiteral("delete from response_file"));
-        const QString refno = exp.Query(QStringLiteral("select REFNO from HDEC where DEC_NO=?"), {decNo()})
-                                  .Field(0)
-                                  .toString();
+        const QString refno =
+            exp.Query(QStringLiteral("select REFNO from HDEC where DEC_NO=?"), {decNo()}).Field(0).toString();
         exp.Execute(QStringLiteral("update ddec set Weight=? where refno=? and item=?"),
                     {exportWeight, refno, kEditedLine});
         for (const QString& pdf : pdfs())
