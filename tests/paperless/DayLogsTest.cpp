@@ -344,13 +344,7 @@ TEST_F(DayLogsTest, ATakenDocumentNoLogNamesIsReleasedByTheUserOnlyOnceItsLogsWe
     own().Execute(QStringLiteral("delete from SEND_LOCK"));
     EXPECT_EQ(mark(ref), QStringLiteral("U"));
     // A run of this workstation that stopped without releasing the lock: its process is gone.
-    QProcess ended;
-    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
-    ASSERT_TRUE(ended.waitForFinished(30000));
-    const qint64 deadPid = QString::fromLatin1(ended.readAllStandardOutput()).trimmed().toLongLong();
-    ASSERT_GT(deadPid, 0);
-    own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,RUNID) values ('SEND',?,?,'d')"),
-                  {ho::Workstation(), deadPid});
+    ASSERT_NO_FATAL_FAILURE(leaveDeadRun());
     const ho::Release stopped = ho::ReleaseTaken(own(), ref, doc.first(), QStringLiteral("CLERK"));
     EXPECT_EQ(stopped.outcome, ho::Release::Outcome::Stopped);
     const QString told = ho::ReleaseText(ref, stopped);

@@ -1,10 +1,12 @@
 #pragma once
 // Declarations, lines and VAN folders for the paperless tests.
+#include "decl/HandOver.h"
 #include "platform/Db.h"
 #include "schema/DemoData.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QVariantMap>
 
 namespace paperless_test {
@@ -67,6 +69,17 @@ protected:
     QStringList filesIn(const QString& sub, const QString& pattern = QStringLiteral("*"))
     {
         return QDir(path(sub)).entryList({pattern}, QDir::Files, QDir::Name);
+    }
+    // The send lock of a run of this workstation that stopped without releasing it: its process is gone.
+    void leaveDeadRun()
+    {
+        QProcess ended;
+        ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+        ASSERT_TRUE(ended.waitForFinished(30000));
+        const qint64 deadPid = QString::fromLatin1(ended.readAllStandardOutput()).trimmed().toLongLong();
+        ASSERT_GT(deadPid, 0);
+        own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,RUNID) values ('SEND',?,?,'d')"),
+                      {shortdecl::HandOver::Workstation(), deadPid});
     }
 };
 

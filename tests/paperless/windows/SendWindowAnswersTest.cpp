@@ -62,17 +62,6 @@ protected:
                                          QStringLiteral("10:30:15"), QStringLiteral("20261212"), QStringLiteral("U"),
                                          kTakenDoc});
     }
-    // The send lock of a run of this workstation that ended without releasing it (its process is gone).
-    void leaveDeadRun()
-    {
-        QProcess ended;
-        ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
-        ASSERT_TRUE(ended.waitForFinished(30000));
-        const qint64 deadPid = QString::fromLatin1(ended.readAllStandardOutput()).trimmed().toLongLong();
-        ASSERT_GT(deadPid, 0);
-        own().Execute(QStringLiteral("insert into SEND_LOCK (LOCKNAME,WORKSTATION,PID,RUNID) values ('SEND',?,?,'d')"),
-                      {ho::Workstation(), deadPid});
-    }
 };
 
 // The question shows customs' stamp as the window writes dates and times, beside the documents'.
