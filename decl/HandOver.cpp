@@ -228,8 +228,12 @@ bool takenFrom(const QString& path) { return !QFile::exists(path) && !QFile::exi
 WaitingDocuments Waiting(platform::Connection& own, const QString& outFolder)
 {
     WaitingDocuments documents;
-    for (platform::Recordset rs = own.Query(QStringLiteral("select TRANSNO,FILENAME,OUTPATH,STATE from SEND_PENDING "
-                                                           "where STATE in ('W','T','U') order by TRANSNO"));
+    // A document customs answered reached it: its mark is left for its log to settle, and it waits
+    // for nothing.
+    for (platform::Recordset rs = own.Query(
+             QStringLiteral("select p.TRANSNO,p.FILENAME,p.OUTPATH,p.STATE from SEND_PENDING p where p.STATE in "
+                            "('W','T','U') and not exists (select * from SENT_DOC s where s.TRANSNO=p.TRANSNO and "
+                            "s.FILENAME=p.FILENAME and s.ANSWER is not null) order by p.TRANSNO"));
          !rs.IsEOF(); rs.MoveNext()) {
         const QString path = DocumentPath(MyFunc::dfStr(rs.Field(2)), MyFunc::dfStr(rs.Field(1)), outFolder);
         const QString transno = MyFunc::dfStr(rs.Field(0));

@@ -113,13 +113,6 @@ RunResult Runner::run()
     }
     if (!mFailures.isEmpty())
         platform::MsgBox(QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้") + kCrLf + mFailures, kStop);
-    // What waits in the out folder now, and what the VAN program took whose log has not told yet:
-    // this run's documents and earlier ones together.
-    shortdecl::HandOver::WaitingDocuments left;
-    Step(kProc, kLinePending,
-         [&] { left = shortdecl::HandOver::Waiting(core::OwnConn(), nativePath(mVan.outPath.trimmed())); });
-    if (busy())
-        return result;
     // What the VAN program fetched.
     if (program) {
         readResponses(Reading::AfterProgram);
@@ -128,6 +121,13 @@ RunResult Runner::run()
         if (busy())
             return result;
     }
+    // What waits in the out folder now, and what the VAN program took whose log has not told yet
+    // (and customs has not answered): this run's documents and earlier ones together.
+    shortdecl::HandOver::WaitingDocuments left;
+    Step(kProc, kLinePending,
+         [&] { left = shortdecl::HandOver::Waiting(core::OwnConn(), nativePath(mVan.outPath.trimmed())); });
+    if (busy())
+        return result;
     release.now();
     platform::MsgBox(endText(left));
     return result;

@@ -75,6 +75,28 @@ protected:
     }
 };
 
+// The configured VAN program takes the document and writes no log line yet, and customs' acceptance
+// comes back in the same press: the document reached customs. The declaration is settled with its
+// figures and the press's end does not invite its release.
+TEST_F(AnswerEvidence, AnAcceptanceInThePressThatTookTheDocumentWithoutALogLineSettlesIt)
+{
+    QFile ini(demo + QStringLiteral("/van/client/van-client.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("MODE=no-log\r\nRESPONSE=SDCA\r\n");
+    ini.close();
+    sendReceive();
+    ASSERT_EQ(sentDocuments().size(), 1);
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_FALSE(told().contains(QStringLiteral(u"ปลดรายการ"))) << told().toStdString();
+    EXPECT_FALSE(told().contains(QStringLiteral(u"แก้ไขภายหลัง"))) << told().toStdString();
+    EXPECT_FALSE(offeredForRelease());
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_FALSE(told().contains(QStringLiteral(u"ปลดรายการ"))) << told().toStdString();
+    EXPECT_EQ(sentDocuments().size(), 1) << "sent once";
+}
+
 // The site's program uploads the document and deletes it later: customs' acceptance comes while the
 // file still lies in the out folder. It is that document's: settled, written back, never released
 // nor sent again.
