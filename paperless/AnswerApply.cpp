@@ -9,8 +9,11 @@
 #include "paperless/ResponseReader.h"
 #include "paperless/ServerClock.h"
 
+#include <QMap>
 #include <QStringList>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace AnswerApply {
 namespace {
@@ -40,23 +43,33 @@ bool AcceptanceTold(const SentDocuments::Settlement& settlement)
     return false;
 }
 
-bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement)
+bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement, bool* queuedAgain)
 {
+    if (queuedAgain)
+        *queuedAgain = false;
     const SentDocuments::Evidence* status = settlement.statusAnswer();
     if (settlement.changes.accepted && status) {
-        // Queued again by the user after its document went (to send corrected figures): the
-        // declaration stays in the Outbox and tells no answer, unless that document is still handed
-        // over (in the out folder, taken without a log line) or was released.
-        const int seq = settlement.assignment.groups.at(settlement.assignment.statusGroup).doc();
-        const SentDocuments::Document doc = settlement.doc(seq);
         const platform::Recordset hdr =
             own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {transno});
         const bool queued =
             !hdr.IsEOF() && MyFunc::dfStr(hdr.Field(0)).trimmed() == shortdecl::ToLetter(shortdecl::Status::Outbox);
-        if (queued && doc.state != SentDocuments::ReleasedLetter()
+        // Queued again by the user after its document went, unless that document is still handed
+        // over (in the out folder, taken without a log line).
+        const int seq = settlement.assignment.groups.at(settlement.assignment.statusGroup).doc();
+        const SentDocuments::Document doc = settlement.doc(seq);
+        const bool again =
+            queued
             && own.Query(QStringLiteral("select TRANSNO from SEND_PENDING where TRANSNO=? and FILENAME=?"),
                          {transno, doc.fileName})
-                   .IsEOF()) {
+                   .IsEOF();
+        if (again && *settlement.changes.accepted) {
+            // Customs accepted the document that went: the declaration ends accepted, and what the
+            // user queued since never goes (nothing customs accepted is handed over again).
+            if (queuedAgain)
+                *queuedAgain = true;
+        } else if (again && doc.state != SentDocuments::ReleasedLetter()) {
+            // A rejection of that document (the user queued corrected figures): the declaration
+            // stays in the Outbox and tells no answer.
             settlement.changes.accepted.reset();
             settlement.changes.tell.clear();
         }
@@ -70,6 +83,125 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
                        {letterOf(*settlement.changes.accepted), rcv.date.isValid() ? QVariant(rcv.date) : QVariant(),
                         rcv.date.isValid() ? QVariant(rcv.time) : QVariant(), transno})
            > 0;
+}
+
+int ResponseItem(platform::Connection& own, const QString& transno, const SentDocuments::Evidence& answer)
+{
+    if (answer.item != 0)
+        return answer.item;
+    const QDate date = SentDocuments::StampDate(answer.stamp);
+    const QString time = SentDocuments::StampTime(answer.stamp);
+    if (answer.msgType.isEmpty() || !date.isValid() || time.isEmpty())
+        return 0;
+    const platform::Recordset row =
+        own.Query(QStringLiteral("select max(ITEM) from response where REFNO=? and MSGTYPE=? and SENDDATE=? and "
+                                 "SENDTIME=?"),
+                  {transno, answer.msgType, date, time});
+    return row.IsEOF() || platform::IsNull(row.Field(0)) ? 0 : row.Field(0).toInt();
+}
+
+std::optional<QString> AcceptanceDecNo(platform::Connection& own, const QString& transno,
+                                       const SentDocuments::Settlement& settlement)
+{
+    std::optional<QString> decNo;
+    // The standing answer of those told together comes last.
+    for (const int a : settlement.changes.tell) {
+        const SentDocuments::Evidence& answer = settlement.answers.at(a);
+        if (answer.msgType != kAccepted)
+            continue;
+        decNo = QString();
+        const int item = ResponseItem(own, transno, answer);
+        if (item == 0)
+            continue;
+        const platform::Recordset response =
+            own.Query(QStringLiteral("select DECNO from response where REFNO=? and ITEM=?"), {transno, item});
+        if (!response.IsEOF())
+            decNo = MyFunc::dfStr(response.Field(0)).trimmed();
+    }
+    return decNo;
+}
+
+namespace {
+
+// A value as a figure to compare and to show: numbers as numbers, texts without surrounding blanks.
+QString figureOf(const QVariant& v)
+{
+    if (platform::IsNull(v))
+        return QString();
+    bool number = false;
+    const QString text = v.toString().trimmed();
+    const double d = v.typeId() == QMetaType::QString ? text.toDouble(&number) : v.toDouble(&number);
+    return number ? QString::number(d, 'g', 15) : text;
+}
+
+}  // namespace
+
+QStringList DifferingFigures(platform::Connection& own, const QString& transno, int seq)
+{
+    // The columns of SentDocuments::Lines: a line's twelve, then the header's four.
+    static const char16_t* const kNames[] = {u"",
+                                             u"มูลค่า FOB (บาท)",
+                                             u"มูลค่า FOB (เงินตราต่างประเทศ)",
+                                             u"จำนวนหีบห่อ",
+                                             u"หน่วยหีบห่อ",
+                                             u"น้ำหนักสุทธิ",
+                                             u"หน่วยน้ำหนัก",
+                                             u"ปริมาณ",
+                                             u"หน่วยปริมาณ",
+                                             u"ปริมาณที่สำแดง",
+                                             u"หน่วยปริมาณที่สำแดง",
+                                             u"น้ำหนักรวม",
+                                             u"เลขที่ใบขนสินค้า",
+                                             u"น้ำหนักรวมทั้งใบขน",
+                                             u"น้ำหนักสุทธิรวม",
+                                             u"จำนวนหีบห่อรวม"};
+    constexpr int kLineColumns = 12;
+    constexpr int kColumns = 16;
+    const auto read = [](platform::Recordset rs, QMap<int, QStringList>& lines, QStringList& header) {
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            QStringList values;
+            for (int c = 0; c < kColumns; ++c)
+                values << figureOf(rs.Field(c));
+            if (header.isEmpty())
+                header = values.mid(kLineColumns);
+            lines.insert(rs.Field(0).toInt(), values.mid(0, kLineColumns));
+        }
+    };
+    QMap<int, QStringList> sentLines, nowLines;
+    QStringList sentHeader, nowHeader;
+    read(SentDocuments::Lines(own, transno, seq), sentLines, sentHeader);
+    read(SentDocuments::CurrentLines(own, transno), nowLines, nowHeader);
+    const auto shown = [](const QString& v) { return v.isEmpty() ? QStringLiteral("-") : v; };
+    QStringList differ;
+    if (!sentHeader.isEmpty() && !nowHeader.isEmpty())
+        for (int c = 0; c < kColumns - kLineColumns; ++c)
+            if (sentHeader.at(c) != nowHeader.at(c))
+                differ << QStringLiteral(u"%1 %2 (กรมศุลฯ รับ %3)")
+                              .arg(QString::fromUtf16(kNames[kLineColumns + c]), shown(nowHeader.at(c)),
+                                   shown(sentHeader.at(c)));
+    QList<int> lines = sentLines.keys();
+    for (const int line : nowLines.keys())
+        if (!sentLines.contains(line))
+            lines << line;
+    std::sort(lines.begin(), lines.end());
+    for (const int line : std::as_const(lines)) {
+        if (!nowLines.contains(line)) {
+            differ << QStringLiteral(u"รายการที่ %1 ถูกลบภายหลัง").arg(line);
+            continue;
+        }
+        if (!sentLines.contains(line)) {
+            differ << QStringLiteral(u"รายการที่ %1 เพิ่มภายหลัง").arg(line);
+            continue;
+        }
+        const QStringList& sent = sentLines[line];
+        const QStringList& now = nowLines[line];
+        for (int c = 1; c < kLineColumns; ++c)
+            if (sent.at(c) != now.at(c))
+                differ << QStringLiteral(u"รายการที่ %1 %2 %3 (กรมศุลฯ รับ %4)")
+                              .arg(QString::number(line), QString::fromUtf16(kNames[c]), shown(now.at(c)),
+                                   shown(sent.at(c)));
+    }
+    return differ;
 }
 
 std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, platform::Connection& exp,
@@ -100,15 +232,25 @@ std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, pl
         known.exportRefNo = written->refno;
     for (const int no : tell) {
         const platform::Recordset answer = own.Query(
-            QStringLiteral("select a.MSGTYPE,r.MESSAGE from SENT_ANSWER a left join response r on r.REFNO=a.TRANSNO "
-                           "and r.ITEM=a.ITEM where a.TRANSNO=? and a.ANSWERNO=?"),
-            {transno, no});
+            QStringLiteral("select MSGTYPE,ITEM,STAMP from SENT_ANSWER where TRANSNO=? and ANSWERNO=?"), {transno, no});
         if (answer.IsEOF())
             continue;
-        const QString msgType = MyFunc::dfStr(answer.Field(0)).trimmed();
+        SentDocuments::Evidence evidence;
+        evidence.msgType = MyFunc::dfStr(answer.Field(0)).trimmed();
+        evidence.item = platform::IsNull(answer.Field(1)) ? 0 : answer.Field(1).toInt();
+        evidence.stamp = MyFunc::dfStr(answer.Field(2)).trimmed();
+        // The message its response row holds (an answer carried over by the upgrade has its row found
+        // by its stamp).
+        QString message;
+        if (const int item = ResponseItem(own, transno, evidence); item != 0) {
+            const platform::Recordset row =
+                own.Query(QStringLiteral("select MESSAGE from response where REFNO=? and ITEM=?"), {transno, item});
+            if (!row.IsEOF())
+                message = MyFunc::dfStr(row.Field(0));
+        }
         ActivityResponse::Insert_tblActivityResponse(
             transno,
-            ActivityResponse::ActivityStatus(letterOf(msgType == kAccepted), MyFunc::dfStr(answer.Field(1)), msgType),
+            ActivityResponse::ActivityStatus(letterOf(evidence.msgType == kAccepted), message, evidence.msgType),
             known);
     }
     return written;
@@ -149,19 +291,9 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
     const QString folder = MyFunc::dfStr(company.Field(QStringLiteral("pathxml"))).trimmed();
     if (flag("senddecl") && !folder.isEmpty())
         ResponseDue::Add(own, {transno, ResponseDue::Kind::XmlCopy, folder, QString(), QString(), now});
-    if (flag("sendpdf")) {
-        // The declaration number of customs' latest acceptance, as its response row holds it.
-        QString decNo;
-        for (const int a : settlement.changes.tell)
-            if (settlement.answers.at(a).msgType == kAccepted) {
-                const platform::Recordset response =
-                    own.Query(QStringLiteral("select DECNO from response where REFNO=? and ITEM=?"),
-                              {transno, settlement.answers.at(a).item});
-                if (!response.IsEOF())
-                    decNo = MyFunc::dfStr(response.Field(0)).trimmed();
-            }
-        ResponseDue::Add(own, {transno, ResponseDue::Kind::Pdf, QString(), decNo, cmcode, now});
-    }
+    if (flag("sendpdf"))
+        ResponseDue::Add(own, {transno, ResponseDue::Kind::Pdf, QString(),
+                               AcceptanceDecNo(own, transno, settlement).value_or(QString()), cmcode, now});
     return due;
 }
 

@@ -14,16 +14,35 @@
 #include "platform/Db.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
 namespace AnswerApply {
 
 // The own database's part, inside the caller's transaction. True when the declaration took the
-// status of an answer told now. A declaration the user queued again after its document went (to
-// send corrected figures) stays in the Outbox and tells no answer: the settlement's changes say so
-// after the call.
-bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement);
+// status of an answer told now. An acceptance ends the declaration accepted whatever status it
+// stood in: one the user queued again after its document went leaves the Outbox, and what was
+// queued since is not sent (`queuedAgain` then true). A rejection of a declaration queued again
+// (to send corrected figures) leaves it in the Outbox and tells no answer: the settlement's changes
+// say so after the call.
+bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement,
+         bool* queuedAgain = nullptr);
+
+// The response row of an answer kept as evidence: its own, or for an answer kept without one (carried
+// over from the documents' answers by the structure upgrade) the latest row of its message type with
+// the date and time of its stamp. 0: none.
+int ResponseItem(platform::Connection& own, const QString& transno, const SentDocuments::Evidence& answer);
+
+// The declaration number of customs' latest acceptance a settlement tells now, as its response row
+// holds it (the amended declaration's PDF is of it); nullopt when it tells none.
+std::optional<QString> AcceptanceDecNo(platform::Connection& own, const QString& transno,
+                                       const SentDocuments::Settlement& settlement);
+
+// The figures the declaration holds now that differ from those of its kept document `seq`, one
+// text each (in Thai, for the user): a line's figure with the one the document carried, a line
+// added or removed since, a total of the header.
+QStringList DifferingFigures(platform::Connection& own, const QString& transno, int seq);
 
 // The export database's part, inside the caller's export transaction: the figures of the document
 // `writeBack` written back (0: none; nothing either for a document that went unkept) and an activity
@@ -40,7 +59,8 @@ bool AcceptanceTold(const SentDocuments::Settlement& settlement);
 
 // Records what a settlement applied outside a reading leaves due, inside the caller's own-database
 // transaction: its export part and, when an acceptance is told, the customer's XML copy and the
-// amended declaration's PDF (written by the next reading). The export part's due, when there is one.
+// amended declaration's PDF (written once the export part is: at once by the caller, or by the next
+// reading). The export part's due, when there is one.
 std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString& transno,
                                         const SentDocuments::Settlement& settlement);
 

@@ -235,7 +235,8 @@ Placed PlaceHeldAnswer(platform::Connection& own, const Row& row, int to, const 
 QString ExportLeftText(const QString& transno)
 {
     return QStringLiteral(u"บันทึกผลของกรมศุลฯ ของ Ref. No. %1 ตามที่เลือกแล้ว แต่ฐานข้อมูลใบขนขาออกไม่ว่างในขณะนี้ "
-                          u"ใบขนขาออกจะถูกปรับเมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป")
+                          u"ใบขนขาออกจะถูกปรับ และไฟล์ PDF ของใบขนที่ปรับแล้วกับสำเนา XML ของลูกค้า (ถ้ามี) "
+                          u"จะถูกบันทึก เมื่อกด ส่ง/รับ ข้อมูล ครั้งถัดไป")
         .arg(transno);
 }
 

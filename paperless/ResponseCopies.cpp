@@ -134,3 +134,19 @@ void SettleDue(const ResponseDue::Due& due, const CustomerFolders* folders, Resp
 }
 
 }  // namespace ResponseReading
+
+void ResponseReader::WriteDues(const QString& refNo, ResponseReport& host)
+{
+    using namespace ResponseReading;
+    QVector<ResponseDue::Due> dues;
+    if (!Step(kProc, kLineDue, [&] { dues = ResponseDue::Read(core::OwnConn()); }))
+        return;
+    const auto ofIt = [&](const ResponseDue::Due& due) { return due.refNo.compare(refNo, Qt::CaseInsensitive) == 0; };
+    // The PDF is of the amended export declaration: nothing before the figures are written back.
+    for (const ResponseDue::Due& due : std::as_const(dues))
+        if (ofIt(due) && due.kind == ResponseDue::Kind::Export)
+            return;
+    for (const ResponseDue::Due& due : std::as_const(dues))
+        if (ofIt(due))
+            SettleDue(due, nullptr, host, nullptr);
+}

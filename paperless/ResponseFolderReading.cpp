@@ -329,10 +329,12 @@ private:
         const QDateTime copyStamp = platform::Clock::now();
         for (const auto& [xmlFolder, refNo] : entry.record.xmlCopies)
             entry.dues.append({refNo, ResponseDue::Kind::XmlCopy, xmlFolder, QString(), QString(), copyStamp});
-        const ResponseReader::Response& last = entry.file->responses.last();
-        if (!entry.folders.pdf.isEmpty() && entry.record.pdfWanted && last.msgType == QLatin1String("SDCA"))
-            entry.dues.append({last.refNo, ResponseDue::Kind::Pdf, QString(), last.declarationNumber,
-                               entry.record.cmcode, ServerClock::ServerNow(core::OwnConn())});
+        // The PDF of the acceptance that became its declaration's standing answer, whichever answer
+        // of the file made it so (a rejection read after it may settle an acceptance held before).
+        if (!entry.folders.pdf.isEmpty() && entry.record.pdfWanted && entry.record.pdfDecNo)
+            entry.dues.append({entry.record.pdfDecNo->first, ResponseDue::Kind::Pdf, QString(),
+                               entry.record.pdfDecNo->second, entry.record.cmcode,
+                               ServerClock::ServerNow(core::OwnConn())});
     }
 
     // The customer's copies of the filed files: written together and flushed folder by folder, a

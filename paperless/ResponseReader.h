@@ -148,6 +148,11 @@ public:
     };
     static ReceiveTime ReceiveTimeOf(const QString& timestamp);
 
+    // Writes the files due for one declaration (the customer's XML copy, the amended declaration's
+    // PDF) outside a send run, once its export part is written (none while that is due); what
+    // cannot be written stays due for the next reading.
+    static void WriteDues(const QString& refNo, ResponseReport& host);
+
     // Tests: the most files one batch records (0 restores the default of 1,000), and a function
     // called at each stage of a batch's filing: "exported" (the export database committed),
     // "recorded" (the own database committed) and "deleted" (the batch's files deleted).

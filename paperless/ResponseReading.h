@@ -46,9 +46,12 @@ inline bool Flag(const platform::Recordset& rs, const char* name)
 
 // What recording one file's responses leaves for its filing.
 struct FileRecord {
-    bool fileIt = false;                         // the last SDCA/SDCR response was recorded for a known Ref. No.
-    QString cmcode;                              // customer of the last recorded response
-    bool pdfWanted = false;                      // an acceptance of a customer that takes a PDF
+    bool fileIt = false;     // the last SDCA/SDCR response was recorded for a known Ref. No.
+    QString cmcode;          // customer of the last recorded response
+    bool pdfWanted = false;  // an acceptance of a customer that takes a PDF
+    // The Ref. No. and declaration number of the last acceptance that became its declaration's
+    // standing answer in the file's recording (whatever answer the file holds last): the PDF's.
+    std::optional<QPair<QString, QString>> pdfDecNo;
     std::optional<QString> xmlFolder;            // the customer XML folder after the file's acceptances
     QVector<QPair<QString, QString>> xmlCopies;  // folder, Ref. No.
     QStringList notices;                         // answers to figures other than those stored now

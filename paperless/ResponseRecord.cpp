@@ -36,6 +36,20 @@ QString AnswerNotice(const QString& refNo, const SentDocuments::Document& doc, b
     return text + QStringLiteral(" แต่ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ ข้อมูลใหม่จะถึงกรมศุลฯ เมื่อส่งอีกครั้งเท่านั้น");
 }
 
+// An acceptance of the document that went, read while the declaration stood in the Outbox again:
+// it ends accepted with that document's figures, and what was queued since is not sent.
+QString QueuedAgainNotice(const QString& refNo, const SentDocuments::Document& doc, const QStringList& differing)
+{
+    QString text =
+        QStringLiteral("Ref.no. %1 : กรมศุลฯ ตอบรับ%2แล้ว สถานะจึงเป็นตอบรับ (A) ").arg(refNo, SentDocuments::Described(doc));
+    text += doc.unkept ? QStringLiteral("แต่ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้ ")
+                       : QStringLiteral("และใบขนขาออกถูกปรับตามข้อมูลที่กรมศุลฯ รับนั้น ");
+    text += QStringLiteral("ข้อมูลที่นำเข้า Outbox ภายหลังจึงไม่ได้ถูกส่ง และออกจาก Outbox แล้ว");
+    if (!differing.isEmpty())
+        text += QStringLiteral(" ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ : ") + differing.join(QStringLiteral(", "));
+    return text;
+}
+
 QString AnswerWord(bool accepted) { return accepted ? QStringLiteral("ตอบรับ") : QStringLiteral("ปฏิเสธ"); }
 
 // An answer recorded already, delivered again.
@@ -111,7 +125,7 @@ QString UnkeptNotice(const QString& refNo, bool accepted)
 // among documents, an answer to a document a later one followed, one customs made before the answer
 // standing on its document, an acceptance of figures saved over since, held answers known now.
 void tell(platform::Connection& own, const QString& refNo, const SentDocuments::Settlement& s, bool accepted,
-          bool moved, QStringList& notices, QStringList& heldNotices)
+          bool moved, bool queuedAgain, QStringList& notices, QStringList& heldNotices)
 {
     const int cur = int(s.answers.size()) - 1;
     const QString& stamp = s.answers.at(cur).stamp;
@@ -169,10 +183,10 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
                 platform::Recordset now = SentDocuments::CurrentLines(own, refNo);
                 sameFigures = SentDocuments::SameFigures(sent, now);
             }
-            if (!g->told || !sameFigures || doc.newer)
+            if (!queuedAgain && (!g->told || !sameFigures || doc.newer))
                 notices << AnswerNotice(refNo, doc, accepted, moved && g->told);
         }
-        if (doc.unkept)
+        if (doc.unkept && !queuedAgain)
             notices << UnkeptNotice(refNo, accepted);
         if (!settled.isEmpty())
             settled << asItsDocument(cur, doc.seq);
@@ -242,19 +256,33 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     if (settled.docs.isEmpty()) {
         // Sent before the figures of documents were kept: what the declaration holds is what
         // went, unless it was edited and queued again since (then nothing of it is known).
+        // An acceptance ends it accepted even then, and what was queued since is not sent; the
+        // figures customs accepted are not known, so none are written back.
         const QString letter = shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
+        const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
+        const platform::Recordset before =
+            own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {r.refNo});
+        const bool queuedAgain = accepted && !before.IsEOF() && MyFunc::dfStr(before.Field(0)).trimmed() == outbox;
         const bool moved =
-            own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
-                                       "(status is null or status<>?)"),
-                        {letter, rcv.date, rcv.time, r.refNo, shortdecl::ToLetter(shortdecl::Status::Outbox)})
+            (queuedAgain
+                 ? own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
+                               {letter, rcv.date, rcv.time, r.refNo})
+                 : own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where "
+                                              "transno=? and (status is null or status<>?)"),
+                               {letter, rcv.date, rcv.time, r.refNo, outbox}))
             > 0;
         if (!moved)
             file.notices << UnkeptNotice(r.refNo, accepted);
+        if (queuedAgain) {
+            SentDocuments::Document unkept;
+            unkept.unkept = true;
+            file.notices << QueuedAgainNotice(r.refNo, unkept, {});
+        }
         own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=? where TRANSNO=? and ITEM=?"),
                     {moved ? 1 : 0, r.refNo, item});
         if (moved && !exportDone) {
             std::optional<ExportWriteBack::WrittenBack> writtenBack;
-            if (accepted)
+            if (accepted && !queuedAgain)
                 writtenBack = ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
             const bool hasLines =
                 writtenBack
@@ -270,14 +298,25 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
             }
         }
         acceptanceTold = moved && accepted;
+        if (acceptanceTold)
+            file.pdfDecNo = QPair<QString, QString>(r.refNo, Text(r.declarationNumber));
     } else {
-        const bool moved = AnswerApply::Own(own, r.refNo, settled);
+        bool queuedAgain = false;
+        const bool moved = AnswerApply::Own(own, r.refNo, settled, &queuedAgain);
         std::optional<ExportWriteBack::WrittenBack> writtenBack;
         if (!exportDone)
             writtenBack = AnswerApply::Export(own, exp, r.refNo, settled.changes.writeBack, AnswerApply::Told(settled),
                                               writeBackFlag);
         acceptanceTold = AnswerApply::AcceptanceTold(settled);
-        tell(own, r.refNo, settled, accepted, moved, file.notices, file.heldNotices);
+        tell(own, r.refNo, settled, accepted, moved, queuedAgain, file.notices, file.heldNotices);
+        if (queuedAgain) {
+            const int seq = settled.assignment.groups.at(settled.assignment.statusGroup).doc();
+            file.notices << QueuedAgainNotice(r.refNo, settled.doc(seq),
+                                              AnswerApply::DifferingFigures(own, r.refNo, seq));
+        }
+        if (acceptanceTold)
+            file.pdfDecNo = QPair<QString, QString>(
+                r.refNo, AnswerApply::AcceptanceDecNo(own, r.refNo, settled).value_or(QString()));
     }
     if (acceptanceTold && s.bSendDcla) {
         file.xmlFolder = QString();

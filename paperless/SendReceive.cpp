@@ -113,9 +113,46 @@ SendRun::ResponsesRead receiveResponses(Context& context, SendHandOver::RunHold&
     return {reader.Answered, reader.Unrecorded};
 }
 
+// What the writing of a declaration's due files outside a run reports, passed on as the context's
+// signals.
+class DuesReport : public ResponseReport {
+public:
+    explicit DuesReport(Context& context) : c(context) {}
+    bool SaveXMLFile(const QString& folder, const QString& refno, const QDateTime& stamp) override
+    {
+        return WriteCopy(c, folder, refno, stamp).outcome == ShortDocument::Result::Written;
+    }
+    void XMLFileSaved(platform::Connection& own, const QString& refno) override { StoreCopyUserId(c, own, refno); }
+    void ShowPdfProgress(const QString& text) override { emit c.pdfProgress(text); }
+    void HidePdfProgress() override { emit c.pdfProgressDone(); }
+    void PdfSaved(const QString& path) override { emit c.pdfSaved(path); }
+    void PdfFailed(const QString& path, const QString& text) override
+    {
+        failures << text;
+        emit c.pdfFailed(path, text);
+    }
+    void PdfWarnings(const QStringList& warnings) override { emit c.pdfWarnings(warnings); }
+
+    QStringList failures;
+
+private:
+    Context& c;
+};
+
 }  // namespace
 
 Context::Context(QObject* parent) : QObject(parent) {}
+
+void WriteDues(Context& context, const QString& refNo)
+{
+    DuesReport report(context);
+    ResponseReader::WriteDues(refNo, report);
+    if (!report.failures.isEmpty())
+        platform::MsgBox(QStringLiteral(u"save PDF file ไม่สำเร็จ %1 ไฟล์ (จะ save อีกครั้งในการ ส่ง/รับ ข้อมูลครั้งถัดไป)")
+                                 .arg(report.failures.size())
+                             + QStringLiteral("\r\n") + report.failures.join(QStringLiteral("\r\n")),
+                         platform::mb::OKOnly | platform::mb::Exclamation);
+}
 
 SendRun::RunResult Run(Context& context, const QStringList& outbox)
 {

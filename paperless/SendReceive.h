@@ -71,6 +71,12 @@ signals:
 // A whole Send/Receive over the Outbox list (Ref. Nos. in list order).
 SendRun::RunResult Run(Context& context, const QStringList& outbox);
 
+// Writes what the user's word on a held answer of a Ref. No. left due (the customer's XML copy, the
+// amended declaration's PDF) at once, outside a send run, once the export declaration holds the
+// figures; a file that cannot be written stays due for the next Send/Receive, and a PDF that could
+// not be written is told through the prompter.
+void WriteDues(Context& context, const QString& refNo);
+
 // Writes the short declaration document of a Ref. No. into a folder with the EDI user id of the
 // running send's VAN row (the stored one outside a run), its name stamped `stamp` (now when not
 // valid); it writes nothing in the database (StoreCopyUserId does). A missing folder is reported

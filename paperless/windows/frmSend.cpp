@@ -500,6 +500,9 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
         platform::MsgBox(ho::NotPlacedText(row.transno), mb::OKOnly | mb::Exclamation);
         return;
     }
+    // The customer's XML copy and the amended declaration's PDF, once the figures are written back.
+    if (!placed.exportLeft)
+        SendReceive::WriteDues(mRun, row.transno);
     for (const SentDocuments::Document& doc : awaiting)
         if (doc.seq == to)
             platform::MsgBox(PlacedText(row.transno, *row.held, doc), mb::OKOnly | mb::Information);

@@ -3,10 +3,10 @@
 // edits the line (6,111) and saves it, answering No or Yes to queueing it again (and, for Yes, A
 // presses Send/Receive in a window opened before B queued it). The acceptance of the first
 // document then arrives: the export declaration gets the figures that document carried, never the
-// ones saved later; a declaration whose newer figures are queued stays where it is and waits for
-// its own answer, which later writes back the new figures. A press reads the answer before it puts
-// the newer document in place: the answer is the first document's, and the newer document goes at
-// the next press.
+// ones saved later. Not queued, the newer figures go when the user sends them again, and their own
+// answer later writes them back. Queued again, the declaration ends accepted: a press reads the
+// answer before it puts the newer document in place, the answer is the first document's, and the
+// newer document never goes (customs accepted the declaration already).
 #include "shortdecl/windows/HandOverFixture.h"
 
 #include "decl/QueueRules.h"
@@ -96,21 +96,15 @@ TEST_P(AnswerOfItsDocumentTest, TheAcceptanceWritesBackTheFiguresOfTheDocumentIt
         else
             sendReceiveListReadBefore(listReadBefore);
         EXPECT_EQ(sentDocuments().size(), 1);
-        EXPECT_EQ(status(), QStringLiteral("O")) << "queued again: it stays in the Outbox";
-        EXPECT_TRUE(told().contains(QStringLiteral(u"สถานะจึงไม่เปลี่ยน"))) << told().toStdString();
+        EXPECT_EQ(status(), QStringLiteral("A")) << "accepted: it leaves the Outbox";
+        EXPECT_EQ(writtenBackWeight(), sentWeight);
+        EXPECT_TRUE(told().contains(QStringLiteral(u"ข้อมูลที่นำเข้า Outbox ภายหลังจึงไม่ได้ถูกส่ง"))) << told().toStdString();
         sendReceive(*openSendWindow());
-        EXPECT_EQ(sentDocuments().size(), 2);
-        EXPECT_EQ(status(), QStringLiteral("W"));
+        EXPECT_EQ(sentDocuments().size(), 1) << "nothing customs accepted goes again";
+        EXPECT_EQ(status(), QStringLiteral("A"));
         EXPECT_EQ(writtenBackWeight(), sentWeight);
         break;
     }
-    EXPECT_EQ(documentWeights(sentDocuments().last()).value(kEditedLine - 1), kEditedWeight);
-
-    // The answer to the second document writes back its figures.
-    acceptanceArrives(2);
-    sendReceive(*openSendWindow());
-    EXPECT_EQ(status(), QStringLiteral("A"));
-    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AnswerOfItsDocumentTest,

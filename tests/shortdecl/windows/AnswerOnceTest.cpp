@@ -220,14 +220,19 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
         EXPECT_TRUE(told().contains(QStringLiteral(u"อาจเป็นผลของ"))) << told().toStdString();
         break;
     case InFlight::EditedAndQueuedAfter:
-        EXPECT_EQ(status(), QStringLiteral("O"));
+        // Customs accepted what went: the declaration is accepted and what was queued never goes.
+        EXPECT_EQ(status(), QStringLiteral("A"));
         EXPECT_EQ(writtenBackWeight(), sentWeight);
+        EXPECT_TRUE(queuedNow().isEmpty());
         return;
     case InFlight::EditedAndQueuedBefore:
-        // The figures that went are not known: nothing is written back, the new ones wait to go.
-        EXPECT_EQ(status(), QStringLiteral("O"));
+        // The figures that went are not known: nothing is written back; the declaration is
+        // accepted all the same, and the new figures never go.
+        EXPECT_EQ(status(), QStringLiteral("A"));
         EXPECT_EQ(writtenBackWeight(), exportWeight);
-        EXPECT_TRUE(told().contains(QStringLiteral(u"ข้อมูลที่ส่งไปก่อนแก้ไข"))) << told().toStdString();
+        EXPECT_TRUE(queuedNow().isEmpty());
+        EXPECT_TRUE(told().contains(QStringLiteral(u"ข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้แล้ว สถานะจึงเป็นตอบรับ")))
+            << told().toStdString();
         return;
     case InFlight::EditedAndQueuedBeforeThenSent:
         // The only kept document went after one that went unkept: which of the two it answers

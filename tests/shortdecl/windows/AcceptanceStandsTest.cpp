@@ -1,0 +1,268 @@
+// An acceptance that becomes a declaration's standing answer ends it accepted, whatever status it
+// stood in, and writes at once what it owes: the export declaration's figures, the activity row, the
+// amended declaration's PDF and the customer's XML copy. On the demo (DEMO000000001, line 2 at the
+// stored weight as first sent, 6,111 as corrected; the export declaration untouched before any
+// answer): a declaration put back into the Outbox after its document went, with or without
+// correcting it; a document withdrawn from the out folder by a press whose VAN program could not
+// start, which the site's own program had read; and an acceptance held between two documents that
+// a later rejection, or the user's word, settles (also one carried over by the structure upgrade).
+#include "shortdecl/windows/HandOverFixture.h"
+
+#include "decl/HandOver.h"
+#include "decl/SentDocuments.h"
+#include "paperless/OutboxRows.h"
+#include "paperless/StatusBrowser.h"
+#include "schema/UpgradeRun.h"
+#include "support/ResponseDocuments.h"
+
+#include <QPushButton>
+
+namespace {
+
+namespace mb = platform::mb;
+using namespace handover_test;
+
+const QString kAccepted = QStringLiteral("2026-12-12T11:00:00");
+
+class AcceptanceStands : public AnswersOnTheDemo {
+protected:
+    void SetUp() override
+    {
+        AnswersOnTheDemo::SetUp();
+        core::state().bZODProj = true;
+    }
+    void correctTheWeight()
+    {
+        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
+                      {kEditedWeight, kX, kEditedLine});
+    }
+    int kept()
+    {
+        return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
+    }
+    QString outFolder() { return shortdecl::HandOver::OutFolder(own()); }
+    QStringList inOutFolder()
+    {
+        return QDir(outFolder())
+            .entryList({QStringLiteral("ebxml_SHORTDCL_") + kX + QStringLiteral("_*")}, QDir::Files);
+    }
+    QString handedOf(int seq)
+    {
+        return own()
+            .Query(QStringLiteral("select HANDED from SENT_DOC where TRANSNO=? and SEQ=?"), {kX, seq})
+            .Field(0)
+            .toDateTime()
+            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    // Nothing customs accepted goes again: no document written since the first, none waiting.
+    void sentOnce()
+    {
+        EXPECT_EQ(kept(), 1) << told().toStdString();
+        EXPECT_TRUE(inOutFolder().isEmpty()) << inOutFolder().join(u' ').toStdString();
+        EXPECT_TRUE(queuedNow().isEmpty());
+        EXPECT_LE(sentDocuments().size(), 1);
+    }
+};
+
+// ---------------------------------------------------------------------------- put back into the Outbox
+
+enum class Correction { None, Corrected };
+
+class PutBackIntoTheOutbox : public AcceptanceStands, public testing::WithParamInterface<Correction> {};
+
+// Sent (W), put back into the Outbox from the status browser, customs' acceptance of the document it
+// has arrives before the next press: that press reads it first and ends the declaration accepted
+// with that document's figures; neither it nor the next hands a second document over.
+TEST_P(PutBackIntoTheOutbox, TheAcceptanceEndsItAcceptedAndNothingGoesAgain)
+{
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(sentDocuments().size(), 1);
+    int icon = 0;
+    ASSERT_EQ(StatusBrowser::SendToOutbox(kX, QStringLiteral("W"), &icon, nullptr), QString());
+    ASSERT_EQ(status(), QStringLiteral("O"));
+    if (GetParam() == Correction::Corrected)
+        correctTheWeight();
+    answer(true, 1, kAccepted);
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight) << "the figures customs accepted";
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+    sentOnce();
+    const QString texts = told();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(1))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"ข้อมูลที่นำเข้า Outbox ภายหลังจึงไม่ได้ถูกส่ง"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"สถานะจึงไม่เปลี่ยน"))) << texts.toStdString();
+    const QString differs = QStringLiteral(u"รายการที่ %1 น้ำหนักสุทธิ %2 (กรมศุลฯ รับ %3)")
+                                .arg(kEditedLine)
+                                .arg(QString::number(kEditedWeight, 'g', 15), QString::number(sentWeight, 'g', 15));
+    if (GetParam() == Correction::Corrected)
+        EXPECT_TRUE(texts.contains(differs)) << texts.toStdString();
+    else
+        EXPECT_FALSE(texts.contains(QStringLiteral(u"ต่างจากที่กรมศุลฯ รับ"))) << texts.toStdString();
+
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+    sentOnce();
+}
+
+INSTANTIATE_TEST_SUITE_P(Correction, PutBackIntoTheOutbox, testing::Values(Correction::None, Correction::Corrected),
+                         [](const testing::TestParamInfo<Correction>& info) {
+                             return info.param == Correction::None ? "AsSent" : "Corrected";
+                         });
+
+// ---------------------------------------------------------------------------- taken back by a run
+
+// No VAN program here: the document waits in the out folder, where the site's own program reads it.
+// The site then sets a VAN program that cannot start: that press takes the waiting document back.
+// Customs accepts the document the site's program had sent; the next press, with a working VAN
+// program, ends the declaration accepted with its figures and hands no second document over.
+TEST_F(AcceptanceStands, TheAcceptanceOfADocumentTakenBackByARunEndsItAccepted)
+{
+    const QString program = own().Query(QStringLiteral("select SEND_RCV from vorna")).Field(0).toString();
+    ASSERT_FALSE(program.trimmed().isEmpty());
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
+    sendReceive();
+    const QStringList waiting = inOutFolder();
+    ASSERT_EQ(waiting.size(), 1) << told().toStdString();
+    // The site's program reads it where it lies.
+    ASSERT_TRUE(QDir().mkpath(demo + QStringLiteral("/van/sent")));
+    ASSERT_TRUE(QFile::copy(outFolder() + QLatin1Char('/') + waiting.first(),
+                            demo + QStringLiteral("/van/sent/") + waiting.first()));
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=?"), {path(QStringLiteral("no-such-van-program.exe"))});
+    sendReceive();
+    ASSERT_TRUE(inOutFolder().isEmpty()) << "taken back: " << told().toStdString();
+    ASSERT_EQ(
+        own().Query(QStringLiteral("select STATE from SENT_DOC where TRANSNO=? and SEQ=1"), {kX}).Field(0).toString(),
+        SentDocuments::WithdrawnLetter());
+    ASSERT_EQ(status(), QStringLiteral("O"));
+
+    answer(true, 1, kAccepted);
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=?"), {program});
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+    sentOnce();
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    sentOnce();
+    EXPECT_EQ(sentDocuments(), QStringList{waiting.first()}) << "the site's program's copy only";
+}
+
+// ---------------------------------------------------------------------------- what an acceptance owes
+
+enum class Carried { No, ByTheUpgrade };
+enum class SettledBy { TheEarlierRejection, TheUsersWord };
+
+struct Owed {
+    Carried carried;
+    SettledBy by;
+};
+
+class AcceptanceOwes : public AcceptanceStands, public testing::WithParamInterface<Owed> {
+protected:
+    void SetUp() override
+    {
+        AcceptanceStands::SetUp();
+        core::state().bSendDcla = true;
+        core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+        xmlFolder = demo + QStringLiteral("/xmlcopy");
+        ASSERT_TRUE(QDir().mkpath(xmlFolder));
+        core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
+                                           {QDir::toNativeSeparators(xmlFolder)});
+    }
+    qsizetype pdfs()
+    {
+        return QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files).size();
+    }
+    qsizetype xmlCopies() { return QDir(xmlFolder).entryList(QDir::Files).size(); }
+    // What the program of structure 4.049 kept of an answer held between two documents: the answer
+    // on the first document with the state "H", no table of answers.
+    void asTheLandedStructureKeptIt()
+    {
+        own().Execute(QStringLiteral("update SENT_DOC set ANSWER='SDCA',ANSWERSTAMP=?,STATE='H' where TRANSNO=? and "
+                                     "SEQ=1"),
+                      {kAccepted, kX});
+        own().Execute(QStringLiteral("drop table SENT_ANSWER"));
+        own().Execute(QStringLiteral("update consedi set version=4.049"));
+        prompter->clear();
+        prompter->answer(mb::Yes);
+        UpgradeRun::mnuUpdDB_Click();
+        ASSERT_EQ(prompter->lastText(), QStringLiteral("Update database structure OK.")) << told().toStdString();
+        const platform::Recordset carried =
+            own().Query(QStringLiteral("select ITEM from SENT_ANSWER where TRANSNO=?"), {kX});
+        ASSERT_FALSE(carried.IsEOF());
+        ASSERT_TRUE(platform::IsNull(carried.Field(0))) << "carried over without its response row";
+    }
+    QString xmlFolder;
+};
+
+// Two documents await (the second corrected and sent while the first waited); customs' acceptance
+// at 11:00 is held between them. The rejection of the first document at 10:00, read next, or the
+// user's word that the second reached customs settles it: the declaration ends accepted with the
+// second document's figures, one activity row, the amended declaration's PDF and the customer's
+// XML copy, all written at once.
+TEST_P(AcceptanceOwes, TheAcceptanceThatStandsWritesWhatItOwesAtOnce)
+{
+    sendReceive();
+    correctTheWeight();
+    ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+    sendReceive();
+    ASSERT_EQ(sentDocuments().size(), 2);
+    answer(true, 2, kAccepted);
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    ASSERT_EQ(pdfs(), 0);
+    ASSERT_EQ(xmlCopies(), 0);
+    if (GetParam().carried == Carried::ByTheUpgrade) {
+        asTheLandedStructureKeptIt();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    }
+
+    if (GetParam().by == SettledBy::TheEarlierRejection) {
+        answer(false, 1, QStringLiteral("2026-12-12T10:00:00"));
+        sendReceive();
+    } else {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        ASSERT_GE(r, 0);
+        ASSERT_TRUE(window->OutboxArray()[r].held.has_value());
+        auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
+        ASSERT_NE(button, nullptr);
+        prompter->clear();
+        prompter->answer(mb::Yes);  // the second document
+        button->click();
+    }
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+    EXPECT_EQ(pdfs(), 1) << told().toStdString();
+    EXPECT_EQ(xmlCopies(), 1) << told().toStdString();
+    EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
+
+    // Nothing is written twice by the next press.
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+    EXPECT_EQ(pdfs(), 1);
+    EXPECT_EQ(xmlCopies(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AcceptanceOwes,
+                         testing::Values(Owed{Carried::No, SettledBy::TheEarlierRejection},
+                                         Owed{Carried::No, SettledBy::TheUsersWord},
+                                         Owed{Carried::ByTheUpgrade, SettledBy::TheEarlierRejection},
+                                         Owed{Carried::ByTheUpgrade, SettledBy::TheUsersWord}),
+                         [](const testing::TestParamInfo<Owed>& info) {
+                             return std::string(info.param.carried == Carried::No ? "Read" : "CarriedOver")
+                                    + (info.param.by == SettledBy::TheEarlierRejection ? "_SettledByTheEarlierRejection"
+                                                                                       : "_SettledByTheUsersWord");
+                         });
+
+}  // namespace
