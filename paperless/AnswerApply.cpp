@@ -101,24 +101,24 @@ int ResponseItem(platform::Connection& own, const QString& transno, const SentDo
 }
 
 std::optional<QString> AcceptanceDecNo(platform::Connection& own, const QString& transno,
-                                       const SentDocuments::Settlement& settlement)
+                                       const SentDocuments::Settlement& settlement, int knownItem,
+                                       const QString& knownDecNo)
 {
-    std::optional<QString> decNo;
     // The standing answer of those told together comes last.
-    for (const int a : settlement.changes.tell) {
-        const SentDocuments::Evidence& answer = settlement.answers.at(a);
+    for (auto a = settlement.changes.tell.crbegin(); a != settlement.changes.tell.crend(); ++a) {
+        const SentDocuments::Evidence& answer = settlement.answers.at(*a);
         if (answer.msgType != kAccepted)
             continue;
-        decNo = QString();
         const int item = ResponseItem(own, transno, answer);
         if (item == 0)
-            continue;
+            return QString();
+        if (item == knownItem)
+            return knownDecNo.trimmed();
         const platform::Recordset response =
             own.Query(QStringLiteral("select DECNO from response where REFNO=? and ITEM=?"), {transno, item});
-        if (!response.IsEOF())
-            decNo = MyFunc::dfStr(response.Field(0)).trimmed();
+        return response.IsEOF() ? QString() : MyFunc::dfStr(response.Field(0)).trimmed();
     }
-    return decNo;
+    return std::nullopt;
 }
 
 namespace {
@@ -232,21 +232,24 @@ std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, pl
         known.exportRefNo = written->refno;
     for (const int no : tell) {
         const platform::Recordset answer = own.Query(
-            QStringLiteral("select MSGTYPE,ITEM,STAMP from SENT_ANSWER where TRANSNO=? and ANSWERNO=?"), {transno, no});
+            QStringLiteral("select a.MSGTYPE,a.ITEM,a.STAMP,r.MESSAGE from SENT_ANSWER a left join response r on "
+                           "r.REFNO=a.TRANSNO and r.ITEM=a.ITEM where a.TRANSNO=? and a.ANSWERNO=?"),
+            {transno, no});
         if (answer.IsEOF())
             continue;
         SentDocuments::Evidence evidence;
         evidence.msgType = MyFunc::dfStr(answer.Field(0)).trimmed();
         evidence.item = platform::IsNull(answer.Field(1)) ? 0 : answer.Field(1).toInt();
         evidence.stamp = MyFunc::dfStr(answer.Field(2)).trimmed();
-        // The message its response row holds (an answer carried over by the upgrade has its row found
-        // by its stamp).
-        QString message;
-        if (const int item = ResponseItem(own, transno, evidence); item != 0) {
-            const platform::Recordset row =
-                own.Query(QStringLiteral("select MESSAGE from response where REFNO=? and ITEM=?"), {transno, item});
-            if (!row.IsEOF())
-                message = MyFunc::dfStr(row.Field(0));
+        QString message = MyFunc::dfStr(answer.Field(3));
+        // An answer carried over by the upgrade without its response row: the row is found by its stamp.
+        if (evidence.item == 0) {
+            if (const int item = ResponseItem(own, transno, evidence); item != 0) {
+                const platform::Recordset row =
+                    own.Query(QStringLiteral("select MESSAGE from response where REFNO=? and ITEM=?"), {transno, item});
+                if (!row.IsEOF())
+                    message = MyFunc::dfStr(row.Field(0));
+            }
         }
         ActivityResponse::Insert_tblActivityResponse(
             transno,

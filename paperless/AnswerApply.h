@@ -35,9 +35,11 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
 int ResponseItem(platform::Connection& own, const QString& transno, const SentDocuments::Evidence& answer);
 
 // The declaration number of customs' latest acceptance a settlement tells now, as its response row
-// holds it (the amended declaration's PDF is of it); nullopt when it tells none.
+// holds it (the amended declaration's PDF is of it); nullopt when it tells none. The response row
+// `knownItem` (just written) holds `knownDecNo`: not read again.
 std::optional<QString> AcceptanceDecNo(platform::Connection& own, const QString& transno,
-                                       const SentDocuments::Settlement& settlement);
+                                       const SentDocuments::Settlement& settlement, int knownItem = 0,
+                                       const QString& knownDecNo = QString());
 
 // The figures the declaration holds now that differ from those of its kept document `seq`, one
 // text each (in Thai, for the user): a line's figure with the one the document carried, a line

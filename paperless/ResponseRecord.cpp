@@ -260,17 +260,17 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         // figures customs accepted are not known, so none are written back.
         const QString letter = shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
         const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
-        const platform::Recordset before =
-            own.Query(QStringLiteral("select STATUS from short_hdr where transno=?"), {r.refNo});
-        const bool queuedAgain = accepted && !before.IsEOF() && MyFunc::dfStr(before.Field(0)).trimmed() == outbox;
-        const bool moved =
-            (queuedAgain
-                 ? own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=?"),
-                               {letter, rcv.date, rcv.time, r.refNo})
-                 : own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where "
-                                              "transno=? and (status is null or status<>?)"),
-                               {letter, rcv.date, rcv.time, r.refNo, outbox}))
-            > 0;
+        bool moved = own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? "
+                                                "and (status is null or status<>?)"),
+                                 {letter, rcv.date, rcv.time, r.refNo, outbox})
+                     > 0;
+        const bool queuedAgain =
+            !moved && accepted
+            && own.Execute(
+                   QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and status=?"),
+                   {letter, rcv.date, rcv.time, r.refNo, outbox})
+                   > 0;
+        moved = moved || queuedAgain;
         if (!moved)
             file.notices << UnkeptNotice(r.refNo, accepted);
         if (queuedAgain) {
@@ -300,6 +300,8 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         acceptanceTold = moved && accepted;
         if (acceptanceTold)
             file.pdfDecNo = QPair<QString, QString>(r.refNo, Text(r.declarationNumber));
+        else if (moved && file.pdfDecNo && file.pdfDecNo->first == r.refNo)
+            file.pdfDecNo.reset();  // rejected after it in the same file
     } else {
         bool queuedAgain = false;
         const bool moved = AnswerApply::Own(own, r.refNo, settled, &queuedAgain);
@@ -316,7 +318,10 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         }
         if (acceptanceTold)
             file.pdfDecNo = QPair<QString, QString>(
-                r.refNo, AnswerApply::AcceptanceDecNo(own, r.refNo, settled).value_or(QString()));
+                r.refNo, AnswerApply::AcceptanceDecNo(own, r.refNo, settled, item, Text(r.declarationNumber))
+                             .value_or(QString()));
+        else if (moved && file.pdfDecNo && file.pdfDecNo->first == r.refNo)
+            file.pdfDecNo.reset();  // rejected after it in the same file
     }
     if (acceptanceTold && s.bSendDcla) {
         file.xmlFolder = QString();

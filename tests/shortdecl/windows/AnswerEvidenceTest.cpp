@@ -165,6 +165,8 @@ TEST_F(AnswerEvidence, AWithdrawnDocumentCustomsAcceptedKeepsItsFigures)
 // question a document; the word takes the road of an answer read.
 TEST_F(AnswerEvidence, TheUserChoosesAmongThreeDocuments)
 {
+    // The word writes the amended declaration's PDF at once.
+    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
     documentsSentWhileWaiting(3);
     ASSERT_EQ(sentDocuments().size(), 3);
     answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
