@@ -152,9 +152,14 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
 {
     const QString stamp = comparable(received.stamp);
     bool keptSecond = false;  // an answer of this type stamped in the same second was kept
-    for (platform::Recordset rs =
-             own.Query(QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and coalesce(MSGTYPE,'')=?"),
-                       {transno, received.msgType});
+    // An answer without a message type is kept with none (Null; an empty text on the kinds that keep
+    // one apart from Null): compared by the words every kind knows, never against an empty value
+    // (which one kind takes as Null, equal to nothing).
+    const bool typed = !received.msgType.isEmpty();
+    for (platform::Recordset rs = own.Query(
+             typed ? QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and MSGTYPE=?")
+                   : QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and (MSGTYPE is null or MSGTYPE='')"),
+             typed ? QVariantList{transno, received.msgType} : QVariantList{transno});
          !rs.IsEOF(); rs.MoveNext()) {
         const QString kept = MyFunc::dfStr(rs.Field(0)).trimmed();
         if (kept.isEmpty())
@@ -169,12 +174,17 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
 
 void AddEvidence(platform::Connection& own, const QString& transno, const Received& received, int item)
 {
-    own.Execute(
-        QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) select ?,"
-                       "coalesce((select max(ANSWERNO) from SENT_ANSWER where TRANSNO=?),0)+1,?,?,?,"
-                       "coalesce((select max(SEQ) from SENT_DOC where TRANSNO=?),0),0,0"),
-        {transno, transno, platform::NullIfEmpty(received.msgType), platform::NullIfEmpty(received.stamp.trimmed()),
-         item, transno});
+    // The answer's number is read first and the last document handed over taken by the insert's own
+    // select: one form for every kind (a select among an insert's values names a table on some
+    // kinds, and not every kind has a function for a Null; with no document kept the bound is Null,
+    // read as none). The reading holds the send lock: no other writer numbers meanwhile.
+    const platform::Recordset last =
+        own.Query(QStringLiteral("select max(ANSWERNO) from SENT_ANSWER where TRANSNO=?"), {transno});
+    const int answerNo = (last.IsEOF() || platform::IsNull(last.Field(0)) ? 0 : last.Field(0).toInt()) + 1;
+    own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
+                               "select ?,?,?,?,?,max(SEQ),0,0 from SENT_DOC where TRANSNO=?"),
+                {transno, answerNo, platform::NullIfEmpty(received.msgType),
+                 platform::NullIfEmpty(received.stamp.trimmed()), item, transno});
 }
 
 Document Settlement::doc(int seq) const

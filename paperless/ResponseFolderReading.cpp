@@ -427,8 +427,16 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
     bool marks = false;
     try {
         marks = ResponseJournal::Prepare(core::OwnConn(), core::ExportConn());
-    } catch (const platform::Error&) {
-        // Without marks every file is recorded on its own.
+    } catch (const platform::Error& e) {
+        // Without marks every file is recorded on its own; the user learns why, once a press.
+        if (!mToldNoMarks) {
+            mToldNoMarks = true;
+            MsgBox(QStringLiteral("ไม่สามารถสร้างตาราง response_file สำหรับจดว่าไฟล์ตอบกลับใดบันทึกแล้ว: ")
+                       + e.description() + kCrLf
+                       + QStringLiteral("ไฟล์ตอบกลับที่คัดลอกไม่สำเร็จอาจถูกอ่านซ้ำในการรับข้อมูลครั้งต่อไป") + kCrLf
+                       + QStringLiteral("โปรดให้ผู้ดูแลระบบ Update database structure ด้วยผู้ใช้ที่มีสิทธิ์สร้างตาราง"),
+                   mb::OKOnly | mb::Exclamation);
+        }
     }
     FolderReading reading(*this, host, folder, mWriteBackFlag, marks, mHold);
     reading.Waiting = &mWaiting;

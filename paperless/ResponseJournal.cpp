@@ -20,25 +20,30 @@ Mark MarkOf(const QString& path, const QByteArray& content) { return {path, Hash
 bool Prepare(platform::Connection& own, platform::Connection& exp)
 {
     for (platform::Connection* conn : {&own, &exp}) {
+        if (conn->Kind() == platform::DbKind::Unknown)
+            return false;
+        // The structure upgrade makes the table (4.051); a database whose upgrade was put off gets
+        // it here where the login may create tables. A path as long as the kind's text column
+        // holds (a file whose path is longer is not filed: its mark cannot be stored, and it is
+        // told as a file not recorded).
+        if (conn->Tables().contains(QStringLiteral("response_file"), Qt::CaseInsensitive))
+            continue;
         switch (conn->Kind()) {
         case platform::DbKind::Sqlite:
-            conn->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS response_file (FILEPATH TEXT NOT NULL, "
-                                         "FILEHASH TEXT NOT NULL, PRIMARY KEY (FILEPATH, FILEHASH))"));
+            conn->Execute(QStringLiteral("CREATE TABLE response_file (FILEPATH TEXT NOT NULL, FILEHASH TEXT NOT NULL, "
+                                         "PRIMARY KEY (FILEPATH, FILEHASH))"));
             break;
         case platform::DbKind::MsSql:
+            conn->Execute(QStringLiteral("CREATE TABLE response_file (FILEPATH NVARCHAR(1000) NOT NULL, "
+                                         "FILEHASH VARCHAR(64) NOT NULL)"));
+            break;
         case platform::DbKind::Oracle:
+            conn->Execute(QStringLiteral("CREATE TABLE response_file (FILEPATH VARCHAR2(2000) NOT NULL, "
+                                         "FILEHASH VARCHAR2(64) NOT NULL)"));
+            break;
         case platform::DbKind::Access:
-            // A path as long as a server kind's text column holds (a file whose path is longer is
-            // not filed: its mark cannot be stored, and it is told as a file not recorded).
-            if (!conn->Tables().contains(QStringLiteral("response_file"), Qt::CaseInsensitive))
-                conn->Execute(conn->Kind() == platform::DbKind::MsSql
-                                  ? QStringLiteral("CREATE TABLE response_file (FILEPATH NVARCHAR(1000) NOT NULL, "
-                                                   "FILEHASH VARCHAR(64) NOT NULL)")
-                              : conn->Kind() == platform::DbKind::Oracle
-                                  ? QStringLiteral("CREATE TABLE response_file (FILEPATH VARCHAR2(2000) NOT NULL, "
-                                                   "FILEHASH VARCHAR2(64) NOT NULL)")
-                                  : QStringLiteral("CREATE TABLE response_file (FILEPATH VARCHAR(255) NOT NULL, "
-                                                   "FILEHASH VARCHAR(64) NOT NULL)"));
+            conn->Execute(QStringLiteral("CREATE TABLE response_file (FILEPATH VARCHAR(255) NOT NULL, "
+                                         "FILEHASH VARCHAR(64) NOT NULL)"));
             break;
         case platform::DbKind::Unknown: return false;
         }

@@ -9,8 +9,9 @@
 // marked in the export database alone had its write-back and activity rows committed and still
 // needs its own-database part. Without marks a file is recorded as new.
 //
-// Every database kind keeps the marks (the table is added to a database that lacks it): a file
-// recorded whose copy keeps failing stays in its folder and is recorded once, whatever the kind.
+// Every database kind keeps the marks (the structure upgrade makes the table; a database whose
+// upgrade was put off gets it when it is first read): a file recorded whose copy keeps failing
+// stays in its folder and is recorded once, whatever the kind.
 #include "platform/Db.h"
 
 #include <QByteArray>

@@ -53,6 +53,7 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
     if (!mAgain) {
         mToldWaiting.clear();
         mToldSchema.clear();
+        mToldNoMarks = false;
         // What an earlier run recorded but stopped before writing.
         QVector<ResponseDue::Due> dues;
         Step(kProc, kLineDue, [&] { dues = ResponseDue::Read(core::OwnConn()); });

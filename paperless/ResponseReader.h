@@ -165,6 +165,7 @@ private:
     QMap<QString, QString> mWaiting;         // files not filed in this reading: full path, reason
     QSet<QString> mToldWaiting;              // files told as waiting by an earlier reading of the run
     QSet<QString> mToldSchema;               // folders whose schema-error files an earlier reading told
+    bool mToldNoMarks = false;               // the record of files recorded could not be made, told
     bool mAgain = false;                     // a further reading of one run
     SendHandOver::RunHold* mHold = nullptr;  // the send run's hold while a run reads
     void read(qint16 nVan, const QString& sInPath, ResponseReport& host);

@@ -34,6 +34,13 @@ public:
         mStep.actions.last().column = column;
         return *this;
     }
+    // MS ACCESS: `statement` creates `table` in `db`, and runs only when the database lacks it.
+    StepBuilder& createMissingTable(const QString& table, const QString& statement, Db db = Db::Own)
+    {
+        add(Action::SqlUnlessTable, statement, db);
+        mStep.actions.last().table = table;
+        return *this;
+    }
     Step take() { return std::move(mStep); }
 
 private:

@@ -219,6 +219,23 @@ void createTables(StepBuilder& b, std::initializer_list<NewTable> tables)
     }
 }
 
+// The same for a step that must run again over what a stopped run of it left on the kinds whose
+// structure changes stand at once: MS ACCESS, which has no words to pass over an existing table,
+// creates it only where the database lacks it; the other kinds pass over the error of an existing
+// table.
+void createMissingTables(StepBuilder& b, std::initializer_list<NewTable> tables, Db db = Db::Own)
+{
+    for (const NewTable& t : tables) {
+        const QString name = QLatin1String(t.name);
+        if (b.is(Kind::Sqlite))
+            b.sql(EmbeddedCreateTableSql(db == Db::Export, name), db);
+        else if (b.is(Kind::Access))
+            b.createMissingTable(name, createTableSql(b.kind(), name, t.columns), db);
+        else if (!b.is(Kind::Unknown))
+            b.sql(createTableSql(b.kind(), name, t.columns), db);
+    }
+}
+
 // 4.046: the send run's hand-over marks and lock, the files due after a recorded response.
 Step step4046(Kind k)
 {
@@ -401,14 +418,15 @@ Step step4049(Kind k)
 // hold are carried over: one held while two documents awaited (state "H") may be of any document
 // kept, and is held no more on one of them; any other was read before a later document of its
 // declaration went, its activity row is taken as written, and an acceptance's figures as written
-// back.
+// back. A run stopped inside the step (the kinds whose structure changes stand at once) leaves the
+// table and some answers carried: the step runs again over them, carrying each answer once.
 Step step4050(Kind k)
 {
     StepBuilder b(k, QStringLiteral("4.050"), 4050);
     if (b.is(Kind::Unknown))
         return b.version().take();
     using C = NewColumn;
-    createTables(b, {
+    createMissingTables(b, {
                         {"SENT_ANSWER",
                          {{"TRANSNO", C::Text, 13, true},
                           {"ANSWERNO", C::Int, 0, true},
@@ -422,7 +440,8 @@ Step step4050(Kind k)
                     });
     const QString insert = QStringLiteral(
         "insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,BOUND,USERWORD,TOLD,WRITTEN) select s.TRANSNO,s.SEQ,"
-        "s.ANSWER,s.ANSWERSTAMP,%1,0,%2,%3 from SENT_DOC s where s.ANSWER is not null and %4");
+        "s.ANSWER,s.ANSWERSTAMP,%1,0,%2,%3 from SENT_DOC s where s.ANSWER is not null and %4 and not exists "
+        "(select * from SENT_ANSWER a where a.TRANSNO=s.TRANSNO and a.ANSWERNO=s.SEQ)");
     b.sql(insert.arg(QStringLiteral("s.SEQ"), QStringLiteral("1"), QStringLiteral("s.SEQ"),
                      QStringLiteral("s.ANSWER='SDCA' and (s.STATE is null or s.STATE<>'H')")));
     b.sql(insert.arg(QStringLiteral("s.SEQ"), QStringLiteral("1"), QStringLiteral("0"),
@@ -433,12 +452,44 @@ Step step4050(Kind k)
     return b.version().take();
 }
 
+// 4.051: the marks of the response files a database has recorded (ResponseJournal), in the own and
+// the export database, made by the upgrade as every other table: a login without the right to
+// create tables then keeps them too. A path as long as the kind's text column holds.
+Step step4051(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.051"), 4051);
+    for (const Db db : {Db::Own, Db::Export}) {
+        switch (k) {
+        case Kind::Sqlite: b.sql(EmbeddedCreateTableSql(db == Db::Export, QStringLiteral("response_file")), db); break;
+        case Kind::MsSql:
+            b.sql(QStringLiteral("CREATE TABLE response_file (FILEPATH NVARCHAR(1000) NOT NULL, FILEHASH VARCHAR(64) "
+                                 "NOT NULL)"),
+                  db);
+            break;
+        case Kind::Oracle:
+            b.sql(QStringLiteral("CREATE TABLE response_file (FILEPATH VARCHAR2(2000) NOT NULL, FILEHASH "
+                                 "VARCHAR2(64) NOT NULL)"),
+                  db);
+            break;
+        case Kind::Access:
+            b.createMissingTable(QStringLiteral("response_file"),
+                                 QStringLiteral("CREATE TABLE response_file (FILEPATH VARCHAR(255) NOT NULL, FILEHASH "
+                                                "VARCHAR(64) NOT NULL)"),
+                                 db);
+            break;
+        case Kind::Unknown: break;
+        }
+    }
+    return b.version().take();
+}
+
 }  // namespace
 
 QVector<Step> Steps4(Kind kind)
 {
     return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind), step4023(kind),
-            step4045(kind), step4046(kind), step4047(kind), step4048(kind), step4049(kind), step4050(kind)};
+            step4045(kind), step4046(kind), step4047(kind), step4048(kind), step4049(kind), step4050(kind),
+            step4051(kind)};
 }
 
 }  // namespace UpgradeSteps

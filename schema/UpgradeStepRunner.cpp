@@ -88,7 +88,7 @@ bool TransactionalDdl(Kind kind) { return kind == Kind::MsSql || kind == Kind::S
 void RunStep(const UpgradeSteps::Step& step, StepContext& ctx)
 {
     std::optional<platform::Transaction> ownTx, exportTx;
-    if (!ctx.script && TransactionalDdl(ctx.kind)) {
+    if (!ctx.script && ctx.transactional.value_or(TransactionalDdl(ctx.kind))) {
         ownTx.emplace(connection(Db::Own));
         // Without an export connection the export statements fail under the run's policy.
         if (step.TouchesExport() && core::state().mConnExport)
@@ -123,6 +123,15 @@ void RunStep(const UpgradeSteps::Step& step, StepContext& ctx)
             if (!connection(a.db).HasColumn(a.table, a.column))
                 sendTolerant(a.sql, a.db, ctx.kind);
             break;
+        case Action::SqlUnlessTable: {
+            // Without the connection (a script written for a database not open) the statement is
+            // sent, under the run's policy.
+            const platform::ConnectionPtr& c =
+                a.db == Db::Own ? core::state().mConnOwn : core::state().mConnExport;
+            if (!c || !c->Tables().contains(a.table, Qt::CaseInsensitive))
+                sendTolerant(a.sql, a.db, ctx.kind);
+            break;
+        }
         case Action::VersionUpdate:
             ctx.versionMilli = step.milli;
             sendTolerant(a.sql, Db::Own, ctx.kind);

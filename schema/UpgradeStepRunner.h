@@ -8,9 +8,13 @@
 // - any other error leaves the step as platform::Error.
 // In execution mode on engines whose DDL is transactional (MS SQL, SQLITE) the step and its
 // version update run in one transaction per database touched, so a failed step leaves nothing.
+// On the others (ORACLE, MS ACCESS) each statement stands once it ran: a run stopped inside a step
+// leaves part of it, and the step is written so that it runs again over what it left (a table it
+// makes is skipped where it exists, rows it carries only where they are not yet).
 #include "schema/UpgradeSteps.h"
 
 #include <functional>
+#include <optional>
 
 namespace UpgradeRun {
 
@@ -19,6 +23,9 @@ struct StepContext {
     bool script = false;                          // core::state().bUpdScript
     std::function<void()> closeGeneralRecordset;  // the main window's recordset, may be empty
     int versionMilli = 0;                         // the version reached; set by the version update
+    // Whether the step runs in one transaction per database; unset: as the kind's engine allows
+    // (TransactionalDdl). A step must leave a database it can run on again when it is not.
+    std::optional<bool> transactional;
 };
 
 // True when the engine of the kind rolls back structure changes with a transaction.

@@ -44,11 +44,13 @@ struct Action {
         VersionUpdate,    // "update consedi set version=<step>"
         SqlUnlessColumn,  // the file kinds: `sql`, which adds `column` to `table`, runs only when the
                           // table of `db` lacks that column (read from the database as the step runs)
+        SqlUnlessTable,   // MS ACCESS: `sql`, which creates `table`, runs only when the database of
+                          // `db` lacks it (the other kinds pass over the error of an existing table)
     };
     Type type = Sql;
     Db db = Db::Own;
     QString sql;            // the statement; for CatalogTable the table's name
-    QString table, column;  // SqlUnlessColumn: the column the statement adds
+    QString table, column;  // SqlUnlessColumn: the column the statement adds; SqlUnlessTable: the table
 };
 
 struct Step {
@@ -62,8 +64,8 @@ struct Step {
 QVector<Step> Steps(Kind kind);
 
 // The structure version this program expects.
-constexpr double kStructureVersion = 4.050;
-constexpr int kStructureVersionMilli = 4050;
+constexpr double kStructureVersion = 4.051;
+constexpr int kStructureVersionMilli = 4051;
 
 // A version in thousandths, rounded (4.045 gives 4045).
 int VersionMilli(double version);

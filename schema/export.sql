@@ -542,5 +542,13 @@ CREATE INDEX IF NOT EXISTS ix_inv_det_refno_decl ON inv_det (refno, decl);
 CREATE INDEX IF NOT EXISTS ix_inv_det_refno_item ON inv_det (refno, item);
 CREATE INDEX IF NOT EXISTS ix_invoice_refno ON invoice (refno);
 
+-- The marks of the response files this database has recorded (paperless/ResponseJournal.h): a
+-- file's path and a hash of its content, written with its recording, removed once it is deleted.
+CREATE TABLE response_file (
+    FILEPATH   TEXT NOT NULL,
+    FILEHASH   TEXT NOT NULL,
+    PRIMARY KEY (FILEPATH, FILEHASH)
+);
+
 -- Seed rows of a new database.
 INSERT INTO consedi (SENDCONTROL, ref_no, usebroker, offsetx, offsety) VALUES (0, '0', 0, 0, 0);

@@ -1,4 +1,4 @@
--- Own database (default name "WEXIL") at structure version 4.050.
+-- Own database (default name "WEXIL") at structure version 4.051.
 --
 -- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
 -- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
@@ -271,6 +271,14 @@ CREATE TABLE SENT_ANSWER (
     PRIMARY KEY (TRANSNO, ANSWERNO)
 );
 
+-- The marks of the response files this database has recorded (paperless/ResponseJournal.h): a
+-- file's path and a hash of its content, written with its recording, removed once it is deleted.
+CREATE TABLE response_file (
+    FILEPATH   TEXT NOT NULL,
+    FILEHASH   TEXT NOT NULL,
+    PRIMARY KEY (FILEPATH, FILEHASH)
+);
+
 CREATE TABLE SENT_DOC_DET (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     SEQ        INTEGER NOT NULL,
@@ -309,7 +317,7 @@ CREATE INDEX IF NOT EXISTS ix_cont_chg_transno ON cont_chg (transno);
 
 -- Seed rows of a new database.
 INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
-    VALUES (4.050, 'CQFDZ/PDR', NULL, 0, 0, NULL);
+    VALUES (4.051, 'CQFDZ/PDR', NULL, 0, 0, NULL);
 INSERT INTO vorna (REC_NO, RUNNO) VALUES (1, 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (2, '*.xml', 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (3, '*.xml', 0);

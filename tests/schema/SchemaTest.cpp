@@ -56,6 +56,7 @@ const TableColumns kTables[] = {
     {Which::Own, "SENT_DOC_DET",
      "TRANSNO SEQ DECLINE QTY QTY_U DECL_QTY DECL_QTYU NUM_PACK UNIT_PACK WEIGHT WEIGHTU FOB_VF FOB_VB GROSSD_WGT"},
     {Which::Own, "RESPONSE_DUE", "REFNO KIND FOLDER DECNO CMCODE"},
+    {Which::Own, "response_file", "FILEPATH FILEHASH"},
     {Which::Export, "hdec",
      "refno dec_no cmcode thaidescr engdescr prefix_th addrl1 addrl2 addrl3 city zipcode TEL fax "
      "cpny_level imp_code cc_code EXTRA_NO seq usecompen Use19 Cancel rec_stat comp_tax "
@@ -111,6 +112,7 @@ const TableColumns kTables[] = {
     {Which::Export, "dec_prn3", "refno page_no posx posy txt status"},
     {Which::Export, "dec_prn5", "refno page_no posx posy txt rem"},
     {Which::Export, "response", "refno doctype mess1 date_tran time_tran audittime dec_no contno rele_port LOCALPORT"},
+    {Which::Export, "response_file", "FILEPATH FILEHASH"},
     {Which::Export, "username", "uname p12"},
     {Which::Export, "invnoseq", "refno seq invno invdate"},
     {Which::Export, "ponumber", "refno invno self_cert_rem"},

@@ -167,8 +167,16 @@ TEST_P(UpgradeLandedTest, UpgradedEqualsNew)
     if (keepsDocuments)
         own().Execute(QStringLiteral("insert into SENT_DOC (TRANSNO, SEQ, FILENAME, ANSWER) "
                                      "values ('KEPT00000001', 1, 'kept.xml', 'SDCA')"));
+    if (keepsDocuments)
+        own().Execute(QStringLiteral("insert into SENT_DOC (TRANSNO, SEQ, FILENAME, ANSWER) "
+                                     "values ('KEPT00000002', 1, 'rejected.xml', 'SDCR')"));
     if (landed.hasState)
         own().Execute(QStringLiteral("update SENT_DOC set STATE='R'"));
+    // An acceptance held while two documents awaited (the structures that keep a document's state).
+    if (landed.hasState)
+        own().Execute(QStringLiteral("insert into SENT_DOC (TRANSNO, SEQ, FILENAME, ANSWER, ANSWERSTAMP, STATE) values "
+                                     "('KEPT00000003', 1, 'first.xml', NULL, NULL, NULL), "
+                                     "('KEPT00000003', 2, 'second.xml', 'SDCA', '2026-12-12T11:00:00', 'H')"));
 
     prompter->answer(mb::Yes);
     UpgradeRun::mnuUpdDB_Click(hooks);
@@ -195,12 +203,33 @@ TEST_P(UpgradeLandedTest, UpgradedEqualsNew)
             EXPECT_EQ(kept.Field(2).toString(), QStringLiteral("R"));
         else
             EXPECT_TRUE(platform::IsNull(kept.Field(2)));
-        // The answer it holds is kept as evidence too.
-        const platform::Recordset answer =
-            own().Query(QStringLiteral("select MSGTYPE, BOUND from SENT_ANSWER where TRANSNO='KEPT00000001'"));
-        ASSERT_FALSE(answer.IsEOF());
-        EXPECT_EQ(answer.Field(0).toString(), QStringLiteral("SDCA"));
-        EXPECT_EQ(answer.Field(1).toInt(), 1);
+        // The answers documents hold are kept as evidence: number, type, bound, the user's word,
+        // told, written back. An acceptance or rejection read before: its activity row told, an
+        // acceptance's figures written back; a held one of any document kept, held no more.
+        const auto evidence = [&](const char* transno) {
+            QStringList out;
+            for (platform::Recordset rs = own().Query(
+                     QStringLiteral("select ANSWERNO,MSGTYPE,BOUND,USERWORD,TOLD,WRITTEN from SENT_ANSWER where "
+                                    "TRANSNO=? order by ANSWERNO"),
+                     {QLatin1String(transno)});
+                 !rs.IsEOF(); rs.MoveNext()) {
+                QStringList f;
+                for (int c = 0; c < 6; ++c)
+                    f << rs.Field(c).toString();
+                out << f.join(QLatin1Char(','));
+            }
+            return out;
+        };
+        EXPECT_EQ(evidence("KEPT00000001"), QStringList{QStringLiteral("1,SDCA,1,0,1,1")});
+        EXPECT_EQ(evidence("KEPT00000002"), QStringList{QStringLiteral("1,SDCR,1,0,1,0")});
+        if (landed.hasState) {
+            EXPECT_EQ(evidence("KEPT00000003"), QStringList{QStringLiteral("2,SDCA,2,0,0,0")});
+            const platform::Recordset held = own().Query(
+                QStringLiteral("select ANSWER, ANSWERSTAMP, STATE from SENT_DOC where TRANSNO='KEPT00000003' and SEQ=2"));
+            ASSERT_FALSE(held.IsEOF());
+            for (int c = 0; c < 3; ++c)
+                EXPECT_TRUE(platform::IsNull(held.Field(c))) << c;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // the files anew from the program's output (then review the difference before committing it).
 #include "schema/UpgradeSteps.h"
 #include "UpgradeTestEnv.h"
+#include "support/KindRules.h"
 #include "support/LandedStructure.h"
 
 #include <QDir>
@@ -52,6 +53,15 @@ TEST_P(UpgradeStatementsTest, ScriptFromNullVersionMatchesFixture)
                                               QStringLiteral("บันทึกไฟล์ script เพื่อใช้ทำการ update database เรียบร้อยแล้ว")}));
     compareWithFixture(ownScriptPath(), QLatin1String(kc.fixtureStem) + QStringLiteral("_own.sql"));
     compareWithFixture(exportScriptPath(), QLatin1String(kc.fixtureStem) + QStringLiteral("_export.sql"));
+    // The expected scripts read against the rules of their kind.
+    const platform::DbKind kind = platform::KindOfFormat(QLatin1String(kc.format));
+    QStringList faults;
+    for (const char* which : {"_own.sql", "_export.sql"})
+        if (kind != platform::DbKind::Sqlite)
+        for (const QString& line : scriptLines(FixturePath(QLatin1String(kc.fixtureStem) + QLatin1String(which))))
+                for (const QString& f : testing_support::KindFaults(kind, line))
+                    faults << f + QStringLiteral(": ") + line;
+    EXPECT_EQ(faults.join(u'\n').toStdString(), "");
     // Nothing but the lock row changed, and the lock row is gone again.
     EXPECT_EQ(own().Columns(QStringLiteral("short_hdr")), ownColumnsBefore);
     EXPECT_EQ(own().Tables(), tablesBefore);
@@ -70,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UpgradeStatementsTest,
 
 class UpgradeScriptScopeTest : public UpgradeTest {};
 
-// From 4.016 on ORACLE: six statements per retyped column, then the last steps; no export file.
+// From 4.016 on ORACLE: six statements per retyped column, then the last steps.
 TEST_F(UpgradeScriptScopeTest, OracleFrom4016WritesRetypesAndLastStep)
 {
     useOldDatabases(QStringLiteral("ORACLE"));
@@ -79,13 +89,15 @@ TEST_F(UpgradeScriptScopeTest, OracleFrom4016WritesRetypesAndLastStep)
     UpgradeRun::mnuUpdDB_Click(hooks);
 
     const QStringList lines = scriptLines(ownScriptPath());
-    ASSERT_EQ(lines.size(), 9 * 6 + 1 + 3 + 1 + 3 + 1 + 6 + 1 + 6 + 1 + 1 + 1 + 5 + 1);
+    ASSERT_EQ(lines.size(), 9 * 6 + 1 + 3 + 1 + 3 + 1 + 6 + 1 + 6 + 1 + 1 + 1 + 5 + 1 + 1 + 1);
     EXPECT_EQ(lines.first(), "alter table SHORT_DET add (FOB_VBNEW NUMBER(18,2))");
     EXPECT_EQ(lines.at(1), "update SHORT_DET set FOB_VBNEW=round(FOB_VB,2)");
     EXPECT_EQ(lines.at(8 * 6 + 1), "update SHORT_DET set NUM_PACKNEW=round(NUM_PACK,0)");
     EXPECT_EQ(lines.at(54), "update consedi set version=4.023");
-    EXPECT_EQ(lines.last(), "update consedi set version=4.050");
-    EXPECT_FALSE(QFile::exists(exportScriptPath()));
+    EXPECT_EQ(lines.last(), "update consedi set version=4.051");
+    // The export database gets only the record of response files.
+    EXPECT_EQ(scriptLines(exportScriptPath()),
+              QStringList{"CREATE TABLE response_file (FILEPATH VARCHAR2(2000) NOT NULL, FILEHASH VARCHAR2(64) NOT NULL)"});
 }
 
 // From 4.048, whose databases were made both with and without SENT_DOC.STATE: on the server kinds
@@ -143,9 +155,9 @@ TEST_F(UpgradeScriptScopeTest, StepsChosenByStoredVersion)
         int versionUpdates;
     };
     const Case cases[] = {
-        {3.05, "alter table SHORT_HDR add CONTNO nvarchar(17) COLLATE Thai_CI_AS ", 20},
-        {3.0, "alter table SHORT_DET add INVNO nvarchar(35) COLLATE Thai_CI_AS ", 24},
-        {3.9999, "ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)", 11},  // rounds to 4.000: step 4 is done
+        {3.05, "alter table SHORT_HDR add CONTNO nvarchar(17) COLLATE Thai_CI_AS ", 21},
+        {3.0, "alter table SHORT_DET add INVNO nvarchar(35) COLLATE Thai_CI_AS ", 25},
+        {3.9999, "ALTER TABLE SHORT_HDR ADD DOCTYPE NVARCHAR(1)", 12},  // rounds to 4.000: step 4 is done
         {UpgradeSteps::kStructureVersion - 0.0001, nullptr, 0},         // rounds to this version
     };
     for (const Case& c : cases) {
@@ -220,7 +232,8 @@ TEST(UpgradeStepsText, StepNumbersAndKinds)
         numbers << s.number;
     EXPECT_EQ(numbers, QStringList({"3.03",  "3.04",  "3.041", "3.044", "3.051", "3.059", "3.062", "3.063",
                                     "3.067", "3.069", "3.072", "3.076", "4",     "4.01",  "4.012", "4.013",
-                                    "4.016", "4.023", "4.045", "4.046", "4.047", "4.048", "4.049", "4.050"}));
+                                    "4.016", "4.023", "4.045", "4.046", "4.047", "4.048", "4.049", "4.050",
+                                    "4.051"}));
     // The program's version is its last step's, and that of the databases it makes new.
     EXPECT_EQ(UpgradeSteps::Steps(Kind::Sqlite).last().milli, UpgradeSteps::kStructureVersionMilli);
     EXPECT_EQ(UpgradeSteps::VersionMilli(UpgradeSteps::kStructureVersion), UpgradeSteps::kStructureVersionMilli);

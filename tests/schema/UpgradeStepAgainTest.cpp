@@ -1,0 +1,127 @@
+// A structure step stopped inside (a run killed, a lost connection) on a kind whose structure
+// statements stand at once (ORACLE, MS ACCESS) leaves part of its work: the next upgrade runs the
+// step again over it and ends as an uninterrupted run does. Shown on the embedded kind run without
+// the step's transaction: in that mode every statement is committed when it has run (a kill inside a
+// statement leaves it whole or not at all), so a run stopped before each statement of the step in
+// turn covers every state a kill can leave.
+#include "UpgradeTestEnv.h"
+
+#include "schema/UpgradeStepRunner.h"
+#include "support/LandedStructure.h"
+
+#include "platform/BusyWait.h"
+
+using namespace upgrade_test;
+
+namespace {
+
+struct Stopped {};  // the run's end before a statement
+
+class UpgradeStepAgainTest : public UpgradeTest {
+protected:
+    void TearDown() override
+    {
+        platform::SetStatementHooks({}, {});
+        UpgradeTest::TearDown();
+    }
+    static UpgradeSteps::Step stepOf(int milli)
+    {
+        for (const UpgradeSteps::Step& s : UpgradeSteps::Steps(UpgradeSteps::Kind::Sqlite))
+            if (s.milli == milli)
+                return s;
+        return {};
+    }
+    void open(const QString& file)
+    {
+        core::state().mConnOwn.reset();
+        core::state().mConnOwn = std::make_shared<platform::Connection>();
+        own().Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+    }
+    void runStep(int milli, bool transactional)
+    {
+        UpgradeRun::StepContext ctx;
+        ctx.kind = UpgradeSteps::Kind::Sqlite;
+        ctx.transactional = transactional;
+        UpgradeRun::RunStep(stepOf(milli), ctx);
+    }
+    // What the step leaves: the answers kept as evidence and the documents' answers.
+    QStringList rows()
+    {
+        QStringList out;
+        for (platform::Recordset rs = own().Query(QStringLiteral(
+                 "select TRANSNO,ANSWERNO,MSGTYPE,STAMP,BOUND,USERWORD,TOLD,WRITTEN from SENT_ANSWER order by 1,2"));
+             !rs.IsEOF(); rs.MoveNext()) {
+            QStringList f;
+            for (int c = 0; c < 8; ++c)
+                f << rs.Field(c).toString();
+            out << QStringLiteral("answer ") + f.join(QLatin1Char(','));
+        }
+        for (platform::Recordset rs = own().Query(
+                 QStringLiteral("select TRANSNO,SEQ,ANSWER,ANSWERSTAMP,STATE from SENT_DOC order by 1,2"));
+             !rs.IsEOF(); rs.MoveNext()) {
+            QStringList f;
+            for (int c = 0; c < 5; ++c)
+                f << rs.Field(c).toString();
+            out << QStringLiteral("document ") + f.join(QLatin1Char(','));
+        }
+        return out;
+    }
+};
+
+TEST_F(UpgradeStepAgainTest, Step4050StoppedBeforeEachStatementRunsAgainToTheSameEnd)
+{
+    core::state().mDBFormat = QStringLiteral("SQLITE");
+    // A database of 4.048 (with the documents' state) brought to 4.049, holding answers of each
+    // kind the step carries: an acceptance, a rejection, an answer held between two documents.
+    const QString base = path(QStringLiteral("base.db"));
+    testing_support::CreateLandedDatabase(QStringLiteral("4.048-54eecff"), QStringLiteral("own"), base);
+    open(base);
+    runStep(4049, true);
+    own().Execute(QStringLiteral(
+        "insert into SENT_DOC (TRANSNO,SEQ,FILENAME,ANSWER,ANSWERSTAMP,STATE) values "
+        "('CARRY0000001',1,'a.xml','SDCA','2026-12-12T10:00:00',NULL),"
+        "('CARRY0000002',1,'b.xml','SDCR','2026-12-12T11:00:00','R'),"
+        "('CARRY0000003',1,'c.xml',NULL,NULL,NULL),"
+        "('CARRY0000003',2,'d.xml','SDCA','2026-12-12T12:00:00','H')"));
+    ASSERT_EQ(storedVersion().toDouble(), 4.049);
+    core::state().mConnOwn.reset();
+
+    // The step run whole, without its transaction.
+    const QString whole = path(QStringLiteral("whole.db"));
+    ASSERT_TRUE(QFile::copy(base, whole));
+    open(whole);
+    runStep(4050, false);
+    const QStringList want = rows();
+    ASSERT_EQ(want.filter(QStringLiteral("answer ")).size(), 3) << want.join(u'\n').toStdString();
+    ASSERT_EQ(storedVersion().toDouble(), 4.050);
+
+    QStringList statements;
+    for (const UpgradeSteps::Action& a : stepOf(4050).actions)
+        statements << a.sql;
+    ASSERT_EQ(statements.size(), 6);
+    for (int stop = 1; stop < statements.size(); ++stop) {
+        SCOPED_TRACE(QStringLiteral("stopped before statement %1: %2").arg(stop + 1).arg(statements.at(stop)).toStdString());
+        const QString file = path(QStringLiteral("stopped%1.db").arg(stop));
+        ASSERT_TRUE(QFile::copy(base, file));
+        open(file);
+        int sent = 0;
+        platform::SetStatementHooks(
+            [&](platform::Connection&, const QString& sql) {
+                if (statements.contains(sql) && sent++ == stop)
+                    throw Stopped{};
+            },
+            {});
+        EXPECT_THROW(runStep(4050, false), Stopped);
+        platform::SetStatementHooks({}, {});
+        // The stop landed inside the step: its table made, its version not written.
+        EXPECT_EQ(sent, stop + 1);
+        EXPECT_TRUE(own().Tables().contains(QStringLiteral("SENT_ANSWER"), Qt::CaseInsensitive));
+        EXPECT_EQ(storedVersion().toDouble(), 4.049);
+        // The next upgrade runs the step again.
+        EXPECT_NO_THROW(runStep(4050, false));
+        EXPECT_EQ(storedVersion().toDouble(), 4.050);
+        EXPECT_EQ(rows(), want);
+    }
+}
+
+}  // namespace
