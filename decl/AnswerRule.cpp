@@ -37,8 +37,16 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     QVector<int> own;                      // the groups with a document of their own
     QVector<int> host(groups.size(), -1);  // the group a further answer goes with
     QVector<int> lo, hi;
+    // Customs answers the documents in order: a group is of no later document than those after it
+    // may be of.
+    QVector<int> highestOf(groups.size());
+    for (int i = int(groups.size()) - 1; i >= 0; --i) {
+        highestOf[i] = std::min(indexOf(groups.at(i).bound), n - 1);
+        if (i + 1 < groups.size())
+            highestOf[i] = std::min(highestOf.at(i), highestOf.at(i + 1));
+    }
     for (int i = 0; i < groups.size(); ++i) {
-        const int highest = std::min(indexOf(groups.at(i).bound), n - 1);
+        const int highest = highestOf.at(i);
         const int next = own.isEmpty() ? 0 : lo.last() + 1;
         if (next > highest) {
             ++s.extras;

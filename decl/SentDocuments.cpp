@@ -156,9 +156,14 @@ QString typeOf(const QString& msgType) { return msgType.isEmpty() ? QStringLiter
 
 }  // namespace
 
+bool SameStamp(const QString& kept, const QString& stamp)
+{
+    const QString a = comparable(kept);
+    return !a.isEmpty() && a == comparable(stamp) && ReadStamp(stamp).moment.isValid();
+}
+
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received)
 {
-    const QString stamp = comparable(received.stamp);
     bool keptSecond = false;  // an answer of this type stamped in the same second was kept
     for (platform::Recordset rs =
              own.Query(QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and coalesce(MSGTYPE,'')=?"),
@@ -167,7 +172,7 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
         const QString kept = MyFunc::dfStr(rs.Field(0)).trimmed();
         if (kept.isEmpty())
             continue;
-        if (!stamp.isEmpty() && comparable(kept) == stamp)
+        if (SameStamp(kept, received.stamp))
             return true;
         keptSecond = keptSecond || sameSecond(kept, received);
     }

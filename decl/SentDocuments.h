@@ -82,6 +82,10 @@ struct Evidence {
     int written = 0;  // the document whose figures were written back when it was applied (0: none)
 };
 
+// True when two stamps are one as written and name a moment: to their last digit, a blank for the
+// "T" alike. An answer of the message type and stamp of one read before is a repeat; a stamp that
+// names no moment (none, or only a day) cannot tell two answers apart, so it tells no repeat.
+bool SameStamp(const QString& kept, const QString& stamp);
 // True when the answer was read before: its message type and stamp (before stamps were kept, the
 // date and time of its response row, to the second); a repeat answers nothing.
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received);
