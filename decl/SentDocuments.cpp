@@ -78,13 +78,12 @@ QString comparable(const QString& stamp)
 }
 
 // True when a kept stamp names the day and second of the received answer.
-bool sameSecond(const QString& kept, const Received& received)
+bool sameSecond(const QString& kept, const QDate& date, const QTime& time)
 {
-    if (!received.date.isValid())
+    if (!date.isValid() || !time.isValid())
         return false;
     const StampRead read = ReadStamp(kept);
-    return read.date == received.date
-           && (read.time.isValid() ? read.time.toString(QStringLiteral("HH:mm:ss")) : QString()) == received.time;
+    return read.date == date && read.time == time;
 }
 
 // True when the declaration's response rows hold the answer already: its message type with the
@@ -165,6 +164,7 @@ bool SameStamp(const QString& kept, const QString& stamp)
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received)
 {
     bool keptSecond = false;  // an answer of this type stamped in the same second was kept
+    const QTime time = QTime::fromString(received.time, QStringLiteral("HH:mm:ss"));
     for (platform::Recordset rs =
              own.Query(QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and coalesce(MSGTYPE,'')=?"),
                        {transno, received.msgType});
@@ -174,7 +174,7 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
             continue;
         if (SameStamp(kept, received.stamp))
             return true;
-        keptSecond = keptSecond || sameSecond(kept, received);
+        keptSecond = keptSecond || sameSecond(kept, received.date, time);
     }
     // Answers read before stamps were kept: their response rows tell them, to the second.
     return !keptSecond && Recorded(own, transno, received);
@@ -379,6 +379,16 @@ Written readWritten(const QString& stamp)
         at = second + 5;
         if (at < s.size() && s.at(at).isDigit())
             return w;
+    }
+    if (at == 10 && (year < 0 || month < 0 || day < 0)
+        && std::any_of(s.begin(), s.begin() + 10, [](QChar c) { return c.unicode() > 127; })) {
+        // Digits of another script, as Qt's format reads them.
+        const QDate date = QDate::fromString(trimmed.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid()) {
+            w.date = date;
+            w.time = QTime::fromString(trimmed.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        }
+        return w;
     }
     if (year < 1 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
         return w;
