@@ -1,7 +1,8 @@
 #include "decl/AnswerRule.h"
 
 #include <algorithm>
-#include <numeric>
+#include <functional>
+#include <limits>
 
 namespace AnswerRule {
 namespace {
@@ -36,8 +37,16 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     QVector<int> own;                      // the groups with a document of their own
     QVector<int> host(groups.size(), -1);  // the group a further answer goes with
     QVector<int> lo, hi;
+    // Customs answers the documents in order: a group is of no later document than those after it
+    // may be of.
+    QVector<int> highestOf(groups.size());
+    for (int i = int(groups.size()) - 1; i >= 0; --i) {
+        highestOf[i] = std::min(indexOf(groups.at(i).bound), n - 1);
+        if (i + 1 < groups.size())
+            highestOf[i] = std::min(highestOf.at(i), highestOf.at(i + 1));
+    }
     for (int i = 0; i < groups.size(); ++i) {
-        const int highest = std::min(indexOf(groups.at(i).bound), n - 1);
+        const int highest = highestOf.at(i);
         const int next = own.isEmpty() ? 0 : lo.last() + 1;
         if (next > highest) {
             ++s.extras;
@@ -76,27 +85,19 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     return s;
 }
 
-// The answers in customs' order, those of one second together (a stamp naming no moment: alone,
-// after the others).
-QVector<Placed> grouped(const QVector<Answer>& answers)
+// The answers `which` that name a moment, in customs' order, those of one second together.
+QVector<Placed> grouped(const QVector<Answer>& answers, QVector<int> order)
 {
-    QVector<int> order(answers.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const QDateTime& x = answers.at(a).made;
-        const QDateTime& y = answers.at(b).made;
-        if (x.isValid() != y.isValid())
-            return x.isValid();
-        return x.isValid() && x < y;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return answers.at(a).made < answers.at(b).made; });
     QVector<Placed> groups;
-    for (const int i : order) {
+    for (const int i : std::as_const(order)) {
         const Answer& a = answers.at(i);
         // A rejection and an acceptance of one second: one answer. Two of one type are two.
         bool sameMoment = false;
-        if (!groups.isEmpty() && a.made.isValid()) {
+        if (!groups.isEmpty()) {
             const QDateTime& first = answers.at(groups.last().group.answers.first()).made;
-            sameMoment = first.isValid() && first.toSecsSinceEpoch() == a.made.toSecsSinceEpoch();
+            sameMoment = first.toSecsSinceEpoch() == a.made.toSecsSinceEpoch();
             for (const int other : groups.last().group.answers)
                 sameMoment = sameMoment && answers.at(other).msgType != a.msgType;
         }
@@ -113,20 +114,9 @@ QVector<Placed> grouped(const QVector<Answer>& answers)
     return groups;
 }
 
-}  // namespace
-
-int Assignment::standingOn(int seq) const
+// Which document each group is of, the groups given in customs' order.
+Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups, const QVector<Answer>& answers)
 {
-    int standing = -1;
-    for (const Group& g : groups)
-        if (g.doc() == seq)
-            standing = g.standing;
-    return standing;
-}
-
-Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
-{
-    QVector<Placed> groups = grouped(answers);
     QVector<int> seqs, doubtful;
     for (const Doc& d : docs)
         (d.doubtful ? doubtful : seqs) << d.seq;
@@ -165,6 +155,208 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
     for (const Group& g : std::as_const(result.groups))
         if (g.doc() != 0 && answers.at(g.standing).msgType == kAccepted)
             result.figuresDoc = g.doc();
+    return result;
+}
+
+// The moments an answer without one may have been made in: its day, or any.
+struct Span {
+    qint64 from = std::numeric_limits<qint64>::min();
+    qint64 to = std::numeric_limits<qint64>::max();
+};
+
+Span spanOf(const Answer& a)
+{
+    Span s;
+    if (a.made.isValid()) {
+        s.from = s.to = a.made.toMSecsSinceEpoch();
+    } else if (a.day.isValid()) {
+        s.from = QDateTime(a.day, QTime(0, 0)).toMSecsSinceEpoch();
+        s.to = QDateTime(a.day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch() - 1;
+    }
+    return s;
+}
+
+// More places than this for the answers without a moment: none of them is placed.
+constexpr int kMostOrders = 4096;
+
+// Every order of the groups with a moment (kept in their order) and the answers without one (each a
+// group of its own, `loose`) that their spans allow; false when there are more than kMostOrders.
+bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, QVector<QVector<int>>& out)
+{
+    // An order lists group numbers: the fixed ones first, the loose ones after them.
+    QVector<int> order;
+    QVector<bool> used(loose.size(), false);
+    bool within = true;
+    const int total = int(fixed.size() + loose.size());
+    std::function<void(int, qint64)> next = [&](int fixedNext, qint64 at) {
+        if (!within)
+            return;
+        if (order.size() == total) {
+            if (out.size() >= kMostOrders) {
+                within = false;
+                return;
+            }
+            out << order;
+            return;
+        }
+        if (fixedNext < fixed.size() && fixed.at(fixedNext).from >= at) {
+            order << fixedNext;
+            next(fixedNext + 1, fixed.at(fixedNext).from);
+            order.removeLast();
+        }
+        for (int j = 0; j < loose.size(); ++j) {
+            if (used.at(j))
+                continue;
+            const qint64 from = std::max(at, loose.at(j).from);
+            if (from > loose.at(j).to)
+                continue;
+            used[j] = true;
+            order << int(fixed.size()) + j;
+            next(fixedNext, from);
+            order.removeLast();
+            used[j] = false;
+        }
+    };
+    next(0, std::numeric_limits<qint64>::min());
+    return within;
+}
+
+}  // namespace
+
+int Assignment::standingOn(int seq) const
+{
+    int standing = -1;
+    for (const Group& g : groups)
+        if (g.doc() == seq)
+            standing = g.standing;
+    return standing;
+}
+
+Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
+{
+    QVector<int> timed, untimed;
+    for (int i = 0; i < answers.size(); ++i)
+        (answers.at(i).made.isValid() ? timed : untimed) << i;
+    const QVector<Placed> fixed = grouped(answers, timed);
+    if (untimed.isEmpty())
+        return assignOrdered(docs, fixed, answers);
+
+    // The answers without a moment: every place their spans and the hand-over leave them.
+    QVector<Placed> loose;
+    QVector<Span> fixedSpans, looseSpans;
+    for (const Placed& p : fixed)
+        fixedSpans << spanOf(answers.at(p.group.answers.first()));
+    for (const int i : std::as_const(untimed)) {
+        Placed p{{}, answers.at(i).bound, answers.at(i).word};
+        p.group.answers << i;
+        p.group.standing = i;
+        loose << p;
+        looseSpans << spanOf(answers.at(i));
+    }
+    QVector<QVector<int>> all;
+    const bool counted = orders(fixedSpans, looseSpans, all);
+    const auto placedOf = [&](int g) -> const Placed& {
+        return g < fixed.size() ? fixed.at(g) : loose.at(g - fixed.size());
+    };
+    struct Tried {
+        QVector<int> order;
+        Assignment assignment;
+        int againstReading = 0;  // answers without a moment placed after an answer read later
+    };
+    QVector<Tried> tried;
+    for (const QVector<int>& order : std::as_const(all)) {
+        QVector<Placed> groups;
+        for (const int g : order)
+            groups << placedOf(g);
+        Tried t{order, assignOrdered(docs, groups, answers), 0};
+        // A place where an answer is of no document handed over before it was read is none.
+        bool possible = true;
+        for (int k = 0; k < groups.size(); ++k) {
+            const QVector<int>& d = t.assignment.groups.at(k).docs;
+            possible = possible && (d.isEmpty() || d.first() <= groups.at(k).bound);
+        }
+        if (!possible)
+            continue;
+        for (int k = 0; k < groups.size(); ++k) {
+            if (order.at(k) < fixed.size())
+                continue;
+            const int self = groups.at(k).group.answers.first();
+            for (int j = 0; j < k; ++j)
+                for (const int other : groups.at(j).group.answers)
+                    t.againstReading += other > self ? 1 : 0;
+        }
+        tried << t;
+    }
+    // The user's word is kept where some place leaves room for it.
+    if (std::any_of(tried.begin(), tried.end(), [](const Tried& t) { return !t.assignment.wordSetAside; }))
+        tried.erase(std::remove_if(tried.begin(), tried.end(), [](const Tried& t) { return t.assignment.wordSetAside; }),
+                    tried.end());
+    if (!counted || tried.isEmpty()) {
+        // Too many places to weigh, or none the hand-over allows: no answer is placed; each may be of
+        // any document handed over before it was read.
+        Assignment none;
+        none.statusUnknown = true;
+        QVector<Placed> groups = fixed;
+        groups += loose;
+        for (const Placed& p : std::as_const(groups)) {
+            Group g = p.group;
+            for (const Doc& d : docs)
+                if (d.seq <= p.bound)
+                    g.docs << d.seq;
+            std::sort(g.docs.begin(), g.docs.end());
+            if (none.heldGroup < 0 && g.held())
+                none.heldGroup = int(none.groups.size());
+            none.groups << g;
+        }
+        return none;
+    }
+    // The place the reading gives: as few answers without a moment after one read later as may be.
+    const Tried& canonical = *std::min_element(tried.begin(), tried.end(), [](const Tried& a, const Tried& b) {
+        return a.againstReading < b.againstReading;
+    });
+    // Each answer's documents in every place.
+    const auto docsOf = [&](const Tried& t, int answer) {
+        for (const Group& g : t.assignment.groups)
+            if (g.answers.contains(answer))
+                return g.docs;
+        return QVector<int>();
+    };
+    const auto statusOf = [](const Tried& t) {
+        return t.assignment.statusGroup < 0 ? -1 : t.assignment.groups.at(t.assignment.statusGroup).standing;
+    };
+    Assignment result = canonical.assignment;
+    result.heldGroup = -1;
+    bool sameStatus = true, sameFigures = true;
+    for (const Tried& t : std::as_const(tried)) {
+        sameStatus = sameStatus && statusOf(t) == statusOf(canonical);
+        sameFigures = sameFigures && t.assignment.figuresDoc == canonical.assignment.figuresDoc;
+    }
+    for (int k = 0; k < result.groups.size(); ++k) {
+        Group& g = result.groups[k];
+        QVector<int> any;
+        bool agreed = true;
+        for (const int a : std::as_const(g.answers))
+            for (const Tried& t : std::as_const(tried)) {
+                const QVector<int> d = docsOf(t, a);
+                agreed = agreed && d == g.docs;
+                for (const int seq : d)
+                    if (!any.contains(seq))
+                        any << seq;
+            }
+        if (!agreed) {
+            std::sort(any.begin(), any.end());
+            g.docs = any;
+            g.told = false;
+        }
+        if (g.held() && result.heldGroup < 0)
+            result.heldGroup = k;
+    }
+    if (!sameStatus || (result.statusGroup >= 0 && !result.groups.at(result.statusGroup).told)) {
+        result.statusGroup = -1;
+        result.statusUnknown = true;
+    }
+    if (!sameFigures)
+        result.figuresDoc = 0;
     return result;
 }
 

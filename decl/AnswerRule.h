@@ -4,7 +4,12 @@
 // which the answers were read or the presses that read them.
 //
 // Customs answers the documents in the order they reach it, so its own stamps order the answers as
-// the hand-over orders the documents. A rejection and an acceptance stamped in one second are one
+// the hand-over orders the documents. An answer whose stamp names no moment (none, or only its day)
+// may stand at any place among the others that its day and the hand-over leave it: where every such
+// place gives each answer the same document and the declaration the same status and figures, that
+// is what it gives; otherwise the answers whose document differs are held among the documents they
+// may be of, and the status or figures that differ are not told until a later answer or the user's
+// word leaves one place. A rejection and an acceptance stamped in one second are one
 // answer of one document, the acceptance standing; a repeat counts once. An answer
 // read when the document k was the last handed over is of none handed over after it (the order of
 // causes, not of clocks). The answers, in customs' order, go to the documents in order:
@@ -34,12 +39,14 @@ struct Doc {
     bool doubtful = false;
 };
 
-// An answer as read; a repeat (its message type and stamp read before) is given once.
+// An answer as read, given in the order read; a repeat (its message type and stamp read before) is
+// given once.
 struct Answer {
     QString msgType;  // "SDCA" or "SDCR"
     QDateTime made;   // the moment customs' stamp names (not valid: the stamp names none)
     int bound = 0;    // the seq of the last document handed over when it was read
     int word = 0;     // the seq of the document the user said it answers (0: no word)
+    QDate day;        // a stamp that names only its day: that day (not valid otherwise)
 };
 
 // Answers of one moment, taken as one.
@@ -58,6 +65,7 @@ struct Assignment {
     int figuresDoc = 0;         // the seq of the document of the latest known acceptance (0: none)
     int heldGroup = -1;         // the first group held among documents
     bool wordSetAside = false;  // a user's word the answers leave no room for was set aside
+    bool statusUnknown = false; // the places of the answers without a moment give different statuses
     // The answer standing on a document (-1: none).
     int standingOn(int seq) const;
 };

@@ -2,8 +2,13 @@
 
 #include "core/MyFuncSql.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
+#include <QTimeZone>
 #include <QVector>
+
+#include <algorithm>
 
 namespace SentDocuments {
 namespace {
@@ -73,10 +78,12 @@ QString comparable(const QString& stamp)
 }
 
 // True when a kept stamp names the day and second of the received answer.
-bool sameSecond(const QString& kept, const Received& received)
+bool sameSecond(const QString& kept, const QDate& date, const QTime& time)
 {
-    return received.date.isValid() && QDate::fromString(kept.left(10), QStringLiteral("yyyy-MM-dd")) == received.date
-           && kept.mid(11, 8).trimmed() == received.time;
+    if (!date.isValid() || !time.isValid())
+        return false;
+    const StampRead read = ReadStamp(kept);
+    return read.date == date && read.time == time;
 }
 
 // True when the declaration's response rows hold the answer already: its message type with the
@@ -148,10 +155,16 @@ QString typeOf(const QString& msgType) { return msgType.isEmpty() ? QStringLiter
 
 }  // namespace
 
+bool SameStamp(const QString& kept, const QString& stamp)
+{
+    const QString a = comparable(kept);
+    return !a.isEmpty() && a == comparable(stamp) && ReadStamp(stamp).moment.isValid();
+}
+
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received)
 {
-    const QString stamp = comparable(received.stamp);
     bool keptSecond = false;  // an answer of this type stamped in the same second was kept
+    const QTime time = QTime::fromString(received.time, QStringLiteral("HH:mm:ss"));
     // An answer without a message type is kept with none (Null; an empty text on the kinds that keep
     // one apart from Null): compared by the words every kind knows, never against an empty value
     // (which one kind takes as Null, equal to nothing).
@@ -164,9 +177,9 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
         const QString kept = MyFunc::dfStr(rs.Field(0)).trimmed();
         if (kept.isEmpty())
             continue;
-        if (!stamp.isEmpty() && comparable(kept) == stamp)
+        if (SameStamp(kept, received.stamp))
             return true;
-        keptSecond = keptSecond || sameSecond(kept, received);
+        keptSecond = keptSecond || sameSecond(kept, received.date, time);
     }
     // Answers read before stamps were kept: their response rows tell them, to the second.
     return !keptSecond && Recorded(own, transno, received);
@@ -218,7 +231,8 @@ Settlement Settle(platform::Connection& own, const QString& transno)
         s.ruleDocs.append({d.seq, d.state == NeverReachedLetter() || d.state == WithdrawnLetter()});
     AnswerRule::Applied applied;
     for (const Evidence& e : std::as_const(s.answers)) {
-        s.ruleAnswers.append({e.msgType, MadeAt(e.stamp), e.bound, e.word});
+        const StampRead read = ReadStamp(e.stamp);
+        s.ruleAnswers.append({e.msgType, read.moment, e.bound, e.word, read.moment.isValid() ? QDate() : read.date});
         applied.told.append(e.told);
         if (e.written != 0)
             applied.figuresDoc = e.written;
@@ -316,34 +330,173 @@ QString DescribedAwaiting(const Answer& answer)
     return docs.join(QStringLiteral(u" หรือของ"));
 }
 
-QDate StampDate(const QString& stamp)
+namespace {
+
+// The value of n ASCII digits at `at` (-1 when they are not).
+int digitsAt(QStringView s, qsizetype at, int n)
 {
-    const QStringView head = QStringView(stamp).left(10);
-    int year = 0, month = 0, day = 0;
-    if (head.size() == 10 && platform::IsoDateFields(head, &year, &month, &day) && year >= 1)
-        return QDate(year, month, day);
-    return QDate::fromString(head.toString(), QStringLiteral("yyyy-MM-dd"));
+    if (at < 0 || at + n > s.size())
+        return -1;
+    int v = 0;
+    for (qsizetype i = at; i < at + n; ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
 }
 
-QString StampTime(const QString& stamp) { return stamp.mid(11, 8).trimmed(); }
+// A stamp as written, without the moment: what no zone changes.
+struct Written {
+    QDate date;
+    QTime time;
+    bool zoned = false;  // it names its offset from UTC
+    int offset = 0;      // seconds ahead of UTC
+};
 
-QDateTime MadeAt(const QString& stamp)
+Written readWritten(const QString& stamp)
 {
-    QString text = stamp.trimmed();
-    if (text.size() < 19 || (text.at(10) != QLatin1Char('T') && text.at(10) != QLatin1Char(' ')))
-        return QDateTime();
-    text[10] = QLatin1Char('T');
-    const QDateTime local = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    if (!local.isValid())
-        return QDateTime();
-    // A stamp that names its offset from UTC: the same moment on this workstation's clock.
-    const QString rest = text.mid(19);
-    if (rest.contains(QLatin1Char('Z')) || rest.contains(QLatin1Char('+')) || rest.contains(QLatin1Char('-'))) {
-        const QDateTime zoned = QDateTime::fromString(text, Qt::ISODateWithMs);
-        if (zoned.isValid())
-            return zoned.toLocalTime();
+    Written w;
+    const QString trimmed = stamp.trimmed();
+    const QStringView s(trimmed);
+    int year = -1, month = -1, day = -1;
+    qsizetype at = 0;
+    if (s.size() == 14 && digitsAt(s, 0, 7) >= 0 && digitsAt(s, 7, 7) >= 0) {
+        // The 14 digits of a response file's name.
+        const QDate date(digitsAt(s, 0, 4), digitsAt(s, 4, 2), digitsAt(s, 6, 2));
+        const QTime time(digitsAt(s, 8, 2), digitsAt(s, 10, 2), digitsAt(s, 12, 2));
+        if (date.isValid() && date.year() >= 1 && time.isValid()) {
+            w.date = date;
+            w.time = time;
+        }
+        return w;
     }
-    return local;
+    if (s.size() >= 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-')) {
+        year = digitsAt(s, 0, 4);
+        month = digitsAt(s, 5, 2);
+        day = digitsAt(s, 8, 2);
+        at = 10;
+    } else {
+        // Day first: d/m/yyyy, the day and the month of one or two digits.
+        const qsizetype first = s.indexOf(QLatin1Char('/'));
+        const qsizetype second = first < 0 ? -1 : s.indexOf(QLatin1Char('/'), first + 1);
+        if (first < 1 || first > 2 || second - first < 2 || second - first > 3)
+            return w;
+        day = digitsAt(s, 0, int(first));
+        month = digitsAt(s, first + 1, int(second - first - 1));
+        year = digitsAt(s, second + 1, 4);
+        at = second + 5;
+        if (at < s.size() && s.at(at).isDigit())
+            return w;
+    }
+    if (at == 10 && (year < 0 || month < 0 || day < 0)
+        && std::any_of(s.begin(), s.begin() + 10, [](QChar c) { return c.unicode() > 127; })) {
+        // Digits of another script, as Qt's format reads them.
+        const QDate date = QDate::fromString(trimmed.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid()) {
+            w.date = date;
+            w.time = QTime::fromString(trimmed.mid(11, 8), QStringLiteral("HH:mm:ss"));
+        }
+        return w;
+    }
+    if (year < 1 || month < 0 || day < 0 || !QDate::isValid(year, month, day))
+        return w;
+    w.date = QDate(year, month, day);
+    // The time of day: after a "T" or blanks, hh:mm with or without seconds and a fraction.
+    if (at >= s.size() || (s.at(at) != QLatin1Char('T') && s.at(at) != QLatin1Char(' ')))
+        return w;
+    ++at;
+    while (at < s.size() && s.at(at) == QLatin1Char(' '))
+        ++at;
+    const int hour = digitsAt(s, at, 2);
+    const int minute = at + 2 < s.size() && s.at(at + 2) == QLatin1Char(':') ? digitsAt(s, at + 3, 2) : -1;
+    if (hour < 0 || minute < 0 || !QTime::isValid(hour, minute, 0))
+        return w;
+    at += 5;
+    int second = 0;
+    if (at < s.size() && s.at(at) == QLatin1Char(':')) {
+        second = digitsAt(s, at + 1, 2);
+        if (second < 0 || !QTime::isValid(hour, minute, second))
+            return w;
+        at += 3;
+        if (at < s.size() && (s.at(at) == QLatin1Char('.') || s.at(at) == QLatin1Char(',')))
+            for (++at; at < s.size() && s.at(at).isDigit(); ++at) {
+            }
+    }
+    w.time = QTime(hour, minute, second);
+    // Its offset from UTC: "Z", or a sign with hh, hhmm or hh:mm; anything else is passed over.
+    while (at < s.size() && s.at(at) == QLatin1Char(' '))
+        ++at;
+    if (at < s.size() && s.at(at) == QLatin1Char('Z')) {
+        w.zoned = true;
+    } else if (at < s.size() && (s.at(at) == QLatin1Char('+') || s.at(at) == QLatin1Char('-'))) {
+        const int sign = s.at(at) == QLatin1Char('-') ? -1 : 1;
+        const int hours = digitsAt(s, at + 1, 2);
+        qsizetype m = at + 3;
+        if (m < s.size() && s.at(m) == QLatin1Char(':'))
+            ++m;
+        const int minutes = digitsAt(s, m, 2);
+        if (hours >= 0 && hours <= 14 && minutes <= 59) {
+            w.zoned = true;
+            w.offset = sign * (hours * 3600 + std::max(minutes, 0) * 60);
+        }
+    }
+    return w;
+}
+
+// The readings of stamps, by text, with the workstation's zone they were made in: a stamp that names
+// no offset is a moment of that zone. The zone is asked of the system once, and again only when the
+// process's TZ changes.
+struct StampReadings {
+    QMutex lock;
+    QByteArray tz;
+    bool haveZone = false;
+    QTimeZone zone;
+    QHash<QString, StampRead> reads;
+};
+
+StampReadings& readings()
+{
+    static StampReadings r;
+    return r;
+}
+
+}  // namespace
+
+StampRead ReadStamp(const QString& stamp)
+{
+    StampReadings& r = readings();
+    const QMutexLocker locker(&r.lock);
+    const QByteArray tz = qgetenv("TZ");
+    if (!r.haveZone || tz != r.tz) {
+        r.tz = tz;
+        r.zone = QTimeZone::systemTimeZone();
+        r.haveZone = true;
+        r.reads.clear();
+    }
+    const auto found = r.reads.constFind(stamp);
+    if (found != r.reads.constEnd())
+        return *found;
+    const Written w = readWritten(stamp);
+    StampRead read{w.date, w.time, QDateTime()};
+    if (w.date.isValid() && w.time.isValid())
+        read.moment = w.zoned ? QDateTime(w.date, w.time, QTimeZone::utc()).addSecs(-w.offset)
+                              : QDateTime(w.date, w.time, r.zone).toUTC();
+    if (r.reads.size() >= 100000)
+        r.reads.clear();
+    r.reads.insert(stamp, read);
+    return read;
+}
+
+QDateTime MadeAt(const QString& stamp) { return ReadStamp(stamp).moment; }
+
+QDate StampDate(const QString& stamp) { return ReadStamp(stamp).date; }
+
+QString StampTime(const QString& stamp)
+{
+    const QTime time = ReadStamp(stamp).time;
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
 }
 
 platform::Recordset Lines(platform::Connection& own, const QString& transno, int seq)

@@ -82,6 +82,10 @@ struct Evidence {
     int written = 0;  // the document whose figures were written back when it was applied (0: none)
 };
 
+// True when two stamps are one as written and name a moment: to their last digit, a blank for the
+// "T" alike. An answer of the message type and stamp of one read before is a repeat; a stamp that
+// names no moment (none, or only a day) cannot tell two answers apart, so it tells no repeat.
+bool SameStamp(const QString& kept, const QString& stamp);
 // True when the answer was read before: its message type and stamp (before stamps were kept, the
 // date and time of its response row, to the second); a repeat answers nothing.
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received);
@@ -122,13 +126,22 @@ QString Described(const Document& doc);
 // The documents a held answer may answer (`awaiting`), so described, one "or" another.
 QString DescribedAwaiting(const Answer& answer);
 
-// The moment a time stamp ("yyyy-mm-ddThh:mm:ss" or with a blank for the "T", anything after the
-// seconds passed over unless it names its offset); not valid when the stamp holds none.
+// What a time stamp names, read once per text (the readings are kept by text): customs writes it
+// as "yyyy-mm-ddThh:mm:ss" (a blank for the "T", a fraction and its offset from UTC after the
+// seconds), and an answer may also carry it without seconds, as a date alone, day first
+// ("dd/mm/yyyy" with or without a time) or as the 14 digits of a response file's name
+// (yyyymmddhhmmss). Anything after the time that names no offset is passed over.
+struct StampRead {
+    QDate date;        // the date as written (not valid: the stamp names none)
+    QTime time;        // the time of day as written, to the second (not valid: it names only a date)
+    QDateTime moment;  // the moment it names, in UTC (not valid: it names no time)
+};
+StampRead ReadStamp(const QString& stamp);
+// The moment a time stamp names; not valid when it names no time of day.
 QDateTime MadeAt(const QString& stamp);
-// The date and the time of day a stamp names as written ("yyyy-MM-dd" and "hh:mm:ss", its offset
-// from UTC passed over): what an answer's response row and the declaration's receive date and time
-// hold. No date: not valid. Written with ASCII digits (year 1 or later) the date is read without
-// Qt's format parser: the same date that gives for such a text, found ten times faster.
+// The date and the time of day a stamp names as written ("hh:mm:ss", its offset from UTC passed
+// over): what an answer's response row and the declaration's receive date and time hold. No date:
+// not valid; no time: empty.
 QDate StampDate(const QString& stamp);
 QString StampTime(const QString& stamp);
 

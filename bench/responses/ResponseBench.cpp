@@ -6,7 +6,9 @@
 // it the floor: the statements the reader ran, captured and replayed by SQLite itself in one
 // transaction per database, and the same backup bytes written, as many files as large removed
 // from the disk and the file system flushed as often as the reader flushed it (bench/floor).
-// Usage: wexil_bench_responses [--smoke] [--sizes N,N,...]
+// With --kept K,K,... each declaration has, before the run, K answers kept from as many documents
+// sent before (rejections), and the acceptance is of its K+1st document: 100 files by default.
+// Usage: wexil_bench_responses [--smoke] [--sizes N,N,...] [--kept K,K,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "paperless/DocumentFile.h"
@@ -33,7 +35,37 @@ QString refOf(int i) { return QStringLiteral("BNCH%1").arg(i, 9, 10, QLatin1Char
 QString decOf(int i) { return QStringLiteral("D%1").arg(i, 13, 10, QLatin1Char('0')); }
 QString exportRefOf(int i) { return QStringLiteral("E%1").arg(i, 9, 10, QLatin1Char('0')); }
 
-void fill(platform::Connection& own, platform::Connection& exp, int n, const QString& folder)
+// K documents sent before, each rejected (its answer kept), and the K+1st awaiting customs' answer.
+void keepAnswers(platform::Connection& own, int i, int kept)
+{
+    const QDateTime first(QDate(2023, 1, 1), QTime(8, 0));
+    for (int k = 1; k <= kept + 1; ++k) {
+        const QString stamp =
+            k <= kept ? first.addSecs(60 * k).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+        own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,"
+                                   "ANSWER,ANSWERSTAMP) select TRANSNO,?,?,?,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,?,? from "
+                                   "short_hdr where TRANSNO=?"),
+                    {k, QStringLiteral("doc%1.xml").arg(k), first.addSecs(60 * k - 30),
+                     k <= kept ? QVariant(QStringLiteral("SDCR")) : QVariant(), k <= kept ? QVariant(stamp) : QVariant(),
+                     refOf(i)});
+        own.Execute(QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,"
+                                   "UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT) select TRANSNO,?,DECLINE,QTY,QTY_U,"
+                                   "DECL_QTY,DECL_QTYU,NUM_PACK,UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT "
+                                   "from short_det where TRANSNO=?"),
+                    {k, refOf(i)});
+        if (k > kept)
+            continue;
+        own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
+                                   "values (?,?,'SDCR',?,?,?,0,1)"),
+                    {refOf(i), k, stamp, k, k});
+        own.Execute(QStringLiteral("insert into response (REFNO,ITEM,MSGTYPE,SENDDATE,SENDTIME,MESSAGE) values "
+                                   "(?,?,'SDCR',?,?,'rejected')"),
+                    {refOf(i), k, first.addSecs(60 * k).date(),
+                     first.addSecs(60 * k).time().toString(QStringLiteral("HH:mm:ss"))});
+    }
+}
+
+void fill(platform::Connection& own, platform::Connection& exp, int n, const QString& folder, int kept)
 {
     platform::Transaction ownTx(own);
     platform::Transaction expTx(exp);
@@ -60,6 +92,8 @@ void fill(platform::Connection& own, platform::Connection& exp, int n, const QSt
             exp.Execute(QStringLiteral("insert into inv_det (refno, item, gross_wgt) values (?, ?, 500)"),
                         {exportRefOf(i), l});
         }
+        if (kept >= 0)
+            keepAnswers(own, i, kept);
     }
     exp.Execute(QStringLiteral("insert into company (CMCODE, BACKUPPATH, BACKUPEXT) values ('C001', ?, 'bak')"),
                 {folder + QStringLiteral("/backup")});
@@ -106,12 +140,12 @@ std::unique_ptr<QTemporaryDir> freshRound(const QString& templ, int n)
     return dir;
 }
 
-void runSize(int n, int runs)
+void runSize(int n, int runs, int kept = -1)
 {
     QTemporaryDir templ;
     testing_support::CreateTestDatabases(templ.path());
     testing_support::OpenTestDatabases(templ.path());
-    fill(*core::state().mConnOwn, *core::state().mConnExport, n, templ.path());
+    fill(*core::state().mConnOwn, *core::state().mConnExport, n, templ.path(), kept);
     // A workstation that has read responses before: the marks' table exists (the first run of
     // all creates it, a commit of its own on each database).
     ResponseJournal::Prepare(*core::state().mConnOwn, *core::state().mConnExport);
@@ -130,7 +164,7 @@ void runSize(int n, int runs)
         read();
         first = t.ms();
         const int recorded =
-            core::state().mConnOwn->Query(QStringLiteral("select count(*) from response")).Field(0).toInt();
+            core::state().mConnOwn->Query(QStringLiteral("select count(*) from response where MSGTYPE='SDCA'")).Field(0).toInt();
         if (recorded != n)
             benchfloor::Problem("responses (first run): %d recorded of %d", recorded, n);
         testing_support::CloseTestDatabases();
@@ -145,7 +179,7 @@ void runSize(int n, int runs)
         rec->watchFolder(round->path() + QStringLiteral("/backup"));
         rec->capture(read);
         const int recorded =
-            core::state().mConnOwn->Query(QStringLiteral("select count(*) from response")).Field(0).toInt();
+            core::state().mConnOwn->Query(QStringLiteral("select count(*) from response where MSGTYPE='SDCA'")).Field(0).toInt();
         const qsizetype left = QDir(round->path() + QStringLiteral("/in")).entryList(QDir::Files).size();
         if (recorded != n || left != 0)
             benchfloor::Problem("responses: %d recorded of %d, %lld left in the inbound folder", recorded, n,
@@ -163,7 +197,7 @@ void runSize(int n, int runs)
             read();
             project << t.ms();
             const int recorded =
-                core::state().mConnOwn->Query(QStringLiteral("select count(*) from response")).Field(0).toInt();
+                core::state().mConnOwn->Query(QStringLiteral("select count(*) from response where MSGTYPE='SDCA'")).Field(0).toInt();
             if (recorded != n)
                 benchfloor::Problem("responses (timed run): %d recorded of %d", recorded, n);
             testing_support::CloseTestDatabases();
@@ -183,7 +217,9 @@ void runSize(int n, int runs)
     f.firstFloorMs = firstFloor;
     f.warmMs = benchfloor::Median(project);
     f.warmFloorMs = benchfloor::Median(floor);
-    benchfloor::Report("response run", QStringLiteral("%1 files").arg(n), f);
+    benchfloor::Report("response run", kept < 0 ? QStringLiteral("%1 files").arg(n)
+                                                : QStringLiteral("%1 files, %2 kept").arg(n).arg(kept),
+                       f);
 }
 
 }  // namespace
@@ -203,11 +239,22 @@ int main(int argc, char** argv)
         for (const QString& v : args.at(i + 1).split(QLatin1Char(',')))
             sizes << v.toInt();
     }
+    QList<int> kept;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--kept")); i >= 0 && i + 1 < args.size()) {
+        for (const QString& v : args.at(i + 1).split(QLatin1Char(',')))
+            kept << v.toInt();
+        if (!args.contains(QStringLiteral("--sizes")))
+            sizes = {args.contains(QStringLiteral("--smoke")) ? 20 : 100};
+    }
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
-    for (int n : sizes)
-        runSize(n, runs);
+    for (int n : sizes) {
+        if (kept.isEmpty())
+            runSize(n, runs);
+        for (const int k : std::as_const(kept))
+            runSize(n, runs, k);
+    }
     platform::SetPrompter(nullptr);
     return benchfloor::ExitCode();
 }

@@ -3,9 +3,11 @@
 // arrive ends with the status, the figures written back and the activity rows that reading them
 // all at once in customs' order gives; and what the marks, the hand-over and the user's word change.
 #include "decl/AnswerRule.h"
+#include "decl/SentDocuments.h"
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -17,6 +19,7 @@ using AnswerRule::Doc;
 // An answer written as "A10" (an acceptance stamped 10:00:00) or "R11:30" (a rejection).
 struct Written {
     QString type;
+    QString stamp;
     QDateTime made;
     QString text;
 };
@@ -26,7 +29,8 @@ Written parse(const QString& text)
     const QString type = text.startsWith(QLatin1Char('A')) ? QStringLiteral("SDCA") : QStringLiteral("SDCR");
     const QStringList hm = text.mid(1).split(QLatin1Char(':'));
     const QTime time(hm.at(0).toInt(), hm.size() > 1 ? hm.at(1).toInt() : 0);
-    return {type, QDateTime(QDate(2026, 12, 12), time), text};
+    const QString stamp = QDateTime(QDate(2026, 12, 12), time).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return {type, stamp, SentDocuments::MadeAt(stamp), text};
 }
 
 // What the declaration ends with.
@@ -55,12 +59,17 @@ Outcome readInOrder(int documents, const QStringList& arrival)
         docs << Doc{seq, false};
     QVector<Answer> answers;
     QStringList texts;
+    QVector<Written> read;
     AnswerRule::Applied applied;
     Outcome out;
     for (const QString& text : arrival) {
-        if (texts.contains(text))
-            continue;
         const Written w = parse(text);
+        // A repeat, as the reader tells it: the message type and stamp of an answer read before.
+        if (std::any_of(read.begin(), read.end(), [&](const Written& r) {
+                return r.type == w.type && SentDocuments::SameStamp(r.stamp, w.stamp);
+            }))
+            continue;
+        read << w;
         texts << text;
         answers << Answer{w.type, w.made, documents, 0};
         const AnswerRule::Assignment a = AnswerRule::Assign(docs, answers);
@@ -121,13 +130,22 @@ TEST(AnswerRule, EveryOrderOfArrivalEndsAsReadingAllInCustomsOrder)
         EXPECT_EQ(readInOrder(c.documents, customsOrder), c.expected)
             << describe(readInOrder(c.documents, customsOrder));
         QStringList arrival = sorted(c.answers);
-        int orders = 0;
+        // Every order of arrival, a repeat read again as often as it came: n! over the repeats'.
+        int expectedOrders = 1;
+        for (int k = 2; k <= c.answers.size(); ++k)
+            expectedOrders *= k;
+        for (const QString& text : QSet<QString>(c.answers.begin(), c.answers.end()))
+            for (int k = 2; k <= c.answers.count(text); ++k)
+                expectedOrders /= k;
+        int orders = 0, asInCustomsOrder = 0;
         do {
             ++orders;
             const Outcome got = readInOrder(c.documents, arrival);
+            asInCustomsOrder += got == c.expected ? 1 : 0;
             EXPECT_EQ(got, c.expected) << arrival.join(QLatin1Char(' ')).toStdString() << ": " << describe(got);
         } while (std::next_permutation(arrival.begin(), arrival.end()));
-        EXPECT_GE(orders, 1);
+        EXPECT_EQ(orders, expectedOrders);
+        EXPECT_EQ(asInCustomsOrder, orders);
     }
 }
 

@@ -450,26 +450,50 @@ TEST_F(ResponseReading, AMessageIsKeptToItsFirst255Characters)
     EXPECT_EQ(response(kRef1, 1, "MESSAGE").toString(), QString(255, QLatin1Char('m')));
 }
 
-TEST(ReceiveTime, TheDateIsWhatItsFormatGivesAndTheClocksWithoutOne)
+TEST(ReceiveTime, TheDateIsWhatTheStampNamesAndTheClocksWithoutOne)
 {
     const QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
     platform::Clock::set(now);
-    const char* const stamps[] = {
-        "2024-02-29T10:11:12", "2023-02-29T10:11:12", "2024-13-01T00:00:00", "2024-00-10T00:00:00",
-        "2024-01-00T00:00:00", "0000-01-01T00:00:00", "0001-01-01T23:59:59", "9999-12-31T23:59:59",
-        "2024-1-05T10:11:12",  "2024/01/05T10:11:12", "2024-01-05",          "2024-01-0",
-        "+024-01-05T10:11:12", " 2024-01-05",         "2024-01-05 10:11",    "",
-        "abcd-ef-ghT10:11:12", "2024-01-05T",         "12024-01-05T10:11:12"};
-    for (const char* stamp : stamps) {
-        const QString text = QString::fromLatin1(stamp);
-        const QDate byFormat = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-        const ResponseReader::ReceiveTime t = ResponseReader::ReceiveTimeOf(text);
-        if (byFormat.isValid()) {
-            EXPECT_EQ(t.date, byFormat) << stamp;
-            EXPECT_EQ(t.time, text.mid(11, 8).trimmed()) << stamp;
+    // The date and time as written ("" for the clock's, "-" for no time named).
+    const struct {
+        const char* stamp;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {"2024-02-29T10:11:12", "2024-02-29", "10:11:12"},
+        {"2023-02-29T10:11:12", "", ""},
+        {"2024-13-01T00:00:00", "", ""},
+        {"2024-00-10T00:00:00", "", ""},
+        {"2024-01-00T00:00:00", "", ""},
+        {"0000-01-01T00:00:00", "", ""},
+        {"0001-01-01T23:59:59", "0001-01-01", "23:59:59"},
+        {"9999-12-31T23:59:59", "9999-12-31", "23:59:59"},
+        {"2024-1-05T10:11:12", "", ""},
+        {"2024/01/05T10:11:12", "", ""},
+        {"2024-01-05", "2024-01-05", "-"},
+        {"2024-01-0", "", ""},
+        {"+024-01-05T10:11:12", "", ""},
+        {" 2024-01-05", "2024-01-05", "-"},
+        {"2024-01-05 10:11", "2024-01-05", "10:11:00"},
+        {"2024-01-05T10:11", "2024-01-05", "10:11:00"},
+        {"2024-01-05T10:11:12.250+07:00", "2024-01-05", "10:11:12"},
+        {"2024-01-05T03:11:12Z", "2024-01-05", "03:11:12"},
+        {"05/01/2024 10:11:12", "2024-01-05", "10:11:12"},
+        {"5/1/2024", "2024-01-05", "-"},
+        {"20240105101112", "2024-01-05", "10:11:12"},
+        {"", "", ""},
+        {"abcd-ef-ghT10:11:12", "", ""},
+        {"2024-01-05T", "2024-01-05", "-"},
+        {"12024-01-05T10:11:12", "", ""},
+    };
+    for (const auto& c : cases) {
+        const ResponseReader::ReceiveTime t = ResponseReader::ReceiveTimeOf(QString::fromLatin1(c.stamp));
+        if (*c.date == 0) {
+            EXPECT_EQ(t.date, now.date()) << c.stamp;
+            EXPECT_EQ(t.time, QStringLiteral("05:06:07")) << c.stamp;
         } else {
-            EXPECT_EQ(t.date, now.date()) << stamp;
-            EXPECT_EQ(t.time, QStringLiteral("05:06:07")) << stamp;
+            EXPECT_EQ(t.date, QDate::fromString(QLatin1String(c.date), Qt::ISODate)) << c.stamp;
+            EXPECT_EQ(t.time, QString::fromLatin1(c.time).remove(QLatin1Char('-'))) << c.stamp;
         }
     }
     // Thai digits are digits to the format, not to the plain reading.

@@ -1,9 +1,10 @@
 // Customs' answers read in any order and split into any presses of Send/Receive end the same. On
-// the demo (DEMO000000001, line 2 at the stored weight; the second document corrected to 6,111 and
-// sent again while the first waited), the answer files are put into the VAN's inbound folder one
-// press at a time or all in one press, in every order (a file's name decides its place in a
-// press's reading): the status, the figures in the export declaration, the response rows and the
-// activity rows are those of reading them all at once in customs' order.
+// the demo (DEMO000000001, line 2 at the stored weight; each further document corrected, to 6,111
+// and then 6,112, and sent again while the first waited), the answer files are put into the VAN's
+// inbound folder one press at a time, all in one press, the first alone and then the rest, or the
+// first two and then the third, in every order (a file's name decides its place in a press's
+// reading): the status, the figures in the export declaration, the response rows and the activity
+// rows are those of reading them all at once in customs' order, whatever form customs' stamp takes.
 #include "shortdecl/windows/HandOverFixture.h"
 
 #include "decl/HandOver.h"
@@ -19,9 +20,10 @@ using namespace handover_test;
 struct Delivered {
     bool accepted;
     const char* stamp;
+    const char* row = nullptr;  // its response row's date and time, when the stamp is not written so
 };
 
-enum class Split { EachItsOwnPress, AllInOnePress, FirstAloneThenTheRest };
+enum class Split { EachItsOwnPress, AllInOnePress, FirstAloneThenTheRest, FirstTwoThenTheRest };
 
 struct Case {
     const char* name;
@@ -43,6 +45,33 @@ const Case kCases[] = {
      2,
      {"9809"}},
     {"OneAnswerTwiceOfTwoDocuments", 2, {{true, "2026-12-12T11:00:00"}, {true, "2026-12-12T11:00:00"}}, "W", 0, {}},
+    // A stamp written without seconds is the moment it names: the rejection of the first document.
+    {"RejectionStampedWithoutSecondsThenAccepted",
+     2,
+     {{false, "2026-12-12T10:00", "2026-12-12 10:00:00"}, {true, "2026-12-12T11:00:00"}},
+     "A",
+     2,
+     {"9809"}},
+    {"ThreeDocumentsRejectedTwiceThenAccepted",
+     3,
+     {{false, "2026-12-12T10:00:00"}, {false, "2026-12-12T11:00:00"}, {true, "2026-12-12T12:00:00"}},
+     "A",
+     3,
+     {"9809"}},
+    {"ThreeDocumentsAcceptedThenRejectedTwice",
+     3,
+     {{true, "2026-12-12T10:00:00"}, {false, "2026-12-12T11:00:00"}, {false, "2026-12-12T12:00:00"}},
+     "E",
+     1,
+     {"9801"}},
+    {"ThreeDocumentsStampsInOtherForms",
+     3,
+     {{false, "12/12/2026 10:00:00", "2026-12-12 10:00:00"},
+      {true, "2026-12-12 11:00", "2026-12-12 11:00:00"},
+      {false, "20261212120000", "2026-12-12 12:00:00"}},
+     "E",
+     2,
+     {"9801"}},
 };
 
 struct Param {
@@ -58,8 +87,9 @@ std::vector<Param> params()
         QVector<int> order(kCases[c].answers.size());
         std::iota(order.begin(), order.end(), 0);
         do {
-            for (const Split split : {Split::EachItsOwnPress, Split::AllInOnePress, Split::FirstAloneThenTheRest})
-                if (split != Split::FirstAloneThenTheRest || order.size() > 2)
+            for (const Split split : {Split::EachItsOwnPress, Split::AllInOnePress, Split::FirstAloneThenTheRest,
+                                      Split::FirstTwoThenTheRest})
+                if ((split != Split::FirstAloneThenTheRest && split != Split::FirstTwoThenTheRest) || order.size() > 2)
                     all.push_back({c, order, split});
         } while (std::next_permutation(order.begin(), order.end()));
     }
@@ -80,7 +110,7 @@ protected:
         ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
         for (int k = 2; k <= n; ++k) {
             own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
-                          {kEditedWeight, kX, kEditedLine});
+                          {weightOf(k), kX, kEditedLine});
             ASSERT_TRUE(
                 shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
             sendReceive();
@@ -88,6 +118,8 @@ protected:
         }
         ASSERT_EQ(sentDocuments().size(), n);
     }
+    // Line 2's weight in the document k (the first: as stored).
+    double weightOf(int k) const { return k == 1 ? sentWeight : kEditedWeight + (k - 2); }
     // An answer delivered at place `place` of its press's reading.
     void deliver(int place, const Delivered& a)
     {
@@ -121,17 +153,18 @@ TEST_P(AnswersInAnyOrder, EndAsReadAllAtOnceInCustomsOrder)
     for (const int a : GetParam().order) {
         deliver(++place, c.answers.at(a));
         if (GetParam().split == Split::EachItsOwnPress
-            || (GetParam().split == Split::FirstAloneThenTheRest && place == 1))
+            || (GetParam().split == Split::FirstAloneThenTheRest && place == 1)
+            || (GetParam().split == Split::FirstTwoThenTheRest && place == 2))
             sendReceive();
     }
     if (GetParam().split != Split::EachItsOwnPress)
         sendReceive();
     EXPECT_EQ(status(), QString::fromLatin1(c.status)) << told().toStdString();
-    const double figures = c.figures == 0 ? exportWeight : c.figures == 1 ? sentWeight : kEditedWeight;
+    const double figures = c.figures == 0 ? exportWeight : weightOf(c.figures);
     EXPECT_EQ(writtenBackWeight(), figures);
     QStringList expectedRows;
     for (const Delivered& a : c.answers) {
-        const QString stamp = QString::fromLatin1(a.stamp);
+        const QString stamp = QString::fromLatin1(a.row ? a.row : a.stamp);
         expectedRows << (a.accepted ? QStringLiteral("SDCA ") : QStringLiteral("SDCR ")) + stamp.left(10)
                             + QLatin1Char(' ') + stamp.mid(11, 8);
     }
@@ -151,9 +184,10 @@ INSTANTIATE_TEST_SUITE_P(EveryOrderAndSplit, AnswersInAnyOrder, testing::ValuesI
                              switch (info.param.split) {
                              case Split::EachItsOwnPress: return name + "_EachItsOwnPress";
                              case Split::AllInOnePress: return name + "_AllInOnePress";
-                             case Split::FirstAloneThenTheRest: break;
+                             case Split::FirstAloneThenTheRest: return name + "_FirstAloneThenTheRest";
+                             case Split::FirstTwoThenTheRest: break;
                              }
-                             return name + "_FirstAloneThenTheRest";
+                             return name + "_FirstTwoThenTheRest";
                          });
 
 }  // namespace
