@@ -516,6 +516,31 @@ QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& sh
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
 }
 
+QString PlaceLastQuestion(const QString& transno, const SentDocuments::Answer& shown, const SentDocuments::Document& doc)
+{
+    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
+               .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+                    StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
+           + kCrLf
+           + QStringLiteral(u"หากกรมศุลฯ ได้รับเฉพาะ%1 (ข้อมูลที่ส่งครั้งอื่นไม่ถึงกรมศุลฯ) กด Yes").arg(SentDocuments::Described(doc))
+           + kCrLf
+           + QStringLiteral(u"ข้อมูลนี้เป็นข้อมูลที่ส่งครั้งสุดท้าย หากไม่ใช่ข้อมูลนี้ และไม่ใช่ข้อมูลที่ตอบ No ไปแล้ว กด No "
+                            u"จะยังไม่เลือกข้อมูลใด")
+           + kCrLf + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
+}
+
+QString NothingPlacedText(const QString& transno, const SentDocuments::Answer& shown)
+{
+    return QStringLiteral(u"Ref. No. %1 : ไม่ได้เลือกข้อมูลใด เพราะตอบ No ทุกข้อ ผล%2ของกรมศุลฯ ลงเวลา %3 "
+                          u"ยังไม่ทราบว่าเป็นผลของข้อมูลที่ส่งครั้งใด สถานะยังคงรอผลจากกรมศุลฯ และใบขนขาออกไม่ถูกปรับ")
+               .arg(transno,
+                    shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+                    StampShown(shown.doc.answerStamp))
+           + kCrLf
+           + QStringLiteral(u"ผลถัดไปของกรมศุลฯ จะทำให้ทราบว่าผลนี้เป็นของข้อมูลใด หรือเมื่อทราบจาก VAN หรือกรมศุลฯ แล้ว "
+                            u"ให้กดปุ่มของรายการนี้ที่หน้าจอ Outbox อีกครั้งเพื่อเลือก");
+}
+
 QString NotPlacedText(const QString& transno)
 {
     return QStringLiteral(u"Ref. No. %1 ไม่ได้รอการเลือกผลของกรมศุลฯ อย่างที่แสดงไว้แล้ว "

@@ -217,6 +217,12 @@ QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown
 // The same where more than two documents await: asked of each document, oldest first; Yes takes it.
 QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& shown,
                          const SentDocuments::Document& doc);
+// The last of those questions: no document comes after it, so No says only that the user does not
+// know which one customs received.
+QString PlaceLastQuestion(const QString& transno, const SentDocuments::Answer& shown,
+                          const SentDocuments::Document& doc);
+// What the user is told after No to every one of those questions: nothing was chosen, and what waits.
+QString NothingPlacedText(const QString& transno, const SentDocuments::Answer& shown);
 // What the user is told when the answer was not placed: the row is no longer as shown.
 QString NotPlacedText(const QString& transno);
 

@@ -384,6 +384,7 @@ private:
                 mReader.CustomerXmlFolder = *e.record.xmlFolder;
             mReader.AnswerNotices << e.record.notices;
             mReader.HeldAnswerNotices << e.record.heldNotices;
+            mReader.SameFiguresNotices << e.record.sameNotices;
             for (const ResponseReader::Response& r : e.file->responses)
                 if ((r.msgType == QLatin1String("SDCA") || r.msgType == QLatin1String("SDCR"))
                     && !mReader.Answered.contains(r.refNo))

@@ -72,6 +72,7 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
     mWaiting.clear();
     AnswerNotices.clear();
     HeldAnswerNotices.clear();
+    SameFiguresNotices.clear();
     for (const auto& [inPath, pattern] : rows) {
         if ((mHold && mHold->lost()) || core::BusyTold() != mBusyToldAtStart)
             return;  // the run stops and tells the user
@@ -95,6 +96,10 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
     QStringList told;
     if (!AnswerNotices.isEmpty())
         told << QStringLiteral("ผลตอบกลับจากกรมศุลฯ ของข้อมูลที่ต่างจากที่บันทึกไว้ตอนนี้") + kCrLf + AnswerNotices.join(kCrLf);
+    if (!SameFiguresNotices.isEmpty())
+        told << QStringLiteral("ผลตอบกลับจากกรมศุลฯ ที่ทำให้ทราบว่าผลใดเป็นของข้อมูลที่ส่งครั้งใด "
+                               "(ข้อมูลที่ส่งทุกครั้งตรงกับที่บันทึกไว้ตอนนี้)")
+                    + kCrLf + SameFiguresNotices.join(kCrLf);
     if (!HeldAnswerNotices.isEmpty())
         told << QStringLiteral("ผลตอบกลับจากกรมศุลฯ ที่ยังไม่ทราบว่าเป็นผลของข้อมูลที่ส่งครั้งใด "
                                "(ข้อมูลที่ส่งทุกครั้งตรงกับที่บันทึกไว้ตอนนี้)")

@@ -121,6 +121,9 @@ public:
     QStringList Unrecorded;
     // What this run's answers tell of answers held while two or more documents await, each of which carries the
     // figures the declaration holds now: which one customs answered is not known yet.
+    // Answers placed anew (which document each is of, the status, the figures written back) where
+    // every document of the declaration carries the figures stored now.
+    QStringList SameFiguresNotices;
     QStringList HeldAnswerNotices;
 
     // One response of a document, as read from its tree.

@@ -56,6 +56,7 @@ struct FileRecord {
     QVector<QPair<QString, QString>> xmlCopies;  // folder, Ref. No.
     QStringList notices;                         // answers to figures other than those stored now
     QStringList heldNotices;                     // held answers, every document awaiting of the stored figures
+    QStringList sameNotices;                     // answers placed anew, every document of the stored figures
 };
 
 // The columns of a short_hdr row a recording takes that it does not write.

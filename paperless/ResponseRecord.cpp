@@ -19,9 +19,7 @@ namespace {
 QString Text(const QString& value) { return value.isNull() ? QStringLiteral("") : value; }
 
 // What the user is told of an answer whose figures are not the declaration's stored ones: an
-// answer to an earlier document (moved false; moved, the acceptance of one moment with its
-// rejection, while a later document awaits its own answer), or an acceptance of figures saved over
-// since.
+// answer to an earlier document (moved false), or an acceptance of figures saved over since.
 QString AnswerNotice(const QString& refNo, const SentDocuments::Document& doc, bool accepted, bool moved)
 {
     const QString handed = doc.handed.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
@@ -31,8 +29,6 @@ QString AnswerNotice(const QString& refNo, const SentDocuments::Document& doc, b
         text += QStringLiteral(" ใบขนขาออกถูกปรับตามข้อมูลที่กรมศุลฯ รับนั้น");
     if (!moved)
         return text + QStringLiteral(" ส่วนข้อมูลที่แก้ไขภายหลังรอส่งหรือรอผลของตัวเองอยู่ สถานะจึงไม่เปลี่ยน");
-    if (doc.newer)
-        return text + QStringLiteral(" (ผลนี้ลงเวลาเดียวกับผลที่บันทึกไว้แล้วของข้อมูลนั้น) ส่วนข้อมูลที่ส่งไปภายหลังรอผลของตัวเองอยู่");
     return text + QStringLiteral(" แต่ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ ข้อมูลใหม่จะถึงกรมศุลฯ เมื่อส่งอีกครั้งเท่านั้น");
 }
 
@@ -51,6 +47,49 @@ QString QueuedAgainNotice(const QString& refNo, const SentDocuments::Document& d
 }
 
 QString AnswerWord(bool accepted) { return accepted ? QStringLiteral("ตอบรับ") : QStringLiteral("ปฏิเสธ"); }
+
+// What an answer that moved the declaration's status did, where a later document of the declaration
+// went after the one it answers: which document customs answered, the status now, the figures the
+// export declaration holds, and what became of each later document. `sameMoment`: the answer is one
+// of a rejection and an acceptance of one second of customs' clock, the other recorded before.
+QString MovedNotice(const QString& refNo, const SentDocuments::Settlement& s, const SentDocuments::Document& doc,
+                    bool accepted, const QString& stamp, bool sameMoment)
+{
+    QString text = QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 เป็นผลของ%4")
+                       .arg(refNo, AnswerWord(accepted), stamp, SentDocuments::Described(doc));
+    if (sameMoment)
+        text += QStringLiteral(" (ผลนี้ลงเวลาเดียวกับผลที่บันทึกไว้แล้วของข้อมูลนั้น)");
+    if (s.changes.accepted)
+        text += *s.changes.accepted ? QStringLiteral(" สถานะตอนนี้ : ตอบรับ (A)") : QStringLiteral(" สถานะตอนนี้ : ปฏิเสธ (E)");
+    if (s.assignment.figuresDoc == 0)
+        text += QStringLiteral(" ใบขนขาออกไม่ได้ถูกปรับตามผลใด");
+    else
+        text += QStringLiteral(" ใบขนขาออก%1ตาม%2 ที่กรมศุลฯ ตอบรับ")
+                    .arg(s.changes.writeBack != 0 ? QStringLiteral("ถูกปรับ") : QStringLiteral("ยังคงถือ"),
+                         SentDocuments::Described(s.doc(s.assignment.figuresDoc)));
+    // The documents handed over after it: each awaits its own answer, holds one, or is no longer
+    // awaited (withdrawn, or never reached customs).
+    for (const SentDocuments::Document& later : s.docs) {
+        if (later.seq <= doc.seq)
+            continue;
+        const int standing = s.assignment.standingOn(later.seq);
+        if (standing >= 0)
+            continue;  // told by its own answer
+        bool owned = false;
+        for (const AnswerRule::Group& g : s.assignment.groups)
+            owned = owned || g.docs.contains(later.seq);
+        if (owned)
+            text += QStringLiteral(" ส่วน%1 ยังไม่ทราบผล").arg(SentDocuments::Described(later));
+        else if (later.state == SentDocuments::NeverReachedLetter())
+            text += QStringLiteral(" ส่วน%1 ถือว่าไม่ถึงกรมศุลฯ ตามที่ผู้ใช้เลือกไว้ จึงไม่รอผลแล้ว")
+                        .arg(SentDocuments::Described(later));
+        else if (later.state == SentDocuments::WithdrawnLetter())
+            text += QStringLiteral(" ส่วน%1 ถูกดึงกลับจาก Outbound จึงไม่รอผลแล้ว").arg(SentDocuments::Described(later));
+        else
+            text += QStringLiteral(" ส่วน%1 รอผลของตัวเองอยู่").arg(SentDocuments::Described(later));
+    }
+    return text;
+}
 
 // An answer recorded already, delivered again.
 QString RepeatNotice(const QString& refNo, bool accepted, const QString& stamp)
@@ -112,6 +151,18 @@ QString WordSetAsideNotice(const QString& refNo)
         .arg(refNo);
 }
 
+// The same, naming the answer the user placed, the document the user chose, and customs' answer
+// read now that leaves no room for the choice.
+QString WordOverruledNotice(const QString& refNo, const SentDocuments::Evidence& placed,
+                            const SentDocuments::Document& chosen, const SentDocuments::Evidence& now)
+{
+    return QStringLiteral("Ref.no. %1 : ผู้ใช้เลือกไว้ว่าผล%2ของกรมศุลฯ ลงเวลา %3 เป็นผลของ%4 "
+                          "แต่ผล%5ของกรมศุลฯ ลงเวลา %6 ที่ได้รับภายหลังแสดงว่ากรมศุลฯ ได้รับข้อมูลมากกว่าที่ผู้ใช้เลือกไว้ "
+                          "จึงจัดผลตามลำดับเวลาของกรมศุลฯ แทนที่จะเป็นตามที่ผู้ใช้เลือก")
+        .arg(refNo, AnswerWord(placed.msgType == QLatin1String("SDCA")), placed.stamp, SentDocuments::Described(chosen),
+             AnswerWord(now.msgType == QLatin1String("SDCA")), now.stamp);
+}
+
 // An answer to figures sent before they were kept, of a declaration edited and queued again since.
 QString UnkeptNotice(const QString& refNo, bool accepted)
 {
@@ -125,7 +176,7 @@ QString UnkeptNotice(const QString& refNo, bool accepted)
 // among documents, an answer to a document a later one followed, one customs made before the answer
 // standing on its document, an acceptance of figures saved over since, held answers known now.
 void tell(platform::Connection& own, const QString& refNo, const SentDocuments::Settlement& s, bool accepted,
-          bool moved, bool queuedAgain, QStringList& notices, QStringList& heldNotices)
+          bool moved, bool queuedAgain, QStringList& notices, QStringList& heldNotices, QStringList& sameNotices)
 {
     const int cur = int(s.answers.size()) - 1;
     const QString& stamp = s.answers.at(cur).stamp;
@@ -144,20 +195,31 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
     before.removeLast();
     const AnswerRule::Assignment prev = AnswerRule::Assign(s.ruleDocs, before);
     QStringList settled;
+    QStringList placedAnew;  // the notices of answers placed anew: headed by the figures they answer
     const auto asItsDocument = [&](int answer, int seq) {
         return QStringLiteral("ผล%1ลงเวลา %2 เป็นผลของ%3")
             .arg(AnswerWord(s.answers.at(answer).msgType == QLatin1String("SDCA")), s.answers.at(answer).stamp,
                  SentDocuments::Described(s.doc(seq)));
     };
     for (const AnswerRule::Group& held : prev.groups) {
-        if (!held.held())
-            continue;
         const AnswerRule::Group* now = groupOf(groups, held.standing);
-        if (now && now->doc() != 0)
+        // Held before and known now, or known before as another document's: told as its document's.
+        if (now && now->doc() != 0 && (held.held() || (held.doc() != 0 && held.doc() != now->doc())))
             settled << asItsDocument(held.standing, now->doc());
     }
-    if (s.assignment.wordSetAside && !prev.wordSetAside)
-        notices << WordSetAsideNotice(refNo);
+    // A user's word this answer leaves no room for: the word, and the answer that overrules it.
+    bool overruled = false;
+    for (int a = 0; a < cur; ++a) {
+        const int word = s.answers.at(a).word;
+        const AnswerRule::Group* was = groupOf(prev.groups, a);
+        const AnswerRule::Group* now = groupOf(groups, a);
+        if (word == 0 || !was || was->doc() != word || (now && now->doc() == word))
+            continue;
+        placedAnew << WordOverruledNotice(refNo, s.answers.at(a), s.doc(word), s.answers.at(cur));
+        overruled = true;
+    }
+    if (s.assignment.wordSetAside && !prev.wordSetAside && !overruled)
+        placedAnew << WordSetAsideNotice(refNo);
     if (g->held()) {
         SentDocuments::Answer held;
         for (const int seq : g->docs)
@@ -183,7 +245,10 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
                 platform::Recordset now = SentDocuments::CurrentLines(own, refNo);
                 sameFigures = SentDocuments::SameFigures(sent, now);
             }
-            if (!queuedAgain && (!g->told || !sameFigures || doc.newer))
+            // An acceptance of a declaration queued again is told by a notice of its own.
+            if (!queuedAgain && moved && g->told && doc.newer)
+                placedAnew << MovedNotice(refNo, s, doc, accepted, stamp, g->answers.size() > 1);
+            else if (!queuedAgain && (!g->told || !sameFigures || doc.newer))
                 notices << AnswerNotice(refNo, doc, accepted, moved && g->told);
         }
         if (doc.unkept && !queuedAgain)
@@ -192,7 +257,13 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
             settled << asItsDocument(cur, doc.seq);
     }
     if (!settled.isEmpty())
-        notices << SettledNotice(refNo, settled);
+        placedAnew << SettledNotice(refNo, settled);
+    if (placedAnew.isEmpty())
+        return;
+    // Under the heading of answers to other figures only where a document carries other figures.
+    SentDocuments::Answer all;
+    all.awaiting = s.docs;
+    (AwaitingCarryStoredFigures(own, refNo, all) ? sameNotices : notices) << placedAnew;
 }
 
 }  // namespace
@@ -310,7 +381,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
             writtenBack = AnswerApply::Export(own, exp, r.refNo, settled.changes.writeBack, AnswerApply::Told(settled),
                                               writeBackFlag);
         acceptanceTold = AnswerApply::AcceptanceTold(settled);
-        tell(own, r.refNo, settled, accepted, moved, queuedAgain, file.notices, file.heldNotices);
+        tell(own, r.refNo, settled, accepted, moved, queuedAgain, file.notices, file.heldNotices, file.sameNotices);
         if (queuedAgain) {
             const int seq = settled.assignment.groups.at(settled.assignment.statusGroup).doc();
             file.notices << QueuedAgainNotice(r.refNo, settled.doc(seq),

@@ -91,12 +91,10 @@ bool Runner::runProgram()
     }
     start.reset();
     programWaitNs += waited.nsecsElapsed();
-    if (!launched) {
+    // A program that could not be started is told once, by the run's end, with what it kept from
+    // going (each Ref. No.) and what the run did all the same.
+    if (!launched)
         mProgramFailure = Module2::StartFailure(program);
-        const QString text = QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN") + kCrLf + program;
-        platform::MsgBox(text);
-        AddFailure(mFailures, text);
-    }
     return launched;
 }
 
@@ -117,10 +115,16 @@ void Runner::judge(bool launched)
     const QString failures = checkLog ? JudgeLog(lines, mDocs) : QString();
     const bool named =
         std::any_of(mDocs.cbegin(), mDocs.cend(), [](const WrittenDoc& doc) { return doc.sent || doc.failed; });
-    if (launched && checkLog && !named && !logFrom(mStamp.date.date()))
-        platform::MsgBox(QStringLiteral(u"ไม่พบ Log file : ") + mLogPath, kStop);
     if (mDocs.isEmpty())
         return;
+    // No day log to judge this run's documents by: they did not go, and the box names them.
+    if (launched && checkLog && !named && !logFrom(mStamp.date.date())) {
+        for (const WrittenDoc& doc : std::as_const(mDocs))
+            note(mNoLogRefs, doc.refNo);
+        platform::MsgBox(QStringLiteral(u"ไม่พบ Log file : ") + mLogPath + kCrLf
+                             + QStringLiteral(u"จึงตรวจผลการส่งของเอกสารเหล่านี้ไม่ได้ : ") + mNoLogRefs.join(QStringLiteral(", ")),
+                         kStop);
+    }
     if (!failures.isEmpty())
         AddFailure(mFailures, failures);
     const QHash<QString, int> logRows = SendFileLineCounts(lines, mDocs);
@@ -163,7 +167,10 @@ void Runner::judge(bool launched)
             return;
         // Not taken (still in the out folder) or logged as failed: the declaration is free again.
         // A file that stays keeps its mark.
-        switch (freeDocument({doc.refNo, doc.fileName, {}, {}, {}, {}, doc.fileName}, doc.path)) {
+        const Freed freed = freeDocument({doc.refNo, doc.fileName, {}, {}, {}, {}, doc.fileName}, doc.path);
+        if (freed == Freed::Yes)
+            note(!launched ? mNotStarted : doc.failed ? mLogFailed : mNotLogged, doc.refNo);
+        switch (freed) {
         case Freed::Yes:
             // The archive copy goes under the run's proof of the lock, as its document did.
             if (!doc.archivePath.isEmpty())
@@ -196,16 +203,20 @@ void Runner::judge(bool launched)
         for (const WrittenDoc* doc : sent)
             markSent(u, *doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
         u.commit();
+        for (const WrittenDoc* doc : sent)
+            note(mSentRefs, doc->refNo);
         return;
     } catch (const platform::Error&) {
     }
-    for (const WrittenDoc* doc : sent)
-        if (!unit(kLineJudge,
-                  [&](SendHandOver::UnitOfWork& u) {
-                      markSent(u, *doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
-                  })
-            && (lost() || busy()))
+    for (const WrittenDoc* doc : sent) {
+        const bool marked = unit(kLineJudge, [&](SendHandOver::UnitOfWork& u) {
+            markSent(u, *doc, logRows.value(doc->fileName.toLower()), mStamp, logStamp);
+        });
+        if (marked)
+            note(mSentRefs, doc->refNo);
+        else if (lost() || busy())
             return;
+    }
 }
 
 void Runner::markSent(SendHandOver::UnitOfWork& unit, const WrittenDoc& doc, int logRows, const SendStamp& stamp,

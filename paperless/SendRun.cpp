@@ -5,6 +5,7 @@
 #include "paperless/SendRun.h"
 
 #include "core/modAutoErrHandler.h"
+#include "paperless/OutboxRows.h"
 #include "paperless/SendLogs.h"
 #include "paperless/SendRunner.h"
 #include "paperless/SendTexts.h"
@@ -141,58 +142,138 @@ void Runner::readResponses(Reading reading)
     if (!Step(kProc, kLineResponses, [&] { read = mSteps.receiveResponses(mLock.hold(), reading); }))
         read.unrecorded << QStringLiteral(u"การอ่านผลตอบกลับหยุดก่อนจบ (ตามที่แจ้งไว้)");
     mUnrecorded += read.unrecorded;
+    mPdfFailed += read.pdfFailed;
+    for (const QString& refNo : std::as_const(read.answered))
+        note(mAnswered, refNo);
     if (reading == Reading::AfterProgram)
         return;
+    // A declaration answered now is not sent in this run. One still queued (corrected and queued
+    // again while its earlier document awaited customs' answer) stays in the Outbox unsent: the end
+    // tells it.
+    QStringList answeredQueued;
     for (const QString& refNo : std::as_const(read.answered))
-        mOutbox.removeAll(refNo);
+        if (mOutbox.removeAll(refNo) > 0)
+            answeredQueued << refNo;
+    if (answeredQueued.isEmpty())
+        return;
+    OutboxRows::StillQueuedRows still;
+    if (Step(kProc, kLineQueued, [&] { still = OutboxRows::StillQueued(core::OwnConn(), answeredQueued); }))
+        for (const QString& refNo : std::as_const(still.refNos))
+            note(mHeldBack, refNo);
 }
 
 QString Runner::endText(const shortdecl::HandOver::WaitingDocuments& left) const
 {
-    // What the run was to do and did not, each with why and what to do: the run says it is done
-    // only without any.
+    // Built from what became of each declaration in this run: what it was to do and did not, each
+    // with its Ref. Nos., why and what to do; then what it did. It says it is done only without any.
+    const QString comma = QStringLiteral(", ");
+    const QString again = QStringLiteral(u"กด ส่ง/รับ ข้อมูลอีกครั้ง");
     QStringList notDone;
-    if (!mProgramFailure.isEmpty())
-        notDone << QStringLiteral(u"ไม่ได้ส่งและรับข้อมูลกับกรมศุลฯ ในรอบนี้ : เรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN "
-                                  u"ไม่ได้ (%1) เอกสารที่เตรียมไว้ไม่ได้ถูกส่ง รายการยังอยู่ใน Outbox และไม่ได้รับผลตอบกลับใหม่")
-                           .arg(mProgramFailure)
+    if (!mProgramFailure.isEmpty()) {
+        QString text = QStringLiteral(u"ไม่ได้ส่งและรับข้อมูลกับกรมศุลฯ ในรอบนี้ : เรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN "
+                                      u"ไม่ได้ (%1)")
+                           .arg(mProgramFailure);
+        if (!mNotStarted.isEmpty())
+            text += kCrLf
+                    + QStringLiteral(u"เอกสาร %1 ฉบับไม่ได้ถูกส่ง รายการยังอยู่ใน Outbox : %2")
+                          .arg(mNotStarted.size())
+                          .arg(mNotStarted.join(comma));
+        text += kCrLf + QStringLiteral(u"ยังไม่ได้รับผลตอบกลับใหม่จากกรมศุลฯ");
+        if (!mAnswered.isEmpty())
+            text += QStringLiteral(u" (ผลตอบกลับที่อยู่ใน Inbound อยู่แล้วถูกบันทึกตามที่แสดงด้านล่าง)");
+        text += kCrLf
+                + QStringLiteral(u"กรุณาตรวจสอบโปรแกรมส่งและรับข้อมูลที่ตั้งไว้ของ VAN (ชื่อไฟล์ โฟลเดอร์ "
+                                 u"และสิทธิ์เรียกใช้) แล้ว")
+                + again;
+        notDone << text;
+    }
+    // Documents that were not written or not put in place (their failures told above).
+    const int unsent = int(mUnsentRefs.size());
+    QStringList unsentOthers;  // those not told again below as never left
+    for (const QString& refNo : mUnsentRefs)
+        if (!mNeverLeft.contains(refNo))
+            unsentOthers << refNo;
+    if (unsent > 0) {
+        QString text =
+            mPlaced == 0
+                ? QStringLiteral(u"ไม่ได้ส่งเอกสารในรอบนี้ : เอกสาร %1 ฉบับยังอยู่ใน Outbox เพราะปัญหาที่แจ้งไว้").arg(unsent)
+                : QStringLiteral(u"ส่งเอกสาร %1 ฉบับ ส่วนอีก %2 ฉบับยังอยู่ใน Outbox เพราะปัญหาที่แจ้งไว้").arg(mPlaced).arg(unsent);
+        if (!unsentOthers.isEmpty())
+            text += QStringLiteral(" : ") + unsentOthers.join(comma);
+        notDone << text + kCrLf + QStringLiteral(u"เมื่อแก้ไขแล้ว กรุณา") + again;
+    }
+    if (!mNeverLeft.isEmpty())
+        notDone << QStringLiteral(u"มีเอกสาร %1 ฉบับที่ไม่ได้ถูกส่ง เพราะวางไฟล์ลงในโฟลเดอร์ %2 ไม่ได้ (ตามที่แจ้งไว้) "
+                                  u"รายการเหล่านี้ยังอยู่ใน Outbox : %3")
+                           .arg(mNeverLeft.size())
+                           .arg(QDir::toNativeSeparators(nativePath(mVan.outPath.trimmed())), mNeverLeft.join(comma))
                        + kCrLf
-                       + QStringLiteral(u"กรุณาตรวจสอบโปรแกรมส่งและรับข้อมูลที่ตั้งไว้ของ VAN (ชื่อไฟล์ โฟลเดอร์ "
-                                        u"และสิทธิ์เรียกใช้) แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง");
+                       + QStringLiteral(u"กรุณาย้ายหรือลบไฟล์ที่ชื่อซ้ำออกจากโฟลเดอร์นั้น หรือแก้ไขสิทธิ์ของโฟลเดอร์ แล้ว")
+                       + again;
+    if (!mLogFailed.isEmpty())
+        notDone << QStringLiteral(u"Log ของ VAN แจ้งว่าส่งเอกสาร %1 ฉบับไม่สำเร็จ (ตามที่แจ้งไว้) รายการยังอยู่ใน Outbox : %2")
+                           .arg(mLogFailed.size())
+                           .arg(mLogFailed.join(comma))
+                       + kCrLf + QStringLiteral(u"กรุณาตรวจสอบสาเหตุกับ VAN แล้ว") + again;
+    if (!mNoLogRefs.isEmpty()) {
+        // Taken by the program or taken back from the out folder: the end says which (below and
+        // here), and that no log told of any.
+        QString text = QStringLiteral(u"ไม่พบ Log file ของ VAN จึงตรวจผลการส่งเอกสาร %1 ฉบับไม่ได้ : %2 (Log file : %3)")
+                           .arg(mNoLogRefs.size())
+                           .arg(mNoLogRefs.join(comma), QDir::toNativeSeparators(nativePath(mLogPath)));
+        if (!mNotLogged.isEmpty())
+            text += kCrLf
+                    + QStringLiteral(u"เอกสารที่ยังอยู่ใน Outbound ถูกนำออก รายการยังอยู่ใน Outbox : ") + mNotLogged.join(comma);
+        notDone << text + kCrLf
+                       + QStringLiteral(u"กรุณาตรวจสอบโฟลเดอร์ Log ที่ตั้งไว้ของ VAN และการทำงานของโปรแกรมของ VAN แล้ว") + again;
+    } else if (!mNotLogged.isEmpty()) {
+        notDone << QStringLiteral(u"Log ของ VAN ไม่มีผลการส่งของเอกสาร %1 ฉบับ เอกสารถูกนำออกจาก Outbound รายการยังอยู่ใน Outbox : %2")
+                           .arg(mNotLogged.size())
+                           .arg(mNotLogged.join(comma))
+                       + kCrLf
+                       + QStringLiteral(u"กรุณาตรวจสอบโฟลเดอร์ Log ที่ตั้งไว้ของ VAN และการทำงานของโปรแกรมของ VAN แล้ว") + again;
+    }
+    if (!mHeldBack.isEmpty())
+        notDone << QStringLiteral(u"ไม่ได้ส่งข้อมูลที่แก้ไขแล้วของ %1 ในรอบนี้ เพราะรอบนี้ได้รับผลตอบกลับของข้อมูลที่ส่งไปก่อนหน้า "
+                                  u"(ตามที่แจ้งไว้) รายการยังอยู่ใน Outbox")
+                           .arg(mHeldBack.join(comma))
+                       + kCrLf
+                       + QStringLiteral(u"กรุณาตรวจสอบผลนั้น หากยังต้องส่งข้อมูลที่แก้ไขแล้ว กรุณา") + again;
     if (!mUnrecorded.isEmpty())
         notDone << QStringLiteral(u"รับข้อมูลไม่ครบ : บันทึกผลตอบกลับจากกรมศุลฯ ไม่ได้ ไฟล์ผลตอบกลับยังอยู่ใน Inbound "
                                   u"และสถานะของรายการยังไม่เปลี่ยน")
                        + kCrLf + mUnrecorded.join(kCrLf) + kCrLf
                        + QStringLiteral(u"เมื่อแก้ไขปัญหาที่แจ้งไว้แล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง "
                                         u"(ถ้ายังไม่ได้ กรุณาแจ้งผู้ดูแลระบบพร้อมข้อความนี้)");
-    // A run that put none of its documents in place does not say that it sent: what the failures
-    // above told is what kept them, and they are sent by the next run once it is mended.
-    QString done;
-    if (!notDone.isEmpty())
-        done = notDone.join(kCrLf);
-    else if (mPlaced == 0 && mUnsent > 0)
-        done = QStringLiteral(u"ไม่ได้ส่งเอกสารในรอบนี้ : เอกสาร %1 ฉบับยังอยู่ใน Outbox เพราะปัญหาที่แจ้งไว้").arg(mUnsent) + kCrLf
-               + QStringLiteral(u"เมื่อแก้ไขแล้ว กรุณากด ส่ง/รับ ข้อมูลอีกครั้ง")
-               + (mSteps.receiveResponses ? kCrLf + QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว") : QString());
-    else
-        done = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
-    if (mPlaced > 0 && mUnsent > 0)
-        done +=
-            kCrLf
-            + QStringLiteral(u"ส่งเอกสาร %1 ฉบับ ส่วนอีก %2 ฉบับยังอยู่ใน Outbox เพราะปัญหาที่แจ้งไว้").arg(mPlaced).arg(mUnsent);
-    if (!mNeverLeft.isEmpty())
-        done += kCrLf
-                + QStringLiteral(u"มีเอกสาร %1 ฉบับที่ไม่ได้ถูกส่ง เพราะวางไฟล์ลงในโฟลเดอร์ %2 ไม่ได้ (ตามที่แจ้งไว้) "
-                                 u"รายการเหล่านี้ยังอยู่ใน Outbox : %3")
-                      .arg(mNeverLeft.size())
-                      .arg(QDir::toNativeSeparators(nativePath(mVan.outPath.trimmed())),
-                           mNeverLeft.join(QStringLiteral(", ")));
+    if (!mPdfFailed.isEmpty())
+        notDone << QStringLiteral(u"save PDF file ของใบขนขาออกที่ปรับแล้วไม่สำเร็จ %1 ไฟล์ :").arg(mPdfFailed.size()) + kCrLf
+                       + mPdfFailed.join(kCrLf) + kCrLf
+                       + QStringLiteral(u"จะ save อีกครั้งในการ ส่ง/รับ ข้อมูลครั้งถัดไป กรุณาแก้ไขตามสาเหตุที่แจ้งไว้ "
+                                        u"(โฟลเดอร์ PDF ของลูกค้า หรือโปรแกรมสร้าง PDF ที่ตั้งไว้) แล้ว")
+                       + again;
+
+    QString text;
+    if (notDone.isEmpty()) {
+        text = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
+    } else {
+        // What the run did all the same.
+        QStringList done;
+        if (!mSentRefs.isEmpty())
+            done << QStringLiteral(u"ส่งข้อมูลแล้ว %1 รายการ : %2").arg(mSentRefs.size()).arg(mSentRefs.join(comma));
+        if (!mAnswered.isEmpty())
+            done << QStringLiteral(u"บันทึกผลตอบกลับจากกรมศุลฯ แล้ว : %1").arg(mAnswered.join(comma));
+        else if (mSteps.receiveResponses && mUnrecorded.isEmpty() && mProgramFailure.isEmpty())
+            done << QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว (ไม่มีผลตอบกลับใหม่ใน Inbound)");
+        text = notDone.join(kCrLf);
+        if (!done.isEmpty())
+            text += kCrLf + done.join(kCrLf);
+    }
     if (!left.waiting.isEmpty())
-        done +=
+        text +=
             kCrLf + QStringLiteral(u"มีเอกสาร %1 ฉบับรอโปรแกรมส่งข้อมูลของ VAN รับไปจาก Outbound").arg(left.waiting.size());
     if (!left.taken.isEmpty())
-        done += kCrLf + TakenText(left.taken, left.unheard);
-    return done;
+        text += kCrLf + TakenText(left.taken, left.unheard);
+    return text;
 }
 
 QString Runner::lostText() const

@@ -23,6 +23,7 @@ namespace SendRun {
 struct ResponsesRead {
     QStringList answered;    // Ref. Nos. whose answers it recorded
     QStringList unrecorded;  // what it could not do for a failure, each with why (in Thai)
+    QStringList pdfFailed;   // the amended declarations' PDF files it could not write, each with why
 };
 
 // Which reading of the responses a run makes. A run reads them before it puts its documents in

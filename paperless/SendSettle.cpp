@@ -164,8 +164,10 @@ bool Runner::settlePending()
                     const SendStamp stamp{mark.sendDate, mark.sendTime};
                     markSent(u, one.first(), SendFileLineCounts(lines, one).value(mark.fileName.toLower()), stamp,
                              SendLogStamp(stamp));
-                }))
+                })) {
                 mSettled.insert(mark.refNo);
+                note(mSentRefs, mark.refNo);
+            }
             break;
         case SendHandOver::Outcome::NotSent:
             // The VAN program logged that it could not send it (the site's own, which may leave it
@@ -176,6 +178,8 @@ bool Runner::settlePending()
             case Freed::Yes:
                 AddFailure(mFailures, failures);
                 mFreed.insert(mark.refNo);
+                if (mOutbox.contains(mark.refNo))
+                    note(mLogFailed, mark.refNo);
                 break;
             case Freed::Stuck:
                 AddFailure(mFailures, failures);

@@ -133,13 +133,13 @@ void Runner::writeDocuments()
         if (!stored)
             QFile::remove(part);
         if (!ran)
-            ++mUnsent;
+            unsent(refNo);
         if (!ran && busyNow)
             break;  // what was stored goes in place below; the run stops after it
         if (!ran || !taken)
             continue;
         if (r.outcome != ShortDocument::Result::Written)
-            ++mUnsent;
+            unsent(refNo);
         if (r.outcome == ShortDocument::Result::FolderMissing) {
             heldTexts << QStringLiteral(u"Path สำหรับ XML file : ") + outFolder + QStringLiteral(u" ไม่ถูกต้อง");
             continue;
@@ -171,12 +171,13 @@ void Runner::dropUnflushed(const QVector<WrittenDoc>& written, const QString& wh
                 });
             }))
             break;  // the next run finds the others under their marks
-        for (qsizetype i = from; i < next; ++i)
+        for (qsizetype i = from; i < next; ++i) {
             AddFailure(mFailures,
                        QStringLiteral(u"สร้าง XML ไฟล์ของ Ref No. %1 ไม่สำเร็จ : %2").arg(written.at(i).refNo, why));
+            unsent(written.at(i).refNo);
+        }
         dropped += next - from;
     }
-    mUnsent += int(dropped);
     if (dropped == 0)
         return;
     // What to do about it: the declarations wait in the Outbox for the next run.
@@ -212,7 +213,9 @@ void Runner::placeDocuments(const QVector<WrittenDoc>& written)
             if (going.size() == placed.size())
                 u.rollback();
         });
-        mUnsent += int(placed.size() - going.size());
+        for (const WrittenDoc& doc : std::as_const(placed))
+            if (std::none_of(going.cbegin(), going.cend(), [&](const WrittenDoc& g) { return g.refNo == doc.refNo; }))
+                unsent(doc.refNo);
         if (!done)
             break;
         // Tried once more, for its reason; one that still cannot go in place (a file of that name
@@ -229,12 +232,12 @@ void Runner::placeDocuments(const QVector<WrittenDoc>& written)
                 if (goes)
                     going.push_back(doc);
                 else
-                    ++mUnsent;
+                    unsent(doc.refNo);
                 continue;
             }
             if (lost())
                 break;
-            ++mUnsent;
+            unsent(doc.refNo);
             neverLeft(doc.refNo, doc.fileName, nativePath(doc.path), why);
         }
         // Outside every unit; a run that lost its lock copies nothing.

@@ -477,9 +477,11 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
             return;
         to = answer == mb::Yes ? awaiting.last().seq : awaiting.first().seq;
     } else {
-        // More documents: one question a document, oldest first.
+        // More documents: one question a document, oldest first; the last offers no next one.
         for (const SentDocuments::Document& doc : awaiting) {
-            const int answer = platform::MsgBox(ho::PlaceOneQuestion(row.transno, *row.held, doc),
+            const bool last = &doc == &awaiting.last();
+            const int answer = platform::MsgBox(last ? ho::PlaceLastQuestion(row.transno, *row.held, doc)
+                                                     : ho::PlaceOneQuestion(row.transno, *row.held, doc),
                                                 mb::YesNoCancel | mb::Question | mb::DefaultButton3);
             if (answer == mb::Yes) {
                 to = doc.seq;
@@ -488,8 +490,11 @@ void frmSend::placeHeld(const OutboxRows::Row& row)
             if (answer != mb::No)
                 return;
         }
-        if (to == 0)
+        if (to == 0) {
+            // No to every document: nothing is chosen, and the user is told what waits.
+            platform::MsgBox(ho::NothingPlacedText(row.transno, *row.held), mb::OKOnly | mb::Information);
             return;
+        }
     }
     OutboxRows::Placed placed;
     if (!Step(Proc("placeHeld"), kLineStatus,

@@ -160,7 +160,11 @@ TEST_F(DayLogsTest, ATakenDocumentWhoseLogIsLateStaysHandedOverUntilItsLogTells)
     EXPECT_EQ(status(ref), QStringLiteral("O"));
     EXPECT_EQ(mark(ref), QStringLiteral("U")) << "the program ended and every day log was read";
     EXPECT_TRUE(docs("van/out", ref).isEmpty());
-    EXPECT_EQ(prompter->lastText(), kDone + QStringLiteral("\r\n") + SendRun::TakenText({ref}, {ref}));
+    // No day log at all: not done; the end says so, and what became of the document.
+    EXPECT_TRUE(prompter->lastText().startsWith(
+        QStringLiteral(u"ไม่พบ Log file ของ VAN จึงตรวจผลการส่งเอกสาร 1 ฉบับไม่ได้ : ") + ref))
+        << prompter->lastText().toStdString();
+    EXPECT_TRUE(prompter->lastText().endsWith(QStringLiteral("\r\n") + SendRun::TakenText({ref}, {ref})));
     EXPECT_TRUE(takenInList(ref));
     const std::optional<shortdecl::HandOver::Sender> held = shortdecl::HandOver::HeldBy(own(), ref);
     ASSERT_TRUE(held);
@@ -239,7 +243,11 @@ TEST_F(DayLogsTest, AFailureTheSitesProgramLogsIsToldWhetherOrNotItLeftTheDocume
         ASSERT_EQ(prompter->prompts.size(), 2);
         EXPECT_EQ(prompter->prompts[0].text, QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้\r\n") + c.told.arg(ref));
         EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
-        EXPECT_EQ(prompter->prompts[1].text, kDone) << "nothing waits";
+        // Nothing waits, and the declaration it was to send did not go: the end names it.
+        EXPECT_TRUE(prompter->prompts[1].text.startsWith(
+            QStringLiteral(u"Log ของ VAN แจ้งว่าส่งเอกสาร 1 ฉบับไม่สำเร็จ (ตามที่แจ้งไว้) รายการยังอยู่ใน Outbox : ") + ref))
+            << prompter->prompts[1].text.toStdString();
+        EXPECT_FALSE(prompter->prompts[1].text.contains(QStringLiteral(u"รอโปรแกรมส่งข้อมูลของ VAN"))) << "nothing waits";
         EXPECT_TRUE(docs("van/out", ref).isEmpty()) << "taken back, nothing put aside is left";
         EXPECT_EQ(mark(ref), QStringLiteral("<none>"));
         EXPECT_FALSE(shortdecl::HandOver::HeldBy(own(), ref));

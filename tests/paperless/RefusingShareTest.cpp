@@ -46,6 +46,7 @@ using testing_support::Say;
 
 const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว");
 const QString kNothingSent = QStringLiteral(u"ไม่ได้ส่งเอกสารในรอบนี้ : เอกสาร 2 ฉบับยังอยู่ใน Outbox");
+const QString kSomeSent = QStringLiteral(u"ส่งเอกสาร 48 ฉบับ ส่วนอีก 2 ฉบับยังอยู่ใน Outbox");
 const char* const kUnderShim = "WEXIL_UNDER_REFUSING_SHARE";
 constexpr int kDeclarations = 50;
 
@@ -357,9 +358,10 @@ TEST_F(RefusingShareTest, EveryDeclarationIsHandedOverOnceOrItsFailureTold)
             SendRun::Run(queued(), QString(), {});
             const QStringList texts = prompter->texts();
             ASSERT_FALSE(texts.isEmpty());
-            // The first press sends all the others; the later ones send nothing and do not say
-            // that they sent.
-            EXPECT_TRUE(texts.last().startsWith(press == 1 ? kDone : kNothingSent)) << texts.last().toStdString();
+            // The first press sends all the others and says that two did not go; the later ones
+            // send nothing and do not say that they sent. None says it is done.
+            EXPECT_TRUE(texts.last().startsWith(press == 1 ? kSomeSent : kNothingSent)) << texts.last().toStdString();
+            EXPECT_FALSE(texts.last().contains(kDone)) << texts.last().toStdString();
             EXPECT_FALSE(texts.join(QLatin1Char('\n')).contains(QStringLiteral(u"รับไปจาก Outbound แล้ว")));
             for (const QString& ref : blocked) {
                 const QString failures = texts.first();

@@ -261,7 +261,12 @@ TEST_F(SendRunTest, NoLogWithCheckingOnSendsNothing)
     EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O"));
     EXPECT_EQ(status(QStringLiteral("ABCD000000002")), QStringLiteral("O"));
     EXPECT_EQ(prompter->prompts.first().text,
-              QStringLiteral(u"ไม่พบ Log file : ") + path(QStringLiteral("van/log/20261212.log")));
+              QStringLiteral(u"ไม่พบ Log file : ") + path(QStringLiteral("van/log/20261212.log"))
+                  + QStringLiteral(u"\r\nจึงตรวจผลการส่งของเอกสารเหล่านี้ไม่ได้ : ABCD000000001, ABCD000000002"));
+    // The end says which did not go, why and what to do.
+    EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral(u"ไม่พบ Log file ของ VAN จึงตรวจผลการส่งเอกสาร 2 ฉบับไม่ได้")))
+        << prompter->lastText().toStdString();
+    EXPECT_TRUE(prompter->lastText().contains(QStringLiteral(u"ABCD000000001, ABCD000000002")));
 }
 
 TEST_F(SendRunTest, NoLogWithCheckingOffSendsAllWithoutLogRows)
@@ -284,10 +289,12 @@ TEST_F(SendRunTest, ProgramThatCannotStartSendsNothingWhateverTheSwitch)
         run();
         EXPECT_EQ(status(QStringLiteral("ABCD000000001")), QStringLiteral("O")) << checkLog;
         EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty()) << checkLog;
-        EXPECT_EQ(prompter->prompts.first().text,
-                  QStringLiteral(u"ไม่สามารถเรียกโปรแกรมส่งและรับข้อมูล Paperless ของ VAN\r\n")
-                      + path(QStringLiteral("van/none/send")));
+        // One box: the end, with the program, the Ref. Nos. it kept from going, and what to do.
+        ASSERT_EQ(prompter->prompts.size(), 1) << prompter->texts().join(u'|').toStdString();
         EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral(u"ไม่ได้ส่งและรับข้อมูลกับกรมศุลฯ ในรอบนี้")))
+            << prompter->lastText().toStdString();
+        EXPECT_TRUE(prompter->lastText().contains(path(QStringLiteral("van/none/send")))) << checkLog;
+        EXPECT_TRUE(prompter->lastText().contains(QStringLiteral(u"ไม่ได้ถูกส่ง รายการยังอยู่ใน Outbox : ABCD000000001")))
             << prompter->lastText().toStdString();
     }
 }
@@ -511,7 +518,11 @@ TEST_F(SiteProgramTest, ALoggedFailureFreesTheDeclarationAndIsTold)
         ASSERT_EQ(prompter->prompts.size(), 2);
         EXPECT_EQ(prompter->prompts[0].text, QStringLiteral(u"มีปัญหาที่ ref.no. ดังนี้\r\n") + c.told);
         EXPECT_EQ(prompter->prompts[0].icon(), platform::mb::Critical);
-        EXPECT_EQ(prompter->prompts[1].text, waitingText(0));
+        // The declaration it was to send did not go: the end names it, with why and what to do.
+        EXPECT_TRUE(prompter->prompts[1].text.startsWith(
+            QStringLiteral(u"Log ของ VAN แจ้งว่าส่งเอกสาร 1 ฉบับไม่สำเร็จ (ตามที่แจ้งไว้) รายการยังอยู่ใน Outbox : ") + kRef1))
+            << prompter->prompts[1].text.toStdString();
+        EXPECT_TRUE(prompter->prompts[1].text.contains(QStringLiteral(u"กด ส่ง/รับ ข้อมูลอีกครั้ง")));
 
         // Sent again: a new document waits.
         prompter->clear();

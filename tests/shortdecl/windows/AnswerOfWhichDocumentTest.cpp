@@ -11,6 +11,8 @@
 
 #include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
+#include "platform/Clock.h"
+#include "shortdecl/windows/MessageShots.h"
 #include "support/ResponseDocuments.h"
 
 #include <QPushButton>
@@ -274,6 +276,100 @@ TEST_P(HeldNoticeHeading, IsOtherFiguresOnlyWhereTheyDiffer)
         << texts.toStdString();
     EXPECT_EQ(texts.contains(QStringLiteral(u"ผลตอบกลับจากกรมศุลฯ ที่ยังไม่ทราบว่าเป็นผลของข้อมูลที่ส่งครั้งใด")), !corrected)
         << texts.toStdString();
+}
+
+// Sent three times unchanged while it waited: customs' one acceptance may be any document's, and
+// the Outbox asks of each document in turn.
+class ThreeDocumentsAwait : public AnswerOfWhichDocument {
+protected:
+    void threeSentAndAccepted()
+    {
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        for (int again = 0; again < 2; ++again) {
+            platform::Clock::set(platform::Clock::now().addSecs(60));  // each document its own moment
+            ASSERT_TRUE(
+                shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+            sendReceive();
+        }
+        ASSERT_EQ(sentDocuments().size(), 3);
+        answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    }
+    // The user answers the Outbox's questions about the held answer.
+    QStringList place(const QList<int>& answers)
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        EXPECT_GE(r, 0);
+        auto* button = r < 0 ? nullptr : qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return {};
+        prompter->clear();
+        for (const int a : answers)
+            prompter->answer(a);
+        button->click();
+        return prompter->texts();
+    }
+};
+
+// The last question offers no next document, and No to every question is told: nothing chosen, the
+// answer still waits.
+TEST_F(ThreeDocumentsAwait, NoToEveryDocumentIsToldAndTheLastQuestionOffersNoNext)
+{
+    threeSentAndAccepted();
+    const QStringList texts = place({mb::No, mb::No, mb::No});
+    ASSERT_EQ(texts.size(), 4) << texts.join(u'|').toStdString();
+    const QString next = QStringLiteral(u"ข้อมูลที่ส่งครั้งถัดไป");
+    EXPECT_TRUE(texts.at(0).contains(next));
+    EXPECT_TRUE(texts.at(1).contains(next));
+    EXPECT_FALSE(texts.at(2).contains(next)) << texts.at(2).toStdString();
+    EXPECT_TRUE(texts.at(2).contains(QStringLiteral(u"ข้อมูลนี้เป็นข้อมูลที่ส่งครั้งสุดท้าย"))) << texts.at(2).toStdString();
+    EXPECT_TRUE(texts.at(3).startsWith(QStringLiteral(u"Ref. No. %1 : ไม่ได้เลือกข้อมูลใด").arg(kX)))
+        << texts.at(3).toStdString();
+    EXPECT_TRUE(texts.at(3).contains(QStringLiteral(u"สถานะยังคงรอผลจากกรมศุลฯ"))) << texts.at(3).toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W"));
+    EXPECT_EQ(writtenBackWeight(), exportWeight);
+    message_shots::Save(QStringLiteral("held-last-question"), {texts.at(2)}, mb::YesNoCancel | mb::Question);
+    message_shots::Save(QStringLiteral("held-nothing-chosen"), {texts.at(3)}, mb::OKOnly | mb::Information);
+}
+
+// The user says customs received only the second document; customs' rejection two minutes later
+// shows two documents reached it. The notice says which document each answer is now of, the
+// status, what was written back, and that the user's word was set aside; it never says the figures
+// differ from the stored ones (they are the same), nor that the answers share a moment, nor that a
+// document waits when none does.
+TEST_F(ThreeDocumentsAwait, AWordCustomsLaterAnswerOverrulesIsTold)
+{
+    threeSentAndAccepted();
+    const QStringList placed = place({mb::No, mb::Yes});
+    ASSERT_EQ(status(), QStringLiteral("A")) << placed.join(u'|').toStdString();
+
+    answer(false, 2, QStringLiteral("2026-12-12T11:02:00"));
+    sendReceive();
+    const QString texts = told();
+    EXPECT_EQ(status(), QStringLiteral("E")) << texts.toStdString();
+    std::unique_ptr<frmSend> window = openSendWindow();
+    EXPECT_EQ(rowOf(window->OutboxArray()), -1) << "nothing waits";
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"ต่างจากที่บันทึกไว้"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"ลงเวลาเดียวกับ"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"รอผลของตัวเอง"))) << texts.toStdString();
+    // The word set aside, told.
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"ที่ผู้ใช้เลือกไว้"))) << texts.toStdString();
+    // Which document each answer is of, the status now and what was written back.
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"ผลตอบรับลงเวลา 2026-12-12T11:00:00 เป็นผลของข้อมูลที่ส่งไปเมื่อ ")
+                               + handedOf(1)))
+        << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"ผลปฏิเสธลงเวลา 2026-12-12T11:02:00 เป็นผลของข้อมูลที่ส่งไปเมื่อ ")
+                               + handedOf(2)))
+        << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"ส่วนข้อมูลที่ส่งไปเมื่อ ") + handedOf(3)
+                               + QStringLiteral(u" ถือว่าไม่ถึงกรมศุลฯ ตามที่ผู้ใช้เลือกไว้ จึงไม่รอผลแล้ว")))
+        << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะตอนนี้ : ปฏิเสธ (E)"))) << texts.toStdString();
+    message_shots::Save(QStringLiteral("word-overruled"), prompter->texts(), mb::OKOnly | mb::Exclamation);
 }
 
 INSTANTIATE_TEST_SUITE_P(SentAgain, HeldNoticeHeading, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
