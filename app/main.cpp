@@ -1,11 +1,13 @@
 #include "platform/Error.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TurnLog.h"
 #include "schema/DemoData.h"
 #include "ui/LoadedWindows.h"
 #include "shell/windows/MDIForm1.h"
 #include "shortdecl/ImportWorkbook.h"
 #include "shell/windows/frmSplash.h"
 #include "ui/QtPrompter.h"
+#include "ui/ThaiDialogTexts.h"
 #include "ui/WindowFit.h"
 
 #include <QApplication>
@@ -56,6 +58,11 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     platform::SetPrompter(std::make_shared<ui::QtPrompter>());
+    // A turn of the event loop inside a unit of work that is not the work's own is written to the
+    // program's log.
+    platform::LogUnmarkedTurns(platform::ProgramLogFile());
+    // Qt's own file and folder dialogs speak Thai like the rest of the program.
+    ui::InstallThaiDialogTexts(app);
 
     ui::SetProgramLook(app);
 

@@ -2,6 +2,7 @@
 #include "platform/BusyWaitSign.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QString>
 #include <QThread>
 #include <algorithm>
@@ -110,6 +111,73 @@ void turnMarked(QEventLoop::ProcessEventsFlags flags)
 }  // namespace
 
 void TurnEvents(bool userInput) { turnMarked(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents); }
+
+bool IsUserInput(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::NativeGesture: return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+// Drops the user's input that the running work does not take.
+class InputGate : public QObject {
+public:
+    explicit InputGate(const std::function<bool(QObject*)>& takes) : mTakes(takes) {}
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        // A shortcut is the program's dispatch of a key the user pressed, sent to the action.
+        const bool users = event->spontaneous() || event->type() == QEvent::Shortcut;
+        if (!users || !IsUserInput(event) || (mTakes && mTakes(receiver)))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();  // no shortcut of another window fires for the key
+        return true;
+    }
+
+private:
+    const std::function<bool(QObject*)>& mTakes;
+};
+
+}  // namespace
+
+void TurnEventsInputTo(const std::function<bool(QObject* receiver)>& takesInput)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        turnMarked(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    InputGate gate(takesInput);
+    app->installEventFilter(&gate);
+    turnMarked(QEventLoop::AllEvents);
+    app->removeEventFilter(&gate);
+}
 
 void TurnEventsUntil(const std::function<bool()>& done)
 {

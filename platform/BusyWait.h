@@ -8,6 +8,8 @@
 #include <chrono>
 #include <functional>
 
+class QEvent;
+class QObject;
 class QString;
 
 namespace platform {
@@ -77,6 +79,13 @@ public:
 // windows draw, timers fire; user input waits unless `userInput`), inside an EventTurn: what the turn
 // writes is never part of the work's open transaction.
 void TurnEvents(bool userInput = false);
+// Such a turn where the user's input (mouse, keys, wheel, touch, shortcuts, context menus) reaches
+// only the objects `takesInput` accepts (a running work's cancel command): input meant for anything
+// else is dropped, so that no other window's command (a picker, a save, a box) runs inside the work.
+// Events the program sends itself go through.
+void TurnEventsInputTo(const std::function<bool(QObject* receiver)>& takesInput);
+// Whether an event is the user's input in the sense of the turn above.
+bool IsUserInput(const QEvent* event);
 // Such turns, user input included, each waiting for something to happen, until `done` (a wait for
 // another program).
 void TurnEventsUntil(const std::function<bool()>& done);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <memory>
+#include <optional>
 
 namespace refdownload {
 
@@ -72,12 +73,15 @@ std::optional<QString> entryBaseName(const QString& entry)
 
 }  // namespace
 
-std::function<bool()> RunEventsThenAsk(std::function<bool()> cancelled)
+std::function<bool()> RunEventsThenAsk(std::function<bool()> cancelled, std::function<bool(QObject*)> takesInput)
 {
     auto last = std::make_shared<QElapsedTimer>();
-    return [last, cancelled = std::move(cancelled)] {
+    return [last, cancelled = std::move(cancelled), takesInput = std::move(takesInput)] {
         if (!last->isValid() || last->hasExpired(kEventIntervalMs)) {
-            platform::TurnEvents(/*userInput=*/true);
+            if (takesInput)
+                platform::TurnEventsInputTo(takesInput);
+            else
+                platform::TurnEvents();
             last->start();
         }
         return cancelled ? cancelled() : false;
@@ -192,7 +196,18 @@ ImportReport RefImporter::run(const Spec& spec)
     file.close();
 
     LineCounts counts;
-    platform::Transaction tx(mRef);
+    std::optional<platform::Transaction> tx;
+    tx.emplace(mRef);
+    // Failures are reported once the transaction is over: the report is a box, and a box on screen
+    // holds nothing.
+    const auto failed = [&](const platform::Error& e, const QString& error, int line) {
+        tx.reset();  // what the open transaction holds is undone
+        r.outcome = ImportReport::Failed;
+        r.error = error;
+        r.rows = r.kept;
+        modAutoErrHandler::ProjectErrorHandler(spec.proc, e, line);
+        return r;
+    };
     Lines lines(bytes);
     bytes.clear();
     QString line;
@@ -203,30 +218,33 @@ ImportReport RefImporter::run(const Spec& spec)
         if (mHooks.setStatus)
             mHooks.setStatus(spec.label, RecordsText(r.lines));
         if (mHooks.cancelRequested && mHooks.cancelRequested()) {
-            // Lines imported before the cancel stay.
-            tx.Commit();
-            r.outcome = ImportReport::Cancelled;
-            r.rows = counts.rows;
-            r.cut = counts.cut;
-            return r;
+            // Lines imported before the cancel stay; the question comes once they are stored.
+            try {
+                tx->Commit();
+            } catch (const platform::Error& e) {
+                return failed(e, e.description(), 10015);
+            }
+            tx.reset();
+            r.kept = counts.rows;
+            if (!mHooks.confirmCancel || mHooks.confirmCancel()) {
+                r.outcome = ImportReport::Cancelled;
+                r.rows = counts.rows;
+                r.cut = counts.cut;
+                return r;
+            }
+            tx.emplace(mRef);
         }
         try {
             spec.import(mRef, line, counts);
         } catch (const platform::Error& e) {
-            // The whole file is undone: the table stays as it was before the file.
-            r.outcome = ImportReport::Failed;
-            r.error = QStringLiteral("line %1: %2").arg(r.lines).arg(e.description());
-            modAutoErrHandler::ProjectErrorHandler(spec.proc, e, 10010);
-            return r;
+            // The file is undone (since a cancel the user did not confirm, when there was one).
+            return failed(e, QStringLiteral("line %1: %2").arg(r.lines).arg(e.description()), 10010);
         }
     }
     try {
-        tx.Commit();
+        tx->Commit();
     } catch (const platform::Error& e) {
-        r.outcome = ImportReport::Failed;
-        r.error = e.description();
-        modAutoErrHandler::ProjectErrorHandler(spec.proc, e, 10015);
-        return r;
+        return failed(e, e.description(), 10015);
     }
     r.outcome = ImportReport::Imported;
     r.rows = counts.rows;
@@ -283,7 +301,11 @@ QString ReportLine(const ImportReport& r)
     case ImportReport::Missing: line += QStringLiteral("ไม่พบ file"); break;
     case ImportReport::NoFileInArchive: line += QStringLiteral("ไม่พบ file ใน zip"); break;
     case ImportReport::Unreadable: line += QStringLiteral("อ่าน file ไม่ได้ ") + r.error; break;
-    case ImportReport::Failed: line += QStringLiteral("รับข้อมูลไม่สำเร็จ ไม่มีการเปลี่ยนแปลงข้อมูล (") + r.error + u')'; break;
+    case ImportReport::Failed:
+        line += r.kept > 0 ? QStringLiteral("รับข้อมูลไม่สำเร็จ เก็บไว้เฉพาะ %1 รายการที่รับก่อนถามยกเลิก (").arg(r.kept)
+                           : QStringLiteral("รับข้อมูลไม่สำเร็จ ไม่มีการเปลี่ยนแปลงข้อมูล (");
+        line += r.error + u')';
+        break;
     case ImportReport::Cancelled: line += QStringLiteral("ยกเลิก หลังรับข้อมูล %1 รายการ").arg(r.rows); break;
     }
     if (!r.refused.isEmpty())

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <functional>
 
+class QObject;
+
 namespace refdownload {
 
 // How the import of one file ended.
@@ -20,6 +22,7 @@ struct ImportReport {
     int lines = 0;        // lines read and counted
     int rows = 0;         // rows written (kept only when imported)
     int cut = 0;          // names cut to their column's width
+    int kept = 0;         // rows stored before a cancel the user then did not confirm
     QStringList refused;  // archive entries refused (hostile names, links)
     QStringList ignored;  // other archive entries, not imported
     QString error;
@@ -36,17 +39,22 @@ struct ImportHooks {
     std::function<void(int label, const QString& text)> setStatus;
     std::function<void(int label)> markDone;  // the file was read to its end
     std::function<bool()> cancelRequested;    // runs pending events; true once cancel was asked
+    // Asked once a cancel was requested, after the lines before it were stored and with no
+    // transaction open (a question on screen holds nothing): true cancels, false goes on with the
+    // line. Without it the request cancels.
+    std::function<bool()> confirmCancel;
 };
 
 // A cancel check for ImportHooks::cancelRequested: the application's pending events run first, in
-// the turn every piece of work makes (platform::TurnEvents: the status text is drawn, a click on
-// the cancel command is handled, what another window writes meanwhile is refused while the
-// import's transaction is open), then `cancelled` says
+// the turn every piece of work makes (platform::TurnEvents: the status text is drawn, timers run,
+// what another window writes meanwhile is refused while the import's transaction is open). The
+// user's input reaches only what `takesInput` accepts (the window's cancel command; nothing when
+// empty): no other window's command, picker or box opens inside the import. Then `cancelled` says
 // whether to stop. The events run at the first line and after that once kEventIntervalMs have
 // passed since they last ran; a look at the window system after every line would cost more
 // than importing the line, and the screen shows no more often than that anyway.
 constexpr int kEventIntervalMs = 10;
-std::function<bool()> RunEventsThenAsk(std::function<bool()> cancelled);
+std::function<bool()> RunEventsThenAsk(std::function<bool()> cancelled, std::function<bool(QObject*)> takesInput = {});
 
 class RefImporter {
 public:

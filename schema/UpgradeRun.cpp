@@ -385,6 +385,26 @@ bool NeedsUpgrade(const QVariant& storedVersion, double programVersion)
     return !ok || v < programVersion;
 }
 
+std::optional<QString> OlderStructureText(const QString& window, double programVersion)
+{
+    QVariant stored;
+    try {
+        stored = own().Query(QStringLiteral("select version from consedi")).Field(QStringLiteral("version"));
+    } catch (const platform::Error&) {
+        return std::nullopt;
+    }
+    if (!NeedsUpgrade(stored, programVersion))
+        return std::nullopt;
+    const double version = MyFunc::SRound(stored.toDouble(), 3);
+    return QStringLiteral(u"โครงสร้างฐานข้อมูลยังเป็นรุ่น ") + FormatVersion(version) + QStringLiteral(u" แต่โปรแกรมนี้ใช้รุ่น ")
+           + FormatVersion(programVersion) + QStringLiteral(u" หน้าจอ ") + window
+           + QStringLiteral(u" จึงยังทำงานไม่ได้ และไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ")
+           + QStringLiteral(u"\n\nกรุณา Update โครงสร้างฐานข้อมูลก่อน: เลือกเมนู File > \"Update database structure\" "
+                            u"แล้วตอบ Yes (ผู้ใช้โปรแกรมคนใดก็ทำได้ เมื่อไม่มีเครื่องอื่นกำลัง Update อยู่ "
+                            u"และบัญชีที่โปรแกรมใช้เชื่อมต่อฐานข้อมูลต้องมีสิทธิแก้ไขโครงสร้างตาราง) "
+                            u"หรือให้ผู้ดูแลฐานข้อมูลรัน script ที่โปรแกรมบันทึกไว้ แล้วเปิดหน้าจอนี้ใหม่");
+}
+
 QString FormatVersion(double version)
 {
     QString text = QString::number(version, 'f', 3);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace UpgradeRun {
 
@@ -51,6 +52,13 @@ void UpgradeAtFirstActivation(const WindowHooks& hooks = {}, double programVersi
 
 // True when a stored version (a consedi.version value) asks for the run: not Null and below.
 bool NeedsUpgrade(const QVariant& storedVersion, double programVersion = UpgradeSteps::kStructureVersion);
+
+// While the stored structure (consedi.version) is older than the program's: what a window that
+// needs the newer structure tells the user in Thai instead of working (the stored and the
+// program's version, the menu item that updates it and who may run it); nothing otherwise, and
+// nothing when the version cannot be read.
+std::optional<QString> OlderStructureText(const QString& window,
+                                          double programVersion = UpgradeSteps::kStructureVersion);
 
 // A version as the questions show it (format "#.000"): 4.045 -> "4.045", 0 -> ".000".
 QString FormatVersion(double version);

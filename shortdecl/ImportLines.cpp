@@ -322,6 +322,10 @@ Outcome run(Editor& ed, platform::Workbook& book, const QString& path, Progress&
     // it writes go into one transaction of the own database. Each save and each declaration's
     // lines are a part of it (a savepoint) that a failure takes back alone, so that what was
     // stored before a failure stays, as it would one declaration after the other.
+    // What the saves tell meanwhile (a warning about a record's totals, a refusal) is shown once the
+    // import's transaction is over: a box on screen inside it would hold the own database, and what
+    // another window saved while it shows would be part of the import.
+    platform::DeferredMessages told;
     std::optional<platform::Transaction> whole;
     if (own.HasSavepoints() && !own.InTransaction())
         whole.emplace(own);
@@ -329,9 +333,12 @@ Outcome run(Editor& ed, platform::Workbook& book, const QString& path, Progress&
         writeRows(ed, book, layout, order, path, curDecno, progress);
     } catch (const platform::Error&) {
         keep(whole, progress);
+        told.Show();
         throw;
     }
-    if (!keep(whole, progress))
+    const bool kept = keep(whole, progress);
+    told.Show();
+    if (!kept)
         throw platform::Error(platform::err::DbGenericError, QStringLiteral("The import could not be stored."));
     ed.ShowLines();
     return Outcome::Done;

@@ -1,6 +1,7 @@
 #include "ui/QtPrompter.h"
 
 #include "platform/ProgramFolder.h"
+#include "ui/ThaiDialogTexts.h"
 #include "ui/WindowFit.h"
 
 #include <QApplication>
@@ -134,19 +135,33 @@ std::optional<QString> QtPrompter::inputBox(const QString& prompt, const QString
     return text;
 }
 
+namespace {
+
+// A file or folder dialog in Thai, shown modally; the chosen path, or empty on Cancel.
+QString chosenPath(FileDialogKind kind, const QString& title, const QString& start, const QString& filters)
+{
+    const ThaiDialogTexts::FileDialogScope thai;
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parentWindow(), kind, title, start, filters);
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    return dialog->selectedFiles().value(0);
+}
+
+}  // namespace
+
 QString QtPrompter::openFile(const QString& title, const QString& folder, const QList<FileFilter>& filters)
 {
-    return QFileDialog::getOpenFileName(parentWindow(), title, folder, filterText(filters));
+    return chosenPath(FileDialogKind::Open, title, folder, filterText(filters));
 }
 
 QString QtPrompter::saveFile(const QString& title, const QString& suggested, const QList<FileFilter>& filters)
 {
-    return QFileDialog::getSaveFileName(parentWindow(), title, suggested, filterText(filters));
+    return chosenPath(FileDialogKind::Save, title, suggested, filterText(filters));
 }
 
 QString QtPrompter::folder(const QString& title, const QString& start)
 {
-    return QFileDialog::getExistingDirectory(parentWindow(), title, start);
+    return chosenPath(FileDialogKind::Folder, title, start, QString());
 }
 
 std::optional<QColor> QtPrompter::colour(const QColor& initial)

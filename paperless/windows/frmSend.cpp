@@ -187,8 +187,14 @@ frmSend* frmSend::Open(QMdiArea* area)
         w->watchArea(area);
     }
     const bool shown = w->isVisible();
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        frame->showNormal();
+    // The window keeps its state: maximized stays maximized (and so do the area's other windows);
+    // only a minimized one comes back.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        if (frame->isMinimized())
+            frame->showNormal();
+        else
+            frame->show();
+    }
     w->show();
     w->bringToFront();
     // The toolbar button brings the window to the front: it shows what is queued now.
@@ -315,11 +321,22 @@ void frmSend::closeEvent(QCloseEvent* event)
 
 void frmSend::SetData()
 {
-    Step(Proc("SetData"), kLineSetData, [&] {
+    try {
         platform::Connection& own = core::OwnConn();
         mOutbox = OutboxRows::Queued(own);
         mNotSent = OutboxRows::NotQueued(own);
-    });
+    } catch (const platform::Error& e) {
+        // A database whose structure was not updated has no tables for the lists: the user learns
+        // what to do, in Thai, instead of the statement's error.
+        if (const std::optional<QString> older =
+                !e.busy() && OlderStructureText ? OlderStructureText() : std::nullopt) {
+            mOutbox.clear();
+            mNotSent.clear();
+            platform::MsgBox(*older, mb::OKOnly | mb::Exclamation);
+        } else {
+            modAutoErrHandler::ProjectErrorHandler(Proc("SetData"), e, kLineSetData);
+        }
+    }
     bind(TDBGrid1, mOutbox, QStringLiteral(u"click ไม่ส่ง"), true);
     bind(TDBGrid2, mNotSent, QStringLiteral(u"click ส่ง"), false);
 }
@@ -614,6 +631,11 @@ void frmSend::SSCommand2_Click()
 {
     if (mRunning)
         return;
+    // Nothing is sent or read with a structure older than the program's: the user is told once.
+    if (const std::optional<QString> older = OlderStructureText ? OlderStructureText() : std::nullopt) {
+        platform::MsgBox(*older, mb::OKOnly | mb::Exclamation);
+        return;
+    }
     // The window and its messages stay in front of the program's other windows until this ends.
     mKeepFront = true;
     keepInFront();  // drawn above another window raised before the button was pressed

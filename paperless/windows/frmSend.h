@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -91,6 +92,10 @@ public:
     // Whether the program may end now: while the window's send run works (perhaps waiting for the
     // VAN program) the user is asked first, No by default; true at once otherwise.
     static bool MayEndProgram();
+    // Set by the program: the Thai text that tells the user to update the database structure first,
+    // while the stored structure is older than the program's (the lists and Send/Receive need the
+    // newer one); nothing when it is not.
+    inline static std::function<std::optional<QString>()> OlderStructureText;
     // The question asked then.
     static QString EndDuringRunQuestion();
 

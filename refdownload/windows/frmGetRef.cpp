@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using platform::MsgBox;
 namespace mb = platform::mb;
@@ -440,6 +441,7 @@ void frmGetRef::SSCommand1_Click()
     const QPointer<frmGetRef> self(this);
     ImportReports.clear();
     mCancelImport = false;
+    mCancelAsked = false;
     {
         FlagGuard running(mImporting);
         WaitCursor wait;
@@ -455,7 +457,24 @@ void frmGetRef::SSCommand1_Click()
                 f.setItalic(true);
                 Label2[label]->setFont(f);
             };
-            hooks.cancelRequested = refdownload::RunEventsThenAsk([this] { return mCancelImport; });
+            // While a file is imported only the cancel command takes the user's input: no other
+            // command, window or box runs inside the import's transaction. The question comes once
+            // the lines before it are stored.
+            hooks.cancelRequested = refdownload::RunEventsThenAsk(
+                [this] { return mCancelImport || mCancelAsked; },
+                [this](QObject* receiver) {
+                    return receiver == SSCommand2 || (windowHandle() && receiver == windowHandle());
+                });
+            hooks.confirmCancel = [this] {
+                if (!mCancelImport) {
+                    QApplication::setOverrideCursor(Qt::ArrowCursor);
+                    mCancelImport =
+                        MsgBox(QStringLiteral("ต้องการยกเลิกการรับข้อมูล ?"), mb::YesNo | mb::Question) == mb::Yes;
+                    QApplication::restoreOverrideCursor();
+                }
+                mCancelAsked = false;
+                return mCancelImport;
+            };
             refdownload::RefImporter importer(*ref, mRefDir, hooks);
             if (Check4->isChecked()) {
                 ImportReports.append(importer.GetRFUNT());
@@ -504,17 +523,19 @@ void frmGetRef::SSCommand2_Click()
         close();
         return;
     }
+    if (mImporting) {
+        // Asked by the import once the lines before the click are stored (a question on screen
+        // inside the import would hold the reference database).
+        mCancelAsked = true;
+        return;
+    }
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const int answer = MsgBox(QStringLiteral("ต้องการยกเลิกการรับข้อมูล ?"), mb::YesNo | mb::Question);
     QApplication::restoreOverrideCursor();
-    if (answer != mb::Yes)
+    if (answer != mb::Yes || !mDownloading)
         return;
-    if (mImporting) {
-        mCancelImport = true;
-    } else {
-        mCancelDownload = true;
-        Inet1.Cancel();
-    }
+    mCancelDownload = true;
+    Inet1.Cancel();
 }
 
 void frmGetRef::closeEvent(QCloseEvent* event)

@@ -67,6 +67,7 @@ public:
     QString mRefDir;
     QString mRefFile;
     bool mCancelImport = false;
+    bool mCancelAsked = false;  // the cancel command was pressed during an import: the question waits
     bool mAddrChanged = false;
     QStringList mLinks;
 

@@ -4,7 +4,9 @@
 #include "paperless/windows/BrowserOpeners.h"
 #include "paperless/windows/frmPaperlessSetup.h"
 #include "paperless/windows/frmSaveXml.h"
+#include "paperless/windows/frmSend.h"
 #include "reports/windows/frmPrnDoc3.h"
+#include "schema/UpgradeRun.h"
 #include "shortdecl/windows/EditorOpeners.h"
 #include "shortdecl/windows/frmShort.h"
 #include "ui/MyFuncWindows.h"
@@ -38,6 +40,10 @@ void WireWindows()
     paperless::browserOpeners().shortShipmentForm = [](const QString& transno, QWidget* parent, bool modal) {
         frmPrnDoc3::ShowForm(transno, parent, modal);
     };
+
+    // The send window needs the structure of this program: an older one (the upgrade declined) is
+    // told in Thai with what to do.
+    frmSend::OlderStructureText = [] { return UpgradeRun::OlderStructureText(QStringLiteral(u"ส่ง/รับข้อมูล XML")); };
 
     auto& notices = masterdata::CodeListNotices::instance();
     QObject::connect(&notices, &masterdata::CodeListNotices::companiesSaved, [] {

@@ -123,6 +123,33 @@ TEST_F(SendWindowQueueTest, SendReceiveSendsWhatIsQueuedWhenItIsPressed)
     EXPECT_TRUE(window->OutboxArray().isEmpty());
 }
 
+// At 1024x768 the user works with maximized windows: the toolbar button pressed while the send
+// window is open brings it to the front as it is, the windows staying maximized and the send
+// window filling the area.
+TEST_F(SendWindowQueueTest, TheSendWindowOpenedAgainKeepsItsWindowState)
+{
+    area.resize(1024, 768 - 120);  // the main window's area under its menu, toolbar and status line
+    editor->showMaximized();
+    frmSend* window = frmSend::Open(&area);
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isMaximized()) << "opened in an area of maximized windows";
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        area.setActiveSubWindow(editor);
+        EXPECT_TRUE(editor->isMaximized());
+        frmSend::Open(&area);
+        EXPECT_EQ(area.activeSubWindow(), frame);
+        EXPECT_TRUE(frame->isMaximized());
+        EXPECT_EQ(frame->geometry(), area.viewport()->rect());
+    }
+    // A minimized send window comes back.
+    frame->showMinimized();
+    frmSend::Open(&area);
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+}
+
 // The answer tree of the run before is gone once Send/Receive is pressed: what the pane shows at the
 // run's start, and after a run that read no answer, is of this run only.
 TEST_F(SendWindowQueueTest, TheAnswerTreeOfTheRunBeforeIsClearedWhenARunStarts)

@@ -10,6 +10,7 @@
 #include "refdownload/windows/frmGetRef.h"
 #include "refdownload/windows/frmSetInetAccess.h"
 #include "schema/DemoRefSite.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -323,6 +325,60 @@ TEST_F(WindowTest, CancelDuringTheImport)
     EXPECT_EQ(rfuntRows(), 0);
     EXPECT_EQ(w->Label2[8]->text(), s("1 records"));
     EXPECT_EQ(refreshes, 0);
+}
+
+// While a file is imported the user's input reaches only the cancel command: a click on another
+// window's command (the editor's picker) or on the window's own folder picker runs nothing inside
+// the import, and the cancel question comes once the lines before it are stored (No goes on).
+TEST_F(WindowTest, OnlyTheCancelCommandTakesInputDuringTheImport)
+{
+    writeFile(s("rf/rfunt.txt"), unitFile());
+    open();
+    w->Check4->setChecked(true);
+    w->show();
+    QWidget other;
+    auto* picker = new QPushButton(s("เลือกใบขน"), &other);
+    other.show();
+    bool pickerRan = false;
+    QObject::connect(picker, &QPushButton::clicked, [&] { pickerRan = true; });
+    // What the boxes see of the import: its transaction open or not.
+    class Watching : public testing_support::ScriptedPrompter {
+    public:
+        std::shared_ptr<testing_support::ScriptedPrompter> inner;
+        std::function<bool()> open;
+        QList<bool> openAt;
+        int msgBox(const QString& text, int style, const QString& title) override
+        {
+            openAt << open();
+            return inner->msgBox(text, style, title);
+        }
+        QString folder(const QString& title, const QString& start) override
+        {
+            openAt << open();
+            return inner->folder(title, start);
+        }
+    };
+    auto watching = std::make_shared<Watching>();
+    watching->inner = prompter;
+    watching->open = [this] { return ref().InTransaction(); };
+    const auto before = platform::SetPrompter(watching);
+    prompter->answer(mb::No);  // to the cancel question: the import goes on
+    bool clicked = false;
+    QTimer::singleShot(0, w, [&] {
+        clicked = ref().InTransaction();
+        QTest::mouseClick(picker, Qt::LeftButton);
+        QTest::keyClick(picker, Qt::Key_Space);
+        QTest::mouseClick(w->SSCommand3, Qt::LeftButton);
+        QTest::mouseClick(w->SSCommand2, Qt::LeftButton);
+    });
+    w->SSCommand1_Click();
+    platform::SetPrompter(before);
+    ASSERT_TRUE(clicked) << "the clicks came outside the import's transaction";
+    EXPECT_FALSE(pickerRan) << "another window's command ran inside the import";
+    ASSERT_EQ(prompter->texts(),
+              (QStringList{s("ต้องการยกเลิกการรับข้อมูล ?"), s("รับข้อมูลเรียบร้อยแล้ว\n\nrfunt: รับข้อมูล 2 รายการ")}));
+    EXPECT_EQ(watching->openAt, (QList<bool>{false, false})) << "a box shown inside the import's transaction";
+    EXPECT_EQ(rfuntRows(), 2);
 }
 
 TEST_F(WindowTest, CloseWhenIdleAsksNothing)

@@ -12,6 +12,7 @@
 #include "refdownload/LineBuilder.h"
 #include "refdownload/RefImport.h"
 #include "shell/windows/MDIForm1.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -141,6 +142,56 @@ TEST_F(TurnsInsideWorkTest, AWriteOrACloseFromAnotherWindowWaitsForTheWork)
         }
         EXPECT_EQ(asked(question), 1) << "the close was not asked after the work";
     }
+}
+
+// The workbook import's boxes (a record's totals warning, "คำเตือน") come once its transaction is
+// over: another window's save while one is on screen is a save of its own, never part of the import.
+TEST_F(TurnsInsideWorkTest, TheWorkbookImportShowsItsBoxesAfterItsTransaction)
+{
+    class Watching : public testing_support::ScriptedPrompter {
+    public:
+        std::shared_ptr<testing_support::ScriptedPrompter> inner;
+        std::function<void(const QString&)> shown;
+        int msgBox(const QString& text, int style, const QString& title) override
+        {
+            shown(text);
+            return inner->msgBox(text, style, title);
+        }
+        QString openFile(const QString& title, const QString& folder, const QList<platform::FileFilter>& f) override
+        {
+            return inner->openFile(title, folder, f);
+        }
+    };
+    auto watching = std::make_shared<Watching>();
+    watching->inner = prompter;
+    QStringList insideTheImport;
+    int saves = 0;
+    watching->shown = [&](const QString& text) {
+        if (own().InTransaction())
+            insideTheImport << text;
+        // Another window saves while the box is on screen.
+        if (text.startsWith(QStringLiteral(u"คำเตือน")))
+            saves += Step(QStringLiteral("(Form) frmOther::Save"), 10000, [&] {
+                own().Execute(QStringLiteral("update vorna set EDI_USERID='WHILEBOX' where REC_NO=2"));
+            });
+    };
+    const auto before = platform::SetPrompter(watching);
+    frmShort& e = open();
+    const QString file = path(QStringLiteral("warned.xlsx"));
+    editor_test::writeXlsx(file, {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY"),
+                                   QStringLiteral("TOTNUMPACK"), QStringLiteral("TOTUNITPACK")},
+                                  {QStringLiteral("A0011234567890"), 1, 4, 3, QStringLiteral("CT")}});
+    importFile(e, file);
+    platform::SetPrompter(before);
+    ASSERT_FALSE(prompter->texts().filter(QStringLiteral(u"คำเตือน")).isEmpty())
+        << "no warning to show: " << prompter->texts().join('\n').toStdString();
+    EXPECT_TRUE(insideTheImport.isEmpty())
+        << "shown inside the import's transaction: " << insideTheImport.join('\n').toStdString();
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(own().InTransaction());
+    EXPECT_FALSE(own().Query(QStringLiteral("select * from vorna where REC_NO=2 and EDI_USERID='WHILEBOX'")).IsEOF());
+    EXPECT_FALSE(own().Query(QStringLiteral("select * from short_det where DECLINE=1")).IsEOF())
+        << "the import stored nothing";
 }
 
 }  // namespace
