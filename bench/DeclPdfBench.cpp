@@ -3,9 +3,12 @@
 // attachment sheets, loaded, composed (front, continuation, back and memo pages) and written.
 // Beside it the floor: the statements it ran, captured and replayed by SQLite itself, and the
 // PDF's bytes written (bench/floor). Usage: wexil_bench_decl_pdf [--smoke] [--items N,N,...]
+// [--paper N] (the paper layout: 1 pre-printed, over the pictures of its sheets; 2 A4, the
+// default; 3 customs)
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
+#include "support/PaperLayouts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
 
@@ -74,6 +77,11 @@ int main(int argc, char** argv)
         sizes.clear();
         for (const QString& v : app.arguments().at(i + 1).split(QLatin1Char(',')))
             sizes << v.toInt();
+    }
+    if (const qsizetype i = app.arguments().indexOf(QStringLiteral("--paper"));
+        i >= 0 && i + 1 < app.arguments().size()) {
+        testing_support::UsePaperLayout(app.arguments().at(i + 1).toInt());
+        std::printf("paper layout %d\n", app.arguments().at(i + 1).toInt());
     }
     QList<double> warm;  // the warm runs' time of each size
     for (int items : sizes) {

@@ -3,16 +3,43 @@
 #include "platform/PageCanvas.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 
 namespace decprint {
 
-QString Cm(double cm)
+namespace {
+
+QString cmText(double cm)
 {
     if (!std::isfinite(cm))
         throw platform::Error(platform::err::TypeMismatch, QStringLiteral("Type mismatch"));
     if (cm == 0)
         return QStringLiteral("0cm");
+    // The positions of the forms have a few decimals: the shortest text that reads back as the
+    // same number is then the text of its 15 significant digits without the trailing zeros.
+    if (std::abs(cm) >= 1e-3 && std::abs(cm) < 1e9) {
+        char buf[48];
+        const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 2, cm, std::chars_format::fixed);
+        if (r.ec == std::errc()) {
+            int digits = 0;
+            bool leading = true;
+            for (const char* c = buf; c != r.ptr; ++c) {
+                if (*c < '0' || *c > '9' || (leading && *c == '0'))
+                    continue;  // sign, point or a zero before the first significant digit
+                leading = false;
+                ++digits;
+            }
+            if (digits <= 15) {
+                char* end = r.ptr;
+                *end++ = 'c';
+                *end++ = 'm';
+                return QString::fromLatin1(buf, end - buf);
+            }
+        }
+    }
     // 15 significant digits in fixed notation, trailing zeros dropped.
     const int intDigits = std::abs(cm) >= 1 ? int(std::floor(std::log10(std::abs(cm)))) + 1 : 0;
     int decimals = 15 - intDigits;
@@ -29,6 +56,27 @@ QString Cm(double cm)
     if (s == QLatin1String("-0"))
         s = QStringLiteral("0");
     return s + QStringLiteral("cm");
+}
+
+}  // namespace
+
+QString Cm(double cm)
+{
+    // The pages place their texts at the same few hundred positions again and again: the texts
+    // of the positions last asked for are kept, by the number's bits.
+    struct Kept {
+        quint64 bits = 0;
+        QString text;
+    };
+    thread_local std::array<Kept, 1024> kept;
+    quint64 bits;
+    std::memcpy(&bits, &cm, sizeof bits);
+    Kept& k = kept[(bits ^ (bits >> 29) ^ (bits >> 41)) % kept.size()];
+    if (k.bits != bits || k.text.isNull()) {
+        k.text = cmText(cm);
+        k.bits = bits;
+    }
+    return k.text;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace decprint {
 namespace {
 
@@ -111,6 +113,7 @@ void LoadBackPageStatus(BackPageData& d, platform::Connection& conn)
             r.value.append(platform::DbRow::Current(rs));
         r.found = !r.value.isEmpty();
     });
+    GroupByContainer(d.responses.value);
 
     // The vessels of the rows' items: every container of the messages, and the bill.
     d.vessels.clear();
@@ -121,8 +124,9 @@ void LoadBackPageStatus(BackPageData& d, platform::Connection& conn)
     QStringList items;
     QSet<QString> met;
     const auto add = [&](const QString& item) {
-        if (!met.contains(item)) {
-            met.insert(item);
+        const QString key = ContainerKey(item);
+        if (!met.contains(key)) {
+            met.insert(key);
             items.append(item);
         }
     };
@@ -146,6 +150,54 @@ void LoadBackPageStatus(BackPageData& d, platform::Connection& conn)
                       + MyFunc::dfStr(row.Field(QStringLiteral("voy")));
             r.found = true;
         });
+    }
+}
+
+QString ContainerKey(const QString& contno)
+{
+    QString key;
+    key.reserve(contno.size());
+    for (const QChar c : contno)
+        if (!c.isSpace())
+            key += c.toUpper();
+    return key;
+}
+
+void GroupByContainer(QVector<platform::DbRow>& rows)
+{
+    const auto contno = [](const platform::DbRow& row) { return MyFunc::dfStr(row.Field(QStringLiteral("contno"))); };
+    // Rows without a container stand alone; a container's rows join its first row.
+    QVector<QVector<platform::DbRow>> groups;
+    QHash<QString, qsizetype> groupOf;
+    bool joined = false;
+    for (const platform::DbRow& row : rows) {
+        const QString key = ContainerKey(contno(row));
+        const auto at = key.isEmpty() ? groupOf.constEnd() : groupOf.constFind(key);
+        if (at == groupOf.constEnd()) {
+            if (!key.isEmpty())
+                groupOf.insert(key, groups.size());
+            groups.append({row});
+            continue;
+        }
+        joined = joined || contno(groups[*at].front()) != contno(row);
+        groups[*at].append(row);
+    }
+    // One way of writing each number: the rows stay as read (by number, date and time).
+    if (!joined)
+        return;
+    const auto earlier = [](const platform::DbRow& a, const platform::DbRow& b) {
+        for (const char* col : {"date_tran", "time_tran"}) {
+            const QPartialOrdering o = QVariant::compare(a.Field(QLatin1String(col)), b.Field(QLatin1String(col)));
+            if (o != QPartialOrdering::Equivalent)
+                return o == QPartialOrdering::Less;
+        }
+        return false;
+    };
+    rows.clear();
+    for (QVector<platform::DbRow>& g : groups) {
+        if (std::any_of(g.begin(), g.end(), [&](const platform::DbRow& r) { return contno(r) != contno(g.front()); }))
+            std::stable_sort(g.begin(), g.end(), earlier);
+        rows += g;
     }
 }
 

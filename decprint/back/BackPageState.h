@@ -115,6 +115,13 @@ bool LoadBackPageTexts(BackPageData& d, platform::Connection& conn, ComposeLog& 
 // Reads what the status rows and the memo print: the invoice header values, the customs messages
 // and the vessels of the goods database. Failures are kept with the values.
 void LoadBackPageStatus(BackPageData& d, platform::Connection& conn);
+// A container number as customs reads it: letters in either case and blanks anywhere are the
+// same number ("cont001", "CONT001", "CONT 001 ").
+QString ContainerKey(const QString& contno);
+// The messages of one container, its number written in any of those ways, brought together
+// where the first of them stands (in date and time order among them); the other rows keep their
+// places.
+void GroupByContainer(QVector<platform::DbRow>& rows);
 
 // The card option the bottom block prints by: the chosen one, else 1 when signed through the
 // signing network, 2 when not.

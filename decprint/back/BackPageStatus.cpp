@@ -310,7 +310,8 @@ double StatusPages(BackComposer& b)
             } else {
                 c.item = cont;
                 c.releText.clear();
-                while (i < n && (row = &resp[i], field("contno") == cont)) {
+                const QString key = ContainerKey(cont);
+                while (i < n && (row = &resp[i], ContainerKey(field("contno")) == key)) {
                     const QString audit = field("audittime");
                     if (isTransition(field("mess1").toUpper()) && !audit.isEmpty())
                         c.releText = c.relePort + QLatin1Char(' ') + c.messageTime(audit);

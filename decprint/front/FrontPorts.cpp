@@ -8,6 +8,8 @@
 #include "platform/Clock.h"
 #include "platform/PageCanvas.h"
 
+#include <algorithm>
+
 using namespace decprint::front;
 using MyFunc::dfStr;
 using MyFunc::TrimBlanks;
@@ -203,6 +205,114 @@ private:
     QStringList mList;
 };
 
+// The rate lines of the row under the ports and countries, right of its caption: up to three
+// one over the other from the row's foot up, 0.3 cm apart, at the page's size. More go in columns
+// side by side on the same lines, each a word space right of the widest line of the column before
+// it, made smaller down to the least size where the row's width runs out and cut (and named in
+// the warnings) past that: columns of three on the drawn sheets; of two on the pre-printed sheet,
+// where a third line reaches into the country names over the row.
+class RateColumns {
+public:
+    RateColumns(const FrontPageContext& page, double foot, int lines) : w(page)
+    {
+        if (lines > kMostRows)
+            mRows = w.opt.bPaperA4 ? kMostRows : 2;
+        double y = foot;
+        for (double& rowY : mRowY) {
+            rowY = y;
+            y -= 0.3;
+        }
+    }
+
+    // The next line's place is taken whether its line could be printed or not.
+    void next() { ++mSlot; }
+    void add(const QString& text)
+    {
+        const int column = mSlot / mRows;
+        const double y = mRowY[mSlot % mRows];
+        if (column > mColumn) {
+            mLeft += mWidest + kColumnGapCm;
+            mWidest = 0;
+            mColumn = column;
+        }
+        platform::PageCanvas& vp = *w.vp;
+        const double size = vp.fontSize();
+        double drawn = size;
+        if (column == 0)
+            At(w, mLeft, y, text);
+        else
+            drawn = FitLine(w, QStringLiteral(u"อัตราแลกเปลี่ยน"), mLeft, y, kRightCm - mLeft, text);
+        vp.setFontSize(drawn);
+        const platform::PageCanvas::Extent e = vp.measureText(text);
+        vp.setFontSize(size);
+        mWidest = std::max(mWidest, platform::TwipsToCm(e.right - e.left));
+    }
+
+private:
+    static constexpr int kMostRows = 3;
+    static constexpr double kColumnGapCm = 0.3;
+    // The frame's right edge, a value's white from it kept.
+    static constexpr double kRightCm = 20.8 - kClearOfRuleCm;
+    const FrontPageContext& w;
+    int mRows = kMostRows;
+    double mRowY[kMostRows] = {};
+    double mLeft = 13.75;
+    double mWidest = 0;
+    int mSlot = 0;
+    int mColumn = 0;
+};
+
+// How many rate lines page 1 prints (FrontExchange's currencies, each once): read before the
+// first is printed, so that their columns are known. A statement that fails counts nothing here
+// (FrontExchange reports it).
+int rateLineCount(const FrontPageContext& w, const QVariant& refno)
+{
+    int n = 0;
+    PrintedCurrencies printed;
+    const auto quietly = [](auto&& f) {
+        try {
+            f();
+        } catch (const platform::Error&) {
+        } catch (const std::exception&) {
+        }
+    };
+    quietly([&] {
+        platform::Recordset r = QExport(
+            w, QStringLiteral("select distinct invcurr,invexch from inv_det where refno=? order by invcurr,invexch"),
+            {refno});
+        for (; !r.IsEOF(); r.MoveNext()) {
+            printed.add(MyFunc::dfVntToTrimStr(r.Field(QStringLiteral("invcurr"))));
+            ++n;
+        }
+    });
+    const auto another = [&](const QVariant& curr, bool rated) {
+        if (!rated || dfStr(curr).trimmed().isEmpty() || printed.has(dfStr(curr)))
+            return;
+        printed.add(dfStr(curr));
+        ++n;
+    };
+    bool haveHdr = false;
+    quietly([&] {
+        const platform::Recordset h =
+            QExport(w, QStringLiteral("select fricurr,friexch,inscurr,insexch from inv_hdr where refno=?"), {refno});
+        haveHdr = !h.IsEOF();
+        if (!haveHdr)
+            return;
+        another(h.Field(QStringLiteral("fricurr")), Num(h, QStringLiteral("friexch")) != 0);
+        another(h.Field(QStringLiteral("inscurr")), Num(h, QStringLiteral("insexch")) != 0);
+    });
+    if (!haveHdr)
+        return n;
+    quietly([&] {
+        platform::Recordset r = QExport(
+            w, QStringLiteral("select invcurr,fricurr,inscurr from invoice where refno=? order by invno"), {refno});
+        for (; !r.IsEOF(); r.MoveNext())
+            for (const char* col : {"invcurr", "fricurr", "inscurr"})
+                another(r.Field(QLatin1String(col)), true);
+    });
+    return n;
+}
+
 }  // namespace
 
 void FrontExchange(const FrontPageContext& w)
@@ -211,12 +321,12 @@ void FrontExchange(const FrontPageContext& w)
     const bool compact = w.opt.bCustomsLayout;
     QVariant refno;
     Trap(w, P, [&] { refno = Fld(w, QStringLiteral("refno")); });
-    const auto line = [&](double y, const QVariant& curr, const QVariant& rate) {
+    RateColumns rates(w, w.opt.bPaperA4 ? 11.2 : 10.8, rateLineCount(w, refno));
+    const auto line = [&](const QVariant& curr, const QVariant& rate) {
         if (!w.db.mConnRef)
             throw platform::Error(3704, QStringLiteral("Operation is not allowed when the object is closed."));
-        At(w, 13.75, y, MyFunc::GetExchRateText(*w.db.mConnRef, dfStr(curr), rate, compact, w.data.mEximDate));
+        rates.add(MyFunc::GetExchRateText(*w.db.mConnRef, dfStr(curr), rate, compact, w.data.mEximDate));
     };
-    double y = w.opt.bPaperA4 ? 11.2 : 10.8;
     PrintedCurrencies printed;
     Size(w, w.opt.mFontSize);
     // 1. invoice lines
@@ -225,9 +335,9 @@ void FrontExchange(const FrontPageContext& w)
             w, QStringLiteral("select distinct invcurr,invexch from inv_det where refno=? order by invcurr,invexch"),
             {refno});
         for (; !r.IsEOF(); r.MoveNext()) {
-            Trap(w, P, [&] { line(y, r.Field(QStringLiteral("invcurr")), r.Field(QStringLiteral("invexch"))); });
+            Trap(w, P, [&] { line(r.Field(QStringLiteral("invcurr")), r.Field(QStringLiteral("invexch"))); });
             printed.add(MyFunc::dfVntToTrimStr(r.Field(QStringLiteral("invcurr"))));
-            y -= 0.3;
+            rates.next();
         }
     });
     Size(w, w.opt.mFontSize);
@@ -265,8 +375,8 @@ void FrontExchange(const FrontPageContext& w)
             // A rate line is printed for a currency code only (Null, empty and blanks are none).
             if (Num(h, rateCol) == 0 || dfStr(curr).trimmed().isEmpty() || printed.has(dfStr(curr)))
                 return;
-            line(y, curr, h.Field(rateCol));
-            y -= 0.3;
+            line(curr, h.Field(rateCol));
+            rates.next();
             printed.add(dfStr(curr));
         });
     };
@@ -285,8 +395,8 @@ void FrontExchange(const FrontPageContext& w)
                     const QVariant curr = r.Field(p[0]);
                     if (dfStr(curr).trimmed().isEmpty() || printed.has(dfStr(curr)))
                         return;
-                    line(y, curr, r.Field(p[1]));
-                    y -= 0.3;
+                    line(curr, r.Field(p[1]));
+                    rates.next();
                     printed.add(dfStr(curr));
                 });
             }

@@ -13,7 +13,9 @@
 #include "decprint/Placement.h"
 #include "platform/PageCanvas.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <algorithm>
 
@@ -30,6 +32,25 @@ double pick(const DecPrintOptions& o, double pre, double a4, double customs)
     return o.bCustomsLayout ? customs : (o.bPaperA4 ? a4 : pre);
 }
 
+// The picture of the continuation sheet, read from its file once: again only when the file
+// changed since (its time or size).
+platform::PagePicture sheetPicture(const QString& path)
+{
+    struct Read {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        platform::PagePicture picture;
+    };
+    static QMutex guard;
+    static Read last;
+    const QFileInfo file(path);
+    const QMutexLocker lock(&guard);
+    if (last.picture.isNull() || last.path != path || last.modified != file.lastModified() || last.size != file.size())
+        last = {path, file.lastModified(), file.size(), platform::PagePicture::fromFile(path)};
+    return last.picture;
+}
+
 void printBackground(const PageContext& w)
 {
     platform::PageCanvas& vp = *w.vp;
@@ -44,7 +65,7 @@ void printBackground(const PageContext& w)
     Trap(w, kProc, [&] {
         const QString path = core::state().mAppPath + QStringLiteral("expext.gif");
         if (QFileInfo::exists(path))
-            vp.picture(platform::PagePicture::fromFile(path), 0, 0, QStringLiteral("8.35in"), QStringLiteral("11.7in"));
+            vp.picture(sheetPicture(path), 0, 0, QStringLiteral("8.35in"), QStringLiteral("11.7in"));
         else
             DrawContinuationSheet(w, false);  // no picture of the sheet: the blank sheet behind the values
     });
@@ -110,19 +131,59 @@ void printHeader(const PageContext& w)
 
 constexpr double kRateBoxCm = 0.5;  // the rate box's height below its caption
 constexpr double kRateFloorPt = 5;
+const QString kRateCaption = QStringLiteral(u"อัตราแลกเปลี่ยน");
+
+// Rate lines in columns of `rows` lines, `step` cm apart from `top` down, ending at `right`
+// and starting no further left than `left`, at the canvas's size: the columns a word space apart,
+// each as wide as its widest line. Where they are wider than the room, the lines of the last
+// columns are made smaller down to the least size and cut (and named in the warnings) past that.
+void printRateColumns(const PageContext& w, const QStringList& lines, int rows, double left, double right, double top,
+                      double step)
+{
+    constexpr double kGapCm = 0.3;
+    platform::PageCanvas& vp = *w.vp;
+    const int columns = int((lines.size() + rows - 1) / rows);
+    QVector<double> widths(columns, 0.0);
+    for (int i = 0; i < lines.size(); ++i) {
+        const platform::PageCanvas::Extent e = vp.measureText(lines[i]);
+        widths[i / rows] = std::max(widths[i / rows], platform::TwipsToCm(e.right - e.left));
+    }
+    double total = kGapCm * (columns - 1);
+    for (double width : widths)
+        total += width;
+    double x = std::max(left, right - total);
+    const double size = vp.fontSize();
+    for (int c = 0; c < columns; ++c) {
+        const double room = c == columns - 1 ? right - x : std::min(widths[c] + 0.01, right - x);
+        for (int i = c * rows; i < std::min<int>(int(lines.size()), (c + 1) * rows); ++i)
+            vp.setFontSize(FitLine(w, kRateCaption, x, top + (i % rows) * step, room, lines[i]));
+        vp.setFontSize(size);
+        x += widths[c] + kGapCm;
+    }
+}
 
 // On the drawn sheet, two rates or more stand right of the caption "อัตราแลกเปลี่ยน", flush
 // with the frame, from the caption's line down to the rule under the box: at 8 points, smaller
-// only when more than three share the box.
+// only when more than three share the box; more than four in columns of four side by side, clear
+// of the caption.
 void printRatesBesideCaption(const PageContext& w, const QStringList& lines)
 {
     platform::PageCanvas& vp = *w.vp;
     constexpr double kTop = 2.42, kHeight = 0.8;  // the box below the frame's top rule
     constexpr double kLeft = 17.6, kRight = 20.65;
+    // Columns start clear of the caption's end, four lines a column.
+    constexpr double kColumnsLeft = 18.0;
+    constexpr int kColumnRows = 4;
     const double size = vp.fontSize();
-    const double step = std::min(0.4, kHeight / double(lines.size()));
+    const int rows = lines.size() > kColumnRows ? kColumnRows : int(lines.size());
+    const double step = std::min(0.4, kHeight / double(rows));
     const double points = std::clamp((step - 0.07) / 0.0213, kRateFloorPt, 8.0);  // letters 0.0213 cm a point high
     vp.setFontSize(points);
+    if (lines.size() > kColumnRows) {
+        printRateColumns(w, lines, rows, kColumnsLeft, kRight, kTop, step);
+        vp.setFontSize(size);
+        return;
+    }
     vp.setTextAlign(2);
     for (int i = 0; i < lines.size(); ++i)
         Box(w, lines[i], kLeft, kTop + i * step, Cm(kRight - kLeft), QStringLiteral("1cm"));
@@ -182,6 +243,15 @@ void printRates(const PageContext& w, const QVariant& refno)
     const double size = vp.fontSize();
     if (n > 1 && o.bPaperA4) {
         printRatesBesideCaption(w, lines);
+        return;
+    }
+    // Two lines share the box one over the other; more stand in columns of two.
+    constexpr int kMostRows = 2;
+    if (n > kMostRows) {
+        vp.setFontSize(std::max(kRateFloorPt, size * 0.7));
+        // the later sheets' frame ends at 20.3 cm, 0.2 cm right of the values' places
+        printRateColumns(w, lines, kMostRows, 17.1, 20.5 - kClearOfRuleCm, y, kRateBoxCm / kMostRows);
+        vp.setFontSize(size);
         return;
     }
     const double step = n > 1 ? kRateBoxCm / n : 0.3;

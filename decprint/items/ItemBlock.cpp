@@ -12,13 +12,14 @@
 namespace decprint {
 
 int DispTextBox(const PageContext& w, const QString& caption, const QString& text, double x, double y, double width,
-                double height)
+                double height, double fitWidth)
 {
     const QString proc = QStringLiteral("(Form) frmPrintDec1::Function DispTextBox");
     platform::PageCanvas& vp = *w.vp;
     // The caller's size, kept as a whole number (a half to the even neighbour).
     const int kept = int(std::nearbyint(vp.fontSize()));
-    Trap(w, proc, [&] { AdjFont(w, x, y, text, x + width, false); });
+    const double fit = fitWidth > 0 ? std::min(fitWidth, width) : width;
+    Trap(w, proc, [&] { AdjFont(w, x, y, text, x + fit, false); });
     Trap(w, proc, [&] {
         const double left = vp.textAlign() == 2 ? x - 0.6 : x;
         // A box never collapses: a size that would be zero or negative is clamped.
@@ -27,7 +28,7 @@ int DispTextBox(const PageContext& w, const QString& caption, const QString& tex
         // A value wider than its place is made smaller, down to the least size, and cut (and
         // named in the warnings) only when even that does not hold it.
         const platform::FittedText f = platform::FitText(
-            vp, text, std::max(width, 0.1), platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
+            vp, text, std::max(fit, 0.1), platform::StepSizes(vp.fontSize(), std::min(vp.fontSize(), kFitFloorPt)));
         if (f.cut)
             NoteCut(w, caption, f.text);
         // smaller letters on the baseline of the caller's size, clear of what is over them

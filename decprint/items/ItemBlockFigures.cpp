@@ -207,23 +207,25 @@ void PrintFigures(const PageContext& w, ItemRun& r)
             DispTextBox(w, r.caption(u"รหัสสถิติหน่วย"), running, 11.8, b + (o.Check8 ? 3.7 : 3.9) - 0.09, 2.7, 1);
     });
 
-    // FOB values.
+    // FOB values, right-aligned at the column's right end (2.9 cm right of x) and fitted into the
+    // column from its left rule (0.1 cm right of x), a value's white from the rule kept.
     vp.setTextAlign(2);
     Trap(w, kProc, [&] {
         const QString sfx = suffixOf(w, r, QStringLiteral("fob_vf1"));
+        constexpr double kFobRuleCm = 0.1, kFobRoomCm = 2.9 - kFobRuleCm - kClearOfRuleCm;
         const double x = o.bPaperA4 ? 14.5 : 14.4;
         const QString vf = AmountOrWarn(w, r.f(w, QStringLiteral("fob_vf") + sfx), Money, r.caption(u"ราคาของ FOB"));
         DispTextBox(w, r.caption(u"ราคาของ FOB"),
                     MyFunc::dfVntToTrimStr(r.f(w, QStringLiteral("curr_code"))) + QStringLiteral(" ") + vf, x,
-                    b + (o.bPaperA4 ? (o.bCustomsLayout ? 1.25 : 1.23) : 1.4), 2.9, 1);
+                    b + (o.bPaperA4 ? (o.bCustomsLayout ? 1.25 : 1.23) : 1.4), 2.9, 1, kFobRoomCm);
         const QString vb =
             AmountOrWarn(w, r.f(w, QStringLiteral("fob_vb") + sfx), Money, r.caption(u"ราคาของ FOB (บาท)"));
         DispTextBox(w, r.caption(u"ราคาของ FOB (บาท)"), (o.bCustomsLayout ? QString() : QStringLiteral("THB ")) + vb, x,
-                    b + (o.bPaperA4 ? 2.2 : 2.3), 2.9, 1);
+                    b + (o.bPaperA4 ? 2.2 : 2.3), 2.9, 1, kFobRoomCm);
         const double assess = Num(r.f(w, QStringLiteral("fob_assess_b")));
         const QString at = assess != 0 ? Money(assess) : (o.optAssessZero ? QStringLiteral("0.00") : QString());
         if (!at.isEmpty())
-            DispTextBox(w, r.caption(u"ราคาประเมินอากร"), at, x, b + (o.bPaperA4 ? 3.5 : 3.6), 2.9, 1);
+            DispTextBox(w, r.caption(u"ราคาประเมินอากร"), at, x, b + (o.bPaperA4 ? 3.5 : 3.6), 2.9, 1, kFobRoomCm);
     });
 
     // Duty rate and amount.

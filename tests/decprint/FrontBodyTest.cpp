@@ -204,11 +204,24 @@ TEST_F(FrontBodyTest, ExchangeRatesByExactCurrencyAndJobStamp)
             {QStringLiteral("invexch"), 2}});
     load();
     compose(FrontExchange);
+    // Four lines on the pre-printed sheet: two a column (a third would reach into the country
+    // names over the row), the second column a word space right of the first's widest line.
     EXPECT_TRUE(at(QStringLiteral("1 USD=33.0000 THB"), 13.75, 10.8));
     EXPECT_TRUE(at(QStringLiteral("1 USD=34.0000 THB"), 13.75, 10.5));
-    EXPECT_TRUE(at(QStringLiteral("1 EUR=40.5000 THB"), 13.75, 10.2));
-    EXPECT_TRUE(at(QStringLiteral("1 SD=2.0000 THB"), 13.75, 9.9)) << "SD is not USD";
+    const double second = 13.75 + 17 * 0.2 + 0.3;  // 17 characters of 0.2 cm at 12 points
+    const auto eur = find(QStringLiteral("1 EUR=40.5000 THB"));
+    const auto sd = find(QStringLiteral("1 SD=2.0000 THB"));
+    ASSERT_TRUE(eur && sd) << "SD is not USD";
+    // made smaller to end inside the frame (20.8 cm, 0.15 cm clear), on the same baseline
+    EXPECT_DOUBLE_EQ(eur->x, second);
+    EXPECT_LE(eur->x + 17 * 0.2 * eur->size / 12, 20.8 - 0.15 + 1e-9);
+    EXPECT_LT(eur->size, 12);
+    EXPECT_NEAR(eur->y + 0.5 * eur->size / 12, 10.8 + 0.5, 0.11);
+    EXPECT_DOUBLE_EQ(sd->x, second);
+    EXPECT_DOUBLE_EQ(sd->size, 12);
+    EXPECT_DOUBLE_EQ(sd->y, 10.5);
     EXPECT_EQ(starting(QStringLiteral("1 ")).size(), 4);
+    EXPECT_TRUE(w.log.warnings.list().isEmpty()) << w.log.warnings.list().join(u'\n').toStdString();
     const auto stamp = starting(QStringLiteral("JOB7      ")).value(0);
     EXPECT_EQ(stamp.text, QStringLiteral("JOB7      12/12/26 10:30 ANNA"));
     EXPECT_EQ(stamp.angle, 900);

@@ -14,9 +14,12 @@
 #include "platform/Db.h"
 #include "platform/PageCanvas.h"
 #include "platform/UserSettings.h"
+#include "support/PageOps.h"
 #include "support/PaperLayouts.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 
 namespace testing_support {
@@ -284,6 +287,58 @@ QVector<ComposedDocument> BarcodeDeclarations(DocumentTableEnv& env)
     return out;
 }
 
+// The demo's declaration of twelve items (page 1 and two continuation pages) with `rates`
+// exchange rates, one currency at two rates among them (its invoice lines take them in turn), and
+// a foreign FOB of eleven digits on every item ("USD 16,800,000,000.00", usual in the currencies
+// of small units).
+void RatesAndLargeFob(int rates)
+{
+    struct Rate {
+        const char* currency;
+        double rate;
+    };
+    const Rate kRates[] = {{"USD", 33.8125}, {"USD", 34.1575},  {"JPY", 0.23451},
+                           {"KRW", 0.02612}, {"IDR", 0.002171}, {"VND", 0.001389}};
+    platform::Connection& db = *core::state().mConnExport;
+    const QString ref = QStringLiteral("EX26120012");
+    for (int i = 0; i < rates; ++i)
+        db.Execute(QStringLiteral("update inv_det set invcurr=?, invexch=? where refno=? and (decl-1)%?=?"),
+                   {QString::fromLatin1(kRates[i].currency), kRates[i].rate, ref, rates, i});
+    // the charges and the invoices in the first currency: no further rates
+    db.Execute(QStringLiteral("update inv_hdr set fricurr='USD', inscurr='USD' where refno=?"), {ref});
+    db.Execute(QStringLiteral("update invoice set invcurr='USD', fricurr='USD', inscurr='USD' where refno=?"), {ref});
+    db.Execute(QStringLiteral("update ddec set curr_code='USD', fob_vf=16800000000, fob_vb=16800000000*33.8125, "
+                              "fob_vf1=null, fob_vb1=null where refno=?"),
+               {ref});
+}
+
+QVector<ComposedDocument> RateDeclarations(DocumentTableEnv& env, int rates)
+{
+    QVector<ComposedDocument> out = DeclarationsOf(env, {"EX26120012"});
+    for (ComposedDocument& d : out) {
+        d.name += QStringLiteral("-%1-rates").arg(rates);
+        // Every rate is printed on every page that lists them, or a warning names the field.
+        const bool named = std::any_of(d.warnings.begin(), d.warnings.end(),
+                                       [](const QString& w) { return w.contains(QStringLiteral(u"อัตราแลกเปลี่ยน")); });
+        for (int page = 1; page <= 3 && page <= d.doc.pageCount(); ++page) {
+            static const QRegularExpression rateLine(QStringLiteral("^\\d+ (USD|JPY|KRW|IDR|VND)[ =]"));
+            int lines = 0;
+            for (const PageText& t : PageTexts(d.doc, page))
+                lines += rateLine.match(t.text).hasMatch() ? 1 : 0;
+            EXPECT_TRUE(lines == rates || named) << "page " << page << ": " << lines << " rate lines of " << rates;
+        }
+        // The eleven digits of the FOB are printed whole or named as cut.
+        bool fob = false;
+        for (const PageText& t : PageTexts(d.doc, 1))
+            fob =
+                fob || (t.text.startsWith(QStringLiteral("USD ")) && t.text.contains(QStringLiteral("16,800,000,000")));
+        const bool fobNamed = std::any_of(d.warnings.begin(), d.warnings.end(),
+                                          [](const QString& w) { return w.contains(QStringLiteral(u"ราคาของ FOB")); });
+        EXPECT_TRUE(fob || fobNamed) << d.warnings.join(u'\n').toStdString();
+    }
+    return out;
+}
+
 // The back pages of the demo's declarations with a vessel and voyage of every width from its
 // column's to 13 cm (a character more each time, the width grown by 2 mm at least): in the
 // export declaration and in the goods database's transport documents (their container rows).
@@ -399,6 +454,13 @@ const DocumentRows kRows{
     {"declaration-permits", kDeclarationLayouts, SixPermits, [] { LengthenDeclarations(); }, false, PermitDeclarations},
     {"declaration-barcode", kDeclarationLayouts, BarcodeOption, [] { LengthenDeclarations(); }, false,
      BarcodeDeclarations},
+    {"declaration-4-rates", kDeclarationLayouts, [] { RatesAndLargeFob(4); }, [] { LengthenDeclarations(); }, false,
+     [](DocumentTableEnv& env) { return RateDeclarations(env, 4); }},
+    {"declaration-5-rates", kDeclarationLayouts, [] { RatesAndLargeFob(5); },
+     [] { LengthenDeclarations(Script::Stacked); }, false,
+     [](DocumentTableEnv& env) { return RateDeclarations(env, 5); }},
+    {"declaration-6-rates", kDeclarationLayouts, [] { RatesAndLargeFob(6); }, [] { LengthenDeclarations(); }, false,
+     [](DocumentTableEnv& env) { return RateDeclarations(env, 6); }},
     {"back-page-vessel", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, BackPageVessels},
     {"attachment-sheet", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, true, AttachmentSheet},
     {"attachment-sheet-thai",

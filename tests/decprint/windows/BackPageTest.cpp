@@ -208,6 +208,53 @@ TEST_F(BackPageTest, ContainersMakeOneRowEachInContainerOrder)
     EXPECT_DOUBLE_EQ(b.b.page.mMemoY, 11.1 + 3 * 0.4 + 0.4);
 }
 
+// A container's messages may carry its number in other letter cases or with blanks around it:
+// one row a container, with the release time of its transition whichever way that message wrote
+// the number.
+TEST_F(BackPageTest, AContainerNumberInAnotherCaseOrWithBlanksIsTheSameContainer)
+{
+    struct Case {
+        const char* name;
+        const char* transitionWay;  // the number as the transition message writes it
+        const char* otherWay;       // ... and as another message of the container writes it
+        int otherOrder;             // the other message before (1) or after (9) the transition
+    };
+    const Case cases[] = {
+        {"lower case after", "CONT001", "cont001", 9},         {"lower case before", "CONT001", "cont001", 1},
+        {"transition in lower case", "cont001", "CONT001", 9}, {"mixed case", "Cont001", "cONT001", 9},
+        {"trailing blank after", "CONT001", "CONT001 ", 9},    {"trailing blank before", "CONT001", "CONT001 ", 1},
+        {"leading blank", "CONT001", " CONT001", 9},           {"transition with blanks", " cont001  ", "CONT001", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exportDb().Execute(QStringLiteral("delete from response"));
+        exportDb().Execute(QStringLiteral("delete from hdec"));
+        exportDb().Execute(QStringLiteral("delete from inv_hdr"));
+        exportDb().Execute(QStringLiteral("delete from ddec"));
+        addDeclaration(QStringLiteral("EX1"), 1);
+        const QString ref = QStringLiteral("EX1");
+        addResponse(ref, kAccepted, QString(), QString(), QStringLiteral("280"), QString(), 0);
+        addResponse(ref, kTransition, QString::fromLatin1(c.transitionWay), QStringLiteral("2026/12/11 08:30:00"),
+                    QString(), QString(), 5);
+        addResponse(ref, QStringLiteral("OTHER"), QString::fromLatin1(c.otherWay), QString(), QString(), QString(),
+                    c.otherOrder);
+        // a second container the same way
+        addResponse(ref, kTransition, QStringLiteral("CONT002"), QStringLiteral("2026/12/11 09:00:00"), QString(),
+                    QString(), 6);
+        addResponse(ref, QStringLiteral("OTHER"), QStringLiteral("CONT002 "), QString(), QString(), QString(), 7);
+        auto s = session();
+        PrnDecBackEX& b = compose(*s, ref);
+        const platform::PageDocument& doc = b.vp3.document();
+        const QStringList items = rows(doc);
+        ASSERT_EQ(items.size(), 2) << items.join(u'|').toStdString();
+        EXPECT_TRUE(items[0].startsWith(QStringLiteral("1. "))) << items[0].toStdString();
+        EXPECT_EQ(items[0].mid(3).simplified().toUpper(), QStringLiteral("CONT001"));
+        EXPECT_EQ(items[1].mid(3).simplified(), QStringLiteral("CONT002"));
+        EXPECT_EQ(releases(doc), (QStringList{QStringLiteral("0280 11-12-2569 08:30:00"),
+                                              QStringLiteral("0280 11-12-2569 09:00:00")}));
+    }
+}
+
 TEST_F(BackPageTest, AirShipmentPrintsOneRowOnTwoLinesWhenWide)
 {
     addDeclaration(QStringLiteral("AIR"), 1, QStringLiteral("4"));
