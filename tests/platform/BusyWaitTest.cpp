@@ -7,6 +7,7 @@
 #include "platform/Heartbeat.h"
 #include "platform/Process.h"
 #include "support/OneTableDb.h"
+#include "support/TurnStatements.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -143,10 +144,11 @@ TEST_F(BusyWaitTest, ASaveFromTheEventLoopDuringACommitsWaitIsNeitherLostNorJoin
 }
 
 // What the event loop runs inside an open transaction of the connection (a turn of a busy wait, of
-// a progress, of another program's run, each made as the program makes it) may read, but neither
-// write nor open or end a transaction: what a statement does decides, not its first word. The
-// transaction's own statements after the turn go on, and are stored by its commit. None of these
-// turns is one the guard does not see.
+// another program's run, each made as the program makes it) may read, but neither write nor open or
+// end a transaction: what a statement does decides, not its first word. The transaction's own
+// statements after the turn go on, and are stored by its commit. None of these turns is one the
+// guard does not see. (The turns of a progress are made by the work that shows it: their test
+// drives that work, tests/shortdecl/windows/TurnsInsideWorkTest.)
 TEST_F(BusyWaitTest, ATurnInsideATransactionMayOnlyRead)
 {
     const struct {
@@ -158,40 +160,10 @@ TEST_F(BusyWaitTest, ATurnInsideATransactionMayOnlyRead)
              platform::BusyWait wait;
              wait.again();
          }},
-        {"a progress", [] { platform::TurnEvents(); }},
         {"a wait for another program",
          [] { ASSERT_TRUE(platform::RunAndWait("sh", "-c \"sleep 0.05\"", QDir::tempPath())); }},
     };
-    const struct {
-        const char* what;
-        std::function<void(Connection&)> statement;
-        bool refused;
-    } cases[] = {
-        {"insert", [](Connection& c) { c.Execute("insert into t (k, n) values (2, 7)"); }, true},
-        {"replace into", [](Connection& c) { c.Execute("replace into t (k, n) values (2, 7)"); }, true},
-        {"with ... insert",
-         [](Connection& c) { c.Execute("with v(k, n) as (select 2, 7) insert into t (k, n) select k, n from v"); },
-         true},
-        {"/* */ insert", [](Connection& c) { c.Execute("/* a note */ insert into t (k, n) values (2, 7)"); }, true},
-        {"-- insert", [](Connection& c) { c.Execute("-- a note\n  update t set n=9"); }, true},
-        {"a write through a query", [](Connection& c) { c.Query("insert into t (k, n) values (2, 7) returning k"); },
-         true},
-        {"the commit", [](Connection& c) { c.CommitTrans(); }, true},
-        {"the rollback", [](Connection& c) { c.RollbackTrans(); }, true},
-        {"a begin", [](Connection& c) { c.BeginTrans(); }, true},
-        {"a commit statement", [](Connection& c) { c.Execute("COMMIT"); }, true},
-        {"a rollback statement", [](Connection& c) { c.Execute("/* */ rollback"); }, true},
-        {"a transaction of its own",
-         [](Connection& c) {
-             platform::Transaction t(c);
-             c.Execute("update t set n=9");
-             t.Commit();
-         },
-         true},
-        {"a read", [](Connection& c) { c.Query("select n from t where k=1"); }, false},
-        {"a read with a common table expression",
-         [](Connection& c) { c.Query("with v(k) as (select 1) select n from t join v on v.k=t.k"); }, false},
-    };
+    const std::vector<testing_support::TurnStatement> cases = testing_support::TurnStatements();
     int unmarked = 0;
     platform::SetUnmarkedTurnHook([&] { ++unmarked; });
     for (const auto& road : roads)

@@ -576,11 +576,14 @@ KILL_CHILD(ResponseReaderSlowCopies)
     core::state().bSendDcla = true;
     platform::SetPrompter(std::make_shared<testing_support::ScriptedPrompter>());
     ResponseFiles::SetRetryWait([] {});
+    testing_support::WriteMarker marker(folder);
     std::printf("ready\n");
     std::fflush(stdout);
     ResponseReader reader;
     CopyingHost host(60);
+    marker.begin();
     reader.RecvCusres_Short(1, QString(), host);
+    marker.end();
     for (;;)
         QThread::sleep(1);
 }
@@ -594,12 +597,16 @@ TEST_F(ResponseBatches, AKillBetweenAnXmlCopyAndItsRecordLeavesOneCopy)
     declarations(1, kFiles);
     testing_support::CloseTestDatabases();
 
-    int dueAtKill = 0;  // rounds whose kill left copies due
-    testing_support::RunKillRounds("ResponseReaderSlowCopies", kill, kRounds, 600, [&](int round) {
+    // Inside: kills that left copies due; finished: kills after the child's run ended.
+    testing_support::KillMoments seen;
+    testing_support::RunKillRoundsUntilSeen("ResponseReaderSlowCopies", kill, kRounds, 600, seen, [&](int round) {
         testing_support::OpenTestDatabases(kill);
         core::state().bZODProj = true;
         core::state().bSendDcla = true;
-        dueAtKill += ownValue(QStringLiteral("select count(*) from RESPONSE_DUE")).toInt() > 0 ? 1 : 0;
+        seen.inside += ownValue(QStringLiteral("select count(*) from RESPONSE_DUE")).toInt() > 0 ? 1 : 0;
+        seen.finished +=
+            !testing_support::WriteMarker::InsideWrite(kill) && testing_support::WriteMarker::WritesEnded(kill) > 0 ? 1
+                                                                                                                    : 0;
         // The next run comes later: a copy written again now would take a later stamp.
         platform::Clock::set(platform::Clock::now().addSecs(3600));
         const int first = round * kFiles + 1;
@@ -610,8 +617,6 @@ TEST_F(ResponseBatches, AKillBetweenAnXmlCopyAndItsRecordLeavesOneCopy)
         declarations(last + 1, last + kFiles);
         testing_support::CloseTestDatabases();
     });
-    std::printf("XML copy kill test: %d of %d kills left copies due\n", dueAtKill, kRounds);
-    EXPECT_GT(dueAtKill, 0) << "no kill came between a copy and its record";
     testing_support::OpenTestDatabases(folder());
 }
 

@@ -180,8 +180,22 @@ bool StartKillChild(QProcess& child, const char* name, const QString& folder)
 void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs, int copies,
                    QRandomGenerator& delays, const std::function<void(int round)>& check)
 {
-    const QProcessEnvironment env = childEnvironment(name, folder);
     for (int round = 0; round < rounds; ++round) {
+        std::vector<int> kills;
+        for (int copy = 0; copy < copies; ++copy)
+            kills.push_back(int(delays.bounded(maxDelayMs + 1)));
+        if (!RunKillRound(name, folder, round, kills, check))
+            return;
+    }
+}
+
+bool RunKillRound(const char* name, const QString& folder, int round, const std::vector<int>& delaysMs,
+                  const std::function<void(int round)>& check)
+{
+    bool ran = false;
+    [&] {
+        const int copies = int(delaysMs.size());
+        const QProcessEnvironment env = childEnvironment(name, folder);
         SCOPED_TRACE(round);
         // No marker of an earlier child is taken for this one's (a child makes its own anew).
         for (int copy = 0; copy < copies; ++copy)
@@ -209,13 +223,13 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
         }
         // Each child is killed after its own delay, in the order of the delays.
         std::vector<std::pair<int, QProcess*>> kills;
-        for (auto& child : children)
-            kills.emplace_back(int(delays.bounded(maxDelayMs + 1)), child.get());
+        for (int copy = 0; copy < copies; ++copy)
+            kills.emplace_back(delaysMs.at(copy), children.at(copy).get());
         std::sort(kills.begin(), kills.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         int waited = 0;
         for (auto& [delay, child] : kills) {
-            QThread::msleep(unsigned(delay - waited));
-            waited = delay;
+            QThread::msleep(unsigned(std::max(0, delay - waited)));
+            waited = std::max(waited, delay);
             ASSERT_EQ(child->state(), QProcess::Running)
                 << "the child ended by itself: " << child->readAllStandardError().constData();
             child->kill();  // SIGKILL
@@ -223,9 +237,9 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
         for (auto& child : children)
             ASSERT_TRUE(child->waitForFinished(30000));
         check(round);
-        if (::testing::Test::HasFatalFailure())
-            return;
-    }
+        ran = !::testing::Test::HasFatalFailure();
+    }();
+    return ran;
 }
 
 }  // namespace testing_support

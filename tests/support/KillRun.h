@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 namespace testing_support {
 
@@ -40,6 +41,12 @@ void RunKillRounds(const char* name, const QString& folder, int rounds, int maxD
 // them all from one seed).
 void RunKillRounds(const char* name, const QString& folder, int rounds, int maxDelayMs, int copies,
                    QRandomGenerator& delays, const std::function<void(int round)>& check);
+
+// One round of RunKillRounds (number `round`, passed to `check`): as many children as delays, each
+// killed that many milliseconds after it is ready. False when the current test failed fatally (the
+// rounds stop).
+bool RunKillRound(const char* name, const QString& folder, int round, const std::vector<int>& delaysMs,
+                  const std::function<void(int round)>& check);
 
 // Starts the child `name` on `folder` once, in the environment RunKillRounds gives its children,
 // and waits until it has written its first line ("ready"); the test stops it itself. False when it

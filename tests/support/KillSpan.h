@@ -24,13 +24,14 @@ struct KillMoments {
 };
 
 // RunKillRounds over `span` until the rounds saw both moments a kill test exists for: a kill inside
-// the write and a round with a finished write (`check` counts them in `seen`). When no round found
-// a finished write, the kills came too early (the machine is slower now than the span was chosen
-// for, for instance under a load that came meanwhile): the rounds run again over twice the span.
-// When none landed inside the write, they came after it (a child that writes once, then waits):
-// the rounds run again over half the span. At most three more times; then the current test fails
-// for each moment no round saw. All the delays come from one seed, printed first (WEXIL_KILL_SEED
-// gives it). With `copies`, as many children at once (RunKillRounds).
+// the write and a round with a finished write (`check` counts them in `seen`). The span was measured
+// once, perhaps under another load than now: while a moment is missing after `rounds` rounds, the
+// rounds go on, one at a time, each with its kill drawn where the last `rounds` rounds found the
+// write under way: between the latest kill that found nothing counted and the earliest that found
+// the write finished, every other round from nothing on (when none found it finished, the kills came
+// too early: each round reaches a quarter farther). At most three times `rounds` more rounds; then the current test
+// fails for each moment no round saw. All the delays come from one seed, printed first (WEXIL_KILL_SEED gives it). With
+// `copies`, as many children at once (RunKillRounds).
 void RunKillRoundsUntilSeen(const char* name, const QString& folder, int rounds, int span, KillMoments& seen,
                             const std::function<void(int round)>& check, int copies = 1);
 
@@ -38,11 +39,12 @@ void RunKillRoundsUntilSeen(const char* name, const QString& folder, int rounds,
 struct KillPhase {
     const char* what;  // the phase, as "while ..." after "a kill": printed and named in a failure
     int kills = 0;
+    int least = 1;  // the kills it must see
 };
 
-// RunKillRoundsUntilSeen for a test whose write has phases it exists for: the rounds run again (as
-// when no kill landed inside the write) also while a phase has seen no kill, and then the current
-// test fails for each such phase as well.
+// RunKillRoundsUntilSeen for a test whose write has phases it exists for: the rounds go on (as when
+// no kill landed inside the write) also while a phase has seen fewer kills than its least, and then
+// the current test fails for each such phase as well. A round that counted a phase counts as one inside the write.
 void RunKillRoundsUntilPhasesSeen(const char* name, const QString& folder, int rounds, int span, KillMoments& seen,
                                   std::initializer_list<KillPhase*> phases,
                                   const std::function<void(int round)>& check);

@@ -303,14 +303,19 @@ QVector<PageCollision> CollisionsExcept(const QVector<PageCollision>& collisions
     return out;
 }
 
-void ExpectCleanPagesWithSmoke(const platform::PageDocument& doc, const QString& name, CollisionOptions options)
+void ExpectCleanPagesWithSmoke(const platform::PageDocument& doc, const QString& name, CollisionOptions options,
+                               int pictures)
 {
     ASSERT_GE(doc.pages.size(), 1);
-    for (int p = 1; p <= int(doc.pages.size()); ++p) {
+    const int pages = int(doc.pages.size());
+    for (int p = 1; p <= pages; ++p) {
         SCOPED_TRACE(p);
         const auto found = PageCollisions(doc, p, options);
         EXPECT_TRUE(found.isEmpty()) << qPrintable(DescribeCollisions(found).join(u'\n'));
-        EXPECT_TRUE(SmokePng(doc, p, name));
+        if (pictures <= 0 || p <= pictures || p == pages)
+            EXPECT_TRUE(SmokePng(doc, p, name));
+        else
+            EXPECT_TRUE(PageInked(doc, p)) << "a blank page";
     }
 }
 

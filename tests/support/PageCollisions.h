@@ -79,9 +79,11 @@ QStringList DescribeCollisions(const QVector<PageCollision>& collisions);
 // explains by name are left out).
 QVector<PageCollision> CollisionsExcept(const QVector<PageCollision>& collisions, const QStringList& listed);
 
-// Every page of a document: no collision (each one named in the failure) and a smoke picture
-// `name`-<page>.png.
-void ExpectCleanPagesWithSmoke(const platform::PageDocument& doc, const QString& name, CollisionOptions options = {});
+// Every page of a document: no collision (each one named in the failure), drawn with ink, and a
+// smoke picture `name`-<page>.png; with `pictures` above 0, pictures of the first `pictures` pages
+// and of the last only (a long document's pages of one kind, for a person to look at).
+void ExpectCleanPagesWithSmoke(const platform::PageDocument& doc, const QString& name, CollisionOptions options = {},
+                               int pictures = 0);
 
 // The inked box (cm) of every text line of a page, as the collision count sees it.
 struct InkedText {

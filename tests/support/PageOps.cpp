@@ -3,6 +3,8 @@
 #include "platform/PageRender.h"
 
 #include <QDir>
+#include <QImage>
+#include <QSaveFile>
 #include <cmath>
 #include <cstdio>
 
@@ -97,17 +99,47 @@ bool SmokePng(const platform::PageDocument& doc, int page, const QString& name)
 {
     QDir().mkpath(QStringLiteral("smoke"));
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("smoke/%1-%2.png").arg(name).arg(page));
-    platform::savePng(doc, page, path, 150);
-    QImage img(path);
+    const QImage img = platform::renderImage(doc, page, 150);
+    // Ink anywhere, and whether the page is all grays: its picture is then written with one byte a
+    // pixel. The picture is written with a quick compression (a long document has a picture for each
+    // of its pages).
+    const int width = img.width(), height = img.height();
+    QImage grays(width, height, QImage::Format_Grayscale8);
+    grays.setDotsPerMeterX(img.dotsPerMeterX());
+    grays.setDotsPerMeterY(img.dotsPerMeterY());
     bool inked = false;
-    for (int y = 0; y < img.height() && !inked; ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixel(x, y) != qRgb(255, 255, 255)) {
-                inked = true;
+    bool gray = true;
+    for (int y = 0; y < height && gray; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        uchar* out = grays.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const QRgb px = line[x];
+            if (qRed(px) != qGreen(px) || qGreen(px) != qBlue(px)) {
+                gray = false;
                 break;
             }
+            out[x] = uchar(qBlue(px));
+            inked = inked || qBlue(px) != 0xff;
+        }
+    }
+    inked = inked || !gray;
+    QSaveFile f(path);
+    const bool written = f.open(QIODevice::WriteOnly) && (gray ? grays : img).save(&f, "PNG", 80) && f.commit();
     std::printf("smoke page: %s\n", qPrintable(path));
-    return inked;
+    return inked && written;
+}
+
+bool PageInked(const platform::PageDocument& doc, int page)
+{
+    const QImage img = platform::renderImage(doc, page, 150);
+    const int width = img.width(), height = img.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            if ((line[x] & 0xffffff) != 0xffffff)
+                return true;
+    }
+    return false;
 }
 
 }  // namespace testing_support

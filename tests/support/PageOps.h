@@ -36,6 +36,8 @@ QVector<platform::RectOp> PageRects(const platform::PageDocument& doc, int page)
 // Writes smoke/<name>-<page>.png (150 dpi) in the build tree, checks it is not blank (returns false when
 // it is) and prints its path.
 bool SmokePng(const platform::PageDocument& doc, int page, const QString& name);
+// Whether a page drawn at 150 dpi holds ink anywhere (SmokePng's check, without the picture).
+bool PageInked(const platform::PageDocument& doc, int page);
 
 }  // namespace testing_support
 

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProgressBar>
 #include <QThread>
@@ -132,15 +133,23 @@ protected:
 // leave B's Outbox. A is another process with its own connection (a copy of this program): B knows
 // of its run only what the database tells, and it runs under its own workstation's name. A's VAN
 // program waits to start until B has looked.
-#ifdef WEXIL_OTHER_WORKSTATION
 TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAsRunHoldsAsBeingSentByItsWorkstation)
 {
+#ifdef WEXIL_OTHER_WORKSTATION
+    const QString otherWorkstation = QStringLiteral(WEXIL_OTHER_WORKSTATION);
+#else
+    const QString otherWorkstation;
+#endif
+    // Without the library that names A's workstation, A would be this one: nothing here is tested.
+    ASSERT_FALSE(otherWorkstation.isEmpty()) << "the library that gives A another workstation's name was not built";
+    ASSERT_TRUE(QFileInfo(otherWorkstation).isFile())
+        << "no library that gives A another workstation's name: " << otherWorkstation.toStdString();
     ASSERT_NE(shortdecl::HandOver::Workstation().compare(QLatin1String(kStationA), Qt::CaseInsensitive), 0);
     b = open();
     ASSERT_EQ(b->TDBGrid1->rowCount(), kDeclarations);
     ASSERT_NE(b->TDBGrid1->cellWidget(0, 4), nullptr) << "a queued declaration can be taken out";
     auto vanWaits = std::make_unique<testing_support::ClientIdle>(path(QStringLiteral("van/client")));
-    qputenv("LD_PRELOAD", WEXIL_OTHER_WORKSTATION);
+    qputenv("LD_PRELOAD", QFile::encodeName(otherWorkstation));
     qputenv("WEXIL_WORKSTATION", kStationA);
     const bool started = testing_support::StartKillChild(aProcess, "WorkstationASends", folder());
     qunsetenv("LD_PRELOAD");
@@ -197,7 +206,6 @@ TEST_F(TwoWorkstationsTest, BsOutboxShowsWhatAsRunHoldsAsBeingSentByItsWorkstati
     b->SetData();
     EXPECT_EQ(b->TDBGrid1->rowCount(), 0);
 }
-#endif
 
 // A run that stopped before it judged what it holds (its workstation silent past its stale time)
 // leaves the declarations shown as such, naming its workstation.

@@ -192,7 +192,9 @@ TEST_F(DocumentCollisionsTest, ShortShipmentFormOfManyLinesWithLongValues)
         }
     EXPECT_EQ(dates,
               (QStringList{QStringLiteral("05/12/26,"), QStringLiteral("05/12/26,"), QStringLiteral("05/12/26")}));
-    check(doc, QStringLiteral("collisions-short-shipment-form-many"));
+    // Every page checked; pictures of the first three (the dates' lines, the wide weight of line
+    // 15) and of the last.
+    testing_support::ExpectCleanPagesWithSmoke(doc, QStringLiteral("collisions-short-shipment-form-many"), {}, 3);
     EXPECT_TRUE(w.form.warnings.isEmpty()) << qPrintable(w.form.warnings.join(u'\n'));
     // Whole, at 6 points or more, on more than one line.
     struct Whole {

@@ -3,7 +3,8 @@
 // status, the export declaration's figures, the activity row and the amended declaration's PDF in
 // agreement: either the word stands with all of them (A, 6,111, one row, one PDF) or it never was
 // (W, 7,200, no row, no PDF, the answer still held). The rounds go on until kills have landed inside
-// the choice and after it ended.
+// the choice's writes (its unit of the own database under way, and its export part due) and after
+// the choice ended.
 #include "shortdecl/windows/HandOverFixture.h"
 
 #include "paperless/OutboxRows.h"
@@ -12,9 +13,11 @@
 #include "support/KillSpan.h"
 #include "support/SendKillChild.h"
 
-#include <QRandomGenerator>
+#include <QDir>
+#include <QSqlDriver>
 #include <QThread>
 #include <cstdio>
+#include <sqlite3.h>
 
 using namespace handover_test;
 
@@ -31,6 +34,48 @@ OutboxRows::Placed placeOnTheSecond()
     return {};
 }
 
+// The marker of the whole choice (its reads too), apart from the one of its writes.
+QString choiceMarkerFolder(const QString& folder) { return folder + QStringLiteral("/choice"); }
+
+// Marks the writes of the own database as its engine makes them: the first row a transaction
+// changes begins a write; the statement after which no transaction is open any more (its commit,
+// once stored, or its rollback) ends it. A kill the marker finds inside a write came after the
+// choice changed a row and before that change was stored or taken back.
+class OwnWrites {
+public:
+    explicit OwnWrites(const QString& folder) : mMarker(folder)
+    {
+        const QVariant handle = core::state().mConnOwn->Database().driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            return;
+        mDb = *static_cast<sqlite3* const*>(handle.data());
+        sqlite3_update_hook(mDb, &OwnWrites::changed, this);
+        sqlite3_trace_v2(mDb, SQLITE_TRACE_PROFILE, &OwnWrites::ran, this);
+    }
+
+private:
+    static void changed(void* self, int, const char*, const char*, sqlite3_int64)
+    {
+        auto* w = static_cast<OwnWrites*>(self);
+        if (!w->mOpen) {
+            w->mOpen = true;
+            w->mMarker.begin();
+        }
+    }
+    static int ran(unsigned, void* self, void*, void*)
+    {
+        auto* w = static_cast<OwnWrites*>(self);
+        if (w->mOpen && sqlite3_get_autocommit(w->mDb)) {
+            w->mOpen = false;
+            w->mMarker.end();
+        }
+        return 0;
+    }
+    testing_support::WriteMarker mMarker;
+    sqlite3* mDb = nullptr;
+    bool mOpen = false;
+};
+
 }  // namespace
 
 KILL_CHILD(HeldAnswerChoice)
@@ -41,12 +86,14 @@ KILL_CHILD(HeldAnswerChoice)
     testing_support::SetStoredVan(QStringLiteral("CQFDZ/PDR"));
     core::state().bZODProj = true;
     core::state().bSendDcla = true;
-    testing_support::WriteMarker marker(folder);
+    QDir().mkpath(choiceMarkerFolder(folder));
+    testing_support::WriteMarker choice(choiceMarkerFolder(folder));
+    const OwnWrites writes(folder);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    marker.begin();
+    choice.begin();
     placeOnTheSecond();
-    marker.end();
+    choice.end();
     for (;;)
         QThread::sleep(1);
 }
@@ -97,38 +144,53 @@ protected:
 
 TEST_F(HeldAnswerKillTest, AKilledChoiceEndsAgreedAfterTheNextPress)
 {
-    // The span of the kills: the choice as long as it took here; a child's own choice is shorter
-    // (its statements prepared once), so the span narrows while too few kills land inside it.
-    int span = testing_support::KillDelaySpanMs(
+    // The span of the kills: the choice as long as it took here (the rounds draw their kills where
+    // the choice's writes are when they find none there).
+    const int span = testing_support::KillDelaySpanMs(
         "HeldAnswerChoice", [&] { return placeOnTheSecond().placed; }, 1.0, 10);
     reset();
-    const quint32 seed = testing_support::KillSeed();
-    std::printf("held answer kill test: seed %u (WEXIL_KILL_SEED=%u repeats its delays)\n", seed, seed);
-    QRandomGenerator delays(seed);
-    int inside = 0, finished = 0, stood = 0, never = 0, exportDue = 0;
-    for (int batch = 0; batch < 12 && inside < 50; ++batch) {
-        int insideBefore = inside;
-        testing_support::RunKillRounds("HeldAnswerChoice", folder(), 20, span, 1, delays, [&](int) {
-            const bool insideAtKill = testing_support::WriteMarker::InsideWrite(folder());
-            inside += insideAtKill ? 1 : 0;
-            finished += !insideAtKill && testing_support::WriteMarker::WritesEnded(folder()) > 0 ? 1 : 0;
-            // The word recorded and its export part still due: the road's recovery is what this round tests.
-            exportDue += insideAtKill && status() == QStringLiteral("A") && writtenBackWeight() == exportWeight ? 1 : 0;
-            SCOPED_TRACE(QStringLiteral("at the kill: status %1, weight %2, dues %3, inside %4")
+    // Inside: kills inside a write of the choice, as the marker of the own database's writes or the
+    // state the kill left proves it; finished: kills after the choice ended. The phases the test is
+    // for: kills inside the choice's unit of the own database (its word and status taken back), and
+    // kills that left its export part due (the word stored, what it writes back written by the
+    // next press).
+    testing_support::KillMoments seen;
+    testing_support::KillPhase unit{"inside the choice's unit that records the word", 0, 3};
+    testing_support::KillPhase exportDue{"that left the choice's export part due", 0, 5};
+    int stood = 0, never = 0;
+    quint64 unitsStored = 0;  // the most units of the own database a child saw stored
+    testing_support::RunKillRoundsUntilPhasesSeen(
+        "HeldAnswerChoice", folder(), 30, span, seen, {&unit, &exportDue}, [&](int) {
+            const bool inUnit = testing_support::WriteMarker::InsideWrite(folder());
+            const bool due =
+                status() == QStringLiteral("A")
+                && !own().Query(QStringLiteral("select * from RESPONSE_DUE where REFNO=? and KIND='E'"), {kX}).IsEOF();
+            const bool choiceEnded = testing_support::WriteMarker::WritesEnded(choiceMarkerFolder(folder())) > 0;
+            unitsStored = std::max(unitsStored, testing_support::WriteMarker::WritesEnded(folder()));
+            // A unit of the own database under way with nothing stored: the one that records the word.
+            const bool wordUnit = inUnit && !due;
+            unit.kills += wordUnit ? 1 : 0;
+            exportDue.kills += due ? 1 : 0;
+            seen.inside += inUnit || due ? 1 : 0;
+            seen.finished += !inUnit && !due && choiceEnded ? 1 : 0;
+            SCOPED_TRACE(QStringLiteral("at the kill: status %1, weight %2, dues %3, in the unit %4, choice ended %5")
                              .arg(status())
                              .arg(writtenBackWeight())
                              .arg(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt())
-                             .arg(insideAtKill)
+                             .arg(inUnit)
+                             .arg(choiceEnded)
                              .toStdString());
             sendReceive();
             if (status() == QStringLiteral("A")) {
                 ++stood;
+                EXPECT_FALSE(wordUnit) << "a word taken back by the kill stood";
                 EXPECT_EQ(writtenBackWeight(), kEditedWeight) << told().toStdString();
                 EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
                 EXPECT_EQ(pdfs().size(), 1) << told().toStdString();
                 EXPECT_EQ(own().Query(QStringLiteral("select count(*) from RESPONSE_DUE")).Field(0).toInt(), 0);
             } else {
                 ++never;
+                EXPECT_FALSE(due) << "a word stored with its export part due was lost";
                 EXPECT_EQ(status(), QStringLiteral("W"));
                 EXPECT_EQ(writtenBackWeight(), exportWeight);
                 EXPECT_TRUE(activity().isEmpty());
@@ -138,17 +200,12 @@ TEST_F(HeldAnswerKillTest, AKilledChoiceEndsAgreedAfterTheNextPress)
             }
             reset();
         });
-        if (HasFailure())
-            break;
-        // Fewer than half inside: the kills came after the child's choice; narrower next time.
-        if ((inside - insideBefore) * 2 < 20)
-            span = std::max(5, span * 2 / 3);
-    }
-    std::printf("held answer kill test: %d kills inside the choice (%d with its export part due), %d after it; the "
-                "word stood %d times, never was %d times\n",
-                inside, exportDue, finished, stood, never);
+    std::printf(
+        "held answer kill test: %d kills inside the choice's writes (%d in the unit of its word, %d with its export "
+        "part due), %d after it; the word stood %d times, never was %d times\n",
+        seen.inside, unit.kills, exportDue.kills, seen.finished, stood, never);
     std::fflush(stdout);
-    EXPECT_GE(inside, 50) << "too few kills landed inside the choice";
+    EXPECT_GT(unitsStored, 0u) << "the marker of the own database's writes saw none";
 }
 
 }  // namespace

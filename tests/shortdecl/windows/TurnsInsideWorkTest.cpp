@@ -2,7 +2,8 @@
 // progress, the reference import looking for its cancel, the wait for another program): a write
 // another window makes meanwhile is refused and told, never part of the work's transaction; a
 // close of the main window meanwhile asks nothing then and is asked once the work has ended; and
-// none of the turns escapes the guard.
+// none of the turns escapes the guard. Each kind of statement sent from a progress's turn (the
+// turn the work itself makes to draw it) is refused unless it reads.
 #include "shortdecl/windows/ImportFixture.h"
 #include "core/modAutoErrHandler.h"
 #include "paperless/windows/frmSend.h"
@@ -13,6 +14,7 @@
 #include "refdownload/RefImport.h"
 #include "shell/windows/MDIForm1.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TurnStatements.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -192,6 +195,94 @@ TEST_F(TurnsInsideWorkTest, TheWorkbookImportShowsItsBoxesAfterItsTransaction)
     EXPECT_FALSE(own().Query(QStringLiteral("select * from vorna where REC_NO=2 and EDI_USERID='WHILEBOX'")).IsEOF());
     EXPECT_FALSE(own().Query(QStringLiteral("select * from short_det where DECLINE=1")).IsEOF())
         << "the import stored nothing";
+}
+
+// The progress of a work, as the work draws it (the workbook import's line in the editor, the
+// reference import's look for its cancel): at its first turn inside the work's transaction, each
+// kind of statement is sent on the work's connection. Only reads go through; the work goes on and
+// stores what it imported; and no turn of the progress is one the guard does not see.
+TEST_F(TurnsInsideWorkTest, AProgressTurnInsideTheWorkMayOnlyRead)
+{
+    const struct {
+        const char* what;
+        std::function<platform::Connection&()> conn;
+        std::function<void()> work;
+        QString workStored;
+    } roads[] = {
+        {"the workbook import's progress", [this]() -> platform::Connection& { return own(); },
+         [this] {
+             frmShort& e = open();
+             const QString file = path(QStringLiteral("several.xlsx"));
+             editor_test::writeXlsx(file, {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY"),
+                                            QStringLiteral("TOTNUMPACK"), QStringLiteral("TOTUNITPACK")},
+                                           {QStringLiteral("A0011234567890"), 1, 4, 3, QStringLiteral("CT")}});
+             importFile(e, file);
+         },
+         QStringLiteral("select * from short_det where TRANSNO='ABCD000000042' and DECLINE=1")},
+        {"the reference import's progress", [this]() -> platform::Connection& { return ref(); },
+         [this] {
+             QDir(folder()).mkpath(QStringLiteral("rf"));
+             QStringList lines;
+             for (const char* code : {"AAA", "BBB", "CCC"})
+                 lines << testing_support::FixedLine({{1, QString::fromLatin1(code)},
+                                                      {4, QStringLiteral("UNIT")},
+                                                      {39, QStringLiteral("0101255631122599AB    ")}});
+             writeFile(QStringLiteral("rf/rfunt.txt"), platform::ToAnsi(lines.join(QStringLiteral("\r\n"))));
+             refdownload::ImportHooks hooks;
+             hooks.cancelRequested = refdownload::RunEventsThenAsk({});
+             refdownload::RefImporter importer(ref(), path(QStringLiteral("rf")), hooks);
+             EXPECT_EQ(importer.GetRFUNT().outcome, refdownload::ImportReport::Imported);
+         },
+         QStringLiteral("select * from rfunt where G_UNITC='CCC'")},
+    };
+    send->mRunning = false;  // nothing asked at a close
+    for (const auto& road : roads) {
+        platform::Connection& conn = road.conn();
+        conn.Execute(QStringLiteral("create table t (k integer primary key, n integer)"));
+        for (const testing_support::TurnStatement& c : testing_support::TurnStatements()) {
+            SCOPED_TRACE(std::string(road.what) + ": " + c.what);
+            conn.Execute(QStringLiteral("delete from t"));
+            conn.Execute(QStringLiteral("insert into t (k, n) values (1, 0)"));
+            int unmarked = 0;
+            platform::SetUnmarkedTurnHook([&] { ++unmarked; });
+            std::optional<platform::Error> refused;
+            bool ran = false;
+            bool acted = false;
+            QTimer other;
+            QObject::connect(&other, &QTimer::timeout, [&] {
+                if (acted || !conn.InTransaction())
+                    return;
+                acted = true;
+                other.stop();
+                try {
+                    c.statement(conn);
+                    ran = true;
+                } catch (const platform::Error& e) {
+                    refused = e;
+                }
+            });
+            other.start(0);
+            road.work();
+            other.stop();
+            platform::SetUnmarkedTurnHook({});
+
+            ASSERT_TRUE(acted) << "no turn of the progress inside the work's transaction";
+            EXPECT_EQ(unmarked, 0) << "turns of the progress that the guard does not see";
+            EXPECT_FALSE(conn.InTransaction());
+            EXPECT_FALSE(conn.Query(road.workStored).IsEOF()) << "the work stored nothing";
+            EXPECT_TRUE(conn.Query(QStringLiteral("select k from t where k=2")).IsEOF());
+            EXPECT_EQ(conn.Query(QStringLiteral("select n from t where k=1")).Field(0).toInt(), 0);
+            if (!c.refused) {
+                EXPECT_TRUE(ran) << (refused ? refused->description().toStdString() : std::string());
+                continue;
+            }
+            if (!refused) {
+                ADD_FAILURE() << "went through";
+                continue;
+            }
+            EXPECT_EQ(refused->number(), platform::err::WriteDuringAnotherWork) << refused->description().toStdString();
+        }
+    }
 }
 
 }  // namespace
