@@ -384,8 +384,10 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         tell(own, r.refNo, settled, accepted, moved, queuedAgain, file.notices, file.heldNotices, file.sameNotices);
         if (queuedAgain) {
             const int seq = settled.assignment.groups.at(settled.assignment.statusGroup).doc();
-            file.notices << QueuedAgainNotice(r.refNo, settled.doc(seq),
-                                              AnswerApply::DifferingFigures(own, r.refNo, seq));
+            const QStringList differing = AnswerApply::DifferingFigures(own, r.refNo, seq);
+            // Under the heading of answers to other figures only where the figures differ.
+            (differing.isEmpty() ? file.sameNotices : file.notices)
+                << QueuedAgainNotice(r.refNo, settled.doc(seq), differing);
         }
         if (acceptanceTold)
             file.pdfDecNo = QPair<QString, QString>(
