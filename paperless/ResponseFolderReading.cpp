@@ -429,8 +429,9 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
     try {
         marks = ResponseJournal::Prepare(core::OwnConn(), core::ExportConn());
     } catch (const platform::Error& e) {
-        // Without marks every file is recorded on its own; the user learns why, once a press.
-        if (!mToldNoMarks) {
+        // Without marks every file is recorded on its own; the user learns why, once a press (a
+        // database another workstation keeps busy is no lack of the table: the next press has it).
+        if (!e.busy() && !mToldNoMarks) {
             mToldNoMarks = true;
             MsgBox(QStringLiteral("ไม่สามารถสร้างตาราง response_file สำหรับจดว่าไฟล์ตอบกลับใดบันทึกแล้ว: ")
                        + e.description() + kCrLf

@@ -1,6 +1,8 @@
 // Marks of recorded response files in the own and the export database.
 #include "paperless/ResponseJournal.h"
 
+#include "platform/Error.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +28,17 @@ bool Prepare(platform::Connection& own, platform::Connection& exp)
         // it here where the login may create tables. A path as long as the kind's text column
         // holds (a file whose path is longer is not filed: its mark cannot be stored, and it is
         // told as a file not recorded).
-        if (conn->Tables().contains(QStringLiteral("response_file"), Qt::CaseInsensitive))
+        // Looked for through the connection (a database another workstation keeps busy is waited
+        // for, and told as busy, never taken for one without the table).
+        bool has = true;
+        try {
+            conn->Query(QStringLiteral("select FILEPATH from response_file where FILEPATH is null"));
+        } catch (const platform::Error& e) {
+            if (e.busy())
+                throw;
+            has = false;
+        }
+        if (has)
             continue;
         switch (conn->Kind()) {
         case platform::DbKind::Sqlite:

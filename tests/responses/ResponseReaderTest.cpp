@@ -506,3 +506,36 @@ TEST(ReceiveTime, TheDateIsWhatTheStampNamesAndTheClocksWithoutOne)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace responses_test;
+
+// A database whose record of recorded files is missing and cannot be made (a login without the right
+// to create tables, before the structure upgrade made it): the reading tells the user so in Thai,
+// once a press, and records the answer without it, once.
+TEST_F(ResponseReading, ARecordOfFilesThatCannotBeMadeIsToldAndTheAnswerRecordedOnce)
+{
+    own().Execute(QStringLiteral("DROP TABLE response_file"));
+    // Something of that name that is no table: the table cannot be created.
+    own().Execute(QStringLiteral("CREATE INDEX response_file ON short_hdr (TRANSNO)"));
+    place("accepted.xml");
+    run();
+    ASSERT_EQ(prompter->prompts.size(), 1) << prompter->texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral(u"ไม่สามารถสร้างตาราง response_file")));
+    EXPECT_TRUE(prompter->lastText().contains(QStringLiteral("Update database structure")));
+    EXPECT_EQ(status(kRef1), QStringLiteral("A"));
+    EXPECT_EQ(responses(kRef1), 1);
+    EXPECT_FALSE(inInbound(QStringLiteral("accepted.xml")));
+    EXPECT_EQ(ownValue(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=?"), {kRef1}).toInt(), 1);
+    prompter->clear();
+    place("accepted.xml");
+    run();
+    // The file read again gets its response row as any file does; the answer is kept once.
+    EXPECT_EQ(ownValue(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=?"), {kRef1}).toInt(), 1);
+    EXPECT_EQ(status(kRef1), QStringLiteral("A"));
+    EXPECT_TRUE(prompter->texts().first().startsWith(QStringLiteral(u"ไม่สามารถสร้างตาราง response_file")))
+        << prompter->texts().join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
