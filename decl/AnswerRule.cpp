@@ -88,8 +88,7 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
 // The answers `which` that name a moment, in customs' order, those of one second together.
 QVector<Placed> grouped(const QVector<Answer>& answers, QVector<int> order)
 {
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return answers.at(a).made < answers.at(b).made; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return answers.at(a).made < answers.at(b).made; });
     QVector<Placed> groups;
     for (const int i : std::as_const(order)) {
         const Answer& a = answers.at(i);
@@ -289,8 +288,9 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
     }
     // The user's word is kept where some place leaves room for it.
     if (std::any_of(tried.begin(), tried.end(), [](const Tried& t) { return !t.assignment.wordSetAside; }))
-        tried.erase(std::remove_if(tried.begin(), tried.end(), [](const Tried& t) { return t.assignment.wordSetAside; }),
-                    tried.end());
+        tried.erase(
+            std::remove_if(tried.begin(), tried.end(), [](const Tried& t) { return t.assignment.wordSetAside; }),
+            tried.end());
     if (!counted || tried.isEmpty()) {
         // Too many places to weigh, or none the hand-over allows: no answer is placed; each may be of
         // any document handed over before it was read.
@@ -311,9 +311,8 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
         return none;
     }
     // The place the reading gives: as few answers without a moment after one read later as may be.
-    const Tried& canonical = *std::min_element(tried.begin(), tried.end(), [](const Tried& a, const Tried& b) {
-        return a.againstReading < b.againstReading;
-    });
+    const Tried& canonical = *std::min_element(
+        tried.begin(), tried.end(), [](const Tried& a, const Tried& b) { return a.againstReading < b.againstReading; });
     // Each answer's documents in every place.
     const auto docsOf = [&](const Tried& t, int answer) {
         for (const Group& g : t.assignment.groups)

@@ -60,12 +60,12 @@ struct Group {
 };
 
 struct Assignment {
-    QVector<Group> groups;      // in customs' order
-    int statusGroup = -1;       // the latest told group: its standing answer gives the declaration's status
-    int figuresDoc = 0;         // the seq of the document of the latest known acceptance (0: none)
-    int heldGroup = -1;         // the first group held among documents
-    bool wordSetAside = false;  // a user's word the answers leave no room for was set aside
-    bool statusUnknown = false; // the places of the answers without a moment give different statuses
+    QVector<Group> groups;       // in customs' order
+    int statusGroup = -1;        // the latest told group: its standing answer gives the declaration's status
+    int figuresDoc = 0;          // the seq of the document of the latest known acceptance (0: none)
+    int heldGroup = -1;          // the first group held among documents
+    bool wordSetAside = false;   // a user's word the answers leave no room for was set aside
+    bool statusUnknown = false;  // the places of the answers without a moment give different statuses
     // The answer standing on a document (-1: none).
     int standingOn(int seq) const;
 };

@@ -42,17 +42,19 @@ void keepAnswers(platform::Connection& own, int i, int kept)
     for (int k = 1; k <= kept + 1; ++k) {
         const QString stamp =
             k <= kept ? first.addSecs(60 * k).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
-        own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,"
-                                   "ANSWER,ANSWERSTAMP) select TRANSNO,?,?,?,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,?,? from "
-                                   "short_hdr where TRANSNO=?"),
-                    {k, QStringLiteral("doc%1.xml").arg(k), first.addSecs(60 * k - 30),
-                     k <= kept ? QVariant(QStringLiteral("SDCR")) : QVariant(), k <= kept ? QVariant(stamp) : QVariant(),
-                     refOf(i)});
-        own.Execute(QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,"
-                                   "UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT) select TRANSNO,?,DECLINE,QTY,QTY_U,"
-                                   "DECL_QTY,DECL_QTYU,NUM_PACK,UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT "
-                                   "from short_det where TRANSNO=?"),
-                    {k, refOf(i)});
+        own.Execute(
+            QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,"
+                           "ANSWER,ANSWERSTAMP) select TRANSNO,?,?,?,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,?,? from "
+                           "short_hdr where TRANSNO=?"),
+            {k, QStringLiteral("doc%1.xml").arg(k), first.addSecs(60 * k - 30),
+             k <= kept ? QVariant(QStringLiteral("SDCR")) : QVariant(), k <= kept ? QVariant(stamp) : QVariant(),
+             refOf(i)});
+        own.Execute(
+            QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,"
+                           "UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT) select TRANSNO,?,DECLINE,QTY,QTY_U,"
+                           "DECL_QTY,DECL_QTYU,NUM_PACK,UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT "
+                           "from short_det where TRANSNO=?"),
+            {k, refOf(i)});
         if (k > kept)
             continue;
         own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
@@ -163,8 +165,10 @@ void runSize(int n, int runs, int kept = -1)
         const benchfloor::Stopwatch t;
         read();
         first = t.ms();
-        const int recorded =
-            core::state().mConnOwn->Query(QStringLiteral("select count(*) from response where MSGTYPE='SDCA'")).Field(0).toInt();
+        const int recorded = core::state()
+                                 .mConnOwn->Query(QStringLiteral("select count(*) from response where MSGTYPE='SDCA'"))
+                                 .Field(0)
+                                 .toInt();
         if (recorded != n)
             benchfloor::Problem("responses (first run): %d recorded of %d", recorded, n);
         testing_support::CloseTestDatabases();
@@ -178,8 +182,10 @@ void runSize(int n, int runs, int kept = -1)
         rec->watchFolder(round->path() + QStringLiteral("/in"));
         rec->watchFolder(round->path() + QStringLiteral("/backup"));
         rec->capture(read);
-        const int recorded =
-            core::state().mConnOwn->Query(QStringLiteral("select count(*) from response where MSGTYPE='SDCA'")).Field(0).toInt();
+        const int recorded = core::state()
+                                 .mConnOwn->Query(QStringLiteral("select count(*) from response where MSGTYPE='SDCA'"))
+                                 .Field(0)
+                                 .toInt();
         const qsizetype left = QDir(round->path() + QStringLiteral("/in")).entryList(QDir::Files).size();
         if (recorded != n || left != 0)
             benchfloor::Problem("responses: %d recorded of %d, %lld left in the inbound folder", recorded, n,
@@ -197,7 +203,10 @@ void runSize(int n, int runs, int kept = -1)
             read();
             project << t.ms();
             const int recorded =
-                core::state().mConnOwn->Query(QStringLiteral("select count(*) from response where MSGTYPE='SDCA'")).Field(0).toInt();
+                core::state()
+                    .mConnOwn->Query(QStringLiteral("select count(*) from response where MSGTYPE='SDCA'"))
+                    .Field(0)
+                    .toInt();
             if (recorded != n)
                 benchfloor::Problem("responses (timed run): %d recorded of %d", recorded, n);
             testing_support::CloseTestDatabases();
@@ -217,9 +226,9 @@ void runSize(int n, int runs, int kept = -1)
     f.firstFloorMs = firstFloor;
     f.warmMs = benchfloor::Median(project);
     f.warmFloorMs = benchfloor::Median(floor);
-    benchfloor::Report("response run", kept < 0 ? QStringLiteral("%1 files").arg(n)
-                                                : QStringLiteral("%1 files, %2 kept").arg(n).arg(kept),
-                       f);
+    benchfloor::Report(
+        "response run",
+        kept < 0 ? QStringLiteral("%1 files").arg(n) : QStringLiteral("%1 files, %2 kept").arg(n).arg(kept), f);
 }
 
 }  // namespace

@@ -122,11 +122,11 @@ QString stampOf(int moment, Form form)
 
 // What a declaration ends with.
 struct End {
-    QString status;          // "A", "E", or "" (never told)
-    int figures = 0;         // the document whose figures were written back last (0: none)
-    QVector<int> rows;       // the answers told (an activity row each), sorted
+    QString status;     // "A", "E", or "" (never told)
+    int figures = 0;    // the document whose figures were written back last (0: none)
+    QVector<int> rows;  // the answers told (an activity row each), sorted
     AnswerRule::Assignment last;
-    QVector<int> read;       // the answers the rule took, in the order read (a repeat is not one)
+    QVector<int> read;  // the answers the rule took, in the order read (a repeat is not one)
     bool operator==(const End& o) const { return status == o.status && figures == o.figures && rows == o.rows; }
 };
 
@@ -154,8 +154,9 @@ End readSchedule(const Declaration& d, const QVector<int>& arrival, const QVecto
         // A repeat, as the reader tells it: the message type and stamp of an answer read before.
         bool repeat = false;
         for (const int before : std::as_const(of))
-            repeat = repeat || (d.answers.at(before).accepted == d.answers.at(made).accepted
-                                && SentDocuments::SameStamp(stamps.at(before), stamp));
+            repeat = repeat
+                     || (d.answers.at(before).accepted == d.answers.at(made).accepted
+                         && SentDocuments::SameStamp(stamps.at(before), stamp));
         if (repeat)
             continue;
         of << made;
@@ -219,8 +220,8 @@ End inCustomsOrder(const Declaration& d, const QVector<int>& arrival, const QVec
         for (const int a : g.answers) {
             const int doc = d.answers.at(got.read.at(a)).doc;
             if (!g.docs.contains(doc))
-                return ::testing::AssertionFailure() << "answer " << got.read.at(a) + 1 << " of document " << doc
-                                                     << " placed elsewhere";
+                return ::testing::AssertionFailure()
+                       << "answer " << got.read.at(a) + 1 << " of document " << doc << " placed elsewhere";
         }
     for (const int r : got.rows)
         if (!truth.rows.contains(r))
