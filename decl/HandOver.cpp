@@ -516,7 +516,8 @@ QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& sh
            + QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
 }
 
-QString PlaceLastQuestion(const QString& transno, const SentDocuments::Answer& shown, const SentDocuments::Document& doc)
+QString PlaceLastQuestion(const QString& transno, const SentDocuments::Answer& shown,
+                          const SentDocuments::Document& doc)
 {
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),

@@ -60,7 +60,8 @@ QString MovedNotice(const QString& refNo, const SentDocuments::Settlement& s, co
     if (sameMoment)
         text += QStringLiteral(" (ผลนี้ลงเวลาเดียวกับผลที่บันทึกไว้แล้วของข้อมูลนั้น)");
     if (s.changes.accepted)
-        text += *s.changes.accepted ? QStringLiteral(" สถานะตอนนี้ : ตอบรับ (A)") : QStringLiteral(" สถานะตอนนี้ : ปฏิเสธ (E)");
+        text +=
+            *s.changes.accepted ? QStringLiteral(" สถานะตอนนี้ : ตอบรับ (A)") : QStringLiteral(" สถานะตอนนี้ : ปฏิเสธ (E)");
     if (s.assignment.figuresDoc == 0)
         text += QStringLiteral(" ใบขนขาออกไม่ได้ถูกปรับตามผลใด");
     else
@@ -81,8 +82,8 @@ QString MovedNotice(const QString& refNo, const SentDocuments::Settlement& s, co
         if (owned)
             text += QStringLiteral(" ส่วน%1 ยังไม่ทราบผล").arg(SentDocuments::Described(later));
         else if (later.state == SentDocuments::NeverReachedLetter())
-            text += QStringLiteral(" ส่วน%1 ถือว่าไม่ถึงกรมศุลฯ ตามที่ผู้ใช้เลือกไว้ จึงไม่รอผลแล้ว")
-                        .arg(SentDocuments::Described(later));
+            text +=
+                QStringLiteral(" ส่วน%1 ถือว่าไม่ถึงกรมศุลฯ ตามที่ผู้ใช้เลือกไว้ จึงไม่รอผลแล้ว").arg(SentDocuments::Described(later));
         else if (later.state == SentDocuments::WithdrawnLetter())
             text += QStringLiteral(" ส่วน%1 ถูกดึงกลับจาก Outbound จึงไม่รอผลแล้ว").arg(SentDocuments::Described(later));
         else

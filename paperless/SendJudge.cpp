@@ -122,7 +122,8 @@ void Runner::judge(bool launched)
         for (const WrittenDoc& doc : std::as_const(mDocs))
             note(mNoLogRefs, doc.refNo);
         platform::MsgBox(QStringLiteral(u"ไม่พบ Log file : ") + mLogPath + kCrLf
-                             + QStringLiteral(u"จึงตรวจผลการส่งของเอกสารเหล่านี้ไม่ได้ : ") + mNoLogRefs.join(QStringLiteral(", ")),
+                             + QStringLiteral(u"จึงตรวจผลการส่งของเอกสารเหล่านี้ไม่ได้ : ")
+                             + mNoLogRefs.join(QStringLiteral(", ")),
                          kStop);
     }
     if (!failures.isEmpty())

@@ -207,8 +207,7 @@ QString Runner::endText(const shortdecl::HandOver::WaitingDocuments& left) const
                                   u"รายการเหล่านี้ยังอยู่ใน Outbox : %3")
                            .arg(mNeverLeft.size())
                            .arg(QDir::toNativeSeparators(nativePath(mVan.outPath.trimmed())), mNeverLeft.join(comma))
-                       + kCrLf
-                       + QStringLiteral(u"กรุณาย้ายหรือลบไฟล์ที่ชื่อซ้ำออกจากโฟลเดอร์นั้น หรือแก้ไขสิทธิ์ของโฟลเดอร์ แล้ว")
+                       + kCrLf + QStringLiteral(u"กรุณาย้ายหรือลบไฟล์ที่ชื่อซ้ำออกจากโฟลเดอร์นั้น หรือแก้ไขสิทธิ์ของโฟลเดอร์ แล้ว")
                        + again;
     if (!mLogFailed.isEmpty())
         notDone << QStringLiteral(u"Log ของ VAN แจ้งว่าส่งเอกสาร %1 ฉบับไม่สำเร็จ (ตามที่แจ้งไว้) รายการยังอยู่ใน Outbox : %2")
@@ -222,23 +221,24 @@ QString Runner::endText(const shortdecl::HandOver::WaitingDocuments& left) const
                            .arg(mNoLogRefs.size())
                            .arg(mNoLogRefs.join(comma), QDir::toNativeSeparators(nativePath(mLogPath)));
         if (!mNotLogged.isEmpty())
-            text += kCrLf
-                    + QStringLiteral(u"เอกสารที่ยังอยู่ใน Outbound ถูกนำออก รายการยังอยู่ใน Outbox : ") + mNotLogged.join(comma);
+            text += kCrLf + QStringLiteral(u"เอกสารที่ยังอยู่ใน Outbound ถูกนำออก รายการยังอยู่ใน Outbox : ")
+                    + mNotLogged.join(comma);
         notDone << text + kCrLf
-                       + QStringLiteral(u"กรุณาตรวจสอบโฟลเดอร์ Log ที่ตั้งไว้ของ VAN และการทำงานของโปรแกรมของ VAN แล้ว") + again;
+                       + QStringLiteral(u"กรุณาตรวจสอบโฟลเดอร์ Log ที่ตั้งไว้ของ VAN และการทำงานของโปรแกรมของ VAN แล้ว")
+                       + again;
     } else if (!mNotLogged.isEmpty()) {
-        notDone << QStringLiteral(u"Log ของ VAN ไม่มีผลการส่งของเอกสาร %1 ฉบับ เอกสารถูกนำออกจาก Outbound รายการยังอยู่ใน Outbox : %2")
+        notDone << QStringLiteral(
+                       u"Log ของ VAN ไม่มีผลการส่งของเอกสาร %1 ฉบับ เอกสารถูกนำออกจาก Outbound รายการยังอยู่ใน Outbox : %2")
                            .arg(mNotLogged.size())
                            .arg(mNotLogged.join(comma))
-                       + kCrLf
-                       + QStringLiteral(u"กรุณาตรวจสอบโฟลเดอร์ Log ที่ตั้งไว้ของ VAN และการทำงานของโปรแกรมของ VAN แล้ว") + again;
+                       + kCrLf + QStringLiteral(u"กรุณาตรวจสอบโฟลเดอร์ Log ที่ตั้งไว้ของ VAN และการทำงานของโปรแกรมของ VAN แล้ว")
+                       + again;
     }
     if (!mHeldBack.isEmpty())
         notDone << QStringLiteral(u"ไม่ได้ส่งข้อมูลที่แก้ไขแล้วของ %1 ในรอบนี้ เพราะรอบนี้ได้รับผลตอบกลับของข้อมูลที่ส่งไปก่อนหน้า "
                                   u"(ตามที่แจ้งไว้) รายการยังอยู่ใน Outbox")
                            .arg(mHeldBack.join(comma))
-                       + kCrLf
-                       + QStringLiteral(u"กรุณาตรวจสอบผลนั้น หากยังต้องส่งข้อมูลที่แก้ไขแล้ว กรุณา") + again;
+                       + kCrLf + QStringLiteral(u"กรุณาตรวจสอบผลนั้น หากยังต้องส่งข้อมูลที่แก้ไขแล้ว กรุณา") + again;
     if (!mUnrecorded.isEmpty())
         notDone << QStringLiteral(u"รับข้อมูลไม่ครบ : บันทึกผลตอบกลับจากกรมศุลฯ ไม่ได้ ไฟล์ผลตอบกลับยังอยู่ใน Inbound "
                                   u"และสถานะของรายการยังไม่เปลี่ยน")

@@ -195,14 +195,14 @@ private:
     QStringList mUnrecorded;               // what the readings of the responses could not do, each with why
     QStringList mPdfFailed;                // the PDF files the readings could not write, each with why
     // What became of each declaration, gathered as the run goes: what its end tells.
-    QStringList mUnsentRefs;   // documents this run tried to write or put in place that did not go
-    QStringList mNotStarted;   // documents the VAN program did not take because it could not be started
-    QStringList mLogFailed;    // documents a day log told the VAN program could not send
-    QStringList mNotLogged;    // documents no day log told of while log checking is on
-    QStringList mHeldBack;     // queued declarations not sent because customs' answer to an earlier document came first
-    QStringList mAnswered;     // declarations whose answers the readings recorded
-    QStringList mSentRefs;     // declarations marked sent (W) by this run
-    QStringList mNoLogRefs;    // documents with no day log to judge them by, while log checking is on
+    QStringList mUnsentRefs;  // documents this run tried to write or put in place that did not go
+    QStringList mNotStarted;  // documents the VAN program did not take because it could not be started
+    QStringList mLogFailed;   // documents a day log told the VAN program could not send
+    QStringList mNotLogged;   // documents no day log told of while log checking is on
+    QStringList mHeldBack;    // queued declarations not sent because customs' answer to an earlier document came first
+    QStringList mAnswered;    // declarations whose answers the readings recorded
+    QStringList mSentRefs;    // declarations marked sent (W) by this run
+    QStringList mNoLogRefs;   // documents with no day log to judge them by, while log checking is on
     // Adds a Ref. No. to one of the lists above, once.
     static void note(QStringList& list, const QString& refNo)
     {

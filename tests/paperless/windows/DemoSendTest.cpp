@@ -243,7 +243,10 @@ TEST_F(DemoSendTest, APdfNotWrittenIsNamedInTheWindowWithItsReason)
     ASSERT_EQ(prompter->texts().size(), 2) << prompter->texts().join(u'|').toStdString();
     EXPECT_TRUE(prompter->texts().first().contains(text.mid(text.indexOf(QLatin1Char(':')) + 2)))
         << prompter->texts().first().toStdString();
-    EXPECT_EQ(prompter->texts().last(), QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
+    // Not done: the end names the PDF not written.
+    EXPECT_TRUE(prompter->texts().last().startsWith(QStringLiteral(u"save PDF file ของใบขนขาออกที่ปรับแล้วไม่สำเร็จ 1 ไฟล์")))
+        << prompter->texts().last().toStdString();
+    EXPECT_TRUE(prompter->texts().last().contains(text.mid(text.indexOf(QLatin1Char(':')) + 2)));
 }
 
 // The PDF line names every PDF of a run: one by its path, several by their count in each folder,
@@ -338,7 +341,8 @@ TEST_F(DemoSendTest, TheSendWindowStaysInFrontOfTheEditorDuringARunAndWhenItsMes
     QObject::disconnect(focus);
 
     ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join(u'|').toStdString();
-    EXPECT_EQ(boxes->texts().last(), QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"));
+    EXPECT_TRUE(boxes->texts().last().startsWith(QStringLiteral(u"save PDF file ของใบขนขาออกที่ปรับแล้วไม่สำเร็จ")))
+        << "the run's end names the PDF not written: " << boxes->texts().last().toStdString();
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
     EXPECT_EQ(editorFocused, 0);
     // The window's controls take input again.
@@ -497,8 +501,16 @@ TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
         for (const QString& says : c.says)
             EXPECT_TRUE(boxes->texts().join(u'|').contains(says))
                 << says.toStdString() << " not in " << boxes->texts().join(u'|').toStdString();
-        if (c.trouble == Trouble::None || c.trouble == Trouble::FailedSends || c.trouble == Trouble::Archive) {
-            EXPECT_TRUE(boxes->texts().contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")));
+        // The run's end: done only where it did all; a PDF not written or a failed send is named.
+        // (The second press of the archive case records customs' acceptance, whose amended PDF the
+        // demo, without a PDF program, cannot write.)
+        if (c.trouble == Trouble::None || c.trouble == Trouble::Archive) {
+            EXPECT_TRUE(boxes->texts().last().startsWith(QStringLiteral(u"save PDF file ของใบขนขาออกที่ปรับแล้วไม่สำเร็จ")))
+                << boxes->texts().last().toStdString();
+        }
+        if (c.trouble == Trouble::FailedSends) {
+            EXPECT_TRUE(boxes->texts().last().startsWith(QStringLiteral(u"Log ของ VAN แจ้งว่าส่งเอกสาร 1 ฉบับไม่สำเร็จ")))
+                << boxes->texts().last().toStdString();
         }
         EXPECT_TRUE(behind.isEmpty()) << behind.join(u'\n').toStdString();
 

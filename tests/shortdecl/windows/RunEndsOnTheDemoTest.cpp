@@ -24,7 +24,8 @@ protected:
     }
     void queuedAgain()
     {
-        ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+        ASSERT_TRUE(
+            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
     }
 };
 
@@ -116,13 +117,22 @@ class WhatDidNotGo : public RunEndsOnTheDemo, public testing::WithParamInterface
 TEST_P(WhatDidNotGo, IsNamedAtTheEnd)
 {
     const EndCase cases[] = {
-        {"failed send", "fail-send", false, QStringLiteral("O"),
+        {"failed send",
+         "fail-send",
+         false,
+         QStringLiteral("O"),
          {QStringLiteral(u"Log ของ VAN แจ้งว่าส่งเอกสาร 1 ฉบับไม่สำเร็จ (ตามที่แจ้งไว้) รายการยังอยู่ใน Outbox : ") + kX,
           QStringLiteral(u"กรุณาตรวจสอบสาเหตุกับ VAN")}},
-        {"no day log", "no-log", false, QStringLiteral("O"),
+        {"no day log",
+         "no-log",
+         false,
+         QStringLiteral("O"),
          {QStringLiteral(u"ไม่พบ Log file ของ VAN จึงตรวจผลการส่งเอกสาร 1 ฉบับไม่ได้"), kX,
           QStringLiteral(u"กรุณาตรวจสอบโฟลเดอร์ Log")}},
-        {"PDF not written", "success", true, QStringLiteral("A"),
+        {"PDF not written",
+         "success",
+         true,
+         QStringLiteral("A"),
          {QStringLiteral(u"save PDF file ของใบขนขาออกที่ปรับแล้วไม่สำเร็จ 1 ไฟล์"), QStringLiteral("not-a-folder"),
           QStringLiteral(u"บันทึกผลตอบกลับจากกรมศุลฯ แล้ว : ") + kX, QStringLiteral(u"ส่งข้อมูลแล้ว 1 รายการ : ") + kX}},
     };
@@ -154,14 +164,13 @@ TEST_P(WhatDidNotGo, IsNamedAtTheEnd)
             EXPECT_TRUE(texts.first().startsWith(QStringLiteral(u"ไม่พบ Log file : ")));
             EXPECT_TRUE(texts.first().contains(kX)) << "the box names the documents it kept from being judged";
         }
-        message_shots::Save(QStringLiteral("end-") + QString::fromLatin1(c.mode) + (c.pdf ? QStringLiteral("-pdf") : QString()),
-                            texts);
+        message_shots::Save(
+            QStringLiteral("end-") + QString::fromLatin1(c.mode) + (c.pdf ? QStringLiteral("-pdf") : QString()), texts);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, WhatDidNotGo, testing::Values(0, 1, 2),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == 0 ? "FailedSend" : info.param == 1 ? "NoDayLog" : "PdfNotWritten");
-                         });
+INSTANTIATE_TEST_SUITE_P(Ends, WhatDidNotGo, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& info) {
+    return std::string(info.param == 0 ? "FailedSend" : info.param == 1 ? "NoDayLog" : "PdfNotWritten");
+});
 
 }  // namespace
