@@ -134,10 +134,13 @@ TEST_F(SendWindowQueueTest, TheSendWindowOpenedAgainKeepsItsWindowState)
     auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(frame->isMaximized()) << "opened in an area of maximized windows";
-    for (int press = 1; press <= 2; ++press) {
-        SCOPED_TRACE(press);
-        area.setActiveSubWindow(editor);
-        EXPECT_TRUE(editor->isMaximized());
+    // Pressed with the send window in front, and from the editor.
+    for (const bool fromEditor : {false, true, false}) {
+        SCOPED_TRACE(fromEditor ? "from the editor" : "the send window in front");
+        if (fromEditor) {
+            area.setActiveSubWindow(editor);
+            EXPECT_TRUE(editor->isMaximized());
+        }
         frmSend::Open(&area);
         EXPECT_EQ(area.activeSubWindow(), frame);
         EXPECT_TRUE(frame->isMaximized());
