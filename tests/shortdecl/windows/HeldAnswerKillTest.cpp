@@ -167,8 +167,9 @@ TEST_F(HeldAnswerKillTest, AKilledChoiceEndsAgreedAfterTheNextPress)
                 && !own().Query(QStringLiteral("select * from RESPONSE_DUE where REFNO=? and KIND='E'"), {kX}).IsEOF();
             const bool choiceEnded = testing_support::WriteMarker::WritesEnded(choiceMarkerFolder(folder())) > 0;
             unitsStored = std::max(unitsStored, testing_support::WriteMarker::WritesEnded(folder()));
-            // A unit of the own database under way with nothing stored: the one that records the word.
-            const bool wordUnit = inUnit && !due;
+            // A unit of the own database under way and the word not stored: the unit that records it
+            // (a kill just after a commit was stored finds the marker before its end).
+            const bool wordUnit = inUnit && status() == QStringLiteral("W");
             unit.kills += wordUnit ? 1 : 0;
             exportDue.kills += due ? 1 : 0;
             seen.inside += inUnit || due ? 1 : 0;
