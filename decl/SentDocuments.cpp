@@ -170,8 +170,9 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
     // (which one kind takes as Null, equal to nothing).
     const bool typed = !received.msgType.isEmpty();
     for (platform::Recordset rs = own.Query(
-             typed ? QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and MSGTYPE=?")
-                   : QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and (MSGTYPE is null or MSGTYPE='')"),
+             typed
+                 ? QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and MSGTYPE=?")
+                 : QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and (MSGTYPE is null or MSGTYPE='')"),
              typed ? QVariantList{transno, received.msgType} : QVariantList{transno});
          !rs.IsEOF(); rs.MoveNext()) {
         const QString kept = MyFunc::dfStr(rs.Field(0)).trimmed();

@@ -433,9 +433,8 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
         // database another workstation keeps busy is no lack of the table: the next press has it).
         if (!e.busy() && !mToldNoMarks) {
             mToldNoMarks = true;
-            MsgBox(QStringLiteral("ไม่สามารถสร้างตาราง response_file สำหรับจดว่าไฟล์ตอบกลับใดบันทึกแล้ว: ")
-                       + e.description() + kCrLf
-                       + QStringLiteral("ไฟล์ตอบกลับที่คัดลอกไม่สำเร็จอาจถูกอ่านซ้ำในการรับข้อมูลครั้งต่อไป") + kCrLf
+            MsgBox(QStringLiteral("ไม่สามารถสร้างตาราง response_file สำหรับจดว่าไฟล์ตอบกลับใดบันทึกแล้ว: ") + e.description()
+                       + kCrLf + QStringLiteral("ไฟล์ตอบกลับที่คัดลอกไม่สำเร็จอาจถูกอ่านซ้ำในการรับข้อมูลครั้งต่อไป") + kCrLf
                        + QStringLiteral("โปรดให้ผู้ดูแลระบบ Update database structure ด้วยผู้ใช้ที่มีสิทธิ์สร้างตาราง"),
                    mb::OKOnly | mb::Exclamation);
         }

@@ -427,17 +427,17 @@ Step step4050(Kind k)
         return b.version().take();
     using C = NewColumn;
     createMissingTables(b, {
-                        {"SENT_ANSWER",
-                         {{"TRANSNO", C::Text, 13, true},
-                          {"ANSWERNO", C::Int, 0, true},
-                          {"MSGTYPE", C::Text, 4, false},
-                          {"STAMP", C::Text, 40, false},
-                          {"ITEM", C::Int, 0, false},
-                          {"BOUND", C::Int, 0, false},
-                          {"USERWORD", C::Int, 0, false},
-                          {"TOLD", C::Int, 0, false},
-                          {"WRITTEN", C::Int, 0, false}}},
-                    });
+                               {"SENT_ANSWER",
+                                {{"TRANSNO", C::Text, 13, true},
+                                 {"ANSWERNO", C::Int, 0, true},
+                                 {"MSGTYPE", C::Text, 4, false},
+                                 {"STAMP", C::Text, 40, false},
+                                 {"ITEM", C::Int, 0, false},
+                                 {"BOUND", C::Int, 0, false},
+                                 {"USERWORD", C::Int, 0, false},
+                                 {"TOLD", C::Int, 0, false},
+                                 {"WRITTEN", C::Int, 0, false}}},
+                           });
     const QString insert = QStringLiteral(
         "insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,BOUND,USERWORD,TOLD,WRITTEN) select s.TRANSNO,s.SEQ,"
         "s.ANSWER,s.ANSWERSTAMP,%1,0,%2,%3 from SENT_DOC s where s.ANSWER is not null and %4 and not exists "
@@ -487,9 +487,9 @@ Step step4051(Kind k)
 
 QVector<Step> Steps4(Kind kind)
 {
-    return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind), step4023(kind),
-            step4045(kind), step4046(kind), step4047(kind), step4048(kind), step4049(kind), step4050(kind),
-            step4051(kind)};
+    return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind),
+            step4023(kind), step4045(kind), step4046(kind), step4047(kind), step4048(kind),
+            step4049(kind), step4050(kind), step4051(kind)};
 }
 
 }  // namespace UpgradeSteps

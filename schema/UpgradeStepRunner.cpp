@@ -126,8 +126,7 @@ void RunStep(const UpgradeSteps::Step& step, StepContext& ctx)
         case Action::SqlUnlessTable: {
             // Without the connection (a script written for a database not open) the statement is
             // sent, under the run's policy.
-            const platform::ConnectionPtr& c =
-                a.db == Db::Own ? core::state().mConnOwn : core::state().mConnExport;
+            const platform::ConnectionPtr& c = a.db == Db::Own ? core::state().mConnOwn : core::state().mConnExport;
             if (!c || !c->Tables().contains(a.table, Qt::CaseInsensitive))
                 sendTolerant(a.sql, a.db, ctx.kind);
             break;

@@ -224,8 +224,8 @@ TEST_P(UpgradeLandedTest, UpgradedEqualsNew)
         EXPECT_EQ(evidence("KEPT00000002"), QStringList{QStringLiteral("1,SDCR,1,0,1,0")});
         if (landed.hasState) {
             EXPECT_EQ(evidence("KEPT00000003"), QStringList{QStringLiteral("2,SDCA,2,0,0,0")});
-            const platform::Recordset held = own().Query(
-                QStringLiteral("select ANSWER, ANSWERSTAMP, STATE from SENT_DOC where TRANSNO='KEPT00000003' and SEQ=2"));
+            const platform::Recordset held = own().Query(QStringLiteral(
+                "select ANSWER, ANSWERSTAMP, STATE from SENT_DOC where TRANSNO='KEPT00000003' and SEQ=2"));
             ASSERT_FALSE(held.IsEOF());
             for (int c = 0; c < 3; ++c)
                 EXPECT_TRUE(platform::IsNull(held.Field(c))) << c;

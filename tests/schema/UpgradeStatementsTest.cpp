@@ -58,7 +58,7 @@ TEST_P(UpgradeStatementsTest, ScriptFromNullVersionMatchesFixture)
     QStringList faults;
     for (const char* which : {"_own.sql", "_export.sql"})
         if (kind != platform::DbKind::Sqlite)
-        for (const QString& line : scriptLines(FixturePath(QLatin1String(kc.fixtureStem) + QLatin1String(which))))
+            for (const QString& line : scriptLines(FixturePath(QLatin1String(kc.fixtureStem) + QLatin1String(which))))
                 for (const QString& f : testing_support::KindFaults(kind, line))
                     faults << f + QStringLiteral(": ") + line;
     EXPECT_EQ(faults.join(u'\n').toStdString(), "");
@@ -96,8 +96,9 @@ TEST_F(UpgradeScriptScopeTest, OracleFrom4016WritesRetypesAndLastStep)
     EXPECT_EQ(lines.at(54), "update consedi set version=4.023");
     EXPECT_EQ(lines.last(), "update consedi set version=4.051");
     // The export database gets only the record of response files.
-    EXPECT_EQ(scriptLines(exportScriptPath()),
-              QStringList{"CREATE TABLE response_file (FILEPATH VARCHAR2(2000) NOT NULL, FILEHASH VARCHAR2(64) NOT NULL)"});
+    EXPECT_EQ(
+        scriptLines(exportScriptPath()),
+        QStringList{"CREATE TABLE response_file (FILEPATH VARCHAR2(2000) NOT NULL, FILEHASH VARCHAR2(64) NOT NULL)"});
 }
 
 // From 4.048, whose databases were made both with and without SENT_DOC.STATE: on the server kinds
@@ -230,10 +231,9 @@ TEST(UpgradeStepsText, StepNumbersAndKinds)
     QStringList numbers;
     for (const UpgradeSteps::Step& s : UpgradeSteps::Steps(Kind::MsSql))
         numbers << s.number;
-    EXPECT_EQ(numbers, QStringList({"3.03",  "3.04",  "3.041", "3.044", "3.051", "3.059", "3.062", "3.063",
-                                    "3.067", "3.069", "3.072", "3.076", "4",     "4.01",  "4.012", "4.013",
-                                    "4.016", "4.023", "4.045", "4.046", "4.047", "4.048", "4.049", "4.050",
-                                    "4.051"}));
+    EXPECT_EQ(numbers, QStringList({"3.03",  "3.04",  "3.041", "3.044", "3.051", "3.059", "3.062", "3.063", "3.067",
+                                    "3.069", "3.072", "3.076", "4",     "4.01",  "4.012", "4.013", "4.016", "4.023",
+                                    "4.045", "4.046", "4.047", "4.048", "4.049", "4.050", "4.051"}));
     // The program's version is its last step's, and that of the databases it makes new.
     EXPECT_EQ(UpgradeSteps::Steps(Kind::Sqlite).last().milli, UpgradeSteps::kStructureVersionMilli);
     EXPECT_EQ(UpgradeSteps::VersionMilli(UpgradeSteps::kStructureVersion), UpgradeSteps::kStructureVersionMilli);

@@ -56,8 +56,8 @@ protected:
                 f << rs.Field(c).toString();
             out << QStringLiteral("answer ") + f.join(QLatin1Char(','));
         }
-        for (platform::Recordset rs = own().Query(
-                 QStringLiteral("select TRANSNO,SEQ,ANSWER,ANSWERSTAMP,STATE from SENT_DOC order by 1,2"));
+        for (platform::Recordset rs =
+                 own().Query(QStringLiteral("select TRANSNO,SEQ,ANSWER,ANSWERSTAMP,STATE from SENT_DOC order by 1,2"));
              !rs.IsEOF(); rs.MoveNext()) {
             QStringList f;
             for (int c = 0; c < 5; ++c)
@@ -77,12 +77,11 @@ TEST_F(UpgradeStepAgainTest, Step4050StoppedBeforeEachStatementRunsAgainToTheSam
     testing_support::CreateLandedDatabase(QStringLiteral("4.048-54eecff"), QStringLiteral("own"), base);
     open(base);
     runStep(4049, true);
-    own().Execute(QStringLiteral(
-        "insert into SENT_DOC (TRANSNO,SEQ,FILENAME,ANSWER,ANSWERSTAMP,STATE) values "
-        "('CARRY0000001',1,'a.xml','SDCA','2026-12-12T10:00:00',NULL),"
-        "('CARRY0000002',1,'b.xml','SDCR','2026-12-12T11:00:00','R'),"
-        "('CARRY0000003',1,'c.xml',NULL,NULL,NULL),"
-        "('CARRY0000003',2,'d.xml','SDCA','2026-12-12T12:00:00','H')"));
+    own().Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,ANSWER,ANSWERSTAMP,STATE) values "
+                                 "('CARRY0000001',1,'a.xml','SDCA','2026-12-12T10:00:00',NULL),"
+                                 "('CARRY0000002',1,'b.xml','SDCR','2026-12-12T11:00:00','R'),"
+                                 "('CARRY0000003',1,'c.xml',NULL,NULL,NULL),"
+                                 "('CARRY0000003',2,'d.xml','SDCA','2026-12-12T12:00:00','H')"));
     ASSERT_EQ(storedVersion().toDouble(), 4.049);
     core::state().mConnOwn.reset();
 
@@ -100,7 +99,8 @@ TEST_F(UpgradeStepAgainTest, Step4050StoppedBeforeEachStatementRunsAgainToTheSam
         statements << a.sql;
     ASSERT_EQ(statements.size(), 6);
     for (int stop = 1; stop < statements.size(); ++stop) {
-        SCOPED_TRACE(QStringLiteral("stopped before statement %1: %2").arg(stop + 1).arg(statements.at(stop)).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("stopped before statement %1: %2").arg(stop + 1).arg(statements.at(stop)).toStdString());
         const QString file = path(QStringLiteral("stopped%1.db").arg(stop));
         ASSERT_TRUE(QFile::copy(base, file));
         open(file);

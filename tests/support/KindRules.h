@@ -44,7 +44,7 @@ inline QString KindRulesText(const QString& sql)
 inline bool EverySelectNamesATable(const QString& text)
 {
     static const QRegularExpression word(QStringLiteral("\\b(select|from)\\b|[()]"));
-    QVector<int> open;     // per depth: selects without their from yet
+    QVector<int> open;  // per depth: selects without their from yet
     open.resize(1);
     for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();) {
         const QString w = it.next().captured(0);
@@ -97,7 +97,8 @@ inline QStringList KindFaults(platform::DbKind kind, const QString& sql)
             static const QRegularExpression empty(QStringLiteral("([\\w.]+)\\s*(=|<>|!=)\\s*''"));
             for (QRegularExpressionMatchIterator it = empty.globalMatch(t); it.hasNext();) {
                 const QString column = it.next().captured(1);
-                if (!t.contains(column + QStringLiteral(" is null")) && !t.contains(column + QStringLiteral(" is not null")))
+                if (!t.contains(column + QStringLiteral(" is null"))
+                    && !t.contains(column + QStringLiteral(" is not null")))
                     faults << QStringLiteral("a compare of %1 with an empty text").arg(column);
             }
         }

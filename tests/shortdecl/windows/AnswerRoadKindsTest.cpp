@@ -48,9 +48,10 @@ QVector<Worded> kindWorded()
          [=](DbKind k) { return QStringList{ResponseTable::HighestItemSql(dialect(k))}; }},
         {Module4::FieldMissSql(QStringLiteral("SQLITE")),
          [](DbKind k) { return QStringList{Module4::FieldMissSql(platform::FormatOfKind(k))}; }},
-        {QStringLiteral("insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, DECNO, CMCODE, REMARK) "
-                        "values (?, (select coalesce(max(ITEM), 0) + 1 from tblLogSent where transno=?), ?, ?, ?, ?, ?, "
-                        "?)"),
+        {QStringLiteral(
+             "insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, DECNO, CMCODE, REMARK) "
+             "values (?, (select coalesce(max(ITEM), 0) + 1 from tblLogSent where transno=?), ?, ?, ?, ?, ?, "
+             "?)"),
          [](DbKind) {
              return QStringList{QStringLiteral("select ITEM from tblLogSent where transno=? order by item desc"),
                                 QStringLiteral("insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, "
