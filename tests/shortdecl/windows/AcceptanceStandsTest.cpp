@@ -31,11 +31,6 @@ protected:
         AnswersOnTheDemo::SetUp();
         core::state().bZODProj = true;
     }
-    void correctTheWeight()
-    {
-        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
-                      {kEditedWeight, kX, kEditedLine});
-    }
     int kept()
     {
         return own().Query(QStringLiteral("select count(*) from SENT_DOC where TRANSNO=?"), {kX}).Field(0).toInt();
@@ -45,14 +40,6 @@ protected:
     {
         return QDir(outFolder())
             .entryList({QStringLiteral("ebxml_SHORTDCL_") + kX + QStringLiteral("_*")}, QDir::Files);
-    }
-    QString handedOf(int seq)
-    {
-        return own()
-            .Query(QStringLiteral("select HANDED from SENT_DOC where TRANSNO=? and SEQ=?"), {kX, seq})
-            .Field(0)
-            .toDateTime()
-            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     }
     // Nothing customs accepted goes again: no document written since the first, none waiting.
     void sentOnce()

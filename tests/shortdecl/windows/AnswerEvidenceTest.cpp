@@ -26,11 +26,6 @@ protected:
         AnswersOnTheDemo::SetUp();
         core::state().bZODProj = true;
     }
-    void correctTheWeight()
-    {
-        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
-                      {kEditedWeight, kX, kEditedLine});
-    }
     void sendAgainWhileItWaits()
     {
         ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, status(), shortdecl::Status::Outbox).changed());

@@ -29,19 +29,6 @@ protected:
         AnswersOnTheDemo::SetUp();
         core::state().bZODProj = true;
     }
-    QString handedOf(int seq)
-    {
-        return own()
-            .Query(QStringLiteral("select HANDED from SENT_DOC where TRANSNO=? and SEQ=?"), {kX, seq})
-            .Field(0)
-            .toDateTime()
-            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    }
-    void correctTheWeight()
-    {
-        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
-                      {kEditedWeight, kX, kEditedLine});
-    }
     QString outFolder() { return shortdecl::HandOver::OutFolder(own()); }
     QStringList inOutFolder()
     {

@@ -228,6 +228,21 @@ protected:
         openSendWindow()->SSCommand2_Click();
     }
     QString told() const { return prompter->texts().join(QStringLiteral("\n----\n")); }
+    // The line shipped short corrected after the document went.
+    void correctTheWeight()
+    {
+        own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
+                      {kEditedWeight, kX, kEditedLine});
+    }
+    // When document seq was handed over, as the notices write it.
+    QString handedOf(int seq)
+    {
+        return own()
+            .Query(QStringLiteral("select HANDED from SENT_DOC where TRANSNO=? and SEQ=?"), {kX, seq})
+            .Field(0)
+            .toDateTime()
+            .toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
     QVariant answerOf(int seq)
     {
         return own().Query(QStringLiteral("select ANSWER from SENT_DOC where TRANSNO=? and SEQ=?"), {kX, seq}).Field(0);

@@ -47,6 +47,21 @@ protected:
     }
 
     int asked(const QString& text) const { return int(prompter->texts().count(text)); }
+    // The reference import of a units' file of three lines, through its progress turns.
+    void importThreeUnits()
+    {
+        QDir(folder()).mkpath(QStringLiteral("rf"));
+        QStringList lines;
+        for (const char* code : {"AAA", "BBB", "CCC"})
+            lines << testing_support::FixedLine({{1, QString::fromLatin1(code)},
+                                                 {4, QStringLiteral("UNIT")},
+                                                 {39, QStringLiteral("0101255631122599AB    ")}});
+        writeFile(QStringLiteral("rf/rfunt.txt"), platform::ToAnsi(lines.join(QStringLiteral("\r\n"))));
+        refdownload::ImportHooks hooks;
+        hooks.cancelRequested = refdownload::RunEventsThenAsk({});
+        refdownload::RefImporter importer(ref(), path(QStringLiteral("rf")), hooks);
+        EXPECT_EQ(importer.GetRFUNT().outcome, refdownload::ImportReport::Imported);
+    }
 
     std::unique_ptr<MDIForm1> window;
     frmSend* send = nullptr;
@@ -76,20 +91,7 @@ TEST_F(TurnsInsideWorkTest, AWriteOrACloseFromAnotherWindowWaitsForTheWork)
          QStringLiteral("select * from short_det where TRANSNO='ABCD000000042' and DECLINE=1")},
         {"the reference import", [this]() -> platform::Connection& { return ref(); },
          QStringLiteral("insert into rfpkg (G_UNITC, G_UNITN) values ('ZZ', 'OTHER')"),
-         QStringLiteral("select * from rfpkg where G_UNITC='ZZ'"),
-         [this] {
-             QDir(folder()).mkpath(QStringLiteral("rf"));
-             QStringList lines;
-             for (const char* code : {"AAA", "BBB", "CCC"})
-                 lines << testing_support::FixedLine({{1, QString::fromLatin1(code)},
-                                                      {4, QStringLiteral("UNIT")},
-                                                      {39, QStringLiteral("0101255631122599AB    ")}});
-             writeFile(QStringLiteral("rf/rfunt.txt"), platform::ToAnsi(lines.join(QStringLiteral("\r\n"))));
-             refdownload::ImportHooks hooks;
-             hooks.cancelRequested = refdownload::RunEventsThenAsk({});
-             refdownload::RefImporter importer(ref(), path(QStringLiteral("rf")), hooks);
-             EXPECT_EQ(importer.GetRFUNT().outcome, refdownload::ImportReport::Imported);
-         },
+         QStringLiteral("select * from rfpkg where G_UNITC='ZZ'"), [this] { importThreeUnits(); },
          QStringLiteral("select * from rfunt where G_UNITC='CCC'")},
         {"a wait for another program", [this]() -> platform::Connection& { return own(); },
          QStringLiteral("update vorna set EDI_USERID='WAITING' where REC_NO=2"),
@@ -220,20 +222,7 @@ TEST_F(TurnsInsideWorkTest, AProgressTurnInsideTheWorkMayOnlyRead)
          },
          QStringLiteral("select * from short_det where TRANSNO='ABCD000000042' and DECLINE=1")},
         {"the reference import's progress", [this]() -> platform::Connection& { return ref(); },
-         [this] {
-             QDir(folder()).mkpath(QStringLiteral("rf"));
-             QStringList lines;
-             for (const char* code : {"AAA", "BBB", "CCC"})
-                 lines << testing_support::FixedLine({{1, QString::fromLatin1(code)},
-                                                      {4, QStringLiteral("UNIT")},
-                                                      {39, QStringLiteral("0101255631122599AB    ")}});
-             writeFile(QStringLiteral("rf/rfunt.txt"), platform::ToAnsi(lines.join(QStringLiteral("\r\n"))));
-             refdownload::ImportHooks hooks;
-             hooks.cancelRequested = refdownload::RunEventsThenAsk({});
-             refdownload::RefImporter importer(ref(), path(QStringLiteral("rf")), hooks);
-             EXPECT_EQ(importer.GetRFUNT().outcome, refdownload::ImportReport::Imported);
-         },
-         QStringLiteral("select * from rfunt where G_UNITC='CCC'")},
+         [this] { importThreeUnits(); }, QStringLiteral("select * from rfunt where G_UNITC='CCC'")},
     };
     send->mRunning = false;  // nothing asked at a close
     for (const auto& road : roads) {
