@@ -191,15 +191,8 @@ TEST_F(BusyWaitTest, ATurnInsideATransactionMayOnlyRead)
                 conn.CommitTrans();
             }
             EXPECT_EQ(conn.Query("select n from t where k=1").Field(0).toInt(), 11);
-            if (!c.refused) {
-                EXPECT_TRUE(ran) << (refused ? refused->description().toStdString() : std::string());
+            if (!testing_support::ExpectTurnVerdict(c, ran, refused))
                 continue;
-            }
-            if (!refused) {
-                ADD_FAILURE() << "went through";
-                continue;
-            }
-            EXPECT_EQ(refused->number(), platform::err::WriteDuringAnotherWork) << refused->description().toStdString();
             EXPECT_TRUE(refused->description().contains(QStringLiteral(u"ยังบันทึกข้อมูลนี้ไม่ได้")));
             EXPECT_TRUE(conn.Query("select k from t where k=2").IsEOF());
         }

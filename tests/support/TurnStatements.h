@@ -6,7 +6,10 @@
 // that is refused leaves a row k=2 or changes n.
 #include "platform/Db.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace testing_support {
@@ -46,6 +49,22 @@ inline std::vector<TurnStatement> TurnStatements()
         {"a read with a common table expression",
          [](Connection& c) { c.Query("with v(k) as (select 1) select n from t join v on v.k=t.k"); }, false},
     };
+}
+
+// The verdict on one statement sent from a turn: a read ran; anything else was refused as a write
+// during another work. False where the statement was refused, for the caller's further checks.
+inline bool ExpectTurnVerdict(const TurnStatement& c, bool ran, const std::optional<platform::Error>& refused)
+{
+    if (!c.refused) {
+        EXPECT_TRUE(ran) << (refused ? refused->description().toStdString() : std::string());
+        return false;
+    }
+    if (!refused) {
+        ADD_FAILURE() << "went through";
+        return false;
+    }
+    EXPECT_EQ(refused->number(), platform::err::WriteDuringAnotherWork) << refused->description().toStdString();
+    return true;
 }
 
 }  // namespace testing_support

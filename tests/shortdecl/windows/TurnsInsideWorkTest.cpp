@@ -47,6 +47,16 @@ protected:
     }
 
     int asked(const QString& text) const { return int(prompter->texts().count(text)); }
+    // The workbook import of one line into the editor's declaration, through its progress turns.
+    void importOneLine()
+    {
+        frmShort& e = open();
+        const QString file = path(QStringLiteral("several.xlsx"));
+        editor_test::writeXlsx(file, {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY"),
+                                       QStringLiteral("TOTNUMPACK"), QStringLiteral("TOTUNITPACK")},
+                                      {QStringLiteral("A0011234567890"), 1, 4, 3, QStringLiteral("CT")}});
+        importFile(e, file);
+    }
     // The reference import of a units' file of three lines, through its progress turns.
     void importThreeUnits()
     {
@@ -79,15 +89,7 @@ TEST_F(TurnsInsideWorkTest, AWriteOrACloseFromAnotherWindowWaitsForTheWork)
     } roads[] = {
         {"the workbook import", [this]() -> platform::Connection& { return own(); },
          QStringLiteral("update vorna set EDI_USERID='OTHER' where REC_NO=2"),
-         QStringLiteral("select * from vorna where REC_NO=2 and EDI_USERID='OTHER'"),
-         [this] {
-             frmShort& e = open();
-             const QString file = path(QStringLiteral("several.xlsx"));
-             editor_test::writeXlsx(file, {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY"),
-                                            QStringLiteral("TOTNUMPACK"), QStringLiteral("TOTUNITPACK")},
-                                           {QStringLiteral("A0011234567890"), 1, 4, 3, QStringLiteral("CT")}});
-             importFile(e, file);
-         },
+         QStringLiteral("select * from vorna where REC_NO=2 and EDI_USERID='OTHER'"), [this] { importOneLine(); },
          QStringLiteral("select * from short_det where TRANSNO='ABCD000000042' and DECLINE=1")},
         {"the reference import", [this]() -> platform::Connection& { return ref(); },
          QStringLiteral("insert into rfpkg (G_UNITC, G_UNITN) values ('ZZ', 'OTHER')"),
@@ -212,14 +214,7 @@ TEST_F(TurnsInsideWorkTest, AProgressTurnInsideTheWorkMayOnlyRead)
         QString workStored;
     } roads[] = {
         {"the workbook import's progress", [this]() -> platform::Connection& { return own(); },
-         [this] {
-             frmShort& e = open();
-             const QString file = path(QStringLiteral("several.xlsx"));
-             editor_test::writeXlsx(file, {{QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY"),
-                                            QStringLiteral("TOTNUMPACK"), QStringLiteral("TOTUNITPACK")},
-                                           {QStringLiteral("A0011234567890"), 1, 4, 3, QStringLiteral("CT")}});
-             importFile(e, file);
-         },
+         [this] { importOneLine(); },
          QStringLiteral("select * from short_det where TRANSNO='ABCD000000042' and DECLINE=1")},
         {"the reference import's progress", [this]() -> platform::Connection& { return ref(); },
          [this] { importThreeUnits(); }, QStringLiteral("select * from rfunt where G_UNITC='CCC'")},
@@ -261,15 +256,7 @@ TEST_F(TurnsInsideWorkTest, AProgressTurnInsideTheWorkMayOnlyRead)
             EXPECT_FALSE(conn.Query(road.workStored).IsEOF()) << "the work stored nothing";
             EXPECT_TRUE(conn.Query(QStringLiteral("select k from t where k=2")).IsEOF());
             EXPECT_EQ(conn.Query(QStringLiteral("select n from t where k=1")).Field(0).toInt(), 0);
-            if (!c.refused) {
-                EXPECT_TRUE(ran) << (refused ? refused->description().toStdString() : std::string());
-                continue;
-            }
-            if (!refused) {
-                ADD_FAILURE() << "went through";
-                continue;
-            }
-            EXPECT_EQ(refused->number(), platform::err::WriteDuringAnotherWork) << refused->description().toStdString();
+            testing_support::ExpectTurnVerdict(c, ran, refused);
         }
     }
 }
