@@ -17,20 +17,6 @@ const QString kLineColumns = QStringLiteral(
     "d.DECLINE,d.FOB_VB,d.FOB_VF,d.NUM_PACK,d.UNIT_PACK,d.WEIGHT,d.WEIGHTU,d.QTY,d.QTY_U,d.DECL_QTY,d.DECL_QTYU,"
     "d.GROSSD_WGT,h.DECNO as HDR_DECNO,h.GROSSWGT,h.TOTNETW,h.TOTNUMPACK");
 
-// A value as its figure: numbers compared as numbers, texts without surrounding blanks.
-QString figure(const QVariant& v)
-{
-    if (platform::IsNull(v))
-        return QString();
-    bool number = false;
-    const double d = v.toDouble(&number);
-    if (number && v.typeId() != QMetaType::QString)
-        return QString::number(d, 'g', 15);
-    const QString text = v.toString().trimmed();
-    const double parsed = text.toDouble(&number);
-    return number ? QString::number(parsed, 'g', 15) : text;
-}
-
 }  // namespace
 
 void Keep(platform::Connection& own, const QString& transno, const QString& fileName, const QDateTime& handed)
@@ -516,6 +502,19 @@ platform::Recordset CurrentLines(platform::Connection& own, const QString& trans
                      {transno});
 }
 
+QString Figure(const QVariant& v)
+{
+    if (platform::IsNull(v))
+        return QString();
+    bool number = false;
+    const double d = v.toDouble(&number);
+    if (number && v.typeId() != QMetaType::QString)
+        return QString::number(d, 'g', 15);
+    const QString text = v.toString().trimmed();
+    const double parsed = text.toDouble(&number);
+    return number ? QString::number(parsed, 'g', 15) : text;
+}
+
 bool SameFigures(platform::Recordset& a, platform::Recordset& b)
 {
     if (a.RecordCount() != b.RecordCount())
@@ -524,7 +523,7 @@ bool SameFigures(platform::Recordset& a, platform::Recordset& b)
     b.MoveFirst();
     for (; !a.IsEOF() && !b.IsEOF(); a.MoveNext(), b.MoveNext())
         for (int c = 0; c < 16; ++c)
-            if (figure(a.Field(c)) != figure(b.Field(c)))
+            if (Figure(a.Field(c)) != Figure(b.Field(c)))
                 return false;
     a.MoveFirst();
     b.MoveFirst();

@@ -151,6 +151,8 @@ QString StampTime(const QString& stamp);
 platform::Recordset Lines(platform::Connection& own, const QString& transno, int seq);
 // The same of the declaration as it is stored now.
 platform::Recordset CurrentLines(platform::Connection& own, const QString& transno);
+// A value as its figure, as compared and shown: numbers as numbers, texts without surrounding blanks.
+QString Figure(const QVariant& v);
 // True when two such line sets hold the same figures.
 bool SameFigures(platform::Recordset& a, platform::Recordset& b);
 

@@ -121,21 +121,6 @@ std::optional<QString> AcceptanceDecNo(platform::Connection& own, const QString&
     return std::nullopt;
 }
 
-namespace {
-
-// A value as a figure to compare and to show: numbers as numbers, texts without surrounding blanks.
-QString figureOf(const QVariant& v)
-{
-    if (platform::IsNull(v))
-        return QString();
-    bool number = false;
-    const QString text = v.toString().trimmed();
-    const double d = v.typeId() == QMetaType::QString ? text.toDouble(&number) : v.toDouble(&number);
-    return number ? QString::number(d, 'g', 15) : text;
-}
-
-}  // namespace
-
 QStringList DifferingFigures(platform::Connection& own, const QString& transno, int seq)
 {
     // The columns of SentDocuments::Lines: a line's twelve, then the header's four.
@@ -161,7 +146,7 @@ QStringList DifferingFigures(platform::Connection& own, const QString& transno, 
         for (; !rs.IsEOF(); rs.MoveNext()) {
             QStringList values;
             for (int c = 0; c < kColumns; ++c)
-                values << figureOf(rs.Field(c));
+                values << SentDocuments::Figure(rs.Field(c));
             if (header.isEmpty())
                 header = values.mid(kLineColumns);
             lines.insert(rs.Field(0).toInt(), values.mid(0, kLineColumns));
