@@ -271,11 +271,20 @@ void everySchedule(const Declaration& d, const std::function<void(const QVector<
     } while (std::next_permutation(arrival.begin(), arrival.end()));
 }
 
+// The whole table in the ordinary build; under the sanitizers' unoptimised build, whose every step
+// is many times slower, every eighth declaration of it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qsizetype kEveryNth = 8;
+#else
+constexpr qsizetype kEveryNth = 1;
+#endif
+
 TEST(AnswerOrders, EveryScheduleEndsAsCustomsOrderOrHoldsWhatCannotBeKnown)
 {
     const QVector<Declaration> all = declarations();
     long long schedules = 0, betweenHandOvers = 0, held = 0, failures = 0;
-    for (const Declaration& d : all) {
+    for (qsizetype at = 0; at < all.size(); at += kEveryNth) {
+        const Declaration& d = all.at(at);
         QStringList plain;
         for (const Made& m : d.answers)
             plain << stampOf(m.moment, Form::Plain);
