@@ -57,6 +57,16 @@ void Stage(const char* name)
         StageHook()(QLatin1String(name));
 }
 
+// What keeps a press from marking the files it records, told once a press: from then on the press
+// records its files one by one without marks.
+void TellNoMarks(bool& told, const QString& text)
+{
+    if (told)
+        return;
+    told = true;
+    MsgBox(text, mb::OKOnly | mb::Exclamation);
+}
+
 // A response file read and parsed, waiting to be recorded.
 struct ParsedFile {
     QString name;
@@ -78,9 +88,12 @@ struct FiledFile {
 // The response files of one inbound folder, recorded in batches (or one by one without marks).
 class FolderReading {
 public:
+    // `toldNoMarks`: whether the press was told that its record of recorded files cannot be made or
+    // written (from then on it records without marks).
     FolderReading(ResponseReader& reader, ResponseReport& host, const QString& folder, bool writeBackFlag, bool marks,
-                  SendHandOver::RunHold* hold)
-        : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mMarks(marks), mHold(hold)
+                  SendHandOver::RunHold* hold, bool& toldNoMarks)
+        : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mMarks(marks), mHold(hold),
+          mToldNoMarks(toldNoMarks)
     {
     }
 
@@ -94,23 +107,29 @@ public:
             Flush();
     }
 
-    // Records every waiting file: in batches, a failing file on its own.
+    // Records every waiting file: in batches, a failing file on its own. Each file is tried at most
+    // once in a batch and once on its own, and once more without marks when a database refuses them.
     void Flush()
     {
         qsizetype pos = 0;
         qsizetype limit = mPending.size();  // a batch stops before a file that failed in a batch
         while (pos < mPending.size()) {
-            if (!mMarks || pos == limit) {
-                record(pos, pos + 1, Mode::Alone);
-                ++pos;
+            const bool alone = !mMarks || pos == limit;
+            const Outcome o = record(pos, alone ? pos + 1 : limit, alone ? Mode::Alone : Mode::Together);
+            if (o.refused) {
+                // Nothing of the batch was kept: its files go again, each on its own, without marks.
+                refuseMarks(*o.refused);
                 limit = mPending.size();
                 continue;
             }
-            const Outcome o = record(pos, limit, Mode::Together);
-            if (o.failed >= 0)
+            if (alone) {
+                ++pos;
+                limit = mPending.size();
+            } else if (o.failed >= 0) {
                 limit = o.failed;
-            else
+            } else {
                 pos = o.next;
+            }
         }
         mPending.clear();
     }
@@ -146,10 +165,33 @@ private:
         Together,  // a failure rolls the batch back and is not reported (the caller retries)
         Alone,     // one file, its failure reported and the file left (as the reader always did)
     };
-    struct Outcome {
-        qsizetype next = 0;     // the first file not taken
-        qsizetype failed = -1;  // a file that failed in a batch; nothing of the batch is kept
+    // A database that refused the marks of recorded files (no right to write table response_file,
+    // no room for it), and why.
+    struct Refusal {
+        bool exportDb = false;
+        QString why;
     };
+    struct Outcome {
+        qsizetype next = 0;              // the first file not taken
+        qsizetype failed = -1;           // a file that failed in a batch; nothing of the batch is kept
+        std::optional<Refusal> refused;  // the marks refused; nothing of the batch is kept
+    };
+
+    // The press goes on without marks, told once.
+    void refuseMarks(const Refusal& refusal)
+    {
+        mMarks = false;
+        TellNoMarks(
+            mToldNoMarks,
+            QStringLiteral(u"ไม่สามารถบันทึกลงตาราง response_file ของ")
+                + (refusal.exportDb ? QStringLiteral(u"ฐานข้อมูลใบขนขาออก") : QStringLiteral(u"ฐานข้อมูลของโปรแกรม"))
+                + QStringLiteral(u" ซึ่งใช้จดว่าไฟล์ตอบกลับใดบันทึกแล้ว: ") + refusal.why + kCrLf
+                + QStringLiteral(u"การรับข้อมูลครั้งนี้จึงบันทึกไฟล์ตอบกลับทีละไฟล์โดยไม่จด "
+                                 u"ไฟล์ตอบกลับที่คัดลอกไม่สำเร็จอาจถูกอ่านซ้ำในการรับข้อมูลครั้งต่อไป")
+                + kCrLf
+                + QStringLiteral(u"โปรดให้ผู้ดูแลระบบให้สิทธิ์ INSERT และ DELETE บนตาราง response_file "
+                                 u"ของฐานข้อมูลนั้นแก่ผู้ใช้ที่โปรแกรมใช้เชื่อมต่อ (และตรวจว่าพื้นที่ของฐานข้อมูลไม่เต็ม)"));
+    }
 
     static ResponseJournal::Marks dropStaleMarks(platform::Connection& conn, ResponseJournal::Marks& marks)
     {
@@ -220,6 +262,8 @@ private:
         mFlushFolders.clear();
         int line = kLineRecord;
         qsizetype at = from;
+        bool filesDone = false;                   // what fails from here on fails no one file
+        platform::Connection* marking = nullptr;  // the database whose marks are being written
         // A file that cannot be filed: alone it stays for the next run, in a batch it fails it.
         const auto failed = [&] { return mode == Mode::Alone ? Outcome{at + 1} : Outcome{at, at}; };
         try {
@@ -237,10 +281,13 @@ private:
             if (mMarks) {
                 ownAdded.reserve(to - from);
                 expAdded.reserve(to - from);
+                marking = &own;
                 ownMarks = ResponseJournal::Read(own);
-                expMarks = ResponseJournal::Read(exp);
                 marksDropped = !dropStaleMarks(own, ownMarks).isEmpty();
+                marking = &exp;
+                expMarks = ResponseJournal::Read(exp);
                 marksDropped = !dropStaleMarks(exp, expMarks).isEmpty() || marksDropped;
+                marking = nullptr;
             }
             QElapsedTimer clock;
             clock.start();
@@ -296,10 +343,14 @@ private:
                 addDues(entry);
                 filed.append(entry);
             }
+            filesDone = true;
             if (filed.isEmpty() && !marksDropped)
                 return {at};
+            marking = &own;
             ResponseJournal::Add(own, ownAdded);
+            marking = &exp;
             ResponseJournal::Add(exp, expAdded);
+            marking = nullptr;
             // The files due are recorded with the responses: the next run writes what a stop leaves out.
             for (const FiledFile& e : std::as_const(filed))
                 for (const ResponseDue::Due& due : e.dues)
@@ -310,8 +361,10 @@ private:
             ownUnit->commit();
             Stage("recorded");
         } catch (const platform::Error& e) {
-            if (line == kLineCommit)
-                at = from;  // a batch's commit fails: its first file goes on its own next
+            if (marking && !e.busy())
+                return {from, -1, Refusal{marking == &exp, e.description()}};
+            if (filesDone)
+                at = from;  // a batch fails past its files (its commit): its first file goes on its own next
             if (mode == Mode::Alone) {
                 modAutoErrHandler::ProjectErrorHandler(kProc, e, line);
                 mReader.Unrecorded << QDir::toNativeSeparators(mPending.at(from).fullPath) + QStringLiteral(" : ")
@@ -400,6 +453,7 @@ private:
     bool mWriteBackFlag;
     bool mMarks;
     SendHandOver::RunHold* mHold;  // the send run's hold when a run reads
+    bool& mToldNoMarks;
     QVector<ParsedFile> mPending;
     QHash<QString, CustomerFolders> mFolders;  // by customer code, within one batch
     QSet<QString> mKnownFolders;               // copy folders seen to exist within one batch
@@ -427,19 +481,19 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
     }
     bool marks = false;
     try {
-        marks = ResponseJournal::Prepare(core::OwnConn(), core::ExportConn());
+        // A press told that its marks cannot be made or written goes on without them.
+        marks = !mToldNoMarks && ResponseJournal::Prepare(core::OwnConn(), core::ExportConn());
     } catch (const platform::Error& e) {
         // Without marks every file is recorded on its own; the user learns why, once a press (a
         // database another workstation keeps busy is no lack of the table: the next press has it).
-        if (!e.busy() && !mToldNoMarks) {
-            mToldNoMarks = true;
-            MsgBox(QStringLiteral("ไม่สามารถสร้างตาราง response_file สำหรับจดว่าไฟล์ตอบกลับใดบันทึกแล้ว: ") + e.description()
-                       + kCrLf + QStringLiteral("ไฟล์ตอบกลับที่คัดลอกไม่สำเร็จอาจถูกอ่านซ้ำในการรับข้อมูลครั้งต่อไป") + kCrLf
-                       + QStringLiteral("โปรดให้ผู้ดูแลระบบ Update database structure ด้วยผู้ใช้ที่มีสิทธิ์สร้างตาราง"),
-                   mb::OKOnly | mb::Exclamation);
-        }
+        if (!e.busy())
+            TellNoMarks(mToldNoMarks,
+                        QStringLiteral("ไม่สามารถสร้างตาราง response_file สำหรับจดว่าไฟล์ตอบกลับใดบันทึกแล้ว: ")
+                            + e.description() + kCrLf
+                            + QStringLiteral("ไฟล์ตอบกลับที่คัดลอกไม่สำเร็จอาจถูกอ่านซ้ำในการรับข้อมูลครั้งต่อไป") + kCrLf
+                            + QStringLiteral("โปรดให้ผู้ดูแลระบบ Update database structure ด้วยผู้ใช้ที่มีสิทธิ์สร้างตาราง"));
     }
-    FolderReading reading(*this, host, folder, mWriteBackFlag, marks, mHold);
+    FolderReading reading(*this, host, folder, mWriteBackFlag, marks, mHold, mToldNoMarks);
     reading.Waiting = &mWaiting;
     QStringList names = MyFunc::ListFiles(ResponseFiles::JoinPath(folder, pattern));
     names.removeAll(QString());

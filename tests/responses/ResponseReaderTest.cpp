@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <sqlite3.h>
 
 namespace {
@@ -511,31 +512,89 @@ namespace {
 
 using namespace responses_test;
 
-// A database whose record of recorded files is missing and cannot be made (a login without the right
-// to create tables, before the structure upgrade made it): the reading tells the user so in Thai,
-// once a press, and records the answer without it, once.
-TEST_F(ResponseReading, ARecordOfFilesThatCannotBeMadeIsToldAndTheAnswerRecordedOnce)
+// The record of recorded files (table response_file) refused on the own or the export database:
+// missing and not to be made (a login without the right to create tables, before the structure
+// upgrade made it), or its rows refused (no right to insert, a full table space). The reading tells
+// the user so in Thai, once a press, naming the table and the right; it records the answers without
+// marks, each once, and ends.
+struct RecordRefused {
+    const char* what;
+    bool exportDb;
+    bool insert;  // the rows refused; else the table cannot be made
+    const char* told;
+};
+
+class RecordOfFiles : public ResponseReading, public testing::WithParamInterface<RecordRefused> {
+protected:
+    // Each insert into response_file asks it whether to refuse; it stops refusing after many asks,
+    // so that a reading that keeps trying ends and is seen to have tried too often.
+    static void Refuse(sqlite3_context* context, int, sqlite3_value**)
+    {
+        int& asked = *static_cast<int*>(sqlite3_user_data(context));
+        sqlite3_result_int(context, ++asked <= kGiveUp ? 1 : 0);
+    }
+    static constexpr int kGiveUp = 200;
+    int refusals = 0;
+};
+
+TEST_P(RecordOfFiles, IsToldOnceAPressAndEachAnswerRecordedOnce)
 {
-    own().Execute(QStringLiteral("DROP TABLE response_file"));
-    // Something of that name that is no table: the table cannot be created.
-    own().Execute(QStringLiteral("CREATE INDEX response_file ON short_hdr (TRANSNO)"));
+    const RecordRefused& c = GetParam();
+    platform::Connection& db = c.exportDb ? exportDb() : own();
+    if (c.insert) {
+        sqlite3* handle = *static_cast<sqlite3* const*>(db.Database().driver()->handle().data());
+        ASSERT_EQ(sqlite3_create_function(handle, "refuse_mark", 0, SQLITE_UTF8, &refusals, &Refuse, nullptr, nullptr),
+                  SQLITE_OK);
+        db.Execute(QStringLiteral("CREATE TRIGGER response_file_refused BEFORE INSERT ON response_file "
+                                  "BEGIN SELECT RAISE(ABORT, 'not authorized') WHERE refuse_mark(); END"));
+    } else {
+        db.Execute(QStringLiteral("DROP TABLE response_file"));
+        // Something of that name that is no table: the table cannot be created.
+        db.Execute(QStringLiteral("CREATE INDEX response_file ON %1")
+                       .arg(QLatin1String(c.exportDb ? "hdec (refno)" : "short_hdr (TRANSNO)")));
+    }
+    const auto sentAnswers = [&](const QString& ref) {
+        return ownValue(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=?"), {ref}).toInt();
+    };
+    const auto toldOnce = [&] {
+        const QStringList told = prompter->texts().filter(QStringLiteral("response_file"));
+        ASSERT_EQ(told.size(), 1) << prompter->texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(told.first().startsWith(QStringLiteral(u"ไม่สามารถ"))) << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(QString::fromUtf8(c.told))) << told.first().toStdString();
+    };
     place("accepted.xml");
+    place("rejected.xml");
     run();
-    ASSERT_EQ(prompter->prompts.size(), 1) << prompter->texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(prompter->lastText().startsWith(QStringLiteral(u"ไม่สามารถสร้างตาราง response_file")));
-    EXPECT_TRUE(prompter->lastText().contains(QStringLiteral("Update database structure")));
+    // Tried once: the press went on without marks, and ended.
+    EXPECT_EQ(refusals, c.insert ? 1 : 0);
+    toldOnce();
     EXPECT_EQ(status(kRef1), QStringLiteral("A"));
+    EXPECT_EQ(status(kRef2), QStringLiteral("E"));
     EXPECT_EQ(responses(kRef1), 1);
+    EXPECT_EQ(responses(kRef2), 1);
     EXPECT_FALSE(inInbound(QStringLiteral("accepted.xml")));
-    EXPECT_EQ(ownValue(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=?"), {kRef1}).toInt(), 1);
+    EXPECT_FALSE(inInbound(QStringLiteral("rejected.xml")));
+    EXPECT_EQ(sentAnswers(kRef1), 1);
+    EXPECT_EQ(sentAnswers(kRef2), 1);
+
+    // The next press is told again; the file read again gets its response row as any file does, and
+    // the answer is kept once.
     prompter->clear();
+    refusals = 0;
     place("accepted.xml");
     run();
-    // The file read again gets its response row as any file does; the answer is kept once.
-    EXPECT_EQ(ownValue(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=?"), {kRef1}).toInt(), 1);
+    EXPECT_EQ(refusals, c.insert ? 1 : 0);
+    toldOnce();
+    EXPECT_EQ(sentAnswers(kRef1), 1);
     EXPECT_EQ(status(kRef1), QStringLiteral("A"));
-    EXPECT_TRUE(prompter->texts().first().startsWith(QStringLiteral(u"ไม่สามารถสร้างตาราง response_file")))
-        << prompter->texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(inInbound(QStringLiteral("accepted.xml")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Refused, RecordOfFiles,
+                         testing::Values(RecordRefused{"OwnCreate", false, false, "Update database structure"},
+                                         RecordRefused{"ExportCreate", true, false, "Update database structure"},
+                                         RecordRefused{"OwnInsert", false, true, "สิทธิ์ INSERT"},
+                                         RecordRefused{"ExportInsert", true, true, "สิทธิ์ INSERT"}),
+                         [](const testing::TestParamInfo<RecordRefused>& info) { return info.param.what; });
 
 }  // namespace
