@@ -8,10 +8,16 @@
 namespace platform {
 
 // Installs the hook on this thread's event loop (after the application object exists): each such
-// turn appends a line with the time to `logFile` and to standard error; turns that follow within
-// five seconds of a written line are counted and told with the next one.
+// turn appends a line with the time (platform::Clock's) to `logFile` and to standard error; turns
+// that follow within five seconds of a written line (on the steady clock) are counted and told
+// with the next one. Where `logFile` cannot be written (a program folder its users may not write
+// in), the line goes to the file of that name in the user's own folder (UserLogFile).
 void LogUnmarkedTurns(const QString& logFile);
 // The log the program writes: "<program folder>/<executable's name>.log".
 QString ProgramLogFile();
+// Where the lines of a log go when its own file cannot be written: the file of the same name in
+// the user's application data folder (on Windows "%LOCALAPPDATA%\<program>", elsewhere
+// "~/.local/share/<program>").
+QString UserLogFile(const QString& logFile);
 
 }  // namespace platform
