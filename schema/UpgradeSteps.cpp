@@ -81,6 +81,10 @@ bool IsToleratedError(const QString& description, Kind kind)
                                         "ORA-00955",
                                         "ORA-01440",
                                         "ORA-01430",
+                                        "ORA-01408",
+                                        "ORA-02260",
+                                        "ORA-02261",
+                                        "ORA-02264",
                                         "ORA-02441"};
     for (const char* t : texts)
         if (description.contains(QLatin1String(t)))
@@ -89,6 +93,12 @@ bool IsToleratedError(const QString& description, Kind kind)
     if (kind == Kind::Sqlite)
         return description.contains(QLatin1String("duplicate column name"))
                || description.contains(QLatin1String("already exists"));
+    // MS ACCESS's, for a table, a field or an index that is already there ("Table 'X' already
+    // exists.", "Field 'C' already exists in table 'X'.", "Table 'X' already has an index named 'I'."):
+    // a step stopped inside runs again over what its statements left, each of which stood at once.
+    if (kind == Kind::Access)
+        return description.contains(QLatin1String("already exists"))
+               || description.contains(QLatin1String("already has an index named"));
     return false;
 }
 

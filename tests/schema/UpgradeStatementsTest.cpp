@@ -221,6 +221,22 @@ TEST(UpgradeStepsText, ToleratedErrorTexts)
         {"Invalid object name 'SHORT_HDR'.", Kind::MsSql, false},
         {"ORA-00942: table or view does not exist", Kind::Oracle, false},
         {"column names in each table must be unique", Kind::MsSql, false},  // compared as written
+        // A step run again after a stop inside it, on the kinds whose statements stand each at once.
+        {"[Microsoft][ODBC Microsoft Access Driver] Table 'SEND_PENDING' already exists.", Kind::Access, true},
+        {"[Microsoft][ODBC Microsoft Access Driver] Field 'BEAT' already exists in table 'SEND_LOCK'.", Kind::Access,
+         true},
+        {"[Microsoft][ODBC Microsoft Access Driver] Table 'SENT_DOC' already has an index named 'PrimaryKey'.",
+         Kind::Access, true},
+        {"[Microsoft][ODBC Microsoft Access Driver] The Microsoft Access database engine cannot find the input "
+         "table or query 'SEND_LOCK'.",
+         Kind::Access, false},
+        {"[Microsoft][ODBC Microsoft Access Driver] Syntax error in CREATE TABLE statement.", Kind::Access, false},
+        {"Table 'SEND_PENDING' already exists.", Kind::MsSql, false},
+        {"ORA-02260: table can have only one primary key", Kind::Oracle, true},
+        {"ORA-02261: such unique or primary key already exists in the table", Kind::Oracle, true},
+        {"ORA-02264: name already used by an existing constraint", Kind::Oracle, true},
+        {"ORA-01408: such column list already indexed", Kind::Oracle, true},
+        {"ORA-01031: insufficient privileges", Kind::Oracle, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UpgradeSteps::IsToleratedError(QLatin1String(c.description), c.kind), c.tolerated) << c.description;
