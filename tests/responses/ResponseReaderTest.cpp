@@ -522,6 +522,7 @@ struct RecordRefused {
     bool exportDb;
     bool insert;  // the rows refused; else the table cannot be made
     const char* told;
+    friend void PrintTo(const RecordRefused& c, std::ostream* os) { *os << c.what; }
 };
 
 class RecordOfFiles : public ResponseReading, public testing::WithParamInterface<RecordRefused> {
