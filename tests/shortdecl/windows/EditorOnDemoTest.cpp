@@ -249,7 +249,7 @@ TEST_F(EditorOnDemoTest, TheImportWarnsOfStoredTotalsOnlyWhereTheyDiffer)
                             + QStringLiteral(u"โปรดเปิดใบขนนี้ ตรวจยอดรวมหรือรายการ แก้ให้ตรงกันแล้วบันทึก");
         }
         expected << QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว") + kCrLf + summary.join(kCrLf);
-        EXPECT_EQ(texts, expected);
+        EXPECT_EQ(texts, expected) << texts.join(QStringLiteral("\n----\n")).toStdString();
         if (!c.differing.isEmpty())
             message_shots::Save(QStringLiteral("import-totals-warning"), {texts.first()});
         testing_support::CloseTestDatabases();
