@@ -15,7 +15,9 @@
 
 #include <QLocale>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace shortdecl::ShortStore {
 namespace {
@@ -40,6 +42,9 @@ constexpr int kNumberAttempts = 5;
 
 const QString kNew = QStringLiteral("New");
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The totals warnings the saves hold meanwhile, or none.
+thread_local HeldTotalsWarnings* sHeld = nullptr;
 
 bool differs(double a, double b) { return std::llround((a - b) * 1e5) != 0; }
 
@@ -177,51 +182,96 @@ Sums writeLines(Connection& own, const ShortRecord& rec, const QString& transno)
     return sums;
 }
 
+// The export declaration's refno behind a declaration number ("" when there is none).
+QString exportRefnoOf(Connection& exp, const QString& decno)
+{
+    const platform::Recordset ref =
+        exp.Query(QStringLiteral("select refno from hdec where dec_no=") + MyFunc::MakeStr(decno));
+    return ref.IsEOF() ? QString() : MyFunc::dfStr(ref.Field(0));
+}
+
+// The export declaration's lines that are not among the record's lines (`list`, its line numbers):
+// their net weight and packages.
+struct RestOfExport {
+    double weight = 0;
+    double packages = 0;
+};
+
+RestOfExport restOfExport(Connection& exp, const QString& refno, const QString& list)
+{
+    QString sql = QStringLiteral("select sum(d.weight) as SumWeight ,sum(d.NUM_PACK) as sumpkg from hdec h,ddec d "
+                                 "where h.refno=d.refno and h.refno=")
+                  + MyFunc::MakeStr(refno);
+    if (!list.isEmpty())
+        sql += QStringLiteral(" and d.item not in (") + list + QLatin1Char(')');
+    const platform::Recordset rs = exp.Query(sql);
+    RestOfExport r;
+    if (!rs.IsEOF()) {
+        r.weight = CellValue(rs.Field(QStringLiteral("SumWeight")));
+        r.packages = CellValue(rs.Field(QStringLiteral("sumpkg")));
+    }
+    return r;
+}
+
+// The gross weight of the export declaration's invoice lines that are not among the record's lines.
+double restGross(Connection& exp, const QString& refno, const QString& list)
+{
+    QString sql =
+        QStringLiteral("select sum(gross_wgt) as sumgrosswgt from inv_det where refno=") + MyFunc::MakeStr(refno);
+    if (!list.isEmpty())
+        sql += QStringLiteral(" and decl not in (") + list + QLatin1Char(')');
+    const platform::Recordset rs = exp.Query(sql);
+    return rs.IsEOF() ? 0 : CellValue(rs.Field(0));
+}
+
+// The header's totals against the sums from the lines. The gross weight is compared only when the
+// header's is 0.
+struct Comparison {
+    double grossField = 0;
+    double gross = 0;
+    double packField = 0;
+    double packages = 0;
+};
+
+QStringList warningLines(const Comparison& c)
+{
+    QStringList lines;
+    if (c.grossField == 0 && differs(c.gross, c.grossField))
+        lines << QStringLiteral(u"Gross Weight รวม ") + FormatWeight(c.grossField)
+                     + QStringLiteral(u" ไม่เท่ากับยอดรวมจากรายการ ") + FormatWeight(c.gross);
+    if (differs(c.packages, c.packField))
+        lines << QStringLiteral(u"จำนวนหีบห่อรวม ") + FormatCount(c.packField)
+                     + QStringLiteral(u" ไม่เท่ากับยอดรวมจากรายการ ") + FormatCount(c.packages);
+    return lines;
+}
+
 struct Totals {
     double netTotal = 0;
-    QString grossWarning;
+    bool restAdded = false;  // recomputed: the packages of the export declaration's other lines count
+    double gross = 0;        // the gross sum, when the header's gross weight is 0
 };
 
 // The total net weight (the user's, or the remaining export lines plus the lines) and the gross
-// weight comparison; adds the export declaration's remaining packages to the sums when the total
-// is recomputed.
+// weight sum; adds the export declaration's remaining packages to the sums when the total is
+// recomputed.
 Totals settleTotals(const ShortRecord& rec, Sums& sums)
 {
     Connection& exp = core::ExportConn();
     Totals t;
-    const platform::Recordset ref =
-        exp.Query(QStringLiteral("select refno from hdec where dec_no=") + MyFunc::MakeStr(rec.DECNO));
-    const QString refno = ref.IsEOF() ? QString() : MyFunc::dfStr(ref.Field(0));
+    const QString refno = exportRefnoOf(exp, rec.DECNO);
     const QString list = sums.declines.join(QLatin1Char(','));
 
     const double field = CellValue(rec.TOTNETW);
     if (differs(MyFunc::SRound(field, 3), MyFunc::SRound(CellValue(rec.mTotNetW), 3))) {
         t.netTotal = field;
     } else {
-        QString sql = QStringLiteral("select sum(d.weight) as SumWeight ,sum(d.NUM_PACK) as sumpkg from hdec h,ddec d "
-                                     "where h.refno=d.refno and h.refno=")
-                      + MyFunc::MakeStr(refno);
-        if (!list.isEmpty())
-            sql += QStringLiteral(" and d.item not in (") + list + QLatin1Char(')');
-        const platform::Recordset rs = exp.Query(sql);
-        const double rest = rs.IsEOF() ? 0 : CellValue(rs.Field(QStringLiteral("SumWeight")));
-        t.netTotal = MyFunc::SRound(rest + sums.net, 5);
-        if (!rs.IsEOF())
-            sums.packages += CellValue(rs.Field(QStringLiteral("sumpkg")));
+        const RestOfExport rest = restOfExport(exp, refno, list);
+        t.netTotal = MyFunc::SRound(rest.weight + sums.net, 5);
+        t.restAdded = true;
+        sums.packages += rest.packages;
     }
-
-    const double grossField = CellValue(rec.GROSSWGT);
-    if (grossField == 0) {
-        QString sql =
-            QStringLiteral("select sum(gross_wgt) as sumgrosswgt from inv_det where refno=") + MyFunc::MakeStr(refno);
-        if (!list.isEmpty())
-            sql += QStringLiteral(" and decl not in (") + list + QLatin1Char(')');
-        const platform::Recordset rs = exp.Query(sql);
-        const double total = sums.gross + (rs.IsEOF() ? 0 : CellValue(rs.Field(0)));
-        if (differs(total, grossField))
-            t.grossWarning = QStringLiteral(u"Gross Weight รวม ") + FormatWeight(grossField)
-                             + QStringLiteral(u" ไม่เท่ากับยอดรวมจากรายการ ") + FormatWeight(total);
-    }
+    if (CellValue(rec.GROSSWGT) == 0)
+        t.gross = sums.gross + restGross(exp, refno, list);
     return t;
 }
 
@@ -378,6 +428,52 @@ int CompletePendingFilings(const ReportNames& names)
     return completed;
 }
 
+HeldTotalsWarnings::HeldTotalsWarnings() : mOuter(std::exchange(sHeld, this)) {}
+
+HeldTotalsWarnings::~HeldTotalsWarnings() { sHeld = mOuter; }
+
+void HeldTotalsWarnings::hold(const QString& transno, bool restAdded)
+{
+    if (std::none_of(mHeld.cbegin(), mHeld.cend(), [&](const Held& h) { return h.transno == transno; }))
+        mHeld.append({transno, restAdded});
+}
+
+QVector<HeldTotalsWarnings::Warning> HeldTotalsWarnings::Compare() const
+{
+    QVector<Warning> out;
+    Connection& own = core::OwnConn();
+    Connection& exp = core::ExportConn();
+    for (const Held& h : mHeld) {
+        const platform::Recordset hdr =
+            own.Query(QStringLiteral("select DECNO,TOTNUMPACK,GROSSWGT from short_hdr where TRANSNO=?"), {h.transno});
+        if (hdr.IsEOF())
+            continue;  // not stored: nothing to compare
+        Comparison c;
+        c.packField = CellValue(hdr.Field(QStringLiteral("TOTNUMPACK")));
+        c.grossField = CellValue(hdr.Field(QStringLiteral("GROSSWGT")));
+        QStringList declines;
+        for (platform::Recordset rs = own.Query(
+                 QStringLiteral("select DECLINE,NUM_PACK,GROSSD_WGT from short_det where TRANSNO=?"), {h.transno});
+             !rs.IsEOF(); rs.MoveNext()) {
+            declines << MyFunc::dfStr(rs.Field(0));
+            c.packages += CellValue(rs.Field(1));
+            c.gross += CellValue(rs.Field(2));
+        }
+        const QString decno = MyFunc::dfStr(hdr.Field(QStringLiteral("DECNO")));
+        if (h.restAdded || c.grossField == 0) {
+            const QString refno = exportRefnoOf(exp, decno);
+            const QString list = declines.join(QLatin1Char(','));
+            if (h.restAdded)
+                c.packages += restOfExport(exp, refno, list).packages;
+            if (c.grossField == 0)
+                c.gross += restGross(exp, refno, list);
+        }
+        if (const QStringList lines = warningLines(c); !lines.isEmpty())
+            out.append({h.transno, decno, lines});
+    }
+    return out;
+}
+
 QString FormatWeight(double value) { return formatNumber(value, 3); }
 QString FormatCount(double value) { return formatNumber(value, 0); }
 
@@ -443,14 +539,12 @@ SaveResult Store(ShortRecord& rec, const QString& docType, const ReportNames& na
     if (rec.USEMANUAL)
         fileByHand(w.transno, names.writeBack);
 
-    QStringList warning;
-    if (!w.totals.grossWarning.isEmpty())
-        warning << w.totals.grossWarning;
-    const double packField = CellValue(rec.TOTNUMPACK);
-    if (differs(w.sums.packages, packField))
-        warning << QStringLiteral(u"จำนวนหีบห่อรวม ") + FormatCount(packField)
-                       + QStringLiteral(u" ไม่เท่ากับยอดรวมจากรายการ ") + FormatCount(w.sums.packages);
-    if (!warning.isEmpty()) {
+    const QStringList warning =
+        warningLines({CellValue(rec.GROSSWGT), w.totals.gross, CellValue(rec.TOTNUMPACK), w.sums.packages});
+    if (sHeld) {
+        // Compared once the work that saves has stored the record's lines.
+        sHeld->hold(w.transno, w.totals.restAdded);
+    } else if (!warning.isEmpty()) {
         const QString text = QStringLiteral(u"คำเตือน") + kCrLf + warning.join(kCrLf);
         result.messages << text;
         platform::MsgBox(text, platform::mb::OKOnly);

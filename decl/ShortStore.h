@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <functional>
 
 namespace shortdecl::ShortStore {
@@ -63,7 +64,7 @@ struct SaveResult {
 //    into the export declaration, then (when it was written) the send-log row
 //    (Module4::CheckLogSent2), in this order (see CompletePendingFilings);
 //  - the totals warning ("คำเตือน" and its lines, OK, no icon) when gross weight or packages
-//    disagree; the record stays stored.
+//    disagree (held instead while a HeldTotalsWarnings lives); the record stays stored.
 // On success rec.mTransno holds the Ref. No., rec.mStatus the stored status, rec.TOTNETW and rec.mTotNetW the stored
 // total and rec.mChanged is cleared. The VAN (its counter and EDI user id) is the one in use
 // (VanSettings::CurrentVan). On failure rec is unchanged.
@@ -82,6 +83,39 @@ SaveResult Store(ShortRecord& rec, const QString& docType, const ReportNames& na
 // failures are reported and the record stays pending.
 QString PendingFilingsSql();
 int CompletePendingFilings(const ReportNames& names);
+
+// While one lives, a save holds its totals warning instead of showing it: a work that saves a
+// record and writes its lines afterwards (the workbook import) compares the totals once the lines
+// are stored, and tells only what is true then, naming the record.
+class HeldTotalsWarnings {
+public:
+    HeldTotalsWarnings();
+    ~HeldTotalsWarnings();
+    HeldTotalsWarnings(const HeldTotalsWarnings&) = delete;
+    HeldTotalsWarnings& operator=(const HeldTotalsWarnings&) = delete;
+
+    struct Warning {
+        QString transno;
+        QString decno;
+        QStringList lines;  // the totals warning's lines, as the save words them
+    };
+    // The stored header totals of the records saved meanwhile against their stored lines, as the
+    // save compares them: one entry for each record still stored whose totals disagree, in the
+    // order of the saves. Throws platform::Error when a read fails.
+    QVector<Warning> Compare() const;
+
+    // The save's: a record saved, and whether its packages sum counts the export declaration's
+    // lines that are not the record's.
+    void hold(const QString& transno, bool restAdded);
+
+private:
+    struct Held {
+        QString transno;
+        bool restAdded = false;
+    };
+    QVector<Held> mHeld;
+    HeldTotalsWarnings* mOuter = nullptr;
+};
 
 // "#,##0.000" and "#,##0" of the totals warning.
 QString FormatWeight(double value);

@@ -3,12 +3,14 @@
 #include "core/MyFuncFiles.h"
 #include "core/MyFuncFormat.h"
 #include "core/MyFuncSql.h"
+#include "core/modAutoErrHandler.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
 #include "platform/Workbook.h"
 #include "shortdecl/FormShortSupport.h"
 #include "decl/HandOver.h"
 #include "decl/ShortRecord.h"
+#include "decl/ShortStore.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -268,6 +270,7 @@ void startDeclaration(Editor& ed, platform::Connection& exportDb, const platform
 enum class Outcome { Done, Refused, NoData };
 
 bool keep(std::optional<platform::Transaction>& whole, Progress& progress);
+void tellTotals(const ShortStore::HeldTotalsWarnings& held);
 void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout, const QVector<int>& order,
                const QString& path, QString& curDecno, Progress& progress);
 
@@ -325,7 +328,9 @@ Outcome run(Editor& ed, platform::Workbook& book, const QString& path, Progress&
     // What the saves tell meanwhile (a warning about a record's totals, a refusal) is shown once the
     // import's transaction is over: a box on screen inside it would hold the own database, and what
     // another window saved while it shows would be part of the import.
+    // A record saved here has no lines yet: its totals are compared once its lines are stored.
     platform::DeferredMessages told;
+    ShortStore::HeldTotalsWarnings held;
     std::optional<platform::Transaction> whole;
     if (own.HasSavepoints() && !own.InTransaction())
         whole.emplace(own);
@@ -333,15 +338,28 @@ Outcome run(Editor& ed, platform::Workbook& book, const QString& path, Progress&
         writeRows(ed, book, layout, order, path, curDecno, progress);
     } catch (const platform::Error&) {
         keep(whole, progress);
+        tellTotals(held);
         told.Show();
         throw;
     }
     const bool kept = keep(whole, progress);
+    tellTotals(held);
     told.Show();
     if (!kept)
         throw platform::Error(platform::err::DbGenericError, QStringLiteral("The import could not be stored."));
     ed.ShowLines();
     return Outcome::Done;
+}
+
+// The totals warning of the records the import saved, against what is stored of them now.
+void tellTotals(const ShortStore::HeldTotalsWarnings& held)
+{
+    try {
+        if (const QString text = TotalsWarningText(held.Compare()); !text.isEmpty())
+            platform::MsgBox(text, mb::OKOnly);
+    } catch (const platform::Error& e) {
+        modAutoErrHandler::ProjectErrorHandler(QStringLiteral("(Form) frmShort::Sub GetFile"), e, 10000);
+    }
 }
 
 // Stores the import's transaction (what it holds); false when the commit failed and nothing of
@@ -400,6 +418,21 @@ void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout,
 }
 
 }  // namespace
+
+QString TotalsWarningText(const QVector<ShortStore::HeldTotalsWarnings::Warning>& warnings)
+{
+    if (warnings.isEmpty())
+        return QString();
+    QStringList lines{QStringLiteral(u"คำเตือน: ยอดรวมที่หน้า header ไม่เท่ากับยอดรวมจากรายการที่บันทึกไว้")};
+    for (const ShortStore::HeldTotalsWarnings::Warning& w : warnings) {
+        lines << ImportWorkbook::SummaryLine(w.transno, w.decno);
+        for (const QString& line : w.lines)
+            lines << QStringLiteral("    ") + line;
+    }
+    lines << (warnings.size() == 1 ? QStringLiteral(u"โปรดเปิดใบขนนี้ ตรวจยอดรวมหรือรายการ แก้ให้ตรงกันแล้วบันทึก")
+                                   : QStringLiteral(u"โปรดเปิดใบขนเหล่านี้ ตรวจยอดรวมหรือรายการ แก้ให้ตรงกันแล้วบันทึก"));
+    return lines.join(FormShortSupport::kCrLf);
+}
 
 bool NumberFits(double value) { return std::isfinite(value) && std::fabs(value) < kLargestNumber; }
 

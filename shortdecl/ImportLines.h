@@ -16,6 +16,7 @@
 // takes back only the part under way and what was stored before it stays. The workbook fills the line columns only
 // (DECLINE to WEIGHT1); a text longer than its column is cut to the column's width and the cut values are counted in
 // the summary. All outcomes are told in message boxes.
+#include "decl/ShortStore.h"
 #include "shortdecl/ImportWorkbook.h"
 
 #include <QHash>
@@ -82,6 +83,11 @@ void ComputeShipped(LineValues& line);
 // cell or of a text dd/mm/yyyy, yyyy-mm-dd or yyyy/mm/dd. Nothing when the column does not take
 // the cell (an empty cell included), and the column then keeps its value.
 std::optional<QVariant> CellForColumn(const platform::Workbook& book, int row, int col, const QString& column);
+
+// The warning of the records a several-declaration file saved whose stored header totals disagree
+// with their stored lines: each record named with its lines of the totals warning, and what to
+// do; "" for none.
+QString TotalsWarningText(const QVector<ShortStore::HeldTotalsWarnings::Warning>& warnings);
 
 // The largest magnitude a number column of the lines holds (decimal(18,5) on the server kinds):
 // a cell at or beyond it refuses the file.

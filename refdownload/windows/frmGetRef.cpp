@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -75,6 +76,16 @@ QString transferLine(const QString& what, const FileTransfer& t)
     return what + QStringLiteral(": download ไม่สำเร็จ (") + t.error + QLatin1Char(')');
 }
 
+// What the user knows a reference file as.
+QString refFileCaption(const QString& file)
+{
+    if (file == QLatin1String("rfunt"))
+        return QStringLiteral("รหัสหน่วยสินค้า (rfunt)");
+    if (file == QLatin1String("refpkg"))
+        return QStringLiteral("รหัสหน่วยหีบห่อ (refpkg)");
+    return file;
+}
+
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
 {
     auto* c = new QCheckBox(caption, parent);
@@ -91,7 +102,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 
 }  // namespace
 
-frmGetRef::frmGetRef(QWidget* parent) : QWidget(parent)
+frmGetRef::frmGetRef(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmGetRef"));
     setWindowTitle(QStringLiteral("รับข้อมูลจากกรมศุล"));
@@ -104,11 +115,11 @@ frmGetRef::~frmGetRef() = default;
 
 frmGetRef* frmGetRef::Loaded() { return sWindow.data(); }
 
-frmGetRef* frmGetRef::Open()
+frmGetRef* frmGetRef::Open(QWidget* owner)
 {
     frmGetRef* w = Loaded();
     if (!w) {
-        w = new frmGetRef;
+        w = new frmGetRef(owner);
         w->Form_Load();
     }
     w->show();
@@ -479,7 +490,11 @@ void frmGetRef::SSCommand1_Click()
             if (Check4->isChecked()) {
                 ImportReports.append(importer.GetRFUNT());
                 mRefFile = importer.mRefFile;
-                if (ImportReports.last().outcome == ImportReport::Imported && GoodsUnitsImported)
+                // A cancel keeps the units stored before it: the editor's list shows them too.
+                const ImportReport& units = ImportReports.last();
+                if ((units.outcome == ImportReport::Imported
+                     || (units.outcome == ImportReport::Cancelled && units.rows > 0))
+                    && GoodsUnitsImported)
                     GoodsUnitsImported();
             }
             if (CheckRFPKG->isChecked()) {
@@ -492,6 +507,8 @@ void frmGetRef::SSCommand1_Click()
         bool anyFailure = false;
         const QString text = finalMessage(anyFailure);
         MsgBox(text, anyFailure ? mb::OKOnly | mb::Exclamation : mb::OKOnly | mb::Information);
+    } else {
+        MsgBox(CancelMessage(), mb::OKOnly | mb::Exclamation);
     }
     if (self) {
         ready();
@@ -499,11 +516,17 @@ void frmGetRef::SSCommand1_Click()
     }
 }
 
-QString frmGetRef::finalMessage(bool& anyFailure) const
+QStringList frmGetRef::reportLines() const
 {
     QStringList lines = DownloadReport;
     for (const ImportReport& r : ImportReports)
         lines.append(refdownload::ReportLine(r));
+    return lines;
+}
+
+QString frmGetRef::finalMessage(bool& anyFailure) const
+{
+    const QStringList lines = reportLines();
     anyFailure = std::any_of(DownloadReport.cbegin(), DownloadReport.cend(),
                              [](const QString& l) { return !l.endsWith(QStringLiteral(": download แล้ว")); })
                  || std::any_of(ImportReports.cbegin(), ImportReports.cend(), [](const ImportReport& r) {
@@ -513,6 +536,29 @@ QString frmGetRef::finalMessage(bool& anyFailure) const
     if (!lines.isEmpty())
         text += QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
     return text;
+}
+
+QString frmGetRef::CancelMessage() const
+{
+    QStringList told{QStringLiteral("ยกเลิกการรับข้อมูลแล้ว")};
+    bool partNew = false;
+    for (const ImportReport& r : ImportReports) {
+        if (r.outcome != ImportReport::Cancelled)
+            continue;
+        const QString what = QStringLiteral("แฟ้ม") + refFileCaption(r.file);
+        if (r.rows > 0) {
+            partNew = true;
+            told << QStringLiteral("%1: เก็บข้อมูลจาก file เข้าระบบแล้ว %2 รายการก่อนยกเลิก ข้อมูลในระบบตอนนี้จึงเป็นข้อมูลใหม่ "
+                                   "%2 รายการ ที่เหลือยังเป็นข้อมูลเดิม")
+                        .arg(what, QLocale(QLocale::English).toString(r.rows));
+        } else {
+            told << what + QStringLiteral(": ยกเลิกก่อนเก็บข้อมูล ข้อมูลในระบบยังเป็นข้อมูลเดิมทั้งหมด");
+        }
+    }
+    told << (partNew ? QStringLiteral("โปรดรับข้อมูลจาก file นี้ใหม่อีกครั้งให้ครบทั้ง file (เมนู Download ข้อมูลจากกรมศุลฯ "
+                                      "แล้วกด \"รับข้อมูลจาก File เข้าสู่ระบบ\")")
+                     : QStringLiteral("เมื่อต้องการข้อมูลใหม่ ให้รับข้อมูลจาก file อีกครั้ง"));
+    return told.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + reportLines().join(QLatin1Char('\n'));
 }
 
 // ------------------------------------------------------------------------------- close

@@ -1,7 +1,7 @@
 #pragma once
 // The reference download window: fetches the customs reference files from the download site
 // into the reference folder and imports the goods-unit and package-unit files into the customs
-// reference database. Opened modeless from the main window; one window at a time.
+// reference database. Opened modeless from the main window, which owns it; one window at a time.
 //
 // Every file's outcome (downloaded, not found, failed, imported rows) is collected and listed
 // with the closing message. Event handlers are public members named Control_Event; tests call
@@ -31,8 +31,9 @@ public:
 
     // The open window, or nullptr.
     static frmGetRef* Loaded();
-    // Creates the window on first use (running Form_Load) and shows it modeless.
-    static frmGetRef* Open();
+    // Creates the window on first use (running Form_Load), owned by `owner` (the main window) so
+    // that it stays in front of it, and shows it modeless.
+    static frmGetRef* Open(QWidget* owner = nullptr);
     // The folder box's start when no folder was chosen before: "C:\\RF" where drives have letters,
     // else the folder "rf" of the program folder.
     static QString DefaultRefFolder();
@@ -91,12 +92,18 @@ public:
 
     bool Busy() const { return mDownloading || mImporting; }
 
+    // The message at the end of an import the user cancelled: what each cancelled file stored,
+    // what the reference data holds now and what to do, then every file's outcome.
+    QString CancelMessage() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
     void status(const QString& text);
+    // Every file's outcome of the last run, one line each: downloads, then imports.
+    QStringList reportLines() const;
     // The message at the end of an import: the fixed text, then every file's outcome.
     QString finalMessage(bool& anyFailure) const;
     bool mDownloading = false;

@@ -411,7 +411,8 @@ void MDIForm1::mnuEDISetup_Click() { frmEDISetup::Open(this); }
 
 void MDIForm1::mnuBackup_Click() { frmBackup::ShowModal(this); }
 
-// The reference download window, modeless and without owner; created on first use.
+// The reference download window, modeless and owned by the main window (it stays in front of it
+// while an import refuses the main window's input); created on first use.
 void MDIForm1::mnuDownloadCust_Click()
 {
     // A goods-unit import changes the editor's unit list: refresh it when the editor is open.
@@ -419,7 +420,7 @@ void MDIForm1::mnuDownloadCust_Click()
         if (frmShort* editor = frmShort::Loaded())
             editor->SetAdodc1();
     };
-    frmGetRef::Open();
+    frmGetRef::Open(this);
 }
 
 void MDIForm1::mnuAbout_Click() { frmAbout::ShowAbout(this); }

@@ -12,8 +12,14 @@
 #include "schema/DemoRefSite.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabases.h"
+#include "platform/BusyWait.h"
+#include "ui/QtPrompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -26,6 +32,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using testing_support::FixedLine;
@@ -40,6 +47,31 @@ QByteArray unitFile()
 {
     return platform::ToAnsi(FixedLine({{1, s("KGM")}, {4, s("กิโลกรัม")}, {39, s("01012556")}}, 60) + s("\r\n")
                             + FixedLine({{1, s("C62")}, {4, s("ชิ้น")}}, 60) + s("\r\n"));
+}
+
+// For a person to look at: when WEXIL_WINDOW_SHOTS names a folder, a closing message drawn as the
+// program draws it, in the middle of a screen of 1024x768 and one of 1280x800.
+void shots(const QString& name, const QString& text)
+{
+    const QString folder = qEnvironmentVariable("WEXIL_WINDOW_SHOTS");
+    if (folder.isEmpty())
+        return;
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 800)}) {
+        QMessageBox box;
+        ui::PrepareMessageBox(box, text, mb::OKOnly | mb::Exclamation, QString());
+        box.addButton(QMessageBox::Ok);
+        box.show();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const QPixmap boxShot = box.grab();
+        QPixmap shot(screen);
+        shot.fill(Qt::darkGray);
+        QPainter painter(&shot);
+        const QPoint at((screen.width() - boxShot.width()) / 2, (screen.height() - boxShot.height()) / 2);
+        painter.drawPixmap(at, boxShot);
+        painter.end();
+        shot.save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(screen.width()));
+    }
 }
 
 class WindowTest : public testing_support::DbEnv {
@@ -319,12 +351,73 @@ TEST_F(WindowTest, CancelDuringTheImport)
     prompter->answer(mb::Yes);
     QTimer::singleShot(0, w, [this] { w->SSCommand2_Click(); });
     w->SSCommand1_Click();
-    ASSERT_EQ(prompter->prompts.size(), 1);  // the question, and no closing message
+    ASSERT_EQ(prompter->prompts.size(), 2);  // the question, then what the cancel left
     EXPECT_EQ(prompter->prompts[0].text, s("ต้องการยกเลิกการรับข้อมูล ?"));
     EXPECT_EQ(prompter->prompts[0].buttons(), mb::YesNo);
+    EXPECT_TRUE(prompter->prompts[1].text.startsWith(s("ยกเลิกการรับข้อมูลแล้ว")));
     EXPECT_EQ(rfuntRows(), 0);
     EXPECT_EQ(w->Label2[8]->text(), s("1 records"));
     EXPECT_EQ(refreshes, 0);
+}
+
+// A cancel confirmed after some lines were stored keeps them, and the window says so before it
+// closes: how many lines of which file are in, that the rest of the data is the old one, and that
+// the file is to be imported again. A cancel before any line was stored says nothing changed.
+TEST_F(WindowTest, ACancelledImportTellsWhatItStored)
+{
+    QString units;
+    for (const char* code : {"KGM", "C62", "PCE", "BOX", "SET"})
+        units += FixedLine({{1, s(code)}, {4, s("หน่วย")}}, 60) + s("\r\n");
+    writeFile(s("rf/rfunt.txt"), platform::ToAnsi(units));
+    const struct {
+        int storedBeforeTheClick;
+        QStringList told;  // what the closing message says, in order
+        int refreshes;
+    } cases[] = {
+        {0, {s("ยกเลิกการรับข้อมูลแล้ว"), s("ยังเป็นข้อมูลเดิมทั้งหมด"), s("rfunt: ยกเลิก หลังรับข้อมูล 0 รายการ")}, 0},
+        {3,
+         {s("ยกเลิกการรับข้อมูลแล้ว"), s("แฟ้มรหัสหน่วยสินค้า (rfunt)"), s("เข้าระบบแล้ว 3 รายการ"),
+          s("ข้อมูลใหม่ 3 รายการ ที่เหลือยังเป็นข้อมูลเดิม"), s("รับข้อมูลจาก file นี้ใหม่อีกครั้ง"), s("rfunt: ยกเลิก หลังรับข้อมูล 3 รายการ")},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedBeforeTheClick);
+        ref().Execute(s("delete from rfunt"));
+        prompter->clear();
+        refreshes = 0;
+        open();
+        w->Check4->setChecked(true);
+        prompter->answer(mb::Yes);
+        // The click on the cancel command comes once the lines before it were sent.
+        int inserts = 0;
+        platform::SetStatementHooks(
+            [&](platform::Connection&, const QString& sql) {
+                if (sql.startsWith(s("insert into rfunt")))
+                    ++inserts;
+                if (inserts >= c.storedBeforeTheClick && !w->mCancelImport)
+                    w->mCancelAsked = true;
+            },
+            {});
+        w->SSCommand1_Click();
+        platform::SetStatementHooks({}, {});
+        ASSERT_EQ(prompter->prompts.size(), 2) << prompter->texts().join(s(" | ")).toStdString();
+        EXPECT_EQ(prompter->prompts[0].text, s("ต้องการยกเลิกการรับข้อมูล ?"));
+        const QString told = prompter->prompts[1].text;
+        qsizetype at = 0;
+        for (const QString& part : c.told) {
+            const qsizetype found = told.indexOf(part, at);
+            EXPECT_GE(found, 0) << "not told, or not in its place: " << part.toStdString() << "\n"
+                                << told.toStdString();
+            at = std::max(at, found);
+        }
+        EXPECT_EQ(prompter->prompts[1].icon(), mb::Exclamation);
+        EXPECT_EQ(prompter->prompts[1].buttons(), mb::OKOnly);
+        EXPECT_EQ(rfuntRows(), c.storedBeforeTheClick);
+        EXPECT_EQ(refreshes, c.refreshes) << "the editor's unit list shows the stored units";
+        flushDeletes();
+        EXPECT_TRUE(w.isNull()) << "the window closes";
+        shots(QStringLiteral("ref-cancel-%1").arg(c.storedBeforeTheClick), told);
+    }
 }
 
 // While a file is imported the user's input reaches only the cancel command: a click on another

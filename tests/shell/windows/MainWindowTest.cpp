@@ -40,6 +40,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
+#include <QWindow>
 #include <QScreen>
 #include <QThread>
 #include <QToolBar>
@@ -781,13 +782,23 @@ TEST_F(MainWindowTest, ExitEndsAtOnceWithoutUnloading)
 
 namespace {
 
+// The reference download is a window of its own, owned by the main window: it stays in front of
+// the main window, also when the user clicks the main window during an import (whose input the
+// import refuses), so its progress and its cancel command stay in sight.
 TEST_F(MainWindowTest, DownloadMenuOpensTheReferenceDownloadOnce)
 {
+    window->winId();  // the main window's window in the window system
+    ASSERT_NE(window->windowHandle(), nullptr);
     window->mnuDownloadCust->trigger();
     QPointer<frmGetRef> first = frmGetRef::Loaded();
     ASSERT_FALSE(first.isNull());
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->parentWidget(), nullptr);
+    EXPECT_TRUE(first->isWindow());
+    EXPECT_EQ(first->window(), first.data());
+    EXPECT_EQ(first->parentWidget(), window.get());
+    ASSERT_NE(first->windowHandle(), nullptr);
+    EXPECT_EQ(first->windowHandle()->transientParent(), window->windowHandle())
+        << "the window system keeps the window in front of the main window";
     window->mnuDownloadCust_Click();
     EXPECT_EQ(frmGetRef::Loaded(), first.data());
     delete first.data();

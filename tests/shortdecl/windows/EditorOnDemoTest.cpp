@@ -9,6 +9,8 @@
 #include "shortdecl/ImportWorkbook.h"
 #include "shortdecl/windows/frmGetExport.h"
 #include "shortdecl/windows/frmShort.h"
+#include "shortdecl/windows/ImportFixture.h"
+#include "shortdecl/windows/MessageShots.h"
 #include "support/TestDatabases.h"
 #include "support/windows/InView.h"
 #include "support/windows/QtWarningsFail.h"
@@ -28,7 +30,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QMap>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest-spi.h>
 #include <memory>
 
@@ -177,6 +181,77 @@ TEST_F(EditorOnDemoTest, SampleWorkbookAfterItsDeclarationsWerePickedTakesNothin
         e->SSCommand4->click();
         EXPECT_TRUE(prompter->prompts.isEmpty()) << prompter->texts().join(u" | ").toStdString();
         EXPECT_EQ(e->mTransno, secondRef);
+        testing_support::CloseTestDatabases();
+    }
+}
+
+// The import's saves come before their lines: the totals are compared once the lines are stored.
+// The sample workbook, whose totals are those of its lines, warns of nothing; a workbook whose
+// total packages truly differ from its lines is told once, after the import, naming the record.
+TEST_F(EditorOnDemoTest, TheImportWarnsOfStoredTotalsOnlyWhereTheyDiffer)
+{
+    const QString rice = QStringLiteral("A2801691200011"), gloves = QStringLiteral("A2701691200005");
+    const auto glovesWith = [&](double totNumPack) {
+        return QList<QVariantList>{
+            {QStringLiteral("DECNO"), QStringLiteral("DECLINE"), QStringLiteral("QTY"), QStringLiteral("QTY_U"),
+             QStringLiteral("NUM_PACK"), QStringLiteral("UNIT_PACK"), QStringLiteral("WEIGHT"),
+             QStringLiteral("WEIGHTU"), QStringLiteral("GROSSD_WGT"), QStringLiteral("TOTNUMPACK"),
+             QStringLiteral("TOTUNITPACK"), QStringLiteral("TOTNETW"), QStringLiteral("TOTNETWUNITCODE"),
+             QStringLiteral("TOTGROSSW"), QStringLiteral("TOTGROSSWUNITCODE")},
+            {gloves, 1, 150000, QStringLiteral("PCE"), 150, QStringLiteral("CT"), 750, QStringLiteral("KGM"), 862.5,
+             totNumPack, QStringLiteral("CT"), 750, QStringLiteral("KGM"), 862.5, QStringLiteral("KGM")}};
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& file)> write;
+        QMap<QString, double> storedPackages;  // by declaration number, in the import's order
+        QStringList differing;                 // the warning's lines, by record in its order
+    } cases[] = {
+        {"the sample workbook",
+         [](const QString& f) { shortdecl::ImportWorkbook::WriteSampleWorkbook(f); },
+         {{gloves, 150}, {rice, 540}},
+         {}},
+        {"total packages that differ from the lines",
+         [&](const QString& f) { editor_test::writeXlsx(f, glovesWith(999)); },
+         {{gloves, 150}},
+         {QStringLiteral(u"    จำนวนหีบห่อรวม 999 ไม่เท่ากับยอดรวมจากรายการ 150")}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString demo = freshDemo(QStringLiteral("warn-%1").arg(++n));
+        frmShort* e = editorOn(QSize(1280, 800));
+        ASSERT_NE(e, nullptr);
+        const QString file = demo + QStringLiteral("/import.xlsx");
+        c.write(file);
+        prompter->clear();
+        prompter->answerPath(file);
+        e->SSCommand14->click();
+        QStringList texts = prompter->texts();
+        ASSERT_FALSE(texts.isEmpty());
+        texts.removeFirst();  // the file picker
+        platform::Connection& own = *core::state().mConnOwn;
+        QStringList summary;
+        for (auto stored = c.storedPackages.cbegin(); stored != c.storedPackages.cend(); ++stored) {
+            const platform::Recordset rs =
+                own.Query(QStringLiteral("select h.TRANSNO, sum(d.NUM_PACK) from short_hdr h, short_det d where "
+                                         "h.TRANSNO=d.TRANSNO and h.DECNO=? group by h.TRANSNO"),
+                          {stored.key()});
+            ASSERT_FALSE(rs.IsEOF()) << stored.key().toStdString();
+            EXPECT_DOUBLE_EQ(shortdecl::CellValue(rs.Field(1)), stored.value()) << stored.key().toStdString();
+            summary << QStringLiteral(u"Ref.no. : ") + rs.Field(0).toString() + QStringLiteral(u" เลขที่ใบขน : ")
+                           + stored.key();
+        }
+        QStringList expected;
+        if (!c.differing.isEmpty()) {
+            expected << QStringLiteral(u"คำเตือน: ยอดรวมที่หน้า header ไม่เท่ากับยอดรวมจากรายการที่บันทึกไว้") + kCrLf
+                            + summary.first() + kCrLf + c.differing.join(kCrLf) + kCrLf
+                            + QStringLiteral(u"โปรดเปิดใบขนนี้ ตรวจยอดรวมหรือรายการ แก้ให้ตรงกันแล้วบันทึก");
+        }
+        expected << QStringLiteral(u"รับข้อมูลเรียบร้อยแล้ว") + kCrLf + summary.join(kCrLf);
+        EXPECT_EQ(texts, expected) << texts.join(QStringLiteral("\n----\n")).toStdString();
+        if (!c.differing.isEmpty())
+            message_shots::Save(QStringLiteral("import-totals-warning"), {texts.first()});
         testing_support::CloseTestDatabases();
     }
 }
