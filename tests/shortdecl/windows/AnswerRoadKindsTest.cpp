@@ -1,21 +1,23 @@
 // The statements of the answers' road, read against the rules of each server kind: every statement
-// a press sends while it reads customs' answers (an acceptance, a rejection, the same answer
-// delivered again, an answer held among documents and the user's word on it) on the demo, recorded
-// as the embedded kind sends them. A statement the kinds share must keep every kind's rules; the
-// statements a kind words its own way are shown per kind in the table below them.
+// a press sends while it reads customs' answers (an acceptance and its write-back into the export
+// declaration, a rejection, the same answer delivered again, an answer held among documents and the
+// user's word on it, the send log's rows, the marks of the files read) on the demo, sent by the
+// program's connections of that kind as its code builds them.
 #include "shortdecl/windows/HandOverFixture.h"
 
+#include "decl/ExportWriteBack.h"
 #include "decl/Module4.h"
 #include "decl/SentDocuments.h"
-#include "paperless/ResponseTable.h"
+#include "paperless/ResponseJournal.h"
 #include "platform/BusyWait.h"
 #include "support/KindRules.h"
+#include "support/KindStandIn.h"
 
+#include <QMutex>
 #include <QPushButton>
 #include <QSet>
 
-#include <algorithm>
-#include <functional>
+#include <iostream>
 
 namespace {
 
@@ -28,51 +30,36 @@ using platform::DbKind;
 bool transactionControl(const QString& sql)
 {
     static const QRegularExpression control(
-        QStringLiteral("^\\s*(begin|commit|rollback|savepoint|release|pragma|end)\\b"),
+        QStringLiteral("^\\s*(begin|commit|rollback|savepoint|save|release|pragma|end)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return control.match(sql).hasMatch();
 }
 
-// The statements of the road the embedded kind words its own way, and how each server kind words
-// them: the first row of a query, any row of a table, the next item of the send log (read first on
-// the server kinds), the declared gross weight kept before the write-back's (two statements there).
-struct Worded {
-    QString embedded;
-    std::function<QStringList(DbKind)> server;
-};
-QVector<Worded> kindWorded()
+std::string KindName(const testing::TestParamInfo<DbKind>& info)
 {
-    const auto dialect = [](DbKind k) { return platform::Dialect(k); };
-    return {
-        {ResponseTable::HighestItemSql(dialect(DbKind::Sqlite)),
-         [=](DbKind k) { return QStringList{ResponseTable::HighestItemSql(dialect(k))}; }},
-        {Module4::FieldMissSql(QStringLiteral("SQLITE")),
-         [](DbKind k) { return QStringList{Module4::FieldMissSql(platform::FormatOfKind(k))}; }},
-        {QStringLiteral(
-             "insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, DECNO, CMCODE, REMARK) "
-             "values (?, (select coalesce(max(ITEM), 0) + 1 from tblLogSent where transno=?), ?, ?, ?, ?, ?, "
-             "?)"),
-         [](DbKind) {
-             return QStringList{QStringLiteral("select ITEM from tblLogSent where transno=? order by item desc"),
-                                QStringLiteral("insert into tblLogSent (TRANSNO, ITEM, FILENAME, SENDDATE, USERNAME, "
-                                               "DECNO, CMCODE, REMARK) values (?, ?, ?, ?, ?, ?, ?, ?)")};
-         }},
-        {QStringLiteral("update inv_det set gross_wgt1=coalesce(gross_wgt1,gross_wgt),gross_wgt=? where refno=? and "
-                        "item=?"),
-         [](DbKind) {
-             return QStringList{QStringLiteral("update inv_det set gross_wgt1=gross_wgt where refno=? and item=? and "
-                                               "gross_wgt1 is null"),
-                                QStringLiteral("update inv_det set gross_wgt=? where refno=? and item=?")};
-         }},
-    };
+    return platform::FormatOfKind(info.param).remove(QLatin1Char(' ')).toStdString();
 }
 
-class AnswerRoadKinds : public AnswersOnTheDemo {
+// The road run with the program's connections of a server kind on the demo's files (the stand-in
+// drivers run each statement there): the statements that kind's code builds and sends.
+class AnswerRoadKinds : public AnswersOnTheDemo, public testing::WithParamInterface<DbKind> {
 protected:
     void SetUp() override
     {
         AnswersOnTheDemo::SetUp();
+        if (HasFatalFailure())
+            return;
         core::state().bZODProj = true;
+        core::ProgramState& s = core::state();
+        for (platform::ConnectionPtr* conn : {&s.mConnOwn, &s.mConnExport}) {
+            const QString file =
+                platform::ConnectionStringValue((*conn)->ConnectionString(), QStringLiteral("Data Source"));
+            auto server = std::make_shared<platform::Connection>();
+            server->Open(testing_support::KindConnectionString(GetParam(), file));
+            ASSERT_EQ(server->Kind(), GetParam());
+            *conn = server;
+        }
+        s.mDBFormat = platform::FormatOfKind(GetParam());
     }
     void TearDown() override
     {
@@ -82,19 +69,25 @@ protected:
     void record()
     {
         platform::SetStatementHooks(
-            [this](platform::Connection&, const QString& sql) {
-                if (!seen.contains(sql)) {
+            [this](platform::Connection& conn, const QString& sql) {
+                const QMutexLocker lock(&mutex);
+                if (conn.Kind() != GetParam())
+                    others << sql;
+                else if (!seen.contains(sql)) {
                     seen.insert(sql);
                     statements << sql;
                 }
             },
             {});
     }
+    testing_support::KindStandIn standIn;
+    QMutex mutex;
     QStringList statements;
+    QStringList others;  // sent on a connection of another kind
     QSet<QString> seen;
 };
 
-TEST_F(AnswerRoadKinds, EveryStatementKeepsTheRulesOfEveryServerKind)
+TEST_P(AnswerRoadKinds, EveryStatementKeepsTheKindsRules)
 {
     record();
     // One document, accepted; the same acceptance delivered again.
@@ -140,24 +133,75 @@ TEST_F(AnswerRoadKinds, EveryStatementKeepsTheRulesOfEveryServerKind)
         EXPECT_TRUE(SentDocuments::Repeat(own(), kX, schemaError));
         t.Commit();
     }
+    // The send log's rows (a send run's, and one filed by hand at the kind's moment) and the
+    // write-back into the export declaration, each as a piece of work of its own.
+    Module4::AddSendLogRow(own(), kX, QStringLiteral("ebxml_x.xml"), Module4::PaperlessRemark(core::state().mDBFormat),
+                           Module4::SendLogDate(), decNo(),
+                           own().Query(QStringLiteral("select CMCODE from short_hdr where TRANSNO=?"), {kX}).Field(0));
+    Module4::AddSendLogRow(kX, QVariant(), QStringLiteral("Manual"), Module4::SendLogDate(), false);
+    EXPECT_TRUE(ExportWriteBack::UpdExportDec(kX, false, QStringLiteral("AnswerRoadKinds")));
     platform::SetStatementHooks({}, {});
     ASSERT_GT(statements.filter(QStringLiteral("SENT_ANSWER"), Qt::CaseInsensitive).size(), 3);
 
-    const QVector<Worded> worded = kindWorded();
+    // The send log's row and the write-back of the acceptance, as this kind words them.
+    ASSERT_FALSE(statements.filter(QStringLiteral("insert into tblLogSent"), Qt::CaseInsensitive).isEmpty());
+    ASSERT_FALSE(statements.filter(QStringLiteral("update inv_det"), Qt::CaseInsensitive).isEmpty());
+    ASSERT_FALSE(statements.filter(QStringLiteral("response_file"), Qt::CaseInsensitive).isEmpty());
+    // The road itself: the documents sent, the answers settled and applied, the user's word kept.
+    // (A kind without savepoints fails each piece of work begun inside another, the send's and the
+    // answer's among them: there the road stops short of these.)
+    if (own().HasSavepoints())
+        for (const char* sent :
+             {"insert into SEND_PENDING", "update SENT_DOC set ANSWER", "from SENT_ANSWER a left join",
+              "update SENT_DOC set STATE", "update ddec set", "insert into SENT_DOC_DET"})
+            EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
+
     QStringList faults;
-    for (const QString& sql : std::as_const(statements)) {
-        if (transactionControl(sql))
-            continue;
-        const auto own = std::find_if(worded.begin(), worded.end(), [&](const Worded& w) { return w.embedded == sql; });
-        for (const DbKind kind : {DbKind::MsSql, DbKind::Oracle, DbKind::Access})
-            for (const QString& server : own == worded.end() ? QStringList{sql} : own->server(kind))
-                for (const QString& f : testing_support::KindFaults(kind, server))
-                    faults << QStringLiteral("%1: %2\n    %3").arg(platform::FormatOfKind(kind), f, server);
-    }
+    for (const QString& sql : std::as_const(statements))
+        if (!transactionControl(sql))
+            for (const QString& f : testing_support::KindFaults(GetParam(), sql))
+                faults << QStringLiteral("%1\n    %2").arg(f, sql);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
     if (qEnvironmentVariableIntValue("WEXIL_SHOW_STATEMENTS") == 1)
         for (const QString& sql : std::as_const(statements))
             std::cout << sql.toStdString() << "\n";
 }
+
+// The marks of the files read, on a database of the kind that lacks their table: the table made in
+// the kind's words, the marks added by one and by the kind's groups of rows, read and removed.
+class JournalKinds : public testing_support::TestEnv, public testing::WithParamInterface<DbKind> {};
+
+TEST_P(JournalKinds, TheMarksStatementsKeepTheKindsRules)
+{
+    testing_support::KindStandIn standIn;
+    writeFile(QStringLiteral("own.db"), QByteArray());
+    writeFile(QStringLiteral("export.db"), QByteArray());
+    platform::Connection own, exp;
+    own.Open(testing_support::KindConnectionString(GetParam(), path(QStringLiteral("own.db"))));
+    exp.Open(testing_support::KindConnectionString(GetParam(), path(QStringLiteral("export.db"))));
+    QStringList statements;
+    platform::SetStatementHooks([&](platform::Connection&, const QString& sql) { statements << sql; }, {});
+    ASSERT_TRUE(ResponseJournal::Prepare(own, exp));
+    QVector<ResponseJournal::Mark> marks;
+    for (int i = 0; i < 130; ++i)
+        marks << ResponseJournal::MarkOf(QStringLiteral("in/ebxml_%1.xml").arg(i), QByteArray::number(i));
+    ResponseJournal::Add(exp, marks);
+    EXPECT_EQ(ResponseJournal::Read(exp).size(), marks.size());
+    ResponseJournal::Remove(exp, marks.first());
+    ResponseJournal::RemoveAll(exp);
+    platform::SetStatementHooks({}, {});
+    ASSERT_EQ(statements.filter(QStringLiteral("CREATE TABLE response_file")).size(), 2);
+
+    QStringList faults;
+    for (const QString& sql : std::as_const(statements))
+        for (const QString& f : testing_support::KindFaults(GetParam(), sql))
+            faults << QStringLiteral("%1\n    %2").arg(f, sql.left(200));
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerKinds, AnswerRoadKinds, testing::Values(DbKind::MsSql, DbKind::Oracle, DbKind::Access),
+                         KindName);
+INSTANTIATE_TEST_SUITE_P(ServerKinds, JournalKinds, testing::Values(DbKind::MsSql, DbKind::Oracle, DbKind::Access),
+                         KindName);
 
 }  // namespace
