@@ -102,6 +102,65 @@ double FitLine(const PageContext& w, const QString& caption, double x, double y,
     return fitLine(w, caption, x, y, widthCm, text, &room);
 }
 
+void PrintLineColumns(const PageContext& w, const LineColumns& c)
+{
+    platform::PageCanvas& vp = *w.vp;
+    const int rows = std::max(1, int(c.rowY.size()));
+    const int n = int(c.lines.size());
+    const int columns = (n + rows - 1) / rows;
+    const double size = vp.fontSize();
+    QVector<double> widths(columns, 0.0);
+    double first = c.left;
+    // The columns' widths at the canvas's size, and where the first of them starts.
+    const auto measure = [&] {
+        widths.fill(0.0);
+        for (int i = 0; i < n; ++i) {
+            const platform::PageCanvas::Extent e = vp.measureText(c.lines[i]);
+            widths[i / rows] = std::max(widths[i / rows], platform::TwipsToCm(e.right - e.left));
+        }
+        double total = c.gapCm * (columns - 1);
+        for (double width : widths)
+            total += width;
+        first = c.flushRight ? std::max(c.left, c.right - total) : c.left;
+    };
+    // A column's lines end at the next column or at the room's end.
+    const auto roomOf = [&](int column, double x) {
+        return column == columns - 1 ? c.right - x : std::min(widths[column] + 0.01, c.right - x);
+    };
+    // Each line of the columns at the canvas's size, as far as it fits its room.
+    const auto eachLine = [&](const auto& f) {
+        double x = first;
+        for (int column = 0; column < columns; ++column) {
+            for (int i = column * rows; i < std::min(n, (column + 1) * rows); ++i)
+                if (!c.lines[i].isEmpty())
+                    f(i, x, platform::FitText(vp, c.lines[i], roomOf(column, x), {vp.fontSize()}));
+            x += widths[column] + c.gapCm;
+        }
+    };
+    for (double points : platform::StepSizes(size, std::min(size, kFitFloorPt))) {
+        vp.setFontSize(points);
+        measure();
+        bool whole = true;
+        eachLine([&](int, double, const platform::FittedText& f) { whole = whole && !f.cut; });
+        if (whole)
+            break;
+    }
+    // On the baseline of the canvas's size.
+    platform::PageFontSpec full = vp.font();
+    full.points = size;
+    const double drop = platform::TwipsToCm(vp.measurer().ascent(full) - vp.measurer().ascent(vp.font()));
+    eachLine([&](int i, double x, const platform::FittedText& f) {
+        if (f.cut)
+            NoteCut(w, c.captions.value(i), f.text);
+        // No room for even the ellipsis: nothing of the line (its warning says so).
+        if (f.text == QStringLiteral(u"\u2026"))
+            return;
+        At(w, x, c.rowY[i % rows] + drop);
+        vp.text(f.text);
+    });
+    vp.setFontSize(size);
+}
+
 double InkFootCm(const PageContext& w, double y, const QString& text)
 {
     const platform::PageFontSpec font = w.vp->font();

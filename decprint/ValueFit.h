@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace decprint {
 
@@ -21,6 +22,9 @@ constexpr double kSignCardRightA4Cm = 17.3;
 inline const QString kSignerCaption = QStringLiteral(u"ลายมือชื่อผู้ส่งของออกหรือตัวแทน");
 inline const QString kCardCaption = QStringLiteral(u"ชื่อและเลขที่บัตรผ่านพิธีการ");
 inline const QString kPermitCaption = QStringLiteral(u"ใบอนุญาตส่งออกหรือหนังสือรับรอง");
+// The caption a warning names an exchange-rate line by: the field's and the line itself (its
+// currency and rate), so that every rate cut is named apart from the others.
+inline QString RateCaption(const QString& line) { return QStringLiteral(u"อัตราแลกเปลี่ยน ") + line; }
 // The white a value fitted to its place keeps from the rule that ends it (cm).
 constexpr double kClearOfRuleCm = 0.15;
 // The white a one-line value's ink (its letters with the marks over and under them) keeps from
@@ -64,6 +68,23 @@ struct LineRoom {
 // whose ink is taller than the room at the least size is cut (and named) until it fits.
 double FitLine(const PageContext& w, const QString& caption, double x, double y, double widthCm, const QString& text,
                const LineRoom& room);
+// Lines in columns of `rowY.size()` lines (the line i of a column at y rowY[i]), the columns a
+// word space (`gapCm`) apart, each as wide as its widest line, from `left` (or ending at `right`
+// when `flushRight` and they are narrower than the room) to `right`: all at one size, the
+// canvas's or the largest below it down to kFitFloorPt at which every line fits, on the baseline
+// the canvas's size would have. At the least size a line past `right` is cut (and named in the
+// warnings by its own caption, `captions[i]`); a line with no room left is not drawn (named too).
+// The canvas's size is put back.
+struct LineColumns {
+    QStringList lines;
+    QStringList captions;
+    QVector<double> rowY;
+    double left = 0;
+    double right = 0;
+    double gapCm = 0.3;
+    bool flushRight = false;
+};
+void PrintLineColumns(const PageContext& w, const LineColumns& c);
 // The foot of the ink of `text` on one line at form y (before calibration) in the canvas's font.
 double InkFootCm(const PageContext& w, double y, const QString& text);
 // A text wrapped into the box at calibrated (x, y), `widthCm` wide and `heightCm` high, in the

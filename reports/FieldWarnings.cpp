@@ -4,7 +4,8 @@ namespace reports {
 
 namespace {
 const QString kShownMark = QStringLiteral(u" พิมพ์ได้เพียง \"");
-}
+const QString kNothingShown = QStringLiteral(u"ข้อความยาวเกินช่อง ไม่มีที่พิมพ์ จึงไม่ได้พิมพ์");
+}  // namespace
 
 QString PageName(int page) { return QStringLiteral(u"หน้า %1").arg(page); }
 
@@ -12,6 +13,9 @@ QString CutWarning(const FieldPlace& place, const QString& shown)
 {
     // One line: the value's own line breaks become blanks.
     const QString printed = shown.simplified();
+    // A place with no room for even the ellipsis shows nothing of the value.
+    if (printed.isEmpty() || printed == QStringLiteral(u"\u2026"))
+        return FieldWarning(place, kNothingShown);
     return FieldWarning(place, QStringLiteral(u"ข้อความยาวเกินช่อง")) + kShownMark + printed + QLatin1Char('"');
 }
 

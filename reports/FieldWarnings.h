@@ -17,7 +17,7 @@ struct FieldPlace {
 // A page as a warning names it.
 QString PageName(int page);
 // The warning of a value cut to fit its place: one line, naming the page, the field's caption and
-// what was printed of the value.
+// what was printed of the value, or that nothing of it was (no room for even an ellipsis).
 QString CutWarning(const FieldPlace& place, const QString& shown);
 // What was printed of a cut value, as a warning names it ("" when it names none).
 QString CutShown(const QString& warning);

@@ -205,18 +205,17 @@ private:
     QStringList mList;
 };
 
-// The rate lines of the row under the ports and countries, right of its caption: up to three
-// one over the other from the row's foot up, 0.3 cm apart, at the page's size. More go in columns
-// side by side on the same lines, each a word space right of the widest line of the column before
-// it, made smaller down to the least size where the row's width runs out and cut (and named in
-// the warnings) past that: columns of three on the drawn sheets; of two on the pre-printed sheet,
-// where a third line reaches into the country names over the row.
+// The rate lines of the row under the ports and countries, right of its caption: up to three (two
+// on the pre-printed sheet) one over the other from the row's foot up, 0.3 cm apart, at the page's
+// size, each printed as it comes. More go in columns side by side on the same lines, each a word space right of the
+// widest line of the column before it, printed once all are known: all at one size, smaller down to the least size
+// where the row's width runs out, and cut (each named in the warnings) past that; columns of three on the drawn sheets,
+// of two on the pre-printed sheet, where a third line reaches into the country names over the row.
 class RateColumns {
 public:
-    RateColumns(const FrontPageContext& page, double foot, int lines) : w(page)
+    RateColumns(const FrontPageContext& page, double foot, int lines)
+        : w(page), mRows(w.opt.bPaperA4 ? kMostRows : 2), mColumns(lines > mRows)
     {
-        if (lines > kMostRows)
-            mRows = w.opt.bPaperA4 ? kMostRows : 2;
         double y = foot;
         for (double& rowY : mRowY) {
             rowY = y;
@@ -228,38 +227,46 @@ public:
     void next() { ++mSlot; }
     void add(const QString& text)
     {
-        const int column = mSlot / mRows;
-        const double y = mRowY[mSlot % mRows];
-        if (column > mColumn) {
-            mLeft += mWidest + kColumnGapCm;
-            mWidest = 0;
-            mColumn = column;
-        }
-        platform::PageCanvas& vp = *w.vp;
-        const double size = vp.fontSize();
-        double drawn = size;
-        if (column == 0)
-            At(w, mLeft, y, text);
-        else
-            drawn = FitLine(w, QStringLiteral(u"อัตราแลกเปลี่ยน"), mLeft, y, kRightCm - mLeft, text);
-        vp.setFontSize(drawn);
-        const platform::PageCanvas::Extent e = vp.measureText(text);
-        vp.setFontSize(size);
+        while (mLines.size() < mSlot)
+            mLines << QString();
+        mLines << text;
+        if (mColumns || mSlot >= mRows)
+            return;
+        At(w, kLeftCm, mRowY[mSlot], text);
+        platform::PageCanvas::Extent e = w.vp->measureText(text);
         mWidest = std::max(mWidest, platform::TwipsToCm(e.right - e.left));
+    }
+    // The columns, once every line is known (lines past the count read first beside the column
+    // already printed).
+    void print()
+    {
+        const int from = mColumns ? 0 : mRows;
+        if (mLines.size() <= from)
+            return;
+        LineColumns c;
+        c.lines = mLines.mid(from);
+        for (const QString& line : c.lines)
+            c.captions << RateCaption(line);
+        c.rowY = QVector<double>(mRowY, mRowY + mRows);
+        c.left = mColumns ? kLeftCm : kLeftCm + mWidest + kColumnGapCm;
+        c.right = kRightCm;
+        c.gapCm = kColumnGapCm;
+        PrintLineColumns(w, c);
     }
 
 private:
     static constexpr int kMostRows = 3;
     static constexpr double kColumnGapCm = 0.3;
+    static constexpr double kLeftCm = 13.75;
     // The frame's right edge, a value's white from it kept.
     static constexpr double kRightCm = 20.8 - kClearOfRuleCm;
     const FrontPageContext& w;
-    int mRows = kMostRows;
+    const int mRows;
+    const bool mColumns;
     double mRowY[kMostRows] = {};
-    double mLeft = 13.75;
+    QStringList mLines;
     double mWidest = 0;
     int mSlot = 0;
-    int mColumn = 0;
 };
 
 // How many rate lines page 1 prints (FrontExchange's currencies, each once): read before the
@@ -351,8 +358,10 @@ void FrontExchange(const FrontPageContext& w)
                     {refno});
         haveHdr = !h.IsEOF();
     });
-    if (!haveHdr)
+    if (!haveHdr) {
+        rates.print();
         return;
+    }
     // 3. job stamp
     w.vp->setTextAngle(900);
     Size(w, 10);
@@ -402,6 +411,8 @@ void FrontExchange(const FrontPageContext& w)
             }
         }
     });
+    Size(w, w.opt.mFontSize);
+    rates.print();
     Size(w, w.opt.mFontSize);
 }
 

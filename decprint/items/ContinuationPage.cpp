@@ -131,35 +131,24 @@ void printHeader(const PageContext& w)
 
 constexpr double kRateBoxCm = 0.5;  // the rate box's height below its caption
 constexpr double kRateFloorPt = 5;
-const QString kRateCaption = QStringLiteral(u"อัตราแลกเปลี่ยน");
 
 // Rate lines in columns of `rows` lines, `step` cm apart from `top` down, ending at `right`
-// and starting no further left than `left`, at the canvas's size: the columns a word space apart,
-// each as wide as its widest line. Where they are wider than the room, the lines of the last
-// columns are made smaller down to the least size and cut (and named in the warnings) past that.
+// and starting no further left than `left`: all at one size, the canvas's or smaller down to the
+// least size where they are wider than the room, and cut past that (each named in the warnings
+// by its own line).
 void printRateColumns(const PageContext& w, const QStringList& lines, int rows, double left, double right, double top,
                       double step)
 {
-    constexpr double kGapCm = 0.3;
-    platform::PageCanvas& vp = *w.vp;
-    const int columns = int((lines.size() + rows - 1) / rows);
-    QVector<double> widths(columns, 0.0);
-    for (int i = 0; i < lines.size(); ++i) {
-        const platform::PageCanvas::Extent e = vp.measureText(lines[i]);
-        widths[i / rows] = std::max(widths[i / rows], platform::TwipsToCm(e.right - e.left));
-    }
-    double total = kGapCm * (columns - 1);
-    for (double width : widths)
-        total += width;
-    double x = std::max(left, right - total);
-    const double size = vp.fontSize();
-    for (int c = 0; c < columns; ++c) {
-        const double room = c == columns - 1 ? right - x : std::min(widths[c] + 0.01, right - x);
-        for (int i = c * rows; i < std::min<int>(int(lines.size()), (c + 1) * rows); ++i)
-            vp.setFontSize(FitLine(w, kRateCaption, x, top + (i % rows) * step, room, lines[i]));
-        vp.setFontSize(size);
-        x += widths[c] + kGapCm;
-    }
+    LineColumns columns;
+    columns.lines = lines;
+    for (const QString& line : lines)
+        columns.captions << RateCaption(line);
+    for (int i = 0; i < rows; ++i)
+        columns.rowY << top + i * step;
+    columns.left = left;
+    columns.right = right;
+    columns.flushRight = true;
+    PrintLineColumns(w, columns);
 }
 
 // On the drawn sheet, two rates or more stand right of the caption "อัตราแลกเปลี่ยน", flush

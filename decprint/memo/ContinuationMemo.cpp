@@ -66,7 +66,8 @@ void composePage(DeclarationPrint& w, int page)
     }
 }
 
-QString invoiceList(const MemoContext& w, const QVariant& refno)
+// The invoice list; `starts` gets where each invoice begins in it (its number).
+QString invoiceList(const MemoContext& w, const QVariant& refno, QList<qsizetype>& starts)
 {
     const core::ProgramState& g = core::state();
     const DecPrintOptions& o = w.opt;
@@ -119,6 +120,7 @@ QString invoiceList(const MemoContext& w, const QVariant& refno)
                 w.memo.bMultiInvoice = true;
             }
             if (!joined) {
+                starts << list.size();
                 list += number;
                 if (number.size() > 2) {
                     prefix = number.left(number.size() - 2);
@@ -148,6 +150,26 @@ QString invoiceList(const MemoContext& w, const QVariant& refno)
     if (pending)
         list += QStringLiteral(" THRU ") + suffix;
     return list;
+}
+
+// The list with a line break after the comma before each invoice that would not end on the line
+// it starts on in a box `widthTwips` wide at the canvas's size: an invoice's number and date stay
+// on one line (where they fit one), and no invoice's date starts a line beside the next number.
+QString invoicesOnWholeLines(const platform::PageCanvas& vp, const QString& list, const QList<qsizetype>& starts,
+                             double widthTwips)
+{
+    QString out;
+    qsizetype lineStart = 0;
+    for (qsizetype k = 0; k < starts.size(); ++k) {
+        const qsizetype to = k + 1 < starts.size() ? starts[k + 1] : list.size();
+        const QString invoice = list.mid(starts[k], to - starts[k]);
+        if (k > 0 && vp.measurer().advance(out.mid(lineStart) + invoice, vp.font()) > widthTwips) {
+            out += QStringLiteral("\r\n");
+            lineStart = out.size();
+        }
+        out += invoice;
+    }
+    return out;
 }
 
 // "Total QTY. : 1,200.000 PCS , 35.500 KGM , 2.000 SET" for three or more units, else "".
@@ -237,7 +259,10 @@ void CreatePrnMemo(DeclarationPrint& w)
     platform::PageCanvas& vp = *w.vp;
 
     // The invoice list and whether it fits its box on page 1.
-    w.memo.mInvList = invoiceList(w, refno);
+    QList<qsizetype> invoiceStarts;
+    w.memo.mInvList = invoiceList(w, refno, invoiceStarts);
+    // The memo's rows break the list where their own width ends.
+    const QString invoicesInMemo = w.memo.mInvList;
     if (o.bPaperA4) {
         vp.setPaper(platform::paper::A4);
         w.page.mA4OffsetX = -0.5f;
@@ -247,6 +272,10 @@ void CreatePrnMemo(DeclarationPrint& w)
     }
     vp.setMargins(0, 0, 0, 0);
     vp.setFontSize(o.mFontSize);
+    // The customs sheet's list, each invoice a number and its date: broken before an invoice,
+    // never between the two.
+    if (o.bCustomsLayout)
+        w.memo.mInvList = invoicesOnWholeLines(vp, w.memo.mInvList, invoiceStarts, platform::CmToTwips(8.8));
     if (!o.bCustomsLayout)
         w.memo.mInvList = QStringLiteral("Inv. no. : ") + w.memo.mInvList;
     Trap(w, kProc, [&] {
@@ -311,7 +340,7 @@ void CreatePrnMemo(DeclarationPrint& w)
     double lineWidth = 20, pageLimit = o.bPaperA4 ? 24.5 : 24.1;
     if (w.front.bInvListToMemo || w.memo.bShortToMemo) {
         if (w.front.bInvListToMemo)
-            memo = w.memo.mInvList;
+            memo = o.bCustomsLayout ? invoicesInMemo : w.memo.mInvList;
         if (w.memo.bShortToMemo)
             memo += QStringLiteral("\r\nรายการ Short : ") + w.memo.mShortList;
         w.memo.bMemoRows = true;
@@ -404,7 +433,8 @@ void CreatePrnMemo(DeclarationPrint& w)
                 break;
             for (;;) {
                 vp.setFontSize(o.mFontSize);
-                At(w, 2.1, y);
+                // measured where the row is drawn (uncalibrated on A4)
+                AtRaw(w, 2.1, y);
                 const double width = vp.measureText(row + phrase).right / 1440.0 * 2.54;
                 if (width < lineWidth + fitOffset) {
                     row += phrase;

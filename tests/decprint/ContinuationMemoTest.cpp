@@ -279,6 +279,45 @@ TEST_F(MemoTest, APhraseWiderThanTheLineStandsAlone)
     EXPECT_EQ(rows.join(QString()), w.memo.mInvList);
 }
 
+// The rows of the memo end inside the frame's right rule on every sheet: measured where they are
+// drawn (on A4 the values' places stand 0.5 cm left of where the memo's rows are drawn). Three
+// invoices on a row of 90 characters: 18 cm from x 2.1.
+TEST_F(MemoTest, InvoiceRowsEndInsideTheFrame)
+{
+    declaration(8, {QString(25, QLatin1Char('A')), QString(25, QLatin1Char('B')), QString(26, QLatin1Char('C')),
+                    QStringLiteral("D0000001")});
+    for (const bool a4 : {false, true}) {
+        SCOPED_TRACE(a4 ? "A4" : "pre-printed");
+        w.opt.bPaperA4 = a4;
+        w.front.mInvListTop = 4.6;  // nothing fits the box on page 1
+        CreatePrnMemo(w);
+        ASSERT_TRUE(w.front.bInvListToMemo);
+        for (const MemoRow& m : w.memo.memoRows)
+            EXPECT_LT(m.PosX + m.txt.size() * 0.2, 20.0 + 1e-9) << qPrintable(m.txt);
+        EXPECT_EQ(rowTexts().join(QString()), w.memo.mInvList);
+    }
+}
+
+// On the customs sheet every invoice of the list on page 1 has its date beside it: the list
+// breaks before an invoice that would not end on its line, so that no line starts with a date
+// beside the next invoice's number (the box is 8.8 cm wide: 44 characters).
+TEST_F(MemoTest, CustomsInvoiceListBreaksBeforeAnInvoiceNeverBetweenItsNumberAndDate)
+{
+    w.opt.bCustomsLayout = true;
+    QStringList invoices;
+    for (int i = 0; i < 6; ++i)
+        invoices << QStringLiteral("INV-%1").arg(QString(8 + 3 * i, QLatin1Char('0' + i)));
+    declaration(8, invoices);
+    CreatePrnMemo(w);
+    const QStringList lines = w.memo.mInvList.split(QStringLiteral("\r\n"));
+    EXPECT_GT(lines.size(), 1);
+    for (const QString& line : lines) {
+        EXPECT_LE(line.size() * 0.2, 8.8 + 1e-9) << qPrintable(line);
+        EXPECT_TRUE(line.startsWith(QStringLiteral("INV-"))) << qPrintable(line);
+    }
+    EXPECT_EQ(lines.join(QString()).count(QStringLiteral("INV-")), invoices.size());
+}
+
 TEST_F(MemoTest, ThousandsOfInvoicesFillPagesWithoutOverflow)
 {
     addDeclaration(R, 8);

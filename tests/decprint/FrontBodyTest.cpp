@@ -205,21 +205,27 @@ TEST_F(FrontBodyTest, ExchangeRatesByExactCurrencyAndJobStamp)
     load();
     compose(FrontExchange);
     // Four lines on the pre-printed sheet: two a column (a third would reach into the country
-    // names over the row), the second column a word space right of the first's widest line.
-    EXPECT_TRUE(at(QStringLiteral("1 USD=33.0000 THB"), 13.75, 10.8));
-    EXPECT_TRUE(at(QStringLiteral("1 USD=34.0000 THB"), 13.75, 10.5));
-    const double second = 13.75 + 17 * 0.2 + 0.3;  // 17 characters of 0.2 cm at 12 points
+    // names over the row), the second column a word space right of the first's widest line; all
+    // four at one size, the largest at which the columns end inside the frame (20.8 cm, 0.15 cm
+    // clear): 11 points (17 characters of 0.2 cm at 12 points), on the baselines of the page's
+    // size (0.4 cm under the line's top at 12 points).
+    const auto usd33 = find(QStringLiteral("1 USD=33.0000 THB"));
+    const auto usd34 = find(QStringLiteral("1 USD=34.0000 THB"));
     const auto eur = find(QStringLiteral("1 EUR=40.5000 THB"));
     const auto sd = find(QStringLiteral("1 SD=2.0000 THB"));
-    ASSERT_TRUE(eur && sd) << "SD is not USD";
-    // made smaller to end inside the frame (20.8 cm, 0.15 cm clear), on the same baseline
-    EXPECT_DOUBLE_EQ(eur->x, second);
-    EXPECT_LE(eur->x + 17 * 0.2 * eur->size / 12, 20.8 - 0.15 + 1e-9);
-    EXPECT_LT(eur->size, 12);
-    EXPECT_NEAR(eur->y + 0.5 * eur->size / 12, 10.8 + 0.5, 0.11);
-    EXPECT_DOUBLE_EQ(sd->x, second);
-    EXPECT_DOUBLE_EQ(sd->size, 12);
-    EXPECT_DOUBLE_EQ(sd->y, 10.5);
+    ASSERT_TRUE(usd33 && usd34 && eur && sd) << "SD is not USD";
+    const double second = 13.75 + 17 * 0.2 * 11 / 12 + 0.3;
+    const struct {
+        const PageText* line;
+        double x, y;
+    } lines[] = {{&*usd33, 13.75, 10.8}, {&*usd34, 13.75, 10.5}, {&*eur, second, 10.8}, {&*sd, second, 10.5}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.line->text.toStdString());
+        EXPECT_DOUBLE_EQ(l.line->size, 11);
+        EXPECT_NEAR(l.line->x, l.x, 1e-9);
+        EXPECT_NEAR(l.line->y + 0.4 * 11 / 12, l.y + 0.4, 1e-9);
+    }
+    EXPECT_LE(second + 17 * 0.2 * 11 / 12, 20.8 - 0.15 + 1e-9);
     EXPECT_EQ(starting(QStringLiteral("1 ")).size(), 4);
     EXPECT_TRUE(w.log.warnings.list().isEmpty()) << w.log.warnings.list().join(u'\n').toStdString();
     const auto stamp = starting(QStringLiteral("JOB7      ")).value(0);

@@ -44,12 +44,13 @@ TEST_F(ValueFitTest, AOneLineValueKeepsItsInkInsideItsRow)
         EXPECT_TRUE(w.log.warnings.isEmpty());
         EXPECT_DOUBLE_EQ(vp.fontSize(), 12);
     }
-    // lower than the letters at the least size: nothing of the value, and the field named
+    // lower than the letters at the least size: nothing of the value, and the field named as
+    // printed not at all
     w.log.warnings.clear();
     compose([&](DeclarationPrint& d) {
         FitLine(d, QStringLiteral(u"ชื่อยานพาหนะ"), 1.5, 5, 4, QStringLiteral("SIAM STAR"), LineRoom{5.0, 5.1});
     });
     EXPECT_TRUE(starting(QStringLiteral("SIAM")).isEmpty());
     EXPECT_EQ(w.log.warnings.list(),
-              QStringList{QStringLiteral(u"หน้า 1 ช่อง \"ชื่อยานพาหนะ\" ข้อความยาวเกินช่อง พิมพ์ได้เพียง \"…\"")});
+              QStringList{QStringLiteral(u"หน้า 1 ช่อง \"ชื่อยานพาหนะ\" ข้อความยาวเกินช่อง ไม่มีที่พิมพ์ จึงไม่ได้พิมพ์")});
 }

@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "decprint/DeclarationPdf.h"
 #include "decprint/DeclarationPrint.h"
+#include "decprint/ValueFit.h"
 #include "decprint/air/AirRequest.h"
 #include "decprint/air/AirSelection.h"
 #include "decprint/air/AirSlip.h"
@@ -18,7 +19,9 @@
 #include "support/PaperLayouts.h"
 
 #include <QLineEdit>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 
@@ -291,14 +294,16 @@ QVector<ComposedDocument> BarcodeDeclarations(DocumentTableEnv& env)
 // exchange rates, one currency at two rates among them (its invoice lines take them in turn), and
 // a foreign FOB of eleven digits on every item ("USD 16,800,000,000.00", usual in the currencies
 // of small units).
+struct Rate {
+    const char* currency;
+    double rate;
+};
+const Rate kRates[] = {{"USD", 33.8125},  {"USD", 34.1575},  {"JPY", 0.23451}, {"KRW", 0.02612},
+                       {"IDR", 0.002171}, {"VND", 0.001389}, {"EUR", 36.9125}, {"GBP", 43.2275},
+                       {"CNY", 4.7125},   {"SGD", 25.6375},  {"MYR", 7.5825},  {"HKD", 4.3475}};
+
 void RatesAndLargeFob(int rates)
 {
-    struct Rate {
-        const char* currency;
-        double rate;
-    };
-    const Rate kRates[] = {{"USD", 33.8125}, {"USD", 34.1575},  {"JPY", 0.23451},
-                           {"KRW", 0.02612}, {"IDR", 0.002171}, {"VND", 0.001389}};
     platform::Connection& db = *core::state().mConnExport;
     const QString ref = QStringLiteral("EX26120012");
     for (int i = 0; i < rates; ++i)
@@ -312,20 +317,75 @@ void RatesAndLargeFob(int rates)
                {ref});
 }
 
-QVector<ComposedDocument> RateDeclarations(DocumentTableEnv& env, int rates)
+// The least number of rates printed whole on page 1 and on a continuation page, by their number
+// and the layout: all of them where they fit the room at the least size, else as many as do.
+struct WholeRates {
+    int rates;
+    TableLayout layout;
+    int first;
+    int continuation;
+};
+// The continuation pages' boxes hold four of the longer lines ("1 USD=33.8125 THB") at the least
+// size (the customs sheet's shorter "1 USD 33.8125" eight); the pre-printed page 1 eight.
+const WholeRates kWholeRates[] = {
+    {3, TableLayout::A4, 3, 3},   {3, TableLayout::PrePrinted, 3, 3},  {3, TableLayout::Customs, 3, 3},
+    {4, TableLayout::A4, 4, 4},   {4, TableLayout::PrePrinted, 4, 4},  {4, TableLayout::Customs, 4, 4},
+    {5, TableLayout::A4, 5, 4},   {5, TableLayout::PrePrinted, 5, 4},  {5, TableLayout::Customs, 5, 5},
+    {6, TableLayout::A4, 6, 4},   {6, TableLayout::PrePrinted, 6, 4},  {6, TableLayout::Customs, 6, 6},
+    {8, TableLayout::A4, 8, 4},   {8, TableLayout::PrePrinted, 8, 4},  {8, TableLayout::Customs, 8, 8},
+    {12, TableLayout::A4, 12, 4}, {12, TableLayout::PrePrinted, 8, 4}, {12, TableLayout::Customs, 12, 8},
+};
+
+QVector<ComposedDocument> RateDeclarations(DocumentTableEnv& env, int rates, TableLayout layout)
 {
     QVector<ComposedDocument> out = DeclarationsOf(env, {"EX26120012"});
+    const WholeRates* least = std::find_if(std::begin(kWholeRates), std::end(kWholeRates),
+                                           [&](const WholeRates& r) { return r.rates == rates && r.layout == layout; });
+    EXPECT_NE(least, std::end(kWholeRates));
+    static const QRegularExpression rateLine(QStringLiteral("^\\d+ ([A-Z]{3})[ =]"));
     for (ComposedDocument& d : out) {
         d.name += QStringLiteral("-%1-rates").arg(rates);
-        // Every rate is printed on every page that lists them, or a warning names the field.
-        const bool named = std::any_of(d.warnings.begin(), d.warnings.end(),
-                                       [](const QString& w) { return w.contains(QStringLiteral(u"อัตราแลกเปลี่ยน")); });
+        // On every page that lists them: the rates at one size, cut only at the least size; as
+        // many whole as the room holds at that size; each not printed whole named in the
+        // warnings by its page and its own line (its currency and rate).
         for (int page = 1; page <= 3 && page <= d.doc.pageCount(); ++page) {
-            static const QRegularExpression rateLine(QStringLiteral("^\\d+ (USD|JPY|KRW|IDR|VND)[ =]"));
-            int lines = 0;
-            for (const PageText& t : PageTexts(d.doc, page))
-                lines += rateLine.match(t.text).hasMatch() ? 1 : 0;
-            EXPECT_TRUE(lines == rates || named) << "page " << page << ": " << lines << " rate lines of " << rates;
+            SCOPED_TRACE(testing::Message() << "page " << page << ", " << rates << " rates");
+            int whole = 0;
+            QSet<double> sizes;
+            QMap<QString, int> wholeOf;
+            for (const PageText& t : PageTexts(d.doc, page)) {
+                const QRegularExpressionMatch m = rateLine.match(t.text);
+                if (!m.hasMatch())
+                    continue;
+                sizes << t.size;
+                if (!t.text.contains(QChar(0x2026))) {
+                    ++whole;
+                    ++wholeOf[m.captured(1)];
+                }
+            }
+            EXPECT_EQ(sizes.size(), 1) << "the sizes of the rate lines: " << sizes.size();
+            if (whole < rates && !sizes.isEmpty()) {
+                EXPECT_EQ(*sizes.begin(), decprint::kFitFloorPt) << "cut above the least size";
+            }
+            if (least != std::end(kWholeRates)) {
+                EXPECT_GE(whole, page == 1 ? least->first : least->continuation)
+                    << d.warnings.join(u'\n').toStdString();
+            }
+            const QString named = decprint::PageName(page) + QStringLiteral(u" ช่อง \"อัตราแลกเปลี่ยน ");
+            QMap<QString, int> ratesOf;
+            for (int i = 0; i < rates; ++i)
+                ++ratesOf[QString::fromLatin1(kRates[i].currency)];
+            for (auto r = ratesOf.cbegin(); r != ratesOf.cend(); ++r) {
+                const QString& currency = r.key();
+                const qsizetype warned = std::count_if(d.warnings.begin(), d.warnings.end(), [&](const QString& w) {
+                    return w.contains(named)
+                           && (w.contains(QLatin1Char(' ') + currency + QLatin1Char('='))
+                               || w.contains(QLatin1Char(' ') + currency + QLatin1Char(' ')));
+                });
+                EXPECT_GE(wholeOf.value(currency) + warned, r.value())
+                    << currency.toStdString() << ": " << wholeOf.value(currency) << " whole, " << warned << " named\n"
+                    << d.warnings.join(u'\n').toStdString();
+            }
         }
         // The eleven digits of the FOB are printed whole or named as cut.
         bool fob = false;
@@ -442,6 +502,17 @@ QVector<ComposedDocument> EPayment(DocumentTableEnv&)
 
 const QVector<TableLayout> kDeclarationLayouts{TableLayout::A4, TableLayout::PrePrinted, TableLayout::Customs};
 
+// The declaration with `rates` exchange rates in one layout, its long values in `script`.
+DocumentRow RateRow(const char* name, int rates, TableLayout layout, Script script = Script::Latin)
+{
+    return {name,
+            {layout},
+            [rates] { RatesAndLargeFob(rates); },
+            [script] { LengthenDeclarations(script); },
+            false,
+            [rates, layout](DocumentTableEnv& env) { return RateDeclarations(env, rates, layout); }};
+}
+
 const DocumentRows kRows{
     {"declaration", kDeclarationLayouts, [] { LongDeclaration(kLongItems); }, [] { LengthenDeclarations(); }, false,
      Declarations},
@@ -454,13 +525,24 @@ const DocumentRows kRows{
     {"declaration-permits", kDeclarationLayouts, SixPermits, [] { LengthenDeclarations(); }, false, PermitDeclarations},
     {"declaration-barcode", kDeclarationLayouts, BarcodeOption, [] { LengthenDeclarations(); }, false,
      BarcodeDeclarations},
-    {"declaration-4-rates", kDeclarationLayouts, [] { RatesAndLargeFob(4); }, [] { LengthenDeclarations(); }, false,
-     [](DocumentTableEnv& env) { return RateDeclarations(env, 4); }},
-    {"declaration-5-rates", kDeclarationLayouts, [] { RatesAndLargeFob(5); },
-     [] { LengthenDeclarations(Script::Stacked); }, false,
-     [](DocumentTableEnv& env) { return RateDeclarations(env, 5); }},
-    {"declaration-6-rates", kDeclarationLayouts, [] { RatesAndLargeFob(6); }, [] { LengthenDeclarations(); }, false,
-     [](DocumentTableEnv& env) { return RateDeclarations(env, 6); }},
+    RateRow("declaration-3-rates", 3, TableLayout::A4),
+    RateRow("declaration-3-rates", 3, TableLayout::PrePrinted),
+    RateRow("declaration-3-rates", 3, TableLayout::Customs),
+    RateRow("declaration-4-rates", 4, TableLayout::A4),
+    RateRow("declaration-4-rates", 4, TableLayout::PrePrinted),
+    RateRow("declaration-4-rates", 4, TableLayout::Customs),
+    RateRow("declaration-5-rates", 5, TableLayout::A4, Script::Stacked),
+    RateRow("declaration-5-rates", 5, TableLayout::PrePrinted, Script::Stacked),
+    RateRow("declaration-5-rates", 5, TableLayout::Customs, Script::Stacked),
+    RateRow("declaration-6-rates", 6, TableLayout::A4),
+    RateRow("declaration-6-rates", 6, TableLayout::PrePrinted),
+    RateRow("declaration-6-rates", 6, TableLayout::Customs),
+    RateRow("declaration-8-rates", 8, TableLayout::A4, Script::Mixed),
+    RateRow("declaration-8-rates", 8, TableLayout::PrePrinted, Script::Mixed),
+    RateRow("declaration-8-rates", 8, TableLayout::Customs, Script::Mixed),
+    RateRow("declaration-12-rates", 12, TableLayout::A4),
+    RateRow("declaration-12-rates", 12, TableLayout::PrePrinted),
+    RateRow("declaration-12-rates", 12, TableLayout::Customs),
     {"back-page-vessel", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, false, BackPageVessels},
     {"attachment-sheet", {TableLayout::Own}, nullptr, [] { LengthenDeclarations(); }, true, AttachmentSheet},
     {"attachment-sheet-thai",
