@@ -34,7 +34,7 @@ constexpr int DefaultMask = 0xF00;
 }  // namespace mb
 
 struct FileFilter {
-    QString description;  // "Excel Files"
+    QString description;  // "แฟ้ม Excel", what the user reads
     QString pattern;      // "*.xls;*.xlsx"
 };
 

@@ -46,7 +46,7 @@ QString choosePdfFile(const QString& docName)
                                                        platform::ProgramFolder());
     QString file = platform::prompter().saveFile(QStringLiteral(u"พิมพ์เป็น PDF file"),
                                                  QDir(folder).filePath(name + QStringLiteral(".pdf")),
-                                                 {{QStringLiteral("PDF"), QStringLiteral("*.pdf")}});
+                                                 {{QStringLiteral(u"แฟ้ม PDF"), QStringLiteral("*.pdf")}});
     if (file.isEmpty())
         return file;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))

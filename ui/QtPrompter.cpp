@@ -8,10 +8,14 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace ui {
 
@@ -35,6 +39,51 @@ QString filterText(const QList<FileFilter>& filters)
 }
 
 QWidget* parentWindow() { return QApplication::activeWindow(); }
+
+// The usable area of the screen a box over `owner` shows on.
+QRect screenAreaOf(const QWidget* owner)
+{
+    const QScreen* screen = owner ? owner->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// A text too tall for the screen (a list of many lines) is shown in a scrolling area of the
+// screen's height instead of the box's own label, so that the box and its buttons stay on screen.
+void scrollTallText(QMessageBox& box, const QString& shown, const QRect& available)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !box.layout())
+        return;
+    // Title bar, margins, spacing and the row of buttons.
+    constexpr int kAroundText = 150;
+    const int room = available.height() - kAroundText;
+    auto* text = new QLabel;
+    text->setObjectName(QStringLiteral("wexil_msgbox_text"));
+    text->setTextFormat(Qt::PlainText);
+    text->setText(shown);
+    text->setTextInteractionFlags(label->textInteractionFlags());
+    // A gap between the text and the scroll bar.
+    text->setContentsMargins(0, 0, 8, 0);
+    const int widest = qMin(text->sizeHint().width(), qMax(400, qMin(available.width() / 2, 600)));
+    text->setWordWrap(true);
+    const int tall = text->heightForWidth(widest);
+    if (tall <= room) {
+        delete text;
+        return;
+    }
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("wexil_msgbox_scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setWidget(text);
+    area->setMinimumSize(widest + area->verticalScrollBar()->sizeHint().width(), room);
+    delete box.layout()->replaceWidget(label, area);
+    label->hide();
+}
 
 }  // namespace
 
@@ -64,7 +113,7 @@ QString WrappableText(const QString& text)
     return words.join(u' ');
 }
 
-void PrepareMessageBox(QMessageBox& box, const QString& text, int style, const QString& title)
+void PrepareMessageBox(QMessageBox& box, const QString& text, int style, const QString& title, const QRect& available)
 {
     box.setWindowTitle(title.isEmpty() ? ProgramTitle() : title);
     box.setTextFormat(Qt::PlainText);
@@ -87,6 +136,7 @@ void PrepareMessageBox(QMessageBox& box, const QString& text, int style, const Q
                                       QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
+    scrollTallText(box, box.text(), available.isValid() ? available : screenAreaOf(box.parentWidget()));
 }
 
 int QtPrompter::msgBox(const QString& text, int style, const QString& title)
@@ -127,12 +177,23 @@ int QtPrompter::msgBox(const QString& text, int style, const QString& title)
 
 std::optional<QString> QtPrompter::inputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parentWindow(), title.isEmpty() ? ProgramTitle() : title, prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    const std::unique_ptr<QInputDialog> dialog = MakeInputDialog(parentWindow(), prompt, title, defaultText);
+    if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog->textValue();
+}
+
+std::unique_ptr<QInputDialog> MakeInputDialog(QWidget* parent, const QString& prompt, const QString& title,
+                                              const QString& defaultText)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setWindowTitle(title.isEmpty() ? ProgramTitle() : title);
+    dialog->setLabelText(prompt);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setTextValue(defaultText);
+    dialog->setOkButtonText(QStringLiteral(u"ตกลง"));
+    dialog->setCancelButtonText(QStringLiteral(u"ยกเลิก"));
+    return dialog;
 }
 
 namespace {

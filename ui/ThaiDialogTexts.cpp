@@ -1,8 +1,14 @@
 #include "ui/ThaiDialogTexts.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileSystemModel>
 #include <QHash>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QTreeView>
 #include <QWidget>
+#include <iterator>
 
 namespace ui {
 namespace {
@@ -116,7 +122,58 @@ const Texts& buttons()
     return t;
 }
 
+// The columns Qt fills from the system's own words: a file's size ("KiB"), its type (the
+// desktop's description of the file's kind) and the time it was changed ("16 Dec 2026"), in Thai
+// and in the program's date form.
+class ThaiFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < kSize || index.column() > kModified)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QFileInfo info = files->fileInfo(source);
+        if (index.column() == kSize)
+            return info.isDir() ? QIdentityProxyModel::data(index, role) : QVariant(ThaiFileSize(files->size(source)));
+        if (index.column() == kModified)
+            return files->lastModified(source).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        return ThaiFileType(info);
+    }
+
+private:
+    static constexpr int kSize = 1;
+    static constexpr int kType = 2;
+    static constexpr int kModified = 3;
+};
+
 }  // namespace
+
+QString ThaiFileSize(qint64 bytes)
+{
+    static const char16_t* const units[] = {u"กิโลไบต์", u"เมกะไบต์", u"กิกะไบต์", u"เทระไบต์"};
+    if (bytes < 1024)
+        return QStringLiteral(u"%1 ไบต์").arg(bytes);
+    double value = double(bytes) / 1024;
+    int unit = 0;
+    while (value >= 1024 && unit + 1 < int(std::size(units))) {
+        value /= 1024;
+        ++unit;
+    }
+    return QStringLiteral("%1 %2").arg(QString::number(value, 'f', 1), QString::fromUtf16(units[unit]));
+}
+
+QString ThaiFileType(const QFileInfo& info)
+{
+    if (info.isRoot())
+        return QStringLiteral(u"ไดรฟ์");
+    if (info.isDir())
+        return QStringLiteral(u"โฟลเดอร์");
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QStringLiteral(u"แฟ้ม") : QStringLiteral(u"แฟ้ม ") + suffix.toUpper();
+}
 
 QString ThaiDialogTexts::translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
                                    int /*n*/) const
@@ -150,6 +207,15 @@ std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, FileDialogKind kind
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setLabelText(QFileDialog::LookIn, QStringLiteral(u"มองหาใน:"));
     dialog->setLabelText(QFileDialog::Reject, QStringLiteral(u"ยกเลิก"));
+    dialog->setProxyModel(new ThaiFileColumns(dialog.get()));
+    // The Thai size, type and time show whole; the name takes the rest.
+    if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* head = details->header();
+        head->setStretchLastSection(false);
+        head->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < head->count(); ++column)
+            head->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     switch (kind) {
     case FileDialogKind::Open:
         dialog->setFileMode(QFileDialog::ExistingFile);

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QCoreApplication;
+class QFileInfo;
 class QWidget;
 
 namespace ui {
@@ -33,7 +34,12 @@ public:
 // Installs the translator on the application (once).
 void InstallThaiDialogTexts(QCoreApplication& app);
 
-// A file or folder dialog as the program shows it: Qt's own dialog, its labels and buttons in Thai.
+// The size and type columns of the dialogs: "12.5 กิโลไบต์"; "โฟลเดอร์", "แฟ้ม XLSX", "แฟ้ม".
+QString ThaiFileSize(qint64 bytes);
+QString ThaiFileType(const QFileInfo& info);
+
+// A file or folder dialog as the program shows it: Qt's own dialog, its labels, buttons and
+// columns in Thai, times as dd/MM/yyyy HH:mm.
 enum class FileDialogKind { Open, Save, Folder };
 std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, FileDialogKind kind, const QString& title,
                                             const QString& start, const QString& filters);

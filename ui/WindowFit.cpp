@@ -81,9 +81,11 @@ QIcon ProgramIcon()
     return icon;
 }
 
-QRect PlacedGeometry(const QSize& size, const QRect& over, const QRect& available)
+QRect PlacedGeometry(const QSize& size, const QRect& over, const QRect& available, const QMargins& frame)
 {
-    QRect r(QPoint(0, 0), size.boundedTo(available.size()));
+    // The frame (title bar and borders) is placed; the window inside it is answered.
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    QRect r(QPoint(0, 0), (size + frameSize).boundedTo(available.size()));
     r.moveCenter((over.isValid() ? over : available).center());
     if (r.right() > available.right())
         r.moveRight(available.right());
@@ -93,7 +95,7 @@ QRect PlacedGeometry(const QSize& size, const QRect& over, const QRect& availabl
         r.moveLeft(available.left());
     if (r.top() < available.top())
         r.moveTop(available.top());
-    return r;
+    return r.marginsRemoved(frame);
 }
 
 void PlaceOnParent(QWidget& window)
@@ -110,11 +112,22 @@ void PlaceOnParent(QWidget& window)
     if (!window.testAttribute(Qt::WA_Resized))
         window.adjustSize();
     const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
-    const QRect placed = PlacedGeometry(window.size(), over, available);
+    // The window's frame as the window manager draws it: its own once shown, else its owner's (a
+    // window not yet shown has none yet, and the title bar of a tall window would leave the screen).
+    const auto marginsOf = [](const QWidget& w) {
+        const QRect outer = w.frameGeometry(), inner = w.geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    QMargins frame = marginsOf(window);
+    if (frame.isNull() && owner && owner->isVisible())
+        frame = marginsOf(*owner);
+    const QRect placed = PlacedGeometry(window.size(), over, available, frame);
     if (placed.size() != window.size())
         window.resize(placed.size());
+    // A window's position is that of its frame.
     if (!window.testAttribute(Qt::WA_Moved))
-        window.move(placed.topLeft());
+        window.move(placed.topLeft() - QPoint(frame.left(), frame.top()));
 }
 
 int TitleBarWidth(const QString& title, const QFont& font)

@@ -4,6 +4,7 @@
 // window carries the program's own icon.
 #include <QFont>
 #include <QIcon>
+#include <QMargins>
 #include <QRect>
 
 class QApplication;
@@ -16,10 +17,11 @@ namespace ui {
 // The program's icon (the picture in the resource :/wexil/icons, in 32 and 64 pixels).
 QIcon ProgramIcon();
 
-// The geometry a top-level window of the given size takes: no larger than `available` (the
-// screen's usable area), centred on `over` (the window it belongs to; the usable area when
-// empty), and moved back inside `available` where it would stick out.
-QRect PlacedGeometry(const QSize& size, const QRect& over, const QRect& available);
+// The geometry a top-level window of the given size takes: its frame (`frame`: the title bar and
+// borders around it) no larger than `available` (the screen's usable area), centred on `over`
+// (the window it belongs to; the usable area when empty), and moved back inside `available` where
+// it would stick out. The answer is the window inside the frame.
+QRect PlacedGeometry(const QSize& size, const QRect& over, const QRect& available, const QMargins& frame = {});
 // Places a top-level window that way before it is shown: over the window of its parent (or the
 // application's active window), on that window's screen. A window positioned by its own code
 // (Qt::WA_Moved) keeps its place and is only made to fit.

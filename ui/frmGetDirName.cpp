@@ -5,7 +5,22 @@
 #include <QDir>
 #include <QFileInfo>
 
-frmGetDirName::frmGetDirName() { Dir1.Path = QDir::toNativeSeparators(QDir::currentPath()); }
+frmGetDirName::frmGetDirName(const QString& boxPath) { Dir1.Path = QDir::toNativeSeparators(StartFolder(boxPath)); }
+
+QString frmGetDirName::StartFolder(const QString& boxPath)
+{
+    const QString path = boxPath.trimmed();
+    if (!path.isEmpty()) {
+        const QFileInfo info(QDir::fromNativeSeparators(path));
+        if (info.isDir())
+            return info.absoluteFilePath();
+        // A file's path (an archive to write): its folder.
+        const QFileInfo parent(info.absolutePath());
+        if (info.isAbsolute() && parent.isDir())
+            return parent.absoluteFilePath();
+    }
+    return QDir::currentPath();
+}
 
 std::optional<QString> frmGetDirName::ShowModal()
 {

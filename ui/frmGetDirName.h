@@ -10,7 +10,10 @@
 
 class frmGetDirName {
 public:
-    frmGetDirName();
+    // Opens at the folder of the path in the caller's box (a folder, or a file's folder), or at
+    // the working folder when the box names none that exists.
+    explicit frmGetDirName(const QString& boxPath = QString());
+    static QString StartFolder(const QString& boxPath);
 
     QString fn;  // the folder composed by OK
 

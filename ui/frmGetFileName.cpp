@@ -30,8 +30,8 @@ QString frmGetFileName::Caption() { return QStringLiteral(u"รับข้อ�
 
 QList<platform::FileFilter> frmGetFileName::Filters()
 {
-    return {{QStringLiteral("Excel Files"), QStringLiteral("*.xlsx;*.xls")},
-            {QStringLiteral("All Files"), QStringLiteral("*")}};
+    return {{QStringLiteral(u"แฟ้ม Excel"), QStringLiteral("*.xlsx;*.xls")},
+            {QStringLiteral(u"ทุกแฟ้ม"), QStringLiteral("*")}};
 }
 
 void frmGetFileName::Form_Load()

@@ -99,17 +99,17 @@ void frmCompany::buildControls()
     SSActiveTabs1->addTab(buildSendTab(), QStringLiteral(u"กำหนดการส่งข้อมูล XML , PDF"));
     SSActiveTabs1->addTab(build3PLTab(), QStringLiteral("3PL"));
 
-    auto* buttons = new QHBoxLayout;
+    // The buttons and the code on one row: the window stays within a 1024x768 screen with its
+    // title bar.
+    auto* top = new QHBoxLayout;
     for (QPushButton* b : {SSCommand1, SSCommand2, SSCommand3, SSCommand4})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    auto* code = new QHBoxLayout;
-    code->addWidget(LABEL1);
-    code->addWidget(txtCmcode);
-    code->addStretch(1);
+        top->addWidget(b);
+    top->addSpacing(24);
+    top->addWidget(LABEL1);
+    top->addWidget(txtCmcode);
+    top->addStretch(1);
     auto* main = new QVBoxLayout(this);
-    main->addLayout(buttons);
-    main->addLayout(code);
+    main->addLayout(top);
     main->addWidget(SSActiveTabs1, 1);
     resize(900, 600);
 
@@ -133,6 +133,7 @@ QWidget* frmCompany::buildDetailsTab()
     SSFrame1 = new QGroupBox(page);
     SSFrame1->setObjectName(QStringLiteral("SSFrame1"));
     auto* grid = new QGridLayout(SSFrame1);
+    grid->setVerticalSpacing(3);
     int row = 0;
     auto add = [&](const QString& caption, QWidget* field, int col = 0, QLabel* label = nullptr, int span = 1) {
         if (!label)

@@ -7,6 +7,7 @@
 #include "decl/ShortStatus.h"
 #include "paperless/ResponseTable.h"
 #include "platform/Prompter.h"
+#include "ui/StatusEvents.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -251,6 +252,8 @@ void frmBrCont::SSCommand6_Click()
             return;
         }
         TData1->SetField(row, QStringLiteral("STATUS"), shortdecl::ToLetter(shortdecl::Status::Outbox));
+        // An editor showing it shows it queued.
+        ui::StatusEvents::Notify();
     });
 }
 

@@ -93,7 +93,7 @@ void frmSaveXml::CreateFolder(const QString& FolderName) { QDir().mkpath(localPa
 
 void frmSaveXml::btnBrowse_Click()
 {
-    if (const std::optional<QString> folder = frmGetDirName().ShowModal())
+    if (const std::optional<QString> folder = frmGetDirName(txtPath->text()).ShowModal())
         txtPath->setText(*folder);
 }
 

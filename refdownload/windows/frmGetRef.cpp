@@ -262,7 +262,7 @@ void frmGetRef::Text2_Change() { mAddrChanged = true; }
 
 void frmGetRef::SSCommand3_Click()
 {
-    if (const std::optional<QString> folder = frmGetDirName().ShowModal())
+    if (const std::optional<QString> folder = frmGetDirName(Text1->text()).ShowModal())
         Text1->setText(QDir::toNativeSeparators(*folder));
 }
 

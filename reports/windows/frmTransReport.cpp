@@ -177,7 +177,7 @@ void frmTransReport::cmdExport_Click()
             platform::GetSetting(kSettingsApp, kSettingsSection, kExportFolderKey), platform::ProgramFolder());
         QString path = platform::prompter().saveFile(QStringLiteral("Export To .xls"),
                                                      QDir(lastFolder).filePath(reports::TransWorkbookFileName()),
-                                                     {{QStringLiteral("Excel Workbook"), QStringLiteral("*.xlsx")}});
+                                                     {{QStringLiteral(u"แฟ้ม Excel"), QStringLiteral("*.xlsx")}});
         if (path.isEmpty())
             return;
         if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))

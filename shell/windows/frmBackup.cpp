@@ -95,7 +95,7 @@ void frmBackup::Command2_Click() { done(QDialog::Accepted); }
 
 void frmBackup::browse(QLineEdit* box, Backup::Which which)
 {
-    const std::optional<QString> folder = frmGetDirName().ShowModal();
+    const std::optional<QString> folder = frmGetDirName(box->text()).ShowModal();
     if (!folder || folder->isEmpty())
         return;
     const std::optional<QString> name =

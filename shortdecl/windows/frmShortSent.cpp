@@ -120,6 +120,11 @@ void frmShort::SSCommand10_Click()
 {
     if (mTransno.size() < 13)
         return;
+    // What is shown is what is stored before anything is refused: a status changed meanwhile (by
+    // the status browser, a send run, another workstation) shows first.
+    StoredStatusChanged();
+    if (mUnread)
+        return;
     bool unsent = false;
     if (!Step(Proc("SSCommand10_Click"), 10605,
               [&] { unsent = !OwnConn().Query(EditorQueries::UnsentSql(mTransno)).IsEOF(); }))

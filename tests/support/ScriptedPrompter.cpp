@@ -54,7 +54,10 @@ QString ScriptedPrompter::saveFile(const QString& title, const QString& suggeste
     return takePath(Prompt::SaveFile, title, suggested, filters);
 }
 
-QString ScriptedPrompter::folder(const QString& title, const QString&) { return takePath(Prompt::Folder, title); }
+QString ScriptedPrompter::folder(const QString& title, const QString& start)
+{
+    return takePath(Prompt::Folder, title, start);
+}
 
 std::optional<QColor> ScriptedPrompter::colour(const QColor&)
 {

@@ -12,7 +12,7 @@ namespace testing_support {
 struct Prompt {
     enum Kind { Message, Input, OpenFile, SaveFile, Folder, Colour } kind;
     QString text;                              // message text or input prompt; the suggested path of a save picker, the
-                                               // start folder of an open-file picker
+                                               // start folder of an open-file or folder picker
     QString title;                             // as shown (the program's title when none was given)
     int style = 0;                             // message boxes: buttons | icon | default
     QList<platform::FileFilter> filters = {};  // file pickers: the filters offered, in order

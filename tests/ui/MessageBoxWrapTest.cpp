@@ -1,6 +1,7 @@
 // Message boxes wrap their text: a report with long addresses and paths stays inside the box
 // and the screen instead of being cut at the right.
 #include "support/TestEnv.h"
+#include "support/windows/WindowShots.h"
 #include "platform/ProgramFolder.h"
 #include "ui/QtPrompter.h"
 #include "ui/WindowFit.h"
@@ -8,7 +9,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -72,6 +76,60 @@ TEST_F(MessageBoxWrapTest, AShortMessageKeepsItsTitleWhole)
         EXPECT_EQ(box.windowTitle(), title);
         EXPECT_GE(box.width(), ui::TitleBarWidth(title, box.font())) << title.toStdString();
         EXPECT_LE(box.width(), 1024 - 40) << title.toStdString();
+        box.close();
+    }
+}
+
+// A box listing many lines (the lines of a declaration not edited) stays on a screen of 1024x768
+// and of 1280x800, less the task bar: its text scrolls, its OK button shows. A short list is shown
+// whole, without scrolling.
+TEST_F(MessageBoxWrapTest, AListOfManyLinesScrollsInsideTheScreen)
+{
+    constexpr int kTaskBar = 40, kTitleBar = 30;
+    const auto listOf = [](int lines) {
+        QStringList text;
+        for (int i = 1; i <= lines; ++i)
+            text << QString::fromUtf16(u"ลำดับที่ใบขน %1 ยังไม่มีการแก้ไขค่าปริมาณตาม ใบขนฯ").arg(i);
+        return text.join(QStringLiteral("\r\n"));
+    };
+    const struct {
+        QSize screen;
+        int lines;
+        bool scrolls;
+    } cases[] = {
+        {{1024, 768}, 40, true},  {{1280, 800}, 40, true},  {{1024, 768}, 200, true},
+        {{1024, 768}, 12, false}, {{1280, 800}, 12, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines on " + std::to_string(c.screen.width()));
+        const QRect available(QPoint(0, 0), c.screen - QSize(0, kTaskBar));
+        const QString text = listOf(c.lines);
+        QMessageBox box;
+        ui::PrepareMessageBox(box, text, platform::mb::OKOnly | platform::mb::Exclamation, QString(), available);
+        QAbstractButton* ok = box.addButton(QMessageBox::Ok);
+        box.show();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_LE(box.height() + kTitleBar, available.height());
+        EXPECT_LE(box.width(), available.width());
+        EXPECT_TRUE(box.rect().contains(QRect(ok->mapTo(&box, QPoint(0, 0)), ok->size())));
+        auto* area = box.findChild<QScrollArea*>();
+        EXPECT_EQ(area != nullptr, c.scrolls);
+        // What is read is the whole list, in the scrolling area or in the box's own label.
+        const QLabel* shown =
+            area ? qobject_cast<QLabel*>(area->widget()) : box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        QString read = shown->text();
+        read.remove(QChar(0x200B));
+        EXPECT_EQ(read, text);
+        if (area) {
+            EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+            // The list is not cut at the right: the widest line fits the area.
+            EXPECT_LE(shown->width(), area->viewport()->width());
+            EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance(text.section(QStringLiteral("\r\n"), -1)));
+        }
+        testing_support::SaveWindowShots(box, QStringLiteral("message-list-%1").arg(c.lines), {c.screen});
         box.close();
     }
 }

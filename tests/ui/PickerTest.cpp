@@ -53,6 +53,33 @@ TEST_F(PickerTest, FolderPickerRefusesAMissingFolderAndStaysOpen)
     EXPECT_EQ(chosen, native(QStringLiteral("data")));
 }
 
+// The picker opens where the caller's box points: its folder, the folder of its file (an archive
+// to write), else the working folder.
+TEST_F(PickerTest, FolderPickerOpensAtThePathInTheBox)
+{
+    ASSERT_NE(QDir::currentPath(), path(QStringLiteral("data")));
+    const struct {
+        QString box;
+        QString start;
+    } cases[] = {
+        {native(QStringLiteral("data/sub")), native(QStringLiteral("data/sub"))},
+        {path(QStringLiteral("data/sub")) + QStringLiteral("/"), native(QStringLiteral("data/sub"))},
+        {native(QStringLiteral("data/own.zip")), native(QStringLiteral("data"))},
+        {native(QStringLiteral("data/lines.xlsx")), native(QStringLiteral("data"))},
+        {QStringLiteral("  ") + native(QStringLiteral("data")) + QStringLiteral(" "), native(QStringLiteral("data"))},
+        {native(QStringLiteral("nowhere/own.zip")), QDir::toNativeSeparators(QDir::currentPath())},
+        {QStringLiteral("own.zip"), QDir::toNativeSeparators(QDir::currentPath())},
+        {QString(), QDir::toNativeSeparators(QDir::currentPath())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box.toStdString());
+        prompter->clear();
+        EXPECT_EQ(frmGetDirName(c.box).ShowModal(), std::nullopt);
+        ASSERT_EQ(prompter->prompts.size(), 1);
+        EXPECT_EQ(QDir::toNativeSeparators(QDir::cleanPath(prompter->prompts[0].text)), c.start);
+    }
+}
+
 TEST_F(PickerTest, FolderPickerCancelAnswersNothing)
 {
     frmGetDirName picker;
@@ -169,7 +196,8 @@ TEST_F(PickerTest, FilePickerStartsInTheProgramFolderThenInTheFolderChosenLastWi
     for (const Prompt& p : prompter->prompts) {
         ASSERT_EQ(p.filters.size(), 2);
         EXPECT_EQ(p.filters[0].pattern, QStringLiteral("*.xlsx;*.xls"));
-        EXPECT_EQ(p.filters[1].description, QStringLiteral("All Files"));
+        EXPECT_EQ(p.filters[0].description, QStringLiteral(u"แฟ้ม Excel"));
+        EXPECT_EQ(p.filters[1].description, QStringLiteral(u"ทุกแฟ้ม"));
     }
 }
 

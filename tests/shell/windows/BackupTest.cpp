@@ -205,6 +205,13 @@ TEST_F(BackupTest, BrowseComposesTheArchivePath)
     ASSERT_EQ(prompter->prompts.size(), 2);
     EXPECT_EQ(prompter->prompts[1].kind, testing_support::Prompt::Input);
     EXPECT_EQ(prompter->prompts[1].text, QStringLiteral(u"ชื่อ zip file"));
+    // The picker opens again where the box's archive is.
+    prompter->clear();
+    w.Command4_Click();
+    ASSERT_GE(prompter->prompts.size(), 1);
+    EXPECT_EQ(prompter->prompts[0].kind, testing_support::Prompt::Folder);
+    EXPECT_EQ(QDir::cleanPath(prompter->prompts[0].text), QDir::cleanPath(saveFolder()));
+    EXPECT_EQ(w.Text1->text(), saveFolder() + QStringLiteral("/Mine.zip"));
 
     // Cancel in the folder picker or in the name box leaves the box as it was.
     prompter->clear();

@@ -18,6 +18,7 @@
 #include "reports/windows/frmTransReport.h"
 #include "support/TestDatabases.h"
 #include "support/windows/ProgramFontEnv.h"
+#include "support/windows/WindowShots.h"
 #include "support/windows/WindowsFit.h"
 
 #include <QApplication>
@@ -48,6 +49,26 @@ const QList<std::function<QWidget*()>>& makers()
 TEST_F(OtherWindowsFitTest, EachFitsA1024x768ScreenAt1024x768And1280x800)
 {
     testing_support::ExpectEachFitsTheSmallerScreens(makers());
+}
+
+// The company window, the tallest of them, opens whole: on a screen of 1024x768 less its task bar,
+// its title bar stays above the screen's bottom (it ran 12 pixels past it when centred without its
+// frame).
+TEST_F(OtherWindowsFitTest, TheCompanyWindowOpensWithItsFrameOnTheScreen)
+{
+    frmCompany w;
+    w.show();
+    QApplication::processEvents();
+    const QMargins frame(4, 30, 4, 4);
+    for (const QRect screen : {QRect(0, 0, 1024, 728), QRect(0, 0, 1280, 760)}) {
+        SCOPED_TRACE(screen.width());
+        const QRect placed = ui::PlacedGeometry(w.size(), screen, screen, frame);
+        EXPECT_EQ(placed.size(), w.size());
+        EXPECT_TRUE(screen.contains(placed.marginsAdded(frame)));
+        // Room to spare for a window manager's larger title bar.
+        EXPECT_LE(w.height() + frame.top() + frame.bottom(), screen.height() - 20);
+    }
+    testing_support::SaveWindowShots(w, QStringLiteral("company"));
 }
 
 TEST_F(OtherWindowsFitTest, PictureButtonsCarryATooltip)

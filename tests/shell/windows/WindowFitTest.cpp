@@ -263,6 +263,11 @@ TEST_F(WindowFitTest, DialogsOpenCentredOnTheirParent)
     EXPECT_EQ(ui::PlacedGeometry({200, 100}, QRect(), screen).center(), screen.center());
     EXPECT_EQ(ui::PlacedGeometry({400, 300}, QRect(800, 600, 200, 100), screen), QRect(624, 428, 400, 300));
     EXPECT_EQ(ui::PlacedGeometry({2000, 1000}, QRect(), screen), screen);
+    // With its frame: the frame is centred and kept on the screen, the window inside it.
+    const QMargins frame(4, 30, 4, 4);
+    EXPECT_EQ(ui::PlacedGeometry({900, 692}, screen, screen, frame), QRect(62, 31, 900, 692));
+    EXPECT_EQ(ui::PlacedGeometry({200, 100}, QRect(800, 600, 200, 100), screen, frame), QRect(800, 613, 200, 100));
+    EXPECT_EQ(ui::PlacedGeometry({2000, 1000}, QRect(), screen, frame), screen.marginsRemoved(frame));
 
     // A dialog over its parent window.
     QWidget owner;

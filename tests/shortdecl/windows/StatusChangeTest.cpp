@@ -3,11 +3,15 @@
 #include "shortdecl/windows/EditorFixture.h"
 
 #include "core/ProgramState.h"
+#include "decl/QueueRules.h"
+#include "paperless/windows/frmBrCont.h"
 #include "paperless/windows/frmSend.h"
 #include "schema/DemoData.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
+#include <QTableView>
 
 using namespace editor_test;
 
@@ -39,6 +43,42 @@ TEST_F(StatusChangeTest, SaveOfARecordAcceptedUnderneathIsRefusedAndTheRecordSho
     EXPECT_EQ(e.Label4->text(), QStringLiteral("FINISHED"));
     EXPECT_TRUE(e.mLocked);
     EXPECT_FALSE(e.mChanged);
+}
+
+// The editor shows a declaration waiting for customs' answer; the status browser puts it back
+// into the Outbox ("ไป OUTBOX"): the editor shows it queued at once. Changed again underneath
+// (another workstation sent it), the Ref. No. change shows the stored status before it refuses.
+TEST_F(StatusChangeTest, TheEditorShowsAPutBackFromTheStatusBrowser)
+{
+    const QString ref = QStringLiteral("ABCD000000051");
+    addShort(ref, QStringLiteral("W"));
+    addLine(ref, 1);
+    frmShort& e = open();
+    e.mTransno = ref;
+    ASSERT_TRUE(e.GetData());
+    ASSERT_EQ(e.Label4->text(), QStringLiteral(u"รอรับผล"));
+
+    frmBrCont browser;
+    browser.Form_Load();
+    browser.Option5->setChecked(true);
+    for (int r = 0; r < browser.TData1->rowCount(); ++r)
+        if (browser.TData1->Field(r, QStringLiteral("TRANSNO")).toString() == ref)
+            browser.TDBGrid1->setCurrentIndex(browser.TData1->index(r, 0));
+    prompter->clear();
+    prompter->answer(platform::mb::Yes);  // the caution that customs may receive it twice
+    browser.SSCommand6_Click();
+    ASSERT_EQ(status(ref), QStringLiteral("O")) << prompter->texts().join(u" | ").toStdString();
+    EXPECT_EQ(e.Label4->text(), QStringLiteral("Outbox"));
+    EXPECT_EQ(e.mStatus, QStringLiteral("O"));
+
+    own().Execute("update short_hdr set STATUS='W' where TRANSNO=?", {ref});
+    prompter->clear();
+    e.SSCommand10_Click();
+    EXPECT_EQ(e.Label4->text(), QStringLiteral(u"รอรับผล"));
+    EXPECT_EQ(e.mStatus, QStringLiteral("W"));
+    ASSERT_FALSE(prompter->prompts.isEmpty());
+    EXPECT_EQ(prompter->lastText(), QueueRules::AlreadySentText());
+    EXPECT_TRUE(takeRefNoDialogs().isEmpty());
 }
 
 // The open editor shows the demo's queued declaration; Send/Receive in the send window sends it
