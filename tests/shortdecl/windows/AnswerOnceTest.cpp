@@ -450,9 +450,11 @@ TEST_P(TwoDocumentsAwaiting, ClocksThatDisagreeNeitherRejectNorAskAgain)
     const bool accepted = GetParam().secondAccepted;
     answer(accepted, 2, QStringLiteral("2026-12-12T10:53:00"));
     sendReceive();
-    EXPECT_EQ(status(), accepted ? QStringLiteral("A") : QStringLiteral("E")) << told().toStdString();
+    // Customs' acceptance of the first document stands against its rejection of the second; the
+    // first document's figures were not kept, so none are written back for it.
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), accepted ? kEditedWeight : exportWeight);
-    EXPECT_EQ(activity(), QStringList({accepted ? QStringLiteral("9809") : QStringLiteral("9801")}));
+    EXPECT_EQ(activity(), QStringList({QStringLiteral("9809")}));
     EXPECT_EQ(sentDocuments().size(), 2) << "nothing more went";
 }
 
