@@ -87,10 +87,11 @@ QString AcceptanceStandsNotice(const QString& refNo, const SentDocuments::Settle
                        .arg(refNo, SentDocuments::Described(doc), rejected.stamp);
     if (doc.state == SentDocuments::NeverReachedLetter())
         text += QStringLiteral(" ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ แต่กรมศุลฯ ได้รับข้อมูลนั้น");
-    text += QStringLiteral(" แต่กรมศุลฯ ตอบรับ%1 ไว้แล้ว (ผลลงเวลา %2) ผลตอบรับนั้นยังคงอยู่ "
-                           "สถานะจึงยังเป็นตอบรับ (A) และใบขนขาออกถือตามข้อมูลที่กรมศุลฯ ตอบรับนั้น "
-                           "กรมศุลฯ ไม่ได้รับ%3 ไว้เป็นข้อมูลของใบขนนี้")
-                .arg(SentDocuments::Described(acceptedDoc), accepted->stamp, SentDocuments::Described(doc));
+    text += QStringLiteral(" แต่กรมศุลฯ ตอบรับ%1 ไว้แล้ว (ผลลงเวลา %2) ผลตอบรับนั้นยังคงอยู่ สถานะจึงยังเป็นตอบรับ (A) ")
+                .arg(SentDocuments::Described(acceptedDoc), accepted->stamp);
+    text += acceptedDoc.unkept ? QStringLiteral("แต่ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้ ")
+                               : QStringLiteral("และใบขนขาออกถือตามข้อมูลที่กรมศุลฯ ตอบรับนั้น ");
+    text += QStringLiteral("กรมศุลฯ ไม่ได้รับ%1 ไว้เป็นข้อมูลของใบขนนี้").arg(SentDocuments::Described(doc));
     if (!differing.isEmpty())
         text += QStringLiteral(" ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ : ") + differing.join(QStringLiteral(", "))
                 + QStringLiteral(" หากต้องแก้ไขข้อมูลที่กรมศุลฯ ตอบรับไว้แล้ว กรุณาตรวจสอบกับกรมศุลฯ");

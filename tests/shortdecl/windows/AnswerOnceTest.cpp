@@ -108,8 +108,9 @@ TEST_P(AnswerDeliveredAgain, MovesNothing)
         return;
     answer(false, 2, kSecondAnswered);
     sendReceive();
-    // The next answer settles both in order: the first document's acceptance writes back its figures.
-    EXPECT_EQ(status(), QStringLiteral("E"));
+    // The next answer settles both in order: the first document's acceptance writes back its figures
+    // and stands against the rejection of the second.
+    EXPECT_EQ(status(), QStringLiteral("A"));
     EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCR"));
     EXPECT_EQ(writtenBackWeight(), sentWeight);
 }
