@@ -43,6 +43,17 @@ protected:
         return QDir(outFolder())
             .entryList({QStringLiteral("ebxml_SHORTDCL_") + kX + QStringLiteral("_*")}, QDir::Files);
     }
+    // Sent, put back into the Outbox from the status browser and corrected; customs' answer of the
+    // document it has is read by the next press.
+    void putBackCorrectedAndAnswered(bool accepted)
+    {
+        sendReceive();
+        int icon = 0;
+        ASSERT_EQ(StatusBrowser::SendToOutbox(kX, QStringLiteral("W"), &icon, nullptr), QString());
+        correctTheWeight();
+        answer(accepted, 1, kAccepted);
+        sendReceive();
+    }
     // Nothing customs accepted goes again: no document written since the first, none waiting.
     void sentOnce()
     {
@@ -172,6 +183,22 @@ protected:
         return QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files).size();
     }
     qsizetype xmlCopies() { return QDir(xmlFolder).entryList(QDir::Files).size(); }
+    // Sent again while it waited (corrected first when `corrected`); customs' acceptance, read next,
+    // is held between the two documents.
+    void acceptanceHeldBetweenTwo(bool corrected)
+    {
+        sendReceive();
+        if (corrected)
+            correctTheWeight();
+        ASSERT_TRUE(
+            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+        sendReceive();
+        ASSERT_EQ(sentDocuments().size(), 2);
+        answer(true, 1, kAccepted);
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    }
     // The net weight of the edited line in the customer's XML copy (0: no single copy).
     double copiedWeight()
     {
@@ -216,15 +243,9 @@ class AcceptanceOwes : public OwesFiles, public testing::WithParamInterface<Owed
 // XML copy, all written at once.
 TEST_P(AcceptanceOwes, TheAcceptanceThatStandsWritesWhatItOwesAtOnce)
 {
-    sendReceive();
-    correctTheWeight();
-    ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
-    sendReceive();
-    ASSERT_EQ(sentDocuments().size(), 2);
-    answer(true, 2, kAccepted);
-    sendReceive();
-    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
-    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    acceptanceHeldBetweenTwo(true);
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(pdfs(), 0);
     ASSERT_EQ(xmlCopies(), 0);
     if (GetParam().carried == Carried::ByTheUpgrade) {
@@ -282,6 +303,8 @@ struct Reading {
     bool onePress;
     bool rejectionFirst;
 };
+
+void PrintTo(const Reading& reading, std::ostream* os) { *os << reading.name; }
 
 class AcceptanceIsFinal : public OwesFiles, public testing::WithParamInterface<Reading> {
 protected:
@@ -400,12 +423,7 @@ TEST_F(AcceptanceStands, TheOutboxButtonOnAnAcceptedDeclarationCautionsFirst)
 // tells the rejection before its end says the correction was held back because of it.
 TEST_F(AcceptanceStands, ARejectionOfTheDocumentPutBackIsTold)
 {
-    sendReceive();
-    int icon = 0;
-    ASSERT_EQ(StatusBrowser::SendToOutbox(kX, QStringLiteral("W"), &icon, nullptr), QString());
-    correctTheWeight();
-    answer(false, 1, kAccepted);
-    sendReceive();
+    putBackCorrectedAndAnswered(false);
     const QString texts = told();
     EXPECT_EQ(status(), QStringLiteral("O")) << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(1))) << texts.toStdString();
@@ -433,13 +451,9 @@ class AnswerAfterTheWord : public OwesFiles, public testing::WithParamInterface<
 TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
 {
     const bool accepted = GetParam();
-    sendReceive();
-    ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
-    sendReceive();
-    ASSERT_EQ(sentDocuments().size(), 2);
-    answer(true, 1, kAccepted);
-    sendReceive();
-    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    acceptanceHeldBetweenTwo(false);
+    if (HasFatalFailure())
+        return;
     {
         std::unique_ptr<frmSend> window = openSendWindow();
         const int r = rowOf(window->OutboxArray());
@@ -481,12 +495,7 @@ INSTANTIATE_TEST_SUITE_P(Answer, AnswerAfterTheWord, testing::Bool(), [](const t
 // copy carries the figures customs accepted, as the export declaration does.
 TEST_F(OwesFiles, TheCopyOfAQueuedAgainAcceptanceCarriesTheAcceptedFigures)
 {
-    sendReceive();
-    int icon = 0;
-    ASSERT_EQ(StatusBrowser::SendToOutbox(kX, QStringLiteral("W"), &icon, nullptr), QString());
-    correctTheWeight();
-    answer(true, 1, kAccepted);
-    sendReceive();
+    putBackCorrectedAndAnswered(true);
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), sentWeight);
     EXPECT_EQ(xmlCopies(), 1) << told().toStdString();

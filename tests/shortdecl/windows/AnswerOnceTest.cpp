@@ -200,6 +200,13 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
     }
     if (HasFatalFailure())
         return;
+    // The customer takes the amended declaration's PDF and the XML copy.
+    const QString xmlFolder = demo + QStringLiteral("/xmlcopy");
+    ASSERT_TRUE(QDir().mkpath(xmlFolder));
+    core::state().bSendDcla = true;
+    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+    core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
+                                       {QDir::toNativeSeparators(xmlFolder)});
     if (!listReadBefore) {
         // The next document goes an hour after the first answer was made.
         platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
@@ -234,6 +241,9 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
         EXPECT_TRUE(queuedNow().isEmpty());
         EXPECT_TRUE(told().contains(QStringLiteral(u"ข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้แล้ว สถานะจึงเป็นตอบรับ")))
             << told().toStdString();
+        // Nothing written back: no amended declaration's PDF or copy claims otherwise.
+        EXPECT_TRUE(QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(xmlFolder).entryList(QDir::Files).isEmpty());
         return;
     case InFlight::EditedAndQueuedBeforeThenSent:
         // The only kept document went after one that went unkept: which of the two it answers
