@@ -131,7 +131,14 @@ QString WaitingCaution(const QString& refNo, const QString& storedStatus)
     if ((!waiting && !accepted) || refNo.isEmpty() || !core::state().mConnOwn)
         return QString();
     platform::Connection& own = *core::state().mConnOwn;
-    const SentDocuments::Settlement s = SentDocuments::Settle(own, refNo);
+    // A database of an older structure keeps no documents: one went, none accepted is known.
+    SentDocuments::Settlement s;
+    try {
+        s = SentDocuments::Settle(own, refNo);
+    } catch (const platform::Error& e) {
+        if (e.busy())
+            throw;
+    }
     // The documents that went (one at least), and the one the user would send now.
     const int next = std::max(int(s.docs.size()), 1) + 1;
     const QString crLf = QStringLiteral("\r\n");
