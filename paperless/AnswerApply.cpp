@@ -27,11 +27,39 @@ QString letterOf(bool accepted)
 
 }  // namespace
 
+int GroupOf(const SentDocuments::Settlement& settlement, int answer)
+{
+    for (int k = 0; k < settlement.assignment.groups.size(); ++k)
+        if (settlement.assignment.groups.at(k).answers.contains(answer))
+            return k;
+    return -1;
+}
+
+QVector<int> Outranked(const SentDocuments::Settlement& settlement)
+{
+    QVector<int> outranked;
+    const SentDocuments::Evidence* status = settlement.statusAnswer();
+    if (!status || status->msgType != kAccepted)
+        return outranked;
+    const QVector<AnswerRule::Group>& groups = settlement.assignment.groups;
+    const int accepted = groups.at(settlement.assignment.statusGroup).doc();
+    for (const int a : settlement.changes.tell) {
+        const int g = GroupOf(settlement, a);
+        if (settlement.answers.at(a).msgType != kAccepted && g > settlement.assignment.statusGroup
+            && groups.at(g).doc() != accepted)
+            outranked << a;
+    }
+    return outranked;
+}
+
 QVector<int> Told(const SentDocuments::Settlement& settlement)
 {
+    // A rejection the standing acceptance outranks tells the export system no status.
+    const QVector<int> outranked = Outranked(settlement);
     QVector<int> told;
     for (const int a : settlement.changes.tell)
-        told << settlement.answers.at(a).no;
+        if (!outranked.contains(a))
+            told << settlement.answers.at(a).no;
     return told;
 }
 
@@ -43,10 +71,49 @@ bool AcceptanceTold(const SentDocuments::Settlement& settlement)
     return false;
 }
 
-bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement, bool* queuedAgain)
+namespace {
+
+// Customs' acceptance is final: once the answers show which document customs accepted, a rejection
+// of another document, made or read later, changes neither the status nor the figures. The
+// declaration keeps the status of that acceptance, told (an activity row, the PDF and the copy it
+// owes) once when it was not told before.
+void acceptanceStands(SentDocuments::Settlement& s)
+{
+    AnswerRule::Assignment& a = s.assignment;
+    // A rejection of the accepted document itself (one document answered twice) keeps the order of
+    // customs' answers.
+    if (a.figuresDoc == 0 || a.statusGroup < 0 || s.answers.at(a.groups.at(a.statusGroup).standing).msgType == kAccepted
+        || a.groups.at(a.statusGroup).doc() == a.figuresDoc)
+        return;
+    int accepted = -1;
+    for (int k = int(a.groups.size()) - 1; k >= 0 && accepted < 0; --k)
+        if (a.groups.at(k).doc() == a.figuresDoc && s.answers.at(a.groups.at(k).standing).msgType == kAccepted)
+            accepted = k;
+    if (accepted < 0 || accepted > a.statusGroup)
+        return;
+    a.statusGroup = accepted;
+    const int standing = a.groups.at(accepted).standing;
+    if (!s.answers.at(standing).told && !s.changes.tell.contains(standing)) {
+        // In customs' order among the answers told now.
+        auto at = s.changes.tell.begin();
+        while (at != s.changes.tell.end() && GroupOf(s, *at) <= accepted)
+            ++at;
+        s.changes.tell.insert(at, standing);
+    }
+    if (!s.changes.tell.isEmpty())
+        s.changes.accepted = true;
+}
+
+}  // namespace
+
+bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement, bool* queuedAgain,
+         bool* rejectionQueued)
 {
     if (queuedAgain)
         *queuedAgain = false;
+    if (rejectionQueued)
+        *rejectionQueued = false;
+    acceptanceStands(settlement);
     const SentDocuments::Evidence* status = settlement.statusAnswer();
     if (settlement.changes.accepted && status) {
         const platform::Recordset hdr =
@@ -72,6 +139,8 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
             // stays in the Outbox and tells no answer.
             settlement.changes.accepted.reset();
             settlement.changes.tell.clear();
+            if (rejectionQueued)
+                *rejectionQueued = true;
         }
     }
     SentDocuments::Store(own, transno, settlement);
@@ -83,6 +152,52 @@ bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settl
                        {letterOf(*settlement.changes.accepted), rcv.date.isValid() ? QVariant(rcv.date) : QVariant(),
                         rcv.date.isValid() ? QVariant(rcv.time) : QVariant(), transno})
            > 0;
+}
+
+UnkeptOutcome OwnUnkept(platform::Connection& own, const QString& transno, bool accepted, int item, const QDate& date,
+                        const QString& time)
+{
+    // What the declaration holds is what went, unless it was edited and queued again since (then
+    // nothing of it is known). An acceptance ends it accepted even then, and what was queued since
+    // is not sent; a rejection leaves it in the Outbox.
+    const QString letter = letterOf(accepted);
+    const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
+    UnkeptOutcome outcome;
+    outcome.moved = own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? "
+                                               "and (status is null or status<>?)"),
+                                {letter, date, time, transno, outbox})
+                    > 0;
+    outcome.queuedAgain =
+        !outcome.moved && accepted
+        && own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and status=?"),
+                       {letter, date, time, transno, outbox})
+               > 0;
+    outcome.moved = outcome.moved || outcome.queuedAgain;
+    if (item != 0)
+        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=? where TRANSNO=? and ITEM=?"),
+                    {outcome.moved ? 1 : 0, transno, item});
+    return outcome;
+}
+
+void ExportUnkept(platform::Connection& own, platform::Connection& exp, const QString& transno,
+                  const UnkeptAnswer& answer, bool writeBack, bool writeBackFlag)
+{
+    std::optional<ExportWriteBack::WrittenBack> writtenBack;
+    if (writeBack)
+        writtenBack = ExportWriteBack::WriteBackInTransaction(own, exp, transno, writeBackFlag);
+    const bool hasLines =
+        writtenBack ? writtenBack->lines > 0
+                    : !own.Query(QStringLiteral("select TRANSNO from SHORT_DET where TRANSNO=?"), {transno}).IsEOF();
+    if (!core::state().bZODProj || !hasLines)
+        return;
+    ActivityResponse::Known activity;
+    activity.decNo = answer.decNo;
+    if (writtenBack && writtenBack->lines > 0 && !activity.decNo.contains(QChar(u'\0')))
+        activity.exportRefNo = writtenBack->refno;
+    ActivityResponse::Insert_tblActivityResponse(
+        transno,
+        ActivityResponse::ActivityStatus(letterOf(answer.msgType == kAccepted), answer.message, answer.msgType),
+        activity);
 }
 
 int ResponseItem(platform::Connection& own, const QString& transno, const SentDocuments::Evidence& answer)
@@ -260,7 +375,10 @@ std::optional<ResponseDue::Due> AddDues(platform::Connection& own, const QString
                                numbers.join(QLatin1Char(',')),
                                {}};
     ResponseDue::Add(own, due);
-    if (!AcceptanceTold(settlement) || !core::state().bSendDcla)
+    // An acceptance of a document whose figures were never kept writes nothing back: no amended
+    // declaration's PDF or copy claims otherwise.
+    if (!AcceptanceTold(settlement) || settlement.doc(settlement.assignment.figuresDoc).unkept
+        || !core::state().bSendDcla)
         return due;
     // As after an acceptance read: the customer's XML copy and the amended declaration's PDF.
     const platform::Recordset hdr =

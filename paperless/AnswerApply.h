@@ -24,10 +24,41 @@ namespace AnswerApply {
 // status of an answer told now. An acceptance ends the declaration accepted whatever status it
 // stood in: one the user queued again after its document went leaves the Outbox, and what was
 // queued since is not sent (`queuedAgain` then true). A rejection of a declaration queued again
-// (to send corrected figures) leaves it in the Outbox and tells no answer: the settlement's changes
-// say so after the call.
+// (to send corrected figures) leaves it in the Outbox and tells no answer (`rejectionQueued` then
+// true): the settlement's changes say so after the call. Customs' acceptance is final: once the
+// answers show which document customs accepted, a rejection of another document (made or read
+// later) leaves the declaration accepted with the figures of the latest document accepted.
 bool Own(platform::Connection& own, const QString& transno, SentDocuments::Settlement& settlement,
-         bool* queuedAgain = nullptr);
+         bool* queuedAgain = nullptr, bool* rejectionQueued = nullptr);
+
+// The group of the assignment an answer is of (-1: none).
+int GroupOf(const SentDocuments::Settlement& settlement, int answer);
+// The rejections told now that the standing acceptance outranks (after Own): of another document,
+// made after it; they change neither status nor figures.
+QVector<int> Outranked(const SentDocuments::Settlement& settlement);
+
+// A declaration whose documents' figures were never kept (sent before they were, or filed by hand):
+// each answer read moves its status as customs' order of responses has it (one document). The own
+// database's part, inside the caller's transaction: the status of the answer (an acceptance also
+// of a declaration queued again since, which leaves the Outbox: `queuedAgain`; a rejection leaves
+// a queued declaration in the Outbox), and the answer's evidence (response row `item`, 0: none)
+// marked told when it moved the status.
+struct UnkeptOutcome {
+    bool moved = false;
+    bool queuedAgain = false;
+};
+UnkeptOutcome OwnUnkept(platform::Connection& own, const QString& transno, bool accepted, int item, const QDate& date,
+                        const QString& time);
+// Its export database's part, inside the caller's export transaction: the figures stored now written
+// back when `writeBack` (an acceptance of the figures the declaration holds), and the answer's
+// activity row where activity rows are kept.
+struct UnkeptAnswer {
+    QString msgType;
+    QString message;
+    QString decNo;  // the declaration's number, as its row holds it
+};
+void ExportUnkept(platform::Connection& own, platform::Connection& exp, const QString& transno,
+                  const UnkeptAnswer& answer, bool writeBack, bool writeBackFlag);
 
 // The response row of an answer kept as evidence: its own, or for an answer kept without one (carried
 // over from the documents' answers by the structure upgrade) the latest row of its message type with
@@ -54,7 +85,8 @@ std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, pl
                                                    const QString& transno, int writeBack, const QVector<int>& tell,
                                                    bool writeBackFlag);
 
-// The numbers (SENT_ANSWER.ANSWERNO) of the answers a settlement tells now.
+// The numbers (SENT_ANSWER.ANSWERNO) of the answers a settlement tells now with an activity row (a
+// rejection the standing acceptance outranks tells none).
 QVector<int> Told(const SentDocuments::Settlement& settlement);
 // True when an acceptance is among them.
 bool AcceptanceTold(const SentDocuments::Settlement& settlement);

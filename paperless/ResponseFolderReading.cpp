@@ -438,6 +438,7 @@ private:
             mReader.AnswerNotices << e.record.notices;
             mReader.HeldAnswerNotices << e.record.heldNotices;
             mReader.SameFiguresNotices << e.record.sameNotices;
+            mReader.HeldNoticeRefs << e.record.held;
             for (const ResponseReader::Response& r : e.file->responses)
                 if ((r.msgType == QLatin1String("SDCA") || r.msgType == QLatin1String("SDCR"))
                     && !mReader.Answered.contains(r.refNo))

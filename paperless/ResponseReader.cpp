@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/modAutoErrHandler.h"
 #include "decl/Module4.h"
+#include "decl/SentDocuments.h"
 #include "paperless/ResponseReading.h"
 #include "platform/Prompter.h"
 
@@ -38,6 +39,24 @@ void ResponseReader::RecvCusres_Short(qint16 nVan, const QString& sInPath, Respo
     read(nVan, sInPath, host);
     mAgain = false;
     mHold = nullptr;
+}
+
+void ResponseReader::dropSettledHeldNotices()
+{
+    QSet<QString> settled;
+    for (const auto& [refNo, notice] : std::as_const(HeldNoticeRefs)) {
+        if (!settled.contains(refNo)) {
+            bool held = true;
+            Step(kProc, kLineRecord, [&] {
+                held = SentDocuments::HeldAnswer(core::OwnConn(), refNo).kind == SentDocuments::Answer::Kind::Held;
+            });
+            if (held)
+                continue;
+            settled.insert(refNo);
+        }
+        AnswerNotices.removeAll(notice);
+        HeldAnswerNotices.removeAll(notice);
+    }
 }
 
 void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& host)
@@ -73,6 +92,7 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
     AnswerNotices.clear();
     HeldAnswerNotices.clear();
     SameFiguresNotices.clear();
+    HeldNoticeRefs.clear();
     for (const auto& [inPath, pattern] : rows) {
         if ((mHold && mHold->lost()) || core::BusyTold() != mBusyToldAtStart)
             return;  // the run stops and tells the user
@@ -91,6 +111,9 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
         }
         MsgBox(text, mb::OKOnly | mb::Exclamation);
     }
+    // The notices tell the reading's end: a held answer a later answer of the reading settled is
+    // told by the notice of that answer alone.
+    dropSettledHeldNotices();
     // Each answer under a heading true of it: answers to figures other than those stored now, and
     // held answers whose documents all carry the stored figures.
     QStringList told;

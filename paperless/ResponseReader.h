@@ -125,6 +125,9 @@ public:
     // every document of the declaration carries the figures stored now.
     QStringList SameFiguresNotices;
     QStringList HeldAnswerNotices;
+    // The Ref. No. of each notice of an answer held among documents (in AnswerNotices or
+    // HeldAnswerNotices): one a later answer of the reading settled is not shown.
+    QVector<QPair<QString, QString>> HeldNoticeRefs;
 
     // One response of a document, as read from its tree.
     struct Response {
@@ -172,5 +175,7 @@ private:
     bool mAgain = false;                     // a further reading of one run
     SendHandOver::RunHold* mHold = nullptr;  // the send run's hold while a run reads
     void read(qint16 nVan, const QString& sInPath, ResponseReport& host);
+    // Drops the notices of held answers that are held no more at the reading's end.
+    void dropSettledHeldNotices();
     void readFolder(const QString& inPath, const QString& pattern, ResponseReport& host);
 };

@@ -57,6 +57,7 @@ struct FileRecord {
     QStringList notices;                         // answers to figures other than those stored now
     QStringList heldNotices;                     // held answers, every document awaiting of the stored figures
     QStringList sameNotices;                     // answers placed anew, every document of the stored figures
+    QVector<QPair<QString, QString>> held;       // Ref. No. and notice of each answer held among documents
 };
 
 // The columns of a short_hdr row a recording takes that it does not write.

@@ -42,11 +42,86 @@ QString QueuedAgainNotice(const QString& refNo, const SentDocuments::Document& d
                        : QStringLiteral("และใบขนขาออกถูกปรับตามข้อมูลที่กรมศุลฯ รับนั้น ");
     text += QStringLiteral("ข้อมูลที่นำเข้า Outbox ภายหลังจึงไม่ได้ถูกส่ง และออกจาก Outbox แล้ว");
     if (!differing.isEmpty())
-        text += QStringLiteral(" ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ : ") + differing.join(QStringLiteral(", "));
+        text += QStringLiteral(" ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ : ") + differing.join(QStringLiteral(", "))
+                + QStringLiteral(" ข้อมูลที่แก้ไขนั้นไม่ได้ถูกส่งและกรมศุลฯ ไม่ได้รับ ส่วนใบขนขาออกและ PDF ถือตามข้อมูลที่กรมศุลฯ รับ "
+                                 "หากต้องแก้ไขข้อมูลที่กรมศุลฯ ตอบรับไว้แล้ว กรุณาตรวจสอบกับกรมศุลฯ ก่อน "
+                                 "(การส่งไป OUTBOX อีกครั้งจะส่งใบขนนี้ให้กรมศุลฯ อีกฉบับ)");
     return text;
 }
 
 QString AnswerWord(bool accepted) { return accepted ? QStringLiteral("ตอบรับ") : QStringLiteral("ปฏิเสธ"); }
+
+bool IsAcceptance(const SentDocuments::Evidence& answer) { return answer.msgType == QLatin1String("SDCA"); }
+
+// The figures the export declaration holds after a settlement: those of the document customs accepted.
+QString FiguresHeld(const SentDocuments::Settlement& s)
+{
+    if (s.assignment.figuresDoc == 0)
+        return QStringLiteral(" ใบขนขาออกไม่ได้ถูกปรับตามผลใด");
+    return QStringLiteral(" ใบขนขาออก%1ตาม%2 ที่กรมศุลฯ ตอบรับ")
+        .arg(s.changes.writeBack != 0 ? QStringLiteral("ถูกปรับ") : QStringLiteral("ยังคงถือ"),
+             SentDocuments::Described(s.doc(s.assignment.figuresDoc)));
+}
+
+// The status the declaration stands in after a settlement.
+QString StatusHeld(const SentDocuments::Settlement& s)
+{
+    const SentDocuments::Evidence* status = s.statusAnswer();
+    if (!status)
+        return QString();
+    return IsAcceptance(*status) ? QStringLiteral(" สถานะตอนนี้ : ตอบรับ (A)") : QStringLiteral(" สถานะตอนนี้ : ปฏิเสธ (E)");
+}
+
+// A rejection of a document, made after customs accepted another one: customs' acceptance stands.
+// Which document customs rejected, that the declaration stays accepted with the figures of the
+// document customs accepted, and what customs does not hold. `differing`: the figures stored now
+// that differ from those customs accepted.
+QString AcceptanceStandsNotice(const QString& refNo, const SentDocuments::Settlement& s, int rejection,
+                               const QStringList& differing)
+{
+    const SentDocuments::Evidence& rejected = s.answers.at(rejection);
+    const SentDocuments::Document doc = s.doc(s.assignment.groups.at(AnswerApply::GroupOf(s, rejection)).doc());
+    const SentDocuments::Evidence* accepted = s.statusAnswer();
+    const SentDocuments::Document acceptedDoc = s.doc(s.assignment.groups.at(s.assignment.statusGroup).doc());
+    QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ ปฏิเสธ%2 (ผลลงเวลา %3)")
+                       .arg(refNo, SentDocuments::Described(doc), rejected.stamp);
+    if (doc.state == SentDocuments::NeverReachedLetter())
+        text += QStringLiteral(" ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ แต่กรมศุลฯ ได้รับข้อมูลนั้น");
+    text += QStringLiteral(" แต่กรมศุลฯ ตอบรับ%1 ไว้แล้ว (ผลลงเวลา %2) ผลตอบรับนั้นยังคงอยู่ สถานะจึงยังเป็นตอบรับ (A) ")
+                .arg(SentDocuments::Described(acceptedDoc), accepted->stamp);
+    text += acceptedDoc.unkept ? QStringLiteral("แต่ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้ ")
+                               : QStringLiteral("และใบขนขาออกถือตามข้อมูลที่กรมศุลฯ ตอบรับนั้น ");
+    text += QStringLiteral("กรมศุลฯ ไม่ได้รับ%1 ไว้เป็นข้อมูลของใบขนนี้").arg(SentDocuments::Described(doc));
+    if (!differing.isEmpty())
+        text += QStringLiteral(" ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ : ") + differing.join(QStringLiteral(", "))
+                + QStringLiteral(" หากต้องแก้ไขข้อมูลที่กรมศุลฯ ตอบรับไว้แล้ว กรุณาตรวจสอบกับกรมศุลฯ");
+    return text;
+}
+
+// An answer of a document the user said never reached customs: customs had it after all; what the
+// answer changed.
+QString NeverReachedAnsweredNotice(const QString& refNo, const SentDocuments::Settlement& s,
+                                   const SentDocuments::Document& doc, const SentDocuments::Evidence& answer)
+{
+    return QStringLiteral("Ref.no. %1 : ผู้ใช้เลือกไว้ว่า%2 ไม่ถึงกรมศุลฯ แต่กรมศุลฯ %3ข้อมูลนั้น (ผลลงเวลา %4) "
+                          "จึงถือว่ากรมศุลฯ ได้รับข้อมูลนั้น")
+               .arg(refNo, SentDocuments::Described(doc), AnswerWord(IsAcceptance(answer)), answer.stamp)
+           + StatusHeld(s) + FiguresHeld(s);
+}
+
+// A rejection of the document that went, read while the declaration stands in the Outbox again
+// (queued with corrected figures): the declaration stays in the Outbox.
+QString RejectedWhileQueuedNotice(const QString& refNo, const SentDocuments::Document& doc, const QString& stamp,
+                                  const QString& message)
+{
+    QString text =
+        QStringLiteral("Ref.no. %1 : กรมศุลฯ ปฏิเสธ%2 (ผลลงเวลา %3)").arg(refNo, SentDocuments::Described(doc), stamp);
+    if (!message.trimmed().isEmpty())
+        text += QStringLiteral(" : ") + message.trimmed();
+    return text
+           + QStringLiteral(" ข้อมูลที่นำเข้า Outbox ภายหลังยังอยู่ใน Outbox สถานะจึงยังเป็น Outbox "
+                            "กรุณาตรวจสอบว่าข้อมูลนั้นแก้ไขตามผลนี้แล้ว แล้วกด ส่ง/รับ ข้อมูล เพื่อส่ง");
+}
 
 // What an answer that moved the declaration's status did, where a later document of the declaration
 // went after the one it answers: which document customs answered, the status now, the figures the
@@ -62,12 +137,7 @@ QString MovedNotice(const QString& refNo, const SentDocuments::Settlement& s, co
     if (s.changes.accepted)
         text +=
             *s.changes.accepted ? QStringLiteral(" สถานะตอนนี้ : ตอบรับ (A)") : QStringLiteral(" สถานะตอนนี้ : ปฏิเสธ (E)");
-    if (s.assignment.figuresDoc == 0)
-        text += QStringLiteral(" ใบขนขาออกไม่ได้ถูกปรับตามผลใด");
-    else
-        text += QStringLiteral(" ใบขนขาออก%1ตาม%2 ที่กรมศุลฯ ตอบรับ")
-                    .arg(s.changes.writeBack != 0 ? QStringLiteral("ถูกปรับ") : QStringLiteral("ยังคงถือ"),
-                         SentDocuments::Described(s.doc(s.assignment.figuresDoc)));
+    text += FiguresHeld(s);
     // The documents handed over after it: each awaits its own answer, holds one, or is no longer
     // awaited (withdrawn, or never reached customs).
     for (const SentDocuments::Document& later : s.docs) {
@@ -177,8 +247,11 @@ QString UnkeptNotice(const QString& refNo, bool accepted)
 // among documents, an answer to a document a later one followed, one customs made before the answer
 // standing on its document, an acceptance of figures saved over since, held answers known now.
 void tell(platform::Connection& own, const QString& refNo, const SentDocuments::Settlement& s, bool accepted,
-          bool moved, bool queuedAgain, QStringList& notices, QStringList& heldNotices, QStringList& sameNotices)
+          bool moved, bool queuedAgain, FileRecord& file)
 {
+    QStringList& notices = file.notices;
+    QStringList& heldNotices = file.heldNotices;
+    QStringList& sameNotices = file.sameNotices;
     const int cur = int(s.answers.size()) - 1;
     const QString& stamp = s.answers.at(cur).stamp;
     const QVector<AnswerRule::Group>& groups = s.assignment.groups;
@@ -221,12 +294,24 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
     }
     if (s.assignment.wordSetAside && !prev.wordSetAside && !overruled)
         placedAnew << WordSetAsideNotice(refNo);
+    // Rejections customs' standing acceptance outranks: each told with what it did not change.
+    const QVector<int> outranked = AnswerApply::Outranked(s);
+    if (!outranked.isEmpty()) {
+        const QStringList differing =
+            AnswerApply::DifferingFigures(own, refNo, s.assignment.groups.at(s.assignment.statusGroup).doc());
+        for (const int rejection : outranked)
+            placedAnew << AcceptanceStandsNotice(refNo, s, rejection, differing);
+    }
     if (g->held()) {
         SentDocuments::Answer held;
         for (const int seq : g->docs)
             held.awaiting << s.doc(seq);
-        (AwaitingCarryStoredFigures(own, refNo, held) ? heldNotices : notices)
-            << HeldNotice(refNo, held, accepted, stamp);
+        const QString notice = HeldNotice(refNo, held, accepted, stamp);
+        (AwaitingCarryStoredFigures(own, refNo, held) ? heldNotices : notices) << notice;
+        file.held.append({refNo, notice});
+    } else if (g->doc() != 0 && outranked.isEmpty() && s.doc(g->doc()).state == SentDocuments::NeverReachedLetter()
+               && s.assignment.standingOn(g->doc()) == cur) {
+        placedAnew << NeverReachedAnsweredNotice(refNo, s, s.doc(g->doc()), s.answers.at(cur));
     } else if (g->docs.isEmpty()) {
         notices << UnkeptNotice(refNo, accepted);
     } else {
@@ -249,10 +334,11 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
             // An acceptance of a declaration queued again is told by a notice of its own.
             if (!queuedAgain && moved && g->told && doc.newer)
                 placedAnew << MovedNotice(refNo, s, doc, accepted, stamp, g->answers.size() > 1);
-            else if (!queuedAgain && (!g->told || !sameFigures || doc.newer))
+            else if (!queuedAgain && outranked.isEmpty() && (!g->told || !sameFigures || doc.newer))
                 notices << AnswerNotice(refNo, doc, accepted, moved && g->told);
         }
-        if (doc.unkept && !queuedAgain)
+        // An answer of a declaration whose acceptance stands is told above, with that acceptance.
+        if (doc.unkept && !queuedAgain && outranked.isEmpty())
             notices << UnkeptNotice(refNo, accepted);
         if (!settled.isEmpty())
             settled << asItsDocument(cur, doc.seq);
@@ -326,23 +412,11 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     SentDocuments::Settlement settled = SentDocuments::Settle(own, r.refNo);
     bool acceptanceTold = false;
     if (settled.docs.isEmpty()) {
-        // Sent before the figures of documents were kept: what the declaration holds is what
-        // went, unless it was edited and queued again since (then nothing of it is known).
-        // An acceptance ends it accepted even then, and what was queued since is not sent; the
-        // figures customs accepted are not known, so none are written back.
-        const QString letter = shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error);
-        const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
-        bool moved = own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? "
-                                                "and (status is null or status<>?)"),
-                                 {letter, rcv.date, rcv.time, r.refNo, outbox})
-                     > 0;
-        const bool queuedAgain =
-            !moved && accepted
-            && own.Execute(
-                   QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and status=?"),
-                   {letter, rcv.date, rcv.time, r.refNo, outbox})
-                   > 0;
-        moved = moved || queuedAgain;
+        // Sent before the figures of documents were kept (AnswerApply::OwnUnkept).
+        const AnswerApply::UnkeptOutcome outcome =
+            AnswerApply::OwnUnkept(own, r.refNo, accepted, item, rcv.date, rcv.time);
+        const bool moved = outcome.moved;
+        const bool queuedAgain = outcome.queuedAgain;
         if (!moved)
             file.notices << UnkeptNotice(r.refNo, accepted);
         if (queuedAgain) {
@@ -350,39 +424,34 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
             unkept.unkept = true;
             file.notices << QueuedAgainNotice(r.refNo, unkept, {});
         }
-        own.Execute(QStringLiteral("update SENT_ANSWER set TOLD=? where TRANSNO=? and ITEM=?"),
-                    {moved ? 1 : 0, r.refNo, item});
-        if (moved && !exportDone) {
-            std::optional<ExportWriteBack::WrittenBack> writtenBack;
-            if (accepted && !queuedAgain)
-                writtenBack = ExportWriteBack::WriteBackInTransaction(own, exp, r.refNo, writeBackFlag);
-            const bool hasLines =
-                writtenBack
-                    ? writtenBack->lines > 0
-                    : !own.Query(QStringLiteral("select TRANSNO from SHORT_DET where TRANSNO=?"), {r.refNo}).IsEOF();
-            if (s.bZODProj && hasLines) {
-                ActivityResponse::Known activity;
-                activity.decNo = MyFunc::dfStr(known.decNo);
-                if (writtenBack && writtenBack->lines > 0 && !activity.decNo.contains(QChar(u'\0')))
-                    activity.exportRefNo = writtenBack->refno;
-                ActivityResponse::Insert_tblActivityResponse(
-                    r.refNo, ActivityResponse::ActivityStatus(letter, message, r.msgType), activity);
-            }
-        }
-        acceptanceTold = moved && accepted;
+        if (moved && !exportDone)
+            AnswerApply::ExportUnkept(own, exp, r.refNo, {r.msgType, message, MyFunc::dfStr(known.decNo)},
+                                      accepted && !queuedAgain, writeBackFlag);
+        acceptanceTold = moved && accepted && !queuedAgain;
         if (acceptanceTold)
             file.pdfDecNo = QPair<QString, QString>(r.refNo, Text(r.declarationNumber));
         else if (moved && file.pdfDecNo && file.pdfDecNo->first == r.refNo)
             file.pdfDecNo.reset();  // rejected after it in the same file
     } else {
         bool queuedAgain = false;
-        const bool moved = AnswerApply::Own(own, r.refNo, settled, &queuedAgain);
+        bool rejectionQueued = false;
+        const bool moved = AnswerApply::Own(own, r.refNo, settled, &queuedAgain, &rejectionQueued);
         std::optional<ExportWriteBack::WrittenBack> writtenBack;
         if (!exportDone)
             writtenBack = AnswerApply::Export(own, exp, r.refNo, settled.changes.writeBack, AnswerApply::Told(settled),
                                               writeBackFlag);
-        acceptanceTold = AnswerApply::AcceptanceTold(settled);
-        tell(own, r.refNo, settled, accepted, moved, queuedAgain, file.notices, file.heldNotices, file.sameNotices);
+        // An acceptance of a document whose figures were never kept writes nothing back: no
+        // amended declaration's PDF or copy claims otherwise.
+        acceptanceTold = AnswerApply::AcceptanceTold(settled) && !settled.doc(settled.assignment.figuresDoc).unkept;
+        tell(own, r.refNo, settled, accepted, moved, queuedAgain, file);
+        if (rejectionQueued) {
+            const int seq = settled.assignment.statusGroup < 0
+                                ? 0
+                                : settled.assignment.groups.at(settled.assignment.statusGroup).doc();
+            // Under the heading of answers to other figures only where the figures differ.
+            (seq != 0 && AnswerApply::DifferingFigures(own, r.refNo, seq).isEmpty() ? file.sameNotices : file.notices)
+                << RejectedWhileQueuedNotice(r.refNo, settled.doc(seq), r.timestamp, message);
+        }
         if (queuedAgain) {
             const int seq = settled.assignment.groups.at(settled.assignment.statusGroup).doc();
             const QStringList differing = AnswerApply::DifferingFigures(own, r.refNo, seq);

@@ -68,8 +68,6 @@ QVector<ErrorRecord> ReadErrors(const XmlTree& tree)
 bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
 {
     platform::Connection& own = unit.conn();
-    const QString error = shortdecl::ToLetter(shortdecl::Status::Error);
-    const QString outbox = shortdecl::ToLetter(shortdecl::Status::Outbox);
     QHash<QString, bool> answered;  // declarations this file answered: whether the answer moves the status
     bool updated = false;
     for (const ErrorRecord& r : ReadErrors(tree)) {
@@ -93,12 +91,7 @@ bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
         // one rejection; one recorded already (the file delivered again) or one that answers an
         // answered document again moves nothing but its response row. One that came while two
         // documents awaited theirs is held and leaves the declaration waiting.
-        const auto setStatus = [&] {
-            return own.Execute(QStringLiteral("update short_hdr set status=?,rcvdate=?,rcvtime=? where transno=? and "
-                                              "(status is null or status<>?)"),
-                               {error, day, time, r.refNo, outbox})
-                   > 0;
-        };
+        const auto setStatus = [&] { return AnswerApply::OwnUnkept(own, r.refNo, false, 0, day, time).moved; };
         const QString key = r.refNo.trimmed().toUpper();
         const auto known = answered.constFind(key);
         const int item = ResponseTable::NextItem(own, r.refNo);
@@ -114,7 +107,7 @@ bool UpdateStat(SendHandOver::UnitOfWork& unit, const XmlTree& tree)
                 SentDocuments::AddEvidence(own, r.refNo, received, item);
                 SentDocuments::Settlement settled = SentDocuments::Settle(own, r.refNo);
                 if (settled.docs.isEmpty()) {
-                    moves = setStatus();
+                    moves = AnswerApply::OwnUnkept(own, r.refNo, false, item, day, time).moved;
                 } else {
                     moves = AnswerApply::Own(own, r.refNo, settled);
                     AnswerApply::AddDues(own, r.refNo, settled);

@@ -1,5 +1,7 @@
 #include "paperless/SendReceive.h"
 
+#include "decl/SentDocuments.h"
+
 #include "core/ProgramState.h"
 #include "paperless/UnitOfWork.h"
 #include "platform/Clock.h"
@@ -174,9 +176,10 @@ SendRun::RunResult Run(Context& context, const QStringList& outbox)
 ShortDocument::Result WriteCopy(const Context& context, const QString& folder, const QString& refNo,
                                 const QDateTime& stamp)
 {
-    const ShortDocument::Result r = ShortDocument::Write(core::OwnConn(), folder, refNo, context.vanEdiUserId, false,
-                                                         stamp.isValid() ? stamp : platform::Clock::now(), true,
-                                                         ShortDocument::UserIdStore::ByCaller);
+    // The copy is of the document customs accepted: the figures written back.
+    const ShortDocument::Result r = ShortDocument::Write(
+        core::OwnConn(), folder, refNo, context.vanEdiUserId, false, stamp.isValid() ? stamp : platform::Clock::now(),
+        true, ShortDocument::UserIdStore::ByCaller, SentDocuments::WrittenDoc(core::OwnConn(), refNo));
     if (r.outcome == ShortDocument::Result::FolderMissing)
         platform::MsgBox(QStringLiteral(u"Path สำหรับ XML file : ") + folder + QStringLiteral(u" ไม่ถูกต้อง"),
                          platform::mb::OKOnly | platform::mb::Critical);

@@ -77,10 +77,11 @@ SendRun::RunResult Run(Context& context, const QStringList& outbox);
 // not be written is told through the prompter.
 void WriteDues(Context& context, const QString& refNo);
 
-// Writes the short declaration document of a Ref. No. into a folder with the EDI user id of the
-// running send's VAN row (the stored one outside a run), its name stamped `stamp` (now when not
-// valid); it writes nothing in the database (StoreCopyUserId does). A missing folder is reported
-// through the prompter.
+// Writes the customer's copy of the short declaration document of a Ref. No. into a folder: the
+// figures of the document customs accepted (those written back; the stored ones when no kept
+// document was written back), with the EDI user id of the running send's VAN row (the stored one outside a run), its
+// name stamped `stamp` (now when not valid); it writes nothing in the database (StoreCopyUserId does). A missing folder
+// is reported through the prompter.
 ShortDocument::Result WriteCopy(const Context& context, const QString& folder, const QString& refNo,
                                 const QDateTime& stamp = QDateTime());
 // Stores the EDI user id a copy WriteCopy wrote carries, the running send's VAN row's, in the

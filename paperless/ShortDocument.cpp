@@ -2,6 +2,7 @@
 
 #include "core/MyFuncSql.h"
 #include "core/ProgramState.h"
+#include "decl/SentDocuments.h"
 #include "paperless/DocumentFile.h"
 #include "paperless/ModXml.h"
 
@@ -241,6 +242,64 @@ const QString kLinesSql = QStringLiteral(
     "select DECLINE,TARCL,TARST,NUM_PACK,UNIT_PACK,WEIGHT,WEIGHTU,GROSSD_WGT,DECL_QTY,DECL_QTYU,FOB_VF,FOB_VB "
     "from short_det where transno=? order by decline");
 
+// The columns of a kept document (SentDocuments::Lines) the document carries, by their index there,
+// with the column of the header or line read for the document that each one replaces.
+struct KeptColumn {
+    int kept;
+    const char* name;
+};
+constexpr KeptColumn kKeptLine[] = {{1, "FOB_VB"},    {2, "FOB_VF"},     {3, "NUM_PACK"},
+                                    {4, "UNIT_PACK"}, {5, "WEIGHT"},     {6, "WEIGHTU"},
+                                    {9, "DECL_QTY"},  {10, "DECL_QTYU"}, {11, "GROSSD_WGT"}};
+constexpr KeptColumn kKeptHeader[] = {{12, "DECNO"}, {13, "GROSSWGT"}, {14, "TOTNETW"}, {15, "TOTNUMPACK"}};
+
+// A recordset's column names and the values of its current row.
+QStringList namesOf(const Recordset& rs)
+{
+    QStringList names;
+    for (int c = 0; c < rs.FieldCount(); ++c)
+        names << rs.FieldName(c).toUpper();
+    return names;
+}
+QVariantList rowOf(const Recordset& rs)
+{
+    QVariantList row;
+    for (int c = 0; c < rs.FieldCount(); ++c)
+        row << rs.Field(c);
+    return row;
+}
+
+// The header and lines read for the document, with the figures the kept document `seq` carried
+// instead of those stored now: its lines (a line's tariff, which is not kept, as stored now) and its
+// header's totals. Nothing changes when that document kept no figures.
+void asKept(platform::Connection& own, const QString& refNo, int seq, Recordset& header, Recordset& lines)
+{
+    platform::Recordset kept = SentDocuments::Lines(own, refNo, seq);
+    if (kept.RecordCount() == 0 || header.IsEOF())
+        return;
+    const QStringList lineNames = namesOf(lines);
+    QHash<int, QVariantList> stored;
+    for (lines.MoveFirst(); !lines.IsEOF(); lines.MoveNext())
+        stored.insert(lines.Field(0).toInt(), rowOf(lines));
+    QVector<QVariantList> rows;
+    for (kept.MoveFirst(); !kept.IsEOF(); kept.MoveNext()) {
+        QVariantList row = stored.value(kept.Field(0).toInt());
+        if (row.isEmpty())
+            row = QVariantList(lineNames.size());
+        row[0] = kept.Field(0);
+        for (const KeptColumn& c : kKeptLine)
+            row[lineNames.indexOf(QLatin1String(c.name))] = kept.Field(c.kept);
+        rows << row;
+    }
+    kept.MoveFirst();
+    const QStringList headerNames = namesOf(header);
+    QVariantList top = rowOf(header);
+    for (const KeptColumn& c : kKeptHeader)
+        top[headerNames.indexOf(QLatin1String(c.name))] = kept.Field(c.kept);
+    header = Recordset(headerNames, {top});
+    lines = Recordset(lineNames, rows);
+}
+
 }  // namespace
 
 QString DocumentFileName(const QString& refNo, const QDateTime& now)
@@ -397,7 +456,7 @@ void StoreUserId(platform::Connection& own, const QString& refNo, const std::opt
 
 Result Write(platform::Connection& own, const QString& folder, const QString& refNo,
              const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now, bool publish,
-             UserIdStore store)
+             UserIdStore store, int keptSeq)
 {
     Result r;
     if (folder.trimmed().isEmpty()) {
@@ -413,12 +472,25 @@ Result Write(platform::Connection& own, const QString& folder, const QString& re
     static QByteArray bytes;
     bytes.resize(0);
     // The header and lines are read into recordsets kept between documents, refilled in place.
-    static Recordset header, lines;
+    static Recordset storedHeader, storedLines;
+    Recordset keptHeader, keptLines;  // a copy's kept figures
+    Recordset* headerRows = &storedHeader;
+    Recordset* lineRows = &storedLines;
     try {
-        own.QueryInto(header, kHeaderSql, {refNo});
-        if (header.IsEOF())
+        own.QueryInto(storedHeader, kHeaderSql, {refNo});
+        if (storedHeader.IsEOF())
             throw platform::Error(platform::err::DbGenericError, QStringLiteral("short_hdr has no row %1").arg(refNo));
-        own.QueryInto(lines, kLinesSql, {refNo});
+        own.QueryInto(storedLines, kLinesSql, {refNo});
+        // A copy of the document customs accepted carries its kept figures.
+        if (keptSeq != 0) {
+            keptHeader = storedHeader;
+            keptLines = storedLines;
+            asKept(own, refNo, keptSeq, keptHeader, keptLines);
+            headerRows = &keptHeader;
+            lineRows = &keptLines;
+        }
+        const Recordset& header = *headerRows;
+        Recordset& lines = *lineRows;
         r.lineCount = lines.RecordCount();
         r.decNo = header.Field(QStringLiteral("DECNO"));
         r.cmCode = header.Field(QStringLiteral("CMCODE"));

@@ -52,10 +52,12 @@ enum class UserIdStore { WithDocument, ByCaller };
 // and the document carries it; without one, the stored EDI_USERID is used. The header row is
 // stored after the lines, before the file is put in place. On a failure nothing is left in the
 // folder. Without `publish` the whole document stays beside its name ("<path>.part", which no
-// "*.xml" pattern lists) until Publish.
+// "*.xml" pattern lists) until Publish. With `keptSeq`, the document carries the figures the kept
+// document of that SEQ carried (SentDocuments::Lines) instead of those stored now: the customer's
+// copy of the document customs accepted.
 Result Write(platform::Connection& own, const QString& folder, const QString& refNo,
              const std::optional<QVariant>& vanEdiUserId, bool trimUserId, const QDateTime& now, bool publish = true,
-             UserIdStore store = UserIdStore::WithDocument);
+             UserIdStore store = UserIdStore::WithDocument, int keptSeq = 0);
 // Copies a VAN EDI user id into short_hdr.EDI_USERID of a Ref. No. as Write does (nothing without one).
 void StoreUserId(platform::Connection& own, const QString& refNo, const std::optional<QVariant>& vanEdiUserId,
                  bool trimUserId);

@@ -3,9 +3,13 @@
 #include "core/ProgramState.h"
 #include "decl/HandOver.h"
 #include "decl/Module4.h"
+#include "decl/SentDocuments.h"
 #include "decl/ShortRecord.h"
+#include "paperless/AnswerApply.h"
 #include "platform/Db.h"
 #include "platform/Prompter.h"
+
+#include <algorithm>
 
 namespace StatusBrowser {
 
@@ -109,14 +113,59 @@ QString OutboxRefusal(const QString& refNo, const QString& storedStatus, int* ic
     return QString();
 }
 
+namespace {
+
+// "สอง", "สาม", ... for how many times customs would have the declaration.
+QString TimesWord(int n)
+{
+    static const char16_t* const kWords[] = {u"สอง", u"สาม", u"สี่", u"ห้า", u"หก", u"เจ็ด", u"แปด", u"เก้า", u"สิบ"};
+    return n >= 2 && n <= 10 ? QString::fromUtf16(kWords[n - 2]) : QString::number(n) + QLatin1Char(' ');
+}
+
+}  // namespace
+
 QString WaitingCaution(const QString& refNo, const QString& storedStatus)
 {
-    if (!shortdecl::IsStatus(storedStatus, shortdecl::Status::Waiting))
+    const bool waiting = shortdecl::IsStatus(storedStatus, shortdecl::Status::Waiting);
+    const bool accepted = shortdecl::IsStatus(storedStatus, shortdecl::Status::Finished);
+    if ((!waiting && !accepted) || refNo.isEmpty() || !core::state().mConnOwn)
         return QString();
-    return QStringLiteral(u"Ref. No. %1 ส่งไปแล้วและกำลังรอผลจากกรมศุลฯ").arg(refNo) + QStringLiteral("\r\n")
-           + QStringLiteral(u"หากส่งไป OUTBOX แล้วส่งอีกครั้ง กรมศุลฯ อาจได้รับใบขนนี้สองครั้ง "
-                            u"และผลที่กรมศุลฯ ตอบอาจเป็นผลของข้อมูลที่ส่งครั้งใดก็ได้ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อน")
-           + QStringLiteral("\r\n") + QStringLiteral(u"ต้องการส่งไป OUTBOX หรือไม่?");
+    platform::Connection& own = *core::state().mConnOwn;
+    // A database of an older structure keeps no documents: one went, none accepted is known.
+    SentDocuments::Settlement s;
+    try {
+        s = SentDocuments::Settle(own, refNo);
+    } catch (const platform::Error& e) {
+        if (e.busy())
+            throw;
+    }
+    // The documents that went (one at least), and the one the user would send now.
+    const int next = std::max(int(s.docs.size()), 1) + 1;
+    const QString crLf = QStringLiteral("\r\n");
+    if (waiting)
+        return QStringLiteral(u"Ref. No. %1 ส่งไปแล้วและกำลังรอผลจากกรมศุลฯ").arg(refNo) + crLf
+               + QStringLiteral(u"หากส่งไป OUTBOX แล้วส่งอีกครั้ง กรมศุลฯ อาจได้รับใบขนนี้%1ครั้ง "
+                                u"และผลที่กรมศุลฯ ตอบอาจเป็นผลของข้อมูลที่ส่งครั้งใดก็ได้ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อน")
+                     .arg(TimesWord(next))
+               + crLf + QStringLiteral(u"ต้องการส่งไป OUTBOX หรือไม่?");
+    // Accepted: customs holds the declaration with the figures of the document it accepted.
+    QString text;
+    if (s.assignment.figuresDoc != 0) {
+        const SentDocuments::Document doc = s.doc(s.assignment.figuresDoc);
+        text = QStringLiteral(u"Ref. No. %1 : กรมศุลฯ ตอบรับ%2แล้ว และถือใบขนนี้ตามข้อมูลนั้น (ใบขนขาออกก็ถือตามข้อมูลนั้น)")
+                   .arg(refNo, SentDocuments::Described(doc));
+        const QStringList differing = AnswerApply::DifferingFigures(own, refNo, doc.seq);
+        if (!differing.isEmpty())
+            text += crLf + QStringLiteral(u"ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ : ") + differing.join(QStringLiteral(", "));
+    } else {
+        text = QStringLiteral(u"Ref. No. %1 : กรมศุลฯ ตอบรับใบขนนี้แล้ว").arg(refNo);
+    }
+    return text + crLf
+           + QStringLiteral(u"หากส่งไป OUTBOX แล้วส่งอีกครั้ง กรมศุลฯ จะได้รับใบขนนี้เป็นครั้งที่ %1 "
+                            u"ซึ่งกรมศุลฯ อาจปฏิเสธเพราะซ้ำกับใบขนที่ตอบรับไว้แล้ว และผลตอบรับเดิมยังคงอยู่ "
+                            u"หากต้องแก้ไขข้อมูลที่กรมศุลฯ ตอบรับไว้แล้ว กรุณาตรวจสอบกับกรมศุลฯ ก่อน")
+                 .arg(next)
+           + crLf + QStringLiteral(u"ต้องการส่งไป OUTBOX หรือไม่?");
 }
 
 QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* icon, bool* changedElsewhere)

@@ -47,7 +47,9 @@ QString SendToOutbox(const QString& refNo, const QString& storedStatus, int* ico
 // declaration): "" when they pass, the message and its icon otherwise. Changes nothing.
 QString OutboxRefusal(const QString& refNo, const QString& storedStatus, int* icon);
 // A declaration waiting for customs' answer (status W) that goes to the Outbox again may reach
-// customs a second time: the caution asked first, No by default (empty for another status).
+// customs once more (a second, third ... time); one customs accepted (A) would reach it again
+// although customs holds it accepted with the figures of the document it accepted: the caution
+// asked first, No by default (empty for another status).
 QString WaitingCaution(const QString& refNo, const QString& storedStatus);
 
 }  // namespace StatusBrowser

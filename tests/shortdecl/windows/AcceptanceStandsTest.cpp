@@ -12,10 +12,12 @@
 #include "decl/SentDocuments.h"
 #include "paperless/OutboxRows.h"
 #include "paperless/StatusBrowser.h"
+#include "paperless/windows/frmBrCont.h"
 #include "schema/UpgradeRun.h"
 #include "support/ResponseDocuments.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -40,6 +42,17 @@ protected:
     {
         return QDir(outFolder())
             .entryList({QStringLiteral("ebxml_SHORTDCL_") + kX + QStringLiteral("_*")}, QDir::Files);
+    }
+    // Sent, put back into the Outbox from the status browser and corrected; customs' answer of the
+    // document it has is read by the next press.
+    void putBackCorrectedAndAnswered(bool accepted)
+    {
+        sendReceive();
+        int icon = 0;
+        ASSERT_EQ(StatusBrowser::SendToOutbox(kX, QStringLiteral("W"), &icon, nullptr), QString());
+        correctTheWeight();
+        answer(accepted, 1, kAccepted);
+        sendReceive();
     }
     // Nothing customs accepted goes again: no document written since the first, none waiting.
     void sentOnce()
@@ -83,9 +96,12 @@ TEST_P(PutBackIntoTheOutbox, TheAcceptanceEndsItAcceptedAndNothingGoesAgain)
     const QString differs = QStringLiteral(u"รายการที่ %1 น้ำหนักสุทธิ %2 (กรมศุลฯ รับ %3)")
                                 .arg(kEditedLine)
                                 .arg(QString::number(kEditedWeight, 'g', 15), QString::number(sentWeight, 'g', 15));
-    if (GetParam() == Correction::Corrected)
+    if (GetParam() == Correction::Corrected) {
         EXPECT_TRUE(texts.contains(differs)) << texts.toStdString();
-    else
+        // What became of the correction, and what to do.
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"ข้อมูลที่แก้ไขนั้นไม่ได้ถูกส่งและกรมศุลฯ ไม่ได้รับ"))) << texts.toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"กรุณาตรวจสอบกับกรมศุลฯ ก่อน"))) << texts.toStdString();
+    } else
         EXPECT_FALSE(texts.contains(QStringLiteral(u"ต่างจากที่กรมศุลฯ รับ"))) << texts.toStdString();
 
     sendReceive();
@@ -149,7 +165,8 @@ struct Owed {
     SettledBy by;
 };
 
-class AcceptanceOwes : public AcceptanceStands, public testing::WithParamInterface<Owed> {
+// The customer takes the amended declaration's PDF and the XML copy.
+class OwesFiles : public AcceptanceStands {
 protected:
     void SetUp() override
     {
@@ -166,6 +183,36 @@ protected:
         return QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files).size();
     }
     qsizetype xmlCopies() { return QDir(xmlFolder).entryList(QDir::Files).size(); }
+    // Sent again while it waited (corrected first when `corrected`); customs' acceptance, read next,
+    // is held between the two documents.
+    void acceptanceHeldBetweenTwo(bool corrected)
+    {
+        sendReceive();
+        if (corrected)
+            correctTheWeight();
+        ASSERT_TRUE(
+            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+        sendReceive();
+        ASSERT_EQ(sentDocuments().size(), 2);
+        answer(true, 1, kAccepted);
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held) << told().toStdString();
+    }
+    // The net weight of the edited line in the customer's XML copy (0: no single copy).
+    double copiedWeight()
+    {
+        const QStringList copies = QDir(xmlFolder).entryList(QDir::Files);
+        if (copies.size() != 1)
+            return 0;
+        QFile f(xmlFolder + QLatin1Char('/') + copies.first());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        static const QRegularExpression net(QStringLiteral("<NetWeight>\\s*<Weight>([^<]*)</Weight>"));
+        QList<double> weights;
+        for (auto it = net.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();)
+            weights << it.next().captured(1).toDouble();
+        return weights.value(kEditedLine - 1);
+    }
     // What the program of structure 4.049 kept of an answer held between two documents: the answer
     // on the first document with the state "H", no table of answers.
     void asTheLandedStructureKeptIt()
@@ -187,6 +234,8 @@ protected:
     QString xmlFolder;
 };
 
+class AcceptanceOwes : public OwesFiles, public testing::WithParamInterface<Owed> {};
+
 // Two documents await (the second corrected and sent while the first waited); customs' acceptance
 // at 11:00 is held between them. The rejection of the first document at 10:00, read next, or the
 // user's word that the second reached customs settles it: the declaration ends accepted with the
@@ -194,15 +243,9 @@ protected:
 // XML copy, all written at once.
 TEST_P(AcceptanceOwes, TheAcceptanceThatStandsWritesWhatItOwesAtOnce)
 {
-    sendReceive();
-    correctTheWeight();
-    ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
-    sendReceive();
-    ASSERT_EQ(sentDocuments().size(), 2);
-    answer(true, 2, kAccepted);
-    sendReceive();
-    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
-    ASSERT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::Held);
+    acceptanceHeldBetweenTwo(true);
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(pdfs(), 0);
     ASSERT_EQ(xmlCopies(), 0);
     if (GetParam().carried == Carried::ByTheUpgrade) {
@@ -251,5 +294,213 @@ INSTANTIATE_TEST_SUITE_P(Roads, AcceptanceOwes,
                                     + (info.param.by == SettledBy::TheEarlierRejection ? "_SettledByTheEarlierRejection"
                                                                                        : "_SettledByTheUsersWord");
                          });
+
+// ---------------------------------------------------------------------------- customs' acceptance is final
+
+// How the two answers are read: in one press or in two, the acceptance's file first or last.
+struct Reading {
+    const char* name;
+    bool onePress;
+    bool rejectionFirst;
+};
+
+void PrintTo(const Reading& reading, std::ostream* os) { *os << reading.name; }
+
+class AcceptanceIsFinal : public OwesFiles, public testing::WithParamInterface<Reading> {
+protected:
+    // An answer in a file whose name puts it at `place` among the files of one folder.
+    void answerAt(int place, bool accepted, int n, const QString& stamp)
+    {
+        arrives(QStringLiteral("ebxml_SHORTDCLRES_%1_%2_%3_%4.xml")
+                    .arg(kX)
+                    .arg(place)
+                    .arg(accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR"))
+                    .arg(n),
+                accepted ? testing_support::AcceptanceDocument(kX, decNo(), stamp)
+                         : testing_support::RejectionDocument(kX, stamp));
+    }
+    // Sent, put back into the Outbox from the status browser, corrected, sent again.
+    void twoDocumentsAwait()
+    {
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        int icon = 0;
+        ASSERT_EQ(StatusBrowser::SendToOutbox(kX, QStringLiteral("W"), &icon, nullptr), QString());
+        correctTheWeight();
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+        ASSERT_EQ(sentDocuments().size(), 2);
+    }
+    void acceptedAsSent()
+    {
+        EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+        EXPECT_EQ(writtenBackWeight(), sentWeight) << "the figures customs accepted";
+        EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+        EXPECT_EQ(pdfs(), 1) << told().toStdString();
+        EXPECT_EQ(xmlCopies(), 1) << told().toStdString();
+        EXPECT_EQ(copiedWeight(), sentWeight) << "the copy carries the figures customs accepted";
+        EXPECT_EQ(sentDocuments().size(), 2) << "nothing handed over again";
+        EXPECT_TRUE(queuedNow().isEmpty());
+    }
+};
+
+// Customs accepts document 1 at 11:00 and rejects document 2 (a duplicate of a declaration it
+// accepted) at 12:00: the declaration stays accepted with document 1's figures, its PDF and copy
+// made once, the rejection told, and no later press hands a third document over.
+TEST_P(AcceptanceIsFinal, ALaterRejectionOfAnotherDocumentChangesNothing)
+{
+    twoDocumentsAwait();
+    if (HasFatalFailure())
+        return;
+    const Reading reading = GetParam();
+    const auto acceptance = [&](int place) { answerAt(place, true, 1, QStringLiteral("2026-12-12T11:00:00")); };
+    const auto rejection = [&](int place) { answerAt(place, false, 2, QStringLiteral("2026-12-12T12:00:00")); };
+    QString texts;
+    if (reading.onePress) {
+        reading.rejectionFirst ? (rejection(1), acceptance(2)) : (acceptance(1), rejection(2));
+        sendReceive();
+        texts = told();
+        // One box of the press: no held notice a later file of it settled.
+        EXPECT_FALSE(texts.contains(QStringLiteral(u"อาจเป็นผลของ"))) << texts.toStdString();
+    } else {
+        reading.rejectionFirst ? rejection(1) : acceptance(1);
+        sendReceive();
+        reading.rejectionFirst ? acceptance(2) : rejection(2);
+        sendReceive();
+        texts = told();
+    }
+    acceptedAsSent();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(2))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"แต่กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(1))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะจึงยังเป็นตอบรับ (A)"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"สถานะจึงไม่เปลี่ยน"))) << texts.toStdString();
+    for (int press = 0; press < 2; ++press) {
+        sendReceive();
+        acceptedAsSent();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, AcceptanceIsFinal,
+                         testing::Values(Reading{"OnePress_AcceptanceFirst", true, false},
+                                         Reading{"OnePress_RejectionFirst", true, true},
+                                         Reading{"TwoPresses_AcceptanceFirst", false, false},
+                                         Reading{"TwoPresses_RejectionFirst", false, true}),
+                         [](const testing::TestParamInfo<Reading>& info) { return std::string(info.param.name); });
+
+// "ไป OUTBOX" on an accepted declaration cautions first that customs accepted the document sent at
+// that time with its figures and would get another one, No by default; No keeps it accepted.
+TEST_F(AcceptanceStands, TheOutboxButtonOnAnAcceptedDeclarationCautionsFirst)
+{
+    sendReceive();
+    answer(true, 1, kAccepted);
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    correctTheWeight();
+    frmBrCont window;
+    window.Form_Load();
+    window.Option5->setChecked(true);  // every declaration
+    for (int r = 0; r < window.TData1->rowCount(); ++r)
+        if (window.TData1->Field(r, QStringLiteral("TRANSNO")).toString() == kX)
+            window.TDBGrid1->setCurrentIndex(window.TData1->index(r, 0));
+    for (const int word : {mb::No, mb::Yes}) {
+        prompter->clear();
+        prompter->answer(word);
+        window.SSCommand6_Click();
+        ASSERT_EQ(prompter->prompts.size(), 1) << told().toStdString();
+        const QString caution = prompter->lastText();
+        EXPECT_TRUE(caution.contains(QStringLiteral(u"กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)))
+            << caution.toStdString();
+        EXPECT_TRUE(caution.contains(QStringLiteral(u"ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ : รายการที่ 2 น้ำหนักสุทธิ")))
+            << caution.toStdString();
+        EXPECT_TRUE(caution.contains(QStringLiteral(u"จะได้รับใบขนนี้เป็นครั้งที่ 2"))) << caution.toStdString();
+        EXPECT_EQ(prompter->prompts.last().buttons(), mb::YesNo);
+        EXPECT_EQ(platform::DefaultAnswerOf(prompter->prompts.last().style), mb::No);
+        EXPECT_EQ(status(), word == mb::Yes ? QStringLiteral("O") : QStringLiteral("A"));
+    }
+}
+
+// Sent, put back into the Outbox and corrected; customs rejects the document it has: the press
+// tells the rejection before its end says the correction was held back because of it.
+TEST_F(AcceptanceStands, ARejectionOfTheDocumentPutBackIsTold)
+{
+    putBackCorrectedAndAnswered(false);
+    const QString texts = told();
+    EXPECT_EQ(status(), QStringLiteral("O")) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(1))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"ข้อมูลที่นำเข้า Outbox ภายหลังยังอยู่ใน Outbox"))) << texts.toStdString();
+}
+
+// The caution before "ไป OUTBOX" on a declaration that waits counts the documents that went: with
+// two of them, customs may get it three times.
+TEST_F(AcceptanceStands, TheWaitingCautionCountsTheDocumentsThatWent)
+{
+    sendReceive();
+    EXPECT_TRUE(StatusBrowser::WaitingCaution(kX, QStringLiteral("W")).contains(QStringLiteral(u"ใบขนนี้สองครั้ง")));
+    ASSERT_TRUE(shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+    sendReceive();
+    ASSERT_EQ(sentDocuments().size(), 2);
+    const QString caution = StatusBrowser::WaitingCaution(kX, QStringLiteral("W"));
+    EXPECT_TRUE(caution.contains(QStringLiteral(u"ใบขนนี้สามครั้ง"))) << caution.toStdString();
+    EXPECT_FALSE(caution.contains(QStringLiteral(u"สองครั้ง"))) << caution.toStdString();
+}
+
+// Two documents await, one acceptance; the user says customs received only the first. Customs then
+// answers the second after all: either answer is told with what it changed.
+class AnswerAfterTheWord : public OwesFiles, public testing::WithParamInterface<bool> {};
+
+TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
+{
+    const bool accepted = GetParam();
+    acceptanceHeldBetweenTwo(false);
+    if (HasFatalFailure())
+        return;
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        ASSERT_GE(r, 0);
+        auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
+        ASSERT_NE(button, nullptr);
+        prompter->clear();
+        prompter->answer(mb::No);  // the first document only
+        button->click();
+    }
+    ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    ASSERT_EQ(pdfs(), 1);
+
+    answer(accepted, 2, QStringLiteral("2026-12-12T12:00:00"));
+    sendReceive();
+    const QString texts = told();
+    EXPECT_EQ(status(), QStringLiteral("A")) << texts.toStdString();
+    if (accepted) {
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"ผู้ใช้เลือกไว้ว่าข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)
+                                   + QStringLiteral(u" ไม่ถึงกรมศุลฯ แต่กรมศุลฯ ตอบรับข้อมูลนั้น")))
+            << texts.toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะตอนนี้ : ตอบรับ (A)"))) << texts.toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"ใบขนขาออกถูกปรับตามข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
+            << texts.toStdString();
+    } else {
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)
+                                   + QStringLiteral(u" (ผลลงเวลา 2026-12-12T12:00:00) ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ")))
+            << texts.toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะจึงยังเป็นตอบรับ (A)"))) << texts.toStdString();
+        EXPECT_EQ(pdfs(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answer, AnswerAfterTheWord, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "Acceptance" : "Rejection";
+});
+
+// Put back into the Outbox and corrected; customs accepts the document it has: the customer's XML
+// copy carries the figures customs accepted, as the export declaration does.
+TEST_F(OwesFiles, TheCopyOfAQueuedAgainAcceptanceCarriesTheAcceptedFigures)
+{
+    putBackCorrectedAndAnswered(true);
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(xmlCopies(), 1) << told().toStdString();
+    EXPECT_EQ(copiedWeight(), sentWeight);
+    EXPECT_EQ(storedWeight(), kEditedWeight) << "the short declaration keeps the correction";
+}
 
 }  // namespace

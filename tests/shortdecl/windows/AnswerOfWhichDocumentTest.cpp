@@ -196,13 +196,13 @@ TEST_P(TwoDocumentsAwait, AnAnswerIsWrittenBackOnlyWhereItsDocumentIsKnown)
         const bool accepted = GetParam() == Settled::ByTheNextAcceptance;
         answer(accepted, 2, QStringLiteral("2026-12-12T12:00:00"));
         sendReceive();
-        EXPECT_EQ(status(), accepted ? QStringLiteral("A") : QStringLiteral("E")) << told().toStdString();
-        // Both answered in order: the last answer's status, with the figures of the document
-        // customs accepted.
+        // Both answered in order, with the figures of the document customs accepted; customs'
+        // acceptance of the first stands against the rejection of the second.
+        EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
         EXPECT_EQ(writtenBackWeight(), accepted ? kEditedWeight : sentWeight);
         EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
         EXPECT_EQ(answerOf(2).toString(), accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR"));
-        EXPECT_EQ(activity(), QStringList{accepted ? QStringLiteral("9809") : QStringLiteral("9801")});
+        EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
         break;
     }
     case Settled::ByTheUser: {
@@ -324,10 +324,10 @@ TEST_F(ThreeDocumentsAwait, NoToEveryDocumentIsToldAndTheLastQuestionOffersNoNex
 }
 
 // The user says customs received only the second document; customs' rejection two minutes later
-// shows two documents reached it. The notice says which document each answer is now of, the
-// status, what was written back, and that the user's word was set aside; it never says the figures
-// differ from the stored ones (they are the same), nor that the answers share a moment, nor that a
-// document waits when none does.
+// shows two documents reached it: the acceptance is the first's and stands. The notice says which
+// document each answer is now of, the status, what was written back, and that the user's word was
+// set aside; it never says the figures differ from the stored ones (they are the same), nor that
+// the answers share a moment, nor that a document waits when none does.
 TEST_F(ThreeDocumentsAwait, AWordCustomsLaterAnswerOverrulesIsTold)
 {
     threeSentAndAccepted();
@@ -337,7 +337,7 @@ TEST_F(ThreeDocumentsAwait, AWordCustomsLaterAnswerOverrulesIsTold)
     answer(false, 2, QStringLiteral("2026-12-12T11:02:00"));
     sendReceive();
     const QString texts = told();
-    EXPECT_EQ(status(), QStringLiteral("E")) << texts.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << texts.toStdString();
     std::unique_ptr<frmSend> window = openSendWindow();
     EXPECT_EQ(rowOf(window->OutboxArray()), -1) << "nothing waits";
     EXPECT_FALSE(texts.contains(QStringLiteral(u"ต่างจากที่บันทึกไว้"))) << texts.toStdString();
@@ -355,7 +355,9 @@ TEST_F(ThreeDocumentsAwait, AWordCustomsLaterAnswerOverrulesIsTold)
     EXPECT_TRUE(texts.contains(QStringLiteral(u"ส่วนข้อมูลที่ส่งไปเมื่อ ") + handedOf(3)
                                + QStringLiteral(u" ถือว่าไม่ถึงกรมศุลฯ ตามที่ผู้ใช้เลือกไว้ จึงไม่รอผลแล้ว")))
         << texts.toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะตอนนี้ : ปฏิเสธ (E)"))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะตอนนี้ : ตอบรับ (A)"))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะจึงยังเป็นตอบรับ (A)"))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"ปฏิเสธ (E)"))) << texts.toStdString();
     message_shots::Save(QStringLiteral("word-overruled"), prompter->texts(), mb::OKOnly | mb::Exclamation);
 }
 

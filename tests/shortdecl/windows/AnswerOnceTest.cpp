@@ -108,8 +108,9 @@ TEST_P(AnswerDeliveredAgain, MovesNothing)
         return;
     answer(false, 2, kSecondAnswered);
     sendReceive();
-    // The next answer settles both in order: the first document's acceptance writes back its figures.
-    EXPECT_EQ(status(), QStringLiteral("E"));
+    // The next answer settles both in order: the first document's acceptance writes back its figures
+    // and stands against the rejection of the second.
+    EXPECT_EQ(status(), QStringLiteral("A"));
     EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCR"));
     EXPECT_EQ(writtenBackWeight(), sentWeight);
 }
@@ -199,6 +200,13 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
     }
     if (HasFatalFailure())
         return;
+    // The customer takes the amended declaration's PDF and the XML copy.
+    const QString xmlFolder = demo + QStringLiteral("/xmlcopy");
+    ASSERT_TRUE(QDir().mkpath(xmlFolder));
+    core::state().bSendDcla = true;
+    core::state().mAutoPDFProgram = QStringLiteral("PDFCreator");
+    core::state().mConnExport->Execute(QStringLiteral("update company set SENDDECL=1, PATHXML=?"),
+                                       {QDir::toNativeSeparators(xmlFolder)});
     if (!listReadBefore) {
         // The next document goes an hour after the first answer was made.
         platform::Clock::set(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
@@ -233,6 +241,9 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
         EXPECT_TRUE(queuedNow().isEmpty());
         EXPECT_TRUE(told().contains(QStringLiteral(u"ข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้แล้ว สถานะจึงเป็นตอบรับ")))
             << told().toStdString();
+        // Nothing written back: no amended declaration's PDF or copy claims otherwise.
+        EXPECT_TRUE(QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(xmlFolder).entryList(QDir::Files).isEmpty());
         return;
     case InFlight::EditedAndQueuedBeforeThenSent:
         // The only kept document went after one that went unkept: which of the two it answers
@@ -450,9 +461,11 @@ TEST_P(TwoDocumentsAwaiting, ClocksThatDisagreeNeitherRejectNorAskAgain)
     const bool accepted = GetParam().secondAccepted;
     answer(accepted, 2, QStringLiteral("2026-12-12T10:53:00"));
     sendReceive();
-    EXPECT_EQ(status(), accepted ? QStringLiteral("A") : QStringLiteral("E")) << told().toStdString();
+    // Customs' acceptance of the first document stands against its rejection of the second; the
+    // first document's figures were not kept, so none are written back for it.
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), accepted ? kEditedWeight : exportWeight);
-    EXPECT_EQ(activity(), QStringList({accepted ? QStringLiteral("9809") : QStringLiteral("9801")}));
+    EXPECT_EQ(activity(), QStringList({QStringLiteral("9809")}));
     EXPECT_EQ(sentDocuments().size(), 2) << "nothing more went";
 }
 

@@ -36,7 +36,8 @@ struct Case {
 
 const Case kCases[] = {
     {"RejectedThenAccepted", 2, {{false, "2026-12-12T10:00:00"}, {true, "2026-12-12T11:00:00"}}, "A", 2, {"9809"}},
-    {"AcceptedThenRejected", 2, {{true, "2026-12-12T10:00:00"}, {false, "2026-12-12T11:00:00"}}, "E", 1, {"9801"}},
+    // Customs' acceptance is final: a later rejection of another document changes nothing.
+    {"AcceptedThenRejected", 2, {{true, "2026-12-12T10:00:00"}, {false, "2026-12-12T11:00:00"}}, "A", 1, {"9809"}},
     {"OneMoment", 1, {{false, "2026-12-12T10:05:00"}, {true, "2026-12-12T10:05:00"}}, "A", 1, {"9801", "9809"}},
     {"OneMomentThenTheSecond",
      2,
@@ -61,17 +62,17 @@ const Case kCases[] = {
     {"ThreeDocumentsAcceptedThenRejectedTwice",
      3,
      {{true, "2026-12-12T10:00:00"}, {false, "2026-12-12T11:00:00"}, {false, "2026-12-12T12:00:00"}},
-     "E",
+     "A",
      1,
-     {"9801"}},
+     {"9809"}},
     {"ThreeDocumentsStampsInOtherForms",
      3,
      {{false, "12/12/2026 10:00:00", "2026-12-12 10:00:00"},
       {true, "2026-12-12 11:00", "2026-12-12 11:00:00"},
       {false, "20261212120000", "2026-12-12 12:00:00"}},
-     "E",
+     "A",
      2,
-     {"9801"}},
+     {"9809"}},
 };
 
 struct Param {
