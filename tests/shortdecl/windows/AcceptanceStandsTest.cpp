@@ -7,6 +7,7 @@
 // start, which the site's own program had read; and an acceptance held between two documents that
 // a later rejection, or the user's word, settles (also one carried over by the structure upgrade).
 #include "shortdecl/windows/HandOverFixture.h"
+#include "shortdecl/windows/MessageShots.h"
 
 #include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
@@ -86,9 +87,10 @@ TEST_P(PutBackIntoTheOutbox, TheAcceptanceEndsItAcceptedAndNothingGoesAgain)
     const QString differs = QStringLiteral(u"รายการที่ %1 น้ำหนักสุทธิ 6,111.000 (กรมศุลฯ รับ %2)")
                                 .arg(kEditedLine)
                                 .arg(QLocale(QLocale::English).toString(sentWeight, 'f', 3));
-    if (GetParam() == Correction::Corrected)
+    if (GetParam() == Correction::Corrected) {
         EXPECT_TRUE(texts.contains(differs)) << texts.toStdString();
-    else
+        message_shots::Save(QStringLiteral("accepted-figures-differ"), prompter->texts());
+    } else
         EXPECT_FALSE(texts.contains(QStringLiteral(u"ต่างจากที่กรมศุลฯ รับ"))) << texts.toStdString();
 
     sendReceive();

@@ -76,6 +76,7 @@ TEST_F(AnswerOfWhichDocument, TheAnswerOfAReleasedDocumentOrTheNextIsHeld)
                                 + handedOf(1) + QStringLiteral(u" หรือของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
         << told().toStdString();
     EXPECT_FALSE(told().contains(QStringLiteral("2026-12-12T11:00:00"))) << told().toStdString();
+    message_shots::Save(QStringLiteral("held-notice"), prompter->texts());
     EXPECT_EQ(status(), QStringLiteral("O")) << "the new document waits to go";
     EXPECT_TRUE(activity().isEmpty()) << activity().join(QLatin1Char(' ')).toStdString();
 
