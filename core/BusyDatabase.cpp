@@ -17,16 +17,22 @@ QString WritingStation(platform::Connection& own)
     return QStringLiteral(u"เครื่องอื่น");
 }
 
-QString BusyText(const QString& station)
+QString BusyText(const QString& station, const QString& left)
 {
     const qint64 waited = (platform::BusyWaitLimit().count() + 999) / 1000;
+    const QString crLf = QStringLiteral("\r\n");
     return QStringLiteral(u"%1กำลังบันทึกข้อมูลลงฐานข้อมูลอยู่ จึงยังทำรายการนี้ไม่ได้ (รอแล้ว %2 วินาที)").arg(station).arg(waited)
-           + QStringLiteral("\r\n") + QStringLiteral(u"กรุณารอสักครู่ แล้วกดอีกครั้ง");
+           + crLf + (left.isEmpty() ? QString() : left + crLf) + QStringLiteral(u"กรุณารอสักครู่ แล้วกดอีกครั้ง");
 }
 
 namespace {
 std::atomic<int> told{0};
+thread_local BusyLeaves* innermost = nullptr;
 }  // namespace
+
+BusyLeaves::BusyLeaves(std::function<QString()> left) : mLeft(std::move(left)), mOuter(innermost) { innermost = this; }
+
+BusyLeaves::~BusyLeaves() { innermost = mOuter; }
 
 int BusyTold() { return told.load(); }
 
@@ -35,7 +41,8 @@ void TellBusy()
     ++told;
     const platform::ConnectionPtr own = state().mConnOwn;
     const QString station = own ? WritingStation(*own) : QStringLiteral(u"เครื่องอื่น");
-    platform::MsgBox(BusyText(station), platform::mb::OKOnly | platform::mb::Exclamation);
+    const QString left = innermost && innermost->mLeft ? innermost->mLeft() : QString();
+    platform::MsgBox(BusyText(station, left), platform::mb::OKOnly | platform::mb::Exclamation);
 }
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include "platform/Db.h"
 
 #include <QString>
+#include <functional>
 
 namespace core {
 
@@ -13,8 +14,24 @@ namespace core {
 // does not tell which workstation holds its write, and the send lock's holder is not necessarily
 // the one (a save elsewhere while it sends): a name given would often be false.
 QString WritingStation(platform::Connection& own);
-// What the user is told when a statement gave up waiting (station as WritingStation gives it).
-QString BusyText(const QString& station);
+// What the user is told when a statement gave up waiting (station as WritingStation gives it);
+// `left`, when given, says what the stopped work left as it is, before what to do.
+QString BusyText(const QString& station, const QString& left = QString());
+// While one lives (on this thread), the text TellBusy shows also says what the work it stops left
+// as it is: `left` gives that text at the moment the user is told ("" for nothing to say). The
+// innermost one counts.
+class BusyLeaves {
+public:
+    explicit BusyLeaves(std::function<QString()> left);
+    ~BusyLeaves();
+    BusyLeaves(const BusyLeaves&) = delete;
+    BusyLeaves& operator=(const BusyLeaves&) = delete;
+
+private:
+    friend void TellBusy();
+    std::function<QString()> mLeft;
+    BusyLeaves* mOuter;
+};
 // Tells the user that the database is busy, naming the writer of the program's own database.
 void TellBusy();
 // How many times the program has told so far: a long piece of work made of steps (a Send/Receive)

@@ -479,8 +479,8 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
             document = SentDocuments::Described(doc);
     logged(own, transno,
            QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 เป็นผลของ%3 ตามที่ผู้ใช้เลือก (เครื่อง %4)")
-               .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"), shown.doc.answerStamp, document,
-                    Workstation()),
+               .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"), StampShown(shown.doc.answerStamp),
+                    document, Workstation()),
            user, at);
     return true;
 }

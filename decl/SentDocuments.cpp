@@ -1,5 +1,6 @@
 #include "decl/SentDocuments.h"
 
+#include "core/GroupedNumber.h"
 #include "core/MyFuncSql.h"
 
 #include <QHash>
@@ -513,6 +514,26 @@ QString Figure(const QVariant& v)
     const QString text = v.toString().trimmed();
     const double parsed = text.toDouble(&number);
     return number ? QString::number(parsed, 'g', 15) : text;
+}
+
+QString FigureShown(const QString& figure, int column)
+{
+    // The decimals of each column of Lines (-1: a text or the line's number).
+    static constexpr int kDecimals[] = {-1, 2, 2, 0, -1, 3, -1, 3, -1, 3, -1, 3, -1, 3, 3, 0};
+    if (column < 0 || column >= int(std::size(kDecimals)) || kDecimals[column] < 0)
+        return figure;
+    bool number = false;
+    const double value = figure.toDouble(&number);
+    if (!number)
+        return figure;
+    // The decimals the figure has ("1.0004", "1.5e-05"), so that two figures that differ never
+    // show alike.
+    const qsizetype e = figure.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    const QString mantissa = e < 0 ? figure : figure.left(e);
+    const int exponent = e < 0 ? 0 : figure.mid(e + 1).toInt();
+    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    const int has = std::max(0, (point < 0 ? 0 : int(mantissa.size() - point - 1)) - exponent);
+    return MyFunc::FormatGrouped(value, std::max(kDecimals[column], has));
 }
 
 bool SameFigures(platform::Recordset& a, platform::Recordset& b)

@@ -153,6 +153,10 @@ platform::Recordset Lines(platform::Connection& own, const QString& transno, int
 platform::Recordset CurrentLines(platform::Connection& own, const QString& transno);
 // A value as its figure, as compared and shown: numbers as numbers, texts without surrounding blanks.
 QString Figure(const QVariant& v);
+// A figure of one of those columns (as Figure gives it) as the windows show it: digits grouped by
+// thousands, amounts with two decimals, weights and quantities with three, counts with none (more
+// where the figure has more); texts, units and the declaration's number as they are.
+QString FigureShown(const QString& figure, int column);
 // True when two such line sets hold the same figures.
 bool SameFigures(platform::Recordset& a, platform::Recordset& b);
 

@@ -271,14 +271,16 @@ QStringList DifferingFigures(platform::Connection& own, const QString& transno, 
     QStringList sentHeader, nowHeader;
     read(SentDocuments::Lines(own, transno, seq), sentLines, sentHeader);
     read(SentDocuments::CurrentLines(own, transno), nowLines, nowHeader);
-    const auto shown = [](const QString& v) { return v.isEmpty() ? QStringLiteral("-") : v; };
+    const auto shown = [](const QString& v, int c) {
+        return v.isEmpty() ? QStringLiteral("-") : SentDocuments::FigureShown(v, c);
+    };
     QStringList differ;
     if (!sentHeader.isEmpty() && !nowHeader.isEmpty())
         for (int c = 0; c < kColumns - kLineColumns; ++c)
             if (sentHeader.at(c) != nowHeader.at(c))
                 differ << QStringLiteral(u"%1 %2 (กรมศุลฯ รับ %3)")
-                              .arg(QString::fromUtf16(kNames[kLineColumns + c]), shown(nowHeader.at(c)),
-                                   shown(sentHeader.at(c)));
+                              .arg(QString::fromUtf16(kNames[kLineColumns + c]),
+                                   shown(nowHeader.at(c), kLineColumns + c), shown(sentHeader.at(c), kLineColumns + c));
     QList<int> lines = sentLines.keys();
     for (const int line : nowLines.keys())
         if (!sentLines.contains(line))
@@ -298,8 +300,8 @@ QStringList DifferingFigures(platform::Connection& own, const QString& transno, 
         for (int c = 1; c < kLineColumns; ++c)
             if (sent.at(c) != now.at(c))
                 differ << QStringLiteral(u"รายการที่ %1 %2 %3 (กรมศุลฯ รับ %4)")
-                              .arg(QString::number(line), QString::fromUtf16(kNames[c]), shown(now.at(c)),
-                                   shown(sent.at(c)));
+                              .arg(QString::number(line), QString::fromUtf16(kNames[c]), shown(now.at(c), c),
+                                   shown(sent.at(c), c));
     }
     return differ;
 }

@@ -7,6 +7,7 @@
 #include "paperless/ActivityResponse.h"
 #include "paperless/AnswerApply.h"
 #include "decl/ExportWriteBack.h"
+#include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
 #include "paperless/ResponseFiles.h"
@@ -17,6 +18,9 @@ namespace {
 
 // An element that was not read gives the empty text, never a Null.
 QString Text(const QString& value) { return value.isNull() ? QStringLiteral("") : value; }
+
+// Customs' stamp in a notice, as the program writes moments (dd/MM/yyyy hh:mm:ss).
+QString Shown(const QString& stamp) { return shortdecl::HandOver::StampShown(stamp); }
 
 // What the user is told of an answer whose figures are not the declaration's stored ones: an
 // answer to an earlier document (moved false), or an acceptance of figures saved over since.
@@ -36,8 +40,10 @@ QString AnswerNotice(const QString& refNo, const SentDocuments::Document& doc, b
 // it ends accepted with that document's figures, and what was queued since is not sent.
 QString QueuedAgainNotice(const QString& refNo, const SentDocuments::Document& doc, const QStringList& differing)
 {
-    QString text =
-        QStringLiteral("Ref.no. %1 : กรมศุลฯ ตอบรับ%2แล้ว สถานะจึงเป็นตอบรับ (A) ").arg(refNo, SentDocuments::Described(doc));
+    // A blank between the moment it names and the Thai after it.
+    const QString described = SentDocuments::Described(doc);
+    const QString gap = !described.isEmpty() && described.back().isDigit() ? QStringLiteral(" ") : QString();
+    QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ ตอบรับ%2%3แล้ว สถานะจึงเป็นตอบรับ (A) ").arg(refNo, described, gap);
     text += doc.unkept ? QStringLiteral("แต่ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้ ")
                        : QStringLiteral("และใบขนขาออกถูกปรับตามข้อมูลที่กรมศุลฯ รับนั้น ");
     text += QStringLiteral("ข้อมูลที่นำเข้า Outbox ภายหลังจึงไม่ได้ถูกส่ง และออกจาก Outbox แล้ว");
@@ -131,7 +137,7 @@ QString MovedNotice(const QString& refNo, const SentDocuments::Settlement& s, co
                     bool accepted, const QString& stamp, bool sameMoment)
 {
     QString text = QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 เป็นผลของ%4")
-                       .arg(refNo, AnswerWord(accepted), stamp, SentDocuments::Described(doc));
+                       .arg(refNo, AnswerWord(accepted), Shown(stamp), SentDocuments::Described(doc));
     if (sameMoment)
         text += QStringLiteral(" (ผลนี้ลงเวลาเดียวกับผลที่บันทึกไว้แล้วของข้อมูลนั้น)");
     if (s.changes.accepted)
@@ -167,7 +173,7 @@ QString RepeatNotice(const QString& refNo, bool accepted, const QString& stamp)
 {
     return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 ได้รับซ้ำกับที่บันทึกไว้แล้ว "
                           "สถานะและใบขนขาออกจึงไม่เปลี่ยน")
-        .arg(refNo, AnswerWord(accepted), stamp);
+        .arg(refNo, AnswerWord(accepted), Shown(stamp));
 }
 
 // An answer made, by customs' own stamps, before the answer the declaration's last document holds
@@ -176,7 +182,8 @@ QString EarlierNotice(const QString& refNo, const SentDocuments::Document& doc, 
 {
     return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 ไม่ได้มาหลังผล%4ที่บันทึกไว้แล้ว ลงเวลา %5 "
                           "จึงไม่เปลี่ยนผลนั้น สถานะและใบขนขาออกจึงไม่เปลี่ยน")
-        .arg(refNo, AnswerWord(accepted), stamp, AnswerWord(doc.answer == QLatin1String("SDCA")), doc.answerStamp);
+        .arg(refNo, AnswerWord(accepted), Shown(stamp), AnswerWord(doc.answer == QLatin1String("SDCA")),
+             Shown(doc.answerStamp));
 }
 
 // An answer that came while two documents awaited theirs: which one customs answered cannot be
@@ -188,7 +195,7 @@ QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bo
                           "ผลนี้บันทึกไว้แล้ว แต่ใบขนขาออกยังไม่ถูกปรับ และสถานะยังคงรอผลจากกรมศุลฯ "
                           "ผลถัดไปของกรมศุลฯ จะทำให้ทราบว่าผลใดเป็นของข้อมูลใด และจะปรับใบขนขาออกและสถานะเอง "
                           "หากกรมศุลฯ ได้รับข้อมูลเพียงครั้งเดียว ให้เลือกข้อมูลที่กรมศุลฯ ตอบที่หน้าจอ รับ/ส่ง ข้อมูล")
-               .arg(refNo, AnswerWord(accepted), stamp, SentDocuments::DescribedAwaiting(answer))
+               .arg(refNo, AnswerWord(accepted), Shown(stamp), SentDocuments::DescribedAwaiting(answer))
            + (accepted ? QStringLiteral(" กรุณาอย่าส่งข้อมูลไปอีกครั้ง เพราะกรมศุลฯ อาจรับข้อมูลนั้นไว้แล้ว")
                        : QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง"));
 }
@@ -230,8 +237,8 @@ QString WordOverruledNotice(const QString& refNo, const SentDocuments::Evidence&
     return QStringLiteral("Ref.no. %1 : ผู้ใช้เลือกไว้ว่าผล%2ของกรมศุลฯ ลงเวลา %3 เป็นผลของ%4 "
                           "แต่ผล%5ของกรมศุลฯ ลงเวลา %6 ที่ได้รับภายหลังแสดงว่ากรมศุลฯ ได้รับข้อมูลมากกว่าที่ผู้ใช้เลือกไว้ "
                           "จึงจัดผลตามลำดับเวลาของกรมศุลฯ แทนที่จะเป็นตามที่ผู้ใช้เลือก")
-        .arg(refNo, AnswerWord(placed.msgType == QLatin1String("SDCA")), placed.stamp, SentDocuments::Described(chosen),
-             AnswerWord(now.msgType == QLatin1String("SDCA")), now.stamp);
+        .arg(refNo, AnswerWord(placed.msgType == QLatin1String("SDCA")), Shown(placed.stamp),
+             SentDocuments::Described(chosen), AnswerWord(now.msgType == QLatin1String("SDCA")), Shown(now.stamp));
 }
 
 // An answer to figures sent before they were kept, of a declaration edited and queued again since.
@@ -272,7 +279,7 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
     QStringList placedAnew;  // the notices of answers placed anew: headed by the figures they answer
     const auto asItsDocument = [&](int answer, int seq) {
         return QStringLiteral("ผล%1ลงเวลา %2 เป็นผลของ%3")
-            .arg(AnswerWord(s.answers.at(answer).msgType == QLatin1String("SDCA")), s.answers.at(answer).stamp,
+            .arg(AnswerWord(s.answers.at(answer).msgType == QLatin1String("SDCA")), Shown(s.answers.at(answer).stamp),
                  SentDocuments::Described(s.doc(seq)));
     };
     for (const AnswerRule::Group& held : prev.groups) {

@@ -79,19 +79,8 @@ public:
         emit c.pdfWarnings(warnings);
     }
 
-    // The PDFs not written in the reading, each with why: the run's end names them again.
+    // The PDFs not written in the reading, each with why: the run's end tells them, once.
     const QStringList& PdfFailures() const { return mPdfFailures; }
-    // The PDFs not written in the reading, told together (while the send lock is held, the box
-    // waits for its release).
-    void TellPdfFailures() const
-    {
-        if (mPdfFailures.isEmpty())
-            return;
-        platform::MsgBox(QStringLiteral(u"save PDF file ไม่สำเร็จ %1 ไฟล์ (จะ save อีกครั้งในการ ส่ง/รับ ข้อมูลครั้งถัดไป)")
-                                 .arg(mPdfFailures.size())
-                             + QStringLiteral("\r\n") + mPdfFailures.join(QStringLiteral("\r\n")),
-                         platform::mb::OKOnly | platform::mb::Exclamation);
-    }
 
 private:
     // What the window does with a signal is the user's: a save meanwhile is not the run's write.
@@ -109,7 +98,6 @@ SendRun::ResponsesRead receiveResponses(Context& context, SendHandOver::RunHold&
     ContextReport report(context, hold);
     ResponseReader& reader = context.responses;
     reader.RecvCusres_Short(1, QString(), report, hold, reading == SendRun::Reading::AfterProgram);
-    report.TellPdfFailures();
     context.archiveFolder = reader.CustomerXmlFolder;
     // A first reading that recorded nothing changed nothing to show: the second tells.
     if (reading != SendRun::Reading::BeforeProgram || !reader.Answered.isEmpty())

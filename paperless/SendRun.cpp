@@ -19,6 +19,8 @@ namespace detail {
 RunResult Runner::run()
 {
     RunResult result;
+    // The box that tells of a database another workstation kept too long says what this run leaves.
+    const core::BusyLeaves leaves([this] { return busyLeft(); });
     if (!check())
         return result;
     // One send run per database at a time: a second workstation is told and stops here.
@@ -274,6 +276,19 @@ QString Runner::endText(const shortdecl::HandOver::WaitingDocuments& left) const
     if (!left.taken.isEmpty())
         text += kCrLf + TakenText(left.taken, left.unheard);
     return text;
+}
+
+QString Runner::busyLeft() const
+{
+    // Put in place: its document lies in the out folder, for the VAN program, until the next run
+    // judges it (one taken back lies there no longer).
+    QStringList handed;
+    for (const WrittenDoc& doc : mDocs)
+        note(handed, doc.refNo);
+    for (const WrittenDoc& doc : mInPlace)
+        if (QFile::exists(nativePath(doc.path)))
+            note(handed, doc.refNo);
+    return BusyLeftText(mOutbox + mHeldBack, handed, mSentRefs);
 }
 
 QString Runner::lostText() const

@@ -163,6 +163,8 @@ private:
     // in and the user was told (core/BusyDatabase.h): the run stops at its next step, as a run
     // that was stopped would, and the next Send/Receive goes on from there.
     bool busy() const { return core::BusyTold() != mBusyToldAtStart; }
+    // What the box that tells of a busy database says the run leaves (SendRun::BusyLeftText).
+    QString busyLeft() const;
     // What the user is told when the run stopped because it lost its lock.
     QString lostText() const;
 
@@ -180,8 +182,9 @@ private:
     QString mLogPath;
     QString mFailures;
     QVector<WrittenDoc> mDocs;
-    int mPlaced = 0;  // documents this run wrote and put in place
-    int mUnsent = 0;  // documents this run tried to write that did not go (told as failures)
+    QVector<WrittenDoc> mInPlace;  // documents this run put in place, also in a unit that did not end
+    int mPlaced = 0;               // documents this run wrote and put in place
+    int mUnsent = 0;               // documents this run tried to write that did not go (told as failures)
     bool mArchiveWarned = false;
     SendHandOver::Lock mLock;
     QSet<QString> mCarried;                // declarations whose pending document goes again (not a new one)

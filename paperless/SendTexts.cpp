@@ -65,4 +65,30 @@ QString LostText(const QString& holder, const QStringList& handed)
     return text;
 }
 
+QString BusyLeftText(const QStringList& queued, const QStringList& handed, const QStringList& sent)
+{
+    const QString comma = QStringLiteral(", ");
+    QStringList waiting, left;  // handed over and not told sent; not handed over
+    for (const QString& refNo : handed)
+        if (!sent.contains(refNo) && !waiting.contains(refNo))
+            waiting << refNo;
+    for (const QString& refNo : queued)
+        if (!handed.contains(refNo) && !sent.contains(refNo) && !left.contains(refNo))
+            left << refNo;
+    if (waiting.isEmpty() && sent.isEmpty())
+        return left.isEmpty()
+                   ? QString()
+                   : QStringLiteral(u"การส่ง/รับ ข้อมูลครั้งนี้หยุดก่อนส่งเอกสารใด รายการยังอยู่ใน Outbox : ") + left.join(comma);
+    QStringList text;
+    if (!sent.isEmpty())
+        text << QStringLiteral(u"ส่งข้อมูลแล้ว : ") + sent.join(comma);
+    if (!waiting.isEmpty())
+        text << QStringLiteral(u"เอกสารที่วางไว้ใน Outbound ให้โปรแกรมส่งข้อมูลของ VAN แล้ว การส่ง/รับ ข้อมูลครั้งถัดไป"
+                               u"จะตรวจผลการส่งและเปลี่ยนสถานะเอง : ")
+                    + waiting.join(comma);
+    if (!left.isEmpty())
+        text << QStringLiteral(u"ยังไม่ได้ส่ง รายการยังอยู่ใน Outbox : ") + left.join(comma);
+    return text.join(kCrLf);
+}
+
 }  // namespace SendRun

@@ -1,7 +1,7 @@
 #pragma once
 // What a send run tells the user in its own texts: the lines of its failure text, the documents
 // the VAN program took whose day log has not told their result yet, and a run stopped because it
-// lost its lock.
+// lost its lock, and what a run a busy database stopped leaves.
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +17,11 @@ QString TakenText(const QStringList& refNos, const QStringList& unheard = {});
 // What the user is told when a run stopped because it lost its lock: `holder` the workstation that
 // took it over ("" when not known), `handed` the Ref. Nos. whose documents the run handed over.
 QString LostText(const QString& holder, const QStringList& handed);
+
+// What a Send/Receive that a busy database stopped leaves, said in the box that tells the user:
+// `queued` the Ref. Nos. it was to send, `handed` those whose documents it put in the out folder,
+// `sent` those of them a day log told sent. "" when it was to send nothing.
+QString BusyLeftText(const QStringList& queued, const QStringList& handed = {}, const QStringList& sent = {});
 
 // Adds a line to a run's failure text (CR LF between its lines).
 void AddFailure(QString& failures, const QString& text);

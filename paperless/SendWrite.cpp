@@ -204,6 +204,7 @@ void Runner::placeDocuments(const QVector<WrittenDoc>& written)
             going.clear();
             told.clear();
             PlaceDocuments(written, next = from, placed, failed, [&](const WrittenDoc& doc) {
+                mInPlace.push_back(doc);
                 if (completePlaced(u, doc))
                     going.push_back(doc);
             });
@@ -226,6 +227,8 @@ void Runner::placeDocuments(const QVector<WrittenDoc>& written)
             bool now = false, goes = false;
             unit(kLineWrite, [&](SendHandOver::UnitOfWork& u) {
                 now = ShortDocument::Publish(nativePath(doc.path), &why);
+                if (now)
+                    mInPlace.push_back(doc);
                 goes = now && completePlaced(u, doc);
             });
             if (now) {

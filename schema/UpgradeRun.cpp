@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
@@ -385,6 +386,24 @@ bool NeedsUpgrade(const QVariant& storedVersion, double programVersion)
     return !ok || v < programVersion;
 }
 
+namespace {
+
+// The other way of an update the older-structure text offers: the script files saved in the
+// program's folder, named, when there are any; otherwise how to save them.
+QString scriptWay()
+{
+    const QString folder = platform::ProgramFolder();
+    const QStringList saved = QDir(folder).entryList(
+        {platform::ExeName().trimmed() + QStringLiteral("_*SQLSCRIPT_*.sql")}, QDir::Files, QDir::Time);
+    if (!saved.isEmpty())
+        return QStringLiteral(u"หรือให้ผู้ดูแลฐานข้อมูลรัน script ที่บันทึกไว้ในโฟลเดอร์ของโปรแกรม (%1) : %2")
+            .arg(QDir::toNativeSeparators(folder), saved.join(QStringLiteral(", ")));
+    return QStringLiteral(u"หรือบันทึกไฟล์ script ให้ผู้ดูแลฐานข้อมูลรัน (เลือกเมนูเดียวกัน ตอบ No แล้วตอบ Yes "
+                          u"เมื่อถามว่าต้องการบันทึกไฟล์ script)");
+}
+
+}  // namespace
+
 std::optional<QString> OlderStructureText(const QString& window, double programVersion)
 {
     QVariant stored;
@@ -401,8 +420,8 @@ std::optional<QString> OlderStructureText(const QString& window, double programV
            + QStringLiteral(u" จึงยังทำงานไม่ได้ และไม่ได้เปลี่ยนแปลงข้อมูลใด ๆ")
            + QStringLiteral(u"\n\nกรุณา Update โครงสร้างฐานข้อมูลก่อน: เลือกเมนู File > \"Update database structure\" "
                             u"แล้วตอบ Yes (ผู้ใช้โปรแกรมคนใดก็ทำได้ เมื่อไม่มีเครื่องอื่นกำลัง Update อยู่ "
-                            u"และบัญชีที่โปรแกรมใช้เชื่อมต่อฐานข้อมูลต้องมีสิทธิแก้ไขโครงสร้างตาราง) "
-                            u"หรือให้ผู้ดูแลฐานข้อมูลรัน script ที่โปรแกรมบันทึกไว้ แล้วเปิดหน้าจอนี้ใหม่");
+                            u"และบัญชีที่โปรแกรมใช้เชื่อมต่อฐานข้อมูลต้องมีสิทธิแก้ไขโครงสร้างตาราง) ")
+           + scriptWay() + QStringLiteral(u" แล้วเปิดหน้าจอนี้ใหม่");
 }
 
 QString FormatVersion(double version)

@@ -1,14 +1,9 @@
 #include "shortdecl/GroupedNumber.h"
 
-#include <QLocale>
+#include "core/GroupedNumber.h"
 
 namespace shortdecl {
 
-QString FormatGrouped(double value, int decimals)
-{
-    QLocale loc = QLocale::c();
-    loc.setNumberOptions(QLocale::DefaultNumberOptions);
-    return loc.toString(value, 'f', decimals);
-}
+QString FormatGrouped(double value, int decimals) { return MyFunc::FormatGrouped(value, decimals); }
 
 }  // namespace shortdecl

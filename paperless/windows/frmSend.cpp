@@ -6,6 +6,7 @@
 #include "decl/Module4.h"
 #include "decl/ShortRecord.h"
 #include "paperless/SendReceive.h"
+#include "paperless/SendTexts.h"
 #include "paperless/windows/PdfWarningsWindow.h"
 #include "paperless/windows/XmlTreeWidget.h"
 #include "paperless/windows/frmViewError.h"
@@ -662,7 +663,14 @@ void frmSend::SSCommand2_Click()
     // another workstation kept the database too long (the user was told that nothing was done
     // and to press again), nothing goes.
     const int busyBefore = core::BusyTold();
-    SetData();
+    {
+        QStringList queued;
+        for (const OutboxRows::Row& row : shown)
+            if (!row.held)
+                queued << row.transno;
+        const core::BusyLeaves leaves([&queued] { return SendRun::BusyLeftText(queued); });
+        SetData();
+    }
     if (core::BusyTold() != busyBefore)
         return;
     const QStringList outbox = OutboxRows::SendList(shown, mOutbox);

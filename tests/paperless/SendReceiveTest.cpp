@@ -84,9 +84,9 @@ public:
     QList<bool> lockHeld;
 };
 
-// A customer PDF folder that cannot be made: the run tells the PDF not written, with the file and
-// the reason, once it has released the send lock; the PDF stays due, and every later run tries it
-// again and tells it again until the folder is set right.
+// A customer PDF folder that cannot be made: the run's end tells the PDF not written, with the file
+// and the reason, once it has released the send lock (and nothing else tells it); the PDF stays due, and every later
+// run tries it again and tells it again until the folder is set right.
 TEST_F(SendReceiveTest, APdfThatCannotBeWrittenIsToldAfterTheLockAndWrittenOnceItCan)
 {
     const QString demo =
@@ -140,22 +140,20 @@ TEST_F(SendReceiveTest, APdfThatCannotBeWrittenIsToldAfterTheLockAndWrittenOnceI
             const QString meant = failed.first();
             EXPECT_EQ(QFileInfo(meant).absolutePath(), c.folder);
             EXPECT_TRUE(meant.endsWith(QStringLiteral(".PDF"))) << meant.toStdString();
-            ASSERT_EQ(watch->texts().size(), 2) << watch->texts().join(u'|').toStdString();
-            const QString told = watch->texts().first();
-            EXPECT_TRUE(told.startsWith(QStringLiteral(u"save PDF file ไม่สำเร็จ 1 ไฟล์"))) << told.toStdString();
-            EXPECT_TRUE(told.contains(QStringLiteral(u"บันทึกไฟล์ ") + QDir::toNativeSeparators(meant)
-                                      + QStringLiteral(u" ไม่ได้\r\nเพราะ ") + c.reason))
-                << told.toStdString();
-            EXPECT_TRUE(told.endsWith(failed.last())) << told.toStdString();
-            // Not done: the end names the file with why, says it is tried again, and what to do.
+            // One failure, one telling: the end names the file with why, says it is tried again, and
+            // what to do; no box before it tells the same.
+            ASSERT_EQ(watch->texts().size(), 1) << watch->texts().join(u'|').toStdString();
             const QString end = watch->texts().last();
             EXPECT_TRUE(end.startsWith(QStringLiteral(u"save PDF file ของใบขนขาออกที่ปรับแล้วไม่สำเร็จ 1 ไฟล์")))
+                << end.toStdString();
+            EXPECT_TRUE(end.contains(QStringLiteral(u"บันทึกไฟล์ ") + QDir::toNativeSeparators(meant)
+                                     + QStringLiteral(u" ไม่ได้\r\nเพราะ ") + c.reason))
                 << end.toStdString();
             EXPECT_TRUE(end.contains(failed.last())) << end.toStdString();
             EXPECT_TRUE(end.contains(QStringLiteral(u"จะ save อีกครั้ง"))) << end.toStdString();
             EXPECT_TRUE(end.contains(QStringLiteral(u"กด ส่ง/รับ ข้อมูลอีกครั้ง"))) << end.toStdString();
             EXPECT_FALSE(end.contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"))) << end.toStdString();
-            EXPECT_EQ(watch->lockHeld, (QList<bool>{false, false})) << "told while the send lock was held";
+            EXPECT_EQ(watch->lockHeld, (QList<bool>{false})) << "told while the send lock was held";
             EXPECT_EQ(pdfDue(), 1) << "the PDF is no longer due";
         }
     }

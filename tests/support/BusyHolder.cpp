@@ -113,11 +113,10 @@ void BusyHolder::letGo()
     mWatch.stop();
 }
 
-QString BusyText(const QString& station)
+QString BusyText(const QString& station, const QString& left)
 {
-    return station
-           + QStringLiteral(u"กำลังบันทึกข้อมูลลงฐานข้อมูลอยู่ จึงยังทำรายการนี้ไม่ได้ (รอแล้ว 1 วินาที)\r\n"
-                            u"กรุณารอสักครู่ แล้วกดอีกครั้ง");
+    return station + QStringLiteral(u"กำลังบันทึกข้อมูลลงฐานข้อมูลอยู่ จึงยังทำรายการนี้ไม่ได้ (รอแล้ว 1 วินาที)\r\n")
+           + (left.isEmpty() ? QString() : left + QStringLiteral("\r\n")) + QStringLiteral(u"กรุณารอสักครู่ แล้วกดอีกครั้ง");
 }
 
 int TryBegin(const QString& file, const char* begin)

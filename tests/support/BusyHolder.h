@@ -89,8 +89,8 @@ private:
 };
 
 // What the user is told of a database `station` writes in ("เครื่อง WS-B", "เครื่องอื่น") while a
-// statement waits a tenth of a second.
-QString BusyText(const QString& station);
+// statement waits a tenth of a second; `left` what the stopped work left, when it says.
+QString BusyText(const QString& station, const QString& left = QString());
 // Whether a statement runs on the program's main thread.
 bool OnMainThread();
 

@@ -8,6 +8,7 @@
 #include "paperless/windows/frmSend.h"
 #include "platform/Clock.h"
 #include "support/BusyHolder.h"
+#include "shortdecl/windows/MessageShots.h"
 #include "support/windows/WaitCursorWatch.h"
 
 #include <QLabel>
@@ -114,6 +115,49 @@ protected:
         unitEnded = sql.trimmed().compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
     }
     int count(const QString& sql) { return own().Query(sql).Field(0).toInt(); }
+    // The busy boxes the user was shown.
+    QStringList busyBoxes() const
+    {
+        const QString first =
+            testing_support::BusyText(QStringLiteral(u"เครื่องอื่น")).section(QStringLiteral("\r\n"), 0, 0);
+        QStringList boxes;
+        for (const QString& text : prompter->texts())
+            if (text.startsWith(first))
+                boxes << text;
+        return boxes;
+    }
+    // What a busy box says the stopped Send/Receive left is true of each Ref. No. it names: one
+    // told sent is sent, every other is still in the Outbox, and one told not sent has no document
+    // in the out folder.
+    void leftAsTold(const QString& box)
+    {
+        const QStringList lines = box.split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 3) << "the box does not say what the Send/Receive left: " << box.toStdString();
+        const QStringList inOut = filesIn(QStringLiteral("van/out"), QStringLiteral("ebxml_*"));
+        for (const QString& line : lines.mid(1, lines.size() - 2)) {
+            SCOPED_TRACE(line.toStdString());
+            const bool sent = line.startsWith(QStringLiteral(u"ส่งข้อมูลแล้ว"));
+            const bool notSent =
+                line.contains(QStringLiteral(u"หยุดก่อนส่งเอกสารใด")) || line.startsWith(QStringLiteral(u"ยังไม่ได้ส่ง"));
+            for (const QString& refNo : line.section(QStringLiteral(" : "), -1).split(QStringLiteral(", "))) {
+                const QString status = hdr(refNo, QStringLiteral("STATUS")).toString();
+                if (sent)
+                    EXPECT_TRUE(status == QLatin1String("W") || status == QLatin1String("A")) << status.toStdString();
+                else
+                    EXPECT_EQ(status, QStringLiteral("O")) << refNo.toStdString();
+                if (notSent)
+                    for (const QString& file : inOut)
+                        EXPECT_FALSE(file.contains(refNo) && !file.endsWith(QLatin1String(".part")))
+                            << file.toStdString();
+            }
+        }
+        const QString kind = lines.at(1).section(QStringLiteral(" : "), 0, 0);
+        if (!shotKinds.contains(kind)) {
+            shotKinds << kind;
+            message_shots::Save(QStringLiteral("send-busy-box-%1").arg(shotKinds.size()), {box},
+                                platform::mb::OKOnly | platform::mb::Exclamation);
+        }
+    }
     // Sends/receives once with the other workstation holding from each moment in turn.
     void everyMoment();
     // What the user was shown that is an error report or a provider's text.
@@ -137,6 +181,7 @@ protected:
     std::unique_ptr<frmSend> window;
     bool sendEnabledAtHold = true;  // the Send/Receive button when the other workstation took the database
     bool barAtHold = false;         // the working bar then
+    QStringList shotKinds;          // the kinds of busy boxes drawn for a person to look at
 };
 
 void BusyDatabaseTest::everyMoment()
@@ -164,7 +209,8 @@ void BusyDatabaseTest::everyMoment()
         if (moment <= holdAt)
             break;  // the run ended before
         ++held;
-        const qsizetype busy = prompter->texts().count(testing_support::BusyText(QStringLiteral(u"เครื่องอื่น")));
+        const QStringList boxes = busyBoxes();
+        const qsizetype busy = boxes.size();
         if (inside && other->holding()) {
             // A unit that only read ends without waiting for the other's read; one that wrote cannot
             // commit past it.
@@ -190,6 +236,7 @@ void BusyDatabaseTest::everyMoment()
             ++wrote;
         if (busy == 1) {
             ++told;
+            leftAsTold(boxes.first());
             EXPECT_FALSE(prompter->texts().contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")))
                 << "told that nothing was done, then that all was: " << prompter->texts().join('|').toStdString();
         } else
@@ -258,7 +305,13 @@ TEST_F(BusyDatabaseTest, ABusyDatabaseWhileTheListsAreReadStopsTheSendReceiveBef
     window->SSCommand2_Click();
     ASSERT_GT(moment, 0);
     EXPECT_FALSE(other->holding());
-    EXPECT_EQ(prompter->texts(), QStringList{testing_support::BusyText(QStringLiteral(u"เครื่องอื่น"))});
+    // Nothing was sent, and the declarations are still in the Outbox: the box says so.
+    EXPECT_EQ(prompter->texts(), QStringList{testing_support::BusyText(
+                                     QStringLiteral(u"เครื่องอื่น"),
+                                     QStringLiteral(u"การส่ง/รับ ข้อมูลครั้งนี้หยุดก่อนส่งเอกสารใด รายการยังอยู่ใน Outbox : ")
+                                         + refOf(1) + QStringLiteral(", ") + refOf(2))});
+    message_shots::Save(QStringLiteral("send-busy-lists"), prompter->texts(),
+                        platform::mb::OKOnly | platform::mb::Exclamation);
     EXPECT_FALSE(sendEnabledAtHold) << "the window took input while the lists were read";
     EXPECT_TRUE(barAtHold) << "no sign of work while the lists were read";
     EXPECT_EQ(count(QStringLiteral("select count(*) from short_hdr where STATUS='O'")), kDeclarations);

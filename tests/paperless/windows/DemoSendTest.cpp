@@ -240,10 +240,8 @@ TEST_F(DemoSendTest, APdfNotWrittenIsNamedInTheWindowWithItsReason)
     EXPECT_TRUE(text.endsWith(QStringLiteral(".PDF"))) << text.toStdString();
     EXPECT_TRUE(window.lblPdf->toolTip().contains(QStringLiteral(u"เป็นไฟล์ ไม่ใช่โฟลเดอร์")))
         << window.lblPdf->toolTip().toStdString();
-    ASSERT_EQ(prompter->texts().size(), 2) << prompter->texts().join(u'|').toStdString();
-    EXPECT_TRUE(prompter->texts().first().contains(text.mid(text.indexOf(QLatin1Char(':')) + 2)))
-        << prompter->texts().first().toStdString();
-    // Not done: the end names the PDF not written.
+    // Not done: the end names the PDF not written, and no box before it tells the same.
+    ASSERT_EQ(prompter->texts().size(), 1) << prompter->texts().join(u'|').toStdString();
     EXPECT_TRUE(prompter->texts().last().startsWith(QStringLiteral(u"save PDF file ของใบขนขาออกที่ปรับแล้วไม่สำเร็จ 1 ไฟล์")))
         << prompter->texts().last().toStdString();
     EXPECT_TRUE(prompter->texts().last().contains(text.mid(text.indexOf(QLatin1Char(':')) + 2)));
@@ -340,7 +338,7 @@ TEST_F(DemoSendTest, TheSendWindowStaysInFrontOfTheEditorDuringARunAndWhenItsMes
     check("after the run");
     QObject::disconnect(focus);
 
-    ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join(u'|').toStdString();
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
     EXPECT_TRUE(boxes->texts().last().startsWith(QStringLiteral(u"save PDF file ของใบขนขาออกที่ปรับแล้วไม่สำเร็จ")))
         << "the run's end names the PDF not written: " << boxes->texts().last().toStdString();
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
@@ -376,10 +374,10 @@ TEST_F(DemoSendTest, TheSendWindowIsBackInFrontAfterEveryMessageOfTheRun)
         QStringList says;  // a text each of some box shown (besides the others)
         int messages;      // the boxes the run shows
     } cases[] = {
-        {"ordinary, editor activated and raised", false, true, Trouble::None, {}, 2},
-        {"ordinary, editor raised", false, false, Trouble::None, {}, 2},
-        {"taken over, editor activated and raised", true, true, Trouble::None, {}, 3},
-        {"taken over, editor raised", true, false, Trouble::None, {}, 3},
+        {"ordinary, editor activated and raised", false, true, Trouble::None, {}, 1},
+        {"ordinary, editor raised", false, false, Trouble::None, {}, 1},
+        {"taken over, editor activated and raised", true, true, Trouble::None, {}, 2},
+        {"taken over, editor raised", true, false, Trouble::None, {}, 2},
         {"failed sends, editor activated and raised",
          false,
          true,

@@ -3,6 +3,7 @@
 // may run it), change nothing, and show no statement's error.
 #include "paperless/PaperlessFixture.h"
 #include "core/ProgramState.h"
+#include "platform/ProgramFolder.h"
 #include "paperless/windows/frmSend.h"
 #include "schema/UpgradeSteps.h"
 #include "shell/windows/WindowWiring.h"
@@ -62,6 +63,10 @@ TEST_F(OlderStructureTest, TheSendWindowTellsInThaiToUpdateTheStructureAndChange
         EXPECT_TRUE(text.contains(QStringLiteral(u"ผู้ใช้โปรแกรมคนใดก็ทำได้")));
         EXPECT_FALSE(text.contains(QStringLiteral("Error")));
         EXPECT_FALSE(text.contains(QStringLiteral("no such table"), Qt::CaseInsensitive));
+        // No script was saved (No to the script too): the text offers none, it says how to save one.
+        EXPECT_FALSE(text.contains(QStringLiteral(u"script ที่โปรแกรมบันทึกไว้")));
+        EXPECT_TRUE(text.contains(QStringLiteral(u"หรือบันทึกไฟล์ script ให้ผู้ดูแลฐานข้อมูลรัน (เลือกเมนูเดียวกัน ตอบ No แล้วตอบ Yes "
+                                                 u"เมื่อถามว่าต้องการบันทึกไฟล์ script) แล้วเปิดหน้าจอนี้ใหม่")));
     }
     // For a person to look at: the box over the send window on screens of 1024x768 and 1280x800.
     if (const QString shots = qEnvironmentVariable("WEXIL_WINDOW_SHOTS"); !shots.isEmpty()) {
@@ -91,6 +96,23 @@ TEST_F(OlderStructureTest, TheSendWindowTellsInThaiToUpdateTheStructureAndChange
     EXPECT_TRUE(filesIn(QStringLiteral("van/out"), QStringLiteral("*")).isEmpty());
     EXPECT_TRUE(window->OutboxArray().isEmpty());
     EXPECT_TRUE(own().Query(QStringLiteral("select * from tblLogSent")).IsEOF());
+}
+
+// The script saved when the update was declined: the text names its files and where they are.
+TEST_F(OlderStructureTest, AScriptSavedWhenTheUpdateWasDeclinedIsNamed)
+{
+    own().Execute(QStringLiteral("drop table SENT_ANSWER"));
+    own().Execute(QStringLiteral("update consedi set version=4.045"));
+    const QString script = platform::ExeName().trimmed() + QStringLiteral("_SQLSCRIPT_20261215.sql");
+    writeFile(script, QByteArrayLiteral("alter table consedi add X int;\r\n"));
+
+    frmSend::Open(&area);
+    ASSERT_EQ(prompter->texts().size(), 1) << prompter->texts().join('\n').toStdString();
+    const QString text = prompter->texts().first();
+    EXPECT_TRUE(text.contains(QStringLiteral(u"หรือให้ผู้ดูแลฐานข้อมูลรัน script ที่บันทึกไว้ในโฟลเดอร์ของโปรแกรม (")
+                              + QDir::toNativeSeparators(platform::ProgramFolder()) + QStringLiteral(") : ") + script
+                              + QStringLiteral(u" แล้วเปิดหน้าจอนี้ใหม่")))
+        << text.toStdString();
 }
 
 TEST_F(OlderStructureTest, AnUpdatedStructureOpensTheWindowWithoutAWord)

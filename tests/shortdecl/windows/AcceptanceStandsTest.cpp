@@ -7,6 +7,7 @@
 // start, which the site's own program had read; and an acceptance held between two documents that
 // a later rejection, or the user's word, settles (also one carried over by the structure upgrade).
 #include "shortdecl/windows/HandOverFixture.h"
+#include "shortdecl/windows/MessageShots.h"
 
 #include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
@@ -16,6 +17,7 @@
 #include "schema/UpgradeRun.h"
 #include "support/ResponseDocuments.h"
 
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -90,17 +92,20 @@ TEST_P(PutBackIntoTheOutbox, TheAcceptanceEndsItAcceptedAndNothingGoesAgain)
     EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
     sentOnce();
     const QString texts = told();
-    EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(1))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(1) + QStringLiteral(u" แล้ว")))
+        << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral(u"ข้อมูลที่นำเข้า Outbox ภายหลังจึงไม่ได้ถูกส่ง"))) << texts.toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral(u"สถานะจึงไม่เปลี่ยน"))) << texts.toStdString();
-    const QString differs = QStringLiteral(u"รายการที่ %1 น้ำหนักสุทธิ %2 (กรมศุลฯ รับ %3)")
+    // The figures in the windows' number form.
+    const QString differs = QStringLiteral(u"รายการที่ %1 น้ำหนักสุทธิ 6,111.000 (กรมศุลฯ รับ %2)")
                                 .arg(kEditedLine)
-                                .arg(QString::number(kEditedWeight, 'g', 15), QString::number(sentWeight, 'g', 15));
+                                .arg(QLocale(QLocale::English).toString(sentWeight, 'f', 3));
     if (GetParam() == Correction::Corrected) {
         EXPECT_TRUE(texts.contains(differs)) << texts.toStdString();
         // What became of the correction, and what to do.
         EXPECT_TRUE(texts.contains(QStringLiteral(u"ข้อมูลที่แก้ไขนั้นไม่ได้ถูกส่งและกรมศุลฯ ไม่ได้รับ"))) << texts.toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral(u"กรุณาตรวจสอบกับกรมศุลฯ ก่อน"))) << texts.toStdString();
+        message_shots::Save(QStringLiteral("accepted-figures-differ"), prompter->texts());
     } else
         EXPECT_FALSE(texts.contains(QStringLiteral(u"ต่างจากที่กรมศุลฯ รับ"))) << texts.toStdString();
 

@@ -67,13 +67,16 @@ TEST_F(AnswerOfWhichDocument, TheAnswerOfAReleasedDocumentOrTheNextIsHeld)
     sendReceive();
     ASSERT_EQ(inOutFolder().size(), 1) << "the new document waits in the out folder";
 
-    answer(true, 1, QStringLiteral("2026-12-12T11:00:00"));
+    answer(true, 1, QStringLiteral("2026-12-12T11:00:00.787"));
     sendReceive();
     EXPECT_EQ(writtenBackWeight(), exportWeight) << "no figures written back while either may be customs'";
     EXPECT_TRUE(platform::IsNull(answerOf(1)));
-    EXPECT_TRUE(told().contains(QStringLiteral(u"อาจเป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)
-                                + QStringLiteral(u" หรือของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
+    // Customs' stamp in the form of the documents' moments beside it.
+    EXPECT_TRUE(told().contains(QStringLiteral(u"ผลตอบรับของกรมศุลฯ ลงเวลา 12/12/2026 11:00:00 อาจเป็นผลของข้อมูลที่ส่งไปเมื่อ ")
+                                + handedOf(1) + QStringLiteral(u" หรือของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
         << told().toStdString();
+    EXPECT_FALSE(told().contains(QStringLiteral("2026-12-12T11:00:00"))) << told().toStdString();
+    message_shots::Save(QStringLiteral("held-notice"), prompter->texts());
     EXPECT_EQ(status(), QStringLiteral("O")) << "the new document waits to go";
     EXPECT_TRUE(activity().isEmpty()) << activity().join(QLatin1Char(' ')).toStdString();
 
@@ -347,10 +350,10 @@ TEST_F(ThreeDocumentsAwait, AWordCustomsLaterAnswerOverrulesIsTold)
     EXPECT_TRUE(texts.contains(QStringLiteral(u"ที่ผู้ใช้เลือกไว้"))) << texts.toStdString();
     // Which document each answer is of, the status now and what was written back.
     EXPECT_TRUE(
-        texts.contains(QStringLiteral(u"ผลตอบรับลงเวลา 2026-12-12T11:00:00 เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)))
+        texts.contains(QStringLiteral(u"ผลตอบรับลงเวลา 12/12/2026 11:00:00 เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)))
         << texts.toStdString();
     EXPECT_TRUE(
-        texts.contains(QStringLiteral(u"ผลปฏิเสธลงเวลา 2026-12-12T11:02:00 เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
+        texts.contains(QStringLiteral(u"ผลปฏิเสธลงเวลา 12/12/2026 11:02:00 เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
         << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral(u"ส่วนข้อมูลที่ส่งไปเมื่อ ") + handedOf(3)
                                + QStringLiteral(u" ถือว่าไม่ถึงกรมศุลฯ ตามที่ผู้ใช้เลือกไว้ จึงไม่รอผลแล้ว")))
