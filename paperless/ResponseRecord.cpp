@@ -90,11 +90,11 @@ QString AcceptanceStandsNotice(const QString& refNo, const SentDocuments::Settle
     const SentDocuments::Evidence* accepted = s.statusAnswer();
     const SentDocuments::Document acceptedDoc = s.doc(s.assignment.groups.at(s.assignment.statusGroup).doc());
     QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ ปฏิเสธ%2 (ผลลงเวลา %3)")
-                       .arg(refNo, SentDocuments::Described(doc), rejected.stamp);
+                       .arg(refNo, SentDocuments::Described(doc), Shown(rejected.stamp));
     if (doc.state == SentDocuments::NeverReachedLetter())
         text += QStringLiteral(" ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ แต่กรมศุลฯ ได้รับข้อมูลนั้น");
     text += QStringLiteral(" แต่กรมศุลฯ ตอบรับ%1 ไว้แล้ว (ผลลงเวลา %2) ผลตอบรับนั้นยังคงอยู่ สถานะจึงยังเป็นตอบรับ (A) ")
-                .arg(SentDocuments::Described(acceptedDoc), accepted->stamp);
+                .arg(SentDocuments::Described(acceptedDoc), Shown(accepted->stamp));
     text += acceptedDoc.unkept ? QStringLiteral("แต่ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้ ")
                                : QStringLiteral("และใบขนขาออกถือตามข้อมูลที่กรมศุลฯ ตอบรับนั้น ");
     text += QStringLiteral("กรมศุลฯ ไม่ได้รับ%1 ไว้เป็นข้อมูลของใบขนนี้").arg(SentDocuments::Described(doc));
@@ -111,7 +111,7 @@ QString NeverReachedAnsweredNotice(const QString& refNo, const SentDocuments::Se
 {
     return QStringLiteral("Ref.no. %1 : ผู้ใช้เลือกไว้ว่า%2 ไม่ถึงกรมศุลฯ แต่กรมศุลฯ %3ข้อมูลนั้น (ผลลงเวลา %4) "
                           "จึงถือว่ากรมศุลฯ ได้รับข้อมูลนั้น")
-               .arg(refNo, SentDocuments::Described(doc), AnswerWord(IsAcceptance(answer)), answer.stamp)
+               .arg(refNo, SentDocuments::Described(doc), AnswerWord(IsAcceptance(answer)), Shown(answer.stamp))
            + StatusHeld(s) + FiguresHeld(s);
 }
 
@@ -120,8 +120,8 @@ QString NeverReachedAnsweredNotice(const QString& refNo, const SentDocuments::Se
 QString RejectedWhileQueuedNotice(const QString& refNo, const SentDocuments::Document& doc, const QString& stamp,
                                   const QString& message)
 {
-    QString text =
-        QStringLiteral("Ref.no. %1 : กรมศุลฯ ปฏิเสธ%2 (ผลลงเวลา %3)").arg(refNo, SentDocuments::Described(doc), stamp);
+    QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ ปฏิเสธ%2 (ผลลงเวลา %3)")
+                       .arg(refNo, SentDocuments::Described(doc), Shown(stamp));
     if (!message.trimmed().isEmpty())
         text += QStringLiteral(" : ") + message.trimmed();
     return text

@@ -485,7 +485,7 @@ TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
             << texts.toStdString();
     } else {
         EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)
-                                   + QStringLiteral(u" (ผลลงเวลา 2026-12-12T12:00:00) ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ")))
+                                   + QStringLiteral(u" (ผลลงเวลา 12/12/2026 12:00:00) ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ")))
             << texts.toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะจึงยังเป็นตอบรับ (A)"))) << texts.toStdString();
         EXPECT_EQ(pdfs(), 1);
