@@ -10,6 +10,7 @@
 #include "paperless/ServerClock.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QUuid>
 
@@ -271,14 +272,28 @@ QStringList DifferingFigures(platform::Connection& own, const QString& transno, 
     QStringList sentHeader, nowHeader;
     read(SentDocuments::Lines(own, transno, seq), sentLines, sentHeader);
     read(SentDocuments::CurrentLines(own, transno), nowLines, nowHeader);
-    const auto shown = [](const QString& v) { return v.isEmpty() ? QStringLiteral("-") : v; };
+    // The columns that hold amounts: shown with thousands separators, every digit kept.
+    static const QSet<int> kAmounts = {1, 2, 3, 5, 7, 9, 11, 13, 14, 15};
+    const auto shown = [](const QString& v, int column) {
+        if (v.isEmpty())
+            return QStringLiteral("-");
+        bool number = false;
+        v.toDouble(&number);
+        if (!number || !kAmounts.contains(column) || v.contains(u'e'))
+            return v;
+        const qsizetype point = v.indexOf(u'.');
+        QString whole = point < 0 ? v : v.left(point);
+        for (qsizetype at = whole.size() - 3; at > (whole.startsWith(u'-') ? 1 : 0); at -= 3)
+            whole.insert(at, u',');
+        return point < 0 ? whole : whole + v.mid(point);
+    };
     QStringList differ;
     if (!sentHeader.isEmpty() && !nowHeader.isEmpty())
         for (int c = 0; c < kColumns - kLineColumns; ++c)
             if (sentHeader.at(c) != nowHeader.at(c))
                 differ << QStringLiteral(u"%1 %2 (กรมศุลฯ รับ %3)")
-                              .arg(QString::fromUtf16(kNames[kLineColumns + c]), shown(nowHeader.at(c)),
-                                   shown(sentHeader.at(c)));
+                              .arg(QString::fromUtf16(kNames[kLineColumns + c]),
+                                   shown(nowHeader.at(c), kLineColumns + c), shown(sentHeader.at(c), kLineColumns + c));
     QList<int> lines = sentLines.keys();
     for (const int line : nowLines.keys())
         if (!sentLines.contains(line))
@@ -298,8 +313,8 @@ QStringList DifferingFigures(platform::Connection& own, const QString& transno, 
         for (int c = 1; c < kLineColumns; ++c)
             if (sent.at(c) != now.at(c))
                 differ << QStringLiteral(u"รายการที่ %1 %2 %3 (กรมศุลฯ รับ %4)")
-                              .arg(QString::number(line), QString::fromUtf16(kNames[c]), shown(now.at(c)),
-                                   shown(sent.at(c)));
+                              .arg(QString::number(line), QString::fromUtf16(kNames[c]), shown(now.at(c), c),
+                                   shown(sent.at(c), c));
     }
     return differ;
 }

@@ -7,6 +7,7 @@
 #include "paperless/ActivityResponse.h"
 #include "paperless/AnswerApply.h"
 #include "decl/ExportWriteBack.h"
+#include "decl/HandOver.h"
 #include "decl/SentDocuments.h"
 #include "decl/ShortStatus.h"
 #include "paperless/ResponseFiles.h"
@@ -14,6 +15,8 @@
 
 namespace ResponseReading {
 namespace {
+
+using shortdecl::HandOver::StampShown;
 
 // An element that was not read gives the empty text, never a Null.
 QString Text(const QString& value) { return value.isNull() ? QStringLiteral("") : value; }
@@ -36,8 +39,8 @@ QString AnswerNotice(const QString& refNo, const SentDocuments::Document& doc, b
 // it ends accepted with that document's figures, and what was queued since is not sent.
 QString QueuedAgainNotice(const QString& refNo, const SentDocuments::Document& doc, const QStringList& differing)
 {
-    QString text =
-        QStringLiteral("Ref.no. %1 : กรมศุลฯ ตอบรับ%2แล้ว สถานะจึงเป็นตอบรับ (A) ").arg(refNo, SentDocuments::Described(doc));
+    QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ ตอบรับ%2 แล้ว สถานะจึงเป็นตอบรับ (A) ")
+                       .arg(refNo, SentDocuments::Described(doc));
     text += doc.unkept ? QStringLiteral("แต่ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้ ")
                        : QStringLiteral("และใบขนขาออกถูกปรับตามข้อมูลที่กรมศุลฯ รับนั้น ");
     text += QStringLiteral("ข้อมูลที่นำเข้า Outbox ภายหลังจึงไม่ได้ถูกส่ง และออกจาก Outbox แล้ว");
@@ -84,11 +87,11 @@ QString AcceptanceStandsNotice(const QString& refNo, const SentDocuments::Settle
     const SentDocuments::Evidence* accepted = s.statusAnswer();
     const SentDocuments::Document acceptedDoc = s.doc(s.assignment.groups.at(s.assignment.statusGroup).doc());
     QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ ปฏิเสธ%2 (ผลลงเวลา %3)")
-                       .arg(refNo, SentDocuments::Described(doc), rejected.stamp);
+                       .arg(refNo, SentDocuments::Described(doc), StampShown(rejected.stamp));
     if (doc.state == SentDocuments::NeverReachedLetter())
-        text += QStringLiteral(" ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ แต่กรมศุลฯ ได้รับข้อมูลนั้น");
+        text += QStringLiteral(" ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ จึงถือว่ากรมศุลฯ ได้รับข้อมูลนั้น");
     text += QStringLiteral(" แต่กรมศุลฯ ตอบรับ%1 ไว้แล้ว (ผลลงเวลา %2) ผลตอบรับนั้นยังคงอยู่ สถานะจึงยังเป็นตอบรับ (A) ")
-                .arg(SentDocuments::Described(acceptedDoc), accepted->stamp);
+                .arg(SentDocuments::Described(acceptedDoc), StampShown(accepted->stamp));
     text += acceptedDoc.unkept ? QStringLiteral("แต่ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้ ")
                                : QStringLiteral("และใบขนขาออกถือตามข้อมูลที่กรมศุลฯ ตอบรับนั้น ");
     text += QStringLiteral("กรมศุลฯ ไม่ได้รับ%1 ไว้เป็นข้อมูลของใบขนนี้").arg(SentDocuments::Described(doc));
@@ -105,7 +108,7 @@ QString NeverReachedAnsweredNotice(const QString& refNo, const SentDocuments::Se
 {
     return QStringLiteral("Ref.no. %1 : ผู้ใช้เลือกไว้ว่า%2 ไม่ถึงกรมศุลฯ แต่กรมศุลฯ %3ข้อมูลนั้น (ผลลงเวลา %4) "
                           "จึงถือว่ากรมศุลฯ ได้รับข้อมูลนั้น")
-               .arg(refNo, SentDocuments::Described(doc), AnswerWord(IsAcceptance(answer)), answer.stamp)
+               .arg(refNo, SentDocuments::Described(doc), AnswerWord(IsAcceptance(answer)), StampShown(answer.stamp))
            + StatusHeld(s) + FiguresHeld(s);
 }
 
@@ -114,8 +117,8 @@ QString NeverReachedAnsweredNotice(const QString& refNo, const SentDocuments::Se
 QString RejectedWhileQueuedNotice(const QString& refNo, const SentDocuments::Document& doc, const QString& stamp,
                                   const QString& message)
 {
-    QString text =
-        QStringLiteral("Ref.no. %1 : กรมศุลฯ ปฏิเสธ%2 (ผลลงเวลา %3)").arg(refNo, SentDocuments::Described(doc), stamp);
+    QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ ปฏิเสธ%2 (ผลลงเวลา %3)")
+                       .arg(refNo, SentDocuments::Described(doc), StampShown(stamp));
     if (!message.trimmed().isEmpty())
         text += QStringLiteral(" : ") + message.trimmed();
     return text
@@ -131,7 +134,7 @@ QString MovedNotice(const QString& refNo, const SentDocuments::Settlement& s, co
                     bool accepted, const QString& stamp, bool sameMoment)
 {
     QString text = QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 เป็นผลของ%4")
-                       .arg(refNo, AnswerWord(accepted), stamp, SentDocuments::Described(doc));
+                       .arg(refNo, AnswerWord(accepted), StampShown(stamp), SentDocuments::Described(doc));
     if (sameMoment)
         text += QStringLiteral(" (ผลนี้ลงเวลาเดียวกับผลที่บันทึกไว้แล้วของข้อมูลนั้น)");
     if (s.changes.accepted)
@@ -167,7 +170,7 @@ QString RepeatNotice(const QString& refNo, bool accepted, const QString& stamp)
 {
     return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 ได้รับซ้ำกับที่บันทึกไว้แล้ว "
                           "สถานะและใบขนขาออกจึงไม่เปลี่ยน")
-        .arg(refNo, AnswerWord(accepted), stamp);
+        .arg(refNo, AnswerWord(accepted), StampShown(stamp));
 }
 
 // An answer made, by customs' own stamps, before the answer the declaration's last document holds
@@ -176,7 +179,8 @@ QString EarlierNotice(const QString& refNo, const SentDocuments::Document& doc, 
 {
     return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 ไม่ได้มาหลังผล%4ที่บันทึกไว้แล้ว ลงเวลา %5 "
                           "จึงไม่เปลี่ยนผลนั้น สถานะและใบขนขาออกจึงไม่เปลี่ยน")
-        .arg(refNo, AnswerWord(accepted), stamp, AnswerWord(doc.answer == QLatin1String("SDCA")), doc.answerStamp);
+        .arg(refNo, AnswerWord(accepted), StampShown(stamp), AnswerWord(doc.answer == QLatin1String("SDCA")),
+             StampShown(doc.answerStamp));
 }
 
 // An answer that came while two documents awaited theirs: which one customs answered cannot be
@@ -188,7 +192,7 @@ QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bo
                           "ผลนี้บันทึกไว้แล้ว แต่ใบขนขาออกยังไม่ถูกปรับ และสถานะยังคงรอผลจากกรมศุลฯ "
                           "ผลถัดไปของกรมศุลฯ จะทำให้ทราบว่าผลใดเป็นของข้อมูลใด และจะปรับใบขนขาออกและสถานะเอง "
                           "หากกรมศุลฯ ได้รับข้อมูลเพียงครั้งเดียว ให้เลือกข้อมูลที่กรมศุลฯ ตอบที่หน้าจอ รับ/ส่ง ข้อมูล")
-               .arg(refNo, AnswerWord(accepted), stamp, SentDocuments::DescribedAwaiting(answer))
+               .arg(refNo, AnswerWord(accepted), StampShown(stamp), SentDocuments::DescribedAwaiting(answer))
            + (accepted ? QStringLiteral(" กรุณาอย่าส่งข้อมูลไปอีกครั้ง เพราะกรมศุลฯ อาจรับข้อมูลนั้นไว้แล้ว")
                        : QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง"));
 }
@@ -230,8 +234,8 @@ QString WordOverruledNotice(const QString& refNo, const SentDocuments::Evidence&
     return QStringLiteral("Ref.no. %1 : ผู้ใช้เลือกไว้ว่าผล%2ของกรมศุลฯ ลงเวลา %3 เป็นผลของ%4 "
                           "แต่ผล%5ของกรมศุลฯ ลงเวลา %6 ที่ได้รับภายหลังแสดงว่ากรมศุลฯ ได้รับข้อมูลมากกว่าที่ผู้ใช้เลือกไว้ "
                           "จึงจัดผลตามลำดับเวลาของกรมศุลฯ แทนที่จะเป็นตามที่ผู้ใช้เลือก")
-        .arg(refNo, AnswerWord(placed.msgType == QLatin1String("SDCA")), placed.stamp, SentDocuments::Described(chosen),
-             AnswerWord(now.msgType == QLatin1String("SDCA")), now.stamp);
+        .arg(refNo, AnswerWord(placed.msgType == QLatin1String("SDCA")), StampShown(placed.stamp),
+             SentDocuments::Described(chosen), AnswerWord(now.msgType == QLatin1String("SDCA")), StampShown(now.stamp));
 }
 
 // An answer to figures sent before they were kept, of a declaration edited and queued again since.
@@ -272,8 +276,8 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
     QStringList placedAnew;  // the notices of answers placed anew: headed by the figures they answer
     const auto asItsDocument = [&](int answer, int seq) {
         return QStringLiteral("ผล%1ลงเวลา %2 เป็นผลของ%3")
-            .arg(AnswerWord(s.answers.at(answer).msgType == QLatin1String("SDCA")), s.answers.at(answer).stamp,
-                 SentDocuments::Described(s.doc(seq)));
+            .arg(AnswerWord(s.answers.at(answer).msgType == QLatin1String("SDCA")),
+                 StampShown(s.answers.at(answer).stamp), SentDocuments::Described(s.doc(seq)));
     };
     for (const AnswerRule::Group& held : prev.groups) {
         const AnswerRule::Group* now = groupOf(groups, held.standing);

@@ -347,10 +347,10 @@ TEST_F(ThreeDocumentsAwait, AWordCustomsLaterAnswerOverrulesIsTold)
     EXPECT_TRUE(texts.contains(QStringLiteral(u"ที่ผู้ใช้เลือกไว้"))) << texts.toStdString();
     // Which document each answer is of, the status now and what was written back.
     EXPECT_TRUE(
-        texts.contains(QStringLiteral(u"ผลตอบรับลงเวลา 2026-12-12T11:00:00 เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)))
+        texts.contains(QStringLiteral(u"ผลตอบรับลงเวลา 12/12/2026 11:00:00 เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)))
         << texts.toStdString();
     EXPECT_TRUE(
-        texts.contains(QStringLiteral(u"ผลปฏิเสธลงเวลา 2026-12-12T11:02:00 เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
+        texts.contains(QStringLiteral(u"ผลปฏิเสธลงเวลา 12/12/2026 11:02:00 เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
         << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral(u"ส่วนข้อมูลที่ส่งไปเมื่อ ") + handedOf(3)
                                + QStringLiteral(u" ถือว่าไม่ถึงกรมศุลฯ ตามที่ผู้ใช้เลือกไว้ จึงไม่รอผลแล้ว")))
