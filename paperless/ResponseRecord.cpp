@@ -92,7 +92,7 @@ QString AcceptanceStandsNotice(const QString& refNo, const SentDocuments::Settle
     QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ ปฏิเสธ%2 (ผลลงเวลา %3)")
                        .arg(refNo, SentDocuments::Described(doc), Shown(rejected.stamp));
     if (doc.state == SentDocuments::NeverReachedLetter())
-        text += QStringLiteral(" ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ แต่กรมศุลฯ ได้รับข้อมูลนั้น");
+        text += QStringLiteral(" ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ จึงถือว่ากรมศุลฯ ได้รับข้อมูลนั้น");
     text += QStringLiteral(" แต่กรมศุลฯ ตอบรับ%1 ไว้แล้ว (ผลลงเวลา %2) ผลตอบรับนั้นยังคงอยู่ สถานะจึงยังเป็นตอบรับ (A) ")
                 .arg(SentDocuments::Described(acceptedDoc), Shown(accepted->stamp));
     text += acceptedDoc.unkept ? QStringLiteral("แต่ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้ ")

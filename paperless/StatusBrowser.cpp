@@ -152,7 +152,7 @@ QString WaitingCaution(const QString& refNo, const QString& storedStatus)
     QString text;
     if (s.assignment.figuresDoc != 0) {
         const SentDocuments::Document doc = s.doc(s.assignment.figuresDoc);
-        text = QStringLiteral(u"Ref. No. %1 : กรมศุลฯ ตอบรับ%2แล้ว และถือใบขนนี้ตามข้อมูลนั้น (ใบขนขาออกก็ถือตามข้อมูลนั้น)")
+        text = QStringLiteral(u"Ref. No. %1 : กรมศุลฯ ตอบรับ%2 แล้ว และถือใบขนนี้ตามข้อมูลนั้น (ใบขนขาออกก็ถือตามข้อมูลนั้น)")
                    .arg(refNo, SentDocuments::Described(doc));
         const QStringList differing = AnswerApply::DifferingFigures(own, refNo, doc.seq);
         if (!differing.isEmpty())

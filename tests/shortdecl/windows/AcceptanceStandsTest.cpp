@@ -14,7 +14,9 @@
 #include "paperless/OutboxRows.h"
 #include "paperless/StatusBrowser.h"
 #include "paperless/windows/frmBrCont.h"
+#include "platform/Clock.h"
 #include "schema/UpgradeRun.h"
+#include "shortdecl/windows/MessageShots.h"
 #include "support/ResponseDocuments.h"
 
 #include <QLocale>
@@ -56,6 +58,23 @@ protected:
         answer(accepted, 1, kAccepted);
         sendReceive();
     }
+    // The status browser's "ไป OUTBOX" pressed on X (every declaration listed), the user answering
+    // `word` to its caution; the boxes it showed.
+    QList<testing_support::Prompt> outboxButton(int word)
+    {
+        frmBrCont window;
+        window.Form_Load();
+        window.Option5->setChecked(true);  // every declaration
+        for (int r = 0; r < window.TData1->rowCount(); ++r)
+            if (window.TData1->Field(r, QStringLiteral("TRANSNO")).toString() == kX)
+                window.TDBGrid1->setCurrentIndex(window.TData1->index(r, 0));
+        prompter->clear();
+        prompter->answer(word);
+        window.SSCommand6_Click();
+        return prompter->prompts;
+    }
+    // The next document goes at another time than the one before (the notices tell them apart by it).
+    static void aFewMinutesLater() { platform::Clock::set(platform::Clock::now().addSecs(5 * 60)); }
     // Nothing customs accepted goes again: no document written since the first, none waiting.
     void sentOnce()
     {
@@ -87,6 +106,10 @@ TEST_P(PutBackIntoTheOutbox, TheAcceptanceEndsItAcceptedAndNothingGoesAgain)
         correctTheWeight();
     answer(true, 1, kAccepted);
     sendReceive();
+    message_shots::Save(
+        QStringLiteral("put-back-accepted-")
+            + (GetParam() == Correction::Corrected ? QStringLiteral("corrected") : QStringLiteral("as-sent")),
+        prompter->prompts);
     EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), sentWeight) << "the figures customs accepted";
     EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
@@ -197,6 +220,7 @@ protected:
             correctTheWeight();
         ASSERT_TRUE(
             shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+        aFewMinutesLater();
         sendReceive();
         ASSERT_EQ(sentDocuments().size(), 2);
         answer(true, 1, kAccepted);
@@ -332,6 +356,7 @@ protected:
         int icon = 0;
         ASSERT_EQ(StatusBrowser::SendToOutbox(kX, QStringLiteral("W"), &icon, nullptr), QString());
         correctTheWeight();
+        aFewMinutesLater();
         sendReceive();
         ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
         ASSERT_EQ(sentDocuments().size(), 2);
@@ -361,6 +386,7 @@ TEST_P(AcceptanceIsFinal, ALaterRejectionOfAnotherDocumentChangesNothing)
     const auto acceptance = [&](int place) { answerAt(place, true, 1, QStringLiteral("2026-12-12T11:00:00")); };
     const auto rejection = [&](int place) { answerAt(place, false, 2, QStringLiteral("2026-12-12T12:00:00")); };
     QString texts;
+    QList<testing_support::Prompt> first;  // the first of two presses
     if (reading.onePress) {
         reading.rejectionFirst ? (rejection(1), acceptance(2)) : (acceptance(1), rejection(2));
         sendReceive();
@@ -370,10 +396,13 @@ TEST_P(AcceptanceIsFinal, ALaterRejectionOfAnotherDocumentChangesNothing)
     } else {
         reading.rejectionFirst ? rejection(1) : acceptance(1);
         sendReceive();
+        first = prompter->prompts;
         reading.rejectionFirst ? acceptance(2) : rejection(2);
         sendReceive();
         texts = told();
     }
+    const QString shots = QStringLiteral("acceptance-is-final-") + QLatin1String(reading.name);
+    message_shots::Save(shots, first + prompter->prompts);
     acceptedAsSent();
     EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(2))) << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral(u"แต่กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(1))) << texts.toStdString();
@@ -401,21 +430,16 @@ TEST_F(AcceptanceStands, TheOutboxButtonOnAnAcceptedDeclarationCautionsFirst)
     sendReceive();
     ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     correctTheWeight();
-    frmBrCont window;
-    window.Form_Load();
-    window.Option5->setChecked(true);  // every declaration
-    for (int r = 0; r < window.TData1->rowCount(); ++r)
-        if (window.TData1->Field(r, QStringLiteral("TRANSNO")).toString() == kX)
-            window.TDBGrid1->setCurrentIndex(window.TData1->index(r, 0));
     for (const int word : {mb::No, mb::Yes}) {
-        prompter->clear();
-        prompter->answer(word);
-        window.SSCommand6_Click();
-        ASSERT_EQ(prompter->prompts.size(), 1) << told().toStdString();
+        const QList<testing_support::Prompt> shown = outboxButton(word);
+        ASSERT_EQ(shown.size(), 1) << told().toStdString();
+        if (word == mb::No)
+            message_shots::Save(QStringLiteral("outbox-caution-accepted"), shown);
         const QString caution = prompter->lastText();
-        EXPECT_TRUE(caution.contains(QStringLiteral(u"กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)))
+        EXPECT_TRUE(
+            caution.contains(QStringLiteral(u"กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(1) + QStringLiteral(u" แล้ว")))
             << caution.toStdString();
-        EXPECT_TRUE(caution.contains(QStringLiteral(u"ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ : รายการที่ 2 น้ำหนักสุทธิ")))
+        EXPECT_TRUE(caution.contains(QStringLiteral(u"ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ : รายการที่ 2 น้ำหนักสุทธิ 6,111 ")))
             << caution.toStdString();
         EXPECT_TRUE(caution.contains(QStringLiteral(u"จะได้รับใบขนนี้เป็นครั้งที่ 2"))) << caution.toStdString();
         EXPECT_EQ(prompter->prompts.last().buttons(), mb::YesNo);
@@ -433,6 +457,7 @@ TEST_F(AcceptanceStands, ARejectionOfTheDocumentPutBackIsTold)
     EXPECT_EQ(status(), QStringLiteral("O")) << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(1))) << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral(u"ข้อมูลที่นำเข้า Outbox ภายหลังยังอยู่ใน Outbox"))) << texts.toStdString();
+    message_shots::Save(QStringLiteral("put-back-rejected"), prompter->prompts);
 }
 
 // The caution before "ไป OUTBOX" on a declaration that waits counts the documents that went: with
@@ -447,6 +472,12 @@ TEST_F(AcceptanceStands, TheWaitingCautionCountsTheDocumentsThatWent)
     const QString caution = StatusBrowser::WaitingCaution(kX, QStringLiteral("W"));
     EXPECT_TRUE(caution.contains(QStringLiteral(u"ใบขนนี้สามครั้ง"))) << caution.toStdString();
     EXPECT_FALSE(caution.contains(QStringLiteral(u"สองครั้ง"))) << caution.toStdString();
+    // The box "ไป OUTBOX" shows; No leaves the declaration waiting.
+    const QList<testing_support::Prompt> shown = outboxButton(mb::No);
+    ASSERT_EQ(shown.size(), 1) << told().toStdString();
+    EXPECT_EQ(shown.first().text, caution);
+    EXPECT_EQ(status(), QStringLiteral("W"));
+    message_shots::Save(QStringLiteral("outbox-caution-waiting-two-sent"), shown);
 }
 
 // Two documents await, one acceptance; the user says customs received only the first. Customs then
@@ -475,6 +506,9 @@ TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
     answer(accepted, 2, QStringLiteral("2026-12-12T12:00:00"));
     sendReceive();
     const QString texts = told();
+    message_shots::Save(QStringLiteral("answer-after-the-word-")
+                            + (accepted ? QStringLiteral("acceptance") : QStringLiteral("rejection")),
+                        prompter->prompts);
     EXPECT_EQ(status(), QStringLiteral("A")) << texts.toStdString();
     if (accepted) {
         EXPECT_TRUE(texts.contains(QStringLiteral(u"ผู้ใช้เลือกไว้ว่าข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)
@@ -485,7 +519,8 @@ TEST_P(AnswerAfterTheWord, IsToldWithWhatItChanged)
             << texts.toStdString();
     } else {
         EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)
-                                   + QStringLiteral(u" (ผลลงเวลา 12/12/2026 12:00:00) ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ")))
+                                   + QStringLiteral(u" (ผลลงเวลา 12/12/2026 12:00:00) ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ "
+                                                    u"จึงถือว่ากรมศุลฯ ได้รับข้อมูลนั้น แต่กรมศุลฯ ตอบรับ")))
             << texts.toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะจึงยังเป็นตอบรับ (A)"))) << texts.toStdString();
         EXPECT_EQ(pdfs(), 1);

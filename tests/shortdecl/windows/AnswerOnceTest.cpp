@@ -239,7 +239,7 @@ TEST_P(InFlightAtTheUpgrade, TheFirstAnswerIsThatOfTheFiguresSentFirst)
         EXPECT_EQ(status(), QStringLiteral("A"));
         EXPECT_EQ(writtenBackWeight(), exportWeight);
         EXPECT_TRUE(queuedNow().isEmpty());
-        EXPECT_TRUE(told().contains(QStringLiteral(u"ข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้แล้ว สถานะจึงเป็นตอบรับ")))
+        EXPECT_TRUE(told().contains(QStringLiteral(u"ข้อมูลที่ส่งไปก่อนหน้านั้นซึ่งไม่ได้เก็บไว้ แล้ว สถานะจึงเป็นตอบรับ")))
             << told().toStdString();
         // Nothing written back: no amended declaration's PDF or copy claims otherwise.
         EXPECT_TRUE(QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files).isEmpty());
