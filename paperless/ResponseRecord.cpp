@@ -40,10 +40,10 @@ QString AnswerNotice(const QString& refNo, const SentDocuments::Document& doc, b
 // it ends accepted with that document's figures, and what was queued since is not sent.
 QString QueuedAgainNotice(const QString& refNo, const SentDocuments::Document& doc, const QStringList& differing)
 {
-    // A blank between the moment it names and the Thai after it.
-    const QString described = SentDocuments::Described(doc);
-    const QString gap = !described.isEmpty() && described.back().isDigit() ? QStringLiteral(" ") : QString();
-    QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ ตอบรับ%2%3แล้ว สถานะจึงเป็นตอบรับ (A) ").arg(refNo, described, gap);
+    // A blank before "แล้ว": after a moment, and after a document not kept ("…ไม่ได้เก็บไว้แล้ว" would read
+    // "no longer kept").
+    QString text = QStringLiteral("Ref.no. %1 : กรมศุลฯ ตอบรับ%2 แล้ว สถานะจึงเป็นตอบรับ (A) ")
+                       .arg(refNo, SentDocuments::Described(doc));
     text += doc.unkept ? QStringLiteral("แต่ใบขนขาออกไม่ถูกปรับ เพราะไม่ได้เก็บข้อมูลที่ส่งไปนั้นไว้ ")
                        : QStringLiteral("และใบขนขาออกถูกปรับตามข้อมูลที่กรมศุลฯ รับนั้น ");
     text += QStringLiteral("ข้อมูลที่นำเข้า Outbox ภายหลังจึงไม่ได้ถูกส่ง และออกจาก Outbox แล้ว");

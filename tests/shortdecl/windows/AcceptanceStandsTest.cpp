@@ -439,7 +439,8 @@ TEST_F(AcceptanceStands, TheOutboxButtonOnAnAcceptedDeclarationCautionsFirst)
         EXPECT_TRUE(
             caution.contains(QStringLiteral(u"กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(1) + QStringLiteral(u" แล้ว")))
             << caution.toStdString();
-        EXPECT_TRUE(caution.contains(QStringLiteral(u"ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ : รายการที่ 2 น้ำหนักสุทธิ 6,111 ")))
+        EXPECT_TRUE(caution.contains(
+            QStringLiteral(u"ข้อมูลที่บันทึกไว้ตอนนี้ต่างจากที่กรมศุลฯ รับ : รายการที่ 2 น้ำหนักสุทธิ 6,111.000 (กรมศุลฯ รับ 6,000.000)")))
             << caution.toStdString();
         EXPECT_TRUE(caution.contains(QStringLiteral(u"จะได้รับใบขนนี้เป็นครั้งที่ 2"))) << caution.toStdString();
         EXPECT_EQ(prompter->prompts.last().buttons(), mb::YesNo);
