@@ -200,8 +200,8 @@ TEST_F(AnswerEvidence, TwoAnswersOfThreeDocumentsAreOfferedToTheUser)
     prompter->clear();
     prompter->answer(mb::Yes);  // the acceptance is the second document's
     button->click();
-    // The rejection is then the third's: customs' last word on the last document.
-    EXPECT_EQ(status(), QStringLiteral("E")) << told().toStdString();
+    // The rejection is then the third's: customs' acceptance of the second stands.
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), kEditedWeight) << "the figures customs accepted";
 }
 

@@ -196,9 +196,9 @@ TEST_P(TwoDocumentsAwait, AnAnswerIsWrittenBackOnlyWhereItsDocumentIsKnown)
         const bool accepted = GetParam() == Settled::ByTheNextAcceptance;
         answer(accepted, 2, QStringLiteral("2026-12-12T12:00:00"));
         sendReceive();
-        EXPECT_EQ(status(), accepted ? QStringLiteral("A") : QStringLiteral("E")) << told().toStdString();
-        // Both answered in order: the last answer's status, with the figures of the document
-        // customs accepted.
+        // Customs' acceptance of the first stands whatever the second's answer.
+        EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+        // Both answered in order, with the figures of the document customs accepted last.
         EXPECT_EQ(writtenBackWeight(), accepted ? kEditedWeight : sentWeight);
         EXPECT_EQ(answerOf(1).toString(), QStringLiteral("SDCA"));
         EXPECT_EQ(answerOf(2).toString(), accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR"));
@@ -337,7 +337,7 @@ TEST_F(ThreeDocumentsAwait, AWordCustomsLaterAnswerOverrulesIsTold)
     answer(false, 2, QStringLiteral("2026-12-12T11:02:00"));
     sendReceive();
     const QString texts = told();
-    EXPECT_EQ(status(), QStringLiteral("E")) << texts.toStdString();
+    EXPECT_EQ(status(), QStringLiteral("A")) << texts.toStdString();
     std::unique_ptr<frmSend> window = openSendWindow();
     EXPECT_EQ(rowOf(window->OutboxArray()), -1) << "nothing waits";
     EXPECT_FALSE(texts.contains(QStringLiteral(u"ต่างจากที่บันทึกไว้"))) << texts.toStdString();
@@ -355,7 +355,7 @@ TEST_F(ThreeDocumentsAwait, AWordCustomsLaterAnswerOverrulesIsTold)
     EXPECT_TRUE(texts.contains(QStringLiteral(u"ส่วนข้อมูลที่ส่งไปเมื่อ ") + handedOf(3)
                                + QStringLiteral(u" ถือว่าไม่ถึงกรมศุลฯ ตามที่ผู้ใช้เลือกไว้ จึงไม่รอผลแล้ว")))
         << texts.toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะตอนนี้ : ปฏิเสธ (E)"))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะตอนนี้ : ตอบรับ (A)"))) << texts.toStdString();
     message_shots::Save(QStringLiteral("word-overruled"), prompter->texts(), mb::OKOnly | mb::Exclamation);
 }
 

@@ -109,7 +109,7 @@ TEST_P(AnswerDeliveredAgain, MovesNothing)
     answer(false, 2, kSecondAnswered);
     sendReceive();
     // The next answer settles both in order: the first document's acceptance writes back its figures.
-    EXPECT_EQ(status(), QStringLiteral("E"));
+    EXPECT_EQ(status(), QStringLiteral("A"));
     EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCR"));
     EXPECT_EQ(writtenBackWeight(), sentWeight);
 }
@@ -450,7 +450,8 @@ TEST_P(TwoDocumentsAwaiting, ClocksThatDisagreeNeitherRejectNorAskAgain)
     const bool accepted = GetParam().secondAccepted;
     answer(accepted, 2, QStringLiteral("2026-12-12T10:53:00"));
     sendReceive();
-    EXPECT_EQ(status(), accepted ? QStringLiteral("A") : QStringLiteral("E")) << told().toStdString();
+    // Customs' acceptance of the first stands whatever the second's answer.
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
     EXPECT_EQ(writtenBackWeight(), accepted ? kEditedWeight : exportWeight);
     EXPECT_EQ(activity(), QStringList({accepted ? QStringLiteral("9809") : QStringLiteral("9801")}));
     EXPECT_EQ(sentDocuments().size(), 2) << "nothing more went";

@@ -36,7 +36,7 @@ struct Case {
 
 const Case kCases[] = {
     {"RejectedThenAccepted", 2, {{false, "2026-12-12T10:00:00"}, {true, "2026-12-12T11:00:00"}}, "A", 2, {"9809"}},
-    {"AcceptedThenRejected", 2, {{true, "2026-12-12T10:00:00"}, {false, "2026-12-12T11:00:00"}}, "E", 1, {"9801"}},
+    {"AcceptedThenRejected", 2, {{true, "2026-12-12T10:00:00"}, {false, "2026-12-12T11:00:00"}}, "A", 1, {"9801"}},
     {"OneMoment", 1, {{false, "2026-12-12T10:05:00"}, {true, "2026-12-12T10:05:00"}}, "A", 1, {"9801", "9809"}},
     {"OneMomentThenTheSecond",
      2,
@@ -45,7 +45,7 @@ const Case kCases[] = {
      2,
      {"9809"}},
     {"OneAnswerTwiceOfTwoDocuments", 2, {{true, "2026-12-12T11:00:00"}, {true, "2026-12-12T11:00:00"}}, "W", 0, {}},
-    // A stamp written without seconds is the moment it names: the rejection of the first document.
+    // A stamp written without seconds names its minute: the rejection of the first document.
     {"RejectionStampedWithoutSecondsThenAccepted",
      2,
      {{false, "2026-12-12T10:00", "2026-12-12 10:00:00"}, {true, "2026-12-12T11:00:00"}},
@@ -61,7 +61,7 @@ const Case kCases[] = {
     {"ThreeDocumentsAcceptedThenRejectedTwice",
      3,
      {{true, "2026-12-12T10:00:00"}, {false, "2026-12-12T11:00:00"}, {false, "2026-12-12T12:00:00"}},
-     "E",
+     "A",
      1,
      {"9801"}},
     {"ThreeDocumentsStampsInOtherForms",
@@ -69,7 +69,7 @@ const Case kCases[] = {
      {{false, "12/12/2026 10:00:00", "2026-12-12 10:00:00"},
       {true, "2026-12-12 11:00", "2026-12-12 11:00:00"},
       {false, "20261212120000", "2026-12-12 12:00:00"}},
-     "E",
+     "A",
      2,
      {"9801"}},
 };
