@@ -444,8 +444,27 @@ constexpr qsizetype kEveryNth = 8;
 constexpr qsizetype kEveryNth = 1;
 #endif
 
+// The workstation's zone as a rule of its own for the table's while: the C library then reads no
+// zone file at each of the table's many local times.
+class ZoneRule {
+public:
+    ZoneRule() : mWas(qgetenv("TZ")), mHad(qEnvironmentVariableIsSet("TZ")) { qputenv("TZ", "ICT-7"); }
+    ~ZoneRule()
+    {
+        if (mHad)
+            qputenv("TZ", mWas);
+        else
+            qunsetenv("TZ");
+    }
+
+private:
+    QByteArray mWas;
+    bool mHad;
+};
+
 TEST(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
 {
+    const ZoneRule zone;
     const QVector<Declaration> all = declarations();
     long long schedules = 0, betweenHandOvers = 0, steps = 0, held = 0, failures = 0;
     long long movedLater = 0, movedLaterSchedules = 0, otherForms = 0;
