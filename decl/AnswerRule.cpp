@@ -533,10 +533,14 @@ Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, cons
     }
     if (assignment.figuresDoc != 0 && assignment.figuresDoc != applied.figuresDoc)
         changes.writeBack = assignment.figuresDoc;
-    // An accepted declaration stays so whatever else is read; a rejection is told with its answer.
+    // The status moves with what is told or written back now, and with an acceptance that stands
+    // untold (its document known only now); an accepted declaration stays so whatever rejection of
+    // another document is read. Answers held among documents the user sent since an acceptance was
+    // told leave the status as it stands.
     if (assignment.statusGroup >= 0) {
-        const bool accepted = answers.at(assignment.groups.at(assignment.statusGroup).standing).msgType == kAccepted;
-        if (accepted || !changes.tell.isEmpty() || changes.writeBack != 0)
+        const int standing = assignment.groups.at(assignment.statusGroup).standing;
+        const bool accepted = answers.at(standing).msgType == kAccepted;
+        if ((accepted && !applied.told.value(standing)) || !changes.tell.isEmpty() || changes.writeBack != 0)
             changes.accepted = accepted;
     }
     return changes;

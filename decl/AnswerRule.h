@@ -87,9 +87,11 @@ struct Applied {
     QVector<bool> told;  // per answer given: its activity row was written (missing: false)
     int figuresDoc = 0;  // the document whose figures the export declaration holds (0: none)
 };
-// What an assignment changes. Whenever an answer is told or figures are written back, the
-// declaration takes the status of the status group; an activity row tells each answer once, so the rows are the same
-// whatever the order in which the answers came (the standing answer of a group last among those told together).
+// What an assignment changes. Whenever an answer is told, figures are written back or an acceptance
+// stands untold, the declaration takes the status of the status group (answers held among documents
+// sent since an acceptance was told leave it as it stands); an activity row tells each answer once,
+// so the rows are the same whatever the order in which the answers came (the standing answer of a
+// group last among those told together).
 struct Changes {
     QVector<int> tell;             // answers to tell now (an activity row each)
     std::optional<bool> accepted;  // the status the declaration takes now: accepted or rejected
