@@ -23,6 +23,7 @@ struct Placed {
 struct Solved {
     QVector<QVector<int>> docs;
     int extras = 0;
+    QVector<bool> extra;  // per group: it goes with the group before it
     bool wordSetAside = false;
 };
 
@@ -31,6 +32,7 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
     const int n = int(seqs.size());
     Solved s;
     s.docs.resize(groups.size());
+    s.extra.resize(groups.size());
     const auto indexOf = [&](int bound) {
         return int(std::upper_bound(seqs.begin(), seqs.end(), bound) - seqs.begin()) - 1;
     };
@@ -50,6 +52,7 @@ Solved solve(const QVector<int>& seqs, const QVector<Placed>& groups)
         const int next = own.isEmpty() ? 0 : lo.last() + 1;
         if (next > highest) {
             ++s.extras;
+            s.extra[i] = true;
             host[i] = own.isEmpty() ? -1 : own.last();
             continue;
         }
@@ -113,8 +116,11 @@ QVector<Placed> grouped(const QVector<Answer>& answers, QVector<int> order)
     return groups;
 }
 
-// Which document each group is of, the groups given in customs' order.
-Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups, const QVector<Answer>& answers)
+// Which document each group is of, the groups given in customs' order; the documents taken back
+// are not among those given.
+
+Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups, const QVector<Answer>& answers,
+                         int* early = nullptr)
 {
     QVector<int> seqs, doubtful;
     for (const Doc& d : docs)
@@ -122,8 +128,8 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
     std::sort(seqs.begin(), seqs.end());
     std::sort(doubtful.begin(), doubtful.end());
     Solved solved = solve(seqs, groups);
-    // More answers than documents: the evidence takes back a document the marks called not gone,
-    // oldest first, where it gives a further answer a document of its own.
+    // More answers than documents: the evidence takes back a document the user's word called never
+    // reached, oldest first, where it gives a further answer a document of its own.
     for (const int seq : std::as_const(doubtful)) {
         if (solved.extras == 0)
             break;
@@ -135,25 +141,51 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
             solved = tried;
         }
     }
+    // The answers that go again to a document that is not the last.
+    if (early) {
+        *early = 0;
+        for (int i = 0; i < groups.size(); ++i)
+            *early += solved.extra.at(i) && !solved.docs.at(i).contains(seqs.isEmpty() ? 0 : seqs.last()) ? 1 : 0;
+    }
     Assignment result;
     result.wordSetAside = solved.wordSetAside;
+    int acceptedGroup = -1;
     for (int i = 0; i < groups.size(); ++i) {
         Group g = groups.at(i).group;
         g.docs = solved.docs.at(i);
+        const bool accepted = answers.at(g.standing).msgType == kAccepted;
         if (g.docs.size() == 1) {
             // Told when its document was the last that went when it was read.
             const auto last = std::upper_bound(seqs.begin(), seqs.end(), groups.at(i).bound);
             g.told = last != seqs.begin() && *(last - 1) == g.docs.first();
             if (g.told)
                 result.statusGroup = i;
+            if (accepted)
+                acceptedGroup = i;
         }
+        // The latest acceptance gives the figures; while its document is held, none are known.
+        if (accepted && !g.docs.isEmpty())
+            result.figuresDoc = g.doc();
         if (g.held() && result.heldGroup < 0)
             result.heldGroup = i;
         result.groups << g;
     }
-    for (const Group& g : std::as_const(result.groups))
-        if (g.doc() != 0 && answers.at(g.standing).msgType == kAccepted)
-            result.figuresDoc = g.doc();
+    // Customs' acceptance is final: a later rejection of another document does not move the status;
+    // one of the accepted document itself does, as customs' answers of one document in their order.
+    // While an acceptance is held and none is known, the status is not told.
+    const bool acceptanceHeld = std::any_of(result.groups.begin(), result.groups.end(), [&](const Group& g) {
+        return g.held() && answers.at(g.standing).msgType == kAccepted;
+    });
+    if (acceptedGroup < 0 && acceptanceHeld) {
+        result.statusGroup = -1;
+        result.statusUnknown = true;
+    } else if (acceptedGroup >= 0) {
+        result.statusGroup = acceptedGroup;
+        const int accepted = result.groups.at(acceptedGroup).doc();
+        for (int i = acceptedGroup + 1; i < result.groups.size(); ++i)
+            if (result.groups.at(i).told && result.groups.at(i).doc() == accepted)
+                result.statusGroup = i;
+    }
     return result;
 }
 
@@ -168,6 +200,9 @@ Span spanOf(const Answer& a)
     Span s;
     if (a.made.isValid()) {
         s.from = s.to = a.made.toMSecsSinceEpoch();
+    } else if (a.minute.isValid()) {
+        s.from = a.minute.toMSecsSinceEpoch();
+        s.to = s.from + 59999;
     } else if (a.day.isValid()) {
         s.from = QDateTime(a.day, QTime(0, 0)).toMSecsSinceEpoch();
         s.to = QDateTime(a.day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch() - 1;
@@ -175,12 +210,13 @@ Span spanOf(const Answer& a)
     return s;
 }
 
-// More places than this for the answers without a moment: none of them is placed.
+// More places than this for the answers without a second and the documents taken back: none of
+// the answers is placed.
 constexpr int kMostOrders = 4096;
 
 // Every order of the groups with a moment (kept in their order) and the answers without one (each a
-// group of its own, `loose`) that their spans allow; false when there are more than kMostOrders.
-bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, QVector<QVector<int>>& out)
+// group of its own, `loose`) that their spans allow; false when there are more than `most`.
+bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, QVector<QVector<int>>& out, int most)
 {
     // An order lists group numbers: the fixed ones first, the loose ones after them.
     QVector<int> order;
@@ -191,7 +227,7 @@ bool orders(const QVector<Span>& fixed, const QVector<Span>& loose, QVector<QVec
         if (!within)
             return;
         if (order.size() == total) {
-            if (out.size() >= kMostOrders) {
+            if (out.size() >= most) {
                 within = false;
                 return;
             }
@@ -237,67 +273,187 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
     for (int i = 0; i < answers.size(); ++i)
         (answers.at(i).made.isValid() ? timed : untimed) << i;
     const QVector<Placed> fixed = grouped(answers, timed);
-    if (untimed.isEmpty())
+    // The documents customs may have had: each one taken back with it and without it.
+    QVector<int> takenBack;
+    for (int i = 0; i < docs.size(); ++i)
+        if (docs.at(i).takenBack)
+            takenBack << i;
+    const auto docsOf = [&](int variant) {
+        QVector<Doc> had;
+        for (int i = 0; i < docs.size(); ++i) {
+            const int at = int(takenBack.indexOf(i));
+            // Without it, it is taken back only where the answers outnumber the other documents.
+            const bool without = at >= 0 && ((variant >> at) & 1) != 0;
+            had << Doc{docs.at(i).seq, docs.at(i).doubtful || without, false};
+        }
+        return had;
+    };
+    if (untimed.isEmpty() && takenBack.isEmpty())
         return assignOrdered(docs, fixed, answers);
 
-    // The answers without a moment: every place their spans and the hand-over leave them.
-    QVector<Placed> loose;
-    QVector<Span> fixedSpans, looseSpans;
+    // The answers without a second: every place their spans and the hand-over leave them, each one
+    // alone or, as a rejection and an acceptance of one second are, one answer with an answer of the
+    // other type its span allows.
+    QVector<Span> fixedSpans;
     for (const Placed& p : fixed)
         fixedSpans << spanOf(answers.at(p.group.answers.first()));
-    for (const int i : std::as_const(untimed)) {
-        Placed p{{}, answers.at(i).bound, answers.at(i).word};
-        p.group.answers << i;
-        p.group.standing = i;
-        loose << p;
-        looseSpans << spanOf(answers.at(i));
-    }
-    QVector<QVector<int>> all;
-    const bool counted = orders(fixedSpans, looseSpans, all);
-    const auto placedOf = [&](int g) -> const Placed& {
-        return g < fixed.size() ? fixed.at(g) : loose.at(g - fixed.size());
+    const auto joins = [&](const Placed& p, int i) {
+        return std::none_of(p.group.answers.begin(), p.group.answers.end(),
+                            [&](int other) { return answers.at(other).msgType == answers.at(i).msgType; });
     };
+    const auto within = [](const Span& a, const Span& b) { return a.from <= b.to && b.from <= a.to; };
+    // Per answer without a second: -1 alone, f < fixed.size() one with that group, else one with the
+    // answer without a second (fixed.size() + its index among them) before it.
+    QVector<QVector<int>> merges;
+    {
+        QVector<int> choice(untimed.size(), -1);
+        std::function<void(int)> choose = [&](int k) {
+            if (merges.size() > kMostOrders)
+                return;
+            if (k == untimed.size()) {
+                merges << choice;
+                return;
+            }
+            const int i = untimed.at(k);
+            const Span span = spanOf(answers.at(i));
+            choice[k] = -1;
+            choose(k + 1);
+            for (int f = 0; f < fixed.size(); ++f) {
+                bool taken = false;
+                for (int j = 0; j < k; ++j)
+                    taken = taken || (choice.at(j) == f && answers.at(untimed.at(j)).msgType == answers.at(i).msgType);
+                if (!taken && joins(fixed.at(f), i) && within(span, fixedSpans.at(f))) {
+                    choice[k] = f;
+                    choose(k + 1);
+                }
+            }
+            for (int j = 0; j < k; ++j) {
+                const int partner = untimed.at(j);
+                const bool free = choice.at(j) == -1
+                                  && std::none_of(choice.begin() + j + 1, choice.begin() + k,
+                                                  [&](int c) { return c == int(fixed.size()) + j; });
+                if (free && answers.at(partner).msgType != answers.at(i).msgType
+                    && within(span, spanOf(answers.at(partner)))) {
+                    choice[k] = int(fixed.size()) + j;
+                    choose(k + 1);
+                }
+            }
+            choice[k] = -1;
+        };
+        choose(0);
+    }
+    const auto add = [&](Placed& p, int i) {
+        p.group.answers << i;
+        p.bound = std::min(p.bound, answers.at(i).bound);
+        if (answers.at(i).word != 0)
+            p.word = answers.at(i).word;
+        if (answers.at(i).msgType == kAccepted)
+            p.group.standing = i;
+    };
+    struct Placing {
+        QVector<Placed> fixed, loose;
+        QVector<Span> looseSpans;
+        QVector<QVector<int>> orders;
+    };
+    QVector<Placing> placings;
+    const int variants = takenBack.size() < 12 ? 1 << takenBack.size() : kMostOrders + 1;
+    int placesCount = 0;
+    bool counted = variants <= kMostOrders && merges.size() <= kMostOrders;
+    for (const QVector<int>& choice : std::as_const(merges)) {
+        if (!counted)
+            break;
+        Placing p;
+        p.fixed = fixed;
+        QVector<int> looseAt(untimed.size(), -1);
+        for (int k = 0; k < untimed.size(); ++k) {
+            const int i = untimed.at(k);
+            const int c = choice.at(k);
+            if (c >= 0 && c < fixed.size()) {
+                add(p.fixed[c], i);
+            } else if (c >= fixed.size()) {
+                const int at = looseAt.at(c - int(fixed.size()));
+                add(p.loose[at], i);
+                const Span span = spanOf(answers.at(i));
+                p.looseSpans[at] = {std::max(p.looseSpans.at(at).from, span.from),
+                                    std::min(p.looseSpans.at(at).to, span.to)};
+            } else {
+                Placed alone{{}, answers.at(i).bound, answers.at(i).word};
+                alone.group.answers << i;
+                alone.group.standing = i;
+                looseAt[k] = int(p.loose.size());
+                p.loose << alone;
+                p.looseSpans << spanOf(answers.at(i));
+            }
+        }
+        counted = orders(fixedSpans, p.looseSpans, p.orders, kMostOrders / variants - placesCount);
+        placesCount += int(p.orders.size());
+        placings << p;
+    }
     struct Tried {
-        QVector<int> order;
         Assignment assignment;
-        int againstReading = 0;  // answers without a moment placed after an answer read later
+        int againstReading = 0;  // answers without a second placed after an answer read later
+        bool unowned = false;    // an answer no document owns
+        int early = 0;           // answers going again to a document that is not the last
     };
     QVector<Tried> tried;
-    for (const QVector<int>& order : std::as_const(all)) {
-        QVector<Placed> groups;
-        for (const int g : order)
-            groups << placedOf(g);
-        Tried t{order, assignOrdered(docs, groups, answers), 0};
-        // A place where an answer is of no document handed over before it was read is none.
-        bool possible = true;
-        for (int k = 0; k < groups.size(); ++k) {
-            const QVector<int>& d = t.assignment.groups.at(k).docs;
-            possible = possible && (d.isEmpty() || d.first() <= groups.at(k).bound);
-        }
-        if (!possible)
-            continue;
-        for (int k = 0; k < groups.size(); ++k) {
-            if (order.at(k) < fixed.size())
-                continue;
-            const int self = groups.at(k).group.answers.first();
-            for (int j = 0; j < k; ++j)
-                for (const int other : groups.at(j).group.answers)
-                    t.againstReading += other > self ? 1 : 0;
-        }
-        tried << t;
+    for (int variant = 0; counted && variant < variants; ++variant) {
+        const QVector<Doc> had = docsOf(variant);
+        for (const Placing& placing : std::as_const(placings))
+            for (const QVector<int>& order : placing.orders) {
+                QVector<Placed> groups;
+                for (const int g : order)
+                    groups << (g < placing.fixed.size() ? placing.fixed.at(g)
+                                                        : placing.loose.at(g - placing.fixed.size()));
+                Tried t;
+                t.assignment = assignOrdered(had, groups, answers, &t.early);
+                // A place where an answer is of no document handed over before it was read is none.
+                bool possible = true;
+                for (int k = 0; k < groups.size(); ++k) {
+                    const QVector<int>& d = t.assignment.groups.at(k).docs;
+                    possible = possible && (d.isEmpty() || d.first() <= groups.at(k).bound);
+                    t.unowned = t.unowned || d.isEmpty();
+                }
+                if (!possible)
+                    continue;
+                for (int k = 0; k < groups.size(); ++k) {
+                    if (order.at(k) < placing.fixed.size())
+                        continue;
+                    const int self = groups.at(k).group.answers.first();
+                    for (int j = 0; j < k; ++j)
+                        for (const int other : groups.at(j).group.answers)
+                            t.againstReading += other > self ? 1 : 0;
+                }
+                tried << t;
+            }
     }
-    // The user's word is kept where some place leaves room for it.
-    if (std::any_of(tried.begin(), tried.end(), [](const Tried& t) { return !t.assignment.wordSetAside; }))
-        tried.erase(
-            std::remove_if(tried.begin(), tried.end(), [](const Tried& t) { return t.assignment.wordSetAside; }),
-            tried.end());
+    // Every answer is of a document customs had, where some place gives each one; the user's word is
+    // kept where some place leaves room for it.
+    const auto keepOnly = [&](auto&& fits) {
+        if (std::any_of(tried.begin(), tried.end(), fits))
+            tried.erase(std::remove_if(tried.begin(), tried.end(), [&](const Tried& t) { return !fits(t); }),
+                        tried.end());
+    };
+    keepOnly([](const Tried& t) { return !t.unowned; });
+    keepOnly([](const Tried& t) { return !t.assignment.wordSetAside; });
+    // A document answered again is the last of those customs may have had, as far as the places allow.
+    if (!tried.isEmpty()) {
+        const int fewest = std::min_element(tried.begin(), tried.end(), [](const Tried& a, const Tried& b) {
+                               return a.early < b.early;
+                           })->early;
+        keepOnly([fewest](const Tried& t) { return t.early == fewest; });
+    }
     if (!counted || tried.isEmpty()) {
         // Too many places to weigh, or none the hand-over allows: no answer is placed; each may be of
         // any document handed over before it was read.
         Assignment none;
         none.statusUnknown = true;
         QVector<Placed> groups = fixed;
-        groups += loose;
+        for (const int i : std::as_const(untimed)) {
+            Placed alone{{}, answers.at(i).bound, answers.at(i).word};
+            alone.group.answers << i;
+            alone.group.standing = i;
+            groups << alone;
+        }
         for (const Placed& p : std::as_const(groups)) {
             Group g = p.group;
             for (const Doc& d : docs)
@@ -310,11 +466,11 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
         }
         return none;
     }
-    // The place the reading gives: as few answers without a moment after one read later as may be.
+    // The place the reading gives: as few answers without a second after one read later as may be.
     const Tried& canonical = *std::min_element(
         tried.begin(), tried.end(), [](const Tried& a, const Tried& b) { return a.againstReading < b.againstReading; });
     // Each answer's documents in every place.
-    const auto docsOf = [&](const Tried& t, int answer) {
+    const auto docsOfAnswer = [&](const Tried& t, int answer) {
         for (const Group& g : t.assignment.groups)
             if (g.answers.contains(answer))
                 return g.docs;
@@ -330,13 +486,14 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
         sameStatus = sameStatus && statusOf(t) == statusOf(canonical);
         sameFigures = sameFigures && t.assignment.figuresDoc == canonical.assignment.figuresDoc;
     }
+    bool statusAgreed = true;
     for (int k = 0; k < result.groups.size(); ++k) {
         Group& g = result.groups[k];
         QVector<int> any;
         bool agreed = true;
         for (const int a : std::as_const(g.answers))
             for (const Tried& t : std::as_const(tried)) {
-                const QVector<int> d = docsOf(t, a);
+                const QVector<int> d = docsOfAnswer(t, a);
                 agreed = agreed && d == g.docs;
                 for (const int seq : d)
                     if (!any.contains(seq))
@@ -346,11 +503,12 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
             std::sort(any.begin(), any.end());
             g.docs = any;
             g.told = false;
+            statusAgreed = statusAgreed && k != result.statusGroup;
         }
         if (g.held() && result.heldGroup < 0)
             result.heldGroup = k;
     }
-    if (!sameStatus || (result.statusGroup >= 0 && !result.groups.at(result.statusGroup).told)) {
+    if (!sameStatus || !statusAgreed) {
         result.statusGroup = -1;
         result.statusUnknown = true;
     }
@@ -363,8 +521,9 @@ Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, cons
 {
     Changes changes;
     // Each answer of a told group is told once; its standing answer last among those told together.
+    // While the status is unknown, nothing is told: the answers are told with the status they give.
     for (const Group& g : assignment.groups) {
-        if (!g.told)
+        if (!g.told || assignment.statusUnknown)
             continue;
         for (const int a : g.answers)
             if (a != g.standing && !applied.told.value(a))
@@ -372,10 +531,18 @@ Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, cons
         if (!applied.told.value(g.standing))
             changes.tell << g.standing;
     }
-    if (!changes.tell.isEmpty() && assignment.statusGroup >= 0)
-        changes.accepted = answers.at(assignment.groups.at(assignment.statusGroup).standing).msgType == kAccepted;
     if (assignment.figuresDoc != 0 && assignment.figuresDoc != applied.figuresDoc)
         changes.writeBack = assignment.figuresDoc;
+    // The status moves with what is told or written back now, and with an acceptance that stands
+    // untold (its document known only now); an accepted declaration stays so whatever rejection of
+    // another document is read. Answers held among documents the user sent since an acceptance was
+    // told leave the status as it stands.
+    if (assignment.statusGroup >= 0) {
+        const int standing = assignment.groups.at(assignment.statusGroup).standing;
+        const bool accepted = answers.at(standing).msgType == kAccepted;
+        if ((accepted && !applied.told.value(standing)) || !changes.tell.isEmpty() || changes.writeBack != 0)
+            changes.accepted = accepted;
+    }
     return changes;
 }
 

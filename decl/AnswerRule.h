@@ -4,26 +4,31 @@
 // which the answers were read or the presses that read them.
 //
 // Customs answers the documents in the order they reach it, so its own stamps order the answers as
-// the hand-over orders the documents. An answer whose stamp names no moment (none, or only its day)
-// may stand at any place among the others that its day and the hand-over leave it: where every such
-// place gives each answer the same document and the declaration the same status and figures, that
-// is what it gives; otherwise the answers whose document differs are held among the documents they
-// may be of, and the status or figures that differ are not told until a later answer or the user's
-// word leaves one place. A rejection and an acceptance stamped in one second are one
-// answer of one document, the acceptance standing; a repeat counts once. An answer
-// read when the document k was the last handed over is of none handed over after it (the order of
-// causes, not of clocks). The answers, in customs' order, go to the documents in order:
+// the hand-over orders the documents. An answer whose stamp names no second (only its minute, only
+// its day, or nothing) may stand at any place among the others that its minute or day and the
+// hand-over leave it: where every such place gives each answer the same document and the
+// declaration the same status and figures, that is what it gives; otherwise the answers whose
+// document differs are held among the documents they may be of, and the status or figures that
+// differ are not told until a later answer or the user's word leaves one place. A document taken
+// back from the out folder may have been read there or not: both are weighed the same way. A
+// rejection and an acceptance stamped in one second are one answer of one document, the acceptance
+// standing; a repeat counts once. An answer read when the document k was the last handed over is of
+// none handed over after it (the order of causes, not of clocks). The answers, in customs' order, go
+// to the documents in order:
 // - as many answers as documents: each its own;
-// - more answers than documents: the documents the marks call not gone (withdrawn, never reached by
-//   the user's word) are taken back, oldest first, as the evidence says they went; only then does a
-//   further answer go to the document of the answer before it again (the latest standing);
+// - more answers than documents: the documents the user's word calls never reached are taken back,
+//   oldest first, as the evidence says they went; only then does a further answer go to the
+//   document of the answer before it again (the latest standing);
 // - fewer answers than documents: an answer that may, by its place among the answers and by the
 //   hand-over, be of more than one document is held among them (nothing written back) until a later
 //   answer or the user's word tells which; the user's word is kept only while the answers leave room
 //   for it.
-// An answer tells the declaration's status (and an activity row) when its document was the last of
-// those that went when it was read; the declaration takes the status of the latest such answer. The
-// figures in the export declaration are those of the document of customs' latest acceptance.
+// Customs' acceptance is final: once an acceptance's document is known, the declaration is accepted
+// with the figures of the document of customs' latest acceptance, and a rejection of another
+// document changes neither (customs' later rejection of the accepted document itself does, as the
+// answers of one document do in their order). Without one, the declaration takes the status of the
+// latest rejection that was of the last document handed over when it was read. An answer of the
+// last document handed over when it was read is told (an activity row each).
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -34,19 +39,22 @@ namespace AnswerRule {
 // A document handed over; given in hand-over order.
 struct Doc {
     int seq = 0;
-    // The marks call it not gone (withdrawn from the out folder, or never reached customs by the
-    // user's word): it owns an answer only when the answers outnumber the other documents.
+    // Never reached customs by the user's word: it owns an answer only when the answers outnumber
+    // the other documents.
     bool doubtful = false;
+    // Taken back from the out folder: customs may have it or not.
+    bool takenBack = false;
 };
 
 // An answer as read, given in the order read; a repeat (its message type and stamp read before) is
 // given once.
 struct Answer {
-    QString msgType;  // "SDCA" or "SDCR"
-    QDateTime made;   // the moment customs' stamp names (not valid: the stamp names none)
-    int bound = 0;    // the seq of the last document handed over when it was read
-    int word = 0;     // the seq of the document the user said it answers (0: no word)
-    QDate day;        // a stamp that names only its day: that day (not valid otherwise)
+    QString msgType;   // "SDCA" or "SDCR"
+    QDateTime made;    // the moment customs' stamp names (not valid: the stamp names none)
+    int bound = 0;     // the seq of the last document handed over when it was read
+    int word = 0;      // the seq of the document the user said it answers (0: no word)
+    QDate day;         // a stamp that names only its day: that day (not valid otherwise)
+    QDateTime minute;  // a stamp that names only its minute: its first second (not valid otherwise)
 };
 
 // Answers of one moment, taken as one.
@@ -61,8 +69,10 @@ struct Group {
 
 struct Assignment {
     QVector<Group> groups;       // in customs' order
-    int statusGroup = -1;        // the latest told group: its standing answer gives the declaration's status
-    int figuresDoc = 0;          // the seq of the document of the latest known acceptance (0: none)
+    int statusGroup = -1;        // the group whose standing answer gives the declaration's status: the
+                                 // latest known acceptance or a later told answer of its document, else
+                                 // the latest told group
+    int figuresDoc = 0;          // the seq of the document of the latest acceptance (0: none, or held)
     int heldGroup = -1;          // the first group held among documents
     bool wordSetAside = false;   // a user's word the answers leave no room for was set aside
     bool statusUnknown = false;  // the places of the answers without a moment give different statuses
@@ -77,9 +87,11 @@ struct Applied {
     QVector<bool> told;  // per answer given: its activity row was written (missing: false)
     int figuresDoc = 0;  // the document whose figures the export declaration holds (0: none)
 };
-// What an assignment changes. Whenever an answer is told, the declaration takes the status of the
-// latest told group; an activity row tells each answer once, so the rows are the same whatever the
-// order in which the answers came (the standing answer of a group last among those told together).
+// What an assignment changes. Whenever an answer is told, figures are written back or an acceptance
+// stands untold, the declaration takes the status of the status group (answers held among documents
+// sent since an acceptance was told leave it as it stands); an activity row tells each answer once,
+// so the rows are the same whatever the order in which the answers came (the standing answer of a
+// group last among those told together).
 struct Changes {
     QVector<int> tell;             // answers to tell now (an activity row each)
     std::optional<bool> accepted;  // the status the declaration takes now: accepted or rejected

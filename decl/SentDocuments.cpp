@@ -90,6 +90,15 @@ bool Recorded(platform::Connection& own, const QString& transno, const Received&
                 .IsEOF();
 }
 
+// True when the response row of a kept answer holds the message of the received one, or is gone
+// (a file delivered again carries its message again).
+bool SameMessage(platform::Connection& own, const QString& transno, const QVariant& item, const Received& received)
+{
+    const platform::Recordset row =
+        own.Query(QStringLiteral("select MESSAGE from response where REFNO=? and ITEM=?"), {transno, item});
+    return row.IsEOF() || MyFunc::dfStr(row.Field(0)).trimmed() == received.message.trimmed();
+}
+
 }  // namespace
 
 QString ReleasedLetter() { return QStringLiteral("R"); }
@@ -142,30 +151,26 @@ QString typeOf(const QString& msgType) { return msgType.isEmpty() ? QStringLiter
 
 }  // namespace
 
-bool SameStamp(const QString& kept, const QString& stamp)
-{
-    const QString a = comparable(kept);
-    return !a.isEmpty() && a == comparable(stamp) && ReadStamp(stamp).moment.isValid();
-}
+bool SameStamp(const QString& kept, const QString& stamp) { return comparable(kept) == comparable(stamp); }
 
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received)
 {
     bool keptSecond = false;  // an answer of this type stamped in the same second was kept
     const QTime time = QTime::fromString(received.time, QStringLiteral("HH:mm:ss"));
+    const StampRead read = ReadStamp(received.stamp);
+    const bool namesSecond = read.moment.isValid() && !read.minuteOnly;
     // An answer without a message type is kept with none (Null; an empty text on the kinds that keep
     // one apart from Null): compared by the words every kind knows, never against an empty value
     // (which one kind takes as Null, equal to nothing).
     const bool typed = !received.msgType.isEmpty();
     for (platform::Recordset rs = own.Query(
-             typed
-                 ? QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and MSGTYPE=?")
-                 : QStringLiteral("select STAMP from SENT_ANSWER where TRANSNO=? and (MSGTYPE is null or MSGTYPE='')"),
+             typed ? QStringLiteral("select STAMP,ITEM from SENT_ANSWER where TRANSNO=? and MSGTYPE=?")
+                   : QStringLiteral(
+                       "select STAMP,ITEM from SENT_ANSWER where TRANSNO=? and (MSGTYPE is null or MSGTYPE='')"),
              typed ? QVariantList{transno, received.msgType} : QVariantList{transno});
          !rs.IsEOF(); rs.MoveNext()) {
         const QString kept = MyFunc::dfStr(rs.Field(0)).trimmed();
-        if (kept.isEmpty())
-            continue;
-        if (SameStamp(kept, received.stamp))
+        if (SameStamp(kept, received.stamp) && (namesSecond || SameMessage(own, transno, rs.Field(1), received)))
             return true;
         keptSecond = keptSecond || sameSecond(kept, received.date, time);
     }
@@ -216,11 +221,13 @@ Settlement Settle(platform::Connection& own, const QString& transno)
                           MyFunc::dfStr(rs.Field(2)).trimmed(), rs.Field(3).toInt(), rs.Field(4).toInt(),
                           rs.Field(5).toInt(), rs.Field(6).toInt() != 0, rs.Field(7).toInt()});
     for (const Document& d : std::as_const(s.docs))
-        s.ruleDocs.append({d.seq, d.state == NeverReachedLetter() || d.state == WithdrawnLetter()});
+        s.ruleDocs.append({d.seq, d.state == NeverReachedLetter(), d.state == WithdrawnLetter()});
     AnswerRule::Applied applied;
     for (const Evidence& e : std::as_const(s.answers)) {
         const StampRead read = ReadStamp(e.stamp);
-        s.ruleAnswers.append({e.msgType, read.moment, e.bound, e.word, read.moment.isValid() ? QDate() : read.date});
+        s.ruleAnswers.append({e.msgType, read.minuteOnly ? QDateTime() : read.moment, e.bound, e.word,
+                              read.moment.isValid() ? QDate() : read.date,
+                              read.minuteOnly ? read.moment : QDateTime()});
         applied.told.append(e.told);
         if (e.written != 0)
             applied.figuresDoc = e.written;
@@ -339,8 +346,9 @@ int digitsAt(QStringView s, qsizetype at, int n)
 struct Written {
     QDate date;
     QTime time;
-    bool zoned = false;  // it names its offset from UTC
-    int offset = 0;      // seconds ahead of UTC
+    bool minuteOnly = false;  // it names no seconds
+    bool zoned = false;       // it names its offset from UTC
+    int offset = 0;           // seconds ahead of UTC
 };
 
 Written readWritten(const QString& stamp)
@@ -403,7 +411,8 @@ Written readWritten(const QString& stamp)
         return w;
     at += 5;
     int second = 0;
-    if (at < s.size() && s.at(at) == QLatin1Char(':')) {
+    w.minuteOnly = at >= s.size() || s.at(at) != QLatin1Char(':');
+    if (!w.minuteOnly) {
         second = digitsAt(s, at + 1, 2);
         if (second < 0 || !QTime::isValid(hour, minute, second))
             return w;
@@ -467,7 +476,7 @@ StampRead ReadStamp(const QString& stamp)
     if (found != r.reads.constEnd())
         return *found;
     const Written w = readWritten(stamp);
-    StampRead read{w.date, w.time, QDateTime()};
+    StampRead read{w.date, w.time, QDateTime(), w.minuteOnly && w.time.isValid()};
     if (w.date.isValid() && w.time.isValid())
         read.moment = w.zoned ? QDateTime(w.date, w.time, QTimeZone::utc()).addSecs(-w.offset)
                               : QDateTime(w.date, w.time, r.zone).toUTC();

@@ -56,8 +56,8 @@ struct Received {
     QString msgType;  // "SDCA" or "SDCR"; empty for a schema-error rejection
     QString stamp;    // the time stamp the answer carries
     QDate date;       // the date and time of the stamp, as the response row holds them (no date:
-    QString time;     // the stamp names no time, and no answer is taken for a repeat of it)
-    QString message;  // a schema-error rejection: the message its response row holds
+    QString time;     // the stamp names no time)
+    QString message;  // the message its response row holds
 };
 
 // What the Outbox shows of an answer held among documents: `doc` carries the standing answer
@@ -82,12 +82,12 @@ struct Evidence {
     int written = 0;  // the document whose figures were written back when it was applied (0: none)
 };
 
-// True when two stamps are one as written and name a moment: to their last digit, a blank for the
-// "T" alike. An answer of the message type and stamp of one read before is a repeat; a stamp that
-// names no moment (none, or only a day) cannot tell two answers apart, so it tells no repeat.
+// True when two stamps are one as written: to their last digit, a blank for the "T" alike (two
+// stamps naming nothing are one too).
 bool SameStamp(const QString& kept, const QString& stamp);
-// True when the answer was read before: its message type and stamp (before stamps were kept, the
-// date and time of its response row, to the second); a repeat answers nothing.
+// True when the answer was read before (a file the VAN delivers again, whatever its name): its message
+// type and stamp as written, and, where the stamp names no second, its message (before stamps were
+// kept, the date and time of its response row, to the second); a repeat answers nothing.
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received);
 // Keeps an answer read now, with the last document handed over by now, inside the caller's transaction.
 void AddEvidence(platform::Connection& own, const QString& transno, const Received& received, int item);
@@ -132,9 +132,11 @@ QString DescribedAwaiting(const Answer& answer);
 // ("dd/mm/yyyy" with or without a time) or as the 14 digits of a response file's name
 // (yyyymmddhhmmss). Anything after the time that names no offset is passed over.
 struct StampRead {
-    QDate date;        // the date as written (not valid: the stamp names none)
-    QTime time;        // the time of day as written, to the second (not valid: it names only a date)
-    QDateTime moment;  // the moment it names, in UTC (not valid: it names no time)
+    QDate date;               // the date as written (not valid: the stamp names none)
+    QTime time;               // the time of day as written, to the second (not valid: it names only a date)
+    QDateTime moment;         // the moment it names, in UTC (not valid: it names no time); of a stamp without
+                              // seconds, the first second of its minute
+    bool minuteOnly = false;  // it names hours and minutes only: a minute, not its first second
 };
 StampRead ReadStamp(const QString& stamp);
 // The moment a time stamp names; not valid when it names no time of day.

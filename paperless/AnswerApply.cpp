@@ -73,35 +73,28 @@ bool AcceptanceTold(const SentDocuments::Settlement& settlement)
 
 namespace {
 
-// Customs' acceptance is final: once the answers show which document customs accepted, a rejection
-// of another document, made or read later, changes neither the status nor the figures. The
-// declaration keeps the status of that acceptance, told (an activity row, the PDF and the copy it
-// owes) once when it was not told before.
+// Customs' acceptance is final: the rule keeps the declaration accepted, with the figures of the
+// latest acceptance, once it knows which document customs accepted. The acceptance is told (an
+// activity row, the PDF and the copy it owes) once, when it becomes standing, even where its
+// document was not the last handed over when it was read (a later answer of another document, or
+// the user's word, told which it was).
 void acceptanceStands(SentDocuments::Settlement& s)
 {
-    AnswerRule::Assignment& a = s.assignment;
-    // A rejection of the accepted document itself (one document answered twice) keeps the order of
-    // customs' answers.
-    if (a.figuresDoc == 0 || a.statusGroup < 0 || s.answers.at(a.groups.at(a.statusGroup).standing).msgType == kAccepted
-        || a.groups.at(a.statusGroup).doc() == a.figuresDoc)
+    const AnswerRule::Assignment& a = s.assignment;
+    if (a.figuresDoc == 0 || a.statusUnknown || a.statusGroup < 0)
         return;
-    int accepted = -1;
-    for (int k = int(a.groups.size()) - 1; k >= 0 && accepted < 0; --k)
-        if (a.groups.at(k).doc() == a.figuresDoc && s.answers.at(a.groups.at(k).standing).msgType == kAccepted)
-            accepted = k;
-    if (accepted < 0 || accepted > a.statusGroup)
-        return;
-    a.statusGroup = accepted;
+    const int accepted = a.statusGroup;
     const int standing = a.groups.at(accepted).standing;
-    if (!s.answers.at(standing).told && !s.changes.tell.contains(standing)) {
-        // In customs' order among the answers told now.
-        auto at = s.changes.tell.begin();
-        while (at != s.changes.tell.end() && GroupOf(s, *at) <= accepted)
-            ++at;
-        s.changes.tell.insert(at, standing);
-    }
-    if (!s.changes.tell.isEmpty())
-        s.changes.accepted = true;
+    if (s.answers.at(standing).msgType != kAccepted || a.groups.at(accepted).doc() != a.figuresDoc)
+        return;
+    if (s.answers.at(standing).told || s.changes.tell.contains(standing))
+        return;
+    // In customs' order among the answers told now.
+    auto at = s.changes.tell.begin();
+    while (at != s.changes.tell.end() && GroupOf(s, *at) <= accepted)
+        ++at;
+    s.changes.tell.insert(at, standing);
+    s.changes.accepted = true;
 }
 
 }  // namespace

@@ -387,7 +387,8 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         file.fileIt = false;
         return;
     }
-    // A stamp that names no date gives no time to compare: the answer is never taken for a repeat.
+    // A stamp that names no date gives no time to compare with the response rows of answers read
+    // before stamps were kept.
     const bool stamped = SentDocuments::StampDate(r.timestamp).isValid();
     const SentDocuments::Received received{r.msgType, r.timestamp, stamped ? rcv.date : QDate(),
                                            stamped ? rcv.time : QString(), Text(ResponseTable::CutMessage(r.message))};

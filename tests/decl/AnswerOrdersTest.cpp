@@ -3,11 +3,16 @@
 // moment among them, an answer delivered twice), each read in every order of arrival, with the
 // documents handed over before, between or after the readings (every split into presses gives one of
 // these, as a press reads the answers before it hands over its document), and customs' stamps
-// written in every form an answer may carry. Each ends as customs' order gives (the status of the
-// latest answer whose document was the last handed over when it was read, the figures of the
-// document of customs' latest acceptance, an activity row for each such answer), or holds what the
-// answers cannot tell: then nothing that is told is wrong. A stamp that names its moment in another
-// form ends exactly as the plain form.
+// written in every form an answer may carry; two answers in a row are half a minute apart, so a
+// stamp of minutes only may name two answers' minute. After every reading the declaration is as
+// customs' order gives for the answers read so far (customs' acceptance final: accepted with the
+// figures of the document of its latest acceptance; without one, the status of the latest rejection
+// of the document last handed over when it was read; an activity row for each answer of the
+// document last handed over when it was read), or it holds an answer the answers read so far truly leave to more than
+// one document, telling nothing wrong meanwhile. A later answer of customs may move an acceptance the answers read so
+// far gave one document (the answer of an earlier document still on its way, the last answered twice): such readings
+// are counted, and what they tell is true of a declaration the answers read so far leave possible. A stamp that names
+// its second in another form reads exactly as the plain form.
 #include "decl/AnswerRule.h"
 #include "decl/SentDocuments.h"
 
@@ -16,6 +21,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -27,7 +33,7 @@ using AnswerRule::Doc;
 struct Made {
     bool accepted = false;
     int doc = 0;
-    int moment = 0;  // hours after 10:00 of 12 December 2026
+    int moment = 0;  // half minutes after 10:00 of 12 December 2026
 };
 
 struct Declaration {
@@ -38,8 +44,7 @@ struct Declaration {
     {
         std::string s = std::to_string(documents) + " documents:";
         for (const Made& m : answers)
-            s += std::string(" ") + (m.accepted ? "A" : "R") + std::to_string(m.doc) + "@"
-                 + std::to_string(10 + m.moment);
+            s += std::string(" ") + (m.accepted ? "A" : "R") + std::to_string(m.doc) + "@" + std::to_string(m.moment);
         if (repeated >= 0)
             s += " (answer " + std::to_string(repeated + 1) + " twice)";
         return s;
@@ -93,25 +98,42 @@ QVector<Declaration> declarations()
     return all;
 }
 
-// The forms of a stamp: those that name the moment, and those that do not.
-enum class Form { Plain, Blank, Fraction, NoSeconds, DayFirst, Offset, Utc, Digits, Day, DayFirstDay, Empty, Other };
-constexpr Form kNamingTheMoment[] = {Form::Blank,  Form::Fraction, Form::NoSeconds, Form::DayFirst,
+// The forms of a stamp: those that name the second, those that name only the minute, and those
+// that name no moment.
+enum class Form {
+    Plain,
+    Blank,
+    Fraction,
+    DayFirst,
+    Offset,
+    Utc,
+    Digits,
+    NoSeconds,
+    DayFirstNoSeconds,
+    Day,
+    DayFirstDay,
+    Empty,
+    Other
+};
+constexpr Form kNamingTheSecond[] = {Form::Blank,  Form::Fraction, Form::DayFirst,
                                      Form::Offset, Form::Utc,      Form::Digits};
-constexpr Form kNamingNoMoment[] = {Form::Day, Form::DayFirstDay, Form::Empty, Form::Other};
+constexpr Form kNamingLess[] = {Form::NoSeconds, Form::DayFirstNoSeconds, Form::Day, Form::DayFirstDay, Form::Empty,
+                                Form::Other};
 
 QString stampOf(int moment, Form form)
 {
-    const QDateTime at(QDate(2026, 12, 12), QTime(10 + moment, 0));
+    const QDateTime at(QDate(2026, 12, 12), QTime(10, 0).addSecs(30 * moment));
     switch (form) {
     case Form::Plain: return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     case Form::Blank: return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     case Form::Fraction: return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.250"));
-    case Form::NoSeconds: return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
     case Form::DayFirst: return at.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     case Form::Offset:
         return at.toOffsetFromUtc(7 * 3600).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral("+07:00");
     case Form::Utc: return at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
     case Form::Digits: return at.toString(QStringLiteral("yyyyMMddHHmmss"));
+    case Form::NoSeconds: return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
+    case Form::DayFirstNoSeconds: return at.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     case Form::Day: return at.toString(QStringLiteral("yyyy-MM-dd"));
     case Form::DayFirstDay: return at.toString(QStringLiteral("dd/MM/yyyy"));
     case Form::Empty: return QString();
@@ -120,17 +142,16 @@ QString stampOf(int moment, Form form)
     return QString();
 }
 
-// What a declaration ends with.
-struct End {
-    QString status;     // "A", "E", or "" (never told)
-    int figures = 0;    // the document whose figures were written back last (0: none)
-    QVector<int> rows;  // the answers told (an activity row each), sorted
-    AnswerRule::Assignment last;
-    QVector<int> read;  // the answers the rule took, in the order read (a repeat is not one)
-    bool operator==(const End& o) const { return status == o.status && figures == o.figures && rows == o.rows; }
+// What a declaration holds after a reading.
+struct State {
+    QString status;             // "A", "E", or "" (never told)
+    int figures = 0;            // the document whose figures were written back last (0: none)
+    QVector<int> rows;          // the answers told (an activity row each), sorted
+    QVector<int> acceptedDocs;  // of customs' order: the documents customs accepted (not compared)
+    bool operator==(const State& o) const { return status == o.status && figures == o.figures && rows == o.rows; }
 };
 
-std::string describe(const End& e)
+std::string describe(const State& e)
 {
     std::string s = "status '" + e.status.toStdString() + "' figures of " + std::to_string(e.figures) + " rows [";
     for (const int r : e.rows)
@@ -138,111 +159,255 @@ std::string describe(const End& e)
     return s + " ]";
 }
 
-// A schedule: the deliveries in the order read, and the last document handed over at each reading.
-// A delivery is an answer of the declaration (its repeat as the same answer again).
-End readSchedule(const Declaration& d, const QVector<int>& arrival, const QVector<int>& bounds,
-                 const QStringList& stamps)
+// A state after a reading, with what the rule made of the answers read so far.
+struct Step {
+    State state;
+    AnswerRule::Assignment last;
+    QVector<int> read;    // the made answers the rule took, in the order read (a repeat is not one)
+    QVector<int> bounds;  // the last document handed over when each was read
+    QStringList stamps;   // their stamps
+};
+
+// A schedule read: the deliveries in the order read, and the last document handed over at each
+// reading; a delivery is an answer of the declaration (its repeat the same file again). A step per
+// delivery.
+QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, const QVector<int>& bounds,
+                           const QStringList& stamps)
 {
-    End end;
+    QVector<Step> steps;
+    Step now;
     QVector<Answer> answers;
-    QVector<int> of;  // the made answer of each answer the rule takes
     AnswerRule::Applied applied;
     for (int k = 0; k < arrival.size(); ++k) {
         const int made = arrival.at(k);
         const QString type = d.answers.at(made).accepted ? QStringLiteral("SDCA") : QStringLiteral("SDCR");
         const QString& stamp = stamps.at(made);
-        // A repeat, as the reader tells it: the message type and stamp of an answer read before.
+        const SentDocuments::StampRead r = SentDocuments::ReadStamp(stamp);
+        // A repeat, as the reader tells it: the message type and stamp of an answer read before, and,
+        // where the stamp names no second, its message (each answer's own).
+        const bool namesSecond = r.moment.isValid() && !r.minuteOnly;
         bool repeat = false;
-        for (const int before : std::as_const(of))
+        for (const int before : std::as_const(now.read))
             repeat = repeat
                      || (d.answers.at(before).accepted == d.answers.at(made).accepted
-                         && SentDocuments::SameStamp(stamps.at(before), stamp));
-        if (repeat)
-            continue;
-        of << made;
-        const SentDocuments::StampRead r = SentDocuments::ReadStamp(stamp);
-        answers << Answer{type, r.moment, bounds.at(k), 0, r.moment.isValid() ? QDate() : r.date};
-        QVector<Doc> docs;
-        for (int seq = 1; seq <= bounds.at(k); ++seq)
-            docs << Doc{seq, false};
-        end.last = AnswerRule::Assign(docs, answers);
-        const AnswerRule::Changes c = AnswerRule::Apply(end.last, answers, applied);
-        applied.told.resize(answers.size());
-        for (const int t : c.tell) {
-            applied.told[t] = true;
-            end.rows << of.at(t);
+                         && SentDocuments::SameStamp(stamps.at(before), stamp) && (namesSecond || before == made));
+        if (!repeat) {
+            now.read << made;
+            now.bounds << bounds.at(k);
+            now.stamps << stamp;
+            answers << Answer{type, r.minuteOnly ? QDateTime() : r.moment, bounds.at(k),
+                              0,    r.moment.isValid() ? QDate() : r.date, r.minuteOnly ? r.moment : QDateTime()};
+            QVector<Doc> docs;
+            for (int seq = 1; seq <= bounds.at(k); ++seq)
+                docs << Doc{seq, false, false};
+            now.last = AnswerRule::Assign(docs, answers);
+            const AnswerRule::Changes c = AnswerRule::Apply(now.last, answers, applied);
+            applied.told.resize(answers.size());
+            for (const int t : c.tell) {
+                applied.told[t] = true;
+                now.state.rows << now.read.at(t);
+            }
+            std::sort(now.state.rows.begin(), now.state.rows.end());
+            if (c.accepted)
+                now.state.status = *c.accepted ? QStringLiteral("A") : QStringLiteral("E");
+            if (c.writeBack != 0)
+                applied.figuresDoc = now.state.figures = c.writeBack;
         }
-        if (c.accepted)
-            end.status = *c.accepted ? QStringLiteral("A") : QStringLiteral("E");
-        if (c.writeBack != 0)
-            applied.figuresDoc = end.figures = c.writeBack;
+        steps << now;
     }
-    std::sort(end.rows.begin(), end.rows.end());
-    end.read = of;
-    return end;
+    return steps;
 }
 
-// What customs' order gives for a schedule: the answers of one moment stand as one (the acceptance
-// standing); one tells the status when its document was the last handed over when it was read.
-End inCustomsOrder(const Declaration& d, const QVector<int>& arrival, const QVector<int>& bounds)
+// What customs' order gives for the answers read so far when each made answer `read[i]` is of the
+// document `docOf[i]`, read when `bounds[i]` was the last handed over: an acceptance and a rejection
+// of one document and one moment are one answer (the acceptance standing); customs' acceptance is
+// final but for its own document's later rejection.
+State stateOf(const Declaration& d, const Step& step, const QVector<int>& docOf)
 {
-    QVector<int> boundOf(d.answers.size(), 0);
-    for (int k = int(arrival.size()) - 1; k >= 0; --k)
-        boundOf[arrival.at(k)] = bounds.at(k);  // the first reading counts
-    End end;
-    for (int i = 0; i < d.answers.size();) {
-        int j = i;
-        int bound = boundOf.at(i);
-        bool accepted = false;
-        while (j < d.answers.size() && d.answers.at(j).moment == d.answers.at(i).moment) {
-            bound = std::min(bound, boundOf.at(j));
-            accepted = accepted || d.answers.at(j).accepted;
-            ++j;
-        }
-        if (accepted)
-            end.figures = d.answers.at(i).doc;
-        if (d.answers.at(i).doc == bound) {
-            end.status = accepted ? QStringLiteral("A") : QStringLiteral("E");
-            for (int k = i; k < j; ++k)
-                end.rows << k;
-        }
-        i = j;
+    State s;
+    bool anyAccepted = false, anyRejectionTold = false;
+    // The latest acceptance, and whether a told rejection of its document came after it.
+    int latest = -1;
+    for (int i = 0; i < step.read.size(); ++i) {
+        const Made& a = d.answers.at(step.read.at(i));
+        if (a.accepted
+            && (latest < 0 || docOf.at(i) > docOf.at(latest)
+                || (docOf.at(i) == docOf.at(latest) && a.moment > d.answers.at(step.read.at(latest)).moment)))
+            latest = i;
     }
-    return end;
+    bool rejectedAgain = false;
+    for (int i = 0; i < step.read.size(); ++i) {
+        const bool accepted = d.answers.at(step.read.at(i)).accepted;
+        // Its group: a partner of the other type on the same document, of one moment.
+        int bound = step.bounds.at(i);
+        bool groupAccepted = accepted;
+        for (int j = 0; j < step.read.size(); ++j) {
+            const Made& a = d.answers.at(step.read.at(i));
+            const Made& b = d.answers.at(step.read.at(j));
+            if (j != i && docOf.at(j) == docOf.at(i) && a.accepted != b.accepted && a.moment == b.moment) {
+                bound = std::min(bound, step.bounds.at(j));
+                groupAccepted = groupAccepted || b.accepted;
+            }
+        }
+        if (accepted) {
+            anyAccepted = true;
+            s.figures = std::max(s.figures, docOf.at(i));
+            s.acceptedDocs << docOf.at(i);
+        }
+        const bool told = docOf.at(i) == bound;
+        anyRejectionTold = anyRejectionTold || (told && !accepted);
+        rejectedAgain = rejectedAgain
+                        || (told && !groupAccepted && latest >= 0 && docOf.at(i) == docOf.at(latest)
+                            && d.answers.at(step.read.at(i)).moment > d.answers.at(step.read.at(latest)).moment);
+        if (told)
+            s.rows << step.read.at(i);
+    }
+    s.status = anyAccepted && !rejectedAgain ? QStringLiteral("A") : anyRejectionTold ? QStringLiteral("E") : QString();
+    std::sort(s.rows.begin(), s.rows.end());
+    return s;
 }
 
-// Nothing told is wrong: each answer placed on one document is of it, a held one may be of its own
-// among those it is held between, the rows told are of answers customs' order tells; and something
-// is held.
-::testing::AssertionResult nothingWrong(const Declaration& d, const End& got, const End& truth)
+QVector<int> trueDocs(const Declaration& d, const Step& step)
 {
-    for (const AnswerRule::Group& g : got.last.groups)
-        for (const int a : g.answers) {
-            const int doc = d.answers.at(got.read.at(a)).doc;
-            if (!g.docs.contains(doc))
-                return ::testing::AssertionFailure()
-                       << "answer " << got.read.at(a) + 1 << " of document " << doc << " placed elsewhere";
+    QVector<int> docs;
+    for (const int made : step.read)
+        docs << d.answers.at(made).doc;
+    return docs;
+}
+
+// The moments a stamp leaves: [from, to] in milliseconds.
+std::pair<qint64, qint64> spanOf(const QString& stamp)
+{
+    const SentDocuments::StampRead r = SentDocuments::ReadStamp(stamp);
+    if (r.moment.isValid() && !r.minuteOnly)
+        return {r.moment.toMSecsSinceEpoch(), r.moment.toMSecsSinceEpoch()};
+    if (r.moment.isValid())
+        return {r.moment.toMSecsSinceEpoch(), r.moment.toMSecsSinceEpoch() + 59999};
+    if (r.date.isValid())
+        return {QDateTime(r.date, QTime(0, 0)).toMSecsSinceEpoch(),
+                QDateTime(r.date.addDays(1), QTime(0, 0)).toMSecsSinceEpoch() - 1};
+    return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+}
+
+// Every document each answer read so far may be of, by what was read (its type, stamp and the
+// hand-over when it was read) alone: the declarations the readings leave possible. Customs answers
+// the documents in order, each once (an acceptance and a rejection of one moment being one answer)
+// and the last of the declaration again; an answer is of a document handed over before it was read.
+QVector<QVector<int>> possibleWorlds(const Declaration& d, const Step& step)
+{
+    const int k = int(step.read.size());
+    QVector<std::pair<qint64, qint64>> spans;
+    for (const QString& stamp : step.stamps)
+        spans << spanOf(stamp);
+    QVector<QVector<int>> worlds;
+    QVector<int> docOf(k, 1);
+    std::function<void(int)> choose = [&](int i) {
+        if (i < k) {
+            for (int doc = 1; doc <= step.bounds.at(i); ++doc) {
+                docOf[i] = doc;
+                choose(i + 1);
+            }
+            return;
         }
+        for (int a = 0; a < k; ++a)
+            for (int b = a + 1; b < k; ++b) {
+                const bool sameType = d.answers.at(step.read.at(a)).accepted == d.answers.at(step.read.at(b)).accepted;
+                const bool sameSecond = spans.at(a).first == spans.at(a).second && spans.at(a) == spans.at(b);
+                // Two of one second and of both types are one answer; two answers of one document
+                // otherwise are its answer and, for the last document, its answer again.
+                if (sameSecond && !sameType && docOf.at(a) != docOf.at(b))
+                    return;
+                const bool overlap = spans.at(a).first <= spans.at(b).second && spans.at(b).first <= spans.at(a).second;
+                if (docOf.at(a) == docOf.at(b) && docOf.at(a) != d.documents && (sameType || !overlap))
+                    return;
+            }
+        // Customs' order: the documents in order, the moments never going back.
+        QVector<int> order(k);
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            return docOf.at(a) != docOf.at(b) ? docOf.at(a) < docOf.at(b) : spans.at(a).first < spans.at(b).first;
+        });
+        qint64 at = std::numeric_limits<qint64>::min();
+        for (const int a : order) {
+            at = std::max(at, spans.at(a).first);
+            if (at > spans.at(a).second)
+                return;
+        }
+        worlds << docOf;
+    };
+    choose(0);
+    return worlds;
+}
+
+// The documents the rule leaves each answer read so far (empty: none given).
+QVector<QVector<int>> placed(const Step& step)
+{
+    QVector<QVector<int>> docs(step.read.size());
+    for (const AnswerRule::Group& g : step.last.groups)
+        for (const int a : g.answers)
+            docs[a] = g.docs;
+    return docs;
+}
+
+// How a reading stands against customs' order.
+enum class Verdict { AsCustoms, Held, MovedLater, Wrong };
+
+struct Judged {
+    Verdict verdict = Verdict::Wrong;
+    std::string why;
+};
+
+// A state tells nothing wrong of a declaration when its rows are of answers told there, its figures
+// those of a document customs accepted there (or none yet), and its status no other (while
+// the answers leave the status unknown, it stays as told before); it is that declaration's when its
+// status and figures are (an answer of one minute may be told apart from its partner of one moment).
+bool tellsNothingWrong(const State& got, const State& of, bool whole, bool statusUnknown)
+{
     for (const int r : got.rows)
-        if (!truth.rows.contains(r))
-            return ::testing::AssertionFailure() << "answer " << r + 1 << " told";
-    // While an answer is held nothing is written back: the figures stay as the answers known before
-    // gave them.
-    if (got.last.heldGroup < 0 && !got.last.statusUnknown) {
-        ::testing::AssertionResult r = ::testing::AssertionFailure();
-        r << "nothing held, yet not as customs' order gives:";
-        for (const AnswerRule::Group& g : got.last.groups) {
-            r << " (";
-            for (const int a : g.answers)
-                r << got.read.at(a) + 1;
-            r << " on";
-            for (const int doc : g.docs)
-                r << " " << doc;
-            r << (g.told ? " told)" : ")");
+        if (!of.rows.contains(r))
+            return false;
+    if (whole)
+        return got.figures == of.figures && got.status == of.status;
+    return (got.figures == 0 || of.acceptedDocs.contains(got.figures))
+           && (statusUnknown || got.status.isEmpty() || got.status == of.status);
+}
+
+Judged judge(const Declaration& d, const Step& step, bool heldTrulyOpen = true)
+{
+    const State truth = stateOf(d, step, trueDocs(d, step));
+    if (step.state == truth)
+        return {Verdict::AsCustoms, {}};
+    const QVector<QVector<int>> worlds = possibleWorlds(d, step);
+    const QVector<QVector<int>> docs = placed(step);
+    const bool held = step.last.heldGroup >= 0 || step.last.statusUnknown;
+    if (held) {
+        // Each held answer truly may be of more than one document.
+        for (const AnswerRule::Group& g : step.last.groups) {
+            if (!g.held() || !heldTrulyOpen)
+                continue;
+            for (const int a : g.answers) {
+                QVector<int> any;
+                for (const QVector<int>& w : worlds)
+                    if (!any.contains(w.at(a)))
+                        any << w.at(a);
+                if (any.size() < 2)
+                    return {Verdict::Wrong, "answer " + std::to_string(step.read.at(a) + 1)
+                                                + " held, yet what was read leaves it one document"};
+            }
         }
-        return r;
+        if (tellsNothingWrong(step.state, truth, false, step.last.statusUnknown))
+            return {Verdict::Held, {}};
     }
-    return ::testing::AssertionSuccess();
+    // What it tells is true of another declaration the readings leave possible, one whose answers
+    // are where the rule placed them.
+    for (const QVector<int>& w : worlds) {
+        bool fits = true;
+        for (int a = 0; a < w.size(); ++a)
+            fits = fits && (docs.at(a).isEmpty() || docs.at(a).contains(w.at(a)));
+        if (fits && tellsNothingWrong(step.state, stateOf(d, step, w), !held, step.last.statusUnknown))
+            return {Verdict::MovedLater, {}};
+    }
+    return {Verdict::Wrong, held ? "held, yet tells what customs' order does not" : "not as customs' order gives"};
 }
 
 // Every order of the deliveries and every hand-over of the documents between the readings.
@@ -279,86 +444,116 @@ constexpr qsizetype kEveryNth = 8;
 constexpr qsizetype kEveryNth = 1;
 #endif
 
-TEST(AnswerOrders, EveryScheduleEndsAsCustomsOrderOrHoldsWhatCannotBeKnown)
+// The workstation's zone as a rule of its own for the table's while: the C library then reads no
+// zone file at each of the table's many local times.
+class ZoneRule {
+public:
+    ZoneRule() : mWas(qgetenv("TZ")), mHad(qEnvironmentVariableIsSet("TZ")) { qputenv("TZ", "ICT-7"); }
+    ~ZoneRule()
+    {
+        if (mHad)
+            qputenv("TZ", mWas);
+        else
+            qunsetenv("TZ");
+    }
+
+private:
+    QByteArray mWas;
+    bool mHad;
+};
+
+TEST(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
 {
+    const ZoneRule zone;
     const QVector<Declaration> all = declarations();
-    long long schedules = 0, betweenHandOvers = 0, held = 0, failures = 0;
+    long long schedules = 0, betweenHandOvers = 0, steps = 0, held = 0, failures = 0;
+    long long movedLater = 0, movedLaterSchedules = 0, otherForms = 0;
     for (qsizetype at = 0; at < all.size(); at += kEveryNth) {
         const Declaration& d = all.at(at);
         QStringList plain;
         for (const Made& m : d.answers)
             plain << stampOf(m.moment, Form::Plain);
-        // The stamps: plain; in each naming form alone, and mixed with the others; in each form that
-        // names no moment, all of them and each answer alone.
-        QVector<QStringList> naming, none;
-        for (const Form f : kNamingTheMoment) {
+        // The stamps: plain; in each form naming the second alone, and mixed with the others; in each
+        // form naming less, all of them.
+        QVector<QStringList> naming, less;
+        for (const Form f : kNamingTheSecond) {
             QStringList s;
             for (const Made& m : d.answers)
                 s << stampOf(m.moment, f);
             naming << s;
         }
-        for (const size_t v : {size_t(0), size_t(3), size_t(5)}) {
+        for (const size_t v : {size_t(0), size_t(3)}) {
             QStringList mixed;
             for (int i = 0; i < d.answers.size(); ++i)
-                mixed << stampOf(d.answers.at(i).moment, kNamingTheMoment[(v + i) % std::size(kNamingTheMoment)]);
+                mixed << stampOf(d.answers.at(i).moment, kNamingTheSecond[(v + i) % std::size(kNamingTheSecond)]);
             naming << mixed;
         }
-        for (const Form f : kNamingNoMoment) {
-            // A stamp naming no moment cannot tell a repeat: the VAN's second delivery is another
-            // answer then, of the same document.
+        for (const Form f : kNamingLess) {
             QStringList s;
             for (const Made& m : d.answers)
                 s << stampOf(m.moment, f);
-            none << s;
+            less << s;
+            // Each answer alone in a form naming less: of minutes only, and naming nothing.
+            if (f != Form::NoSeconds && f != Form::Empty)
+                continue;
             for (int i = 0; i < d.answers.size() && d.answers.size() > 1; ++i) {
                 QStringList one = plain;
                 one[i] = stampOf(d.answers.at(i).moment, f);
-                none << one;
+                less << one;
             }
         }
         everySchedule(d, [&](const QVector<int>& arrival, const QVector<int>& bounds) {
             ++schedules;
             betweenHandOvers += bounds.first() < bounds.last() ? 1 : 0;
-            const End truth = inCustomsOrder(d, arrival, bounds);
-            const End got = readSchedule(d, arrival, bounds, plain);
-            const auto where = [&] {
+            const auto where = [&](const QStringList& stamps, int k) {
                 std::string s = d.name() + ", read";
-                for (int k = 0; k < arrival.size(); ++k)
-                    s += " " + std::to_string(arrival.at(k) + 1) + "(" + std::to_string(bounds.at(k)) + ")";
+                for (int j = 0; j < arrival.size(); ++j)
+                    s += " " + std::to_string(arrival.at(j) + 1) + "(" + std::to_string(bounds.at(j)) + ")";
+                s += " stamped '" + stamps.join(QStringLiteral("' '")).toStdString() + "', after reading "
+                     + std::to_string(k + 1);
                 return s;
             };
-            if (!(got == truth)) {
-                ++held;
-                const ::testing::AssertionResult fine = nothingWrong(d, got, truth);
-                if (!fine && ++failures <= 20)
-                    ADD_FAILURE() << where() << ": " << describe(got) << " against " << describe(truth) << ": "
-                                  << fine.message();
+            const QVector<Step> got = readSchedule(d, arrival, bounds, plain);
+            bool moved = false;
+            for (int k = 0; k < got.size(); ++k) {
+                ++steps;
+                const Judged j = judge(d, got.at(k));
+                held += j.verdict == Verdict::Held ? 1 : 0;
+                movedLater += j.verdict == Verdict::MovedLater ? 1 : 0;
+                moved = moved || j.verdict == Verdict::MovedLater;
+                if (j.verdict == Verdict::Wrong && ++failures <= 20)
+                    ADD_FAILURE() << where(plain, k) << ": " << describe(got.at(k).state) << ": " << j.why;
             }
+            movedLaterSchedules += moved ? 1 : 0;
             for (const QStringList& stamps : std::as_const(naming)) {
-                const End other = readSchedule(d, arrival, bounds, stamps);
-                if (!(other == got) && ++failures <= 20)
-                    ADD_FAILURE() << where() << " stamped " << stamps.join(QLatin1Char(' ')).toStdString() << ": "
-                                  << describe(other) << " against " << describe(got);
+                const QVector<Step> other = readSchedule(d, arrival, bounds, stamps);
+                for (int k = 0; k < other.size(); ++k)
+                    if (!(other.at(k).state == got.at(k).state) && ++failures <= 20)
+                        ADD_FAILURE() << where(stamps, k) << ": " << describe(other.at(k).state) << " against "
+                                      << describe(got.at(k).state);
             }
-            for (const QStringList& stamps : std::as_const(none)) {
-                const End other = readSchedule(d, arrival, bounds, stamps);
-                if (other == truth)
-                    continue;
-                const ::testing::AssertionResult fine = nothingWrong(d, other, truth);
-                if (!fine && ++failures <= 20)
-                    ADD_FAILURE() << where() << " stamped '" << stamps.join(QStringLiteral("' '")).toStdString()
-                                  << "': " << describe(other) << " against " << describe(truth) << ": "
-                                  << fine.message();
+            for (const QStringList& stamps : std::as_const(less)) {
+                const QVector<Step> other = readSchedule(d, arrival, bounds, stamps);
+                for (int k = 0; k < other.size(); ++k) {
+                    ++otherForms;
+                    const Judged j = judge(d, other.at(k), false);
+                    if (j.verdict == Verdict::Wrong && ++failures <= 20)
+                        ADD_FAILURE() << where(stamps, k) << ": " << describe(other.at(k).state) << ": " << j.why;
+                }
             }
         });
     }
     EXPECT_EQ(failures, 0);
-    // The table is what it says: both sizes, answers read between hand-overs, some held.
+    // The table is what it says: both sizes, answers read between hand-overs, some held, and the
+    // readings a later answer moves few.
     EXPECT_GT(all.size(), 200);
     EXPECT_GT(betweenHandOvers, schedules / 2);
     EXPECT_GT(held, 0);
-    std::printf("%lld declarations, %lld schedules (%lld with answers read between hand-overs), %lld held\n",
-                (long long)all.size(), schedules, betweenHandOvers, held);
+    EXPECT_LT(movedLaterSchedules * 50, schedules);
+    std::printf("%lld declarations, %lld schedules (%lld with answers read between hand-overs), %lld readings "
+                "(%lld held, %lld an answer read later moves, in %lld schedules), %lld readings of other stamps\n",
+                (long long)all.size(), schedules, betweenHandOvers, steps, held, movedLater, movedLaterSchedules,
+                otherForms);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Which document each of customs' answers belongs to, as one rule: for one to three documents and
 // acceptances, rejections, repeats and answers of one moment, every order in which the answers
 // arrive ends with the status, the figures written back and the activity rows that reading them
-// all at once in customs' order gives; and what the marks, the hand-over and the user's word change.
+// all at once in customs' order gives (customs' acceptance final: a rejection of another document
+// leaves it accepted); and what the marks, the hand-over and the user's word change.
 #include "decl/AnswerRule.h"
 #include "decl/SentDocuments.h"
 
@@ -111,7 +112,7 @@ TEST(AnswerRule, EveryOrderOfArrivalEndsAsReadingAllInCustomsOrder)
         {"an acceptance delivered twice", 1, {"A10", "A10"}, {"A", 1, {"A10"}}},
         {"one moment, the acceptance stands", 1, {"R10", "A10"}, {"A", 1, {"A10", "R10"}}},
         {"two documents: rejection then acceptance", 2, {"R10", "A11"}, {"A", 2, {"A11"}}},
-        {"two documents: acceptance then rejection", 2, {"A10", "R11"}, {"E", 1, {"R11"}}},
+        {"two documents: acceptance then rejection", 2, {"A10", "R11"}, {"A", 1, {"R11"}}},
         {"two documents: both accepted", 2, {"A10", "A11"}, {"A", 2, {"A11"}}},
         {"two documents, one answer: held", 2, {"A11"}, {"", 0, {}}},
         {"two documents, a repeat of one answer: held", 2, {"R11", "R11"}, {"", 0, {}}},
@@ -120,7 +121,7 @@ TEST(AnswerRule, EveryOrderOfArrivalEndsAsReadingAllInCustomsOrder)
         {"two documents, three answers: the last answered again", 2, {"A10", "R11", "A12"}, {"A", 2, {"A12", "R11"}}},
         {"three documents, two answers: both held", 3, {"A10", "R11"}, {"", 0, {}}},
         {"three documents, rejected twice then accepted", 3, {"R10", "R11", "A12"}, {"A", 3, {"A12"}}},
-        {"three documents, accepted then rejected twice", 3, {"A10", "R11", "R12"}, {"E", 1, {"R12"}}},
+        {"three documents, accepted then rejected twice", 3, {"A10", "R11", "R12"}, {"A", 1, {"R12"}}},
         {"three documents with a repeat", 3, {"A10", "A10", "R11", "A12"}, {"A", 3, {"A12"}}},
         {"three documents, one moment on the last", 3, {"A10", "A11", "R12", "A12"}, {"A", 3, {"A12", "R12"}}},
     };
@@ -128,7 +129,7 @@ TEST(AnswerRule, EveryOrderOfArrivalEndsAsReadingAllInCustomsOrder)
         SCOPED_TRACE(c.what);
         QStringList customsOrder = c.answers;
         EXPECT_EQ(readInOrder(c.documents, customsOrder), c.expected)
-            << describe(readInOrder(c.documents, customsOrder));
+            << describe(readInOrder(c.documents, customsOrder)) << " against " << describe(c.expected);
         QStringList arrival = sorted(c.answers);
         // Every order of arrival, a repeat read again as often as it came: n! over the repeats'.
         int expectedOrders = 1;
@@ -187,9 +188,22 @@ TEST(AnswerRule, EvidenceTheHandOverAndTheWord)
         EXPECT_EQ(a.figuresDoc, 1);
     }
     {
-        SCOPED_TRACE("a withdrawn document is not taken for an answer the next one may own");
+        SCOPED_TRACE("a document never reached by the word is not taken for an answer the next one may own");
         const auto a = Assign({{1, true}, {2, false}}, {answer("A10", 2)});
         EXPECT_EQ(a.groups.at(0).doc(), 2);
+    }
+    {
+        SCOPED_TRACE("a document taken back from the out folder may have been read: held with the next");
+        const auto a = Assign({{1, false, true}, {2, false, false}}, {answer("A10", 2)});
+        EXPECT_EQ(a.groups.at(0).docs, (QVector<int>{1, 2}));
+        EXPECT_EQ(a.figuresDoc, 0);
+        const auto b = Assign({{1, false, true}, {2, false, false}}, {answer("A10", 2), answer("R11", 2)});
+        EXPECT_EQ(b.groups.at(0).doc(), 1);
+        EXPECT_EQ(b.groups.at(1).doc(), 2);
+        EXPECT_EQ(b.figuresDoc, 1);
+        EXPECT_EQ(b.statusGroup, 0) << "customs' acceptance stands";
+        const auto c = Assign({{1, false, true}}, {answer("A10", 1)});
+        EXPECT_EQ(c.groups.at(0).doc(), 1) << "no other document may own it";
     }
     {
         SCOPED_TRACE("the user's word: the second document");
@@ -218,6 +232,13 @@ TEST(AnswerRule, EvidenceTheHandOverAndTheWord)
         const auto a = Assign({{1, false}, {2, false}, {3, false}}, {answer("A10", 3, 2)});
         EXPECT_EQ(a.groups.at(0).doc(), 2);
         EXPECT_FALSE(a.groups.at(0).told) << "the third document went after it";
+    }
+    {
+        SCOPED_TRACE("a rejection of the third after the second was word-placed: the second stays accepted");
+        const auto a = Assign({{1, false}, {2, false}, {3, false}}, {answer("A10", 3, 2), answer("R11", 3)});
+        EXPECT_EQ(a.groups.at(1).doc(), 3);
+        EXPECT_EQ(a.statusGroup, 0);
+        EXPECT_EQ(a.figuresDoc, 2);
     }
 }
 

@@ -39,9 +39,10 @@ protected:
         return {msgType, stamp, at.date(), at.isValid() ? at.toString(QStringLiteral("HH:mm:ss")) : QString(), {}};
     }
     // An answer read: false for a repeat; otherwise kept, and the documents' answers stored.
-    bool read(const QString& msgType, const QString& stamp, int item = 0)
+    bool read(const QString& msgType, const QString& stamp, int item = 0, const QString& message = {})
     {
-        const SentDocuments::Received r = received(msgType, stamp);
+        SentDocuments::Received r = received(msgType, stamp);
+        r.message = message;
         if (SentDocuments::Repeat(own(), kRef, r))
             return false;
         SentDocuments::AddEvidence(own(), kRef, r, item);
@@ -56,14 +57,17 @@ protected:
     }
 };
 
-// A kept stamp tells a repeat to its last digit (a blank for the "T" alike); answers read before
-// stamps were kept are told by their response rows, to the second; a schema-error rejection only
-// with its message.
+// A kept stamp tells a repeat to its last digit (a blank for the "T" alike), one naming only its
+// minute with its message; answers read before stamps were kept are told by their response rows, to
+// the second; a schema-error rejection only with its message.
 TEST_F(SentDocumentsTest, ARepeatIsToldByItsStamp)
 {
     keep(1, kFirstHanded);
     keep(2, kSecondHanded);
     ASSERT_TRUE(read(QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00.250")));
+    ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T10:00"), 3, QStringLiteral("rejected 1")));
+    responseRow(3, QStringLiteral("SDCR"), QDate(2026, 12, 12), QStringLiteral("10:00:00"),
+                QStringLiteral("rejected 1"));
     responseRow(1, QStringLiteral("SDCR"), QDate(2026, 12, 12), QStringLiteral("09:00:00"));
     responseRow(2, QVariant(), QDate(2026, 12, 12), QStringLiteral("09:30:00"), QStringLiteral("cvc 1"));
     const struct {
@@ -90,6 +94,10 @@ TEST_F(SentDocumentsTest, ARepeatIsToldByItsStamp)
          true},
         {"a schema error with another message", QString(), QStringLiteral("2026-12-12 09:30:00"),
          QStringLiteral("cvc 2"), false},
+        {"another answer of that minute", QStringLiteral("SDCR"), QStringLiteral("2026-12-12T10:00"),
+         QStringLiteral("rejected 2"), false},
+        {"that answer of that minute again", QStringLiteral("SDCR"), QStringLiteral("2026-12-12T10:00"),
+         QStringLiteral("rejected 1"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,6 +194,57 @@ TEST_F(SentDocumentsTest, AnAnswerHeldBetweenTheUnkeptDocumentAndTheKeptOne)
     EXPECT_EQ(answerOf(1), QStringLiteral("SDCA"));
     EXPECT_EQ(answerOf(2), QStringLiteral("SDCA"));
     EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 2);
+}
+
+// A file delivered again is that answer again, whatever its stamp: one that names no moment is told
+// by its message type, its stamp as written and its message. Two documents await; customs'
+// acceptance of the first, delivered twice, stays one answer held between them and writes nothing
+// back, while another answer with the same stamp and another message is another answer.
+TEST_F(SentDocumentsTest, AnAnswerDeliveredAgainIsOneWhateverItsStamp)
+{
+    for (const QString& stamp : {QString(), QStringLiteral("2026-12-12"), QStringLiteral("12/12/2026"),
+                                 QStringLiteral("2026-12-12T15:00"), QStringLiteral("12/12/2026 15:00")}) {
+        SCOPED_TRACE(stamp.toStdString());
+        own().Execute(QStringLiteral("delete from SENT_DOC"));
+        own().Execute(QStringLiteral("delete from SENT_ANSWER"));
+        own().Execute(QStringLiteral("delete from response"));
+        keep(1, kFirstHanded);
+        keep(2, kSecondHanded);
+        const QString accepted = QStringLiteral("accepted 1");
+        ASSERT_TRUE(read(QStringLiteral("SDCA"), stamp, 1, accepted));
+        responseRow(1, QStringLiteral("SDCA"), QDate(2026, 12, 12), QStringLiteral("15:00:00"), accepted);
+        EXPECT_FALSE(read(QStringLiteral("SDCA"), stamp, 2, accepted)) << "the same file again";
+        EXPECT_EQ(SentDocuments::HeldAnswer(own(), kRef).kind, SentDocuments::Answer::Kind::Held);
+        EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 0) << "nothing written back while held";
+        SentDocuments::Received other = received(QStringLiteral("SDCA"), stamp);
+        other.message = QStringLiteral("accepted 2");
+        EXPECT_FALSE(SentDocuments::Repeat(own(), kRef, other)) << "another answer of that stamp";
+    }
+}
+
+// A document taken back from the out folder may have been read there: customs' acceptance read
+// after a later document went may be of either and is held (nothing written back) until a later
+// answer tells; customs' rejection of the later document then leaves the acceptance the first's.
+TEST_F(SentDocumentsTest, AnAcceptanceThatMayBeOfATakenBackDocumentIsHeld)
+{
+    keep(1, kFirstHanded);
+    SentDocuments::Withdrawn(own(), kRef, QStringLiteral("doc1.xml"));
+    keep(2, kSecondHanded);
+    ASSERT_TRUE(read(QStringLiteral("SDCA"), QStringLiteral("2026-12-12T15:00:00")));
+    const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kRef);
+    ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held);
+    ASSERT_EQ(held.awaiting.size(), 2);
+    EXPECT_EQ(held.awaiting.at(0).seq, 1);
+    EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 0);
+    EXPECT_TRUE(answerOf(2).isEmpty());
+    ASSERT_TRUE(read(QStringLiteral("SDCR"), QStringLiteral("2026-12-12T16:00:00")));
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kRef).kind, SentDocuments::Answer::Kind::None);
+    EXPECT_EQ(answerOf(1), QStringLiteral("SDCA"));
+    EXPECT_EQ(answerOf(2), QStringLiteral("SDCR"));
+    EXPECT_EQ(SentDocuments::WrittenDoc(own(), kRef), 1);
+    const SentDocuments::Settlement s = SentDocuments::Settle(own(), kRef);
+    ASSERT_NE(s.statusAnswer(), nullptr);
+    EXPECT_EQ(s.statusAnswer()->msgType, QStringLiteral("SDCA")) << "customs' acceptance stands";
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ const Case kCases[] = {
      2,
      {"9809"}},
     {"OneAnswerTwiceOfTwoDocuments", 2, {{true, "2026-12-12T11:00:00"}, {true, "2026-12-12T11:00:00"}}, "W", 0, {}},
-    // A stamp written without seconds is the moment it names: the rejection of the first document.
+    // A stamp written without seconds names its minute: the rejection of the first document.
     {"RejectionStampedWithoutSecondsThenAccepted",
      2,
      {{false, "2026-12-12T10:00", "2026-12-12 10:00:00"}, {true, "2026-12-12T11:00:00"}},
