@@ -546,4 +546,123 @@ Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, cons
     return changes;
 }
 
+std::optional<Quiet> QuietOf(const QVector<Doc>& docs, const QVector<Answer>& answers, const Assignment& assignment,
+                             const Applied& applied)
+{
+    if (std::any_of(docs.begin(), docs.end(), [](const Doc& d) { return d.doubtful || d.takenBack; }))
+        return std::nullopt;
+    if (std::any_of(answers.begin(), answers.end(), [](const Answer& a) { return !a.made.isValid() || a.word != 0; }))
+        return std::nullopt;
+    if (assignment.heldGroup >= 0 || assignment.statusUnknown || assignment.wordSetAside
+        || assignment.figuresDoc != applied.figuresDoc)
+        return std::nullopt;
+    const Changes pending = Apply(assignment, answers, applied);
+    if (!pending.tell.isEmpty() || pending.writeBack != 0)
+        return std::nullopt;
+    Quiet q;
+    q.answers = int(answers.size());
+    q.figures = assignment.figuresDoc;
+    for (const Answer& a : answers) {
+        if (!q.last.isValid() || q.last < a.made)
+            q.last = a.made;
+        q.bound = std::max(q.bound, a.bound);
+    }
+    for (const Group& g : assignment.groups) {
+        if (g.held())
+            return std::nullopt;
+        if (g.docs.size() != 1)
+            continue;
+        q.owned = std::max(q.owned, g.doc());
+        if (answers.at(g.standing).msgType == kAccepted) {
+            q.accepted = g.standing;
+            q.acceptedSeq = g.doc();
+        }
+    }
+    if (assignment.statusGroup >= 0) {
+        const Group& g = assignment.groups.at(assignment.statusGroup);
+        if (!applied.told.value(g.standing))
+            return std::nullopt;
+        q.status = g.standing;
+        q.statusSeq = g.doc();
+        q.statusAccepted = answers.at(g.standing).msgType == kAccepted;
+    }
+    return q;
+}
+
+std::optional<Extension> Extend(const Quiet& quiet, const QVector<Doc>& after, const Answer& x)
+{
+    if (!x.made.isValid() || x.word != 0 || x.bound < quiet.bound
+        || (quiet.answers > 0 && x.made.toSecsSinceEpoch() <= quiet.last.toSecsSinceEpoch()))
+        return std::nullopt;
+    Extension e;
+    int previous = quiet.owned;
+    for (const Doc& d : after) {
+        if (d.doubtful || d.takenBack || d.seq <= previous)
+            return std::nullopt;
+        previous = d.seq;
+        if (d.seq <= x.bound)
+            e.docs << d.seq;
+    }
+    const int self = quiet.answers;
+    if (e.docs.isEmpty()) {
+        // A further answer: of the document the answer before it is of.
+        if (quiet.owned != 0)
+            e.docs << quiet.owned;
+        e.told = quiet.owned != 0;
+    } else {
+        e.told = e.docs.size() == 1;
+    }
+    const bool accepted = x.msgType == kAccepted;
+    const bool known = e.docs.size() == 1;
+    e.figuresDoc = accepted && !e.docs.isEmpty() ? (known ? e.docs.first() : 0) : quiet.figures;
+    bool statusAccepted = quiet.statusAccepted;
+    if (accepted && known)
+        e.status = self;
+    else if (quiet.accepted >= 0)
+        e.status = e.told && e.docs.first() == quiet.acceptedSeq ? self : quiet.status;
+    else if (accepted && e.docs.size() > 1)
+        e.statusUnknown = true;
+    else
+        e.status = e.told ? self : quiet.status;
+    if (e.status == self)
+        statusAccepted = accepted;
+    if (e.told && !e.statusUnknown)
+        e.changes.tell << self;
+    if (e.figuresDoc != 0 && e.figuresDoc != quiet.figures)
+        e.changes.writeBack = e.figuresDoc;
+    if (e.status >= 0 && ((e.status == self && accepted) || !e.changes.tell.isEmpty() || e.changes.writeBack != 0))
+        e.changes.accepted = statusAccepted;
+    return e;
+}
+
+std::optional<Quiet> QuietAfter(const Quiet& quiet, const Answer& x, const Extension& e, bool toldStored, int written)
+{
+    const int self = quiet.answers;
+    if (e.docs.size() > 1 || e.statusUnknown || (e.told && !toldStored) || (e.status == self && !toldStored)
+        || written != e.figuresDoc)
+        return std::nullopt;
+    Quiet q = quiet;
+    q.answers = self + 1;
+    q.last = x.made;
+    q.bound = x.bound;
+    q.figures = written;
+    if (e.docs.size() == 1) {
+        q.owned = e.docs.first();
+        if (x.msgType == kAccepted) {
+            q.accepted = self;
+            q.acceptedSeq = q.owned;
+        }
+    }
+    if (e.status == self) {
+        q.status = self;
+        q.statusSeq = e.docs.first();
+        q.statusAccepted = x.msgType == kAccepted;
+    } else if (e.status < 0) {
+        q.status = -1;
+        q.statusSeq = 0;
+        q.statusAccepted = false;
+    }
+    return q;
+}
+
 }  // namespace AnswerRule

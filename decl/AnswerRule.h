@@ -99,4 +99,46 @@ struct Changes {
 };
 Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, const Applied& applied);
 
+// A declaration's answers at rest: every answer names its second, no user's word and no document
+// doubtful or taken back, none held, the status known and told, every answer of a told group told
+// and the figures of the latest acceptance written back. An answer read after them, stamped to a
+// later second than all of them and read when no fewer documents had gone, changes nothing of
+// what they settled: where it goes, and what it changes, follow from this alone (Extend).
+struct Quiet {
+    int answers = 0;    // how many answers (the answers given are 0 … answers-1)
+    QDateTime last;     // the latest moment among them
+    int bound = 0;      // the highest bound among them
+    int owned = 0;      // the seq of the last document an answer is of (0: none)
+    int status = -1;    // the standing answer of the status group (-1: none)
+    int statusSeq = 0;  // its document
+    bool statusAccepted = false;  // it is an acceptance
+    int accepted = -1;  // the standing answer of the latest known acceptance (-1: none)
+    int acceptedSeq = 0;
+    int figures = 0;  // the document whose figures are written back (0: none)
+    bool operator==(const Quiet&) const = default;
+};
+// The answers' rest after an assignment, with what was applied after it (nullopt: not at rest).
+std::optional<Quiet> QuietOf(const QVector<Doc>& docs, const QVector<Answer>& answers, const Assignment& assignment,
+                             const Applied& applied);
+
+// What an answer read after answers at rest settles: the document(s) it is of, the status and the
+// figures, and what is applied now (as Assign and Apply over all the answers give them).
+struct Extension {
+    QVector<int> docs;         // the documents the answer may be of (one when known, none when none)
+    bool told = false;         // known, and its document was the last that went when it was read
+    int status = -1;           // the standing answer giving the status (-1: none); the new answer's index
+                               // when it is the new answer
+    bool statusUnknown = false;
+    int figuresDoc = 0;
+    Changes changes;
+};
+// The answer `x` (its index: quiet.answers) read after answers at rest, with the documents handed
+// over after the last one an answer is of (`after`: seq > quiet.owned, in hand-over order, none
+// doubtful or taken back); nullopt when it does not follow them (no second named, not later than
+// all of them, read when fewer documents had gone).
+std::optional<Extension> Extend(const Quiet& quiet, const QVector<Doc>& after, const Answer& x);
+// The rest after an extension whose changes were applied: its tells stored (`toldStored`: the new
+// answer's activity row written) and the figures of `written` written back (0: none ever).
+std::optional<Quiet> QuietAfter(const Quiet& quiet, const Answer& x, const Extension& e, bool toldStored, int written);
+
 }  // namespace AnswerRule

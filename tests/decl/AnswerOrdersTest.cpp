@@ -168,6 +168,69 @@ struct Step {
     QStringList stamps;   // their stamps
 };
 
+// What a reading that reads less makes of an answer read after answers at rest: it must be what
+// the whole rule gives (the answer's documents, whether it is told, the status, the figures, what
+// is applied now, the groups before it unchanged) and the rest it leaves the whole rule's.
+struct Extensions {
+    long long taken = 0;    // readings settled from the rest alone
+    long long differ = 0;   // of them, unlike the whole rule
+    std::string first;      // the first that differs
+};
+Extensions& extensions()
+{
+    static Extensions e;
+    return e;
+}
+
+void checkExtension(const AnswerRule::Quiet& quiet, const QVector<Doc>& docs, const QVector<Answer>& answers,
+                    const AnswerRule::Assignment& before, const AnswerRule::Assignment& whole,
+                    const AnswerRule::Changes& c, const AnswerRule::Applied& applied)
+{
+    QVector<Doc> after;
+    for (const Doc& doc : docs)
+        if (doc.seq > quiet.owned)
+            after << doc;
+    const std::optional<AnswerRule::Extension> e = AnswerRule::Extend(quiet, after, answers.last());
+    if (!e)
+        return;
+    Extensions& x = extensions();
+    ++x.taken;
+    const int self = int(answers.size()) - 1;
+    std::string why;
+    const AnswerRule::Group* own = nullptr;
+    QVector<AnswerRule::Group> others;
+    for (const AnswerRule::Group& g : whole.groups) {
+        if (g.answers.contains(self))
+            own = &g;
+        else
+            others << g;
+    }
+    const int status = whole.statusGroup < 0 ? -1 : whole.groups.at(whole.statusGroup).standing;
+    if (!own || own->answers.size() != 1)
+        why = "the answer is not a group of its own";
+    else if (own->docs != e->docs || own->told != e->told)
+        why = "its documents or told differ";
+    else if (status != e->status || whole.statusUnknown != e->statusUnknown)
+        why = "the status differs";
+    else if (whole.figuresDoc != e->figuresDoc)
+        why = "the figures differ";
+    else if (c.tell != e->changes.tell || c.accepted != e->changes.accepted || c.writeBack != e->changes.writeBack)
+        why = "what is applied differs";
+    else if (before.groups.size() != others.size())
+        why = "the groups before it differ";
+    for (int g = 0; why.empty() && g < others.size(); ++g)
+        if (others.at(g).answers != before.groups.at(g).answers || others.at(g).docs != before.groups.at(g).docs)
+            why = "a group before it moved";
+    if (why.empty()) {
+        const std::optional<AnswerRule::Quiet> rest =
+            AnswerRule::QuietAfter(quiet, answers.last(), *e, applied.told.value(self), applied.figuresDoc);
+        if (rest != AnswerRule::QuietOf(docs, answers, whole, applied))
+            why = "the rest it leaves differs";
+    }
+    if (!why.empty() && x.differ++ == 0)
+        x.first = why;
+}
+
 // A schedule read: the deliveries in the order read, and the last document handed over at each
 // reading; a delivery is an answer of the declaration (its repeat the same file again). A step per
 // delivery.
@@ -195,11 +258,14 @@ QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, co
             now.read << made;
             now.bounds << bounds.at(k);
             now.stamps << stamp;
-            answers << Answer{type, r.minuteOnly ? QDateTime() : r.moment, bounds.at(k),
-                              0,    r.moment.isValid() ? QDate() : r.date, r.minuteOnly ? r.moment : QDateTime()};
             QVector<Doc> docs;
             for (int seq = 1; seq <= bounds.at(k); ++seq)
                 docs << Doc{seq, false, false};
+            // The answers read so far at rest, as a reading finds them kept.
+            const std::optional<AnswerRule::Quiet> quiet = AnswerRule::QuietOf(docs, answers, now.last, applied);
+            const AnswerRule::Assignment before = now.last;
+            answers << Answer{type, r.minuteOnly ? QDateTime() : r.moment, bounds.at(k),
+                              0,    r.moment.isValid() ? QDate() : r.date, r.minuteOnly ? r.moment : QDateTime()};
             now.last = AnswerRule::Assign(docs, answers);
             const AnswerRule::Changes c = AnswerRule::Apply(now.last, answers, applied);
             applied.told.resize(answers.size());
@@ -212,6 +278,8 @@ QVector<Step> readSchedule(const Declaration& d, const QVector<int>& arrival, co
                 now.state.status = *c.accepted ? QStringLiteral("A") : QStringLiteral("E");
             if (c.writeBack != 0)
                 applied.figuresDoc = now.state.figures = c.writeBack;
+            if (quiet)
+                checkExtension(*quiet, docs, answers, before, now.last, c, applied);
         }
         steps << now;
     }
@@ -544,6 +612,10 @@ TEST(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
         });
     }
     EXPECT_EQ(failures, 0);
+    // A reading that reads less gives the whole rule's verdicts wherever it is taken, and is taken
+    // for most readings of answers stamped to the second.
+    EXPECT_EQ(extensions().differ, 0) << "first: " << extensions().first;
+    EXPECT_GT(extensions().taken, steps / 4);
     // The table is what it says: both sizes, answers read between hand-overs, some held, and the
     // readings a later answer moves few.
     EXPECT_GT(all.size(), 200);
@@ -551,9 +623,10 @@ TEST(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
     EXPECT_GT(held, 0);
     EXPECT_LT(movedLaterSchedules * 50, schedules);
     std::printf("%lld declarations, %lld schedules (%lld with answers read between hand-overs), %lld readings "
-                "(%lld held, %lld an answer read later moves, in %lld schedules), %lld readings of other stamps\n",
+                "(%lld held, %lld an answer read later moves, in %lld schedules), %lld readings of other stamps, "
+                "%lld settled from answers at rest\n",
                 (long long)all.size(), schedules, betweenHandOvers, steps, held, movedLater, movedLaterSchedules,
-                otherForms);
+                otherForms, extensions().taken);
 }
 
 }  // namespace
