@@ -483,13 +483,65 @@ Step step4051(Kind k)
     return b.version().take();
 }
 
+// An index a step makes: the embedded kind passes over one that is there by its own words, the
+// other kinds over the error of an existing index.
+void createIndex(StepBuilder& b, const QString& name, const QString& table, const QString& columns)
+{
+    const QString create =
+        b.is(Kind::Sqlite) ? QStringLiteral("CREATE INDEX IF NOT EXISTS") : QStringLiteral("create index");
+    b.sql(QStringLiteral("%1 %2 ON %3 (%4)").arg(create, name, table, columns));
+}
+
+// 4.052: the number of lines of each kept document (a row made without figures has none), counted
+// for the documents kept; the answers of a declaration looked up by their stamp and its response rows
+// by their message type and moment; the table of what a declaration's answers settled. MS ACCESS
+// cannot set a column from a count of another table's rows: it counts them into a table of its own
+// first (made again by a run that stopped before it was dropped).
+Step step4052(Kind k)
+{
+    StepBuilder b(k, QStringLiteral("4.052"), 4052);
+    if (b.is(Kind::Unknown))
+        return b.version().take();
+    using C = NewColumn;
+    addMissingColumn(b, "SENT_DOC", {"LINES", C::Int, 0, false});
+    if (b.is(Kind::Access)) {
+        b.quiet(QStringLiteral("drop table SENT_DOC_LINES"));
+        b.sql(QStringLiteral("select TRANSNO,SEQ,count(*) as DETLINES into SENT_DOC_LINES from SENT_DOC_DET group by "
+                             "TRANSNO,SEQ"));
+        b.sql(
+            QStringLiteral("update SENT_DOC inner join SENT_DOC_LINES on (SENT_DOC_LINES.TRANSNO=SENT_DOC.TRANSNO and "
+                           "SENT_DOC_LINES.SEQ=SENT_DOC.SEQ) set SENT_DOC.LINES=SENT_DOC_LINES.DETLINES"));
+        b.sql(QStringLiteral("update SENT_DOC set LINES=0 where LINES is null"));
+        b.sql(QStringLiteral("drop table SENT_DOC_LINES"));
+    } else {
+        b.sql(QStringLiteral("update SENT_DOC set LINES=(select count(*) from SENT_DOC_DET d where "
+                             "d.TRANSNO=SENT_DOC.TRANSNO and d.SEQ=SENT_DOC.SEQ)"));
+    }
+    createIndex(b, QStringLiteral("ix_sent_answer_stamp"), QStringLiteral("SENT_ANSWER"),
+                QStringLiteral("TRANSNO, STAMP"));
+    createIndex(b, QStringLiteral("ix_response_refno_type"), QStringLiteral("response"),
+                QStringLiteral("REFNO, MSGTYPE, SENDDATE, SENDTIME"));
+    createMissingTables(b, {
+                               {"SENT_SETTLED",
+                                {{"TRANSNO", C::Text, 13, true},
+                                 {"ANSWERS", C::Int, 0, false},
+                                 {"LASTMOMENT", C::Text, 19, false},
+                                 {"LASTBOUND", C::Int, 0, false},
+                                 {"OWNEDSEQ", C::Int, 0, false},
+                                 {"STATUSNO", C::Int, 0, false},
+                                 {"ACCEPTEDNO", C::Int, 0, false},
+                                 {"FIGURESSEQ", C::Int, 0, false}}},
+                           });
+    return b.version().take();
+}
+
 }  // namespace
 
 QVector<Step> Steps4(Kind kind)
 {
     return {step4000(kind), step4010(kind), step4012(kind), step4013(kind), step4016(kind),
             step4023(kind), step4045(kind), step4046(kind), step4047(kind), step4048(kind),
-            step4049(kind), step4050(kind), step4051(kind)};
+            step4049(kind), step4050(kind), step4051(kind), step4052(kind)};
 }
 
 }  // namespace UpgradeSteps

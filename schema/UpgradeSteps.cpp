@@ -76,6 +76,7 @@ bool IsToleratedError(const QString& description, Kind kind)
     static const char* const texts[] = {"Column names in each table must be unique",
                                         "There is already an object named",
                                         "already has a primary key",
+                                        "already exists on table",
                                         "name is already used",
                                         "is not a constraint",
                                         "ORA-00955",

@@ -236,7 +236,8 @@ CREATE TABLE SEND_LOCK (
 -- document it answers. ANSWER and ANSWERSTAMP: the message type and time stamp of the answer that
 -- stands on it, as decided from every answer of the declaration (SENT_ANSWER). STATE: "R" released
 -- by the user after its VAN program took it and no day log told of it; "N" it never reached customs,
--- by the user's word; "D" withdrawn from the out folder.
+-- by the user's word; "D" withdrawn from the out folder. LINES: the number of its lines kept
+-- (SENT_DOC_DET); Null or 0 for a row made without figures.
 CREATE TABLE SENT_DOC (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     SEQ        INTEGER NOT NULL,
@@ -249,6 +250,7 @@ CREATE TABLE SENT_DOC (
     GROSSWGT   NUMERIC,
     TOTNETW    NUMERIC,
     TOTNUMPACK NUMERIC,
+    LINES      INTEGER,
     PRIMARY KEY (TRANSNO, SEQ)
 );
 
@@ -269,6 +271,22 @@ CREATE TABLE SENT_ANSWER (
     TOLD       INTEGER,
     WRITTEN    INTEGER,
     PRIMARY KEY (TRANSNO, ANSWERNO)
+);
+
+-- The settlement of a declaration's answers as it stood after the last of them (ANSWERS of them,
+-- the last one's moment LASTMOMENT and bound LASTBOUND), so that one more answer is settled from
+-- it: the document the answers stand on (OWNEDSEQ), the answers of its status and acceptance
+-- (STATUSNO, ACCEPTEDNO), the document whose figures were written back (FIGURESSEQ).
+CREATE TABLE SENT_SETTLED (
+    TRANSNO    TEXT NOT NULL COLLATE NOCASE,
+    ANSWERS    INTEGER,
+    LASTMOMENT TEXT COLLATE NOCASE,
+    LASTBOUND  INTEGER,
+    OWNEDSEQ   INTEGER,
+    STATUSNO   INTEGER,
+    ACCEPTEDNO INTEGER,
+    FIGURESSEQ INTEGER,
+    PRIMARY KEY (TRANSNO)
 );
 
 -- The marks of the response files this database has recorded (paperless/ResponseJournal.h): a
@@ -314,10 +332,12 @@ CREATE INDEX IF NOT EXISTS ix_short_hdr_decno ON short_hdr (DECNO);
 CREATE INDEX IF NOT EXISTS ix_short_hdr_cmcode ON short_hdr (CMCODE);
 CREATE INDEX IF NOT EXISTS ix_short_hdr_status ON short_hdr (STATUS);
 CREATE INDEX IF NOT EXISTS ix_cont_chg_transno ON cont_chg (transno);
+CREATE INDEX IF NOT EXISTS ix_sent_answer_stamp ON SENT_ANSWER (TRANSNO, STAMP);
+CREATE INDEX IF NOT EXISTS ix_response_refno_type ON response (REFNO, MSGTYPE, SENDDATE, SENDTIME);
 
 -- Seed rows of a new database.
 INSERT INTO consedi (version, VANCODE, TAX_NO, BRANCH, USEBROKER, SUB_NAME)
-    VALUES (4.051, 'CQFDZ/PDR', NULL, 0, 0, NULL);
+    VALUES (4.052, 'CQFDZ/PDR', NULL, 0, 0, NULL);
 INSERT INTO vorna (REC_NO, RUNNO) VALUES (1, 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (2, '*.xml', 0);
 INSERT INTO vorna (REC_NO, FILE_RES, RUNNO) VALUES (3, '*.xml', 0);

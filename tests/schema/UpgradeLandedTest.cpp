@@ -136,11 +136,14 @@ struct Landed {
     const char* folder;   // under tests/fixtures/upgrade/landed
     const char* version;  // as the run's question shows it
     bool hasState;        // SENT_DOC.STATE
+    bool keepsAnswers;    // SENT_ANSWER: the answers documents held are not carried over
 };
 
 const Landed kLanded[] = {
-    {"4.045-4802c4a", "4.045", false}, {"4.045-c7c80f2", "4.045", false}, {"4.046-63f19ec", "4.046", false},
-    {"4.047-b0416bf", "4.047", false}, {"4.048-6a434ba", "4.048", false}, {"4.048-54eecff", "4.048", true},
+    {"4.045-4802c4a", "4.045", false, false}, {"4.045-c7c80f2", "4.045", false, false},
+    {"4.046-63f19ec", "4.046", false, false}, {"4.047-b0416bf", "4.047", false, false},
+    {"4.048-6a434ba", "4.048", false, false}, {"4.048-54eecff", "4.048", true, false},
+    {"4.051-647c2eb", "4.051", true, true},
 };
 
 class UpgradeLandedTest : public UpgradeTest, public testing::WithParamInterface<Landed> {
@@ -170,10 +173,15 @@ TEST_P(UpgradeLandedTest, UpgradedEqualsNew)
     if (keepsDocuments)
         own().Execute(QStringLiteral("insert into SENT_DOC (TRANSNO, SEQ, FILENAME, ANSWER) "
                                      "values ('KEPT00000002', 1, 'rejected.xml', 'SDCR')"));
+    // The first document's two lines and the second's one.
+    if (keepsDocuments)
+        own().Execute(
+            QStringLiteral("insert into SENT_DOC_DET (TRANSNO, SEQ, DECLINE, QTY) values "
+                           "('KEPT00000001', 1, 1, 5), ('KEPT00000001', 1, 2, 6), ('KEPT00000002', 1, 1, 7)"));
     if (landed.hasState)
         own().Execute(QStringLiteral("update SENT_DOC set STATE='R'"));
     // An acceptance held while two documents awaited (the structures that keep a document's state).
-    if (landed.hasState)
+    if (landed.hasState && !landed.keepsAnswers)
         own().Execute(QStringLiteral("insert into SENT_DOC (TRANSNO, SEQ, FILENAME, ANSWER, ANSWERSTAMP, STATE) values "
                                      "('KEPT00000003', 1, 'first.xml', NULL, NULL, NULL), "
                                      "('KEPT00000003', 2, 'second.xml', 'SDCA', '2026-12-12T11:00:00', 'H')"));
@@ -220,6 +228,18 @@ TEST_P(UpgradeLandedTest, UpgradedEqualsNew)
             }
             return out;
         };
+        // Each document's lines counted.
+        const auto lines = [&](const char* transno) {
+            const QVariant n = own()
+                                   .Query(QStringLiteral("select LINES from SENT_DOC where TRANSNO=? and SEQ=1"),
+                                          {QLatin1String(transno)})
+                                   .Field(0);
+            return platform::IsNull(n) ? -1 : n.toInt();
+        };
+        EXPECT_EQ(lines("KEPT00000001"), 2);
+        EXPECT_EQ(lines("KEPT00000002"), 1);
+        if (landed.keepsAnswers)
+            return;
         EXPECT_EQ(evidence("KEPT00000001"), QStringList{QStringLiteral("1,SDCA,1,0,1,1")});
         EXPECT_EQ(evidence("KEPT00000002"), QStringList{QStringLiteral("1,SDCR,1,0,1,0")});
         if (landed.hasState) {

@@ -124,4 +124,77 @@ TEST_F(UpgradeStepAgainTest, Step4050StoppedBeforeEachStatementRunsAgainToTheSam
     }
 }
 
+// 4.052 from a database of 4.051 holding documents with lines and without: each document's lines
+// counted, the indexes and the table of settlements made, as an uninterrupted run leaves them.
+TEST_F(UpgradeStepAgainTest, Step4052StoppedBeforeEachStatementRunsAgainToTheSameEnd)
+{
+    core::state().mDBFormat = QStringLiteral("SQLITE");
+    const QString base = path(QStringLiteral("base.db"));
+    testing_support::CreateLandedDatabase(QStringLiteral("4.051-647c2eb"), QStringLiteral("own"), base);
+    open(base);
+    own().Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,ANSWER) values "
+                                 "('LINES0000001',1,'a.xml','SDCR'),('LINES0000001',2,'b.xml',NULL),"
+                                 "('LINES0000002',2,NULL,'SDCA')"));
+    own().Execute(
+        QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE) values "
+                       "('LINES0000001',1,1),('LINES0000001',1,2),('LINES0000001',1,3),('LINES0000001',2,1)"));
+    ASSERT_EQ(storedVersion().toDouble(), 4.051);
+    core::state().mConnOwn.reset();
+    const auto state = [&] {
+        QStringList out;
+        for (platform::Recordset rs =
+                 own().Query(QStringLiteral("select TRANSNO,SEQ,LINES from SENT_DOC order by 1,2"));
+             !rs.IsEOF(); rs.MoveNext())
+            out << QStringLiteral("document %1,%2,%3")
+                       .arg(rs.Field(0).toString(), rs.Field(1).toString(),
+                            platform::IsNull(rs.Field(2)) ? QStringLiteral("null") : rs.Field(2).toString());
+        for (platform::Recordset rs = own().Query(QStringLiteral(
+                 "select name,tbl_name from sqlite_master where type='index' and name like 'ix_%' order by 1"));
+             !rs.IsEOF(); rs.MoveNext())
+            out << QStringLiteral("index %1 on %2").arg(rs.Field(0).toString(), rs.Field(1).toString());
+        out << QStringLiteral("settled ") + own().Columns(QStringLiteral("SENT_SETTLED")).join(QLatin1Char(','));
+        return out;
+    };
+
+    const QString whole = path(QStringLiteral("whole.db"));
+    ASSERT_TRUE(QFile::copy(base, whole));
+    open(whole);
+    runStep(4052, false);
+    const QStringList want = state();
+    EXPECT_TRUE(want.contains(QStringLiteral("document LINES0000001,1,3"))) << want.join(u'\n').toStdString();
+    EXPECT_TRUE(want.contains(QStringLiteral("document LINES0000001,2,1")));
+    EXPECT_TRUE(want.contains(QStringLiteral("document LINES0000002,2,0")));
+    EXPECT_TRUE(want.contains(QStringLiteral("index ix_sent_answer_stamp on SENT_ANSWER")));
+    EXPECT_TRUE(want.contains(QStringLiteral("index ix_response_refno_type on response")));
+    EXPECT_TRUE(want.contains(
+        QStringLiteral("settled TRANSNO,ANSWERS,LASTMOMENT,LASTBOUND,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ")));
+    ASSERT_EQ(storedVersion().toDouble(), 4.052);
+
+    QStringList statements;
+    for (const UpgradeSteps::Action& a : stepOf(4052).actions)
+        statements << a.sql;
+    ASSERT_EQ(statements.size(), 6);
+    for (int stop = 1; stop < statements.size(); ++stop) {
+        SCOPED_TRACE(
+            QStringLiteral("stopped before statement %1: %2").arg(stop + 1).arg(statements.at(stop)).toStdString());
+        const QString file = path(QStringLiteral("stopped%1.db").arg(stop));
+        ASSERT_TRUE(QFile::copy(base, file));
+        open(file);
+        int sent = 0;
+        platform::SetStatementHooks(
+            [&](platform::Connection&, const QString& sql) {
+                if (statements.contains(sql) && sent++ == stop)
+                    throw Stopped{};
+            },
+            {});
+        EXPECT_THROW(runStep(4052, false), Stopped);
+        platform::SetStatementHooks({}, {});
+        EXPECT_EQ(sent, stop + 1);
+        EXPECT_EQ(storedVersion().toDouble(), 4.051);
+        EXPECT_NO_THROW(runStep(4052, false));
+        EXPECT_EQ(storedVersion().toDouble(), 4.052);
+        EXPECT_EQ(state(), want);
+    }
+}
+
 }  // namespace
