@@ -115,6 +115,8 @@ struct Quiet {
     int accepted = -1;  // the standing answer of the latest known acceptance (-1: none)
     int acceptedSeq = 0;
     int figures = 0;  // the document whose figures are written back (0: none)
+    // At rest, the latest acceptance is of `figures`, and the status of it or, without one, of
+    // `owned` (the last document's answer, or one after it, is told): the seqs follow from the rest.
     bool operator==(const Quiet&) const = default;
 };
 // The answers' rest after an assignment, with what was applied after it (nullopt: not at rest).

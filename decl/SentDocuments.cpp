@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 
 namespace SentDocuments {
 namespace {
@@ -108,6 +109,8 @@ QString WithdrawnLetter() { return QStringLiteral("D"); }
 
 void Withdrawn(platform::Connection& own, const QString& transno, const QString& fileName)
 {
+    // A document withdrawn may have been read or not: its declaration's answers are weighed whole.
+    own.Execute(QStringLiteral("delete from SENT_SETTLED where TRANSNO=?"), {transno});
     own.Execute(QStringLiteral("update SENT_DOC set STATE=? where TRANSNO=? and FILENAME=? and ANSWER is null and "
                                "SEQ=(select max(SEQ) from SENT_DOC where TRANSNO=?)"),
                 {WithdrawnLetter(), transno, fileName, transno});
@@ -115,33 +118,45 @@ void Withdrawn(platform::Connection& own, const QString& transno, const QString&
 
 namespace {
 
+// A document's row (SEQ, FILENAME, HANDED, ANSWER, ANSWERSTAMP, STATE, its lines).
+const QString kDocColumns =
+    QStringLiteral("s.SEQ,s.FILENAME,s.HANDED,s.ANSWER,s.ANSWERSTAMP,s.STATE,(select count(*) from SENT_DOC_DET d "
+                   "where d.TRANSNO=s.TRANSNO and d.SEQ=s.SEQ)");
+
+Document documentOf(const platform::Recordset& rs)
+{
+    return Document{rs.Field(0).toInt(),
+                    MyFunc::dfStr(rs.Field(1)),
+                    platform::IsNull(rs.Field(2)) ? QDateTime() : rs.Field(2).toDateTime(),
+                    false,
+                    MyFunc::dfStr(rs.Field(3)).trimmed(),
+                    MyFunc::dfStr(rs.Field(4)).trimmed(),
+                    MyFunc::dfStr(rs.Field(5)).trimmed().toUpper(),
+                    rs.Field(6).toInt() == 0};
+}
+
+// A document that went unkept before the first kept one (without a row until an answer is taken
+// for it).
+Document unkeptBefore(int firstSeq)
+{
+    Document unkept;
+    unkept.seq = firstSeq - 1;
+    unkept.unkept = true;
+    return unkept;
+}
+
 // The declaration's documents, oldest first: a document that went unkept before the first kept one
-// stands first (without a row until an answer is taken for it).
+// stands first.
 QVector<Document> documentsOf(platform::Connection& own, const QString& transno)
 {
     QVector<Document> docs;
-    for (platform::Recordset rs = own.Query(
-             QStringLiteral("select s.SEQ,s.FILENAME,s.HANDED,s.ANSWER,s.ANSWERSTAMP,s.STATE,(select count(*) from "
-                            "SENT_DOC_DET d where d.TRANSNO=s.TRANSNO and d.SEQ=s.SEQ) from SENT_DOC s where "
-                            "s.TRANSNO=? order by s.SEQ"),
-             {transno});
-         !rs.IsEOF(); rs.MoveNext()) {
-        Document doc{rs.Field(0).toInt(),
-                     MyFunc::dfStr(rs.Field(1)),
-                     platform::IsNull(rs.Field(2)) ? QDateTime() : rs.Field(2).toDateTime(),
-                     false,
-                     MyFunc::dfStr(rs.Field(3)).trimmed(),
-                     MyFunc::dfStr(rs.Field(4)).trimmed(),
-                     MyFunc::dfStr(rs.Field(5)).trimmed().toUpper(),
-                     rs.Field(6).toInt() == 0};
-        docs.append(doc);
-    }
-    if (!docs.isEmpty() && docs.first().seq > 1) {
-        Document unkept;
-        unkept.seq = docs.first().seq - 1;
-        unkept.unkept = true;
-        docs.prepend(unkept);
-    }
+    for (platform::Recordset rs = own.Query(QStringLiteral("select ") + kDocColumns
+                                                + QStringLiteral(" from SENT_DOC s where s.TRANSNO=? order by s.SEQ"),
+                                            {transno});
+         !rs.IsEOF(); rs.MoveNext())
+        docs.append(documentOf(rs));
+    if (!docs.isEmpty() && docs.first().seq > 1)
+        docs.prepend(unkeptBefore(docs.first().seq));
     for (qsizetype i = 0; i + 1 < docs.size(); ++i)
         docs[i].newer = true;
     return docs;
@@ -208,39 +223,281 @@ const Evidence* Settlement::statusAnswer() const
     return &answers.at(assignment.groups.at(assignment.statusGroup).standing);
 }
 
+namespace {
+
+const QString kAnswerColumns = QStringLiteral("ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD,WRITTEN");
+
+Evidence evidenceOf(const platform::Recordset& rs)
+{
+    return {rs.Field(0).toInt(),         typeOf(MyFunc::dfStr(rs.Field(1)).trimmed()),
+            MyFunc::dfStr(rs.Field(2)).trimmed(), rs.Field(3).toInt(),
+            rs.Field(4).toInt(),         rs.Field(5).toInt(),
+            rs.Field(6).toInt() != 0,    rs.Field(7).toInt()};
+}
+
+AnswerRule::Answer ruleAnswerOf(const Evidence& e)
+{
+    const StampRead read = ReadStamp(e.stamp);
+    return {e.msgType,
+            read.minuteOnly ? QDateTime() : read.moment,
+            e.bound,
+            e.word,
+            read.moment.isValid() ? QDate() : read.date,
+            read.minuteOnly ? read.moment : QDateTime()};
+}
+
+AnswerRule::Doc ruleDocOf(const Document& d)
+{
+    return {d.seq, d.state == NeverReachedLetter(), d.state == WithdrawnLetter()};
+}
+
+}  // namespace
+
+QVector<Document> Documents(platform::Connection& own, const QString& transno) { return documentsOf(own, transno); }
+
 Settlement Settle(platform::Connection& own, const QString& transno)
 {
     Settlement s;
     s.docs = documentsOf(own, transno);
-    for (platform::Recordset rs = own.Query(
-             QStringLiteral("select ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD,WRITTEN from SENT_ANSWER where "
-                            "TRANSNO=? order by ANSWERNO"),
-             {transno});
+    for (platform::Recordset rs =
+             own.Query(QStringLiteral("select ") + kAnswerColumns
+                           + QStringLiteral(" from SENT_ANSWER where TRANSNO=? order by ANSWERNO"),
+                       {transno});
          !rs.IsEOF(); rs.MoveNext())
-        s.answers.append({rs.Field(0).toInt(), typeOf(MyFunc::dfStr(rs.Field(1)).trimmed()),
-                          MyFunc::dfStr(rs.Field(2)).trimmed(), rs.Field(3).toInt(), rs.Field(4).toInt(),
-                          rs.Field(5).toInt(), rs.Field(6).toInt() != 0, rs.Field(7).toInt()});
+        s.answers.append(evidenceOf(rs));
     for (const Document& d : std::as_const(s.docs))
-        s.ruleDocs.append({d.seq, d.state == NeverReachedLetter(), d.state == WithdrawnLetter()});
+        s.ruleDocs.append(ruleDocOf(d));
     AnswerRule::Applied applied;
     for (const Evidence& e : std::as_const(s.answers)) {
-        const StampRead read = ReadStamp(e.stamp);
-        s.ruleAnswers.append({e.msgType, read.minuteOnly ? QDateTime() : read.moment, e.bound, e.word,
-                              read.moment.isValid() ? QDate() : read.date,
-                              read.minuteOnly ? read.moment : QDateTime()});
+        s.ruleAnswers.append(ruleAnswerOf(e));
         applied.told.append(e.told);
         if (e.written != 0)
             applied.figuresDoc = e.written;
     }
+    s.written = applied.figuresDoc;
     s.assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers);
     s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
     return s;
 }
 
+namespace {
+
+// The moment of the latest answer at rest, as kept: its UTC second.
+QString keptMoment(const QDateTime& at)
+{
+    return at.isValid() ? at.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+}
+
+QDateTime momentKept(const QString& text)
+{
+    const QDateTime at = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return at.isValid() ? QDateTime(at.date(), at.time(), QTimeZone::utc()) : QDateTime();
+}
+
+// Keeps the answers' rest (answer numbers: `noOf` of an answer's index), or that they are not at
+// rest.
+void keepRest(platform::Connection& own, const QString& transno, const std::optional<AnswerRule::Quiet>& rest,
+              const std::function<int(int)>& noOf, std::optional<bool> kept)
+{
+    if (!rest && kept == false)
+        return;
+    if (!rest) {
+        own.Execute(QStringLiteral("delete from SENT_SETTLED where TRANSNO=?"), {transno});
+        return;
+    }
+    const auto no = [&](int index) { return index < 0 ? 0 : noOf(index); };
+    const QVariantList values{rest->answers == 0 ? 0 : noOf(rest->answers - 1),
+                              platform::NullIfEmpty(keptMoment(rest->last)),
+                              rest->bound,
+                              rest->owned,
+                              no(rest->status),
+                              no(rest->accepted),
+                              rest->figures,
+                              transno};
+    if (kept == false
+        || own.Execute(QStringLiteral("update SENT_SETTLED set ANSWERS=?,LASTMOMENT=?,LASTBOUND=?,OWNEDSEQ=?,STATUSNO=?,"
+                                      "ACCEPTEDNO=?,FIGURESSEQ=? where TRANSNO=?"),
+                       values)
+               == 0)
+        own.Execute(QStringLiteral("insert into SENT_SETTLED (ANSWERS,LASTMOMENT,LASTBOUND,OWNEDSEQ,STATUSNO,ACCEPTEDNO,"
+                                   "FIGURESSEQ,TRANSNO) values (?,?,?,?,?,?,?,?)"),
+                    values);
+}
+
+}  // namespace
+
+Settlement SettleRead(platform::Connection& own, const QString& transno)
+{
+    const platform::Recordset mark =
+        own.Query(QStringLiteral("select ANSWERS,LASTMOMENT,LASTBOUND,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ from "
+                                 "SENT_SETTLED where TRANSNO=?"),
+                  {transno});
+    if (mark.IsEOF()) {
+        Settlement whole = Settle(own, transno);
+        whole.restKept = false;
+        return whole;
+    }
+    // The answers at rest are numbered up to ANSWERS; the one just kept is the only one after them.
+    const int restNo = mark.Field(0).toInt();
+    QVector<Evidence> fresh;
+    for (platform::Recordset rs =
+             own.Query(QStringLiteral("select ") + kAnswerColumns
+                           + QStringLiteral(" from SENT_ANSWER where TRANSNO=? and ANSWERNO>? order by ANSWERNO"),
+                       {transno, restNo});
+         !rs.IsEOF() && fresh.size() < 2; rs.MoveNext())
+        fresh.append(evidenceOf(rs));
+    if (fresh.size() != 1 || fresh.first().no != restNo + 1)
+        return Settle(own, transno);
+    const Evidence& x = fresh.first();
+    // Answer numbers less one stand for the answers' indices.
+    AnswerRule::Quiet quiet;
+    quiet.answers = restNo;
+    quiet.last = momentKept(MyFunc::dfStr(mark.Field(1)));
+    quiet.bound = mark.Field(2).toInt();
+    quiet.owned = mark.Field(3).toInt();
+    const int statusNo = mark.Field(4).toInt();
+    const int acceptedNo = mark.Field(5).toInt();
+    quiet.figures = mark.Field(6).toInt();
+    // At rest the latest acceptance is of the document whose figures were written back, and the
+    // status is of it or, without one, of the last document an answer is of (AnswerRule::Quiet).
+    quiet.acceptedSeq = acceptedNo > 0 ? quiet.figures : 0;
+    quiet.statusSeq = statusNo <= 0 ? 0 : acceptedNo > 0 ? quiet.figures : quiet.owned;
+    if (restNo > 0 && !quiet.last.isValid())
+        return Settle(own, transno);
+    // The standing answers of the status and of the latest acceptance.
+    QVector<Evidence> kept;
+    for (const int no : {statusNo, acceptedNo}) {
+        if (no <= 0 || std::any_of(kept.begin(), kept.end(), [no](const Evidence& e) { return e.no == no; }))
+            continue;
+        const platform::Recordset rs = own.Query(
+            QStringLiteral("select ") + kAnswerColumns + QStringLiteral(" from SENT_ANSWER where TRANSNO=? and ANSWERNO=?"),
+            {transno, no});
+        if (rs.IsEOF())
+            return Settle(own, transno);
+        kept.append(evidenceOf(rs));
+    }
+    const auto keptNo = [&](int no) -> const Evidence* {
+        for (const Evidence& e : kept)
+            if (e.no == no)
+                return &e;
+        return nullptr;
+    };
+    quiet.status = statusNo > 0 ? statusNo - 1 : -1;
+    quiet.statusAccepted = statusNo > 0 && keptNo(statusNo)->msgType == QLatin1String("SDCA");
+    quiet.accepted = acceptedNo > 0 ? acceptedNo - 1 : -1;
+    // The documents from the last one an answer is of, and a document that went unkept before the
+    // first kept one.
+    Settlement s;
+    s.partial = true;
+    s.quiet = quiet;
+    s.written = quiet.figures;
+    const platform::Recordset first =
+        own.Query(QStringLiteral("select min(SEQ) from SENT_DOC where TRANSNO=?"), {transno});
+    const int firstSeq = first.IsEOF() || platform::IsNull(first.Field(0)) ? 0 : first.Field(0).toInt();
+    if (firstSeq == 0)
+        return Settle(own, transno);
+    if (firstSeq > 1 && firstSeq - 1 >= quiet.owned)
+        s.docs.append(unkeptBefore(firstSeq));
+    for (platform::Recordset rs = own.Query(
+             QStringLiteral("select ") + kDocColumns
+                 + QStringLiteral(" from SENT_DOC s where s.TRANSNO=? and s.SEQ>=? order by s.SEQ"),
+             {transno, quiet.owned});
+         !rs.IsEOF(); rs.MoveNext())
+        s.docs.append(documentOf(rs));
+    for (qsizetype i = 0; i + 1 < s.docs.size(); ++i)
+        s.docs[i].newer = true;
+    QVector<AnswerRule::Doc> after;
+    for (const Document& d : std::as_const(s.docs))
+        if (d.seq > quiet.owned)
+            after.append(ruleDocOf(d));
+    const AnswerRule::Answer rx = ruleAnswerOf(x);
+    const std::optional<AnswerRule::Extension> e = AnswerRule::Extend(quiet, after, rx);
+    if (!e)
+        return Settle(own, transno);
+    s.extension = *e;
+    // The documents of the status, the latest acceptance and the figures, handed over before.
+    QVector<Document> before;
+    QVector<int> seqs{quiet.statusSeq, quiet.acceptedSeq, quiet.figures};
+    std::sort(seqs.begin(), seqs.end());
+    for (const int seq : std::as_const(seqs)) {
+        if (seq <= 0 || seq >= quiet.owned || (!before.isEmpty() && before.last().seq == seq))
+            continue;
+        const platform::Recordset rs = own.Query(
+            QStringLiteral("select ") + kDocColumns + QStringLiteral(" from SENT_DOC s where s.TRANSNO=? and s.SEQ=?"),
+            {transno, seq});
+        before.append(rs.IsEOF() ? unkeptBefore(seq + 1) : documentOf(rs));
+        before.last().newer = true;
+    }
+    s.docs = before + s.docs;
+    // The answers, in the order read, and their groups in customs' order: the standing answers at
+    // rest, each its own, then the new answer.
+    s.answers = kept;
+    s.answers.append(x);
+    std::sort(s.answers.begin(), s.answers.end(), [](const Evidence& a, const Evidence& b) { return a.no < b.no; });
+    const auto indexOf = [&](int no) {
+        for (int i = 0; i < s.answers.size(); ++i)
+            if (s.answers.at(i).no == no)
+                return i;
+        return -1;
+    };
+    for (const Document& d : std::as_const(s.docs))
+        s.ruleDocs.append(ruleDocOf(d));
+    for (const Evidence& a : std::as_const(s.answers))
+        s.ruleAnswers.append(ruleAnswerOf(a));
+    QVector<int> order;
+    for (const Evidence& a : std::as_const(kept))
+        order << indexOf(a.no);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return s.ruleAnswers.at(a).made < s.ruleAnswers.at(b).made; });
+    const int self = indexOf(x.no);
+    order << self;
+    s.assignment.figuresDoc = e->figuresDoc;
+    s.assignment.statusUnknown = e->statusUnknown;
+    for (const int i : std::as_const(order)) {
+        AnswerRule::Group g;
+        g.answers << i;
+        g.standing = i;
+        if (i == self) {
+            g.docs = e->docs;
+            g.told = e->told;
+        } else {
+            const int no = s.answers.at(i).no;
+            g.docs << (no == statusNo ? quiet.statusSeq : quiet.acceptedSeq);
+            g.told = no == statusNo;
+        }
+        s.assignment.groups << g;
+    }
+    const auto groupOf = [&](int answer) {
+        for (int k = 0; k < s.assignment.groups.size(); ++k)
+            if (s.assignment.groups.at(k).standing == answer)
+                return k;
+        return -1;
+    };
+    // The extension's answers by their index here.
+    const auto here = [&](int index) { return index < 0 ? -1 : indexOf(index + 1); };
+    s.assignment.statusGroup = groupOf(here(e->status));
+    s.assignment.heldGroup = e->docs.size() > 1 ? int(s.assignment.groups.size()) - 1 : -1;
+    for (const int t : e->changes.tell)
+        s.changes.tell << here(t);
+    s.changes.accepted = e->changes.accepted;
+    s.changes.writeBack = e->changes.writeBack;
+    return s;
+}
+
 void Store(platform::Connection& own, const QString& transno, const Settlement& s)
 {
+    // The answer standing on each document: that of the last group of it.
+    QHash<int, int> standingOn;
+    for (const AnswerRule::Group& g : s.assignment.groups)
+        if (g.doc() != 0)
+            standingOn.insert(g.doc(), g.standing);
+    // Settled from the rest, only the new answer's document may change its standing answer.
+    const AnswerRule::Group* fresh =
+        s.partial && !s.assignment.groups.isEmpty() ? &s.assignment.groups.last() : nullptr;
     for (const Document& d : s.docs) {
-        const int standing = s.assignment.standingOn(d.seq);
+        if (fresh && fresh->doc() != d.seq)
+            continue;
+        const int standing = standingOn.value(d.seq, -1);
         const QString answer = standing < 0 ? QString() : s.answers.at(standing).msgType;
         const QString stamp = standing < 0 ? QString() : s.answers.at(standing).stamp;
         if (answer == d.answer && stamp == d.answerStamp)
@@ -259,6 +516,23 @@ void Store(platform::Connection& own, const QString& transno, const Settlement& 
     if (s.changes.writeBack != 0 && !s.answers.isEmpty())
         own.Execute(QStringLiteral("update SENT_ANSWER set WRITTEN=? where TRANSNO=? and ANSWERNO=?"),
                     {s.changes.writeBack, transno, s.answers.last().no});
+    // The answers' rest after what was stored: what the next answer read is settled from.
+    const int written = s.changes.writeBack != 0 ? s.changes.writeBack : s.written;
+    if (s.partial) {
+        // Answer numbers less one stand for the answers' indices.
+        const int self = int(s.answers.size()) - 1;
+        keepRest(own, transno,
+                 AnswerRule::QuietAfter(*s.quiet, s.ruleAnswers.at(self), s.extension, s.changes.tell.contains(self),
+                                        written),
+                 [](int index) { return index + 1; }, true);
+        return;
+    }
+    AnswerRule::Applied after;
+    for (int i = 0; i < s.answers.size(); ++i)
+        after.told << (s.answers.at(i).told || s.changes.tell.contains(i));
+    after.figuresDoc = written;
+    keepRest(own, transno, AnswerRule::QuietOf(s.ruleDocs, s.ruleAnswers, s.assignment, after),
+             [&](int index) { return s.answers.at(index).no; }, s.restKept);
 }
 
 int WrittenDoc(platform::Connection& own, const QString& transno)
@@ -295,6 +569,8 @@ bool Place(platform::Connection& own, const QString& transno, const Answer& show
     if (standing.msgType != shown.doc.answer || standing.stamp != shown.doc.answerStamp.trimmed()
         || !group.docs.contains(to))
         return false;
+    // The user's word is weighed with all the answers.
+    own.Execute(QStringLiteral("delete from SENT_SETTLED where TRANSNO=?"), {transno});
     for (const int a : group.answers)
         own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=? where TRANSNO=? and ANSWERNO=?"),
                     {to, transno, s.answers.at(a).no});

@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 namespace SentDocuments {
 
@@ -101,14 +102,30 @@ struct Settlement {
     QVector<AnswerRule::Answer> ruleAnswers;
     AnswerRule::Assignment assignment;
     AnswerRule::Changes changes;
+    int written = 0;  // the document whose figures the answers applied before wrote back (0: none)
+    // Settled from the answers at rest before the one read last (SettleRead): `docs` holds only the
+    // documents from the last one an answer was of (and those of the status and the figures),
+    // `answers` only the new answer and the standing answers of the status and of the latest
+    // acceptance, and the groups only theirs; nothing before it changes.
+    bool partial = false;
+    std::optional<AnswerRule::Quiet> quiet;  // partial: the rest it was settled from (answer numbers less one)
+    AnswerRule::Extension extension;         // partial: what the new answer settled
+    std::optional<bool> restKept;            // whether the answers' rest has its row (nullopt: not read)
     // The document of a SEQ (an empty one for none).
     Document doc(int seq) const;
     // The answer that gives the declaration its status (null: none told).
     const Evidence* statusAnswer() const;
 };
 Settlement Settle(platform::Connection& own, const QString& transno);
+// The settlement of the answer just kept (AddEvidence): from the answers at rest before it where
+// they are (SENT_SETTLED) and it follows them, reading only what it may change; else Settle.
+Settlement SettleRead(platform::Connection& own, const QString& transno);
+// Every document of the declaration, oldest first (one that went unkept before the first kept one
+// first).
+QVector<Document> Documents(platform::Connection& own, const QString& transno);
 // Stores what the settlement changes in the own database (each document's standing answer, the
-// answers told, the document whose figures are written back), inside the caller's transaction.
+// answers told, the document whose figures are written back) and the answers' rest it leaves (or
+// that they are not at rest), inside the caller's transaction.
 void Store(platform::Connection& own, const QString& transno, const Settlement& settlement);
 // The document whose figures the answers applied have written back (0: none).
 int WrittenDoc(platform::Connection& own, const QString& transno);

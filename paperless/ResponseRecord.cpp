@@ -13,6 +13,8 @@
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseTable.h"
 
+#include <QHash>
+
 namespace ResponseReading {
 namespace {
 
@@ -261,20 +263,27 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
     QStringList& sameNotices = file.sameNotices;
     const int cur = int(s.answers.size()) - 1;
     const QString& stamp = s.answers.at(cur).stamp;
-    const QVector<AnswerRule::Group>& groups = s.assignment.groups;
-    const auto groupOf = [](const QVector<AnswerRule::Group>& in, int answer) -> const AnswerRule::Group* {
+    // The group of each answer, before this one and now.
+    const auto groupsOf = [](const QVector<AnswerRule::Group>& in) {
+        QHash<int, const AnswerRule::Group*> of;
         for (const AnswerRule::Group& g : in)
-            if (g.answers.contains(answer))
-                return &g;
-        return nullptr;
+            for (const int a : g.answers)
+                of.insert(a, &g);
+        return of;
     };
-    const AnswerRule::Group* g = groupOf(groups, cur);
+    const QHash<int, const AnswerRule::Group*> nowOf = groupsOf(s.assignment.groups);
+    const AnswerRule::Group* g = nowOf.value(cur);
     if (!g)
         return;
-    // What the answers before this one left held.
-    QVector<AnswerRule::Answer> before = s.ruleAnswers;
-    before.removeLast();
-    const AnswerRule::Assignment prev = AnswerRule::Assign(s.ruleDocs, before);
+    // What the answers before this one left held: settled from their rest, nothing (none was held,
+    // known as another document's, or placed by the user's word).
+    AnswerRule::Assignment prev;
+    if (!s.partial) {
+        QVector<AnswerRule::Answer> before = s.ruleAnswers;
+        before.removeLast();
+        prev = AnswerRule::Assign(s.ruleDocs, before);
+    }
+    const QHash<int, const AnswerRule::Group*> was = groupsOf(prev.groups);
     QStringList settled;
     QStringList placedAnew;  // the notices of answers placed anew: headed by the figures they answer
     const auto asItsDocument = [&](int answer, int seq) {
@@ -283,18 +292,18 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
                  SentDocuments::Described(s.doc(seq)));
     };
     for (const AnswerRule::Group& held : prev.groups) {
-        const AnswerRule::Group* now = groupOf(groups, held.standing);
+        const AnswerRule::Group* known = nowOf.value(held.standing);
         // Held before and known now, or known before as another document's: told as its document's.
-        if (now && now->doc() != 0 && (held.held() || (held.doc() != 0 && held.doc() != now->doc())))
-            settled << asItsDocument(held.standing, now->doc());
+        if (known && known->doc() != 0 && (held.held() || (held.doc() != 0 && held.doc() != known->doc())))
+            settled << asItsDocument(held.standing, known->doc());
     }
     // A user's word this answer leaves no room for: the word, and the answer that overrules it.
     bool overruled = false;
     for (int a = 0; a < cur; ++a) {
         const int word = s.answers.at(a).word;
-        const AnswerRule::Group* was = groupOf(prev.groups, a);
-        const AnswerRule::Group* now = groupOf(groups, a);
-        if (word == 0 || !was || was->doc() != word || (now && now->doc() == word))
+        const AnswerRule::Group* before = was.value(a);
+        const AnswerRule::Group* after = nowOf.value(a);
+        if (word == 0 || !before || before->doc() != word || (after && after->doc() == word))
             continue;
         placedAnew << WordOverruledNotice(refNo, s.answers.at(a), s.doc(word), s.answers.at(cur));
         overruled = true;
@@ -356,7 +365,7 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
         return;
     // Under the heading of answers to other figures only where a document carries other figures.
     SentDocuments::Answer all;
-    all.awaiting = s.docs;
+    all.awaiting = s.partial ? SentDocuments::Documents(own, refNo) : s.docs;
     (AwaitingCarryStoredFigures(own, refNo, all) ? sameNotices : notices) << placedAnew;
 }
 
@@ -417,7 +426,7 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
     // The answer is kept as evidence, and which document each answer of the declaration is of is
     // decided again from all of them; what that changes is applied.
     SentDocuments::AddEvidence(own, r.refNo, received, item);
-    SentDocuments::Settlement settled = SentDocuments::Settle(own, r.refNo);
+    SentDocuments::Settlement settled = SentDocuments::SettleRead(own, r.refNo);
     bool acceptanceTold = false;
     if (settled.docs.isEmpty()) {
         // Sent before the figures of documents were kept (AnswerApply::OwnUnkept).

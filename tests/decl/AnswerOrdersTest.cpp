@@ -190,10 +190,18 @@ void checkExtension(const AnswerRule::Quiet& quiet, const QVector<Doc>& docs, co
     for (const Doc& doc : docs)
         if (doc.seq > quiet.owned)
             after << doc;
+    Extensions& x = extensions();
+    // The documents of the status and of the latest acceptance follow from the rest (what a
+    // reading keeps of it).
+    if (quiet.acceptedSeq != (quiet.accepted >= 0 ? quiet.figures : 0)
+        || quiet.statusSeq != (quiet.status < 0 ? 0 : quiet.accepted >= 0 ? quiet.figures : quiet.owned)) {
+        if (x.differ++ == 0)
+            x.first = "the rest's documents do not follow from it";
+        return;
+    }
     const std::optional<AnswerRule::Extension> e = AnswerRule::Extend(quiet, after, answers.last());
     if (!e)
         return;
-    Extensions& x = extensions();
     ++x.taken;
     const int self = int(answers.size()) - 1;
     std::string why;

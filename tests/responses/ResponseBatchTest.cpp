@@ -35,10 +35,11 @@ QString fileOf(int i) { return QStringLiteral("R_%1.xml").arg(i, 4, 10, QLatin1C
 QByteArray acceptance(int i) { return testing_support::AcceptanceDocument(refOf(i), decOf(i)); }
 
 // The statements one acceptance of a declaration with two lines costs, on both databases (among
-// them the look for an answer read already, the answer kept as evidence, the declaration's documents
-// and answers read, and what the assignment changed stored). The answer's number is read before it
-// is kept: not every database kind takes a select among an insert's values.
-constexpr long long kStatementsPerAcceptance = 27;
+// them the look for an answer read already, the answer kept as evidence, the rest of the answers
+// before it looked for, the declaration's documents and answers read, and what the assignment
+// changed stored with the rest it leaves). The answer's number is read before it is kept: not every
+// database kind takes a select among an insert's values.
+constexpr long long kStatementsPerAcceptance = 28;
 
 // Writes the customer's XML copies as the send window does; with a pause, each copy is followed
 // by a wait before the reader removes its due record (a wide window for a kill).
