@@ -105,14 +105,14 @@ Changes Apply(const Assignment& assignment, const QVector<Answer>& answers, cons
 // later second than all of them and read when no fewer documents had gone, changes nothing of
 // what they settled: where it goes, and what it changes, follow from this alone (Extend).
 struct Quiet {
-    int answers = 0;    // how many answers (the answers given are 0 … answers-1)
-    QDateTime last;     // the latest moment among them
-    int bound = 0;      // the highest bound among them
-    int owned = 0;      // the seq of the last document an answer is of (0: none)
-    int status = -1;    // the standing answer of the status group (-1: none)
-    int statusSeq = 0;  // its document
+    int answers = 0;              // how many answers (the answers given are 0 … answers-1)
+    QDateTime last;               // the latest moment among them
+    int bound = 0;                // the highest bound among them
+    int owned = 0;                // the seq of the last document an answer is of (0: none)
+    int status = -1;              // the standing answer of the status group (-1: none)
+    int statusSeq = 0;            // its document
     bool statusAccepted = false;  // it is an acceptance
-    int accepted = -1;  // the standing answer of the latest known acceptance (-1: none)
+    int accepted = -1;            // the standing answer of the latest known acceptance (-1: none)
     int acceptedSeq = 0;
     int figures = 0;  // the document whose figures are written back (0: none)
     // At rest, the latest acceptance is of `figures`, and the status of it or, without one, of
@@ -126,10 +126,10 @@ std::optional<Quiet> QuietOf(const QVector<Doc>& docs, const QVector<Answer>& an
 // What an answer read after answers at rest settles: the document(s) it is of, the status and the
 // figures, and what is applied now (as Assign and Apply over all the answers give them).
 struct Extension {
-    QVector<int> docs;         // the documents the answer may be of (one when known, none when none)
-    bool told = false;         // known, and its document was the last that went when it was read
-    int status = -1;           // the standing answer giving the status (-1: none); the new answer's index
-                               // when it is the new answer
+    QVector<int> docs;  // the documents the answer may be of (one when known, none when none)
+    bool told = false;  // known, and its document was the last that went when it was read
+    int status = -1;    // the standing answer giving the status (-1: none); the new answer's index
+                        // when it is the new answer
     bool statusUnknown = false;
     int figuresDoc = 0;
     Changes changes;

@@ -229,21 +229,21 @@ const QString kAnswerColumns = QStringLiteral("ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND
 
 Evidence evidenceOf(const platform::Recordset& rs)
 {
-    return {rs.Field(0).toInt(),         typeOf(MyFunc::dfStr(rs.Field(1)).trimmed()),
-            MyFunc::dfStr(rs.Field(2)).trimmed(), rs.Field(3).toInt(),
-            rs.Field(4).toInt(),         rs.Field(5).toInt(),
-            rs.Field(6).toInt() != 0,    rs.Field(7).toInt()};
+    return {rs.Field(0).toInt(),
+            typeOf(MyFunc::dfStr(rs.Field(1)).trimmed()),
+            MyFunc::dfStr(rs.Field(2)).trimmed(),
+            rs.Field(3).toInt(),
+            rs.Field(4).toInt(),
+            rs.Field(5).toInt(),
+            rs.Field(6).toInt() != 0,
+            rs.Field(7).toInt()};
 }
 
 AnswerRule::Answer ruleAnswerOf(const Evidence& e)
 {
     const StampRead read = ReadStamp(e.stamp);
-    return {e.msgType,
-            read.minuteOnly ? QDateTime() : read.moment,
-            e.bound,
-            e.word,
-            read.moment.isValid() ? QDate() : read.date,
-            read.minuteOnly ? read.moment : QDateTime()};
+    return {e.msgType, read.minuteOnly ? QDateTime() : read.moment, e.bound,
+            e.word,    read.moment.isValid() ? QDate() : read.date, read.minuteOnly ? read.moment : QDateTime()};
 }
 
 AnswerRule::Doc ruleDocOf(const Document& d)
@@ -259,10 +259,9 @@ Settlement Settle(platform::Connection& own, const QString& transno)
 {
     Settlement s;
     s.docs = documentsOf(own, transno);
-    for (platform::Recordset rs =
-             own.Query(QStringLiteral("select ") + kAnswerColumns
-                           + QStringLiteral(" from SENT_ANSWER where TRANSNO=? order by ANSWERNO"),
-                       {transno});
+    for (platform::Recordset rs = own.Query(QStringLiteral("select ") + kAnswerColumns
+                                                + QStringLiteral(" from SENT_ANSWER where TRANSNO=? order by ANSWERNO"),
+                                            {transno});
          !rs.IsEOF(); rs.MoveNext())
         s.answers.append(evidenceOf(rs));
     for (const Document& d : std::as_const(s.docs))
@@ -315,13 +314,15 @@ void keepRest(platform::Connection& own, const QString& transno, const std::opti
                               rest->figures,
                               transno};
     if (kept == false
-        || own.Execute(QStringLiteral("update SENT_SETTLED set ANSWERS=?,LASTMOMENT=?,LASTBOUND=?,OWNEDSEQ=?,STATUSNO=?,"
-                                      "ACCEPTEDNO=?,FIGURESSEQ=? where TRANSNO=?"),
-                       values)
+        || own.Execute(
+               QStringLiteral("update SENT_SETTLED set ANSWERS=?,LASTMOMENT=?,LASTBOUND=?,OWNEDSEQ=?,STATUSNO=?,"
+                              "ACCEPTEDNO=?,FIGURESSEQ=? where TRANSNO=?"),
+               values)
                == 0)
-        own.Execute(QStringLiteral("insert into SENT_SETTLED (ANSWERS,LASTMOMENT,LASTBOUND,OWNEDSEQ,STATUSNO,ACCEPTEDNO,"
-                                   "FIGURESSEQ,TRANSNO) values (?,?,?,?,?,?,?,?)"),
-                    values);
+        own.Execute(
+            QStringLiteral("insert into SENT_SETTLED (ANSWERS,LASTMOMENT,LASTBOUND,OWNEDSEQ,STATUSNO,ACCEPTEDNO,"
+                           "FIGURESSEQ,TRANSNO) values (?,?,?,?,?,?,?,?)"),
+            values);
 }
 
 }  // namespace
@@ -369,9 +370,10 @@ Settlement SettleRead(platform::Connection& own, const QString& transno)
     for (const int no : {statusNo, acceptedNo}) {
         if (no <= 0 || std::any_of(kept.begin(), kept.end(), [no](const Evidence& e) { return e.no == no; }))
             continue;
-        const platform::Recordset rs = own.Query(
-            QStringLiteral("select ") + kAnswerColumns + QStringLiteral(" from SENT_ANSWER where TRANSNO=? and ANSWERNO=?"),
-            {transno, no});
+        const platform::Recordset rs =
+            own.Query(QStringLiteral("select ") + kAnswerColumns
+                          + QStringLiteral(" from SENT_ANSWER where TRANSNO=? and ANSWERNO=?"),
+                      {transno, no});
         if (rs.IsEOF())
             return Settle(own, transno);
         kept.append(evidenceOf(rs));
@@ -398,10 +400,10 @@ Settlement SettleRead(platform::Connection& own, const QString& transno)
         return Settle(own, transno);
     if (firstSeq > 1 && firstSeq - 1 >= quiet.owned)
         s.docs.append(unkeptBefore(firstSeq));
-    for (platform::Recordset rs = own.Query(
-             QStringLiteral("select ") + kDocColumns
-                 + QStringLiteral(" from SENT_DOC s where s.TRANSNO=? and s.SEQ>=? order by s.SEQ"),
-             {transno, quiet.owned});
+    for (platform::Recordset rs =
+             own.Query(QStringLiteral("select ") + kDocColumns
+                           + QStringLiteral(" from SENT_DOC s where s.TRANSNO=? and s.SEQ>=? order by s.SEQ"),
+                       {transno, quiet.owned});
          !rs.IsEOF(); rs.MoveNext())
         s.docs.append(documentOf(rs));
     for (qsizetype i = 0; i + 1 < s.docs.size(); ++i)
@@ -422,9 +424,9 @@ Settlement SettleRead(platform::Connection& own, const QString& transno)
     for (const int seq : std::as_const(seqs)) {
         if (seq <= 0 || seq >= quiet.owned || (!before.isEmpty() && before.last().seq == seq))
             continue;
-        const platform::Recordset rs = own.Query(
-            QStringLiteral("select ") + kDocColumns + QStringLiteral(" from SENT_DOC s where s.TRANSNO=? and s.SEQ=?"),
-            {transno, seq});
+        const platform::Recordset rs = own.Query(QStringLiteral("select ") + kDocColumns
+                                                     + QStringLiteral(" from SENT_DOC s where s.TRANSNO=? and s.SEQ=?"),
+                                                 {transno, seq});
         before.append(rs.IsEOF() ? unkeptBefore(seq + 1) : documentOf(rs));
         before.last().newer = true;
     }
@@ -521,18 +523,20 @@ void Store(platform::Connection& own, const QString& transno, const Settlement& 
     if (s.partial) {
         // Answer numbers less one stand for the answers' indices.
         const int self = int(s.answers.size()) - 1;
-        keepRest(own, transno,
-                 AnswerRule::QuietAfter(*s.quiet, s.ruleAnswers.at(self), s.extension, s.changes.tell.contains(self),
-                                        written),
-                 [](int index) { return index + 1; }, true);
+        keepRest(
+            own, transno,
+            AnswerRule::QuietAfter(*s.quiet, s.ruleAnswers.at(self), s.extension, s.changes.tell.contains(self),
+                                   written),
+            [](int index) { return index + 1; }, true);
         return;
     }
     AnswerRule::Applied after;
     for (int i = 0; i < s.answers.size(); ++i)
         after.told << (s.answers.at(i).told || s.changes.tell.contains(i));
     after.figuresDoc = written;
-    keepRest(own, transno, AnswerRule::QuietOf(s.ruleDocs, s.ruleAnswers, s.assignment, after),
-             [&](int index) { return s.answers.at(index).no; }, s.restKept);
+    keepRest(
+        own, transno, AnswerRule::QuietOf(s.ruleDocs, s.ruleAnswers, s.assignment, after),
+        [&](int index) { return s.answers.at(index).no; }, s.restKept);
 }
 
 int WrittenDoc(platform::Connection& own, const QString& transno)

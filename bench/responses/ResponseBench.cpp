@@ -7,10 +7,12 @@
 // transaction per database, and the same backup bytes written, as many files as large removed
 // from the disk and the file system flushed as often as the reader flushed it (bench/floor).
 // With --kept K,K,... each declaration has, before the run, K answers kept from as many documents
-// sent before (rejections), and the acceptance is of its K+1st document: 100 files by default.
+// sent before (rejections), as the readings of those answers left them (their rest kept), and the
+// acceptance is of its K+1st document: 100 files by default.
 // Usage: wexil_bench_responses [--smoke] [--sizes N,N,...] [--kept K,K,...]
 #include "bench/floor/Floor.h"
 #include "core/ProgramState.h"
+#include "decl/SentDocuments.h"
 #include "paperless/DocumentFile.h"
 #include "paperless/ResponseFiles.h"
 #include "paperless/ResponseJournal.h"
@@ -94,8 +96,11 @@ void fill(platform::Connection& own, platform::Connection& exp, int n, const QSt
             exp.Execute(QStringLiteral("insert into inv_det (refno, item, gross_wgt) values (?, ?, 500)"),
                         {exportRefOf(i), l});
         }
-        if (kept >= 0)
+        if (kept >= 0) {
             keepAnswers(own, i, kept);
+            // The rest the readings of those answers left, as they leave it.
+            SentDocuments::Store(own, refOf(i), SentDocuments::Settle(own, refOf(i)));
+        }
     }
     exp.Execute(QStringLiteral("insert into company (CMCODE, BACKUPPATH, BACKUPEXT) values ('C001', ?, 'bak')"),
                 {folder + QStringLiteral("/backup")});

@@ -172,9 +172,9 @@ struct Step {
 // the whole rule gives (the answer's documents, whether it is told, the status, the figures, what
 // is applied now, the groups before it unchanged) and the rest it leaves the whole rule's.
 struct Extensions {
-    long long taken = 0;    // readings settled from the rest alone
-    long long differ = 0;   // of them, unlike the whole rule
-    std::string first;      // the first that differs
+    long long taken = 0;   // readings settled from the rest alone
+    long long differ = 0;  // of them, unlike the whole rule
+    std::string first;     // the first that differs
 };
 Extensions& extensions()
 {
@@ -194,7 +194,10 @@ void checkExtension(const AnswerRule::Quiet& quiet, const QVector<Doc>& docs, co
     // The documents of the status and of the latest acceptance follow from the rest (what a
     // reading keeps of it).
     if (quiet.acceptedSeq != (quiet.accepted >= 0 ? quiet.figures : 0)
-        || quiet.statusSeq != (quiet.status < 0 ? 0 : quiet.accepted >= 0 ? quiet.figures : quiet.owned)) {
+        || quiet.statusSeq
+               != (quiet.status < 0      ? 0
+                   : quiet.accepted >= 0 ? quiet.figures
+                                         : quiet.owned)) {
         if (x.differ++ == 0)
             x.first = "the rest's documents do not follow from it";
         return;

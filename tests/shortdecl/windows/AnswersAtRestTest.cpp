@@ -1,0 +1,132 @@
+// A press reads an answer stamped after every answer kept of its declaration from the rest those
+// answers left (SENT_SETTLED), reading only what it may change; an answer out of customs' order,
+// one that names no second, a user's word or a document taken back is weighed with all of them.
+// Whichever way it was read, the declaration is left as the whole rule gives it: nothing pending
+// (no answer to tell, no figures to write back), each document's standing answer as the rule has
+// it, and a rest kept only where the answers are at rest, as they are.
+#include "shortdecl/windows/HandOverFixture.h"
+
+#include "decl/SentDocuments.h"
+#include "paperless/StatusBrowser.h"
+#include "platform/Clock.h"
+
+namespace {
+
+using namespace handover_test;
+
+struct Scenario {
+    const char* name;
+    // Steps: "s" a corrected document sent again (put back into the Outbox first), "a<doc>@<hh:mm:ss>"
+    // or "r<doc>@<hh:mm:ss>" customs' answer put in the inbound folder (the same file again when
+    // repeated), "p" a press of Send/Receive.
+    std::vector<const char*> steps;
+    QString status;  // the status at the end
+    int activityRows;
+    bool fromRest;  // some press reads from the answers' rest
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
+class AnswersAtRest : public AnswersOnTheDemo, public testing::WithParamInterface<Scenario> {
+protected:
+    void SetUp() override
+    {
+        AnswersOnTheDemo::SetUp();
+        core::state().bZODProj = true;
+    }
+    static void aFewMinutesLater() { platform::Clock::set(platform::Clock::now().addSecs(5 * 60)); }
+    int restAnswers()
+    {
+        const platform::Recordset rs =
+            own().Query(QStringLiteral("select ANSWERS from SENT_SETTLED where TRANSNO=?"), {kX});
+        return rs.IsEOF() ? -1 : rs.Field(0).toInt();
+    }
+    int answersKept()
+    {
+        return own().Query(QStringLiteral("select count(*) from SENT_ANSWER where TRANSNO=?"), {kX}).Field(0).toInt();
+    }
+    // The declaration as the whole rule leaves it.
+    void expectAsTheWholeRule(const std::string& where)
+    {
+        const SentDocuments::Settlement whole = SentDocuments::Settle(own(), kX);
+        EXPECT_TRUE(whole.changes.tell.isEmpty()) << where << ": answers left untold\n" << told().toStdString();
+        EXPECT_EQ(whole.changes.writeBack, 0) << where << ": figures left unwritten";
+        for (const SentDocuments::Document& d : whole.docs) {
+            const int standing = whole.assignment.standingOn(d.seq);
+            EXPECT_EQ(d.answer, standing < 0 ? QString() : whole.answers.at(standing).msgType)
+                << where << ": the standing answer of document " << d.seq;
+        }
+        AnswerRule::Applied applied;
+        for (const SentDocuments::Evidence& e : whole.answers)
+            applied.told << e.told;
+        applied.figuresDoc = whole.written;
+        const std::optional<AnswerRule::Quiet> rest =
+            AnswerRule::QuietOf(whole.ruleDocs, whole.ruleAnswers, whole.assignment, applied);
+        const platform::Recordset kept = own().Query(
+            QStringLiteral("select ANSWERS,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ from SENT_SETTLED where TRANSNO=?"),
+            {kX});
+        ASSERT_EQ(!kept.IsEOF(), rest.has_value())
+            << where << ": a rest kept where the answers are not at rest, or none";
+        if (!rest)
+            return;
+        const auto no = [&](int index) { return index < 0 ? 0 : whole.answers.at(index).no; };
+        EXPECT_EQ(kept.Field(0).toInt(), whole.answers.isEmpty() ? 0 : whole.answers.last().no) << where;
+        EXPECT_EQ(kept.Field(1).toInt(), rest->owned) << where;
+        EXPECT_EQ(kept.Field(2).toInt(), no(rest->status)) << where;
+        EXPECT_EQ(kept.Field(3).toInt(), no(rest->accepted)) << where;
+        EXPECT_EQ(kept.Field(4).toInt(), rest->figures) << where;
+    }
+};
+
+TEST_P(AnswersAtRest, EachPressLeavesTheDeclarationAsTheWholeRuleGivesIt)
+{
+    const Scenario& scenario = GetParam();
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    int presses = 0, fromRest = 0;
+    for (const char* step : scenario.steps) {
+        const QString s = QString::fromLatin1(step);
+        if (s == QLatin1String("s")) {
+            int icon = 0;
+            const QString was = status();
+            ASSERT_EQ(StatusBrowser::SendToOutbox(kX, was, &icon, nullptr), QString()) << step;
+            correctTheWeight();
+            aFewMinutesLater();
+            sendReceive();
+        } else if (s == QLatin1String("p")) {
+            const int restBefore = restAnswers();
+            const int keptBefore = answersKept();
+            sendReceive();
+            ++presses;
+            fromRest += restBefore >= 0 && restBefore == keptBefore && answersKept() > keptBefore ? 1 : 0;
+            expectAsTheWholeRule(std::string(scenario.name) + " after press " + std::to_string(presses));
+        } else {
+            const qsizetype at = s.indexOf(QLatin1Char('@'));
+            answer(s.at(0) == QLatin1Char('a'), s.mid(1, at - 1).toInt(),
+                   QStringLiteral("2026-12-12T") + s.mid(at + 1));
+        }
+    }
+    EXPECT_EQ(status(), scenario.status) << told().toStdString();
+    EXPECT_EQ(activity().size(), scenario.activityRows) << told().toStdString();
+    EXPECT_EQ(fromRest > 0, scenario.fromRest) << "presses that read from the answers' rest: " << fromRest;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, AnswersAtRest,
+    testing::Values(
+        Scenario{"InOrder", {"r1@11:00:00", "p", "s", "r2@12:00:00", "p", "s", "a3@13:00:00", "p"}, "A", 3, true},
+        Scenario{"AcceptedThenALaterDocumentRejected",
+                 {"r1@11:00:00", "p", "s", "a2@12:00:00", "p", "s", "r3@13:00:00", "p"},
+                 "A",
+                 2,
+                 true},
+        Scenario{"AcceptedThenAnotherRejected", {"s", "a1@11:00:00", "p", "r2@12:00:00", "p"}, "A", 1, false},
+        Scenario{"BothAnsweredInOnePress", {"s", "r1@11:00:00", "a2@12:00:00", "p", "p"}, "A", 1, false},
+        Scenario{"HeldThenSettled", {"s", "r1@11:00:00", "p", "a2@12:00:00", "p"}, "A", 1, false},
+        Scenario{"OutOfCustomsOrder", {"r1@11:00:00", "p", "s", "a2@13:00:00", "p", "r2@12:00:00", "p"}, "A", 3, true},
+        Scenario{"DeliveredAgain", {"r1@11:00:00", "p", "r1@11:00:00", "p", "s", "a2@12:00:00", "p"}, "A", 2, true},
+        Scenario{
+            "MinutesOnlyBetween", {"r1@11:00", "p", "s", "a2@12:00:00", "p", "s", "r3@13:00:00", "p"}, "A", 2, false}),
+    [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+}  // namespace
