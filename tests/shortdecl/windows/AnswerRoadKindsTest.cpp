@@ -153,7 +153,8 @@ TEST_P(AnswerRoadKinds, EveryStatementKeepsTheKindsRules)
     if (own().HasSavepoints())
         for (const char* sent :
              {"insert into SEND_PENDING", "update SENT_DOC set ANSWER", "from SENT_ANSWER a left join",
-              "update SENT_DOC set STATE", "update ddec set", "insert into SENT_DOC_DET"})
+              "update SENT_DOC set STATE", "update ddec set", "insert into SENT_DOC_DET", "from SENT_SETTLED where",
+              "insert into SENT_SETTLED", "delete from SENT_SETTLED", "and ANSWERNO>?"})
             EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
 
     QStringList faults;
