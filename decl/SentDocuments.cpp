@@ -31,14 +31,17 @@ void Keep(platform::Connection& own, const QString& transno, const QString& file
     const int kept = last.IsEOF() ? 0 : last.Field(0).toInt();
     const bool wentUnkept = kept == 0 && !last.IsEOF() && !platform::IsNull(last.Field(1));
     const int seq = kept + (wentUnkept ? 2 : 1);
-    own.Execute(QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK) "
-                               "select TRANSNO,?,?,?,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK from short_hdr where TRANSNO=?"),
-                {seq, fileName, handed, transno});
-    own.Execute(QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,"
-                               "UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT) select TRANSNO,?,DECLINE,QTY,QTY_U,"
-                               "DECL_QTY,DECL_QTYU,NUM_PACK,UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT "
-                               "from short_det where TRANSNO=?"),
-                {seq, transno});
+    // The lines first: the document keeps their number.
+    const int lines = own.Execute(
+        QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,"
+                       "UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT) select TRANSNO,?,DECLINE,QTY,QTY_U,"
+                       "DECL_QTY,DECL_QTYU,NUM_PACK,UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT "
+                       "from short_det where TRANSNO=?"),
+        {seq, transno});
+    own.Execute(
+        QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,LINES) "
+                       "select TRANSNO,?,?,?,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,? from short_hdr where TRANSNO=?"),
+        {seq, fileName, handed, lines, transno});
 }
 
 void Forget(platform::Connection& own, const QString& transno, const QString& fileName)
@@ -80,10 +83,14 @@ bool Recorded(platform::Connection& own, const QString& transno, const Received&
 {
     if (!received.date.isValid() || received.time.isEmpty())
         return false;
+    // Without a message type: the rows of each form of none, each read by the index of the rows'
+    // type and moment.
     if (received.msgType.isEmpty())
-        return !own.Query(QStringLiteral("select ITEM from response where REFNO=? and (MSGTYPE is null or MSGTYPE='') "
-                                         "and SENDDATE=? and SENDTIME=? and MESSAGE=?"),
-                          {transno, received.date, received.time, received.message})
+        return !own.Query(QStringLiteral("select ITEM from response where REFNO=? and MSGTYPE is null and SENDDATE=? "
+                                         "and SENDTIME=? and MESSAGE=? union all select ITEM from response where "
+                                         "REFNO=? and MSGTYPE='' and SENDDATE=? and SENDTIME=? and MESSAGE=?"),
+                          {transno, received.date, received.time, received.message, transno, received.date,
+                           received.time, received.message})
                     .IsEOF();
     return !own.Query(QStringLiteral(
                           "select ITEM from response where REFNO=? and MSGTYPE=? and SENDDATE=? and SENDTIME=?"),
@@ -118,10 +125,9 @@ void Withdrawn(platform::Connection& own, const QString& transno, const QString&
 
 namespace {
 
-// A document's row (SEQ, FILENAME, HANDED, ANSWER, ANSWERSTAMP, STATE, its lines).
-const QString kDocColumns =
-    QStringLiteral("s.SEQ,s.FILENAME,s.HANDED,s.ANSWER,s.ANSWERSTAMP,s.STATE,(select count(*) from SENT_DOC_DET d "
-                   "where d.TRANSNO=s.TRANSNO and d.SEQ=s.SEQ)");
+// A document's row (SEQ, FILENAME, HANDED, ANSWER, ANSWERSTAMP, STATE, its lines: none when Null, a
+// row made without figures).
+const QString kDocColumns = QStringLiteral("s.SEQ,s.FILENAME,s.HANDED,s.ANSWER,s.ANSWERSTAMP,s.STATE,s.LINES");
 
 Document documentOf(const platform::Recordset& rs)
 {
@@ -132,7 +138,7 @@ Document documentOf(const platform::Recordset& rs)
                     MyFunc::dfStr(rs.Field(3)).trimmed(),
                     MyFunc::dfStr(rs.Field(4)).trimmed(),
                     MyFunc::dfStr(rs.Field(5)).trimmed().toUpper(),
-                    rs.Field(6).toInt() == 0};
+                    platform::IsNull(rs.Field(6)) || rs.Field(6).toInt() == 0};
 }
 
 // A document that went unkept before the first kept one (without a row until an answer is taken
@@ -170,7 +176,6 @@ bool SameStamp(const QString& kept, const QString& stamp) { return comparable(ke
 
 bool Repeat(platform::Connection& own, const QString& transno, const Received& received)
 {
-    bool keptSecond = false;  // an answer of this type stamped in the same second was kept
     const QTime time = QTime::fromString(received.time, QStringLiteral("HH:mm:ss"));
     const StampRead read = ReadStamp(received.stamp);
     const bool namesSecond = read.moment.isValid() && !read.minuteOnly;
@@ -178,19 +183,42 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
     // one apart from Null): compared by the words every kind knows, never against an empty value
     // (which one kind takes as Null, equal to nothing).
     const bool typed = !received.msgType.isEmpty();
-    for (platform::Recordset rs = own.Query(
-             typed ? QStringLiteral("select STAMP,ITEM from SENT_ANSWER where TRANSNO=? and MSGTYPE=?")
-                   : QStringLiteral(
-                       "select STAMP,ITEM from SENT_ANSWER where TRANSNO=? and (MSGTYPE is null or MSGTYPE='')"),
-             typed ? QVariantList{transno, received.msgType} : QVariantList{transno});
+    const QString ofType = typed ? QStringLiteral("TRANSNO=? and MSGTYPE=?")
+                                 : QStringLiteral("TRANSNO=? and (MSGTYPE is null or MSGTYPE='')");
+    QVariantList params = typed ? QVariantList{transno, received.msgType} : QVariantList{transno};
+    // The kept answers whose stamp is written as the received one, with a "T" or a blank between day
+    // and time (kept trimmed; an empty one kept as Null). A kind may compare texts without case or
+    // trailing blanks: the statement only narrows, SameStamp decides.
+    const QString stamp = comparable(received.stamp);
+    QString ofStamp;
+    if (stamp.isEmpty()) {
+        ofStamp = QStringLiteral(" and (STAMP is null or STAMP='')");
+    } else if (stamp.size() > 10 && stamp.at(10) == QLatin1Char('T')) {
+        QString blank = stamp;
+        blank[10] = QLatin1Char(' ');
+        ofStamp = QStringLiteral(" and (STAMP=? or STAMP=?)");
+        params << stamp << blank;
+    } else {
+        ofStamp = QStringLiteral(" and STAMP=?");
+        params << stamp;
+    }
+    for (platform::Recordset rs =
+             own.Query(QStringLiteral("select STAMP,ITEM from SENT_ANSWER where ") + ofType + ofStamp, params);
          !rs.IsEOF(); rs.MoveNext()) {
         const QString kept = MyFunc::dfStr(rs.Field(0)).trimmed();
         if (SameStamp(kept, received.stamp) && (namesSecond || SameMessage(own, transno, rs.Field(1), received)))
             return true;
-        keptSecond = keptSecond || sameSecond(kept, received.date, time);
     }
-    // Answers read before stamps were kept: their response rows tell them, to the second.
-    return !keptSecond && Recorded(own, transno, received);
+    // Answers read before stamps were kept: their response rows tell them, to the second, unless an
+    // answer of this type stamped in that second was kept.
+    if (!Recorded(own, transno, received))
+        return false;
+    params.resize(typed ? 2 : 1);
+    for (platform::Recordset rs = own.Query(QStringLiteral("select STAMP from SENT_ANSWER where ") + ofType, params);
+         !rs.IsEOF(); rs.MoveNext())
+        if (sameSecond(MyFunc::dfStr(rs.Field(0)).trimmed(), received.date, time))
+            return false;
+    return true;
 }
 
 void AddEvidence(platform::Connection& own, const QString& transno, const Received& received, int item)

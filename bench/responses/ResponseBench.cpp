@@ -44,19 +44,19 @@ void keepAnswers(platform::Connection& own, int i, int kept)
     for (int k = 1; k <= kept + 1; ++k) {
         const QString stamp =
             k <= kept ? first.addSecs(60 * k).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
-        own.Execute(
-            QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,"
-                           "ANSWER,ANSWERSTAMP) select TRANSNO,?,?,?,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,?,? from "
-                           "short_hdr where TRANSNO=?"),
-            {k, QStringLiteral("doc%1.xml").arg(k), first.addSecs(60 * k - 30),
-             k <= kept ? QVariant(QStringLiteral("SDCR")) : QVariant(), k <= kept ? QVariant(stamp) : QVariant(),
-             refOf(i)});
-        own.Execute(
+        const int lines = own.Execute(
             QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,"
                            "UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT) select TRANSNO,?,DECLINE,QTY,QTY_U,"
                            "DECL_QTY,DECL_QTYU,NUM_PACK,UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT "
                            "from short_det where TRANSNO=?"),
             {k, refOf(i)});
+        own.Execute(QStringLiteral(
+                        "insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,"
+                        "ANSWER,ANSWERSTAMP,LINES) select TRANSNO,?,?,?,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,?,?,? from "
+                        "short_hdr where TRANSNO=?"),
+                    {k, QStringLiteral("doc%1.xml").arg(k), first.addSecs(60 * k - 30),
+                     k <= kept ? QVariant(QStringLiteral("SDCR")) : QVariant(),
+                     k <= kept ? QVariant(stamp) : QVariant(), lines, refOf(i)});
         if (k > kept)
             continue;
         own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "

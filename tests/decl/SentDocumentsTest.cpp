@@ -4,6 +4,7 @@
 // next answer or the user tells its document, and customs' later answers overrule a wrong word.
 #include "core/ProgramState.h"
 #include "decl/SentDocuments.h"
+#include "platform/BusyWait.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
@@ -245,6 +246,154 @@ TEST_F(SentDocumentsTest, AnAcceptanceThatMayBeOfATakenBackDocumentIsHeld)
     const SentDocuments::Settlement s = SentDocuments::Settle(own(), kRef);
     ASSERT_NE(s.statusAnswer(), nullptr);
     EXPECT_EQ(s.statusAnswer()->msgType, QStringLiteral("SDCA")) << "customs' acceptance stands";
+}
+
+// A document keeps the number of its lines as it is handed over: the lines of the declaration then,
+// none for a declaration without lines (unkept, as a document that went without figures).
+TEST_F(SentDocumentsTest, AKeptDocumentCountsItsLines)
+{
+    const struct {
+        const char* transno;
+        int lines;
+    } cases[] = {{"LINE00000003", 3}, {"LINE00000001", 1}, {"LINE00000000", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transno);
+        const QString transno = QLatin1String(c.transno);
+        own().Execute(QStringLiteral("insert into short_hdr (TRANSNO,DECNO) values (?,'A1')"), {transno});
+        for (int line = 1; line <= c.lines; ++line)
+            own().Execute(QStringLiteral("insert into short_det (TRANSNO,DECLINE,QTY) values (?,?,?)"),
+                          {transno, line, line * 10});
+        SentDocuments::Keep(own(), transno, QStringLiteral("first.xml"), kFirstHanded);
+        own().Execute(QStringLiteral("insert into short_det (TRANSNO,DECLINE,QTY) values (?,?,1)"),
+                      {transno, c.lines + 1});
+        SentDocuments::Keep(own(), transno, QStringLiteral("second.xml"), kSecondHanded);
+        QStringList kept;
+        for (platform::Recordset rs = own().Query(
+                 QStringLiteral("select SEQ,LINES,(select count(*) from SENT_DOC_DET d where d.TRANSNO=s.TRANSNO and "
+                                "d.SEQ=s.SEQ) from SENT_DOC s where s.TRANSNO=? order by SEQ"),
+                 {transno});
+             !rs.IsEOF(); rs.MoveNext())
+            kept << QStringLiteral("%1:%2/%3")
+                        .arg(rs.Field(0).toString(), rs.Field(1).toString(), rs.Field(2).toString());
+        EXPECT_EQ(kept,
+                  QStringList({QStringLiteral("1:%1/%1").arg(c.lines), QStringLiteral("2:%1/%1").arg(c.lines + 1)}));
+        const SentDocuments::Settlement settled = SentDocuments::Settle(own(), transno);
+        ASSERT_EQ(settled.docs.size(), 2);
+        EXPECT_EQ(settled.docs.at(0).unkept, c.lines == 0);
+        EXPECT_FALSE(settled.docs.at(1).unkept);
+    }
+}
+
+// A repeat is told from the kept answers of its stamp whatever form the stamp was kept in, and by a
+// response row only where no answer of its type was kept stamped in that second.
+TEST_F(SentDocumentsTest, ARepeatIsToldWhateverFormItsStampWasKeptIn)
+{
+    const QDate day(2026, 12, 12);
+    const struct {
+        const char* what;
+        const char* keptType;  // nullptr: no answer kept
+        const char* keptStamp;
+        const char* msgType;
+        const char* stamp;
+        const char* responseTime;  // a response row of the received type at that time, nullptr: none
+        bool repeat;
+    } cases[] = {
+        {"kept with a T, received with a blank", "SDCA", "2026-12-12T11:00:00", "SDCA", "2026-12-12 11:00:00", nullptr,
+         true},
+        {"kept with a blank, received with a T", "SDCA", "2026-12-12 11:00:00", "SDCA", "2026-12-12T11:00:00", nullptr,
+         true},
+        {"received with blanks around it", "SDCA", "2026-12-12 11:00:00", "SDCA", " 2026-12-12 11:00:00 ", nullptr,
+         true},
+        {"received with a small t", "SDCA", "2026-12-12T11:00:00", "SDCA", "2026-12-12t11:00:00", nullptr, false},
+        {"with its offset", "SDCA", "2026-12-12T11:00:00+07:00", "SDCA", "2026-12-12T11:00:00+07:00", nullptr, true},
+        {"another offset", "SDCA", "2026-12-12T11:00:00+07:00", "SDCA", "2026-12-12T11:00:00+0700", nullptr, false},
+        {"the digits of a file name", "SDCR", "20261212110000", "SDCR", "20261212110000", nullptr, true},
+        {"another type of that stamp", "SDCA", "2026-12-12T11:00:00", "SDCR", "2026-12-12T11:00:00", nullptr, false},
+        {"no stamp, kept without one", "SDCR", nullptr, "SDCR", "", nullptr, true},
+        {"no stamp, kept with one", "SDCR", "2026-12-12T11:00:00", "SDCR", "", nullptr, false},
+        {"a schema error kept without a type", nullptr, "2026-12-12 09:30:00", "", "2026-12-12T09:30:00", nullptr,
+         true},
+        {"a response row of before stamps were kept", "SDCA", "2026-12-12T08:00:00", "SDCA", "2026-12-12T11:00:00",
+         "11:00:00", true},
+        {"a response row, an answer of that second kept", "SDCA", "2026-12-12T11:00:00.250", "SDCA",
+         "2026-12-12T11:00:00.750", "11:00:00", false},
+        {"a response row, that second kept as a file name's digits", "SDCA", "20261212110000", "SDCA",
+         "2026-12-12T11:00:00", "11:00:00", false},
+        {"a response row, that second kept of another type", "SDCR", "2026-12-12T11:00:00.250", "SDCA",
+         "2026-12-12T11:00:00.750", "11:00:00", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        own().Execute(QStringLiteral("delete from SENT_ANSWER"));
+        own().Execute(QStringLiteral("delete from response"));
+        if (c.keptType || c.keptStamp)
+            own().Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,"
+                                         "TOLD) values (?,1,?,?,7,1,0,0)"),
+                          {kRef, c.keptType ? QVariant(QLatin1String(c.keptType)) : QVariant(),
+                           c.keptStamp ? QVariant(QLatin1String(c.keptStamp)) : QVariant()});
+        if (c.responseTime)
+            responseRow(1, QLatin1String(c.msgType), day, QLatin1String(c.responseTime));
+        const QString stamp = QLatin1String(c.stamp);
+        const SentDocuments::Received r{QLatin1String(c.msgType), stamp, SentDocuments::StampDate(stamp),
+                                        SentDocuments::StampTime(stamp), QStringLiteral("m")};
+        EXPECT_EQ(SentDocuments::Repeat(own(), kRef, r), c.repeat);
+    }
+}
+
+// The plan the embedded engine makes of a statement, its details joined; "?" bound to texts.
+QString planOf(platform::Connection& c, const QString& sql)
+{
+    QStringList detail;
+    QVariantList values;
+    for (qsizetype i = sql.count(QLatin1Char('?')); i > 0; --i)
+        values << QStringLiteral("x");
+    for (platform::Recordset rs = c.Query(QStringLiteral("explain query plan ") + sql, values); !rs.IsEOF();
+         rs.MoveNext())
+        detail << rs.Field(QStringLiteral("detail")).toString();
+    return detail.join(QStringLiteral(" | "));
+}
+
+// Telling a repeat reads the kept answers of the received stamp and the response rows of its type
+// and moment through their indexes, not every answer of the declaration; the answers of its type
+// are read whole only for a response row of its moment.
+TEST_F(SentDocumentsTest, ARepeatIsToldThroughTheIndexes)
+{
+    for (int n = 1; n <= 30; ++n)
+        own().Execute(
+            QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
+                           "values (?,?,'SDCR',?,?,1,0,0)"),
+            {kRef, n, QStringLiteral("2026-12-11T10:%1:00").arg(n, 2, 10, QLatin1Char('0')), n});
+    const QDate day(2026, 12, 12);
+    const struct {
+        const char* what;
+        SentDocuments::Received received;
+    } cases[] = {
+        {"an acceptance",
+         {QStringLiteral("SDCA"), QStringLiteral("2026-12-12T11:00:00"), day, QStringLiteral("11:00:00"), {}}},
+        {"a stamp without a T",
+         {QStringLiteral("SDCR"), QStringLiteral("20261212110000"), day, QStringLiteral("11:00:00"), {}}},
+        {"no stamp", {QStringLiteral("SDCR"), QString(), QDate(), QString(), QStringLiteral("m")}},
+        {"a schema error",
+         {QString(), QStringLiteral("2026-12-12 11:00:00"), day, QStringLiteral("11:00:00"), QStringLiteral("m")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList statements;
+        platform::SetStatementHooks([&](platform::Connection&, const QString& sql) { statements << sql; }, {});
+        const bool repeat = SentDocuments::Repeat(own(), kRef, c.received);
+        platform::SetStatementHooks({}, {});
+        EXPECT_FALSE(repeat);
+        const QStringList answers = statements.filter(QStringLiteral("from SENT_ANSWER"), Qt::CaseInsensitive);
+        ASSERT_EQ(answers.size(), 1) << statements.join(u'\n').toStdString();
+        const QString answerPlan = planOf(own(), answers.first());
+        EXPECT_TRUE(answerPlan.contains(QLatin1String("ix_sent_answer_stamp"))) << answerPlan.toStdString();
+        for (const QString& sql : statements.filter(QStringLiteral("from response"), Qt::CaseInsensitive)) {
+            const QString plan = planOf(own(), sql);
+            EXPECT_TRUE(plan.contains(QLatin1String("ix_response_refno_type"))) << plan.toStdString();
+        }
+        EXPECT_EQ(statements.filter(QStringLiteral("from response"), Qt::CaseInsensitive).size(),
+                  c.received.date.isValid() ? 1 : 0);
+    }
 }
 
 }  // namespace

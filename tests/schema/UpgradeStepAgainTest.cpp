@@ -11,6 +11,8 @@
 
 #include "platform/BusyWait.h"
 
+#include <functional>
+
 using namespace upgrade_test;
 
 namespace {
@@ -66,6 +68,43 @@ protected:
         }
         return out;
     }
+    // Step `milli` run over a copy of `base` stopped before each of its statements after the first
+    // in turn (the version before it `was`, after it `is`), then run again: each ends with `want` of
+    // `state`. `stopped` checks what the stop left.
+    void expectEachStopRunsAgainTo(int milli, const QString& base, double was, double is,
+                                   const std::function<QStringList()>& state, const QStringList& want,
+                                   const std::function<void()>& stopped = {})
+    {
+        QStringList statements;
+        for (const UpgradeSteps::Action& a : stepOf(milli).actions)
+            statements << a.sql;
+        ASSERT_EQ(statements.size(), 6);
+        for (int stop = 1; stop < statements.size(); ++stop) {
+            SCOPED_TRACE(
+                QStringLiteral("stopped before statement %1: %2").arg(stop + 1).arg(statements.at(stop)).toStdString());
+            const QString file = path(QStringLiteral("stopped%1.db").arg(stop));
+            ASSERT_TRUE(QFile::copy(base, file));
+            open(file);
+            int sent = 0;
+            platform::SetStatementHooks(
+                [&](platform::Connection&, const QString& sql) {
+                    if (statements.contains(sql) && sent++ == stop)
+                        throw Stopped{};
+                },
+                {});
+            EXPECT_THROW(runStep(milli, false), Stopped);
+            platform::SetStatementHooks({}, {});
+            // The stop landed inside the step: its version not written.
+            EXPECT_EQ(sent, stop + 1);
+            if (stopped)
+                stopped();
+            EXPECT_EQ(storedVersion().toDouble(), was);
+            // The next upgrade runs the step again.
+            EXPECT_NO_THROW(runStep(milli, false));
+            EXPECT_EQ(storedVersion().toDouble(), is);
+            EXPECT_EQ(state(), want);
+        }
+    }
 };
 
 TEST_F(UpgradeStepAgainTest, Step4050StoppedBeforeEachStatementRunsAgainToTheSameEnd)
@@ -94,34 +133,9 @@ TEST_F(UpgradeStepAgainTest, Step4050StoppedBeforeEachStatementRunsAgainToTheSam
     ASSERT_EQ(want.filter(QStringLiteral("answer ")).size(), 3) << want.join(u'\n').toStdString();
     ASSERT_EQ(storedVersion().toDouble(), 4.050);
 
-    QStringList statements;
-    for (const UpgradeSteps::Action& a : stepOf(4050).actions)
-        statements << a.sql;
-    ASSERT_EQ(statements.size(), 6);
-    for (int stop = 1; stop < statements.size(); ++stop) {
-        SCOPED_TRACE(
-            QStringLiteral("stopped before statement %1: %2").arg(stop + 1).arg(statements.at(stop)).toStdString());
-        const QString file = path(QStringLiteral("stopped%1.db").arg(stop));
-        ASSERT_TRUE(QFile::copy(base, file));
-        open(file);
-        int sent = 0;
-        platform::SetStatementHooks(
-            [&](platform::Connection&, const QString& sql) {
-                if (statements.contains(sql) && sent++ == stop)
-                    throw Stopped{};
-            },
-            {});
-        EXPECT_THROW(runStep(4050, false), Stopped);
-        platform::SetStatementHooks({}, {});
-        // The stop landed inside the step: its table made, its version not written.
-        EXPECT_EQ(sent, stop + 1);
-        EXPECT_TRUE(own().Tables().contains(QStringLiteral("SENT_ANSWER"), Qt::CaseInsensitive));
-        EXPECT_EQ(storedVersion().toDouble(), 4.049);
-        // The next upgrade runs the step again.
-        EXPECT_NO_THROW(runStep(4050, false));
-        EXPECT_EQ(storedVersion().toDouble(), 4.050);
-        EXPECT_EQ(rows(), want);
-    }
+    expectEachStopRunsAgainTo(
+        4050, base, 4.049, 4.050, [&] { return rows(); }, want,
+        [&] { EXPECT_TRUE(own().Tables().contains(QStringLiteral("SENT_ANSWER"), Qt::CaseInsensitive)); });
 }
 
 // 4.052 from a database of 4.051 holding documents with lines and without: each document's lines
@@ -170,31 +184,7 @@ TEST_F(UpgradeStepAgainTest, Step4052StoppedBeforeEachStatementRunsAgainToTheSam
         QStringLiteral("settled TRANSNO,ANSWERS,LASTMOMENT,LASTBOUND,OWNEDSEQ,STATUSNO,ACCEPTEDNO,FIGURESSEQ")));
     ASSERT_EQ(storedVersion().toDouble(), 4.052);
 
-    QStringList statements;
-    for (const UpgradeSteps::Action& a : stepOf(4052).actions)
-        statements << a.sql;
-    ASSERT_EQ(statements.size(), 6);
-    for (int stop = 1; stop < statements.size(); ++stop) {
-        SCOPED_TRACE(
-            QStringLiteral("stopped before statement %1: %2").arg(stop + 1).arg(statements.at(stop)).toStdString());
-        const QString file = path(QStringLiteral("stopped%1.db").arg(stop));
-        ASSERT_TRUE(QFile::copy(base, file));
-        open(file);
-        int sent = 0;
-        platform::SetStatementHooks(
-            [&](platform::Connection&, const QString& sql) {
-                if (statements.contains(sql) && sent++ == stop)
-                    throw Stopped{};
-            },
-            {});
-        EXPECT_THROW(runStep(4052, false), Stopped);
-        platform::SetStatementHooks({}, {});
-        EXPECT_EQ(sent, stop + 1);
-        EXPECT_EQ(storedVersion().toDouble(), 4.051);
-        EXPECT_NO_THROW(runStep(4052, false));
-        EXPECT_EQ(storedVersion().toDouble(), 4.052);
-        EXPECT_EQ(state(), want);
-    }
+    expectEachStopRunsAgainTo(4052, base, 4.051, 4.052, state, want);
 }
 
 }  // namespace
