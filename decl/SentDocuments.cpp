@@ -224,16 +224,23 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
 void AddEvidence(platform::Connection& own, const QString& transno, const Received& received, int item)
 {
     // The answer's number is read first and the last document handed over taken by the insert's own
-    // select: one form for every kind (a select among an insert's values names a table on some
-    // kinds, and not every kind has a function for a Null; with no document kept the bound is Null,
-    // read as none). The reading holds the send lock: no other writer numbers meanwhile.
+    // select, its highest number found by the key alone: one form for every kind (a select among an
+    // insert's values names a table on some kinds, and not every kind has a function for a Null).
+    // With no document kept the bound is Null, read as none. The reading holds the send lock: no
+    // other writer numbers meanwhile.
     const platform::Recordset last =
         own.Query(QStringLiteral("select max(ANSWERNO) from SENT_ANSWER where TRANSNO=?"), {transno});
     const int answerNo = (last.IsEOF() || platform::IsNull(last.Field(0)) ? 0 : last.Field(0).toInt()) + 1;
-    own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
-                               "select ?,?,?,?,?,max(SEQ),0,0 from SENT_DOC where TRANSNO=?"),
-                {transno, answerNo, platform::NullIfEmpty(received.msgType),
-                 platform::NullIfEmpty(received.stamp.trimmed()), item, transno});
+    const QVariantList values{transno, answerNo, platform::NullIfEmpty(received.msgType),
+                              platform::NullIfEmpty(received.stamp.trimmed()), item};
+    if (own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
+                                   "select ?,?,?,?,?,SEQ,0,0 from SENT_DOC where TRANSNO=? and SEQ=(select max(SEQ) "
+                                   "from SENT_DOC where TRANSNO=?)"),
+                    values + QVariantList{transno, transno})
+        == 0)
+        own.Execute(QStringLiteral("insert into SENT_ANSWER (TRANSNO,ANSWERNO,MSGTYPE,STAMP,ITEM,BOUND,USERWORD,TOLD) "
+                                   "values (?,?,?,?,?,null,0,0)"),
+                    values);
 }
 
 Document Settlement::doc(int seq) const
@@ -421,19 +428,25 @@ Settlement SettleRead(platform::Connection& own, const QString& transno)
     s.partial = true;
     s.quiet = quiet;
     s.written = quiet.figures;
-    const platform::Recordset first =
-        own.Query(QStringLiteral("select min(SEQ) from SENT_DOC where TRANSNO=?"), {transno});
-    const int firstSeq = first.IsEOF() || platform::IsNull(first.Field(0)) ? 0 : first.Field(0).toInt();
-    if (firstSeq == 0)
-        return Settle(own, transno);
-    if (firstSeq > 1 && firstSeq - 1 >= quiet.owned)
-        s.docs.append(unkeptBefore(firstSeq));
+    // (A document answered has its row: one unkept before the first kept one stands among them only
+    // while none is answered.)
+    if (quiet.owned == 0) {
+        const platform::Recordset first =
+            own.Query(QStringLiteral("select min(SEQ) from SENT_DOC where TRANSNO=?"), {transno});
+        const int firstSeq = first.IsEOF() || platform::IsNull(first.Field(0)) ? 0 : first.Field(0).toInt();
+        if (firstSeq == 0)
+            return Settle(own, transno);
+        if (firstSeq > 1)
+            s.docs.append(unkeptBefore(firstSeq));
+    }
     for (platform::Recordset rs =
              own.Query(QStringLiteral("select ") + kDocColumns
                            + QStringLiteral(" from SENT_DOC s where s.TRANSNO=? and s.SEQ>=? order by s.SEQ"),
                        {transno, quiet.owned});
          !rs.IsEOF(); rs.MoveNext())
         s.docs.append(documentOf(rs));
+    if (s.docs.isEmpty())
+        return Settle(own, transno);
     for (qsizetype i = 0; i + 1 < s.docs.size(); ++i)
         s.docs[i].newer = true;
     QVector<AnswerRule::Doc> after;

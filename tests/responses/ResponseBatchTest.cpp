@@ -38,8 +38,9 @@ QByteArray acceptance(int i) { return testing_support::AcceptanceDocument(refOf(
 // them the look for an answer read already, the answer kept as evidence, the rest of the answers
 // before it looked for, the declaration's documents and answers read, and what the assignment
 // changed stored with the rest it leaves). The answer's number is read before it is kept: not every
-// database kind takes a select among an insert's values.
-constexpr long long kStatementsPerAcceptance = 28;
+// database kind takes a select among an insert's values; these declarations went before documents
+// were kept, so the answer is kept without a document by a second insert.
+constexpr long long kStatementsPerAcceptance = 29;
 
 // Writes the customer's XML copies as the send window does; with a pause, each copy is followed
 // by a wait before the reader removes its due record (a wide window for a kill).
