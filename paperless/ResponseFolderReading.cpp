@@ -92,8 +92,8 @@ public:
     // written (from then on it records without marks).
     FolderReading(ResponseReader& reader, ResponseReport& host, const QString& folder, bool writeBackFlag, bool marks,
                   SendHandOver::RunHold* hold, bool& toldNoMarks)
-        : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mMarks(marks), mHold(hold),
-          mToldNoMarks(toldNoMarks)
+        : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mOwnMarks(marks),
+          mExpMarks(marks), mHold(hold), mToldNoMarks(toldNoMarks)
     {
     }
 
@@ -103,7 +103,7 @@ public:
     void Add(ParsedFile file)
     {
         mPending.append(std::move(file));
-        if (!mMarks || mPending.size() >= BatchFiles())
+        if (!batches() || mPending.size() >= BatchFiles())
             Flush();
     }
 
@@ -114,7 +114,7 @@ public:
         qsizetype pos = 0;
         qsizetype limit = mPending.size();  // a batch stops before a file that failed in a batch
         while (pos < mPending.size()) {
-            const bool alone = !mMarks || pos == limit;
+            const bool alone = !batches() || pos == limit;
             const Outcome o = record(pos, alone ? pos + 1 : limit, alone ? Mode::Alone : Mode::Together);
             if (o.refused) {
                 // Nothing of the batch was kept: its files go again, each on its own, without marks.
@@ -138,10 +138,10 @@ public:
     void Finish()
     {
         Flush();
-        if (!mMarks || (mHold && mHold->lost()))
+        if ((!mOwnMarks && !mExpMarks) || (mHold && mHold->lost()))
             return;
         try {
-            {
+            if (mExpMarks) {
                 platform::Connection& exp = core::ExportConn();
                 platform::Transaction t(exp);
                 ResponseJournal::Marks marks = ResponseJournal::Read(exp);
@@ -149,8 +149,9 @@ public:
                     t.Commit();
             }
             std::optional<SendHandOver::UnitOfWork> unit;
-            BeginUnit(unit, mHold);
-            if (unit->held()) {
+            if (mOwnMarks)
+                BeginUnit(unit, mHold);
+            if (unit && unit->held()) {
                 ResponseJournal::Marks marks = ResponseJournal::Read(unit->conn());
                 if (!dropStaleMarks(unit->conn(), marks).isEmpty())
                     unit->commit();
@@ -177,10 +178,12 @@ private:
         std::optional<Refusal> refused;  // the marks refused; nothing of the batch is kept
     };
 
-    // The press goes on without marks, told once.
+    // The press goes on without the marks of that database, told once. The other database's marks
+    // still tell what its commit holds: the export database's, that a file's export part is done
+    // (committed first); the own database's, that a file is recorded in both.
     void refuseMarks(const Refusal& refusal)
     {
-        mMarks = false;
+        (refusal.exportDb ? mExpMarks : mOwnMarks) = false;
         TellNoMarks(
             mToldNoMarks,
             QStringLiteral(u"ไม่สามารถบันทึกลงตาราง response_file ของ")
@@ -278,17 +281,19 @@ private:
             ResponseJournal::Marks ownMarks, expMarks;
             QVector<ResponseJournal::Mark> ownAdded, expAdded;  // written together before the commits
             bool marksDropped = false;
-            if (mMarks) {
+            if (mOwnMarks) {
                 ownAdded.reserve(to - from);
-                expAdded.reserve(to - from);
                 marking = &own;
                 ownMarks = ResponseJournal::Read(own);
                 marksDropped = !dropStaleMarks(own, ownMarks).isEmpty();
+            }
+            if (mExpMarks) {
+                expAdded.reserve(to - from);
                 marking = &exp;
                 expMarks = ResponseJournal::Read(exp);
                 marksDropped = !dropStaleMarks(exp, expMarks).isEmpty() || marksDropped;
-                marking = nullptr;
             }
+            marking = nullptr;
             QElapsedTimer clock;
             clock.start();
             for (; at < to; ++at) {
@@ -300,8 +305,8 @@ private:
                 if (!QFileInfo::exists(f.fullPath))
                     continue;
                 const ResponseJournal::Mark mark =
-                    mMarks ? ResponseJournal::MarkOf(f.fullPath, f.content) : ResponseJournal::Mark{};
-                if (mMarks && ownMarks.contains(mark)) {
+                    mOwnMarks || mExpMarks ? ResponseJournal::MarkOf(f.fullPath, f.content) : ResponseJournal::Mark{};
+                if (mOwnMarks && ownMarks.contains(mark)) {
                     // Its copies may not have reached the disk before the stop: they are made again.
                     FiledFile done;
                     done.file = &f;
@@ -321,7 +326,7 @@ private:
                         Waiting->insert(f.fullPath, why);
                     continue;  // nothing of it is kept; it stays for the next run
                 }
-                const bool exportDone = mMarks && expMarks.contains(mark);
+                const bool exportDone = mExpMarks && expMarks.contains(mark);
                 FiledFile entry;
                 entry.file = &f;
                 for (qsizetype i = 0; i < f.responses.size(); ++i) {
@@ -335,11 +340,10 @@ private:
                 line = kLineCompany;
                 entry.folders = foldersOf(entry.record.cmcode);
                 entry.copies = true;
-                if (mMarks) {
+                if (mOwnMarks)
                     ownAdded.append(mark);
-                    if (!exportDone)
-                        expAdded.append(mark);
-                }
+                if (mExpMarks && !exportDone)
+                    expAdded.append(mark);
                 addDues(entry);
                 filed.append(entry);
             }
@@ -427,7 +431,7 @@ private:
                        mb::OKOnly | mb::Critical);
         }
         // The deletions reach the disk before the marks of these files are dropped.
-        if (mMarks && !filed.isEmpty())
+        if ((mOwnMarks || mExpMarks) && !filed.isEmpty())
             DocumentFile::SyncFolder(mFolder);
         Stage("deleted");
         for (const FiledFile& e : filed) {
@@ -452,7 +456,11 @@ private:
     ResponseReport& mHost;
     QString mFolder;
     bool mWriteBackFlag;
-    bool mMarks;
+    // Whether the press marks the files it records in each database (ResponseJournal); files go
+    // in batches only with both.
+    bool mOwnMarks;
+    bool mExpMarks;
+    bool batches() const { return mOwnMarks && mExpMarks; }
     SendHandOver::RunHold* mHold;  // the send run's hold when a run reads
     bool& mToldNoMarks;
     QVector<ParsedFile> mPending;
