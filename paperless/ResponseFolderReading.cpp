@@ -27,6 +27,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 
 using platform::MsgBox;
 namespace mb = platform::mb;
@@ -471,6 +472,30 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Files whose export part a stopped reading committed (marked in the export database) go first, in
+// their order: recorded again before any other file, each answer settles with the answers it
+// settled with then, and the export part it skips is the one committed. Recorded after another
+// file's answer, a settlement could change the export database more than what was committed, and
+// that more would be skipped with it.
+void MarkedFirst(const QString& folder, QStringList& names)
+{
+    QSet<QString> marked;
+    try {
+        for (const ResponseJournal::Mark& m : ResponseJournal::Read(core::ExportConn()))
+            marked.insert(m.path);
+    } catch (const platform::Error&) {
+        return;  // the batch reads the marks again, and tells what fails
+    }
+    if (marked.isEmpty())
+        return;
+    std::stable_partition(names.begin(), names.end(),
+                          [&](const QString& name) { return marked.contains(ResponseFiles::JoinPath(folder, name)); });
+}
+
+}  // namespace
+
 void ResponseReader::SetBatchFiles(int files) { BatchFiles() = files > 0 ? files : kDefaultBatchFiles; }
 
 void ResponseReader::SetStageHook(std::function<void(const QString&)> hook) { StageHook() = std::move(hook); }
@@ -507,6 +532,8 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
     QStringList names = MyFunc::ListFiles(ResponseFiles::JoinPath(folder, pattern));
     names.removeAll(QString());
     names.sort();  // one order on every system; which document an answer is of does not depend on it
+    if (marks)
+        MarkedFirst(folder, names);
     const int total = int(names.size());
     int done = 0;
     for (const QString& name : std::as_const(names)) {
