@@ -4,8 +4,9 @@
 //
 // A unit only records: the customer's copies of the files, their flush and the retries of a copy
 // come after its commit, while no unit holds the database. A file is deleted only once its copies
-// are on the disk; until then its mark in the own database (ResponseJournal) tells the next run
-// that it is recorded and that its copies are to be made again before it goes.
+// are on the disk, and only by a reading that still holds its lock; until then its mark in the own
+// database (ResponseJournal) tells the next run that it is recorded and that its copies are to be
+// made again before it goes.
 #include "paperless/ResponseReader.h"
 
 #include "core/BusyDatabase.h"
@@ -381,6 +382,23 @@ private:
         return {at};
     }
 
+    // Whether the run still holds its lock, as a unit proves it (`unit`, when given, keeps it open);
+    // a reading outside a run has none to prove. A unit that cannot begin proves nothing: the files
+    // stay for the next run.
+    bool holdsTheLock(std::optional<SendHandOver::UnitOfWork>* unit = nullptr)
+    {
+        if (!mHold)
+            return true;
+        std::optional<SendHandOver::UnitOfWork> own;
+        std::optional<SendHandOver::UnitOfWork>& u = unit ? *unit : own;
+        try {
+            BeginUnit(u, mHold);
+        } catch (const platform::Error&) {
+            return false;
+        }
+        return u->held();
+    }
+
     static void addDues(FiledFile& entry)
     {
         // The files' names are fixed now: written again after a stop, a file replaces the first.
@@ -415,15 +433,25 @@ private:
 
     // Copies the filed files, deletes those whose copies are on the disk, then what follows a
     // filing: the customer XML folder, the XML copies and the PDF.
+    // A reading whose lock was taken over (a run stopped long enough) copies and deletes nothing:
+    // the lock's new holder reads the files (marked as recorded: their copies are made again before
+    // they go; a file there now may be one delivered again since).
     void afterCommit(const QVector<FiledFile>& filed)
     {
-        const QVector<bool> copied = copyFiled(filed);
+        const QVector<bool> copied = holdsTheLock() ? copyFiled(filed) : QVector<bool>(filed.size(), false);
         Stage("copied");
         QStringList paths;
         for (qsizetype i = 0; i < filed.size(); ++i)
             if (copied.at(i))
                 paths << filed.at(i).file->fullPath;
-        const QVector<bool> removed = ResponseFiles::RemoveFiles(paths);
+        QVector<bool> removed;
+        {
+            // The files go in a unit that proved the lock: a take-over waits until they are gone.
+            std::optional<SendHandOver::UnitOfWork> unit;
+            if (!paths.isEmpty() && !holdsTheLock(&unit))
+                paths.clear();
+            removed = ResponseFiles::RemoveFiles(paths);
+        }
         for (qsizetype i = 0; i < paths.size(); ++i) {
             const QString& fullPath = paths.at(i);
             if (!removed.at(i)

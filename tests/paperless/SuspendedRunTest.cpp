@@ -76,8 +76,22 @@ KILL_CHILD(RunToBeSuspended)
     steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
         if (mode == QLatin1String("reading"))
             reader.RecvCusres_Short(1, QString(), report, hold);
+        if (mode == QLatin1String("reading-recorded")) {
+            ResponseReport plain;
+            reader.RecvCusres_Short(1, QString(), plain, hold);
+        }
         return SendRun::ResponsesRead{};
     };
+    if (mode == QLatin1String("reading-recorded"))
+        ResponseReader::SetStageHook([&](const QString& stage) {
+            if (stage != QLatin1String("recorded"))
+                return;
+            // The test stops it here, once both databases committed its answers, before their
+            // files are copied and deleted.
+            Say(QStringLiteral("recorded"));
+            while (!QFile::exists(folder + QStringLiteral("/go")))
+                QThread::msleep(20);
+        });
     if (mode == QLatin1String("writing"))
         SendRun::SetStageHook([&](const QString& stage) {
             if (stage != QLatin1String("written"))
@@ -107,7 +121,7 @@ KILL_CHILD(RunToBeSuspended)
     }
     Say(QStringLiteral("ready"));
     // "placing-archive": with archive copies (into the customer's XML folder).
-    SendRun::Run(mode == QLatin1String("reading") ? QStringList() : outbox,
+    SendRun::Run(mode.startsWith(QLatin1String("reading")) ? QStringList() : outbox,
                  mode == QLatin1String("placing-archive") ? QStringLiteral("archive") : QString(), steps);
     testing_support::EndRun(*prompter);
 }
@@ -348,6 +362,65 @@ TEST_F(SuspendedRunTest, AReadingResumedAfterATakeOverRecordsNothingTwice)
     resume();
     ASSERT_FALSE(lineOf(QStringLiteral("ended")).isEmpty()) << "the resumed run did not end";
     EXPECT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers) << "answers recorded twice";
+    const QStringList told = texts();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.last().contains(kLost)) << told.last().toStdString();
+    EXPECT_FALSE(told.contains(kDone));
+}
+
+// A reading suspended once it recorded an acceptance, before it copied and deleted its file; B takes
+// over, makes the file's copy and deletes it; the customer takes its copy and customs delivers the
+// answer again; A resumes: it copies nothing, deletes nothing and records nothing.
+TEST_F(SuspendedRunTest, AReadingResumedAfterItsRecordCopiesAndDeletesNothing)
+{
+    vanClient(0);
+    makeDir(QStringLiteral("backup"));
+    exportDb().Execute(QStringLiteral("delete from company where cmcode='CUST01'"));
+    exportDb().Execute(QStringLiteral("insert into company (CMCODE, backuppath) values ('CUST01', ?)"),
+                       {path(QStringLiteral("backup"))});
+    own().Execute(QStringLiteral("update short_hdr set STATUS='W' where TRANSNO=?"), {kRef});
+    const QByteArray answer = testing_support::AcceptanceDocument(kRef, QStringLiteral("A0011691200123"));
+    writeFile(QStringLiteral("van/in/answer.xml"), answer);
+    ASSERT_TRUE(start("reading-recorded")) << child.readAllStandardError().toStdString();
+    ASSERT_EQ(lineOf(QStringLiteral("recorded")), QStringLiteral("recorded"));
+    suspendHoldingNothing();
+    if (HasFatalFailure())
+        return;
+    // The moment: the answer recorded, its file not yet copied or deleted.
+    const auto responses = [&] { return count(QStringLiteral("select count(*) from response")); };
+    ASSERT_EQ(responses(), 1);
+    ASSERT_EQ(documents("van/in"), QStringList{QStringLiteral("answer.xml")});
+    ASSERT_TRUE(documents("backup").isEmpty());
+    waitStale();
+    if (HasFatalFailure())
+        return;
+
+    prompter->clear();
+    prompter->answer(platform::mb::Yes);
+    ResponseReader reader;
+    ResponseReport report;
+    SendRun::Steps steps;
+    steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
+        reader.RecvCusres_Short(1, QString(), report, hold);
+        return SendRun::ResponsesRead{};
+    };
+    ASSERT_TRUE(SendRun::Run({}, QString(), steps).ran) << prompter->texts().join('\n').toStdString();
+    ASSERT_TRUE(documents("van/in").isEmpty()) << "B deletes the file A recorded";
+    ASSERT_EQ(documents("backup").size(), 1) << "B makes its copy";
+    ASSERT_EQ(responses(), 1);
+    for (const QString& name : documents("backup"))
+        ASSERT_TRUE(QFile::remove(path(QStringLiteral("backup/")) + name));
+    writeFile(QStringLiteral("van/in/answer.xml"), answer);
+
+    writeFile(QStringLiteral("go"), "go");
+    resume();
+    ASSERT_FALSE(lineOf(QStringLiteral("ended")).isEmpty()) << "the resumed run did not end";
+    EXPECT_EQ(documents("van/in"), QStringList{QStringLiteral("answer.xml")})
+        << "the resumed reading deleted a file it did not read";
+    EXPECT_TRUE(documents("backup").isEmpty()) << "the resumed reading copied a file";
+    EXPECT_EQ(responses(), 1);
+    EXPECT_EQ(own().Query(QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {kRef}).Field(0).toString(),
+              QStringLiteral("A"));
     const QStringList told = texts();
     ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(told.last().contains(kLost)) << told.last().toStdString();
