@@ -47,6 +47,14 @@ const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเ
 
 using paperless_test::refOf;
 
+// Tells the test the child reached a moment (`line`) and waits there until the test lets it go on.
+void WaitForGo(const QString& folder, const QString& line)
+{
+    Say(line);
+    while (!QFile::exists(folder + QStringLiteral("/go")))
+        QThread::msleep(20);
+}
+
 // A reading that reports once it has read all but the last answer file, then waits for the test.
 class WaitingReport : public ResponseReport {
 public:
@@ -55,9 +63,7 @@ public:
     {
         if (done != total)
             return;
-        Say(QStringLiteral("parsed %1").arg(done - 1));
-        while (!QFile::exists(mFolder + QStringLiteral("/go")))
-            QThread::msleep(20);
+        WaitForGo(mFolder, QStringLiteral("parsed %1").arg(done - 1));
     }
 
 private:
@@ -88,18 +94,14 @@ KILL_CHILD(RunToBeSuspended)
                 return;
             // The test stops it here, once both databases committed its answers, before their
             // files are copied and deleted.
-            Say(QStringLiteral("recorded"));
-            while (!QFile::exists(folder + QStringLiteral("/go")))
-                QThread::msleep(20);
+            WaitForGo(folder, QStringLiteral("recorded"));
         });
     if (mode == QLatin1String("writing"))
         SendRun::SetStageHook([&](const QString& stage) {
             if (stage != QLatin1String("written"))
                 return;
             // The test stops it here, inside the unit of its batch, and lets it go on after.
-            Say(QStringLiteral("inside"));
-            while (!QFile::exists(folder + QStringLiteral("/go")))
-                QThread::msleep(20);
+            WaitForGo(folder, QStringLiteral("inside"));
         });
     QStringList outbox{kRef};
     bool first = true;  // outlives the run, which calls the hook that reads it
@@ -111,9 +113,7 @@ KILL_CHILD(RunToBeSuspended)
             if (stage != QLatin1String("placed") || !first)
                 return;
             first = false;
-            Say(QStringLiteral("placed"));
-            while (!QFile::exists(folder + QStringLiteral("/go")))
-                QThread::msleep(20);
+            WaitForGo(folder, QStringLiteral("placed"));
         });
         outbox.clear();
         for (int i = 1; i <= kPlaced; ++i)
@@ -238,6 +238,23 @@ protected:
             QThread::msleep(50);
         }
     }
+    // B, once the suspended run's lock is stale: takes it over and reads the answers waiting.
+    void takeOverAndRead()
+    {
+        waitStale();
+        if (HasFatalFailure())
+            return;
+        prompter->clear();
+        prompter->answer(platform::mb::Yes);
+        ResponseReader reader;
+        ResponseReport report;
+        SendRun::Steps steps;
+        steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
+            reader.RecvCusres_Short(1, QString(), report, hold);
+            return SendRun::ResponsesRead{};
+        };
+        ASSERT_TRUE(SendRun::Run({}, QString(), steps).ran) << prompter->texts().join('\n').toStdString();
+    }
     // What a write transaction of another connection to the own database meets at once: SQLITE_OK
     // when no other holds the write lock, SQLITE_BUSY when one does.
     int tryWrite() { return testing_support::TryWrite(own().Database().databaseName()); }
@@ -341,20 +358,9 @@ TEST_F(SuspendedRunTest, AReadingResumedAfterATakeOverRecordsNothingTwice)
     // The moment: all but one read, nothing recorded.
     ASSERT_EQ(count(QStringLiteral("select count(*) from response")), 0);
     ASSERT_EQ(documents("van/in").size(), kAnswers);
-    waitStale();
+    takeOverAndRead();
     if (HasFatalFailure())
         return;
-
-    prompter->clear();
-    prompter->answer(platform::mb::Yes);
-    ResponseReader reader;
-    ResponseReport report;
-    SendRun::Steps steps;
-    steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
-        reader.RecvCusres_Short(1, QString(), report, hold);
-        return SendRun::ResponsesRead{};
-    };
-    ASSERT_TRUE(SendRun::Run({}, QString(), steps).ran) << prompter->texts().join('\n').toStdString();
     ASSERT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers);
     ASSERT_TRUE(documents("van/in").isEmpty());
 
@@ -391,20 +397,9 @@ TEST_F(SuspendedRunTest, AReadingResumedAfterItsRecordCopiesAndDeletesNothing)
     ASSERT_EQ(responses(), 1);
     ASSERT_EQ(documents("van/in"), QStringList{QStringLiteral("answer.xml")});
     ASSERT_TRUE(documents("backup").isEmpty());
-    waitStale();
+    takeOverAndRead();
     if (HasFatalFailure())
         return;
-
-    prompter->clear();
-    prompter->answer(platform::mb::Yes);
-    ResponseReader reader;
-    ResponseReport report;
-    SendRun::Steps steps;
-    steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
-        reader.RecvCusres_Short(1, QString(), report, hold);
-        return SendRun::ResponsesRead{};
-    };
-    ASSERT_TRUE(SendRun::Run({}, QString(), steps).ran) << prompter->texts().join('\n').toStdString();
     ASSERT_TRUE(documents("van/in").isEmpty()) << "B deletes the file A recorded";
     ASSERT_EQ(documents("backup").size(), 1) << "B makes its copy";
     ASSERT_EQ(responses(), 1);
