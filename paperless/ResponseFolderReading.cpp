@@ -4,8 +4,9 @@
 //
 // A unit only records: the customer's copies of the files, their flush and the retries of a copy
 // come after its commit, while no unit holds the database. A file is deleted only once its copies
-// are on the disk; until then its mark in the own database (ResponseJournal) tells the next run
-// that it is recorded and that its copies are to be made again before it goes.
+// are on the disk, and only by a reading that still holds its lock; until then its mark in the own
+// database (ResponseJournal) tells the next run that it is recorded and that its copies are to be
+// made again before it goes.
 #include "paperless/ResponseReader.h"
 
 #include "core/BusyDatabase.h"
@@ -27,6 +28,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 
 using platform::MsgBox;
 namespace mb = platform::mb;
@@ -92,8 +94,8 @@ public:
     // written (from then on it records without marks).
     FolderReading(ResponseReader& reader, ResponseReport& host, const QString& folder, bool writeBackFlag, bool marks,
                   SendHandOver::RunHold* hold, bool& toldNoMarks)
-        : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mMarks(marks), mHold(hold),
-          mToldNoMarks(toldNoMarks)
+        : mReader(reader), mHost(host), mFolder(folder), mWriteBackFlag(writeBackFlag), mOwnMarks(marks),
+          mExpMarks(marks), mHold(hold), mToldNoMarks(toldNoMarks)
     {
     }
 
@@ -103,7 +105,7 @@ public:
     void Add(ParsedFile file)
     {
         mPending.append(std::move(file));
-        if (!mMarks || mPending.size() >= BatchFiles())
+        if (!batches() || mPending.size() >= BatchFiles())
             Flush();
     }
 
@@ -114,7 +116,7 @@ public:
         qsizetype pos = 0;
         qsizetype limit = mPending.size();  // a batch stops before a file that failed in a batch
         while (pos < mPending.size()) {
-            const bool alone = !mMarks || pos == limit;
+            const bool alone = !batches() || pos == limit;
             const Outcome o = record(pos, alone ? pos + 1 : limit, alone ? Mode::Alone : Mode::Together);
             if (o.refused) {
                 // Nothing of the batch was kept: its files go again, each on its own, without marks.
@@ -138,10 +140,10 @@ public:
     void Finish()
     {
         Flush();
-        if (!mMarks || (mHold && mHold->lost()))
+        if ((!mOwnMarks && !mExpMarks) || (mHold && mHold->lost()))
             return;
         try {
-            {
+            if (mExpMarks) {
                 platform::Connection& exp = core::ExportConn();
                 platform::Transaction t(exp);
                 ResponseJournal::Marks marks = ResponseJournal::Read(exp);
@@ -149,8 +151,9 @@ public:
                     t.Commit();
             }
             std::optional<SendHandOver::UnitOfWork> unit;
-            BeginUnit(unit, mHold);
-            if (unit->held()) {
+            if (mOwnMarks)
+                BeginUnit(unit, mHold);
+            if (unit && unit->held()) {
                 ResponseJournal::Marks marks = ResponseJournal::Read(unit->conn());
                 if (!dropStaleMarks(unit->conn(), marks).isEmpty())
                     unit->commit();
@@ -177,10 +180,12 @@ private:
         std::optional<Refusal> refused;  // the marks refused; nothing of the batch is kept
     };
 
-    // The press goes on without marks, told once.
+    // The press goes on without the marks of that database, told once. The other database's marks
+    // still tell what its commit holds: the export database's, that a file's export part is done
+    // (committed first); the own database's, that a file is recorded in both.
     void refuseMarks(const Refusal& refusal)
     {
-        mMarks = false;
+        (refusal.exportDb ? mExpMarks : mOwnMarks) = false;
         TellNoMarks(
             mToldNoMarks,
             QStringLiteral(u"ไม่สามารถบันทึกลงตาราง response_file ของ")
@@ -278,17 +283,19 @@ private:
             ResponseJournal::Marks ownMarks, expMarks;
             QVector<ResponseJournal::Mark> ownAdded, expAdded;  // written together before the commits
             bool marksDropped = false;
-            if (mMarks) {
+            if (mOwnMarks) {
                 ownAdded.reserve(to - from);
-                expAdded.reserve(to - from);
                 marking = &own;
                 ownMarks = ResponseJournal::Read(own);
                 marksDropped = !dropStaleMarks(own, ownMarks).isEmpty();
+            }
+            if (mExpMarks) {
+                expAdded.reserve(to - from);
                 marking = &exp;
                 expMarks = ResponseJournal::Read(exp);
                 marksDropped = !dropStaleMarks(exp, expMarks).isEmpty() || marksDropped;
-                marking = nullptr;
             }
+            marking = nullptr;
             QElapsedTimer clock;
             clock.start();
             for (; at < to; ++at) {
@@ -300,8 +307,8 @@ private:
                 if (!QFileInfo::exists(f.fullPath))
                     continue;
                 const ResponseJournal::Mark mark =
-                    mMarks ? ResponseJournal::MarkOf(f.fullPath, f.content) : ResponseJournal::Mark{};
-                if (mMarks && ownMarks.contains(mark)) {
+                    mOwnMarks || mExpMarks ? ResponseJournal::MarkOf(f.fullPath, f.content) : ResponseJournal::Mark{};
+                if (mOwnMarks && ownMarks.contains(mark)) {
                     // Its copies may not have reached the disk before the stop: they are made again.
                     FiledFile done;
                     done.file = &f;
@@ -321,7 +328,7 @@ private:
                         Waiting->insert(f.fullPath, why);
                     continue;  // nothing of it is kept; it stays for the next run
                 }
-                const bool exportDone = mMarks && expMarks.contains(mark);
+                const bool exportDone = mExpMarks && expMarks.contains(mark);
                 FiledFile entry;
                 entry.file = &f;
                 for (qsizetype i = 0; i < f.responses.size(); ++i) {
@@ -335,11 +342,10 @@ private:
                 line = kLineCompany;
                 entry.folders = foldersOf(entry.record.cmcode);
                 entry.copies = true;
-                if (mMarks) {
+                if (mOwnMarks)
                     ownAdded.append(mark);
-                    if (!exportDone)
-                        expAdded.append(mark);
-                }
+                if (mExpMarks && !exportDone)
+                    expAdded.append(mark);
                 addDues(entry);
                 filed.append(entry);
             }
@@ -376,6 +382,23 @@ private:
         return {at};
     }
 
+    // Whether the run still holds its lock, as a unit proves it (`unit`, when given, keeps it open);
+    // a reading outside a run has none to prove. A unit that cannot begin proves nothing: the files
+    // stay for the next run.
+    bool holdsTheLock(std::optional<SendHandOver::UnitOfWork>* unit = nullptr)
+    {
+        if (!mHold)
+            return true;
+        std::optional<SendHandOver::UnitOfWork> own;
+        std::optional<SendHandOver::UnitOfWork>& u = unit ? *unit : own;
+        try {
+            BeginUnit(u, mHold);
+        } catch (const platform::Error&) {
+            return false;
+        }
+        return u->held();
+    }
+
     static void addDues(FiledFile& entry)
     {
         // The files' names are fixed now: written again after a stop, a file replaces the first.
@@ -410,15 +433,25 @@ private:
 
     // Copies the filed files, deletes those whose copies are on the disk, then what follows a
     // filing: the customer XML folder, the XML copies and the PDF.
+    // A reading whose lock was taken over (a run stopped long enough) copies and deletes nothing:
+    // the lock's new holder reads the files (marked as recorded: their copies are made again before
+    // they go; a file there now may be one delivered again since).
     void afterCommit(const QVector<FiledFile>& filed)
     {
-        const QVector<bool> copied = copyFiled(filed);
+        const QVector<bool> copied = holdsTheLock() ? copyFiled(filed) : QVector<bool>(filed.size(), false);
         Stage("copied");
         QStringList paths;
         for (qsizetype i = 0; i < filed.size(); ++i)
             if (copied.at(i))
                 paths << filed.at(i).file->fullPath;
-        const QVector<bool> removed = ResponseFiles::RemoveFiles(paths);
+        QVector<bool> removed;
+        {
+            // The files go in a unit that proved the lock: a take-over waits until they are gone.
+            std::optional<SendHandOver::UnitOfWork> unit;
+            if (!paths.isEmpty() && !holdsTheLock(&unit))
+                paths.clear();
+            removed = ResponseFiles::RemoveFiles(paths);
+        }
         for (qsizetype i = 0; i < paths.size(); ++i) {
             const QString& fullPath = paths.at(i);
             if (!removed.at(i)
@@ -427,7 +460,7 @@ private:
                        mb::OKOnly | mb::Critical);
         }
         // The deletions reach the disk before the marks of these files are dropped.
-        if (mMarks && !filed.isEmpty())
+        if ((mOwnMarks || mExpMarks) && !filed.isEmpty())
             DocumentFile::SyncFolder(mFolder);
         Stage("deleted");
         for (const FiledFile& e : filed) {
@@ -452,7 +485,11 @@ private:
     ResponseReport& mHost;
     QString mFolder;
     bool mWriteBackFlag;
-    bool mMarks;
+    // Whether the press marks the files it records in each database (ResponseJournal); files go
+    // in batches only with both.
+    bool mOwnMarks;
+    bool mExpMarks;
+    bool batches() const { return mOwnMarks && mExpMarks; }
     SendHandOver::RunHold* mHold;  // the send run's hold when a run reads
     bool& mToldNoMarks;
     QVector<ParsedFile> mPending;
@@ -460,6 +497,30 @@ private:
     QSet<QString> mKnownFolders;               // copy folders seen to exist within one batch
     QStringList mFlushFolders;                 // folders a batch wrote copies into
 };
+
+}  // namespace
+
+namespace {
+
+// Files whose export part a stopped reading committed (marked in the export database) go first, in
+// their order: recorded again before any other file, each answer settles with the answers it
+// settled with then, and the export part it skips is the one committed. Recorded after another
+// file's answer, a settlement could change the export database more than what was committed, and
+// that more would be skipped with it.
+void MarkedFirst(const QString& folder, QStringList& names)
+{
+    QSet<QString> marked;
+    try {
+        for (const ResponseJournal::Mark& m : ResponseJournal::Read(core::ExportConn()))
+            marked.insert(m.path);
+    } catch (const platform::Error&) {
+        return;  // the batch reads the marks again, and tells what fails
+    }
+    if (marked.isEmpty())
+        return;
+    std::stable_partition(names.begin(), names.end(),
+                          [&](const QString& name) { return marked.contains(ResponseFiles::JoinPath(folder, name)); });
+}
 
 }  // namespace
 
@@ -499,6 +560,8 @@ void ResponseReader::readFolder(const QString& inPath, const QString& pattern, R
     QStringList names = MyFunc::ListFiles(ResponseFiles::JoinPath(folder, pattern));
     names.removeAll(QString());
     names.sort();  // one order on every system; which document an answer is of does not depend on it
+    if (marks)
+        MarkedFirst(folder, names);
     const int total = int(names.size());
     int done = 0;
     for (const QString& name : std::as_const(names)) {

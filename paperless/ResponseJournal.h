@@ -7,7 +7,10 @@
 // deletes the files. After a crash between those steps the marks tell the next run what is done:
 // a file marked in the own database was recorded in both and only waits for its deletion; a file
 // marked in the export database alone had its write-back and activity rows committed and still
-// needs its own-database part. Without marks a file is recorded as new.
+// needs its own-database part. Without marks a file is recorded as new. A database that refuses
+// its marks (no right to write the table) leaves the other's in use: the export database's alone
+// still keep a file's export part from being applied twice; the own database's alone keep a file
+// recorded in both from being recorded again.
 //
 // Every database kind keeps the marks (the structure upgrade makes the table; a database whose
 // upgrade was put off gets it when it is first read): a file recorded whose copy keeps failing

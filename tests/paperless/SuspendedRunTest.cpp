@@ -47,6 +47,14 @@ const QString kDone = QStringLiteral(u"ส่ง/รับ ข้อมูลเ
 
 using paperless_test::refOf;
 
+// Tells the test the child reached a moment (`line`) and waits there until the test lets it go on.
+void WaitForGo(const QString& folder, const QString& line)
+{
+    Say(line);
+    while (!QFile::exists(folder + QStringLiteral("/go")))
+        QThread::msleep(20);
+}
+
 // A reading that reports once it has read all but the last answer file, then waits for the test.
 class WaitingReport : public ResponseReport {
 public:
@@ -55,9 +63,7 @@ public:
     {
         if (done != total)
             return;
-        Say(QStringLiteral("parsed %1").arg(done - 1));
-        while (!QFile::exists(mFolder + QStringLiteral("/go")))
-            QThread::msleep(20);
+        WaitForGo(mFolder, QStringLiteral("parsed %1").arg(done - 1));
     }
 
 private:
@@ -76,16 +82,26 @@ KILL_CHILD(RunToBeSuspended)
     steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
         if (mode == QLatin1String("reading"))
             reader.RecvCusres_Short(1, QString(), report, hold);
+        if (mode == QLatin1String("reading-recorded")) {
+            ResponseReport plain;
+            reader.RecvCusres_Short(1, QString(), plain, hold);
+        }
         return SendRun::ResponsesRead{};
     };
+    if (mode == QLatin1String("reading-recorded"))
+        ResponseReader::SetStageHook([&](const QString& stage) {
+            if (stage != QLatin1String("recorded"))
+                return;
+            // The test stops it here, once both databases committed its answers, before their
+            // files are copied and deleted.
+            WaitForGo(folder, QStringLiteral("recorded"));
+        });
     if (mode == QLatin1String("writing"))
         SendRun::SetStageHook([&](const QString& stage) {
             if (stage != QLatin1String("written"))
                 return;
             // The test stops it here, inside the unit of its batch, and lets it go on after.
-            Say(QStringLiteral("inside"));
-            while (!QFile::exists(folder + QStringLiteral("/go")))
-                QThread::msleep(20);
+            WaitForGo(folder, QStringLiteral("inside"));
         });
     QStringList outbox{kRef};
     bool first = true;  // outlives the run, which calls the hook that reads it
@@ -97,9 +113,7 @@ KILL_CHILD(RunToBeSuspended)
             if (stage != QLatin1String("placed") || !first)
                 return;
             first = false;
-            Say(QStringLiteral("placed"));
-            while (!QFile::exists(folder + QStringLiteral("/go")))
-                QThread::msleep(20);
+            WaitForGo(folder, QStringLiteral("placed"));
         });
         outbox.clear();
         for (int i = 1; i <= kPlaced; ++i)
@@ -107,7 +121,7 @@ KILL_CHILD(RunToBeSuspended)
     }
     Say(QStringLiteral("ready"));
     // "placing-archive": with archive copies (into the customer's XML folder).
-    SendRun::Run(mode == QLatin1String("reading") ? QStringList() : outbox,
+    SendRun::Run(mode.startsWith(QLatin1String("reading")) ? QStringList() : outbox,
                  mode == QLatin1String("placing-archive") ? QStringLiteral("archive") : QString(), steps);
     testing_support::EndRun(*prompter);
 }
@@ -224,6 +238,23 @@ protected:
             QThread::msleep(50);
         }
     }
+    // B, once the suspended run's lock is stale: takes it over and reads the answers waiting.
+    void takeOverAndRead()
+    {
+        waitStale();
+        if (HasFatalFailure())
+            return;
+        prompter->clear();
+        prompter->answer(platform::mb::Yes);
+        ResponseReader reader;
+        ResponseReport report;
+        SendRun::Steps steps;
+        steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
+            reader.RecvCusres_Short(1, QString(), report, hold);
+            return SendRun::ResponsesRead{};
+        };
+        ASSERT_TRUE(SendRun::Run({}, QString(), steps).ran) << prompter->texts().join('\n').toStdString();
+    }
     // What a write transaction of another connection to the own database meets at once: SQLITE_OK
     // when no other holds the write lock, SQLITE_BUSY when one does.
     int tryWrite() { return testing_support::TryWrite(own().Database().databaseName()); }
@@ -327,20 +358,9 @@ TEST_F(SuspendedRunTest, AReadingResumedAfterATakeOverRecordsNothingTwice)
     // The moment: all but one read, nothing recorded.
     ASSERT_EQ(count(QStringLiteral("select count(*) from response")), 0);
     ASSERT_EQ(documents("van/in").size(), kAnswers);
-    waitStale();
+    takeOverAndRead();
     if (HasFatalFailure())
         return;
-
-    prompter->clear();
-    prompter->answer(platform::mb::Yes);
-    ResponseReader reader;
-    ResponseReport report;
-    SendRun::Steps steps;
-    steps.receiveResponses = [&](SendHandOver::RunHold& hold, SendRun::Reading) {
-        reader.RecvCusres_Short(1, QString(), report, hold);
-        return SendRun::ResponsesRead{};
-    };
-    ASSERT_TRUE(SendRun::Run({}, QString(), steps).ran) << prompter->texts().join('\n').toStdString();
     ASSERT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers);
     ASSERT_TRUE(documents("van/in").isEmpty());
 
@@ -348,6 +368,54 @@ TEST_F(SuspendedRunTest, AReadingResumedAfterATakeOverRecordsNothingTwice)
     resume();
     ASSERT_FALSE(lineOf(QStringLiteral("ended")).isEmpty()) << "the resumed run did not end";
     EXPECT_EQ(count(QStringLiteral("select count(*) from response")), kAnswers) << "answers recorded twice";
+    const QStringList told = texts();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.last().contains(kLost)) << told.last().toStdString();
+    EXPECT_FALSE(told.contains(kDone));
+}
+
+// A reading suspended once it recorded an acceptance, before it copied and deleted its file; B takes
+// over, makes the file's copy and deletes it; the customer takes its copy and customs delivers the
+// answer again; A resumes: it copies nothing, deletes nothing and records nothing.
+TEST_F(SuspendedRunTest, AReadingResumedAfterItsRecordCopiesAndDeletesNothing)
+{
+    vanClient(0);
+    makeDir(QStringLiteral("backup"));
+    exportDb().Execute(QStringLiteral("delete from company where cmcode='CUST01'"));
+    exportDb().Execute(QStringLiteral("insert into company (CMCODE, backuppath) values ('CUST01', ?)"),
+                       {path(QStringLiteral("backup"))});
+    own().Execute(QStringLiteral("update short_hdr set STATUS='W' where TRANSNO=?"), {kRef});
+    const QByteArray answer = testing_support::AcceptanceDocument(kRef, QStringLiteral("A0011691200123"));
+    writeFile(QStringLiteral("van/in/answer.xml"), answer);
+    ASSERT_TRUE(start("reading-recorded")) << child.readAllStandardError().toStdString();
+    ASSERT_EQ(lineOf(QStringLiteral("recorded")), QStringLiteral("recorded"));
+    suspendHoldingNothing();
+    if (HasFatalFailure())
+        return;
+    // The moment: the answer recorded, its file not yet copied or deleted.
+    const auto responses = [&] { return count(QStringLiteral("select count(*) from response")); };
+    ASSERT_EQ(responses(), 1);
+    ASSERT_EQ(documents("van/in"), QStringList{QStringLiteral("answer.xml")});
+    ASSERT_TRUE(documents("backup").isEmpty());
+    takeOverAndRead();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(documents("van/in").isEmpty()) << "B deletes the file A recorded";
+    ASSERT_EQ(documents("backup").size(), 1) << "B makes its copy";
+    ASSERT_EQ(responses(), 1);
+    for (const QString& name : documents("backup"))
+        ASSERT_TRUE(QFile::remove(path(QStringLiteral("backup/")) + name));
+    writeFile(QStringLiteral("van/in/answer.xml"), answer);
+
+    writeFile(QStringLiteral("go"), "go");
+    resume();
+    ASSERT_FALSE(lineOf(QStringLiteral("ended")).isEmpty()) << "the resumed run did not end";
+    EXPECT_EQ(documents("van/in"), QStringList{QStringLiteral("answer.xml")})
+        << "the resumed reading deleted a file it did not read";
+    EXPECT_TRUE(documents("backup").isEmpty()) << "the resumed reading copied a file";
+    EXPECT_EQ(responses(), 1);
+    EXPECT_EQ(own().Query(QStringLiteral("select STATUS from short_hdr where TRANSNO=?"), {kRef}).Field(0).toString(),
+              QStringLiteral("A"));
     const QStringList told = texts();
     ASSERT_FALSE(told.isEmpty());
     EXPECT_TRUE(told.last().contains(kLost)) << told.last().toStdString();

@@ -89,10 +89,12 @@ protected:
             .entryList({QStringLiteral("ebxml_SHORTDCL_") + kX + QStringLiteral("_*")}, QDir::Files, QDir::Name);
     }
     // The net weights of the lines of a sent document, in order.
-    QList<double> documentWeights(const QString& name)
+    QList<double> documentWeights(const QString& name) { return weightsIn(demo + QStringLiteral("/van/sent/") + name); }
+    // The net weights of the lines of a short declaration document (sent, or a customer's copy), in order.
+    static QList<double> weightsIn(const QString& path)
     {
-        QFile f(demo + QStringLiteral("/van/sent/") + name);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
         const QString text = QString::fromUtf8(f.readAll());
         QList<double> weights;
         static const QRegularExpression net(QStringLiteral("<NetWeight>\\s*<Weight>([^<]*)</Weight>"));

@@ -9,15 +9,14 @@
 
 #include "paperless/OutboxRows.h"
 #include "platform/Clock.h"
+#include "support/DatabaseWrites.h"
 #include "support/KillRun.h"
 #include "support/KillSpan.h"
 #include "support/SendKillChild.h"
 
 #include <QDir>
-#include <QSqlDriver>
 #include <QThread>
 #include <cstdio>
-#include <sqlite3.h>
 
 using namespace handover_test;
 
@@ -37,45 +36,6 @@ OutboxRows::Placed placeOnTheSecond()
 // The marker of the whole choice (its reads too), apart from the one of its writes.
 QString choiceMarkerFolder(const QString& folder) { return folder + QStringLiteral("/choice"); }
 
-// Marks the writes of the own database as its engine makes them: the first row a transaction
-// changes begins a write; the statement after which no transaction is open any more (its commit,
-// once stored, or its rollback) ends it. A kill the marker finds inside a write came after the
-// choice changed a row and before that change was stored or taken back.
-class OwnWrites {
-public:
-    explicit OwnWrites(const QString& folder) : mMarker(folder)
-    {
-        const QVariant handle = core::state().mConnOwn->Database().driver()->handle();
-        if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-            return;
-        mDb = *static_cast<sqlite3* const*>(handle.data());
-        sqlite3_update_hook(mDb, &OwnWrites::changed, this);
-        sqlite3_trace_v2(mDb, SQLITE_TRACE_PROFILE, &OwnWrites::ran, this);
-    }
-
-private:
-    static void changed(void* self, int, const char*, const char*, sqlite3_int64)
-    {
-        auto* w = static_cast<OwnWrites*>(self);
-        if (!w->mOpen) {
-            w->mOpen = true;
-            w->mMarker.begin();
-        }
-    }
-    static int ran(unsigned, void* self, void*, void*)
-    {
-        auto* w = static_cast<OwnWrites*>(self);
-        if (w->mOpen && sqlite3_get_autocommit(w->mDb)) {
-            w->mOpen = false;
-            w->mMarker.end();
-        }
-        return 0;
-    }
-    testing_support::WriteMarker mMarker;
-    sqlite3* mDb = nullptr;
-    bool mOpen = false;
-};
-
 }  // namespace
 
 KILL_CHILD(HeldAnswerChoice)
@@ -88,7 +48,7 @@ KILL_CHILD(HeldAnswerChoice)
     core::state().bSendDcla = true;
     QDir().mkpath(choiceMarkerFolder(folder));
     testing_support::WriteMarker choice(choiceMarkerFolder(folder));
-    const OwnWrites writes(folder);
+    const testing_support::DatabaseWrites writes(*core::state().mConnOwn, folder);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     choice.begin();
