@@ -1,4 +1,4 @@
--- Own database (default name "WEXIL") at structure version 4.051.
+-- Own database (default name "WEXIL") at structure version 4.052.
 --
 -- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
 -- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
