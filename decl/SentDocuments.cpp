@@ -31,13 +31,17 @@ void Keep(platform::Connection& own, const QString& transno, const QString& file
     const int kept = last.IsEOF() ? 0 : last.Field(0).toInt();
     const bool wentUnkept = kept == 0 && !last.IsEOF() && !platform::IsNull(last.Field(1));
     const int seq = kept + (wentUnkept ? 2 : 1);
-    // The lines first: the document keeps their number.
-    const int lines = own.Execute(
+    // The lines first: the document keeps their number (counted where a driver does not tell it).
+    int lines = own.Execute(
         QStringLiteral("insert into SENT_DOC_DET (TRANSNO,SEQ,DECLINE,QTY,QTY_U,DECL_QTY,DECL_QTYU,NUM_PACK,"
                        "UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT) select TRANSNO,?,DECLINE,QTY,QTY_U,"
                        "DECL_QTY,DECL_QTYU,NUM_PACK,UNIT_PACK,WEIGHT,WEIGHTU,FOB_VF,FOB_VB,GROSSD_WGT "
                        "from short_det where TRANSNO=?"),
         {seq, transno});
+    if (lines < 0)
+        lines = own.Query(QStringLiteral("select count(*) from SENT_DOC_DET where TRANSNO=? and SEQ=?"), {transno, seq})
+                    .Field(0)
+                    .toInt();
     own.Execute(
         QStringLiteral("insert into SENT_DOC (TRANSNO,SEQ,FILENAME,HANDED,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,LINES) "
                        "select TRANSNO,?,?,?,DECNO,GROSSWGT,TOTNETW,TOTNUMPACK,? from short_hdr where TRANSNO=?"),

@@ -1,4 +1,4 @@
--- Own database (default name "WEXIL") at structure version 4.051.
+-- Own database (default name "WEXIL") at structure version 4.052.
 --
 -- Conventions of the embedded databases: dates are ISO texts ('yyyy-mm-dd hh:mm:ss'); Yes/No flags are
 -- whole numbers (-1 true, 0 false); decimals are NUMERIC; text compares without regard to case, as on the
@@ -273,10 +273,9 @@ CREATE TABLE SENT_ANSWER (
     PRIMARY KEY (TRANSNO, ANSWERNO)
 );
 
--- The settlement of a declaration's answers as it stood after the last of them (ANSWERS of them,
--- the last one's moment LASTMOMENT and bound LASTBOUND), so that one more answer is settled from
--- it: the document the answers stand on (OWNEDSEQ), the answers of its status and acceptance
--- (STATUSNO, ACCEPTEDNO), the document whose figures were written back (FIGURESSEQ).
+-- The settlement of a declaration's answers as it stood after the last of them: ANSWERS how many it
+-- was made from, LASTMOMENT and LASTBOUND of the last one, and what it decided (OWNEDSEQ, STATUSNO,
+-- ACCEPTEDNO, FIGURESSEQ).
 CREATE TABLE SENT_SETTLED (
     TRANSNO    TEXT NOT NULL COLLATE NOCASE,
     ANSWERS    INTEGER,
