@@ -50,16 +50,7 @@ protected:
         if (HasFatalFailure())
             return;
         core::state().bZODProj = true;
-        core::ProgramState& s = core::state();
-        for (platform::ConnectionPtr* conn : {&s.mConnOwn, &s.mConnExport}) {
-            const QString file =
-                platform::ConnectionStringValue((*conn)->ConnectionString(), QStringLiteral("Data Source"));
-            auto server = std::make_shared<platform::Connection>();
-            server->Open(testing_support::KindConnectionString(GetParam(), file));
-            ASSERT_EQ(server->Kind(), GetParam());
-            *conn = server;
-        }
-        s.mDBFormat = platform::FormatOfKind(GetParam());
+        ReopenAsKind(GetParam());
     }
     void TearDown() override
     {
@@ -147,14 +138,11 @@ TEST_P(AnswerRoadKinds, EveryStatementKeepsTheKindsRules)
     ASSERT_FALSE(statements.filter(QStringLiteral("insert into tblLogSent"), Qt::CaseInsensitive).isEmpty());
     ASSERT_FALSE(statements.filter(QStringLiteral("update inv_det"), Qt::CaseInsensitive).isEmpty());
     ASSERT_FALSE(statements.filter(QStringLiteral("response_file"), Qt::CaseInsensitive).isEmpty());
-    // The road itself: the documents sent, the answers settled and applied, the user's word kept.
-    // (A kind without savepoints fails each piece of work begun inside another, the send's and the
-    // answer's among them: there the road stops short of these.)
-    if (own().HasSavepoints())
-        for (const char* sent :
-             {"insert into SEND_PENDING", "update SENT_DOC set ANSWER", "from SENT_ANSWER a left join",
-              "update SENT_DOC set STATE", "update ddec set", "insert into SENT_DOC_DET"})
-            EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
+    // The road itself, on every kind (one without savepoints too): the documents sent, the answers
+    // settled and applied, the user's word kept.
+    for (const char* sent : {"insert into SEND_PENDING", "update SENT_DOC set ANSWER", "from SENT_ANSWER a left join",
+                             "update SENT_DOC set STATE", "update ddec set", "insert into SENT_DOC_DET"})
+        EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
 
     QStringList faults;
     for (const QString& sql : std::as_const(statements))

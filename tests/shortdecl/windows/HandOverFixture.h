@@ -10,6 +10,7 @@
 #include "paperless/windows/frmSend.h"
 #include "shortdecl/windows/frmChangeTran.h"
 #include "shortdecl/windows/frmShort.h"
+#include "support/KindStandIn.h"
 #include "support/ResponseDocuments.h"
 #include "support/TestDatabases.h"
 #include "ui/ModalDialog.h"
@@ -31,6 +32,22 @@ constexpr double kEditedWeight = 6111;
 
 // What B does to X while A sends.
 enum class Change { EditSavedAndQueued, DontSendStaleRow, SendStaleRow, MoveOutFreshList };
+
+// The program's own and export connections opened again as a server kind on the same files (a
+// testing_support::KindStandIn living meanwhile runs each statement there).
+inline void ReopenAsKind(platform::DbKind kind)
+{
+    core::ProgramState& s = core::state();
+    for (platform::ConnectionPtr* conn : {&s.mConnOwn, &s.mConnExport}) {
+        const QString file =
+            platform::ConnectionStringValue((*conn)->ConnectionString(), QStringLiteral("Data Source"));
+        auto server = std::make_shared<platform::Connection>();
+        server->Open(testing_support::KindConnectionString(kind, file));
+        ASSERT_EQ(server->Kind(), kind);
+        *conn = server;
+    }
+    s.mDBFormat = platform::FormatOfKind(kind);
+}
 
 class TwoWorkstationsOnTheDemo : public testing_support::TestEnv {
 protected:
