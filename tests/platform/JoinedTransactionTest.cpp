@@ -3,35 +3,32 @@
 // ends without its commit takes back the enclosing transaction as a whole, never a part of it.
 #include "platform/Db.h"
 #include "support/KindStandIn.h"
-#include "support/TestEnv.h"
-
-#include <QFile>
-#include <functional>
+#include "support/OneTableDb.h"
 
 using platform::Connection;
 
 namespace {
 
-class JoinedTransactionTest : public testing_support::TestEnv {
+class JoinedTransactionTest : public testing_support::OneTableDb {
 protected:
+    const char* columns() const override { return "(k varchar(10) primary key)"; }
+    void fill() override { conn.Execute("insert into t (k) values ('before')"); }
+    QString connectionString() override
+    {
+        return testing_support::KindConnectionString(platform::DbKind::Access, path("t.db"));
+    }
     void SetUp() override
     {
-        TestEnv::SetUp();
-        QFile f(path("t.db"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.close();
-        conn.Open(testing_support::KindConnectionString(platform::DbKind::Access, path("t.db")));
+        OneTableDb::SetUp();
         ASSERT_EQ(conn.Kind(), platform::DbKind::Access);
         ASSERT_FALSE(conn.HasSavepoints());
-        conn.Execute("create table t (k varchar(10) primary key)");
-        conn.Execute("insert into t (k) values ('before')");
         other.Open(conn.ConnectionString());
     }
     void TearDown() override
     {
         other.Close();
         conn.Close();
-        TestEnv::TearDown();
+        OneTableDb::TearDown();
     }
     // The rows as another connection sees them.
     QStringList stored()
@@ -42,7 +39,6 @@ protected:
         return keys;
     }
     testing_support::KindStandIn standIn;
-    Connection conn;
     Connection other;
 };
 

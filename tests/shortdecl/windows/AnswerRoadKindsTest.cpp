@@ -14,7 +14,6 @@
 #include "support/KindStandIn.h"
 
 #include <QMutex>
-#include <QPushButton>
 #include <QSet>
 
 #include <iostream>
@@ -101,18 +100,7 @@ TEST_P(AnswerRoadKinds, EveryStatementKeepsTheKindsRules)
     answer(false, 2, QStringLiteral("2026-12-13T10:00:00"));
     answer(true, 3, QStringLiteral("2026-12-13T11:00:00"));
     sendReceive();
-    {
-        std::unique_ptr<frmSend> window = openSendWindow();
-        const int r = rowOf(window->OutboxArray());
-        if (r >= 0 && window->OutboxArray()[r].held) {
-            auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
-            ASSERT_NE(button, nullptr);
-            prompter->clear();
-            prompter->answer(mb::No);
-            prompter->answer(mb::Yes);
-            button->click();
-        }
-    }
+    placeHeldAnswer({mb::No, mb::Yes});
     sendReceive();
     // A schema-error rejection (no message type) asked for as a repeat, and kept.
     const SentDocuments::Received schemaError{QString(), QStringLiteral("2026-12-14T08:00:00"), QDate(2026, 12, 14),

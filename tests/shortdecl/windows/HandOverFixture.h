@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -243,6 +244,24 @@ protected:
     {
         prompter->clear();
         openSendWindow()->SSCommand2_Click();
+    }
+    // The user's word on an answer held among X's documents, given on its row of the Outbox with
+    // `answers` to its questions in turn; false when the row holds no held answer.
+    bool placeHeldAnswer(std::initializer_list<int> answers)
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        if (r < 0 || !window->OutboxArray()[r].held)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return false;
+        prompter->clear();
+        for (int answer : answers)
+            prompter->answer(answer);
+        button->click();
+        return true;
     }
     QString told() const { return prompter->texts().join(QStringLiteral("\n----\n")); }
     // The line shipped short corrected after the document went.

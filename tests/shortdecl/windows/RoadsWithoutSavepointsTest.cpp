@@ -7,8 +7,6 @@
 
 #include "platform/BusyWait.h"
 
-#include <QPushButton>
-
 namespace {
 
 namespace mb = platform::mb;
@@ -27,19 +25,7 @@ public:
     using AnswersOnTheDemo::answer;
     using AnswersOnTheDemo::correctTheWeight;
     // The user's word on the answer held among the documents: the earlier one had it.
-    void placeHeldOnTheEarlier()
-    {
-        std::unique_ptr<frmSend> window = openSendWindow();
-        const int r = rowOf(window->OutboxArray());
-        ASSERT_GE(r, 0);
-        ASSERT_TRUE(window->OutboxArray()[r].held);
-        auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
-        ASSERT_NE(button, nullptr);
-        prompter->clear();
-        prompter->answer(mb::No);
-        prompter->answer(mb::Yes);
-        button->click();
-    }
+    void placeHeldOnTheEarlier() { ASSERT_TRUE(placeHeldAnswer({mb::No, mb::Yes})); }
 
 protected:
     virtual DbKind kind() const = 0;
