@@ -44,6 +44,7 @@ bool DocumentBatch::begin(SendHandOver::RunHold& hold)
     }
     mLongest = Longest();
     mStarted.start();
+    mOwn = &hold.own();
     return true;
 }
 
@@ -55,6 +56,10 @@ void DocumentBatch::add(const WrittenDoc& doc, const QString& part)
 
 bool DocumentBatch::full() const
 {
+    // On a kind without savepoints a document's writes are the batch's own: it is full once one
+    // document was stored, or taken back with the whole unit.
+    if (mOwn && !mOwn->HasSavepoints() && (!mDocs.isEmpty() || mOwn->TakenBackWhole()))
+        return true;
     return (MostDocuments() > 0 && mDocs.size() >= MostDocuments())
            || std::chrono::milliseconds(mStarted.elapsed()) >= mLongest;
 }
@@ -63,6 +68,11 @@ QVector<WrittenDoc> DocumentBatch::commit()
 {
     if (!mUnit)
         return {};
+    // A batch that stored no document has nothing to keep: its unit ends taken back.
+    if (mDocs.isEmpty()) {
+        abandon();
+        return {};
+    }
     try {
         mUnit->commit();
     } catch (const platform::Error&) {

@@ -1,7 +1,8 @@
 #pragma once
 // The documents a send run hands over are stored in batches. A batch is one unit of the run's work
 // (paperless/UnitOfWork.h: a transaction that holds only while the run holds the send lock); each
-// document in it is a savepoint of its own, so that a document that fails is taken back alone. A
+// document in it is a savepoint of its own, so that a document that fails is taken back alone (on a
+// database kind without savepoints a batch holds one document: the unit is the document's own). A
 // batch ends once it has lasted Longest(), well under the heartbeat's interval and a statement's
 // wait for another writer: the heartbeat, or another workstation, waits for at most one batch. It
 // holds as many documents as that time allows (a test may bound their number: SendRunTestKnobs.h).
@@ -42,11 +43,13 @@ public:
     SendHandOver::UnitOfWork& unit() { return *mUnit; }
     // A document stored in the open batch (its savepoint released), with its partial file.
     void add(const WrittenDoc& doc, const QString& part);
-    // True once the batch has lasted Longest() (or holds the documents a test bounded it to).
+    // True once the batch has lasted Longest() (or holds the documents a test bounded it to); on a
+    // kind without savepoints, once one document was stored or taken back.
     bool full() const;
     // Commits the batch's unit; the documents it stored (their partial documents are the caller's
     // from here, not yet flushed). Throws platform::Error when the commit fails: the batch is rolled
-    // back and its partial documents removed. Nothing to do (no documents) when none is open.
+    // back and its partial documents removed. Nothing to do (no documents) when none is open; a
+    // batch that stored none is rolled back.
     QVector<WrittenDoc> commit();
     // Rolls the open batch back and removes its partial documents.
     void abandon();
@@ -55,6 +58,7 @@ private:
     std::optional<SendHandOver::UnitOfWork> mUnit;
     QElapsedTimer mStarted;
     std::chrono::milliseconds mLongest{0};  // Longest() as the batch began: read once, not per document
+    platform::Connection* mOwn = nullptr;   // the connection of the batch's unit
     QVector<WrittenDoc> mDocs;
     QStringList mParts;
 };

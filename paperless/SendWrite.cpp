@@ -107,10 +107,11 @@ void Runner::writeDocuments()
         const QString part = nativePath(ShortDocument::JoinPath(outFolder, fileName)) + QStringLiteral(".part");
         bool taken = false, stored = false, ran = true, busyNow = false;
         ShortDocument::Result r;
-        // The document in a savepoint of the batch's unit.
+        // The document in a savepoint of the batch's unit (on a kind without savepoints it joins
+        // the unit, which holds this document alone: DocumentBatch::full).
         const auto writeOne = [&] {
             SendHandOver::UnitOfWork& u = batch.unit();
-            platform::Transaction document(u.conn());  // a savepoint of the batch's unit
+            platform::Transaction document(u.conn());
             taken = SendHandOver::Take(u, mark);
             if (!taken)
                 return;

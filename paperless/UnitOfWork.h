@@ -5,6 +5,10 @@
 // (SendHandOver::Holds, which keeps the lock's row the run's until the transaction ends, so that a
 // take-over waits for the unit's end) and is the only way to the connection for the writes. A run
 // whose lock was taken over gets a unit that is not held: it writes, renames and removes nothing.
+// A transaction opened inside a unit is a savepoint of it; on a database kind without savepoints
+// it joins the unit instead (platform::Transaction), and one that ends without its commit takes the
+// whole unit back: the unit's commit then fails (in Thai), as any failed unit's, and nothing of it
+// is stored.
 //
 // While a run holds its lock in this program, the own connection refuses a write outside a unit
 // (platform::WriteGuard), except while the run hands control to the user or the event loop

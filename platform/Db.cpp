@@ -266,6 +266,16 @@ QString errorText(const QSqlError& e)
     return text;
 }
 
+// What a piece of work taken back as a whole tells (Connection::TakenBackWhole).
+QString takenBackText(DbKind kind)
+{
+    return QStringLiteral(u"บันทึกงานนี้ไม่สำเร็จ และไม่มีส่วนใดของงานนี้ถูกบันทึก เพราะส่วนหนึ่งของงานบันทึกไม่สำเร็จหรือถูกยกเลิก "
+                          u"และฐานข้อมูลชนิด %1 ยกเลิกเฉพาะส่วนนั้นไม่ได้ จึงต้องยกเลิกทั้งงาน "
+                          u"ข้อมูลในฐานข้อมูลยังเป็นเหมือนก่อนเริ่มงานนี้ "
+                          u"กรุณาทำรายการนี้อีกครั้ง หากยังไม่สำเร็จ กรุณาแจ้งผู้ดูแลระบบพร้อมข้อความนี้")
+        .arg(FormatOfKind(kind));
+}
+
 }  // namespace
 
 QString ConnectionStringValue(const QString& connectionString, const QString& key)
@@ -526,6 +536,7 @@ void Connection::Close()
     mSqlite = nullptr;
     const bool inTrans = mInTrans;
     setInTrans(false);
+    mTakenBack = false;
     if (!QSqlDatabase::contains(mName))
         return;
     {
@@ -674,6 +685,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList& params)
     mErrors.clear();
     if (!IsOpen() || mAbandoned)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    checkWhole();
     checkGuard(sql, nullptr);
     RunBeforeStatementHook(*this, sql);
     QSqlQuery& q = prepared(sql);
@@ -1106,6 +1118,9 @@ void Connection::CommitTrans()
     if (mAbandoned)
         fail(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     checkOwnTurn();
+    // A transaction to be taken back as a whole stores nothing: it stays open for the caller's
+    // rollback, as after any failed commit.
+    checkWhole();
     if (mSqlite)
         runControl(QStringLiteral("COMMIT"));
     else if (!Database().commit())
@@ -1121,6 +1136,7 @@ void Connection::RollbackTrans()
     checkOwnTurn();
     setInTrans(false);
     mSavepoints = 0;
+    mTakenBack = false;
     if (mSqlite)
         runControl(QStringLiteral("ROLLBACK"));
     else if (!Database().rollback())
@@ -1169,6 +1185,18 @@ void Connection::runControl(const QString& sql)
             return std::nullopt;
         return failureOf(q.lastError());
     });
+}
+
+void Connection::takeBackWhole()
+{
+    if (mInTrans)
+        mTakenBack = true;
+}
+
+void Connection::checkWhole()
+{
+    if (mTakenBack)
+        fail(err::WorkTakenBack, takenBackText(mKind));
 }
 
 QString Connection::Savepoint()
@@ -1283,29 +1311,40 @@ QVariant Recordset::Field(int index) const
 
 Transaction::Transaction(Connection& conn) : mConn(conn)
 {
-    if (mConn.InTransaction())
-        mSavepoint = mConn.Savepoint();
-    else
+    if (!mConn.InTransaction()) {
         mConn.BeginTrans();
+    } else if (mConn.HasSavepoints()) {
+        mSavepoint = mConn.Savepoint();
+    } else {
+        mConn.checkOwnTurn();
+        mConn.checkWhole();
+        mJoined = true;
+    }
 }
 
 Transaction::~Transaction()
 {
-    if (!mDone) {
-        try {
-            if (mSavepoint.isEmpty())
-                mConn.RollbackTrans();
-            else
-                mConn.RollbackToSavepoint(mSavepoint);
-        } catch (const Error&) {
-            // Nothing more can be done while unwinding.
-        }
+    if (mDone)
+        return;
+    if (mJoined) {
+        mConn.takeBackWhole();
+        return;
+    }
+    try {
+        if (mSavepoint.isEmpty())
+            mConn.RollbackTrans();
+        else
+            mConn.RollbackToSavepoint(mSavepoint);
+    } catch (const Error&) {
+        // Nothing more can be done while unwinding.
     }
 }
 
 void Transaction::Commit()
 {
-    if (mSavepoint.isEmpty())
+    if (mJoined)
+        mConn.checkWhole();  // its writes stay in the enclosing transaction, which stores them
+    else if (mSavepoint.isEmpty())
         mConn.CommitTrans();
     else
         mConn.ReleaseSavepoint(mSavepoint);

@@ -112,13 +112,18 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return mInTrans; }
+    // Whether the open transaction is to be taken back as a whole because a part of it failed (a
+    // Transaction that joined it ended without Commit, on a kind without savepoints): until its
+    // rollback, every statement, every Transaction and its commit on the connection fail
+    // (err::WorkTakenBack, in Thai).
+    bool TakenBackWhole() const { return mTakenBack; }
 
     // Savepoints inside the open transaction (what a Transaction opened within another one
     // uses): Savepoint marks the point and returns its name; ReleaseSavepoint keeps what was
     // written since as part of the transaction (stored by its commit, not before);
     // RollbackToSavepoint takes it back and leaves the transaction open. Throws Error outside a
     // transaction (also when the database ended it by itself after a failure) and on the kinds
-    // without savepoints (see HasSavepoints).
+    // without savepoints (see HasSavepoints: there a Transaction within another one joins it).
     bool HasSavepoints() const;
     QString Savepoint();
     void ReleaseSavepoint(const QString& name);
@@ -150,6 +155,7 @@ public:
 
 private:
     friend class NoBusyWait;
+    friend class Transaction;
     friend class WriteGuard;
     friend class WritesAllowed;
     // Throws when the statement writes, or opens or ends a transaction, from an event-loop turn
@@ -165,6 +171,10 @@ private:
     void checkOwnTurn() const;
     // Marks the transaction open or ended, with the turn it began in.
     void setInTrans(bool open);
+    // The open transaction is to be taken back as a whole (TakenBackWhole); its end takes it back.
+    void takeBackWhole();
+    // Throws err::WorkTakenBack when the open transaction was taken back as a whole.
+    void checkWhole();
     // Throws the failure (a busy one: Error::Busy) and keeps it in the error list.
     [[noreturn]] void fail(long number, const QString& description, bool busy = false);
     // How long a statement waits for another writer (platform/BusyWait.h); none under NoBusyWait.
@@ -214,9 +224,10 @@ private:
     QString mConnStr;
     DbKind mKind = DbKind::Unknown;
     bool mInTrans = false;
-    int mTransTurn = 0;   // the event-loop turn (EventTurn::Depth) the open transaction began in
-    int mSavepoints = 0;  // savepoints open in the transaction
-    int mNoBusyWait = 0;  // NoBusyWait scopes open
+    bool mTakenBack = false;  // the open transaction is taken back as a whole (TakenBackWhole)
+    int mTransTurn = 0;       // the event-loop turn (EventTurn::Depth) the open transaction began in
+    int mSavepoints = 0;      // savepoints open in the transaction
+    int mNoBusyWait = 0;      // NoBusyWait scopes open
     std::atomic<bool> mAbandoned{false};
     std::atomic<sqlite3*> mInterruptible{nullptr};  // the embedded handle while it is open, for Abandon
     int mWriteGuards = 0;                           // WriteGuard scopes open
@@ -353,6 +364,11 @@ private:
 // Commit keeps its writes in the enclosing transaction (stored when that commits, gone when that
 // rolls back), and leaving without Commit takes back its own writes only. Several writes that
 // each commit on their own thus become one durable commit when a caller encloses them.
+// On a kind without savepoints (Connection::HasSavepoints) it joins the enclosing transaction
+// instead: its Commit keeps its writes there as a savepoint's would, but leaving without Commit
+// cannot take back its own writes alone, so it takes back the enclosing transaction as a whole
+// (Connection::TakenBackWhole): nothing of the whole is stored, never a part without the rest. A
+// piece of work whose parts may fail alone makes each part a transaction of its own on such a kind.
 class Transaction {
 public:
     explicit Transaction(Connection& conn);
@@ -363,7 +379,8 @@ public:
 
 private:
     Connection& mConn;
-    QString mSavepoint;  // the savepoint it is within an enclosing transaction; "" when it is its own
+    QString mSavepoint;    // the savepoint it is within an enclosing transaction; "" when it is its own
+    bool mJoined = false;  // it joined the enclosing transaction (a kind without savepoints)
     bool mDone = false;
 };
 

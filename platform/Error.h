@@ -62,6 +62,9 @@ constexpr long DbGenericError = -2147467259;        // E_FAIL, what providers re
 constexpr long DbIntegrityViolation = -2147217873;  // DB_E_INTEGRITYVIOLATION (duplicate key)
 // A write outside the scope that guards it (platform::WriteGuard): the program's own fault.
 constexpr long UnguardedWrite = 31001;
+// A piece of work taken back as a whole because a part of it failed, on a database kind that cannot
+// take back a part alone (platform::Transaction).
+constexpr long WorkTakenBack = 31003;
 }  // namespace err
 
 }  // namespace platform

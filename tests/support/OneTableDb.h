@@ -26,7 +26,8 @@ protected:
     virtual const char* columns() const { return "(k integer primary key, n integer)"; }
     // The rows the table starts with.
     virtual void fill() { conn.Execute("insert into t (k, n) values (1, 0)"); }
-    QString connectionString() { return QStringLiteral("Provider=SQLite;Data Source=") + path("t.db"); }
+    // The connection string of the database file t.db (a fixture may open it as another kind).
+    virtual QString connectionString() { return QStringLiteral("Provider=SQLite;Data Source=") + path("t.db"); }
     platform::Connection conn;
 };
 

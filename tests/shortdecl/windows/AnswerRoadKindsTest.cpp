@@ -14,7 +14,6 @@
 #include "support/KindStandIn.h"
 
 #include <QMutex>
-#include <QPushButton>
 #include <QSet>
 
 #include <iostream>
@@ -50,16 +49,7 @@ protected:
         if (HasFatalFailure())
             return;
         core::state().bZODProj = true;
-        core::ProgramState& s = core::state();
-        for (platform::ConnectionPtr* conn : {&s.mConnOwn, &s.mConnExport}) {
-            const QString file =
-                platform::ConnectionStringValue((*conn)->ConnectionString(), QStringLiteral("Data Source"));
-            auto server = std::make_shared<platform::Connection>();
-            server->Open(testing_support::KindConnectionString(GetParam(), file));
-            ASSERT_EQ(server->Kind(), GetParam());
-            *conn = server;
-        }
-        s.mDBFormat = platform::FormatOfKind(GetParam());
+        ReopenAsKind(GetParam());
     }
     void TearDown() override
     {
@@ -110,18 +100,7 @@ TEST_P(AnswerRoadKinds, EveryStatementKeepsTheKindsRules)
     answer(false, 2, QStringLiteral("2026-12-13T10:00:00"));
     answer(true, 3, QStringLiteral("2026-12-13T11:00:00"));
     sendReceive();
-    {
-        std::unique_ptr<frmSend> window = openSendWindow();
-        const int r = rowOf(window->OutboxArray());
-        if (r >= 0 && window->OutboxArray()[r].held) {
-            auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
-            ASSERT_NE(button, nullptr);
-            prompter->clear();
-            prompter->answer(mb::No);
-            prompter->answer(mb::Yes);
-            button->click();
-        }
-    }
+    placeHeldAnswer({mb::No, mb::Yes});
     sendReceive();
     // A schema-error rejection (no message type) asked for as a repeat, and kept.
     const SentDocuments::Received schemaError{QString(), QStringLiteral("2026-12-14T08:00:00"), QDate(2026, 12, 14),
@@ -147,15 +126,13 @@ TEST_P(AnswerRoadKinds, EveryStatementKeepsTheKindsRules)
     ASSERT_FALSE(statements.filter(QStringLiteral("insert into tblLogSent"), Qt::CaseInsensitive).isEmpty());
     ASSERT_FALSE(statements.filter(QStringLiteral("update inv_det"), Qt::CaseInsensitive).isEmpty());
     ASSERT_FALSE(statements.filter(QStringLiteral("response_file"), Qt::CaseInsensitive).isEmpty());
-    // The road itself: the documents sent, the answers settled and applied, the user's word kept.
-    // (A kind without savepoints fails each piece of work begun inside another, the send's and the
-    // answer's among them: there the road stops short of these.)
-    if (own().HasSavepoints())
-        for (const char* sent :
-             {"insert into SEND_PENDING", "update SENT_DOC set ANSWER", "from SENT_ANSWER a left join",
-              "update SENT_DOC set STATE", "update ddec set", "insert into SENT_DOC_DET", "from SENT_SETTLED where",
-              "insert into SENT_SETTLED", "delete from SENT_SETTLED", "and ANSWERNO>?"})
-            EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
+    // The road itself, on every kind (one without savepoints too): the documents sent, the answers
+    // settled and applied (from the answers' rest where they are at rest), the user's word kept.
+    for (const char* sent :
+         {"insert into SEND_PENDING", "update SENT_DOC set ANSWER", "from SENT_ANSWER a left join",
+          "update SENT_DOC set STATE", "update ddec set", "insert into SENT_DOC_DET", "from SENT_SETTLED where",
+          "insert into SENT_SETTLED", "delete from SENT_SETTLED", "and ANSWERNO>?"})
+        EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
 
     QStringList faults;
     for (const QString& sql : std::as_const(statements))

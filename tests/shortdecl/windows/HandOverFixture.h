@@ -10,6 +10,7 @@
 #include "paperless/windows/frmSend.h"
 #include "shortdecl/windows/frmChangeTran.h"
 #include "shortdecl/windows/frmShort.h"
+#include "support/KindStandIn.h"
 #include "support/ResponseDocuments.h"
 #include "support/TestDatabases.h"
 #include "ui/ModalDialog.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -31,6 +33,22 @@ constexpr double kEditedWeight = 6111;
 
 // What B does to X while A sends.
 enum class Change { EditSavedAndQueued, DontSendStaleRow, SendStaleRow, MoveOutFreshList };
+
+// The program's own and export connections opened again as a server kind on the same files (a
+// testing_support::KindStandIn living meanwhile runs each statement there).
+inline void ReopenAsKind(platform::DbKind kind)
+{
+    core::ProgramState& s = core::state();
+    for (platform::ConnectionPtr* conn : {&s.mConnOwn, &s.mConnExport}) {
+        const QString file =
+            platform::ConnectionStringValue((*conn)->ConnectionString(), QStringLiteral("Data Source"));
+        auto server = std::make_shared<platform::Connection>();
+        server->Open(testing_support::KindConnectionString(kind, file));
+        ASSERT_EQ(server->Kind(), kind);
+        *conn = server;
+    }
+    s.mDBFormat = platform::FormatOfKind(kind);
+}
 
 class TwoWorkstationsOnTheDemo : public testing_support::TestEnv {
 protected:
@@ -228,6 +246,24 @@ protected:
     {
         prompter->clear();
         openSendWindow()->SSCommand2_Click();
+    }
+    // The user's word on an answer held among X's documents, given on its row of the Outbox with
+    // `answers` to its questions in turn; false when the row holds no held answer.
+    bool placeHeldAnswer(std::initializer_list<int> answers)
+    {
+        std::unique_ptr<frmSend> window = openSendWindow();
+        const int r = rowOf(window->OutboxArray());
+        if (r < 0 || !window->OutboxArray()[r].held)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(window->TDBGrid1->cellWidget(r, 4));
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return false;
+        prompter->clear();
+        for (int answer : answers)
+            prompter->answer(answer);
+        button->click();
+        return true;
     }
     QString told() const { return prompter->texts().join(QStringLiteral("\n----\n")); }
     // The line shipped short corrected after the document went.
