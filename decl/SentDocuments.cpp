@@ -404,7 +404,7 @@ Settlement SettleRead(platform::Connection& own, const QString& transno)
     quiet.statusSeq = statusNo <= 0 ? 0 : acceptedNo > 0 ? quiet.figures : quiet.owned;
     if (restNo > 0 && !quiet.last.isValid())
         return Settle(own, transno);
-    // The standing answers of the status and of the latest acceptance.
+    // The standing answers of the status and of the latest acceptance (the status's first).
     QVector<Evidence> kept;
     for (const int no : {statusNo, acceptedNo}) {
         if (no <= 0 || std::any_of(kept.begin(), kept.end(), [no](const Evidence& e) { return e.no == no; }))
@@ -417,14 +417,8 @@ Settlement SettleRead(platform::Connection& own, const QString& transno)
             return Settle(own, transno);
         kept.append(evidenceOf(rs));
     }
-    const auto keptNo = [&](int no) -> const Evidence* {
-        for (const Evidence& e : kept)
-            if (e.no == no)
-                return &e;
-        return nullptr;
-    };
     quiet.status = statusNo > 0 ? statusNo - 1 : -1;
-    quiet.statusAccepted = statusNo > 0 && keptNo(statusNo)->msgType == QLatin1String("SDCA");
+    quiet.statusAccepted = statusNo > 0 && kept.first().msgType == QLatin1String("SDCA");
     quiet.accepted = acceptedNo > 0 ? acceptedNo - 1 : -1;
     // The documents from the last one an answer is of, and a document that went unkept before the
     // first kept one.
