@@ -319,7 +319,30 @@ const QString kWithdrawing = QStringLiteral("X");
 
 }  // namespace
 
-Withdrawal Withdraw(platform::Connection& own, const QString& transno)
+QString SetAsidePath(const QString& path) { return asideOf(path); }
+
+namespace {
+
+std::function<void()>& withdrawalHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetWithdrawalHook(std::function<void()> hook) { withdrawalHook() = std::move(hook); }
+
+bool BeginWithdrawal(platform::Connection& own, const QString& transno)
+{
+    own.Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and STATE=?"),
+                {kWithdrawing, transno, kWaiting});
+    const platform::Recordset mark =
+        own.Query(QStringLiteral("select STATE from SEND_PENDING where TRANSNO=?"), {transno});
+    return !mark.IsEOF() && MyFunc::dfStr(mark.Field(0)).trimmed().toUpper() == kWithdrawing;
+}
+
+Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept)
 {
     Withdrawal result;
     const platform::Recordset mark =
@@ -331,12 +354,14 @@ Withdrawal Withdraw(platform::Connection& own, const QString& transno)
         return result;
     result.fileName = MyFunc::dfStr(mark.Field(0));
     const QString path = DocumentPath(MyFunc::dfStr(mark.Field(2)), result.fileName, OutFolder(own));
-    // One withdrawer at a time; a withdrawal that stopped half-way ("X") is finished here.
-    if (state == kWaiting
-        && own.Execute(QStringLiteral("update SEND_PENDING set STATE=? where TRANSNO=? and STATE=?"),
-                       {kWithdrawing, transno, kWaiting})
-               == 0)
-        return Withdraw(own, transno);
+    // One withdrawer at a time; a withdrawal that stopped half-way ("X") is finished here. Outside
+    // a transaction the mark "X" is committed before the file moves: a file put aside is named by a
+    // mark that says so, never judged taken by a send run nor removed as a leftover. A caller inside
+    // a transaction commits BeginWithdrawal first; where it did not (a transaction taken back after
+    // the rename), the file aside under a mark that is not "X" is put back in place by the next
+    // send run.
+    if (state == kWaiting && !BeginWithdrawal(own, transno))
+        return Withdraw(own, transno, kept);
     const QString aside = asideOf(path);
     bool withdrawn = false;
     if (QFile::exists(path)) {
@@ -359,13 +384,22 @@ Withdrawal Withdraw(platform::Connection& own, const QString& transno)
         result.outcome = Withdrawal::Outcome::Taken;
         return result;
     }
+    if (withdrawalHook())
+        withdrawalHook()();
     {
         platform::Transaction t(own);
         own.Execute(QStringLiteral("delete from SEND_PENDING where TRANSNO=? and STATE=?"), {transno, kWithdrawing});
-        SentDocuments::Withdrawn(own, transno, result.fileName);
+        if (kept == Kept::NeverLeft)
+            SentDocuments::Forget(own, transno, result.fileName);
+        else
+            SentDocuments::Withdrawn(own, transno, result.fileName);
         t.Commit();
     }
-    QFile::remove(aside);
+    // Inside the caller's transaction the file stays aside until it is committed.
+    if (own.InTransaction())
+        result.setAside = aside;
+    else
+        QFile::remove(aside);
     result.outcome = Withdrawal::Outcome::Withdrawn;
     return result;
 }

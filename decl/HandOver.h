@@ -42,6 +42,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace shortdecl::HandOver {
@@ -157,7 +158,11 @@ QString HeldText(const QString& transno, const Sender& sender);
 
 // Takes back the document of a declaration that waits in the out folder for the site's VAN
 // program, so that a change of the declaration never reaches customs with the old figures: only
-// while the file is still there (renamed away at once, then its mark and kept figures removed).
+// while the file is still there. The mark says "being withdrawn" ("X") in a commit of its own before
+// the file is renamed aside ("<name>.withdrawn", out of the VAN program's reach); then the mark goes
+// and the document is marked withdrawn in one transaction, and the file put aside is removed. A stop
+// or a failure at any point leaves the mark "X" with the file in place or aside (never judged taken,
+// never removed: the next withdrawal or send run finishes it) or the withdrawal whole.
 struct Withdrawal {
     enum class Outcome {
         Nothing,    // no document of the declaration waits
@@ -168,8 +173,26 @@ struct Withdrawal {
     Outcome outcome = Outcome::Nothing;
     QString fileName;
     QString why;
+    // Withdrawn inside the caller's transaction: the file put aside, which the caller removes once
+    // that transaction is committed ("" when there is none to remove).
+    QString setAside;
 };
-Withdrawal Withdraw(platform::Connection& own, const QString& transno);
+// What the document withdrawn is to its declaration's answers: one that lay where a VAN program may
+// have read it keeps its figures, marked withdrawn (SentDocuments::Withdrawn); one the program took
+// back in the run that put it there, when no VAN program ran, never reached customs and is not
+// kept (SentDocuments::Forget), as a document never put in place.
+enum class Kept { MayHaveBeenRead, NeverLeft };
+// Outside a transaction the whole withdrawal is done here. Inside one the caller commits
+// BeginWithdrawal first and removes the file put aside after its own commit. Throws
+// platform::Error when a statement fails.
+Withdrawal Withdraw(platform::Connection& own, const QString& transno, Kept kept = Kept::MayHaveBeenRead);
+// Marks the waiting document of a declaration as being withdrawn ("X"), to be committed before
+// Withdraw moves the file; true when it is so marked now.
+bool BeginWithdrawal(platform::Connection& own, const QString& transno);
+// Where a withdrawal puts a waiting document's file (`path`, as DocumentPath gives it) aside.
+QString SetAsidePath(const QString& path);
+// For tests: called once a withdrawal has put its file aside, before its mark goes.
+void SetWithdrawalHook(std::function<void()> hook);
 // What the user is told when a withdrawal did not free the declaration ("" when it did).
 QString WithdrawalText(const QString& transno, const Withdrawal& withdrawal);
 

@@ -13,5 +13,9 @@ bool LaunchAppSyncCmdLine(const QString& program, const QString& commandLine, co
                           const std::function<void()>& started = {});
 // Why LaunchAppSyncCmdLine could not start a program, in Thai with its file.
 QString StartFailure(const QString& program);
+// Why a program cannot be started, where that can be seen before trying (no such file, a folder, a
+// file without the right to run it, a bare name found nowhere on the search path), in Thai as
+// StartFailure tells it; "" when it may start.
+QString CannotStart(const QString& program);
 
 }  // namespace Module2

@@ -168,8 +168,13 @@ void Runner::judge(bool launched)
             return;
         // Not taken (still in the out folder) or logged as failed: the declaration is free again.
         // A file that stays keeps its mark.
-        const Freed freed = freeDocument({doc.refNo, doc.fileName, {}, {}, {}, {}, doc.fileName}, doc.path);
-        if (freed == Freed::Yes)
+        // One this run put in place for a program that did not start lay there only while no VAN
+        // program ran: it never reached customs. One an earlier run left there may have been read.
+        const shortdecl::HandOver::Kept kept = !launched && !mCarried.contains(doc.refNo)
+                                                   ? shortdecl::HandOver::Kept::NeverLeft
+                                                   : shortdecl::HandOver::Kept::MayHaveBeenRead;
+        const Freed freed = freeDocument({doc.refNo, doc.fileName, {}, {}, {}, {}, doc.fileName}, doc.path, kept);
+        if (freed == Freed::Yes || freed == Freed::Told)
             note(!launched ? mNotStarted : doc.failed ? mLogFailed : mNotLogged, doc.refNo);
         switch (freed) {
         case Freed::Yes:
@@ -184,6 +189,7 @@ void Runner::judge(bool launched)
             AddFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(doc.path)));
             break;
         case Freed::Taken:
+        case Freed::Told:
         case Freed::Lost: break;
         }
         if (lost())

@@ -5,6 +5,7 @@
 #include "paperless/SendRun.h"
 
 #include "core/modAutoErrHandler.h"
+#include "paperless/Module2.h"
 #include "paperless/OutboxRows.h"
 #include "paperless/SendLogs.h"
 #include "paperless/SendRunner.h"
@@ -85,6 +86,11 @@ RunResult Runner::run()
     if (busy())
         return result;
     screenProfiles();
+    // A VAN program that is seen not to start (no such file, a folder, no right to run it) takes
+    // nothing: no document of this run is put in place for it, and the declarations stay in the
+    // Outbox as they are. What an earlier run left there is judged as when a start fails.
+    if (program)
+        mProgramFailure = Module2::CannotStart(mVan.sendRcv.trimmed());
     writeDocuments();
     if (lost())
         return stopLost();
@@ -93,7 +99,7 @@ RunResult Runner::run()
     if (busy())
         return result;
     if (program) {
-        const bool launched = runProgram();
+        const bool launched = mProgramFailure.isEmpty() && runProgram();
         if (lost())
             return stopLost();
         if (busy())

@@ -103,6 +103,10 @@ private:
     // mark and kept figures go, then its partial document; the declaration is in the Outbox again,
     // not sent, and the user is told the folder and the reason.
     void neverLeft(const QString& refNo, const QString& fileName, const QString& path, const QString& why);
+    // A document a withdrawal put aside while its mark does not say so (its transaction was taken
+    // back) goes back in place (`path`, this workstation's): true when it lies in place now (or was
+    // not aside); false when it could not be put back (told) or the lock was lost.
+    bool restoreSetAside(const SendHandOver::Pending& mark, const QString& path);
     // Settles the hand-overs an earlier run left pending; false when the marks cannot be read.
     bool settlePending();
     // Keeps of the list what is still in the Outbox, read under the send lock; false when it cannot be read.
@@ -147,12 +151,19 @@ private:
         Taken,  // the VAN program took it meanwhile: it stays handed over
         Stuck,  // it could not be taken back from the out folder: it waits there (its mark "W")
         Lost,   // the run lost its lock: nothing was changed
+        Told,   // the database refused a statement (told): it did not go, and the next run finishes it
     };
     // Frees the declaration of a document that did not go. One still in the out folder is taken back
-    // as a window withdraws a waiting document (left waiting, put aside out of the VAN program's
-    // reach, its mark and kept figures removed, then the file): a run that stops half-way leaves a
+    // as a window withdraws a waiting document (left waiting and marked being withdrawn in a unit of
+    // its own, then put aside out of the VAN program's reach and its mark removed and the document
+    // marked as `kept` says in one unit, then the file): a run that stops or fails half-way leaves a
     // withdrawal the next run finishes, never a mark without its document.
-    Freed freeDocument(const SendHandOver::Pending& mark, const QString& path);
+    Freed freeDocument(const SendHandOver::Pending& mark, const QString& path,
+                       shortdecl::HandOver::Kept kept = shortdecl::HandOver::Kept::MayHaveBeenRead);
+    // A unit of a withdrawal: as unit(), but a statement the database refuses is told among the
+    // run's failures, in Thai with the document (WithdrawalFailedText), not as a program error.
+    bool withdrawalUnit(const SendHandOver::Pending& mark, const QString& path,
+                        const std::function<void(SendHandOver::UnitOfWork&)>& work);
     // Runs `work` in a unit of this run (SendHandOver::UnitOfWork: a transaction of the own database
     // that holds only while this run holds the send lock), committed after it unless `work` ended
     // it; false when it failed (reported) or the lock was lost (the run then stops).

@@ -5,6 +5,7 @@
 
 #include "core/modAutoErrHandler.h"
 #include "paperless/DocumentBatch.h"
+#include "paperless/DocumentFile.h"
 #include "paperless/OutboxRows.h"
 #include "paperless/SendLogs.h"
 #include "paperless/SendTexts.h"
@@ -80,30 +81,100 @@ void Runner::neverLeft(const QString& refNo, const QString& fileName, const QStr
         mNeverLeft << refNo;
 }
 
-Runner::Freed Runner::freeDocument(const SendHandOver::Pending& mark, const QString& path)
+bool Runner::withdrawalUnit(const SendHandOver::Pending& mark, const QString& path,
+                            const std::function<void(SendHandOver::UnitOfWork&)>& work)
 {
-    // Taken back inside a unit of the run: the file is renamed aside and removed between the proof of
+    if (lost())
+        return false;
+    try {
+        SendHandOver::BetweenSteps(core::OwnConn());
+        SendHandOver::UnitOfWork u(mLock.hold());
+        if (!u.held())
+            return false;
+        work(u);
+        if (u.open())
+            u.commit();
+        return true;
+    } catch (const platform::Error& e) {
+        // A database that stayed busy is told as every step tells it (the run stops at its next step).
+        if (e.busy()) {
+            modAutoErrHandler::ProjectErrorHandler(kProc, e, kLineDelete);
+            return false;
+        }
+        AddFailure(mFailures, WithdrawalFailedText(mark.refNo, QDir::toNativeSeparators(nativePath(path)),
+                                                   e.description()));
+        return false;
+    }
+}
+
+Runner::Freed Runner::freeDocument(const SendHandOver::Pending& mark, const QString& path,
+                                   shortdecl::HandOver::Kept kept)
+{
+    namespace ho = shortdecl::HandOver;
+    // Taken back inside units of the run: the file is renamed aside and removed between the proof of
     // the lock and the commit, so that a take-over waits for it and a run that lost its lock removes
-    // nothing the taking-over run judges.
+    // nothing the taking-over run judges. The mark says "being withdrawn" in a unit of its own before
+    // the file moves: a stop or a failed statement after it leaves a withdrawal the next run (or a
+    // window's change) finishes, never a file aside that a mark not saying so would have judged
+    // taken. The file aside goes once the withdrawal is committed.
+    const QString file = nativePath(path);
     Freed freed = Freed::Stuck;
-    const bool done = unit(kLineDelete, [&](SendHandOver::UnitOfWork& u) {
-        if (!QFileInfo::exists(nativePath(path))) {
-            SendHandOver::Untake(u, mark);
-            freed = Freed::Yes;
-            return;
-        }
-        const QString name = mark.outPath.trimmed().isEmpty() ? mark.fileName : mark.outPath;
-        SendHandOver::LeaveWaiting(u, mark.refNo, name);
-        switch (shortdecl::HandOver::Withdraw(u.conn(), mark.refNo).outcome) {
-        case shortdecl::HandOver::Withdrawal::Outcome::Withdrawn: freed = Freed::Yes; break;
-        case shortdecl::HandOver::Withdrawal::Outcome::Taken: freed = Freed::Taken; break;
-        case shortdecl::HandOver::Withdrawal::Outcome::Nothing:
-        case shortdecl::HandOver::Withdrawal::Outcome::Failed: freed = Freed::Stuck; break;
-        }
+    bool begun = false;
+    if (!withdrawalUnit(mark, path, [&](SendHandOver::UnitOfWork& u) {
+            if (!QFileInfo::exists(file) && !QFileInfo::exists(ho::SetAsidePath(file))) {
+                SendHandOver::Untake(u, mark);
+                freed = Freed::Yes;
+                return;
+            }
+            const QString name = mark.outPath.trimmed().isEmpty() ? mark.fileName : mark.outPath;
+            SendHandOver::LeaveWaiting(u, mark.refNo, name);
+            begun = ho::BeginWithdrawal(u.conn(), mark.refNo);
+        }))
+        return lost() ? Freed::Lost : busy() ? Freed::Stuck : Freed::Told;
+    if (!begun)
+        return freed;
+    ho::Withdrawal withdrawal;
+    const bool done = withdrawalUnit(mark, path, [&](SendHandOver::UnitOfWork& u) {
+        withdrawal = ho::Withdraw(u.conn(), mark.refNo, kept);
     });
+    if (stageHook())
+        stageHook()(QStringLiteral("withdrawn"));
     if (!done)
-        return lost() ? Freed::Lost : Freed::Stuck;
-    return freed;
+        return lost() ? Freed::Lost : busy() ? Freed::Stuck : Freed::Told;
+    switch (withdrawal.outcome) {
+    case ho::Withdrawal::Outcome::Withdrawn:
+        if (!withdrawal.setAside.isEmpty())
+            unit(kLineDelete, [&](SendHandOver::UnitOfWork& u) {
+                QFile::remove(withdrawal.setAside);
+                u.rollback();  // no row written: no durable commit of its proof of the lock
+            });
+        return Freed::Yes;
+    case ho::Withdrawal::Outcome::Nothing: return Freed::Yes;  // withdrawn meanwhile by a window's change
+    case ho::Withdrawal::Outcome::Taken: return Freed::Taken;
+    case ho::Withdrawal::Outcome::Failed: break;
+    }
+    return Freed::Stuck;
+}
+
+bool Runner::restoreSetAside(const SendHandOver::Pending& mark, const QString& path)
+{
+    const QString aside = shortdecl::HandOver::SetAsidePath(path);
+    if (QFileInfo::exists(path) || !QFileInfo::exists(aside))
+        return true;
+    QString why;
+    bool restored = false;
+    unit(kLinePending, [&](SendHandOver::UnitOfWork& u) {
+        restored = DocumentFile::RenameNoReplace(aside, path, &why);
+        u.rollback();  // no row written: no durable commit of its proof of the lock
+    });
+    if (!restored && !lost() && !busy())
+        AddFailure(mFailures,
+                   QStringLiteral(u"ย้ายเอกสาร %1 ของ Ref No. %2 กลับเข้า Outbound ไม่ได้ (%3) เอกสารนี้ยังไม่ได้ถูกส่ง "
+                                  u"รายการยังอยู่ใน Outbox")
+                           .arg(QDir::toNativeSeparators(aside), mark.refNo, why)
+                       + kCrLf
+                       + QStringLiteral(u"กรุณาตรวจสอบสิทธิ์ของโฟลเดอร์ Outbound แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง"));
+    return restored;
 }
 
 bool Runner::settlePending()
@@ -116,10 +187,13 @@ bool Runner::settlePending()
     const QString outFolder = mVan.outPath.trimmed();
     for (const SendHandOver::Pending& mark : marks) {
         if (mark.state == QLatin1String("X")) {
-            // A window stopped while it withdrew the document: the withdrawal is finished.
-            unit(kLinePending,
-                 [&](SendHandOver::UnitOfWork& u) { shortdecl::HandOver::Withdraw(u.conn(), mark.refNo); });
-            if (lost())
+            // A window or a run stopped (or failed) while it withdrew the document: the withdrawal
+            // is finished. The file it put aside goes with the others below.
+            const QString path =
+                shortdecl::HandOver::DocumentPath(mark.outPath, mark.fileName, outFolder);
+            withdrawalUnit(mark, path,
+                           [&](SendHandOver::UnitOfWork& u) { shortdecl::HandOver::Withdraw(u.conn(), mark.refNo); });
+            if (lost() || busy())
                 return false;
             continue;
         }
@@ -135,6 +209,15 @@ bool Runner::settlePending()
         }
         // Found by this workstation's own path to the out folder.
         const QString path = shortdecl::HandOver::DocumentPath(mark.outPath, mark.fileName, outFolder);
+        // Put aside by a withdrawal whose mark was taken back with its transaction: the document
+        // never left and was never withdrawn. It goes back in place before it is judged (never
+        // judged taken by its absence); one that cannot is left as it is, for the next run.
+        if (!restoreSetAside(mark, nativePath(path))) {
+            mCarried.insert(mark.refNo);
+            if (lost() || busy())
+                return false;
+            continue;
+        }
         QVector<WrittenDoc> one{WrittenDoc{mark.refNo, mark.fileName, path, QString(), false}};
         // The VAN program may take and log the document on any day after it was handed over:
         // every day log from that day to today is read.
@@ -186,6 +269,10 @@ bool Runner::settlePending()
                 AddFailure(mFailures, QStringLiteral(u"ลบไฟล์ %1 ที่ยังไม่ได้ส่งไม่ได้").arg(nativePath(path)));
                 mCarried.insert(mark.refNo);
                 break;
+            case Freed::Told:  // the database refused the withdrawal (told): the next run settles it
+                AddFailure(mFailures, failures);
+                mCarried.insert(mark.refNo);
+                break;
             case Freed::Taken:  // taken again by the site's program at this moment: it waits for its log
                 mCarried.insert(mark.refNo);
                 break;
@@ -220,13 +307,13 @@ bool Runner::settlePending()
             return false;
     }
     // A document is written only under a mark recorded before it: what no mark names in the out
-    // folder is not this program's and stays. What a withdrawal left aside goes, in a unit of the
-    // run: a run that lost its lock removes nothing.
+    // folder is not this program's and stays. What a withdrawal left aside goes once no mark names
+    // its document (the withdrawal was committed), in a unit of the run: a run that lost its lock
+    // removes nothing.
     unit(kLinePending, [&](SendHandOver::UnitOfWork& u) {
         QSet<QString> withdrawing;
         for (const SendHandOver::Pending& mark : SendHandOver::ReadPending(u.conn()))
-            if (mark.state == QLatin1String("X"))
-                withdrawing.insert(mark.fileName + QStringLiteral(".withdrawn"));
+            withdrawing.insert(QFileInfo(shortdecl::HandOver::SetAsidePath(mark.fileName)).fileName());
         const QDir dir(nativePath(outFolder));
         for (const QString& name : SendHandOver::DocumentFiles(dir.path(), QLatin1String(".xml.withdrawn")))
             if (!withdrawing.contains(name))

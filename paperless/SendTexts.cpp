@@ -11,6 +11,16 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
 
+QString WithdrawalFailedText(const QString& refNo, const QString& path, const QString& why)
+{
+    return QStringLiteral(u"นำเอกสาร %1 ของ Ref No. %2 ออกจาก Outbound ไม่เสร็จ : บันทึกลงฐานข้อมูลของโปรแกรมไม่ได้ (%3) "
+                          u"เอกสารนี้ไม่ได้ถูกส่ง รายการยังอยู่ใน Outbox และการ ส่ง/รับ ข้อมูลครั้งถัดไปจะจัดการเอกสารนี้ต่อ")
+               .arg(path, refNo, why)
+           + kCrLf
+           + QStringLiteral(u"กรุณาตรวจสอบพื้นที่ว่างและสิทธิ์ของฐานข้อมูล แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง "
+                            u"(ถ้ายังไม่ได้ กรุณาแจ้งผู้ดูแลระบบพร้อมข้อความนี้)");
+}
+
 void AddFailure(QString& failures, const QString& text)
 {
     if (!failures.isEmpty())

@@ -23,6 +23,11 @@ QString LostText(const QString& holder, const QStringList& handed);
 // `sent` those of them a day log told sent. "" when it was to send nothing.
 QString BusyLeftText(const QStringList& queued, const QStringList& handed = {}, const QStringList& sent = {});
 
+// What the user is told when the database refused a statement (`why`, as the database tells it)
+// while a run took back the document `path` of a Ref. No. from the out folder: the document did not
+// go, the declaration is still in the Outbox, and the next Send/Receive settles it.
+QString WithdrawalFailedText(const QString& refNo, const QString& path, const QString& why);
+
 // Adds a line to a run's failure text (CR LF between its lines).
 void AddFailure(QString& failures, const QString& text);
 

@@ -38,6 +38,13 @@ void Runner::writeDocuments()
     // Every declaration the run writes a document of is counted, told outside a batch (those a
     // batch took once it is stored): nothing the window does meanwhile runs in the batch's unit. A
     // run that writes none counts none.
+    // No VAN program to take them: none is written, each told as kept from going by it.
+    if (!mProgramFailure.isEmpty()) {
+        for (const QString& refNo : std::as_const(mOutbox))
+            if (writes(refNo))
+                note(mNotStarted, refNo);
+        return;
+    }
     const int total = int(std::count_if(mOutbox.cbegin(), mOutbox.cend(), writes));
     int done = 0, told = 0;
     const auto tell = [&] {
