@@ -1,0 +1,286 @@
+// What a press knows it did itself. A VAN program that does not run (no such file, a folder, a file
+// without the right to run it, a file that is no program) takes nothing: the declaration stays in
+// the Outbox, and the document that goes once the program is put right is the one customs answers,
+// with no question and no word of a document sent twice. A document taken back from the out folder
+// (where the site's own program may have read it) is withdrawn whole with its mark: a statement the
+// database refuses half-way is told in Thai, the file is never judged taken by the VAN program nor
+// removed while its mark does not say it was withdrawn, and the next press finishes the withdrawal.
+// On the demo (DEMO000000001), with the program's connections of the embedded kind and of the
+// MS ACCESS stand-in.
+#include "shortdecl/windows/HandOverFixture.h"
+
+#include "decl/HandOver.h"
+#include "decl/SentDocuments.h"
+#include "platform/BusyWait.h"
+#include "platform/Error.h"
+#include "support/KindStandIn.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+using namespace handover_test;
+using platform::DbKind;
+
+const QString kAccepted = QStringLiteral("2026-12-12T11:00:00");
+
+// How the VAN program is set wrong.
+enum class Broken { Missing, Folder, NotRunnable, NoProgram };
+
+struct ProgramCase {
+    Broken broken;
+    DbKind kind;
+};
+
+std::string CaseName(const testing::TestParamInfo<ProgramCase>& info)
+{
+    const char* broken = info.param.broken == Broken::Missing       ? "Missing"
+                         : info.param.broken == Broken::Folder      ? "Folder"
+                         : info.param.broken == Broken::NotRunnable ? "WithoutTheRightToRun"
+                                                                    : "NoProgramInIt";
+    return std::string(broken) + (info.param.kind == DbKind::Access ? "OnAccess" : "Embedded");
+}
+
+class ProgramThatDidNotRun : public AnswersOnTheDemo {
+protected:
+    void SetUp() override
+    {
+        AnswersOnTheDemo::SetUp();
+        if (HasFatalFailure())
+            return;
+        core::ProgramState& s = core::state();
+        s.bZODProj = true;
+        s.bSendDcla = true;
+        s.mAutoPDFProgram = QStringLiteral("PDFCreator");
+        program = own().Query(QStringLiteral("select SEND_RCV from vorna")).Field(0).toString();
+        ASSERT_FALSE(program.trimmed().isEmpty());
+    }
+    void TearDown() override
+    {
+        platform::SetStatementHooks({}, {});
+        shortdecl::HandOver::SetWithdrawalHook({});
+        AnswersOnTheDemo::TearDown();
+    }
+    void onKind(DbKind kind)
+    {
+        if (kind == DbKind::Sqlite)
+            return;
+        standIn = std::make_unique<testing_support::KindStandIn>();
+        ReopenAsKind(kind);
+        // Its stand-in does not run the amended declaration's printing queries.
+        core::state().mAutoPDFProgram.clear();
+    }
+    // The VAN program set wrong as `broken` says.
+    void setBroken(Broken broken)
+    {
+        QString wrong;
+        switch (broken) {
+        case Broken::Missing: wrong = path(QStringLiteral("no-such-van-program.exe")); break;
+        case Broken::Folder:
+            wrong = path(QStringLiteral("van-program-folder"));
+            ASSERT_TRUE(QDir().mkpath(wrong));
+            break;
+        case Broken::NotRunnable:
+        case Broken::NoProgram: {
+            wrong = path(broken == Broken::NotRunnable ? QStringLiteral("van-program-not-runnable")
+                                                       : QStringLiteral("van-program-no-program"));
+            QFile f(wrong);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("\x01\x02\x03 no program\n", 15));
+            f.close();
+            ASSERT_TRUE(f.setPermissions(broken == Broken::NotRunnable
+                                             ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                   | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+            break;
+        }
+        }
+        own().Execute(QStringLiteral("update vorna set SEND_RCV=?"), {wrong});
+    }
+    void programPutRight() { own().Execute(QStringLiteral("update vorna set SEND_RCV=?"), {program}); }
+    qsizetype pdfs()
+    {
+        return QDir(demo + QStringLiteral("/pdf")).entryList({QStringLiteral("*.PDF")}, QDir::Files).size();
+    }
+    QString outFolder() { return shortdecl::HandOver::OutFolder(own()); }
+    QStringList inOutFolder()
+    {
+        return QDir(outFolder()).entryList({QStringLiteral("ebxml_SHORTDCL_") + kX + QStringLiteral("_*")},
+                                           QDir::Files);
+    }
+    QString markState()
+    {
+        const platform::Recordset rs =
+            own().Query(QStringLiteral("select STATE from SEND_PENDING where TRANSNO=?"), {kX});
+        return rs.IsEOF() ? QStringLiteral("(none)") : rs.Field(0).toString().trimmed();
+    }
+    QString documentState(int seq)
+    {
+        const platform::Recordset rs =
+            own().Query(QStringLiteral("select STATE from SENT_DOC where TRANSNO=? and SEQ=?"), {kX, seq});
+        return rs.IsEOF() ? QStringLiteral("(none)") : rs.Field(0).toString().trimmed();
+    }
+    // Every question the press asked (a box with Yes and No).
+    QStringList questions()
+    {
+        QStringList asked;
+        for (const testing_support::Prompt& p : prompter->prompts)
+            if (p.buttons() == platform::mb::YesNo || p.buttons() == platform::mb::YesNoCancel)
+                asked << p.text;
+        return asked;
+    }
+    // A program error's box (its report, titled "Error") among what the press told.
+    bool errorBoxShown()
+    {
+        for (const testing_support::Prompt& p : prompter->prompts)
+            if (p.title == QLatin1String("Error"))
+                return true;
+        return false;
+    }
+
+    QString program;
+    std::unique_ptr<testing_support::KindStandIn> standIn;
+};
+
+// ---------------------------------------------------------------------------- no program ran
+
+class NoProgramRan : public ProgramThatDidNotRun, public testing::WithParamInterface<ProgramCase> {};
+
+// Three presses with the program set wrong: each tells that the document did not go and the
+// declaration stays in the Outbox. Put right, the next press sends it and customs accepts it: the
+// declaration ends accepted with the sent document's figures, one PDF, without a question or a word
+// of a document sent twice.
+TEST_P(NoProgramRan, TheDocumentThatWentIsTheOneCustomsAnswers)
+{
+    onKind(GetParam().kind);
+    setBroken(GetParam().broken);
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        sendReceive();
+        EXPECT_TRUE(told().contains(QStringLiteral(u"เอกสาร 1 ฉบับไม่ได้ถูกส่ง รายการยังอยู่ใน Outbox"))) << told().toStdString();
+        EXPECT_EQ(status(), QStringLiteral("O"));
+        EXPECT_TRUE(inOutFolder().isEmpty()) << inOutFolder().join(u' ').toStdString();
+        EXPECT_FALSE(errorBoxShown()) << told().toStdString();
+    }
+    programPutRight();
+    sendReceive();
+    ASSERT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    ASSERT_EQ(sentDocuments().size(), 1);
+    answer(true, 1, kAccepted);
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), sentWeight);
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+    if (GetParam().kind == DbKind::Sqlite)
+        EXPECT_EQ(pdfs(), 1);
+    EXPECT_TRUE(questions().isEmpty()) << questions().join(u'|').toStdString();
+    EXPECT_FALSE(told().contains(QStringLiteral(u"ส่งข้อมูลซ้ำ"))) << told().toStdString();
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, NoProgramRan,
+    testing::Values(ProgramCase{Broken::Missing, DbKind::Sqlite}, ProgramCase{Broken::Folder, DbKind::Sqlite},
+                    ProgramCase{Broken::NotRunnable, DbKind::Sqlite}, ProgramCase{Broken::NoProgram, DbKind::Sqlite},
+                    ProgramCase{Broken::Missing, DbKind::Access}, ProgramCase{Broken::NoProgram, DbKind::Access}),
+    CaseName);
+
+// ---------------------------------------------------------------------------- a withdrawal refused half-way
+
+// The statement of the withdrawal the database refuses once, as its start reads.
+struct Refused {
+    const char* name;
+    const char* statement;  // the start of the statement's text, without case
+    bool afterTheRename;    // refused only once the file is aside
+};
+
+struct RefusedCase {
+    Refused refused;
+    DbKind kind;
+};
+
+std::string RefusedName(const testing::TestParamInfo<RefusedCase>& info)
+{
+    return std::string(info.param.refused.name) + (info.param.kind == DbKind::Access ? "OnAccess" : "Embedded");
+}
+
+class WithdrawalRefused : public ProgramThatDidNotRun, public testing::WithParamInterface<RefusedCase> {};
+
+// No VAN program here: the document waits in the out folder for the site's own program. The site
+// then sets one that cannot start: the press takes the waiting document back, and a statement of
+// that fails once (a disk error). The user is told in Thai, with no program error's box; the file is
+// in place or aside under a mark that says it is being withdrawn, never judged taken nor removed;
+// the next press finishes the withdrawal (kept as one the site's program may have read), and the
+// press after it, with the program put right, sends the declaration once.
+TEST_P(WithdrawalRefused, TheNextPressFinishesItAndNothingIsCalledTaken)
+{
+    const Refused refused = GetParam().refused;
+    own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL"));
+    sendReceive();
+    ASSERT_EQ(inOutFolder().size(), 1) << told().toStdString();
+    const QString file = outFolder() + QLatin1Char('/') + inOutFolder().first();
+    const QString aside = shortdecl::HandOver::SetAsidePath(file);
+    onKind(GetParam().kind);
+    setBroken(Broken::Missing);
+
+    bool armed = !refused.afterTheRename, failed = false;
+    shortdecl::HandOver::SetWithdrawalHook([&] { armed = true; });
+    platform::SetStatementHooks(
+        [&](platform::Connection&, const QString& sql) {
+            if (!armed || failed || !sql.trimmed().startsWith(QLatin1String(refused.statement), Qt::CaseInsensitive))
+                return;
+            failed = true;
+            throw platform::Error(platform::err::DbGenericError, QStringLiteral("disk I/O error"));
+        },
+        {});
+    sendReceive();
+    platform::SetStatementHooks({}, {});
+    ASSERT_TRUE(failed) << "the statement was never sent";
+    EXPECT_FALSE(errorBoxShown()) << told().toStdString();
+    EXPECT_TRUE(told().contains(QStringLiteral(u"บันทึกลงฐานข้อมูลของโปรแกรมไม่ได้ (disk I/O error)")))
+        << told().toStdString();
+    EXPECT_TRUE(told().contains(QStringLiteral(u"รายการยังอยู่ใน Outbox"))) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("O"));
+    const QString state = markState();
+    EXPECT_TRUE(QFile::exists(file) || QFile::exists(aside)) << "the document's file is gone; its mark " << state.toStdString();
+    if (!QFile::exists(file))
+        EXPECT_EQ(state, QStringLiteral("X")) << "a file aside under a mark that does not say so";
+    EXPECT_FALSE(told().contains(QStringLiteral(u"รับไปจาก Outbound"))) << told().toStdString();
+
+    // The next press (the program still wrong) finishes the withdrawal.
+    sendReceive();
+    EXPECT_FALSE(told().contains(QStringLiteral(u"รับไปจาก Outbound"))) << told().toStdString();
+    EXPECT_FALSE(errorBoxShown()) << told().toStdString();
+    EXPECT_EQ(markState(), QStringLiteral("(none)")) << told().toStdString();
+    EXPECT_EQ(documentState(1), SentDocuments::WithdrawnLetter()) << "the site's program may have read it";
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(aside));
+    EXPECT_EQ(status(), QStringLiteral("O"));
+    EXPECT_TRUE(sentDocuments().isEmpty());
+
+    // Put right: the declaration goes once.
+    programPutRight();
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(sentDocuments().size(), 1);
+    EXPECT_TRUE(inOutFolder().isEmpty()) << inOutFolder().join(u' ').toStdString();
+}
+
+const Refused kRefused[] = {
+    {"MarkedBeingWithdrawn", "update SEND_PENDING set STATE=? where TRANSNO=? and STATE=?", false},
+    {"MarkRemoved", "delete from SEND_PENDING", true},
+    {"DocumentMarkedWithdrawn", "update SENT_DOC set STATE", true},
+    {"CommitAfterTheRename", "commit", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Statements, WithdrawalRefused,
+                         testing::Values(RefusedCase{kRefused[0], DbKind::Sqlite},
+                                         RefusedCase{kRefused[1], DbKind::Sqlite},
+                                         RefusedCase{kRefused[2], DbKind::Sqlite},
+                                         RefusedCase{kRefused[3], DbKind::Sqlite},
+                                         RefusedCase{kRefused[1], DbKind::Access},
+                                         RefusedCase{kRefused[2], DbKind::Access}),
+                         RefusedName);
+
+}  // namespace
