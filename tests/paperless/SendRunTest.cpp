@@ -371,6 +371,50 @@ TEST_F(SendRunTest, AWithdrawalStoppedHalfWayIsFinishedByTheNextRun)
               SentDocuments::WithdrawnLetter());
 }
 
+// A file a withdrawal put aside while its mark was taken back with the withdrawal's transaction (the
+// mark still says the document waits, or is handed over): the document never left and was never
+// withdrawn. The next run puts it back in place and judges it there, never as taken by the VAN
+// program, and never removes it: without a program it waits again; with one, it goes.
+TEST_F(SendRunTest, AFileAsideUnderAMarkThatDoesNotSaySoGoesBackInPlace)
+{
+    const QString ref = QStringLiteral("ABCD000000001");
+    for (const char* state : {"W", ""}) {
+        SCOPED_TRACE(state);
+        own().Execute(QStringLiteral("update short_hdr set STATUS='O'"));
+        own().Execute(QStringLiteral("delete from SEND_PENDING"));
+        own().Execute(QStringLiteral("delete from SENT_DOC"));
+        own().Execute(QStringLiteral("delete from SENT_DOC_DET"));
+        for (const QString& name : filesIn(QStringLiteral("van/out")))
+            QFile::remove(path(QStringLiteral("van/out/")) + name);
+        own().Execute(QStringLiteral("update vorna set SEND_RCV=NULL where rec_no=1"));
+        prompter->clear();
+        run({ref});
+        const QStringList waiting = filesIn(QStringLiteral("van/out"));
+        ASSERT_EQ(waiting.size(), 1) << prompter->texts().join(u'|').toStdString();
+        const QString out = path(QStringLiteral("van/out/")) + waiting.first();
+        ASSERT_TRUE(QFile::rename(out, out + QStringLiteral(".withdrawn")));
+        own().Execute(QStringLiteral("update SEND_PENDING set STATE=?"), {platform::NullIfEmpty(QLatin1String(state))});
+        platform::Clock::set(platform::Clock::now().addSecs(5));
+        const bool program = *state == '\0';
+        if (program)
+            own().Execute(QStringLiteral("update vorna set SEND_RCV=? where rec_no=1"), {mClient});
+        prompter->clear();
+        run({ref});
+        for (const QString& t : prompter->texts())
+            EXPECT_FALSE(t.contains(QStringLiteral(u"รับไปจาก Outbound แล้ว"))) << t.toStdString();
+        if (program) {
+            EXPECT_EQ(status(ref), QStringLiteral("W")) << prompter->texts().join(u'|').toStdString();
+            EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty());
+            EXPECT_EQ(filesIn(QStringLiteral("van/sent")).filter(waiting.first()).size(), 1) << "the same document went";
+        } else {
+            EXPECT_EQ(filesIn(QStringLiteral("van/out")), waiting) << "put back in place";
+            EXPECT_EQ(own().Query(QStringLiteral("select STATE from SEND_PENDING")).Field(0).toString(),
+                      QStringLiteral("W"));
+            EXPECT_EQ(status(ref), QStringLiteral("O"));
+        }
+    }
+}
+
 // ---- the site's own VAN program (no program configured) ----------------------------------------
 
 class SiteProgramTest : public SendRunTest {
@@ -428,7 +472,7 @@ TEST_F(SiteProgramTest, ADocumentSentOnALaterDayIsRecordedByThatDaysLog)
         const QDate handedOver = QDate(2026, 12, 1).addDays(5 * n++);
         runOn(handedOver, {kRef1});
         const QStringList waiting = filesIn(QStringLiteral("van/out"));
-        ASSERT_EQ(waiting.size(), 1);
+        ASSERT_EQ(waiting.size(), 1) << prompter->texts().join(u'|').toStdString();
         take(waiting.first());
         log(handedOver.addDays(c.loggedAfter).toString(QStringLiteral("yyyyMMdd")), QStringLiteral("SendFile"),
             waiting.first(), "Success");
@@ -497,7 +541,7 @@ TEST_F(SiteProgramTest, ALoggedFailureFreesTheDeclarationAndIsTold)
         prompter->clear();
         runOn(handedOver, {kRef1});
         const QStringList waiting = filesIn(QStringLiteral("van/out"));
-        ASSERT_EQ(waiting.size(), 1);
+        ASSERT_EQ(waiting.size(), 1) << prompter->texts().join(u'|').toStdString();
         take(waiting.first());
         log(handedOver.addDays(c.loggedAfter).toString(QStringLiteral("yyyyMMdd")), QLatin1String(c.step),
             waiting.first(), "Failed");

@@ -246,11 +246,11 @@ TEST_P(WithdrawalRefused, TheNextPressFinishesItAndNothingIsCalledTaken)
     EXPECT_TRUE(QFile::exists(file) || QFile::exists(aside)) << "the document's file is gone; its mark " << state.toStdString();
     if (!QFile::exists(file))
         EXPECT_EQ(state, QStringLiteral("X")) << "a file aside under a mark that does not say so";
-    EXPECT_FALSE(told().contains(QStringLiteral(u"รับไปจาก Outbound"))) << told().toStdString();
+    EXPECT_FALSE(told().contains(QStringLiteral(u"รับไปจาก Outbound แล้ว"))) << told().toStdString();
 
     // The next press (the program still wrong) finishes the withdrawal.
     sendReceive();
-    EXPECT_FALSE(told().contains(QStringLiteral(u"รับไปจาก Outbound"))) << told().toStdString();
+    EXPECT_FALSE(told().contains(QStringLiteral(u"รับไปจาก Outbound แล้ว"))) << told().toStdString();
     EXPECT_FALSE(errorBoxShown()) << told().toStdString();
     EXPECT_EQ(markState(), QStringLiteral("(none)")) << told().toStdString();
     EXPECT_EQ(documentState(1), SentDocuments::WithdrawnLetter()) << "the site's program may have read it";

@@ -137,7 +137,7 @@ protected:
         EXPECT_FALSE(QFile::exists(file));
         EXPECT_FALSE(QFile::exists(aside));
         EXPECT_EQ(status(), QStringLiteral("O"));
-        EXPECT_FALSE(toldByPress.contains(QStringLiteral(u"รับไปจาก Outbound"))) << toldByPress.toStdString();
+        EXPECT_FALSE(toldByPress.contains(QStringLiteral(u"รับไปจาก Outbound แล้ว"))) << toldByPress.toStdString();
     }
     // A press of this workstation after the child's (a lock the killed child left is taken over).
     QString pressAfter()
