@@ -27,8 +27,9 @@ namespace SentDocuments {
 // the caller's transaction. A declaration that went before without a kept document (sent before
 // figures were kept, or filed by hand) has that one counted: its first kept document is the second.
 void Keep(platform::Connection& own, const QString& transno, const QString& fileName, const QDateTime& handed);
-// Removes what was kept for a document that did not go after all (not handed over, not sent,
-// withdrawn): the last one kept, when it is of that file name; an answered document stays.
+// Removes what was kept for a document that did not go after all (not handed over, not sent, taken
+// back by the press that put it in place when no VAN program ran): the last one kept, when it is of
+// that file name; an answered document stays.
 void Forget(platform::Connection& own, const QString& transno, const QString& fileName);
 
 // The states a document may have (SENT_DOC.STATE).

@@ -31,7 +31,8 @@ QString CannotStart(const QString& program)
     const QString path = nativeProgram(program);
     const QString shown = QDir::toNativeSeparators(path);
     if (!path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\\')))
-        return QStandardPaths::findExecutable(path).isEmpty() ? QStringLiteral(u"ไม่พบโปรแกรม %1").arg(shown) : QString();
+        return QStandardPaths::findExecutable(path).isEmpty() ? QStringLiteral(u"ไม่พบโปรแกรม %1").arg(shown)
+                                                              : QString();
     const QFileInfo file(path);
     if (!file.exists())
         return QStringLiteral(u"ไม่พบไฟล์ %1").arg(shown);

@@ -101,8 +101,8 @@ bool Runner::withdrawalUnit(const SendHandOver::Pending& mark, const QString& pa
             modAutoErrHandler::ProjectErrorHandler(kProc, e, kLineDelete);
             return false;
         }
-        AddFailure(mFailures, WithdrawalFailedText(mark.refNo, QDir::toNativeSeparators(nativePath(path)),
-                                                   e.description()));
+        AddFailure(mFailures,
+                   WithdrawalFailedText(mark.refNo, QDir::toNativeSeparators(nativePath(path)), e.description()));
         return false;
     }
 }
@@ -134,9 +134,8 @@ Runner::Freed Runner::freeDocument(const SendHandOver::Pending& mark, const QStr
     if (!begun)
         return freed;
     ho::Withdrawal withdrawal;
-    const bool done = withdrawalUnit(mark, path, [&](SendHandOver::UnitOfWork& u) {
-        withdrawal = ho::Withdraw(u.conn(), mark.refNo, kept);
-    });
+    const bool done = withdrawalUnit(
+        mark, path, [&](SendHandOver::UnitOfWork& u) { withdrawal = ho::Withdraw(u.conn(), mark.refNo, kept); });
     if (stageHook())
         stageHook()(QStringLiteral("withdrawn"));
     if (!done)
@@ -168,12 +167,10 @@ bool Runner::restoreSetAside(const SendHandOver::Pending& mark, const QString& p
         u.rollback();  // no row written: no durable commit of its proof of the lock
     });
     if (!restored && !lost() && !busy())
-        AddFailure(mFailures,
-                   QStringLiteral(u"ย้ายเอกสาร %1 ของ Ref No. %2 กลับเข้า Outbound ไม่ได้ (%3) เอกสารนี้ยังไม่ได้ถูกส่ง "
-                                  u"รายการยังอยู่ใน Outbox")
-                           .arg(QDir::toNativeSeparators(aside), mark.refNo, why)
-                       + kCrLf
-                       + QStringLiteral(u"กรุณาตรวจสอบสิทธิ์ของโฟลเดอร์ Outbound แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง"));
+        AddFailure(mFailures, QStringLiteral(u"ย้ายเอกสาร %1 ของ Ref No. %2 กลับเข้า Outbound ไม่ได้ (%3) เอกสารนี้ยังไม่ได้ถูกส่ง "
+                                             u"รายการยังอยู่ใน Outbox")
+                                      .arg(QDir::toNativeSeparators(aside), mark.refNo, why)
+                                  + kCrLf + QStringLiteral(u"กรุณาตรวจสอบสิทธิ์ของโฟลเดอร์ Outbound แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง"));
     return restored;
 }
 
@@ -189,8 +186,7 @@ bool Runner::settlePending()
         if (mark.state == QLatin1String("X")) {
             // A window or a run stopped (or failed) while it withdrew the document: the withdrawal
             // is finished. The file it put aside goes with the others below.
-            const QString path =
-                shortdecl::HandOver::DocumentPath(mark.outPath, mark.fileName, outFolder);
+            const QString path = shortdecl::HandOver::DocumentPath(mark.outPath, mark.fileName, outFolder);
             withdrawalUnit(mark, path,
                            [&](SendHandOver::UnitOfWork& u) { shortdecl::HandOver::Withdraw(u.conn(), mark.refNo); });
             if (lost() || busy())

@@ -405,7 +405,8 @@ TEST_F(SendRunTest, AFileAsideUnderAMarkThatDoesNotSaySoGoesBackInPlace)
         if (program) {
             EXPECT_EQ(status(ref), QStringLiteral("W")) << prompter->texts().join(u'|').toStdString();
             EXPECT_TRUE(filesIn(QStringLiteral("van/out")).isEmpty());
-            EXPECT_EQ(filesIn(QStringLiteral("van/sent")).filter(waiting.first()).size(), 1) << "the same document went";
+            EXPECT_EQ(filesIn(QStringLiteral("van/sent")).filter(waiting.first()).size(), 1)
+                << "the same document went";
         } else {
             EXPECT_EQ(filesIn(QStringLiteral("van/out")), waiting) << "put back in place";
             EXPECT_EQ(own().Query(QStringLiteral("select STATE from SEND_PENDING")).Field(0).toString(),

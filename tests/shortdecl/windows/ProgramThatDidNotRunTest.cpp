@@ -106,8 +106,8 @@ protected:
     QString outFolder() { return shortdecl::HandOver::OutFolder(own()); }
     QStringList inOutFolder()
     {
-        return QDir(outFolder()).entryList({QStringLiteral("ebxml_SHORTDCL_") + kX + QStringLiteral("_*")},
-                                           QDir::Files);
+        return QDir(outFolder())
+            .entryList({QStringLiteral("ebxml_SHORTDCL_") + kX + QStringLiteral("_*")}, QDir::Files);
     }
     QString markState()
     {
@@ -158,7 +158,8 @@ TEST_P(NoProgramRan, TheDocumentThatWentIsTheOneCustomsAnswers)
     for (int press = 0; press < 3; ++press) {
         SCOPED_TRACE(press);
         sendReceive();
-        EXPECT_TRUE(told().contains(QStringLiteral(u"เอกสาร 1 ฉบับไม่ได้ถูกส่ง รายการยังอยู่ใน Outbox"))) << told().toStdString();
+        EXPECT_TRUE(told().contains(QStringLiteral(u"เอกสาร 1 ฉบับไม่ได้ถูกส่ง รายการยังอยู่ใน Outbox")))
+            << told().toStdString();
         EXPECT_EQ(status(), QStringLiteral("O"));
         EXPECT_TRUE(inOutFolder().isEmpty()) << inOutFolder().join(u' ').toStdString();
         EXPECT_FALSE(errorBoxShown()) << told().toStdString();
@@ -243,7 +244,8 @@ TEST_P(WithdrawalRefused, TheNextPressFinishesItAndNothingIsCalledTaken)
     EXPECT_TRUE(told().contains(QStringLiteral(u"รายการยังอยู่ใน Outbox"))) << told().toStdString();
     EXPECT_EQ(status(), QStringLiteral("O"));
     const QString state = markState();
-    EXPECT_TRUE(QFile::exists(file) || QFile::exists(aside)) << "the document's file is gone; its mark " << state.toStdString();
+    EXPECT_TRUE(QFile::exists(file) || QFile::exists(aside))
+        << "the document's file is gone; its mark " << state.toStdString();
     if (!QFile::exists(file))
         EXPECT_EQ(state, QStringLiteral("X")) << "a file aside under a mark that does not say so";
     EXPECT_FALSE(told().contains(QStringLiteral(u"รับไปจาก Outbound แล้ว"))) << told().toStdString();
@@ -274,13 +276,11 @@ const Refused kRefused[] = {
     {"CommitAfterTheRename", "commit", true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Statements, WithdrawalRefused,
-                         testing::Values(RefusedCase{kRefused[0], DbKind::Sqlite},
-                                         RefusedCase{kRefused[1], DbKind::Sqlite},
-                                         RefusedCase{kRefused[2], DbKind::Sqlite},
-                                         RefusedCase{kRefused[3], DbKind::Sqlite},
-                                         RefusedCase{kRefused[1], DbKind::Access},
-                                         RefusedCase{kRefused[2], DbKind::Access}),
-                         RefusedName);
+INSTANTIATE_TEST_SUITE_P(
+    Statements, WithdrawalRefused,
+    testing::Values(RefusedCase{kRefused[0], DbKind::Sqlite}, RefusedCase{kRefused[1], DbKind::Sqlite},
+                    RefusedCase{kRefused[2], DbKind::Sqlite}, RefusedCase{kRefused[3], DbKind::Sqlite},
+                    RefusedCase{kRefused[1], DbKind::Access}, RefusedCase{kRefused[2], DbKind::Access}),
+    RefusedName);
 
 }  // namespace

@@ -169,38 +169,37 @@ TEST_F(WithdrawalKill, AKillBetweenTheRenameAndTheCommitLeavesTheDocumentInPlace
 
     testing_support::KillMoments seen;
     testing_support::KillPhase between{"between the rename and the commit of the withdrawal", 0, 3};
-    testing_support::RunKillRoundsUntilPhasesSeen(
-        "WithdrawalPress", folder(), 12, span, seen, {&between}, [&](int) {
-            const bool inside = testing_support::WriteMarker::InsideWrite(folder());
-            const bool pressEnded = testing_support::WriteMarker::WritesEnded(pressMarkerOf(folder())) > 0;
-            between.kills += inside ? 1 : 0;
-            seen.inside += inside ? 1 : 0;
-            seen.finished += pressEnded ? 1 : 0;
-            {
-                SCOPED_TRACE("at the kill");
-                const QString state = markState();
-                EXPECT_NE(state, shortdecl::HandOver::TakenUnheardLetter());
-                EXPECT_NE(state, shortdecl::HandOver::LogsReadLetter());
-                EXPECT_EQ(status(), QStringLiteral("O"));
-                if (state == QLatin1String("(none)")) {
-                    EXPECT_EQ(documentState(), SentDocuments::WithdrawnLetter()) << "a mark gone without its withdrawal";
-                } else {
-                    EXPECT_TRUE(QFile::exists(file) || QFile::exists(aside)) << "the file of a standing mark is gone";
-                    if (!QFile::exists(file))
-                        EXPECT_EQ(state, QStringLiteral("X")) << "a file aside under a mark that does not say so";
-                }
-                if (inside)
-                    EXPECT_TRUE(state == QLatin1String("X") || state == QLatin1String("(none)"))
-                        << "killed after the rename: " << state.toStdString();
-                if (pressEnded)
-                    expectWithdrawn(QString());
+    testing_support::RunKillRoundsUntilPhasesSeen("WithdrawalPress", folder(), 12, span, seen, {&between}, [&](int) {
+        const bool inside = testing_support::WriteMarker::InsideWrite(folder());
+        const bool pressEnded = testing_support::WriteMarker::WritesEnded(pressMarkerOf(folder())) > 0;
+        between.kills += inside ? 1 : 0;
+        seen.inside += inside ? 1 : 0;
+        seen.finished += pressEnded ? 1 : 0;
+        {
+            SCOPED_TRACE("at the kill");
+            const QString state = markState();
+            EXPECT_NE(state, shortdecl::HandOver::TakenUnheardLetter());
+            EXPECT_NE(state, shortdecl::HandOver::LogsReadLetter());
+            EXPECT_EQ(status(), QStringLiteral("O"));
+            if (state == QLatin1String("(none)")) {
+                EXPECT_EQ(documentState(), SentDocuments::WithdrawnLetter()) << "a mark gone without its withdrawal";
+            } else {
+                EXPECT_TRUE(QFile::exists(file) || QFile::exists(aside)) << "the file of a standing mark is gone";
+                if (!QFile::exists(file))
+                    EXPECT_EQ(state, QStringLiteral("X")) << "a file aside under a mark that does not say so";
             }
-            SCOPED_TRACE("after the next press");
-            expectWithdrawn(pressAfter());
-            reset();
-        });
-    std::printf("withdrawal kill test: %d kills between the rename and the commit, %d after the press\n",
-                between.kills, seen.finished);
+            if (inside)
+                EXPECT_TRUE(state == QLatin1String("X") || state == QLatin1String("(none)"))
+                    << "killed after the rename: " << state.toStdString();
+            if (pressEnded)
+                expectWithdrawn(QString());
+        }
+        SCOPED_TRACE("after the next press");
+        expectWithdrawn(pressAfter());
+        reset();
+    });
+    std::printf("withdrawal kill test: %d kills between the rename and the commit, %d after the press\n", between.kills,
+                seen.finished);
     std::fflush(stdout);
 }
 
