@@ -35,9 +35,6 @@ void Runner::writeDocuments()
         return refNo.left(4) == mProfile && !mCarried.contains(refNo) && !mSettled.contains(refNo)
                && !mFreed.contains(refNo);
     };
-    // Every declaration the run writes a document of is counted, told outside a batch (those a
-    // batch took once it is stored): nothing the window does meanwhile runs in the batch's unit. A
-    // run that writes none counts none.
     // No VAN program to take them: none is written, each told as kept from going by it.
     if (!mProgramFailure.isEmpty()) {
         for (const QString& refNo : std::as_const(mOutbox))
@@ -45,6 +42,9 @@ void Runner::writeDocuments()
                 note(mNotStarted, refNo);
         return;
     }
+    // Every declaration the run writes a document of is counted, told outside a batch (those a
+    // batch took once it is stored): nothing the window does meanwhile runs in the batch's unit. A
+    // run that writes none counts none.
     const int total = int(std::count_if(mOutbox.cbegin(), mOutbox.cend(), writes));
     int done = 0, told = 0;
     const auto tell = [&] {
