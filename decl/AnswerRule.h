@@ -55,6 +55,11 @@ struct Answer {
     int word = 0;      // the seq of the document the user said it answers (0: no word)
     QDate day;         // a stamp that names only its day: that day (not valid otherwise)
     QDateTime minute;  // a stamp that names only its minute: its first second (not valid otherwise)
+    // An earlier answer (its index) this one may be, delivered again: of its type, its stamp naming
+    // no second as written and its message, with a document handed over after it was read (-1:
+    // none). Weighed both ways; where the two differ, it is held until the user's word: the
+    // document of the earlier one (delivered again) or another.
+    int again = -1;
 };
 
 // Answers of one moment, taken as one.
