@@ -115,6 +115,9 @@ public:
     QStringList AnswerNotices;
     // The Ref. Nos. whose answers the last reading recorded.
     QStringList Answered;
+    // Of them, those an answer settled or moved something for (not only answers delivered again, or
+    // held among documents without changing anything).
+    QStringList Moved;
     // What the last reading could not do for a failure (a database's): each answer file it could
     // not record ("<file> : <why>", in Thai), which stays in its inbound folder for the next run,
     // or the reading of the VAN rows.

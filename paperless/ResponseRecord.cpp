@@ -474,6 +474,8 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
             AnswerApply::ExportUnkept(own, exp, r.refNo, {r.msgType, message, MyFunc::dfStr(known.decNo)},
                                       accepted && !queuedAgain, writeBackFlag);
         acceptanceTold = moved && accepted && !queuedAgain;
+        if (!file.moved.contains(r.refNo))
+            file.moved << r.refNo;
         if (acceptanceTold)
             file.pdfDecNo = QPair<QString, QString>(r.refNo, Text(r.declarationNumber));
         else if (moved && file.pdfDecNo && file.pdfDecNo->first == r.refNo)
@@ -490,6 +492,13 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         // amended declaration's PDF or copy claims otherwise.
         acceptanceTold = AnswerApply::AcceptanceTold(settled) && !settled.doc(settled.assignment.figuresDoc).unkept;
         tell(own, r.refNo, settled, accepted, moved, queuedAgain, file);
+        // An answer held among documents that changed nothing is no answer yet to what is queued.
+        const int cur = int(settled.answers.size()) - 1;
+        const int group = AnswerApply::GroupOf(settled, cur);
+        const bool heldOnly = group >= 0 && settled.assignment.groups.at(group).held() && !moved
+                              && settled.changes.tell.isEmpty() && settled.changes.writeBack == 0;
+        if (!heldOnly && !file.moved.contains(r.refNo))
+            file.moved << r.refNo;
         if (rejectionQueued) {
             const int seq = settled.assignment.statusGroup < 0
                                 ? 0
