@@ -274,8 +274,8 @@ TEST(AnswerRule, AnAnswerAfterTheWordThatTheEvidenceLeavesOpenIsHeld)
     for (const char* acceptance : {"2026-12-12T10:03:10", "2026-12-12T10:03", "2026-12-12", ""}) {
         SCOPED_TRACE(acceptance);
         const QVector<Doc> docs{{1, true}, {2, true}, {3, false}};
-        const AnswerRule::Assignment a = AnswerRule::Assign(
-            docs, {stamped("SDCR", "2026-12-12T10:06:50", 3, 3), stamped("SDCA", acceptance, 3)});
+        const QVector<Answer> answers{stamped("SDCR", "2026-12-12T10:06:50", 3, 3), stamped("SDCA", acceptance, 3)};
+        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answers);
         const AnswerRule::Group* accepted = groupOf(a, 1);
         ASSERT_NE(accepted, nullptr);
         // Of the first or the second (and, where its stamp names no minute, of the third accepted
@@ -288,7 +288,9 @@ TEST(AnswerRule, AnAnswerAfterTheWordThatTheEvidenceLeavesOpenIsHeld)
         EXPECT_EQ(a.figuresDoc, 0);
         EXPECT_TRUE(a.statusUnknown);
         EXPECT_EQ(groupOf(a, 0)->doc(), 3) << "the word's rejection stays the third's";
-        const AnswerRule::Changes c = AnswerRule::Apply(a, {}, {});
+        AnswerRule::Applied applied;
+        applied.told = {true, false};
+        const AnswerRule::Changes c = AnswerRule::Apply(a, answers, applied);
         EXPECT_EQ(c.writeBack, 0);
         EXPECT_FALSE(c.accepted.has_value());
     }
