@@ -666,7 +666,8 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
     if (std::any_of(variants.begin(), variants.end(), [](const Variant& v) { return v.fits; }))
         variants.erase(std::remove_if(variants.begin(), variants.end(), [](const Variant& v) { return !v.fits; }),
                        variants.end());
-    const auto canonicalAt = std::find_if(variants.begin(), variants.end(), [](const Variant& v) { return v.allAgain; });
+    const auto canonicalAt =
+        std::find_if(variants.begin(), variants.end(), [](const Variant& v) { return v.allAgain; });
     const Variant& canonical = canonicalAt != variants.end() ? *canonicalAt : variants.first();
     const auto docsOfAnswer = [](const Assignment& a, int answer) {
         for (const Group& g : a.groups)

@@ -103,8 +103,7 @@ QString ResponseReader::StampWithFileName(const QString& stamp, const QString& f
     const SentDocuments::StampRead named = SentDocuments::ReadStamp(fileStamp);
     if (!named.date.isValid() || !named.time.isValid() || named.date != read.date)
         return stamp;
-    if (read.minuteOnly
-        && (named.time.hour() != read.time.hour() || named.time.minute() != read.time.minute()))
+    if (read.minuteOnly && (named.time.hour() != read.time.hour() || named.time.minute() != read.time.minute()))
         return stamp;
     // The offset from UTC the stamp names after its minute ("Z", "+07:00"), kept with the second.
     QString offset;

@@ -350,8 +350,8 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
             for (const AnswerRule::Group& other : s.assignment.groups)
                 if (other.answers.contains(again))
                     held.againOf = other.doc();
-        const QString notice =
-            held.againOf != 0 ? AgainOrAnswerNotice(refNo, held, accepted, stamp) : HeldNotice(refNo, held, accepted, stamp);
+        const QString notice = held.againOf != 0 ? AgainOrAnswerNotice(refNo, held, accepted, stamp)
+                                                 : HeldNotice(refNo, held, accepted, stamp);
         (AwaitingCarryStoredFigures(own, refNo, held) ? heldNotices : notices) << notice;
         file.held.append({refNo, notice});
     } else if (g->doc() != 0 && outranked.isEmpty() && s.doc(g->doc()).state == SentDocuments::NeverReachedLetter()

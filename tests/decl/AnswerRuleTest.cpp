@@ -250,8 +250,12 @@ namespace {
 Answer stamped(const char* type, const char* stamp, int bound, int word = 0)
 {
     const SentDocuments::StampRead r = SentDocuments::ReadStamp(QString::fromLatin1(stamp));
-    return Answer{QString::fromLatin1(type), r.minuteOnly ? QDateTime() : r.moment, bound, word,
-                  r.moment.isValid() ? QDate() : r.date, r.minuteOnly ? r.moment : QDateTime()};
+    return Answer{QString::fromLatin1(type),
+                  r.minuteOnly ? QDateTime() : r.moment,
+                  bound,
+                  word,
+                  r.moment.isValid() ? QDate() : r.date,
+                  r.minuteOnly ? r.moment : QDateTime()};
 }
 
 const AnswerRule::Group* groupOf(const AnswerRule::Assignment& a, int answer)

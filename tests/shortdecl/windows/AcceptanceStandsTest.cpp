@@ -615,7 +615,8 @@ TEST_P(KnowinglyQueued, AnAnswerThatChangesNothingNeverHoldsTheSend)
     EXPECT_EQ(documentWeights(sentDocuments().last()).value(kEditedLine - 1), kEditedWeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, KnowinglyQueued, testing::Values(ReadAtThePress::DeliveredAgain, ReadAtThePress::Held),
+INSTANTIATE_TEST_SUITE_P(Answers, KnowinglyQueued,
+                         testing::Values(ReadAtThePress::DeliveredAgain, ReadAtThePress::Held),
                          [](const testing::TestParamInfo<ReadAtThePress>& info) {
                              return info.param == ReadAtThePress::Held ? "Held" : "DeliveredAgain";
                          });

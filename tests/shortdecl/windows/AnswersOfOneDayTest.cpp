@@ -24,7 +24,7 @@ struct OneDay {
     const char* name;
     const char* first;
     const char* second;
-    QTime firstAt;   // customs' second of each, as a file's name carries it
+    QTime firstAt;  // customs' second of each, as a file's name carries it
     QTime secondAt;
 };
 
@@ -123,8 +123,7 @@ TEST_P(AnswersOfOneDay, StayTwo)
     const SentDocuments::Answer held = SentDocuments::HeldAnswer(own(), kX);
     ASSERT_EQ(held.kind, SentDocuments::Answer::Kind::Held) << texts.toStdString();
     EXPECT_EQ(held.againOf, 1);
-    EXPECT_TRUE(texts.contains(QStringLiteral(u"จึงไม่ทราบว่าเป็นผลเดิมที่ได้รับซ้ำ หรือเป็นผลของข้อมูลที่ส่งไปเมื่อ ")
-                               + handedOf(2)))
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"จึงไม่ทราบว่าเป็นผลเดิมที่ได้รับซ้ำ หรือเป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
         << texts.toStdString();
 
     // The user's word: Yes, customs' answer to the document sent at that time; No, the same answer
