@@ -116,6 +116,9 @@ QVector<Placed> grouped(const QVector<Answer>& answers, QVector<int> order)
     return groups;
 }
 
+// More documents the user's word called never reached than this: they are taken back oldest first.
+constexpr int kMostDoubtful = 8;
+
 // Which document each group is of, the groups given in customs' order; the documents taken back
 // are not among those given.
 
@@ -128,17 +131,61 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
     std::sort(seqs.begin(), seqs.end());
     std::sort(doubtful.begin(), doubtful.end());
     Solved solved = solve(seqs, groups);
-    // More answers than documents: the evidence takes back a document the user's word called never
-    // reached, oldest first, where it gives a further answer a document of its own.
-    for (const int seq : std::as_const(doubtful)) {
-        if (solved.extras == 0)
-            break;
-        QVector<int> more = seqs;
-        more.insert(std::upper_bound(more.begin(), more.end(), seq), seq);
-        Solved tried = solve(more, groups);
-        if (tried.extras < solved.extras) {
-            seqs = more;
-            solved = tried;
+    // More answers than documents: the evidence takes back documents the user's word called never
+    // reached where they give further answers documents of their own: as few further answers as
+    // may be, the word kept where it may be, as few documents taken back as will do. Where several
+    // choices of documents do that alike, an answer they place on different documents is held among
+    // them: the evidence says one of them went, not which.
+    QVector<QVector<int>> alike;  // the documents each choice counts as gone
+    QVector<Solved> alikeSolved;
+    if (solved.extras > 0 && !doubtful.isEmpty()) {
+        const auto better = [](const Solved& a, int aSize, const Solved& b, int bSize) {
+            if (a.extras != b.extras)
+                return a.extras < b.extras;
+            if (a.wordSetAside != b.wordSetAside)
+                return !a.wordSetAside;
+            return aSize < bSize;
+        };
+        const auto same = [](const Solved& a, int aSize, const Solved& b, int bSize) {
+            return a.extras == b.extras && a.wordSetAside == b.wordSetAside && aSize == bSize;
+        };
+        if (doubtful.size() <= kMostDoubtful) {
+            alike << seqs;
+            alikeSolved << solved;
+            int bestSize = 0;
+            for (int mask = 1; mask < (1 << doubtful.size()); ++mask) {
+                QVector<int> more = seqs;
+                int size = 0;
+                for (int j = 0; j < doubtful.size(); ++j)
+                    if ((mask >> j) & 1) {
+                        more.insert(std::upper_bound(more.begin(), more.end(), doubtful.at(j)), doubtful.at(j));
+                        ++size;
+                    }
+                Solved tried = solve(more, groups);
+                if (better(tried, size, alikeSolved.first(), bestSize)) {
+                    alike = {more};
+                    alikeSolved = {tried};
+                    bestSize = size;
+                } else if (same(tried, size, alikeSolved.first(), bestSize)) {
+                    alike << more;
+                    alikeSolved << tried;
+                }
+            }
+            seqs = alike.first();
+            solved = alikeSolved.first();
+        } else {
+            // Too many to weigh each choice: oldest first.
+            for (const int seq : std::as_const(doubtful)) {
+                if (solved.extras == 0)
+                    break;
+                QVector<int> more = seqs;
+                more.insert(std::upper_bound(more.begin(), more.end(), seq), seq);
+                Solved tried = solve(more, groups);
+                if (tried.extras < solved.extras) {
+                    seqs = more;
+                    solved = tried;
+                }
+            }
         }
     }
     // The answers that go again to a document that is not the last.
@@ -153,11 +200,21 @@ Assignment assignOrdered(const QVector<Doc>& docs, const QVector<Placed>& groups
     for (int i = 0; i < groups.size(); ++i) {
         Group g = groups.at(i).group;
         g.docs = solved.docs.at(i);
+        // Every document a choice alike places it on.
+        for (int c = 1; c < alikeSolved.size(); ++c)
+            for (const int seq : alikeSolved.at(c).docs.at(i))
+                if (!g.docs.contains(seq))
+                    g.docs << seq;
+        std::sort(g.docs.begin(), g.docs.end());
         const bool accepted = answers.at(g.standing).msgType == kAccepted;
         if (g.docs.size() == 1) {
-            // Told when its document was the last that went when it was read.
-            const auto last = std::upper_bound(seqs.begin(), seqs.end(), groups.at(i).bound);
-            g.told = last != seqs.begin() && *(last - 1) == g.docs.first();
+            // Told when its document was the last that went when it was read (in every choice).
+            g.told = true;
+            for (int c = 0; c < std::max<int>(1, int(alike.size())); ++c) {
+                const QVector<int>& had = alike.isEmpty() ? seqs : alike.at(c);
+                const auto last = std::upper_bound(had.begin(), had.end(), groups.at(i).bound);
+                g.told = g.told && last != had.begin() && *(last - 1) == g.docs.first();
+            }
             if (g.told)
                 result.statusGroup = i;
             if (accepted)
@@ -267,7 +324,9 @@ int Assignment::standingOn(int seq) const
     return standing;
 }
 
-Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
+namespace {
+
+Assignment assignAll(const QVector<Doc>& docs, const QVector<Answer>& answers)
 {
     QVector<int> timed, untimed;
     for (int i = 0; i < answers.size(); ++i)
@@ -466,9 +525,6 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
         }
         return none;
     }
-    // The place the reading gives: as few answers without a second after one read later as may be.
-    const Tried& canonical = *std::min_element(
-        tried.begin(), tried.end(), [](const Tried& a, const Tried& b) { return a.againstReading < b.againstReading; });
     // Each answer's documents in every place.
     const auto docsOfAnswer = [&](const Tried& t, int answer) {
         for (const Group& g : t.assignment.groups)
@@ -476,6 +532,30 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
                 return g.docs;
         return QVector<int>();
     };
+    // The answers every place gives the same documents.
+    QVector<bool> answerAgreed(answers.size(), true);
+    for (int a = 0; a < answers.size(); ++a)
+        for (const Tried& t : std::as_const(tried))
+            answerAgreed[a] = answerAgreed.at(a) && docsOfAnswer(t, a) == docsOfAnswer(tried.first(), a);
+    // A place that makes one answer of an answer every place agrees on and one they do not would hold
+    // the first with the second (an answer the user placed, asked of again).
+    const auto heldWithOthers = [&](const Tried& t) {
+        int count = 0;
+        for (const Group& g : t.assignment.groups) {
+            const bool someAgreed =
+                std::any_of(g.answers.begin(), g.answers.end(), [&](int a) { return answerAgreed.at(a); });
+            const bool someNot =
+                std::any_of(g.answers.begin(), g.answers.end(), [&](int a) { return !answerAgreed.at(a); });
+            count += someAgreed && someNot ? 1 : 0;
+        }
+        return count;
+    };
+    // The place the reading gives: none holding an answer with another it is not one with elsewhere,
+    // then as few answers without a second after one read later as may be.
+    const Tried& canonical = *std::min_element(tried.begin(), tried.end(), [&](const Tried& a, const Tried& b) {
+        const int ha = heldWithOthers(a), hb = heldWithOthers(b);
+        return ha != hb ? ha < hb : a.againstReading < b.againstReading;
+    });
     const auto statusOf = [](const Tried& t) {
         return t.assignment.statusGroup < 0 ? -1 : t.assignment.groups.at(t.assignment.statusGroup).standing;
     };
@@ -509,6 +589,126 @@ Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
             result.heldGroup = k;
     }
     if (!sameStatus || !statusAgreed) {
+        result.statusGroup = -1;
+        result.statusUnknown = true;
+    }
+    if (!sameFigures)
+        result.figuresDoc = 0;
+    return result;
+}
+
+// More answers that may be others delivered again than this: each is taken as an answer of its own.
+constexpr int kMostAgain = 6;
+
+}  // namespace
+
+Assignment Assign(const QVector<Doc>& docs, const QVector<Answer>& answers)
+{
+    QVector<int> maybe;
+    for (int i = 0; i < answers.size(); ++i)
+        if (answers.at(i).again >= 0 && answers.at(i).again < i)
+            maybe << i;
+    if (maybe.isEmpty())
+        return assignAll(docs, answers);
+    if (maybe.size() > kMostAgain) {
+        QVector<Answer> own = answers;
+        for (Answer& a : own)
+            a.again = -1;
+        return assignAll(docs, own);
+    }
+    // Each answer that may be another delivered again, weighed as that (with the documents of the
+    // one it repeats, telling nothing) and as an answer of its own; the user's word on it says which.
+    struct Variant {
+        Assignment assignment;
+        bool fits = true;
+        bool allAgain = false;
+    };
+    QVector<Variant> variants;
+    for (int mask = 0; mask < (1 << maybe.size()); ++mask) {
+        QVector<bool> repeated(answers.size(), false);
+        for (int j = 0; j < maybe.size(); ++j)
+            repeated[maybe.at(j)] = ((mask >> j) & 1) != 0;
+        QVector<int> kept;
+        QVector<Answer> own;
+        for (int i = 0; i < answers.size(); ++i)
+            if (!repeated.at(i)) {
+                kept << i;
+                own << answers.at(i);
+                own.last().again = -1;
+            }
+        Variant v;
+        v.allAgain = mask == (1 << maybe.size()) - 1;
+        v.assignment = assignAll(docs, own);
+        v.fits = !v.assignment.wordSetAside;
+        for (Group& g : v.assignment.groups) {
+            for (int& a : g.answers)
+                a = kept.at(a);
+            g.standing = kept.at(g.standing);
+        }
+        for (const int r : std::as_const(maybe)) {
+            if (!repeated.at(r))
+                continue;
+            int first = answers.at(r).again;
+            while (repeated.at(first))
+                first = answers.at(first).again;
+            Group p;
+            p.answers << r;
+            p.standing = r;
+            for (const Group& g : std::as_const(v.assignment.groups))
+                if (g.answers.contains(first))
+                    p.docs = g.docs;
+            if (answers.at(r).word != 0 && !p.docs.contains(answers.at(r).word))
+                v.fits = false;
+            v.assignment.groups << p;
+        }
+        variants << v;
+    }
+    if (std::any_of(variants.begin(), variants.end(), [](const Variant& v) { return v.fits; }))
+        variants.erase(std::remove_if(variants.begin(), variants.end(), [](const Variant& v) { return !v.fits; }),
+                       variants.end());
+    const auto canonicalAt =
+        std::find_if(variants.begin(), variants.end(), [](const Variant& v) { return v.allAgain; });
+    const Variant& canonical = canonicalAt != variants.end() ? *canonicalAt : variants.first();
+    const auto docsOfAnswer = [](const Assignment& a, int answer) {
+        for (const Group& g : a.groups)
+            if (g.answers.contains(answer))
+                return g.docs;
+        return QVector<int>();
+    };
+    const auto statusOf = [](const Assignment& a) {
+        return a.statusGroup < 0 ? -1 : a.groups.at(a.statusGroup).standing;
+    };
+    Assignment result = canonical.assignment;
+    result.heldGroup = -1;
+    bool sameStatus = true, sameFigures = true, anyUnknown = false;
+    for (const Variant& v : std::as_const(variants)) {
+        sameStatus = sameStatus && statusOf(v.assignment) == statusOf(result);
+        sameFigures = sameFigures && v.assignment.figuresDoc == result.figuresDoc;
+        anyUnknown = anyUnknown || v.assignment.statusUnknown;
+    }
+    bool statusAgreed = true;
+    for (int k = 0; k < result.groups.size(); ++k) {
+        Group& g = result.groups[k];
+        QVector<int> any = g.docs;
+        bool agreed = true;
+        for (const int a : std::as_const(g.answers))
+            for (const Variant& v : std::as_const(variants)) {
+                const QVector<int> d = docsOfAnswer(v.assignment, a);
+                agreed = agreed && d == g.docs;
+                for (const int seq : d)
+                    if (!any.contains(seq))
+                        any << seq;
+            }
+        if (!agreed) {
+            std::sort(any.begin(), any.end());
+            g.docs = any;
+            g.told = false;
+            statusAgreed = statusAgreed && k != result.statusGroup;
+        }
+        if (g.held() && result.heldGroup < 0)
+            result.heldGroup = k;
+    }
+    if (!sameStatus || !statusAgreed || anyUnknown) {
         result.statusGroup = -1;
         result.statusUnknown = true;
     }

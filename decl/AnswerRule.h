@@ -17,8 +17,9 @@
 // to the documents in order:
 // - as many answers as documents: each its own;
 // - more answers than documents: the documents the user's word calls never reached are taken back,
-//   oldest first, as the evidence says they went; only then does a further answer go to the
-//   document of the answer before it again (the latest standing);
+//   as few as the evidence says went, the user's word kept where it may be (where several choices do
+//   alike, an answer they place on different documents is held among them); only then does a further
+//   answer go to the document of the answer before it again (the latest standing);
 // - fewer answers than documents: an answer that may, by its place among the answers and by the
 //   hand-over, be of more than one document is held among them (nothing written back) until a later
 //   answer or the user's word tells which; the user's word is kept only while the answers leave room
@@ -55,6 +56,11 @@ struct Answer {
     int word = 0;      // the seq of the document the user said it answers (0: no word)
     QDate day;         // a stamp that names only its day: that day (not valid otherwise)
     QDateTime minute;  // a stamp that names only its minute: its first second (not valid otherwise)
+    // An earlier answer (its index) this one may be, delivered again: of its type, its stamp naming
+    // no second as written and its message, with a document handed over after it was read (-1:
+    // none). Weighed both ways; where the two differ, it is held until the user's word: the
+    // document of the earlier one (delivered again) or another.
+    int again = -1;
 };
 
 // Answers of one moment, taken as one.

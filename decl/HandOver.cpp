@@ -511,6 +511,8 @@ bool PlaceHeldAnswer(platform::Connection& own, const QString& transno, const Se
     for (const SentDocuments::Document& doc : shown.awaiting)
         if (doc.seq == to)
             document = SentDocuments::Described(doc);
+    if (shown.againOf != 0 && to == shown.againOf)
+        document = QStringLiteral(u"ผลเดิมที่ได้รับซ้ำ คือผลของ") + document;
     logged(own, transno,
            QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 เป็นผลของ%3 ตามที่ผู้ใช้เลือก (เครื่อง %4)")
                .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"), StampShown(shown.doc.answerStamp),
@@ -527,8 +529,44 @@ QString StampShown(const QString& stamp)
     return (date.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + SentDocuments::StampTime(stamp)).trimmed();
 }
 
+namespace {
+
+// The question's head where the held answer may be another delivered again.
+QString againHead(const QString& transno, const SentDocuments::Answer& shown)
+{
+    SentDocuments::Document first;
+    SentDocuments::Answer since;
+    for (const SentDocuments::Document& doc : shown.awaiting) {
+        if (doc.seq == shown.againOf)
+            first = doc;
+        else
+            since.awaiting << doc;
+    }
+    return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 มีข้อความเดียวกับผลที่ได้รับไว้แล้วสำหรับ%4 "
+                          u"และเวลาที่ลงไม่ระบุวินาที จึงไม่ทราบว่าเป็นผลเดิมที่ได้รับซ้ำ หรือเป็นผลของ%5")
+        .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+             StampShown(shown.doc.answerStamp), transno, SentDocuments::Described(first),
+             SentDocuments::DescribedAwaiting(since));
+}
+
+// The line of the choice of a document where the held answer may be another delivered again.
+QString againChoice(const SentDocuments::Answer& shown, const SentDocuments::Document& doc, const QString& button)
+{
+    if (doc.seq == shown.againOf)
+        return QStringLiteral(u"หากเป็นผลเดิมของ%1 ที่ได้รับซ้ำ กด %2").arg(SentDocuments::Described(doc), button);
+    return QStringLiteral(u"หากเป็นผลของ%1 กด %2").arg(SentDocuments::Described(doc), button);
+}
+
+const QString kAskFirst =
+    QStringLiteral(u"หากยังไม่ทราบ กด Cancel เพื่อรอผลถัดไปจากกรมศุลฯ กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ ก่อนเลือก");
+
+}  // namespace
+
 QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown)
 {
+    if (shown.againOf != 0 && !shown.awaiting.isEmpty())
+        return againHead(transno, shown) + kCrLf + againChoice(shown, shown.awaiting.last(), QStringLiteral("Yes"))
+               + kCrLf + againChoice(shown, shown.awaiting.first(), QStringLiteral("No")) + kCrLf + kAskFirst;
     const QString first = shown.awaiting.isEmpty() ? QString() : SentDocuments::Described(shown.awaiting.first());
     const QString last = shown.awaiting.isEmpty() ? QString() : SentDocuments::Described(shown.awaiting.last());
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
@@ -541,6 +579,9 @@ QString PlaceQuestion(const QString& transno, const SentDocuments::Answer& shown
 
 QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& shown, const SentDocuments::Document& doc)
 {
+    if (shown.againOf != 0)
+        return againHead(transno, shown) + kCrLf + againChoice(shown, doc, QStringLiteral("Yes")) + kCrLf
+               + QStringLiteral(u"หากไม่ใช่ กด No เพื่อเลือกข้อมูลที่ส่งครั้งถัดไป") + kCrLf + kAskFirst;
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))
@@ -553,6 +594,11 @@ QString PlaceOneQuestion(const QString& transno, const SentDocuments::Answer& sh
 QString PlaceLastQuestion(const QString& transno, const SentDocuments::Answer& shown,
                           const SentDocuments::Document& doc)
 {
+    if (shown.againOf != 0)
+        return againHead(transno, shown) + kCrLf + againChoice(shown, doc, QStringLiteral("Yes")) + kCrLf
+               + QStringLiteral(u"ข้อมูลนี้เป็นข้อมูลที่ส่งครั้งสุดท้าย หากไม่ใช่ข้อมูลนี้ และไม่ใช่ข้อมูลที่ตอบ No ไปแล้ว กด No "
+                                u"จะยังไม่เลือกข้อมูลใด")
+               + kCrLf + kAskFirst;
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 อาจเป็นผลของ%4 ก็ได้ (ส่งข้อมูลซ้ำระหว่างรอผล)")
                .arg(shown.doc.answer == QLatin1String("SDCA") ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
                     StampShown(shown.doc.answerStamp), transno, SentDocuments::DescribedAwaiting(shown))

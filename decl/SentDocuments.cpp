@@ -102,13 +102,23 @@ bool Recorded(platform::Connection& own, const QString& transno, const Received&
                 .IsEOF();
 }
 
-// True when the response row of a kept answer holds the message of the received one, or is gone
-// (a file delivered again carries its message again).
+// True when the response row of a kept answer holds the message of the received one (a file
+// delivered again carries its message again). A kept answer without its row (one carried over by
+// the structure upgrade) matches nothing: nothing says what it said.
 bool SameMessage(platform::Connection& own, const QString& transno, const QVariant& item, const Received& received)
 {
     const platform::Recordset row =
         own.Query(QStringLiteral("select MESSAGE from response where REFNO=? and ITEM=?"), {transno, item});
-    return row.IsEOF() || MyFunc::dfStr(row.Field(0)).trimmed() == received.message.trimmed();
+    return !row.IsEOF() && MyFunc::dfStr(row.Field(0)).trimmed() == received.message.trimmed();
+}
+
+// True when a document was handed over after the answer read when `bound` was the last one.
+bool HandedOverSince(platform::Connection& own, const QString& transno, const QVariant& bound)
+{
+    const platform::Recordset last =
+        own.Query(QStringLiteral("select max(SEQ) from SENT_DOC where TRANSNO=?"), {transno});
+    const int seq = last.IsEOF() || platform::IsNull(last.Field(0)) ? 0 : last.Field(0).toInt();
+    return seq > (platform::IsNull(bound) ? 0 : bound.toInt());
 }
 
 }  // namespace
@@ -207,10 +217,16 @@ bool Repeat(platform::Connection& own, const QString& transno, const Received& r
         params << stamp;
     }
     for (platform::Recordset rs =
-             own.Query(QStringLiteral("select STAMP,ITEM from SENT_ANSWER where ") + ofType + ofStamp, params);
+             own.Query(QStringLiteral("select STAMP,ITEM,BOUND from SENT_ANSWER where ") + ofType + ofStamp, params);
          !rs.IsEOF(); rs.MoveNext()) {
         const QString kept = MyFunc::dfStr(rs.Field(0)).trimmed();
-        if (SameStamp(kept, received.stamp) && (namesSecond || SameMessage(own, transno, rs.Field(1), received)))
+        if (!SameStamp(kept, received.stamp))
+            continue;
+        if (namesSecond)
+            return true;
+        // Naming no second, the same message may be customs' answer to a document handed over since:
+        // then it is kept, and weighed both ways (AnswerRule::Answer::again).
+        if (SameMessage(own, transno, rs.Field(1), received) && !HandedOverSince(own, transno, rs.Field(2)))
             return true;
     }
     // Answers read before stamps were kept: their response rows tell them, to the second, unless an
@@ -290,6 +306,42 @@ AnswerRule::Doc ruleDocOf(const Document& d)
     return {d.seq, d.state == NeverReachedLetter(), d.state == WithdrawnLetter()};
 }
 
+// The answers that may be an earlier one delivered again (AnswerRule::Answer::again): of its type,
+// its stamp as written naming no second and its message (both response rows there), kept because a
+// document was handed over after the earlier one was read.
+void markAgain(platform::Connection& own, const QString& transno, Settlement& s)
+{
+    const int lastSeq = s.docs.isEmpty() ? 0 : s.docs.last().seq;
+    QHash<int, std::optional<QString>> messages;
+    const auto messageOf = [&](int item) {
+        const auto found = messages.constFind(item);
+        if (found != messages.constEnd())
+            return *found;
+        const platform::Recordset row =
+            own.Query(QStringLiteral("select MESSAGE from response where REFNO=? and ITEM=?"), {transno, item});
+        const std::optional<QString> message =
+            row.IsEOF() ? std::nullopt : std::optional<QString>(MyFunc::dfStr(row.Field(0)).trimmed());
+        messages.insert(item, message);
+        return message;
+    };
+    for (int i = 1; i < s.answers.size(); ++i) {
+        const Evidence& e = s.answers.at(i);
+        const StampRead read = ReadStamp(e.stamp);
+        if (read.moment.isValid() && !read.minuteOnly)
+            continue;
+        for (int j = 0; j < i; ++j) {
+            const Evidence& first = s.answers.at(j);
+            if (first.msgType != e.msgType || !SameStamp(first.stamp, e.stamp) || first.bound >= lastSeq)
+                continue;
+            const std::optional<QString> one = messageOf(first.item), other = messageOf(e.item);
+            if (one && other && *one == *other) {
+                s.ruleAnswers[i].again = j;
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 QVector<Document> Documents(platform::Connection& own, const QString& transno) { return documentsOf(own, transno); }
@@ -312,6 +364,7 @@ Settlement Settle(platform::Connection& own, const QString& transno)
         if (e.written != 0)
             applied.figuresDoc = e.written;
     }
+    markAgain(own, transno, s);
     s.written = applied.figuresDoc;
     s.assignment = AnswerRule::Assign(s.ruleDocs, s.ruleAnswers);
     s.changes = AnswerRule::Apply(s.assignment, s.ruleAnswers, applied);
@@ -596,6 +649,11 @@ Answer HeldAnswer(platform::Connection& own, const QString& transno)
     answer.kind = Answer::Kind::Held;
     for (const int seq : group.docs)
         answer.awaiting.append(s.doc(seq));
+    const int again = s.ruleAnswers.at(group.standing).again;
+    if (again >= 0)
+        for (const AnswerRule::Group& g : s.assignment.groups)
+            if (g.answers.contains(again))
+                answer.againOf = g.doc();
     answer.doc = answer.awaiting.first();
     answer.doc.answer = s.answers.at(group.standing).msgType;
     answer.doc.answerStamp = s.answers.at(group.standing).stamp;
@@ -617,6 +675,9 @@ bool Place(platform::Connection& own, const QString& transno, const Answer& show
     for (const int a : group.answers)
         own.Execute(QStringLiteral("update SENT_ANSWER set USERWORD=? where TRANSNO=? and ANSWERNO=?"),
                     {to, transno, s.answers.at(a).no});
+    // An answer that may be another delivered again says nothing of the documents' going.
+    if (s.ruleAnswers.at(group.standing).again >= 0)
+        return true;
     for (const int seq : group.docs) {
         if (seq == to)
             continue;

@@ -70,6 +70,9 @@ struct Answer {
     Kind kind = Kind::None;
     Document doc;
     QVector<Document> awaiting;
+    // It may be the answer of this document delivered again (0: it is not such an answer): the
+    // user's word for that document says so, for another that customs answered that one.
+    int againOf = 0;
 };
 
 // Every answer read about a declaration (SENT_ANSWER), in the order read.

@@ -476,6 +476,9 @@ private:
                 if ((r.msgType == QLatin1String("SDCA") || r.msgType == QLatin1String("SDCR"))
                     && !mReader.Answered.contains(r.refNo))
                     mReader.Answered << r.refNo;
+            for (const QString& refNo : e.record.moved)
+                if (!mReader.Moved.contains(refNo))
+                    mReader.Moved << refNo;
             for (const ResponseDue::Due& due : e.dues)
                 SettleDue(due, &e.folders, mHost, mHold);
         }

@@ -68,6 +68,7 @@ void ResponseReader::read(qint16 nVan, const QString& sInPath, ResponseReport& h
     // the files left are read by the next run.
     mBusyToldAtStart = core::BusyTold();
     Answered.clear();
+    Moved.clear();
     Unrecorded.clear();
     if (!mAgain) {
         mToldWaiting.clear();

@@ -115,6 +115,9 @@ public:
     QStringList AnswerNotices;
     // The Ref. Nos. whose answers the last reading recorded.
     QStringList Answered;
+    // Of them, those an answer settled or moved something for (not only answers delivered again, or
+    // held among documents without changing anything).
+    QStringList Moved;
     // What the last reading could not do for a failure (a database's): each answer file it could
     // not record ("<file> : <why>", in Thai), which stays in its inbound folder for the next run,
     // or the reading of the VAN rows.
@@ -134,7 +137,7 @@ public:
         QString key;        // key of the DocumentControl node
         QString refNo;      // ReferenceNumber
         QString msgType;    // MessageType
-        QString timestamp;  // the last non-empty Timestamp, else the file stamp
+        QString timestamp;  // the last non-empty Timestamp (StampWithFileName), else the file stamp
         QString declarationNumber;
         QString message;
         QString containerNo;  // ContainerNo or ContrainerNo
@@ -145,6 +148,12 @@ public:
     // each element anywhere in the document; "SDCR" responses only the children of the
     // ShortDeclarationReject element whose grandparent is their DocumentControl.
     static QVector<Response> ReadResponses(const XmlTree& tree, const QString& fileStamp);
+    // A response's stamp with the moment its file's name carries (ResponseFiles::FileStamp): the
+    // file stamp where the stamp is empty; where the stamp names no second (a date alone, or hours
+    // and minutes) and the file stamp agrees with what it names (its date as written, and its
+    // minute where it names one), the file stamp's second with the stamp's offset from UTC where it
+    // names one; otherwise the stamp as it is.
+    static QString StampWithFileName(const QString& stamp, const QString& fileStamp);
 
     // The receive date and time a response's time stamp gives (characters 1-10 and 12-19); the
     // program clock's when the stamp holds no date.

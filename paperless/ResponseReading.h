@@ -58,6 +58,9 @@ struct FileRecord {
     QStringList heldNotices;                     // held answers, every document awaiting of the stored figures
     QStringList sameNotices;                     // answers placed anew, every document of the stored figures
     QVector<QPair<QString, QString>> held;       // Ref. No. and notice of each answer held among documents
+    // The Ref. Nos. an answer of the file settled or moved something for (not one delivered again, nor
+    // one held among documents that changed nothing).
+    QStringList moved;
 };
 
 // The columns of a short_hdr row a recording takes that it does not write.

@@ -202,6 +202,29 @@ QString HeldNotice(const QString& refNo, const SentDocuments::Answer& answer, bo
                        : QStringLiteral(" หากไม่ได้รับผลภายในเวลาที่ควร กรุณาตรวจสอบกับกรมศุลฯ ก่อนส่งข้อมูลไปอีกครั้ง"));
 }
 
+// An answer of the type, stamp and message of one read before, its stamp naming no second, read after
+// a document was handed over since: the same answer delivered again, or customs' answer to that
+// document; nothing tells which. It is recorded and held for the user's word.
+QString AgainOrAnswerNotice(const QString& refNo, const SentDocuments::Answer& answer, bool accepted,
+                            const QString& stamp)
+{
+    SentDocuments::Document first;
+    SentDocuments::Answer since;
+    for (const SentDocuments::Document& doc : answer.awaiting) {
+        if (doc.seq == answer.againOf)
+            first = doc;
+        else
+            since.awaiting << doc;
+    }
+    return QStringLiteral("Ref.no. %1 : ผล%2ของกรมศุลฯ ลงเวลา %3 มีข้อความเดียวกับผลที่ได้รับไว้แล้วสำหรับ%4 "
+                          "และเวลาที่ลงไม่ระบุวินาที จึงไม่ทราบว่าเป็นผลเดิมที่ได้รับซ้ำ หรือเป็นผลของ%5 "
+                          "ผลนี้บันทึกไว้แล้ว แต่ใบขนขาออกยังไม่ถูกปรับ และสถานะยังไม่เปลี่ยน "
+                          "กรุณาตรวจสอบกับ VAN หรือกรมศุลฯ แล้วเลือกที่หน้าจอ รับ/ส่ง ข้อมูล ว่าเป็นผลเดิมที่ได้รับซ้ำ "
+                          "หรือเป็นผลของข้อมูลที่ส่งไปภายหลัง")
+        .arg(refNo, AnswerWord(accepted), Shown(stamp), SentDocuments::Described(first),
+             SentDocuments::DescribedAwaiting(since));
+}
+
 // Whether every document a held answer may belong to carries the figures the declaration holds now:
 // whichever customs answered, the answer is not to figures other than those stored.
 bool AwaitingCarryStoredFigures(platform::Connection& own, const QString& refNo, const SentDocuments::Answer& answer)
@@ -322,7 +345,13 @@ void tell(platform::Connection& own, const QString& refNo, const SentDocuments::
         SentDocuments::Answer held;
         for (const int seq : g->docs)
             held.awaiting << s.doc(seq);
-        const QString notice = HeldNotice(refNo, held, accepted, stamp);
+        const int again = s.ruleAnswers.value(cur).again;
+        if (again >= 0)
+            for (const AnswerRule::Group& other : s.assignment.groups)
+                if (other.answers.contains(again))
+                    held.againOf = other.doc();
+        const QString notice = held.againOf != 0 ? AgainOrAnswerNotice(refNo, held, accepted, stamp)
+                                                 : HeldNotice(refNo, held, accepted, stamp);
         (AwaitingCarryStoredFigures(own, refNo, held) ? heldNotices : notices) << notice;
         file.held.append({refNo, notice});
     } else if (g->doc() != 0 && outranked.isEmpty() && s.doc(g->doc()).state == SentDocuments::NeverReachedLetter()
@@ -445,6 +474,8 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
             AnswerApply::ExportUnkept(own, exp, r.refNo, {r.msgType, message, MyFunc::dfStr(known.decNo)},
                                       accepted && !queuedAgain, writeBackFlag);
         acceptanceTold = moved && accepted && !queuedAgain;
+        if (!file.moved.contains(r.refNo))
+            file.moved << r.refNo;
         if (acceptanceTold)
             file.pdfDecNo = QPair<QString, QString>(r.refNo, Text(r.declarationNumber));
         else if (moved && file.pdfDecNo && file.pdfDecNo->first == r.refNo)
@@ -461,6 +492,13 @@ void Record(SendHandOver::UnitOfWork& unit, const ResponseReader::Response& r, b
         // amended declaration's PDF or copy claims otherwise.
         acceptanceTold = AnswerApply::AcceptanceTold(settled) && !settled.doc(settled.assignment.figuresDoc).unkept;
         tell(own, r.refNo, settled, accepted, moved, queuedAgain, file);
+        // An answer held among documents that changed nothing is no answer yet to what is queued.
+        const int cur = int(settled.answers.size()) - 1;
+        const int group = AnswerApply::GroupOf(settled, cur);
+        const bool heldOnly = group >= 0 && settled.assignment.groups.at(group).held() && !moved
+                              && settled.changes.tell.isEmpty() && settled.changes.writeBack == 0;
+        if (!heldOnly && !file.moved.contains(r.refNo))
+            file.moved << r.refNo;
         if (rejectionQueued) {
             const int seq = settled.assignment.statusGroup < 0
                                 ? 0

@@ -102,7 +102,11 @@ SendRun::ResponsesRead receiveResponses(Context& context, SendHandOver::RunHold&
     // A first reading that recorded nothing changed nothing to show: the second tells.
     if (reading != SendRun::Reading::BeforeProgram || !reader.Answered.isEmpty())
         emit context.responsesRead();
-    return {reader.Answered, reader.Unrecorded, report.PdfFailures()};
+    SendRun::ResponsesRead read{reader.Answered, reader.Unrecorded, report.PdfFailures()};
+    for (const QString& refNo : std::as_const(reader.Answered))
+        if (!reader.Moved.contains(refNo))
+            read.unmoved << refNo;
+    return read;
 }
 
 // What the writing of a declaration's due files outside a run reports, passed on as the context's

@@ -157,10 +157,11 @@ void Runner::readResponses(Reading reading)
         return;
     // A declaration answered now is not sent in this run. One still queued (corrected and queued
     // again while its earlier document awaited customs' answer) stays in the Outbox unsent: the end
-    // tells it.
+    // tells it. An answer that changed nothing (delivered again, or held among the documents that
+    // went) holds back nothing the user queued.
     QStringList answeredQueued;
     for (const QString& refNo : std::as_const(read.answered))
-        if (mOutbox.removeAll(refNo) > 0)
+        if (!read.unmoved.contains(refNo) && mOutbox.removeAll(refNo) > 0)
             answeredQueued << refNo;
     if (answeredQueued.isEmpty())
         return;

@@ -24,6 +24,9 @@ struct ResponsesRead {
     QStringList answered;    // Ref. Nos. whose answers it recorded
     QStringList unrecorded;  // what it could not do for a failure, each with why (in Thai)
     QStringList pdfFailed;   // the amended declarations' PDF files it could not write, each with why
+    // Of `answered`, those whose answers changed nothing (delivered again, or held among documents
+    // without a change): what the user queued goes in this run all the same.
+    QStringList unmoved;
 };
 
 // Which reading of the responses a run makes. A run reads them before it puts its documents in

@@ -711,6 +711,15 @@ QString frmSend::PlacedText(const QString& transno, const SentDocuments::Answer&
                             const SentDocuments::Document& to)
 {
     const bool accepted = held.doc.answer == QLatin1String("SDCA");
+    if (held.againOf != 0 && to.seq == held.againOf)
+        return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 บันทึกเป็นผลเดิมของ%4 ที่ได้รับซ้ำ ตามที่เลือกแล้ว")
+                   .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+                        shortdecl::HandOver::StampShown(held.doc.answerStamp), transno, SentDocuments::Described(to))
+               + QStringLiteral("\r\n") + QStringLiteral(u"ข้อมูลที่ส่งไปภายหลังยังรอผลจากกรมศุลฯ");
+    if (held.againOf != 0)
+        return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 บันทึกเป็นผลของ%4 ตามที่เลือกแล้ว")
+            .arg(accepted ? QStringLiteral(u"ตอบรับ") : QStringLiteral(u"ปฏิเสธ"),
+                 shortdecl::HandOver::StampShown(held.doc.answerStamp), transno, SentDocuments::Described(to));
     const QString status = shortdecl::StatusCaption(
         shortdecl::ToLetter(accepted ? shortdecl::Status::Finished : shortdecl::Status::Error));
     return QStringLiteral(u"ผล%1ของกรมศุลฯ ลงเวลา %2 ของ Ref. No. %3 บันทึกเป็นผลของ%4 ตามที่เลือกแล้ว")

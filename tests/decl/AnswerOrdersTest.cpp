@@ -546,7 +546,8 @@ TEST(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
     const ZoneRule zone;
     const QVector<Declaration> all = declarations();
     long long schedules = 0, betweenHandOvers = 0, steps = 0, held = 0, failures = 0;
-    long long movedLater = 0, movedLaterSchedules = 0, otherForms = 0;
+    long long movedLater = 0, movedLaterSchedules = 0, otherForms = 0, heldSchedules = 0;
+    long long lessSchedules = 0, lessHeldSchedules = 0;  // schedules read with stamps naming less
     for (qsizetype at = 0; at < all.size(); at += kEveryNth) {
         const Declaration& d = all.at(at);
         QStringList plain;
@@ -593,17 +594,19 @@ TEST(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
                 return s;
             };
             const QVector<Step> got = readSchedule(d, arrival, bounds, plain);
-            bool moved = false;
+            bool moved = false, anyHeld = false;
             for (int k = 0; k < got.size(); ++k) {
                 ++steps;
                 const Judged j = judge(d, got.at(k));
                 held += j.verdict == Verdict::Held ? 1 : 0;
+                anyHeld = anyHeld || j.verdict == Verdict::Held;
                 movedLater += j.verdict == Verdict::MovedLater ? 1 : 0;
                 moved = moved || j.verdict == Verdict::MovedLater;
                 if (j.verdict == Verdict::Wrong && ++failures <= 20)
                     ADD_FAILURE() << where(plain, k) << ": " << describe(got.at(k).state) << ": " << j.why;
             }
             movedLaterSchedules += moved ? 1 : 0;
+            heldSchedules += anyHeld ? 1 : 0;
             for (const QStringList& stamps : std::as_const(naming)) {
                 const QVector<Step> other = readSchedule(d, arrival, bounds, stamps);
                 for (int k = 0; k < other.size(); ++k)
@@ -613,12 +616,16 @@ TEST(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
             }
             for (const QStringList& stamps : std::as_const(less)) {
                 const QVector<Step> other = readSchedule(d, arrival, bounds, stamps);
+                bool lessHeld = false;
                 for (int k = 0; k < other.size(); ++k) {
                     ++otherForms;
                     const Judged j = judge(d, other.at(k), false);
+                    lessHeld = lessHeld || j.verdict == Verdict::Held;
                     if (j.verdict == Verdict::Wrong && ++failures <= 20)
                         ADD_FAILURE() << where(stamps, k) << ": " << describe(other.at(k).state) << ": " << j.why;
                 }
+                ++lessSchedules;
+                lessHeldSchedules += lessHeld ? 1 : 0;
             }
         });
     }
@@ -638,6 +645,9 @@ TEST(AnswerOrders, EveryReadingIsAsCustomsOrderOrHoldsWhatCannotBeKnown)
                 "%lld settled from answers at rest\n",
                 (long long)all.size(), schedules, betweenHandOvers, steps, held, movedLater, movedLaterSchedules,
                 otherForms, extensions().taken);
+    std::printf("%lld schedules hold an answer for the user at some reading, %lld the rule settles at every reading; "
+                "with stamps naming less, %lld of %lld\n",
+                heldSchedules, schedules - heldSchedules, lessHeldSchedules, lessSchedules);
 }
 
 }  // namespace

@@ -243,3 +243,83 @@ TEST(AnswerRule, EvidenceTheHandOverAndTheWord)
 }
 
 }  // namespace
+
+namespace {
+
+// An answer as the reader keeps it: its stamp as written.
+Answer stamped(const char* type, const char* stamp, int bound, int word = 0)
+{
+    const SentDocuments::StampRead r = SentDocuments::ReadStamp(QString::fromLatin1(stamp));
+    return Answer{QString::fromLatin1(type),
+                  r.minuteOnly ? QDateTime() : r.moment,
+                  bound,
+                  word,
+                  r.moment.isValid() ? QDate() : r.date,
+                  r.minuteOnly ? r.moment : QDateTime()};
+}
+
+const AnswerRule::Group* groupOf(const AnswerRule::Assignment& a, int answer)
+{
+    for (const AnswerRule::Group& g : a.groups)
+        if (g.answers.contains(answer))
+            return &g;
+    return nullptr;
+}
+
+}  // namespace
+
+// Three documents; customs accepts the second and rejects the third. The rejection, read first, is
+// placed by the user's word on the third (the first two never reached customs, by the word). The
+// acceptance read next shows one of those two did: which one, nothing tells. It is held between the
+// two (and the third, where its stamp leaves it after the rejection), never placed on one, whatever
+// form its stamp takes.
+TEST(AnswerRule, AnAnswerAfterTheWordThatTheEvidenceLeavesOpenIsHeld)
+{
+    for (const char* acceptance : {"2026-12-12T10:03:10", "2026-12-12T10:03", "2026-12-12", ""}) {
+        SCOPED_TRACE(acceptance);
+        const QVector<Doc> docs{{1, true}, {2, true}, {3, false}};
+        const QVector<Answer> answers{stamped("SDCR", "2026-12-12T10:06:50", 3, 3), stamped("SDCA", acceptance, 3)};
+        const AnswerRule::Assignment a = AnswerRule::Assign(docs, answers);
+        const AnswerRule::Group* accepted = groupOf(a, 1);
+        ASSERT_NE(accepted, nullptr);
+        // Of the first or the second (and, where its stamp names no minute, of the third accepted
+        // after its rejection).
+        EXPECT_TRUE(accepted->held());
+        EXPECT_TRUE(accepted->docs.contains(1) && accepted->docs.contains(2));
+        if (QByteArray(acceptance).size() > 10)
+            EXPECT_EQ(accepted->docs, (QVector<int>{1, 2}));
+        EXPECT_FALSE(accepted->told);
+        EXPECT_EQ(a.figuresDoc, 0);
+        EXPECT_TRUE(a.statusUnknown);
+        EXPECT_EQ(groupOf(a, 0)->doc(), 3) << "the word's rejection stays the third's";
+        AnswerRule::Applied applied;
+        applied.told = {true, false};
+        const AnswerRule::Changes c = AnswerRule::Apply(a, answers, applied);
+        EXPECT_EQ(c.writeBack, 0);
+        EXPECT_FALSE(c.accepted.has_value());
+    }
+}
+
+// An answer held between two documents and placed by the user's word on the second (the first
+// never reached customs, by the word): a later rejection, whatever its stamp, leaves room for the
+// word and never holds the answer again (the user is not asked the same twice).
+TEST(AnswerRule, OneWordIsAskedOnce)
+{
+    const char* forms[] = {"2026-12-12T10:03:10", "2026-12-12T10:03", "2026-12-12", ""};
+    const char* later[] = {"2026-12-12T10:06:50", "2026-12-12T10:01:00", "2026-12-12T10:03", "2026-12-12", ""};
+    for (const char* type : {"SDCA", "SDCR"})
+        for (const char* held : forms)
+            for (const char* rejection : later) {
+                SCOPED_TRACE(std::string(type) + " '" + held + "', then a rejection '" + rejection + "'");
+                const AnswerRule::Assignment before =
+                    AnswerRule::Assign({{1, false}, {2, false}}, {stamped(type, held, 2)});
+                ASSERT_TRUE(groupOf(before, 0)->held());
+                const AnswerRule::Assignment a = AnswerRule::Assign(
+                    {{1, true}, {2, false}}, {stamped(type, held, 2, 2), stamped("SDCR", rejection, 2)});
+                const AnswerRule::Group* word = groupOf(a, 0);
+                ASSERT_NE(word, nullptr);
+                EXPECT_FALSE(word->held()) << "held again among " << word->docs.size();
+                if (a.heldGroup >= 0)
+                    EXPECT_FALSE(a.groups.at(a.heldGroup).answers.contains(0));
+            }
+}

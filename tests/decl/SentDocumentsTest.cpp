@@ -297,6 +297,7 @@ TEST_F(SentDocumentsTest, ARepeatIsToldWhateverFormItsStampWasKeptIn)
         const char* stamp;
         const char* responseTime;  // a response row of the received type at that time, nullptr: none
         bool repeat;
+        const char* keptMessage = nullptr;  // the message of the kept answer's response row (nullptr: none)
     } cases[] = {
         {"kept with a T, received with a blank", "SDCA", "2026-12-12T11:00:00", "SDCA", "2026-12-12 11:00:00", nullptr,
          true},
@@ -309,7 +310,12 @@ TEST_F(SentDocumentsTest, ARepeatIsToldWhateverFormItsStampWasKeptIn)
         {"another offset", "SDCA", "2026-12-12T11:00:00+07:00", "SDCA", "2026-12-12T11:00:00+0700", nullptr, false},
         {"the digits of a file name", "SDCR", "20261212110000", "SDCR", "20261212110000", nullptr, true},
         {"another type of that stamp", "SDCA", "2026-12-12T11:00:00", "SDCR", "2026-12-12T11:00:00", nullptr, false},
-        {"no stamp, kept without one", "SDCR", nullptr, "SDCR", "", nullptr, true},
+        {"no stamp, kept without one", "SDCR", nullptr, "SDCR", "", nullptr, true, "m"},
+        {"no stamp, kept without one, its message another", "SDCR", nullptr, "SDCR", "", nullptr, false, "n"},
+        {"no stamp, kept without one nor its response row", "SDCR", nullptr, "SDCR", "", nullptr, false},
+        {"a day alone, kept without its response row", "SDCA", "2026-12-12", "SDCA", "2026-12-12", nullptr, false},
+        {"a day alone, its response row the same message", "SDCA", "2026-12-12", "SDCA", "2026-12-12", nullptr, true,
+         "m"},
         {"no stamp, kept with one", "SDCR", "2026-12-12T11:00:00", "SDCR", "", nullptr, false},
         {"a schema error kept without a type", nullptr, "2026-12-12 09:30:00", "", "2026-12-12T09:30:00", nullptr,
          true},
@@ -333,6 +339,8 @@ TEST_F(SentDocumentsTest, ARepeatIsToldWhateverFormItsStampWasKeptIn)
                            c.keptStamp ? QVariant(QLatin1String(c.keptStamp)) : QVariant()});
         if (c.responseTime)
             responseRow(1, QLatin1String(c.msgType), day, QLatin1String(c.responseTime));
+        if (c.keptMessage)
+            responseRow(7, QLatin1String(c.keptType), QDate(), QString(), QLatin1String(c.keptMessage));
         const QString stamp = QLatin1String(c.stamp);
         const SentDocuments::Received r{QLatin1String(c.msgType), stamp, SentDocuments::StampDate(stamp),
                                         SentDocuments::StampTime(stamp), QStringLiteral("m")};

@@ -1,5 +1,6 @@
 // Names of backups and PDFs, the file stamp, cleaning, retries, safe copies and deletions.
 #include "paperless/ResponseFiles.h"
+#include "paperless/ResponseReader.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -140,6 +141,44 @@ TEST_F(ResponseFileMoves, RemoveFilesTellsForEachWhetherItIsGone)
         EXPECT_TRUE(gone.at(i)) << paths.at(i).toStdString();
         EXPECT_FALSE(QFile::exists(paths.at(i))) << paths.at(i).toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A response's stamp that names no second takes the second its file's name carries where the two
+// agree; a stamp that names its second, or one the name does not agree with, stays as it is.
+TEST(ResponseFileNames, AStampNamingNoSecondTakesTheNamesSecond)
+{
+    const QString named = QStringLiteral("2026-12-12T10:32:10");
+    const struct {
+        const char* stamp;
+        const char* fileStamp;
+        const char* read;
+    } cases[] = {
+        {"", "2026-12-12T10:32:10", "2026-12-12T10:32:10"},
+        {"", "", ""},
+        {"2026-12-12", "2026-12-12T10:32:10", "2026-12-12T10:32:10"},
+        {"12/12/2026", "2026-12-12T10:32:10", "2026-12-12T10:32:10"},
+        {"2026-12-12T10:32", "2026-12-12T10:32:10", "2026-12-12T10:32:10"},
+        {"12/12/2026 10:32", "2026-12-12T10:32:10", "2026-12-12T10:32:10"},
+        {"2026-12-12T10:32+07:00", "2026-12-12T10:32:10", "2026-12-12T10:32:10+07:00"},
+        {"2026-12-12T10:32Z", "2026-12-12T10:32:10", "2026-12-12T10:32:10Z"},
+        // The name disagrees: another day, another minute.
+        {"2026-12-11", "2026-12-12T10:32:10", "2026-12-11"},
+        {"2026-12-12T10:33", "2026-12-12T10:32:10", "2026-12-12T10:33"},
+        // The stamp names its second; the name names none, or no moment.
+        {"2026-12-12T10:32:50", "2026-12-12T10:32:10", "2026-12-12T10:32:50"},
+        {"2026-12-12", "", "2026-12-12"},
+        {"2026-12-12", "ab-cd-efTgh:ij:kl", "2026-12-12"},
+        {"-", "2026-12-12T10:32:10", "-"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResponseReader::StampWithFileName(QLatin1String(c.stamp), QLatin1String(c.fileStamp)),
+                  QLatin1String(c.read))
+            << c.stamp << " / " << c.fileStamp;
+    EXPECT_EQ(ResponseReader::StampWithFileName(QString(), named), named);
 }
 
 }  // namespace

@@ -545,3 +545,80 @@ TEST_F(OwesFiles, TheCopyOfAQueuedAgainAcceptanceCarriesTheAcceptedFigures)
 }
 
 }  // namespace
+
+namespace {
+
+// An acceptance held between two documents; the user puts the declaration back into the Outbox
+// (the caution's Yes) and corrects it again; the press sends nothing while the answer is held. The
+// user's word that customs received the second document is applied whole: accepted, the second
+// document's figures written back, its activity row, the amended declaration's PDF and the
+// customer's copy with those figures; what was queued since never goes, and nothing is asked again.
+TEST_F(OwesFiles, TheWordIsAppliedWholeWhateverStatusTheDeclarationStandsIn)
+{
+    acceptanceHeldBetweenTwo(true);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(outboxButton(mb::Yes).size(), 1) << told().toStdString();
+    ASSERT_EQ(status(), QStringLiteral("O"));
+    own().Execute(QStringLiteral("update short_det set WEIGHT=? where TRANSNO=? and DECLINE=?"),
+                  {kEditedWeight + 0.5, kX, kEditedLine});
+    sendReceive();
+    ASSERT_EQ(sentDocuments().size(), 2) << told().toStdString();
+    ASSERT_EQ(status(), QStringLiteral("O")) << told().toStdString();
+
+    ASSERT_TRUE(placeHeldAnswer({mb::Yes}));  // the second document
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(writtenBackWeight(), kEditedWeight);
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+    EXPECT_EQ(pdfs(), 1) << told().toStdString();
+    EXPECT_EQ(xmlCopies(), 1) << told().toStdString();
+    EXPECT_EQ(copiedWeight(), kEditedWeight);
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
+    EXPECT_FALSE(placeHeldAnswer({mb::Yes})) << "nothing is asked again";
+    sendReceive();
+    EXPECT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    EXPECT_EQ(sentDocuments().size(), 2) << "what was queued since never goes";
+    EXPECT_EQ(activity(), QStringList{QStringLiteral("9809")});
+    EXPECT_EQ(pdfs(), 1);
+}
+
+// The user knowingly puts the declaration back into the Outbox (the caution's Yes) and corrects it;
+// the press that would send it reads an answer that changes nothing: customs' acceptance delivered
+// again, or an answer held between the documents that went. The document goes in that press.
+enum class ReadAtThePress { DeliveredAgain, Held };
+
+class KnowinglyQueued : public AcceptanceStands, public testing::WithParamInterface<ReadAtThePress> {};
+
+TEST_P(KnowinglyQueued, AnAnswerThatChangesNothingNeverHoldsTheSend)
+{
+    sendReceive();
+    if (GetParam() == ReadAtThePress::DeliveredAgain) {
+        answer(true, 1, kAccepted);
+        sendReceive();
+        ASSERT_EQ(status(), QStringLiteral("A")) << told().toStdString();
+    } else {
+        aFewMinutesLater();
+        ASSERT_TRUE(
+            shortdecl::HandOver::SetStatus(own(), kX, QStringLiteral("W"), shortdecl::Status::Outbox).changed());
+        sendReceive();
+        ASSERT_EQ(sentDocuments().size(), 2);
+    }
+    const qsizetype before = sentDocuments().size();
+    ASSERT_EQ(outboxButton(mb::Yes).size(), 1) << told().toStdString();
+    ASSERT_EQ(status(), QStringLiteral("O"));
+    correctTheWeight();
+    aFewMinutesLater();
+    answer(true, 1, kAccepted);  // the same file again, or the first answer of the two documents
+    sendReceive();
+    EXPECT_EQ(sentDocuments().size(), before + 1) << told().toStdString();
+    EXPECT_EQ(status(), QStringLiteral("W")) << told().toStdString();
+    EXPECT_EQ(documentWeights(sentDocuments().last()).value(kEditedLine - 1), kEditedWeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, KnowinglyQueued,
+                         testing::Values(ReadAtThePress::DeliveredAgain, ReadAtThePress::Held),
+                         [](const testing::TestParamInfo<ReadAtThePress>& info) {
+                             return info.param == ReadAtThePress::Held ? "Held" : "DeliveredAgain";
+                         });
+
+}  // namespace

@@ -327,11 +327,13 @@ TEST_F(ThreeDocumentsAwait, NoToEveryDocumentIsToldAndTheLastQuestionOffersNoNex
 }
 
 // The user says customs received only the second document; customs' rejection two minutes later
-// shows two documents reached it: the acceptance is the first's and stands. The notice says which
-// document each answer is now of, the status, what was written back, and that the user's word was
-// set aside; it never says the figures differ from the stored ones (they are the same), nor that
-// the answers share a moment, nor that a document waits when none does.
-TEST_F(ThreeDocumentsAwait, AWordCustomsLaterAnswerOverrulesIsTold)
+// shows two documents reached it. The answers leave room for the word (the rejection is of the third
+// document, which the user called never reached): the acceptance stays the second's, and the
+// rejection is told with what it did not change. The first document is not taken for the acceptance
+// by a guess, and nothing is asked again; the notice never says the figures differ from the stored
+// ones (they are the same), nor that the answers share a moment, nor that a document waits when none
+// does.
+TEST_F(ThreeDocumentsAwait, AWordCustomsLaterAnswerLeavesRoomForStands)
 {
     threeSentAndAccepted();
     const QStringList placed = place({mb::No, mb::Yes});
@@ -341,27 +343,23 @@ TEST_F(ThreeDocumentsAwait, AWordCustomsLaterAnswerOverrulesIsTold)
     sendReceive();
     const QString texts = told();
     EXPECT_EQ(status(), QStringLiteral("A")) << texts.toStdString();
+    EXPECT_EQ(answerOf(2).toString(), QStringLiteral("SDCA"));
+    EXPECT_EQ(answerOf(3).toString(), QStringLiteral("SDCR"));
+    EXPECT_TRUE(platform::IsNull(answerOf(1)));
+    EXPECT_EQ(SentDocuments::HeldAnswer(own(), kX).kind, SentDocuments::Answer::Kind::None);
     std::unique_ptr<frmSend> window = openSendWindow();
     EXPECT_EQ(rowOf(window->OutboxArray()), -1) << "nothing waits";
     EXPECT_FALSE(texts.contains(QStringLiteral(u"ต่างจากที่บันทึกไว้"))) << texts.toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral(u"ลงเวลาเดียวกับ"))) << texts.toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral(u"รอผลของตัวเอง"))) << texts.toStdString();
-    // The word set aside, told.
-    EXPECT_TRUE(texts.contains(QStringLiteral(u"ที่ผู้ใช้เลือกไว้"))) << texts.toStdString();
-    // Which document each answer is of, the status now and what was written back.
-    EXPECT_TRUE(
-        texts.contains(QStringLiteral(u"ผลตอบรับลงเวลา 12/12/2026 11:00:00 เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(1)))
+    EXPECT_FALSE(texts.contains(QStringLiteral(u"อาจเป็นผลของ"))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"กรมศุลฯ ปฏิเสธข้อมูลที่ส่งไปเมื่อ ") + handedOf(3)
+                               + QStringLiteral(u" (ผลลงเวลา 12/12/2026 11:02:00) ซึ่งผู้ใช้เลือกไว้ว่าไม่ถึงกรมศุลฯ")))
         << texts.toStdString();
-    EXPECT_TRUE(
-        texts.contains(QStringLiteral(u"ผลปฏิเสธลงเวลา 12/12/2026 11:02:00 เป็นผลของข้อมูลที่ส่งไปเมื่อ ") + handedOf(2)))
-        << texts.toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral(u"ส่วนข้อมูลที่ส่งไปเมื่อ ") + handedOf(3)
-                               + QStringLiteral(u" ถือว่าไม่ถึงกรมศุลฯ ตามที่ผู้ใช้เลือกไว้ จึงไม่รอผลแล้ว")))
-        << texts.toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะตอนนี้ : ตอบรับ (A)"))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral(u"แต่กรมศุลฯ ตอบรับข้อมูลที่ส่งไปเมื่อ ") + handedOf(2))) << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral(u"สถานะจึงยังเป็นตอบรับ (A)"))) << texts.toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral(u"ปฏิเสธ (E)"))) << texts.toStdString();
-    message_shots::Save(QStringLiteral("word-overruled"), prompter->texts(), mb::OKOnly | mb::Exclamation);
+    message_shots::Save(QStringLiteral("word-stands-rejection-told"), prompter->texts(), mb::OKOnly | mb::Exclamation);
 }
 
 INSTANTIATE_TEST_SUITE_P(SentAgain, HeldNoticeHeading, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
