@@ -74,9 +74,15 @@ TEST_F(ShortListPlacementTest, TheListStaysInsideItsPlaceOrGoesToTheLastPageInEv
                 EXPECT_FALSE(update || onPage || note);
                 continue;
             }
-            ASSERT_TRUE(update);
+            if (!update) {
+                ADD_FAILURE() << "no SHORT UPDATE on page 1";
+                continue;
+            }
             const PageText placed = c.onPageOne ? onPage.value_or(PageText()) : note.value_or(PageText());
-            ASSERT_FALSE(placed.text.isEmpty()) << (c.onPageOne ? "the list on page 1" : "the note on page 1");
+            if (placed.text.isEmpty()) {
+                ADD_FAILURE() << (c.onPageOne ? "no list on page 1" : "no note on page 1");
+                continue;
+            }
             EXPECT_FALSE(c.onPageOne ? bool(note) : bool(onPage));
             EXPECT_GE(placed.size, 6) << "never below the form's least size";
             // Its box: under the date and time, 5.2 cm wide, above the declarant's statement (0.6 cm).
@@ -88,7 +94,7 @@ TEST_F(ShortListPlacementTest, TheListStaysInsideItsPlaceOrGoesToTheLastPageInEv
                 if ((list.contains(t.text) || kNote.contains(t.text))
                     && t.cm.top() >= placed.y - 0.01 && t.cm.left() < placed.x + 0.2)
                     lines << t.cm;
-            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_FALSE(lines.isEmpty());
             for (int i = 0; i < lines.size(); ++i) {
                 EXPECT_GE(lines[i].left(), placed.x - 0.05);
                 EXPECT_LE(lines[i].right(), placed.x + 5.2 + 0.05);
