@@ -209,9 +209,9 @@ private:
     QStringList mHeldBack;    // queued declarations not sent because customs' answer to an earlier document came first
     QVector<EmptyFigures> mEmptyFigures;  // queued declarations not sent because a shipped figure is empty
     QStringList mUnchecked;               // queued declarations not sent because their lines could not be read
-    QStringList mAnswered;    // declarations whose answers the readings recorded
-    QStringList mSentRefs;    // declarations marked sent (W) by this run
-    QStringList mNoLogRefs;   // documents with no day log to judge them by, while log checking is on
+    QStringList mAnswered;                // declarations whose answers the readings recorded
+    QStringList mSentRefs;                // declarations marked sent (W) by this run
+    QStringList mNoLogRefs;               // documents with no day log to judge them by, while log checking is on
     // Adds a Ref. No. to one of the lists above, once.
     static void note(QStringList& list, const QString& refNo)
     {

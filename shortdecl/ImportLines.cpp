@@ -279,11 +279,11 @@ private:
 // What a run took, and where the editor is to stand when it ends.
 struct Progress {
     QString summary;
-    bool writing = false;  // the writing pass began: the editor may have left its record
-    QString before;        // Ref. No. of the record shown when the writing pass began ("New" unsaved)
-    QString lastSaved;     // the last record the import saved, "" for none
-    int records = 0;       // records saved by the import
-    int lines = 0;         // lines written
+    bool writing = false;        // the writing pass began: the editor may have left its record
+    QString before;              // Ref. No. of the record shown when the writing pass began ("New" unsaved)
+    QString lastSaved;           // the last record the import saved, "" for none
+    int records = 0;             // records saved by the import
+    int lines = 0;               // lines written
     QVector<UnreadCell> unread;  // figure cells of the lines written that are no numbers
 };
 

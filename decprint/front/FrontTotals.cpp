@@ -184,8 +184,7 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         Align(w, 0);
         // The list where it fits its place (the memo builder decided with the same fit), otherwise
         // the note that it is on the last page.
-        const QString text =
-            w.memo.bShortToMemo ? QStringLiteral(u"พิมพ์รายการ Short ที่หน้าสุดท้าย") : w.memo.mShortList;
+        const QString text = w.memo.bShortToMemo ? QStringLiteral(u"พิมพ์รายการ Short ที่หน้าสุดท้าย") : w.memo.mShortList;
         const double size = w.vp->fontSize();
         const ShortListFit fit = FitShortList(w, text);
         Size(w, fit.points);
@@ -314,10 +313,11 @@ ShortListFit FitShortList(const PageContext& w, const QString& text)
         Size(w, points);
         fit.points = points;
         // smaller on the baseline of the page's size, clear of the date and time above
-        fit.dropCm = std::max(
-            0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
+        fit.dropCm =
+            std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
         const double top = kShortListY + fit.dropCm;
-        const double height = BoxHeightCm(w, text, kShortListX, top, Cm(kShortListWidthCm), QStringLiteral("0cm"), true);
+        const double height =
+            BoxHeightCm(w, text, kShortListX, top, Cm(kShortListWidthCm), QStringLiteral("0cm"), true);
         if (top + height <= kShortListFootCm + 1e-9) {
             fit.fits = true;
             break;

@@ -58,8 +58,9 @@ TEST_F(ShortListPlacementTest, TheListStaysInsideItsPlaceOrGoesToTheLastPageInEv
             SCOPED_TRACE(testing::Message() << c.lines << " lines, paper layout " << paper);
             UsePaperLayout(paper);
             platform::PageDocument doc;
-            const DeclarationPdfResult r = SaveDeclarationPdf(
-                QStringLiteral("EX26120001"), path(QStringLiteral("pdf%1-%2").arg(paper).arg(c.lines)), QString(), &doc);
+            const DeclarationPdfResult r =
+                SaveDeclarationPdf(QStringLiteral("EX26120001"),
+                                   path(QStringLiteral("pdf%1-%2").arg(paper).arg(c.lines)), QString(), &doc);
             ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
             CollisionOptions o;
             if (paper == 1)
@@ -91,8 +92,8 @@ TEST_F(ShortListPlacementTest, TheListStaysInsideItsPlaceOrGoesToTheLastPageInEv
             const double foot = update->y + 0.6 + 0.6;
             QVector<QRectF> lines;
             for (const InkedText& t : InkedTexts(doc.pages[0]))
-                if ((list.contains(t.text) || kNote.contains(t.text))
-                    && t.cm.top() >= placed.y - 0.01 && t.cm.left() < placed.x + 0.2)
+                if ((list.contains(t.text) || kNote.contains(t.text)) && t.cm.top() >= placed.y - 0.01
+                    && t.cm.left() < placed.x + 0.2)
                     lines << t.cm;
             EXPECT_FALSE(lines.isEmpty());
             for (int i = 0; i < lines.size(); ++i) {

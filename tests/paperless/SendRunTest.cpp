@@ -717,11 +717,10 @@ TEST_F(SendRunTest, ADeclarationWithAnEmptyShippedFigureStaysInTheOutboxNamed)
         own().Execute(QStringLiteral("delete from short_hdr where TRANSNO=?"), {ref});
         own().Execute(QStringLiteral("delete from short_det where TRANSNO=?"), {ref});
         addDeclaration(ref, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200124")}});
-        QVariantMap figures{{QStringLiteral("QTY"), 5},       {QStringLiteral("NUM_PACK"), 1},
-                            {QStringLiteral("WEIGHT"), 2},    {QStringLiteral("FOB_VF"), 10},
-                            {QStringLiteral("FOB_VB"), 350},  {QStringLiteral("QTY1"), 10},
-                            {QStringLiteral("FOB1_VF"), 20},  {QStringLiteral("FOB1_VB"), 700},
-                            {QStringLiteral("WEIGHT1"), 4}};
+        QVariantMap figures{
+            {QStringLiteral("QTY"), 5},      {QStringLiteral("NUM_PACK"), 1},  {QStringLiteral("WEIGHT"), 2},
+            {QStringLiteral("FOB_VF"), 10},  {QStringLiteral("FOB_VB"), 350},  {QStringLiteral("QTY1"), 10},
+            {QStringLiteral("FOB1_VF"), 20}, {QStringLiteral("FOB1_VB"), 700}, {QStringLiteral("WEIGHT1"), 4}};
         addLine(ref, 1, figures);
         figures.remove(QLatin1String(empty));
         addLine(ref, 2, figures);
@@ -750,12 +749,12 @@ TEST_F(SendRunTest, ADeclarationWithAnEmptyShippedFigureStaysInTheOutboxNamed)
 TEST(EmptyFigures, TheEndTellsEachDeclarationWithItsLines)
 {
     EXPECT_EQ(SendRun::EmptyFiguresText({}), QString());
-    EXPECT_EQ(SendRun::EmptyFiguresText({{QStringLiteral("ABCD000000003"), {2, 4}},
-                                         {QStringLiteral("ABCD000000007"), {1}}}),
-              QStringLiteral(u"ไม่ได้ส่ง 2 รายการในรอบนี้ เพราะตัวเลขที่ส่งออกจริง (ปริมาณ จำนวนหีบห่อ น้ำหนักสุทธิ "
-                             u"หรือราคา FOB) ของรายการต่อไปนี้ว่างอยู่ รายการยังอยู่ใน Outbox :\r\n"
-                             u"ABCD000000003 รายการที่ 2, 4\r\nABCD000000007 รายการที่ 1\r\n"
-                             u"กรุณาเปิดใบขนเหล่านี้ ใส่ตัวเลขของรายการที่ระบุให้ครบแล้วบันทึก แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง"));
+    EXPECT_EQ(
+        SendRun::EmptyFiguresText({{QStringLiteral("ABCD000000003"), {2, 4}}, {QStringLiteral("ABCD000000007"), {1}}}),
+        QStringLiteral(u"ไม่ได้ส่ง 2 รายการในรอบนี้ เพราะตัวเลขที่ส่งออกจริง (ปริมาณ จำนวนหีบห่อ น้ำหนักสุทธิ "
+                       u"หรือราคา FOB) ของรายการต่อไปนี้ว่างอยู่ รายการยังอยู่ใน Outbox :\r\n"
+                       u"ABCD000000003 รายการที่ 2, 4\r\nABCD000000007 รายการที่ 1\r\n"
+                       u"กรุณาเปิดใบขนเหล่านี้ ใส่ตัวเลขของรายการที่ระบุให้ครบแล้วบันทึก แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง"));
 }
 
 TEST_F(SendRunTest, EachRunReadsTheProfileOfTheVanInUse)
