@@ -7,6 +7,7 @@
 #include "core/modAutoErrHandler.h"
 #include "paperless/SendRunner.h"
 #include "paperless/ShortDocument.h"
+#include "decl/ShortStatus.h"
 #include "decl/VanSettings.h"
 #include "platform/Clock.h"
 
@@ -19,6 +20,49 @@ QStringList ForeignRefNos(const QStringList& outbox, const QString& profile)
         if (ref.left(4) != profile)
             foreign << ref;
     return foreign;
+}
+
+QVector<EmptyFigures> EmptyFigureLines(platform::Connection& own, const QStringList& refNos)
+{
+    // A line filled from its export declaration line carries the declared quantity; one of its
+    // shipped figures left empty (a workbook cell that was no number) would reach customs empty and
+    // be written back so.
+    platform::Recordset rs = own.Query(
+        QStringLiteral("select d.TRANSNO,d.DECLINE from short_hdr h,short_det d where h.TRANSNO=d.TRANSNO and "
+                       "h.STATUS=%1 and d.QTY1 is not null and (d.QTY is null or d.NUM_PACK is null or d.WEIGHT is "
+                       "null or d.FOB_VF is null or d.FOB_VB is null) order by d.TRANSNO,d.DECLINE")
+            .arg(shortdecl::SqlLetter(shortdecl::Status::Outbox)));
+    QHash<QString, QList<qint64>> lines;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        lines[MyFunc::dfStr(rs.Field(QStringLiteral("TRANSNO"))).toUpper()].append(
+            rs.Field(QStringLiteral("DECLINE")).toLongLong());
+    QVector<EmptyFigures> held;
+    if (lines.isEmpty())
+        return held;
+    for (const QString& refNo : refNos) {
+        const auto it = lines.constFind(refNo.toUpper());
+        if (it != lines.constEnd())
+            held.append({refNo, *it});
+    }
+    return held;
+}
+
+QString EmptyFiguresText(const QVector<EmptyFigures>& held)
+{
+    if (held.isEmpty())
+        return QString();
+    QStringList text{QStringLiteral(u"ไม่ได้ส่ง %1 รายการในรอบนี้ เพราะตัวเลขที่ส่งออกจริง (ปริมาณ จำนวนหีบห่อ "
+                                    u"น้ำหนักสุทธิ หรือราคา FOB) ของรายการต่อไปนี้ว่างอยู่ รายการยังอยู่ใน Outbox :")
+                         .arg(held.size())};
+    for (const EmptyFigures& h : held) {
+        QStringList numbers;
+        for (qint64 line : h.lines)
+            numbers << QString::number(line);
+        text << h.refNo + QStringLiteral(u" รายการที่ ") + numbers.join(QStringLiteral(", "));
+    }
+    text << QStringLiteral(u"กรุณาเปิดใบขนเหล่านี้ ใส่ตัวเลขของรายการที่ระบุให้ครบแล้วบันทึก "
+                           u"แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง");
+    return text.join(QStringLiteral("\r\n"));
 }
 
 SendStamp ReadSendStamp()
@@ -150,6 +194,28 @@ void Runner::screenProfiles()
     for (const QString& ref : foreign)
         text += kCrLf + ref;
     platform::MsgBox(text, kStop);
+}
+
+void Runner::screenEmptyFigures()
+{
+    QStringList writes;
+    for (const QString& refNo : std::as_const(mOutbox))
+        if (refNo.left(4) == mProfile && !mCarried.contains(refNo) && !mSettled.contains(refNo)
+            && !mFreed.contains(refNo))
+            writes << refNo;
+    if (writes.isEmpty())
+        return;
+    QVector<EmptyFigures> held;
+    if (!Step(kProc, kLineFigures, [&] { held = EmptyFigureLines(core::OwnConn(), writes); })) {
+        // Nothing goes unchecked: the declarations wait for the next run.
+        for (const QString& refNo : std::as_const(writes))
+            if (mOutbox.removeAll(refNo) > 0)
+                note(mUnchecked, refNo);
+        return;
+    }
+    for (const EmptyFigures& h : std::as_const(held))
+        if (mOutbox.removeAll(h.refNo) > 0)
+            mEmptyFigures.append(h);
 }
 
 }  // namespace detail

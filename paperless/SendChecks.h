@@ -5,11 +5,28 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
+
+namespace platform {
+class Connection;
+}
 
 namespace SendRun {
 
 // The Ref. Nos. whose first four characters are not the profile (exact), in list order.
 QStringList ForeignRefNos(const QStringList& outbox, const QString& profile);
+
+// A declaration whose lines, filled from its export declaration, have a shipped figure empty
+// (quantity, packages, net weight, FOB in foreign currency or in baht): it never goes to customs
+// until the user fills the figures in.
+struct EmptyFigures {
+    QString refNo;
+    QList<qint64> lines;  // the line numbers, in order
+};
+// Those of `refNos` that are in the Outbox, in the order of `refNos`. Throws platform::Error.
+QVector<EmptyFigures> EmptyFigureLines(platform::Connection& own, const QStringList& refNos);
+// What the end of a run tells of them: each named with its lines, and what to do.
+QString EmptyFiguresText(const QVector<EmptyFigures>& held);
 
 // The VAN settings row the run works with.
 struct VanRow {

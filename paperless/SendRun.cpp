@@ -86,6 +86,9 @@ RunResult Runner::run()
     if (busy())
         return result;
     screenProfiles();
+    screenEmptyFigures();
+    if (busy())
+        return result;
     // A VAN program that is seen not to start (no such file, a folder, no right to run it) takes
     // nothing: no document of this run is put in place for it, and the declarations stay in the
     // Outbox as they are. What an earlier run left there is judged as when a start fails.
@@ -248,6 +251,13 @@ QString Runner::endText(const shortdecl::HandOver::WaitingDocuments& left) const
                                   u"(ตามที่แจ้งไว้) รายการยังอยู่ใน Outbox")
                            .arg(mHeldBack.join(comma))
                        + kCrLf + QStringLiteral(u"กรุณาตรวจสอบผลนั้น หากยังต้องส่งข้อมูลที่แก้ไขแล้ว กรุณา") + again;
+    if (!mEmptyFigures.isEmpty())
+        notDone << EmptyFiguresText(mEmptyFigures);
+    if (!mUnchecked.isEmpty())
+        notDone << QStringLiteral(u"ไม่ได้ส่ง %1 ในรอบนี้ เพราะอ่านรายการเพื่อตรวจตัวเลขไม่ได้ (ตามที่แจ้งไว้) "
+                                  u"รายการยังอยู่ใน Outbox")
+                           .arg(mUnchecked.join(comma))
+                       + kCrLf + QStringLiteral(u"กรุณา") + again;
     if (!mUnrecorded.isEmpty())
         notDone << QStringLiteral(u"รับข้อมูลไม่ครบ : บันทึกผลตอบกลับจากกรมศุลฯ ไม่ได้ ไฟล์ผลตอบกลับยังอยู่ใน Inbound "
                                   u"และสถานะของรายการยังไม่เปลี่ยน")
@@ -295,7 +305,10 @@ QString Runner::busyLeft() const
     for (const WrittenDoc& doc : mInPlace)
         if (QFile::exists(nativePath(doc.path)))
             note(handed, doc.refNo);
-    return BusyLeftText(mOutbox + mHeldBack, handed, mSentRefs);
+    QStringList queued = mOutbox + mHeldBack + mUnchecked;
+    for (const EmptyFigures& h : mEmptyFigures)
+        queued << h.refNo;
+    return BusyLeftText(queued, handed, mSentRefs);
 }
 
 QString Runner::lostText() const

@@ -50,6 +50,7 @@ constexpr int kLineLock = 10060;
 constexpr int kLinePending = 10065;
 constexpr int kLinePartial = 10070;
 constexpr int kLineQueued = 10075;
+constexpr int kLineFigures = 10080;
 
 inline std::atomic<qint64> programWaitNs{0};
 
@@ -112,6 +113,9 @@ private:
     // Keeps of the list what is still in the Outbox, read under the send lock; false when it cannot be read.
     bool keepQueued();
     void screenProfiles();
+    // Keeps in the Outbox, unsent, the declarations this run would write with a line whose shipped
+    // figure is empty (mEmptyFigures); all of them when the lines cannot be read.
+    void screenEmptyFigures();
     void writeDocuments();
     // Puts the documents written under stored marks in place (a batch's worth in each unit).
     void placeDocuments(const QVector<WrittenDoc>& written);
@@ -214,9 +218,11 @@ private:
     QStringList mLogFailed;   // documents a day log told the VAN program could not send
     QStringList mNotLogged;   // documents no day log told of while log checking is on
     QStringList mHeldBack;    // queued declarations not sent because customs' answer to an earlier document came first
-    QStringList mAnswered;    // declarations whose answers the readings recorded
-    QStringList mSentRefs;    // declarations marked sent (W) by this run
-    QStringList mNoLogRefs;   // documents with no day log to judge them by, while log checking is on
+    QVector<EmptyFigures> mEmptyFigures;  // queued declarations not sent because a shipped figure is empty
+    QStringList mUnchecked;               // queued declarations not sent because their lines could not be read
+    QStringList mAnswered;                // declarations whose answers the readings recorded
+    QStringList mSentRefs;                // declarations marked sent (W) by this run
+    QStringList mNoLogRefs;               // documents with no day log to judge them by, while log checking is on
     // Adds a Ref. No. to one of the lists above, once.
     static void note(QStringList& list, const QString& refNo)
     {

@@ -15,7 +15,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace shortdecl::ImportLines {
 namespace {
@@ -70,12 +73,42 @@ QVariant dateOfText(const QString& text)
 // A line number as a hash key.
 double keyOf(const QVariant& v) { return CellValue(v); }
 
+// The shipped figures of a line ComputeShipped works out (those 0 or empty before it).
+QSet<QString> toWorkOut(const LineValues& v)
+{
+    QSet<QString> columns;
+    for (const char* c : {"FOB_VF", "FOB_VB", "WEIGHT"})
+        if (num(v, c) == 0)
+            columns.insert(QLatin1String(c));
+    return columns;
+}
+
+// Empties the figures of a line whose cells could not be read (`unread`), and the shipped figures
+// ComputeShipped worked out (`workedOut`) from an emptied one: the quantity gives the foreign FOB
+// value and the net weight, the foreign FOB value the baht one.
+void EmptyUnread(LineValues& v, const QSet<QString>& workedOut, const QSet<QString>& unread)
+{
+    static const QHash<QString, QStringList> worksOut = {
+        {QStringLiteral("QTY"), {QStringLiteral("FOB_VF"), QStringLiteral("WEIGHT")}},
+        {QStringLiteral("FOB_VF"), {QStringLiteral("FOB_VB")}}};
+    QStringList emptied(unread.cbegin(), unread.cend());
+    while (!emptied.isEmpty()) {
+        const QString column = emptied.takeFirst();
+        v.insert(column, QVariant());
+        for (const QString& from : worksOut.value(column))
+            if (workedOut.contains(from) && !platform::IsNull(v.value(from)))
+                emptied << from;
+    }
+}
+
 // One declaration's share of the run: what it reads once (the export declaration's lines and
 // first invoices by line number, the record's stored lines) and the lines it will write.
 class DeclarationLines {
 public:
-    DeclarationLines(platform::Connection& own, platform::Connection& exportDb, QString transno, QString exportRef)
-        : mOwn(own), mTransno(std::move(transno)), mExportRef(std::move(exportRef))
+    DeclarationLines(platform::Connection& own, platform::Connection& exportDb, QString transno, QString exportRef,
+                     QString decno, QString sheet)
+        : mOwn(own), mTransno(std::move(transno)), mExportRef(std::move(exportRef)), mDecno(std::move(decno)),
+          mSheet(std::move(sheet))
     {
         platform::Recordset d = exportDb.Query(
             QStringLiteral("select item,tar_cl,tar_st,fob_vf,fob_vb,invqty,exch_r,Weight from ddec where refno=?"),
@@ -126,13 +159,24 @@ public:
         const bool isNew = stored == mStored.constEnd();
         LineValues v = isNew ? LineValues() : *stored;
         const QStringList& names = LineColumnNames();
+        QSet<QString> unread;
         for (int c = 0; c < names.size(); ++c) {
             const int col = MyFunc::FindExcelField(layout.header, names.at(c));
             if (col == 0)
                 continue;
             std::optional<QVariant> value = CellForColumn(book, row, col, names.at(c));
-            if (!value)
+            if (!value) {
+                // A figure written as something that is no number: told, and the line's figure
+                // is left empty rather than keeping a value the workbook replaced. (The declared
+                // figures come from the export declaration whatever the workbook holds.)
+                const QString text = book.TextRC(row, col);
+                if (kindOf(names.at(c)) == Kind::Number && !text.trimmed().isEmpty()
+                    && !declared->contains(names.at(c))) {
+                    unread.insert(names.at(c));
+                    mUnread.append({mSheet, row, col, names.at(c), text, number});
+                }
                 continue;
+            }
             const int width = LineTextWidth(c);
             if (width > 0 && value->toString().size() > width) {
                 *value = value->toString().left(width);
@@ -144,7 +188,11 @@ public:
         v.insert(QStringLiteral("DECLINE"), key);
         for (auto it = declared->constBegin(); it != declared->constEnd(); ++it)
             v.insert(it.key(), it.value());
+        for (const QString& column : std::as_const(unread))
+            v.insert(column, QVariant());
+        const QSet<QString> workedOut = toWorkOut(v);
         ComputeShipped(v);
+        EmptyUnread(v, workedOut, unread);
         const auto invoice = mInvoices.constFind(number);
         if (invoice != mInvoices.constEnd()) {
             v.insert(QStringLiteral("INVNO"), invoice->first);
@@ -157,7 +205,8 @@ public:
 
     // Writes the lines taken so far together (a transaction of their own, or a part of the
     // import's). Throws platform::Error (nothing of them written).
-    void Write()
+    // The cells of the lines written that could not be read as numbers are added to `unread`.
+    void Write(QVector<UnreadCell>& unread)
     {
         if (mWrites.isEmpty())
             return;
@@ -203,6 +252,11 @@ public:
         }
         tx.Commit();
         mWrites.clear();
+        for (UnreadCell& cell : mUnread) {
+            cell.transno = mTransno;
+            cell.decno = mDecno;
+        }
+        unread += std::exchange(mUnread, {});
     }
 
 private:
@@ -213,6 +267,9 @@ private:
     platform::Connection& mOwn;
     QString mTransno;
     QString mExportRef;
+    QString mDecno;
+    QString mSheet;
+    QVector<UnreadCell> mUnread;  // of the lines taken and not yet written
     QHash<double, LineValues> mDeclared;
     QHash<double, std::pair<QVariant, QVariant>> mInvoices;
     QHash<double, LineValues> mStored;
@@ -222,11 +279,12 @@ private:
 // What a run took, and where the editor is to stand when it ends.
 struct Progress {
     QString summary;
-    bool writing = false;  // the writing pass began: the editor may have left its record
-    QString before;        // Ref. No. of the record shown when the writing pass began ("New" unsaved)
-    QString lastSaved;     // the last record the import saved, "" for none
-    int records = 0;       // records saved by the import
-    int lines = 0;         // lines written
+    bool writing = false;        // the writing pass began: the editor may have left its record
+    QString before;              // Ref. No. of the record shown when the writing pass began ("New" unsaved)
+    QString lastSaved;           // the last record the import saved, "" for none
+    int records = 0;             // records saved by the import
+    int lines = 0;               // lines written
+    QVector<UnreadCell> unread;  // figure cells of the lines written that are no numbers
 };
 
 void addSummaryLine(QString& summary, const QString& line)
@@ -271,6 +329,7 @@ enum class Outcome { Done, Refused, NoData };
 
 bool keep(std::optional<platform::Transaction>& whole, Progress& progress);
 void tellTotals(const ShortStore::HeldTotalsWarnings& held);
+void tellUnread(const QVector<UnreadCell>& unread);
 void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout, const QVector<int>& order,
                const QString& path, QString& curDecno, Progress& progress);
 
@@ -339,11 +398,13 @@ Outcome run(Editor& ed, platform::Workbook& book, const QString& path, Progress&
     } catch (const platform::Error&) {
         keep(whole, progress);
         tellTotals(held);
+        tellUnread(progress.unread);
         told.Show();
         throw;
     }
     const bool kept = keep(whole, progress);
     tellTotals(held);
+    tellUnread(progress.unread);
     told.Show();
     if (!kept)
         throw platform::Error(platform::err::DbGenericError, QStringLiteral("The import could not be stored."));
@@ -362,6 +423,13 @@ void tellTotals(const ShortStore::HeldTotalsWarnings& held)
     }
 }
 
+// The figure cells of the stored lines that could not be read as numbers.
+void tellUnread(const QVector<UnreadCell>& unread)
+{
+    if (const QString text = UnreadCellsText(unread); !text.isEmpty())
+        platform::MsgBox(text, mb::OKOnly | mb::Exclamation);
+}
+
 // Stores the import's transaction (what it holds); false when the commit failed and nothing of
 // the import was stored: no record saved by the import is left to stand on.
 bool keep(std::optional<platform::Transaction>& whole, Progress& progress)
@@ -377,6 +445,7 @@ bool keep(std::optional<platform::Transaction>& whole, Progress& progress)
     progress.lastSaved.clear();
     progress.records = 0;
     progress.lines = 0;
+    progress.unread.clear();
     return false;
 }
 
@@ -396,7 +465,7 @@ void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout,
             const QString decno = ImportWorkbook::DecnoOf(book, layout, row);
             if (decno != curDecno) {
                 if (lines)
-                    lines->Write();
+                    lines->Write(progress.unread);
                 curDecno = decno;
                 startDeclaration(ed, exportDb, book, layout, row, decno, progress);
             }
@@ -405,14 +474,15 @@ void writeRows(Editor& ed, const platform::Workbook& book, const Layout& layout,
             continue;
         if (!lines || lines->Transno() != ed.Transno() || lines->ExportRef() != ed.ExportRef()) {
             if (lines)
-                lines->Write();
-            lines.emplace(own, exportDb, ed.Transno(), ed.ExportRef());
+                lines->Write(progress.unread);
+            lines.emplace(own, exportDb, ed.Transno(), ed.ExportRef(), ed.DecnoText(),
+                          book.SheetNames().value(book.Sheet() - 1));
         }
         if (lines->Take(book, layout, row, cut))
             ++progress.lines;
     }
     if (lines)
-        lines->Write();
+        lines->Write(progress.unread);
     if (cut > 0)
         addSummaryLine(progress.summary, ImportWorkbook::CutTextsLine(cut));
 }
@@ -431,6 +501,62 @@ QString TotalsWarningText(const QVector<ShortStore::HeldTotalsWarnings::Warning>
     }
     lines << (warnings.size() == 1 ? QStringLiteral(u"โปรดเปิดใบขนนี้ ตรวจยอดรวมหรือรายการ แก้ให้ตรงกันแล้วบันทึก")
                                    : QStringLiteral(u"โปรดเปิดใบขนเหล่านี้ ตรวจยอดรวมหรือรายการ แก้ให้ตรงกันแล้วบันทึก"));
+    return lines.join(FormShortSupport::kCrLf);
+}
+
+namespace {
+// The letters of a sheet column (1 "A", 27 "AA").
+QString columnLetters(int col)
+{
+    QString letters;
+    for (; col > 0; col = (col - 1) / 26)
+        letters.prepend(QChar(u'A' + (col - 1) % 26));
+    return letters;
+}
+}  // namespace
+
+QString UnreadCellsText(const QVector<UnreadCell>& unread)
+{
+    if (unread.isEmpty())
+        return QString();
+    QStringList lines{QStringLiteral(u"คำเตือน: ตัวเลขใน Excel file ช่องต่อไปนี้อ่านเป็นตัวเลขไม่ได้ "
+                                     u"ช่องนั้นของรายการจึงถูกบันทึกเป็นค่าว่าง (ตัวเลขที่คำนวณจากช่องนั้นก็ว่างด้วย)")};
+    // Declarations in the order they were written, each with its cells in the workbook's order.
+    QStringList order;
+    QHash<QString, QVector<const UnreadCell*>> byDeclaration;
+    for (const UnreadCell& c : unread) {
+        if (!byDeclaration.contains(c.transno))
+            order << c.transno;
+        byDeclaration[c.transno].append(&c);
+    }
+    constexpr int kMostCells = 500;  // a long list stays readable: the rest is counted
+    int shown = 0;
+    for (const QString& transno : std::as_const(order)) {
+        QVector<const UnreadCell*> cells = byDeclaration.value(transno);
+        std::stable_sort(cells.begin(), cells.end(), [](const UnreadCell* a, const UnreadCell* b) {
+            return std::pair(a->row, a->col) < std::pair(b->row, b->col);
+        });
+        lines << ImportWorkbook::SummaryLine(transno, cells.first()->decno);
+        QList<qint64> declines;
+        for (const UnreadCell* c : cells) {
+            if (!declines.contains(qint64(c->decline)))
+                declines << qint64(c->decline);
+            if (shown++ >= kMostCells)
+                continue;
+            lines << QStringLiteral(u"    Sheet : %1 แถว %2 คอลัมน์ %3 (%4) : \"%5\" รายการที่ %6")
+                         .arg(c->sheet, QString::number(c->row), columnLetters(c->col), c->column, c->text,
+                              QString::number(qint64(c->decline)));
+        }
+        std::sort(declines.begin(), declines.end());
+        QStringList numbers;
+        for (qint64 d : std::as_const(declines))
+            numbers << QString::number(d);
+        lines << QStringLiteral(u"    รายการที่ต้องแก้ไข : ") + numbers.join(QStringLiteral(", "));
+    }
+    if (shown > kMostCells)
+        lines << QStringLiteral(u"... และอีก %1 ช่อง").arg(shown - kMostCells);
+    lines << QStringLiteral(u"โปรดแก้ตัวเลขใน Excel file แล้วรับข้อมูลอีกครั้ง หรือเปิดใบขนที่ระบุ "
+                            u"ใส่ตัวเลขของรายการเหล่านั้นแล้วบันทึก ใบขนที่ยังมีตัวเลขว่างจะไม่ถูกส่งไปกรมศุลฯ");
     return lines.join(FormShortSupport::kCrLf);
 }
 

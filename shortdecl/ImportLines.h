@@ -5,7 +5,9 @@
 // the editor fills from the export declaration, completes with the workbook's header totals and
 // saves (a several-declaration file). Each line takes the shipped figures from the workbook and
 // the declared ones from the export declaration line; shipped FOB values and weight that are 0
-// or empty are worked out from the declared ones.
+// or empty are worked out from the declared ones. A figure cell whose text is no number leaves
+// that figure of the line empty (and the figures worked out from it), and is told after the
+// import's commit with its sheet, row, column and text.
 //
 // Lines are read and written on core::state().mConnOwn (short_det, short_hdr) and the export
 // declaration read on core::state().mConnExport (hdec, ddec, inv_det); every value is bound as a
@@ -81,13 +83,28 @@ void ComputeShipped(LineValues& line);
 // column the number the text stands for (a comma only as a thousands separator: "1,234.5" is
 // read, "1,5" refused); for INVDATE the date of a date
 // cell or of a text dd/mm/yyyy, yyyy-mm-dd or yyyy/mm/dd. Nothing when the column does not take
-// the cell (an empty cell included), and the column then keeps its value.
+// the cell: an empty cell leaves the column its value; the import empties a figure whose cell
+// holds a text that is no number.
 std::optional<QVariant> CellForColumn(const platform::Workbook& book, int row, int col, const QString& column);
 
 // The warning of the records a several-declaration file saved whose stored header totals disagree
 // with their stored lines: each record named with its lines of the totals warning, and what to
 // do; "" for none.
 QString TotalsWarningText(const QVector<ShortStore::HeldTotalsWarnings::Warning>& warnings);
+
+// A figure cell of a line the import wrote whose text is no number: the line keeps that figure
+// empty (and the figures worked out from it).
+struct UnreadCell {
+    QString sheet;
+    int row = 0, col = 0;  // of the sheet, from 1
+    QString column;        // the short_det column its header names
+    QString text;          // the text found
+    double decline = 0;    // the line
+    QString transno, decno;
+};
+// The warning of those cells, each named by sheet, row, column and text under its declaration, with
+// the lines of each declaration to correct and what to do; "" for none.
+QString UnreadCellsText(const QVector<UnreadCell>& unread);
 
 // The largest magnitude a number column of the lines holds (decimal(18,5) on the server kinds):
 // a cell at or beyond it refuses the file.

@@ -8,6 +8,7 @@
 #include "decprint/front/FrontSupport.h"
 #include "decprint/items/ItemBlock.h"
 #include "decprint/Placement.h"
+#include "decprint/ValueFit.h"
 #include "platform/PageCanvas.h"
 #include "platform/TextFit.h"
 
@@ -174,21 +175,22 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         if (sh.IsEOF() || customs)
             return;
         if (!platform::IsNull(sh.Field(QStringLiteral("rcvdate")))) {
-            DispTextBox(w, QStringLiteral("SHORT UPDATE"), QStringLiteral("SHORT UPDATE : "), 1.4, 25.9, 5, 1);
+            DispTextBox(w, QStringLiteral("SHORT UPDATE"), QStringLiteral("SHORT UPDATE : "), kShortListX, 25.9, 5, 1);
             DispTextBox(w, QStringLiteral("SHORT UPDATE"),
                         MyFunc::FormatDate32(sh.Field(QStringLiteral("rcvdate"))) + QLatin1Char(' ')
                             + Str(sh, QStringLiteral("rcvtime")),
-                        1.4, 26.2, 5, 1);
+                        kShortListX, 26.2, 5, 1);
         }
         Align(w, 0);
-        if (!w.memo.bShortToMemo) {
-            Spacing(w, 50);
-            Box(w, w.memo.mShortList, 1.4, 26.5, QStringLiteral("5.2cm"), QStringLiteral("0cm"), true);
-            Spacing(w, 100);
-        } else {
-            Box(w, QStringLiteral(u"พิมพ์รายการ Short ที่หน้าสุดท้าย"), 1.4, 26.5, QStringLiteral("5.2cm"),
-                QStringLiteral("0cm"), true);
-        }
+        // The list where it fits its place (the memo builder decided with the same fit), otherwise
+        // the note that it is on the last page.
+        const QString text = w.memo.bShortToMemo ? QStringLiteral(u"พิมพ์รายการ Short ที่หน้าสุดท้าย") : w.memo.mShortList;
+        const double size = w.vp->fontSize();
+        const ShortListFit fit = FitShortList(w, text);
+        Size(w, fit.points);
+        Spacing(w, 100);
+        Box(w, text, kShortListX, kShortListY + fit.dropCm, Cm(kShortListWidthCm), QStringLiteral("0cm"), true);
+        Size(w, size);
     });
     Spacing(w, 100);
     // 4-5. foreign-currency lines
@@ -297,6 +299,33 @@ void FrontTotals(const FrontPageContext& w, const PageOneItems& items)
         y = invQtyEnd;
     DispTot2(w, y, items.printed);
     Align(w, 0);
+}
+
+ShortListFit FitShortList(const PageContext& w, const QString& text)
+{
+    const double size = w.vp->fontSize();
+    const double spacing = w.vp->lineSpacing();
+    w.vp->setLineSpacing(100);
+    ShortListFit fit;
+    Size(w, w.opt.mFontSize);
+    const platform::PageFontSpec full = w.vp->font();
+    for (const double points : platform::StepSizes(w.opt.mFontSize, kFitFloorPt)) {
+        Size(w, points);
+        fit.points = points;
+        // smaller on the baseline of the page's size, clear of the date and time above
+        fit.dropCm =
+            std::max(0.0, platform::TwipsToCm(w.vp->measurer().ascent(full) - w.vp->measurer().ascent(w.vp->font())));
+        const double top = kShortListY + fit.dropCm;
+        const double height =
+            BoxHeightCm(w, text, kShortListX, top, Cm(kShortListWidthCm), QStringLiteral("0cm"), true);
+        if (top + height <= kShortListFootCm + 1e-9) {
+            fit.fits = true;
+            break;
+        }
+    }
+    Size(w, size);
+    w.vp->setLineSpacing(spacing);
+    return fit;
 }
 
 void DispTot2(const PageContext& w, double y, int item)

@@ -323,10 +323,8 @@ void CreatePrnMemo(DeclarationPrint& w)
                 Trap(w, kProc, [&] {
                     vp.startDoc(platform::PageCanvas::CountOnly);
                     vp.setTextAlign(0);
-                    vp.setLineSpacing(50);
                     vp.setFontSize(o.mFontSize);
-                    Box(w, w.memo.mShortList, 1.925, 26.5, QStringLiteral("5.2cm"), QStringLiteral("0cm"), true, true);
-                    w.memo.bShortToMemo = LastBoxCm(w) + 26.5 > 27.4;
+                    w.memo.bShortToMemo = !FitShortList(w, w.memo.mShortList).fits;
                     vp.endDoc();
                 });
             }

@@ -751,6 +751,57 @@ TEST_F(SendRunTest, ForeignProfileNamedOnceAndKept)
     EXPECT_EQ(status(QStringLiteral("XYZW000000001")), QStringLiteral("O"));
 }
 
+// A line filled from its export declaration whose shipped figure is empty (each figure in turn,
+// as a workbook cell that was no number leaves it) keeps its declaration in the Outbox, unsent and
+// named with its lines. Once the figures are filled in, it goes.
+TEST_F(SendRunTest, ADeclarationWithAnEmptyShippedFigureStaysInTheOutboxNamed)
+{
+    const QString ref = QStringLiteral("ABCD000000003");
+    for (const char* empty : {"QTY", "NUM_PACK", "WEIGHT", "FOB_VF", "FOB_VB"}) {
+        SCOPED_TRACE(empty);
+        own().Execute(QStringLiteral("delete from short_hdr where TRANSNO=?"), {ref});
+        own().Execute(QStringLiteral("delete from short_det where TRANSNO=?"), {ref});
+        addDeclaration(ref, {{QStringLiteral("DECNO"), QStringLiteral("A0011691200124")}});
+        QVariantMap figures{
+            {QStringLiteral("QTY"), 5},      {QStringLiteral("NUM_PACK"), 1},  {QStringLiteral("WEIGHT"), 2},
+            {QStringLiteral("FOB_VF"), 10},  {QStringLiteral("FOB_VB"), 350},  {QStringLiteral("QTY1"), 10},
+            {QStringLiteral("FOB1_VF"), 20}, {QStringLiteral("FOB1_VB"), 700}, {QStringLiteral("WEIGHT1"), 4}};
+        addLine(ref, 1, figures);
+        figures.remove(QLatin1String(empty));
+        addLine(ref, 2, figures);
+        addLine(ref, 4, figures);
+        prompter->clear();
+        run({ref});
+        EXPECT_EQ(status(ref), QStringLiteral("O"));
+        EXPECT_EQ(logRows(ref), 0);
+        for (const QString& f : filesIn(QStringLiteral("van/sent")))
+            EXPECT_FALSE(f.contains(ref)) << qPrintable(f);
+        ASSERT_FALSE(prompter->texts().isEmpty());
+        const QString end = prompter->texts().last();
+        EXPECT_TRUE(end.contains(QStringLiteral(u"ABCD000000003 รายการที่ 2, 4"))) << qPrintable(end);
+        EXPECT_TRUE(end.contains(QStringLiteral(u"รายการยังอยู่ใน Outbox"))) << qPrintable(end);
+        EXPECT_TRUE(end.contains(QStringLiteral(u"ใส่ตัวเลขของรายการที่ระบุให้ครบแล้วบันทึก"))) << qPrintable(end);
+        EXPECT_FALSE(end.contains(QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว"))) << qPrintable(end);
+    }
+    // The user fills the figures in: the next run sends it.
+    own().Execute(QStringLiteral("update short_det set FOB_VB=1 where TRANSNO=?"), {ref});
+    prompter->clear();
+    run({ref});
+    EXPECT_EQ(status(ref), QStringLiteral("W"));
+    EXPECT_EQ(prompter->texts(), QStringList{QStringLiteral(u"ส่ง/รับ ข้อมูลเรียบร้อยแล้ว")});
+}
+
+TEST(EmptyFigures, TheEndTellsEachDeclarationWithItsLines)
+{
+    EXPECT_EQ(SendRun::EmptyFiguresText({}), QString());
+    EXPECT_EQ(
+        SendRun::EmptyFiguresText({{QStringLiteral("ABCD000000003"), {2, 4}}, {QStringLiteral("ABCD000000007"), {1}}}),
+        QStringLiteral(u"ไม่ได้ส่ง 2 รายการในรอบนี้ เพราะตัวเลขที่ส่งออกจริง (ปริมาณ จำนวนหีบห่อ น้ำหนักสุทธิ "
+                       u"หรือราคา FOB) ของรายการต่อไปนี้ว่างอยู่ รายการยังอยู่ใน Outbox :\r\n"
+                       u"ABCD000000003 รายการที่ 2, 4\r\nABCD000000007 รายการที่ 1\r\n"
+                       u"กรุณาเปิดใบขนเหล่านี้ ใส่ตัวเลขของรายการที่ระบุให้ครบแล้วบันทึก แล้วกด ส่ง/รับ ข้อมูลอีกครั้ง"));
+}
+
 TEST_F(SendRunTest, EachRunReadsTheProfileOfTheVanInUse)
 {
     // A run remembers nothing of the profile an earlier run sent under: once the VAN's row has

@@ -421,7 +421,11 @@ TEST_F(ImportTest, SingleDeclarationFileUpdatesAndAddsLinesOfTheOpenRecord)
 
     const QString summary = ImportLines::GetFile(ed, file);
     EXPECT_EQ(summary, QStringLiteral(u"Ref.no. : ABCD000000001 เลขที่ใบขน : D1"));
-    EXPECT_EQ(prompter->texts(), QStringList{kDone + kCrLf + summary});
+    // The gross weight "abc" is told before the completion (FigureCellsThatAreNoNumbersAreToldAndLeftEmpty).
+    ASSERT_EQ(prompter->texts().size(), 2);
+    EXPECT_TRUE(prompter->texts()[0].contains(QStringLiteral(u"Sheet : Lines แถว 2 คอลัมน์ I (GROSSD_WGT) : \"abc\"")))
+        << prompter->texts()[0].toStdString();
+    EXPECT_EQ(prompter->texts()[1], kDone + kCrLf + summary);
     EXPECT_EQ(ed.log, (QStringList{QStringLiteral("ShowLines")}));
     EXPECT_EQ(ed.progress.size(), 3);
     EXPECT_EQ(ed.progress.last(), QStringLiteral(u"File : ") + file + QStringLiteral(u" กำลังรับข้อมูล 3 records"));
@@ -461,6 +465,69 @@ TEST_F(ImportTest, SingleDeclarationFileUpdatesAndAddsLinesOfTheOpenRecord)
     EXPECT_EQ(lineCount(), 3);
     EXPECT_DOUBLE_EQ(n(line("ABCD000000001", 2), "FOB_VF"), 20);
     EXPECT_DOUBLE_EQ(n(line("ABCD000000001", 2), "FOB1_VF"), 20);
+}
+
+// A text that is no number in a figure cell (quantity, weight, FOB, packages): each cell is told
+// after the import with its sheet, row, column and text, under its declaration with the lines to
+// correct; the line keeps that figure empty, never its old value or one worked out from nothing.
+TEST_F(ImportTest, FigureCellsThatAreNoNumbersAreToldAndLeftEmpty)
+{
+    FakeEditor ed = onRecord();
+    own().Execute("insert into short_det (TRANSNO, DECLINE, QTY, FOB_VF, FOB_VB, WEIGHT, NUM_PACK) "
+                  "values ('ABCD000000001', 1, 150, 15, 0, 40, 7)");
+    const QString file =
+        xlsx("figures.xlsx", {{QStringLiteral("DECLINE"), QStringLiteral("QTY"), QStringLiteral("WEIGHT"),
+                               QStringLiteral("FOB_VF"), QStringLiteral("NUM_PACK"), QStringLiteral("FOB_VB")},
+                              {1, QStringLiteral("abc"), 30, 12, 3, QVariant()},
+                              {2, 100, QStringLiteral("1,5"), QStringLiteral("x"), QStringLiteral("two"), QVariant()},
+                              {3, 100, 25, QVariant(), 2, QStringLiteral("12..5")}});
+
+    ImportLines::GetFile(ed, file);
+    const QString told =
+        QStringLiteral(u"คำเตือน: ตัวเลขใน Excel file ช่องต่อไปนี้อ่านเป็นตัวเลขไม่ได้ ช่องนั้นของรายการจึงถูกบันทึกเป็นค่าว่าง "
+                       u"(ตัวเลขที่คำนวณจากช่องนั้นก็ว่างด้วย)\r\n"
+                       u"Ref.no. : ABCD000000001 เลขที่ใบขน : D1\r\n"
+                       u"    Sheet : Lines แถว 2 คอลัมน์ B (QTY) : \"abc\" รายการที่ 1\r\n"
+                       u"    Sheet : Lines แถว 3 คอลัมน์ C (WEIGHT) : \"1,5\" รายการที่ 2\r\n"
+                       u"    Sheet : Lines แถว 3 คอลัมน์ D (FOB_VF) : \"x\" รายการที่ 2\r\n"
+                       u"    Sheet : Lines แถว 3 คอลัมน์ E (NUM_PACK) : \"two\" รายการที่ 2\r\n"
+                       u"    Sheet : Lines แถว 4 คอลัมน์ F (FOB_VB) : \"12..5\" รายการที่ 3\r\n"
+                       u"    รายการที่ต้องแก้ไข : 1, 2, 3\r\n"
+                       u"โปรดแก้ตัวเลขใน Excel file แล้วรับข้อมูลอีกครั้ง หรือเปิดใบขนที่ระบุ ใส่ตัวเลขของรายการเหล่านั้นแล้วบันทึก "
+                       u"ใบขนที่ยังมีตัวเลขว่างจะไม่ถูกส่งไปกรมศุลฯ");
+    ASSERT_EQ(prompter->texts().size(), 2);
+    EXPECT_EQ(prompter->texts()[0].toStdString(), told.toStdString());
+    EXPECT_EQ(prompter->prompts[0].icon(), mb::Exclamation);
+    EXPECT_TRUE(prompter->texts()[1].startsWith(kDone));
+
+    const auto empty = [](const LineValues& v, const char* column) { return platform::IsNull(v.value(column)); };
+    // Line 1: no quantity (not the 150 stored before); the figures given stay.
+    const LineValues l1 = line("ABCD000000001", 1);
+    EXPECT_TRUE(empty(l1, "QTY"));
+    EXPECT_DOUBLE_EQ(n(l1, "FOB_VF"), 12);
+    EXPECT_DOUBLE_EQ(n(l1, "FOB_VB"), 360) << "worked out from the FOB given";
+    EXPECT_DOUBLE_EQ(n(l1, "WEIGHT"), 30);
+    EXPECT_DOUBLE_EQ(n(l1, "NUM_PACK"), 3);
+    // Line 2 (new): weight, packages and both FOB values empty, none worked out as 0.
+    const LineValues l2 = line("ABCD000000001", 2);
+    EXPECT_DOUBLE_EQ(n(l2, "QTY"), 100);
+    for (const char* c : {"WEIGHT", "FOB_VF", "FOB_VB", "NUM_PACK"})
+        EXPECT_TRUE(empty(l2, c)) << c;
+    EXPECT_DOUBLE_EQ(n(l2, "QTY1"), 200) << "the declared figures are there";
+    // Line 3: the baht FOB empty, the foreign one worked out from the quantity.
+    const LineValues l3 = line("ABCD000000001", 3);
+    EXPECT_TRUE(empty(l3, "FOB_VB"));
+    EXPECT_DOUBLE_EQ(n(l3, "FOB_VF"), 10);
+    EXPECT_DOUBLE_EQ(n(l3, "WEIGHT"), 25);
+
+    // A file whose figures all read tells nothing more than its completion.
+    prompter->clear();
+    const QString good = xlsx("good.xlsx", {{QStringLiteral("DECLINE"), QStringLiteral("QTY")}, {1, 100}});
+    ImportLines::GetFile(ed, good);
+    ASSERT_EQ(prompter->texts().size(), 1);
+    EXPECT_TRUE(prompter->texts()[0].startsWith(kDone));
+    EXPECT_DOUBLE_EQ(n(line("ABCD000000001", 1), "QTY"), 100);
+    EXPECT_EQ(ImportLines::UnreadCellsText({}), QString());
 }
 
 TEST_F(ImportTest, SeveralDeclarationXlsFileFillsOneRecordPerNumber)
