@@ -24,16 +24,6 @@ namespace mb = platform::mb;
 using namespace handover_test;
 using platform::DbKind;
 
-// Statements that open, end or mark a transaction, and what the embedded kind sends on opening:
-// every kind words them its own way in the connection itself.
-bool transactionControl(const QString& sql)
-{
-    static const QRegularExpression control(
-        QStringLiteral("^\\s*(begin|commit|rollback|savepoint|save|release|pragma|end)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    return control.match(sql).hasMatch();
-}
-
 std::string KindName(const testing::TestParamInfo<DbKind>& info)
 {
     return platform::FormatOfKind(info.param).remove(QLatin1Char(' ')).toStdString();
@@ -73,7 +63,7 @@ protected:
     testing_support::KindStandIn standIn;
     QMutex mutex;
     QStringList statements;
-    QStringList others;  // sent on a connection of another kind
+    QStringList others;  // sent on a connection of another kind (none may be)
     QSet<QString> seen;
 };
 
@@ -134,11 +124,22 @@ TEST_P(AnswerRoadKinds, EveryStatementKeepsTheKindsRules)
           "insert into SENT_SETTLED", "delete from SENT_SETTLED", "and ANSWERNO>?"})
         EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
 
+    // Every statement of the road went through the connections of the kind: one sent through a
+    // connection of another kind (the embedded one, say) would escape the kind's rules here and
+    // fail on a database of the kind.
+    EXPECT_EQ(others.join(QLatin1Char('\n')).toStdString(), "") << "sent on a connection of another kind";
+    // A part of the send run within its unit: a savepoint in the kind's words, none on a kind
+    // without them (the part joins the unit).
+    const QStringList savepoints = statements.filter(
+        QRegularExpression(QStringLiteral("^\\s*(savepoint|save\\s+tran)"), QRegularExpression::CaseInsensitiveOption));
+    EXPECT_EQ(savepoints.isEmpty(), GetParam() == DbKind::Access) << savepoints.join(QLatin1Char('\n')).toStdString();
+
+    // Every statement, a transaction's opening, end and savepoints too, read against the kind's
+    // rules.
     QStringList faults;
     for (const QString& sql : std::as_const(statements))
-        if (!transactionControl(sql))
-            for (const QString& f : testing_support::KindFaults(GetParam(), sql))
-                faults << QStringLiteral("%1\n    %2").arg(f, sql);
+        for (const QString& f : testing_support::KindFaults(GetParam(), sql))
+            faults << QStringLiteral("%1\n    %2").arg(f, sql);
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
     if (qEnvironmentVariableIntValue("WEXIL_SHOW_STATEMENTS") == 1)
         for (const QString& sql : std::as_const(statements))
