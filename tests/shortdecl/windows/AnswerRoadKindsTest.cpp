@@ -8,6 +8,7 @@
 #include "decl/ExportWriteBack.h"
 #include "decl/Module4.h"
 #include "decl/SentDocuments.h"
+#include "paperless/AnswerApply.h"
 #include "paperless/ResponseJournal.h"
 #include "platform/BusyWait.h"
 #include "support/KindRules.h"
@@ -109,6 +110,12 @@ TEST_P(AnswerRoadKinds, EveryStatementKeepsTheKindsRules)
                            own().Query(QStringLiteral("select CMCODE from short_hdr where TRANSNO=?"), {kX}).Field(0));
     Module4::AddSendLogRow(kX, QVariant(), QStringLiteral("Manual"), Module4::SendLogDate(), false);
     EXPECT_TRUE(ExportWriteBack::UpdExportDec(kX, false, QStringLiteral("AnswerRoadKinds")));
+    // The export part where the export database refuses the marks: its activity rows looked for
+    // first (taken back: only the statements count).
+    {
+        platform::Transaction t(*core::state().mConnExport);
+        AnswerApply::Export(own(), *core::state().mConnExport, kX, 0, {1}, false, AnswerApply::ToldAnswers(own(), kX));
+    }
     platform::SetStatementHooks({}, {});
     ASSERT_GT(statements.filter(QStringLiteral("SENT_ANSWER"), Qt::CaseInsensitive).size(), 3);
 
@@ -121,7 +128,8 @@ TEST_P(AnswerRoadKinds, EveryStatementKeepsTheKindsRules)
     for (const char* sent :
          {"insert into SEND_PENDING", "update SENT_DOC set ANSWER", "from SENT_ANSWER a left join",
           "update SENT_DOC set STATE", "update ddec set", "insert into SENT_DOC_DET", "from SENT_SETTLED where",
-          "insert into SENT_SETTLED", "delete from SENT_SETTLED", "and ANSWERNO>?"})
+          "insert into SENT_SETTLED", "delete from SENT_SETTLED", "and ANSWERNO>?", "and TOLD=1",
+          "from tblActivityResponse where ReferenceNo"})
         EXPECT_FALSE(statements.filter(QLatin1String(sent), Qt::CaseInsensitive).isEmpty()) << sent;
 
     // Every statement of the road went through the connections of the kind: one sent through a
