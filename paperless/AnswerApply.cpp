@@ -331,7 +331,6 @@ int ToldAnswers(platform::Connection& own, const QString& transno)
         .toInt();
 }
 
-
 std::optional<ExportWriteBack::WrittenBack> Export(platform::Connection& own, platform::Connection& exp,
                                                    const QString& transno, int writeBack, const QVector<int>& tell,
                                                    bool writeBackFlag, std::optional<int> accounted)

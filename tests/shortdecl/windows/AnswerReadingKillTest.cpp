@@ -320,7 +320,7 @@ protected:
 // were; the record of response files refused by a database or not.
 struct Road {
     const char* name;
-    bool kept;                    // the document's figures were kept (and the declaration corrected since)
+    bool kept;                 // the document's figures were kept (and the declaration corrected since)
     const char* refusedMarks;  // the database whose table response_file refuses its rows ("" none)
     friend void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
 };
@@ -354,13 +354,12 @@ TEST_P(AnswerReadingKillTest, AKilledPressLeavesTheAnswerWholeAndTheNextPressEnd
     killRounds(GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, AnswerReadingKillTest,
-    ::testing::Values(Road{"KeptFigures", true, ""}, Road{"UnkeptFigures", false, ""},
-                      Road{"KeptFiguresMarksRefusedByTheExportDatabase", true, "export"},
-                      Road{"UnkeptFiguresMarksRefusedByTheExportDatabase", false, "export"},
-                      Road{"UnkeptFiguresMarksRefusedByTheOwnDatabase", false, "own"}),
-    [](const ::testing::TestParamInfo<Road>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Roads, AnswerReadingKillTest,
+                         ::testing::Values(Road{"KeptFigures", true, ""}, Road{"UnkeptFigures", false, ""},
+                                           Road{"KeptFiguresMarksRefusedByTheExportDatabase", true, "export"},
+                                           Road{"UnkeptFiguresMarksRefusedByTheExportDatabase", false, "export"},
+                                           Road{"UnkeptFiguresMarksRefusedByTheOwnDatabase", false, "own"}),
+                         [](const ::testing::TestParamInfo<Road>& info) { return info.param.name; });
 
 // Where the export database refuses the marks, the activity rows already there tell a stopped
 // press's export part; answers read one by one, none stopped, each still write their own row: a
